@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the missing Debian packages and configures and builds Quorvel.
+# Sourced by run.sh and test.sh. Honours BUILD_DIR (default: build) and
+# BUILD_TYPE (default: RelWithDebInfo).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
+
+missing=()
+while read -r line; do
+  line="${line%%#*}"
+  [ -z "${line//[[:space:]]/}" ] && continue
+  if [[ "$line" == *"=>"* ]]; then
+    cmd="${line%%=>*}"; cmd="${cmd//[[:space:]]/}"
+    if ! command -v "$cmd" >/dev/null 2>&1; then
+      read -r -a pkgs <<< "${line#*=>}"
+      missing+=("${pkgs[@]}")
+    fi
+    continue
+  fi
+  pkg="${line//[[:space:]]/}"
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+done < "$ROOT/tools/deps/debian-packages.txt"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${launcher[@]}" >/dev/null
+cmake --build "$BUILD_DIR" --parallel "$(nproc)"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quorvel and runs every test with CTest.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# Node packages that some tests compare against, pinned by their lockfile.
+if [ -f "$ROOT/tests/reference/package-lock.json" ]; then
+  (cd "$ROOT/tests/reference" && npm ci --no-audit --no-fund --loglevel=error)
+fi
+export QT_QPA_PLATFORM=offscreen
+cd "$BUILD_DIR"
+ctest --output-on-failure --parallel "$(nproc)" "$@"

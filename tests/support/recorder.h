@@ -1,0 +1,44 @@
+#pragma once
+// Answers and records the message boxes, input boxes and file dialogs that
+// the code under test shows. Install one in a test; it restores the previous
+// handlers when it goes out of scope.
+#include "platform/messages.h"
+
+#include <QQueue>
+#include <QStringList>
+#include <vector>
+
+namespace TestSupport {
+
+class DialogRecorder {
+public:
+    DialogRecorder();
+    ~DialogRecorder();
+    DialogRecorder(const DialogRecorder&) = delete;
+    DialogRecorder& operator=(const DialogRecorder&) = delete;
+
+    // Answers given in order; when none is queued the first button is taken,
+    // an input box is cancelled and a file dialog is cancelled.
+    void queueAnswer(Platform::MsgResult r) { answers_.enqueue(r); }
+    void queueInput(std::optional<QString> text) { inputs_.enqueue(std::move(text)); }
+    void queueFile(std::optional<QString> path) { files_.enqueue(std::move(path)); }
+
+    const std::vector<Platform::MessageRequest>& messages() const { return messages_; }
+    const std::vector<Platform::InputRequest>& inputs() const { return inputRequests_; }
+    const std::vector<Platform::FileDialogRequest>& fileDialogs() const { return fileRequests_; }
+    QStringList texts() const;      // the texts of the messages shown
+    void clear();
+
+private:
+    QQueue<Platform::MsgResult> answers_;
+    QQueue<std::optional<QString>> inputs_;
+    QQueue<std::optional<QString>> files_;
+    std::vector<Platform::MessageRequest> messages_;
+    std::vector<Platform::InputRequest> inputRequests_;
+    std::vector<Platform::FileDialogRequest> fileRequests_;
+    Platform::MessageHandler oldMessage_;
+    Platform::InputHandler oldInput_;
+    Platform::FileDialogHandler oldFile_;
+};
+
+}  // namespace TestSupport
