@@ -15,6 +15,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -138,10 +141,6 @@ Frmdisclaimer::Frmdisclaimer(QWidget* parent) : QMainWindow(parent)
 void Frmdisclaimer::Form_Load()
 {
     const Platform::ScreenMetrics screen = Platform::CurrentScreenMetrics();
-    const int listWidth = Twips::TwipsToPixels(kListWidthTw, 0);
-    const int listHeight = Twips::TwipsToPixels(kListHeightTw, 1);
-    const int listLeft = (screen.widthPx - listWidth) / 2;
-    List1->setGeometry(listLeft, 0, listWidth, listHeight);
 
     // The user's folders and the data folder tree.
     CORE::SetUpUserFolders();
@@ -158,14 +157,29 @@ void Frmdisclaimer::Form_Load()
     // dates are then written year first, which cannot be misread.
     ShortDateFormat = CMQuorvel1::DetectShortDateFormat(Platform::SystemRegionalDates(), QDate::currentDate());
 
+    List1->addItems(DisclaimerLines());
+    placeControls(screen.widthPx);
+}
+
+void Frmdisclaimer::placeControls(int screenWidth)
+{
+    // The list is centred at the top; the buttons sit below its right end,
+    // Accept flush with it and Decline half a button further left. The
+    // designed width is widened when the desktop's font needs more room.
+    int listWidth = Twips::TwipsToPixels(kListWidthTw, 0);
+    const int contentWidth = List1->sizeHintForColumn(0) + 2 * List1->frameWidth() +
+                             List1->verticalScrollBar()->sizeHint().width() + 8;
+    listWidth = std::max(listWidth, std::min(contentWidth, screenWidth));
+    const int listHeight = Twips::TwipsToPixels(kListHeightTw, 1);
+    const int listLeft = std::max(0, (screenWidth - listWidth) / 2);
+    List1->setGeometry(listLeft, 0, listWidth, listHeight);
+
     const int buttonWidth = Twips::TwipsToPixels(kButtonWidthTw, 0);
     const int buttonHeight = Twips::TwipsToPixels(kButtonHeightTw, 1);
     const int buttonTop = listHeight + buttonHeight / 3;
     const int acceptLeft = listLeft + listWidth - buttonWidth;
     cmdCCok->setGeometry(acceptLeft, buttonTop, buttonWidth, buttonHeight);
     cmddecline->setGeometry(acceptLeft - buttonWidth * 3 / 2, buttonTop, buttonWidth, buttonHeight);
-
-    List1->addItems(DisclaimerLines());
 }
 
 void Frmdisclaimer::mousePressEvent(QMouseEvent* event)

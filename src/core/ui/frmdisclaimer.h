@@ -43,6 +43,7 @@ protected:
 
 private:
     void Form_Load();
+    void placeControls(int screenWidth);
     void cmdCCok_Click();
     void cmddecline_Click();
     void mnuRestoreDefaults_Click();
