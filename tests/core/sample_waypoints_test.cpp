@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace {
 class SampleWaypointsTest : public UserFoldersTest {
@@ -34,6 +35,24 @@ TEST_F(SampleWaypointsTest, WrittenExactly)
     EXPECT_EQ(b.count("\r\n"), 2 + 47 * 5 + 2);
     EXPECT_EQ(b.count('\n'), b.count("\r\n")) << "every line ends with CR LF";
     EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    // Well-formed XML whose waypoints read back as written.
+    QXmlStreamReader xml(b);
+    QStringList names;
+    QString firstLon;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            if (xml.name() == QLatin1String("wpt") && firstLon.isEmpty())
+                firstLon = xml.attributes().value(QLatin1String("lon")).toString();
+            if (xml.name() == QLatin1String("name"))
+                names << xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(names.size(), 47);
+    EXPECT_EQ(names.first(), QStringLiteral("Anvil Point"));
+    EXPECT_EQ(names.last(), QStringLiteral("Lepe Spit"));
+    EXPECT_DOUBLE_EQ(firstLon.trimmed().toDouble(), -1.930833);
 }
 
 TEST_F(SampleWaypointsTest, MissingFolderIsReportedAndNothingIsLeft)
