@@ -3,7 +3,7 @@
 #include "core/folders.h"
 #include "core/records.h"
 #include "support/recorder.h"
-#include "user_folders_fixture.h"
+#include "support/user_folders_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/folders.h"
 #include "core/sample_waypoints.h"
 #include "support/recorder.h"
-#include "user_folders_fixture.h"
+#include "support/user_folders_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>

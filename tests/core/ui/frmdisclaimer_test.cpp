@@ -2,7 +2,7 @@
 #include "core/folders.h"
 #include "core/startup.h"
 #include "core/ui/frmdisclaimer.h"
-#include "core/user_folders_fixture.h"
+#include "support/user_folders_fixture.h"
 #include "support/recorder.h"
 
 #include <QAction>
