@@ -4,6 +4,7 @@
 // positive (south and west negative).
 
 struct LatLonPoint {
-    float lat = 0.0f;
-    float lon = 0.0f;
+    float Lat = 0.0f;
+    float Lon = 0.0f;
+    bool operator==(const LatLonPoint&) const = default;
 };

@@ -58,7 +58,7 @@ float RouteDistance(const QList<LatLonPoint>& points)
 {
     float total = 0.0f;
     for (qsizetype i = 0; i + 1 < points.size(); ++i)
-        total += RangeBearing(points[i].lat, points[i].lon, points[i + 1].lat, points[i + 1].lon).rangeNm;
+        total += RangeBearing(points[i].Lat, points[i].Lon, points[i + 1].Lat, points[i + 1].Lon).rangeNm;
     return total;
 }
 
@@ -79,8 +79,8 @@ Offsets CourseToOffsets(float courseDeg, float lengthNm)
 LatLonPoint OffsetPosition(float lat, float lon, float eastNm, float northNm)
 {
     LatLonPoint p;
-    p.lat = static_cast<float>(lat + double(northNm) / kNmPerDegreeLat);
-    p.lon = static_cast<float>(lon + (eastNm / std::cos(DegToRad(lat))) / kNmPerDegreeLat);
+    p.Lat = static_cast<float>(lat + double(northNm) / kNmPerDegreeLat);
+    p.Lon = static_cast<float>(lon + (eastNm / std::cos(DegToRad(lat))) / kNmPerDegreeLat);
     return p;
 }
 

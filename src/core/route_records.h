@@ -3,17 +3,13 @@
 // the calculators and the passage engine. They live in memory only (route
 // files have records of their own). Positions are decimal degrees, south
 // and west negative; speeds in knots; bearings in degrees true unless noted.
+#include "core/lat_lon_point.h"
+
 #include <QString>
 #include <QVector>
 #include <array>
 #include <cstdint>
 
-// A position as two 32-bit floats, latitude first.
-struct LatLonPoint {
-    float Lat = 0;
-    float Lon = 0;
-    bool operator==(const LatLonPoint&) const = default;
-};
 
 // A point of a computed course over ground.
 struct CogPoint {

@@ -76,8 +76,8 @@ TEST(Navigation, RouteDistance)
     EXPECT_FLOAT_EQ(RouteDistance({}), 0.0f);
     EXPECT_FLOAT_EQ(RouteDistance({{50, -1}}), 0.0f);
     const LatLonPoint a{50, -1}, b{51, -1}, c{51, 0};
-    const float ab = RangeBearing(a.lat, a.lon, b.lat, b.lon).rangeNm;
-    const float bc = RangeBearing(b.lat, b.lon, c.lat, c.lon).rangeNm;
+    const float ab = RangeBearing(a.Lat, a.Lon, b.Lat, b.Lon).rangeNm;
+    const float bc = RangeBearing(b.Lat, b.Lon, c.Lat, c.Lon).rangeNm;
     EXPECT_FLOAT_EQ(RouteDistance({a, b, c}), ab + bc);
     EXPECT_NEAR(RouteDistance({a, b, c}), 60.0f + 37.76f, 0.01f);
 }
@@ -95,11 +95,11 @@ TEST(Navigation, OffsetsAndPositions)
     EXPECT_NEAR(wrapped.northNm, -0.7071068f, 1e-6);
 
     const LatLonPoint p = OffsetPosition(60, 0, 1, 0);
-    EXPECT_FLOAT_EQ(p.lat, 60.0f);
-    EXPECT_NEAR(p.lon, 1.0f / 30.0f, 1e-6);
+    EXPECT_FLOAT_EQ(p.Lat, 60.0f);
+    EXPECT_NEAR(p.Lon, 1.0f / 30.0f, 1e-6);
     const LatLonPoint q = OffsetPosition(50, -1, 0, -30);
-    EXPECT_FLOAT_EQ(q.lat, 49.5f);
-    EXPECT_FLOAT_EQ(q.lon, -1.0f);
+    EXPECT_FLOAT_EQ(q.Lat, 49.5f);
+    EXPECT_FLOAT_EQ(q.Lon, -1.0f);
     EXPECT_NEAR(DegToRad(180.0f), 3.14159265358598, 1e-15);
 }
 
