@@ -427,15 +427,15 @@ void ReadDiamonds(const QString& areaName)
         d.chartNumber = r.f32("chartNumber");
         d.DiaRef = r.f32("DiaRef");
         d.lat = r.f32("lat");
-        d.lon = r.f32("Lon");
+        d.Lon = r.f32("Lon");
         d.RefPort = r.f32("RefPort");
         d.Nprange = r.f32("NPRange");
         d.Sprange = r.f32("SPRange");
         for (int i = 0; i < 13; ++i) {
             const int h = i + 1;  // HW-6 is element 1
-            d.Direction[h] = r.f32(kDir[i]);
-            d.SpringRate[h] = r.f32(kSp[i]);
-            d.NeapRate[h] = r.f32(kNp[i]);
+            d.Direction(h) = r.f32(kDir[i]);
+            d.SpringRate(h) = r.f32(kSp[i]);
+            d.NeapRate(h) = r.f32(kNp[i]);
         }
         if (r.ok())
             list.append(d);
