@@ -1,5 +1,6 @@
 #include "charts/chart_database.h"
 
+#include "core/config.h"
 #include "core/records.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
@@ -504,6 +505,21 @@ void ReadVesselTypes(const QString& areaName)
     if (list.isEmpty())
         list.append(VesselType{});
     VesselTypes = list;
+}
+
+// The readers for the area of the configuration.
+void ReadAreaCharts() { ReadAreaCharts(Config.ChartName); }
+void ReadDiamonds() { ReadDiamonds(Config.ChartName); }
+void ReadWrecks(const QString& query, const QVariantList& binds) { ReadWrecks(Config.ChartName, query, binds); }
+void ReadFilterWrecks(const QString& query, const QVariantList& binds)
+{
+    ReadFilterWrecks(Config.ChartName, query, binds);
+}
+void ReadVesselTypes() { ReadVesselTypes(Config.ChartName); }
+
+void LoadWrecks()
+{
+    ReadWrecks(BuildWreckQuery(Config.ShowWrecks, Config.ShowObstructions, Config.DisplayLive, Config.DisplayDead));
 }
 
 }  // namespace ReadDataBases
