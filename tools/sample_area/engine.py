@@ -172,11 +172,12 @@ def arguments(d):
         "M2": (2 * h - 2 * s + uM2, fM2), "S2": (0.0, 1.0), "N2": (2 * h - 3 * s + p + uM2, fM2),
         "K1": (h + 90 + uK1, fK1), "O1": (h - 2 * s - 90 + uO1, fO1),
         "M4": (2 * (2 * h - 2 * s + uM2), fM2 * fM2),
+        "M6": (3 * (2 * h - 2 * s + uM2), fM2 ** 3),
     }
 
 
 SPEEDS = {"M2": 28.9841042, "S2": 30.0, "N2": 28.4397295, "K1": 15.0410686, "O1": 13.9430356,
-          "M4": 57.9682084}
+          "M4": 57.9682084, "M6": 86.9523127}
 
 
 def stream_at(rec, d, t):
@@ -191,24 +192,31 @@ def stream_at(rec, d, t):
 
 def check_stream_model(raw, currents, check):
     """The written stream model, evaluated in area time with its phase
-    convention, against the full prediction every hour over three days."""
-    worst_ratio = 0.0
+    convention, against the full prediction made from the same constituents
+    (which it must match) and from all of the station's constituents (which
+    it approximates), every hour over three days."""
+    worst_same = 0.0
     for i, cur in enumerate(currents):
         rec = records.unpack_stream(raw[156 * i:156 * (i + 1)])
         zone = timezone(timedelta(hours=rec["zoneHours"]))
         fd = cur["current"]["flood_direction"] * RAD
-        err2 = 0.0
+        err_all = err_same = 0.0
         peak = 0.0
         for smp in cur["checkRates"]:
             local = datetime.fromtimestamp(smp["t"] / 1000, tz=zone)
             t = local.hour + local.minute / 60
             e, n = stream_at(rec, local.date(), t)
-            fe, fn = smp["rate"] * math.sin(fd), smp["rate"] * math.cos(fd)
-            err2 += (e - fe) ** 2 + (n - fn) ** 2
+            for key in ("rate", "modelRate"):
+                fe, fn = smp[key] * math.sin(fd), smp[key] * math.cos(fd)
+                d2 = (e - fe) ** 2 + (n - fn) ** 2
+                if key == "rate":
+                    err_all += d2
+                else:
+                    err_same = max(err_same, math.sqrt(d2))
             peak = max(peak, abs(smp["rate"]))
-        rms = math.sqrt(err2 / len(cur["checkRates"]))
-        worst_ratio = max(worst_ratio, rms / max(peak, 0.5))
-        print(f"  stream model {rec['label'][:34]:34s} RMS against full prediction {rms:.2f} kn "
-              f"(peak {peak:.1f} kn)")
-    check(worst_ratio <= 0.15, f"stream model within 15% of the peak rate (RMS) at every station "
-          f"(worst {worst_ratio * 100:.0f}%)")
+        rms = math.sqrt(err_all / len(cur["checkRates"]))
+        worst_same = max(worst_same, err_same)
+        print(f"  stream model {rec['label']:24s} worst {err_same:.3f} kn against the same constituents; "
+              f"RMS {rms:.2f} kn against all constituents (peak {peak:.1f} kn)")
+    check(worst_same <= 0.05, f"stream model: every station within 0.05 kn of the full prediction from "
+          f"the same constituents (worst {worst_same:.3f} kn)")

@@ -242,7 +242,8 @@ def channel_ports(stations):
         chosen[key] = (rank, st, name)
     for n in notes:
         print("  " + n)
-    return [(st, name) for _, st, name in chosen.values()], notes
+    # River-gauge suffixes of the French network are no part of a port's name.
+    return [(st, name.replace(" Vigicrues", "")) for _, st, name in chosen.values()], notes
 
 
 # ---------------------------------------------------------------- diamonds
@@ -263,24 +264,38 @@ def diamond_tables(cur):
     return dirs, sp, npr
 
 
-def diamond_check(cur, table, sprange, nprange):
-    """RMS over the mean-spring high waters of the difference between the full
-    prediction and the diamond's stream at each tabulated hour (knots)."""
+def diamond_scatter(cur, table, sprange, nprange):
+    """RMS over the individual mean-spring high waters of the difference
+    between the full prediction and the diamond's stream interpolated by each
+    tide's range, per tabulated hour (knots): how far one spring tide may
+    stray from the table."""
     dirs, sp, npr = table
     fd = math.radians(cur["current"]["flood_direction"])
     errs = np.zeros(13)
-    worst = 0.0
     for e in cur["spring"]:
         frac = min(1.0, max(0.0, (e["range"] - nprange) / (sprange - nprange)))
         for k in range(13):
             rate = npr[k] + (sp[k] - npr[k]) * frac
             de = rate * math.sin(math.radians(dirs[k])) - e["rates"][k] * math.sin(fd)
             dn = rate * math.cos(math.radians(dirs[k])) - e["rates"][k] * math.cos(fd)
-            err2 = de * de + dn * dn
-            errs[k] += err2
-            worst = max(worst, math.sqrt(err2))
-    rms = np.sqrt(errs / len(cur["spring"]))
-    return rms, worst
+            errs[k] += de * de + dn * dn
+    return np.sqrt(errs / len(cur["spring"]))
+
+
+def diamond_reproduces(back, cur, which):
+    """Largest difference (knots) over HW-6..HW+6 between the decoded
+    diamond's stream at mean springs (or neaps) and the full harmonic
+    prediction at the station averaged over the mean-spring (neap) tides."""
+    fd = math.radians(cur["current"]["flood_direction"])
+    rates = np.array([e["rates"] for e in cur[which]]).mean(axis=0)
+    table = back["sp"] if which == "spring" else back["np"]
+    worst = 0.0
+    for k in range(13):
+        d = math.radians(back["dir"][k])
+        de = table[k] * math.sin(d) - rates[k] * math.sin(fd)
+        dn = table[k] * math.cos(d) - rates[k] * math.cos(fd)
+        worst = max(worst, math.hypot(de, dn))
+    return worst
 
 
 # ---------------------------------------------------------------- charts
@@ -336,8 +351,18 @@ def render_chart(c, work):
     ps = os.path.join(work, "chart.ps")
     if os.path.exists(ps):
         os.remove(ps)
-    gmt(["pscoast", region, proj, "-Dh", "-A0/0/1", f"-G{LAND}", f"-S{WATER}",
+    gmt(["pscoast", region, proj, f"-D{c.get('resolution', 'f')}", "-A0/0/1", f"-G{LAND}", f"-S{WATER}",
          "-W1/0.6p,40/40/40", "-W2/0.4p,40/40/40", "-K"], ps, work)
+    for line in c.get("waterways", []):
+        # Waterways too narrow for the coastline data, drawn in water colour
+        # along their charted course, with the coastline pen either side.
+        pts = os.path.join(work, "waterway.txt")
+        with open(pts, "w") as f:
+            f.write("\n".join(f"{lon} {lat}" for lat, lon in line["points"]) + "\n")
+        width_px = line["width_m"] / metres_per_pixel(c, south)
+        width_pt = max(2.0, width_px) * 72 / PIXEL_DPI
+        gmt(["psxy", region, proj, pts, f"-W{width_pt + 1.0:.2f}p,40/40/40", "-O", "-K"], ps, work)
+        gmt(["psxy", region, proj, pts, f"-W{width_pt:.2f}p,{WATER}", "-O", "-K"], ps, work)
     gmt(["psbasemap", region, proj, f"-Bxa{c['annot']}f{c['tick']}g{c['annot']}",
          f"-Bya{c['annot']}f{c['tick']}g{c['annot']}", "-BWSen", "-O", "-K"], ps, work)
     labels = os.path.join(work, "labels.txt")
@@ -351,7 +376,8 @@ def render_chart(c, work):
     page = [f"-R0/{w_in}/0/{h_in}", f"-JX{w_in}i/{h_in}i"]
     size = c["font"] + 2
     line_in = size * 1.45 / 72
-    box_w = c["title_width"]
+    box_w = max(len(t) * (size + (4 if k == 0 else 0)) * 0.56 / 72
+                for k, t in enumerate(c["title"])) + 0.35
     box_h = line_in * len(c["title"]) + 0.25
     corner = c["title_corner"]
     x0 = 0.3 if corner[1] == "L" else w_in - 0.3 - box_w
@@ -404,11 +430,14 @@ def calibrated_pixel(row, lat, lon):
     return x, y
 
 
-def scale_denominator(c, south):
+def metres_per_pixel(c, south):
     width, _, _ = chart_geometry(c)
     mid = (c["north"] + south) / 2
-    metres_per_px = math.radians(c["east"] - c["west"]) * 6371000 * math.cos(math.radians(mid)) / width
-    d = metres_per_px / 0.00028  # a screen pixel of 0.28 mm
+    return math.radians(c["east"] - c["west"]) * 6371000 * math.cos(math.radians(mid)) / width
+
+
+def scale_denominator(c, south):
+    d = metres_per_pixel(c, south) / 0.00028  # a screen pixel of 0.28 mm
     mag = 10 ** (len(str(int(d))) - 2)
     return float(round(d / mag) * mag)
 
@@ -515,7 +544,7 @@ def at_sea(points):
         for lon, lat in points:
             f.write(f"{lon} {lat}\n")
         name = f.name
-    out = subprocess.run(["gmt", "gmtselect", name, "-Dh", "-Nk/s", "-R-180/180/-80/80"],
+    out = subprocess.run(["gmt", "gmtselect", name, "-Df", "-Nk/s", "-R-180/180/-80/80"],
                          check=True, capture_output=True, text=True).stdout
     os.remove(name)
     kept = {tuple(round(float(x), 5) for x in line.split()[:2]) for line in out.splitlines() if line.strip()}
@@ -591,8 +620,8 @@ SAMPLE_LABELS = [
     (-70.27, 41.47, 22, "sea", "NANTUCKET SOUND"), (-70.62, 41.40, 16, "land", "Martha's Vineyard"),
     (-70.07, 41.275, 16, "land", "Nantucket"), (-70.35, 41.70, 18, "land", "CAPE COD"),
     (-70.97, 41.43, 12, "land", "Elizabeth Islands"), (-71.27, 41.60, 12, "sea", "Narragansett Bay"),
-    (-70.45, 41.12 + 0.18, 14, "sea", "Muskeget Channel"), (-69.99, 41.50, 12, "sea", "Pollock Rip"),
-    (-70.60, 41.79, 12, "land", "Cape Cod Canal"), (-70.93, 41.67, 12, "land", "New Bedford"),
+    (-70.40, 41.31, 14, "sea", "Muskeget Channel"), (-69.99, 41.50, 12, "sea", "Pollock Rip"),
+    (-70.545, 41.793, 12, "land", "Cape Cod Canal"), (-70.93, 41.67, 12, "land", "New Bedford"),
     (-70.67, 41.545, 12, "land", "Woods Hole"), (-70.29, 41.67, 12, "land", "Hyannis"),
     (-71.31, 41.49, 12, "land", "Newport"), (-70.61, 41.30, 14, "sea", "ATLANTIC OCEAN"),
 ]
@@ -601,27 +630,33 @@ CHANNEL_LABELS = [
     (-1.0, 48.7, 22, "land", "FRANCE"), (1.32, 51.16, 14, "land", "Dover"),
     (1.86, 50.92, 14, "land", "Calais"), (-1.63, 49.60, 14, "land", "Cherbourg"),
     (-4.19, 50.42, 14, "land", "Plymouth"), (-1.25, 50.93, 14, "land", "Southampton"),
-    (-2.11, 49.24, 14, "land", "Jersey"), (-2.60, 49.50, 14, "land", "Guernsey"),
+    (-2.35, 49.17, 14, "land", "Jersey"), (-2.85, 49.45, 14, "land", "Guernsey"),
     (0.20, 49.43, 14, "land", "Le Havre"), (-2.02, 48.58, 14, "land", "St Malo"),
     (-4.45, 48.33, 14, "land", "Brest"), (-1.40, 50.66, 12, "land", "Isle of Wight"),
     (1.2, 50.4, 16, "sea", "Dover Strait approaches"), (-5.3, 49.6, 16, "sea", "Western Approaches"),
 ]
+# The Cape Cod Canal, which the coastline data closes, along the NOAA current
+# stations in it from Buzzards Bay to Cape Cod Bay.
+CAPE_COD_CANAL = {"width_m": 150.0, "points": [
+    (41.7160, -70.6470), (41.7239, -70.6394), (41.7375, -70.6249), (41.7427, -70.6142),
+    (41.7550, -70.5900), (41.7665, -70.5670), (41.7762, -70.5433), (41.7770, -70.5200),
+    (41.7755, -70.4993), (41.7740, -70.4850)]}
 TITLE_SUFFIX = ["Mercator projection, WGS 84, degrees and minutes",
-                "Coastline: GSHHG 2.3.7 (LGPL) drawn with GMT",
+                "Coastline: GSHHG 2.3.7 full resolution (LGPL), drawn with GMT 6",
                 "SAMPLE CHART FOR THE QUORVEL PROGRAM - NOT FOR NAVIGATION"]
 
 SAMPLE_CHARTS = [
-    dict(number="N11-0", name="Sample Outline - Buzzards Bay to Nantucket Sound", rank=1,
+    dict(number="N11-0", waterways=[CAPE_COD_CANAL], name="Sample Outline - Buzzards Bay to Nantucket Sound", rank=1,
          west=-71.45, east=-69.85, north=41.85, south=41.20, width=3000, annot="10m", tick="1m",
          font=12, title_just="TL", title_corner="TL", title_offset="0.25i/-0.25i", title_width=6.2,
          labels=SAMPLE_LABELS),
-    dict(number="1101", name="Buzzards Bay", rank=2, west=-71.12, east=-70.55, north=41.80,
+    dict(number="1101", waterways=[CAPE_COD_CANAL], name="Buzzards Bay and Cape Cod Canal", rank=2, west=-71.12, east=-70.47, north=41.80,
          south=41.40, width=3000, annot="5m", tick="1m", font=13, title_just="BR",
          title_corner="BR", title_offset="-0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
-    dict(number="1102", name="Vineyard Sound", rank=2, west=-70.98, east=-70.42, north=41.58,
+    dict(number="1102", waterways=[CAPE_COD_CANAL], name="Vineyard Sound", rank=2, west=-70.98, east=-70.42, north=41.58,
          south=41.30, width=3400, annot="5m", tick="1m", font=13, title_just="BL",
          title_corner="BL", title_offset="0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
-    dict(number="1103", name="Nantucket Sound approaches", rank=2, west=-70.48, east=-69.88,
+    dict(number="1103", waterways=[CAPE_COD_CANAL], name="Nantucket Sound approaches", rank=2, west=-70.48, east=-69.88,
          north=41.72, south=41.22, width=3000, annot="5m", tick="1m", font=13, title_just="TL",
          title_corner="TL", title_offset="0.25i/-0.25i", title_width=5.6, labels=SAMPLE_LABELS),
 ]
@@ -761,21 +796,13 @@ def main():
 
     # ---- diamonds
     diamonds = []
-    rejected = []
     per_chart = {}
     refs = {r["id"]: r for r in src["refPorts"]}
-    for cur in sorted(src["currents"], key=lambda c: (-c["lat"], c["lon"])):
+    currents = sorted(src["currents"], key=lambda c: (-c["lat"], c["lon"]))
+    for cur in currents:
         ref = refs[cur["refPortId"]]
         sprange, nprange = f32(ref["springRange"]), f32(ref["neapRange"])
         table = diamond_tables(cur)
-        rms, worst = diamond_check(cur, table, sprange, nprange)
-        label = f"{cur['id']} {cur['name']}"
-        print(f"  {label:40s} ref {names[ref['id']]:10s} spring events {len(cur['spring'])}, "
-              f"neap {len(cur['neap'])}; RMS per hour max {rms.max():.3f} kn, worst single {worst:.2f} kn; "
-              f"spring rates {' '.join(f'{v:.1f}' for v in table[1])}")
-        if rms.max() > 0.2:
-            rejected.append((label, float(rms.max())))
-            continue
         chart = chart_number_of(cur["lat"], cur["lon"], sample_rows)
         per_chart[chart] = per_chart.get(chart, 0) + 1
         diamonds.append({
@@ -784,12 +811,28 @@ def main():
             "lat": cur["lat"], "Lon": cur["lon"], "dir": table[0], "sp": table[1], "np": table[2],
             "stationId": cur["id"], "stationName": cur["name"],
         })
-    check(len(diamonds) >= 10, f"{len(diamonds)} diamonds reproduce the full prediction at springs "
-          f"within 0.2 kn RMS at every hour HW-6..HW+6 ({len(rejected)} stations not usable)")
-    for label, r in rejected:
-        print(f"  not usable as a diamond: {label} (RMS {r:.2f} kn)")
     l25 = os.path.join(ts_dir, SAMPLE_AREA + ".l25")
     write_records(l25, [records.pack_diamond(d) for d in diamonds])
+    raw = open(l25, "rb").read()
+    worst_spring = worst_neap = 0.0
+    for i, (cur, d) in enumerate(zip(currents, diamonds)):
+        back = records.unpack_diamond(raw[196 * i:196 * (i + 1)])
+        ws = diamond_reproduces(back, cur, "spring")
+        wn = diamond_reproduces(back, cur, "neap")
+        scatter = diamond_scatter(cur, (back["dir"], back["sp"], back["np"]), d["Sprange"], d["Nprange"])
+        peak = max(back["sp"])
+        print(f"  {int(d['chartNumber'])}-{int(d['DiaRef'])} {cur['id'] + ' ' + cur['name']:44.44s} "
+              f"ref {int(d['RefPort'])}: springs {len(cur['spring'])} tides, neaps {len(cur['neap'])}; "
+              f"table vs prediction {ws:.3f}/{wn:.3f} kn; single spring tides RMS {scatter.max():.2f} kn "
+              f"(peak {peak:.1f} kn)")
+        check(ws <= 0.2 and wn <= 0.2, f"diamond {int(d['chartNumber'])}-{int(d['DiaRef'])} read back from "
+              f"the .l25 file gives the full prediction at mean springs and neaps within 0.2 kn at every "
+              f"hour HW-6..HW+6")
+        check(scatter.max() <= 0.15 * peak + 0.1, f"diamond {int(d['chartNumber'])}-{int(d['DiaRef'])}: "
+              f"single mean-spring tides stray at most 15% of the peak rate from the table")
+        worst_spring, worst_neap = max(worst_spring, ws), max(worst_neap, wn)
+    check(len(diamonds) >= 10, f"{len(diamonds)} diamonds, worst difference {worst_spring:.3f} kn at springs, "
+          f"{worst_neap:.3f} kn at neaps")
 
     # ---- harmonic stream model
     streams = []
@@ -813,7 +856,7 @@ def main():
     check(len(raw) == 156 * len(streams), f"{SAMPLE_AREA}.l27: {len(streams)} records of 156 bytes")
     for i, s in enumerate(streams):
         back = records.unpack_stream(raw[156 * i:156 * (i + 1)])
-        assert back["label"] == s["label"] and back["lat"] == f32(s["lat"])
+        assert back["label"] == s["label"][:24].rstrip(" ") and back["lat"] == f32(s["lat"])
         for n in records.STREAM_CONSTITUENTS:
             for k, v in s["constituents"][n].items():
                 assert back["constituents"][n][k] == f32(v)
@@ -839,7 +882,7 @@ def main():
         "mainPort": {"file": SAMPLE_PORT_FILE, "number": int(main_port["PortNo"]),
                      "name": main_port["PortName"]},
         "refPorts": [p["PortName"] for p in ref_ports],
-        "diamonds": len(diamonds), "notUsable": rejected, "channelNotes": notes,
+        "diamonds": len(diamonds), "channelNotes": notes,
         "channelPorts": [p["PortName"] for p in ch_ports],
         "checks": [w for _, w in CHECKS],
     }

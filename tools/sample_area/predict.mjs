@@ -145,6 +145,7 @@ const currents = sampleCurrent.map((st) => {
 // station's rate every hour over three days (times in UTC milliseconds).
 const CHECK_START = Date.UTC(2026, 2, 1);
 const CHECK_DAYS = 15;
+const STREAM_CONSTITUENTS = ["M2", "S2", "N2", "K1", "O1", "M4", "M6"];
 for (const r of refs) {
   const st = byId.get(r.id);
   const ex = createTidePredictor(constituentsOf(st)).getExtremesPrediction({
@@ -157,10 +158,19 @@ for (const r of refs) {
 for (const cur of currents) {
   const st = sampleCurrent.find((s) => s.id === cur.id);
   const pred = createTidePredictor(constituentsOf(st), { offset: st.current?.mean_flow ?? 0 });
+  // the same with only the constituents of the stream model
+  const few = createTidePredictor(
+    constituentsOf(st).filter((c) => STREAM_CONSTITUENTS.includes(c.name)),
+    { offset: st.current?.mean_flow ?? 0 },
+  );
   cur.checkRates = [];
   for (let h = 0; h < 72; h++) {
     const t = CHECK_START + h * 3600e3;
-    cur.checkRates.push({ t, rate: pred.getWaterLevelAtTime({ time: new Date(t) }).level });
+    cur.checkRates.push({
+      t,
+      rate: pred.getWaterLevelAtTime({ time: new Date(t) }).level,
+      modelRate: few.getWaterLevelAtTime({ time: new Date(t) }).level,
+    });
   }
 }
 

@@ -21,9 +21,9 @@ DIAMOND_SIZE = 196
 assert struct.calcsize(DIAMOND_FORMAT) == DIAMOND_SIZE
 
 # Harmonic stream station (see docs/l27-format.md).
-STREAM_CONSTITUENTS = ("M2", "S2", "N2", "K1", "O1", "M4")
-STREAM_LABEL_SIZE = 40
-STREAM_FORMAT = "<40s5f24f"
+STREAM_CONSTITUENTS = ("M2", "S2", "N2", "K1", "O1", "M4", "M6")
+STREAM_LABEL_SIZE = 24
+STREAM_FORMAT = "<24s5f28f"
 STREAM_SIZE = 156
 assert struct.calcsize(STREAM_FORMAT) == STREAM_SIZE
 
