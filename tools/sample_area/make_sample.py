@@ -545,7 +545,8 @@ def at_sea(points):
             f.write(f"{lon} {lat}\n")
         name = f.name
     out = subprocess.run(["gmt", "gmtselect", name, "-Df", "-Nk/s", "-R-180/180/-80/80"],
-                         check=True, capture_output=True, text=True).stdout
+                         check=True, capture_output=True, text=True,
+                         cwd=os.path.dirname(name)).stdout
     os.remove(name)
     kept = {tuple(round(float(x), 5) for x in line.split()[:2]) for line in out.splitlines() if line.strip()}
     return [(round(lon, 5), round(lat, 5)) in kept for lon, lat in points]
