@@ -693,9 +693,12 @@ def build_charts(area, charts, ts_area, charts_dir, known):
                 "iD": i, "chartName": c["name"], "chartNumber": c["number"],
                 "chartScale": scale_denominator(c, south), "rank": c["rank"], "TSArea": ts_area,
                 "issueDate": ISSUE_DATE,
-                "UpperLat": c["north"], "UpperPixels": 0.0, "LowerLat": south,
-                "LowerPixels": float(height), "LeftLon": c["west"], "LeftPixels": 0.0,
-                "rightLon": c["east"], "RightPixels": float(width),
+                # The edges of the image in pixel-centre coordinates: pixel k
+                # is centred on k, so the left edge is -0.5 and a position
+                # rounds to the pixel that holds it.
+                "UpperLat": c["north"], "UpperPixels": -0.5, "LowerLat": south,
+                "LowerPixels": height - 0.5, "LeftLon": c["west"], "LeftPixels": -0.5,
+                "rightLon": c["east"], "RightPixels": width - 0.5,
             }
             # A known station must fall on the pixel the calibration gives,
             # with the calibration read back as the program holds it (4-byte reals).
@@ -705,10 +708,9 @@ def build_charts(area, charts, ts_area, charts_dir, known):
             name, lat, lon = inside[0]
             mx, my = marker_pixel(c, south, lat, lon, work)
             x, y = calibrated_pixel(stored, lat, lon)
-            # pixel index k covers [k, k + 1) of the calibrated coordinate
-            err = math.hypot(mx + 0.5 - x, my + 0.5 - y)
-            check(err <= 1.0, f"chart {c['number']}: {name} drawn at pixel ({mx:.1f}, {my:.1f}), "
-                  f"calibration gives ({x - 0.5:.1f}, {y - 0.5:.1f}), off by {err:.2f} px")
+            err = math.hypot(mx - x, my - y)
+            check(err <= 0.5, f"chart {c['number']}: {name} drawn at pixel ({mx:.1f}, {my:.1f}), "
+                  f"calibration gives ({x:.1f}, {y:.1f}), off by {err:.2f} px")
             save_chart_files(img, c["number"], charts_dir)
             rows.append(row)
     finally:
