@@ -135,7 +135,7 @@ void bearingToComponents(float bearing, float magnitude, float& east, float& nor
     north = static_cast<float>(magnitude * std::cos(static_cast<double>(rad)));
 }
 
-float rangeTo(float lat, float lon, const LatLonPoint& p) { return CMQuorvel1::RangeBearing(lat, lon, p.lat, p.lon).rangeNm; }
+float rangeTo(float lat, float lon, const LatLonPoint& p) { return CMQuorvel1::RangeBearing(lat, lon, p.Lat, p.Lon).rangeNm; }
 float bearingTo(float lat, float lon, float lat2, float lon2)
 {
     return CMQuorvel1::RangeBearing(lat, lon, lat2, lon2).bearingTrueDeg;

@@ -1,4 +1,5 @@
 #include "chartwindow/frmchart.h"
+#include "core/navigation.h"
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
@@ -6,7 +7,6 @@
 #include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/chart_window_hooks.h"
-#include "chartwindow/route_length.h"
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/position_text.h"
@@ -693,10 +693,10 @@ void frmChart::UpdateStatusBar()
     panels_[1]->setText(QStringLiteral("Chart in use = ") + CurrentChart.chartNumber +
                         (CurrentChart.chartName.isEmpty() ? QString() : QStringLiteral(" - ") + CurrentChart.chartName));
     panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(Config.WaypointFile).trimmed());
-    QVector<QPointF> points;
+    QList<LatLonPoint> points;
     for (qsizetype i = 1; i < Route.size(); ++i)
-        points.append(QPointF(Route[i].Lat, Route[i].Lon));
-    const float length = ChartWindowText::PathLengthNm(points);
+        points.append(LatLonPoint{Route[i].Lat, Route[i].Lon});
+    const float length = CMQuorvel1::RouteDistance(points);
     panels_[3]->setText(QStringLiteral("Route= %1nm").arg(static_cast<double>(length), 0, 'f', 1));
     panels_[4]->setText(QStringLiteral("Chart issued ") + QString::number(static_cast<double>(CurrentChart.issueDate), 'f', 4));
 }
