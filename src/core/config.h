@@ -200,9 +200,9 @@ inline const QString kStreamArea = QStringLiteral("Sample Outline");
 inline const QString kChartImage = QStringLiteral("N11-0");           // in Charts, without extension
 inline const QString kChartFileName = QStringLiteral("N11-0.cht");
 inline const QString kWaypointFile = QStringLiteral("Sample.gpx");
-inline const QString kPortFile = QStringLiteral("SampleOutline.hc");   // in TS
+inline const QString kPortFile = QStringLiteral("Sample Outline.hc");  // in TS
 inline const QString kPortName = QStringLiteral("Woods Hole");
-inline constexpr int16_t kPortNumber = 1;
+inline constexpr int16_t kPortNumber = 39;  // Woods Hole in that file
 }  // namespace ConfigDefaults
 
 // Sets every field that the defaults writer owns; HazardFile, ShowWind and
