@@ -101,21 +101,35 @@ QString DiamondAnswerLabel(const Diamond& d)
 StreamField::StreamField(QVector<Diamond> diamonds, TideSource& tides)
     : diamonds_(std::move(diamonds)), tides_(tides)
 {
+    constexpr double kHalfDegToRad = 3.14159265358598 / 360.0;
+    for (const Diamond& d : diamonds_) {
+        labels_ << DiamondAnswerLabel(d);
+        usable_ << TableFinite(d);
+        halfLatSin_ << std::sin(d.lat * kHalfDegToRad);
+        halfLatCos_ << std::cos(d.lat * kHalfDegToRad);
+    }
 }
 
 int StreamField::NearestDiamond(float lat, float lon) const
 {
+    // Mid-latitude plane sailing as Geo::Range, compared squared: the
+    // cosine of the mean latitude comes from the angle-sum rule.
+    constexpr double kHalfDegToRad = 3.14159265358598 / 360.0;
+    const double qs = std::sin(lat * kHalfDegToRad);
+    const double qc = std::cos(lat * kHalfDegToRad);
     int best = -1;
-    float bestRange = 9999.0f;
+    double bestSq = 9999.0 * 9999.0;
     for (int i = 0; i < diamonds_.size(); ++i) {
         const Diamond& d = diamonds_[i];
-        const float r = Geo::Range(lat, lon, d.lat, d.Lon);
-        if (r < bestRange) {
-            bestRange = r;
+        const double north = (static_cast<double>(d.lat) - lat) * 60.0;
+        const double east = (static_cast<double>(d.Lon) - lon) * (qc * halfLatCos_[i] - qs * halfLatSin_[i]) * 60.0;
+        const double sq = north * north + east * east;
+        if (sq < bestSq) {
+            bestSq = sq;
             best = i;
         }
     }
-    if (best >= 0 && bestRange > kReachNm)
+    if (best >= 0 && bestSq > static_cast<double>(kReachNm) * kReachNm)
         return -1;
     return best;
 }
@@ -135,7 +149,7 @@ std::optional<DiamondStream> StreamField::DiamondAt(int index, float timeH, int 
                                  .arg(DiamondName(d)));
         return std::nullopt;
     }
-    if (!TableFinite(d)) {
+    if (!usable_[index]) {
         Platform::ReportOnce(QStringLiteral("streams/nan/%1").arg(DiamondName(d)),
                              QStringLiteral("Diamond %1 holds values that are not numbers: its stream is not used")
                                  .arg(DiamondName(d)));
@@ -156,7 +170,7 @@ StreamAtPosition StreamField::At(float lat, float lon, float timeH, int dayOfYea
     out.rateKn = s->rateKn;
     out.setTrueDeg = s->setTrueDeg;
     out.hourFromHW = s->hourFromHW;
-    out.diamondLabel = DiamondAnswerLabel(diamonds_[i]);
+    out.diamondLabel = labels_[i];
     out.diamondIndex = i;
     return out;
 }

@@ -77,6 +77,13 @@ public:
 private:
     QVector<Diamond> diamonds_;
     TideSource& tides_;
+    // Per diamond, prepared once: its answer label, whether its values are
+    // all numbers, and sin/cos of half its latitude (the mean-latitude
+    // cosine of a range then needs no trigonometry per diamond).
+    QVector<QString> labels_;
+    QVector<bool> usable_;
+    QVector<double> halfLatSin_;
+    QVector<double> halfLatCos_;
 };
 
 // A record with every field 0: the spare entry of an area without diamonds.
