@@ -1,0 +1,148 @@
+#include "charts/chart_calibration.h"
+
+#include "core/records.h"
+
+#include <cmath>
+
+namespace GeoTiffChartDeclares {
+
+QVector<ChartCalibration> ChartTable{ChartCalibration{}};
+ChartCalibration CurrentChart;
+double PixelsPerLonDegree = 0;
+double PixelsPerLatDegree = 0;
+
+namespace {
+
+// TEMPORARY until the shared Mercator functions arrive in core.
+constexpr double kPi = 3.14159265358598;
+float latToMercator(float lat)
+{
+    return static_cast<float>(std::log(std::tan(static_cast<double>(lat / 360.0f) * kPi + kPi / 4)));
+}
+float latToMercatorSin(float lat)
+{
+    const double sign = lat < 0 ? -1.0 : 1.0;
+    const double s = std::sin(static_cast<double>(lat) * 0.017453293 * sign);
+    return static_cast<float>(std::log((1 + s) / (1 - s)) / 2 * sign);
+}
+float mercatorToLat(float y)
+{
+    const float e = static_cast<float>(std::exp(static_cast<double>(y)));
+    const float sinh = (e - 1.0f / e) / 2.0f;
+    return static_cast<float>(std::atan(static_cast<double>(sinh)) * 57.29577951);
+}
+
+// Nearest integer, halves to even, held inside +-2^30: a point far off the
+// chart still gives a pixel the painter can take.
+int32_t toPixel(double v)
+{
+    constexpr double kLimit = 1073741824.0;
+    if (std::isnan(v))
+        return 0;
+    if (v > kLimit)
+        return static_cast<int32_t>(kLimit);
+    if (v < -kLimit)
+        return static_cast<int32_t>(-kLimit);
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+bool finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+std::optional<QString> DeriveCalibration(ChartCalibration& c)
+{
+    for (float v : {c.UpperLat, c.UpperPixels, c.LowerLat, c.LowerPixels, c.LeftLon, c.LeftPixels,
+                    c.rightLon, c.RightPixels}) {
+        if (!finite(v))
+            return QStringLiteral("calibration value is not a number");
+    }
+    if (c.UpperLat == c.LowerLat)
+        return QStringLiteral("upper and lower latitudes are equal (%1)").arg(c.UpperLat);
+    if (c.LeftLon == c.rightLon)
+        return QStringLiteral("left and right longitudes are equal (%1)").arg(c.LeftLon);
+    if (c.UpperPixels == c.LowerPixels)
+        return QStringLiteral("upper and lower pixel rows are equal (%1)").arg(c.UpperPixels);
+    if (c.LeftPixels == c.RightPixels)
+        return QStringLiteral("left and right pixel columns are equal (%1)").arg(c.LeftPixels);
+    if (std::fabs(c.UpperLat) >= 90.0f || std::fabs(c.LowerLat) >= 90.0f)
+        return QStringLiteral("latitude %1 has no Mercator ordinate")
+            .arg(std::fabs(c.UpperLat) >= 90.0f ? c.UpperLat : c.LowerLat);
+    c.UpperMercator = latToMercatorSin(c.UpperLat);
+    c.LowerMercator = latToMercatorSin(c.LowerLat);
+    c.MercatorHeight = c.UpperMercator - c.LowerMercator;
+    c.PixelHeight = c.LowerPixels - c.UpperPixels;
+    c.LonPerPixel = (static_cast<double>(c.rightLon) - c.LeftLon) /
+                    (static_cast<double>(c.RightPixels) - c.LeftPixels);
+    if (c.MercatorHeight == 0.0f || !finite(c.MercatorHeight))
+        return QStringLiteral("latitudes %1 and %2 are too close").arg(c.UpperLat).arg(c.LowerLat);
+    return std::nullopt;
+}
+
+double PixelsPerLonDegreeOf(const ChartCalibration& c)
+{
+    return (static_cast<double>(c.RightPixels) - c.LeftPixels) /
+           std::fabs(static_cast<double>(c.rightLon) - c.LeftLon);
+}
+
+QString ChartKeyOfPath(const QString& chartFile)
+{
+    for (const QString& marker : {QStringLiteral("\\Charts\\"), QStringLiteral("/Charts/")}) {
+        const qsizetype at = chartFile.indexOf(marker, 0, Qt::CaseSensitive);
+        if (at >= 0)
+            return chartFile.mid(at + marker.size());
+    }
+    return chartFile.mid(7);
+}
+
+std::optional<qsizetype> FindChart(const QVector<ChartCalibration>& table, const QString& chartFile)
+{
+    const QString key = ChartKeyOfPath(Records::TrimNull(chartFile).trimmed());
+    std::optional<qsizetype> found;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        if (table[i].chartNumber == key)
+            found = i;  // no early exit: the last match wins
+    }
+    return found;
+}
+
+void ReadChartSettings(QString& chartFile)
+{
+    chartFile = Records::TrimNull(chartFile).trimmed();
+    if (auto i = FindChart(ChartTable, chartFile))
+        CurrentChart = ChartTable[*i];
+}
+
+int32_t LonToPixel(const ChartCalibration& c, double pixelsPerLonDegree, float lon)
+{
+    const float d = static_cast<float>((static_cast<double>(lon) - c.LeftLon) * pixelsPerLonDegree);
+    return toPixel(static_cast<double>(c.LeftPixels) + d);
+}
+
+int32_t LatToPixel(const ChartCalibration& c, float lat)
+{
+    const float m = latToMercator(lat);
+    const double r = std::nearbyint(static_cast<double>(c.PixelHeight) -
+                                    (static_cast<double>(m) - c.LowerMercator) * c.PixelHeight / c.MercatorHeight);
+    return toPixel(static_cast<double>(c.UpperPixels) + r);
+}
+
+float PixelToLat(const ChartCalibration& c, int32_t row)
+{
+    const float m = static_cast<float>(static_cast<double>(c.UpperMercator) -
+                                       (static_cast<double>(row) - c.UpperPixels) / c.PixelHeight * c.MercatorHeight);
+    return mercatorToLat(m);
+}
+
+float PixelToLon(const ChartCalibration& c, int32_t column)
+{
+    const float d = static_cast<float>((static_cast<double>(column) - c.LeftPixels) * c.LonPerPixel);
+    return static_cast<float>(static_cast<double>(c.LeftLon) + d);
+}
+
+int32_t LonToPixel(float lon) { return LonToPixel(CurrentChart, PixelsPerLonDegree, lon); }
+int32_t LatToPixel(float lat) { return LatToPixel(CurrentChart, lat); }
+float PixelToLat(int32_t row) { return PixelToLat(CurrentChart, row); }
+float PixelToLon(int32_t column) { return PixelToLon(CurrentChart, column); }
+
+}  // namespace GeoTiffChartDeclares
