@@ -58,8 +58,8 @@ TEST(StreamResults, RefPortsInOrderOfFirstAppearance)
 TEST(StreamResults, ComponentsBlendTheTwoHoursAsVectors)
 {
     Diamond d = ConstantDiamond(50, 0, 0, 0);
-    d.StreamTable[7] = {0, 2, 1};    // HW: north
-    d.StreamTable[8] = {90, 2, 1};   // HW+1: east
+    StreamFixtures::SetHour(d, 7, 0, 2, 1);    // HW: north
+    StreamFixtures::SetHour(d, 8, 90, 2, 1);   // HW+1: east
     // 30 minutes after high water (m = 0): HW+1's vector alone.
     QVector<StreamResult> r = CalculateTidalComponents({d}, AtMinutes(30));
     EXPECT_FLOAT_EQ(r[0].Direction, 90.0f);

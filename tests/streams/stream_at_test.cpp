@@ -18,7 +18,7 @@ Diamond StepDiamond()
 {
     Diamond d = ConstantDiamond(50, -1, 0, 0);
     for (int n = -6; n <= 6; ++n)
-        d.StreamTable[n + 7] = {10.0f * (n + 7), 2.0f + n / 10.0f, 1.0f + n / 20.0f};
+        StreamFixtures::SetHour(d, n + 7, 10.0f * (n + 7), 2.0f + n / 10.0f, 1.0f + n / 20.0f);
     return d;
 }
 
@@ -127,7 +127,7 @@ TEST(InterpolateDiamond, EqualRangesRunOnNeapRates)
 TEST(InterpolateDiamond, EmptyHourTakesItsNeighboursDirection)
 {
     Diamond d = StepDiamond();
-    d.StreamTable[9] = {0, 0, 0};  // HW+2 empty
+    StreamFixtures::SetHour(d, 9, 0, 0, 0);  // HW+2 empty
     // At HW+2 itself the rate is 0; after it the rate climbs towards HW+3 and
     // the direction is HW+3's; before it, HW+1's.
     const auto at = [&](int t) { return InterpolateDiamond(d, SlotFromMinutes(t, 4), RangeRule::Extrapolate); };

@@ -55,6 +55,13 @@ public:
     std::optional<Streams::PortTideState> state = Streams::PortTideState{};
 };
 
+inline void SetHour(Streams::Diamond& d, int p, float dirDeg, float springKn, float neapKn)
+{
+    d.StreamTable(p, 0) = dirDeg;
+    d.StreamTable(p, 1) = springKn;
+    d.StreamTable(p, 2) = neapKn;
+}
+
 inline Streams::Diamond ConstantDiamond(float lat, float lon, float setDeg, float rateKn, float chart = 2045,
                                         float ref = 1)
 {
@@ -65,9 +72,9 @@ inline Streams::Diamond ConstantDiamond(float lat, float lon, float setDeg, floa
     d.Sprange = 4.0f;
     d.Nprange = 2.0f;
     d.lat = lat;
-    d.Lon = lon;
+    d.lon = lon;
     for (int p = 1; p <= 13; ++p)
-        d.StreamTable[p] = {setDeg, rateKn, rateKn};
+        StreamFixtures::SetHour(d, p, setDeg, rateKn, rateKn);
     return d;
 }
 
@@ -81,8 +88,8 @@ inline Streams::Diamond TidalDiamond(float lat, float lon, float floodDeg, float
         const double phase = (h + 6) / 12.42 * 2.0 * M_PI;  // HW-6 .. HW+6
         const double c = std::sin(phase);
         const float dir = c >= 0 ? floodDeg : std::fmod(floodDeg + 180.0f, 360.0f);
-        d.StreamTable[h + 7] = {dir, static_cast<float>(std::fabs(c) * springKn),
-                                static_cast<float>(std::fabs(c) * neapKn)};
+        StreamFixtures::SetHour(d, h + 7, dir, static_cast<float>(std::fabs(c) * springKn),
+                                static_cast<float>(std::fabs(c) * neapKn));
     }
     return d;
 }
