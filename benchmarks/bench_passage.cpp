@@ -2,6 +2,10 @@
 // the default 5-minute interval, and a route of ten such legs.
 #include "../tests/streams/stream_fixtures.h"
 #include "streams/passage_engine.h"
+#include "streams/ref_port_tide_source.h"
+#include "tides/port_record.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -69,5 +73,42 @@ void BM_Route10Legs(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Route10Legs)->Unit(benchmark::kMillisecond);
+
+// The same route with the tide engine's reference port behind the diamonds:
+// the port's curves are predicted once per day visited, by a fresh source
+// on every run, as the route calculator does.
+void BM_Route10LegsTideEngine(benchmark::State& state)
+{
+    Area area;
+    QTemporaryDir dir;
+    TidePorts::PortRecord port;
+    port.PortNo = QStringLiteral("0001");
+    port.PortName = QStringLiteral("PORT");
+    port.Z0 = 2.8f;
+    port.M2g = 320;
+    port.M2Hm = 1.4f;
+    port.S2g = 10;
+    port.S2Hm = 0.5f;
+    port.MonthHM2.fill(1.4f);
+    const QString path = dir.filePath(QStringLiteral("Refports.hc"));
+    TidePorts::WritePortFile(path, {port});
+    CalculationLists lists;
+    for (auto _ : state) {
+        Streams::RefPortTideSource tides(path, {1}, false);
+        StreamField field(area.diamonds, tides);
+        lists.ClearDisplayed();
+        float lat = 50.1f, lon = -1.9f, time = 9.0f;
+        for (int i = 0; i < 10; ++i) {
+            LegRequest leg = Leg(lat, lon, i % 2 ? 120.0f : 60.0f);
+            leg.departureTimeH = time;
+            const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
+            lat = leg.endLat;
+            lon = leg.endLon;
+            time = std::fmod(time + r.legTimeH, 24.0f);
+        }
+        benchmark::DoNotOptimize(lists.CogPoints.size());
+    }
+}
+BENCHMARK(BM_Route10LegsTideEngine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
