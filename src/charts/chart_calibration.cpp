@@ -1,5 +1,6 @@
 #include "charts/chart_calibration.h"
 
+#include "core/config.h"
 #include "core/records.h"
 
 #include <cmath>
@@ -112,6 +113,8 @@ void ReadChartSettings(QString& chartFile)
     if (auto i = FindChart(ChartTable, chartFile))
         CurrentChart = ChartTable[*i];
 }
+
+void ReadChartSettings() { ReadChartSettings(Config.ChartFile); }
 
 int32_t LonToPixel(const ChartCalibration& c, double pixelsPerLonDegree, float lon)
 {

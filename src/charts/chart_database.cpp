@@ -1,5 +1,6 @@
 #include "charts/chart_database.h"
 
+#include "core/config.h"
 #include "core/records.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
@@ -427,15 +428,15 @@ void ReadDiamonds(const QString& areaName)
         d.chartNumber = r.f32("chartNumber");
         d.DiaRef = r.f32("DiaRef");
         d.lat = r.f32("lat");
-        d.lon = r.f32("Lon");
+        d.Lon = r.f32("Lon");
         d.RefPort = r.f32("RefPort");
         d.Nprange = r.f32("NPRange");
         d.Sprange = r.f32("SPRange");
         for (int i = 0; i < 13; ++i) {
             const int h = i + 1;  // HW-6 is element 1
-            d.Direction[h] = r.f32(kDir[i]);
-            d.SpringRate[h] = r.f32(kSp[i]);
-            d.NeapRate[h] = r.f32(kNp[i]);
+            d.Direction(h) = r.f32(kDir[i]);
+            d.SpringRate(h) = r.f32(kSp[i]);
+            d.NeapRate(h) = r.f32(kNp[i]);
         }
         if (r.ok())
             list.append(d);
@@ -504,6 +505,21 @@ void ReadVesselTypes(const QString& areaName)
     if (list.isEmpty())
         list.append(VesselType{});
     VesselTypes = list;
+}
+
+// The readers for the area of the configuration.
+void ReadAreaCharts() { ReadAreaCharts(Config.ChartName); }
+void ReadDiamonds() { ReadDiamonds(Config.ChartName); }
+void ReadWrecks(const QString& query, const QVariantList& binds) { ReadWrecks(Config.ChartName, query, binds); }
+void ReadFilterWrecks(const QString& query, const QVariantList& binds)
+{
+    ReadFilterWrecks(Config.ChartName, query, binds);
+}
+void ReadVesselTypes() { ReadVesselTypes(Config.ChartName); }
+
+void LoadWrecks()
+{
+    ReadWrecks(BuildWreckQuery(Config.ShowWrecks, Config.ShowObstructions, Config.DisplayLive, Config.DisplayDead));
 }
 
 }  // namespace ReadDataBases

@@ -5,30 +5,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+static_assert(28 + 4 * kDiamondHours * 3 == kDiamondBytes);
 
-constexpr qsizetype kDirectionOffset = 28;
-constexpr qsizetype kSpringOffset = kDirectionOffset + 4 * kDiamondHours;  // 84
-constexpr qsizetype kNeapOffset = kSpringOffset + 4 * kDiamondHours;      // 140
-static_assert(kNeapOffset + 4 * kDiamondHours == kDiamondBytes);
-
-std::array<float, kDiamondHours>& table(Diamond& d, int k)
-{
-    return k == 0 ? d.Direction : (k == 1 ? d.SpringRate : d.NeapRate);
-}
-
-}  // namespace
-
-float& Diamond::StreamTable(int h, int k) { return table(*this, k).at(static_cast<size_t>(h)); }
-
-float Diamond::StreamTable(int h, int k) const
-{
-    return table(const_cast<Diamond&>(*this), k).at(static_cast<size_t>(h));
-}
-
-namespace DiamondCodec {
-
-QByteArray Encode(const Diamond& d)
+QByteArray EncodeDiamond(const Diamond& d)
 {
     Records::RecordWriter w(kDiamondBytes);
     w.f32(0, d.chartNumber);
@@ -37,16 +16,14 @@ QByteArray Encode(const Diamond& d)
     w.f32(12, d.Sprange);
     w.f32(16, d.Nprange);
     w.f32(20, d.lat);
-    w.f32(24, d.lon);
-    for (int h = 0; h < kDiamondHours; ++h) {
-        w.f32(kDirectionOffset + 4 * h, d.Direction[h]);
-        w.f32(kSpringOffset + 4 * h, d.SpringRate[h]);
-        w.f32(kNeapOffset + 4 * h, d.NeapRate[h]);
-    }
+    w.f32(24, d.Lon);
+    for (int k = 0; k < 3; ++k)
+        for (int h = 0; h < kDiamondHours; ++h)
+            w.f32(28 + 4 * (kDiamondHours * k + h), d.StreamTable[h][k]);
     return w.bytes();
 }
 
-std::optional<Diamond> Decode(const QByteArray& record)
+std::optional<Diamond> DecodeDiamond(const QByteArray& record)
 {
     if (record.size() < kDiamondBytes)
         return std::nullopt;
@@ -58,14 +35,14 @@ std::optional<Diamond> Decode(const QByteArray& record)
     d.Sprange = r.f32(12);
     d.Nprange = r.f32(16);
     d.lat = r.f32(20);
-    d.lon = r.f32(24);
-    for (int h = 0; h < kDiamondHours; ++h) {
-        d.Direction[h] = r.f32(kDirectionOffset + 4 * h);
-        d.SpringRate[h] = r.f32(kSpringOffset + 4 * h);
-        d.NeapRate[h] = r.f32(kNeapOffset + 4 * h);
-    }
+    d.Lon = r.f32(24);
+    for (int k = 0; k < 3; ++k)
+        for (int h = 0; h < kDiamondHours; ++h)
+            d.StreamTable[h][k] = r.f32(28 + 4 * (kDiamondHours * k + h));
     return d;
 }
+
+namespace DiamondCodec {
 
 FileContents ReadFile(const QString& path)
 {
@@ -75,7 +52,7 @@ FileContents ReadFile(const QString& path)
     out.trailingBytes = file.trailingBytes;
     out.diamonds.reserve(file.records.size());
     for (const QByteArray& rec : file.records) {
-        if (auto d = Decode(rec))
+        if (auto d = DecodeDiamond(rec))
             out.diamonds.append(*d);
     }
     return out;
@@ -83,7 +60,7 @@ FileContents ReadFile(const QString& path)
 
 std::optional<QString> WriteRecord(const QString& path, qsizetype number, const Diamond& d)
 {
-    return Records::WriteRecord(path, kDiamondBytes, number, Encode(d));
+    return Records::WriteRecord(path, kDiamondBytes, number, EncodeDiamond(d));
 }
 
 std::optional<QString> WriteFile(const QString& path, const QVector<Diamond>& diamonds)
@@ -91,7 +68,7 @@ std::optional<QString> WriteFile(const QString& path, const QVector<Diamond>& di
     QVector<QByteArray> records;
     records.reserve(diamonds.size());
     for (const Diamond& d : diamonds)
-        records.append(Encode(d));
+        records.append(EncodeDiamond(d));
     return Records::WriteRecordFile(path, records);
 }
 

@@ -8,10 +8,10 @@
 // with no header, record 1 first) and the in-memory type of the whole
 // program. Offsets:
 //   0 chartNumber   4 DiaRef   8 RefPort   12 Sprange   16 Nprange
-//   20 lat (north positive)   24 lon (east positive, west negative)
-//   28 Direction[14]  (degrees true, towards which the stream sets)
-//   84 SpringRate[14] (knots)
-//   140 NeapRate[14]  (knots)
+//   20 lat (north positive)   24 Lon (east positive, west negative)
+//   28 directions, 14 reals (degrees true, towards which the stream sets)
+//   84 spring rates, 14 reals (knots)
+//   140 neap rates, 14 reals (knots)
 // Element k (1..13) of each table is the hour HW + (k - 7); element 0 is no
 // hour and is kept at 0 by every writer.
 #include <QString>
@@ -24,31 +24,35 @@ inline constexpr qsizetype kDiamondBytes = 196;
 inline constexpr int kDiamondHours = 14;  // elements 0..13, 1..13 used
 
 struct Diamond {
-    float chartNumber = 0;
-    float DiaRef = 0;
-    float RefPort = 0;
-    float Sprange = 0;  // mean spring range at the reference port, metres
-    float Nprange = 0;  // mean neap range at the reference port, metres
-    float lat = 0;
-    float lon = 0;
-    std::array<float, kDiamondHours> Direction{};
-    std::array<float, kDiamondHours> SpringRate{};
-    std::array<float, kDiamondHours> NeapRate{};
+    float chartNumber = 0;  // chart on which the diamond is printed
+    float DiaRef = 0;       // the diamond's number on that chart
+    float RefPort = 0;      // record number of its reference port in Refports.hc
+    float Sprange = 0;      // mean spring range at the reference port, metres
+    float Nprange = 0;      // mean neap range at the reference port, metres
+    float lat = 0;          // decimal degrees, north positive
+    float Lon = 0;          // decimal degrees, east positive, west negative
+    // StreamTable[h][k]: h = 7 + n for the hour HW+n (n = -6..6), h = 0 no
+    // hour; k = 0 direction (degrees true), 1 spring rate, 2 neap rate
+    // (knots). Stored at offset 28 + 4 * (14 * k + h): three blocks of 14.
+    std::array<std::array<float, 3>, kDiamondHours> StreamTable{};
 
-    // The three tables as one: k = 0 direction, 1 spring rate, 2 neap rate;
-    // h = 7 + n for the hour HW + n.
-    float& StreamTable(int h, int k);
-    float StreamTable(int h, int k) const;
+    // The three blocks by name, element h as above.
+    float& Direction(int h) { return StreamTable.at(static_cast<size_t>(h))[0]; }
+    float Direction(int h) const { return StreamTable.at(static_cast<size_t>(h))[0]; }
+    float& SpringRate(int h) { return StreamTable.at(static_cast<size_t>(h))[1]; }
+    float SpringRate(int h) const { return StreamTable.at(static_cast<size_t>(h))[1]; }
+    float& NeapRate(int h) { return StreamTable.at(static_cast<size_t>(h))[2]; }
+    float NeapRate(int h) const { return StreamTable.at(static_cast<size_t>(h))[2]; }
 
     bool operator==(const Diamond&) const = default;
 };
 
-namespace DiamondCodec {
-
 // The record of a diamond, exactly 196 bytes.
-QByteArray Encode(const Diamond& d);
+QByteArray EncodeDiamond(const Diamond& d);
 // A diamond from a record; nothing when the record is shorter than 196 bytes.
-std::optional<Diamond> Decode(const QByteArray& record);
+std::optional<Diamond> DecodeDiamond(const QByteArray& record);
+
+namespace DiamondCodec {
 
 struct FileContents {
     QVector<Diamond> diamonds;  // record 1 first

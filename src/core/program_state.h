@@ -5,7 +5,7 @@
 // of the diamond windows. It lives in memory only. Every field starts as
 // zero, false or empty. Positions are decimal degrees, north and east
 // positive; times of day are decimal hours.
-#include "core/diamond.h"
+#include "core/diamond_record.h"
 
 #include <QString>
 #include <QVector>

@@ -171,17 +171,17 @@ TEST_F(ChartDatabaseTest, DiamondsFillTheStreamTableHourByHour)
     EXPECT_EQ(dialogs_.messages()[0].title, kDiamondsTitle);
     const Diamond& d = Diamonds[0];
     EXPECT_FLOAT_EQ(d.lat, 50.1f);
-    EXPECT_FLOAT_EQ(d.lon, -1.25f);
+    EXPECT_FLOAT_EQ(d.Lon, -1.25f);
     EXPECT_FLOAT_EQ(d.Sprange, 3.9f);
     EXPECT_FLOAT_EQ(d.Nprange, 1.9f);
-    EXPECT_EQ(d.Direction[0], 0.0f);
-    EXPECT_EQ(d.SpringRate[0], 0.0f);
-    EXPECT_EQ(d.NeapRate[0], 0.0f);
-    EXPECT_FLOAT_EQ(d.Direction[1], 10.0f);    // HW-6
-    EXPECT_FLOAT_EQ(d.Direction[7], 70.0f);    // HW
-    EXPECT_FLOAT_EQ(d.Direction[13], 130.0f);  // HW+6
-    EXPECT_FLOAT_EQ(d.SpringRate[7], 1.6f);
-    EXPECT_FLOAT_EQ(d.NeapRate[13], 1.7f);
+    EXPECT_EQ(d.Direction(0), 0.0f);
+    EXPECT_EQ(d.SpringRate(0), 0.0f);
+    EXPECT_EQ(d.NeapRate(0), 0.0f);
+    EXPECT_FLOAT_EQ(d.Direction(1), 10.0f);    // HW-6
+    EXPECT_FLOAT_EQ(d.Direction(7), 70.0f);    // HW
+    EXPECT_FLOAT_EQ(d.Direction(13), 130.0f);  // HW+6
+    EXPECT_FLOAT_EQ(d.SpringRate(7), 1.6f);
+    EXPECT_FLOAT_EQ(d.NeapRate(13), 1.7f);
     EXPECT_FLOAT_EQ(Diamonds[2].lat, 50.4f);
     ListDiamondRefPorts();
     EXPECT_EQ(DiamondRefPorts, (QVector<int16_t>{0, 5, 3, 7}));

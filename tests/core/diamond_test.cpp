@@ -16,11 +16,11 @@ Diamond sample()
     d.Sprange = 3.9f;
     d.Nprange = 1.9f;
     d.lat = 50.5f;
-    d.lon = -2.5f;  // 2 30' W
+    d.Lon = -2.5f;  // 2 30' W
     for (int n = -6; n <= 6; ++n) {
-        d.StreamTable(7 + n, 0) = static_cast<float>(100 + n);
-        d.StreamTable(7 + n, 1) = 2.0f + n / 10.0f;
-        d.StreamTable(7 + n, 2) = 1.0f + n / 20.0f;
+        d.StreamTable[7 + n][0] = static_cast<float>(100 + n);
+        d.StreamTable[7 + n][1] = 2.0f + n / 10.0f;
+        d.StreamTable[7 + n][2] = 1.0f + n / 20.0f;
     }
     return d;
 }
@@ -36,7 +36,7 @@ float floatAt(const QByteArray& b, int offset)
 
 TEST(DiamondCodec, FieldsSitAtTheirOffsets)
 {
-    const QByteArray b = DiamondCodec::Encode(sample());
+    const QByteArray b = EncodeDiamond(sample());
     ASSERT_EQ(b.size(), 196);
     EXPECT_EQ(floatAt(b, 0), 2675.0f);
     EXPECT_EQ(floatAt(b, 8), 9.0f);
@@ -61,10 +61,10 @@ TEST(DiamondCodec, EveryByteSurvivesARoundTrip)
     QByteArray b(196, '\0');
     for (int i = 0; i < 196; ++i)
         b[i] = static_cast<char>((i * 37 + 11) & 0xFF);
-    const auto d = DiamondCodec::Decode(b);
+    const auto d = DecodeDiamond(b);
     ASSERT_TRUE(d.has_value());
-    EXPECT_EQ(DiamondCodec::Encode(*d), b);
-    EXPECT_FALSE(DiamondCodec::Decode(b.left(195)).has_value());
+    EXPECT_EQ(EncodeDiamond(*d), b);
+    EXPECT_FALSE(DecodeDiamond(b.left(195)).has_value());
 }
 
 TEST(DiamondCodec, FileCountRoundsDownAndAppends)
@@ -93,7 +93,7 @@ TEST(DiamondCodec, FileCountRoundsDownAndAppends)
         {"two records", 392, 2},
         {"two and a half records", 490, 2},
     };
-    const QByteArray rec = DiamondCodec::Encode(sample());
+    const QByteArray rec = EncodeDiamond(sample());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray bytes;
