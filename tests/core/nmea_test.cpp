@@ -2,7 +2,9 @@
 
 #include "qt_print.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <string_view>
 
 using namespace CMQuorvel1;
@@ -193,4 +195,40 @@ TEST(Nmea, Rmb)
     EXPECT_EQ(cut.steerText, S("L"));
     EXPECT_FALSE(cut.destId || cut.bearingText);
     EXPECT_FALSE(ParseRMB(S("$GPRMC,1,A")).xteText);
+}
+
+// Every cut and every dropped character of good sentences, with the
+// checksum made right again so the damage reaches the field decoding: the
+// parsers must stay inside the text and never call a fix good without a
+// position.
+TEST(Nmea, DamagedSentencesStayInBounds)
+{
+    const QString bodies[] = {
+        S("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"),
+        S("GPGLL,4916.45,N,12311.12,W,225444,A"),
+        S("GPRMB,A,0.66,L,003,004,4917.24,N,12309.12,W,001.3,052.5,000.5,V"),
+    };
+    for (const QString& body : bodies) {
+        QStringList variants;
+        for (qsizetype n = 0; n <= body.size(); ++n)
+            variants << body.left(n);
+        for (qsizetype i = 0; i < body.size(); ++i)
+            variants << QString(body).remove(i, 1);
+        for (const QString& v : variants) {
+            SCOPED_TRACE(v.toStdString());
+            for (const QString& sentence : {Sentence(v), QLatin1Char('$') + v, QLatin1Char('$') + v + QLatin1Char('*')}) {
+                const RmcData rmc = ParseRMC(sentence);
+                if (rmc.status == NmeaStatus::Good)
+                    EXPECT_TRUE(rmc.latDeg && rmc.lonDeg && rmc.latText && rmc.lonText);
+                const GllData gll = ParseGLL(sentence);
+                if (gll.status == NmeaStatus::Good)
+                    EXPECT_TRUE(gll.latDeg && gll.lonDeg);
+                if (rmc.latDeg)
+                    EXPECT_LE(std::fabs(*rmc.latDeg), 90.0f);
+                if (rmc.lonDeg)
+                    EXPECT_LE(std::fabs(*rmc.lonDeg), 180.0f);
+                ParseRMB(sentence);
+            }
+        }
+    }
 }
