@@ -38,7 +38,7 @@ StreamResult Store(const Diamond& d, float rate, float direction)
     StreamResult r;
     r.Label = StreamResultLabel(d);
     r.Lat = d.lat;
-    r.Lon = d.lon;
+    r.Lon = d.Lon;
     r.Direction = RoundTo(direction, 1.0f);
     r.DirectionRad = r.Direction * kDegToRad;
     r.Rate = RoundTo(rate, 0.1f);
@@ -91,8 +91,8 @@ QVector<StreamResult> CalculateTidalComponents(const QVector<Diamond>& diamonds,
         const int m = tide->hourFromHW < -6 ? 0 : tide->minutesLeft;
         const double v1 = HourRate(d, p, f);
         const double v2 = HourRate(d, q, f);
-        const double d1 = d.StreamTable(p, 0) * static_cast<double>(kDegToRad);
-        const double d2 = d.StreamTable(q, 0) * static_cast<double>(kDegToRad);
+        const double d1 = d.StreamTable[p][0] * static_cast<double>(kDegToRad);
+        const double d2 = d.StreamTable[q][0] * static_cast<double>(kDegToRad);
         const double phi = (60 - m) * 90.0 / 60.0 * static_cast<double>(kDegToRad);
         const double w1 = std::sin(M_PI / 2 - phi);
         const double w2 = std::sin(phi);

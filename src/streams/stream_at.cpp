@@ -16,12 +16,12 @@ QString NumberText(float v)
 
 bool TableFinite(const Diamond& d)
 {
-    if (!std::isfinite(d.lat) || !std::isfinite(d.lon) || !std::isfinite(d.Sprange) ||
+    if (!std::isfinite(d.lat) || !std::isfinite(d.Lon) || !std::isfinite(d.Sprange) ||
         !std::isfinite(d.Nprange))
         return false;
     for (int p = 1; p <= 13; ++p)
         for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(d.StreamTable(p, k)))
+            if (!std::isfinite(d.StreamTable[p][k]))
                 return false;
     return true;
 }
@@ -55,14 +55,14 @@ float SpringNeapFactor(const Diamond& d, float rangeM, RangeRule rule)
 
 float HourRate(const Diamond& d, int p, float f)
 {
-    const float spring = d.StreamTable(p, 1);
-    const float neap = d.StreamTable(p, 2);
+    const float spring = d.StreamTable[p][1];
+    const float neap = d.StreamTable[p][2];
     return neap + f * (spring - neap);
 }
 
 bool HourEmpty(const Diamond& d, int p)
 {
-    return d.StreamTable(p, 0) + d.StreamTable(p, 1) + d.StreamTable(p, 2) == 0.0f;
+    return d.StreamTable[p][0] + d.StreamTable[p][1] + d.StreamTable[p][2] == 0.0f;
 }
 
 DiamondStream InterpolateDiamond(const Diamond& d, const PortTideState& tide, RangeRule rule)
@@ -82,7 +82,7 @@ DiamondStream InterpolateDiamond(const Diamond& d, const PortTideState& tide, Ra
     DiamondStream s;
     s.hourFromHW = k;
     s.rateKn = v1 + (v2 - v1) * static_cast<float>(std::abs(u)) / 60.0f;
-    s.setTrueDeg = HourEmpty(d, p) ? d.StreamTable(q, 0) : d.StreamTable(p, 0);
+    s.setTrueDeg = HourEmpty(d, p) ? d.StreamTable[q][0] : d.StreamTable[p][0];
     return s;
 }
 
@@ -115,7 +115,7 @@ int StreamField::NearestDiamond(float lat, float lon) const
     for (int i = 0; i < diamonds_.size(); ++i) {
         const Diamond& d = diamonds_[i];
         const double north = (static_cast<double>(d.lat) - lat) * 60.0;
-        const double east = (static_cast<double>(d.lon) - lon) * (qc * halfLatCos_[i] - qs * halfLatSin_[i]) * 60.0;
+        const double east = (static_cast<double>(d.Lon) - lon) * (qc * halfLatCos_[i] - qs * halfLatSin_[i]) * 60.0;
         const double sq = north * north + east * east;
         if (sq < bestSq) {
             bestSq = sq;

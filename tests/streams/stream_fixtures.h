@@ -57,9 +57,9 @@ public:
 
 inline void SetHour(Streams::Diamond& d, int p, float dirDeg, float springKn, float neapKn)
 {
-    d.StreamTable(p, 0) = dirDeg;
-    d.StreamTable(p, 1) = springKn;
-    d.StreamTable(p, 2) = neapKn;
+    d.StreamTable[p][0] = dirDeg;
+    d.StreamTable[p][1] = springKn;
+    d.StreamTable[p][2] = neapKn;
 }
 
 inline Streams::Diamond ConstantDiamond(float lat, float lon, float setDeg, float rateKn, float chart = 2045,
@@ -72,7 +72,7 @@ inline Streams::Diamond ConstantDiamond(float lat, float lon, float setDeg, floa
     d.Sprange = 4.0f;
     d.Nprange = 2.0f;
     d.lat = lat;
-    d.lon = lon;
+    d.Lon = lon;
     for (int p = 1; p <= 13; ++p)
         StreamFixtures::SetHour(d, p, setDeg, rateKn, rateKn);
     return d;
