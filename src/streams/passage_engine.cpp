@@ -82,7 +82,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
         lists.WorkStreamSteps << MakeStep(s, t.timeH);
         const Components drift = BearingToComponents(s.setTrueDeg, s.rateKn * stepHours);
         const LatLonPoint& prev = lists.LegCogTrack.back();
-        const MovedPosition carried = MovePosition(prev.lat, prev.lon, drift.east, drift.north);
+        const MovedPosition carried = MovePosition(prev.Lat, prev.Lon, drift.east, drift.north);
         lists.LegCogTrack << LatLonPoint{carried.lat, carried.lon};
         const MovedPosition next = MovePosition(lat, lon, boat.east + drift.east, boat.north + drift.north);
         if (k >= lists.WorkCogPoints.size())
@@ -118,7 +118,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
     out.stepCount = m;
 
     const LatLonPoint carried = lists.LegCogTrack.value(m);
-    out.nextHeadingDeg = Streams::Geo::RangeBearing(carried.lat, carried.lon, leg.endLat, leg.endLon).bearingTrueDeg;
+    out.nextHeadingDeg = Streams::Geo::RangeBearing(carried.Lat, carried.Lon, leg.endLat, leg.endLon).bearingTrueDeg;
 
     const CogPoint closest = lists.WorkCogPoints.value(m);
     out.trackMadeGoodDeg =
