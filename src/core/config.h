@@ -216,7 +216,7 @@ WindSettingsRecord StartUpWindSettings();
 
 // The wind of one route leg (entries 0 to 100 of LegWinds).
 struct LegWind {
-    float Time = 0;           // not used by the start-up
+    float Reserved = 0;       // the first of the three values; unused
     float WindSpeed = 0;      // knots
     float WindDirection = 0;  // degrees true
 };

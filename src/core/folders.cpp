@@ -49,6 +49,12 @@ void SetUpUserFolders()
     // Everything that follows needs a folder for the configuration file.
     if (State.AppDataFolder.isEmpty())
         State.AppDataFolder = DocumentsFolder;
+    // A new account on some desktops has no documents, pictures or data
+    // folder yet; without them no configuration file could be made.
+    for (const QString& base : {DocumentsFolder, PicturesFolder, State.AppDataFolder}) {
+        if (!base.isEmpty())
+            QDir().mkpath(base);
+    }
 
     MakeAppDataFolder();
     MakeRoutesFolder();

@@ -3,7 +3,7 @@
 #include "core/folders.h"
 #include "core/records.h"
 #include "support/recorder.h"
-#include "user_folders_fixture.h"
+#include "support/user_folders_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -125,11 +125,12 @@ TEST_F(ConfigFileTest, UnusableConfigFileIsKeptAsideAndReported)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(configPath());
-        QDir(configPath()).removeRecursively();
-        for (const QString& old : QDir(path(QStringLiteral("AppData/QuorvelFiles"))).entryList({QStringLiteral("*.bad*")}, QDir::AllEntries))
-            QDir(path(QStringLiteral("AppData/QuorvelFiles/")) + old).removeRecursively(),
-                QFile::remove(path(QStringLiteral("AppData/QuorvelFiles/")) + old);
+        // Start each case with no configuration and nothing kept aside.
+        const QDir folder(path(QStringLiteral("AppData/QuorvelFiles")));
+        for (const QString& name : folder.entryList({QStringLiteral("TorbellConfigv1000.cfg*")}, QDir::AllEntries)) {
+            QDir(folder.filePath(name)).removeRecursively();
+            QFile::remove(folder.filePath(name));
+        }
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
         c.make(configPath());

@@ -76,10 +76,14 @@ TEST(PlatformWrappers, TwipsToPixelsRoundsHalvesToEven)
         int pixels;
     };
     const Case cases[] = {
-        {"an inch at 96 dpi", 96, 1440, 96}, {"15 twips at 96 dpi", 96, 15, 1},
-        {"nothing", 96, 0, 0},               {"half a pixel rounds to even 0", 96, 7, 0},
-        {"1.5 pixels rounds to 2", 96, 22, 1}, {"an inch at 120 dpi", 120, 1440, 120},
-        {"2.5 pixels at 144 dpi rounds to 2", 144, 25, 2},
+        {"an inch at 96 dpi", 96, 1440, 96},
+        {"15 twips at 96 dpi", 96, 15, 1},
+        {"nothing", 96, 0, 0},
+        {"just under half a pixel", 96, 7, 0},
+        {"half a pixel rounds to even 0", 48, 15, 0},
+        {"1.5 pixels rounds to even 2", 48, 45, 2},
+        {"2.5 pixels rounds to even 2", 48, 75, 2},
+        {"an inch at 120 dpi", 120, 1440, 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
