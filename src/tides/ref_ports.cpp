@@ -123,4 +123,20 @@ std::optional<TodaysTides> InitialiseTodaysTidesForPort(const QString& portFileP
     return InitialiseTodaysTides(*port, dayOfYear, year, summerTime);
 }
 
+bool TodaysTidesKeeper::Refresh(int dayOfYear, int year, const QString& portFilePath, int portNumber,
+                                bool summerTime)
+{
+    if (valid_ && dayOfYear == dayOfYear_ && year == year_ && portFilePath == portFilePath_ &&
+        portNumber == portNumber_ && summerTime == summerTime_)
+        return false;
+    dayOfYear_ = dayOfYear;
+    year_ = year;
+    portFilePath_ = portFilePath;
+    portNumber_ = portNumber;
+    summerTime_ = summerTime;
+    valid_ = true;
+    tides_ = InitialiseTodaysTidesForPort(portFilePath, portNumber, dayOfYear, year, summerTime);
+    return true;
+}
+
 }  // namespace CMQuorvel1

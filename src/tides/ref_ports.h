@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <optional>
 
 namespace CMQuorvel1 {
 
@@ -79,5 +80,27 @@ TodaysTides InitialiseTodaysTides(const TidePorts::RefPortConstants& todayPort, 
 // when no port is configured or the file does not hold it.
 std::optional<TodaysTides> InitialiseTodaysTidesForPort(const QString& portFilePath, int portNumber,
                                                         int dayOfYear, int year, bool summerTime);
+
+// Today's tides as the clock routine keeps them: recomputed when the
+// clock's day, the port or the summer-time setting changes, otherwise left
+// as they are.
+class TodaysTidesKeeper {
+public:
+    // Returns true when the tides were recomputed. A portNumber below 1 or
+    // an empty path means no today's port: no tides.
+    bool Refresh(int dayOfYear, int year, const QString& portFilePath, int portNumber, bool summerTime);
+    const std::optional<TodaysTides>& tides() const { return tides_; }
+    int dayOfYear() const { return dayOfYear_; }  // State.TodayDayOfYear
+    int year() const { return year_; }            // State.TodayYear
+
+private:
+    std::optional<TodaysTides> tides_;
+    int dayOfYear_ = 0;
+    int year_ = 0;
+    QString portFilePath_;
+    int portNumber_ = 0;
+    bool summerTime_ = false;
+    bool valid_ = false;
+};
 
 }  // namespace CMQuorvel1

@@ -94,6 +94,15 @@ TideDayCurve PredictTideCurve(const TidePorts::PortRecord& port, int year, int d
     return out;
 }
 
+std::optional<TideDayCurve> PredictTideCurveFromFile(const QString& portFilePath, int portNumber, int year,
+                                                     int dayOfYear, bool summerTime)
+{
+    const std::optional<TidePorts::PortRecord> port = TidePorts::ReadPortRecord(portFilePath, portNumber);
+    if (!port)
+        return std::nullopt;
+    return PredictTideCurve(*port, year, dayOfYear, summerTime);
+}
+
 HighLowWaters FindHighLowWaters(const TideDayCurve& curve)
 {
     HighLowWaters out;

@@ -14,6 +14,7 @@
 
 #include <QVector>
 #include <array>
+#include <optional>
 
 namespace TideHtPrediction {
 
@@ -61,6 +62,12 @@ struct TideDayCurve {
 // year and dayOfYear (1 = 1 January) name the day; summerTime starts the
 // day at 23:00 UT of the day before.
 TideDayCurve PredictTideCurve(const TidePorts::PortRecord& port, int year, int dayOfYear, bool summerTime);
+
+// The same for record `portNumber` (from 1) of a port file (the area file
+// of the configuration, or the copy of "Refports.hc" in TS); nothing when
+// the file does not hold that record.
+std::optional<TideDayCurve> PredictTideCurveFromFile(const QString& portFilePath, int portNumber, int year,
+                                                     int dayOfYear, bool summerTime);
 
 // The day's high and low waters of a curve: entries 2..145 of the curve
 // (00:10 to 24:00) whose both neighbours are strictly lower (high water) or

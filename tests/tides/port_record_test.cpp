@@ -1,5 +1,6 @@
 #include "tide_fixtures.h"
 #include "tides/port_record.h"
+#include "tides/tide_curve.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,4 +96,11 @@ TEST(PortFile, ReadWriteAndUserDepthInPlace)
     EXPECT_TRUE(WritePortUserDepth(path, 4, 1.0f));  // no such record
     EXPECT_FALSE(ReadPortRecord(path, 0));
     EXPECT_EQ(ReadPortRecord(path, 3)->PortName, QStringLiteral("Port 3"));
+
+    // The tide window's prediction reads its port by record number.
+    const auto curve = TideHtPrediction::PredictTideCurveFromFile(path, 2, 2024, 100, false);
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->tide[10].valueM, TideHtPrediction::PredictTideCurve(ports[1], 2024, 100, false).tide[10].valueM);
+    EXPECT_FALSE(TideHtPrediction::PredictTideCurveFromFile(path, 4, 2024, 100, false));
+    EXPECT_FALSE(TideHtPrediction::PredictTideCurveFromFile(dir.filePath("none.hc"), 1, 2024, 100, false));
 }

@@ -119,6 +119,23 @@ TEST(TodaysTides, NoPortNoTides)
     }
 }
 
+TEST(TodaysTides, KeeperRecomputesOnANewDayOrPort)
+{
+    QTemporaryDir dir;
+    const QString path = WriteRefPorts(dir);
+    TodaysTidesKeeper keeper;
+    EXPECT_TRUE(keeper.Refresh(100, 2024, path, 1, false));
+    ASSERT_TRUE(keeper.tides());
+    const float first = keeper.tides()->dayCurve[145].valueM;
+    EXPECT_FALSE(keeper.Refresh(100, 2024, path, 1, false));  // the same day: kept
+    EXPECT_TRUE(keeper.Refresh(101, 2024, path, 1, false));
+    EXPECT_EQ(keeper.dayOfYear(), 101);
+    EXPECT_NE(keeper.tides()->dayCurve[145].valueM, first);
+    EXPECT_TRUE(keeper.Refresh(101, 2024, path, 2, false));   // another port
+    EXPECT_TRUE(keeper.Refresh(101, 2024, QString(), 0, false));  // no port: no tides
+    EXPECT_FALSE(keeper.tides());
+}
+
 TEST(TodaysTides, TurningPointWindowRunsFrom2350TheDayBeforeTo2340)
 {
     TurningPoints tp = FindDayTurningPoints(CurveWithPeaks({144}));  // 23:50 the day before

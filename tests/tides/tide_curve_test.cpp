@@ -233,3 +233,21 @@ TEST(HighLowWaters, StrictTurningPointsAndTheDayRange)
     EXPECT_NEAR(hl.table[3].timeH, 24.0, 1e-5);
     EXPECT_FLOAT_EQ(hl.dayRangeM, 4.0f);
 }
+
+TEST(TideCurve, HeightSeriesIsTheDayCurvesEndToEnd)
+{
+    PortRecord port = TideFixtures::FourConstituentPort();
+    port.F4 = 0.05f;
+    port.f4 = 100.0f;
+    const QVector<float> series = PredictHeightSeries(port, 2023, 360, 10);  // runs into 2024
+    ASSERT_EQ(series.size(), 1440);
+    for (int d = 0; d < 10; ++d) {
+        const TideDayCurve day = PredictTideCurve(port, 2023, 360 + d, false);
+        for (int j = 1; j <= 144; ++j)
+            ASSERT_NEAR(series[d * 144 + j - 1], day.tide[j].valueM, 1e-5) << "day " << d << " entry " << j;
+        // Each day is its own prediction; at midnight it meets the next day's
+        // curve to within a few centimetres.
+        if (d > 0)
+            EXPECT_NEAR(series[d * 144], PredictTideCurve(port, 2023, 359 + d, false).tide[145].valueM, 0.05);
+    }
+}
