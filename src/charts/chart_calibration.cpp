@@ -1,6 +1,7 @@
 #include "charts/chart_calibration.h"
 
 #include "core/config.h"
+#include "core/navigation.h"
 #include "core/records.h"
 
 #include <cmath>
@@ -13,25 +14,6 @@ double PixelsPerLonDegree = 0;
 double PixelsPerLatDegree = 0;
 
 namespace {
-
-// TEMPORARY until the shared Mercator functions arrive in core.
-constexpr double kPi = 3.14159265358598;
-float latToMercator(float lat)
-{
-    return static_cast<float>(std::log(std::tan(static_cast<double>(lat / 360.0f) * kPi + kPi / 4)));
-}
-float latToMercatorSin(float lat)
-{
-    const double sign = lat < 0 ? -1.0 : 1.0;
-    const double s = std::sin(static_cast<double>(lat) * 0.017453293 * sign);
-    return static_cast<float>(std::log((1 + s) / (1 - s)) / 2 * sign);
-}
-float mercatorToLat(float y)
-{
-    const float e = static_cast<float>(std::exp(static_cast<double>(y)));
-    const float sinh = (e - 1.0f / e) / 2.0f;
-    return static_cast<float>(std::atan(static_cast<double>(sinh)) * 57.29577951);
-}
 
 // Nearest integer, halves to even, held inside +-2^30: a point far off the
 // chart still gives a pixel the painter can take.
@@ -69,8 +51,8 @@ std::optional<QString> DeriveCalibration(ChartCalibration& c)
     if (std::fabs(c.UpperLat) >= 90.0f || std::fabs(c.LowerLat) >= 90.0f)
         return QStringLiteral("latitude %1 has no Mercator ordinate")
             .arg(std::fabs(c.UpperLat) >= 90.0f ? c.UpperLat : c.LowerLat);
-    c.UpperMercator = latToMercatorSin(c.UpperLat);
-    c.LowerMercator = latToMercatorSin(c.LowerLat);
+    c.UpperMercator = MathsFunctions::LatToMercatorSin(c.UpperLat);
+    c.LowerMercator = MathsFunctions::LatToMercatorSin(c.LowerLat);
     c.MercatorHeight = c.UpperMercator - c.LowerMercator;
     c.PixelHeight = c.LowerPixels - c.UpperPixels;
     c.LonPerPixel = (static_cast<double>(c.rightLon) - c.LeftLon) /
@@ -124,7 +106,7 @@ int32_t LonToPixel(const ChartCalibration& c, double pixelsPerLonDegree, float l
 
 int32_t LatToPixel(const ChartCalibration& c, float lat)
 {
-    const float m = latToMercator(lat);
+    const float m = MathsFunctions::LatToMercator(lat);
     const double r = std::nearbyint(static_cast<double>(c.PixelHeight) -
                                     (static_cast<double>(m) - c.LowerMercator) * c.PixelHeight / c.MercatorHeight);
     return toPixel(static_cast<double>(c.UpperPixels) + r);
@@ -134,7 +116,7 @@ float PixelToLat(const ChartCalibration& c, int32_t row)
 {
     const float m = static_cast<float>(static_cast<double>(c.UpperMercator) -
                                        (static_cast<double>(row) - c.UpperPixels) / c.PixelHeight * c.MercatorHeight);
-    return mercatorToLat(m);
+    return MathsFunctions::MercatorToLat(m);
 }
 
 float PixelToLon(const ChartCalibration& c, int32_t column)
