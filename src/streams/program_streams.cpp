@@ -8,7 +8,11 @@
 #include "platform/program_folder.h"
 #include "streams/tidal_model.h"
 
+#include "platform/messages.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <cmath>
 #include <memory>
 
 namespace Streams {
@@ -154,9 +158,57 @@ void InstallStreamLayers()
     });
 }
 
+void StartStreams()
+{
+    LoadAreaDiamonds(ReadDataBases::Diamonds);
+    InstallStreamLayers();
+    TidalModelBits::LoadAreaHarmonicModel(Config.StreamArea);
+    ComputeSelectedStreams();
+}
+
+bool FindRefPorts(const QString& areaName)
+{
+    const QString path =
+        QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS/") + areaName.trimmed() + QStringLiteral(".l25"));
+    if (!QFileInfo::exists(path))
+        return false;
+    const DiamondCodec::FileContents file = DiamondCodec::ReadFile(path);
+    if (!file.ok())
+        return false;
+    ReadDataBases::DiamondRefPorts = ReadDataBases::DiamondRefPortsOf(file.diamonds);
+    return true;
+}
+
+bool LoadHarmonicStreamModel(const QString& areaName)
+{
+    const QString folder = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("HarmTS"));
+    const TidalModelBits::LoadResult r = TidalModelBits::LoadTidalModel(folder, areaName.trimmed() + QStringLiteral(".l27"));
+    if (!r.ok())
+        Platform::ReportOnce(QStringLiteral("streams/model"), r.error);
+    return r.ok();
+}
+
 }  // namespace Streams
 
 namespace GeoTiffChartDeclares {
+
+std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond, float timeH, int dayOfYear, int year)
+{
+    Streams::RefPortTideSource& tides = Streams::ProgramTides();
+    const int port = static_cast<int>(std::lround(diamond.RefPort));
+    std::optional<Streams::PortTideState> tide = tides.At(port, dayOfYear, year, timeH);
+    if (!tide) {
+        // A diamond from another file may name a port the area's diamonds do not.
+        Streams::RefPortTideSource own(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc")), {port},
+                                       Config.SummerTime);
+        tide = own.At(port, dayOfYear, year, timeH);
+    }
+    if (!tide)
+        return std::nullopt;
+    const Streams::DiamondStream s = Streams::InterpolateDiamond(diamond, *tide, Streams::RangeRule::Extrapolate);
+    return DiamondStreamAnswer{s.rateKn, s.setTrueDeg, s.hourFromHW, Streams::DiamondAnswerLabel(diamond)};
+}
+
 
 CalculationLists& ProgramLists()
 {

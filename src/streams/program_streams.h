@@ -38,6 +38,21 @@ void ComputeSelectedStreams();
 // Installs the drawers of the stream layers into the chart's overlays.
 void InstallStreamLayers();
 
+// What the chart window's load and its chart change do for the streams:
+// takes the area's diamonds from the chart database reader
+// (ReadDataBases::Diamonds), installs the stream layers, loads the area's
+// harmonic stream model when its file exists and computes the streams for
+// the selected time.
+void StartStreams();
+
+// The reference-port list (ReadDataBases::DiamondRefPorts) rebuilt from the
+// area's diamond file TS/<area>.l25 of the program folder; a missing or
+// unreadable file leaves the list as it was. Returns whether it was rebuilt.
+bool FindRefPorts(const QString& areaName);
+// Loads HarmTS/<area>.l27 of the program folder into the model without
+// switching the harmonic layer on. Returns whether it was read.
+bool LoadHarmonicStreamModel(const QString& areaName);
+
 }  // namespace Streams
 
 namespace GeoTiffChartDeclares {
@@ -55,6 +70,18 @@ PassageResult CalculateRouteWithStreams(const LegRequest& leg);
 // heading: fills leg.ConstructionTrack[0], leg.CogTrack and leg.TrackCount.
 CogResult CalculateCOGWithStreams(RouteLeg& leg, float departureTimeH, int departureDay, int departureYear,
                                   float durationH, float headingTrueDeg, float& minDistanceNm);
+
+// The stream of one diamond at a moment (the diamond windows): the day's
+// range is not held between neaps and springs. Nothing when the diamond's
+// reference port has no tide then.
+struct DiamondStreamAnswer {
+    float rateKn = 0;
+    float setTrueDeg = 0;
+    int hourFromHW = 0;
+    QString diamondLabel;  // "2045, 7"
+};
+std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond, float timeH, int dayOfYear,
+                                                          int year);
 
 // Dive leg of `leg`: the streams along the straight leg.
 DiveLegResult CalculateDiveLegWithStreams(RouteLeg& leg, float departureTimeH, int departureDay,
