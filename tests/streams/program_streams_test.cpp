@@ -154,6 +154,7 @@ TEST_F(ProgramStreams, FindRefPortsReadsTheAreasDiamondFile)
     ReadDataBases::DiamondRefPorts = {0, 9};
     EXPECT_FALSE(FindRefPorts(QStringLiteral("Area   "))) << "no file yet: the list stays";
     EXPECT_EQ(ReadDataBases::DiamondRefPorts, (QVector<int16_t>{0, 9}));
+    EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath(QStringLiteral("TS/Area.l25")))) << "reading creates nothing";
     QVector<Diamond> ds;
     for (float p : {3.0f, 1.0f, 3.0f, 2.0f}) {
         Diamond d = StreamFixtures::ConstantDiamond(50, 0, 0, 1);
