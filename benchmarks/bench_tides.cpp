@@ -70,7 +70,7 @@ void BM_YearOfTenMinuteHeights(benchmark::State& state)
 }
 BENCHMARK(BM_YearOfTenMinuteHeights)->Unit(benchmark::kMillisecond);
 
-// The same year by @neaps/tide-predictor (best of five, timed inside Node
+// The same year by @neaps/tide-predictor (best of ten, timed inside Node
 // with process.hrtime) against ours (best of five), as a ratio.
 void BM_YearVersusNeaps(benchmark::State& state)
 {
@@ -89,7 +89,7 @@ void BM_YearVersusNeaps(benchmark::State& state)
         QJsonObject{{"name", "O1"}, {"amplitude", port.O1Hm}, {"phase", port.O1g}},
     };
     const QJsonObject request{{"command", "bench"}, {"constituents", constituents},
-                              {"start", "2024-01-01T00:00:00Z"}, {"days", 366}, {"repeats", 5}};
+                              {"start", "2024-01-01T00:00:00Z"}, {"days", 366}, {"repeats", 10}};
     for (auto _ : state) {
         QProcess p;
         p.setWorkingDirectory(dir);

@@ -48,7 +48,7 @@ void Advance(MeanLongitudes& m, double days, bool normaliseP1)
     m.p1 = normaliseP1 ? NormaliseDegrees(m.p1 + days * kRateP1) : m.p1 + days * kRateP1;
 }
 
-MeanLongitudes YearStart(int year)
+MeanLongitudes YearStartUncached(int year)
 {
     for (const YearRow& r : kYearTable)
         if (r.year == year)
@@ -61,6 +61,19 @@ MeanLongitudes YearStart(int year)
     for (int y = base.year; y > year; --y)
         Advance(m, -TideCalendar::DaysInYear(y - 1), true);
     return m;
+}
+
+// Predictions ask for the same year again and again; stepping from 1992 is
+// kept for the last year asked on this thread.
+MeanLongitudes YearStart(int year)
+{
+    thread_local int cachedYear = 0;
+    thread_local MeanLongitudes cached;
+    if (cachedYear != year || year == 0) {
+        cached = YearStartUncached(year);
+        cachedYear = year;
+    }
+    return cached;
 }
 
 double Sin(double deg) { return std::sin(deg * kDegToRad); }
@@ -107,47 +120,88 @@ MeanLongitudes MeanLongitudesAt(int year, int dayOfYear)
     return m;
 }
 
-QVector<FamilyMember> FamilyMembers(int year, int dayOfYear)
+namespace {
+
+struct Member {
+    const char* name;
+    Composite composite;
+    double v0, offset, u, ratio, factor;
+};
+constexpr int kMemberCount = 20;
+
+// The members of the four families for the day, without allocation: every
+// prediction computes them twice.
+void ComputeMembers(int year, int dayOfYear, Member (&out)[kMemberCount])
 {
     const MeanLongitudes m = MeanLongitudesAt(year, dayOfYear);
     const Nodal n = NodalTerms(m);
     const double s = m.s, h = m.h, p = m.p, p1 = m.p1;
-    QVector<FamilyMember> out;
-    out.reserve(20);
-    auto add = [&](const char* name, Composite c, double v0, double offset, double u, double ratio,
-                   double factor) {
-        FamilyMember f;
-        f.name = QString::fromLatin1(name);
-        f.composite = c;
-        f.offsetDeg = offset;
-        f.uDeg = u;
-        f.argumentDeg = NormaliseDegrees(v0 + offset + u);
-        f.ratio = ratio;
-        f.factor = factor;
-        out.push_back(f);
-    };
     using C = Composite;
-    add("2N2", C::M2, 2 * h - 4 * s + 2 * p, 30, n.uM2, 0.02534, n.fM2);
-    add("MU2", C::M2, 4 * h - 4 * s, 30, n.uM2, 0.03057, n.fM2);
-    add("N2", C::M2, 2 * h - 3 * s + p, 15, n.uM2, 0.19146, n.fM2);
-    add("NU2", C::M2, 4 * h - 3 * s - p, 15, n.uM2, 0.03636, n.fM2);
-    add("M2", C::M2, 2 * h - 2 * s, 0, n.uM2, 1, n.fM2);
-    add("LAM2", C::M2, p - s + 180, -15, n.uM2, 0.00738, n.fM2);
-    add("L2", C::M2, 2 * h - s - p + 180, -15, n.uL2, 0.02827, n.fL2);
-    add("T2", C::S2, p1 - h, 0, 0, 0.05861, 1);
-    add("S2", C::S2, 0, 0, 0, 1, 1);
-    add("K2", C::S2, 2 * h, 0, n.uK2, 0.27215, n.fK2);
-    add("PI1", C::K1, p1 - 2 * h - 90, 0, 0, 0.01939, 1);
-    add("P1", C::K1, -h - 90, 0, 0, 0.33093, 1);
-    add("K1", C::K1, h + 90, 0, n.uK1, 1, n.fK1);
-    add("PHI1", C::K1, 3 * h + 90, 0, 0, 0.01424, 1);
-    add("J1", C::K1, h + s - p + 90, 0, n.uJ1, 0.05591, n.fJ1);
-    add("2Q1", C::O1, h - 4 * s + 2 * p - 90, 0, n.uO1, 0.02534, n.fO1);
-    add("SIGMA1", C::O1, 3 * h - 4 * s - 90, 0, n.uO1, 0.03056, n.fO1);
-    add("Q1", C::O1, h - 3 * s + p - 90, 0, n.uO1, 0.1946, n.fO1);
-    add("RHO1", C::O1, 3 * h - 3 * s - p - 90, 0, n.uO1, 0.03637, n.fO1);
-    add("O1", C::O1, h - 2 * s - 90, 0, n.uO1, 1, n.fO1);
+    const Member members[kMemberCount] = {
+        {"2N2", C::M2, 2 * h - 4 * s + 2 * p, 30, n.uM2, 0.02534, n.fM2},
+        {"MU2", C::M2, 4 * h - 4 * s, 30, n.uM2, 0.03057, n.fM2},
+        {"N2", C::M2, 2 * h - 3 * s + p, 15, n.uM2, 0.19146, n.fM2},
+        {"NU2", C::M2, 4 * h - 3 * s - p, 15, n.uM2, 0.03636, n.fM2},
+        {"M2", C::M2, 2 * h - 2 * s, 0, n.uM2, 1, n.fM2},
+        {"LAM2", C::M2, p - s + 180, -15, n.uM2, 0.00738, n.fM2},
+        {"L2", C::M2, 2 * h - s - p + 180, -15, n.uL2, 0.02827, n.fL2},
+        {"T2", C::S2, p1 - h, 0, 0, 0.05861, 1},
+        {"S2", C::S2, 0, 0, 0, 1, 1},
+        {"K2", C::S2, 2 * h, 0, n.uK2, 0.27215, n.fK2},
+        {"PI1", C::K1, p1 - 2 * h - 90, 0, 0, 0.01939, 1},
+        {"P1", C::K1, -h - 90, 0, 0, 0.33093, 1},
+        {"K1", C::K1, h + 90, 0, n.uK1, 1, n.fK1},
+        {"PHI1", C::K1, 3 * h + 90, 0, 0, 0.01424, 1},
+        {"J1", C::K1, h + s - p + 90, 0, n.uJ1, 0.05591, n.fJ1},
+        {"2Q1", C::O1, h - 4 * s + 2 * p - 90, 0, n.uO1, 0.02534, n.fO1},
+        {"SIGMA1", C::O1, 3 * h - 4 * s - 90, 0, n.uO1, 0.03056, n.fO1},
+        {"Q1", C::O1, h - 3 * s + p - 90, 0, n.uO1, 0.1946, n.fO1},
+        {"RHO1", C::O1, 3 * h - 3 * s - p - 90, 0, n.uO1, 0.03637, n.fO1},
+        {"O1", C::O1, h - 2 * s - 90, 0, n.uO1, 1, n.fO1},
+    };
+    for (int i = 0; i < kMemberCount; ++i)
+        out[i] = members[i];
+}
+
+double MemberArgument(const Member& m)
+{
+    return NormaliseDegrees(m.v0 + m.offset + m.u);
+}
+
+}  // namespace
+
+QVector<FamilyMember> FamilyMembers(int year, int dayOfYear)
+{
+    Member members[kMemberCount];
+    ComputeMembers(year, dayOfYear, members);
+    QVector<FamilyMember> out;
+    out.reserve(kMemberCount);
+    for (const Member& m : members) {
+        FamilyMember f;
+        f.name = QString::fromLatin1(m.name);
+        f.composite = m.composite;
+        f.offsetDeg = m.offset;
+        f.uDeg = m.u;
+        f.argumentDeg = MemberArgument(m);
+        f.ratio = m.ratio;
+        f.factor = m.factor;
+        out.push_back(f);
+    }
     return out;
+}
+
+// Composite sums for the public entry point below.
+static void CompositeSums(int year, int dayOfYear, double (&sx)[4], double (&sy)[4])
+{
+    Member members[kMemberCount];
+    ComputeMembers(year, dayOfYear, members);
+    for (const Member& m : members) {
+        const int c = int(m.composite);
+        const double w = m.ratio * m.factor;
+        const double rad = MemberArgument(m) * (3.14159265358598 / 180.0);
+        sx[c] += w * std::sin(rad);
+        sy[c] += w * std::cos(rad);
+    }
 }
 
 DayArguments MakeDayArguments(const CMQuorvel1::AstroArguments& a, const CMQuorvel1::AstroArguments& b)
@@ -182,13 +236,7 @@ AstroArguments AstronomicalArguments(int year, int dayOfYear)
 {
     using namespace TideAstronomy;
     double sx[4] = {}, sy[4] = {};
-    for (const FamilyMember& f : FamilyMembers(year, dayOfYear)) {
-        const int c = int(f.composite);
-        const double w = f.ratio * f.factor;
-        const double rad = f.argumentDeg * (3.14159265358598 / 180.0);
-        sx[c] += w * std::sin(rad);
-        sy[c] += w * std::cos(rad);
-    }
+    CompositeSums(year, dayOfYear, sx, sy);
     ConstituentArgument out[4];
     for (int c = 0; c < 4; ++c) {
         out[c].factor = float(std::sqrt(sy[c] * sy[c] + sx[c] * sx[c]));

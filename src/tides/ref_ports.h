@@ -42,6 +42,7 @@ struct RefPortSet {
 // distinct reference-port numbers of the loaded diamonds, entry j from 1
 // (entry 0 ignored). A missing file or a port number with no record in it
 // gives `error` (the message text) and the lists as far as they were built.
+// A caller with no day of its own passes the selected day and year.
 RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diamondRefPorts, int dayOfYear,
                            int year, bool summerTime);
 

@@ -3,7 +3,6 @@
 #include "tides/tide_calendar.h"
 
 #include <cmath>
-#include <complex>
 
 namespace TideHtPrediction {
 
@@ -21,19 +20,20 @@ void PredictSteps(const TidePorts::PortRecord& port, const TideAstronomy::DayArg
                   SeasonalValues seasonal, int firstStep, int lastStep, float* heights,
                   StepComponents* components)
 {
-    using cd = std::complex<double>;
     const double g[4] = {port.M2g, port.S2g, port.K1g, port.O1g};
     const double H[4] = {seasonal.m2AmplitudeM, port.S2Hm, port.K1Hm, port.O1Hm};
     const double t0 = (firstStep - 1) / 6.0;
-    // Each constituent turns at a constant speed, so its phasor is carried
-    // from step to step by one fixed rotation instead of a sine and cosine
-    // per step; it starts exact at the first step of the call.
-    cd phasor[4], turn[4];
-    double amp0[4], ampStep[4];
+    // Each constituent turns at a constant speed, so its phasor (cos, sin)
+    // is carried from step to step by one fixed rotation instead of a sine
+    // and cosine per step; it starts exact at the first step of the call.
+    double re[4], im[4], turnRe[4], turnIm[4], amp0[4], ampStep[4];
     for (int c = 0; c < 4; ++c) {
         const double theta = (g[c] + args.phaseDeg[c] - t0 * args.speedDegH[c]) * kDegToRad;
-        phasor[c] = std::polar(1.0, theta);
-        turn[c] = std::polar(1.0, -args.speedDegH[c] / 6.0 * kDegToRad);
+        re[c] = std::cos(theta);
+        im[c] = std::sin(theta);
+        const double turn = -args.speedDegH[c] / 6.0 * kDegToRad;
+        turnRe[c] = std::cos(turn);
+        turnIm[c] = std::sin(turn);
         amp0[c] = (args.factor[c] + t0 * args.factorRateH[c]) * H[c];
         ampStep[c] = args.factorRateH[c] / 6.0 * H[c];
     }
@@ -44,13 +44,13 @@ void PredictSteps(const TidePorts::PortRecord& port, const TideAstronomy::DayArg
         double a[4];
         for (int c = 0; c < 4; ++c)
             a[c] = amp0[c] + i * ampStep[c];
-        const double m2 = a[0] * phasor[0].real(), s2 = a[1] * phasor[1].real();
-        const double k1 = a[2] * phasor[2].real(), o1 = a[3] * phasor[3].real();
+        const double m2 = a[0] * re[0], s2 = a[1] * re[1];
+        const double k1 = a[2] * re[2], o1 = a[3] * re[3];
         // Combined semidiurnal tide R e^{i alpha} = X + iY; the shallow-water
         // terms R^2 cos(2 alpha + f4) and R^3 cos(3 alpha + f6) follow from
         // its square and cube.
         const double X = m2 + s2;
-        const double Y = a[0] * phasor[0].imag() + a[1] * phasor[1].imag();
+        const double Y = a[0] * im[0] + a[1] * im[1];
         const double x2 = X * X - Y * Y, y2 = 2 * X * Y;
         const double x3 = x2 * X - y2 * Y, y3 = x2 * Y + y2 * X;
         const double q = F4 * (x2 * c4 - y2 * s4);
@@ -58,8 +58,11 @@ void PredictSteps(const TidePorts::PortRecord& port, const TideAstronomy::DayArg
         heights[i] = float(o1 + k1 + X + z0 + q + s);
         if (components)
             components[i] = {float(m2), float(s2), float(k1), float(o1), float(q), float(s)};
-        for (int c = 0; c < 4; ++c)
-            phasor[c] *= turn[c];
+        for (int c = 0; c < 4; ++c) {
+            const double r = re[c] * turnRe[c] - im[c] * turnIm[c];
+            im[c] = re[c] * turnIm[c] + im[c] * turnRe[c];
+            re[c] = r;
+        }
     }
 }
 
