@@ -39,13 +39,32 @@ void ChartViewer::showArea(int left, int top, int width, int height)
 {
     view_.setViewSize(viewport()->size());
     view_.showArea(left, top, width, height);
+    pending_ = isVisible() ? std::function<void()>() : [=, this] { view_.showArea(left, top, width, height); };
     viewMoved();
 }
 
 void ChartViewer::setZoomPercent(double percent)
 {
     view_.setZoomPercent(percent);
+    pending_ = isVisible() ? std::function<void()>() : [=, this] { view_.setZoomPercent(percent); };
     viewMoved();
+}
+
+void ChartViewer::applyPending()
+{
+    if (!pending_ || !isVisible())
+        return;
+    const auto apply = std::move(pending_);
+    pending_ = {};
+    apply();
+    viewMoved();
+}
+
+void ChartViewer::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    view_.setViewSize(viewport()->size());
+    applyPending();
 }
 
 void ChartViewer::zoomIn() { setZoomPercent(view_.zoomPercent() * kZoomStep); }
@@ -118,6 +137,7 @@ void ChartViewer::resizeEvent(QResizeEvent* event)
     view_.setViewSize(viewport()->size());
     syncScrollBars();
     emit viewChanged();
+    applyPending();
 }
 
 void ChartViewer::wheelEvent(QWheelEvent* event)

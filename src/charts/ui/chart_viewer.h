@@ -62,6 +62,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -72,9 +73,13 @@ protected:
 private:
     void syncScrollBars();
     void viewMoved();
+    // A view asked for before the viewer has its real size is applied again
+    // once it is shown.
+    void applyPending();
 
     ChartView view_;
     AfterPaint afterPaint_;
+    std::function<void()> pending_;
     bool syncing_ = false;
     bool panning_ = false;
     QPoint panLast_;
