@@ -1,0 +1,898 @@
+#!/usr/bin/python3
+"""Builds the sample sea areas of the program folder (data/) from public data.
+
+Input: build/neaps.json written by predict.mjs (stations of @neaps/tide-database
+and full harmonic predictions by @neaps/tide-predictor), and the GSHHG
+coastline through GMT. Run through generate.sh; see README.md beside it.
+"""
+
+import json
+import math
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+from PIL import Image
+
+import records
+import engine
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+DATA = os.path.join(REPO, "data")
+BUILD = os.path.join(HERE, "build")
+
+SAMPLE_AREA = "Sample Outline"
+CHANNEL_AREA = "English Channel"
+SAMPLE_PORT_FILE = "Sample Outline.hc"
+CHANNEL_PORT_FILE = "UK.hc"
+# Tide times of the Sample Outline area are in its standard time, US Eastern
+# Standard Time; every phase lag of that area is referred to it.
+SAMPLE_ZONE_HOURS = -5.0
+MAIN_PORT_ID = "noaa/8452660"  # Newport, Rhode Island
+ISSUE_DATE = 2026.1213  # year and month/day of this edition
+PIXEL_DPI = 100  # GMT draws at this many pixels per inch
+
+# Speeds in degrees per hour of the constituents the files carry.
+SPEED = {
+    "M2": 28.9841042, "S2": 30.0, "N2": 28.4397295, "K1": 15.0410686,
+    "O1": 13.9430356, "M4": 57.9682084, "M6": 86.9523127,
+    "SA": 0.0410686, "SSA": 0.0821373,
+}
+
+CHECKS = []
+
+
+def check(ok, what):
+    CHECKS.append((ok, what))
+    print(("ok    " if ok else "FAIL  ") + what)
+    if not ok:
+        raise SystemExit("check failed: " + what)
+
+
+def norm360(a):
+    a = math.fmod(a, 360.0)
+    return a + 360.0 if a < 0 else a
+
+
+def f32(x):
+    return float(np.float32(x))
+
+
+def consts(station):
+    return {c["name"].upper(): (c["amplitude"], c["phase"]) for c in station["constituents"]}
+
+
+def const(cs, name):
+    return cs.get(name, (0.0, 0.0))
+
+
+def zone_phase(g, name, zone_hours):
+    """Phase lag referred to a zone time from the Greenwich phase lag."""
+    return norm360(g + SPEED[name] * zone_hours)
+
+
+def sun_longitude(jd):
+    return norm360(280.460 + 0.9856474 * (jd - 2451545.0))
+
+
+def month_mean_level_corrections(cs, year=2026):
+    """Seasonal change of the mean level per month from Sa and Ssa."""
+    h_sa, g_sa = const(cs, "SA")
+    h_ssa, g_ssa = const(cs, "SSA")
+    jd0 = 2451544.5 + (year - 2000) * 365.25  # close enough for a monthly mean
+    jd0 = 2451544.5 + sum(366 if (y % 4 == 0) else 365 for y in range(2000, year))
+    days = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+    out = []
+    start = 0
+    for n in days:
+        vals = []
+        for d in range(start, start + n):
+            h = sun_longitude(jd0 + d + 0.5)
+            vals.append(h_sa * math.cos(math.radians(h - g_sa))
+                        + h_ssa * math.cos(math.radians(2 * h - g_ssa)))
+        out.append(sum(vals) / n)
+        start += n
+    return out
+
+
+def port_record(number, name, station, zone_hours, tz_letter, chart_datum):
+    cs = consts(station)
+    dat = station["datums"]
+    msl = dat.get("MSL")
+    cd = dat.get(chart_datum)
+    if msl is not None and cd is not None:
+        z0 = msl - cd
+    else:  # no datum published: mean level above the lowest astronomical tide, roughly
+        z0 = sum(a for a, _ in cs.values())
+    g = {}
+    h = {}
+    for n in ("M2", "S2", "K1", "O1", "M4", "M6"):
+        a, ph = const(cs, n)
+        h[n] = a
+        g[n] = zone_phase(ph, n, zone_hours)
+    F4 = h["M4"] / h["M2"] ** 2 if h["M2"] > 0 else 0.0
+    F6 = h["M6"] / h["M2"] ** 3 if h["M2"] > 0 else 0.0
+    f4 = norm360(g["M4"] - 2 * g["M2"])
+    f6 = norm360(g["M6"] - 3 * g["M2"])
+    return {
+        "PortNo": str(number), "PortName": name, "UserDepth": 0.0,
+        "Lat": station["lat"], "Lon": station["lon"], "TimeZone": tz_letter,
+        "Z0": z0,
+        "M2g": g["M2"], "M2Hm": h["M2"], "S2g": g["S2"], "S2Hm": h["S2"],
+        "K1g": g["K1"], "K1Hm": h["K1"], "O1g": g["O1"], "O1Hm": h["O1"],
+        "f4": f4, "F4": F4, "f6": f6, "F6": F6,
+        "MonthDZ0": month_mean_level_corrections(cs),
+        "MonthHM2": [h["M2"]] * 12,
+    }
+
+
+def write_records(path, recs):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        for r in recs:
+            f.write(r)
+
+
+def check_port_file(path, ports):
+    raw = open(path, "rb").read()
+    check(len(raw) == records.PORT_SIZE * len(ports),
+          f"{os.path.relpath(path, DATA)}: {len(ports)} records of 197 bytes")
+    for i, p in enumerate(ports):
+        back = records.unpack_port(raw[i * 197:(i + 1) * 197])
+        assert back["PortName"] == p["PortName"].strip(), back["PortName"]
+        assert back["PortNo"] == p["PortNo"]
+        assert back["TimeZone"] == p["TimeZone"]
+        for k in ("Lat", "Lon", "Z0", "M2g", "M2Hm", "S2g", "S2Hm", "K1g", "K1Hm",
+                  "O1g", "O1Hm", "f4", "F4", "f6", "F6"):
+            assert back[k] == f32(p[k]), (k, back[k], p[k])
+        assert back["MonthHM2"] == [f32(x) for x in p["MonthHM2"]]
+        assert back["MonthDZ0"] == [f32(x) for x in p["MonthDZ0"]]
+        assert all(x > 0 for x in back["MonthHM2"])
+    check(True, f"{os.path.relpath(path, DATA)}: every field decodes to the value written")
+
+
+# ---------------------------------------------------------------- Channel ports
+
+# Approximate positions of the places the Channel stations are named after,
+# used to catch station names attached to the wrong gauge. in_channel: the
+# place lies on the English Channel (or its approaches).
+GAZETTEER = {
+    "dieppe": (49.93, 1.08, True), "brighton": (50.82, -0.13, True),
+    "newhaven": (50.79, 0.06, True), "hastings": (50.85, 0.57, True),
+    "herne bay": (51.37, 1.12, False), "dover": (51.12, 1.32, True),
+    "deal": (51.22, 1.40, True), "boulogne": (50.73, 1.60, True),
+    "etaples": (50.51, 1.64, True), "calais": (50.96, 1.86, True),
+    "dunkerque": (51.05, 2.37, True), "weymouth": (50.61, -2.45, True),
+    "teignmouth": (50.55, -3.49, True), "devonport": (50.37, -4.18, True),
+    "west bay": (50.71, -2.76, True), "exmouth": (50.62, -3.41, True),
+    "swanage": (50.61, -1.95, True), "sandown": (50.65, -1.15, True),
+    "port isaac": (50.59, -4.83, False), "newlyn": (50.10, -5.55, True),
+    "bournemouth": (50.72, -1.88, True), "lymington": (50.75, -1.53, True),
+    "arun": (50.77, -0.49, True), "southampton": (50.90, -1.40, True),
+    "hinkley point": (51.21, -3.13, False), "ilfracombe": (51.21, -4.11, False),
+    "portsmouth": (50.80, -1.11, True), "st helier": (49.18, -2.11, True),
+    "ouistreham": (49.28, -0.25, True), "rouen": (49.44, 1.09, True),
+    "le havre": (49.48, 0.11, True), "havre": (49.48, 0.11, True),
+    "dielette": (49.55, -1.86, True), "saint malo": (48.64, -2.03, True),
+    "cherbourg": (49.65, -1.63, True), "morlaix": (48.58, -3.83, True),
+    "brest": (48.38, -4.49, True), "le conquet": (48.36, -4.78, True),
+    "saint quay portrieux": (48.65, -2.82, True), "audierne": (48.02, -4.54, False),
+    "roscoff": (48.72, -3.97, True), "scarborough": (54.28, -0.40, False),
+}
+NAME_TOLERANCE_KM = 15.0
+SOURCE_PREFERENCE = ["bodc", "refmar", "uhslc", "da_idh", "cmems", "cco"]
+
+
+def km(lat1, lon1, lat2, lon2):
+    dlat = math.radians(lat2 - lat1)
+    dlon = math.radians(lon2 - lon1) * math.cos(math.radians((lat1 + lat2) / 2))
+    return 6371.0 * math.hypot(dlat, dlon)
+
+
+def place_of(text):
+    t = text.lower().replace("_", " ").replace("-", " ")
+    best = None
+    for key in GAZETTEER:
+        if key in t and (best is None or len(key) > len(best)):
+            best = key
+    return best
+
+
+def slug_name(station_id):
+    slug = station_id.split("/", 1)[1].split("-", 1)[0]
+    words = [w for w in slug.split("_") if w]
+    return " ".join(w.capitalize() for w in words)
+
+
+def channel_ports(stations):
+    """Channel ports with names checked against their positions."""
+    chosen = {}
+    notes = []
+    for st in stations:
+        name = st["name"]
+        place = place_of(name)
+        ok = place is not None and km(st["lat"], st["lon"], *GAZETTEER[place][:2]) <= NAME_TOLERANCE_KM
+        if not ok:
+            alt = slug_name(st["id"])
+            alt_place = place_of(alt)
+            if alt_place and km(st["lat"], st["lon"], *GAZETTEER[alt_place][:2]) <= NAME_TOLERANCE_KM:
+                notes.append(f"renamed {st['id']}: database name {name!r} lies "
+                             f"{km(st['lat'], st['lon'], *GAZETTEER[place][:2]) if place else float('nan'):.0f} km "
+                             f"from that place; named {alt!r} after its gauge")
+                name, place = alt, alt_place
+            else:
+                notes.append(f"left out {st['id']} ({name!r}): name does not match its position")
+                continue
+        if not GAZETTEER[place][2]:
+            notes.append(f"left out {st['id']} ({name!r}): not on the Channel")
+            continue
+        src = st["id"].rsplit("-", 1)[-1]
+        rank = SOURCE_PREFERENCE.index(src) if src in SOURCE_PREFERENCE else 99
+        key = "le havre" if place == "havre" else place
+        if key in chosen and chosen[key][0] <= rank:
+            notes.append(f"left out {st['id']} ({name!r}): second gauge of {key}")
+            continue
+        if key in chosen:
+            notes.append(f"left out {chosen[key][1]['id']}: second gauge of {key}")
+        chosen[key] = (rank, st, name)
+    for n in notes:
+        print("  " + n)
+    # River-gauge suffixes of the French network are no part of a port's name.
+    return [(st, name.replace(" Vigicrues", "")) for _, st, name in chosen.values()], notes
+
+
+# ---------------------------------------------------------------- diamonds
+
+
+def diamond_tables(cur):
+    fd = cur["current"]["flood_direction"]
+    spring = np.array([e["rates"] for e in cur["spring"]])
+    neap = np.array([e["rates"] for e in cur["neap"]])
+    s = spring.mean(axis=0)
+    n = neap.mean(axis=0)
+    dirs, sp, npr = [], [], []
+    for k in range(13):
+        sign = 1.0 if s[k] >= 0 else -1.0
+        dirs.append(round(norm360(fd if sign > 0 else fd + 180.0)))
+        sp.append(round(abs(s[k]), 2))
+        npr.append(round(max(0.0, sign * n[k]), 2))
+    return dirs, sp, npr
+
+
+def diamond_scatter(cur, table, sprange, nprange):
+    """RMS over the individual mean-spring high waters of the difference
+    between the full prediction and the diamond's stream interpolated by each
+    tide's range, per tabulated hour (knots): how far one spring tide may
+    stray from the table."""
+    dirs, sp, npr = table
+    fd = math.radians(cur["current"]["flood_direction"])
+    errs = np.zeros(13)
+    for e in cur["spring"]:
+        frac = min(1.0, max(0.0, (e["range"] - nprange) / (sprange - nprange)))
+        for k in range(13):
+            rate = npr[k] + (sp[k] - npr[k]) * frac
+            de = rate * math.sin(math.radians(dirs[k])) - e["rates"][k] * math.sin(fd)
+            dn = rate * math.cos(math.radians(dirs[k])) - e["rates"][k] * math.cos(fd)
+            errs[k] += de * de + dn * dn
+    return np.sqrt(errs / len(cur["spring"]))
+
+
+def diamond_reproduces(back, cur, which):
+    """Largest difference (knots) over HW-6..HW+6 between the decoded
+    diamond's stream at mean springs (or neaps) and the full harmonic
+    prediction at the station averaged over the mean-spring (neap) tides."""
+    fd = math.radians(cur["current"]["flood_direction"])
+    rates = np.array([e["rates"] for e in cur[which]]).mean(axis=0)
+    table = back["sp"] if which == "spring" else back["np"]
+    worst = 0.0
+    for k in range(13):
+        d = math.radians(back["dir"][k])
+        de = table[k] * math.sin(d) - rates[k] * math.sin(fd)
+        dn = table[k] * math.cos(d) - rates[k] * math.cos(fd)
+        worst = max(worst, math.hypot(de, dn))
+    return worst
+
+
+# ---------------------------------------------------------------- charts
+
+
+def merc(lat):
+    s = math.sin(math.radians(lat))
+    return 0.5 * math.log((1 + s) / (1 - s))
+
+
+def inv_merc(y):
+    return math.degrees(math.atan(math.sinh(y)))
+
+
+def chart_geometry(c):
+    """Fixes the image size and the exact south edge so the image height is a
+    whole number of pixels."""
+    width = c["width"]
+    px_per_rad = width / math.radians(c["east"] - c["west"])
+    height = round((merc(c["north"]) - merc(c["south"])) * px_per_rad)
+    south = inv_merc(merc(c["north"]) - height / px_per_rad)
+    return width, height, south
+
+
+def gmt(args, out=None, cwd=None):
+    if out:
+        with open(out, "ab") as f:
+            subprocess.run(["gmt"] + args, check=True, stdout=f, cwd=cwd)
+    else:
+        subprocess.run(["gmt"] + args, check=True, cwd=cwd)
+
+
+LAND = "245/228/178"
+WATER = "205/228/246"
+
+
+def gmt_setup(work, w_in, h_in, font_pt):
+    gmt(["gmtset", f"PS_MEDIA=Custom_{w_in}ix{h_in}i", "MAP_ORIGIN_X=0i", "MAP_ORIGIN_Y=0i",
+         "PROJ_ELLIPSOID=Sphere", "MAP_FRAME_TYPE=inside", "PS_PAGE_ORIENTATION=portrait",
+         f"FONT_ANNOT_PRIMARY={font_pt}p,Helvetica,black", "MAP_FRAME_PEN=1.5p,black",
+         "MAP_GRID_PEN_PRIMARY=0.35p,110/110/110", "MAP_TICK_PEN_PRIMARY=0.75p,black",
+         "FORMAT_GEO_MAP=ddd:mmF", "MAP_ANNOT_OFFSET_PRIMARY=4p",
+         "PS_CHAR_ENCODING=ISOLatin1+"], cwd=work)
+
+
+def render_chart(c, work):
+    width, height, south = chart_geometry(c)
+    w_in = width / PIXEL_DPI
+    h_in = height / PIXEL_DPI
+    region = f"-R{c['west']}/{c['east']}/{south}/{c['north']}"
+    proj = f"-JM{w_in}i"
+    gmt_setup(work, w_in, h_in, c["font"])
+    ps = os.path.join(work, "chart.ps")
+    if os.path.exists(ps):
+        os.remove(ps)
+    gmt(["pscoast", region, proj, f"-D{c.get('resolution', 'f')}", "-A0/0/1", f"-G{LAND}", f"-S{WATER}",
+         "-W1/0.6p,40/40/40", "-W2/0.4p,40/40/40", "-K"], ps, work)
+    for line in c.get("waterways", []):
+        # Waterways too narrow for the coastline data, drawn in water colour
+        # along their charted course, with the coastline pen either side.
+        pts = os.path.join(work, "waterway.txt")
+        with open(pts, "w") as f:
+            f.write("\n".join(f"{lon} {lat}" for lat, lon in line["points"]) + "\n")
+        width_px = line["width_m"] / metres_per_pixel(c, south)
+        width_pt = max(2.0, width_px) * 72 / PIXEL_DPI
+        gmt(["psxy", region, proj, pts, f"-W{width_pt + 1.0:.2f}p,40/40/40", "-O", "-K"], ps, work)
+        gmt(["psxy", region, proj, pts, f"-W{width_pt:.2f}p,{WATER}", "-O", "-K"], ps, work)
+    gmt(["psbasemap", region, proj, f"-Bxa{c['annot']}f{c['tick']}g{c['annot']}",
+         f"-Bya{c['annot']}f{c['tick']}g{c['annot']}", "-BWSen", "-O", "-K"], ps, work)
+    labels = os.path.join(work, "labels.txt")
+    with open(labels, "w", encoding="latin-1") as f:
+        for lon, lat, size, style, text in c["labels"]:
+            colour = "20/60/140" if style == "sea" else "70/50/20"
+            font = "Helvetica-Oblique" if style == "sea" else "Helvetica-Bold"
+            f.write(f"{lon} {lat} {size}p,{font},{colour} {text}\n")
+    gmt(["pstext", region, proj, labels, "-F+f+jCM", "-O", "-K"], ps, work)
+    # Title block in the chart's empty corner, laid out in page inches.
+    page = [f"-R0/{w_in}/0/{h_in}", f"-JX{w_in}i/{h_in}i"]
+    size = c["font"] + 2
+    line_in = size * 1.45 / 72
+    box_w = max(len(t) * (size + (4 if k == 0 else 0)) * 0.56 / 72
+                for k, t in enumerate(c["title"])) + 0.35
+    box_h = line_in * len(c["title"]) + 0.25
+    corner = c["title_corner"]
+    x0 = 0.3 if corner[1] == "L" else w_in - 0.3 - box_w
+    y0 = 0.3 if corner[0] == "B" else h_in - 0.3 - box_h
+    box = os.path.join(work, "box.txt")
+    with open(box, "w") as f:
+        f.write(f"{x0} {y0}\n{x0 + box_w} {y0}\n{x0 + box_w} {y0 + box_h}\n{x0} {y0 + box_h}\n")
+    gmt(["psxy", box, *page, "-Gwhite", "-W1.2p,black", "-L", "-O", "-K"], ps, work)
+    lines = os.path.join(work, "title.txt")
+    with open(lines, "w", encoding="latin-1") as f:
+        for k, text in enumerate(c["title"]):
+            font = f"{size + 4}p,Helvetica-Bold" if k == 0 else f"{size}p,Helvetica"
+            y = y0 + box_h - 0.12 - line_in * (k + 0.5) - (0.05 if k else 0)
+            f.write(f"{x0 + 0.15} {y} {font},black {text}\n")
+    gmt(["pstext", lines, *page, "-F+f+jLM", "-O"], ps, work)
+    gmt(["psconvert", ps, "-Tg", f"-E{PIXEL_DPI}", "-Fchart"], cwd=work)
+    img = Image.open(os.path.join(work, "chart.png")).convert("RGB")
+    check(img.size == (width, height), f"chart {c['number']}: image {img.size} is {width} x {height}")
+    return img, width, height, south
+
+
+def marker_pixel(c, south, lat, lon, work):
+    """Draws one dot at a position with the chart's projection and returns
+    the centre of the drawn pixels (column, row)."""
+    width, height, _ = chart_geometry(c)
+    w_in, h_in = width / PIXEL_DPI, height / PIXEL_DPI
+    gmt_setup(work, w_in, h_in, c["font"])
+    ps = os.path.join(work, "marker.ps")
+    if os.path.exists(ps):
+        os.remove(ps)
+    pt = os.path.join(work, "pt.txt")
+    with open(pt, "w") as f:
+        f.write(f"{lon} {lat}\n")
+    gmt(["psxy", pt, f"-R{c['west']}/{c['east']}/{south}/{c['north']}", f"-JM{w_in}i",
+         "-Sc0.12i", "-Gred"], ps, work)
+    gmt(["psconvert", ps, "-Tg", f"-E{PIXEL_DPI}", "-Fmarker"], cwd=work)
+    a = np.asarray(Image.open(os.path.join(work, "marker.png")).convert("RGB")).astype(int)
+    red = (a[:, :, 0] > 200) & (a[:, :, 1] < 80) & (a[:, :, 2] < 80)
+    rows, cols = np.nonzero(red)
+    return cols.mean(), rows.mean()
+
+
+def calibrated_pixel(row, lat, lon):
+    """Pixel of a position by the chart table's calibration, as the program
+    computes it (linear in longitude, linear in the Mercator ordinate)."""
+    up, lo = merc(row["UpperLat"]), merc(row["LowerLat"])
+    x = row["LeftPixels"] + (lon - row["LeftLon"]) * (row["RightPixels"] - row["LeftPixels"]) / (
+        row["rightLon"] - row["LeftLon"])
+    y = row["UpperPixels"] + (up - merc(lat)) * (row["LowerPixels"] - row["UpperPixels"]) / (up - lo)
+    return x, y
+
+
+def metres_per_pixel(c, south):
+    width, _, _ = chart_geometry(c)
+    mid = (c["north"] + south) / 2
+    return math.radians(c["east"] - c["west"]) * 6371000 * math.cos(math.radians(mid)) / width
+
+
+def scale_denominator(c, south):
+    d = metres_per_pixel(c, south) / 0.00028  # a screen pixel of 0.28 mm
+    mag = 10 ** (len(str(int(d))) - 2)
+    return float(round(d / mag) * mag)
+
+
+def save_chart_files(img, number, charts_dir):
+    pal = img.quantize(colors=48, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
+    l55 = os.path.join(charts_dir, number + ".l55")
+    pal.save(l55, format="PNG", optimize=True)
+    thumb = img.copy()
+    thumb.thumbnail((480, 480), Image.Resampling.LANCZOS)
+    tif = os.path.join(charts_dir, number + ".tif")
+    thumb.quantize(colors=64, method=Image.Quantize.MEDIANCUT).save(
+        tif, format="TIFF", compression="tiff_deflate")
+    back = Image.open(l55)
+    check(back.format == "PNG" and back.size == img.size,
+          f"{number}.l55 is a PNG of {img.size[0]} x {img.size[1]} ({os.path.getsize(l55) // 1024} KB)")
+    check(Image.open(tif).format == "TIFF", f"{number}.tif preview opens ({os.path.getsize(tif) // 1024} KB)")
+
+
+# ---------------------------------------------------------------- chart database
+
+CHART_COLUMNS = [
+    ("iD", "INTEGER"), ("chartName", "TEXT"), ("chartNumber", "TEXT"), ("chartScale", "REAL"),
+    ("rank", "INTEGER"), ("TSArea", "TEXT"), ("issueDate", "REAL"),
+    ("UpperLat", "REAL"), ("UpperPixels", "REAL"), ("LowerLat", "REAL"), ("LowerPixels", "REAL"),
+    ("LeftLon", "REAL"), ("LeftPixels", "REAL"), ("rightLon", "REAL"), ("RightPixels", "REAL"),
+]
+HOUR_SUFFIX = ["M6", "M5", "M4", "M3", "M2", "M1", "0", "p1", "p2", "p3", "p4", "p5", "p6"]
+DIR_COLS = ["dir" + s for s in HOUR_SUFFIX]
+SP_COLS = ["spM6", "spM5", "spM4", "spM3", "spM2", "spM1", "sp0",
+           "spP1", "spP2", "spP3", "spP4", "spP5", "spP6"]
+NP_COLS = ["npm6", "npm5", "npm4", "npm3", "npm2", "npm1", "np0",
+           "npP1", "npP2", "npP3", "npP4", "npP5", "npP6"]
+DIAMOND_COLUMNS = ["chartNumber", "DiaRef", "lat", "Lon", "RefPort", "NPRange", "SPRange"]
+
+VESSEL_TYPES = [(1, "Unknown", 0), (2, "Cargo vessel", 1), (3, "Fishing vessel", 2),
+                (4, "Yacht", 3), (5, "Tug", 4), (6, "Barge", 5), (7, "Warship", 6)]
+
+
+def write_chart_db(path, charts, diamonds, wrecks):
+    if os.path.exists(path):
+        os.remove(path)
+    db = sqlite3.connect(path)
+    db.execute("CREATE TABLE charts (" + ", ".join(f"{n} {t}" for n, t in CHART_COLUMNS) + ")")
+    for row in charts:
+        db.execute(f"INSERT INTO charts VALUES ({', '.join('?' * len(CHART_COLUMNS))})",
+                   [row[n] for n, _ in CHART_COLUMNS])
+    cols = DIAMOND_COLUMNS + [c for trio in zip(DIR_COLS, SP_COLS, NP_COLS) for c in trio]
+    db.execute("CREATE TABLE diamonds (iD INTEGER PRIMARY KEY, " + ", ".join(f"{c} REAL" for c in cols)
+               + ", StationId TEXT, StationName TEXT)")
+    for i, d in enumerate(diamonds, start=1):
+        vals = [d["chartNumber"], d["DiaRef"], d["lat"], d["Lon"], d["RefPort"], d["Nprange"], d["Sprange"]]
+        for k in range(13):
+            vals += [d["dir"][k], d["sp"][k], d["np"][k]]
+        vals = [f32(v) for v in vals]
+        db.execute(f"INSERT INTO diamonds VALUES ({', '.join('?' * (len(cols) + 3))})",
+                   [i] + vals + [d["stationId"], d["stationName"]])
+    db.execute("""CREATE TABLE wrecks (iD INTEGER PRIMARY KEY, wreck_id TEXT, Name TEXT,
+                  latitude REAL, longitude REAL, wreck_category INTEGER, obstruction_category INTEGER,
+                  status INTEGER, classification INTEGER, depth REAL, vessel_type INTEGER, notes TEXT)""")
+    for w in wrecks:
+        db.execute("INSERT INTO wrecks VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", w)
+    db.execute("CREATE TABLE vesseltypes (iD INTEGER PRIMARY KEY, description TEXT, type INTEGER)")
+    db.executemany("INSERT INTO vesseltypes VALUES (?,?,?)", VESSEL_TYPES)
+    db.commit()
+    db.close()
+
+
+def check_chart_db(path, charts, diamonds, l25_path):
+    db = sqlite3.connect(path)
+    db.row_factory = sqlite3.Row
+    rows = db.execute("SELECT * FROM charts").fetchall()
+    check(len(rows) == len(charts), f"{os.path.basename(path)}: {len(rows)} charts")
+    for r in rows:
+        assert r["RightPixels"] != r["LeftPixels"] and r["LowerPixels"] != r["UpperPixels"]
+        assert -32768 <= r["iD"] <= 32767 and 0 < r["rank"] < 100
+    drows = db.execute("SELECT * FROM diamonds").fetchall()
+    check(len(drows) == len(diamonds), f"{os.path.basename(path)}: {len(drows)} diamonds")
+    raw = open(l25_path, "rb").read() if l25_path else b""
+    if l25_path:
+        check(len(raw) == 196 * len(drows), f"{os.path.basename(l25_path)}: {len(drows)} records of 196 bytes")
+    for i, r in enumerate(drows):
+        back = records.unpack_diamond(raw[196 * i:196 * (i + 1)])
+        assert back["table0"] == (0.0, 0.0, 0.0)
+        assert back["chartNumber"] == r["chartNumber"] and back["DiaRef"] == r["DiaRef"]
+        assert back["RefPort"] == r["RefPort"] and back["lat"] == f32(r["lat"]) and back["Lon"] == f32(r["Lon"])
+        assert back["Sprange"] == r["SPRange"] and back["Nprange"] == r["NPRange"]
+        assert back["Sprange"] != back["Nprange"]
+        for k in range(13):
+            assert back["dir"][k] == r[DIR_COLS[k]]
+            assert back["sp"][k] == r[SP_COLS[k]] and back["np"][k] == r[NP_COLS[k]]
+    if drows:
+        check(True, f"{os.path.basename(l25_path)} and the diamonds table hold the same values")
+    w = db.execute("SELECT * FROM wrecks WHERE (((wrecks.status)<>505 And (wrecks.status)<>506))").fetchall()
+    check(len(w) > 0, f"{os.path.basename(path)}: wreck statement finds {len(w)} rows")
+    v = db.execute("SELECT * FROM vesseltypes").fetchall()
+    check(len(v) == len(VESSEL_TYPES), f"{os.path.basename(path)}: {len(v)} vessel types")
+    db.close()
+
+
+def at_sea(points):
+    """True for each (lon, lat) that GSHHG puts in water."""
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        for lon, lat in points:
+            f.write(f"{lon} {lat}\n")
+        name = f.name
+    out = subprocess.run(["gmt", "gmtselect", name, "-Df", "-Nk/s", "-R-180/180/-80/80"],
+                         check=True, capture_output=True, text=True,
+                         cwd=os.path.dirname(name)).stdout
+    os.remove(name)
+    kept = {tuple(round(float(x), 5) for x in line.split()[:2]) for line in out.splitlines() if line.strip()}
+    return [(round(lon, 5), round(lat, 5)) in kept for lon, lat in points]
+
+
+def sample_wrecks(entries):
+    ok = at_sea([(lon, lat) for _, lat, lon, *_ in entries])
+    check(all(ok), f"{len(entries)} sample wreck positions lie at sea")
+    rows = []
+    for i, (name, lat, lon, wcat, ocat, status, depth) in enumerate(entries, start=1):
+        rows.append((i, f"SAMPLE-{i:03d}", name, lat, lon, wcat, ocat, status, 1, depth, 1,
+                     "Sample entry made up for demonstration; not a real wreck or obstruction"))
+    return rows
+
+
+# ---------------------------------------------------------------- polars
+
+
+def polar_speed(angle, wind, hull, upwind_min=32.0):
+    if wind <= 0:
+        return 0.0
+    if angle < upwind_min:
+        a_factor = 0.25
+    else:
+        # rises steeply off the wind, best on a beam reach, eases downwind
+        x = math.radians(angle)
+        a_factor = 0.62 + 0.45 * math.sin(x) ** 1.5 - 0.10 * max(0.0, math.cos(x)) \
+            - 0.12 * max(0.0, -math.cos(x)) ** 2
+        a_factor *= min(1.0, (angle - upwind_min + 8) / 20.0)
+    w_factor = math.tanh(wind / 9.0) * (1.0 + 0.04 * max(0.0, wind - 16) / 14.0)
+    return round(hull * a_factor * w_factor, 2)
+
+
+POLAR_FIELDS = ["Wind0kn", "wind2kn", "wind4kn", "wind6kn", "wind8kn", "wind10kn", "Wind12kn",
+                "wind14kn", "wind16kn", "wind18kn", "wind20kn", "Wind22kn", "Wind24kn",
+                "Wind26kn", "Wind28kn", "Wind30kn"]
+POLAR_BOATS = [("Cruiser32", 7.0, 32.0), ("Cruiser32Reefed", 6.4, 36.0), ("Racer36", 8.0, 30.0)]
+
+
+def write_polars(path):
+    if os.path.exists(path):
+        os.remove(path)
+    db = sqlite3.connect(path)
+    db.execute("CREATE TABLE SetUps (SetUp TEXT)")
+    for name, hull, upwind in POLAR_BOATS:
+        db.execute("INSERT INTO SetUps VALUES (?)", (name,))
+        db.execute(f'CREATE TABLE "{name}" (windangle INTEGER, '
+                   + ", ".join(f"{f} REAL" for f in POLAR_FIELDS) + ")")
+        for angle in range(30, 181, 5):
+            speeds = [polar_speed(angle, 1.0 if i == 0 else 2 * i, hull, upwind)
+                      for i in range(len(POLAR_FIELDS))]
+            db.execute(f'INSERT INTO "{name}" VALUES ({", ".join("?" * (1 + len(speeds)))})',
+                       [angle] + speeds)
+    db.commit()
+    db.close()
+    db = sqlite3.connect(path)
+    setups = [r[0] for r in db.execute("SELECT * FROM SetUps")]
+    check(setups == [b[0] for b in POLAR_BOATS], f"Polars.mdb: set-ups {setups}")
+    for s in setups:
+        rows = db.execute(f'SELECT * FROM "{s.strip()}"').fetchall()
+        assert [r[0] for r in rows] == list(range(30, 181, 5))
+        assert all(v is not None and v >= 0 for r in rows for v in r[1:])
+        assert all(v > 0 for r in rows for v in r[2:])
+    check(True, "Polars.mdb: 31 rows of 30..180 degrees per set-up, every speed cell filled")
+    db.close()
+
+
+# ---------------------------------------------------------------- areas
+
+SAMPLE_LABELS = [
+    (-70.84, 41.62, 20, "sea", "BUZZARDS BAY"), (-70.72, 41.415, 18, "sea", "VINEYARD SOUND"),
+    (-70.27, 41.47, 22, "sea", "NANTUCKET SOUND"), (-70.62, 41.40, 16, "land", "Martha's Vineyard"),
+    (-70.07, 41.275, 16, "land", "Nantucket"), (-70.35, 41.70, 18, "land", "CAPE COD"),
+    (-70.97, 41.43, 12, "land", "Elizabeth Islands"), (-71.27, 41.60, 12, "sea", "Narragansett Bay"),
+    (-70.40, 41.31, 14, "sea", "Muskeget Channel"), (-69.99, 41.50, 12, "sea", "Pollock Rip"),
+    (-70.545, 41.793, 12, "land", "Cape Cod Canal"), (-70.93, 41.67, 12, "land", "New Bedford"),
+    (-70.67, 41.545, 12, "land", "Woods Hole"), (-70.29, 41.67, 12, "land", "Hyannis"),
+    (-71.31, 41.49, 12, "land", "Newport"), (-70.61, 41.30, 14, "sea", "ATLANTIC OCEAN"),
+]
+CHANNEL_LABELS = [
+    (-2.2, 50.05, 30, "sea", "ENGLISH CHANNEL"), (-1.2, 51.2, 22, "land", "ENGLAND"),
+    (-1.0, 48.7, 22, "land", "FRANCE"), (1.32, 51.16, 14, "land", "Dover"),
+    (1.86, 50.92, 14, "land", "Calais"), (-1.63, 49.60, 14, "land", "Cherbourg"),
+    (-4.19, 50.42, 14, "land", "Plymouth"), (-1.25, 50.93, 14, "land", "Southampton"),
+    (-2.35, 49.17, 14, "land", "Jersey"), (-2.85, 49.45, 14, "land", "Guernsey"),
+    (0.20, 49.43, 14, "land", "Le Havre"), (-2.02, 48.58, 14, "land", "St Malo"),
+    (-4.45, 48.33, 14, "land", "Brest"), (-1.40, 50.66, 12, "land", "Isle of Wight"),
+    (1.2, 50.4, 16, "sea", "Dover Strait approaches"), (-5.3, 49.6, 16, "sea", "Western Approaches"),
+]
+# The Cape Cod Canal, which the coastline data closes, along the NOAA current
+# stations in it from Buzzards Bay to Cape Cod Bay.
+CAPE_COD_CANAL = {"width_m": 150.0, "points": [
+    (41.7160, -70.6470), (41.7239, -70.6394), (41.7375, -70.6249), (41.7427, -70.6142),
+    (41.7550, -70.5900), (41.7665, -70.5670), (41.7762, -70.5433), (41.7770, -70.5200),
+    (41.7755, -70.4993), (41.7740, -70.4850)]}
+TITLE_SUFFIX = ["Mercator projection, WGS 84, degrees and minutes",
+                "Coastline: GSHHG 2.3.7 full resolution (LGPL), drawn with GMT 6",
+                "SAMPLE CHART FOR THE QUORVEL PROGRAM - NOT FOR NAVIGATION"]
+
+SAMPLE_CHARTS = [
+    dict(number="N11-0", waterways=[CAPE_COD_CANAL], name="Sample Outline - Buzzards Bay to Nantucket Sound", rank=1,
+         west=-71.45, east=-69.85, north=41.85, south=41.20, width=3000, annot="10m", tick="1m",
+         font=12, title_just="TL", title_corner="TL", title_offset="0.25i/-0.25i", title_width=6.2,
+         labels=SAMPLE_LABELS),
+    dict(number="1101", waterways=[CAPE_COD_CANAL], name="Buzzards Bay and Cape Cod Canal", rank=2, west=-71.12, east=-70.47, north=41.80,
+         south=41.40, width=3000, annot="5m", tick="1m", font=13, title_just="BR",
+         title_corner="BR", title_offset="-0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
+    dict(number="1102", waterways=[CAPE_COD_CANAL], name="Vineyard Sound", rank=2, west=-70.98, east=-70.42, north=41.58,
+         south=41.30, width=3400, annot="5m", tick="1m", font=13, title_just="BL",
+         title_corner="BL", title_offset="0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
+    dict(number="1103", waterways=[CAPE_COD_CANAL], name="Nantucket Sound approaches", rank=2, west=-70.48, east=-69.88,
+         north=41.72, south=41.22, width=3000, annot="5m", tick="1m", font=13, title_just="TL",
+         title_corner="TL", title_offset="0.25i/-0.25i", title_width=5.6, labels=SAMPLE_LABELS),
+]
+CHANNEL_CHARTS = [
+    dict(number="C10-0", name="English Channel", rank=1, west=-6.2, east=2.6, north=51.40,
+         south=47.95, width=3600, annot="1d", tick="10m", font=12, title_just="BL",
+         title_corner="BL", title_offset="0.25i/0.25i", title_width=6.2, labels=CHANNEL_LABELS),
+]
+
+SAMPLE_WRECKS = [
+    ("SAMPLE wreck, Vineyard Sound", 41.415, -70.79, 1, 0, 501, 9.0),
+    ("SAMPLE wreck, Buzzards Bay", 41.585, -70.84, 1, 0, 501, 7.5),
+    ("SAMPLE obstruction, Nantucket Sound", 41.46, -70.25, 0, 3, 501, 4.0),
+    ("SAMPLE lifted wreck, Muskeget Channel", 41.36, -70.33, 1, 0, 506, 12.0),
+]
+CHANNEL_WRECKS = [
+    ("SAMPLE wreck, mid-Channel", 50.20, -1.00, 1, 0, 501, 45.0),
+    ("SAMPLE wreck, Lyme Bay", 50.45, -3.00, 1, 0, 501, 30.0),
+    ("SAMPLE obstruction, Dover Strait", 50.95, 1.45, 0, 3, 501, 18.0),
+    ("SAMPLE dead wreck, Baie de Seine", 49.60, -0.60, 1, 0, 505, 25.0),
+]
+
+
+def build_charts(area, charts, ts_area, charts_dir, known):
+    rows = []
+    work = tempfile.mkdtemp(prefix="quorvel-gmt-")
+    try:
+        for i, c in enumerate(charts, start=1):
+            c = dict(c)
+            c["title"] = [f"{c['number']}  {c['name']}"] + TITLE_SUFFIX
+            img, width, height, south = render_chart(c, work)
+            row = {
+                "iD": i, "chartName": c["name"], "chartNumber": c["number"],
+                "chartScale": scale_denominator(c, south), "rank": c["rank"], "TSArea": ts_area,
+                "issueDate": ISSUE_DATE,
+                # The edges of the image in pixel-centre coordinates: pixel k
+                # is centred on k, so the left edge is -0.5 and a position
+                # rounds to the pixel that holds it.
+                "UpperLat": c["north"], "UpperPixels": -0.5, "LowerLat": south,
+                "LowerPixels": height - 0.5, "LeftLon": c["west"], "LeftPixels": -0.5,
+                "rightLon": c["east"], "RightPixels": width - 0.5,
+            }
+            # A known station must fall on the pixel the calibration gives,
+            # with the calibration read back as the program holds it (4-byte reals).
+            stored = {k: (f32(v) if isinstance(v, float) else v) for k, v in row.items()}
+            inside = [k for k in known if c["west"] < k[2] < c["east"] and south < k[1] < c["north"]]
+            check(bool(inside), f"chart {c['number']}: has a known station inside")
+            name, lat, lon = inside[0]
+            mx, my = marker_pixel(c, south, lat, lon, work)
+            x, y = calibrated_pixel(stored, lat, lon)
+            err = math.hypot(mx - x, my - y)
+            check(err <= 0.5, f"chart {c['number']}: {name} drawn at pixel ({mx:.1f}, {my:.1f}), "
+                  f"calibration gives ({x:.1f}, {y:.1f}), off by {err:.2f} px")
+            save_chart_files(img, c["number"], charts_dir)
+            rows.append(row)
+    finally:
+        shutil.rmtree(work)
+    return rows
+
+
+def chart_number_of(lat, lon, chart_rows):
+    best = None
+    for r in chart_rows:
+        if r["rank"] >= 2 and r["LeftLon"] < lon < r["rightLon"] and r["LowerLat"] < lat < r["UpperLat"]:
+            area = (r["rightLon"] - r["LeftLon"]) * (r["UpperLat"] - r["LowerLat"])
+            if best is None or area < best[0]:
+                best = (area, r)
+    return float(best[1]["chartNumber"]) if best else 1100.0
+
+
+def port_names(stations):
+    overrides = {"noaa/8447930": "Woods Hole"}
+    counts = {}
+    for s in stations:
+        counts[s["name"]] = counts.get(s["name"], 0) + 1
+    names = {}
+    for s in stations:
+        n = overrides.get(s["id"], s["name"])
+        if counts[s["name"]] > 1 and s["id"] not in overrides:
+            n = f"{s['name']} {s['source']['id']}"
+        names[s["id"]] = n[:31]
+    return names
+
+
+def main():
+    src = json.load(open(os.path.join(BUILD, "neaps.json")))
+    charts_dir = os.path.join(DATA, "Charts")
+    ts_dir = os.path.join(DATA, "TS")
+    harm_dir = os.path.join(DATA, "HarmTS")
+    for d in (charts_dir, ts_dir, harm_dir):
+        os.makedirs(d, exist_ok=True)
+
+    # ---- Sample Outline tide-height ports (all NOAA tide reference stations)
+    tide = src["sampleTide"]
+    names = port_names(tide)
+    tide = sorted(tide, key=lambda s: names[s["id"]].lower())
+    ports = [port_record(i, names[s["id"]], s, SAMPLE_ZONE_HOURS, "L", "MLLW")
+             for i, s in enumerate(tide, start=1)]
+    path = os.path.join(ts_dir, SAMPLE_PORT_FILE)
+    write_records(path, [records.pack_port(p) for p in ports])
+    check_port_file(path, ports)
+    main_port = next(p for p, s in zip(ports, tide) if s["id"] == MAIN_PORT_ID)
+    print(f"  main port: {SAMPLE_PORT_FILE} record {main_port['PortNo']} {main_port['PortName']}")
+
+    # ---- reference ports
+    by_id = {s["id"]: s for s in src["sampleTide"]}
+    ref_ports = []
+    ref_number = {}
+    for i, r in enumerate(src["refPorts"], start=1):
+        s = by_id[r["id"]]
+        ref_ports.append(port_record(i, names[s["id"]], s, SAMPLE_ZONE_HOURS, "L", "MLLW"))
+        ref_number[r["id"]] = i
+    for path in (os.path.join(DATA, "Refports.hc"), os.path.join(ts_dir, "Refports.hc")):
+        write_records(path, [records.pack_port(p) for p in ref_ports])
+        check_port_file(path, ref_ports)
+
+    # The tide engine's simplified prediction from the written constants must
+    # agree with the full prediction at the reference ports.
+    for r, p in zip(src["refPorts"], ref_ports):
+        engine.check_against_full(p, r, SAMPLE_ZONE_HOURS, check)
+
+    # ---- Channel ports
+    ch, notes = channel_ports(src["channelTide"])
+    uk = sorted([x for x in ch if x[0]["country"] == "GB"], key=lambda x: x[0]["lon"])
+    fr = sorted([x for x in ch if x[0]["country"] != "GB"], key=lambda x: -x[0]["lon"])
+    ch_ports = [port_record(i, name, st, 0.0, "L" if st["country"] == "GB" else "K", "LAT")
+                for i, (st, name) in enumerate(uk + fr, start=1)]
+    path = os.path.join(ts_dir, CHANNEL_PORT_FILE)
+    write_records(path, [records.pack_port(p) for p in ch_ports])
+    check_port_file(path, ch_ports)
+    check(any(p["PortName"] == "Dover" for p in ch_ports), "UK.hc holds Dover")
+
+    # ---- charts of both areas
+    known_sample = [(names[s["id"]], s["lat"], s["lon"]) for s in tide
+                    if s["id"] in ("noaa/8447930", "noaa/8447636", "noaa/8448558", "noaa/8447605")]
+    sample_rows = build_charts(SAMPLE_AREA, SAMPLE_CHARTS, SAMPLE_AREA, charts_dir, known_sample)
+    known_channel = [(name, st["lat"], st["lon"]) for st, name in ch if name == "Dover"]
+    channel_rows = build_charts(CHANNEL_AREA, CHANNEL_CHARTS, "", charts_dir, known_channel)
+
+    # ---- diamonds
+    diamonds = []
+    per_chart = {}
+    refs = {r["id"]: r for r in src["refPorts"]}
+    currents = sorted(src["currents"], key=lambda c: (-c["lat"], c["lon"]))
+    for cur in currents:
+        ref = refs[cur["refPortId"]]
+        sprange, nprange = f32(ref["springRange"]), f32(ref["neapRange"])
+        table = diamond_tables(cur)
+        chart = chart_number_of(cur["lat"], cur["lon"], sample_rows)
+        per_chart[chart] = per_chart.get(chart, 0) + 1
+        diamonds.append({
+            "chartNumber": chart, "DiaRef": float(per_chart[chart]),
+            "RefPort": float(ref_number[ref["id"]]), "Sprange": sprange, "Nprange": nprange,
+            "lat": cur["lat"], "Lon": cur["lon"], "dir": table[0], "sp": table[1], "np": table[2],
+            "stationId": cur["id"], "stationName": cur["name"],
+        })
+    l25 = os.path.join(ts_dir, SAMPLE_AREA + ".l25")
+    write_records(l25, [records.pack_diamond(d) for d in diamonds])
+    raw = open(l25, "rb").read()
+    worst_spring = worst_neap = 0.0
+    for i, (cur, d) in enumerate(zip(currents, diamonds)):
+        back = records.unpack_diamond(raw[196 * i:196 * (i + 1)])
+        ws = diamond_reproduces(back, cur, "spring")
+        wn = diamond_reproduces(back, cur, "neap")
+        scatter = diamond_scatter(cur, (back["dir"], back["sp"], back["np"]), d["Sprange"], d["Nprange"])
+        peak = max(back["sp"])
+        print(f"  {int(d['chartNumber'])}-{int(d['DiaRef'])} {cur['id'] + ' ' + cur['name']:44.44s} "
+              f"ref {int(d['RefPort'])}: springs {len(cur['spring'])} tides, neaps {len(cur['neap'])}; "
+              f"table vs prediction {ws:.3f}/{wn:.3f} kn; single spring tides RMS {scatter.max():.2f} kn "
+              f"(peak {peak:.1f} kn)")
+        check(ws <= 0.2 and wn <= 0.2, f"diamond {int(d['chartNumber'])}-{int(d['DiaRef'])} read back from "
+              f"the .l25 file gives the full prediction at mean springs and neaps within 0.2 kn at every "
+              f"hour HW-6..HW+6")
+        check(scatter.max() <= 0.15 * peak + 0.1, f"diamond {int(d['chartNumber'])}-{int(d['DiaRef'])}: "
+              f"single mean-spring tides stray at most 15% of the peak rate from the table")
+        worst_spring, worst_neap = max(worst_spring, ws), max(worst_neap, wn)
+    check(len(diamonds) >= 10, f"{len(diamonds)} diamonds, worst difference {worst_spring:.3f} kn at springs, "
+          f"{worst_neap:.3f} kn at neaps")
+
+    # ---- harmonic stream model
+    streams = []
+    for cur in src["currents"]:
+        cs = consts(cur)
+        fd = math.radians(cur["current"]["flood_direction"])
+        se, sn = math.sin(fd), math.cos(fd)
+        entry = {"label": f"{cur['source']['id']} {cur['name']}", "lat": cur["lat"], "lon": cur["lon"],
+                 "zoneHours": SAMPLE_ZONE_HOURS, "meanEast": cur["current"]["mean_flow"] * se,
+                 "meanNorth": cur["current"]["mean_flow"] * sn, "constituents": {}}
+        for n in records.STREAM_CONSTITUENTS:
+            a, g = const(cs, n)
+            g = zone_phase(g, n, SAMPLE_ZONE_HOURS)
+            entry["constituents"][n] = {
+                "ampEast": abs(a * se), "phaseEast": g if se >= 0 else norm360(g + 180),
+                "ampNorth": abs(a * sn), "phaseNorth": g if sn >= 0 else norm360(g + 180)}
+        streams.append(entry)
+    l27 = os.path.join(harm_dir, SAMPLE_AREA + ".l27")
+    write_records(l27, [records.pack_stream(s) for s in streams])
+    raw = open(l27, "rb").read()
+    check(len(raw) == 156 * len(streams), f"{SAMPLE_AREA}.l27: {len(streams)} records of 156 bytes")
+    for i, s in enumerate(streams):
+        back = records.unpack_stream(raw[156 * i:156 * (i + 1)])
+        assert back["label"] == s["label"][:24].rstrip(" ") and back["lat"] == f32(s["lat"])
+        for n in records.STREAM_CONSTITUENTS:
+            for k, v in s["constituents"][n].items():
+                assert back["constituents"][n][k] == f32(v)
+    engine.check_stream_model(raw, src["currents"], check)
+
+    # ---- chart databases
+    wrecks = sample_wrecks(SAMPLE_WRECKS)
+    db = os.path.join(charts_dir, SAMPLE_AREA + ".l35")
+    write_chart_db(db, sample_rows, diamonds, wrecks)
+    check_chart_db(db, sample_rows, diamonds, l25)
+    db = os.path.join(charts_dir, CHANNEL_AREA + ".l35")
+    write_chart_db(db, channel_rows, [], sample_wrecks(CHANNEL_WRECKS))
+    check_chart_db(db, channel_rows, [], None)
+
+    # ---- polars
+    write_polars(os.path.join(DATA, "Polars.mdb"))
+
+    total = 0
+    for root, _, files in os.walk(DATA):
+        total += sum(os.path.getsize(os.path.join(root, f)) for f in files)
+    check(total < 30 * 1024 * 1024, f"data/ holds {total / 1048576:.1f} MB")
+    summary = {
+        "mainPort": {"file": SAMPLE_PORT_FILE, "number": int(main_port["PortNo"]),
+                     "name": main_port["PortName"]},
+        "refPorts": [p["PortName"] for p in ref_ports],
+        "diamonds": len(diamonds), "channelNotes": notes,
+        "channelPorts": [p["PortName"] for p in ch_ports],
+        "checks": [w for _, w in CHECKS],
+    }
+    with open(os.path.join(BUILD, "summary.json"), "w") as f:
+        json.dump(summary, f, indent=1)
+    print(f"{len(CHECKS)} checks passed")
+
+
+if __name__ == "__main__":
+    main()
