@@ -21,9 +21,9 @@ bool HarmonicModelLoaded = false;
 namespace {
 
 constexpr double kDegToRad = 0.017453293;
-// Degrees per hour: M2, S2, N2, K1, O1, M4.
-constexpr std::array<double, kModelConstituents> kSpeeds{28.9841042, 30.0, 28.4397295, 15.0410686, 13.9430356,
-                                                         57.9682084};
+// Degrees per hour: M2, S2, N2, K1, O1, M4, M6.
+constexpr std::array<double, kModelConstituents> kSpeeds{28.9841042, 30.0,       28.4397295, 15.0410686,
+                                                         13.9430356, 57.9682084, 86.9523127};
 
 struct Argument {
     double v0u = 0;  // V0 + u, degrees
@@ -46,7 +46,8 @@ std::array<Argument, kModelConstituents> Arguments(int dayOfYear, int year)
         else if (m.name == QLatin1String("O1"))
             out[4] = a;
     }
-    out[5] = {2.0 * out[0].v0u, out[0].f * out[0].f};  // M4: twice M2
+    out[5] = {2.0 * out[0].v0u, out[0].f * out[0].f};               // M4: twice M2
+    out[6] = {3.0 * out[0].v0u, out[0].f * out[0].f * out[0].f};  // M6: three times M2
     return out;
 }
 
@@ -78,14 +79,14 @@ Streams::ModelStreamResult StreamFromArguments(const TidalModelPoint& p,
 QByteArray EncodeModelPoint(const TidalModelPoint& p)
 {
     Records::RecordWriter w(kModelPointBytes);
-    w.text(0, 40, p.Label);
-    w.f32(40, p.Lat);
-    w.f32(44, p.Lon);
-    w.f32(48, p.ZoneHours);
-    w.f32(52, p.MeanEast);
-    w.f32(56, p.MeanNorth);
+    w.text(0, 24, p.Label);
+    w.f32(24, p.Lat);
+    w.f32(28, p.Lon);
+    w.f32(32, p.ZoneHours);
+    w.f32(36, p.MeanEast);
+    w.f32(40, p.MeanNorth);
     for (int i = 0; i < kModelConstituents; ++i) {
-        const qsizetype o = 60 + 16 * i;
+        const qsizetype o = 44 + 16 * i;
         w.f32(o, p.Constituents[i].ampEast);
         w.f32(o + 4, p.Constituents[i].phaseEast);
         w.f32(o + 8, p.Constituents[i].ampNorth);
@@ -100,14 +101,14 @@ std::optional<TidalModelPoint> DecodeModelPoint(const QByteArray& record)
         return std::nullopt;
     Records::RecordReader r(record);
     TidalModelPoint p;
-    p.Label = r.text(0, 40).trimmed();
-    p.Lat = r.f32(40);
-    p.Lon = r.f32(44);
-    p.ZoneHours = r.f32(48);
-    p.MeanEast = r.f32(52);
-    p.MeanNorth = r.f32(56);
+    p.Label = r.text(0, 24).trimmed();
+    p.Lat = r.f32(24);
+    p.Lon = r.f32(28);
+    p.ZoneHours = r.f32(32);
+    p.MeanEast = r.f32(36);
+    p.MeanNorth = r.f32(40);
     for (int i = 0; i < kModelConstituents; ++i) {
-        const qsizetype o = 60 + 16 * i;
+        const qsizetype o = 44 + 16 * i;
         p.Constituents[i] = {r.f32(o), r.f32(o + 4), r.f32(o + 8), r.f32(o + 12)};
     }
     return p;

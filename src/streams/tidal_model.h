@@ -1,19 +1,19 @@
 #pragma once
 // The harmonic tidal-stream model of an area (.l27 files in HarmTS): at
 // each model point the east and north components of the stream as a mean
-// flow plus six constituents (M2, S2, N2, K1, O1, M4), each with its own
+// flow plus seven constituents (M2, S2, N2, K1, O1, M4, M6), each with its own
 // amplitude (knots) and phase (degrees, already in the area's standard
 // time) per component:
 //   component(t) = mean + sum f x A x cos(V0 + u + speed x t - g)
 // with V0 + u and f the equilibrium argument and nodal factor at 00:00 UT
 // of the date (the tide engine's astronomy) and t the hours of the day.
 //
-// Record layout, 156 bytes, little-endian:
-//   0 label (40 bytes, Latin-1, blank padded)
-//   40 lat  44 lon (decimal degrees, east positive)  48 zone hours
-//   52 mean east  56 mean north (knots)
-//   60 + 16 i: amplitude east, phase east, amplitude north, phase north of
-//   constituent i = M2, S2, N2, K1, O1, M4
+// Record layout (docs/l27-format.md), 156 bytes, little-endian:
+//   0 label (24 bytes, Latin-1, blank padded)
+//   24 lat  28 lon (decimal degrees, east positive)  32 zone hours
+//   36 mean east  40 mean north (knots)
+//   44 + 16 i: amplitude east, phase east, amplitude north, phase north of
+//   constituent i = M2, S2, N2, K1, O1, M4, M6
 #include "streams/stream_layers.h"
 
 #include <QByteArray>
@@ -25,7 +25,7 @@
 namespace TidalModelBits {
 
 inline constexpr qsizetype kModelPointBytes = 156;
-inline constexpr int kModelConstituents = 6;
+inline constexpr int kModelConstituents = 7;
 
 struct ConstituentStream {
     float ampEast = 0, phaseEast = 0, ampNorth = 0, phaseNorth = 0;
@@ -38,7 +38,7 @@ struct TidalModelPoint {
     float ZoneHours = 0;
     float MeanEast = 0;
     float MeanNorth = 0;
-    std::array<ConstituentStream, kModelConstituents> Constituents{};  // M2, S2, N2, K1, O1, M4
+    std::array<ConstituentStream, kModelConstituents> Constituents{};  // M2, S2, N2, K1, O1, M4, M6
 };
 
 QByteArray EncodeModelPoint(const TidalModelPoint& p);

@@ -18,7 +18,7 @@ namespace {
 TidalModelPoint S2Point()
 {
     TidalModelPoint p;
-    p.Label = QStringLiteral("S2 only station near the Needles");
+    p.Label = QStringLiteral("S2 only station");
     p.Lat = 50.66f;
     p.Lon = -1.6f;
     p.MeanEast = 0.1f;
@@ -42,12 +42,12 @@ bool WriteModel(const QString& path, const QVector<TidalModelPoint>& points)
 TEST(TidalModel, RecordLayout)
 {
     TidalModelPoint p = S2Point();
-    p.Constituents[5].phaseNorth = 123.5f;  // the last field of the record
+    p.Constituents[6].phaseNorth = 123.5f;  // the last field of the record
     const QByteArray b = EncodeModelPoint(p);
     ASSERT_EQ(b.size(), kModelPointBytes);
     float last;
     std::memcpy(&last, b.constData() + 152, 4);
-    EXPECT_EQ(last, 123.5f) << "the M4 north phase ends the record";
+    EXPECT_EQ(last, 123.5f) << "the M6 north phase ends the record";
     const std::optional<TidalModelPoint> back = DecodeModelPoint(b);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->Label, p.Label);
