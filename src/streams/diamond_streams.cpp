@@ -1,6 +1,7 @@
 #include "streams/diamond_streams.h"
 
 #include "platform/messages.h"
+#include "streams/stream_report.h"
 #include "streams/position_offset.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ std::optional<PortTideState> PortFor(const Diamond& d, const PortStateLookup& po
     const int port = static_cast<int>(std::lround(d.RefPort));
     std::optional<PortTideState> s = ports(port);
     if (!s)
-        Platform::ReportOnce(QStringLiteral("streams/noport/%1").arg(StreamResultLabel(d)),
+        Streams::Report(QStringLiteral("streams/noport/%1").arg(StreamResultLabel(d)),
                              QStringLiteral("No tide at reference port %1 for diamond %2: its stream is not shown")
                                  .arg(port)
                                  .arg(StreamResultLabel(d).trimmed()));
@@ -44,7 +45,7 @@ StreamResult Store(const Diamond& d, float rate, float direction)
     r.Rate = RoundTo(rate, 0.1f);
     r.Valid = std::isfinite(r.Rate) && std::isfinite(r.Direction);
     if (!r.Valid)
-        Platform::ReportOnce(QStringLiteral("streams/nan/%1").arg(r.Label),
+        Streams::Report(QStringLiteral("streams/nan/%1").arg(r.Label),
                              QStringLiteral("Diamond %1 holds values that are not numbers: its stream is not shown")
                                  .arg(r.Label.trimmed()));
     return r;

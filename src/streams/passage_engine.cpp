@@ -1,6 +1,7 @@
 #include "streams/passage_engine.h"
 
 #include "platform/messages.h"
+#include "streams/stream_report.h"
 #include "streams/position_offset.h"
 
 #include <cmath>
@@ -98,7 +99,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
         if (!std::isfinite(lat) || !std::isfinite(lon)) {
             // A position that is no number can never come back: stop the pass
             // rather than run to the step limit.
-            Platform::ReportOnce(QStringLiteral("passage/nan"),
+            Streams::Report(QStringLiteral("passage/nan"),
                                  QStringLiteral("The passage calculation met a position that is not a number"));
             break;
         }

@@ -9,6 +9,7 @@
 #include "streams/tidal_model.h"
 
 #include "platform/messages.h"
+#include "streams/stream_report.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -146,6 +147,7 @@ void InstallStreamLayers()
         const StreamLayerSettings settings = LayerSettingsFromConfig();
         if (!settings.LayersOn())
             return;
+        PaintingReports painting;
         if (!ResultsCurrent())
             ComputeSelectedStreams();
         DrawStreams(ctx.dc, Area().Results(), LayerView(ctx), settings);
@@ -184,7 +186,7 @@ bool LoadHarmonicStreamModel(const QString& areaName)
     const QString folder = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("HarmTS"));
     const TidalModelBits::LoadResult r = TidalModelBits::LoadTidalModel(folder, areaName.trimmed() + QStringLiteral(".l27"));
     if (!r.ok())
-        Platform::ReportOnce(QStringLiteral("streams/model"), r.error);
+        Streams::Report(QStringLiteral("streams/model"), r.error);
     return r.ok();
 }
 

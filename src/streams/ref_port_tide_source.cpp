@@ -1,6 +1,7 @@
 #include "streams/ref_port_tide_source.h"
 
 #include "platform/messages.h"
+#include "streams/stream_report.h"
 #include "tides/ref_port_tides.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ RefPortTideSource::PreparedDay& RefPortTideSource::Prepare(int dayOfYear, int ye
         PreparedDay day;
         day.set = CMQuorvel1::InitialiseTides(path_, diamondRefPorts_, dayOfYear, year, summerTime_);
         if (!day.set.ok())
-            Platform::ReportOnce(QStringLiteral("streams/refports"), day.set.error);
+            Streams::Report(QStringLiteral("streams/refports"), day.set.error);
         it = days_.emplace(key, std::move(day)).first;
     }
     it->second.lastUse = ++uses_;

@@ -1,6 +1,7 @@
 #include "streams/stream_at.h"
 
 #include "platform/messages.h"
+#include "streams/stream_report.h"
 #include "streams/position_offset.h"
 
 #include <algorithm>
@@ -136,14 +137,14 @@ std::optional<DiamondStream> StreamField::DiamondAt(int index, float timeH, int 
     const int port = static_cast<int>(std::lround(d.RefPort));
     const std::optional<PortTideState> tide = tides_.At(port, dayOfYear, year, timeH);
     if (!tide) {
-        Platform::ReportOnce(QStringLiteral("streams/noport/%1").arg(DiamondName(d)),
+        Streams::Report(QStringLiteral("streams/noport/%1").arg(DiamondName(d)),
                              QStringLiteral("No tide at reference port %1 for diamond %2: its stream is not used")
                                  .arg(port)
                                  .arg(DiamondName(d)));
         return std::nullopt;
     }
     if (!usable_[index]) {
-        Platform::ReportOnce(QStringLiteral("streams/nan/%1").arg(DiamondName(d)),
+        Streams::Report(QStringLiteral("streams/nan/%1").arg(DiamondName(d)),
                              QStringLiteral("Diamond %1 holds values that are not numbers: its stream is not used")
                                  .arg(DiamondName(d)));
         return std::nullopt;

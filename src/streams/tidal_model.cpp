@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/records.h"
 #include "platform/messages.h"
+#include "streams/stream_report.h"
 #include "platform/program_folder.h"
 #include "tides/astronomy.h"
 
@@ -210,7 +211,7 @@ bool LoadAreaHarmonicModel(const QString& areaName)
         return false;
     const LoadResult r = LoadTidalModel(folder, name);
     if (!r.ok()) {
-        Platform::ReportOnce(QStringLiteral("streams/model"), r.error);
+        Streams::Report(QStringLiteral("streams/model"), r.error);
         return false;
     }
     HarmonicModelLoaded = r.points > 0;
