@@ -125,6 +125,72 @@ float PixelToLon(const ChartCalibration& c, int32_t column)
     return static_cast<float>(static_cast<double>(c.LeftLon) + d);
 }
 
+namespace {
+// East and north components of a magnitude along a bearing (degrees true,
+// 0 or more), the bearing taken to radians with the program's pi.
+void bearingToComponents(float bearing, float magnitude, float& east, float& north)
+{
+    const float rad = static_cast<float>(bearing / 360.0 * 2 * CMQuorvel1::kPi);
+    east = static_cast<float>(magnitude * std::sin(static_cast<double>(rad)));
+    north = static_cast<float>(magnitude * std::cos(static_cast<double>(rad)));
+}
+
+float rangeTo(float lat, float lon, const LatLonPoint& p) { return CMQuorvel1::RangeBearing(lat, lon, p.lat, p.lon).rangeNm; }
+float bearingTo(float lat, float lon, float lat2, float lon2)
+{
+    return CMQuorvel1::RangeBearing(lat, lon, lat2, lon2).bearingTrueDeg;
+}
+}  // namespace
+
+void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float bearing, float& length)
+{
+    const double rad = bearing * CMQuorvel1::kRadiansPerDegree;
+    auto shorten = [&](const LatLonPoint& crossing, float factor) {
+        const float r = rangeTo(lat, lon, crossing);
+        if (r < length)
+            length = r * factor;
+    };
+    // Top edge: the sector through north between the two top corners.
+    {
+        const float b1 = bearingTo(lat, lon, c.UpperLat, c.LeftLon);
+        const float b2 = bearingTo(lat, lon, c.UpperLat, c.rightLon);
+        if (bearing >= b1 || bearing <= b2) {
+            const float n = (c.UpperLat - lat) * 60.0f;
+            const float e = static_cast<float>(n * std::tan(rad));
+            shorten(CMQuorvel1::OffsetPosition(lat, lon, e, n), 0.99f);
+        }
+    }
+    // Bottom edge.
+    {
+        const float b1 = bearingTo(lat, lon, c.LowerLat, c.rightLon);
+        const float b2 = bearingTo(lat, lon, c.LowerLat, c.LeftLon);
+        if (bearing >= b1 && bearing <= b2) {
+            const float n = (c.LowerLat - lat) * 60.0f;
+            const float e = static_cast<float>(n * std::tan(rad));
+            shorten(CMQuorvel1::OffsetPosition(lat, lon, e, n), 0.99f);
+        }
+    }
+    // Right and left edges: the range to the edge along the parallel, then
+    // the components along the bearing.
+    auto side = [&](float edgeLon, float b1, float b2, float factor) {
+        if (bearing < b1 || bearing > b2)
+            return;
+        const float e = CMQuorvel1::RangeBearing(lat, lon, lat, edgeLon).rangeNm;
+        const float n = static_cast<float>(e / std::tan(rad));
+        const float s = std::sqrt(e * e + n * n);
+        float east = 0, north = 0;
+        bearingToComponents(bearing, s, east, north);
+        shorten(CMQuorvel1::OffsetPosition(lat, lon, east, north), factor);
+    };
+    side(c.rightLon, bearingTo(lat, lon, c.UpperLat, c.rightLon), bearingTo(lat, lon, c.LowerLat, c.rightLon), 0.99f);
+    side(c.LeftLon, bearingTo(lat, lon, c.LowerLat, c.LeftLon), bearingTo(lat, lon, c.UpperLat, c.LeftLon), 0.999f);
+}
+
+void ClipVectorToChart(float lat, float lon, float bearing, float& length)
+{
+    ClipVectorToChart(CurrentChart, lat, lon, bearing, length);
+}
+
 int32_t LonToPixel(float lon) { return LonToPixel(CurrentChart, PixelsPerLonDegree, lon); }
 int32_t LatToPixel(float lat) { return LatToPixel(CurrentChart, lat); }
 float PixelToLat(int32_t row) { return PixelToLat(CurrentChart, row); }

@@ -81,6 +81,14 @@ int32_t LatToPixel(const ChartCalibration& c, float lat);
 float PixelToLat(const ChartCalibration& c, int32_t row);
 float PixelToLon(const ChartCalibration& c, int32_t column);
 
+// Shortens a vector drawn from a position inside the chart so that it ends
+// just inside the calibrated rectangle of `c`: bearing in degrees true
+// (0 to under 360), length in nautical miles (in/out). Each edge the
+// bearing points at may only shorten it: to 0.99 of the range to the top,
+// bottom or right edge, 0.999 of the range to the left edge.
+void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float bearing, float& length);
+void ClipVectorToChart(float lat, float lon, float bearing, float& length);
+
 // The same on the current chart.
 int32_t LonToPixel(float lon);
 int32_t LatToPixel(float lat);

@@ -111,7 +111,7 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
 
     buildMenus();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
-    connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] { Form_Resize(); });
+    connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] { placeViewerButtons(); });
     theWindow() = this;
 }
 
@@ -646,15 +646,22 @@ void frmChart::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
-void frmChart::Form_Resize()
+void frmChart::placeViewerButtons()
 {
-    picture1_->setVisible(Config.ShowToolbar);
-    cmdShowToolBar_->setVisible(!Config.ShowToolbar);
+    // The thumbnail at the viewer's top-left corner, the button that brings
+    // the toolbar back near its right edge, both in front of the chart.
     const int vw = viewer_->viewport()->width();
     cmdShowToolBar_->move(std::max(0, vw - static_cast<int>(1.25 * cmdShowToolBar_->width())), 4);
     thumbnail_->move(0, 0);
     thumbnail_->raise();
     cmdShowToolBar_->raise();
+}
+
+void frmChart::Form_Resize()
+{
+    picture1_->setVisible(Config.ShowToolbar);
+    cmdShowToolBar_->setVisible(!Config.ShowToolbar);
+    placeViewerButtons();
     const int w = width();
     const int widths[] = {30, 25, 15, 10, 20};
     for (int i = 0; i < panels_.size(); ++i)

@@ -99,6 +99,7 @@ private:
     void MakeChartThumbnail();
     void CheckImagingStatus();
     void Form_Resize();
+    void placeViewerButtons();
     void openImageAndRestoreView();
     void setSelectedTimeToNow();
     void paintOverlays(QPainter& painter);

@@ -195,3 +195,33 @@ TEST(ChartCalibration, ReadChartSettingsFindsTheChartByItsKey)
     ChartTable = {ChartCalibration{}};
     CurrentChart = {};
 }
+
+TEST(ChartCalibration, VectorsAreClippedJustInsideTheChart)
+{
+    const ChartCalibration cal = ChartFixtures::ExactChart();  // 50-51 N, 2-1 W
+    struct Case {
+        const char* name;
+        float lat;
+        float lon;
+        float bearing;
+        float length;
+        float expected;
+        float tolerance;
+    };
+    const float midLat = 50.5f;
+    // One nautical mile east of the left edge at mid-chart latitude.
+    const float eastOfLeft = -2.0f + 1.0f / (60.0f * static_cast<float>(std::cos(midLat * 0.017453293)));
+    const Case cases[] = {
+        {"north to the top edge", 51.0f - 1.0f / 60.0f, -1.5f, 0.0f, 5.0f, 0.99f, 1e-4f},
+        {"south to the bottom edge", 50.0f + 2.0f / 60.0f, -1.5f, 180.0f, 5.0f, 1.98f, 1e-3f},
+        {"west to the left edge", midLat, eastOfLeft, 270.0f, 5.0f, 0.999f, 2e-3f},
+        {"east to the right edge", midLat, -1.0f - 1.5f / (60.0f * 0.6360782f), 90.0f, 5.0f, 1.485f, 3e-3f},
+        {"already shorter than the range to the edge", 51.0f - 1.0f / 60.0f, -1.5f, 0.0f, 0.5f, 0.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float length = c.length;
+        ClipVectorToChart(cal, c.lat, c.lon, c.bearing, length);
+        EXPECT_NEAR(length, c.expected, c.tolerance);
+    }
+}

@@ -7,6 +7,10 @@
 #include "core/records.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
+#include "platform/messages.h"
+#include "support/recorder.h"
+
+#include <QCoreApplication>
 
 #include <QImage>
 #include <QPainter>
@@ -316,4 +320,23 @@ TEST(SymbolUnit, GrowsAsTheViewShowsLessOfTheImage)
         g.imageWidth = c.imageWidth;
         EXPECT_EQ(SymbolUnit(g), c.expected);
     }
+}
+
+TEST_F(OverlayTest, LayerFailuresAreShownOnceAfterTheRepaint)
+{
+    Platform::ResetReportOnce();
+    TestSupport::DialogRecorder dialogs;
+    SetLayerDrawer(LayerId::Wind, [](PaintContext&) { throw std::runtime_error("wind grid damaged"); });
+    Config.ShowWind = true;
+    for (int i = 0; i < 3; ++i) {
+        PaintResult r;
+        paint(&r);
+        ReportFailuresLater(r.failures);
+    }
+    SetLayerDrawer(LayerId::Wind, {});
+    EXPECT_TRUE(dialogs.messages().empty());  // nothing inside the repaint
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("wind grid damaged")));
+    Platform::ResetReportOnce();
 }
