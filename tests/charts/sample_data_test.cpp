@@ -4,8 +4,8 @@
 // positions on the pixels where the chart drawing placed them.
 // Built where the port, diamond and chart-database readers are part of the
 // tree.
-#if __has_include("tides/port_record.h") && __has_include("core/diamond.h") && \
-    __has_include("charts/chart_database.h")
+#if __has_include("tides/port_record.h") && __has_include("tides/tide_curve.h") && \
+    __has_include("core/diamond.h") && __has_include("charts/chart_database.h")
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
@@ -13,6 +13,7 @@
 #include "platform/program_folder.h"
 #include "support/recorder.h"
 #include "tides/port_record.h"
+#include "tides/tide_curve.h"
 
 #include <QColor>
 #include <QFile>
@@ -22,6 +23,9 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using GeoTiffChartDeclares::ChartCalibration;
 using GeoTiffChartDeclares::ChartTable;
@@ -100,6 +104,49 @@ TEST_F(SampleDataTest, PortFilesDecodeWithTheirKnownPorts)
     QFile a(kData + QStringLiteral("/Refports.hc")), b(kData + QStringLiteral("/TS/Refports.hc"));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+TEST_F(SampleDataTest, PortsPredictTheHighAndLowWatersOfTheFullHarmonicPrediction)
+{
+    // Turning points of the full prediction (@neaps/tide-predictor 0.11 with
+    // every constituent of the station) in the time of the port file's area:
+    // Eastern Standard Time for the Sample Outline ports, UT for Dover; metres
+    // above chart datum. The program's simplified method must come close.
+    struct Case {
+        const char* file;
+        const char* port;
+        int dayOfYear;  // of 2026
+        std::vector<std::pair<double, double>> turningPoints;  // hours, metres
+        double minutes, metres;                                  // tolerances
+    };
+    const Case cases[] = {
+        {"Refports.hc", "Nantucket", 64, {{1.260, 0.971}, {6.943, -0.043}, {13.631, 0.957}, {19.264, 0.024}},
+         15, 0.1},
+        {"TS/Sample Outline.hc", "Newport", 201, {{5.181, 0.099}, {12.492, 1.186}, {18.502, 0.255}}, 15, 0.1},
+        {"TS/UK.hc", "Dover", 64, {{7.520, 0.481}, {12.519, 6.538}, {19.704, 0.692}}, 25, 0.35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.port);
+        const QString path = kData + QLatin1Char('/') + QLatin1String(c.file);
+        const TidePorts::PortFile file = TidePorts::ReadPortFile(path);
+        int number = 0;
+        for (int i = 0; i < file.ports.size(); ++i)
+            if (file.ports[i].PortName == QLatin1String(c.port))
+                number = i + 1;
+        ASSERT_GT(number, 0);
+        const auto curve = TideHtPrediction::PredictTideCurveFromFile(path, number, 2026, c.dayOfYear, false);
+        ASSERT_TRUE(curve.has_value());
+        const TideHtPrediction::HighLowWaters found = TideHtPrediction::FindHighLowWaters(*curve);
+        for (const auto& [hours, metres] : c.turningPoints) {
+            const TideHtPrediction::CurvePoint* nearest = nullptr;
+            for (int i = 1; i <= found.count; ++i)
+                if (!nearest || std::abs(found.table[i].timeH - hours) < std::abs(nearest->timeH - hours))
+                    nearest = &found.table[i];
+            ASSERT_NE(nearest, nullptr);
+            EXPECT_LE(std::abs(nearest->timeH - hours) * 60, c.minutes) << hours;
+            EXPECT_LE(std::abs(nearest->valueM - metres), c.metres) << hours;
+        }
+    }
 }
 
 TEST_F(SampleDataTest, DiamondFileAndDiamondsTableHoldTheSameDiamonds)
