@@ -1,7 +1,6 @@
 #include "streams/selected_time.h"
 
 #include "core/dates.h"
-#include "core/position_text.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
 #include "streams/position_offset.h"
@@ -177,11 +176,5 @@ void TideRollMinus(const QDateTime& now)
     EndStep(StepBack(SelectedMoment()));
 }
 
-QString Caption()
-{
-    return QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
-           QStringLiteral("  %1/%2/%3  ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
-           State.RouteStatusText;
-}
 
 }  // namespace SelectedTime

@@ -53,7 +53,4 @@ void SelectRealTime(const QDateTime& now);
 void TideRollPlus(const QDateTime& now);
 void TideRollMinus(const QDateTime& now);
 
-// The chart window's caption for the selected time.
-QString Caption();
-
 }  // namespace SelectedTime

@@ -255,6 +255,14 @@ TEST(CourseOverGround, DriftAndStepCount)
     EXPECT_NEAR(lists.WorkCogPoints.back().Lon, -1.0f + 2.0f / 60 / std::cos(50 * kRad), 0.001f);
     EXPECT_EQ(lists.StreamSteps.size(), 1 + 12);
 
+    // Less than half a step: no step, one move from the start.
+    req.durationH = 0.04f;
+    const CogResult brief = CalculateCOGWithStreams(field, req, 9999.0f, PassageSettings{}, lists);
+    EXPECT_EQ(brief.stepCount, 0);
+    EXPECT_EQ(lists.WorkCogPoints.size(), 1);
+    EXPECT_EQ(brief.cogTrack.size(), 2);
+    req.durationH = 1.0f;
+
     // A minimum passed in at 0 is never lowered.
     const CogResult zero = CalculateCOGWithStreams(field, req, 0.0f, PassageSettings{}, lists);
     EXPECT_EQ(zero.minDistanceNm, 0.0f);

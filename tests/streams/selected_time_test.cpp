@@ -152,5 +152,6 @@ TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
     EXPECT_EQ(Route[1].TrackCount, 0);
     EXPECT_EQ(Route[2].TrackCount, 0);
     EXPECT_DOUBLE_EQ(State.TideJulianDay, State.SelJulianDay);
-    EXPECT_EQ(Caption(), QStringLiteral("Quorvel - Selected Time = 10:44  14/3/2026  Route calculated"));
+    EXPECT_FLOAT_EQ(State.SelTime, 10.0f + 44 / 60.0f);
+    EXPECT_EQ(State.SelDay, 14);
 }
