@@ -70,26 +70,16 @@ void InstallHooks(frmChart& window)
 
 void AddCommands(frmChart& window)
 {
-    QPointer<frmChart> w(&window);
     QAction* real = window.addMenuItem(QStringLiteral("mnuSelect"), QStringLiteral("mnuselrealtime"),
                                        QStringLiteral("&Realtime Mode"));
     window.menuNamed(QStringLiteral("mnuSelect"))->setTitle(QStringLiteral("&Select"));
-    QObject::connect(real, &QAction::triggered, &window, [w] {
-        if (w)
-            SelectRealTime(*w);
-    });
+    QObject::connect(real, &QAction::triggered, &window, &frmChart::mnuselrealtime_Click);
     QAction* plus = window.menuBar()->addAction(QStringLiteral("   Tides >> "));
     plus->setObjectName(QStringLiteral("mnuTideRollPlus"));
-    QObject::connect(plus, &QAction::triggered, &window, [w] {
-        if (w)
-            TideRollPlus(*w);
-    });
+    QObject::connect(plus, &QAction::triggered, &window, &frmChart::mnuTideRollPlus_Click);
     QAction* minus = window.menuBar()->addAction(QStringLiteral("   << Tides   "));
     minus->setObjectName(QStringLiteral("mnuTideRollMinus"));
-    QObject::connect(minus, &QAction::triggered, &window, [w] {
-        if (w)
-            TideRollMinus(*w);
-    });
+    QObject::connect(minus, &QAction::triggered, &window, &frmChart::mnuTideRollMinus_Click);
     plus->setVisible(Config.UseTides);
     minus->setVisible(Config.UseTides);
 }
@@ -116,3 +106,18 @@ void SelectRealTime(frmChart& window)
 }
 
 }  // namespace TideTimeCommands
+
+void frmChart::mnuTideRollPlus_Click()
+{
+    TideTimeCommands::TideRollPlus(*this);
+}
+
+void frmChart::mnuTideRollMinus_Click()
+{
+    TideTimeCommands::TideRollMinus(*this);
+}
+
+void frmChart::mnuselrealtime_Click()
+{
+    TideTimeCommands::SelectRealTime(*this);
+}
