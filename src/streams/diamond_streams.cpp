@@ -24,7 +24,7 @@ float RoundTo(float v, float unit)
 
 std::optional<PortTideState> PortFor(const Diamond& d, const PortStateLookup& ports)
 {
-    const int port = static_cast<int>(std::lround(d.RefPort));
+    const int port = RefPortNumber(d);
     std::optional<PortTideState> s = ports(port);
     if (!s)
         Streams::Report(QStringLiteral("streams/noport/%1").arg(StreamResultLabel(d)),
@@ -111,8 +111,8 @@ QVector<int> ListRefPorts(const QVector<Diamond>& diamonds)
     for (const Diamond& d : diamonds) {
         if (IsBlankDiamond(d))
             continue;
-        const int p = static_cast<int>(std::lround(d.RefPort));
-        if (!ports.contains(p))
+        const int p = RefPortNumber(d);
+        if (p >= 0 && !ports.contains(p))
             ports << p;
     }
     return ports;

@@ -197,7 +197,7 @@ namespace GeoTiffChartDeclares {
 std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond, float timeH, int dayOfYear, int year)
 {
     Streams::RefPortTideSource& tides = Streams::ProgramTides();
-    const int port = static_cast<int>(std::lround(diamond.RefPort));
+    const int port = Streams::RefPortNumber(diamond);
     std::optional<Streams::PortTideState> tide = tides.At(port, dayOfYear, year, timeH);
     if (!tide) {
         // A diamond from another file may name a port the area's diamonds do not.

@@ -34,6 +34,13 @@ QString DiamondName(const Diamond& d)
 
 }  // namespace
 
+int RefPortNumber(const Diamond& d)
+{
+    if (!std::isfinite(d.RefPort) || d.RefPort < 0.0f || d.RefPort > 32767.0f)
+        return -1;
+    return static_cast<int>(std::lround(d.RefPort));
+}
+
 bool IsBlankDiamond(const Diamond& d)
 {
     return d == Diamond{};
@@ -134,7 +141,7 @@ std::optional<DiamondStream> StreamField::DiamondAt(int index, float timeH, int 
     if (index < 0 || index >= diamonds_.size())
         return std::nullopt;
     const Diamond& d = diamonds_[index];
-    const int port = static_cast<int>(std::lround(d.RefPort));
+    const int port = RefPortNumber(d);
     const std::optional<PortTideState> tide = tides_.At(port, dayOfYear, year, timeH);
     if (!tide) {
         Streams::Report(QStringLiteral("streams/noport/%1").arg(DiamondName(d)),

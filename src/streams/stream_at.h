@@ -86,6 +86,10 @@ private:
     QVector<double> halfLatCos_;
 };
 
+// The reference-port number of a diamond (a record number of the
+// reference-port file); -1 when the value is no whole number in range.
+int RefPortNumber(const Diamond& d);
+
 // A record with every field 0: the spare entry of an area without diamonds.
 bool IsBlankDiamond(const Diamond& d);
 
