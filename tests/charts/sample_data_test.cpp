@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -221,9 +222,11 @@ TEST_F(SampleDataTest, ChartsMatchTheirImagesAndNest)
                 EXPECT_LE(chart.UpperLat, overview.UpperLat);
                 EXPECT_GE(chart.LowerLat, overview.LowerLat);
             }
-            QFile preview(kData + QStringLiteral("/Charts/") + chart.chartNumber + QStringLiteral(".tif"));
-            ASSERT_TRUE(preview.open(QIODevice::ReadOnly));
-            EXPECT_EQ(preview.read(4), QByteArray("II*\0", 4));  // a little-endian TIFF
+            QImageReader preview(kData + QStringLiteral("/Charts/") + chart.chartNumber + QStringLiteral(".tif"));
+            preview.setDecideFormatFromContent(true);
+            const QImage small = preview.read();
+            ASSERT_FALSE(small.isNull()) << preview.errorString().toStdString();
+            EXPECT_LE(std::max(small.width(), small.height()), 480);
         }
     }
 }

@@ -455,13 +455,15 @@ def save_chart_files(img, number, charts_dir):
     pal.save(l55, format="PNG", optimize=True)
     thumb = img.copy()
     thumb.thumbnail((480, 480), Image.Resampling.LANCZOS)
+    # The preview keeps the chart catalogue's ".tif" name but holds PNG
+    # bytes like the chart image: readers decide the format from the content,
+    # and Qt reads PNG without an extra image-format plugin.
     tif = os.path.join(charts_dir, number + ".tif")
-    thumb.quantize(colors=64, method=Image.Quantize.MEDIANCUT).save(
-        tif, format="TIFF", compression="tiff_deflate")
+    thumb.quantize(colors=64, method=Image.Quantize.MEDIANCUT).save(tif, format="PNG", optimize=True)
     back = Image.open(l55)
     check(back.format == "PNG" and back.size == img.size,
           f"{number}.l55 is a PNG of {img.size[0]} x {img.size[1]} ({os.path.getsize(l55) // 1024} KB)")
-    check(Image.open(tif).format == "TIFF", f"{number}.tif preview opens ({os.path.getsize(tif) // 1024} KB)")
+    check(Image.open(tif).format == "PNG", f"{number}.tif preview opens ({os.path.getsize(tif) // 1024} KB)")
 
 
 # ---------------------------------------------------------------- chart database
