@@ -7,6 +7,7 @@
 #include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/position_text.h"
@@ -122,7 +123,9 @@ frmChart* OpenChartWindow()
 {
     auto* w = new frmChart;
     w->setAttribute(Qt::WA_DeleteOnClose);
+    TideTimeCommands::InstallHooks(*w);
     w->Form_Load();
+    TideTimeCommands::AddCommands(*w);
     w->show();
     return w;
 }

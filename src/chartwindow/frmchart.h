@@ -49,6 +49,12 @@ public:
     // Repaints the viewer (and with it the overlays).
     void RefreshView();
 
+    // The selected time: "   Tides >> ", "   << Tides   " and "&Realtime
+    // Mode" (chartwindow/tide_time_commands.cpp).
+    void mnuTideRollPlus_Click();
+    void mnuTideRollMinus_Click();
+    void mnuselrealtime_Click();
+
     // Layer switches of the View menu and toolbar: each flips its check
     // mark and its configuration field, keeps the configuration file in
     // step and repaints.

@@ -368,8 +368,15 @@ def render_chart(c, work):
     labels = os.path.join(work, "labels.txt")
     with open(labels, "w", encoding="latin-1") as f:
         for lon, lat, size, style, text in c["labels"]:
+            # names that would run off this chart's edges are left to the others
+            margin_x = 0.08 * (c["east"] - c["west"])
+            margin_y = 0.04 * (c["north"] - south)
+            if not (c["west"] + margin_x < lon < c["east"] - margin_x
+                    and south + margin_y < lat < c["north"] - margin_y):
+                continue
             colour = "20/60/140" if style == "sea" else "70/50/20"
             font = "Helvetica-Oblique" if style == "sea" else "Helvetica-Bold"
+            size = round(size * c.get("label_scale", 1.0))
             f.write(f"{lon} {lat} {size}p,{font},{colour} {text}\n")
     gmt(["pstext", region, proj, labels, "-F+f+jCM", "-O", "-K"], ps, work)
     # Title block in the chart's empty corner, laid out in page inches.
@@ -448,13 +455,15 @@ def save_chart_files(img, number, charts_dir):
     pal.save(l55, format="PNG", optimize=True)
     thumb = img.copy()
     thumb.thumbnail((480, 480), Image.Resampling.LANCZOS)
+    # The preview keeps the chart catalogue's ".tif" name but holds PNG
+    # bytes like the chart image: readers decide the format from the content,
+    # and Qt reads PNG without an extra image-format plugin.
     tif = os.path.join(charts_dir, number + ".tif")
-    thumb.quantize(colors=64, method=Image.Quantize.MEDIANCUT).save(
-        tif, format="TIFF", compression="tiff_deflate")
+    thumb.quantize(colors=64, method=Image.Quantize.MEDIANCUT).save(tif, format="PNG", optimize=True)
     back = Image.open(l55)
     check(back.format == "PNG" and back.size == img.size,
           f"{number}.l55 is a PNG of {img.size[0]} x {img.size[1]} ({os.path.getsize(l55) // 1024} KB)")
-    check(Image.open(tif).format == "TIFF", f"{number}.tif preview opens ({os.path.getsize(tif) // 1024} KB)")
+    check(Image.open(tif).format == "PNG", f"{number}.tif preview opens ({os.path.getsize(tif) // 1024} KB)")
 
 
 # ---------------------------------------------------------------- chart database
@@ -617,7 +626,7 @@ def write_polars(path):
 # ---------------------------------------------------------------- areas
 
 SAMPLE_LABELS = [
-    (-70.84, 41.62, 20, "sea", "BUZZARDS BAY"), (-70.72, 41.415, 18, "sea", "VINEYARD SOUND"),
+    (-70.84, 41.62, 20, "sea", "BUZZARDS BAY"), (-70.74, 41.44, 18, "sea", "VINEYARD SOUND"),
     (-70.27, 41.47, 22, "sea", "NANTUCKET SOUND"), (-70.62, 41.40, 16, "land", "Martha's Vineyard"),
     (-70.07, 41.275, 16, "land", "Nantucket"), (-70.35, 41.70, 18, "land", "CAPE COD"),
     (-70.97, 41.43, 12, "land", "Elizabeth Islands"), (-71.27, 41.60, 12, "sea", "Narragansett Bay"),
@@ -651,18 +660,18 @@ SAMPLE_CHARTS = [
          west=-71.45, east=-69.85, north=41.85, south=41.20, width=3000, annot="10m", tick="1m",
          font=12, title_just="TL", title_corner="TL", title_offset="0.25i/-0.25i", title_width=6.2,
          labels=SAMPLE_LABELS),
-    dict(number="1101", waterways=[CAPE_COD_CANAL], name="Buzzards Bay and Cape Cod Canal", rank=2, west=-71.12, east=-70.47, north=41.80,
+    dict(number="1101", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Buzzards Bay and Cape Cod Canal", rank=2, west=-71.12, east=-70.47, north=41.80,
          south=41.40, width=3000, annot="5m", tick="1m", font=13, title_just="BR",
          title_corner="BR", title_offset="-0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
-    dict(number="1102", waterways=[CAPE_COD_CANAL], name="Vineyard Sound", rank=2, west=-70.98, east=-70.42, north=41.58,
+    dict(number="1102", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Vineyard Sound", rank=2, west=-70.98, east=-70.42, north=41.58,
          south=41.30, width=3400, annot="5m", tick="1m", font=13, title_just="BL",
          title_corner="BL", title_offset="0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
-    dict(number="1103", waterways=[CAPE_COD_CANAL], name="Nantucket Sound approaches", rank=2, west=-70.48, east=-69.88,
+    dict(number="1103", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Nantucket Sound approaches", rank=2, west=-70.48, east=-69.88,
          north=41.72, south=41.22, width=3000, annot="5m", tick="1m", font=13, title_just="TL",
          title_corner="TL", title_offset="0.25i/-0.25i", title_width=5.6, labels=SAMPLE_LABELS),
 ]
 CHANNEL_CHARTS = [
-    dict(number="C10-0", name="English Channel", rank=1, west=-6.2, east=2.6, north=51.40,
+    dict(number="C10-0", label_scale=1.3, name="English Channel", rank=1, west=-6.2, east=2.6, north=51.40,
          south=47.95, width=3600, annot="1d", tick="10m", font=12, title_just="BL",
          title_corner="BL", title_offset="0.25i/0.25i", title_width=6.2, labels=CHANNEL_LABELS),
 ]

@@ -1,0 +1,123 @@
+#include "chartwindow/tide_time_commands.h"
+
+#include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/frmchart.h"
+#include "core/config.h"
+#include "streams/program_streams.h"
+#include "streams/selected_time.h"
+#include "streams/tidal_model.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+
+namespace TideTimeCommands {
+namespace {
+
+// Runs `step` after whatever the hook did before.
+void Chain(ChartWindowHooks::Step& hook, ChartWindowHooks::Step step)
+{
+    hook = [before = hook, step = std::move(step)] {
+        if (before)
+            before();
+        step();
+    };
+}
+
+// The clock timer is off for the length of a step, so that its refresh
+// cannot move the selected time in between.
+template <typename F>
+void WithClockStopped(frmChart& w, F&& f)
+{
+    QTimer* clock = w.clockTimer();
+    const bool running = clock && clock->isActive();
+    if (running)
+        clock->stop();
+    f();
+    if (running)
+        clock->start();
+}
+
+}  // namespace
+
+void InstallHooks(frmChart& window)
+{
+    // After the diamonds and their reference ports are read: the area's
+    // streams, their layers and the streams of the selected time.
+    Chain(ChartWindowHooks::CalculateRefPortTides, [] {
+        Streams::LoadAreaDiamonds(ReadDataBases::Diamonds);
+        Streams::InstallStreamLayers();
+        Streams::ComputeSelectedStreams();
+    });
+    Chain(ChartWindowHooks::LoadHarmonicModel, [] {
+        if (TidalModelBits::LoadAreaHarmonicModel(Config.StreamArea))
+            TidalModelBits::CalcModelStreams();
+    });
+    Chain(ChartWindowHooks::Timer1Routine, [] { Streams::ComputeSelectedStreams(); });
+    QPointer<frmChart> w(&window);
+    Chain(ChartWindowHooks::Timer1Tick, [w] {
+        if (!w)
+            return;
+        if (!SelectedTime::ClockTick(QDateTime::currentDateTime(), false))
+            return;
+        w->UpdateCaption();
+        if (!w->isMinimized())
+            w->RefreshView();
+    });
+}
+
+void AddCommands(frmChart& window)
+{
+    QAction* real = window.addMenuItem(QStringLiteral("mnuSelect"), QStringLiteral("mnuselrealtime"),
+                                       QStringLiteral("&Realtime Mode"));
+    window.menuNamed(QStringLiteral("mnuSelect"))->setTitle(QStringLiteral("&Select"));
+    QObject::connect(real, &QAction::triggered, &window, &frmChart::mnuselrealtime_Click);
+    QAction* plus = window.menuBar()->addAction(QStringLiteral("   Tides >> "));
+    plus->setObjectName(QStringLiteral("mnuTideRollPlus"));
+    QObject::connect(plus, &QAction::triggered, &window, &frmChart::mnuTideRollPlus_Click);
+    QAction* minus = window.menuBar()->addAction(QStringLiteral("   << Tides   "));
+    minus->setObjectName(QStringLiteral("mnuTideRollMinus"));
+    QObject::connect(minus, &QAction::triggered, &window, &frmChart::mnuTideRollMinus_Click);
+    plus->setVisible(Config.UseTides);
+    minus->setVisible(Config.UseTides);
+}
+
+void TideRollPlus(frmChart& window)
+{
+    WithClockStopped(window, [] { SelectedTime::TideRollPlus(QDateTime::currentDateTime()); });
+    window.RefreshView();
+    window.UpdateCaption();
+}
+
+void TideRollMinus(frmChart& window)
+{
+    WithClockStopped(window, [] { SelectedTime::TideRollMinus(QDateTime::currentDateTime()); });
+    window.RefreshView();
+    window.UpdateCaption();
+}
+
+void SelectRealTime(frmChart& window)
+{
+    SelectedTime::SelectRealTime(QDateTime::currentDateTime());
+    window.UpdateCaption();
+    window.RefreshView();
+}
+
+}  // namespace TideTimeCommands
+
+void frmChart::mnuTideRollPlus_Click()
+{
+    TideTimeCommands::TideRollPlus(*this);
+}
+
+void frmChart::mnuTideRollMinus_Click()
+{
+    TideTimeCommands::TideRollMinus(*this);
+}
+
+void frmChart::mnuselrealtime_Click()
+{
+    TideTimeCommands::SelectRealTime(*this);
+}

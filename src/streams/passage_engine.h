@@ -1,0 +1,118 @@
+#pragma once
+// The passage engine: a leg simulated in time steps through the tidal
+// streams, the heading improved over eight passes (the vector triangle),
+// and the dead-reckoned course over ground and dive legs.
+//
+// Bearings are true and speeds through the water; variation and leeway are
+// the callers' business.
+#include "streams/stream_at.h"
+#include "streams/stream_types.h"
+
+#include <QVector>
+
+namespace GeoTiffChartDeclares {
+
+using Streams::CogPoint;
+using Streams::LatLonPoint;
+using Streams::StreamField;
+using Streams::StreamStep;
+
+struct PassageSettings {
+    float calcIntervalMin = 5.0f;  // minutes per step
+    float errorCircleNm = 1.0f;    // a leg is achieved when it comes this close
+    int maxSteps = 1500;           // steps of one simulated pass at most
+};
+
+// The course-over-ground points and streams of the last calculation.
+struct CalculationLists {
+    QVector<CogPoint> CogPoints;          // displayed course over ground; each leg appends
+    QVector<StreamStep> StreamSteps;      // parallel to CogPoints: stream met on the step to each point
+    QVector<CogPoint> WorkCogPoints;      // the leg as simulated by the last pass
+    QVector<StreamStep> WorkStreamSteps;  // the streams of the last pass (entry k: start of step k)
+    QVector<LatLonPoint> LegCogTrack;     // stream-only construction line of the last pass
+
+    // Empties the displayed lists before a new calculation (one blank entry 0).
+    void ClearDisplayed();
+};
+
+struct LegRequest {
+    float startLat = 0, startLon = 0;
+    float endLat = 0, endLon = 0;
+    float speedKn = 0;  // through the water, above 0
+    float departureTimeH = 0;
+    int departureDay = 1;
+    int departureYear = 2000;
+};
+
+struct PassOutcome {
+    float distanceRunNm = 0;      // over the ground up to the closest approach
+    float trackMadeGoodDeg = 0;   // bearing from the start to the closest approach
+    float nextHeadingDeg = 0;     // heading that undoes the set and drift met
+    int stepCount = 0;            // steps to the closest approach
+    float minDistanceNm = 9999.0f;
+    float elapsedH = 0;
+    bool stepLimitReached = false;  // the pass stopped at PassageSettings::maxSteps
+};
+
+// One pass steering `headingTrueDeg` throughout.
+PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float stepHours,
+                             float headingTrueDeg, const PassageSettings& settings, CalculationLists& lists);
+
+struct PassageResult {
+    bool refused = false;           // speed not above 0: nothing was calculated
+    bool noDistance = false;        // start and end coincide
+    float courseToSteerDeg = 0;     // true
+    float legTimeH = 0;
+    float distanceRunNm = 0;
+    float minDistanceNm = 0;
+    int stepCount = 0;
+    float speedMadeGoodKn = 0;
+    float stepHours = 0;            // the step used
+    bool destinationReached = false;  // closest approach within the error circle
+    bool stepLimitReached = false;
+};
+
+// The course to steer from start to end through the streams; appends the
+// leg's points to lists.CogPoints and lists.StreamSteps. A speed of 0 (or
+// below) is refused with a message and nothing is calculated.
+PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& leg,
+                                        const PassageSettings& settings, CalculationLists& lists);
+
+struct CogRequest {
+    float startLat = 0, startLon = 0;
+    float refLat = 0, refLon = 0;  // the point whose closest approach is watched
+    float speedKn = 0;             // 0 for a drift
+    float headingTrueDeg = 0;
+    float departureTimeH = 0;
+    int departureDay = 1;
+    int departureYear = 2000;
+    float durationH = 0;
+};
+
+struct CogResult {
+    float stepHours = 0;
+    float distanceRunNm = 0;
+    int stepCount = 0;                // n: the points cover exactly the duration
+    float minDistanceNm = 0;          // only lowered from the value passed in
+    int trackCount = 0;               // step of the closest approach (0 when none was closer)
+    QVector<LatLonPoint> cogTrack;    // entries 0..n+1: start, then after each move
+    bool stepLimitReached = false;    // the duration was cut at PassageSettings::maxSteps
+};
+
+// Dead reckoning on a fixed heading through the streams.
+CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request, float minDistanceNm,
+                                  const PassageSettings& settings, CalculationLists& lists);
+
+struct DiveLegResult {
+    bool refused = false;             // speed not above 0
+    float stepHours = 0;
+    int stepCount = 0;                // working points
+    bool stepLimitReached = false;
+};
+
+// A leg run straight from start to end, the streams recorded at each step
+// without moving the boat.
+DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& leg,
+                                          const PassageSettings& settings, CalculationLists& lists);
+
+}  // namespace GeoTiffChartDeclares

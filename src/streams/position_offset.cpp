@@ -1,0 +1,78 @@
+#include "streams/position_offset.h"
+
+#include "core/dates.h"
+#include "core/navigation.h"
+
+#include <cmath>
+
+
+namespace GeoTiffChartDeclares {
+
+MovedPosition MovePosition(float lat, float lon, float eastNm, float northNm)
+{
+    const LatLonPoint p = CMQuorvel1::OffsetPosition(lat, lon, eastNm, northNm);
+    return {p.lat, p.lon};
+}
+
+Components BearingToComponents(float bearingTrueDeg, float magnitude)
+{
+    const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(bearingTrueDeg, magnitude);
+    return {o.eastNm, o.northNm};
+}
+
+}  // namespace GeoTiffChartDeclares
+
+namespace Streams::Geo {
+
+RangeBearingResult RangeBearing(float lat1, float lon1, float lat2, float lon2)
+{
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(lat1, lon1, lat2, lon2);
+    return {rb.rangeNm, rb.bearingTrueDeg};
+}
+
+float Range(float lat1, float lon1, float lat2, float lon2)
+{
+    return CMQuorvel1::RangeBearing(lat1, lon1, lat2, lon2).rangeNm;
+}
+
+float NormaliseBearing(float angleDeg)
+{
+    if (!std::isfinite(angleDeg))
+        return 0.0f;
+    return CMQuorvel1::NormalisedBearing(angleDeg);
+}
+
+bool IsLeapYear(int year)
+{
+    return CMQuorvel1::IsLeapYear(year);
+}
+
+int DaysInYear(int year)
+{
+    return CMQuorvel1::DaysInYear(year);
+}
+
+DayTime AddHours(DayTime t, double hours)
+{
+    double time = static_cast<double>(t.timeH) + hours;
+    const double days = std::floor(time / 24.0);
+    time -= days * 24.0;
+    if (time >= 24.0)  // rounding just below a whole day
+        time = 0.0;
+    t.timeH = static_cast<float>(time);
+    if (t.timeH >= 24.0f)
+        t.timeH = 0.0f;
+    long long d = static_cast<long long>(days);
+    t.day += static_cast<int>(d);
+    while (t.day > DaysInYear(t.year)) {
+        t.day -= DaysInYear(t.year);
+        ++t.year;
+    }
+    while (t.day < 1) {
+        --t.year;
+        t.day += DaysInYear(t.year);
+    }
+    return t;
+}
+
+}  // namespace Streams::Geo

@@ -1,0 +1,295 @@
+#include "streams/program_streams.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/overlay_pipeline.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "platform/program_folder.h"
+#include "streams/tidal_model.h"
+
+#include "platform/messages.h"
+#include "streams/stream_report.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <memory>
+
+namespace Streams {
+namespace {
+
+struct ProgramArea {
+    std::unique_ptr<RefPortTideSource> tides;
+    std::unique_ptr<StreamField> field;
+    bool tidesSummerTime = false;
+    // What the results were last computed for.
+    quint64 computedGeneration = 0;
+    int computedDay = -1;
+    int computedYear = -1;
+    float computedTime = -1;
+    bool computedSummerTime = false;
+};
+
+ProgramArea& Program()
+{
+    static ProgramArea p;
+    return p;
+}
+
+void Rebuild()
+{
+    ProgramArea& p = Program();
+    p.field.reset();
+    p.tidesSummerTime = Config.SummerTime;
+    p.tides = std::make_unique<RefPortTideSource>(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc")),
+                                                  Area().RefPorts(), Config.SummerTime);
+    p.field = std::make_unique<StreamField>(Area().Diamonds(), *p.tides);
+}
+
+bool ResultsCurrent()
+{
+    const ProgramArea& p = Program();
+    return p.computedGeneration == Area().Generation() && p.computedDay == State.SelDayOfYear &&
+           p.computedYear == State.SelYear && p.computedTime == State.SelTime &&
+           p.computedSummerTime == Config.SummerTime;
+}
+
+StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
+{
+    StreamLayerView v;
+    v.widthPx = ctx.view.W;
+    v.heightPx = ctx.view.H;
+    v.southLat = State.ViewBottomLat;
+    v.northLat = State.ViewTopLat;
+    v.westLon = State.ViewLeftLon;
+    v.eastLon = State.ViewRightLon;
+    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
+    v.chartLowerLat = c.LowerLat;
+    v.chartUpperLat = c.UpperLat;
+    v.chartLeftLon = c.LeftLon;
+    v.chartRightLon = c.rightLon;
+    const ChartOverlays::ViewGeometry& geometry = ctx.view;
+    v.toWindow = [&geometry](double lat, double lon) {
+        return QPointF(geometry.PositionToScreen(static_cast<float>(lat), static_cast<float>(lon)));
+    };
+    return v;
+}
+
+}  // namespace
+
+QColor ColourFromConfig(int32_t bgr)
+{
+    const uint32_t v = static_cast<uint32_t>(bgr);
+    return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+GeoTiffChartDeclares::PassageSettings PassageSettingsFromConfig()
+{
+    GeoTiffChartDeclares::PassageSettings s;
+    s.calcIntervalMin = Config.CalcInterval;
+    s.errorCircleNm = Config.ErrorCircle;
+    return s;
+}
+
+StreamLayerSettings LayerSettingsFromConfig()
+{
+    StreamLayerSettings s;
+    s.useTides = Config.UseTides;
+    s.showStreams = Config.ShowStreams;
+    s.streamAsShape = Config.StreamAsShape;
+    s.streamLength = Config.StreamLength;
+    s.streamFilled = Config.StreamFilled;
+    s.streamLineWidth = Config.StreamLineWidth;
+    s.streamColour = ColourFromConfig(Config.StreamColour);
+    s.streamFontSize = Config.StreamFontSize;
+    s.streamFontColour = ColourFromConfig(Config.StreamFontColour);
+    s.textColour = ColourFromConfig(Config.TextColour);
+    s.hideStreamId = Config.HideStreamId;
+    return s;
+}
+
+void LoadAreaDiamonds(const QVector<Diamond>& diamonds)
+{
+    Area().Load(diamonds);
+    Rebuild();
+}
+
+RefPortTideSource& ProgramTides()
+{
+    if (!Program().tides || Program().tidesSummerTime != Config.SummerTime)
+        Rebuild();
+    return *Program().tides;
+}
+
+StreamField& ProgramStreamField()
+{
+    ProgramTides();
+    return *Program().field;
+}
+
+void ComputeSelectedStreams()
+{
+    Area().Compute(ProgramTides(), State.SelDayOfYear, State.SelYear, State.SelTime);
+    ProgramArea& p = Program();
+    p.computedGeneration = Area().Generation();
+    p.computedDay = State.SelDayOfYear;
+    p.computedYear = State.SelYear;
+    p.computedTime = State.SelTime;
+    p.computedSummerTime = Config.SummerTime;
+    if (TidalModelBits::HarmonicModelLoaded)
+        TidalModelBits::CalcModelStreams();
+}
+
+void InstallStreamLayers()
+{
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, [](ChartOverlays::PaintContext& ctx) {
+        const StreamLayerSettings settings = LayerSettingsFromConfig();
+        if (!settings.LayersOn())
+            return;
+        PaintingReports painting;
+        if (!ResultsCurrent())
+            ComputeSelectedStreams();
+        DrawStreams(ctx.dc, Area().Results(), LayerView(ctx), settings);
+    });
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, [](ChartOverlays::PaintContext& ctx) {
+        const StreamLayerSettings settings = LayerSettingsFromConfig();
+        if (!settings.LayersOn() || !TidalModelBits::HarmonicModelLoaded)
+            return;
+        DrawHarmonicStreams(ctx.dc, TidalModelBits::ModelStreams, LayerView(ctx), settings);
+    });
+}
+
+void StartStreams()
+{
+    LoadAreaDiamonds(ReadDataBases::Diamonds);
+    InstallStreamLayers();
+    TidalModelBits::LoadAreaHarmonicModel(Config.StreamArea);
+    ComputeSelectedStreams();
+}
+
+bool FindRefPorts(const QString& areaName)
+{
+    const QString path =
+        QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS/") + areaName.trimmed() + QStringLiteral(".l25"));
+    if (!QFileInfo::exists(path))
+        return false;
+    const DiamondCodec::FileContents file = DiamondCodec::ReadFile(path);
+    if (!file.ok())
+        return false;
+    ReadDataBases::DiamondRefPorts = ReadDataBases::DiamondRefPortsOf(file.diamonds);
+    return true;
+}
+
+bool LoadHarmonicStreamModel(const QString& areaName)
+{
+    const QString folder = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("HarmTS"));
+    const TidalModelBits::LoadResult r = TidalModelBits::LoadTidalModel(folder, areaName.trimmed() + QStringLiteral(".l27"));
+    if (!r.ok())
+        Streams::Report(QStringLiteral("streams/model"), r.error);
+    return r.ok();
+}
+
+}  // namespace Streams
+
+namespace GeoTiffChartDeclares {
+
+std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond, float timeH, int dayOfYear, int year)
+{
+    Streams::RefPortTideSource& tides = Streams::ProgramTides();
+    const int port = Streams::RefPortNumber(diamond);
+    std::optional<Streams::PortTideState> tide = tides.At(port, dayOfYear, year, timeH);
+    if (!tide) {
+        // A diamond from another file may name a port the area's diamonds do not.
+        Streams::RefPortTideSource own(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc")), {port},
+                                       Config.SummerTime);
+        tide = own.At(port, dayOfYear, year, timeH);
+    }
+    if (!tide)
+        return std::nullopt;
+    const Streams::DiamondStream s = Streams::InterpolateDiamond(diamond, *tide, Streams::RangeRule::Extrapolate);
+    return DiamondStreamAnswer{s.rateKn, s.setTrueDeg, s.hourFromHW, Streams::DiamondAnswerLabel(diamond)};
+}
+
+
+CalculationLists& ProgramLists()
+{
+    static CalculationLists lists;
+    return lists;
+}
+
+namespace {
+
+// Swaps the shared ::CogPoints into the program's lists for one call.
+struct SharedCogPoints {
+    SharedCogPoints() { ::CogPoints.swap(ProgramLists().CogPoints); }
+    ~SharedCogPoints() { ::CogPoints.swap(ProgramLists().CogPoints); }
+};
+
+}  // namespace
+
+PassageResult CalculateRouteWithStreams(const LegRequest& leg)
+{
+    SharedCogPoints shared;
+    const PassageResult r =
+        CalculateRouteWithStreams(Streams::ProgramStreamField(), leg, Streams::PassageSettingsFromConfig(), ProgramLists());
+    if (!r.refused && !r.noDistance) {
+        CurrentLeg.Lat = leg.startLat;
+        CurrentLeg.Lon = leg.startLon;
+        CurrentLeg.LastGoodLat = leg.endLat;
+        CurrentLeg.LastGoodLon = leg.endLon;
+        CurrentLeg.Speed = leg.speedKn;
+        CurrentLeg.DestinationReached = r.destinationReached;
+    }
+    return r;
+}
+
+CogResult CalculateCOGWithStreams(RouteLeg& leg, float departureTimeH, int departureDay, int departureYear,
+                                  float durationH, float headingTrueDeg, float& minDistanceNm)
+{
+    SharedCogPoints shared;
+    CogRequest req;
+    req.startLat = leg.Lat;
+    req.startLon = leg.Lon;
+    req.refLat = leg.LastGoodLat;
+    req.refLon = leg.LastGoodLon;
+    req.speedKn = leg.Speed;
+    req.headingTrueDeg = headingTrueDeg;
+    req.departureTimeH = departureTimeH;
+    req.departureDay = departureDay;
+    req.departureYear = departureYear;
+    req.durationH = durationH;
+    PassageSettings settings = Streams::PassageSettingsFromConfig();
+    // The leg's track holds entries 0 to 1000.
+    settings.maxSteps = std::min(settings.maxSteps, kLegTrackPoints - 1);
+    CogResult r = CalculateCOGWithStreams(Streams::ProgramStreamField(), req, minDistanceNm, settings, ProgramLists());
+    minDistanceNm = r.minDistanceNm;
+    leg.ConstructionTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
+    leg.CogTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
+    for (int k = 0; k + 1 < r.cogTrack.size() && k < kLegTrackPoints; ++k)
+        leg.CogTrack[k] = r.cogTrack[k + 1];
+    leg.TrackCount = static_cast<int16_t>(r.trackCount);
+    return r;
+}
+
+DiveLegResult CalculateDiveLegWithStreams(RouteLeg& leg, float departureTimeH, int departureDay, int departureYear)
+{
+    SharedCogPoints shared;
+    LegRequest req;
+    req.startLat = leg.Lat;
+    req.startLon = leg.Lon;
+    req.endLat = leg.LastGoodLat;
+    req.endLon = leg.LastGoodLon;
+    req.speedKn = leg.Speed;
+    req.departureTimeH = departureTimeH;
+    req.departureDay = departureDay;
+    req.departureYear = departureYear;
+    const DiveLegResult r =
+        CalculateDiveLegWithStreams(Streams::ProgramStreamField(), req, Streams::PassageSettingsFromConfig(), ProgramLists());
+    leg.ConstructionTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
+    leg.CogTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
+    leg.TrackCount = 0;
+    return r;
+}
+
+}  // namespace GeoTiffChartDeclares

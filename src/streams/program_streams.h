@@ -1,0 +1,90 @@
+#pragma once
+// The tidal streams of the running program: the loaded area's diamonds,
+// their reference-port tides, the streams for the selected time and the
+// chart's stream layers, on the configuration and program state.
+#include "streams/diamond_streams.h"
+#include "streams/passage_engine.h"
+#include "streams/ref_port_tide_source.h"
+#include "streams/stream_layers.h"
+
+#include <QColor>
+#include <cstdint>
+
+namespace Streams {
+
+// A colour as the configuration holds it (0x00BBGGRR).
+QColor ColourFromConfig(int32_t bgr);
+
+GeoTiffChartDeclares::PassageSettings PassageSettingsFromConfig();
+StreamLayerSettings LayerSettingsFromConfig();
+
+// Loads the area's diamonds (from the chart database or a diamond file):
+// the stream results are sized to them and the reference-port tides are
+// prepared afresh.
+void LoadAreaDiamonds(const QVector<Diamond>& diamonds);
+
+// The reference-port tides of the loaded area ("Refports.hc" of the program
+// folder), kept by day.
+RefPortTideSource& ProgramTides();
+// The loaded area's streams for any position and moment.
+StreamField& ProgramStreamField();
+
+// Recomputes the streams at the diamonds (and of the harmonic model) for
+// the selected time of State. Called when the selected time changes; the
+// stream layer calls it too when it finds the results older than the
+// selected time, never otherwise.
+void ComputeSelectedStreams();
+
+// Installs the drawers of the stream layers into the chart's overlays.
+void InstallStreamLayers();
+
+// What the chart window's load and its chart change do for the streams:
+// takes the area's diamonds from the chart database reader
+// (ReadDataBases::Diamonds), installs the stream layers, loads the area's
+// harmonic stream model when its file exists and computes the streams for
+// the selected time.
+void StartStreams();
+
+// The reference-port list (ReadDataBases::DiamondRefPorts) rebuilt from the
+// area's diamond file TS/<area>.l25 of the program folder; a missing or
+// unreadable file leaves the list as it was. Returns whether it was rebuilt.
+bool FindRefPorts(const QString& areaName);
+// Loads HarmTS/<area>.l27 of the program folder into the model without
+// switching the harmonic layer on. Returns whether it was read.
+bool LoadHarmonicStreamModel(const QString& areaName);
+
+}  // namespace Streams
+
+namespace GeoTiffChartDeclares {
+
+// The lists of the program's last calculation; CogPoints is the shared
+// ::CogPoints, swapped in for the length of each calculation.
+CalculationLists& ProgramLists();
+
+// The passage engine on the loaded area with the configured interval and
+// error circle: appends to ::CogPoints and the program's stream steps and
+// sets CurrentLeg's start, end, speed and DestinationReached.
+PassageResult CalculateRouteWithStreams(const LegRequest& leg);
+
+// Course over ground of `leg` (start, reference end, speed) on a fixed true
+// heading: fills leg.ConstructionTrack[0], leg.CogTrack and leg.TrackCount.
+CogResult CalculateCOGWithStreams(RouteLeg& leg, float departureTimeH, int departureDay, int departureYear,
+                                  float durationH, float headingTrueDeg, float& minDistanceNm);
+
+// The stream of one diamond at a moment (the diamond windows): the day's
+// range is not held between neaps and springs. Nothing when the diamond's
+// reference port has no tide then.
+struct DiamondStreamAnswer {
+    float rateKn = 0;
+    float setTrueDeg = 0;
+    int hourFromHW = 0;
+    QString diamondLabel;  // "2045, 7"
+};
+std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond, float timeH, int dayOfYear,
+                                                          int year);
+
+// Dive leg of `leg`: the streams along the straight leg.
+DiveLegResult CalculateDiveLegWithStreams(RouteLeg& leg, float departureTimeH, int departureDay,
+                                          int departureYear);
+
+}  // namespace GeoTiffChartDeclares

@@ -1,0 +1,180 @@
+#include "streams/selected_time.h"
+
+#include "core/dates.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "streams/position_offset.h"
+#include "streams/program_streams.h"
+
+#include <cmath>
+
+bool SelectionSaved = false;
+int16_t SavedSelDayOfYear = 0;
+int16_t SavedSelYear = 0;
+int16_t SavedSelDay = 0;
+float SavedSelTime = 0;
+bool SavedUserTime = false;
+
+namespace SelectedTime {
+
+std::function<void()> RerunShownPassage;
+
+namespace {
+
+Moment Normalised(Moment m)
+{
+    while (m.dayOfYear > Streams::Geo::DaysInYear(m.year)) {
+        m.dayOfYear -= Streams::Geo::DaysInYear(m.year);
+        ++m.year;
+    }
+    while (m.dayOfYear < 1) {
+        --m.year;
+        m.dayOfYear += Streams::Geo::DaysInYear(m.year);
+    }
+    return m;
+}
+
+Moment SelectedMoment()
+{
+    return {State.SelTime, State.SelDayOfYear, State.SelYear};
+}
+
+void SetDateFields()
+{
+    if (const auto date = CMQuorvel1::DayOfYearToDate(State.SelDayOfYear, State.SelYear)) {
+        State.SelDay = static_cast<int16_t>(date->dayOfMonth);
+        State.SelMonth = static_cast<int16_t>(date->month);
+    }
+}
+
+void SetJulianDays()
+{
+    const int hours = static_cast<int>(std::floor(State.SelTime));
+    const int minutes = static_cast<int>(std::lround((State.SelTime - hours) * 60.0));
+    State.SelJulianDay = DecodeGrib::JulianDay(State.SelDay, State.SelMonth, State.SelYear, hours, minutes, 0);
+    State.SelDateSerial = DecodeGrib::JulianDay(State.SelDay, State.SelMonth, State.SelYear, 0, 0, 0);
+}
+
+void SelectClock(const QDateTime& now)
+{
+    const QDate d = now.date();
+    State.SelTime = ClockHours(now.time());
+    State.SelDayOfYear = static_cast<int16_t>(d.dayOfYear());
+    State.SelYear = static_cast<int16_t>(d.year());
+    State.SelMonth = static_cast<int16_t>(d.month());
+    State.SelDay = static_cast<int16_t>(d.day());
+}
+
+void BeginStep(const QDateTime& now)
+{
+    State.ShowCog = true;
+    if (!State.UserTime)
+        State.SelTime = ClockHours(now.time());
+    if (!SelectionSaved) {
+        SavedSelYear = State.SelYear;
+        SavedUserTime = State.UserTime;
+        SavedSelDayOfYear = State.SelDayOfYear;
+        SavedSelTime = State.SelTime;
+        SavedSelDay = State.SelDay;
+        SelectionSaved = true;
+        SetDateFields();
+    }
+    State.UserTime = true;
+}
+
+void EndStep(const Moment& m)
+{
+    State.SelTime = m.timeH;
+    State.SelDayOfYear = static_cast<int16_t>(m.dayOfYear);
+    State.SelYear = static_cast<int16_t>(m.year);
+    SetDateFields();
+    SetJulianDays();
+    Streams::ComputeSelectedStreams();
+    if (Route.size() - 1 > 1 && RerunShownPassage)
+        RerunShownPassage();
+}
+
+}  // namespace
+
+Moment StepForward(Moment m)
+{
+    const double w = std::floor(m.timeH);
+    const double f = m.timeH - w;
+    double t = f < 0.5 ? w + 0.5 : w + 1.0;
+    if (t >= 24.0) {
+        t = 0.0;
+        ++m.dayOfYear;
+    }
+    m.timeH = static_cast<float>(t);
+    return Normalised(m);
+}
+
+Moment StepBack(Moment m)
+{
+    const double t = static_cast<double>(m.timeH) - 0.5;
+    if (t < 0.0) {
+        --m.dayOfYear;
+        m.timeH = 23.5f;
+    } else {
+        const double w = std::floor(t);
+        const double f = (t + 0.001) - w;
+        m.timeH = static_cast<float>(f >= 0.5 ? w + 0.5 : w);
+    }
+    return Normalised(m);
+}
+
+float ClockHours(const QTime& t)
+{
+    return static_cast<float>(t.hour() + t.minute() / 60.0);
+}
+
+bool ClockTick(const QDateTime& now, bool commsTimerEnabled)
+{
+    if (commsTimerEnabled || State.ReplayActive || State.UserTime)
+        return false;
+    ++State.ClockCounter;
+    if (State.ClockCounter <= 600)
+        return false;
+    State.ClockCounter = 0;
+    SelectClock(now);
+    State.TodayDayOfYear = State.SelDayOfYear;
+    State.TodayYear = State.SelYear;
+    State.SelJulianDay = DecodeGrib::JulianDay(now.date().day(), now.date().month(), now.date().year(),
+                                               now.time().hour(), now.time().minute(), now.time().second());
+    Streams::ComputeSelectedStreams();
+    return true;
+}
+
+void SelectRealTime(const QDateTime& now)
+{
+    SelectionSaved = false;
+    SelectClock(now);
+    SavedSelDayOfYear = State.SelDayOfYear;
+    SavedSelYear = State.SelYear;
+    SavedSelTime = State.SelTime;
+    SavedSelDay = State.SelDay;
+    SetDateFields();
+    SetJulianDays();
+    State.TideJulianDay = State.SelJulianDay;
+    Streams::ComputeSelectedStreams();
+    CogPoints = QVector<CogPoint>(1);
+    for (int i = 1; i < Route.size(); ++i)
+        Route[i].TrackCount = 0;
+    State.UserTime = false;
+    State.CogIndex = 0;
+}
+
+void TideRollPlus(const QDateTime& now)
+{
+    BeginStep(now);
+    EndStep(StepForward(SelectedMoment()));
+}
+
+void TideRollMinus(const QDateTime& now)
+{
+    BeginStep(now);
+    EndStep(StepBack(SelectedMoment()));
+}
+
+
+}  // namespace SelectedTime

@@ -1,0 +1,56 @@
+#pragma once
+// The chart's selected time: the clock refresh in real time, the return to
+// real time and the half-hour steps "Tides >>" and "<< Tides", with the
+// streams recomputed for every new time. The chart window calls these and
+// then redraws and updates its caption.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// The selected time from before the user started stepping it.
+extern bool SelectionSaved;
+extern int16_t SavedSelDayOfYear;
+extern int16_t SavedSelYear;
+extern int16_t SavedSelDay;
+extern float SavedSelTime;
+extern bool SavedUserTime;
+
+namespace SelectedTime {
+
+struct Moment {
+    float timeH = 0;  // 0 <= timeH < 24
+    int dayOfYear = 1;
+    int year = 2000;
+};
+
+// The next half-hour mark after the moment (10:00 and 10:15 give 10:30;
+// 23:30 and 23:45 give 00:00 of the next day, of the next year after its
+// last day).
+Moment StepForward(Moment m);
+// The half-hour mark at or below the moment less 30 minutes, a moment up to
+// 0.001 h below a mark counting as on it (10:44 gives 10:00, 00:15 gives
+// 23:30 of the day before, of the year before on 1 January).
+Moment StepBack(Moment m);
+
+// The clock's time of day as the program reads it: hours and minutes.
+float ClockHours(const QTime& t);
+
+// Re-runs the passage or course over ground shown on the chart for the new
+// selected time; installed by the passage calculators.
+extern std::function<void()> RerunShownPassage;
+
+// The clock tick of the chart window (every second): in real time, with no
+// instrument polling and no replay, refreshes the selected time from the
+// clock on every 601st tick and recomputes the streams. Returns true when
+// it did (the chart window then redraws).
+bool ClockTick(const QDateTime& now, bool commsTimerEnabled);
+
+// "Realtime Mode": the selected time becomes the clock's, the calculated
+// tracks are dropped (the results text and the route stay).
+void SelectRealTime(const QDateTime& now);
+
+// "Tides >>" and "<< Tides": `now` is used when still in real time.
+void TideRollPlus(const QDateTime& now);
+void TideRollMinus(const QDateTime& now);
+
+}  // namespace SelectedTime

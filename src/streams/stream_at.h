@@ -1,0 +1,101 @@
+#pragma once
+// The stream of one diamond for a moment, and the stream at any position
+// (the nearest diamond within 30 nautical miles).
+#include "streams/stream_types.h"
+#include "streams/tide_source.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace Streams {
+
+struct DiamondStream {
+    float rateKn = 0;
+    float setTrueDeg = 0;   // towards which the stream sets
+    int hourFromHW = 0;     // the table hour used, -6 to +6
+};
+
+enum class RangeRule {
+    HoldBetweenNeapsAndSprings,  // the day's range held between Nprange and Sprange
+    Extrapolate,                 // the straight line through neaps and springs, beyond them too
+};
+
+// Spring/neap factor: 0 at neaps, 1 at springs. A diamond whose spring and
+// neap ranges are equal has no factor to give and runs on its neap rates (0).
+float SpringNeapFactor(const Diamond& d, float rangeM, RangeRule rule);
+
+// The rate of table position p (1..13) for factor f.
+float HourRate(const Diamond& d, int p, float f);
+// Direction and both rates 0: an hour the table leaves empty.
+bool HourEmpty(const Diamond& d, int p);
+
+// The stream of diamond `d` for a reference-port state. The stream of hour
+// HW+k applies at HW+k itself: inside the slot centred on that hour the rate
+// runs linearly towards HW+k-1 before the hour and towards HW+k+1 after it,
+// reaching the midway rate at the slot's edges; the direction is that of
+// the slot's hour (of its neighbour when the hour is empty). After HW+6
+// comes HW-6 and before HW-6 comes HW+6.
+DiamondStream InterpolateDiamond(const Diamond& d, const PortTideState& tide, RangeRule rule);
+
+// Label of a diamond in stream answers: "2045, 7".
+QString DiamondAnswerLabel(const Diamond& d);
+
+struct StreamAtPosition {
+    float rateKn = 0;
+    float setTrueDeg = 0;
+    int hourFromHW = 0;
+    QString diamondLabel = QStringLiteral("NONE");
+    int diamondIndex = -1;  // -1: no diamond within reach
+};
+
+// The streams of an area for any position and moment. Holds the diamonds
+// (every one takes part, the first included) and asks `tides` for the
+// reference ports. Errors (a diamond whose reference port has no tide, a
+// table value that is no number) are reported once per diamond and give
+// no stream from that diamond.
+class StreamField {
+public:
+    static constexpr float kReachNm = 30.0f;
+
+    StreamField(QVector<Diamond> diamonds, TideSource& tides);
+
+    const QVector<Diamond>& diamonds() const { return diamonds_; }
+    TideSource& tides() { return tides_; }
+
+    // Nearest diamond within 30 nm (the first of equally near ones), -1 when
+    // none is in reach.
+    int NearestDiamond(float lat, float lon) const;
+
+    StreamAtPosition At(float lat, float lon, float timeH, int dayOfYear, int year);
+
+    // The stream of one diamond at a moment; nothing when its reference port
+    // has no tide then. `rule` Extrapolate is what the diamond windows show.
+    std::optional<DiamondStream> DiamondAt(int index, float timeH, int dayOfYear, int year,
+                                           RangeRule rule = RangeRule::HoldBetweenNeapsAndSprings);
+
+private:
+    QVector<Diamond> diamonds_;
+    TideSource& tides_;
+    // Per diamond, prepared once: its answer label, whether its values are
+    // all numbers, and sin/cos of half its latitude (the mean-latitude
+    // cosine of a range then needs no trigonometry per diamond).
+    QVector<QString> labels_;
+    QVector<bool> usable_;
+    QVector<double> halfLatSin_;
+    QVector<double> halfLatCos_;
+};
+
+// The reference-port number of a diamond (a record number of the
+// reference-port file); -1 when the value is no whole number in range.
+int RefPortNumber(const Diamond& d);
+
+// A record with every field 0: the spare entry of an area without diamonds.
+bool IsBlankDiamond(const Diamond& d);
+
+// Reports, once per area load, every diamond whose spring and neap ranges
+// are equal (it then runs on its neap rates) or whose values are no
+// numbers. Returns the number of diamonds reported.
+int CheckDiamonds(const QVector<Diamond>& diamonds);
+
+}  // namespace Streams

@@ -1,0 +1,216 @@
+#include "streams/stream_layers.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <cmath>
+
+namespace Streams {
+namespace {
+
+constexpr double kPi = 3.14159265358598;
+constexpr double kDegToRad = 0.017453293;
+
+int RoundEven(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// Compared in single precision, as the positions and the view edges are held.
+bool StrictlyInside(float v, double low, double high)
+{
+    return static_cast<float>(low) < v && v < static_cast<float>(high);
+}
+
+// Draws one stream (arrow and label) at window point `at`; returns whether
+// an arrow was drawn.
+bool DrawOneStream(QPainter& p, QPointF at, float rate, float direction, float directionRad, bool polygon,
+                   const StreamLayerView& view, const StreamLayerSettings& s, QPointF labelOffset,
+                   const QColor& labelColour, bool selectFont)
+{
+    bool drawn = false;
+    const double x = at.x();
+    const double y = at.y();
+    if (polygon) {
+        DrawStreamPoly(p, at, direction, rate, s);
+        drawn = true;
+    } else {
+        const ArrowSize size = LineArrowSize(rate, view.widthPx);
+        if (rate > 0 && x > -20 && x < view.widthPx && y > -20 && y < view.heightPx) {
+            const double x2 = RoundEven(x + size.lengthPx * std::cos(directionRad - kPi / 2));
+            const double y2 = RoundEven(y + size.lengthPx * std::sin(directionRad - kPi / 2));
+            DrawArrow(p, x, y, x2, y2, 768.0 / 150.0, s.streamColour, size.penWidth);
+            drawn = true;
+        }
+    }
+    if (!s.hideStreamId && x > 0 && x < view.widthPx && y > 0 && y < view.heightPx) {
+        p.save();
+        if (selectFont) {
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(std::max(1, s.streamFontSize));
+            p.setFont(font);
+        }
+        p.setPen(labelColour);
+        const QPointF topLeft(x + labelOffset.x(), y + labelOffset.y());
+        p.drawText(QRectF(topLeft, QSizeF(400, 200)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                   StreamLabelText(rate, direction));
+        p.restore();
+    }
+    return drawn;
+}
+
+}  // namespace
+
+QString StreamLabelText(float rateKn, float directionDeg)
+{
+    if (rateKn == 0.0f)
+        return QStringLiteral("SLACK");
+    const long dir = std::lround(directionDeg);
+    return QString::number(static_cast<double>(rateKn), 'f', 1) + QLatin1Char('@') +
+           QStringLiteral("%1").arg(dir, 3, 10, QLatin1Char('0')) + QChar(0x00B0);
+}
+
+ArrowSize LineArrowSize(float rate, int widthPx)
+{
+    const double w = widthPx;
+    if (rate < 1.0f)
+        return {w / 50.0, 1};
+    if (rate <= 2.0f)
+        return {w / 30.0, 2};
+    if (rate <= 4.0f)
+        return {w / 20.0, 3};
+    if (rate <= 8.0f)
+        return {w / 15.0, 3};
+    return {w / 15.0, 4};
+}
+
+void DrawArrow(QPainter& p, double x1, double y1, double x2, double y2, double headSize, const QColor& colour,
+               int width)
+{
+    if (x1 == x2 && y1 == y2)
+        return;
+    p.save();
+    QPen pen(colour);
+    pen.setWidth(width < 2 || width > 5 ? 1 : width);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    const double back = std::atan2(y1 - y2, x1 - x2);  // reversed line direction
+    const double barb = headSize * std::sqrt(2.0);
+    for (double side : {-1.0, 1.0}) {
+        const double a = back + side * kPi / 4;
+        p.drawLine(QPointF(x2, y2), QPointF(x2 + barb * std::cos(a), y2 + barb * std::sin(a)));
+    }
+    p.restore();
+}
+
+QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int streamLength)
+{
+    int s = RoundEven(static_cast<double>(streamLength) * rateKn);
+    if (s < 4)
+        s = 4;
+    const double x = RoundEven(at.x());
+    const double y = RoundEven(at.y());
+    const double theta = directionDeg * kDegToRad;
+    double a = directionDeg - 90.0;
+    if (a > 360.0)
+        a -= 360.0;
+    const double alpha = a * kDegToRad;
+    const double c = std::cos(theta + kPi);
+    const double d = std::sin(theta + kPi);
+    const double ux = std::cos(theta - kPi / 2);
+    const double uy = std::sin(theta - kPi / 2);
+    const double h = s / 2.0;
+    QVector<QPoint> pts(8);
+    QPoint p1(RoundEven(x + h * c), RoundEven(y + h * d));
+    QPoint p7(RoundEven(x - h * c), RoundEven(y - h * d));
+    const QPoint p2(RoundEven(p1.x() + 2 * s * ux), RoundEven(p1.y() + 2 * s * uy));
+    const QPoint p3(RoundEven(p2.x() + h * c), RoundEven(p2.y() + h * d));
+    const QPoint p6(RoundEven(p7.x() + 2 * s * ux), RoundEven(p7.y() + 2 * s * uy));
+    const QPoint p5(RoundEven(p6.x() - h * c), RoundEven(p6.y() - h * d));
+    const QPoint p4(RoundEven(x + 4 * s * std::cos(alpha)), RoundEven(y + 4 * s * std::sin(alpha)));
+    const QPoint p0(static_cast<int>(x), static_cast<int>(y));
+    const double h1 = (s + 1) / 2.0;
+    p1 = QPoint(RoundEven(x + h1 * c), RoundEven(y + h1 * d));
+    p7 = QPoint(RoundEven(x - h1 * c), RoundEven(y - h1 * d));
+    pts[0] = p0;
+    pts[1] = p1;
+    pts[2] = p2;
+    pts[3] = p3;
+    pts[4] = p4;
+    pts[5] = p5;
+    pts[6] = p6;
+    pts[7] = p7;
+    return pts;
+}
+
+void DrawStreamPoly(QPainter& p, QPointF at, float directionDeg, float rateKn, const StreamLayerSettings& s)
+{
+    const QPolygon poly(StreamPolygon(at, directionDeg, rateKn, s.streamLength));
+    p.save();
+    if (s.streamFilled == 1) {
+        p.setBrush(s.streamColour);
+        p.setPen(QPen(s.streamColour, 1));
+        p.drawPolygon(poly);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, 1));
+        p.drawPolygon(poly);
+    } else {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(s.streamColour, s.streamLineWidth));
+        p.drawPolygon(poly);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1));
+    const QPoint c = poly.at(0);
+    p.drawEllipse(QRect(c.x() - 2, c.y() - 2, 4, 4));
+    p.restore();
+}
+
+int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamLayerView& view,
+                const StreamLayerSettings& settings)
+{
+    if (!settings.LayersOn() || !view.toWindow)
+        return 0;
+    int drawn = 0;
+    p.save();
+    for (const StreamResult& r : results) {
+        if (!r.Valid)
+            continue;
+        const float lat = static_cast<float>(r.Lat);
+        const float lon = static_cast<float>(r.Lon);
+        if (!StrictlyInside(lat, view.southLat, view.northLat) || !StrictlyInside(lon, view.westLon, view.eastLon))
+            continue;
+        const QPointF at = view.toWindow(lat, lon);
+        if (DrawOneStream(p, at, r.Rate, r.Direction, r.DirectionRad, settings.streamAsShape, view, settings,
+                          QPointF(0, 0), settings.streamFontColour, true))
+            ++drawn;
+    }
+    p.restore();
+    return drawn;
+}
+
+int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, const StreamLayerView& view,
+                        const StreamLayerSettings& settings)
+{
+    if (!settings.LayersOn() || !view.toWindow)
+        return 0;
+    int drawn = 0;
+    p.save();
+    for (const ModelStreamResult& r : streams) {
+        if (!std::isfinite(r.Rate) || !std::isfinite(r.Direction))
+            continue;
+        if (!StrictlyInside(r.Lon, view.chartLeftLon, view.chartRightLon) ||
+            !StrictlyInside(r.Lat, view.chartLowerLat, view.chartUpperLat))
+            continue;
+        const QPointF at = view.toWindow(r.Lat, r.Lon);
+        if (DrawOneStream(p, at, r.Rate, r.Direction, r.DirectionRad, !settings.streamAsShape, view, settings,
+                          QPointF(0, -20), settings.textColour, false))
+            ++drawn;
+    }
+    p.restore();
+    return drawn;
+}
+
+}  // namespace Streams

@@ -1,0 +1,221 @@
+#include "streams/tidal_model.h"
+
+#include "streams/position_offset.h"
+#include "core/program_state.h"
+#include "core/records.h"
+#include "platform/messages.h"
+#include "streams/stream_report.h"
+#include "platform/program_folder.h"
+#include "tides/astronomy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace TidalModelBits {
+
+QVector<TidalModelPoint> ModelPoints;
+QVector<Streams::ModelStreamResult> ModelStreams;
+bool HarmonicModelLoaded = false;
+
+namespace {
+
+constexpr double kDegToRad = 0.017453293;
+// Degrees per hour: M2, S2, N2, K1, O1, M4, M6.
+constexpr std::array<double, kModelConstituents> kSpeeds{28.9841042, 30.0,       28.4397295, 15.0410686,
+                                                         13.9430356, 57.9682084, 86.9523127};
+
+struct Argument {
+    double v0u = 0;  // V0 + u, degrees
+    double f = 1;
+};
+
+std::array<Argument, kModelConstituents> Arguments(int dayOfYear, int year)
+{
+    std::array<Argument, kModelConstituents> out{};
+    for (const TideAstronomy::FamilyMember& m : TideAstronomy::FamilyMembers(year, dayOfYear)) {
+        const Argument a{m.argumentDeg - m.offsetDeg, m.factor};
+        if (m.name == QLatin1String("M2"))
+            out[0] = a;
+        else if (m.name == QLatin1String("S2"))
+            out[1] = a;
+        else if (m.name == QLatin1String("N2"))
+            out[2] = a;
+        else if (m.name == QLatin1String("K1"))
+            out[3] = a;
+        else if (m.name == QLatin1String("O1"))
+            out[4] = a;
+    }
+    out[5] = {2.0 * out[0].v0u, out[0].f * out[0].f};               // M4: twice M2
+    out[6] = {3.0 * out[0].v0u, out[0].f * out[0].f * out[0].f};  // M6: three times M2
+    return out;
+}
+
+Streams::ModelStreamResult StreamFromArguments(const TidalModelPoint& p,
+                                               const std::array<Argument, kModelConstituents>& args, float timeH)
+{
+    double east = p.MeanEast;
+    double north = p.MeanNorth;
+    for (int i = 0; i < kModelConstituents; ++i) {
+        const ConstituentStream& c = p.Constituents[i];
+        const double phase = args[i].v0u + kSpeeds[i] * timeH;
+        east += args[i].f * c.ampEast * std::cos((phase - c.phaseEast) * kDegToRad);
+        north += args[i].f * c.ampNorth * std::cos((phase - c.phaseNorth) * kDegToRad);
+    }
+    Streams::ModelStreamResult r;
+    r.Label = p.Label.left(12);
+    r.Lat = p.Lat;
+    r.Lon = p.Lon;
+    r.East = static_cast<float>(east);
+    r.North = static_cast<float>(north);
+    r.Rate = static_cast<float>(std::sqrt(east * east + north * north));
+    r.Direction = Streams::Geo::NormaliseBearing(static_cast<float>(std::atan2(east, north) / kDegToRad));
+    r.DirectionRad = static_cast<float>(r.Direction * kDegToRad);
+    return r;
+}
+
+}  // namespace
+
+QByteArray EncodeModelPoint(const TidalModelPoint& p)
+{
+    Records::RecordWriter w(kModelPointBytes);
+    w.text(0, 24, p.Label);
+    w.f32(24, p.Lat);
+    w.f32(28, p.Lon);
+    w.f32(32, p.ZoneHours);
+    w.f32(36, p.MeanEast);
+    w.f32(40, p.MeanNorth);
+    for (int i = 0; i < kModelConstituents; ++i) {
+        const qsizetype o = 44 + 16 * i;
+        w.f32(o, p.Constituents[i].ampEast);
+        w.f32(o + 4, p.Constituents[i].phaseEast);
+        w.f32(o + 8, p.Constituents[i].ampNorth);
+        w.f32(o + 12, p.Constituents[i].phaseNorth);
+    }
+    return w.bytes();
+}
+
+std::optional<TidalModelPoint> DecodeModelPoint(const QByteArray& record)
+{
+    if (record.size() < kModelPointBytes)
+        return std::nullopt;
+    Records::RecordReader r(record);
+    TidalModelPoint p;
+    p.Label = r.text(0, 24).trimmed();
+    p.Lat = r.f32(24);
+    p.Lon = r.f32(28);
+    p.ZoneHours = r.f32(32);
+    p.MeanEast = r.f32(36);
+    p.MeanNorth = r.f32(40);
+    for (int i = 0; i < kModelConstituents; ++i) {
+        const qsizetype o = 44 + 16 * i;
+        p.Constituents[i] = {r.f32(o), r.f32(o + 4), r.f32(o + 8), r.f32(o + 12)};
+    }
+    return p;
+}
+
+LoadResult LoadTidalModel(const QString& folder, const QString& fileName)
+{
+    LoadResult result;
+    const QString path = QDir(folder).filePath(fileName);
+    if (!QFileInfo::exists(path)) {
+        result.error = QStringLiteral("The tidal stream model %1 does not exist").arg(QDir::toNativeSeparators(path));
+        return result;
+    }
+    const Records::RecordFileContents contents = Records::ReadRecordFile(path, kModelPointBytes);
+    if (!contents.ok()) {
+        result.error = contents.error;
+        return result;
+    }
+    QVector<TidalModelPoint> points;
+    for (const QByteArray& rec : contents.records) {
+        const std::optional<TidalModelPoint> p = DecodeModelPoint(rec);
+        if (!p)
+            continue;
+        bool finite = std::isfinite(p->Lat) && std::isfinite(p->Lon) && std::isfinite(p->MeanEast) &&
+                      std::isfinite(p->MeanNorth);
+        for (const ConstituentStream& c : p->Constituents)
+            finite = finite && std::isfinite(c.ampEast) && std::isfinite(c.phaseEast) && std::isfinite(c.ampNorth) &&
+                     std::isfinite(c.phaseNorth);
+        if (!finite) {
+            result.error = QStringLiteral("Model point %1 of %2 holds values that are not numbers")
+                               .arg(points.size() + 1)
+                               .arg(fileName);
+            return result;
+        }
+        points << *p;
+    }
+    ModelPoints = std::move(points);
+    result.points = ModelPoints.size();
+    CalcModelStreams();
+    return result;
+}
+
+Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, int dayOfYear, int year, float timeH)
+{
+    return StreamFromArguments(p, Arguments(dayOfYear, year), timeH);
+}
+
+void CalcModelStreams()
+{
+    QVector<Streams::ModelStreamResult> streams;
+    streams.reserve(ModelPoints.size());
+    if (!ModelPoints.isEmpty()) {
+        const auto args = Arguments(State.SelDayOfYear, State.SelYear);
+        for (const TidalModelPoint& p : ModelPoints)
+            streams << StreamFromArguments(p, args, State.SelTime);
+    }
+    ModelStreams = std::move(streams);
+}
+
+std::optional<float> SolveWeightedValue(float a, float b, float c, float d)
+{
+    if (d == 0.0f || b == d)
+        return std::nullopt;
+    const float r = b / d;
+    return (a - r * c) / (1.0f - r);
+}
+
+bool SaveStreamLine(const QString& folder, const QString& fileName, const QString& latText, const QString& lonText,
+                    const QString& dateText, const QString& timeText, const QString& valueText)
+{
+    const auto fixed = [](const QString& s, int width) {
+        QByteArray b = s.toLatin1().left(width);
+        return b + QByteArray(width - b.size(), ' ');
+    };
+    QFile file(QDir(folder).filePath(fileName));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + file.errorString());
+        return false;
+    }
+    QByteArray line;
+    if (file.size() == 0)
+        line += fixed(latText, 10) + ',' + fixed(lonText, 10) + QByteArray(5, ' ') + "\r\n";
+    line += fixed(dateText, 10) + ',' + fixed(timeText, 8) + ',' + fixed(valueText, 6) + "\r\n";
+    if (file.write(line) != line.size()) {
+        Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool LoadAreaHarmonicModel(const QString& areaName)
+{
+    HarmonicModelLoaded = false;
+    ModelPoints.clear();
+    ModelStreams.clear();
+    const QString folder = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("HarmTS"));
+    const QString name = areaName.trimmed() + QStringLiteral(".l27");
+    if (areaName.trimmed().isEmpty() || !QFileInfo::exists(QDir(folder).filePath(name)))
+        return false;
+    const LoadResult r = LoadTidalModel(folder, name);
+    if (!r.ok()) {
+        Streams::Report(QStringLiteral("streams/model"), r.error);
+        return false;
+    }
+    HarmonicModelLoaded = r.points > 0;
+    return HarmonicModelLoaded;
+}
+
+}  // namespace TidalModelBits

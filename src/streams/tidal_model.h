@@ -1,0 +1,84 @@
+#pragma once
+// The harmonic tidal-stream model of an area (.l27 files in HarmTS): at
+// each model point the east and north components of the stream as a mean
+// flow plus seven constituents (M2, S2, N2, K1, O1, M4, M6), each with its own
+// amplitude (knots) and phase (degrees, already in the area's standard
+// time) per component:
+//   component(t) = mean + sum f x A x cos(V0 + u + speed x t - g)
+// with V0 + u and f the equilibrium argument and nodal factor at 00:00 UT
+// of the date (the tide engine's astronomy) and t the hours of the day.
+//
+// Record layout (docs/l27-format.md), 156 bytes, little-endian:
+//   0 label (24 bytes, Latin-1, blank padded)
+//   24 lat  28 lon (decimal degrees, east positive)  32 zone hours
+//   36 mean east  40 mean north (knots)
+//   44 + 16 i: amplitude east, phase east, amplitude north, phase north of
+//   constituent i = M2, S2, N2, K1, O1, M4, M6
+#include "streams/stream_layers.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace TidalModelBits {
+
+inline constexpr qsizetype kModelPointBytes = 156;
+inline constexpr int kModelConstituents = 7;
+
+struct ConstituentStream {
+    float ampEast = 0, phaseEast = 0, ampNorth = 0, phaseNorth = 0;
+};
+
+struct TidalModelPoint {
+    QString Label;
+    float Lat = 0;
+    float Lon = 0;
+    float ZoneHours = 0;
+    float MeanEast = 0;
+    float MeanNorth = 0;
+    std::array<ConstituentStream, kModelConstituents> Constituents{};  // M2, S2, N2, K1, O1, M4, M6
+};
+
+QByteArray EncodeModelPoint(const TidalModelPoint& p);
+std::optional<TidalModelPoint> DecodeModelPoint(const QByteArray& record);
+
+// The loaded model and its streams for the selected time.
+extern QVector<TidalModelPoint> ModelPoints;
+extern QVector<Streams::ModelStreamResult> ModelStreams;
+extern bool HarmonicModelLoaded;
+
+struct LoadResult {
+    int points = 0;
+    QString error;  // empty when the file was read
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads every record of folder/fileName into ModelPoints (a missing file is
+// an error and is not created) and computes the model streams. Does not
+// switch the harmonic layer on.
+LoadResult LoadTidalModel(const QString& folder, const QString& fileName);
+
+// The stream of one model point at hour `timeH` of a day.
+Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, int dayOfYear, int year, float timeH);
+
+// ModelStreams for the selected time of State, one per model point.
+void CalcModelStreams();
+
+// x of a = r x c + (1 - r) x x with r = b / d; nothing when d is 0 or b
+// equals d (no such x).
+std::optional<float> SolveWeightedValue(float a, float b, float c, float d);
+
+// Appends one line of a tidal-components file of 28-byte text records: a
+// new file starts with the position line, then one line per value. Shows
+// "Error saving stream to text" with the reason and returns false on failure.
+bool SaveStreamLine(const QString& folder, const QString& fileName, const QString& latText, const QString& lonText,
+                    const QString& dateText, const QString& timeText, const QString& valueText);
+
+// The area's model at start: loads HarmTS/<area>.l27 of the program folder
+// when it exists and switches the harmonic layer on; otherwise the layer
+// stays off. Returns whether a model is loaded.
+bool LoadAreaHarmonicModel(const QString& areaName);
+
+}  // namespace TidalModelBits

@@ -1,0 +1,73 @@
+// The chart window's time commands: "Tides >>", "<< Tides" and real time
+// move the selected time and show it in the caption.
+#include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/frmchart.h"
+#include "chartwindow/tide_time_commands.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "streams/selected_time.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ensureApp()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "test_chartwindow";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+}  // namespace
+
+TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
+{
+    ensureApp();
+    State = ProgramState{};
+    SelectionSaved = false;
+    Config = ConfigRecord{};
+    Config.UseTides = true;
+    frmChart w;
+    TideTimeCommands::AddCommands(w);
+    QAction* plus = w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"));
+    QAction* minus = w.findChild<QAction*>(QStringLiteral("mnuTideRollMinus"));
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(minus, nullptr);
+    EXPECT_EQ(plus->text(), QStringLiteral("   Tides >> "));
+    EXPECT_EQ(minus->text(), QStringLiteral("   << Tides   "));
+    EXPECT_TRUE(plus->isVisible());
+
+    State.UserTime = true;
+    State.SelTime = 23.5f;
+    State.SelDayOfYear = 365;
+    State.SelYear = 2026;
+    plus->trigger();
+    EXPECT_EQ(State.SelDayOfYear, 1);
+    EXPECT_EQ(State.SelYear, 2027);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 00:00  1/1/2027  "));
+    minus->trigger();
+    minus->trigger();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 23:00  31/12/2026  "));
+
+    w.findChild<QAction*>(QStringLiteral("mnuselrealtime"))->trigger();
+    EXPECT_FALSE(State.UserTime);
+    EXPECT_EQ(State.SelYear, QDate::currentDate().year());
+    State = ProgramState{};
+    SelectionSaved = false;
+}
+
+TEST(TideTimeCommands, HiddenWithoutTidalStreams)
+{
+    ensureApp();
+    Config = ConfigRecord{};
+    Config.UseTides = false;
+    frmChart w;
+    TideTimeCommands::AddCommands(w);
+    EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"))->isVisible());
+}

@@ -1,0 +1,290 @@
+// The passage engine against the vector triangle, against a finer
+// simulation of its own answer, and at its edges.
+#include "stream_fixtures.h"
+#include "streams/passage_engine.h"
+#include "support/recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace GeoTiffChartDeclares;
+using namespace StreamFixtures;
+using Streams::Geo::Range;
+using Streams::Geo::RangeBearing;
+
+namespace {
+
+constexpr double kRad = M_PI / 180.0;
+
+LegRequest LegFrom(float lat, float lon, float rangeNm, float bearingDeg, float speedKn)
+{
+    LegRequest leg;
+    leg.startLat = lat;
+    leg.startLon = lon;
+    const Components c = BearingToComponents(bearingDeg, rangeNm);
+    // Place the end so that the program's own range and bearing give the
+    // asked ones (mid-latitude plane sailing).
+    leg.endLat = lat + c.north / 60.0f;
+    const double meanLat = (lat + leg.endLat) / 2.0 * kRad;
+    leg.endLon = lon + static_cast<float>(c.east / 60.0 / std::cos(meanLat));
+    leg.speedKn = speedKn;
+    leg.departureTimeH = 10.0f;
+    leg.departureDay = 150;
+    leg.departureYear = 2026;
+    return leg;
+}
+
+double AngleDiff(double a, double b)
+{
+    double d = std::fmod(a - b, 360.0);
+    if (d > 180)
+        d -= 360;
+    if (d <= -180)
+        d += 360;
+    return d;
+}
+
+// Steers `headingDeg` from the start with a step of `stepH` until twice the
+// leg length, returning the closest approach to the end.
+float SimulateClosestApproach(StreamField& field, const LegRequest& leg, float headingDeg, float stepH)
+{
+    float lat = leg.startLat, lon = leg.startLon;
+    Streams::Geo::DayTime t{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    const float r = Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon);
+    const Components boat = BearingToComponents(headingDeg, leg.speedKn * stepH);
+    float best = Range(lat, lon, leg.endLat, leg.endLon);
+    for (int i = 0; i < 100000 && Range(leg.startLat, leg.startLon, lat, lon) < 2 * r; ++i) {
+        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.day, t.year);
+        const Components drift = BearingToComponents(s.setTrueDeg, s.rateKn * stepH);
+        const MovedPosition next = MovePosition(lat, lon, boat.east + drift.east, boat.north + drift.north);
+        lat = next.lat;
+        lon = next.lon;
+        t = Streams::Geo::AddHours(t, stepH);
+        best = std::min(best, Range(lat, lon, leg.endLat, leg.endLon));
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(PassageEngine, VectorTriangleWithOneConstantStream)
+{
+    struct Case {
+        const char* name;
+        float bearing, set, rate, speed;
+    };
+    const Case cases[] = {
+        {"beam stream from the west", 0, 90, 1.0f, 5.0f},
+        {"beam stream from the east", 0, 270, 1.5f, 5.0f},
+        {"fair stream", 45, 45, 2.0f, 6.0f},
+        {"foul stream", 45, 225, 2.0f, 6.0f},
+        {"quartering", 200, 130, 2.5f, 5.0f},
+        {"bow", 300, 160, 1.2f, 4.0f},
+        {"strong beam", 90, 0, 3.0f, 5.0f},
+        {"across north", 350, 80, 0.8f, 7.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LegRequest leg = LegFrom(50.0f, -1.5f, 10.0f, c.bearing, c.speed);
+        FixedPort port;
+        StreamField field({StreamFixtures::ConstantDiamond(50.05f, -1.45f, c.set, c.rate)}, port);
+        CalculationLists lists;
+        const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
+
+        const double rel = (c.set - c.bearing) * kRad;
+        const double crab = std::asin(c.rate * std::sin(rel) / c.speed);
+        const double cts = c.bearing - crab / kRad;
+        const double sog = c.speed * std::cos(crab) + c.rate * std::cos(rel);
+        const double time = 10.0 / sog;
+        EXPECT_NEAR(AngleDiff(r.courseToSteerDeg, cts), 0.0, 0.5);
+        EXPECT_NEAR(r.legTimeH, time, r.stepHours);
+        EXPECT_TRUE(r.destinationReached);
+        EXPECT_FALSE(r.stepLimitReached);
+        EXPECT_NEAR(r.speedMadeGoodKn, sog, sog * r.stepHours / time + 0.05);
+    }
+}
+
+TEST(PassageEngine, FinerSimulationOfTheHeadingReachesTheEnd)
+{
+    std::mt19937 rng(20261213);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    RegularPort port(3.0f, 3.5f);
+    for (int trial = 0; trial < 25; ++trial) {
+        SCOPED_TRACE(trial);
+        const QVector<Streams::Diamond> diamonds = RandomField(rng, 40, 50.0f, -2.0f, 0.6f, 2.5f);
+        StreamField field(diamonds, port);
+        LegRequest leg = LegFrom(50.15f + u(rng) * 0.3f, -1.8f + u(rng) * 0.5f, 5.0f + u(rng) * 15.0f,
+                                 u(rng) * 360.0f, 5.0f + u(rng) * 2.0f);
+        leg.departureTimeH = u(rng) * 24.0f;
+        leg.departureDay = 1 + static_cast<int>(u(rng) * 364);
+        const PassageSettings settings;
+        CalculationLists lists;
+        const PassageResult r = CalculateRouteWithStreams(field, leg, settings, lists);
+        ASSERT_TRUE(r.destinationReached) << "closest " << r.minDistanceNm;
+        const float fine = SimulateClosestApproach(field, leg, r.courseToSteerDeg, r.stepHours / 10.0f);
+        EXPECT_LE(fine, settings.errorCircleNm);
+    }
+}
+
+TEST(PassageEngine, StartEqualToEndRunsNoPass)
+{
+    FixedPort port;
+    StreamField field({ConstantDiamond(50, -1, 90, 1)}, port);
+    CalculationLists lists;
+    lists.ClearDisplayed();
+    LegRequest leg = LegFrom(50, -1, 0, 0, 5);
+    leg.endLat = leg.startLat;
+    leg.endLon = leg.startLon;
+    const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
+    EXPECT_TRUE(r.noDistance);
+    EXPECT_EQ(r.courseToSteerDeg, 0.0f);
+    EXPECT_EQ(r.legTimeH, 0.0f);
+    EXPECT_EQ(r.speedMadeGoodKn, 5.0f);
+    EXPECT_EQ(lists.CogPoints.size(), 1);
+}
+
+TEST(PassageEngine, ZeroSpeedIsRefusedWithAMessage)
+{
+    TestSupport::DialogRecorder rec;
+    FixedPort port;
+    StreamField field({ConstantDiamond(50, -1, 90, 1)}, port);
+    CalculationLists lists;
+    const PassageResult r = CalculateRouteWithStreams(field, LegFrom(50, -1, 5, 0, 0), PassageSettings{}, lists);
+    EXPECT_TRUE(r.refused);
+    EXPECT_FALSE(r.destinationReached);
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_TRUE(lists.WorkCogPoints.isEmpty()) << "no pass ran";
+}
+
+TEST(PassageEngine, StreamStrongerThanTheBoatIsNotAchieved)
+{
+    FixedPort port;
+    // A 6-knot foul stream against a 3-knot boat: the boat is swept back and
+    // the pass ends at twice the leg length from the start, short of the end.
+    StreamField field({ConstantDiamond(50, -1, 180, 6)}, port);
+    CalculationLists lists;
+    const PassageResult r = CalculateRouteWithStreams(field, LegFrom(50, -1, 5, 0, 3), PassageSettings{}, lists);
+    EXPECT_FALSE(r.destinationReached);
+    EXPECT_GT(r.minDistanceNm, 1.0f);
+}
+
+TEST(PassageEngine, StepLimitEndsAPassAsNotAchieved)
+{
+    FixedPort port;
+    // Slack water but a tiny step limit: the pass cannot reach the end.
+    StreamField field({}, port);
+    PassageSettings settings;
+    settings.maxSteps = 10;
+    CalculationLists lists;
+    const PassageResult r = CalculateRouteWithStreams(field, LegFrom(50, -1, 20, 90, 5), settings, lists);
+    EXPECT_TRUE(r.stepLimitReached);
+    EXPECT_FALSE(r.destinationReached);
+    EXPECT_LE(lists.WorkCogPoints.size(), 11);
+}
+
+TEST(PassageEngine, SlackWaterKeepsTheRhumbLineAndShortLegsUseATenthStep)
+{
+    FixedPort port;
+    StreamField field({}, port);
+    CalculationLists lists;
+    PassageResult r = CalculateRouteWithStreams(field, LegFrom(50, -1, 10, 123, 5), PassageSettings{}, lists);
+    EXPECT_NEAR(r.courseToSteerDeg, 123.0f, 0.01f);
+    EXPECT_NEAR(r.stepHours, 5.0f / 60.0f, 1e-6);
+    r = CalculateRouteWithStreams(field, LegFrom(50, -1, 0.3f, 10, 5), PassageSettings{}, lists);
+    EXPECT_NEAR(r.stepHours, 0.5f / 60.0f, 1e-6) << "0.3 nm at 5 kn is less than one 5-minute step";
+    EXPECT_TRUE(r.destinationReached);
+}
+
+TEST(PassageEngine, PointsCarryStepTimesAcrossMidnightAndTheNewYear)
+{
+    struct Case {
+        const char* name;
+        int day, year;
+        int nextDay, nextYear;
+    };
+    const Case cases[] = {
+        {"ordinary night", 100, 2026, 101, 2026},
+        {"31 December of a common year", 365, 2026, 1, 2027},
+        {"31 December of a leap year", 366, 2028, 1, 2029},
+        {"30 December of a leap year", 365, 2028, 366, 2028},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedPort port;
+        StreamField field({}, port);
+        CalculationLists lists;
+        lists.ClearDisplayed();
+        LegRequest leg = LegFrom(50, -1, 5, 0, 5);
+        leg.departureTimeH = 23.5f;
+        leg.departureDay = c.day;
+        leg.departureYear = c.year;
+        CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
+        ASSERT_GT(lists.CogPoints.size(), 8);
+        EXPECT_FLOAT_EQ(lists.CogPoints[1].Time, 23.5f) << "point 1 carries the departure time";
+        const CogPoint& after = lists.CogPoints.back();
+        EXPECT_LT(after.Time, 1.0f);
+        EXPECT_EQ(after.Day, c.nextDay);
+        EXPECT_EQ(after.Year, c.nextYear);
+        EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
+    }
+}
+
+TEST(CourseOverGround, DriftAndStepCount)
+{
+    FixedPort port;
+    StreamField field({ConstantDiamond(50, -1, 90, 2)}, port);
+    CalculationLists lists;
+    lists.ClearDisplayed();
+    CogRequest req;
+    req.startLat = 50;
+    req.startLon = -1;
+    req.refLat = 50;
+    req.refLon = -0.9f;
+    req.speedKn = 0;  // a drift: the stream alone
+    req.durationH = 1.0f;
+    req.departureTimeH = 12;
+    req.departureDay = 10;
+    req.departureYear = 2026;
+    const CogResult r = CalculateCOGWithStreams(field, req, 9999.0f, PassageSettings{}, lists);
+    EXPECT_EQ(r.stepCount, 12);
+    EXPECT_EQ(lists.WorkCogPoints.size(), 13);
+    EXPECT_EQ(r.cogTrack.size(), 14) << "one move more than the points";
+    EXPECT_NEAR(r.distanceRunNm, 2.0f * 13 / 12, 0.01f);
+    EXPECT_NEAR(lists.WorkCogPoints.back().Lon, -1.0f + 2.0f / 60 / std::cos(50 * kRad), 0.001f);
+    EXPECT_EQ(lists.StreamSteps.size(), 1 + 12);
+
+    // Less than half a step: no step, one move from the start.
+    req.durationH = 0.04f;
+    const CogResult brief = CalculateCOGWithStreams(field, req, 9999.0f, PassageSettings{}, lists);
+    EXPECT_EQ(brief.stepCount, 0);
+    EXPECT_EQ(lists.WorkCogPoints.size(), 1);
+    EXPECT_EQ(brief.cogTrack.size(), 2);
+    req.durationH = 1.0f;
+
+    // A minimum passed in at 0 is never lowered.
+    const CogResult zero = CalculateCOGWithStreams(field, req, 0.0f, PassageSettings{}, lists);
+    EXPECT_EQ(zero.minDistanceNm, 0.0f);
+    EXPECT_EQ(zero.trackCount, 0);
+}
+
+TEST(DiveLeg, StreamsRecordedWithoutMovingTheBoat)
+{
+    FixedPort port;
+    StreamField field({ConstantDiamond(50, -1, 90, 2)}, port);
+    CalculationLists lists;
+    lists.ClearDisplayed();
+    const LegRequest leg = LegFrom(50, -1, 3.2f * 5.0f / 12.0f, 0, 5);  // 3.2 steps of 5 minutes
+    const DiveLegResult r = CalculateDiveLegWithStreams(field, leg, PassageSettings{}, lists);
+    EXPECT_EQ(r.stepCount, 4);
+    ASSERT_EQ(lists.WorkCogPoints.size(), 4);
+    EXPECT_NEAR(lists.WorkCogPoints[3].Lon, -1.0f, 1e-6) << "the stream does not move the boat";
+    EXPECT_EQ(lists.StreamSteps.size() - 1, lists.WorkCogPoints.size() - 1) << "streams stay parallel to the points";
+
+    TestSupport::DialogRecorder rec;
+    LegRequest still = leg;
+    still.speedKn = 0;
+    EXPECT_TRUE(CalculateDiveLegWithStreams(field, still, PassageSettings{}, lists).refused);
+    EXPECT_EQ(rec.messages().size(), 1u);
+}

@@ -1,0 +1,91 @@
+// The tide engine's reference ports as the stream computations see them.
+#include "stream_fixtures.h"
+#include "streams/passage_engine.h"
+#include "streams/ref_port_tide_source.h"
+#include "tides/port_record.h"
+#include "tides/ref_port_tides.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Streams;
+
+namespace {
+
+TidePorts::PortRecord SemiDiurnalPort(const QString& name)
+{
+    TidePorts::PortRecord p;
+    p.PortNo = QStringLiteral("0001");
+    p.PortName = name;
+    p.Lat = 50.8f;
+    p.Lon = -1.1f;
+    p.Z0 = 2.8f;
+    p.M2g = 320;
+    p.M2Hm = 1.4f;
+    p.S2g = 10;
+    p.S2Hm = 0.5f;
+    p.K1g = 80;
+    p.K1Hm = 0.07f;
+    p.O1g = 320;
+    p.O1Hm = 0.06f;
+    p.MonthHM2.fill(1.4f);
+    return p;
+}
+
+}  // namespace
+
+TEST(RefPortTideSource, GivesTheEngineSlotForEveryMoment)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Refports.hc"));
+    ASSERT_FALSE(TidePorts::WritePortFile(path, {SemiDiurnalPort(QStringLiteral("PORTSMOUTH")), SemiDiurnalPort(QStringLiteral("COWES"))})
+                     .has_value());
+    RefPortTideSource source(path, {2}, false);
+    const CMQuorvel1::RefPortSet& set = source.Day(120, 2026);
+    ASSERT_TRUE(set.ok()) << set.error.toStdString();
+    for (float t = 0.0f; t < 24.0f; t += 0.25f) {
+        SCOPED_TRACE(t);
+        const GeoTiffChartDeclares::RefPortDay direct =
+            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[1], true, t);
+        for (int pass = 0; pass < 2; ++pass) {  // computed, then kept
+            const std::optional<PortTideState> s = source.At(2, 120, 2026, t);
+            ASSERT_TRUE(s.has_value());
+            EXPECT_EQ(s->hourFromHW, direct.HourFromHW);
+            EXPECT_EQ(s->minutesLeft, direct.MinutesLeft);
+            EXPECT_FLOAT_EQ(s->rangeM, direct.RangeM);
+        }
+    }
+    EXPECT_GT(source.At(2, 120, 2026, 12.0f)->rangeM, 2.0f) << "a spring-neap range of the port's size";
+    EXPECT_FALSE(source.At(1, 120, 2026, 12.0f).has_value()) << "port 1 is not one of the area's";
+}
+
+TEST(RefPortTideSource, PassageThroughMidnightUsesTheNextDaysTides)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Refports.hc"));
+    ASSERT_FALSE(TidePorts::WritePortFile(path, {SemiDiurnalPort(QStringLiteral("PORTSMOUTH"))}).has_value());
+    RefPortTideSource source(path, {1}, false);
+    StreamField field({StreamFixtures::TidalDiamond(50.1f, -1.2f, 70, 2.5f, 1.2f, 2045, 1)}, source);
+    GeoTiffChartDeclares::CalculationLists lists;
+    lists.ClearDisplayed();
+    GeoTiffChartDeclares::LegRequest leg;
+    leg.startLat = 50.1f;
+    leg.startLon = -1.3f;
+    leg.endLat = 50.2f;
+    leg.endLon = -1.0f;
+    leg.speedKn = 5;
+    leg.departureTimeH = 23.0f;
+    leg.departureDay = 365;
+    leg.departureYear = 2026;
+    const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(field, leg, {}, lists);
+    EXPECT_TRUE(r.destinationReached);
+    ASSERT_GT(lists.CogPoints.size(), 20);
+    const auto& last = lists.CogPoints.back();
+    EXPECT_EQ(last.Year, 2027);
+    EXPECT_EQ(last.Day, 1);
+    const StreamStep& step = lists.StreamSteps.back();
+    const std::optional<PortTideState> tide = source.At(1, 1, 2027, step.Time);
+    ASSERT_TRUE(tide.has_value());
+    const DiamondStream expected = InterpolateDiamond(field.diamonds()[0], *tide, RangeRule::HoldBetweenNeapsAndSprings);
+    EXPECT_FLOAT_EQ(step.Rate, expected.rateKn);
+}

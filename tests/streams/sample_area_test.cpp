@@ -1,0 +1,177 @@
+// The sample area shipped in data/: its diamonds and harmonic stream model
+// drawn by the chart's overlays for a given time agree with the streams
+// computed for that time.
+#include "charts/chart_calibration.h"
+#include "charts/chart_database.h"
+#include "charts/overlay_pipeline.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "platform/program_folder.h"
+#include "streams/program_streams.h"
+#include "streams/tidal_model.h"
+#include "support/recorder.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Streams;
+
+namespace {
+
+const QString kArea = QStringLiteral("Sample Outline");
+
+bool MagentaNear(const QImage& img, double x, double y)
+{
+    for (int ox = -1; ox <= 1; ++ox)
+        for (int oy = -1; oy <= 1; ++oy) {
+            const QColor c = img.pixelColor(static_cast<int>(std::lround(x)) + ox, static_cast<int>(std::lround(y)) + oy);
+            if (c.red() > 200 && c.blue() > 200 && c.green() < 80)
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
+{
+    const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
+    if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
+        GTEST_SKIP() << "the sample area is not in data/";
+    const QString oldFolder = Platform::ProgramFolder();
+    Platform::SetProgramFolder(data);
+    TestSupport::DialogRecorder rec;
+    Config = DefaultConfig(ConfigRecord{}, data, data);
+    Config.HideStreamId = true;
+    Config.StreamAsShape = false;
+    State = ProgramState{};
+    State.SelDayOfYear = 172;
+    State.SelYear = 2026;
+    State.SelTime = 14.5f;
+    State.UserTime = true;
+
+    ReadDataBases::ReadAreaCharts(kArea);
+    ASSERT_FALSE(GeoTiffChartDeclares::ChartTable.isEmpty());
+    GeoTiffChartDeclares::CurrentChart = GeoTiffChartDeclares::ChartTable[0];
+    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
+    GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
+    ReadDataBases::ReadDiamonds(kArea);
+    LoadAreaDiamonds(ReadDataBases::Diamonds);
+    InstallStreamLayers();
+    ASSERT_GE(Area().Diamonds().size(), 10);
+
+    ChartOverlays::ViewGeometry view;
+    view.W = static_cast<int>(std::lround(c.RightPixels + c.LeftPixels));
+    view.H = static_cast<int>(std::lround(c.LowerPixels + c.UpperPixels));
+    view.visibleArea = QRect(0, 0, view.W, view.H);
+    view.imageWidth = view.W;
+    view.imageHeight = view.H;
+    State.OverlaysOn = true;
+    QImage img(view.W, view.H, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        ChartOverlays::PaintOverlays(p, view, false);
+    }
+    State.OverlaysOn = false;
+
+    int checked = 0;
+    float fastest = 0;
+    QVector<StreamResult> expected = Area().Results();
+    for (int i = 0; i < Area().Diamonds().size(); ++i) {
+        const Diamond& d = Area().Diamonds()[i];
+        const QPoint at = view.PositionToScreen(d.lat, d.Lon);
+        if (at.x() < 40 || at.y() < 40 || at.x() > view.W - 40 || at.y() > view.H - 40)
+            continue;
+        const std::optional<DiamondStream> s = ProgramStreamField().DiamondAt(i, State.SelTime, State.SelDayOfYear, State.SelYear);
+        ASSERT_TRUE(s.has_value()) << "diamond " << i;
+        const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
+        EXPECT_FLOAT_EQ(Area().Results()[i].Rate, rate);
+        expected[i].Rate = rate;
+        expected[i].Direction = std::round(s->setTrueDeg);
+        expected[i].DirectionRad = expected[i].Direction * 0.017453293f;
+        fastest = std::max(fastest, rate);
+        if (rate <= 0)
+            continue;
+        // Skip arrows that another diamond's arrow may cross.
+        const double len = LineArrowSize(rate, view.W).lengthPx;
+        const double a = std::round(s->setTrueDeg) * M_PI / 180;
+        bool crowded = false;
+        for (int j = 0; j < Area().Diamonds().size(); ++j) {
+            const QPoint o = view.PositionToScreen(Area().Diamonds()[j].lat, Area().Diamonds()[j].Lon);
+            crowded = crowded || (j != i && std::hypot(o.x() - at.x(), o.y() - at.y()) < 2.2 * len);
+        }
+        if (crowded)
+            continue;
+        ++checked;
+        EXPECT_TRUE(MagentaNear(img, at.x() + std::sin(a) * len * 0.6, at.y() - std::cos(a) * len * 0.6)) << i;
+        EXPECT_FALSE(MagentaNear(img, at.x() - std::sin(a) * len * 0.6, at.y() + std::cos(a) * len * 0.6)) << i;
+    }
+    EXPECT_GT(checked, 2);
+
+    // Every magenta pixel of the overlays is one of the arrows of the
+    // streams computed diamond by diamond, and every arrow pixel is there.
+    QImage mine(view.W, view.H, QImage::Format_RGB32);
+    mine.fill(Qt::white);
+    {
+        QPainter p(&mine);
+        StreamLayerView lv;
+        lv.widthPx = view.W;
+        lv.heightPx = view.H;
+        lv.southLat = State.ViewBottomLat;
+        lv.northLat = State.ViewTopLat;
+        lv.westLon = State.ViewLeftLon;
+        lv.eastLon = State.ViewRightLon;
+        lv.toWindow = [&](double lat, double lon) { return QPointF(view.PositionToScreen(lat, lon)); };
+        DrawStreams(p, expected, lv, LayerSettingsFromConfig());
+    }
+    int differing = 0, arrowPixels = 0;
+    const auto magenta = [](QRgb c) { return qRed(c) > 200 && qBlue(c) > 200 && qGreen(c) < 80; };
+    for (int y = 0; y < view.H; ++y)
+        for (int x = 0; x < view.W; ++x) {
+            const bool a = magenta(img.pixel(x, y)), b = magenta(mine.pixel(x, y));
+            arrowPixels += b;
+            differing += a != b;
+        }
+    EXPECT_GT(arrowPixels, 100);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(fastest, 0.3f) << "the sample area has real streams at this time";
+
+    // The harmonic model of the area: its streams for the selected time, on
+    // the chart.
+    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(kArea));
+    ASSERT_EQ(TidalModelBits::ModelStreams.size(), TidalModelBits::ModelPoints.size());
+    ASSERT_GE(TidalModelBits::ModelPoints.size(), 10);
+    float fastestModel = 0;
+    for (int i = 0; i < TidalModelBits::ModelPoints.size(); ++i) {
+        const ModelStreamResult m =
+            TidalModelBits::ModelStreamAt(TidalModelBits::ModelPoints[i], State.SelDayOfYear, State.SelYear, State.SelTime);
+        EXPECT_FLOAT_EQ(TidalModelBits::ModelStreams[i].Rate, m.Rate);
+        fastestModel = std::max(fastestModel, m.Rate);
+    }
+    EXPECT_GT(fastestModel, 0.3f);
+    QImage model(view.W, view.H, QImage::Format_RGB32);
+    model.fill(Qt::white);
+    State.OverlaysOn = true;
+    {
+        QPainter p(&model);
+        ChartOverlays::PaintOverlays(p, view, false);
+    }
+    State.OverlaysOn = false;
+    int added = 0;
+    for (int y = 0; y < view.H; ++y)
+        for (int x = 0; x < view.W; ++x)
+            added += model.pixel(x, y) != img.pixel(x, y);
+    EXPECT_GT(added, 50) << "the model's arrows are drawn over the diamonds' ones";
+
+    TidalModelBits::HarmonicModelLoaded = false;
+    TidalModelBits::ModelPoints.clear();
+    TidalModelBits::ModelStreams.clear();
+    LoadAreaDiamonds({});
+    State = ProgramState{};
+    Platform::SetProgramFolder(oldFolder);
+}

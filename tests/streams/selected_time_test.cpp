@@ -1,0 +1,157 @@
+// The selected time: half-hour steps, the clock refresh, real-time mode.
+#include "core/dates.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "streams/selected_time.h"
+
+#include <gtest/gtest.h>
+
+using namespace SelectedTime;
+
+namespace {
+
+struct StateGuard {
+    StateGuard()
+    {
+        State = ProgramState{};
+        SelectionSaved = false;
+        Route = QVector<RouteLeg>(1);
+        CogPoints = QVector<CogPoint>(1);
+    }
+    ~StateGuard()
+    {
+        State = ProgramState{};
+        SelectionSaved = false;
+        RerunShownPassage = nullptr;
+    }
+};
+
+const QDateTime kNow(QDate(2026, 3, 14), QTime(10, 44, 30));
+
+}  // namespace
+
+TEST(SelectedTime, HalfHourSteps)
+{
+    struct Case {
+        const char* name;
+        Moment from;
+        bool forward;
+        Moment to;
+    };
+    const Case cases[] = {
+        {"back from 10:30", {10.5f, 100, 2026}, false, {10.0f, 100, 2026}},
+        {"back from 10:00", {10.0f, 100, 2026}, false, {9.5f, 100, 2026}},
+        {"back from 10:15", {10.25f, 100, 2026}, false, {9.5f, 100, 2026}},
+        {"back from 10:44", {10.0f + 44 / 60.0f, 100, 2026}, false, {10.0f, 100, 2026}},
+        {"back from 00:30", {0.5f, 100, 2026}, false, {0.0f, 100, 2026}},
+        {"back from 00:15", {0.25f, 100, 2026}, false, {23.5f, 99, 2026}},
+        {"back from 00:00", {0.0f, 100, 2026}, false, {23.5f, 99, 2026}},
+        {"back from 1 January", {0.0f, 1, 2027}, false, {23.5f, 365, 2026}},
+        {"back from 1 January after a leap year", {0.0f, 1, 2029}, false, {23.5f, 366, 2028}},
+        {"forward from 10:00", {10.0f, 100, 2026}, true, {10.5f, 100, 2026}},
+        {"forward from 10:15", {10.25f, 100, 2026}, true, {10.5f, 100, 2026}},
+        {"forward from 10:30", {10.5f, 100, 2026}, true, {11.0f, 100, 2026}},
+        {"forward from 10:45", {10.75f, 100, 2026}, true, {11.0f, 100, 2026}},
+        {"forward from 23:30", {23.5f, 100, 2026}, true, {0.0f, 101, 2026}},
+        {"forward from 23:45", {23.75f, 100, 2026}, true, {0.0f, 101, 2026}},
+        {"forward from 31 December", {23.5f, 365, 2026}, true, {0.0f, 1, 2027}},
+        {"forward into day 366 of a leap year", {23.5f, 365, 2028}, true, {0.0f, 366, 2028}},
+        {"forward from 31 December of a leap year", {23.5f, 366, 2028}, true, {0.0f, 1, 2029}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Moment m = c.forward ? StepForward(c.from) : StepBack(c.from);
+        EXPECT_FLOAT_EQ(m.timeH, c.to.timeH);
+        EXPECT_EQ(m.dayOfYear, c.to.dayOfYear);
+        EXPECT_EQ(m.year, c.to.year);
+    }
+}
+
+TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
+{
+    StateGuard guard;
+    int reruns = 0;
+    RerunShownPassage = [&] { ++reruns; };
+    State.SelDayOfYear = 73;  // 14 March 2026
+    State.SelYear = 2026;
+    TideRollPlus(kNow);
+    EXPECT_TRUE(State.UserTime);
+    EXPECT_TRUE(State.ShowCog);
+    EXPECT_FLOAT_EQ(State.SelTime, 11.0f) << "from the clock's 10:44";
+    EXPECT_TRUE(SelectionSaved);
+    EXPECT_FALSE(SavedUserTime);
+    EXPECT_FLOAT_EQ(SavedSelTime, 10.0f + 44 / 60.0f);
+    EXPECT_EQ(State.SelDay, 14);
+    EXPECT_EQ(State.SelMonth, 3);
+    EXPECT_EQ(reruns, 0) << "no route on the chart";
+
+    Route = QVector<RouteLeg>(3);  // two route points: a leg to re-run
+    TideRollMinus(kNow);
+    EXPECT_FLOAT_EQ(State.SelTime, 10.5f);
+    EXPECT_FLOAT_EQ(SavedSelTime, 10.0f + 44 / 60.0f) << "the saved selection is taken once";
+    EXPECT_EQ(reruns, 1);
+}
+
+TEST(SelectedTime, StepsAcrossTheNewYearKeepTheDateValid)
+{
+    StateGuard guard;
+    State.UserTime = true;
+    State.SelTime = 23.5f;
+    State.SelDayOfYear = 365;
+    State.SelYear = 2026;
+    TideRollPlus(kNow);
+    EXPECT_EQ(State.SelDayOfYear, 1);
+    EXPECT_EQ(State.SelYear, 2027);
+    EXPECT_EQ(State.SelDay, 1);
+    EXPECT_EQ(State.SelMonth, 1);
+    EXPECT_DOUBLE_EQ(State.SelJulianDay, DecodeGrib::JulianDay(1, 1, 2027, 0, 0, 0));
+    TideRollMinus(kNow);
+    EXPECT_EQ(State.SelDayOfYear, 365);
+    EXPECT_EQ(State.SelYear, 2026);
+    EXPECT_EQ(State.SelDay, 31);
+    EXPECT_EQ(State.SelMonth, 12);
+}
+
+TEST(SelectedTime, ClockTickRefreshesOnlyInRealTime)
+{
+    StateGuard guard;
+    State.UserTime = true;
+    for (int i = 0; i < 700; ++i)
+        EXPECT_FALSE(ClockTick(kNow, false));
+    EXPECT_EQ(State.ClockCounter, 0) << "user time leaves the counter alone";
+
+    State.UserTime = false;
+    int refreshed = 0;
+    for (int i = 0; i < 601; ++i)
+        refreshed += ClockTick(kNow, false);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(State.ClockCounter, 0);
+    EXPECT_FLOAT_EQ(State.SelTime, 10.0f + 44 / 60.0f);
+    EXPECT_EQ(State.SelDayOfYear, 73);
+    EXPECT_EQ(State.TodayYear, 2026);
+    EXPECT_FALSE(ClockTick(kNow, true)) << "the instrument timer keeps the clock itself";
+}
+
+TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
+{
+    StateGuard guard;
+    State.UserTime = true;
+    State.CogIndex = 5;
+    State.RouteStatusText = QStringLiteral("Route calculated");
+    Route = QVector<RouteLeg>(3);
+    Route[1].TrackCount = 12;
+    Route[2].TrackCount = 7;
+    CogPoints = QVector<CogPoint>(30);
+    SelectionSaved = true;
+    SelectRealTime(kNow);
+    EXPECT_FALSE(State.UserTime);
+    EXPECT_FALSE(SelectionSaved);
+    EXPECT_EQ(State.CogIndex, 0);
+    EXPECT_EQ(CogPoints.size(), 1);
+    EXPECT_EQ(Route.size(), 3) << "the route stays";
+    EXPECT_EQ(Route[1].TrackCount, 0);
+    EXPECT_EQ(Route[2].TrackCount, 0);
+    EXPECT_DOUBLE_EQ(State.TideJulianDay, State.SelJulianDay);
+    EXPECT_FLOAT_EQ(State.SelTime, 10.0f + 44 / 60.0f);
+    EXPECT_EQ(State.SelDay, 14);
+}
