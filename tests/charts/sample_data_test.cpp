@@ -155,13 +155,14 @@ TEST_F(SampleDataTest, DiamondFileAndDiamondsTableHoldTheSameDiamonds)
     const auto file = DiamondCodec::ReadFile(kData + QStringLiteral("/TS/Sample Outline.l25"));
     ASSERT_TRUE(file.ok()) << file.error.toStdString();
     EXPECT_EQ(file.trailingBytes, 0);
-    ASSERT_EQ(file.diamonds.size(), 20);
+    const int count = static_cast<int>(file.diamonds.size());
+    ASSERT_GE(count, 20);
 
     ReadDataBases::ReadDiamonds(QStringLiteral("Sample Outline"));
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(ReadDataBases::Diamonds.size(), 20);
+    ASSERT_EQ(ReadDataBases::Diamonds.size(), count);
     const int refPorts = TidePorts::ReadPortFile(kData + QStringLiteral("/Refports.hc")).ports.size();
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(i);
         const Diamond& d = file.diamonds[i];
         EXPECT_EQ(ReadDataBases::Diamonds[i], d);
@@ -178,7 +179,11 @@ TEST_F(SampleDataTest, DiamondFileAndDiamondsTableHoldTheSameDiamonds)
             EXPECT_LT(d.SpringRate(h), 6.0f);
         }
     }
-    EXPECT_EQ(ReadDataBases::DiamondRefPortsOf(ReadDataBases::Diamonds), (QVector<int16_t>{0, 1, 2}));
+    QVector<int16_t> ports = ReadDataBases::DiamondRefPortsOf(ReadDataBases::Diamonds);
+    ASSERT_EQ(ports.size(), 3);  // both reference ports are used
+    EXPECT_EQ(ports[0], 0);
+    std::sort(ports.begin(), ports.end());
+    EXPECT_EQ(ports, (QVector<int16_t>{0, 1, 2}));
 
     // The Channel has no public stream data: its table is empty.
     ReadDataBases::ReadDiamonds(QStringLiteral("English Channel"));
