@@ -263,12 +263,25 @@ def diamond_tables(cur):
     n = mean_vectors(cur["neap"])
     dirs, sp, npr = [], [], []
     for k in range(13):
-        ref = s[k] if math.hypot(*s[k]) >= 0.005 else n[k]
-        d = round(norm360(math.degrees(math.atan2(ref[0], ref[1])))) % 360
-        u = (math.sin(math.radians(d)), math.cos(math.radians(d)))
+        # One direction serves springs and neaps: that of the spring or the
+        # neap mean stream, whichever leaves the smaller error (they differ
+        # only near slack water, where the two may set opposite ways).
+        best = None
+        for ref in (s[k], n[k]):
+            if math.hypot(*ref) < 0.005:
+                continue
+            d = round(norm360(math.degrees(math.atan2(ref[0], ref[1])))) % 360
+            u = (math.sin(math.radians(d)), math.cos(math.radians(d)))
+            rs = round(max(0.0, s[k][0] * u[0] + s[k][1] * u[1]), 2)
+            rn = round(max(0.0, n[k][0] * u[0] + n[k][1] * u[1]), 2)
+            err = max(math.hypot(s[k][0] - rs * u[0], s[k][1] - rs * u[1]),
+                      math.hypot(n[k][0] - rn * u[0], n[k][1] - rn * u[1]))
+            if best is None or err < best[0]:
+                best = (err, d, rs, rn)
+        _, d, rs, rn = best if best else (0.0, 0, 0.0, 0.0)
         dirs.append(float(d))
-        sp.append(round(max(0.0, s[k][0] * u[0] + s[k][1] * u[1]), 2))
-        npr.append(round(max(0.0, n[k][0] * u[0] + n[k][1] * u[1]), 2))
+        sp.append(rs)
+        npr.append(rn)
     return dirs, sp, npr
 
 

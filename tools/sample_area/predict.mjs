@@ -128,9 +128,11 @@ function sampleEvents(st, rateAt, events) {
   });
 }
 
+// The predictor's single-time call rounds the time down to its 10-minute
+// grid, so rates at arbitrary times come from a 5-minute timeline,
+// interpolated linearly (error below 0.002 kn for these streams).
 function harmonicRate(st) {
-  const pred = createTidePredictor(constituentsOf(st), { offset: st.current?.mean_flow ?? 0 });
-  return (t) => pred.getWaterLevelAtTime({ time: new Date(t) }).level;
+  return referenceCurve(st.id).at;
 }
 
 // Subordinate current stations (NOAA tables): the times of slack before
@@ -209,6 +211,28 @@ function subordinateRate(st) {
     const v = ref.at(tr);
     return v * (v >= 0 ? o.flood_speed_ratio : o.ebb_speed_ratio);
   };
+}
+
+// Self-check of the offset method: a station with no offsets and ratios of 1
+// follows its reference exactly, and the reference's events alternate.
+{
+  const id = "noaa/ACT1616";
+  const st = stationsById.get(id);
+  const same = subordinateRate({
+    id: "check",
+    current: { offsets: { reference: id, slack_before_flood: 0, flood_time: 0, slack_before_ebb: 0,
+                          ebb_time: 0, flood_speed_ratio: 1, ebb_speed_ratio: 1 } },
+  });
+  const pred = createTidePredictor(constituentsOf(st), { offset: st.current?.mean_flow ?? 0 });
+  let worst = 0;
+  for (let k = 0; k < 6 * 24 * 30; k += 7) {
+    const t = Date.UTC(2026, 4, 1) + k * 600e3;  // on the predictor's 10-minute grid
+    worst = Math.max(worst, Math.abs(same(t) - pred.getWaterLevelAtTime({ time: new Date(t) }).level));
+  }
+  const ev = referenceCurve(id).events;
+  const alternate = ev.every((e, i) => i === 0 || e.type === (ev[i - 1].type + 1) % 4);
+  if (worst > 0.005 || !alternate) throw new Error(`offset method self-check failed: ${worst} kn`);
+  console.log(`offset method follows its reference within ${worst.toFixed(4)} kn; events alternate`);
 }
 
 const subordinates = bbox(SAMPLE_BOX).filter(
