@@ -97,10 +97,10 @@ TEST_F(SampleDataTest, PortFilesDecodeWithTheirKnownPorts)
         }
         EXPECT_EQ(found, 1);
     }
-    // The configuration's default port: record 24 of the Sample Outline file.
-    const auto newport = TidePorts::ReadPortRecord(kData + QStringLiteral("/TS/Sample Outline.hc"), 24);
-    ASSERT_TRUE(newport.has_value());
-    EXPECT_EQ(newport->PortName, QStringLiteral("Newport"));
+    // The configuration's default port: record 39 of the Sample Outline file.
+    const auto woodsHole = TidePorts::ReadPortRecord(kData + QStringLiteral("/TS/Sample Outline.hc"), 39);
+    ASSERT_TRUE(woodsHole.has_value());
+    EXPECT_EQ(woodsHole->PortName, QStringLiteral("Woods Hole"));
     // The reference ports lie both in the program folder and in TS.
     QFile a(kData + QStringLiteral("/Refports.hc")), b(kData + QStringLiteral("/TS/Refports.hc"));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));

@@ -33,7 +33,10 @@ CHANNEL_PORT_FILE = "UK.hc"
 # Tide times of the Sample Outline area are in its standard time, US Eastern
 # Standard Time; every phase lag of that area is referred to it.
 SAMPLE_ZONE_HOURS = -5.0
-MAIN_PORT_ID = "noaa/8452660"  # Newport, Rhode Island
+# The configuration's default tide-height port: Woods Hole, record 39 of the
+# Sample Outline port file. The record number must not move.
+MAIN_PORT_ID = "noaa/8447930"
+MAIN_PORT_NUMBER = 39
 ISSUE_DATE = 2026.1213  # year and month/day of this edition
 PIXEL_DPI = 100  # GMT draws at this many pixels per inch
 
@@ -790,7 +793,8 @@ def main():
     write_records(path, [records.pack_port(p) for p in ports])
     check_port_file(path, ports)
     main_port = next(p for p, s in zip(ports, tide) if s["id"] == MAIN_PORT_ID)
-    print(f"  main port: {SAMPLE_PORT_FILE} record {main_port['PortNo']} {main_port['PortName']}")
+    check(int(main_port["PortNo"]) == MAIN_PORT_NUMBER and main_port["PortName"] == "Woods Hole",
+          f"default port: {SAMPLE_PORT_FILE} record {main_port['PortNo']} {main_port['PortName']}")
 
     # ---- reference ports
     by_id = {s["id"]: s for s in src["sampleTide"]}
