@@ -1,3 +1,7 @@
+#include "chartwindow/frmchart.h"
+#include "core/ui/frmdisclaimer.h"
+#include "platform/ui/desktop_services.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
@@ -5,5 +9,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QApplication::setOrganizationName(QStringLiteral("Quorvel"));
-    return 0;
+    Platform::InstallDesktopServices();
+
+    // Accept opens the chart window; its load reads the configuration.
+    Frmdisclaimer::SetAcceptHook([] { OpenChartWindow(); });
+
+    auto* startUp = new Frmdisclaimer;
+    startUp->setAttribute(Qt::WA_DeleteOnClose);
+    startUp->show();
+    return app.exec();
 }

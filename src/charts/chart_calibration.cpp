@@ -1,0 +1,199 @@
+#include "charts/chart_calibration.h"
+
+#include "core/config.h"
+#include "core/navigation.h"
+#include "core/records.h"
+
+#include <cmath>
+
+namespace GeoTiffChartDeclares {
+
+QVector<ChartCalibration> ChartTable{ChartCalibration{}};
+ChartCalibration CurrentChart;
+double PixelsPerLonDegree = 0;
+double PixelsPerLatDegree = 0;
+
+namespace {
+
+// Nearest integer, halves to even, held inside +-2^30: a point far off the
+// chart still gives a pixel the painter can take.
+int32_t toPixel(double v)
+{
+    constexpr double kLimit = 1073741824.0;
+    if (std::isnan(v))
+        return 0;
+    if (v > kLimit)
+        return static_cast<int32_t>(kLimit);
+    if (v < -kLimit)
+        return static_cast<int32_t>(-kLimit);
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+bool finite(float v) { return std::isfinite(v); }
+
+}  // namespace
+
+std::optional<QString> DeriveCalibration(ChartCalibration& c)
+{
+    for (float v : {c.UpperLat, c.UpperPixels, c.LowerLat, c.LowerPixels, c.LeftLon, c.LeftPixels,
+                    c.rightLon, c.RightPixels}) {
+        if (!finite(v))
+            return QStringLiteral("calibration value is not a number");
+    }
+    if (c.UpperLat == c.LowerLat)
+        return QStringLiteral("upper and lower latitudes are equal (%1)").arg(c.UpperLat);
+    if (c.LeftLon == c.rightLon)
+        return QStringLiteral("left and right longitudes are equal (%1)").arg(c.LeftLon);
+    if (c.UpperPixels == c.LowerPixels)
+        return QStringLiteral("upper and lower pixel rows are equal (%1)").arg(c.UpperPixels);
+    if (c.LeftPixels == c.RightPixels)
+        return QStringLiteral("left and right pixel columns are equal (%1)").arg(c.LeftPixels);
+    if (std::fabs(c.UpperLat) >= 90.0f || std::fabs(c.LowerLat) >= 90.0f)
+        return QStringLiteral("latitude %1 has no Mercator ordinate")
+            .arg(std::fabs(c.UpperLat) >= 90.0f ? c.UpperLat : c.LowerLat);
+    c.UpperMercator = MathsFunctions::LatToMercatorSin(c.UpperLat);
+    c.LowerMercator = MathsFunctions::LatToMercatorSin(c.LowerLat);
+    c.MercatorHeight = c.UpperMercator - c.LowerMercator;
+    c.PixelHeight = c.LowerPixels - c.UpperPixels;
+    c.LonPerPixel = (static_cast<double>(c.rightLon) - c.LeftLon) /
+                    (static_cast<double>(c.RightPixels) - c.LeftPixels);
+    if (c.MercatorHeight == 0.0f || !finite(c.MercatorHeight))
+        return QStringLiteral("latitudes %1 and %2 are too close").arg(c.UpperLat).arg(c.LowerLat);
+    return std::nullopt;
+}
+
+double PixelsPerLonDegreeOf(const ChartCalibration& c)
+{
+    return (static_cast<double>(c.RightPixels) - c.LeftPixels) /
+           std::fabs(static_cast<double>(c.rightLon) - c.LeftLon);
+}
+
+QString ChartKeyOfPath(const QString& chartFile)
+{
+    for (const QString& marker : {QStringLiteral("\\Charts\\"), QStringLiteral("/Charts/")}) {
+        const qsizetype at = chartFile.indexOf(marker, 0, Qt::CaseSensitive);
+        if (at >= 0)
+            return chartFile.mid(at + marker.size());
+    }
+    return chartFile.mid(7);
+}
+
+std::optional<qsizetype> FindChart(const QVector<ChartCalibration>& table, const QString& chartFile)
+{
+    const QString key = ChartKeyOfPath(Records::TrimNull(chartFile).trimmed());
+    std::optional<qsizetype> found;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        if (table[i].chartNumber == key)
+            found = i;  // no early exit: the last match wins
+    }
+    return found;
+}
+
+void ReadChartSettings(QString& chartFile)
+{
+    chartFile = Records::TrimNull(chartFile).trimmed();
+    if (auto i = FindChart(ChartTable, chartFile))
+        CurrentChart = ChartTable[*i];
+}
+
+void ReadChartSettings() { ReadChartSettings(Config.ChartFile); }
+
+int32_t LonToPixel(const ChartCalibration& c, double pixelsPerLonDegree, float lon)
+{
+    const float d = static_cast<float>((static_cast<double>(lon) - c.LeftLon) * pixelsPerLonDegree);
+    return toPixel(static_cast<double>(c.LeftPixels) + d);
+}
+
+int32_t LatToPixel(const ChartCalibration& c, float lat)
+{
+    const float m = MathsFunctions::LatToMercator(lat);
+    const double r = std::nearbyint(static_cast<double>(c.PixelHeight) -
+                                    (static_cast<double>(m) - c.LowerMercator) * c.PixelHeight / c.MercatorHeight);
+    return toPixel(static_cast<double>(c.UpperPixels) + r);
+}
+
+float PixelToLat(const ChartCalibration& c, int32_t row)
+{
+    const float m = static_cast<float>(static_cast<double>(c.UpperMercator) -
+                                       (static_cast<double>(row) - c.UpperPixels) / c.PixelHeight * c.MercatorHeight);
+    return MathsFunctions::MercatorToLat(m);
+}
+
+float PixelToLon(const ChartCalibration& c, int32_t column)
+{
+    const float d = static_cast<float>((static_cast<double>(column) - c.LeftPixels) * c.LonPerPixel);
+    return static_cast<float>(static_cast<double>(c.LeftLon) + d);
+}
+
+namespace {
+// East and north components of a magnitude along a bearing (degrees true,
+// 0 or more), the bearing taken to radians with the program's pi.
+void bearingToComponents(float bearing, float magnitude, float& east, float& north)
+{
+    const float rad = static_cast<float>(bearing / 360.0 * 2 * CMQuorvel1::kPi);
+    east = static_cast<float>(magnitude * std::sin(static_cast<double>(rad)));
+    north = static_cast<float>(magnitude * std::cos(static_cast<double>(rad)));
+}
+
+float rangeTo(float lat, float lon, const LatLonPoint& p) { return CMQuorvel1::RangeBearing(lat, lon, p.Lat, p.Lon).rangeNm; }
+float bearingTo(float lat, float lon, float lat2, float lon2)
+{
+    return CMQuorvel1::RangeBearing(lat, lon, lat2, lon2).bearingTrueDeg;
+}
+}  // namespace
+
+void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float bearing, float& length)
+{
+    const double rad = bearing * CMQuorvel1::kRadiansPerDegree;
+    auto shorten = [&](const LatLonPoint& crossing, float factor) {
+        const float r = rangeTo(lat, lon, crossing);
+        if (r < length)
+            length = r * factor;
+    };
+    // Top edge: the sector through north between the two top corners.
+    {
+        const float b1 = bearingTo(lat, lon, c.UpperLat, c.LeftLon);
+        const float b2 = bearingTo(lat, lon, c.UpperLat, c.rightLon);
+        if (bearing >= b1 || bearing <= b2) {
+            const float n = (c.UpperLat - lat) * 60.0f;
+            const float e = static_cast<float>(n * std::tan(rad));
+            shorten(CMQuorvel1::OffsetPosition(lat, lon, e, n), 0.99f);
+        }
+    }
+    // Bottom edge.
+    {
+        const float b1 = bearingTo(lat, lon, c.LowerLat, c.rightLon);
+        const float b2 = bearingTo(lat, lon, c.LowerLat, c.LeftLon);
+        if (bearing >= b1 && bearing <= b2) {
+            const float n = (c.LowerLat - lat) * 60.0f;
+            const float e = static_cast<float>(n * std::tan(rad));
+            shorten(CMQuorvel1::OffsetPosition(lat, lon, e, n), 0.99f);
+        }
+    }
+    // Right and left edges: the range to the edge along the parallel, then
+    // the components along the bearing.
+    auto side = [&](float edgeLon, float b1, float b2, float factor) {
+        if (bearing < b1 || bearing > b2)
+            return;
+        const float e = CMQuorvel1::RangeBearing(lat, lon, lat, edgeLon).rangeNm;
+        const float n = static_cast<float>(e / std::tan(rad));
+        const float s = std::sqrt(e * e + n * n);
+        float east = 0, north = 0;
+        bearingToComponents(bearing, s, east, north);
+        shorten(CMQuorvel1::OffsetPosition(lat, lon, east, north), factor);
+    };
+    side(c.rightLon, bearingTo(lat, lon, c.UpperLat, c.rightLon), bearingTo(lat, lon, c.LowerLat, c.rightLon), 0.99f);
+    side(c.LeftLon, bearingTo(lat, lon, c.LowerLat, c.LeftLon), bearingTo(lat, lon, c.UpperLat, c.LeftLon), 0.999f);
+}
+
+void ClipVectorToChart(float lat, float lon, float bearing, float& length)
+{
+    ClipVectorToChart(CurrentChart, lat, lon, bearing, length);
+}
+
+int32_t LonToPixel(float lon) { return LonToPixel(CurrentChart, PixelsPerLonDegree, lon); }
+int32_t LatToPixel(float lat) { return LatToPixel(CurrentChart, lat); }
+float PixelToLat(int32_t row) { return PixelToLat(CurrentChart, row); }
+float PixelToLon(int32_t column) { return PixelToLon(CurrentChart, column); }
+
+}  // namespace GeoTiffChartDeclares

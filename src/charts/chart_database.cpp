@@ -1,0 +1,525 @@
+#include "charts/chart_database.h"
+
+#include "core/config.h"
+#include "core/records.h"
+#include "platform/messages.h"
+#include "platform/program_folder.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace ReadDataBases {
+
+QVector<WreckListEntry> WreckList{WreckListEntry{}};
+QVector<WreckListEntry> FilterWreckList{WreckListEntry{}};
+QVector<int32_t> FilterWreckIds{0};
+QVector<VesselType> VesselTypes{VesselType{}};
+
+namespace {
+
+constexpr int kWreckTextLength = 50;
+constexpr int kMaxListedProblems = 10;
+
+// Error number shown for a chart database file that is missing.
+constexpr int kFileNotFound = 53;
+
+QString errorText(const QString& number, const QString& description)
+{
+    return QStringLiteral("%1 = %2").arg(number.isEmpty() ? QStringLiteral("0") : number, description);
+}
+
+QString sqlErrorText(const QSqlError& e)
+{
+    QString d = e.databaseText();
+    if (d.isEmpty())
+        d = e.text();
+    return errorText(e.nativeErrorCode(), d);
+}
+
+// One open chart database for the length of one read: opened read-only so
+// that a missing file is never created, closed and released at the end.
+class ChartDb {
+public:
+    explicit ChartDb(const QString& path)
+    {
+        static QAtomicInteger<int> serial = 0;
+        name_ = QStringLiteral("quorvel-chartdb-%1").arg(serial.fetchAndAddRelaxed(1));
+        if (!QFileInfo(path).isFile()) {
+            error_ = errorText(QString::number(kFileNotFound),
+                               QStringLiteral("Chart database not found: %1").arg(path));
+            return;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            error_ = sqlErrorText(db.lastError());
+    }
+    ~ChartDb()
+    {
+        if (QSqlDatabase::contains(name_)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(name_, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name_);
+        }
+    }
+    ChartDb(const ChartDb&) = delete;
+    ChartDb& operator=(const ChartDb&) = delete;
+
+    const QString& error() const { return error_; }
+    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
+
+private:
+    QString name_;
+    QString error_;
+};
+
+// Reads the named columns of one row; the first bad value marks the row bad
+// with its reason. Column names match without regard to case.
+class RowReader {
+public:
+    explicit RowReader(const QSqlQuery& q) : q_(q), rec_(q.record()) {}
+
+    bool ok() const { return reason_.isEmpty(); }
+    const QString& reason() const { return reason_; }
+
+    QVariant value(const char* column)
+    {
+        const int i = rec_.indexOf(QLatin1String(column));
+        if (i < 0) {
+            fail(QStringLiteral("column %1 is missing").arg(QLatin1String(column)));
+            return {};
+        }
+        const QVariant v = q_.value(i);
+        if (v.isNull())
+            fail(QStringLiteral("column %1 is empty").arg(QLatin1String(column)));
+        return v;
+    }
+
+    // The value of a column that may be null; only a missing column fails.
+    QVariant nullableValue(const char* column)
+    {
+        const int i = rec_.indexOf(QLatin1String(column));
+        if (i < 0) {
+            fail(QStringLiteral("column %1 is missing").arg(QLatin1String(column)));
+            return {};
+        }
+        return q_.value(i);
+    }
+
+    std::optional<double> number(const char* column)
+    {
+        const QVariant v = value(column);
+        if (v.isNull())
+            return std::nullopt;
+        bool ok = false;
+        double d = 0;
+        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+            d = v.toString().trimmed().toDouble(&ok);
+        else
+            d = v.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) {
+            fail(QStringLiteral("column %1 holds %2, not a number")
+                     .arg(QLatin1String(column), v.toString().left(40)));
+            return std::nullopt;
+        }
+        return d;
+    }
+
+    float f32(const char* column)
+    {
+        const auto d = number(column);
+        if (!d)
+            return 0;
+        if (std::fabs(*d) > std::numeric_limits<float>::max()) {
+            fail(QStringLiteral("column %1: %2 is beyond single precision").arg(QLatin1String(column)).arg(*d));
+            return 0;
+        }
+        return static_cast<float>(*d);
+    }
+
+    template <typename Int>
+    Int integer(const char* column)
+    {
+        const auto d = number(column);
+        if (!d)
+            return 0;
+        const double r = std::nearbyint(*d);  // halves to even
+        if (r < std::numeric_limits<Int>::min() || r > std::numeric_limits<Int>::max()) {
+            fail(QStringLiteral("column %1: %2 overflows").arg(QLatin1String(column)).arg(*d));
+            return 0;
+        }
+        return static_cast<Int>(r);
+    }
+
+    QString text(const char* column)
+    {
+        const QVariant v = value(column);
+        if (v.isNull())
+            return {};
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(v.toDouble(), 'g', 15);
+        return v.toString();
+    }
+
+    void fail(const QString& reason)
+    {
+        if (reason_.isEmpty())
+            reason_ = reason;
+    }
+
+private:
+    const QSqlQuery& q_;
+    QSqlRecord rec_;
+    QString reason_;
+};
+
+// Skipped rows of one read, shown in one message at its end.
+class SkippedRows {
+public:
+    void add(int row, const QString& reason)
+    {
+        ++count_;
+        if (lines_.size() < kMaxListedProblems)
+            lines_ << QStringLiteral("row %1: %2").arg(row).arg(reason);
+    }
+    void report(const QString& title) const
+    {
+        if (count_ == 0)
+            return;
+        QString text = count_ == 1 ? QStringLiteral("1 row was skipped:")
+                                   : QStringLiteral("%1 rows were skipped:").arg(count_);
+        text += QLatin1Char('\n') + lines_.join(QLatin1Char('\n'));
+        if (count_ > lines_.size())
+            text += QStringLiteral("\n...");
+        Platform::MsgBox(text, Platform::MsgButtons::Ok, title);
+    }
+
+private:
+    int count_ = 0;
+    QStringList lines_;
+};
+
+// Runs `statement` on the area's database and hands each row to `row`,
+// which returns the reason when the row is bad. Returns false (after its
+// message) when the database or the statement failed.
+template <typename RowFn>
+bool runRead(const QString& areaName, const QString& statement, const QVariantList& binds,
+             const QString& title, RowFn row)
+{
+    const std::optional<QString> path = ChartDatabasePath(areaName);
+    if (!path) {
+        Platform::MsgBox(errorText(QString::number(kFileNotFound),
+                                   QStringLiteral("No chart database for the area \"%1\"").arg(areaName)),
+                         Platform::MsgButtons::Ok, title);
+        return false;
+    }
+    ChartDb chartDb(*path);
+    if (!chartDb.error().isEmpty()) {
+        Platform::MsgBox(chartDb.error(), Platform::MsgButtons::Ok, title);
+        return false;
+    }
+    SkippedRows skipped;
+    {
+        QSqlQuery q(chartDb.db());
+        q.setForwardOnly(true);
+        bool ok = q.prepare(statement);
+        for (const QVariant& b : binds)
+            q.addBindValue(b);
+        ok = ok && q.exec();
+        if (!ok) {
+            Platform::MsgBox(sqlErrorText(q.lastError()), Platform::MsgButtons::Ok, title);
+            return false;
+        }
+        int n = 0;
+        while (q.next()) {
+            ++n;
+            RowReader r(q);
+            row(r);
+            if (!r.ok())
+                skipped.add(n, r.reason());
+        }
+        if (q.lastError().isValid()) {
+            Platform::MsgBox(sqlErrorText(q.lastError()), Platform::MsgButtons::Ok, title);
+            skipped.report(title);
+            return false;
+        }
+    }
+    skipped.report(title);
+    return true;
+}
+
+QString fixedText(const QString& s)
+{
+    return s.left(kWreckTextLength).leftJustified(kWreckTextLength, QLatin1Char(' '));
+}
+
+WreckListEntry blankWreck()
+{
+    WreckListEntry e;
+    e.wreck_id = QString(kWreckTextLength, QChar(0));
+    e.Name = QString(kWreckTextLength, QChar(0));
+    return e;
+}
+
+// One wreck row; bad when a value cannot be read.
+WreckListEntry readWreck(RowReader& r)
+{
+    WreckListEntry e;
+    e.wreck_id = fixedText(r.text("wreck_id"));
+    e.latitude = r.f32("latitude");
+    e.longitude = r.f32("longitude");
+    e.Name = fixedText(r.text("Name"));
+    e.iD = r.integer<int32_t>("iD");
+    // A null category is no failure: not a wreck.
+    const QVariant cat = r.nullableValue("obstruction_category");
+    if (!cat.isNull()) {
+        bool ok = false;
+        const double c = cat.toDouble(&ok);
+        if (!ok)
+            r.fail(QStringLiteral("column obstruction_category holds %1, not a number").arg(cat.toString()));
+        e.IsWreck = ok && c == 0.0;
+    }
+    return e;
+}
+
+void readWreckList(const QString& areaName, const QString& query, const QVariantList& binds,
+                   QVector<WreckListEntry>& list, QVector<int32_t>* ids)
+{
+    list = {};
+    if (ids)
+        *ids = {};
+    runRead(areaName, query, binds, kWrecksTitle, [&](RowReader& r) {
+        const WreckListEntry e = readWreck(r);
+        if (!r.ok())
+            return;
+        list.append(e);
+        if (ids)
+            ids->append(e.iD);
+    });
+    if (list.isEmpty()) {
+        list.append(blankWreck());
+        if (ids)
+            ids->append(0);
+    }
+}
+
+}  // namespace
+
+QString SingleToText(float v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
+    return QString::fromLatin1(buf);
+}
+
+std::optional<QString> ChartDatabasePath(const QString& areaName)
+{
+    const QString name = Records::TrimNull(areaName).trimmed();
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    return Platform::ProgramFolder() + QStringLiteral("/Charts/") + name + QStringLiteral(".l35");
+}
+
+std::optional<QString> CreateChartDatabase(const QString& path)
+{
+    static QAtomicInteger<int> serial = 0;
+    const QString name = QStringLiteral("quorvel-chartdb-create-%1").arg(serial.fetchAndAddRelaxed(1));
+    std::optional<QString> error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QString hours;
+            for (const char* h : {"M6", "M5", "M4", "M3", "M2", "M1"}) {
+                const QString s = QLatin1String(h);
+                hours += QStringLiteral(", dir%1 REAL, sp%1 REAL, np%2 REAL").arg(s, s.toLower());
+            }
+            hours += QStringLiteral(", dir0 REAL, sp0 REAL, np0 REAL");
+            for (int n = 1; n <= 6; ++n)
+                hours += QStringLiteral(", dirp%1 REAL, spP%1 REAL, npP%1 REAL").arg(n);
+            const QStringList statements = {
+                QStringLiteral("CREATE TABLE charts (iD INTEGER PRIMARY KEY, chartName TEXT, chartNumber TEXT, "
+                               "chartScale REAL, rank INTEGER, TSArea TEXT, issueDate REAL, UpperLat REAL, "
+                               "UpperPixels REAL, LowerLat REAL, LowerPixels REAL, LeftLon REAL, LeftPixels REAL, "
+                               "rightLon REAL, RightPixels REAL)"),
+                QStringLiteral("CREATE TABLE diamonds (iD INTEGER PRIMARY KEY, chartNumber REAL, DiaRef REAL, "
+                               "lat REAL, Lon REAL, RefPort REAL, NPRange REAL, SPRange REAL") +
+                    hours + QStringLiteral(")"),
+                QStringLiteral("CREATE TABLE wrecks (iD INTEGER PRIMARY KEY, wreck_id TEXT, Name TEXT, "
+                               "latitude REAL, longitude REAL, wreck_category INTEGER, "
+                               "obstruction_category INTEGER, status INTEGER, classification INTEGER)"),
+                QStringLiteral("CREATE TABLE vesseltypes (iD INTEGER PRIMARY KEY, description TEXT, type INTEGER)"),
+            };
+            QSqlQuery q(db);
+            for (const QString& s : statements) {
+                if (!q.exec(s)) {
+                    error = q.lastError().text();
+                    break;
+                }
+            }
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+void ReadAreaCharts(const QString& areaName)
+{
+    using GeoTiffChartDeclares::ChartCalibration;
+    QVector<ChartCalibration> table;
+    runRead(areaName, QStringLiteral("SELECT * FROM charts"), {}, kChartsTitle, [&](RowReader& r) {
+        ChartCalibration c;  // a fresh record per row: nothing carries over
+        c.iD = r.integer<int16_t>("iD");
+        c.chartName = r.text("chartName");
+        c.chartNumber = r.text("chartNumber");
+        c.chartScale = SingleToText(r.f32("chartScale"));
+        c.rank = r.integer<int16_t>("rank");
+        c.TSArea = r.text("TSArea");
+        c.issueDate1 = r.f32("issueDate");
+        c.issueDate2 = c.issueDate1;
+        c.issueDate = c.issueDate1;
+        c.UpperLat = r.f32("UpperLat");
+        c.UpperPixels = r.f32("UpperPixels");
+        c.LowerLat = r.f32("LowerLat");
+        c.LowerPixels = r.f32("LowerPixels");
+        c.LeftLon = r.f32("LeftLon");
+        c.LeftPixels = r.f32("LeftPixels");
+        c.rightLon = r.f32("rightLon");
+        c.RightPixels = r.f32("RightPixels");
+        if (!r.ok())
+            return;
+        if (auto why = GeoTiffChartDeclares::DeriveCalibration(c)) {
+            r.fail(QStringLiteral("chart %1: %2").arg(c.chartNumber, *why));
+            return;
+        }
+        table.append(c);
+    });
+    if (table.isEmpty())
+        table.append(ChartCalibration{});
+    GeoTiffChartDeclares::ChartTable = table;
+}
+
+void ReadDiamonds(const QString& areaName)
+{
+    static const char* const kDir[] = {"dirM6", "dirM5", "dirM4", "dirM3", "dirM2", "dirM1", "dir0",
+                                       "dirp1", "dirp2", "dirp3", "dirp4", "dirp5", "dirp6"};
+    static const char* const kSp[] = {"spM6", "spM5", "spM4", "spM3", "spM2", "spM1", "sp0",
+                                      "spP1", "spP2", "spP3", "spP4", "spP5", "spP6"};
+    static const char* const kNp[] = {"npm6", "npm5", "npm4", "npm3", "npm2", "npm1", "np0",
+                                      "npP1", "npP2", "npP3", "npP4", "npP5", "npP6"};
+    QVector<Diamond> list;
+    runRead(areaName, QStringLiteral("SELECT * FROM diamonds"), {}, kDiamondsTitle, [&](RowReader& r) {
+        Diamond d;
+        d.chartNumber = r.f32("chartNumber");
+        d.DiaRef = r.f32("DiaRef");
+        d.lat = r.f32("lat");
+        d.Lon = r.f32("Lon");
+        d.RefPort = r.f32("RefPort");
+        d.Nprange = r.f32("NPRange");
+        d.Sprange = r.f32("SPRange");
+        for (int i = 0; i < 13; ++i) {
+            const int h = i + 1;  // HW-6 is element 1
+            d.Direction(h) = r.f32(kDir[i]);
+            d.SpringRate(h) = r.f32(kSp[i]);
+            d.NeapRate(h) = r.f32(kNp[i]);
+        }
+        if (r.ok())
+            list.append(d);
+    });
+    if (list.isEmpty())
+        list.append(Diamond{});
+    Diamonds = list;
+}
+
+QString BuildWreckQuery(bool W, bool O, bool L, bool D)
+{
+    if (W && O && L && D)
+        return QStringLiteral(
+            "SELECT * FROM wrecks WHERE (((wrecks.wreck_category)>-1) AND ((wrecks.obstruction_category)>-1) "
+            "AND ((wrecks.status)>-1) AND ((wrecks.classification)>-1))");
+    if (W && !O && L && !D)
+        return QStringLiteral(
+            "SELECT * From Wrecks WHERE (((wrecks.wreck_category)>0) AND ((wrecks.obstruction_category)<1) "
+            "AND ((wrecks.status)<>505 And (wrecks.status)<>506))");
+    if (!W && O && L && !D)
+        return QStringLiteral(
+            "SELECT * From Wrecks WHERE (((wrecks.obstruction_category)>0) AND ((wrecks.status)<>505 And "
+            "(wrecks.status)<>506))");
+    if (W && O && L && !D)
+        return QStringLiteral("SELECT * From Wrecks WHERE (((wrecks.status)<>505 And (wrecks.status)<>506))");
+    if (W && !O && !L && D)
+        return QStringLiteral(
+            "SELECT * FROM wrecks WHERE (((wrecks.status)=505 Or (wrecks.status)=506) AND "
+            "((wrecks.wreck_category)>0))");
+    if (!W && O && !L && D)
+        return QStringLiteral(
+            "SELECT * FROM wrecks where obstruction_category <> 0 AND (status = 505 Or status = 506) "
+            "ORDER BY name");
+    if (W && !O && L && D)
+        return QStringLiteral("SELECT * From Wrecks WHERE (((wrecks.wreck_category)>0))");
+    if (!W && O && L && D)
+        return QStringLiteral("SELECT * From Wrecks WHERE (((wrecks.obstruction_category)>0))");
+    return {};
+}
+
+void ReadWrecks(const QString& areaName, const QString& query, const QVariantList& binds)
+{
+    if (query.isEmpty()) {
+        WreckList = {blankWreck()};
+        return;
+    }
+    readWreckList(areaName, query, binds, WreckList, nullptr);
+}
+
+void ReadFilterWrecks(const QString& areaName, const QString& query, const QVariantList& binds)
+{
+    readWreckList(areaName, query, binds, FilterWreckList, &FilterWreckIds);
+}
+
+void ReadVesselTypes(const QString& areaName)
+{
+    QVector<VesselType> list;
+    runRead(areaName, QStringLiteral("SELECT * FROM vesseltypes"), {}, kVesselTypesTitle, [&](RowReader& r) {
+        VesselType v;
+        v.iD = r.integer<int32_t>("iD");
+        v.description = r.text("description");
+        v.type = r.integer<int32_t>("type");
+        if (r.ok())
+            list.append(v);
+    });
+    if (list.isEmpty())
+        list.append(VesselType{});
+    VesselTypes = list;
+}
+
+// The readers for the area of the configuration.
+void ReadAreaCharts() { ReadAreaCharts(Config.ChartName); }
+void ReadDiamonds() { ReadDiamonds(Config.ChartName); }
+void ReadWrecks(const QString& query, const QVariantList& binds) { ReadWrecks(Config.ChartName, query, binds); }
+void ReadFilterWrecks(const QString& query, const QVariantList& binds)
+{
+    ReadFilterWrecks(Config.ChartName, query, binds);
+}
+void ReadVesselTypes() { ReadVesselTypes(Config.ChartName); }
+
+void LoadWrecks()
+{
+    ReadWrecks(BuildWreckQuery(Config.ShowWrecks, Config.ShowObstructions, Config.DisplayLive, Config.DisplayDead));
+}
+
+}  // namespace ReadDataBases

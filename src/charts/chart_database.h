@@ -1,0 +1,101 @@
+#pragma once
+// The chart database of a sea area: one SQLite file "<program folder>/Charts/
+// <area>.l35" with the tables charts, diamonds, wrecks and vesseltypes. The
+// program only reads it. Statements are fixed text; values that come from
+// the user travel as bound parameters, never spliced into the text.
+//
+// Every reader replaces its whole list. A row with a missing or bad value is
+// skipped (never filled from the row before) and the skipped rows are
+// reported in one message per read; a failure to open the file or run the
+// statement ends the read with a message. Readers never pass a failure on.
+#include "charts/chart_calibration.h"
+#include "core/diamond.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+#include <cstdint>
+#include <optional>
+
+namespace ReadDataBases {
+
+// Message titles of the readers.
+inline const QString kChartsTitle = QStringLiteral("Read Area Charts from Database");
+inline const QString kDiamondsTitle = QStringLiteral("Read diamonds from Database");
+inline const QString kWrecksTitle = QStringLiteral("Read wrecks from Database");
+inline const QString kVesselTypesTitle = QStringLiteral("Loading wreck type");
+
+// The area file of an area name: the name is cut at its first null, trimmed
+// and must be a plain file name (no folder separators, not "." or "..").
+// Nothing when the name cannot name a file.
+std::optional<QString> ChartDatabasePath(const QString& areaName);
+
+// Creates an empty chart database with the four tables (used by the sample
+// generator and by tests). Returns the reason on failure.
+std::optional<QString> CreateChartDatabase(const QString& path);
+
+// --- charts ----------------------------------------------------------------
+// Replaces GeoTiffChartDeclares::ChartTable with the charts of the area.
+// A row whose calibration cannot map pixels (equal latitudes, longitudes,
+// rows or columns) is skipped and reported with the others.
+void ReadAreaCharts(const QString& areaName);
+void ReadAreaCharts();  // the area of Config.ChartName
+
+// --- diamonds --------------------------------------------------------------
+// Replaces Diamonds with the rows of table diamonds.
+void ReadDiamonds(const QString& areaName);
+void ReadDiamonds();
+
+// --- wrecks ----------------------------------------------------------------
+struct WreckListEntry {
+    QString wreck_id;  // exactly 50 characters, space-padded
+    QString Name;      // exactly 50 characters, space-padded
+    float latitude = 0;
+    float longitude = 0;
+    int32_t iD = 0;
+    bool IsWreck = false;  // obstruction_category is 0
+};
+
+struct VesselType {
+    int32_t iD = 0;
+    int32_t type = 0;
+    QString description;
+};
+
+extern QVector<WreckListEntry> WreckList;
+extern QVector<WreckListEntry> FilterWreckList;
+extern QVector<int32_t> FilterWreckIds;
+extern QVector<VesselType> VesselTypes;
+
+// The statement for the four wreck display options (show wrecks, show
+// obstructions, live, dead); empty when the combination shows nothing.
+QString BuildWreckQuery(bool showWrecks, bool showObstructions, bool displayLive, bool displayDead);
+
+// Replaces WreckList with the rows of `query` (with `binds` bound in order).
+// An empty query leaves the single blank entry and opens nothing.
+void ReadWrecks(const QString& areaName, const QString& query, const QVariantList& binds = {});
+void ReadWrecks(const QString& query, const QVariantList& binds = {});
+// Replaces FilterWreckList and FilterWreckIds with the rows of `query`.
+void ReadFilterWrecks(const QString& areaName, const QString& query, const QVariantList& binds = {});
+void ReadFilterWrecks(const QString& query, const QVariantList& binds = {});
+// BuildWreckQuery from the configuration's wreck options, then ReadWrecks.
+void LoadWrecks();
+
+// Replaces VesselTypes with the rows of table vesseltypes.
+void ReadVesselTypes(const QString& areaName);
+void ReadVesselTypes();
+
+// A key press handler that takes no typed input: the key is discarded.
+inline int16_t DiscardKey(int16_t& keyCode)
+{
+    keyCode = 0;
+    return 0;
+}
+
+// The default text form of a single-precision number: up to seven
+// significant digits, exponent form beyond (75000 -> "75000",
+// 10000000 -> "1E+07").
+QString SingleToText(float v);
+
+}  // namespace ReadDataBases

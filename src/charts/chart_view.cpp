@@ -1,0 +1,224 @@
+#include "charts/chart_view.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace Charts {
+
+namespace {
+QImage fastFormat(QImage img)
+{
+    const QImage::Format f = img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (img.format() != f)
+        img.convertTo(f);
+    return img;
+}
+const QColor kBackground(128, 128, 128);
+}  // namespace
+
+int ChartView::openImage(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        status_ = FileNotFound;
+        statusText_ = QStringLiteral("File not found: %1").arg(path);
+        return status_;
+    }
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    // Charts are large: allow images up to 2 GB decoded.
+    reader.setAllocationLimit(2048);
+    QImage img = reader.read();
+    if (img.isNull()) {
+        status_ = NotAnImage;
+        statusText_ = reader.errorString();
+        return status_;
+    }
+    setImage(std::move(img));
+    return status_;
+}
+
+void ChartView::setImage(QImage image)
+{
+    image_ = fastFormat(std::move(image));
+    scaled_ = QImage();
+    scaledZoom_ = 0;
+    status_ = image_.isNull() ? NoImage : Ok;
+    statusText_.clear();
+    clampOrigin();
+}
+
+void ChartView::setViewSize(QSize size)
+{
+    viewSize_ = size.expandedTo(QSize(1, 1));
+    clampOrigin();
+}
+
+void ChartView::setZoomPercent(double percent)
+{
+    setZoomAt(percent / 100.0, QPointF(viewSize_.width() / 2.0, viewSize_.height() / 2.0));
+}
+
+void ChartView::setZoomAt(double zoom, QPointF viewPoint)
+{
+    if (!std::isfinite(zoom) || zoom <= 0)
+        return;
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    const QPointF anchor = viewToImage(viewPoint);
+    zoom_ = zoom;
+    origin_ = anchor - viewPoint / zoom_;
+    clampOrigin();
+}
+
+void ChartView::setOrigin(QPointF imagePoint)
+{
+    origin_ = imagePoint;
+    clampOrigin();
+}
+
+void ChartView::centreOn(QPointF imagePoint)
+{
+    setOrigin(imagePoint - QPointF(viewSize_.width() / 2.0, viewSize_.height() / 2.0) / zoom_);
+}
+
+void ChartView::showArea(int left, int top, int width, int height)
+{
+    // A zero or negative side takes its zoom from the other side alone.
+    const double zx = width > 0 ? viewSize_.width() / static_cast<double>(width) : 0;
+    const double zy = height > 0 ? viewSize_.height() / static_cast<double>(height) : 0;
+    double z = zx > 0 && zy > 0 ? std::min(zx, zy) : std::max(zx, zy);
+    if (z <= 0)
+        return;
+    zoom_ = std::clamp(z, kMinZoom, kMaxZoom);
+    origin_ = QPointF(left, top);
+    clampOrigin();
+}
+
+void ChartView::clampOrigin()
+{
+    if (image_.isNull()) {
+        origin_ = QPointF();
+        return;
+    }
+    const double maxX = std::max(0.0, image_.width() - viewSize_.width() / zoom_);
+    const double maxY = std::max(0.0, image_.height() - viewSize_.height() / zoom_);
+    origin_.setX(std::clamp(origin_.x(), 0.0, maxX));
+    origin_.setY(std::clamp(origin_.y(), 0.0, maxY));
+}
+
+QRect ChartView::visibleArea() const
+{
+    if (image_.isNull())
+        return {};
+    const int left = static_cast<int>(std::floor(origin_.x()));
+    const int top = static_cast<int>(std::floor(origin_.y()));
+    const int w = static_cast<int>(std::lround(std::min<double>(viewSize_.width() / zoom_, image_.width())));
+    const int h = static_cast<int>(std::lround(std::min<double>(viewSize_.height() / zoom_, image_.height())));
+    return QRect(left, top, w, h);
+}
+
+QPointF ChartView::viewToImage(QPointF p) const { return origin_ + p / zoom_; }
+
+QPointF ChartView::imageToView(QPointF q) const { return (q - origin_) * zoom_; }
+
+QPoint ChartView::viewToImagePixel(QPoint viewPoint) const
+{
+    const QPointF q = viewToImage(QPointF(viewPoint));
+    return QPoint(static_cast<int>(std::floor(q.x())), static_cast<int>(std::floor(q.y())));
+}
+
+QPoint ChartView::imagePixelToView(QPoint imagePixel) const
+{
+    const QPointF v = imageToView(QPointF(imagePixel));
+    return QPoint(static_cast<int>(std::lround(v.x())), static_cast<int>(std::lround(v.y())));
+}
+
+const QImage& ChartView::scaledForZoom() const
+{
+    if (scaledZoom_ != zoom_ || scaled_.isNull()) {
+        const int w = std::max(1, static_cast<int>(std::lround(image_.width() * zoom_)));
+        const int h = std::max(1, static_cast<int>(std::lround(image_.height() * zoom_)));
+        // Halve first while far above the target: the smooth scaler then
+        // averages a few pixels at a time and stays quick on large charts.
+        QImage src = image_;
+        while (src.width() >= 4 * w && src.height() >= 4 * h)
+            src = src.scaled(src.width() / 2, src.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_ = src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledZoom_ = zoom_;
+    }
+    return scaled_;
+}
+
+void ChartView::paint(QPainter& painter) const
+{
+    const QRect view(QPoint(0, 0), viewSize_);
+    if (image_.isNull()) {
+        painter.fillRect(view, kBackground);
+        return;
+    }
+    // The image's extent on the view.
+    const QRectF imageOnView(imageToView(QPointF(0, 0)), QSizeF(image_.width() * zoom_, image_.height() * zoom_));
+    const QRect drawn = imageOnView.toAlignedRect().intersected(view);
+    // Background only where the image does not cover the view.
+    if (drawn != view) {
+        QRegion rest(view);
+        rest -= drawn;
+        for (const QRect& r : rest)
+            painter.fillRect(r, kBackground);
+    }
+    if (drawn.isEmpty())
+        return;
+    if (std::fabs(zoom_ - 1.0) < 1e-9) {
+        const QPoint src = drawn.topLeft() + QPoint(static_cast<int>(std::lround(origin_.x())),
+                                                    static_cast<int>(std::lround(origin_.y())));
+        painter.drawImage(drawn.topLeft(), image_, QRect(src, drawn.size()));
+    } else if (zoom_ < 1.0) {
+        const QImage& scaled = scaledForZoom();
+        const QPoint src = drawn.topLeft() + QPoint(static_cast<int>(std::lround(origin_.x() * zoom_)),
+                                                    static_cast<int>(std::lround(origin_.y() * zoom_)));
+        painter.drawImage(drawn.topLeft(), scaled, QRect(src, drawn.size()));
+    } else {
+        // Above natural size: the source pixels under the drawn part, each
+        // shown as a block.
+        const QRectF src(viewToImage(drawn.topLeft()), QSizeF(drawn.width() / zoom_, drawn.height() / zoom_));
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(drawn), image_, src);
+        painter.restore();
+    }
+    if (brightness_ < 100)
+        painter.fillRect(drawn, QColor(0, 0, 0, std::clamp((100 - brightness_) * 255 / 100, 0, 255)));
+}
+
+QImage ChartView::thumbnail(int width, int height) const
+{
+    if (image_.isNull() || width <= 0 || height <= 0)
+        return {};
+    QImage out(width, height, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    const QRectF r = thumbnailRect(QRectF(0, 0, image_.width(), image_.height()), width, height);
+    QImage src = image_;
+    while (src.width() >= 4 * r.width() && src.height() >= 4 * r.height())
+        src = src.scaled(src.width() / 2, src.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage small = src.scaled(r.size().toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
+    QPainter p(&out);
+    p.drawImage(r.topLeft(), small);
+    return out;
+}
+
+QRectF ChartView::thumbnailRect(const QRectF& imageRect, int width, int height) const
+{
+    if (image_.isNull())
+        return {};
+    const double s = std::min(width / static_cast<double>(image_.width()), height / static_cast<double>(image_.height()));
+    const double ox = std::floor((width - image_.width() * s) / 2);
+    const double oy = std::floor((height - image_.height() * s) / 2);
+    return QRectF(ox + imageRect.x() * s, oy + imageRect.y() * s, imageRect.width() * s, imageRect.height() * s);
+}
+
+void ChartView::setBrightness(int percent) { brightness_ = std::clamp(percent, 0, 200); }
+
+}  // namespace Charts

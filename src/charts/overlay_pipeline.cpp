@@ -1,0 +1,278 @@
+#include "charts/overlay_pipeline.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/poly_declares.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/records.h"
+#include "platform/messages.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cmath>
+#include <exception>
+#include <optional>
+
+namespace ChartOverlays {
+
+namespace {
+
+using GeoTiffChartDeclares::ChartTable;
+using GeoTiffChartDeclares::CurrentChart;
+
+constexpr uint32_t kRed = 0x0000FF;         // RGB(255, 0, 0)
+constexpr uint32_t kGrey = 0x808080;        // RGB(128, 128, 128)
+constexpr uint32_t kBlack = 0x000000;
+constexpr qsizetype kTrackRecordBytes = 64;
+
+int roundEven(double v) { return std::isfinite(v) ? static_cast<int>(std::nearbyint(v)) : 0; }
+
+std::vector<Layer>& layers()
+{
+    static std::vector<Layer> list = [] {
+        auto always = [] { return true; };
+        std::vector<Layer> l = {
+            {LayerId::RouteLegs, QStringLiteral("Route"), always, {}},
+            {LayerId::RouteConnections, QStringLiteral("Route connections"), always, {}},
+            {LayerId::Cursor, QStringLiteral("Cursor"), [] { return !Config.MouseAttached; }, {}},
+            {LayerId::CursorPanel, QStringLiteral("Cursor position"), always, {}},
+            {LayerId::Waypoints, QStringLiteral("Waypoints"), [] { return Config.ShowWaypoints == 1.0f; }, {}},
+            {LayerId::TideStations, QStringLiteral("Tide-height stations"), [] { return Config.ShowTideHeights; }, {}},
+            {LayerId::CourseOverGround, QStringLiteral("Course over ground"), [] { return State.ShowCog; }, {}},
+            {LayerId::OwnVessel, QStringLiteral("Own vessel"), [] { return State.OwnVesselShown; }, {}},
+            {LayerId::Highlight, QStringLiteral("Highlight"), [] { return State.HighlightOn; }, DrawHighlight},
+            {LayerId::AisMark, QStringLiteral("AIS mark"), [] { return State.AisMarkOn; }, DrawAisMark},
+            {LayerId::UserSites, QStringLiteral("Dive sites"), [] { return Config.ShowUserWrecksLayer; }, {}},
+            {LayerId::Wrecks, QStringLiteral("Wrecks"), [] { return Config.ShowWrecksLayer; }, {}},
+            {LayerId::Obstructions, QStringLiteral("Obstructions"), [] { return Config.ShowObstructionsLayer; }, {}},
+            {LayerId::ChartBoundaries, QStringLiteral("Chart boundaries"), [] { return Config.ShowChartBoundaries; },
+             DrawChartBoundaries},
+            {LayerId::TidalStreams, QStringLiteral("Tidal streams"), [] { return Config.ShowStreams == 1.0f; }, {}},
+            {LayerId::HarmonicStreams, QStringLiteral("Harmonic streams"), [] { return Config.ShowStreams == 1.0f; },
+             {}},
+            {LayerId::Wind, QStringLiteral("Wind"), [] { return Config.ShowWind; }, {}},
+            {LayerId::AisTargets, QStringLiteral("AIS targets"),
+             [] { return (State.AisEnabled || State.ReplayActive) && State.AisLayerOn; }, {}},
+            {LayerId::ReplayVessel, QStringLiteral("Replayed vessel"), [] { return State.ReplayActive; }, {}},
+            {LayerId::GpsTrack, QStringLiteral("GPS track"), [] { return State.TrackPlotOn || State.OwnVesselShown; },
+             {}},
+            {LayerId::TrackFile, QStringLiteral("Recorded track"),
+             [] { return State.ReplayActive || State.OwnVesselShown; }, DrawTrackFile},
+            {LayerId::RouteResults, QStringLiteral("Course to steer"), [] { return State.RouteResultsValid == 1; },
+             {}},
+            {LayerId::Dividers, QStringLiteral("Dividers"),
+             [] { return State.DividersZeroLat != 0.0f && State.DividersMode; }, {}},
+        };
+        return l;
+    }();
+    return list;
+}
+
+ViewGeometry& lastView()
+{
+    static ViewGeometry v;
+    return v;
+}
+int lastU = 1;
+std::optional<Platform::ViewArea> storedArea;
+
+void storeViewArea(const QRect& area)
+{
+    const Platform::ViewArea a{area.left(), area.top(), area.width(), area.height()};
+    if (storedArea && *storedArea == a)
+        return;
+    Platform::SaveViewArea(a);
+    storedArea = a;
+}
+
+// A red circle of radius 2u around a screen point, pen 3 pixels wide.
+void redCircle(PaintContext& ctx, QPoint p)
+{
+    PolyDeclares::SelectSolidPen(ctx.dc, 3, kRed);
+    ctx.dc.setBrush(Qt::NoBrush);
+    const int r = 2 * ctx.u;
+    ctx.dc.drawEllipse(QRect(p.x() - r, p.y() - r, 2 * r, 2 * r));
+    PolyDeclares::RestorePen(ctx.dc);
+}
+
+}  // namespace
+
+QPoint ViewGeometry::ImageToScreen(int column, int row) const
+{
+    return QPoint(static_cast<int>(std::lround((column - origin.x()) * zoom)),
+                  static_cast<int>(std::lround((row - origin.y()) * zoom)));
+}
+
+QPoint ViewGeometry::ScreenToImage(QPoint s) const
+{
+    return QPoint(static_cast<int>(std::floor(origin.x() + s.x() / zoom)),
+                  static_cast<int>(std::floor(origin.y() + s.y() / zoom)));
+}
+
+QPoint ViewGeometry::PositionToScreen(float lat, float lon) const
+{
+    return ImageToScreen(GeoTiffChartDeclares::LonToPixel(lon), GeoTiffChartDeclares::LatToPixel(lat));
+}
+
+int SymbolUnit(const ViewGeometry& view)
+{
+    const int u0 = roundEven(3.0 * view.W / 1000.0);
+    if (view.visibleArea.width() <= 0 || view.imageWidth <= 0)
+        return u0;
+    return roundEven(u0 / (static_cast<double>(view.visibleArea.width()) / view.imageWidth));
+}
+
+const std::vector<Layer>& Layers() { return layers(); }
+
+void SetLayerDrawer(LayerId id, Drawer draw)
+{
+    for (Layer& l : layers()) {
+        if (l.id == id)
+            l.draw = std::move(draw);
+    }
+}
+
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool chartDrawn)
+{
+    PaintResult result;
+    if (!State.OverlaysOn)
+        return result;
+    result.drawn = true;
+
+    const QRect& a = view.visibleArea;
+    State.ViewTopLat = GeoTiffChartDeclares::PixelToLat(a.top());
+    State.ViewBottomLat = GeoTiffChartDeclares::PixelToLat(a.top() + a.height());
+    State.ViewLeftLon = GeoTiffChartDeclares::PixelToLon(a.left());
+    State.ViewRightLon = GeoTiffChartDeclares::PixelToLon(a.left() + a.width());
+    PaintContext ctx{dc, view, SymbolUnit(view)};
+    lastView() = view;
+    lastU = ctx.u;
+
+    dc.save();
+    // The label font of the chart window; layers that write labels in "the
+    // current font" use it.
+    PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.TextSize));
+    for (const Layer& layer : layers()) {
+        if (layer.id == LayerId::Dividers && chartDrawn)
+            storeViewArea(a);
+        if (!layer.draw)
+            continue;
+        try {
+            if (!layer.shown())
+                continue;
+            dc.save();
+            try {
+                layer.draw(ctx);
+            } catch (...) {
+                dc.restore();
+                throw;
+            }
+            dc.restore();
+        } catch (const std::exception& e) {
+            result.failures.push_back({layer.name, QString::fromLocal8Bit(e.what())});
+        } catch (...) {
+            result.failures.push_back({layer.name, QStringLiteral("unknown failure")});
+        }
+    }
+    dc.restore();
+    return result;
+}
+
+void ReportFailuresLater(const std::vector<LayerFailure>& failures)
+{
+    if (failures.empty() || !QCoreApplication::instance())
+        return;
+    for (const LayerFailure& f : failures) {
+        const QString key = QStringLiteral("overlay:") + f.layer;
+        const QString text = QStringLiteral("The chart layer \"%1\" could not be drawn:\n%2").arg(f.layer, f.reason);
+        QTimer::singleShot(0, QCoreApplication::instance(), [key, text] { Platform::ReportOnce(key, text); });
+    }
+}
+
+const ViewGeometry& LastView() { return lastView(); }
+int LastSymbolUnit() { return lastU; }
+void ForgetStoredViewArea() { storedArea.reset(); }
+
+void DrawHighlight(PaintContext& ctx) { redCircle(ctx, ctx.view.PositionToScreen(State.HighlightLat, State.HighlightLon)); }
+
+void DrawAisMark(PaintContext& ctx)
+{
+    const QPoint p = ctx.view.PositionToScreen(State.AisMarkLat, State.AisMarkLon);
+    if (p.x() >= 1 && p.x() < ctx.view.W && p.y() >= 1 && p.y() < ctx.view.H)
+        redCircle(ctx, p);
+}
+
+void DrawChartBoundaries(PaintContext& ctx)
+{
+    using namespace GeoTiffChartDeclares;
+    // A neighbouring chart may reach half the current chart's width beyond
+    // its left and right calibration lines, but not above the image's top
+    // row nor below the current chart's lower calibration row.
+    const int h = roundEven((CurrentChart.LeftPixels - CurrentChart.RightPixels) / 2.0);
+    for (const ChartCalibration& c : ChartTable) {
+        if (c.PixelHeight == 0.0f)
+            continue;  // the blank entry of an empty table
+        const int x1 = LonToPixel(c.LeftLon);
+        const int y1 = LatToPixel(c.LowerLat);
+        const int x2 = LonToPixel(c.rightLon);
+        const int y2 = LatToPixel(c.UpperLat);
+        if (x2 >= CurrentChart.RightPixels + std::abs(h) || x1 <= h || y2 < 0 || y1 >= CurrentChart.LowerPixels)
+            continue;
+        const QPoint p1 = ctx.view.ImageToScreen(x1, y1);
+        const QPoint p2 = ctx.view.ImageToScreen(x2, y2);
+        ctx.dc.setBrush(Qt::NoBrush);
+        PolyDeclares::SelectDashedPen(ctx.dc, 1, kGrey);
+        const QPoint outline[] = {{p1.x(), p2.y()}, {p2.x(), p2.y()}, {p2.x(), p1.y()}, {p1.x(), p1.y()},
+                                  {p1.x(), p2.y()}};
+        ctx.dc.drawPolyline(outline, 5);
+        PolyDeclares::RestorePen(ctx.dc);
+        if (Config.ShowChartName) {
+            const QFont before = ctx.dc.font();
+            PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 16);
+            const QString label = (c.chartNumber + QStringLiteral(" - ") + c.chartName).trimmed();
+            PolyDeclares::DrawText(label, static_cast<int16_t>(p1.x() + 5), static_cast<int16_t>(p1.y() - 15), ctx.dc,
+                                   static_cast<uint32_t>(Config.StreamFontColour), 0, false);
+            ctx.dc.setFont(before);
+        }
+    }
+}
+
+void DrawTrackFile(PaintContext& ctx)
+{
+    const QString name = Records::TrimNull(State.TrackName).trimmed();
+    if (name.isEmpty())
+        return;
+    const Records::RecordFileContents file = Records::ReadRecordFile(name, kTrackRecordBytes);
+    const qsizetype n = file.records.size();
+    if (!file.ok() || n == 0)
+        return;
+    struct Point {
+        QPoint screen;
+        QString comment;
+    };
+    auto point = [&](qsizetype i) {
+        const Records::RecordReader r(file.records[i]);
+        return Point{ctx.view.PositionToScreen(r.f32(0), r.f32(4)), r.text(29, 35).trimmed()};
+    };
+    auto writeComment = [&](const Point& p) {
+        if (p.comment.isEmpty())
+            return;
+        if (p.screen.x() >= -19 && p.screen.x() < ctx.view.W && p.screen.y() >= -19 && p.screen.y() < ctx.view.H)
+            PolyDeclares::DrawText(p.comment, static_cast<int16_t>(p.screen.x()), static_cast<int16_t>(p.screen.y()),
+                                   ctx.dc, kBlack, 0, false);
+    };
+    PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(Config.TrackColour));
+    Point previous = point(0);
+    writeComment(previous);
+    // The last record is never joined: lines run from record 1 to n - 1.
+    for (qsizetype i = 1; i < n - 1; ++i) {
+        const Point p = point(i);
+        PolyDeclares::DrawLine(previous.screen.x(), previous.screen.y(), p.screen.x(), p.screen.y(), ctx.dc);
+        writeComment(p);
+        previous = p;
+    }
+    PolyDeclares::RestorePen(ctx.dc);
+}
+
+}  // namespace ChartOverlays

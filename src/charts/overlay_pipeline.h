@@ -1,0 +1,126 @@
+#pragma once
+// The overlays of the chart, drawn after the chart image on every repaint
+// into any QPainter (the viewer, a printer, an image in a test).
+//
+// The layers are painted in one fixed order, kept in the list below. Each
+// layer has its switch (a field of Config or State) and a drawer; a drawer
+// is installed by the subsystem that owns the layer (SetLayerDrawer), and a
+// layer without one draws nothing. Each drawer runs between a save and a
+// restore of the painter; a drawer that throws is caught, the failure is
+// returned to the caller, and the following layers still draw. Nothing here
+// shows a message or runs the event loop.
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace ChartOverlays {
+
+// What the viewer reports for one paint: its size, the part of the image it
+// shows and how image pixels map to viewer (screen) pixels.
+struct ViewGeometry {
+    int W = 0;  // viewer width, screen pixels
+    int H = 0;  // viewer height, screen pixels
+    QRect visibleArea;  // image pixels: left, top, width, height
+    int imageWidth = 0;
+    int imageHeight = 0;
+    QPointF origin;     // image point at the viewer's top-left corner
+    double zoom = 1.0;  // screen pixels per image pixel
+
+    QPoint ImageToScreen(int column, int row) const;
+    QPoint ScreenToImage(QPoint screen) const;
+    // A position through the current chart's calibration to the screen.
+    QPoint PositionToScreen(float lat, float lon) const;
+};
+
+// Symbol size unit in screen pixels: 3 x W / 1000, grown as the user zooms
+// in (fewer image pixels visible). Rounded halves to even.
+int SymbolUnit(const ViewGeometry& view);
+
+// Handed to every layer.
+struct PaintContext {
+    QPainter& dc;
+    const ViewGeometry& view;
+    int u = 1;  // symbol unit
+};
+
+// The layers, in drawing order.
+enum class LayerId {
+    RouteLegs,         // route points and legs
+    RouteConnections,  // lines from the route to its calculated legs
+    Cursor,            // touch-input cursor
+    CursorPanel,       // position read-out of the cursor (draws nothing)
+    Waypoints,
+    TideStations,
+    CourseOverGround,
+    OwnVessel,         // own vessel, vector, range rings, predicted positions
+    Highlight,         // red circle at the highlighted point
+    AisMark,           // red circle at the marked AIS target
+    UserSites,
+    Wrecks,
+    Obstructions,
+    ChartBoundaries,
+    TidalStreams,      // streams at the diamonds
+    HarmonicStreams,   // streams of the harmonic model (the drawer checks it is loaded)
+    Wind,
+    AisTargets,
+    ReplayVessel,
+    GpsTrack,          // the current track and its comments
+    TrackFile,         // the recorded track file
+    RouteResults,      // course-to-steer vectors of the last calculation
+    Dividers,
+};
+
+using Drawer = std::function<void(PaintContext&)>;
+
+struct Layer {
+    LayerId id;
+    QString name;
+    std::function<bool()> shown;  // the layer's switch
+    Drawer draw;                  // empty until its subsystem installs it
+};
+
+// The layers in drawing order.
+const std::vector<Layer>& Layers();
+// Installs (or, with an empty drawer, removes) the drawer of a layer.
+void SetLayerDrawer(LayerId id, Drawer draw);
+
+struct LayerFailure {
+    QString layer;
+    QString reason;
+};
+
+struct PaintResult {
+    bool drawn = false;  // false when the overlays are switched off
+    std::vector<LayerFailure> failures;
+};
+
+// One repaint's overlays: stops at once while State.OverlaysOn is false;
+// otherwise computes the view bounds of State (ViewTopLat, ViewBottomLat,
+// ViewLeftLon, ViewRightLon) and the symbol unit, selects the label font
+// ("Arial", Config.TextSize) and draws every shown layer in order. With
+// `chartDrawn` the visible area is stored in the per-user settings when it
+// differs from the one last stored.
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool chartDrawn);
+
+// Reports each failing layer once (Platform::ReportOnce), from the event
+// loop after the repaint, never inside it.
+void ReportFailuresLater(const std::vector<LayerFailure>& failures);
+
+// The geometry and symbol unit of the last repaint, for code that runs
+// outside a repaint.
+const ViewGeometry& LastView();
+int LastSymbolUnit();
+
+// Forgets which visible area was stored last (tests).
+void ForgetStoredViewArea();
+
+// Drawers of this library's own layers, exposed for tests.
+void DrawChartBoundaries(PaintContext& ctx);
+void DrawHighlight(PaintContext& ctx);
+void DrawAisMark(PaintContext& ctx);
+void DrawTrackFile(PaintContext& ctx);
+
+}  // namespace ChartOverlays

@@ -1,0 +1,110 @@
+#include "charts/tidal_data_loading.h"
+
+#include "core/config.h"
+#include "core/records.h"
+#include "platform/messages.h"
+#include "platform/program_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace GeoTiffChartDeclares {
+
+QVector<Diamond> SlDiamond{Diamond{}};
+QVector<TidePorts::PortHeader> PortList{TidePorts::PortHeader{}};
+
+namespace {
+WaypointReader& waypointReader()
+{
+    static WaypointReader reader;
+    return reader;
+}
+
+QString tsFolder() { return Platform::ProgramFolder() + QStringLiteral("/TS/"); }
+}  // namespace
+
+QString DiamondFilePath(const QString& fileName)
+{
+    const QString name = fileName.trimmed();
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || QFileInfo(name).isAbsolute())
+        return name;
+    return tsFolder() + name;
+}
+
+void LoadSlDiamonds(const QString& fileName)
+{
+    SlDiamond = {Diamond{}};
+    const QString name = fileName.trimmed();
+    QString error;
+    if (name.isEmpty()) {
+        error = QStringLiteral("No diamond file was chosen");
+    } else {
+        const QString path = DiamondFilePath(name);
+        if (!QFileInfo(path).isFile()) {
+            error = QStringLiteral("File not found: %1").arg(path);
+        } else {
+            const DiamondCodec::FileContents file = DiamondCodec::ReadFile(path);
+            SlDiamond += file.diamonds;
+            error = file.error;
+        }
+    }
+    if (!error.isEmpty())
+        Platform::MsgBox(QStringLiteral("LoadSlDiamondsError ") + error);
+}
+
+void LoadPortsFile(const QString& path)
+{
+    PortList = {TidePorts::PortHeader{}};
+    QString error;
+    if (!QFileInfo(path).isFile()) {
+        error = QStringLiteral("File not found: %1").arg(path);
+    } else {
+        const Records::RecordFileContents file = Records::ReadRecordFile(path, TidePorts::kPortRecordBytes);
+        for (const QByteArray& rec : file.records) {
+            const Records::RecordReader r(rec);
+            TidePorts::PortHeader p;
+            p.PortName = r.text(5, 31);
+            p.Lat = r.f32(40);
+            p.Lon = r.f32(44);
+            PortList.append(p);
+        }
+        error = file.error;
+    }
+    if (!error.isEmpty())
+        Platform::MsgBox(QStringLiteral("LoadPortsFile\n") + error);
+}
+
+void LoadPortsFile()
+{
+    Config.PortFile = Config.PortFile.trimmed();
+    LoadPortsFile(tsFolder() + Config.PortFile);
+}
+
+QString WaypointFilePath(const QString& folder, const QString& fileName)
+{
+    QString name = fileName;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    name += QStringLiteral(".gpx");
+    if (folder.isEmpty())
+        return name;
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+void SetWaypointReader(WaypointReader reader) { waypointReader() = std::move(reader); }
+
+void LoadWaypoints()
+{
+    Config.WaypointFolder = Records::TrimNull(Config.WaypointFolder).trimmed();
+    Config.WaypointFile = Records::TrimNull(Config.WaypointFile).trimmed();
+    if (!waypointReader())
+        return;  // no GPX reader installed yet
+    const QString path = WaypointFilePath(Config.WaypointFolder, Config.WaypointFile);
+    if (auto error = waypointReader()(path))
+        Platform::MsgBox(QStringLiteral("Error trying to load waypoints\n") + *error);
+}
+
+}  // namespace GeoTiffChartDeclares

@@ -1,0 +1,51 @@
+#pragma once
+// Loaders of the lists the chart layers draw: the diamonds of a chosen
+// diamond file (SlDiamond), the tide-height ports of the area (PortList) and
+// the current waypoint file (through the GPX reader installed by the
+// waypoint exchange code). Each replaces its whole list and shows its own
+// message on failure, the list then holding what was read before it.
+#include "core/diamond.h"
+#include "tides/port_record.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace GeoTiffChartDeclares {
+
+// Entry 0 empty, the diamonds of the file at 1..n in file order.
+extern QVector<Diamond> SlDiamond;
+// Entry 0 empty, the ports of the area's port file at 1..n in file order;
+// only PortName, Lat and Lon are filled.
+extern QVector<TidePorts::PortHeader> PortList;
+
+// The diamond file of a name: a path with a folder is read where it is (a
+// file chosen in any folder); a bare name is looked up in the program
+// folder's TS folder.
+QString DiamondFilePath(const QString& fileName);
+// Replaces SlDiamond with the records of the file. Whole records only: the
+// count is the file length / 196 rounded down.
+void LoadSlDiamonds(const QString& fileName);
+
+// Replaces PortList with the ports of Config.PortFile (trimmed, in the
+// program folder's TS folder). Whole 197-byte records only.
+void LoadPortsFile();
+void LoadPortsFile(const QString& portFilePath);
+
+// The waypoint file of a folder and a file name: the name's last suffix is
+// replaced by ".gpx" (my.points.gpx stays itself, Sample becomes
+// Sample.gpx, a.txt becomes a.gpx).
+QString WaypointFilePath(const QString& folder, const QString& fileName);
+
+// The GPX waypoint reader: fills the waypoint list from a file; returns the
+// reason when the file could not be read. Installed by the waypoint
+// exchange code; until then LoadWaypoints reads nothing.
+using WaypointReader = std::function<std::optional<QString>(const QString& path)>;
+void SetWaypointReader(WaypointReader reader);
+
+// Cuts Config.WaypointFolder and Config.WaypointFile at their first nulls
+// and trims them (in memory), then reads the waypoint file.
+void LoadWaypoints();
+
+}  // namespace GeoTiffChartDeclares

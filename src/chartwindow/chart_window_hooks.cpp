@@ -1,0 +1,26 @@
+#include "chartwindow/chart_window_hooks.h"
+
+namespace ChartWindowHooks {
+
+Step InitialiseTides;
+Step CalculateRefPortTides;
+Step LoadUserSites;
+Step Timer1Routine;
+Step Timer1Tick;
+Step LoadHarmonicModel;
+std::function<void(bool)> SetAisDetailBoxes;
+std::function<void(bool)> SetAisHistoricalTracks;
+
+void ClearAll()
+{
+    InitialiseTides = {};
+    CalculateRefPortTides = {};
+    LoadUserSites = {};
+    Timer1Routine = {};
+    Timer1Tick = {};
+    LoadHarmonicModel = {};
+    SetAisDetailBoxes = {};
+    SetAisHistoricalTracks = {};
+}
+
+}  // namespace ChartWindowHooks

@@ -1,0 +1,32 @@
+#pragma once
+// What the chart window calls of subsystems that install themselves later:
+// the loaders its load runs in their fixed place, the clock, and the flags
+// of the AIS targets. An empty hook is skipped; the load goes on.
+#include <functional>
+
+namespace ChartWindowHooks {
+
+using Step = std::function<void()>;
+
+// Reference ports' constants and their tides for the selected date
+// (Refports.hc), after the diamonds and their reference ports are read.
+extern Step InitialiseTides;
+// The day's high water and range at each reference port, time of day from
+// the computer clock.
+extern Step CalculateRefPortTides;
+// The user dive sites inside the current chart.
+extern Step LoadUserSites;
+// The real-time clock step: present time, today's tides, caption.
+extern Step Timer1Routine;
+// Every tick of the chart window's clock timer (1000 ms).
+extern Step Timer1Tick;
+// The area's harmonic stream model, when the area has one.
+extern Step LoadHarmonicModel;
+// The detail-box and historical-track flags of every AIS target.
+extern std::function<void(bool)> SetAisDetailBoxes;
+extern std::function<void(bool)> SetAisHistoricalTracks;
+
+// Clears every hook (tests).
+void ClearAll();
+
+}  // namespace ChartWindowHooks

@@ -1,0 +1,840 @@
+#include "chartwindow/frmchart.h"
+#include "core/navigation.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/chart_database.h"
+#include "charts/overlay_pipeline.h"
+#include "charts/tidal_data_loading.h"
+#include "charts/ui/chart_viewer.h"
+#include "chartwindow/chart_window_hooks.h"
+#include "core/config.h"
+#include "core/dates.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "core/records.h"
+#include "core/route_records.h"
+#include "platform/messages.h"
+#include "platform/program_folder.h"
+#include "platform/screen.h"
+#include "platform/settings.h"
+#include "platform/wrappers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <exception>
+
+namespace {
+
+using namespace GeoTiffChartDeclares;
+
+constexpr int kToolbarPanelWidth = 200;
+const QColor kPanelGrey(224, 224, 224);
+
+// Items that the first menu pass hides, in order; all but the last are
+// shown again once the configuration is read.
+const char* const kHiddenAtStart[] = {
+    "mnuGPS",         "mnuAIS",          "mnuAnimate",       "mnuWrecksRoot",     "mnuWaypoints",
+    "mnuWind",        "mnuGPSAISConfig", "mnuShowWaypoints", "mnuWindDisplay",    "mnuDisplayWindOverRoute",
+    "mnuViewVectors", "mnuViewWrecksShow", "mnuSelectPrinter", "mnuFileSep1",     "mnuWaySaveCurrent",
+    "mnuFileWaySep",  "mnuSaveCOG",      "mnuRootRoute",     "mnuFileDelete",     "FileSep1",
+    "mnuExport",      "mnuFileSep6",     "mnuGoogleEarth",   "FilSep2",           "mnuHistoricalTrack",
+    "mnuoboardtable", "FileSep6",        "mnuPosition"};
+
+// Top-level menus: control name and caption, in menu-bar order.
+struct TopMenu {
+    const char* name;
+    const char* caption;
+};
+const TopMenu kTopMenus[] = {{"mnuFile", "&File"}, {"mnuView", "&View"}, {"mnuAIS", "&AIS"}};
+
+QPointer<frmChart>& theWindow()
+{
+    static QPointer<frmChart> w;
+    return w;
+}
+
+}  // namespace
+
+frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Quorvel"));
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    viewer_ = new Charts::ChartViewer(central);
+    viewer_->setObjectName(QStringLiteral("oGdViewer"));
+    row->addWidget(viewer_, 1);
+    buildPanel();
+    row->addWidget(picture1_);
+    setCentralWidget(central);
+
+    thumbnail_ = new Charts::ChartThumbnail(viewer_, viewer_);
+    thumbnail_->setObjectName(QStringLiteral("GdViewer2"));
+    thumbnail_->move(0, 0);
+    cmdShowToolBar_ = new QPushButton(QStringLiteral("<<"), viewer_);
+    cmdShowToolBar_->setObjectName(QStringLiteral("cmdShowToolBar"));
+    cmdShowToolBar_->setToolTip(QStringLiteral("Show Toolbar"));
+    cmdShowToolBar_->setFixedWidth(32);
+    connect(cmdShowToolBar_, &QPushButton::clicked, this, &frmChart::mnuShowToolBar_Click);
+    cmdShowToolBar_->hide();
+
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        panels_.append(l);
+    }
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    connect(timer1_, &QTimer::timeout, this, [] {
+        if (ChartWindowHooks::Timer1Tick)
+            ChartWindowHooks::Timer1Tick();
+    });
+
+    buildMenus();
+    viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
+    connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] { placeViewerButtons(); });
+    theWindow() = this;
+}
+
+frmChart::~frmChart() = default;
+
+frmChart* ChartWindow() { return theWindow(); }
+
+frmChart* OpenChartWindow()
+{
+    auto* w = new frmChart;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->Form_Load();
+    w->show();
+    return w;
+}
+
+// --- construction ------------------------------------------------------------
+
+void frmChart::buildPanel()
+{
+    picture1_ = new QWidget(this);
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setFixedWidth(kToolbarPanelWidth);
+    picture1_->setAutoFillBackground(true);
+    auto* col = new QVBoxLayout(picture1_);
+    col->setContentsMargins(4, 4, 4, 4);
+
+    // The View group of the toolbar: the layer switches.
+    auto* view = new QGroupBox(QStringLiteral("View"), picture1_);
+    view->setObjectName(QStringLiteral("cmdView"));
+    auto* grid = new QVBoxLayout(view);
+    const std::pair<const char*, void (frmChart::*)()> buttons[] = {
+        {"Tidal Streams", &frmChart::mnuShowTidalStreams_Click},
+        {"Tide Heights", &frmChart::mnushowTideHeights_Click},
+        {"Waypoints", &frmChart::mnuShowWaypoints_Click},
+        {"Chart Boundaries", &frmChart::mnuViewChartBoundaries_Click},
+        {"Vectors", &frmChart::mnuViewVectors_Click},
+        {"Wrecks", &frmChart::ToggleWrecksLayer},
+        {"Hide Toolbar", &frmChart::mnuShowToolBar_Click},
+    };
+    for (const auto& [caption, handler] : buttons) {
+        auto* b = new QToolButton(view);
+        b->setText(QString::fromLatin1(caption));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(b, &QToolButton::clicked, this, handler);
+        grid->addWidget(b);
+    }
+    col->addWidget(view);
+
+    frame1_ = new QFrame(picture1_);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setFrameShape(QFrame::StyledPanel);
+    col->addWidget(frame1_);
+    lblGPS_ = new QLabel(picture1_);
+    lblGPS_->setObjectName(QStringLiteral("lblGPS"));
+    lblGPS_->setWordWrap(true);
+    col->addWidget(lblGPS_);
+    lblMOB_ = new QLabel(picture1_);
+    lblMOB_->setObjectName(QStringLiteral("lblMOB"));
+    lblMOB_->setWordWrap(true);
+    col->addWidget(lblMOB_);
+    cmbRoute_ = new QComboBox(picture1_);
+    cmbRoute_->setObjectName(QStringLiteral("cmbRoute"));
+    col->addWidget(cmbRoute_);
+    lbldividers_ = new QPushButton(picture1_);
+    lbldividers_->setObjectName(QStringLiteral("lbldividers"));
+    col->addWidget(lbldividers_);
+    col->addStretch(1);
+}
+
+void frmChart::buildMenus()
+{
+    for (const TopMenu& m : kTopMenus)
+        menuNamed(QString::fromLatin1(m.name))->setTitle(QString::fromLatin1(m.caption));
+
+    connect(addMenuItem(QStringLiteral("mnuFile"), QStringLiteral("mnuExit"), QStringLiteral("E&xit")),
+            &QAction::triggered, this, &QWidget::close);
+
+    struct Item {
+        const char* menu;
+        const char* name;
+        const char* caption;
+        void (frmChart::*handler)();
+        bool checkable;
+    };
+    const Item items[] = {
+        {"mnuView", "mnuViewChartBoundaries", "Show/Hide Chart Boundaries", &frmChart::mnuViewChartBoundaries_Click,
+         true},
+        {"mnuView", "mnuShowTidalStreams", "Show/Hide Tidal &Streams (Keyboard S key)",
+         &frmChart::mnuShowTidalStreams_Click, true},
+        {"mnuView", "mnushowTideHeights", "Show/Hide Tidal Height Locations (Keyboard P key)",
+         &frmChart::mnushowTideHeights_Click, true},
+        {"mnuView", "mnuShowWaypoints", "&Show/Hide Waypoints (Keyboard W key)", &frmChart::mnuShowWaypoints_Click,
+         true},
+        {"mnuView", "mnuViewWrecksShow", "Show/Hide Wrecks", &frmChart::ToggleWrecksLayer, true},
+        {"mnuView", "mnuViewVectors", "Show/Hide Course To Steer Construction Vectors",
+         &frmChart::mnuViewVectors_Click, true},
+        {"mnuView", "mnuThumbShow", "Show/Hide Thumbnail", &frmChart::mnuThumbShow_Click, true},
+        {"mnuView", "mnuShowToolBar", "Show Toolbar", &frmChart::mnuShowToolBar_Click, true},
+        {"mnuView", "mnuViewNight", "Decrease Brightness (Keyboard F9 Key)", &frmChart::mnuViewNight_Click, false},
+        {"mnuView", "mnuIncreaseIntensity", "Increase Brightness (Keyboard F10 Key)",
+         &frmChart::mnuIncreaseIntensity_Click, false},
+        {"mnuView", "mnuViewNormal", "Normal View", &frmChart::mnuViewNormal_Click, false},
+        {"mnuAIS", "mnuShowAISDetails", "Display AIS Target Details (F3 Key toggles individual details)",
+         &frmChart::mnuShowAISDetails_Click, true},
+        {"mnuAIS", "mnuShowHistorical", "Display Historical Tracks (F4 Key toggles individual details) ",
+         &frmChart::mnuShowHistorical_Click, true},
+    };
+    for (const Item& i : items) {
+        QAction* a = addMenuItem(QString::fromLatin1(i.menu), QString::fromLatin1(i.name),
+                                 QString::fromLatin1(i.caption));
+        a->setCheckable(i.checkable);
+        // The handlers decide from the check mark as it was: Qt flips a
+        // checkable item before `triggered`, so it is flipped back first.
+        connect(a, &QAction::triggered, this, [this, a, h = i.handler, c = i.checkable] {
+            if (c)
+                a->setChecked(!a->isChecked());
+            (this->*h)();
+        });
+    }
+    QMenu* view = menuNamed(QStringLiteral("mnuView"));
+    view->insertSeparator(menuItem(QStringLiteral("mnuThumbShow")));
+    view->insertSeparator(menuItem(QStringLiteral("mnuViewNight")));
+    view->addSeparator();
+    QAction* zin = addMenuItem(QStringLiteral("mnuView"), QStringLiteral("mnuZoomIn"), QStringLiteral("Zoom &In"));
+    zin->setShortcut(QKeySequence::ZoomIn);
+    connect(zin, &QAction::triggered, viewer_, &Charts::ChartViewer::zoomIn);
+    QAction* zout = addMenuItem(QStringLiteral("mnuView"), QStringLiteral("mnuZoomOut"), QStringLiteral("Zoom &Out"));
+    zout->setShortcut(QKeySequence::ZoomOut);
+    connect(zout, &QAction::triggered, viewer_, &Charts::ChartViewer::zoomOut);
+}
+
+QMenu* frmChart::menuNamed(const QString& name) const
+{
+    auto* self = const_cast<frmChart*>(this);
+    if (QMenu* m = menus_.value(name))
+        return m;
+    QMenu* m = self->menuBar()->addMenu(name);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    self->menus_.insert(name, m);
+    self->items_.insert(name, m->menuAction());
+    return m;
+}
+
+QAction* frmChart::addMenuItem(const QString& menu, const QString& name, const QString& caption)
+{
+    QAction* a = menuNamed(menu)->addAction(caption);
+    a->setObjectName(name);
+    items_.insert(name, a);
+    return a;
+}
+
+QAction* frmChart::menuItem(const QString& name) const { return items_.value(name); }
+
+void frmChart::setVisible(const QString& name, bool on)
+{
+    if (QAction* a = item(name))
+        a->setVisible(on);
+}
+
+void frmChart::setEnabled(const QString& name, bool on)
+{
+    if (QAction* a = item(name))
+        a->setEnabled(on);
+}
+
+void frmChart::setChecked(const QString& name, bool on)
+{
+    if (QAction* a = item(name)) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    }
+}
+
+QLabel* frmChart::statusPanel(int i) const { return i >= 1 && i <= panels_.size() ? panels_[i - 1] : nullptr; }
+
+// --- start-up ------------------------------------------------------------------
+
+void frmChart::step(const char* name, const std::function<void()>& action)
+{
+    // A failing step is skipped; the load goes on with the next. The
+    // loaders show their own messages.
+    loadTrace_ << QString::fromLatin1(name);
+    try {
+        action();
+    } catch (const std::exception&) {
+    } catch (...) {
+    }
+}
+
+void frmChart::Form_Load()
+{
+    loadTrace_.clear();
+    step("shared arrays", [] {
+        Route = QVector<RouteLeg>(1);
+        PortList = {TidePorts::PortHeader{}};
+    });
+    step("overlays on", [] { State.OverlaysOn = true; });
+    step("HideMenusAtStart", [this] {
+        frame1_->hide();
+        HideMenusAtStart();
+        setVisible(QStringLiteral("mnuHazardEdit"), false);
+        setVisible(QStringLiteral("mnuTools"), false);
+        setPanelColours(kPanelGrey, Qt::black);
+        lbldividers_->hide();
+        setVisible(QStringLiteral("mnuPopUp"), false);
+        if (QAction* a = item(QStringLiteral("mnuGPSAISConfig")))
+            a->setText(QStringLiteral("Instruments (GPS & AIS)"));
+    });
+    step("LoadConfiguration", [] { CMQuorvel1::LoadConfiguration(); });
+    step("window size", [this] {
+        const Platform::ScreenMetrics s = Platform::CurrentScreenMetrics();
+        resize(s.widthPx, static_cast<int>(0.9 * s.heightPx));
+        setChecked(QStringLiteral("mnuShowToolBar"), Config.ShowToolbar);
+        if (QAction* a = item(QStringLiteral("mnuShowToolBar")))
+            a->setText(QStringLiteral("Show Toolbar"));
+        brightnessLevel_ = 100;
+        picture1_->setVisible(Config.ShowToolbar);
+        thumbnail_->setRectangleColour(QColor(255, 0, 0));
+        thumbnail_->move(0, 0);
+        thumbnail_->raise();
+    });
+    step("InstallPath", [] {
+        // The folder that holds the program folder.
+        QString f = QDir::cleanPath(Platform::ProgramFolder());
+        const qsizetype cut = f.lastIndexOf(QLatin1Char('/'));
+        if (cut >= 0)
+            f.truncate(cut);
+        RegApi::WriteRegistryString(RegApi::RootKey::LocalMachine, QStringLiteral("Software\\Quorvel"),
+                                    QStringLiteral("InstallPath"), f);
+    });
+    step("selected time", [this] { setSelectedTimeToNow(); });
+    step("ConfigureMenus", [this] {
+        setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
+        State.AisLayerOn = true;
+        ConfigureMenus();
+    });
+    step("ConfigureHelpMenus", [this] { ConfigureHelpMenus(); });
+    step("AnimateMenusDisable", [this] {
+        AnimateMenusDisable();
+        setChecked(QStringLiteral("mnuThumbShow"), true);
+    });
+
+    // The data of the area, in this order.
+    step("LoadWaypoints", [] { LoadWaypoints(); });
+    step("ReadAreaCharts", [this] {
+        setEnabled(QStringLiteral("mnuGap"), false);
+        ReadDataBases::ReadAreaCharts();
+    });
+    step("ReadChartSettings", [] { ReadChartSettings(); });
+    step("ReadDiamonds", [] { ReadDataBases::ReadDiamonds(); });
+    step("ListDiamondRefPorts", [] { ReadDataBases::ListDiamondRefPorts(); });
+    step("InitialiseTides", [] {
+        if (ChartWindowHooks::InitialiseTides)
+            ChartWindowHooks::InitialiseTides();
+    });
+    step("CalculateRefPortTides", [] {
+        if (ChartWindowHooks::CalculateRefPortTides)
+            ChartWindowHooks::CalculateRefPortTides();
+    });
+    step("LoadPortsFile", [] { LoadPortsFile(); });
+    step("LoadWrecks", [] { ReadDataBases::LoadWrecks(); });
+    step("ReadVesselTypes", [] { ReadDataBases::ReadVesselTypes(); });
+    step("LoadUserSites", [] {
+        if (ChartWindowHooks::LoadUserSites)
+            ChartWindowHooks::LoadUserSites();
+    });
+
+    step("modes", [this] {
+        const QDate today = QDate::currentDate();
+        State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
+        State.TodayYear = static_cast<int16_t>(today.year());
+        MouseMode = 1;
+        State.DividersMode = false;
+        State.RouteResultsValid = 0;
+        CurrentLeg.Speed = Config.BoatSpeed;
+        const QTime now = QTime::currentTime();
+        State.SelTime = static_cast<float>(now.hour() + now.minute() / 60.0);
+    });
+    step("Timer1Routine", [] {
+        if (ChartWindowHooks::Timer1Routine)
+            ChartWindowHooks::Timer1Routine();
+    });
+    step("clock timer", [this] {
+        timer1_->setInterval(1000);
+        timer1_->start();
+    });
+    step("UpdateCaption", [this] {
+        UpdateCaption();
+        MouseMode = 3;
+    });
+    step("chart image", [this] {
+        chartDrawn_ = false;
+        CogPoints = QVector<CogPoint>(1);
+        State.ShowCog = true;
+        openImageAndRestoreView();
+    });
+    step("UpdateStatusBar", [this] {
+        for (QLabel* l : panels_)
+            statusBar()->addWidget(l, 0);
+        Form_Resize();
+        UpdateStatusBar();
+    });
+    step("harmonic model", [] {
+        if (ChartWindowHooks::LoadHarmonicModel)
+            ChartWindowHooks::LoadHarmonicModel();
+    });
+    step("cursor", [this] {
+        Config.CursorX = viewer_->viewport()->width() / 2;
+        Config.CursorY = viewer_->viewport()->height() / 2;
+        float lon = 0, lat = 0;
+        coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
+        State.CursorLat = lat;
+        State.CursorLon = lon;
+    });
+    step("refresh", [this] {
+        RefreshView();
+        cmdShowToolBar_->raise();
+    });
+}
+
+void frmChart::setSelectedTimeToNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    State.SelTime = static_cast<float>(t.hour() + t.minute() / 60.0);
+    State.SelDayOfYear = static_cast<int16_t>(d.dayOfYear());
+    State.SelYear = static_cast<int16_t>(d.year());
+    State.SelMonth = static_cast<int16_t>(d.month());
+    State.SelDay = static_cast<int16_t>(d.day());
+    State.TodayDayOfYear = State.SelDayOfYear;
+    State.TodayYear = State.SelYear;
+    State.SelJulianDay = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second());
+    State.SelDateSerial = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), 0, 0, 0);
+    State.TideJulianDay = State.SelJulianDay;
+}
+
+void frmChart::HideMenusAtStart()
+{
+    for (const char* name : kHiddenAtStart)
+        setVisible(QString::fromLatin1(name), false);
+}
+
+void frmChart::ConfigureMenus()
+{
+    // Everything hidden at start but the Position menu comes back.
+    for (const char* name : kHiddenAtStart) {
+        if (QLatin1String(name) != QLatin1String("mnuPosition"))
+            setVisible(QString::fromLatin1(name), true);
+    }
+    setChecked(QStringLiteral("mnuViewWrecksShow"), Config.ShowWrecksLayer || Config.ShowObstructionsLayer);
+    setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
+    setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
+    State.ShowVectors = Config.ShowVectors;
+    setChecked(QStringLiteral("mnuViewVectors"), Config.ShowVectors);
+    if (!Config.UseTides) {
+        State.ShowVectors = false;
+        setVisible(QStringLiteral("mnuTideRollPlus"), false);
+        setVisible(QStringLiteral("mnuTideRollMinus"), false);
+        setVisible(QStringLiteral("mnuCalcCOG"), true);
+        setVisible(QStringLiteral("mnuRouteOptimise"), false);
+        setVisible(QStringLiteral("mnuShowTidalStreams"), false);
+    } else {
+        for (const char* n : {"mnuTideRollPlus", "mnuTideRollMinus", "mnuRouteOptimise", "mnuShowTidalStreams"})
+            setVisible(QString::fromLatin1(n), true);
+    }
+    setVisible(QStringLiteral("mnuPuSepDiv"), false);
+    setVisible(QStringLiteral("mnuPUDivHome"), true);
+    setEnabled(QStringLiteral("mnuAISDisable"), false);
+    setEnabled(QStringLiteral("mnuAISEnable"), true);
+    setEnabled(QStringLiteral("mnuStopGPSDataLog"), false);
+    setEnabled(QStringLiteral("mnuLogGPS"), false);
+    setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
+    setChecked(QStringLiteral("mnuConfigMouseAttached"), Config.MouseAttached);
+    if (Config.GpsThroughAis) {
+        if (QAction* a = item(QStringLiteral("mnuAIS")))
+            a->setText(QStringLiteral("AIS/GPS"));
+        setVisible(QStringLiteral("mnuGPS"), false);
+    } else {
+        setVisible(QStringLiteral("mnuGPS"), true);
+        if (QAction* a = item(QStringLiteral("mnuAIS")))
+            a->setText(QStringLiteral("AIS"));
+    }
+    if (Config.ShowAisDetails)
+        setChecked(QStringLiteral("mnuShowAISDetails"), true);
+    setChecked(Config.UserEnteredWind ? QStringLiteral("mnuUserEntered") : QStringLiteral("mnuSmartMet"), true);
+    setChecked(QStringLiteral("mnuWindDisplay"), Config.ShowWind);
+    setChecked(QStringLiteral("mnuDisplayWindOverRoute"), Config.ShowWindOverRoute);
+    setChecked(QStringLiteral("mnuShowWaypoints"), Config.ShowWaypoints == 1.0f);
+    setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
+    setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
+    for (const char* n : {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay", "mnuGPSCentre",
+                          "mnutrackoff", "mnuShowAISDetails", "mnuAISDisable", "mnuAISTargetList",
+                          "mnuShowHistorical", "mnuAISDisplayPredicted", "mnuAISShowHeadVect", "mnuStopAISDataLog",
+                          "mnuLogAIS"})
+        setEnabled(QString::fromLatin1(n), false);
+    setEnabled(QStringLiteral("mnuAISReplay"), true);
+    for (const char* n : {"mnuAISReplayHalt", "mnuAISReplayPause", "mnuGPSReplayPause", "mnuGPSReplayHalt"})
+        setEnabled(QString::fromLatin1(n), false);
+    State.NmeaLogFile.clear();
+    State.NmeaLogOpen = false;
+    State.ReplayActive = false;
+    DisableRouteMenus();
+    AnimateMenusEnable();
+    setVisible(QStringLiteral("mnuUserWrecks"), true);
+}
+
+void frmChart::ConfigureHelpMenus()
+{
+    if (QAction* a = item(QStringLiteral("mnuConfigMouseAttached"))) {
+        a->setCheckable(true);
+        a->setChecked(Config.MouseAttached);
+        a->setText(Config.MouseAttached ? QStringLiteral("Mouse in Use (Click for Touch Input)")
+                                        : QStringLiteral("Touch Input (Click for Mouse Input)"));
+    }
+    setVisible(QStringLiteral("mnuPUSetCursorPos"), !Config.MouseAttached);
+    setVisible(QStringLiteral("mnuPUSep10"), !Config.MouseAttached);
+}
+
+void frmChart::AnimateMenusEnable()
+{
+    setVisible(QStringLiteral("mnuAnimate"), true);
+    for (const char* n : {"mnuAnimateStart", "mnuAnimatePause", "mnuAnimateReverse", "mnuAnimateStop"})
+        setEnabled(QString::fromLatin1(n), true);
+}
+
+void frmChart::AnimateMenusDisable()
+{
+    setVisible(QStringLiteral("mnuAnimate"), false);
+    for (const char* n : {"mnuAnimateStart", "mnuAnimatePause", "mnuAnimateReverse", "mnuAnimateStop"})
+        setEnabled(QString::fromLatin1(n), false);
+    State.AnimActive = false;
+    State.AnimDirection = 0;
+    State.AnimIndex = 0;
+}
+
+void frmChart::DisableRouteMenus()
+{
+    for (const char* n : {"mnuRouteSave", "mnucalcrte", "mnuRouteOptimise", "mnuRouteResults", "mnuposmobcancel"})
+        setEnabled(QString::fromLatin1(n), false);
+    setEnabled(QStringLiteral("mnuCalcCOG"), true);
+}
+
+// --- chart image -------------------------------------------------------------
+
+void frmChart::openImageAndRestoreView()
+{
+    Config.ChartFile = Config.ChartFile.trimmed();
+    const QString path = Records::TrimNull(Config.ChartFile) + QStringLiteral(".l55");
+    if (viewer_->openImage(path) != Charts::ChartView::Ok)
+        return;  // the viewer keeps what it showed; nothing is said
+    cmdShowToolBar_->setVisible(!Config.ShowToolbar);
+    picture1_->setVisible(Config.ShowToolbar);
+    // The scale factors of a chart whose calibration can map pixels (the
+    // chart table refuses rows that cannot; an unmatched chart keeps zero).
+    if (CurrentChart.rightLon != CurrentChart.LeftLon)
+        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
+    if (CurrentChart.UpperLat != CurrentChart.LowerLat)
+        PixelsPerLatDegree = viewer_->imageHeight() / (static_cast<double>(CurrentChart.UpperLat) - CurrentChart.LowerLat);
+    ShowChartImage();
+    const Platform::ViewArea saved = Platform::LoadViewArea().value_or(Platform::ViewArea{0, 0, -1, -1});
+    if (saved.Width > 10 || saved.Height > 10)
+        viewer_->showArea(saved.Left, saved.Top, saved.Width, saved.Height);
+    else
+        viewer_->setZoomPercent(50);
+    chartDrawn_ = true;
+}
+
+void frmChart::DrawChart() { openImageAndRestoreView(); }
+
+void frmChart::ShowChartImage()
+{
+    if (viewer_->status() != Charts::ChartView::Ok) {
+        Platform::MsgBox(QStringLiteral("error code: %1").arg(viewer_->status()));
+        return;
+    }
+    MakeChartThumbnail();
+}
+
+void frmChart::MakeChartThumbnail() { thumbnail_->remake(); }
+
+void frmChart::CheckImagingStatus()
+{
+    if (viewer_->status() != Charts::ChartView::Ok)
+        Platform::MsgBox(QStringLiteral("error code: %1").arg(viewer_->status()));
+    MakeChartThumbnail();
+}
+
+void frmChart::mnuThumbShow_Click()
+{
+    QAction* a = item(QStringLiteral("mnuThumbShow"));
+    const bool shown = a && a->isChecked();
+    if (a)
+        a->setChecked(!shown);
+    thumbnail_->setVisible(!shown);
+    RefreshView();
+}
+
+void frmChart::coordsFromPixels(int x, int y, float& lon, float& lat) const
+{
+    const QPoint px = viewer_->screenToImage(QPoint(x, y));
+    lat = PixelToLat(px.y());
+    lon = PixelToLon(px.x());
+}
+
+void frmChart::RefreshView() { viewer_->refresh(); }
+
+void frmChart::paintOverlays(QPainter& painter)
+{
+    ChartOverlays::ViewGeometry g;
+    g.W = viewer_->viewport()->width();
+    g.H = viewer_->viewport()->height();
+    g.visibleArea = viewer_->visibleArea();
+    g.imageWidth = viewer_->imageWidth();
+    g.imageHeight = viewer_->imageHeight();
+    g.origin = viewer_->view().origin();
+    g.zoom = viewer_->view().zoom();
+    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, chartDrawn_ && viewer_->hasImage());
+    ChartOverlays::ReportFailuresLater(r.failures);
+}
+
+// --- layout ------------------------------------------------------------------
+
+void frmChart::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmChart::placeViewerButtons()
+{
+    // The thumbnail at the viewer's top-left corner, the button that brings
+    // the toolbar back near its right edge, both in front of the chart.
+    const int vw = viewer_->viewport()->width();
+    cmdShowToolBar_->move(std::max(0, vw - static_cast<int>(1.25 * cmdShowToolBar_->width())), 4);
+    thumbnail_->move(0, 0);
+    thumbnail_->raise();
+    cmdShowToolBar_->raise();
+}
+
+void frmChart::Form_Resize()
+{
+    picture1_->setVisible(Config.ShowToolbar);
+    cmdShowToolBar_->setVisible(!Config.ShowToolbar);
+    placeViewerButtons();
+    const int w = width();
+    const int widths[] = {30, 25, 15, 10, 20};
+    for (int i = 0; i < panels_.size(); ++i)
+        panels_[i]->setFixedWidth(std::max(10, w * widths[i] / 100 - 8));
+}
+
+void frmChart::setPanelColours(const QColor& background, const QColor& text)
+{
+    for (QWidget* wdg : std::initializer_list<QWidget*>{picture1_, cmbRoute_, lblGPS_, lblMOB_, frame1_}) {
+        QPalette p = wdg->palette();
+        p.setColor(QPalette::Window, background);
+        p.setColor(QPalette::Base, background);
+        p.setColor(QPalette::WindowText, text);
+        p.setColor(QPalette::Text, text);
+        wdg->setAutoFillBackground(true);
+        wdg->setPalette(p);
+    }
+}
+
+// --- status bar and caption ------------------------------------------------------
+
+void frmChart::UpdateStatusBar()
+{
+    QString mode;
+    if (State.DividersMode)
+        mode = QStringLiteral("Mode = Dividers");
+    else if (MouseMode == 3)
+        mode = QStringLiteral("Mode = Route Creation (Use Route Menu or Shift + Click using mouse)");
+    else
+        mode = QStringLiteral("Mode = Chart");
+    panels_[0]->setText(mode);
+    panels_[1]->setText(QStringLiteral("Chart in use = ") + CurrentChart.chartNumber +
+                        (CurrentChart.chartName.isEmpty() ? QString() : QStringLiteral(" - ") + CurrentChart.chartName));
+    panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(Config.WaypointFile).trimmed());
+    QList<LatLonPoint> points;
+    for (qsizetype i = 1; i < Route.size(); ++i)
+        points.append(LatLonPoint{Route[i].Lat, Route[i].Lon});
+    const float length = CMQuorvel1::RouteDistance(points);
+    panels_[3]->setText(QStringLiteral("Route= %1nm").arg(static_cast<double>(length), 0, 'f', 1));
+    panels_[4]->setText(QStringLiteral("Chart issued ") + QString::number(static_cast<double>(CurrentChart.issueDate), 'f', 4));
+}
+
+void frmChart::UpdateCaption()
+{
+    if (State.ReplayActive)
+        return;
+    setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
+                   QStringLiteral("  %1/%2/%3  ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
+                   State.RouteStatusText);
+}
+
+// --- layer switches -------------------------------------------------------------
+
+void frmChart::keepConfigInStep(const std::function<void()>& set)
+{
+    set();
+    // The file may have been changed by a dialog since it was read: re-read
+    // it, set the field again and write it back.
+    if (CMQuorvel1::ReloadConfiguration())
+        set();
+    if (!CMQuorvel1::SaveConfiguration())
+        Platform::ReportOnce(QStringLiteral("layer-switch-save"),
+                             QStringLiteral("The configuration file could not be written; the display settings "
+                                            "hold until the program ends."));
+}
+
+namespace {
+// A switch decided by its check mark: on when the mark was off.
+bool flip(QAction* a)
+{
+    const bool on = !(a && a->isChecked());
+    if (a) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    }
+    return on;
+}
+}  // namespace
+
+void frmChart::mnuShowAISDetails_Click()
+{
+    const bool on = flip(item(QStringLiteral("mnuShowAISDetails")));
+    keepConfigInStep([on] { Config.ShowAisDetails = on; });
+    if (ChartWindowHooks::SetAisDetailBoxes)
+        ChartWindowHooks::SetAisDetailBoxes(on);
+    RefreshView();
+}
+
+void frmChart::mnuShowHistorical_Click()
+{
+    const bool on = flip(item(QStringLiteral("mnuShowHistorical")));
+    keepConfigInStep([on] { Config.AisHistoricalTrack = on; });
+    if (ChartWindowHooks::SetAisHistoricalTracks)
+        ChartWindowHooks::SetAisHistoricalTracks(on);
+    RefreshView();
+}
+
+void frmChart::mnuShowTidalStreams_Click()
+{
+    const bool on = flip(item(QStringLiteral("mnuShowTidalStreams")));
+    keepConfigInStep([on] { Config.ShowStreams = on ? 1.0f : 0.0f; });
+    RefreshView();
+}
+
+void frmChart::mnushowTideHeights_Click()
+{
+    const bool on = flip(item(QStringLiteral("mnushowTideHeights")));
+    keepConfigInStep([on] { Config.ShowTideHeights = on; });
+    RefreshView();
+}
+
+void frmChart::mnuShowWaypoints_Click()
+{
+    const bool on = flip(item(QStringLiteral("mnuShowWaypoints")));
+    keepConfigInStep([on] { Config.ShowWaypoints = on ? 1.0f : 0.0f; });
+    RefreshView();
+}
+
+void frmChart::mnuViewChartBoundaries_Click()
+{
+    const bool on = flip(item(QStringLiteral("mnuViewChartBoundaries")));
+    keepConfigInStep([on] { Config.ShowChartBoundaries = on; });
+    RefreshView();
+}
+
+void frmChart::mnuViewVectors_Click()
+{
+    const bool on = flip(item(QStringLiteral("mnuViewVectors")));
+    keepConfigInStep([on] { Config.ShowVectors = on; });
+    State.ShowVectors = on;
+    RefreshView();
+}
+
+void frmChart::ToggleWrecksLayer()
+{
+    const bool on = !Config.ShowWrecksLayer;
+    keepConfigInStep([on] { Config.ShowWrecksLayer = on; });
+    setChecked(QStringLiteral("mnuViewWrecksShow"), on);
+    RefreshView();
+}
+
+void frmChart::mnuShowToolBar_Click()
+{
+    const bool on = !Config.ShowToolbar;
+    keepConfigInStep([on] { Config.ShowToolbar = on; });
+    setChecked(QStringLiteral("mnuShowToolBar"), on);
+    Form_Resize();
+    RefreshView();
+    UpdateStatusBar();
+}
+
+void frmChart::mnuViewNight_Click()
+{
+    setPanelColours(Qt::black, QColor(0, 255, 0));
+    if (brightnessLevel_ > 10) {
+        brightnessLevel_ -= 10;
+        viewer_->setBrightness(brightnessLevel_);
+    }
+    RefreshView();
+}
+
+void frmChart::mnuViewNormal_Click()
+{
+    setPanelColours(QColor(223, 234, 255), Qt::black);
+    if (brightnessLevel_ < 100) {
+        brightnessLevel_ = 100;
+        viewer_->setBrightness(brightnessLevel_);
+    }
+    RefreshView();
+}
+
+void frmChart::mnuIncreaseIntensity_Click()
+{
+    if (brightnessLevel_ < 100) {
+        brightnessLevel_ += 10;
+        viewer_->setBrightness(brightnessLevel_);
+    }
+    RefreshView();
+}

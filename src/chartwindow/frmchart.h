@@ -1,0 +1,138 @@
+#pragma once
+// The chart window: the program's main window. Its load reads the
+// configuration and the chart, tidal, waypoint, wreck and dive-site data of
+// the current area in a fixed order, shows the current chart zoomed and
+// scrolled as the user last left it, and from then on repaints the overlay
+// layers over the chart on every repaint.
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace Charts {
+class ChartViewer;
+class ChartThumbnail;
+}  // namespace Charts
+
+class frmChart : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmChart(QWidget* parent = nullptr);
+    ~frmChart() override;
+
+    // The start-up sequence; runs once, before the window is first shown.
+    void Form_Load();
+    // The steps the load ran, in order (for the start-up log and tests).
+    const QStringList& LoadTrace() const { return loadTrace_; }
+
+    // Opens the image of the current chart (Config.ChartFile + ".l55") and
+    // restores the saved view; nothing changes when the image cannot be
+    // opened.
+    void DrawChart();
+    // Rewrites the status bar panels and the caption.
+    void UpdateStatusBar();
+    void UpdateCaption();
+    void AnimateMenusEnable();
+    void AnimateMenusDisable();
+    void DisableRouteMenus();
+    // Latitude and longitude of a viewer point.
+    void coordsFromPixels(int x, int y, float& lon, float& lat) const;
+    // Repaints the viewer (and with it the overlays).
+    void RefreshView();
+
+    // Layer switches of the View menu and toolbar: each flips its check
+    // mark and its configuration field, keeps the configuration file in
+    // step and repaints.
+    void mnuShowAISDetails_Click();
+    void mnuShowHistorical_Click();
+    void mnuShowTidalStreams_Click();
+    void mnushowTideHeights_Click();
+    void mnuShowWaypoints_Click();
+    void mnuViewChartBoundaries_Click();
+    void mnuViewVectors_Click();
+    void ToggleWrecksLayer();
+    void mnuShowToolBar_Click();
+    void mnuThumbShow_Click();
+    // Brightness and colour scheme (not stored).
+    void mnuViewNight_Click();
+    void mnuViewNormal_Click();
+    void mnuIncreaseIntensity_Click();
+
+    // A menu item by its control name (mnuViewChartBoundaries ...); nothing
+    // when the item does not exist (yet).
+    QAction* menuItem(const QString& name) const;
+    // Adds an item under a control name to one of the window's menus ("File",
+    // "View", ...): later subsystems add their commands this way.
+    QAction* addMenuItem(const QString& menu, const QString& name, const QString& caption);
+    QMenu* menuNamed(const QString& menu) const;
+
+    Charts::ChartViewer* viewer() const { return viewer_; }
+    Charts::ChartThumbnail* thumbnail() const { return thumbnail_; }
+    QWidget* toolbarPanel() const { return picture1_; }
+    QPushButton* showToolbarButton() const { return cmdShowToolBar_; }
+    QLabel* statusPanel(int i) const;
+    QTimer* clockTimer() const { return timer1_; }
+    bool ChartDrawn() const { return chartDrawn_; }
+    int BrightnessLevel() const { return brightnessLevel_; }
+    // 1 no route editing, 3 route creation.
+    int MouseMode = 1;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildPanel();
+    void HideMenusAtStart();
+    void ConfigureMenus();
+    void ConfigureHelpMenus();
+    void ShowChartImage();
+    void MakeChartThumbnail();
+    void CheckImagingStatus();
+    void Form_Resize();
+    void placeViewerButtons();
+    void openImageAndRestoreView();
+    void setSelectedTimeToNow();
+    void paintOverlays(QPainter& painter);
+    void setPanelColours(const QColor& background, const QColor& text);
+    // Re-reads record 1, applies `set` again and writes the record back.
+    void keepConfigInStep(const std::function<void()>& set);
+    void step(const char* name, const std::function<void()>& action);
+
+    QAction* item(const QString& name) const { return menuItem(name); }
+    void setVisible(const QString& name, bool on);
+    void setEnabled(const QString& name, bool on);
+    void setChecked(const QString& name, bool on);
+
+    Charts::ChartViewer* viewer_ = nullptr;
+    Charts::ChartThumbnail* thumbnail_ = nullptr;
+    QWidget* picture1_ = nullptr;
+    QFrame* frame1_ = nullptr;
+    QLabel* lblGPS_ = nullptr;
+    QLabel* lblMOB_ = nullptr;
+    QComboBox* cmbRoute_ = nullptr;
+    QPushButton* lbldividers_ = nullptr;
+    QPushButton* cmdShowToolBar_ = nullptr;
+    QList<QLabel*> panels_;
+    QTimer* timer1_ = nullptr;
+    QHash<QString, QAction*> items_;
+    QHash<QString, QMenu*> menus_;
+    QStringList loadTrace_;
+    bool chartDrawn_ = false;
+    int brightnessLevel_ = 100;
+};
+
+// Creates the chart window, runs its load and shows it. The start-up
+// window calls it when the user accepts the disclaimer.
+frmChart* OpenChartWindow();
+// The chart window, once opened.
+frmChart* ChartWindow();

@@ -1,0 +1,71 @@
+#pragma once
+// Days of the year, times of day, Julian days and GRIB day counts.
+// Every calendar here is the Gregorian one (proleptic before 1582): a year
+// is a leap year when divisible by 4 and not by 100, or divisible by 400.
+// Years are taken as given: 99 is the year 99, not 1999.
+#include <QString>
+#include <optional>
+
+namespace CMQuorvel1 {
+
+bool IsLeapYear(int year);
+int DaysInYear(int year);
+
+// "Jan" .. "Dec" for months 1 to 12; empty for any other number.
+QString MonthAbbreviation(int month);
+
+struct DayOfYearDate {
+    int dayOfMonth = 0;
+    QString monthAbbrev;  // "Jan" .. "Dec"
+    int month = 0;        // 1 .. 12
+};
+// The date of day `dayOfYear` (1 = 1 January) of `year`; nothing when the
+// day is below 1 or beyond the year's last day (the caller keeps its values).
+std::optional<DayOfYearDate> DayOfYearToDate(int dayOfYear, int year);
+
+struct TimeAfterHours {
+    QString text;           // "09:05", or "09:05 (3 Jan)" on another day
+    float endTimeH = 0.0f;  // time of day on the end day, 0 <= t < 24
+    int endDayOfYear = 0;
+    int endYear = 0;
+};
+// The time `elapsedH` hours (may be negative) after `startTimeH` on day
+// `startDayOfYear` of `startYear`. The text shows the end time to the
+// nearest minute and, when that falls on another date than the start, the
+// day of the month and the month. A non-finite time gives an empty text and
+// the start day and year.
+TimeAfterHours AddHoursToTime(int startDayOfYear, int startYear, float startTimeH, float elapsedH);
+
+}  // namespace CMQuorvel1
+
+namespace DecodeGrib {
+
+// Julian day (days from noon, so midnight ends in .5; 1 January 2000 00:00 is
+// 2451544.5). A month outside 1..12 and days, hours, minutes or seconds
+// beyond their ranges carry into the next larger unit.
+double JulianDay(int day, int month, int year, int hour, int minute, int second);
+
+struct CalendarDate {
+    int day = 0;
+    int month = 0;
+    int year = 0;
+};
+struct CalendarDateTime {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+};
+
+// The date and time of a Julian day, to the nearest second (so a time made by
+// JulianDay comes back exactly). Nothing for a non-finite day number or one
+// outside the years -9999 .. 99999.
+std::optional<CalendarDateTime> DateTimeFromJulianDay(double jd);
+// The date part of DateTimeFromJulianDay.
+std::optional<CalendarDate> DateFromJulianDay(double jd);
+// The date `daysSince2000` days after 1 January 2000 (0 gives that day).
+CalendarDate DateFromDaysSince2000(int daysSince2000);
+
+}  // namespace DecodeGrib

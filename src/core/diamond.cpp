@@ -1,0 +1,122 @@
+#include "core/diamond.h"
+
+#include "core/records.h"
+
+#include <cmath>
+#include <limits>
+
+static_assert(28 + 4 * kDiamondHours * 3 == kDiamondBytes);
+
+QByteArray EncodeDiamond(const Diamond& d)
+{
+    Records::RecordWriter w(kDiamondBytes);
+    w.f32(0, d.chartNumber);
+    w.f32(4, d.DiaRef);
+    w.f32(8, d.RefPort);
+    w.f32(12, d.Sprange);
+    w.f32(16, d.Nprange);
+    w.f32(20, d.lat);
+    w.f32(24, d.Lon);
+    for (int k = 0; k < 3; ++k)
+        for (int h = 0; h < kDiamondHours; ++h)
+            w.f32(28 + 4 * (kDiamondHours * k + h), d.StreamTable[h][k]);
+    return w.bytes();
+}
+
+std::optional<Diamond> DecodeDiamond(const QByteArray& record)
+{
+    if (record.size() < kDiamondBytes)
+        return std::nullopt;
+    Records::RecordReader r(record);
+    Diamond d;
+    d.chartNumber = r.f32(0);
+    d.DiaRef = r.f32(4);
+    d.RefPort = r.f32(8);
+    d.Sprange = r.f32(12);
+    d.Nprange = r.f32(16);
+    d.lat = r.f32(20);
+    d.Lon = r.f32(24);
+    for (int k = 0; k < 3; ++k)
+        for (int h = 0; h < kDiamondHours; ++h)
+            d.StreamTable[h][k] = r.f32(28 + 4 * (kDiamondHours * k + h));
+    return d;
+}
+
+namespace DiamondCodec {
+
+FileContents ReadFile(const QString& path)
+{
+    FileContents out;
+    const Records::RecordFileContents file = Records::ReadRecordFile(path, kDiamondBytes);
+    out.error = file.error;
+    out.trailingBytes = file.trailingBytes;
+    out.diamonds.reserve(file.records.size());
+    for (const QByteArray& rec : file.records) {
+        if (auto d = DecodeDiamond(rec))
+            out.diamonds.append(*d);
+    }
+    return out;
+}
+
+std::optional<QString> WriteRecord(const QString& path, qsizetype number, const Diamond& d)
+{
+    return Records::WriteRecord(path, kDiamondBytes, number, EncodeDiamond(d));
+}
+
+std::optional<QString> WriteFile(const QString& path, const QVector<Diamond>& diamonds)
+{
+    QVector<QByteArray> records;
+    records.reserve(diamonds.size());
+    for (const Diamond& d : diamonds)
+        records.append(EncodeDiamond(d));
+    return Records::WriteRecordFile(path, records);
+}
+
+}  // namespace DiamondCodec
+
+namespace ReadDataBases {
+
+QVector<Diamond> Diamonds{Diamond{}};
+QVector<int16_t> DiamondRefPorts{0};
+
+namespace {
+// Whole number of a reference port: rounded to the nearest, halves to even,
+// as the port numbers are stored as reals.
+int16_t portNumber(float v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    const double r = std::nearbyint(static_cast<double>(v));
+    if (r > std::numeric_limits<int16_t>::max())
+        return std::numeric_limits<int16_t>::max();
+    if (r < std::numeric_limits<int16_t>::min())
+        return std::numeric_limits<int16_t>::min();
+    return static_cast<int16_t>(r);
+}
+}  // namespace
+
+QVector<int16_t> DiamondRefPortsOf(const QVector<Diamond>& diamonds)
+{
+    QVector<int16_t> ports{0, 0};
+    if (diamonds.isEmpty())
+        return ports;
+    ports[1] = portNumber(diamonds[0].RefPort);
+    for (qsizetype i = 1; i < diamonds.size(); ++i) {
+        const float p = diamonds[i].RefPort;
+        bool found = false;
+        // The comparison is exact, on the stored real, as the list was built.
+        for (qsizetype k = 1; k < ports.size(); ++k) {
+            if (static_cast<float>(ports[k]) == p) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            ports.append(portNumber(p));
+    }
+    return ports;
+}
+
+void ListDiamondRefPorts() { DiamondRefPorts = DiamondRefPortsOf(Diamonds); }
+
+}  // namespace ReadDataBases

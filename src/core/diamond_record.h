@@ -1,0 +1,3 @@
+#pragma once
+// The tidal diamond record and its codec live in core/diamond.h.
+#include "core/diamond.h"

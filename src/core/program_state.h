@@ -1,0 +1,128 @@
+#pragma once
+// The running state that the windows share: selected and present date and
+// time, instrument flags and the last fix, cursor, marked point, dividers,
+// visible chart area, mouse modes, highlight, animation and the working data
+// of the diamond windows. It lives in memory only. Every field starts as
+// zero, false or empty. Positions are decimal degrees, north and east
+// positive; times of day are decimal hours.
+#include "core/diamond_record.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+#include <cstdint>
+
+// The stream of the diamond under study at one time.
+struct DiamondStep {
+    float Rate = 0;       // knots
+    float Direction = 0;  // degrees true, towards which the stream sets
+    int16_t Hour = 0;     // hour relative to high water, -6 to +6
+
+    bool operator==(const DiamondStep&) const = default;
+};
+inline constexpr int kDiamondStepCount = 145;  // entries 0 to 144
+
+struct ProgramState {
+    bool OverlaysOn = false;      // the viewer draws the overlays only while true
+    QString AppDataFolder;        // per-user application data; holds QuorvelFiles
+    QString DiamondFileName;      // .l25 chosen in the diamond file chooser
+    QString HelpDocument;         // document the manual viewer opens
+    double SelDateSerial = 0;     // date serial (days) of the selected date
+    double SelJulianDay = 0;      // Julian day of the selected date and time
+    double TideJulianDay = 0;     // Julian day shown in the tide window
+    int16_t CommsTick = 0;        // comms timer tick, 1 to 21
+    int16_t SelDayOfYear = 0;     // selected day of year, 1 to 366
+    float DayTideRange = 0;       // metres
+    int16_t TodayDayOfYear = 0;
+    int16_t TodayYear = 0;
+    int16_t TidesDayOfYear = 0;   // day the reference-port tides were computed for
+    int16_t TidesYear = 0;
+    int16_t SelYear = 0;
+    int16_t SelMonth = 0;         // 1 to 12
+    int16_t SelDay = 0;
+    float SelTime = 0;            // selected time of day, decimal hours
+    int16_t CalcResultsShown = 0; // 1 while calculation results are on the chart
+    bool UserTime = false;        // the selected time was set by the user
+    bool GpsPortOpen = false;
+    bool AisPortOpen = false;
+    bool NmeaLogOpen = false;
+    QString NmeaLogFile;
+    QString ReplayFile;
+    int16_t CommsPhase = 0;       // 0 GPS port, 1 AIS port
+    bool GpsEnabled = false;
+    bool AisEnabled = false;
+    bool AisLayerOn = false;
+    bool ReplayActive = false;
+    bool CommentPending = false;
+    bool TrackPlotOn = false;
+    QString TrackName;
+    QString GpsText1, GpsText2, GpsText3, GpsText4;
+    QString NewWaypointName, NewWaypointDesc, NewWaypointSymbol;
+    int16_t ClockCounter = 0;
+    QString GpsTimeText;          // hhmmss of the last RMC or GLL
+    float NewWaypointLat = 0, NewWaypointLon = 0;
+    float GpsLat = 0, GpsLon = 0;
+    float GpsSog = 0;             // knots
+    float GpsCog = 0;             // degrees true
+    bool GpsFixValid = false;
+    bool GpsRmcSeen = false;
+    bool OwnVesselShown = false;
+    QString GpsDateText;          // ddmmyy of the last RMC
+    bool RmbWaypointSeen = false;
+    double NextLogTime = 0;       // Julian day of the next NMEA log write
+    bool MouseWaypointMode = false;
+    bool HoverWaypointOn = false;
+    float HoverWaypointLat = 0, HoverWaypointLon = 0;
+    QString HoverWaypointName;
+    float LocateLat = 0, LocateLon = 0;
+    float ViewBottomLat = 0, ViewLeftLon = 0, ViewTopLat = 0, ViewRightLon = 0;
+    float CursorLat = 0, CursorLon = 0;
+    float MarkLat = 0, MarkLon = 0;
+    float Zoom = 0;               // 1.0 = 100 %
+    bool ZoomRectMode = false;
+    bool ShowCog = false;
+    bool ShowVectors = false;
+    int16_t RouteResultsValid = 0;
+    QString RouteStatusText;
+    QString ImageSiteName;
+    bool RouteDragMode = false;
+    int16_t HighlightRoutePoint = 0;
+    float DividersZeroLat = 0, DividersZeroLon = 0;
+    float DividersLat = 0, DividersLon = 0;
+    float DividersRange = 0;      // nautical miles
+    float DividersBearing = 0;    // degrees true
+    bool DividersMode = false;
+    float HighlightLat = 0, HighlightLon = 0;
+    bool HighlightOn = false;
+    bool DragInProgress = false;
+    int16_t HighlightKind = 0;    // 0 nothing, 1 a waypoint, 2 a route point
+    int16_t CogIndex = 0;
+    QString AnimationText;
+    int16_t HighlightWaypoint = 0;
+    float AisMarkLat = 0, AisMarkLon = 0;
+    bool AisMarkOn = false;
+    int16_t TidePortFromChart = 0;
+    int32_t FontHandle = 0;       // the label font last chosen by the drawing code
+    int16_t AnimDirection = 0;    // 0 stopped, 1 forward, 2 backward
+    int16_t AnimIndex = 0;
+    bool AnimActive = false;
+    QString OutlineFolder;
+    QString OutlineFileName;
+    Diamond DiamondDetail;
+    QString DiamondTitle;
+    float OptStartHour = 0;
+    QVector<float> OptResults;
+    std::array<DiamondStep, kDiamondStepCount> DiamondSteps{};
+    std::array<double, kDiamondStepCount> DiamondStepTimes{};
+
+    bool operator==(const ProgramState&) const = default;
+};
+
+extern ProgramState State;
+// A whole copy of State taken before a passage calculation.
+extern ProgramState SavedState;
+
+namespace CMQuorvel1 {
+// Copies the whole of State into SavedState.
+void SaveProgramState();
+}  // namespace CMQuorvel1

@@ -1,0 +1,78 @@
+#pragma once
+// The route and calculation records shared by the chart, the route editors,
+// the calculators and the passage engine. They live in memory only (route
+// files have records of their own). Positions are decimal degrees, south
+// and west negative; speeds in knots; bearings in degrees true unless noted.
+#include "core/lat_lon_point.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+#include <cstdint>
+
+
+// A point of a computed course over ground.
+struct CogPoint {
+    float Lat = 0;
+    float Lon = 0;
+    float Time = 0;    // decimal hours of the day, 0 to under 24
+    int16_t Day = 0;   // day of year
+    int16_t Year = 0;
+    bool operator==(const CogPoint&) const = default;
+};
+
+// The tidal stream met at one calculation step.
+struct StreamStep {
+    float Rate = 0;       // knots
+    float Direction = 0;  // degrees true, towards which the stream sets
+    float Time = 0;       // decimal hours
+    QString DiamondLabel; // "NONE" when no diamond was in reach
+    bool operator==(const StreamStep&) const = default;
+};
+
+inline constexpr int kLegTrackPoints = 1001;  // entries 0 to 1000
+
+// One route point and the leg that starts there.
+struct RouteLeg {
+    bool FirstLeg = false;        // the route's first leg
+    float CogSpeed = 0;           // boat speed of a course-over-ground calculation
+    float Lat = 0, Lon = 0;       // start of the leg
+    QString StartName;
+    QString StartLatText;         // 10 characters, e.g. "50.30.00N"
+    QString StartLonText;         // 11 characters
+    bool StartSet = false;        // the start point has been entered
+    float LastGoodLat = 0;        // end of the leg (the destination), or the last
+    float LastGoodLon = 0;        // good point reached when it cannot be achieved
+    QString EndName;
+    QString EndLatText;           // 10 characters
+    QString EndLonText;           // 11 characters
+    bool EndSet = false;
+    int16_t LeewaySide = 0;       // 1: course to steer less leeway, 2: plus leeway
+    float LegRange = 0;           // nautical miles
+    float LegBearing = 0;         // degrees true
+    float Speed = 0;              // through the water, knots
+    float CourseToSteer = 0;      // degrees magnetic with leeway, 0 to under 360
+    // The stream-only construction line of the last calculation: entries 0
+    // to TrackCount.
+    std::array<LatLonPoint, kLegTrackPoints> ConstructionTrack{};
+    // Course-over-ground positions of a course-over-ground or dive calculation.
+    std::array<LatLonPoint, kLegTrackPoints> CogTrack{};
+    int16_t TrackCount = 0;       // valid entries after entry 0; 0 = not calculated
+    float InsertValue = 0;        // kept with the leg when a point is inserted
+    float PassageTime = 0;        // hours taken on the leg by the last calculation
+    bool DestinationReached = false;  // ended within Config.ErrorCircle of the end
+    float WindDirection = 0;      // degrees true
+    float WindSpeed = 0;          // knots
+    int16_t DiveStop = 0;         // the leg's dive setting
+
+    bool operator==(const RouteLeg&) const = default;
+};
+
+// The current route: element 0 unused, element 1 the start point, one
+// element per route point in order. Start-up sizes it to element 0 alone.
+extern QVector<RouteLeg> Route;
+// The leg being entered or calculated.
+extern RouteLeg CurrentLeg;
+// The displayed course over ground of the last calculation: index 0 the
+// start, then one point per step. One empty element when nothing is calculated.
+extern QVector<CogPoint> CogPoints;

@@ -1,0 +1,133 @@
+#include "platform/ui/desktop_services.h"
+
+#include "platform/messages.h"
+#include "platform/screen.h"
+#include "platform/wrappers.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+#include <QWidget>
+
+namespace Platform {
+namespace {
+
+QWidget* dialogParent()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::StandardButtons buttonsOf(MsgButtons b)
+{
+    switch (b) {
+    case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconOf(MsgIcon i)
+{
+    switch (i) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MsgResult resultOf(int button, MsgButtons offered)
+{
+    switch (button) {
+    case QMessageBox::Ok: return MsgResult::Ok;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Retry: return MsgResult::Retry;
+    case QMessageBox::Abort: return MsgResult::Abort;
+    case QMessageBox::Ignore: return MsgResult::Ignore;
+    default: break;
+    }
+    // Closed with Escape or the window's close box.
+    switch (offered) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+    default: return MsgResult::Cancel;
+    }
+}
+
+MsgResult showMessage(const MessageRequest& r)
+{
+    QMessageBox box(iconOf(r.icon), r.title, r.text, buttonsOf(r.buttons), dialogParent());
+    return resultOf(box.exec(), r.buttons);
+}
+
+std::optional<QString> askText(const InputRequest& r)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), r.title, r.prompt, QLineEdit::Normal, r.defaultText, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+std::optional<QString> askFile(const FileDialogRequest& r)
+{
+    QString start = r.folder;
+    if (!r.fileName.isEmpty())
+        start = r.folder.isEmpty() ? r.fileName : r.folder + QLatin1Char('/') + r.fileName;
+    QString chosen;
+    switch (r.kind) {
+    case FileDialogRequest::Kind::Open:
+        chosen = QFileDialog::getOpenFileName(dialogParent(), r.caption, start, r.filter);
+        break;
+    case FileDialogRequest::Kind::Save:
+        chosen = QFileDialog::getSaveFileName(dialogParent(), r.caption, start, r.filter);
+        break;
+    case FileDialogRequest::Kind::Folder:
+        chosen = QFileDialog::getExistingDirectory(dialogParent(), r.caption, r.folder);
+        break;
+    }
+    return chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen);
+}
+
+ScreenMetrics primaryScreen()
+{
+    ScreenMetrics m;
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        m.logicalDpiX = s->logicalDotsPerInchX();
+        m.logicalDpiY = s->logicalDotsPerInchY();
+        m.widthPx = s->geometry().width();
+        m.heightPx = s->geometry().height();
+        // The desktop's panels take what the available area leaves out.
+        m.taskbarHeightPx = s->geometry().height() - s->availableGeometry().height();
+    }
+    return m;
+}
+
+}  // namespace
+
+void InstallDesktopServices()
+{
+    SetMessageHandler(showMessage);
+    SetInputHandler(askText);
+    SetFileDialogHandler(askFile);
+    SetScreenMetricsProvider(primaryScreen);
+    modLaunchIE::SetOpener([](const QString& target) {
+        return QDesktopServices::openUrl(QUrl::fromUserInput(target));
+    });
+}
+
+}  // namespace Platform

@@ -1,0 +1,12 @@
+#pragma once
+// Real dialogs and screen facts for the windows: installs QMessageBox,
+// QInputDialog and QFileDialog behind Platform::MsgBox, InputBox and
+// FileDialog, the primary screen's metrics behind Twips, and the desktop's
+// URL opener behind modLaunchIE::LaunchBrowser. Called once by main after
+// the QApplication exists.
+
+namespace Platform {
+
+void InstallDesktopServices();
+
+}  // namespace Platform

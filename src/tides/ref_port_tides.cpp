@@ -1,0 +1,92 @@
+#include "tides/ref_port_tides.h"
+
+#include "tides/tide_calendar.h"
+
+#include <cmath>
+
+namespace GeoTiffChartDeclares {
+
+RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenTime, float timeH, QTime clock)
+{
+    RefPortDay out;
+    const auto h = [&](int i) { return curve.value(i).valueM; };
+    int hour, minute;
+    if (useGivenTime) {
+        hour = int(std::floor(timeH));
+        minute = int(TideCalendar::RoundHalfEven((double(timeH) - hour) * 60.0));
+    } else {
+        hour = clock.hour();
+        minute = clock.minute();
+    }
+    const int N = 60 * hour + minute;
+    const int s = N / 10 + 145;
+
+    // The last peak within six hours ahead; failing that, the nearest one
+    // within seven hours before.
+    int hw = 0;
+    for (int i = s; i <= s + 36; ++i)
+        if (h(i) < h(i + 1) && h(i + 2) < h(i + 1))
+            hw = i + 1;
+    if (hw == 0) {
+        for (int i = s + 2; i >= s - 42; --i)
+            if (h(i) < h(i - 1) && h(i - 2) < h(i - 1)) {
+                hw = i - 1;
+                break;
+            }
+    }
+
+    float mx = -9999.0f, mn = 9999.0f;
+    for (int i = s - 39; i <= s + 39; ++i) {
+        mx = std::max(mx, h(i));
+        mn = std::min(mn, h(i));
+    }
+    out.RangeM = mx - mn;
+
+    out.HighWaterTime = TideCalendar::HoursToHHMM(curve.value(hw).timeH);
+    const int W = 60 * out.HighWaterTime.left(2).toInt() + out.HighWaterTime.mid(3, 2).toInt();
+
+    int T;  // minutes after high water
+    if (std::abs(W - N) <= 420)
+        T = N - W;
+    else if (W - N > 420)
+        T = N + 1440 - W;  // high water on the day before
+    else
+        T = N - (W + 1440);  // high water on the day after
+
+    if (T > 390) {
+        out.HourFromHW = 6;
+        out.MinutesLeft = 59;
+    } else if (T < -390) {
+        out.HourFromHW = -6;
+        out.MinutesLeft = 59;
+    } else {
+        // The smallest k with 60k + 30 >= T.
+        int k = int(std::ceil((T - 30) / 60.0));
+        out.HourFromHW = k;
+        out.MinutesLeft = 60 * k + 30 - T;
+    }
+    out.turningPoints = CMQuorvel1::FindDayTurningPoints(curve);
+    return out;
+}
+
+QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bool useGivenTime, float timeH,
+                                           QTime clock)
+{
+    QVector<RefPortTide> out(qMax<qsizetype>(1, set.dayCurves.size()));
+    for (int k = 1; k < set.dayCurves.size(); ++k) {
+        const RefPortDay day = CalculateRefPortDay(set.dayCurves[k], useGivenTime, timeH, clock);
+        RefPortTide& t = out[k];
+        t.TurningPointCount = day.turningPoints.count;
+        t.HourFromHW = day.HourFromHW;
+        t.MinutesLeft = day.MinutesLeft;
+        t.RangeM = day.RangeM;
+        t.RangeText = QString::number(double(day.RangeM), 'g', 7);
+        t.HighWaterTime = day.HighWaterTime;
+        t.PortName = set.names.value(k);
+        for (int i = 1; i <= day.turningPoints.count; ++i)
+            t.TurningPointTexts[i] = day.turningPoints.texts[i];
+    }
+    return out;
+}
+
+}  // namespace GeoTiffChartDeclares

@@ -1,0 +1,41 @@
+#pragma once
+// Where a time of the prepared day stands against high water at each
+// reference port (the hour slot of the diamonds' tables) and the range of
+// the tide around it, with each port's high and low waters of the day.
+#include "tides/ref_ports.h"
+
+#include <QTime>
+
+namespace GeoTiffChartDeclares {
+
+struct RefPortTide {
+    int TurningPointCount = 0;
+    std::array<CMQuorvel1::TurningPointText, 16> TurningPointTexts{};  // entries 1..count
+    QString HighWaterTime;  // "HH:MM" of the reference high water
+    QString RangeText;      // the range as text
+    float RangeM = 0.0f;    // the same range as a number, metres
+    int HourFromHW = 0;     // -6..+6 (-7 exactly 6.5 h before high water)
+    int MinutesLeft = 0;    // minutes to the end of that hour slot
+    QString PortName;
+};
+
+struct RefPortDay {
+    QString HighWaterTime;
+    float RangeM = 0.0f;
+    int HourFromHW = 0;
+    int MinutesLeft = 0;
+    CMQuorvel1::TurningPoints turningPoints;
+};
+
+// useGivenTime true takes the time of day from timeH (decimal hours);
+// false takes the hour and minute of `clock` (the system clock when not
+// given) and ignores timeH.
+RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenTime, float timeH,
+                               QTime clock = QTime::currentTime());
+
+// One entry per reference port of the set, entry k (from 1) for port k;
+// entry 0 is empty.
+QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bool useGivenTime, float timeH,
+                                           QTime clock = QTime::currentTime());
+
+}  // namespace GeoTiffChartDeclares

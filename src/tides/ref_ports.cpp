@@ -1,0 +1,142 @@
+#include "tides/ref_ports.h"
+
+#include "platform/messages.h"
+#include "platform/program_folder.h"
+#include "tides/tide_calendar.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace CMQuorvel1 {
+
+using TideHtPrediction::CurvePoint;
+
+QVector<CurvePoint> PredictRefPortHeights(const TidePorts::RefPortConstants& port, int year, int dayOfYear,
+                                          bool summerTime)
+{
+    using namespace TideHtPrediction;
+    const int first = summerTime ? kFirstStepSummer : kFirstStepStandard;
+    const int last = first + 147;
+    float heights[148];
+    PredictSteps(port, TideAstronomy::MakeDayArguments(year, dayOfYear - 1), SeasonalFor(port, year, dayOfYear),
+                 first, last, heights);
+    QVector<CurvePoint> out(149);
+    for (int c = 1; c <= 148; ++c)
+        out[c] = {float((c - 1) / 6.0), heights[c - 1]};
+    return out;
+}
+
+DayCurve PredictThreeDayCurve(const TidePorts::RefPortConstants& port, int year, int dayOfYear, bool summerTime)
+{
+    DayCurve curve(kDayCurveSize);
+    const QVector<CurvePoint> before = PredictRefPortHeights(port, year, dayOfYear - 1, summerTime);
+    const QVector<CurvePoint> day = PredictRefPortHeights(port, year, dayOfYear, summerTime);
+    const QVector<CurvePoint> after = PredictRefPortHeights(port, year, dayOfYear + 1, summerTime);
+    for (int c = 1; c <= 144; ++c) {
+        curve[c] = before[c];
+        curve[144 + c] = day[c];
+    }
+    for (int c = 1; c <= 145; ++c)
+        curve[288 + c] = after[c];
+    return curve;
+}
+
+RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diamondRefPorts, int dayOfYear,
+                           int year, bool summerTime)
+{
+    RefPortSet set;
+    set.tidesDayOfYear = dayOfYear;
+    set.tidesYear = year;
+    set.ports.resize(1);
+    set.diamondRefPorts.resize(1);
+    set.names.resize(1);
+    set.dayCurves.resize(1);
+    if (!QFileInfo(refPortsPath).isFile()) {
+        set.error = QStringLiteral(" Reference ports file in ") + QDir::toNativeSeparators(refPortsPath) +
+                    QStringLiteral("\nCannot be opened.");
+        return set;
+    }
+    const TidePorts::PortFile file = TidePorts::ReadPortFile(refPortsPath);
+    if (!file.ok()) {
+        set.error = QStringLiteral("InitialiseTidesError ") + file.error;
+        return set;
+    }
+    set.ports += file.ports;
+    for (int j = 1; j < diamondRefPorts.size(); ++j) {
+        const int p = diamondRefPorts[j];
+        if (p < 1 || p >= set.ports.size()) {
+            set.error = QStringLiteral("InitialiseTidesError Reference port %1 is not in the file").arg(p);
+            return set;
+        }
+        set.diamondRefPorts.push_back(p);
+        set.names.push_back(set.ports[p].PortName.trimmed());
+        set.dayCurves.push_back(PredictThreeDayCurve(set.ports[p], year, dayOfYear, summerTime));
+    }
+    return set;
+}
+
+RefPortSet InitialiseTidesFromProgramFolder(const QVector<int>& diamondRefPorts, int dayOfYear, int year,
+                                            bool summerTime)
+{
+    const QString path = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc"));
+    RefPortSet set = InitialiseTides(path, diamondRefPorts, dayOfYear, year, summerTime);
+    if (!set.ok())
+        Platform::MsgBox(set.error);
+    return set;
+}
+
+TurningPoints FindDayTurningPoints(const DayCurve& curve)
+{
+    TurningPoints out;
+    const auto h = [&](int i) { return curve.value(i).valueM; };
+    for (int i = 143; i <= 286; ++i) {
+        const bool low = h(i) > h(i + 1) && h(i + 1) < h(i + 2);
+        const bool high = h(i) < h(i + 1) && h(i + 2) < h(i + 1);
+        if ((low || high) && out.count < 15)
+            out.points[++out.count] = curve.value(i + 1);
+    }
+    for (int k = 1; k <= out.count; ++k) {
+        out.texts[k].TimeText = TideCalendar::DurationToHHMM(out.points[k].timeH);
+        const double tenths = TideCalendar::RoundHalfEven(double(out.points[k].valueM) * 10.0);
+        out.texts[k].HeightText = QString::number(tenths / 10.0 + 0.0, 'g', 15);  // + 0.0: no "-0"
+    }
+    return out;
+}
+
+TodaysTides InitialiseTodaysTides(const TidePorts::RefPortConstants& todayPort, int dayOfYear, int year,
+                                  bool summerTime)
+{
+    TodaysTides out;
+    out.dayCurve = PredictThreeDayCurve(todayPort, year, dayOfYear, summerTime);
+    out.turningPoints = FindDayTurningPoints(out.dayCurve);
+    return out;
+}
+
+std::optional<TodaysTides> InitialiseTodaysTidesForPort(const QString& portFilePath, int portNumber,
+                                                        int dayOfYear, int year, bool summerTime)
+{
+    if (portFilePath.trimmed().isEmpty() || portNumber < 1)
+        return std::nullopt;
+    const std::optional<TidePorts::PortRecord> port = TidePorts::ReadPortRecord(portFilePath, portNumber);
+    if (!port)
+        return std::nullopt;
+    return InitialiseTodaysTides(*port, dayOfYear, year, summerTime);
+}
+
+bool TodaysTidesKeeper::Refresh(int dayOfYear, int year, const QString& portFilePath, int portNumber,
+                                bool summerTime)
+{
+    if (valid_ && dayOfYear == dayOfYear_ && year == year_ && portFilePath == portFilePath_ &&
+        portNumber == portNumber_ && summerTime == summerTime_)
+        return false;
+    dayOfYear_ = dayOfYear;
+    year_ = year;
+    portFilePath_ = portFilePath;
+    portNumber_ = portNumber;
+    summerTime_ = summerTime;
+    valid_ = true;
+    tides_ = InitialiseTodaysTidesForPort(portFilePath, portNumber, dayOfYear, year, summerTime);
+    return true;
+}
+
+}  // namespace CMQuorvel1

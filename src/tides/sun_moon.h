@@ -1,0 +1,58 @@
+#pragma once
+// Sun times (the United States Naval Observatory's 1990 sunrise and sunset
+// algorithm for computers), principal Moon phases (Meeus, Astronomical
+// Formulae for Calculators, epoch 1900) and the month helpers of the tide
+// tables.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace TideHtPrediction {
+
+// Times in hours (0..24, plus one in summer time, so up to 25). An event
+// that does not happen on the day (no sunrise in a polar night, no
+// twilight of that depth in a high-latitude summer) is empty.
+struct SunTimes {
+    std::optional<double> astronomicalDawn, nauticalDawn, civilDawn, sunrise;
+    std::optional<double> sunset, civilDusk, nauticalDusk, astronomicalDusk;
+};
+
+// Latitude and longitude in decimal degrees, north and east positive; the
+// calendar day. Times come out in Universal Time less summerOffsetH
+// (the port's time-zone hours), plus one hour when summerTime is set.
+SunTimes CalcSunTimes(double latitudeDeg, double longitudeDeg, int day, int month, int year,
+                      double summerOffsetH = 0.0, bool summerTime = false);
+
+// One event from the cosine of its zenith distance; all angles in radians,
+// setting true for an evening event; t is the day and fraction of the
+// Sun's position. Empty when the Sun does not reach that zenith distance.
+std::optional<double> SunEventTime(double cosZenith, double declination, double latitude, double westLongitude,
+                                   bool setting, double t, double rightAscension);
+
+// Four successive principal phases from the new moon nearest the middle of
+// the month, as lines "   DD Mon YYYY       NAME", in time order.
+struct MoonPhases {
+    std::array<QString, 11> texts{};      // MoonPhaseTexts: entries 1..count
+    int count = 0;                        // MoonPhaseCount (4)
+    std::array<double, 5> julianDays{};   // instants of entries 1..count (UT)
+    QString moonText;                     // "    \r" then each line and "\r"
+};
+MoonPhases CalcMoonPhases(int year, int month);
+
+// Month length, the days of the year before it and the month's full name in
+// the user's language. A month outside 1..12 leaves daysInMonth and
+// monthName as they were; daysBefore is still set (month 13: the whole year).
+void GetMonthInfo(int year, int month, int& daysInMonth, int& daysBefore, QString& monthName);
+// The length of the month, or `fallback` for a month outside 1..12.
+int DaysInSelectedMonth(int year, int month, int fallback = 0);
+
+// Texts by day of month (0..32), field (0..3) and turning point (0..15):
+// field 1 the time and field 2 the height of turning point k, field 3 one
+// further text per day. Index 0 of each dimension is not used.
+using MonthTable = std::array<std::array<std::array<QString, 16>, 4>, 33>;
+// Empties entries (1..32, 1..3, 1..15).
+void ClearMonthTable(MonthTable& table);
+
+}  // namespace TideHtPrediction

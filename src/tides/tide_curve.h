@@ -1,0 +1,86 @@
+#pragma once
+// Tide heights at a port by the simplified harmonic method: the mean level
+// with its seasonal correction, the composites M2, S2, K1 and O1 with their
+// nodal factors and phases changing through the day, and the quarter- and
+// sixth-diurnal shallow-water terms of the combined semidiurnal tide.
+//
+// A prediction runs in 10-minute steps from 00:00 UT of the day before the
+// requested day (step n is at t = (n - 1) / 6 hours, n = 1..300) and keeps
+// one day of it: steps 145..292 (00:00 to 24:30), or 139..292 in summer
+// time (00:00 to 25:30 summer time). Lists of points count from 1; index 0
+// is left empty, as everywhere in the tide tables.
+#include "tides/astronomy.h"
+#include "tides/port_record.h"
+
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace TideHtPrediction {
+
+struct CurvePoint {
+    float timeH = 0.0f;   // hours after local midnight
+    float valueM = 0.0f;  // metres
+};
+
+constexpr int kStepCount = 300;
+constexpr int kFirstStepStandard = 145;
+constexpr int kFirstStepSummer = 139;
+constexpr int kLastStep = 292;
+
+// Seasonal M2 amplitude and mean level (Z0 + MonthDZ0) of the calendar
+// month of the given day (days outside the year fall into the neighbouring
+// year's December or January).
+struct SeasonalValues {
+    float m2AmplitudeM = 0.0f;
+    float meanLevelM = 0.0f;
+};
+SeasonalValues SeasonalFor(const TidePorts::PortRecord& port, int year, int dayOfYear);
+
+struct StepComponents {
+    float m2 = 0, s2 = 0, k1 = 0, o1 = 0, f4 = 0, f6 = 0;
+};
+
+// Heights of steps firstStep..lastStep (1-based, as above) into
+// heights[0..], components likewise when given. `args` are those of day
+// D = requested day - 1.
+void PredictSteps(const TidePorts::PortRecord& port, const TideAstronomy::DayArguments& args,
+                  SeasonalValues seasonal, int firstStep, int lastStep, float* heights,
+                  StepComponents* components = nullptr);
+
+// One day's curve of a port, as the tide window shows it.
+struct TideDayCurve {
+    QVector<CurvePoint> tide;  // TideCurve: entries 1..pointCount, the rest 0 (size 501)
+    // Component curves (size 201): M2, S2, K1, O1, quarter-diurnal,
+    // sixth-diurnal and the mean level; their sum is the height.
+    QVector<CurvePoint> m2, s2, k1, o1, f4, f6, z0;
+    float meanLevelM = 0.0f;  // TideMeanLevel
+    int filledCount = 0;      // 148 in standard time, 154 in summer time
+    int curvePointCount = 147;
+};
+
+// year and dayOfYear (1 = 1 January) name the day; summerTime starts the
+// day at 23:00 UT of the day before.
+TideDayCurve PredictTideCurve(const TidePorts::PortRecord& port, int year, int dayOfYear, bool summerTime);
+
+// The same for record `portNumber` (from 1) of a port file (the area file
+// of the configuration, or the copy of "Refports.hc" in TS); nothing when
+// the file does not hold that record.
+std::optional<TideDayCurve> PredictTideCurveFromFile(const QString& portFilePath, int portNumber, int year,
+                                                     int dayOfYear, bool summerTime);
+
+// The day's high and low waters of a curve: entries 2..145 of the curve
+// (00:10 to 24:00) whose both neighbours are strictly lower (high water) or
+// strictly higher (low water), in time order; at most 15 are kept.
+struct HighLowWaters {
+    std::array<CurvePoint, 16> table{};  // HighLowTable: entries 1..count
+    int count = 0;
+    float dayRangeM = 0.0f;  // highest minus lowest of entries 1..145 (00:00 to 24:00)
+};
+HighLowWaters FindHighLowWaters(const TideDayCurve& curve);
+
+// Heights every 10 minutes from 00:00 UT of firstDayOfYear for `days` days,
+// each day taken from its own day prediction (144 values per day).
+QVector<float> PredictHeightSeries(const TidePorts::PortRecord& port, int year, int firstDayOfYear, int days);
+
+}  // namespace TideHtPrediction

@@ -1,0 +1,281 @@
+#include "chart_fixtures.h"
+#include "charts/chart_database.h"
+#include "support/recorder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace ReadDataBases;
+using GeoTiffChartDeclares::ChartTable;
+using ChartFixtures::Db;
+
+namespace {
+
+QVariantList chartRow(int id, const QString& number, double scale, double upperLat = 51, double lowerLat = 50,
+                      double leftPixels = 50, double rightPixels = 700)
+{
+    return {id, QStringLiteral("Chart %1").arg(number), number, scale, id, QStringLiteral("SOLENT"), 2023.0412,
+            upperLat, 100.0, lowerLat, 1100.0, -2.0, leftPixels, -1.0, rightPixels};
+}
+
+class ChartDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path_ = folder_.chartsPath(QStringLiteral("Area.l35"));
+        ASSERT_FALSE(CreateChartDatabase(path_).has_value());
+    }
+    ChartFixtures::ProgramFolder folder_;
+    QString path_;
+    TestSupport::DialogRecorder dialogs_;
+};
+
+}  // namespace
+
+TEST_F(ChartDatabaseTest, ChartsAreReadInTableOrderWithTheirDerivedFields)
+{
+    {
+        Db db(path_);
+        db.addChart(chartRow(1, QStringLiteral("2045"), 75000));
+        db.addChart(chartRow(2, QStringLiteral("N11-0"), 10000000));
+        db.addChart(chartRow(3, QStringLiteral("2612"), 12345678));
+    }
+    // The area name as stored in the configuration: space-padded, nulls.
+    ReadAreaCharts(QStringLiteral("Area  ") + QChar(0) + QChar(0));
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(ChartTable.size(), 3);
+    EXPECT_EQ(ChartTable[0].chartNumber, QStringLiteral("2045"));
+    EXPECT_EQ(ChartTable[1].chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(ChartTable[0].chartScale, QStringLiteral("75000"));
+    EXPECT_EQ(ChartTable[1].chartScale, QStringLiteral("1E+07"));
+    EXPECT_EQ(ChartTable[2].chartScale, QStringLiteral("1.234568E+07"));
+    const auto& c = ChartTable[0];
+    EXPECT_EQ(c.iD, 1);
+    EXPECT_EQ(c.TSArea, QStringLiteral("SOLENT"));
+    EXPECT_FLOAT_EQ(c.issueDate, 2023.0412f);
+    EXPECT_EQ(c.issueDate1, c.issueDate);
+    EXPECT_FLOAT_EQ(c.PixelHeight, 1000.0f);
+    EXPECT_NEAR(c.UpperMercator, 1.0381235, 1e-6);
+    EXPECT_NEAR(c.LowerMercator, 1.0106832, 1e-6);
+    EXPECT_FLOAT_EQ(c.MercatorHeight, c.UpperMercator - c.LowerMercator);
+    EXPECT_DOUBLE_EQ(c.LonPerPixel, 1.0 / 650.0);
+
+    // A second read of an area with fewer charts replaces the list whole.
+    {
+        Db db(path_);
+        db.exec(QStringLiteral("DELETE FROM charts WHERE iD > 1"));
+    }
+    ReadAreaCharts(QStringLiteral("Area"));
+    EXPECT_EQ(ChartTable.size(), 1);
+}
+
+TEST_F(ChartDatabaseTest, BadChartRowsAreSkippedAndReportedOnce)
+{
+    {
+        Db db(path_);
+        db.addChart(chartRow(1, QStringLiteral("good-1"), 50000));
+        db.addChart(chartRow(2, QStringLiteral("same-columns"), 50000, 51, 50, 300, 300));
+        db.addChart(chartRow(3, QStringLiteral("same-latitudes"), 50000, 50.5, 50.5));
+        QVariantList nullLat = chartRow(4, QStringLiteral("null-lat"), 50000);
+        nullLat[7] = QVariant();
+        db.addChart(nullLat);
+        db.addChart(chartRow(40000, QStringLiteral("id-overflows"), 50000));
+        QVariantList textLat = chartRow(6, QStringLiteral("text-lat"), 50000);
+        textLat[9] = QStringLiteral("fifty");
+        db.addChart(textLat);
+        db.addChart(chartRow(7, QStringLiteral("good-2"), 50000));
+    }
+    ReadAreaCharts(QStringLiteral("Area"));
+    ASSERT_EQ(ChartTable.size(), 2);
+    EXPECT_EQ(ChartTable[0].chartNumber, QStringLiteral("good-1"));
+    EXPECT_EQ(ChartTable[1].chartNumber, QStringLiteral("good-2"));
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    const auto& m = dialogs_.messages()[0];
+    EXPECT_EQ(m.title, kChartsTitle);
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("5 rows were skipped"))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(QStringLiteral("equal"))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(QStringLiteral("UpperLat is empty"))) << m.text.toStdString();
+}
+
+TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
+{
+    ReadAreaCharts(QStringLiteral("Area"));
+    EXPECT_TRUE(dialogs_.messages().empty());
+    ASSERT_EQ(ChartTable.size(), 1);
+    EXPECT_TRUE(ChartTable[0].chartNumber.isEmpty());
+
+    struct Case {
+        const char* name;
+        QString area;
+    };
+    const Case cases[] = {
+        {"no such area", QStringLiteral("Nowhere")},
+        {"a path is no area name", QStringLiteral("../Charts/Area")},
+        {"empty name", QStringLiteral("   ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs_.clear();
+        ReadAreaCharts(c.area);
+        ASSERT_EQ(dialogs_.messages().size(), 1u);
+        EXPECT_EQ(dialogs_.messages()[0].title, kChartsTitle);
+        EXPECT_TRUE(dialogs_.messages()[0].text.contains(QStringLiteral(" = ")));
+        EXPECT_EQ(ChartTable.size(), 1);
+        // A missing database is reported, never created.
+        EXPECT_FALSE(QFile::exists(folder_.chartsPath(QStringLiteral("Nowhere.l35"))));
+    }
+
+    // A file that is no database.
+    QFile junk(folder_.chartsPath(QStringLiteral("Junk.l35")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    dialogs_.clear();
+    ReadAreaCharts(QStringLiteral("Junk"));
+    EXPECT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(ChartTable.size(), 1);
+}
+
+TEST_F(ChartDatabaseTest, DiamondsFillTheStreamTableHourByHour)
+{
+    const QStringList hours = {QStringLiteral("M6"), QStringLiteral("M5"), QStringLiteral("M4"), QStringLiteral("M3"),
+                               QStringLiteral("M2"), QStringLiteral("M1"), QStringLiteral("0"),  QStringLiteral("p1"),
+                               QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p4"), QStringLiteral("p5"),
+                               QStringLiteral("p6")};
+    QStringList cols = {QStringLiteral("chartNumber"), QStringLiteral("DiaRef"), QStringLiteral("lat"),
+                        QStringLiteral("Lon"), QStringLiteral("RefPort"), QStringLiteral("NPRange"),
+                        QStringLiteral("SPRange")};
+    for (const QString& h : hours) {
+        // Column names as the table has them; matched without regard to case.
+        cols << QStringLiteral("dir") + h << QStringLiteral("sp") + h << QStringLiteral("np") + h;
+    }
+    auto insert = [&](Db& db, double ref, QVariant lat) {
+        QVariantList v = {2045, 1, lat, -1.25, ref, 1.9, 3.9};
+        for (int i = 0; i < 13; ++i)
+            v << 10.0 * (i + 1) << 1.0 + i / 10.0 << 0.5 + i / 10.0;
+        QString marks = QStringLiteral("?");
+        marks = QStringList(cols.size(), marks).join(QLatin1Char(','));
+        db.exec(QStringLiteral("INSERT INTO diamonds (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), marks), v);
+    };
+    {
+        Db db(path_);
+        insert(db, 5, 50.1);
+        insert(db, 3, 50.2);
+        insert(db, 5, QVariant());  // a null latitude: skipped, not given the row before's
+        insert(db, 7, 50.4);
+        insert(db, 3, 50.5);
+    }
+    ReadDiamonds(QStringLiteral("Area"));
+    ASSERT_EQ(Diamonds.size(), 4);
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].title, kDiamondsTitle);
+    const Diamond& d = Diamonds[0];
+    EXPECT_FLOAT_EQ(d.lat, 50.1f);
+    EXPECT_FLOAT_EQ(d.Lon, -1.25f);
+    EXPECT_FLOAT_EQ(d.Sprange, 3.9f);
+    EXPECT_FLOAT_EQ(d.Nprange, 1.9f);
+    EXPECT_EQ(d.Direction(0), 0.0f);
+    EXPECT_EQ(d.SpringRate(0), 0.0f);
+    EXPECT_EQ(d.NeapRate(0), 0.0f);
+    EXPECT_FLOAT_EQ(d.Direction(1), 10.0f);    // HW-6
+    EXPECT_FLOAT_EQ(d.Direction(7), 70.0f);    // HW
+    EXPECT_FLOAT_EQ(d.Direction(13), 130.0f);  // HW+6
+    EXPECT_FLOAT_EQ(d.SpringRate(7), 1.6f);
+    EXPECT_FLOAT_EQ(d.NeapRate(13), 1.7f);
+    EXPECT_FLOAT_EQ(Diamonds[2].lat, 50.4f);
+    ListDiamondRefPorts();
+    EXPECT_EQ(DiamondRefPorts, (QVector<int16_t>{0, 5, 3, 7}));
+
+    // No rows: one blank diamond, no message, reference port 0 listed once.
+    {
+        Db db(path_);
+        db.exec(QStringLiteral("DELETE FROM diamonds"));
+    }
+    dialogs_.clear();
+    ReadDiamonds(QStringLiteral("Area"));
+    EXPECT_TRUE(dialogs_.messages().empty());
+    ASSERT_EQ(Diamonds.size(), 1);
+    EXPECT_EQ(Diamonds[0], Diamond{});
+    ListDiamondRefPorts();
+    EXPECT_EQ(DiamondRefPorts, (QVector<int16_t>{0, 0}));
+}
+
+TEST(WreckQuery, EightCombinationsHaveAStatement)
+{
+    int withStatement = 0;
+    for (int bits = 0; bits < 16; ++bits) {
+        const bool w = bits & 8, o = bits & 4, l = bits & 2, d = bits & 1;
+        const QString q = BuildWreckQuery(w, o, l, d);
+        SCOPED_TRACE(bits);
+        const bool expectEmpty = (!w && !o) || (!l && !d) || (w && o && !l && d);
+        EXPECT_EQ(q.isEmpty(), expectEmpty);
+        if (q.isEmpty())
+            continue;
+        ++withStatement;
+        if (!w && o && !l && d) {
+            EXPECT_TRUE(q.startsWith(QStringLiteral("SELECT * FROM wrecks where obstruction_category <> 0 AND ")));
+            EXPECT_TRUE(q.endsWith(QStringLiteral(" ORDER BY name")));
+        } else {
+            // The filter window adds its conditions inside the last parenthesis.
+            EXPECT_TRUE(q.contains(QStringLiteral("WHERE")));
+            EXPECT_TRUE(q.endsWith(QLatin1Char(')')));
+        }
+    }
+    EXPECT_EQ(withStatement, 8);
+}
+
+TEST_F(ChartDatabaseTest, WrecksAndVesselTypes)
+{
+    {
+        Db db(path_);
+        const QString ins = QStringLiteral(
+            "INSERT INTO wrecks (iD, wreck_id, Name, latitude, longitude, wreck_category, obstruction_category, "
+            "status, classification) VALUES (?,?,?,?,?,?,?,?,?)");
+        db.exec(ins, {1, QStringLiteral("W1"), QString(60, QLatin1Char('A')), 50.1, -1.1, 2, 0, 1, 1});
+        db.exec(ins, {2, QStringLiteral("W2"), QStringLiteral("Zeta rock"), 50.2, -1.2, 0, 3, 505, 1});
+        db.exec(ins, {3, QStringLiteral("W3"), QStringLiteral("Alpha rock"), 50.3, -1.3, 0, 2, 506, 1});
+        db.exec(ins, {4, QStringLiteral("W4"), QVariant(), 50.4, -1.4, 1, 0, 1, 1});  // null name
+        db.exec(ins, {5, QStringLiteral("W5"), QStringLiteral("Live rock"), 50.5, -1.5, 0, 1, 1, 1});
+        db.exec(QStringLiteral("INSERT INTO vesseltypes (iD, description, type) VALUES (?,?,?)"),
+                {1, QStringLiteral("Steamship"), 4});
+    }
+    // Every wreck and obstruction, live and dead.
+    ReadWrecks(QStringLiteral("Area"), BuildWreckQuery(true, true, true, true));
+    ASSERT_EQ(WreckList.size(), 4);  // the null name is skipped
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].title, kWrecksTitle);
+    EXPECT_EQ(WreckList[0].Name, QString(50, QLatin1Char('A')));
+    EXPECT_EQ(WreckList[0].wreck_id, QStringLiteral("W1").leftJustified(50));
+    EXPECT_TRUE(WreckList[0].IsWreck);
+    EXPECT_FALSE(WreckList[1].IsWreck);
+    EXPECT_EQ(WreckList[1].iD, 2);
+
+    // Obstructions, dead only: ordered by name.
+    dialogs_.clear();
+    ReadWrecks(QStringLiteral("Area"), BuildWreckQuery(false, true, false, true));
+    ASSERT_EQ(WreckList.size(), 2);
+    EXPECT_EQ(WreckList[0].Name.trimmed(), QStringLiteral("Alpha rock"));
+    EXPECT_EQ(WreckList[1].Name.trimmed(), QStringLiteral("Zeta rock"));
+
+    // No statement: one blank entry, nothing opened.
+    ReadWrecks(QStringLiteral("Nowhere"), BuildWreckQuery(false, false, true, true));
+    ASSERT_EQ(WreckList.size(), 1);
+    EXPECT_EQ(WreckList[0].Name, QString(50, QChar(0)));
+    EXPECT_TRUE(dialogs_.messages().empty());
+
+    // A filter with a typed name travels as a bound value.
+    const QString filter = QStringLiteral("SELECT * FROM wrecks WHERE (Name = ?)");
+    ReadFilterWrecks(QStringLiteral("Area"), filter, {QStringLiteral("Live rock")});
+    ASSERT_EQ(FilterWreckList.size(), 1);
+    EXPECT_EQ(FilterWreckIds, (QVector<int32_t>{5}));
+    ReadFilterWrecks(QStringLiteral("Area"), filter, {QStringLiteral("x'); DROP TABLE wrecks; --")});
+    ASSERT_EQ(FilterWreckList.size(), 1);
+    EXPECT_EQ(FilterWreckList[0].latitude, 0.0f);
+    EXPECT_EQ(FilterWreckIds, (QVector<int32_t>{0}));
+    EXPECT_TRUE(dialogs_.messages().empty());
+
+    ReadVesselTypes(QStringLiteral("Area"));
+    ASSERT_EQ(VesselTypes.size(), 1);
+    EXPECT_EQ(VesselTypes[0].description, QStringLiteral("Steamship"));
+    EXPECT_EQ(VesselTypes[0].type, 4);
+}

@@ -1,0 +1,139 @@
+#include "charts/chart_view.h"
+
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Charts::ChartView;
+
+namespace {
+QImage gradient(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256 + y / 256) % 256));
+    return img;
+}
+}  // namespace
+
+TEST(ChartView, OpensAnImageByItsContentWhateverTheExtension)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("N11-0.l55"));
+    QImageWriter w(path, "png");
+    ASSERT_TRUE(w.write(gradient(64, 48)));
+    ChartView v;
+    EXPECT_EQ(v.openImage(path), ChartView::Ok);
+    EXPECT_EQ(v.imageHeight(), 48);
+    EXPECT_EQ(v.openImage(dir.filePath(QStringLiteral("missing.l55"))), ChartView::FileNotFound);
+    EXPECT_EQ(v.imageHeight(), 48);  // the previous image is kept
+    QFile junk(dir.filePath(QStringLiteral("junk.l55")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not an image");
+    junk.close();
+    EXPECT_EQ(v.openImage(junk.fileName()), ChartView::NotAnImage);
+    EXPECT_EQ(v.imageHeight(), 48);
+}
+
+TEST(ChartView, ViewerPointsAndImagePixelsRoundTrip)
+{
+    ChartView v;
+    v.setImage(gradient(8000, 6000));
+    v.setViewSize(QSize(1920, 1080));
+    struct Case {
+        const char* name;
+        double zoomPercent;
+        QPointF origin;
+    };
+    const Case cases[] = {
+        {"natural size", 100, {1000, 500}},
+        {"quarter", 25, {1000, 500}},
+        {"double", 200, {3333, 2222}},
+        {"odd zoom", 37.5, {17, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.setZoomPercent(c.zoomPercent);
+        v.setOrigin(c.origin);
+        for (QPoint s : {QPoint(0, 0), QPoint(959, 539), QPoint(1919, 1079)}) {
+            const QPoint px = v.viewToImagePixel(s);
+            // The pixel's top-left corner comes back within one zoomed pixel.
+            const QPoint back = v.imagePixelToView(px);
+            EXPECT_LE(std::abs(back.x() - s.x()), std::max(1, static_cast<int>(c.zoomPercent / 100)));
+            EXPECT_LE(std::abs(back.y() - s.y()), std::max(1, static_cast<int>(c.zoomPercent / 100)));
+        }
+        EXPECT_EQ(v.viewToImagePixel(QPoint(0, 0)), QPoint(static_cast<int>(v.origin().x()),
+                                                          static_cast<int>(v.origin().y())));
+    }
+}
+
+TEST(ChartView, ShowAreaRestoresTheVisibleArea)
+{
+    ChartView v;
+    v.setImage(gradient(8000, 6000));
+    v.setViewSize(QSize(800, 600));
+    v.showArea(1000, 2000, 400, 300);
+    EXPECT_DOUBLE_EQ(v.zoomPercent(), 200);
+    EXPECT_EQ(v.visibleArea(), QRect(1000, 2000, 400, 300));
+    // An area of another shape is shown whole.
+    v.showArea(100, 100, 1600, 300);
+    EXPECT_DOUBLE_EQ(v.zoomPercent(), 50);
+    EXPECT_EQ(v.visibleArea(), QRect(100, 100, 1600, 1200));
+    // A width alone (height -1) still gives an area.
+    v.showArea(0, 0, 11, -1);
+    EXPECT_GT(v.zoomPercent(), 100);
+    // The view stays on the image.
+    v.setZoomPercent(100);
+    v.setOrigin(QPointF(7900, -50));
+    EXPECT_EQ(v.visibleArea(), QRect(7200, 0, 800, 600));
+}
+
+TEST(ChartView, PaintsTheVisiblePartAtEveryZoom)
+{
+    ChartView v;
+    const QImage img = gradient(2000, 1500);
+    v.setImage(img);
+    v.setViewSize(QSize(320, 200));
+    struct Case {
+        const char* name;
+        double zoomPercent;
+    };
+    for (const Case& c : {Case{"natural", 100}, Case{"quarter", 25}, Case{"triple", 300}}) {
+        SCOPED_TRACE(c.name);
+        v.setZoomPercent(c.zoomPercent);
+        v.setOrigin(QPointF(600, 400));
+        QImage out(320, 200, QImage::Format_RGB32);
+        out.fill(Qt::black);
+        QPainter p(&out);
+        v.paint(p);
+        p.end();
+        // The pixel under a viewer point is the image's pixel there (the
+        // scaled copy averages neighbours: allow for it below natural size).
+        const QPoint s(161, 97);
+        const QPoint px = v.viewToImagePixel(s);
+        const QRgb want = img.pixel(px);
+        const QRgb got = out.pixel(s);
+        const int tol = c.zoomPercent < 100 ? 6 : 0;
+        EXPECT_NEAR(qRed(got), qRed(want), tol);
+        EXPECT_NEAR(qGreen(got), qGreen(want), tol);
+    }
+}
+
+TEST(ChartView, ThumbnailShowsTheWholeImageIn150Pixels)
+{
+    ChartView v;
+    EXPECT_TRUE(v.thumbnail().isNull());
+    QImage img(8000, 4000, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    v.setImage(img);
+    const QImage t = v.thumbnail();
+    ASSERT_EQ(t.size(), QSize(150, 150));
+    EXPECT_EQ(t.pixel(75, 75), qRgb(0, 0, 255));
+    EXPECT_EQ(t.pixel(75, 10), qRgb(255, 255, 255));  // margin above a wide chart
+    const QRectF whole = v.thumbnailRect(QRectF(0, 0, 8000, 4000));
+    EXPECT_DOUBLE_EQ(whole.width(), 150);
+    EXPECT_DOUBLE_EQ(whole.height(), 75);
+}

@@ -1,0 +1,342 @@
+#include "chart_fixtures.h"
+#include "charts/chart_view.h"
+#include "charts/overlay_pipeline.h"
+#include "charts/poly_declares.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/records.h"
+#include "platform/folders.h"
+#include "platform/settings.h"
+#include "platform/messages.h"
+#include "support/recorder.h"
+
+#include <QCoreApplication>
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace ChartOverlays;
+using namespace GeoTiffChartDeclares;
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+
+class OverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChartFixtures::EnsureGuiApp();
+        Platform::SetUserFoldersRoot(settings_.path());
+        ForgetStoredViewArea();
+        Config = ConfigRecord{};
+        Config.TextSize = 12;
+        State = ProgramState{};
+        State.OverlaysOn = true;
+        CurrentChart = ChartFixtures::ExactChart();
+        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
+        ChartTable = {CurrentChart};
+        view_.setImage(blankChart());
+        view_.setViewSize(QSize(400, 300));
+    }
+    void TearDown() override
+    {
+        Platform::SetUserFoldersRoot({});
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        ChartTable = {ChartCalibration{}};
+        CurrentChart = {};
+    }
+    static QImage blankChart()
+    {
+        QImage img(800, 1200, QImage::Format_RGB32);
+        img.fill(kWhite);
+        return img;
+    }
+    ViewGeometry geometry() const
+    {
+        ViewGeometry g;
+        g.W = view_.viewSize().width();
+        g.H = view_.viewSize().height();
+        g.visibleArea = view_.visibleArea();
+        g.imageWidth = view_.imageWidth();
+        g.imageHeight = view_.imageHeight();
+        g.origin = view_.origin();
+        g.zoom = view_.zoom();
+        return g;
+    }
+    // A full repaint of the view into an image.
+    QImage paint(PaintResult* result = nullptr, bool chartDrawn = false) const
+    {
+        QImage out(view_.viewSize(), QImage::Format_RGB32);
+        QPainter p(&out);
+        view_.paint(p);
+        const PaintResult r = PaintOverlays(p, geometry(), chartDrawn);
+        if (result)
+            *result = r;
+        return out;
+    }
+    static bool redNear(const QImage& img, QPoint p, int radius)
+    {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                if (img.rect().contains(q) && img.pixel(q) == qRgb(255, 0, 0))
+                    return true;
+            }
+        return false;
+    }
+
+    QTemporaryDir settings_;
+    Charts::ChartView view_;
+};
+
+}  // namespace
+
+TEST_F(OverlayTest, LayersAreListedInTheirDrawingOrder)
+{
+    const std::vector<LayerId> expected = {
+        LayerId::RouteLegs,    LayerId::RouteConnections, LayerId::Cursor,         LayerId::CursorPanel,
+        LayerId::Waypoints,    LayerId::TideStations,     LayerId::CourseOverGround, LayerId::OwnVessel,
+        LayerId::Highlight,    LayerId::AisMark,          LayerId::UserSites,      LayerId::Wrecks,
+        LayerId::Obstructions, LayerId::ChartBoundaries,  LayerId::TidalStreams,   LayerId::HarmonicStreams,
+        LayerId::Wind,         LayerId::AisTargets,       LayerId::ReplayVessel,   LayerId::GpsTrack,
+        LayerId::TrackFile,    LayerId::RouteResults,     LayerId::Dividers};
+    std::vector<LayerId> got;
+    for (const Layer& l : Layers())
+        got.push_back(l.id);
+    EXPECT_EQ(got, expected);
+
+    // Drawers installed later run in that order whatever the order of
+    // installation, each only while its switch is on.
+    std::vector<QString> ran;
+    for (LayerId id : {LayerId::Wind, LayerId::RouteLegs, LayerId::Waypoints, LayerId::Dividers})
+        SetLayerDrawer(id, [&ran, id](PaintContext&) { ran.push_back(QString::number(static_cast<int>(id))); });
+    Config.ShowWind = true;
+    Config.ShowWaypoints = 0.0f;  // off
+    State.DividersMode = true;
+    State.DividersZeroLat = 50.5f;
+    paint();
+    EXPECT_EQ(ran, (std::vector<QString>{QString::number(static_cast<int>(LayerId::RouteLegs)),
+                                         QString::number(static_cast<int>(LayerId::Wind)),
+                                         QString::number(static_cast<int>(LayerId::Dividers))}));
+    for (LayerId id : {LayerId::Wind, LayerId::RouteLegs, LayerId::Waypoints, LayerId::Dividers})
+        SetLayerDrawer(id, {});
+}
+
+TEST_F(OverlayTest, AFailingLayerIsReportedAndTheOthersStillDraw)
+{
+    SetLayerDrawer(LayerId::RouteLegs, [](PaintContext& ctx) {
+        ctx.dc.setPen(Qt::green);  // left behind by the failing layer
+        throw std::runtime_error("route array damaged");
+    });
+    State.HighlightOn = true;
+    State.HighlightLat = 50.5f;
+    State.HighlightLon = -1.5f;
+    view_.centreOn(QPointF(LonToPixel(-1.5f), LatToPixel(50.5f)));
+    PaintResult result;
+    const QImage img = paint(&result);
+    SetLayerDrawer(LayerId::RouteLegs, {});
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].layer, QStringLiteral("Route"));
+    EXPECT_EQ(result.failures[0].reason, QStringLiteral("route array damaged"));
+    // The highlight after it is drawn, in its own red, not the green left over.
+    EXPECT_TRUE(redNear(img, QPoint(200, 150) + QPoint(2 * SymbolUnit(geometry()), 0), 2));
+}
+
+TEST_F(OverlayTest, OverlaysSwitchedOffLeaveTheBareChartAndTheBounds)
+{
+    State.OverlaysOn = false;
+    State.HighlightOn = true;
+    State.HighlightLat = 50.5f;
+    State.HighlightLon = -1.5f;
+    State.ViewTopLat = 12.0f;
+    PaintResult r;
+    const QImage img = paint(&r);
+    EXPECT_FALSE(r.drawn);
+    EXPECT_EQ(State.ViewTopLat, 12.0f);
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7)
+            ASSERT_EQ(img.pixel(x, y), kWhite);
+}
+
+TEST_F(OverlayTest, HighlightLandsOnTheKnownPosition)
+{
+    struct Case {
+        const char* name;
+        double zoomPercent;
+        float lat;
+        float lon;
+    };
+    const Case cases[] = {
+        {"natural size", 100, 50.5f, -1.5f},
+        {"zoomed out", 25, 50.25f, -1.75f},
+        {"zoomed in", 300, 50.8f, -1.2f},
+    };
+    view_.setViewSize(QSize(1000, 800));  // a symbol unit of 3 and more
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view_.setZoomPercent(c.zoomPercent);
+        // Put the position at a known viewer point: the centre.
+        const QPointF imagePoint(LonToPixel(c.lon), LatToPixel(c.lat));
+        view_.centreOn(imagePoint);
+        const QPoint expected = view_.imagePixelToView(imagePoint.toPoint());
+        State.HighlightOn = true;
+        State.HighlightLat = c.lat;
+        State.HighlightLon = c.lon;
+        const QImage img = paint();
+        const int u = SymbolUnit(geometry());
+        // The circle of radius 2u passes left, right, above and below it.
+        for (QPoint off : {QPoint(2 * u, 0), QPoint(-2 * u, 0), QPoint(0, 2 * u), QPoint(0, -2 * u)})
+            EXPECT_TRUE(redNear(img, expected + off, 1)) << off.x() << "," << off.y();
+        EXPECT_FALSE(redNear(img, expected, 0));
+        // The view bounds follow the visible area.
+        const QRect a = view_.visibleArea();
+        EXPECT_FLOAT_EQ(State.ViewTopLat, PixelToLat(a.top()));
+        EXPECT_FLOAT_EQ(State.ViewRightLon, PixelToLon(a.left() + a.width()));
+    }
+}
+
+TEST_F(OverlayTest, AisMarkIsCircledOnlyInsideTheViewer)
+{
+    view_.setOrigin(QPointF(0, 0));
+    State.AisMarkOn = true;
+    // A position on the viewer's left edge (x = 0) is not circled.
+    State.AisMarkLat = PixelToLat(150);
+    State.AisMarkLon = PixelToLon(0);
+    EXPECT_FALSE(redNear(paint(), QPoint(2 * SymbolUnit(geometry()), 150), 1));
+    State.AisMarkLon = PixelToLon(20);
+    EXPECT_TRUE(redNear(paint(), QPoint(20 + 2 * SymbolUnit(geometry()), 150), 1));
+}
+
+TEST_F(OverlayTest, ChartBoundariesOutlineNeighboursAndSkipThoseAboveTheImage)
+{
+    Config.ShowChartBoundaries = true;
+    ChartCalibration inner = ChartFixtures::ExactChart();
+    inner.chartNumber = QStringLiteral("inner");
+    inner.UpperLat = 50.9f;
+    inner.LowerLat = 50.6f;
+    inner.LeftLon = -1.9f;
+    inner.rightLon = -1.6f;
+    ASSERT_FALSE(DeriveCalibration(inner).has_value());
+    ChartCalibration above = inner;
+    above.chartNumber = QStringLiteral("above");
+    above.UpperLat = 51.2f;  // top row above the image
+    above.LowerLat = 50.95f;
+    ASSERT_FALSE(DeriveCalibration(above).has_value());
+    ChartTable = {inner, above};
+    view_.setZoomPercent(100);
+    view_.setOrigin(QPointF(0, 0));
+    const QImage img = paint();
+    auto grey = [&](QPoint p) {
+        for (int d = -1; d <= 1; ++d)
+            for (QPoint q : {p + QPoint(d, 0), p + QPoint(0, d)})
+                if (img.rect().contains(q) && img.pixel(q) == qRgb(128, 128, 128))
+                    return true;
+        return false;
+    };
+    // The inner chart's top edge: dashed, so look along a stretch of it.
+    const int y2 = LatToPixel(50.9f);
+    const int x1 = LonToPixel(-1.9f);
+    ASSERT_LT(y2, 300);
+    int hits = 0;
+    for (int x = x1 + 2; x < x1 + 40; ++x)
+        hits += grey(QPoint(x, y2)) ? 1 : 0;
+    EXPECT_GT(hits, 10);
+    // Nothing along the "above" chart's bottom edge.
+    const int yb = LatToPixel(50.95f);
+    int aboveHits = 0;
+    for (int x = x1 + 2; x < x1 + 40; ++x)
+        aboveHits += grey(QPoint(x, yb)) ? 1 : 0;
+    EXPECT_EQ(aboveHits, 0);
+}
+
+TEST_F(OverlayTest, RecordedTrackJoinsAllButTheLastRecord)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("track.trk"));
+    view_.setZoomPercent(100);
+    view_.setOrigin(QPointF(0, 0));
+    // Four records along row 150: columns 20, 120, 220, 320.
+    QVector<QByteArray> recs;
+    for (int i = 0; i < 4; ++i) {
+        Records::RecordWriter w(64);
+        w.f32(0, PixelToLat(150));
+        w.f32(4, PixelToLon(20 + 100 * i));
+        w.text(29, 35, QString());
+        recs.append(w.bytes());
+    }
+    ASSERT_FALSE(Records::WriteRecordFile(path, recs).has_value());
+    State.TrackName = path;
+    State.OwnVesselShown = true;
+    Config.TrackColour = RgbColour(0, 0, 255);
+    const QImage img = paint();
+    auto blue = [&](int x) { return img.pixel(x, 150) == qRgb(0, 0, 255) || img.pixel(x, 151) == qRgb(0, 0, 255); };
+    EXPECT_TRUE(blue(70));
+    EXPECT_TRUE(blue(170));
+    EXPECT_FALSE(blue(270));  // record 4 is not joined
+}
+
+TEST_F(OverlayTest, VisibleAreaIsStoredOnlyWhenItChanges)
+{
+    view_.setOrigin(QPointF(10, 20));
+    paint(nullptr, false);
+    EXPECT_FALSE(Platform::LoadViewArea().has_value());  // not before a chart is drawn
+    paint(nullptr, true);
+    auto a = Platform::LoadViewArea();
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(*a, (Platform::ViewArea{10, 20, 400, 300}));
+    // Another repaint of the same view writes nothing.
+    Platform::SaveViewArea({1, 1, 1, 1});
+    paint(nullptr, true);
+    EXPECT_EQ(*Platform::LoadViewArea(), (Platform::ViewArea{1, 1, 1, 1}));
+    view_.setOrigin(QPointF(30, 20));
+    paint(nullptr, true);
+    EXPECT_EQ(*Platform::LoadViewArea(), (Platform::ViewArea{30, 20, 400, 300}));
+}
+
+TEST(SymbolUnit, GrowsAsTheViewShowsLessOfTheImage)
+{
+    struct Case {
+        const char* name;
+        int W;
+        int visibleWidth;
+        int imageWidth;
+        int expected;
+    };
+    const Case cases[] = {
+        {"whole image", 1000, 8000, 8000, 3},
+        {"a quarter of the image", 1000, 2000, 8000, 12},
+        {"half-way rounds to even", 1500, 8000, 8000, 4},   // 4.5 -> 4
+        {"no visible width keeps the base unit", 1000, 0, 8000, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewGeometry g;
+        g.W = c.W;
+        g.visibleArea = QRect(0, 0, c.visibleWidth, 10);
+        g.imageWidth = c.imageWidth;
+        EXPECT_EQ(SymbolUnit(g), c.expected);
+    }
+}
+
+TEST_F(OverlayTest, LayerFailuresAreShownOnceAfterTheRepaint)
+{
+    Platform::ResetReportOnce();
+    TestSupport::DialogRecorder dialogs;
+    SetLayerDrawer(LayerId::Wind, [](PaintContext&) { throw std::runtime_error("wind grid damaged"); });
+    Config.ShowWind = true;
+    for (int i = 0; i < 3; ++i) {
+        PaintResult r;
+        paint(&r);
+        ReportFailuresLater(r.failures);
+    }
+    SetLayerDrawer(LayerId::Wind, {});
+    EXPECT_TRUE(dialogs.messages().empty());  // nothing inside the repaint
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("wind grid damaged")));
+    Platform::ResetReportOnce();
+}

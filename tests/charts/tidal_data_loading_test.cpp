@@ -1,0 +1,130 @@
+#include "chart_fixtures.h"
+#include "charts/tidal_data_loading.h"
+#include "core/config.h"
+#include "core/records.h"
+#include "support/recorder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace GeoTiffChartDeclares;
+
+namespace {
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+}  // namespace
+
+TEST(TidalDataLoading, DiamondFilesReadWholeRecordsFromTheirFolder)
+{
+    ChartFixtures::ProgramFolder folder;
+    TestSupport::DialogRecorder dialogs;
+    Diamond d;
+    d.DiaRef = 1;
+    QByteArray two = EncodeDiamond(d);
+    d.DiaRef = 2;
+    two += EncodeDiamond(d);
+    writeBytes(folder.path() + QStringLiteral("/TS/Area.l25"), two + two.left(98));  // two and a half records
+
+    LoadSlDiamonds(QStringLiteral(" Area.l25 "));
+    ASSERT_EQ(SlDiamond.size(), 3);  // blank entry 0, records 1 and 2
+    EXPECT_EQ(SlDiamond[0], Diamond{});
+    EXPECT_EQ(SlDiamond[2].DiaRef, 2.0f);
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    // A file chosen in another folder is read from there.
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("Other.l25"));
+    writeBytes(other, two.left(196));
+    LoadSlDiamonds(other);
+    EXPECT_EQ(SlDiamond.size(), 2);
+
+    // Nothing chosen, or a missing file: one message, the blank entry only.
+    for (const QString& name : {QString(), QStringLiteral("Missing.l25")}) {
+        dialogs.clear();
+        LoadSlDiamonds(name);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("LoadSlDiamondsError ")));
+        EXPECT_EQ(SlDiamond.size(), 1);
+    }
+}
+
+TEST(TidalDataLoading, PortFileGivesNamesAndPositions)
+{
+    ChartFixtures::ProgramFolder folder;
+    TestSupport::DialogRecorder dialogs;
+    QByteArray bytes;
+    for (int i = 0; i < 2; ++i) {
+        Records::RecordWriter w(197);
+        w.text(0, 5, QStringLiteral("00%1").arg(i));
+        w.text(5, 31, i == 0 ? QString(31, QLatin1Char('N')) : QStringLiteral("Woods Hole"));
+        w.f32(40, 41.5f + i);
+        w.f32(44, -70.67f);
+        w.text(48, 1, QStringLiteral("L"));
+        bytes += w.bytes();
+    }
+    writeBytes(folder.path() + QStringLiteral("/TS/Area.hc"), bytes + QByteArray(100, 'x'));
+    Config.PortFile = QStringLiteral("  Area.hc ");
+    LoadPortsFile();
+    EXPECT_EQ(Config.PortFile, QStringLiteral("Area.hc"));
+    ASSERT_EQ(PortList.size(), 3);
+    EXPECT_EQ(PortList[1].PortName, QString(31, QLatin1Char('N')));
+    EXPECT_EQ(PortList[2].PortName, QStringLiteral("Woods Hole"));
+    EXPECT_FLOAT_EQ(PortList[2].Lat, 42.5f);
+    EXPECT_FLOAT_EQ(PortList[2].Lon, -70.67f);
+    EXPECT_TRUE(PortList[2].PortNo.isEmpty());
+    EXPECT_TRUE(PortList[2].TimeZone.isEmpty());
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    writeBytes(folder.path() + QStringLiteral("/TS/Empty.hc"), {});
+    Config.PortFile = QStringLiteral("Empty.hc");
+    LoadPortsFile();
+    EXPECT_EQ(PortList.size(), 1);
+    Config.PortFile = QStringLiteral("Missing.hc");
+    LoadPortsFile();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("LoadPortsFile\n")));
+    Config = ConfigRecord{};
+}
+
+TEST(TidalDataLoading, WaypointFileNameKeepsAllButItsLastSuffix)
+{
+    struct Case {
+        const char* name;
+        QString folder;
+        QString file;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"gpx name", QStringLiteral("C:/Users/a.b/Waypoints/"), QStringLiteral("Sample.gpx"),
+         QStringLiteral("C:/Users/a.b/Waypoints/Sample.gpx")},
+        {"no extension", QStringLiteral("/home/u/Waypoints/"), QStringLiteral("Sample"),
+         QStringLiteral("/home/u/Waypoints/Sample.gpx")},
+        {"dots inside the name stay", QStringLiteral("/w/"), QStringLiteral("my.points.gpx"),
+         QStringLiteral("/w/my.points.gpx")},
+        {"another suffix becomes gpx", QStringLiteral("/w/"), QStringLiteral("old.way"), QStringLiteral("/w/old.gpx")},
+        {"folder without separator", QStringLiteral("/w"), QStringLiteral("a.gpx"), QStringLiteral("/w/a.gpx")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WaypointFilePath(c.folder, c.file), c.expected);
+    }
+
+    TestSupport::DialogRecorder dialogs;
+    QString asked;
+    SetWaypointReader([&](const QString& path) -> std::optional<QString> {
+        asked = path;
+        return QStringLiteral("no such file");
+    });
+    Config.WaypointFolder = QStringLiteral("/w/") + QChar(0) + QStringLiteral("junk");
+    Config.WaypointFile = QStringLiteral(" my.points.gpx ");
+    LoadWaypoints();
+    EXPECT_EQ(asked, QStringLiteral("/w/my.points.gpx"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Error trying to load waypoints\nno such file"));
+    SetWaypointReader({});
+    Config = ConfigRecord{};
+}

@@ -1,0 +1,323 @@
+#include "charts/chart_calibration.h"
+#include "charts/chart_database.h"
+#include "charts/overlay_pipeline.h"
+#include "charts/ui/chart_viewer.h"
+#include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/frmchart.h"
+#include "core/config.h"
+#include "core/folders.h"
+#include "core/program_state.h"
+#include "core/records.h"
+#include "platform/folders.h"
+#include "platform/program_folder.h"
+#include "platform/settings.h"
+#include "support/recorder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ensureApp()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_chartwindow";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// A first run on a clean machine whose program folder holds the sample
+// area "Sample Outline" with one calibrated chart N11-0 (800 x 1200 image).
+class ChartWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        root_ = tmp_.path();
+        for (const char* d : {"Documents", "Pictures", "AppData", "Program/Charts", "Program/TS"})
+            QDir(root_).mkpath(QString::fromLatin1(d));
+        Platform::SetUserFoldersRoot(root_);
+        Platform::SetProgramFolder(program());
+        Platform::ResetReportOnce();
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        CORE::SetUpUserFolders();
+        ChartOverlays::ForgetStoredViewArea();
+        ChartWindowHooks::ClearAll();
+        makeArea();
+    }
+    void TearDown() override
+    {
+        ChartWindowHooks::ClearAll();
+        Platform::SetUserFoldersRoot({});
+        Platform::SetProgramFolder({});
+        Platform::ResetReportOnce();
+        GeoTiffChartDeclares::ChartTable = {GeoTiffChartDeclares::ChartCalibration{}};
+        GeoTiffChartDeclares::CurrentChart = {};
+    }
+    QString program() const { return root_ + QStringLiteral("/Program"); }
+    void makeArea()
+    {
+        const QString db = program() + QStringLiteral("/Charts/Sample Outline.l35");
+        ASSERT_FALSE(ReadDataBases::CreateChartDatabase(db).has_value());
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("frmchart-fixture"));
+            c.setDatabaseName(db);
+            ASSERT_TRUE(c.open());
+            QSqlQuery q(c);
+            ASSERT_TRUE(q.prepare(QStringLiteral(
+                "INSERT INTO charts (iD, chartName, chartNumber, chartScale, rank, TSArea, issueDate, UpperLat, "
+                "UpperPixels, LowerLat, LowerPixels, LeftLon, LeftPixels, rightLon, RightPixels) "
+                "VALUES (1, 'Sample chart', 'N11-0', 75000, 1, 'Sample Outline', 2024.0101, 51, 100, 50, 1100, "
+                "-2, 50, -1, 700)")));
+            ASSERT_TRUE(q.exec());
+            q.finish();
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("frmchart-fixture"));
+        QImage img(800, 1200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        ASSERT_TRUE(img.save(program() + QStringLiteral("/Charts/N11-0.l55"), "PNG"));
+    }
+
+    QTemporaryDir tmp_;
+    QString root_;
+};
+
+}  // namespace
+
+TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
+{
+    TestSupport::DialogRecorder dialogs;
+    QStringList hooks;
+    ChartWindowHooks::InitialiseTides = [&] { hooks << QStringLiteral("InitialiseTides"); };
+    ChartWindowHooks::CalculateRefPortTides = [&] { hooks << QStringLiteral("CalculateRefPortTides"); };
+    ChartWindowHooks::LoadUserSites = [&] { hooks << QStringLiteral("LoadUserSites"); };
+    ChartWindowHooks::Timer1Routine = [&] { hooks << QStringLiteral("Timer1Routine"); };
+    frmChart w;
+    w.Form_Load();
+
+    const QStringList expected = {
+        QStringLiteral("shared arrays"),   QStringLiteral("overlays on"),         QStringLiteral("HideMenusAtStart"),
+        QStringLiteral("LoadConfiguration"), QStringLiteral("window size"),     QStringLiteral("InstallPath"),
+        QStringLiteral("selected time"),   QStringLiteral("ConfigureMenus"),      QStringLiteral("ConfigureHelpMenus"),
+        QStringLiteral("AnimateMenusDisable"), QStringLiteral("LoadWaypoints"),  QStringLiteral("ReadAreaCharts"),
+        QStringLiteral("ReadChartSettings"), QStringLiteral("ReadDiamonds"),    QStringLiteral("ListDiamondRefPorts"),
+        QStringLiteral("InitialiseTides"), QStringLiteral("CalculateRefPortTides"), QStringLiteral("LoadPortsFile"),
+        QStringLiteral("LoadWrecks"),      QStringLiteral("ReadVesselTypes"),     QStringLiteral("LoadUserSites"),
+        QStringLiteral("modes"),           QStringLiteral("Timer1Routine"),       QStringLiteral("clock timer"),
+        QStringLiteral("UpdateCaption"),   QStringLiteral("chart image"),         QStringLiteral("UpdateStatusBar"),
+        QStringLiteral("harmonic model"),  QStringLiteral("cursor"),              QStringLiteral("refresh")};
+    EXPECT_EQ(w.LoadTrace(), expected);
+    EXPECT_EQ(hooks, (QStringList{QStringLiteral("InitialiseTides"), QStringLiteral("CalculateRefPortTides"),
+                                  QStringLiteral("LoadUserSites"), QStringLiteral("Timer1Routine")}));
+
+    // A first run: the configuration is made with its defaults and read.
+    EXPECT_TRUE(QFile::exists(CMQuorvel1::ConfigFilePath()));
+    EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
+    EXPECT_EQ(GeoTiffChartDeclares::CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_TRUE(State.OverlaysOn);
+    EXPECT_EQ(w.MouseMode, 3);
+    EXPECT_TRUE(w.ChartDrawn());
+    EXPECT_EQ(w.viewer()->imageHeight(), 1200);
+    EXPECT_DOUBLE_EQ(w.viewer()->zoomPercent(), 50);  // nothing saved yet
+    EXPECT_FALSE(w.thumbnail()->picture().isNull());
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuThumbShow"))->isChecked());
+    EXPECT_EQ(w.clockTimer()->interval(), 1000);
+    EXPECT_TRUE(w.clockTimer()->isActive());
+    EXPECT_DOUBLE_EQ(GeoTiffChartDeclares::PixelsPerLonDegree, 650.0);
+    EXPECT_TRUE(w.statusPanel(2)->text().startsWith(QStringLiteral("Chart in use = N11-0")));
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Quorvel - Selected Time = ")));
+    EXPECT_EQ(Platform::ReadInstallPath(), root_);
+    // The sample area has no diamonds, wrecks or port file yet: the loaders
+    // say so, the load goes on.
+    EXPECT_FALSE(dialogs.messages().empty());
+}
+
+TEST_F(ChartWindowTest, SavedViewIsRestoredAndTheRepaintStoresItOnlyWhenItMoves)
+{
+    Platform::SaveViewArea({100, 200, 8, 12});  // one side above 10: shown
+    TestSupport::DialogRecorder dialogs;
+    frmChart w;
+    w.Form_Load();
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    const QRect a = w.viewer()->visibleArea();
+    EXPECT_EQ(a.topLeft(), QPoint(100, 200));
+    EXPECT_GT(w.viewer()->zoomPercent(), 1000);
+    w.viewer()->repaint();
+    auto stored = Platform::LoadViewArea();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->Left, 100);
+    EXPECT_EQ(stored->Top, 200);
+    w.viewer()->centreOn(QPointF(400, 600));
+    w.viewer()->repaint();
+    EXPECT_NE(Platform::LoadViewArea()->Left, 100);
+}
+
+TEST_F(ChartWindowTest, MissingChartImageLeavesAnEmptyViewerAndNoMessage)
+{
+    QFile::remove(program() + QStringLiteral("/Charts/N11-0.l55"));
+    TestSupport::DialogRecorder dialogs;
+    frmChart w;
+    w.Form_Load();
+    EXPECT_FALSE(w.ChartDrawn());
+    EXPECT_FALSE(w.viewer()->hasImage());
+    for (const auto& m : dialogs.messages())
+        EXPECT_FALSE(m.text.startsWith(QStringLiteral("error code"))) << m.text.toStdString();
+    // The repaint stores no view until a chart has been shown.
+    w.show();
+    QApplication::processEvents();
+    w.viewer()->repaint();
+    EXPECT_FALSE(Platform::LoadViewArea().has_value());
+}
+
+TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart w;
+    w.Form_Load();
+    auto fileConfig = [] {
+        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
+        EXPECT_TRUE(rec.has_value());
+        return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
+    };
+    struct Case {
+        const char* name;
+        const char* item;
+        std::function<void()> toggle;
+        std::function<bool(const ConfigRecord&)> on;
+    };
+    const Case cases[] = {
+        {"tidal streams", "mnuShowTidalStreams", [&] { w.mnuShowTidalStreams_Click(); },
+         [](const ConfigRecord& c) { return c.ShowStreams == 1.0f; }},
+        {"tide heights", "mnushowTideHeights", [&] { w.mnushowTideHeights_Click(); },
+         [](const ConfigRecord& c) { return c.ShowTideHeights; }},
+        {"waypoints", "mnuShowWaypoints", [&] { w.mnuShowWaypoints_Click(); },
+         [](const ConfigRecord& c) { return c.ShowWaypoints == 1.0f; }},
+        {"chart boundaries", "mnuViewChartBoundaries", [&] { w.mnuViewChartBoundaries_Click(); },
+         [](const ConfigRecord& c) { return c.ShowChartBoundaries; }},
+        {"vectors", "mnuViewVectors", [&] { w.mnuViewVectors_Click(); },
+         [](const ConfigRecord& c) { return c.ShowVectors; }},
+        {"wrecks", "mnuViewWrecksShow", [&] { w.ToggleWrecksLayer(); },
+         [](const ConfigRecord& c) { return c.ShowWrecksLayer; }},
+        {"AIS details", "mnuShowAISDetails", [&] { w.mnuShowAISDetails_Click(); },
+         [](const ConfigRecord& c) { return c.ShowAisDetails; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = c.on(Config);
+        c.toggle();
+        EXPECT_EQ(c.on(Config), !before);
+        EXPECT_EQ(c.on(fileConfig()), !before);
+        EXPECT_EQ(w.menuItem(QString::fromLatin1(c.item))->isChecked(), !before);
+        c.toggle();
+        EXPECT_EQ(c.on(fileConfig()), before);
+    }
+    // Streams off writes exactly 0.0, on exactly 1.0.
+    w.mnuShowTidalStreams_Click();
+    EXPECT_EQ(fileConfig().ShowStreams, 0.0f);
+    w.mnuShowTidalStreams_Click();
+    EXPECT_EQ(fileConfig().ShowStreams, 1.0f);
+    // The vectors switch sets the program state too.
+    const bool v = State.ShowVectors;
+    w.mnuViewVectors_Click();
+    EXPECT_EQ(State.ShowVectors, !v);
+
+    // A dialog's change to the file is kept: the switch re-reads it first.
+    ConfigRecord other = Config;
+    other.Variation = -3.5f;
+    ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1,
+                                      EncodeConfigRecord(other)).has_value());
+    w.mnuViewChartBoundaries_Click();
+    EXPECT_EQ(fileConfig().Variation, -3.5f);
+
+    // The toolbar switch hides the panel and shows the small button.
+    w.show();
+    const bool bar = Config.ShowToolbar;
+    w.mnuShowToolBar_Click();
+    EXPECT_EQ(fileConfig().ShowToolbar, !bar);
+    EXPECT_EQ(w.toolbarPanel()->isVisible(), !bar);
+    EXPECT_EQ(w.showToolbarButton()->isVisible(), bar);
+}
+
+TEST_F(ChartWindowTest, MenusFollowTheConfiguration)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ConfigRecord&)> set;
+        std::function<void(frmChart&)> check;
+    };
+    const Case cases[] = {
+        {"GPS through the AIS receiver", [](ConfigRecord& c) { c.GpsThroughAis = true; },
+         [](frmChart& w) { EXPECT_EQ(w.menuItem(QStringLiteral("mnuAIS"))->text(), QStringLiteral("AIS/GPS")); }},
+        {"no tidal streams",
+         [](ConfigRecord& c) {
+             c.UseTides = false;
+             c.ShowVectors = true;
+         },
+         [](frmChart& w) {
+             EXPECT_FALSE(w.menuItem(QStringLiteral("mnuShowTidalStreams"))->isVisible());
+             EXPECT_FALSE(State.ShowVectors);
+             EXPECT_TRUE(w.menuItem(QStringLiteral("mnuViewVectors"))->isChecked());
+         }},
+        {"wrecks off, obstructions on",
+         [](ConfigRecord& c) {
+             c.ShowWrecksLayer = false;
+             c.ShowObstructionsLayer = true;
+         },
+         [](frmChart& w) { EXPECT_TRUE(w.menuItem(QStringLiteral("mnuViewWrecksShow"))->isChecked()); }},
+        {"streams value other than 1.0", [](ConfigRecord& c) { c.ShowStreams = 0.5f; },
+         [](frmChart& w) { EXPECT_FALSE(w.menuItem(QStringLiteral("mnuShowTidalStreams"))->isChecked()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::DialogRecorder dialogs;
+        // Write the configuration the load will read.
+        Config = DefaultConfig(ConfigRecord{}, program(), DocumentsFolder);
+        c.set(Config);
+        ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+        frmChart w;
+        w.Form_Load();
+        c.check(w);
+        // AIS commands wait for an open port.
+        EXPECT_FALSE(w.menuItem(QStringLiteral("mnuShowAISDetails"))->isEnabled());
+    }
+}
+
+TEST_F(ChartWindowTest, BrightnessStepsAndThumbnailSwitch)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart w;
+    w.Form_Load();
+    for (int i = 0; i < 10; ++i)
+        w.mnuViewNight_Click();
+    EXPECT_EQ(w.BrightnessLevel(), 10);  // nine steps from 100
+    w.mnuIncreaseIntensity_Click();
+    EXPECT_EQ(w.BrightnessLevel(), 20);
+    w.mnuViewNormal_Click();
+    EXPECT_EQ(w.BrightnessLevel(), 100);
+
+    w.show();
+    const bool shown = w.thumbnail()->isVisible();
+    const bool checked = w.menuItem(QStringLiteral("mnuThumbShow"))->isChecked();
+    w.mnuThumbShow_Click();
+    EXPECT_NE(w.thumbnail()->isVisible(), shown);
+    w.mnuThumbShow_Click();
+    EXPECT_EQ(w.thumbnail()->isVisible(), shown);
+    EXPECT_EQ(w.menuItem(QStringLiteral("mnuThumbShow"))->isChecked(), checked);
+}

@@ -1,0 +1,281 @@
+#include "core/config.h"
+#include "core/dive_sites.h"
+#include "core/folders.h"
+#include "core/records.h"
+#include "support/recorder.h"
+#include "support/user_folders_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+class ConfigFileTest : public UserFoldersTest {
+protected:
+    void SetUp() override
+    {
+        UserFoldersTest::SetUp();
+        CORE::SetUpUserFolders();
+    }
+    QString configPath() const { return CMQuorvel1::ConfigFilePath(); }
+    QString windPath() const { return CMQuorvel1::WindConfigFilePath(); }
+};
+
+}  // namespace
+
+TEST_F(ConfigFileTest, FirstStartMakesBothFilesWithDefaults)
+{
+    TestSupport::DialogRecorder dialogs;
+    CMQuorvel1::LoadConfiguration();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+
+    EXPECT_EQ(configPath(), path(QStringLiteral("AppData/QuorvelFiles/TorbellConfigv1000.cfg")));
+    const QByteArray stored = readAll(configPath());
+    ASSERT_EQ(stored.size(), kConfigRecordBytes);
+    EXPECT_EQ(stored, EncodeConfigRecord(DefaultConfig(ConfigRecord{}, programFolder(), documents())));
+    EXPECT_EQ(stored.mid(1920, 256), QByteArray(256, '\0'));
+    EXPECT_TRUE(Config.HazardFile.isEmpty());
+    EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
+    EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));
+
+    EXPECT_EQ(readAll(windPath()), EncodeWindSettings(DefaultWindSettings()));
+    EXPECT_FLOAT_EQ(ManualWindSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(ManualWindDir, 290.0f);
+    for (int leg = 1; leg <= 25; ++leg) {
+        SCOPED_TRACE(leg);
+        EXPECT_FLOAT_EQ(LegWinds[leg].WindSpeed, 5.0f);
+        EXPECT_FLOAT_EQ(LegWinds[leg].WindDirection, 290.0f);
+    }
+    EXPECT_FLOAT_EQ(LegWinds[0].WindSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(LegWinds[26].WindSpeed, 0.0f);
+
+    EXPECT_TRUE(QFileInfo(CORE::SampleWaypointFilePath()).isFile());
+    EXPECT_TRUE(QFileInfo(CORE::UserSitesDatabasePath()).isFile());
+}
+
+TEST_F(ConfigFileTest, ExistingFileIsReadNotRewritten)
+{
+    ConfigRecord mine = DefaultConfig(ConfigRecord{}, programFolder(), documents());
+    mine.BoatSpeed = 6.5f;
+    mine.HazardFile = QStringLiteral("Rocks.haz");
+    ASSERT_TRUE(writeAll(configPath(), EncodeConfigRecord(mine)));
+    const QDateTime before = QFileInfo(configPath()).lastModified();
+    CMQuorvel1::LoadConfiguration();
+    EXPECT_EQ(Config, mine);
+    EXPECT_EQ(QFileInfo(configPath()).lastModified(), before);
+    EXPECT_EQ(readAll(configPath()), EncodeConfigRecord(mine));
+}
+
+TEST_F(ConfigFileTest, WindFileAloneMissingGetsStartUpValues)
+{
+    CMQuorvel1::LoadConfiguration();
+    const QByteArray config = readAll(configPath());
+    ASSERT_TRUE(QFile::remove(windPath()));
+    ManualWindSpeed = 0;
+    CMQuorvel1::LoadConfiguration();
+    EXPECT_EQ(readAll(configPath()), config);
+    EXPECT_EQ(readAll(windPath()), EncodeWindSettings(StartUpWindSettings()));
+    EXPECT_EQ(WindSettings.ApparentForceOption, 4);
+    EXPECT_EQ(WindSettings.ApparentDirOption, 4);
+    EXPECT_EQ(WindSettings.TrueForceOption, 4);
+    EXPECT_FLOAT_EQ(ManualWindSpeed, 14.0f);
+    EXPECT_FLOAT_EQ(ManualWindDir, 292.0f);
+    EXPECT_FLOAT_EQ(LegWinds[25].WindDirection, 292.0f);
+}
+
+TEST_F(ConfigFileTest, WindTextOfSpacesLeavesTheWindAsItWas)
+{
+    CMQuorvel1::LoadConfiguration();
+    WindSettings.TrueWindSpeed = QStringLiteral("    ");
+    ASSERT_TRUE(CMQuorvel1::SaveWindSettings());
+    ManualWindSpeed = 0;
+    CMQuorvel1::LoadConfiguration();
+    EXPECT_FLOAT_EQ(ManualWindSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(LegWinds[1].WindSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(ManualWindDir, 290.0f);
+}
+
+// A configuration file that cannot be used is kept for the user, reported
+// once, and replaced by the defaults.
+TEST_F(ConfigFileTest, UnusableConfigFileIsKeptAsideAndReported)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"short file", [](const QString& p) { writeAll(p, QByteArray(100, 'x')); }},
+        {"empty file", [](const QString& p) { writeAll(p, QByteArray()); }},
+        {"one byte too long", [](const QString& p) { writeAll(p, QByteArray(kConfigRecordBytes + 1, '\1')); }},
+        {"a folder in its place", [](const QString& p) { QDir().mkdir(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Start each case with no configuration and nothing kept aside.
+        const QDir folder(path(QStringLiteral("AppData/QuorvelFiles")));
+        for (const QString& name : folder.entryList({QStringLiteral("TorbellConfigv1000.cfg*")}, QDir::AllEntries)) {
+            QDir(folder.filePath(name)).removeRecursively();
+            QFile::remove(folder.filePath(name));
+        }
+        Platform::ResetReportOnce();
+        Config = ConfigRecord{};
+        c.make(configPath());
+        const QByteArray original = readAll(configPath());
+
+        TestSupport::DialogRecorder dialogs;
+        CMQuorvel1::LoadConfiguration();
+        CMQuorvel1::LoadConfiguration();  // reported once only
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("TorbellConfigv1000.cfg.bad")));
+
+        const QString kept = configPath() + QStringLiteral(".bad");
+        ASSERT_TRUE(QFileInfo::exists(kept));
+        if (QFileInfo(kept).isFile())
+            EXPECT_EQ(readAll(kept), original);
+        EXPECT_EQ(readAll(configPath()).size(), kConfigRecordBytes);
+        EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
+    }
+}
+
+TEST_F(ConfigFileTest, SecondBadFileDoesNotReplaceTheFirstKeptAside)
+{
+    const QString kept = configPath() + QStringLiteral(".bad");
+    ASSERT_TRUE(writeAll(kept, "first"));
+    ASSERT_TRUE(writeAll(configPath(), "second"));
+    TestSupport::DialogRecorder dialogs;
+    CMQuorvel1::LoadConfiguration();
+    EXPECT_EQ(readAll(kept), QByteArray("first"));
+    EXPECT_EQ(readAll(kept + QStringLiteral("2")), QByteArray("second"));
+}
+
+TEST_F(ConfigFileTest, BadWindFileIsKeptAsideAndReplaced)
+{
+    CMQuorvel1::LoadConfiguration();
+    ASSERT_TRUE(writeAll(windPath(), "5.0"));
+    TestSupport::DialogRecorder dialogs;
+    CMQuorvel1::LoadConfiguration();
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(readAll(windPath() + QStringLiteral(".bad")), QByteArray("5.0"));
+    EXPECT_EQ(readAll(windPath()), EncodeWindSettings(StartUpWindSettings()));
+}
+
+TEST_F(ConfigFileTest, ExistingSampleAndDatabaseAreLeftAlone)
+{
+    ASSERT_TRUE(writeAll(CORE::SampleWaypointFilePath(), "edited"));
+    ASSERT_TRUE(writeAll(CORE::UserSitesDatabasePath(), "not a database"));
+    CMQuorvel1::LoadConfiguration();
+    EXPECT_EQ(readAll(CORE::SampleWaypointFilePath()), QByteArray("edited"));
+    EXPECT_EQ(readAll(CORE::UserSitesDatabasePath()), QByteArray("not a database"));
+}
+
+TEST_F(ConfigFileTest, DefaultsAfterLoadKeepTheLoadedHazardFile)
+{
+    CMQuorvel1::LoadConfiguration();
+    Config.HazardFile = QStringLiteral("Rocks.haz");
+    Config.ShowWind = true;
+    Config.AisLabelData[8] = 2;
+    Config.BoatSpeed = 9;
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    EXPECT_EQ(Config.HazardFile, QStringLiteral("Rocks.haz"));
+    EXPECT_TRUE(Config.ShowWind);
+    EXPECT_EQ(Config.AisLabelData[8], 2);
+    EXPECT_FLOAT_EQ(Config.BoatSpeed, 5.0f);
+}
+
+TEST_F(ConfigFileTest, DefaultsThatCannotBeWrittenAreReported)
+{
+    State.AppDataFolder = path(QStringLiteral("missing"));
+    TestSupport::DialogRecorder dialogs;
+    EXPECT_FALSE(CMQuorvel1::CreateDefaultConfig());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Unable to create a configuration file.")});
+    EXPECT_FALSE(QFileInfo::exists(CMQuorvel1::WindConfigFilePath()));
+    // The values are still there for the session.
+    EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
+}
+
+TEST_F(ConfigFileTest, SaveReplacesTheWholeRecordSafely)
+{
+    CMQuorvel1::LoadConfiguration();
+    Config.Variation = 3.5f;
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+    Config.Variation = 0;
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    EXPECT_FLOAT_EQ(Config.Variation, 3.5f);
+    EXPECT_EQ(readAll(configPath()).size(), kConfigRecordBytes);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(path(QStringLiteral("AppData/QuorvelFiles"))).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ConfigFileTest, FileExists)
+{
+    ASSERT_TRUE(writeAll(path(QStringLiteral("f.txt")), "x"));
+    struct Case {
+        const char* name;
+        QString path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"a file", path(QStringLiteral("f.txt")), true},
+        {"a folder", path(QStringLiteral("Documents")), false},
+        {"empty text", QString(), false},
+        {"missing file", path(QStringLiteral("none.txt")), false},
+        {"missing folder", path(QStringLiteral("none/f.txt")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CMQuorvel1::FileExists(c.path), c.exists);
+    }
+}
+
+TEST(ConfigText, LeadingNumber)
+{
+    struct Case {
+        const char* text;
+        std::optional<float> value;
+    };
+    const Case cases[] = {
+        {"5.0 ", 5.0f}, {"290", 290.0f}, {"14.0", 14.0f}, {" 7", 7.0f}, {"-2.5", -2.5f},
+        {".5", 0.5f}, {"12ab", 12.0f}, {"    ", std::nullopt}, {"", std::nullopt},
+        {"abc", std::nullopt}, {"-", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CMQuorvel1::LeadingNumber(QString::fromLatin1(c.text)), c.value);
+    }
+}
+
+TEST_F(ConfigFileTest, DiveSiteDatabaseHasTheSitesTable)
+{
+    const QString db = path(QStringLiteral("sites.mdb"));
+    ASSERT_TRUE(WrecksModule::CreateUserDatabase(db, QStringLiteral("D")));
+    EXPECT_FALSE(WrecksModule::CreateUserDatabase(db, QStringLiteral("D"))) << "an existing file is not touched";
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        d.setDatabaseName(db);
+        ASSERT_TRUE(d.open());
+        QSqlQuery q(d);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sites (Name, Latitude, Longitude, \"Location Details\") VALUES ('Wreck', 50.1, -1.2, 'x')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT iD, name, latitude, longitude, depth, seabed, notes, \"additional notes\", observations, \"location details\", \"dive profiles\" FROM Sites")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("Wreck"));
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 50.1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}

@@ -1,0 +1,219 @@
+#include "core/config.h"
+#include "core/folders.h"
+#include "core/startup.h"
+#include "core/ui/frmdisclaimer.h"
+#include "support/user_folders_fixture.h"
+#include "support/recorder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+// One QApplication for the whole test program (offscreen).
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test_core_ui";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own clean-up at exit runs after the statics it needs are gone.
+    static QApplication* a = new QApplication(argc, argv);
+    return *a;
+}
+
+class StartUpWindowTest : public UserFoldersTest {
+protected:
+    void SetUp() override
+    {
+        app();
+        UserFoldersTest::SetUp();
+        ScreenHeight = 0;
+        ShortDateFormat.clear();
+    }
+    void TearDown() override
+    {
+        Frmdisclaimer::SetAcceptHook({});
+        Frmdisclaimer::SetDeclineHook({});
+        Frmdisclaimer::SetDiamondEditorHook({});
+        UserFoldersTest::TearDown();
+    }
+
+    // A press as the user makes it: on `target` at its centre.
+    static void press(QWidget* target, Qt::KeyboardModifiers modifiers)
+    {
+        const QPointF local(target->width() / 2.0, target->height() / 2.0);
+        QMouseEvent e(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      modifiers);
+        QApplication::sendEvent(target, &e);
+        QMouseEvent r(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                      modifiers);
+        QApplication::sendEvent(target, &r);
+    }
+};
+
+}  // namespace
+
+TEST_F(StartUpWindowTest, LoadMakesTheFoldersAndShowsTheDisclaimer)
+{
+    Frmdisclaimer w;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel (v10.1.0.0)"));
+    const char* folders[] = {
+        "AppData/QuorvelFiles",          "Documents/QuorvelFiles/Routes",
+        "Documents/QuorvelFiles/Waypoints", "Documents/QuorvelFiles/Tracks",
+        "Documents/QuorvelFiles/Google Earth", "Documents/Grib Data",
+        "Documents/QuorvelFiles/My Dive Sites", "Pictures/Dive Sites",
+    };
+    for (const char* f : folders) {
+        SCOPED_TRACE(f);
+        EXPECT_TRUE(QFileInfo(path(QLatin1String(f))).isDir());
+    }
+    EXPECT_EQ(State.AppDataFolder, path(QStringLiteral("AppData")));
+    EXPECT_EQ(DocumentsFolder, documents());
+    EXPECT_FALSE(ShortDateFormat.isEmpty());
+    EXPECT_GT(ScreenHeight, 0);
+
+    ASSERT_EQ(w.List1->count(), 32);
+    EXPECT_EQ(w.List1->item(0)->text(), QString());
+    EXPECT_EQ(w.List1->item(1)->text(),
+              QString(16, QLatin1Char(' ')) +
+                  QStringLiteral("This program is a passage planning and secondary navigation aid. If it used as a primary"));
+    EXPECT_TRUE(w.List1->item(3)->text().contains(QStringLiteral("governing its use and ownership see ")));
+    EXPECT_FALSE(w.mnuDiamond->isVisible());
+    EXPECT_EQ(w.cmdCCok->text(), QStringLiteral("Accept"));
+    EXPECT_EQ(w.cmddecline->text(), QStringLiteral("Decline"));
+    // Accept's right edge on the list's; Decline to its left, below the list.
+    EXPECT_EQ(w.cmdCCok->geometry().right(), w.List1->geometry().right());
+    EXPECT_LT(w.cmddecline->geometry().right(), w.cmdCCok->geometry().left());
+    EXPECT_GT(w.cmdCCok->geometry().top(), w.List1->geometry().bottom());
+}
+
+TEST_F(StartUpWindowTest, ExistingFoldersCauseNoMessage)
+{
+    TestSupport::DialogRecorder dialogs;
+    { Frmdisclaimer first; }
+    { Frmdisclaimer second; }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(StartUpWindowTest, AcceptHandsOverToTheChartWindow)
+{
+    int opened = 0;
+    Frmdisclaimer::SetAcceptHook([&] {
+        ++opened;
+        CMQuorvel1::LoadConfiguration();  // as the chart window's load does
+    });
+    Frmdisclaimer w;
+    w.show();
+    w.cmdCCok->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("AppData/QuorvelFiles/TorbellConfigv1000.cfg"))).isFile());
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("AppData/QuorvelFiles/TorbellConfigv1000.cfg"))).size(), kConfigRecordBytes);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("AppData/QuorvelFiles/WindConfig.cfg"))).isFile());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Documents/QuorvelFiles/Waypoints/Sample.gpx"))).isFile());
+}
+
+TEST_F(StartUpWindowTest, DeclineEndsWithoutOpeningTheChart)
+{
+    int opened = 0, ended = 0;
+    Frmdisclaimer::SetAcceptHook([&] { ++opened; });
+    Frmdisclaimer::SetDeclineHook([&] { ++ended; });
+    Frmdisclaimer w;
+    w.show();
+    w.cmddecline->click();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("AppData/QuorvelFiles/TorbellConfigv1000.cfg"))));
+}
+
+TEST_F(StartUpWindowTest, ShiftClickOnTheSurfaceRevealsTidalDiamonds)
+{
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool onSurface;
+        bool reveals;
+    };
+    const Case cases[] = {
+        {"plain click", Qt::NoModifier, true, false},
+        {"Shift with Ctrl", Qt::ShiftModifier | Qt::ControlModifier, true, false},
+        {"Shift with Alt", Qt::ShiftModifier | Qt::AltModifier, true, false},
+        {"Shift on the list", Qt::ShiftModifier, false, false},
+        {"Shift alone on the surface", Qt::ShiftModifier, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frmdisclaimer w;
+        w.show();
+        QWidget* target = c.onSurface ? w.centralWidget() : w.List1->viewport();
+        if (c.onSurface) {
+            // A point of the surface away from the list and the buttons.
+            const QPointF local(2, w.centralWidget()->height() - 2);
+            QMouseEvent e(QEvent::MouseButtonPress, local, w.centralWidget()->mapToGlobal(local), Qt::LeftButton,
+                          Qt::LeftButton, c.modifiers);
+            QApplication::sendEvent(target, &e);
+        } else {
+            press(target, c.modifiers);
+        }
+        EXPECT_EQ(w.mnuDiamond->isVisible(), c.reveals);
+    }
+}
+
+TEST_F(StartUpWindowTest, TidalDiamondsOpensTheEditorWhenThereIsOne)
+{
+    auto reveal = [](Frmdisclaimer& w) {
+        const QPointF local(2, w.centralWidget()->height() - 2);
+        QMouseEvent e(QEvent::MouseButtonPress, local, w.centralWidget()->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(w.centralWidget(), &e);
+    };
+    {
+        Frmdisclaimer w;
+        w.show();
+        reveal(w);
+        EXPECT_TRUE(w.mnuDiamond->isVisible());
+        EXPECT_FALSE(w.mnuDiamond->isEnabled()) << "no editor yet: the item is disabled";
+    }
+    QWidget* parentSeen = nullptr;
+    Frmdisclaimer::SetDiamondEditorHook([&](QWidget* parent) { parentSeen = parent; });
+    Frmdisclaimer w;
+    w.show();
+    reveal(w);
+    EXPECT_TRUE(w.mnuDiamond->isEnabled());
+    w.mnuDiamond->trigger();
+    EXPECT_EQ(parentSeen, &w);
+}
+
+TEST_F(StartUpWindowTest, RestoreSettingsWritesTheDefaults)
+{
+    Frmdisclaimer w;
+    // A configuration the user had changed.
+    CMQuorvel1::LoadConfiguration();
+    Config.BoatSpeed = 8.0f;
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+
+    TestSupport::DialogRecorder dialogs;
+    w.mnuRestoreDefaults->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Settings restored to defaults"));
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Quorvel"));
+    EXPECT_EQ(dialogs.messages()[0].buttons, Platform::MsgButtons::Ok);
+
+    Config = ConfigRecord{};
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    EXPECT_FLOAT_EQ(Config.BoatSpeed, 5.0f);
+}
+
+TEST_F(StartUpWindowTest, RestoreSettingsThatFailsDoesNotClaimSuccess)
+{
+    Frmdisclaimer w;
+    State.AppDataFolder = path(QStringLiteral("gone"));
+    TestSupport::DialogRecorder dialogs;
+    w.mnuRestoreDefaults->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Unable to create a configuration file.")});
+}

@@ -1,0 +1,206 @@
+#include "support/recorder.h"
+#include "tide_fixtures.h"
+#include "platform/program_folder.h"
+#include "tides/ref_port_tides.h"
+#include "tides/ref_ports.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace CMQuorvel1;
+using TideHtPrediction::CurvePoint;
+
+namespace {
+
+QString WriteRefPorts(const QTemporaryDir& dir)
+{
+    QVector<TidePorts::PortRecord> ports;
+    for (int i = 1; i <= 3; ++i) {
+        TidePorts::PortRecord p = TideFixtures::FourConstituentPort();
+        p.PortName = QStringLiteral("Ref %1").arg(i);
+        p.M2g += 40.0f * i;
+        ports.push_back(p);
+    }
+    const QString path = dir.filePath(QStringLiteral("Refports.hc"));
+    EXPECT_FALSE(TidePorts::WritePortFile(path, ports));
+    return path;
+}
+
+// A three-day curve with the given peaks (indices) on a falling background,
+// each day's times from 0.
+DayCurve CurveWithPeaks(std::initializer_list<int> peaks)
+{
+    DayCurve c(kDayCurveSize);
+    for (int i = 1; i <= 433; ++i)
+        c[i] = {float(((i - 1) % 144) / 6.0), 0.0f};
+    for (int i = 1; i <= 433; ++i)
+        for (int p : peaks)
+            c[i].valueM = std::max(c[i].valueM, float(5.0 - 0.01 * std::abs(i - p)));
+    return c;
+}
+
+}  // namespace
+
+TEST(ReferencePorts, ThreeDayCurvesForTheDiamondsPorts)
+{
+    QTemporaryDir dir;
+    const QString path = WriteRefPorts(dir);
+    const RefPortSet set = InitialiseTides(path, {0, 3, 1}, 1, 2024, false);
+    ASSERT_TRUE(set.ok()) << set.error.toStdString();
+    EXPECT_EQ(set.tidesDayOfYear, 1);
+    EXPECT_EQ(set.ports.size(), 4);  // index 0 empty
+    ASSERT_EQ(set.dayCurves.size(), 3);
+    EXPECT_EQ(set.names[1], QStringLiteral("Ref 3"));
+    EXPECT_EQ(set.names[2], QStringLiteral("Ref 1"));
+    const DayCurve& c = set.dayCurves[1];
+    ASSERT_EQ(c.size(), kDayCurveSize);
+    EXPECT_EQ(c[145].timeH, 0.0f);
+    EXPECT_NEAR(c[144].timeH, 23 + 5 / 6.0, 1e-5);
+    EXPECT_NEAR(c[433].timeH, 24.0, 1e-5);
+    EXPECT_EQ(c[434].valueM, 0.0f);
+    // The day is the tide window's curve of the same port and day; the day
+    // before 1 January comes from the previous year's 31 December.
+    const TideHtPrediction::TideDayCurve day = TideHtPrediction::PredictTideCurve(set.ports[3], 2024, 1, false);
+    const TideHtPrediction::TideDayCurve before = TideHtPrediction::PredictTideCurve(set.ports[3], 2024, 0, false);
+    for (int j = 1; j <= 144; ++j) {
+        EXPECT_EQ(c[144 + j].valueM, day.tide[j].valueM);
+        EXPECT_EQ(c[j].valueM, before.tide[j].valueM);
+    }
+    const RefPortSet again = InitialiseTides(path, {0, 3, 1}, 1, 2024, false);
+    for (int i = 0; i < kDayCurveSize; ++i)
+        EXPECT_EQ(again.dayCurves[1][i].valueM, c[i].valueM);
+}
+
+TEST(ReferencePorts, FailuresAreReported)
+{
+    QTemporaryDir dir;
+    const RefPortSet missing = InitialiseTides(dir.filePath(QStringLiteral("Refports.hc")), {0, 1}, 10, 2024, false);
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral(" Reference ports file in ")));
+    EXPECT_TRUE(missing.error.endsWith(QStringLiteral("\nCannot be opened.")));
+    EXPECT_EQ(missing.dayCurves.size(), 1);
+    EXPECT_EQ(missing.tidesDayOfYear, 10);
+
+    const QString path = WriteRefPorts(dir);
+    const RefPortSet beyond = InitialiseTides(path, {0, 2, 7}, 10, 2024, false);
+    EXPECT_TRUE(beyond.error.startsWith(QStringLiteral("InitialiseTidesError ")));
+    EXPECT_EQ(beyond.dayCurves.size(), 2);  // as far as it got
+
+    TestSupport::DialogRecorder recorder;
+    Platform::SetProgramFolder(dir.path());
+    const RefPortSet viaFolder = InitialiseTidesFromProgramFolder({0, 9}, 10, 2024, false);
+    ASSERT_EQ(recorder.texts().size(), 1);
+    EXPECT_TRUE(recorder.texts()[0].startsWith(QStringLiteral("InitialiseTidesError ")));
+}
+
+TEST(TodaysTides, NoPortNoTides)
+{
+    QTemporaryDir dir;
+    const QString path = WriteRefPorts(dir);
+    EXPECT_FALSE(InitialiseTodaysTidesForPort(QString(), 1, 100, 2024, false));
+    EXPECT_FALSE(InitialiseTodaysTidesForPort(path, 0, 100, 2024, false));
+    EXPECT_FALSE(InitialiseTodaysTidesForPort(path, 4, 100, 2024, false));
+    EXPECT_FALSE(InitialiseTodaysTidesForPort(dir.filePath(QStringLiteral("none.hc")), 1, 100, 2024, false));
+
+    const auto today = InitialiseTodaysTidesForPort(path, 2, 100, 2024, false);
+    ASSERT_TRUE(today);
+    const TurningPoints& tp = today->turningPoints;
+    ASSERT_GE(tp.count, 3);  // a semidiurnal port: three or four a day
+    ASSERT_LE(tp.count, 5);
+    for (int k = 1; k <= tp.count; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(tp.texts[k].TimeText.size(), 5);
+        EXPECT_EQ(tp.texts[k].TimeText.mid(2, 1), QStringLiteral(":"));
+        const double h = tp.points[k].valueM;
+        EXPECT_EQ(tp.texts[k].HeightText.toDouble(), std::nearbyint(h * 10) / 10);
+        if (k > 1)
+            EXPECT_NE(tp.points[k].valueM > tp.points[k - 1].valueM,
+                      k > 2 && tp.points[k - 1].valueM > tp.points[k - 2].valueM);  // alternating
+    }
+}
+
+TEST(TodaysTides, KeeperRecomputesOnANewDayOrPort)
+{
+    QTemporaryDir dir;
+    const QString path = WriteRefPorts(dir);
+    TodaysTidesKeeper keeper;
+    EXPECT_TRUE(keeper.Refresh(100, 2024, path, 1, false));
+    ASSERT_TRUE(keeper.tides());
+    const float first = keeper.tides()->dayCurve[145].valueM;
+    EXPECT_FALSE(keeper.Refresh(100, 2024, path, 1, false));  // the same day: kept
+    EXPECT_TRUE(keeper.Refresh(101, 2024, path, 1, false));
+    EXPECT_EQ(keeper.dayOfYear(), 101);
+    EXPECT_NE(keeper.tides()->dayCurve[145].valueM, first);
+    EXPECT_TRUE(keeper.Refresh(101, 2024, path, 2, false));   // another port
+    EXPECT_TRUE(keeper.Refresh(101, 2024, QString(), 0, false));  // no port: no tides
+    EXPECT_FALSE(keeper.tides());
+}
+
+TEST(TodaysTides, TurningPointWindowRunsFrom2350TheDayBeforeTo2340)
+{
+    TurningPoints tp = FindDayTurningPoints(CurveWithPeaks({144}));  // 23:50 the day before
+    ASSERT_EQ(tp.count, 1);
+    EXPECT_EQ(tp.texts[1].TimeText, QStringLiteral("23:50"));
+    EXPECT_EQ(tp.texts[1].HeightText, QStringLiteral("5"));
+    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({288})).count, 0);  // 23:50 of the day
+    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({287})).texts[1].TimeText, QStringLiteral("23:40"));
+    EXPECT_EQ(FindDayTurningPoints(DayCurve(kDayCurveSize)).count, 0);  // flat: none
+}
+
+TEST(ReferencePortDay, HourFromHighWater)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<int> peaks;
+        float timeH;
+        const char* hwText;
+        int hour, minutesLeft;
+    };
+    // Index 145 + 6h is 12:00 of the day.
+    const int noon = 145 + 72;
+    const Case cases[] = {
+        {"at high water", {noon}, 12.0f, "12:00", 0, 30},
+        {"30 minutes after", {noon}, 12.5f, "12:00", 0, 0},
+        {"31 minutes after", {noon}, 12.0f + 31 / 60.0f, "12:00", 1, 59},
+        {"30 minutes before", {noon}, 11.5f, "12:00", -1, 0},
+        {"6 hours 10 minutes before", {noon}, 5.0f + 50 / 60.0f, "12:00", -6, 40},
+        {"01:00, high water at 22:40 the day before", {137}, 1.0f, "22:40", 2, 10},
+        {"20:00, high water at 01:10 the day after", {289 + 7}, 20.0f, "01:10", -5, 40},
+        {"two peaks ahead: the later", {noon + 6, noon + 30}, 12.0f, "17:00", -5, 30},
+        {"no peak at all", {}, 12.0f, "00:00", -6, 59},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DayCurve curve = c.peaks.size() ? CurveWithPeaks(c.peaks) : DayCurve(kDayCurveSize);
+        const GeoTiffChartDeclares::RefPortDay d = GeoTiffChartDeclares::CalculateRefPortDay(curve, true, c.timeH);
+        EXPECT_EQ(d.HighWaterTime, QString::fromLatin1(c.hwText));
+        EXPECT_EQ(d.HourFromHW, c.hour);
+        EXPECT_EQ(d.MinutesLeft, c.minutesLeft);
+    }
+    // The clock mode takes the clock's time and ignores the given one.
+    const DayCurve curve = CurveWithPeaks({noon});
+    const auto byClock = GeoTiffChartDeclares::CalculateRefPortDay(curve, false, 3.0f, QTime(12, 0));
+    EXPECT_EQ(byClock.HourFromHW, 0);
+    EXPECT_EQ(byClock.MinutesLeft, 30);
+    EXPECT_NEAR(byClock.RangeM, 0.39f, 1e-4);  // 39 steps either side of 12:00
+}
+
+TEST(ReferencePortDay, TidesOfEveryPortOfTheSet)
+{
+    QTemporaryDir dir;
+    const RefPortSet set = InitialiseTides(WriteRefPorts(dir), {0, 1, 2}, 150, 2024, false);
+    ASSERT_TRUE(set.ok());
+    const QVector<GeoTiffChartDeclares::RefPortTide> tides =
+        GeoTiffChartDeclares::CalculateRefPortTides(set, true, 9.25f);
+    ASSERT_EQ(tides.size(), 3);
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(tides[k].PortName, set.names[k]);
+        EXPECT_GE(tides[k].TurningPointCount, 3);
+        EXPECT_FALSE(tides[k].TurningPointTexts[1].TimeText.isEmpty());
+        EXPECT_GT(tides[k].RangeM, 0.5f);
+        EXPECT_FLOAT_EQ(tides[k].RangeText.toFloat(), tides[k].RangeM);
+        EXPECT_GE(tides[k].HourFromHW, -6);
+        EXPECT_LE(tides[k].HourFromHW, 6);
+    }
+}

@@ -1,0 +1,253 @@
+#include "reference_process.h"
+#include "tide_fixtures.h"
+#include "tides/astronomy.h"
+#include "tides/tide_calendar.h"
+#include "tides/tide_curve.h"
+#include "tides/vector_components.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace TideHtPrediction;
+using TidePorts::PortRecord;
+
+namespace {
+
+// The constituents the four composites stand for, as the reference takes
+// them: each family member with its share of the composite's amplitude and
+// the composite's phase lag less the member's fixed lag offset.
+QJsonArray ReferenceConstituents(const PortRecord& p)
+{
+    QJsonArray out;
+    const double H[4] = {p.MonthHM2[0], p.S2Hm, p.K1Hm, p.O1Hm};
+    const double g[4] = {p.M2g, p.S2g, p.K1g, p.O1g};
+    for (const TideAstronomy::FamilyMember& m : TideAstronomy::FamilyMembers(2000, 1)) {
+        const int c = int(m.composite);
+        double phase = std::fmod(g[c] - m.offsetDeg + 360.0, 360.0);
+        out.append(QJsonObject{{"name", m.name}, {"amplitude", m.ratio * H[c]}, {"phase", phase}});
+    }
+    return out;
+}
+
+QString IsoStart(int year, int dayOfYear)
+{
+    const TideCalendar::Date d = TideCalendar::DateOfDayOfYear(year, dayOfYear);
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(0, 0), Qt::UTC).toString(Qt::ISODate);
+}
+
+struct Day {
+    int year, dayOfYear;
+};
+const Day kDays[] = {{1983, 1}, {1996, 75}, {2003, 200}, {2024, 60}, {2024, 366}, {2038, 150}, {2049, 300}};
+
+}  // namespace
+
+// Without shallow water and seasonal change the method is a harmonic sum of
+// the four families: it must follow a full harmonic prediction of the same
+// constituents to within what whole-degree phases and once-a-day composites
+// allow.
+TEST(TideCurve, FollowsNeapsForTheSameConstituents)
+{
+    const PortRecord port = TideFixtures::FourConstituentPort();
+    double worst = 0;
+    for (const Day& day : kDays) {
+        SCOPED_TRACE(QStringLiteral("%1 day %2").arg(day.year).arg(day.dayOfYear).toStdString());
+        const auto answer = TideTestReference::RunNeaps(QJsonDocument(QJsonObject{
+            {"command", "curve"}, {"constituents", ReferenceConstituents(port)},
+            {"start", IsoStart(day.year, day.dayOfYear)}, {"hours", 24.5}}));
+        if (answer.toolMissing)
+            GTEST_SKIP() << answer.problem.toStdString();
+        ASSERT_TRUE(answer.json) << answer.problem.toStdString();
+        const QJsonArray ref = answer.json->array();
+        ASSERT_EQ(ref.size(), 148);
+        const TideDayCurve curve = PredictTideCurve(port, day.year, day.dayOfYear, false);
+        ASSERT_EQ(curve.filledCount, 148);
+        for (int j = 1; j <= 148; ++j) {
+            const QJsonArray r = ref[j - 1].toArray();
+            ASSERT_NEAR(curve.tide[j].timeH, r[0].toDouble(), 1e-4);
+            const double d = std::fabs(curve.tide[j].valueM - (r[1].toDouble() + port.Z0));
+            worst = std::max(worst, d);
+            EXPECT_LT(d, 0.04) << "entry " << j;
+        }
+    }
+    std::printf("worst height difference %.4f m\n", worst);
+}
+
+TEST(TideCurve, HighAndLowWatersMatchNeapsExtremes)
+{
+    const PortRecord port = TideFixtures::FourConstituentPort();
+    double worstTime = 0, worstHeight = 0;
+    for (const Day& day : kDays) {
+        SCOPED_TRACE(QStringLiteral("%1 day %2").arg(day.year).arg(day.dayOfYear).toStdString());
+        // A little either side of the day so that extremes near midnight are found.
+        const auto answer = TideTestReference::RunNeaps(QJsonDocument(QJsonObject{
+            {"command", "extremes"}, {"constituents", ReferenceConstituents(port)},
+            {"start", IsoStart(day.year, day.dayOfYear)}, {"hours", 24.5}}));
+        if (answer.toolMissing)
+            GTEST_SKIP() << answer.problem.toStdString();
+        ASSERT_TRUE(answer.json) << answer.problem.toStdString();
+        QVector<QPair<double, double>> ref;
+        for (const QJsonValue& v : answer.json->array()) {
+            const double t = v.toArray()[0].toDouble();
+            if (t > 0.2 && t < 23.9)  // clear of the ends of the searched entries
+                ref.push_back({t, v.toArray()[1].toDouble() + port.Z0});
+        }
+        const HighLowWaters hl = FindHighLowWaters(PredictTideCurve(port, day.year, day.dayOfYear, false));
+        ASSERT_GE(hl.count, int(ref.size()));
+        for (const auto& [t, h] : ref) {
+            int best = 1;
+            for (int k = 1; k <= hl.count; ++k)
+                if (std::fabs(hl.table[k].timeH - t) < std::fabs(hl.table[best].timeH - t))
+                    best = k;
+            const double dt = std::fabs(hl.table[best].timeH - t);
+            const double dh = std::fabs(hl.table[best].valueM - h);
+            worstTime = std::max(worstTime, dt);
+            worstHeight = std::max(worstHeight, dh);
+            EXPECT_LE(dt, 1.0 / 6 + 1e-6) << "at " << t;
+            EXPECT_LT(dh, 0.02) << "at " << t;
+        }
+    }
+    std::printf("worst high/low water: %.1f min, %.4f m\n", worstTime * 60, worstHeight);
+}
+
+namespace {
+// The step formula written out plainly, with a sine and cosine per step and
+// the combined semidiurnal vector's angle from its components.
+double PlainHeight(const PortRecord& p, const TideAstronomy::DayArguments& a, SeasonalValues sv, double t,
+                   double* f4Out = nullptr)
+{
+    const double rad = 0.017453293;
+    const double g[4] = {p.M2g, p.S2g, p.K1g, p.O1g};
+    const double H[4] = {sv.m2AmplitudeM, p.S2Hm, p.K1Hm, p.O1Hm};
+    double th[4], A[4];
+    for (int c = 0; c < 4; ++c) {
+        th[c] = (g[c] + a.phaseDeg[c] - t * a.speedDegH[c]) * rad;
+        A[c] = (a.factor[c] + t * a.factorRateH[c]) * H[c];
+    }
+    const double Y = A[0] * std::sin(th[0]) + A[1] * std::sin(th[1]);
+    const double X = A[0] * std::cos(th[0]) + A[1] * std::cos(th[1]);
+    const CMQuorvel1::VectorPolar v = CMQuorvel1::ComponentsToVector(float(Y), float(X));
+    const double R = v.magnitude;
+    const double q = p.F4 * R * R * std::cos((2 * v.directionDeg + p.f4) * rad);
+    const double s = p.F6 * R * R * R * std::cos((3 * v.directionDeg + p.f6) * rad);
+    if (f4Out)
+        *f4Out = q;
+    return A[3] * std::cos(th[3]) + A[2] * std::cos(th[2]) + X + sv.meanLevelM + q + s;
+}
+}  // namespace
+
+TEST(TideCurve, ShallowWaterTermsFollowTheStepFormula)
+{
+    PortRecord port = TideFixtures::FourConstituentPort();
+    port.f4 = 230.0f;
+    port.F4 = 0.06f;
+    port.f6 = 75.0f;
+    port.F6 = 0.015f;
+    for (const Day& day : kDays) {
+        SCOPED_TRACE(QStringLiteral("%1 day %2").arg(day.year).arg(day.dayOfYear).toStdString());
+        const TideDayCurve curve = PredictTideCurve(port, day.year, day.dayOfYear, false);
+        const TideAstronomy::DayArguments args = TideAstronomy::MakeDayArguments(day.year, day.dayOfYear - 1);
+        const SeasonalValues sv = SeasonalFor(port, day.year, day.dayOfYear);
+        for (int j = 1; j <= 148; ++j) {
+            const double t = 24.0 + (j - 1) / 6.0;
+            double f4 = 0;
+            EXPECT_NEAR(curve.tide[j].valueM, PlainHeight(port, args, sv, t, &f4), 2e-4) << "entry " << j;
+            EXPECT_NEAR(curve.f4[j].valueM, f4, 2e-4) << "entry " << j;
+            const double sum = curve.m2[j].valueM + curve.s2[j].valueM + curve.k1[j].valueM + curve.o1[j].valueM +
+                               curve.f4[j].valueM + curve.f6[j].valueM + curve.z0[j].valueM;
+            EXPECT_NEAR(sum, curve.tide[j].valueM, 1e-5);
+        }
+    }
+}
+
+TEST(TideCurve, SeasonalValuesFollowTheMonthOfThePredictedDay)
+{
+    PortRecord port = TideFixtures::FourConstituentPort();
+    for (int m = 0; m < 12; ++m) {
+        port.MonthHM2[m] = 1.0f + 0.05f * m;
+        port.MonthDZ0[m] = 0.01f * (m + 1);
+    }
+    port.MonthHM2[4] = 0.0f;  // May: no M2 at all
+    struct Case {
+        const char* name;
+        int year, dayOfYear, month;
+    };
+    const Case cases[] = {
+        {"31 January", 2023, 31, 1},   {"1 February", 2023, 32, 2},   {"29 February", 2024, 60, 2},
+        {"1 March, common year", 2023, 60, 3}, {"30 June", 2023, 181, 6}, {"1 July", 2023, 182, 7},
+        {"31 December of a leap year", 2024, 366, 12}, {"the day after, next January", 2024, 367, 1},
+        {"the day before 1 January", 2024, 0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TideDayCurve curve = PredictTideCurve(port, c.year, c.dayOfYear, false);
+        EXPECT_FLOAT_EQ(curve.meanLevelM, port.Z0 + port.MonthDZ0[c.month - 1]);
+        EXPECT_FLOAT_EQ(curve.z0[1].valueM, curve.meanLevelM);
+        EXPECT_FLOAT_EQ(SeasonalFor(port, c.year, c.dayOfYear).m2AmplitudeM, port.MonthHM2[c.month - 1]);
+    }
+    const TideDayCurve may = PredictTideCurve(port, 2023, 130, false);
+    for (int j = 1; j <= 148; ++j)
+        EXPECT_EQ(may.m2[j].valueM, 0.0f);
+}
+
+TEST(TideCurve, SummerTimeStartsAnHourEarlier)
+{
+    const PortRecord port = TideFixtures::FourConstituentPort();
+    const TideDayCurve standard = PredictTideCurve(port, 2024, 180, false);
+    const TideDayCurve summer = PredictTideCurve(port, 2024, 180, true);
+    EXPECT_EQ(standard.filledCount, 148);
+    EXPECT_EQ(summer.filledCount, 154);
+    EXPECT_EQ(standard.tide[149].valueM, 0.0f);
+    EXPECT_FLOAT_EQ(summer.tide[154].timeH, 25.5f);
+    for (int j = 1; j <= 148; ++j) {
+        EXPECT_NEAR(summer.tide[j + 6].valueM, standard.tide[j].valueM, 1e-5);
+        EXPECT_NEAR(standard.tide[j].timeH, (j - 1) / 6.0, 1e-6);
+    }
+}
+
+TEST(HighLowWaters, StrictTurningPointsAndTheDayRange)
+{
+    TideDayCurve curve;
+    curve.tide.resize(501);
+    for (int j = 1; j <= 148; ++j)
+        curve.tide[j] = {float((j - 1) / 6.0), 2.0f};
+    HighLowWaters hl = FindHighLowWaters(curve);
+    EXPECT_EQ(hl.count, 0);
+    EXPECT_EQ(hl.dayRangeM, 0.0f);
+
+    curve.tide[40].valueM = 3.0f;   // a single peak: high water at 06:30
+    curve.tide[80].valueM = 1.0f;   // a single trough: low water at 13:10
+    curve.tide[100].valueM = 4.0f;  // a plateau of two entries: not listed
+    curve.tide[101].valueM = 4.0f;
+    curve.tide[145].valueM = 3.5f;  // 24:00 is still searched
+    curve.tide[1].valueM = 5.0f;    // 00:00 counts for the range only
+    hl = FindHighLowWaters(curve);
+    ASSERT_EQ(hl.count, 3);
+    EXPECT_NEAR(hl.table[1].timeH, 6.5, 1e-5);
+    EXPECT_EQ(hl.table[1].valueM, 3.0f);
+    EXPECT_EQ(hl.table[2].valueM, 1.0f);
+    EXPECT_NEAR(hl.table[3].timeH, 24.0, 1e-5);
+    EXPECT_FLOAT_EQ(hl.dayRangeM, 4.0f);
+}
+
+TEST(TideCurve, HeightSeriesIsTheDayCurvesEndToEnd)
+{
+    PortRecord port = TideFixtures::FourConstituentPort();
+    port.F4 = 0.05f;
+    port.f4 = 100.0f;
+    const QVector<float> series = PredictHeightSeries(port, 2023, 360, 10);  // runs into 2024
+    ASSERT_EQ(series.size(), 1440);
+    for (int d = 0; d < 10; ++d) {
+        const TideDayCurve day = PredictTideCurve(port, 2023, 360 + d, false);
+        for (int j = 1; j <= 144; ++j)
+            ASSERT_NEAR(series[d * 144 + j - 1], day.tide[j].valueM, 1e-5) << "day " << d << " entry " << j;
+        // Each day is its own prediction; at midnight it meets the next day's
+        // curve to within a few centimetres.
+        if (d > 0)
+            EXPECT_NEAR(series[d * 144], PredictTideCurve(port, 2023, 359 + d, false).tide[145].valueM, 0.05);
+    }
+}
