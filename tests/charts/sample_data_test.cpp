@@ -2,11 +2,6 @@
 // every file decodes with the program's own readers, the chart database and
 // the diamond file agree, and the calibration of each chart puts known
 // positions on the pixels where the chart drawing placed them.
-// Built where the port, diamond and chart-database readers are part of the
-// tree.
-#if __has_include("tides/port_record.h") && __has_include("tides/tide_curve.h") && \
-    __has_include("core/diamond.h") && __has_include("charts/chart_database.h")
-
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "core/diamond.h"
@@ -338,5 +333,3 @@ TEST_F(SampleDataTest, WrecksVesselTypesAndPolarsAreReadable)
 }
 
 }  // namespace
-
-#endif
