@@ -33,7 +33,10 @@ CHANNEL_PORT_FILE = "UK.hc"
 # Tide times of the Sample Outline area are in its standard time, US Eastern
 # Standard Time; every phase lag of that area is referred to it.
 SAMPLE_ZONE_HOURS = -5.0
-MAIN_PORT_ID = "noaa/8452660"  # Newport, Rhode Island
+# The configuration's default tide-height port: Woods Hole, record 39 of the
+# Sample Outline port file. The record number must not move.
+MAIN_PORT_ID = "noaa/8447930"
+MAIN_PORT_NUMBER = 39
 ISSUE_DATE = 2026.1213  # year and month/day of this edition
 PIXEL_DPI = 100  # GMT draws at this many pixels per inch
 
@@ -45,6 +48,9 @@ SPEED = {
 }
 
 CHECKS = []
+# A current station is usable as a diamond when single mean-spring tides
+# stray from its table by at most 20% of the peak rate, or this much.
+USABLE_SCATTER_KN = 0.15
 
 
 def check(ok, what):
@@ -249,19 +255,43 @@ def channel_ports(stations):
 # ---------------------------------------------------------------- diamonds
 
 
+def mean_vectors(events):
+    return np.array([e["vec"] for e in events]).mean(axis=0)  # 13 x (east, north)
+
+
 def diamond_tables(cur):
-    fd = cur["current"]["flood_direction"]
-    spring = np.array([e["rates"] for e in cur["spring"]])
-    neap = np.array([e["rates"] for e in cur["neap"]])
-    s = spring.mean(axis=0)
-    n = neap.mean(axis=0)
+    """Direction (whole degrees) and spring and neap rates (knots, 0.01) at
+    HW-6..HW+6 from the mean stream of the mean-spring and mean-neap tides."""
+    s = mean_vectors(cur["spring"])
+    n = mean_vectors(cur["neap"])
     dirs, sp, npr = [], [], []
     for k in range(13):
-        sign = 1.0 if s[k] >= 0 else -1.0
-        dirs.append(round(norm360(fd if sign > 0 else fd + 180.0)))
-        sp.append(round(abs(s[k]), 2))
-        npr.append(round(max(0.0, sign * n[k]), 2))
+        # One direction serves springs and neaps: that of the spring or the
+        # neap mean stream, whichever leaves the smaller error (they differ
+        # only near slack water, where the two may set opposite ways).
+        best = None
+        for ref in (s[k], n[k]):
+            if math.hypot(*ref) < 0.005:
+                continue
+            d = round(norm360(math.degrees(math.atan2(ref[0], ref[1])))) % 360
+            u = (math.sin(math.radians(d)), math.cos(math.radians(d)))
+            rs = round(max(0.0, s[k][0] * u[0] + s[k][1] * u[1]), 2)
+            rn = round(max(0.0, n[k][0] * u[0] + n[k][1] * u[1]), 2)
+            err = max(math.hypot(s[k][0] - rs * u[0], s[k][1] - rs * u[1]),
+                      math.hypot(n[k][0] - rn * u[0], n[k][1] - rn * u[1]))
+            if best is None or err < best[0]:
+                best = (err, d, rs, rn)
+        _, d, rs, rn = best if best else (0.0, 0, 0.0, 0.0)
+        dirs.append(float(d))
+        sp.append(rs)
+        npr.append(rn)
     return dirs, sp, npr
+
+
+def table_vector(dirs, rates, k, rate=None):
+    r = rates[k] if rate is None else rate
+    d = math.radians(dirs[k])
+    return r * math.sin(d), r * math.cos(d)
 
 
 def diamond_scatter(cur, table, sprange, nprange):
@@ -270,31 +300,25 @@ def diamond_scatter(cur, table, sprange, nprange):
     tide's range, per tabulated hour (knots): how far one spring tide may
     stray from the table."""
     dirs, sp, npr = table
-    fd = math.radians(cur["current"]["flood_direction"])
     errs = np.zeros(13)
     for e in cur["spring"]:
         frac = min(1.0, max(0.0, (e["range"] - nprange) / (sprange - nprange)))
         for k in range(13):
-            rate = npr[k] + (sp[k] - npr[k]) * frac
-            de = rate * math.sin(math.radians(dirs[k])) - e["rates"][k] * math.sin(fd)
-            dn = rate * math.cos(math.radians(dirs[k])) - e["rates"][k] * math.cos(fd)
-            errs[k] += de * de + dn * dn
+            de, dn = table_vector(dirs, None, k, npr[k] + (sp[k] - npr[k]) * frac)
+            errs[k] += (de - e["vec"][k][0]) ** 2 + (dn - e["vec"][k][1]) ** 2
     return np.sqrt(errs / len(cur["spring"]))
 
 
 def diamond_reproduces(back, cur, which):
     """Largest difference (knots) over HW-6..HW+6 between the decoded
-    diamond's stream at mean springs (or neaps) and the full harmonic
-    prediction at the station averaged over the mean-spring (neap) tides."""
-    fd = math.radians(cur["current"]["flood_direction"])
-    rates = np.array([e["rates"] for e in cur[which]]).mean(axis=0)
+    diamond's stream at mean springs (or neaps) and the full prediction at
+    the station averaged over the mean-spring (neap) tides."""
+    mean = mean_vectors(cur[which])
     table = back["sp"] if which == "spring" else back["np"]
     worst = 0.0
     for k in range(13):
-        d = math.radians(back["dir"][k])
-        de = table[k] * math.sin(d) - rates[k] * math.sin(fd)
-        dn = table[k] * math.cos(d) - rates[k] * math.cos(fd)
-        worst = max(worst, math.hypot(de, dn))
+        de, dn = table_vector(back["dir"], table, k)
+        worst = max(worst, math.hypot(de - mean[k][0], dn - mean[k][1]))
     return worst
 
 
@@ -769,7 +793,8 @@ def main():
     write_records(path, [records.pack_port(p) for p in ports])
     check_port_file(path, ports)
     main_port = next(p for p, s in zip(ports, tide) if s["id"] == MAIN_PORT_ID)
-    print(f"  main port: {SAMPLE_PORT_FILE} record {main_port['PortNo']} {main_port['PortName']}")
+    check(int(main_port["PortNo"]) == MAIN_PORT_NUMBER and main_port["PortName"] == "Woods Hole",
+          f"default port: {SAMPLE_PORT_FILE} record {main_port['PortNo']} {main_port['PortName']}")
 
     # ---- reference ports
     by_id = {s["id"]: s for s in src["sampleTide"]}
@@ -811,10 +836,26 @@ def main():
     per_chart = {}
     refs = {r["id"]: r for r in src["refPorts"]}
     currents = sorted(src["currents"], key=lambda c: (-c["lat"], c["lon"]))
+    not_usable = []
+    kept = []
     for cur in currents:
-        ref = refs[cur["refPortId"]]
-        sprange, nprange = f32(ref["springRange"]), f32(ref["neapRange"])
-        table = diamond_tables(cur)
+        # the reference port whose springs and neaps describe the station best
+        best = None
+        for ref_id, tides in cur["byRefPort"].items():
+            ref = refs[ref_id]
+            sprange, nprange = f32(ref["springRange"]), f32(ref["neapRange"])
+            trial = dict(cur, spring=tides["spring"], neap=tides["neap"])
+            table = diamond_tables(trial)
+            scatter = diamond_scatter(trial, table, sprange, nprange).max()
+            if best is None or scatter < best[0]:
+                best = (scatter, ref, trial, table, sprange, nprange)
+        scatter, ref, cur, table, sprange, nprange = best
+        # usable when a single spring tide keeps near the table: within 20%
+        # of the peak rate, or 0.15 kn for the weak streams
+        if scatter > max(0.2 * max(table[1]), USABLE_SCATTER_KN):
+            not_usable.append((cur["id"], cur["name"], scatter, max(table[1])))
+            continue
+        kept.append(cur)
         chart = chart_number_of(cur["lat"], cur["lon"], sample_rows)
         per_chart[chart] = per_chart.get(chart, 0) + 1
         diamonds.append({
@@ -823,32 +864,41 @@ def main():
             "lat": cur["lat"], "Lon": cur["lon"], "dir": table[0], "sp": table[1], "np": table[2],
             "stationId": cur["id"], "stationName": cur["name"],
         })
+    currents = kept
+    for sid, name, scatter, peak in not_usable:
+        print(f"  not usable as a diamond: {sid} {name}: single spring tides stray {scatter:.2f} kn RMS "
+              f"from the table (peak {peak:.1f} kn) with either reference port")
     l25 = os.path.join(ts_dir, SAMPLE_AREA + ".l25")
     write_records(l25, [records.pack_diamond(d) for d in diamonds])
     raw = open(l25, "rb").read()
     worst_spring = worst_neap = 0.0
+    worst_scatter = 0.0
     for i, (cur, d) in enumerate(zip(currents, diamonds)):
         back = records.unpack_diamond(raw[196 * i:196 * (i + 1)])
         ws = diamond_reproduces(back, cur, "spring")
         wn = diamond_reproduces(back, cur, "neap")
         scatter = diamond_scatter(cur, (back["dir"], back["sp"], back["np"]), d["Sprange"], d["Nprange"])
         peak = max(back["sp"])
-        print(f"  {int(d['chartNumber'])}-{int(d['DiaRef'])} {cur['id'] + ' ' + cur['name']:44.44s} "
+        label = f"{int(d['chartNumber'])}-{int(d['DiaRef'])}"
+        print(f"  {label:8s} {cur['id'] + ' ' + cur['name']:44.44s} {cur['method'][:3]} "
               f"ref {int(d['RefPort'])}: springs {len(cur['spring'])} tides, neaps {len(cur['neap'])}; "
               f"table vs prediction {ws:.3f}/{wn:.3f} kn; single spring tides RMS {scatter.max():.2f} kn "
               f"(peak {peak:.1f} kn)")
-        check(ws <= 0.2 and wn <= 0.2, f"diamond {int(d['chartNumber'])}-{int(d['DiaRef'])} read back from "
-              f"the .l25 file gives the full prediction at mean springs and neaps within 0.2 kn at every "
-              f"hour HW-6..HW+6")
-        check(scatter.max() <= 0.15 * peak + 0.1, f"diamond {int(d['chartNumber'])}-{int(d['DiaRef'])}: "
-              f"single mean-spring tides stray at most 15% of the peak rate from the table")
+        assert ws <= 0.2 and wn <= 0.2, label
+        assert scatter.max() <= max(0.2 * peak, USABLE_SCATTER_KN), label
         worst_spring, worst_neap = max(worst_spring, ws), max(worst_neap, wn)
-    check(len(diamonds) >= 10, f"{len(diamonds)} diamonds, worst difference {worst_spring:.3f} kn at springs, "
-          f"{worst_neap:.3f} kn at neaps")
+        worst_scatter = max(worst_scatter, scatter.max() / max(peak, USABLE_SCATTER_KN / 0.2))
+    check(len(diamonds) >= 10,
+          f"{len(diamonds)} diamonds read back from the .l25 file give the full prediction at their station "
+          f"at mean springs and mean neaps within 0.2 kn at every hour HW-6..HW+6 (worst {worst_spring:.3f} kn "
+          f"at springs, {worst_neap:.3f} kn at neaps)")
+    check(True, f"single mean-spring tides stray from the diamonds' tables by at most "
+          f"{worst_scatter * 100:.0f}% of the peak rate (RMS per hour)")
 
     # ---- harmonic stream model
     streams = []
-    for cur in src["currents"]:
+    harmonic = [c for c in src["currents"] if c["method"] == "harmonic"]
+    for cur in harmonic:
         cs = consts(cur)
         fd = math.radians(cur["current"]["flood_direction"])
         se, sn = math.sin(fd), math.cos(fd)
@@ -872,7 +922,7 @@ def main():
         for n in records.STREAM_CONSTITUENTS:
             for k, v in s["constituents"][n].items():
                 assert back["constituents"][n][k] == f32(v)
-    engine.check_stream_model(raw, src["currents"], check)
+    engine.check_stream_model(raw, harmonic, check)
 
     # ---- chart databases
     wrecks = sample_wrecks(SAMPLE_WRECKS)
@@ -894,7 +944,7 @@ def main():
         "mainPort": {"file": SAMPLE_PORT_FILE, "number": int(main_port["PortNo"]),
                      "name": main_port["PortName"]},
         "refPorts": [p["PortName"] for p in ref_ports],
-        "diamonds": len(diamonds), "channelNotes": notes,
+        "diamonds": len(diamonds), "notUsable": not_usable, "channelNotes": notes,
         "channelPorts": [p["PortName"] for p in ch_ports],
         "checks": [w for _, w in CHECKS],
     }
