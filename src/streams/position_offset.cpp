@@ -11,7 +11,7 @@ namespace GeoTiffChartDeclares {
 MovedPosition MovePosition(float lat, float lon, float eastNm, float northNm)
 {
     const LatLonPoint p = CMQuorvel1::OffsetPosition(lat, lon, eastNm, northNm);
-    return {p.lat, p.lon};
+    return {p.Lat, p.Lon};
 }
 
 Components BearingToComponents(float bearingTrueDeg, float magnitude)
