@@ -1,5 +1,7 @@
 #include "tides/astronomy.h"
 
+#include "core/dates.h"
+#include "core/navigation.h"
 #include "tides/tide_calendar.h"
 #include "tides/vector_components.h"
 
@@ -37,15 +39,15 @@ constexpr double kRateP = 0.111404;
 constexpr double kRateN = -0.052954;
 constexpr double kRateP1 = 0.000047;
 
-using TideCalendar::NormaliseDegrees;
+using Angles::Wrap360;
 
 void Advance(MeanLongitudes& m, double days, bool normaliseP1)
 {
-    m.s = NormaliseDegrees(m.s + days * kRateS);
-    m.h = NormaliseDegrees(m.h + days * kRateH);
-    m.p = NormaliseDegrees(m.p + days * kRateP);
-    m.N = NormaliseDegrees(m.N + days * kRateN);
-    m.p1 = normaliseP1 ? NormaliseDegrees(m.p1 + days * kRateP1) : m.p1 + days * kRateP1;
+    m.s = Wrap360(m.s + days * kRateS);
+    m.h = Wrap360(m.h + days * kRateH);
+    m.p = Wrap360(m.p + days * kRateP);
+    m.N = Wrap360(m.N + days * kRateN);
+    m.p1 = normaliseP1 ? Wrap360(m.p1 + days * kRateP1) : m.p1 + days * kRateP1;
 }
 
 MeanLongitudes YearStartUncached(int year)
@@ -57,9 +59,9 @@ MeanLongitudes YearStartUncached(int year)
     const YearRow& base = kYearTable[1];
     MeanLongitudes m{base.s, base.h, base.p, base.N, base.p1};
     for (int y = base.year; y < year; ++y)
-        Advance(m, TideCalendar::DaysInYear(y), true);
+        Advance(m, CMQuorvel1::DaysInYear(y), true);
     for (int y = base.year; y > year; --y)
-        Advance(m, -TideCalendar::DaysInYear(y - 1), true);
+        Advance(m, -CMQuorvel1::DaysInYear(y - 1), true);
     return m;
 }
 
@@ -86,11 +88,11 @@ struct Nodal {
 Nodal NodalTerms(const MeanLongitudes& m)
 {
     const double N = m.N;
-    const double N2 = NormaliseDegrees(2 * N);
-    const double N3 = NormaliseDegrees(3 * N);
-    const double p2 = NormaliseDegrees(2 * m.p);
-    const double p2N = NormaliseDegrees(2 * m.p - N);
-    const double p2N2 = NormaliseDegrees(2 * m.p - 2 * N);
+    const double N2 = Wrap360(2 * N);
+    const double N3 = Wrap360(3 * N);
+    const double p2 = Wrap360(2 * m.p);
+    const double p2N = Wrap360(2 * m.p - N);
+    const double p2N2 = Wrap360(2 * m.p - 2 * N);
     Nodal t{};
     t.uM2 = -2.14 * Sin(N);
     t.fM2 = 1.0004 - 0.0373 * Cos(N) + 0.0002 * Cos(N2);
@@ -165,7 +167,7 @@ void ComputeMembers(int year, int dayOfYear, Member (&out)[kMemberCount])
 
 double MemberArgument(const Member& m)
 {
-    return NormaliseDegrees(m.v0 + m.offset + m.u);
+    return Wrap360(m.v0 + m.offset + m.u);
 }
 
 }  // namespace
@@ -244,9 +246,9 @@ AstroArguments AstronomicalArguments(int year, int dayOfYear)
         double phase;
         if (c == int(Composite::S2)) {
             // Normalised first, then rounded: may reach 360.
-            phase = TideCalendar::RoundHalfEven(TideCalendar::NormaliseDegrees(360.0 - theta));
+            phase = TideCalendar::RoundHalfEven(Wrap360(360.0 - theta));
         } else {
-            phase = TideCalendar::NormaliseDegrees(TideCalendar::RoundHalfEven(360.0 - theta));
+            phase = Wrap360(TideCalendar::RoundHalfEven(360.0 - theta));
         }
         out[c].phaseDeg = float(phase);
     }

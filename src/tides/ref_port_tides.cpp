@@ -1,5 +1,6 @@
 #include "tides/ref_port_tides.h"
 
+#include "core/position_text.h"
 #include "tides/tide_calendar.h"
 
 #include <cmath>
@@ -42,7 +43,7 @@ RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenT
     }
     out.RangeM = mx - mn;
 
-    out.HighWaterTime = TideCalendar::HoursToHHMM(curve.value(hw).timeH);
+    out.HighWaterTime = CMQuorvel1::HoursToHHMM(curve.value(hw).timeH);
     const int W = 60 * out.HighWaterTime.left(2).toInt() + out.HighWaterTime.mid(3, 2).toInt();
 
     int T;  // minutes after high water

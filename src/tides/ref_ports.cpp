@@ -1,5 +1,6 @@
 #include "tides/ref_ports.h"
 
+#include "core/position_text.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 #include "tides/tide_calendar.h"
@@ -96,7 +97,7 @@ TurningPoints FindDayTurningPoints(const DayCurve& curve)
             out.points[++out.count] = curve.value(i + 1);
     }
     for (int k = 1; k <= out.count; ++k) {
-        out.texts[k].TimeText = TideCalendar::DurationToHHMM(out.points[k].timeH);
+        out.texts[k].TimeText = DurationToHHMM(out.points[k].timeH);
         const double tenths = TideCalendar::RoundHalfEven(double(out.points[k].valueM) * 10.0);
         out.texts[k].HeightText = QString::number(tenths / 10.0 + 0.0, 'g', 15);  // + 0.0: no "-0"
     }

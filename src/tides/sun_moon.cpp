@@ -1,5 +1,6 @@
 #include "tides/sun_moon.h"
 
+#include "core/dates.h"
 #include "tides/tide_calendar.h"
 
 #include <QDate>
@@ -82,7 +83,7 @@ SunTimes CalcSunTimes(double latitudeDeg, double longitudeDeg, int day, int mont
 {
     const double phi = latitudeDeg * kDeg;
     const double westLon = -longitudeDeg * kDeg;
-    const int K = TideCalendar::IsLeapYear(year) ? 1 : 2;
+    const int K = CMQuorvel1::IsLeapYear(year) ? 1 : 2;
     const int N = (275 * month) / 9 - K * ((month + 9) / 12) + day - 30;
     const SunPosition am = SunAt(N + (kHalfPi + westLon) / kTwoPi);
     const SunPosition pm = SunAt(N + (kThreeHalfPi + westLon) / kTwoPi);
@@ -111,7 +112,7 @@ MoonPhases CalcMoonPhases(int year, int month)
     constexpr double kRad = 3.14159265358598 / 180.0;
     MoonPhases out;
     const int m = std::clamp(month, 1, 12);
-    const double d = (TideCalendar::IsLeapYear(year) ? kMidLeap : kMidCommon)[m - 1];
+    const double d = (CMQuorvel1::IsLeapYear(year) ? kMidLeap : kMidCommon)[m - 1];
     const double k0 = TideCalendar::RoundHalfEven((year + d / 365.2422 - 1900) * 12.3685);
 
     struct Line {
@@ -198,9 +199,7 @@ void GetMonthInfo(int year, int month, int& daysInMonth, int& daysBefore, QStrin
         daysInMonth = TideCalendar::DaysInMonth(year, month);
         monthName = QLocale::system().toString(QDate(2001, month, month), QStringLiteral("MMMM"));
     }
-    daysBefore = 0;
-    for (int m = 1; m < month && m <= 12; ++m)
-        daysBefore += TideCalendar::DaysInMonth(year, m);
+    daysBefore = TideCalendar::DayOfYear(year, month, 1) - 1;
 }
 
 int DaysInSelectedMonth(int year, int month, int fallback)
