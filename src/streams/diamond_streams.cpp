@@ -58,7 +58,13 @@ QString StreamResultLabel(const Diamond& d)
     return (NumberText(d.chartNumber) + QLatin1Char('-') + NumberText(d.DiaRef)).left(10);
 }
 
-QVector<StreamResult> CalculateStreamResults(const QVector<Diamond>& diamonds, const PortStateLookup& ports)
+namespace {
+
+// The stream of every diamond that is not blank and whose reference port has
+// a tide, by `streamOf(diamond, tide)`; the others stay empty results.
+template <typename StreamOf>
+QVector<StreamResult> StreamsOfDiamonds(const QVector<Diamond>& diamonds, const PortStateLookup& ports,
+                                        StreamOf streamOf)
 {
     QVector<StreamResult> out(diamonds.size());
     for (int i = 0; i < diamonds.size(); ++i) {
@@ -68,28 +74,30 @@ QVector<StreamResult> CalculateStreamResults(const QVector<Diamond>& diamonds, c
         const std::optional<PortTideState> tide = PortFor(d, ports);
         if (!tide)
             continue;
-        const DiamondStream s = InterpolateDiamond(d, *tide, RangeRule::HoldBetweenNeapsAndSprings);
-        out[i] = Store(d, s.rateKn, s.setTrueDeg);
+        out[i] = streamOf(d, *tide);
     }
     return out;
 }
 
+}  // namespace
+
+QVector<StreamResult> CalculateStreamResults(const QVector<Diamond>& diamonds, const PortStateLookup& ports)
+{
+    return StreamsOfDiamonds(diamonds, ports, [](const Diamond& d, const PortTideState& tide) {
+        const DiamondStream s = InterpolateDiamond(d, tide, RangeRule::HoldBetweenNeapsAndSprings);
+        return Store(d, s.rateKn, s.setTrueDeg);
+    });
+}
+
 QVector<StreamResult> CalculateTidalComponents(const QVector<Diamond>& diamonds, const PortStateLookup& ports)
 {
-    QVector<StreamResult> out(diamonds.size());
-    for (int i = 0; i < diamonds.size(); ++i) {
-        const Diamond& d = diamonds[i];
-        if (IsBlankDiamond(d))
-            continue;
-        const std::optional<PortTideState> tide = PortFor(d, ports);
-        if (!tide)
-            continue;
+    return StreamsOfDiamonds(diamonds, ports, [](const Diamond& d, const PortTideState& tide) {
         // The straight line through the neap and spring rates, extended
         // beyond them; a diamond with equal ranges stays on its neap rates.
-        const float f = SpringNeapFactor(d, tide->rangeM, RangeRule::Extrapolate);
-        const int p = std::clamp(tide->hourFromHW, -6, 6) + 7;
+        const float f = SpringNeapFactor(d, tide.rangeM, RangeRule::Extrapolate);
+        const int p = std::clamp(tide.hourFromHW, -6, 6) + 7;
         const int q = p + 1 > 13 ? 1 : p + 1;
-        const int m = tide->hourFromHW < -6 ? 0 : tide->minutesLeft;
+        const int m = tide.hourFromHW < -6 ? 0 : tide.minutesLeft;
         const double v1 = HourRate(d, p, f);
         const double v2 = HourRate(d, q, f);
         const double d1 = d.StreamTable[p][0] * static_cast<double>(kDegToRad);
@@ -100,9 +108,8 @@ QVector<StreamResult> CalculateTidalComponents(const QVector<Diamond>& diamonds,
         const double east = v1 * std::sin(d1) * w1 + v2 * std::sin(d2) * w2;
         const double north = v1 * std::cos(d1) * w1 + v2 * std::cos(d2) * w2;
         const float dir = Geo::NormaliseBearing(static_cast<float>(std::atan2(east, north) / kDegToRad));
-        out[i] = Store(d, static_cast<float>(std::sqrt(east * east + north * north)), dir);
-    }
-    return out;
+        return Store(d, static_cast<float>(std::sqrt(east * east + north * north)), dir);
+    });
 }
 
 QVector<int> ListRefPorts(const QVector<Diamond>& diamonds)
