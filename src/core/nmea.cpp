@@ -178,6 +178,38 @@ void JudgeFix(NmeaStatus& status, QString& reason, const std::optional<QString>&
     }
 }
 
+// Latitude ddmm.mm with its N/S in fields i and i + 1; longitude dddmm.mm
+// with its E/W likewise.
+Coordinate LatitudeFields(const QStringList& f, qsizetype i)
+{
+    return DecodeCoordinate(FieldOrEmpty(f, i), FieldOrEmpty(f, i + 1), 2, 90.0, QLatin1Char('N'), QLatin1Char('S'),
+                            "latitude");
+}
+
+Coordinate LongitudeFields(const QStringList& f, qsizetype i)
+{
+    return DecodeCoordinate(FieldOrEmpty(f, i), FieldOrEmpty(f, i + 1), 3, 180.0, QLatin1Char('E'), QLatin1Char('W'),
+                            "longitude");
+}
+
+// The fix of an RMC or GLL sentence: latitude from field latField on (the
+// longitude follows it), judged with the status field.
+template <typename Fix>
+void SetFix(Fix& r, const QStringList& f, qsizetype latField, qsizetype statusField)
+{
+    const Coordinate lat = LatitudeFields(f, latField);
+    const Coordinate lon = LongitudeFields(f, latField + 2);
+    JudgeFix(r.status, r.reason, Field(f, statusField), lat, lon);
+    if (lat.deg) {
+        r.latDeg = lat.deg;
+        r.latText = PositionText(lat, 2);
+    }
+    if (lon.deg) {
+        r.lonDeg = lon.deg;
+        r.lonText = PositionText(lon, 3);
+    }
+}
+
 }  // namespace
 
 RmcData ParseRMC(const QString& sentence)
@@ -187,19 +219,7 @@ RmcData ParseRMC(const QString& sentence)
     if (f.isEmpty())
         return r;
     r.timeText = Field(f, 1);
-    const Coordinate lat =
-        DecodeCoordinate(FieldOrEmpty(f, 3), FieldOrEmpty(f, 4), 2, 90.0, QLatin1Char('N'), QLatin1Char('S'), "latitude");
-    const Coordinate lon = DecodeCoordinate(FieldOrEmpty(f, 5), FieldOrEmpty(f, 6), 3, 180.0, QLatin1Char('E'),
-                                            QLatin1Char('W'), "longitude");
-    JudgeFix(r.status, r.reason, Field(f, 2), lat, lon);
-    if (lat.deg) {
-        r.latDeg = lat.deg;
-        r.latText = PositionText(lat, 2);
-    }
-    if (lon.deg) {
-        r.lonDeg = lon.deg;
-        r.lonText = PositionText(lon, 3);
-    }
+    SetFix(r, f, 3, 2);
     r.sogText = Field(f, 7);
     r.sogKn = NumberIn(r.sogText, 0.0, 1.0e6);
     r.cogText = Field(f, 8);
@@ -220,20 +240,8 @@ GllData ParseGLL(const QString& sentence)
     const QStringList f = SentenceFields(sentence, "GLL", true, r.reason);
     if (f.isEmpty())
         return r;
-    const Coordinate lat =
-        DecodeCoordinate(FieldOrEmpty(f, 1), FieldOrEmpty(f, 2), 2, 90.0, QLatin1Char('N'), QLatin1Char('S'), "latitude");
-    const Coordinate lon = DecodeCoordinate(FieldOrEmpty(f, 3), FieldOrEmpty(f, 4), 3, 180.0, QLatin1Char('E'),
-                                            QLatin1Char('W'), "longitude");
     r.timeText = Field(f, 5);
-    JudgeFix(r.status, r.reason, Field(f, 6), lat, lon);
-    if (lat.deg) {
-        r.latDeg = lat.deg;
-        r.latText = PositionText(lat, 2);
-    }
-    if (lon.deg) {
-        r.lonDeg = lon.deg;
-        r.lonText = PositionText(lon, 3);
-    }
+    SetFix(r, f, 1, 6);
     return r;
 }
 
@@ -248,12 +256,10 @@ RmbData ParseRMB(const QString& sentence)
     r.steerText = Field(f, 3);
     r.destId = Field(f, 5);
     const QString degree(QChar(0x00B0));
-    const Coordinate lat =
-        DecodeCoordinate(FieldOrEmpty(f, 6), FieldOrEmpty(f, 7), 2, 90.0, QLatin1Char('N'), QLatin1Char('S'), "latitude");
+    const Coordinate lat = LatitudeFields(f, 6);
     if (lat.deg)
         r.destLatText = lat.degText + degree + lat.minText + lat.letter;
-    const Coordinate lon = DecodeCoordinate(FieldOrEmpty(f, 8), FieldOrEmpty(f, 9), 3, 180.0, QLatin1Char('E'),
-                                            QLatin1Char('W'), "longitude");
+    const Coordinate lon = LongitudeFields(f, 8);
     if (lon.deg)
         r.destLonText = lon.degText + degree + lon.minText + lon.letter;
     r.rangeText = Field(f, 10);
