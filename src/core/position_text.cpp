@@ -32,16 +32,26 @@ QString Degrees(int64_t g, int width)
     return QStringLiteral("%1").arg(g, width, 10, QLatin1Char('0'));
 }
 
+struct WholeDegreesAndMinutes {
+    int64_t degrees = 0;
+    float minutes = 0.0f;
+};
+
+// A latitude's whole degrees (without sign) and its minutes, not yet carried.
+WholeDegreesAndMinutes SplitLatitude(float latDeg)
+{
+    const float d = std::trunc(latDeg);
+    const float f = static_cast<float>(double(std::fabs(latDeg - d)) + 0.00000001);
+    return {static_cast<int64_t>(std::fabs(d)), f * 60.0f};
+}
+
 }  // namespace
 
 QString LatitudeToText(float latDeg)
 {
     if (!Printable(latDeg))
         return {};
-    const float d = std::trunc(latDeg);
-    int64_t g = static_cast<int64_t>(std::fabs(d));
-    const float f = static_cast<float>(double(std::fabs(latDeg - d)) + 0.00000001);
-    float m = f * 60.0f;
+    auto [g, m] = SplitLatitude(latDeg);
     if (m >= 60.0f) {
         ++g;
         m = 0.0f;
@@ -59,10 +69,7 @@ QString LatitudeToText3(float latDeg)
 {
     if (!Printable(latDeg))
         return {};
-    const float d = std::trunc(latDeg);
-    int64_t g = static_cast<int64_t>(std::fabs(d));
-    const float f = static_cast<float>(double(std::fabs(latDeg - d)) + 0.00000001);
-    float m = f * 60.0f;
+    auto [g, m] = SplitLatitude(latDeg);
     QString minutes = Minutes3(m);
     // Minutes from 59.9995 would print as 60.000, which no reader accepts.
     if (m >= 60.0f || minutes.toDouble() >= 60.0) {
