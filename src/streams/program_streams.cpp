@@ -226,6 +226,13 @@ struct SharedCogPoints {
     ~SharedCogPoints() { ::CogPoints.swap(ProgramLists().CogPoints); }
 };
 
+// Both of the leg's tracks begin at its start.
+void StartTracksAtLeg(RouteLeg& leg)
+{
+    leg.ConstructionTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
+    leg.CogTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
+}
+
 }  // namespace
 
 PassageResult CalculateRouteWithStreams(const LegRequest& leg)
@@ -264,8 +271,7 @@ CogResult CalculateCOGWithStreams(RouteLeg& leg, float departureTimeH, int depar
     settings.maxSteps = std::min(settings.maxSteps, kLegTrackPoints - 1);
     CogResult r = CalculateCOGWithStreams(Streams::ProgramStreamField(), req, minDistanceNm, settings, ProgramLists());
     minDistanceNm = r.minDistanceNm;
-    leg.ConstructionTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
-    leg.CogTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
+    StartTracksAtLeg(leg);
     for (int k = 0; k + 1 < r.cogTrack.size() && k < kLegTrackPoints; ++k)
         leg.CogTrack[k] = r.cogTrack[k + 1];
     leg.TrackCount = static_cast<int16_t>(r.trackCount);
@@ -286,8 +292,7 @@ DiveLegResult CalculateDiveLegWithStreams(RouteLeg& leg, float departureTimeH, i
     req.departureYear = departureYear;
     const DiveLegResult r =
         CalculateDiveLegWithStreams(Streams::ProgramStreamField(), req, Streams::PassageSettingsFromConfig(), ProgramLists());
-    leg.ConstructionTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
-    leg.CogTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
+    StartTracksAtLeg(leg);
     leg.TrackCount = 0;
     return r;
 }
