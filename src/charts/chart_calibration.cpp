@@ -126,15 +126,6 @@ float PixelToLon(const ChartCalibration& c, int32_t column)
 }
 
 namespace {
-// East and north components of a magnitude along a bearing (degrees true,
-// 0 or more), the bearing taken to radians with the program's pi.
-void bearingToComponents(float bearing, float magnitude, float& east, float& north)
-{
-    const float rad = static_cast<float>(bearing / 360.0 * 2 * CMQuorvel1::kPi);
-    east = static_cast<float>(magnitude * std::sin(static_cast<double>(rad)));
-    north = static_cast<float>(magnitude * std::cos(static_cast<double>(rad)));
-}
-
 float rangeTo(float lat, float lon, const LatLonPoint& p) { return CMQuorvel1::RangeBearing(lat, lon, p.Lat, p.Lon).rangeNm; }
 float bearingTo(float lat, float lon, float lat2, float lon2)
 {
@@ -178,9 +169,8 @@ void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float be
         const float e = CMQuorvel1::RangeBearing(lat, lon, lat, edgeLon).rangeNm;
         const float n = static_cast<float>(e / std::tan(rad));
         const float s = std::sqrt(e * e + n * n);
-        float east = 0, north = 0;
-        bearingToComponents(bearing, s, east, north);
-        shorten(CMQuorvel1::OffsetPosition(lat, lon, east, north), factor);
+        const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(bearing, s);
+        shorten(CMQuorvel1::OffsetPosition(lat, lon, o.eastNm, o.northNm), factor);
     };
     side(c.rightLon, bearingTo(lat, lon, c.UpperLat, c.rightLon), bearingTo(lat, lon, c.LowerLat, c.rightLon), 0.99f);
     side(c.LeftLon, bearingTo(lat, lon, c.LowerLat, c.LeftLon), bearingTo(lat, lon, c.UpperLat, c.LeftLon), 0.999f);

@@ -1,13 +1,10 @@
 #include "tides/vector_components.h"
 
+#include "core/navigation.h"
+
 #include <cmath>
 
 namespace CMQuorvel1 {
-
-namespace {
-constexpr double kPi = 3.14159265358598;
-constexpr double kRadToDeg = 57.29577951;
-}  // namespace
 
 float ComponentsToDirection(float x, float y)
 {
@@ -31,7 +28,7 @@ float ComponentsToDirection(float x, float y)
     } else {
         rad = dy < 0 ? double(float(kPi)) : 0.0;
     }
-    return float(rad * kRadToDeg);
+    return float(rad * kDegreesPerRadian);
 }
 
 VectorPolar ComponentsToVector(float x, float y)
@@ -44,8 +41,8 @@ VectorPolar ComponentsToVector(float x, float y)
 
 VectorXY DirectionToComponents(float directionDeg, float magnitude)
 {
-    const float rad = float((2.0 * double(directionDeg) / 360.0) * kPi);
-    return {float(magnitude * std::sin(double(rad))), float(magnitude * std::cos(double(rad)))};
+    const Offsets o = CourseToOffsets(directionDeg, magnitude);
+    return {o.eastNm, o.northNm};
 }
 
 }  // namespace CMQuorvel1

@@ -21,7 +21,8 @@ struct VectorXY {
     float x = 0.0f;
     float y = 0.0f;
 };
-// x = magnitude sin(direction), y = magnitude cos(direction); any direction,
+// x = magnitude sin(direction), y = magnitude cos(direction) (the core's
+// CourseToOffsets in x and y terms); any direction,
 // negative or beyond 360, is accepted.
 VectorXY DirectionToComponents(float directionDeg, float magnitude);
 
