@@ -89,14 +89,17 @@ void RecordWriter::text(qsizetype o, qsizetype length, const QString& s)
 {
     if (!check(o, length))
         return;
-    for (qsizetype i = 0; i < length; ++i) {
-        char c = ' ';
-        if (i < s.size()) {
-            const char16_t u = s.at(i).unicode();
-            c = u < 256 ? static_cast<char>(u) : '?';
-        }
-        bytes_[o + i] = c;
+    bytes_.replace(o, length, FixedText(s, length));
+}
+
+QByteArray FixedText(const QString& s, qsizetype length)
+{
+    QByteArray out(std::max<qsizetype>(length, 0), ' ');
+    for (qsizetype i = 0; i < out.size() && i < s.size(); ++i) {
+        const char16_t u = s.at(i).unicode();
+        out[i] = u < 256 ? static_cast<char>(u) : '?';
     }
+    return out;
 }
 
 RecordFileContents ReadRecordFile(const QString& path, qsizetype recordLength)

@@ -99,4 +99,8 @@ std::optional<QString> WriteRecord(const QString& path, qsizetype recordLength, 
 // Text up to, not including, its first null character.
 QString TrimNull(const QString& s);
 
+// Latin-1 text cut or space-padded to `length` bytes; characters outside
+// Latin-1 become '?'. The form of every fixed-width text the program writes.
+QByteArray FixedText(const QString& s, qsizetype length);
+
 }  // namespace Records

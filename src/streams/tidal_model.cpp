@@ -180,10 +180,7 @@ std::optional<float> SolveWeightedValue(float a, float b, float c, float d)
 bool SaveStreamLine(const QString& folder, const QString& fileName, const QString& latText, const QString& lonText,
                     const QString& dateText, const QString& timeText, const QString& valueText)
 {
-    const auto fixed = [](const QString& s, int width) {
-        QByteArray b = s.toLatin1().left(width);
-        return b + QByteArray(width - b.size(), ' ');
-    };
+    using Records::FixedText;
     QFile file(QDir(folder).filePath(fileName));
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
         Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + file.errorString());
@@ -191,8 +188,8 @@ bool SaveStreamLine(const QString& folder, const QString& fileName, const QStrin
     }
     QByteArray line;
     if (file.size() == 0)
-        line += fixed(latText, 10) + ',' + fixed(lonText, 10) + QByteArray(5, ' ') + "\r\n";
-    line += fixed(dateText, 10) + ',' + fixed(timeText, 8) + ',' + fixed(valueText, 6) + "\r\n";
+        line += FixedText(latText, 10) + ',' + FixedText(lonText, 10) + QByteArray(5, ' ') + "\r\n";
+    line += FixedText(dateText, 10) + ',' + FixedText(timeText, 8) + ',' + FixedText(valueText, 6) + "\r\n";
     if (file.write(line) != line.size()) {
         Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + file.errorString());
         return false;

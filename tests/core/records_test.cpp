@@ -48,6 +48,9 @@ TEST(Records, TextStopsAtFirstNullAndKeepsLatin1)
     RecordWriter w(3);
     w.text(0, 3, QStringLiteral("é€"));
     EXPECT_EQ(w.bytes(), QByteArray("\xe9? ", 3));
+    // Texts written outside records (stream lines) take the same form.
+    EXPECT_EQ(FixedText(QStringLiteral("é€"), 3), w.bytes());
+    EXPECT_EQ(FixedText(QStringLiteral("50.30.00N"), 4), QByteArray("50.3"));
 }
 
 TEST(Records, FileCountRoundsDownAndReportsTrailingBytes)
