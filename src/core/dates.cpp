@@ -65,6 +65,13 @@ int DaysInYear(int year)
     return IsLeapYear(year) ? 366 : 365;
 }
 
+DayInYear NormaliseDayOfYear(int dayOfYear, int year)
+{
+    const int64_t day = DaysFromCivil(year, 1, 1) + dayOfYear - 1;
+    const int64_t y = CivilFromDays(day).y;
+    return {int(day - DaysFromCivil(y, 1, 1) + 1), int(y)};
+}
+
 QString MonthAbbreviation(int month)
 {
     static const std::array<const char*, 12> names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -11,6 +11,15 @@ namespace CMQuorvel1 {
 bool IsLeapYear(int year);
 int DaysInYear(int year);
 
+struct DayInYear {
+    int dayOfYear = 1;  // 1 .. DaysInYear(year)
+    int year = 0;
+};
+// Day `dayOfYear` of `year` (any number: 0 is the last day of the year
+// before, 366 of a common year is 1 January of the next) as a day of its
+// own year.
+DayInYear NormaliseDayOfYear(int dayOfYear, int year);
+
 // "Jan" .. "Dec" for months 1 to 12; empty for any other number.
 QString MonthAbbreviation(int month);
 

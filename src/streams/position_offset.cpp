@@ -42,16 +42,6 @@ float NormaliseBearing(float angleDeg)
     return CMQuorvel1::NormalisedBearing(angleDeg);
 }
 
-bool IsLeapYear(int year)
-{
-    return CMQuorvel1::IsLeapYear(year);
-}
-
-int DaysInYear(int year)
-{
-    return CMQuorvel1::DaysInYear(year);
-}
-
 DayTime AddHours(DayTime t, double hours)
 {
     double time = static_cast<double>(t.timeH) + hours;
@@ -63,15 +53,9 @@ DayTime AddHours(DayTime t, double hours)
     if (t.timeH >= 24.0f)
         t.timeH = 0.0f;
     long long d = static_cast<long long>(days);
-    t.day += static_cast<int>(d);
-    while (t.day > DaysInYear(t.year)) {
-        t.day -= DaysInYear(t.year);
-        ++t.year;
-    }
-    while (t.day < 1) {
-        --t.year;
-        t.day += DaysInYear(t.year);
-    }
+    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(t.day + static_cast<int>(d), t.year);
+    t.day = n.dayOfYear;
+    t.year = n.year;
     return t;
 }
 

@@ -41,9 +41,6 @@ float Range(float lat1, float lon1, float lat2, float lon2);
 // Angle into [0, 360).
 float NormaliseBearing(float angleDeg);
 
-bool IsLeapYear(int year);
-int DaysInYear(int year);
-
 // Adds hours to a time of day, rolling the day at 24 hours and the year
 // after its last day. Handles any number of days either way.
 struct DayTime {

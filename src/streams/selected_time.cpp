@@ -3,7 +3,6 @@
 #include "core/dates.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
-#include "streams/position_offset.h"
 #include "streams/program_streams.h"
 
 #include <cmath>
@@ -23,14 +22,9 @@ namespace {
 
 Moment Normalised(Moment m)
 {
-    while (m.dayOfYear > Streams::Geo::DaysInYear(m.year)) {
-        m.dayOfYear -= Streams::Geo::DaysInYear(m.year);
-        ++m.year;
-    }
-    while (m.dayOfYear < 1) {
-        --m.year;
-        m.dayOfYear += Streams::Geo::DaysInYear(m.year);
-    }
+    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(m.dayOfYear, m.year);
+    m.dayOfYear = n.dayOfYear;
+    m.year = n.year;
     return m;
 }
 

@@ -18,18 +18,10 @@ int DaysInMonth(int year, int month)
 
 Date DateOfDayOfYear(int year, int dayOfYear)
 {
-    using CMQuorvel1::DaysInYear;
-    while (dayOfYear < 1) {
-        --year;
-        dayOfYear += DaysInYear(year);
-    }
-    while (dayOfYear > DaysInYear(year)) {
-        dayOfYear -= DaysInYear(year);
-        ++year;
-    }
-    // The day now lies within the year, so the core always answers.
-    const auto d = CMQuorvel1::DayOfYearToDate(dayOfYear, year);
-    return {year, d->month, d->dayOfMonth};
+    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(dayOfYear, year);
+    // The day now lies within its year, so the core always answers.
+    const auto d = CMQuorvel1::DayOfYearToDate(n.dayOfYear, n.year);
+    return {n.year, d->month, d->dayOfMonth};
 }
 
 int DayOfYear(int year, int month, int day)

@@ -2,6 +2,8 @@
 
 #include "qt_print.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string_view>
@@ -15,6 +17,36 @@ TEST(Dates, LeapYearsAreGregorian)
     for (const auto& [y, leap] : years) {
         EXPECT_EQ(IsLeapYear(y), leap) << y;
         EXPECT_EQ(DaysInYear(y), leap ? 366 : 365) << y;
+    }
+}
+
+TEST(Dates, NormaliseDayOfYearCrossesYearEnds)
+{
+    struct Case {
+        std::string_view name;
+        int day, year;
+        int wantDay, wantYear;
+    };
+    const Case cases[] = {
+        {"inside the year", 60, 2023, 60, 2023},
+        {"day 0 is 31 December before", 0, 2023, 365, 2022},
+        {"day 0 after a leap year", 0, 2025, 366, 2024},
+        {"366 of a common year", 366, 2023, 1, 2024},
+        {"366 of a leap year", 366, 2024, 366, 2024},
+        {"a year and more back", -400, 2001, 331, 1999},
+        {"four years on", 1462, 2000, 1, 2004},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DayInYear n = NormaliseDayOfYear(c.day, c.year);
+        EXPECT_EQ(n.dayOfYear, c.wantDay);
+        EXPECT_EQ(n.year, c.wantYear);
+    }
+    for (int d = -800; d <= 800; d += 7) {  // against Qt's calendar
+        const QDate want = QDate(2000, 1, 1).addDays(d - 1);
+        const DayInYear n = NormaliseDayOfYear(d, 2000);
+        EXPECT_EQ(n.year, want.year()) << d;
+        EXPECT_EQ(n.dayOfYear, want.dayOfYear()) << d;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small stream areas made by the tests: diamonds with chosen tables and a
 // reference port whose high waters come every 12 h 25 min.
+#include "core/dates.h"
 #include "streams/position_offset.h"
 #include "streams/stream_at.h"
 #include "streams/tide_source.h"
@@ -26,9 +27,9 @@ public:
             return std::nullopt;
         double days = day - 1;
         for (int y = baseYear_; y < year; ++y)
-            days += Streams::Geo::DaysInYear(y);
+            days += CMQuorvel1::DaysInYear(y);
         for (int y = year; y < baseYear_; ++y)
-            days -= Streams::Geo::DaysInYear(y);
+            days -= CMQuorvel1::DaysInYear(y);
         const double hours = days * 24.0 + timeH - firstHwH_;
         const double period = 12.42;
         double rel = std::fmod(hours, period);
