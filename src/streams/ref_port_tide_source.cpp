@@ -51,10 +51,7 @@ std::optional<PortTideState> RefPortTideSource::At(int refPort, int dayOfYear, i
     PreparedDay& day = Prepare(dayOfYear, year);
     if (j >= day.set.dayCurves.size() || day.set.dayCurves[j].size() < CMQuorvel1::kDayCurveSize / 2)
         return std::nullopt;
-    // The minute of the day as the slot search takes it.
-    const int h = static_cast<int>(std::floor(timeH));
-    const int m = static_cast<int>(std::nearbyint((timeH - h) * 60.0));
-    const int key = j * 2000 + 60 * h + m;
+    const int key = j * 2000 + GeoTiffChartDeclares::MinuteOfDayTaken(timeH);
     auto hit = day.byMinute.constFind(key);
     if (hit != day.byMinute.constEnd())
         return *hit;

@@ -7,19 +7,17 @@
 
 namespace GeoTiffChartDeclares {
 
+int MinuteOfDayTaken(float timeH)
+{
+    const int hour = int(std::floor(timeH));
+    return 60 * hour + int(TideCalendar::RoundHalfEven((double(timeH) - hour) * 60.0));
+}
+
 RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenTime, float timeH, QTime clock)
 {
     RefPortDay out;
     const auto h = [&](int i) { return curve.value(i).valueM; };
-    int hour, minute;
-    if (useGivenTime) {
-        hour = int(std::floor(timeH));
-        minute = int(TideCalendar::RoundHalfEven((double(timeH) - hour) * 60.0));
-    } else {
-        hour = clock.hour();
-        minute = clock.minute();
-    }
-    const int N = 60 * hour + minute;
+    const int N = useGivenTime ? MinuteOfDayTaken(timeH) : 60 * clock.hour() + clock.minute();
     const int s = N / 10 + 145;
 
     // The last peak within six hours ahead; failing that, the nearest one

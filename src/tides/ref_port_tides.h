@@ -27,6 +27,11 @@ struct RefPortDay {
     CMQuorvel1::TurningPoints turningPoints;
 };
 
+// The minute of the day that CalculateRefPortDay takes for a given time:
+// 60 x whole hours + the rest rounded to a minute, halves to even. Results
+// for equal minutes are equal, so callers may keep them by this key.
+int MinuteOfDayTaken(float timeH);
+
 // useGivenTime true takes the time of day from timeH (decimal hours);
 // false takes the hour and minute of `clock` (the system clock when not
 // given) and ignores timeH.

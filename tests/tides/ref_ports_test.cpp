@@ -183,6 +183,10 @@ TEST(ReferencePortDay, HourFromHighWater)
     EXPECT_EQ(byClock.HourFromHW, 0);
     EXPECT_EQ(byClock.MinutesLeft, 30);
     EXPECT_NEAR(byClock.RangeM, 0.39f, 1e-4);  // 39 steps either side of 12:00
+    // The minute taken, which the stream source keys its cache by.
+    EXPECT_EQ(GeoTiffChartDeclares::MinuteOfDayTaken(12.0f + 31 / 60.0f), 12 * 60 + 31);
+    EXPECT_EQ(GeoTiffChartDeclares::MinuteOfDayTaken(9.9999f), 10 * 60);  // the minutes carry
+    EXPECT_EQ(GeoTiffChartDeclares::MinuteOfDayTaken(0.0f), 0);
 }
 
 TEST(ReferencePortDay, TidesOfEveryPortOfTheSet)
