@@ -1,5 +1,6 @@
 #include "streams/passage_engine.h"
 
+#include "core/navigation.h"
 #include "platform/messages.h"
 #include "streams/stream_report.h"
 #include "streams/position_offset.h"
@@ -11,7 +12,7 @@ namespace {
 
 using Streams::Geo::DayTime;
 
-constexpr double kPi = 3.14159265358598;
+constexpr double kPi = CMQuorvel1::kPi;
 
 StreamStep MakeStep(const Streams::StreamAtPosition& s, float timeH)
 {

@@ -1,5 +1,6 @@
 #include "streams/stream_at.h"
 
+#include "core/navigation.h"
 #include "platform/messages.h"
 #include "streams/stream_report.h"
 #include "streams/position_offset.h"
@@ -102,7 +103,7 @@ QString DiamondAnswerLabel(const Diamond& d)
 StreamField::StreamField(QVector<Diamond> diamonds, TideSource& tides)
     : diamonds_(std::move(diamonds)), tides_(tides)
 {
-    constexpr double kHalfDegToRad = 3.14159265358598 / 360.0;
+    constexpr double kHalfDegToRad = CMQuorvel1::kPi / 360.0;
     for (const Diamond& d : diamonds_) {
         labels_ << DiamondAnswerLabel(d);
         usable_ << TableFinite(d);
@@ -115,7 +116,7 @@ int StreamField::NearestDiamond(float lat, float lon) const
 {
     // Mid-latitude plane sailing as Geo::Range, compared squared: the
     // cosine of the mean latitude comes from the angle-sum rule.
-    constexpr double kHalfDegToRad = 3.14159265358598 / 360.0;
+    constexpr double kHalfDegToRad = CMQuorvel1::kPi / 360.0;
     const double qs = std::sin(lat * kHalfDegToRad);
     const double qc = std::cos(lat * kHalfDegToRad);
     int best = -1;

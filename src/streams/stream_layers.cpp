@@ -1,5 +1,7 @@
 #include "streams/stream_layers.h"
 
+#include "core/navigation.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPen>
@@ -9,8 +11,8 @@
 namespace Streams {
 namespace {
 
-constexpr double kPi = 3.14159265358598;
-constexpr double kDegToRad = 0.017453293;
+constexpr double kPi = CMQuorvel1::kPi;
+constexpr double kDegToRad = CMQuorvel1::kRadiansPerDegree;
 
 int RoundEven(double v)
 {

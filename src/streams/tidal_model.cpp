@@ -1,6 +1,7 @@
 #include "streams/tidal_model.h"
 
 #include "streams/position_offset.h"
+#include "core/navigation.h"
 #include "core/program_state.h"
 #include "core/records.h"
 #include "platform/messages.h"
@@ -21,7 +22,7 @@ bool HarmonicModelLoaded = false;
 
 namespace {
 
-constexpr double kDegToRad = 0.017453293;
+constexpr double kDegToRad = CMQuorvel1::kRadiansPerDegree;
 // Degrees per hour: M2, S2, N2, K1, O1, M4, M6.
 constexpr std::array<double, kModelConstituents> kSpeeds{28.9841042, 30.0,       28.4397295, 15.0410686,
                                                          13.9430356, 57.9682084, 86.9523127};

@@ -11,7 +11,7 @@ namespace TideAstronomy {
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358598 / 180.0;
+constexpr double kDegToRad = CMQuorvel1::kPi / 180.0;
 
 struct YearRow {
     int year;

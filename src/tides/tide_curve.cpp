@@ -1,5 +1,6 @@
 #include "tides/tide_curve.h"
 
+#include "core/navigation.h"
 #include "tides/tide_calendar.h"
 
 #include <cmath>
@@ -7,7 +8,7 @@
 namespace TideHtPrediction {
 
 namespace {
-constexpr double kDegToRad = 0.017453293;
+constexpr double kDegToRad = CMQuorvel1::kRadiansPerDegree;
 }
 
 SeasonalValues SeasonalFor(const TidePorts::PortRecord& port, int year, int dayOfYear)
