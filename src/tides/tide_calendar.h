@@ -2,7 +2,6 @@
 // Calendar helpers the tide predictions need beyond those of the core
 // (core/dates.h): month lengths, dates of days that run past the year's
 // ends, and rounding halves to even.
-#include <QString>
 
 namespace TideCalendar {
 
@@ -18,7 +17,8 @@ struct Date {
 // past the year's end fall into the neighbouring years (the core's
 // DayOfYearToDate refuses them; the three-day tide curves need them).
 Date DateOfDayOfYear(int year, int dayOfYear);
-// Day of year (1 = 1 January) of a calendar date; months past 12 count as 12.
+// Day of year (1 = 1 January) of a calendar date: `day` after the days of
+// the months before `month` (all twelve for a month past 12).
 int DayOfYear(int year, int month, int day);
 
 // Rounds to the nearest whole number, a half to the even number.
