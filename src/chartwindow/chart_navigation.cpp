@@ -317,9 +317,7 @@ void frmChart::mnuSelectChartVisually_Click()
     if (portOpen && ChartWindowHooks::SetCommsTimerRunning)
         ChartWindowHooks::SetCommsTimerRunning(false);
 
-    if (RunChartCatalogue) {
-        RunChartCatalogue(this);
-    } else {
+    {
         frmLoadChart catalogue(this);
         catalogue.exec();
     }

@@ -76,9 +76,6 @@ public:
     void PreviousChart();
     // "Change Chart": the chart catalogue, then the chosen area's data.
     void mnuSelectChartVisually_Click();
-    // Opens the chart catalogue modally; returns whether a chart was chosen.
-    // Tests replace it to answer the catalogue.
-    std::function<bool(QWidget* parent)> RunChartCatalogue;
 
     // Layer switches of the View menu and toolbar: each flips its check
     // mark and its configuration field, keeps the configuration file in

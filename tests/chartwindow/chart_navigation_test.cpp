@@ -133,6 +133,7 @@ TEST_F(ChartNavigationTest, ZoomMenuSwitchesAmongTheChartsAtTheCursor)
         const char* name;
         float lat, lon;
         std::vector<Step> steps;
+        bool touch = false;  // the cursor is the touch cursor's screen point
     };
     const Case cases[] = {
         {"In a Chart in Vineyard Sound, then Out a Chart",
@@ -147,6 +148,10 @@ TEST_F(ChartNavigationTest, ZoomMenuSwitchesAmongTheChartsAtTheCursor)
          41.25f, -71.35f,
          {{"mnuPUZoomNextScale", "N11-0", kN110, false}, {"mnuPUPrevChart", "N11-0", kN110, false}}},
         {"outside every chart nothing changes", 40.0f, -60.0f, {{"mnuPUZoomToChart", "N11-0", kN110, false}}},
+        {"To Chart with touch input takes the touch cursor",
+         41.38f, -70.88f,
+         {{"mnuPUZoomToChart", "1102", k1102, true}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +160,14 @@ TEST_F(ChartNavigationTest, ZoomMenuSwitchesAmongTheChartsAtTheCursor)
         frmChart& w = open();
         ASSERT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
         setCursor(c.lat, c.lon);
+        if (c.touch) {
+            Config.MouseAttached = false;
+            const QPoint screen = w.viewer()->imageToScreen(QPoint(LonToPixel(c.lon), LatToPixel(c.lat)));
+            Config.CursorX = screen.x();
+            Config.CursorY = screen.y();
+            State.CursorLat = 0;
+            State.CursorLon = 0;
+        }
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.item);
             const QByteArray before = fileBytes(configFile());
@@ -162,6 +175,8 @@ TEST_F(ChartNavigationTest, ZoomMenuSwitchesAmongTheChartsAtTheCursor)
             QCoreApplication::processEvents();
             expectChart(w, QString::fromLatin1(s.chart), s.image);
             EXPECT_EQ(fileBytes(configFile()) != before, s.switches);
+            if (s.switches)  // kept with the chart shown, for the next "In a Chart"
+                EXPECT_EQ(Config.ChartFileName, QString::fromLatin1(s.chart));
             if (CurrentChart.LowerLat < c.lat && c.lat < CurrentChart.UpperLat) {
                 // The cursor stays in view on the new chart.
                 const QPoint cursor(LonToPixel(c.lon), LatToPixel(c.lat));
