@@ -3,6 +3,7 @@
 #include "charts/chart_database.h"
 #include "charts/chart_portfolio.h"
 #include "core/records.h"
+#include "platform/messages.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -113,6 +115,8 @@ frmLoadChart::frmLoadChart(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cmdCancel_);
     top->addLayout(buttons);
 
+    // The area list takes no typing (typed letters would jump to an area).
+    lstAreas_->installEventFilter(this);
     connect(lstAreas_, &QListWidget::currentRowChanged, this, [this](int r) {
         if (r >= 0)
             lstAreas_Click();
@@ -130,6 +134,14 @@ frmLoadChart::frmLoadChart(QWidget* parent) : QDialog(parent)
 
     resize(1000, 520);
     Form_Load();
+}
+
+bool frmLoadChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstAreas_ && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(event)->text().isEmpty() && static_cast<QKeyEvent*>(event)->text().at(0).isPrint())
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmLoadChart::showEvent(QShowEvent* event)
@@ -338,6 +350,17 @@ void frmLoadChart::cmdOK_Click()
 {
     if (selectedChartPath_.isEmpty())
         return;
+    {
+        // A chart whose image cannot be read is not made current: the chart
+        // window would draw its calibration over the image shown before.
+        QImageReader probe(selectedChartPath_ + QStringLiteral(".l55"));
+        probe.setDecideFormatFromContent(true);
+        if (!probe.canRead()) {
+            Platform::MsgBox(QStringLiteral("The image of chart %1 cannot be opened:\n%2")
+                                 .arg(lblChartNumber_->text(), selectedChartPath_ + QStringLiteral(".l55")));
+            return;
+        }
+    }
     okPressed_ = true;
     Config.StreamArea = Config.ChartName.trimmed();
     Config.ChartFile = selectedChartPath_;

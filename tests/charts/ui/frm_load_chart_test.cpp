@@ -52,7 +52,7 @@ protected:
         const QString from = QStringLiteral(QUORVEL_SOURCE_DIR "/data/Charts/");
         const QString to = programFolder() + QStringLiteral("/Charts/");
         for (const char* f : {"Sample Outline.l35", "Sample Outline.xrf", "English Channel.l35",
-                              "English Channel.xrf", "1102.tif", "C10-0.tif"})
+                              "English Channel.xrf", "1102.tif", "C10-0.tif", "1102.l55"})
             ASSERT_TRUE(QFile::copy(from + QLatin1String(f), to + QLatin1String(f))) << f;
         makeDover();
         QFile dotted(to + QStringLiteral("a.b.l35"));
@@ -228,4 +228,22 @@ TEST_F(CatalogueTest, ChartListCsvWritesTheHeaderOnceAndAppendsTheList)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), header + list + list);
     EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));  // nothing else changes
+}
+
+TEST_F(CatalogueTest, OkRefusesAChartWhoseImageCannotBeRead)
+{
+    TestSupport::DialogRecorder dialogs;
+    const ConfigRecord before = Config;
+    frmLoadChart w;
+    w.show();
+    w.selectArea(areaRow(w, QStringLiteral("Dover")));
+    w.selectChart(0);
+    ASSERT_TRUE(w.cmdOK()->isEnabled());
+    w.cmdOK()->click();
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().startsWith(QStringLiteral("The image of chart D2 cannot be opened")));
+    EXPECT_TRUE(w.isVisible());  // the user can choose another chart
+    EXPECT_FALSE(w.OKPressed());
+    EXPECT_EQ(Config.ChartFile, before.ChartFile);
+    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
 }
