@@ -378,40 +378,73 @@ std::optional<QString> CreateChartDatabase(const QString& path)
     return error;
 }
 
+namespace {
+
+// One row of table charts; bad when a value cannot be read or the
+// calibration cannot map pixels.
+bool readChartRow(RowReader& r, GeoTiffChartDeclares::ChartCalibration& c)
+{
+    c = {};  // a fresh record per row: nothing carries over
+    c.iD = r.integer<int16_t>("iD");
+    c.chartName = r.text("chartName");
+    c.chartNumber = r.text("chartNumber");
+    c.chartScale = SingleToText(r.f32("chartScale"));
+    c.rank = r.integer<int16_t>("rank");
+    c.TSArea = r.text("TSArea");
+    c.issueDate1 = r.f32("issueDate");
+    c.issueDate2 = c.issueDate1;
+    c.issueDate = c.issueDate1;
+    c.UpperLat = r.f32("UpperLat");
+    c.UpperPixels = r.f32("UpperPixels");
+    c.LowerLat = r.f32("LowerLat");
+    c.LowerPixels = r.f32("LowerPixels");
+    c.LeftLon = r.f32("LeftLon");
+    c.LeftPixels = r.f32("LeftPixels");
+    c.rightLon = r.f32("rightLon");
+    c.RightPixels = r.f32("RightPixels");
+    if (!r.ok())
+        return false;
+    if (auto why = GeoTiffChartDeclares::DeriveCalibration(c)) {
+        r.fail(QStringLiteral("chart %1: %2").arg(c.chartNumber, *why));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void ReadAreaCharts(const QString& areaName)
 {
     using GeoTiffChartDeclares::ChartCalibration;
     QVector<ChartCalibration> table;
     runRead(areaName, QStringLiteral("SELECT * FROM charts"), {}, kChartsTitle, [&](RowReader& r) {
-        ChartCalibration c;  // a fresh record per row: nothing carries over
-        c.iD = r.integer<int16_t>("iD");
-        c.chartName = r.text("chartName");
-        c.chartNumber = r.text("chartNumber");
-        c.chartScale = SingleToText(r.f32("chartScale"));
-        c.rank = r.integer<int16_t>("rank");
-        c.TSArea = r.text("TSArea");
-        c.issueDate1 = r.f32("issueDate");
-        c.issueDate2 = c.issueDate1;
-        c.issueDate = c.issueDate1;
-        c.UpperLat = r.f32("UpperLat");
-        c.UpperPixels = r.f32("UpperPixels");
-        c.LowerLat = r.f32("LowerLat");
-        c.LowerPixels = r.f32("LowerPixels");
-        c.LeftLon = r.f32("LeftLon");
-        c.LeftPixels = r.f32("LeftPixels");
-        c.rightLon = r.f32("rightLon");
-        c.RightPixels = r.f32("RightPixels");
-        if (!r.ok())
-            return;
-        if (auto why = GeoTiffChartDeclares::DeriveCalibration(c)) {
-            r.fail(QStringLiteral("chart %1: %2").arg(c.chartNumber, *why));
-            return;
-        }
-        table.append(c);
+        ChartCalibration c;
+        if (readChartRow(r, c))
+            table.append(c);
     });
     if (table.isEmpty())
         table.append(ChartCalibration{});
     GeoTiffChartDeclares::ChartTable = table;
+}
+
+QVector<GeoTiffChartDeclares::ChartCalibration> ReadChartList(const QString& areaName, const QString& nameContains)
+{
+    using GeoTiffChartDeclares::ChartCalibration;
+    QVector<ChartCalibration> list;
+    const QString text = nameContains.trimmed();
+    // The search text travels as a bound value: any character the user types
+    // is matched, none can change the statement.
+    const QString statement = text.isEmpty()
+                                  ? QStringLiteral("SELECT * FROM charts ORDER BY chartName")
+                                  : QStringLiteral("SELECT * FROM charts WHERE chartName LIKE ? ORDER BY chartName");
+    const QVariantList binds =
+        text.isEmpty() ? QVariantList{} : QVariantList{QStringLiteral("%") + text + QStringLiteral("%")};
+    runRead(areaName, statement, binds, kChartsTitle, [&](RowReader& r) {
+        ChartCalibration c;
+        if (readChartRow(r, c))
+            list.append(c);
+    });
+    return list;
 }
 
 void ReadDiamonds(const QString& areaName)

@@ -41,6 +41,12 @@ std::optional<QString> CreateChartDatabase(const QString& path);
 // rows or columns) is skipped and reported with the others.
 void ReadAreaCharts(const QString& areaName);
 void ReadAreaCharts();  // the area of Config.ChartName
+// The charts of an area ordered by name, for the chart catalogue; the chart
+// table is not touched. With a text, only the charts whose name contains it
+// (the database's LIKE matching: ASCII letters without regard to case, "%"
+// and "_" as wildcards). Empty after a failure (the message is shown).
+QVector<GeoTiffChartDeclares::ChartCalibration> ReadChartList(const QString& areaName,
+                                                             const QString& nameContains = {});
 
 // --- diamonds --------------------------------------------------------------
 // Replaces Diamonds with the rows of table diamonds.

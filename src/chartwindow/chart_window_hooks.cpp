@@ -8,6 +8,7 @@ Step LoadUserSites;
 Step Timer1Routine;
 Step Timer1Tick;
 Step LoadHarmonicModel;
+std::function<void(bool)> SetCommsTimerRunning;
 std::function<void(bool)> SetAisDetailBoxes;
 std::function<void(bool)> SetAisHistoricalTracks;
 
@@ -19,6 +20,7 @@ void ClearAll()
     Timer1Routine = {};
     Timer1Tick = {};
     LoadHarmonicModel = {};
+    SetCommsTimerRunning = {};
     SetAisDetailBoxes = {};
     SetAisHistoricalTracks = {};
 }

@@ -22,6 +22,9 @@ extern Step Timer1Routine;
 extern Step Timer1Tick;
 // The area's harmonic stream model, when the area has one.
 extern Step LoadHarmonicModel;
+// Stops (false) and restarts (true) the GPS/AIS polling timer; "Change
+// Chart" holds it while a port is open.
+extern std::function<void(bool)> SetCommsTimerRunning;
 // The detail-box and historical-track flags of every AIS target.
 extern std::function<void(bool)> SetAisDetailBoxes;
 extern std::function<void(bool)> SetAisHistoricalTracks;

@@ -63,7 +63,8 @@ struct TopMenu {
     const char* name;
     const char* caption;
 };
-const TopMenu kTopMenus[] = {{"mnuFile", "&File"}, {"mnuView", "&View"}, {"mnuAIS", "&AIS"}};
+const TopMenu kTopMenus[] = {
+    {"mnuFile", "&File"}, {"mnuView", "&View"}, {"mnuZoom", "&Zoom"}, {"mnuAIS", "&AIS"}};
 
 QPointer<frmChart>& theWindow()
 {
@@ -190,6 +191,7 @@ void frmChart::buildMenus()
     for (const TopMenu& m : kTopMenus)
         menuNamed(QString::fromLatin1(m.name))->setTitle(QString::fromLatin1(m.caption));
 
+    buildNavigationMenus();
     connect(addMenuItem(QStringLiteral("mnuFile"), QStringLiteral("mnuExit"), QStringLiteral("E&xit")),
             &QAction::triggered, this, &QWidget::close);
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
 class QAction;
@@ -55,6 +56,27 @@ public:
     void mnuTideRollMinus_Click();
     void mnuselrealtime_Click();
 
+    // Moving the view (chartwindow/chart_navigation.cpp). LocatePoint shows
+    // the same area centred on a position of the chart (nothing for a point
+    // right of or below the image); LocateGPS scrolls to it.
+    void LocatePoint(float& lat, float& lon);
+    void LocateGPS(float& lat, float& lon);
+    // Four fifths of the view in one direction; a jump flag other than 0
+    // goes to the image's edge.
+    void ScrollChartLeft(int16_t& jump);
+    void ScrollChartRight(int16_t& jump);
+    void ScrollChartUp(int16_t& jump);
+    void ScrollChartDown(int16_t& jump);
+    // Chart switching among the charts of the area that contain the cursor:
+    // "To Chart" the most detailed, "In a Chart" the next more detailed,
+    // "Out a Chart" the next less detailed. The chosen chart is written to
+    // the configuration file and shown over the same geographic area.
+    void ZoomToChart();
+    void NextScaleChart();
+    void PreviousChart();
+    // "Change Chart": the chart catalogue, then the chosen area's data.
+    void mnuSelectChartVisually_Click();
+
     // Layer switches of the View menu and toolbar: each flips its check
     // mark and its configuration field, keeps the configuration file in
     // step and repaints.
@@ -97,6 +119,13 @@ protected:
 
 private:
     void buildMenus();
+    void buildNavigationMenus();
+    // Makes `chartNumber` the current chart and shows it over the present
+    // view's geographic area; `beforeSave` runs after the configuration's
+    // chart fields are set and before the file is written.
+    void SwitchToChart(const QString& chartNumber, const std::function<void()>& beforeSave = {});
+    // Reloads the area's charts, tidal data, ports and wrecks.
+    void ReloadAreaData();
     void buildPanel();
     void HideMenusAtStart();
     void ConfigureMenus();

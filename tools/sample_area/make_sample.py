@@ -539,6 +539,16 @@ def write_chart_db(path, charts, diamonds, wrecks):
     db.close()
 
 
+def write_portfolio(path, charts):
+    """The area's chart portfolio: one record per chart, in table order."""
+    recs = [records.pack_portfolio({
+        "Label": c["chartNumber"], "ChartImage": c["chartNumber"] + ".l55", "SortValue": float(c["rank"]),
+        "LowerLat": c["LowerLat"], "LeftLon": c["LeftLon"], "UpperLat": c["UpperLat"],
+        "RightLon": c["rightLon"], "Flag1": " ", "Flag2": " "}) for c in charts]
+    write_records(path, recs)
+    check(os.path.getsize(path) == 102 * len(charts), f"{os.path.basename(path)}: {len(charts)} records of 102 bytes")
+
+
 def check_chart_db(path, charts, diamonds, l25_path):
     db = sqlite3.connect(path)
     db.row_factory = sqlite3.Row
@@ -932,6 +942,8 @@ def main():
     db = os.path.join(charts_dir, CHANNEL_AREA + ".l35")
     write_chart_db(db, channel_rows, [], sample_wrecks(CHANNEL_WRECKS))
     check_chart_db(db, channel_rows, [], None)
+    write_portfolio(os.path.join(charts_dir, SAMPLE_AREA + ".xrf"), sample_rows)
+    write_portfolio(os.path.join(charts_dir, CHANNEL_AREA + ".xrf"), channel_rows)
 
     # ---- polars
     write_polars(os.path.join(DATA, "Polars.mdb"))

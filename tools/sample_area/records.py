@@ -129,3 +129,19 @@ def unpack_stream(rec):
         out["constituents"][name] = {
             "ampEast": a[0], "phaseEast": a[1], "ampNorth": a[2], "phaseNorth": a[3]}
     return out
+
+
+# Chart portfolio entry: label, chart image name, ordering value, the chart's
+# edges (lower latitude, left longitude, upper latitude, right longitude) and
+# two flag characters.
+PORTFOLIO_FORMAT = "<16s64s5f1s1s"
+PORTFOLIO_SIZE = 102
+assert struct.calcsize(PORTFOLIO_FORMAT) == PORTFOLIO_SIZE
+
+
+def pack_portfolio(e):
+    rec = struct.pack(PORTFOLIO_FORMAT, fixed_text(e["Label"], 16), fixed_text(e["ChartImage"], 64),
+                      e["SortValue"], e["LowerLat"], e["LeftLon"], e["UpperLat"], e["RightLon"],
+                      fixed_text(e["Flag1"], 1), fixed_text(e["Flag2"], 1))
+    assert len(rec) == PORTFOLIO_SIZE
+    return rec

@@ -1,0 +1,387 @@
+#include "charts/ui/frm_load_chart.h"
+
+#include "charts/chart_database.h"
+#include "charts/chart_portfolio.h"
+#include "core/records.h"
+#include "platform/messages.h"
+#include "platform/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+using GeoTiffChartDeclares::ChartCalibration;
+
+namespace {
+
+constexpr int kPreviewSize = 300;
+
+QString chartsFolder() { return Platform::ProgramFolder() + QStringLiteral("/Charts"); }
+
+QString withoutFirstComma(QString s)
+{
+    const qsizetype i = s.indexOf(QLatin1Char(','));
+    if (i >= 0)
+        s.remove(i, 1);
+    return s;
+}
+
+}  // namespace
+
+frmLoadChart::frmLoadChart(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLoadChart"));
+    setWindowTitle(QStringLiteral("Select Chart"));
+    setModal(true);
+
+    auto* top = new QVBoxLayout(this);
+    lblInstructions_ = new QLabel(this);
+    lblInstructions_->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions_->setWordWrap(true);
+    top->addWidget(lblInstructions_);
+
+    auto* row = new QHBoxLayout;
+    top->addLayout(row, 1);
+
+    auto* areaFrame = new QGroupBox(QStringLiteral(" Sea Area"), this);
+    auto* areaCol = new QVBoxLayout(areaFrame);
+    lstAreas_ = new QListWidget(areaFrame);
+    lstAreas_->setObjectName(QStringLiteral("lstAreas"));
+    areaCol->addWidget(lstAreas_);
+    row->addWidget(areaFrame, 1);
+
+    auto* chartFrame = new QGroupBox(QStringLiteral("Chart Selection"), this);
+    auto* chartCol = new QVBoxLayout(chartFrame);
+    auto* label1 = new QLabel(QStringLiteral("Type in search letters eg wes for Western"), chartFrame);
+    label1->setObjectName(QStringLiteral("Label1"));
+    chartCol->addWidget(label1);
+    auto* searchRow = new QHBoxLayout;
+    searchTxt_ = new QLineEdit(chartFrame);
+    searchTxt_->setObjectName(QStringLiteral("searchTxt"));
+    btnSearch_ = new QPushButton(QStringLiteral("Search"), chartFrame);
+    btnSearch_->setObjectName(QStringLiteral("btnSearch"));
+    command1_ = new QPushButton(QStringLiteral("Clear Search"), chartFrame);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    searchRow->addWidget(searchTxt_, 1);
+    searchRow->addWidget(btnSearch_);
+    searchRow->addWidget(command1_);
+    chartCol->addLayout(searchRow);
+    listResults_ = new QListWidget(chartFrame);
+    listResults_->setObjectName(QStringLiteral("ListResults"));
+    chartCol->addWidget(listResults_, 1);
+    row->addWidget(chartFrame, 2);
+
+    auto* overview = new QGroupBox(QStringLiteral("Chart Overview"), this);
+    auto* overCol = new QVBoxLayout(overview);
+    gdViewer1_ = new QLabel(overview);
+    gdViewer1_->setObjectName(QStringLiteral("GdViewer1"));
+    gdViewer1_->setFixedSize(kPreviewSize, kPreviewSize);
+    gdViewer1_->setAlignment(Qt::AlignCenter);
+    gdViewer1_->setFrameShape(QFrame::StyledPanel);
+    overCol->addWidget(gdViewer1_);
+    lblChartNumber_ = new QLabel(overview);
+    lblChartNumber_->setObjectName(QStringLiteral("lblChartNumber"));
+    overCol->addWidget(lblChartNumber_);
+    txtScale_ = new QLineEdit(overview);
+    txtScale_->setObjectName(QStringLiteral("txtScale"));
+    txtScale_->setReadOnly(true);  // takes no typing
+    overCol->addWidget(txtScale_);
+    overCol->addStretch(1);
+    row->addWidget(overview, 1);
+
+    auto* buttons = new QHBoxLayout;
+    cmdGenerateCSV_ = new QPushButton(QStringLiteral("Generate Chart CSV file"), this);
+    cmdGenerateCSV_->setObjectName(QStringLiteral("cmdGenerateCSV"));
+    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    buttons->addWidget(cmdGenerateCSV_);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK_);
+    buttons->addWidget(cmdCancel_);
+    top->addLayout(buttons);
+
+    // The area list takes no typing (typed letters would jump to an area).
+    lstAreas_->installEventFilter(this);
+    connect(lstAreas_, &QListWidget::currentRowChanged, this, [this](int r) {
+        if (r >= 0)
+            lstAreas_Click();
+    });
+    connect(listResults_, &QListWidget::currentRowChanged, this, [this](int r) {
+        if (r >= 0)
+            ListResults_Click();
+    });
+    connect(listResults_, &QListWidget::itemDoubleClicked, this, [this] { ListResults_DblClick(); });
+    connect(btnSearch_, &QPushButton::clicked, this, &frmLoadChart::btnSearch_Click);
+    connect(command1_, &QPushButton::clicked, this, &frmLoadChart::Command1_Click);
+    connect(cmdGenerateCSV_, &QPushButton::clicked, this, &frmLoadChart::cmdGenerateCSV_Click);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmLoadChart::cmdOK_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &frmLoadChart::cmdCancel_Click);
+
+    resize(1000, 520);
+    Form_Load();
+}
+
+bool frmLoadChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstAreas_ && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(event)->text().isEmpty() && static_cast<QKeyEvent*>(event)->text().at(0).isPrint())
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmLoadChart::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    cmdOK_->setEnabled(false);  // until a chart is chosen
+}
+
+void frmLoadChart::Form_Load()
+{
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+    savedConfig_ = Config;
+    areaCharts_.clear();
+    searchTxt_->clear();
+    {
+        const QSignalBlocker b(lstAreas_);
+        lstAreas_->clear();
+    }
+    lblInstructions_->setText(
+        QStringLiteral("The sea areas installed on your PC are shown below. Click an area and the charts contained "
+                       "are shown in the list on the right\nClick on a chart to see a thumbnail. The OK button closes "
+                       "the window and displays the selected chart."));
+    {
+        const QSignalBlocker b(lstAreas_);
+        const QStringList files =
+            QDir(chartsFolder()).entryList({QStringLiteral("*.l35")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        for (const QString& f : files)
+            lstAreas_->addItem(f.left(f.indexOf(QLatin1Char('.'))));
+    }
+    Config.ChartName = Config.ChartName.trimmed();
+    const QList<QListWidgetItem*> match = lstAreas_->findItems(Config.ChartName, Qt::MatchExactly);
+    if (!match.isEmpty())
+        selectArea(lstAreas_->row(match.first()));
+
+    areaCharts_.clear();
+    {
+        const QSignalBlocker b(listResults_);
+        listResults_->clear();
+    }
+    readChartData();
+    {
+        const QSignalBlocker b(listResults_);
+        for (const ChartCalibration& c : GeoTiffChartDeclares::ChartTable) {
+            const QString name = Records::TrimNull(c.chartName);
+            if (!name.trimmed().isEmpty())
+                listResults_->addItem(name);
+        }
+    }
+    okPressed_ = false;
+}
+
+void frmLoadChart::readChartData()
+{
+    areaCharts_.clear();
+    listedCharts_.clear();
+    Config.ChartName = Records::TrimNull(Config.ChartName.trimmed());
+    areaCharts_ = ReadDataBases::ReadChartList(Config.ChartName);
+    listedCharts_ = areaCharts_;
+}
+
+void frmLoadChart::selectArea(int row)
+{
+    {
+        const QSignalBlocker b(lstAreas_);
+        lstAreas_->setCurrentRow(row);
+    }
+    if (row >= 0 && row < lstAreas_->count())
+        lstAreas_Click();
+}
+
+void frmLoadChart::selectChart(int row)
+{
+    {
+        const QSignalBlocker b(listResults_);
+        listResults_->setCurrentRow(row);
+    }
+    if (row >= 0 && row < listResults_->count())
+        ListResults_Click();
+}
+
+void frmLoadChart::lstAreas_Click()
+{
+    const QListWidgetItem* item = lstAreas_->currentItem();
+    if (!item)
+        return;
+    Config.ChartName = item->text().trimmed();
+    readChartData();
+    const QSignalBlocker b(listResults_);
+    listResults_->clear();
+    for (const ChartCalibration& c : areaCharts_)
+        listResults_->addItem(c.chartName.trimmed());
+}
+
+void frmLoadChart::btnSearch_Click()
+{
+    listedCharts_.clear();
+    {
+        const QSignalBlocker b(listResults_);
+        listResults_->clear();
+    }
+    Config.ChartName = Records::TrimNull(Config.ChartName.trimmed());
+    listedCharts_ = ReadDataBases::ReadChartList(Config.ChartName, searchTxt_->text().trimmed());
+    const QSignalBlocker b(listResults_);
+    for (const ChartCalibration& c : listedCharts_)
+        listResults_->addItem(c.chartName);
+}
+
+const ChartCalibration* frmLoadChart::listedChartNamed(const QString& rowText) const
+{
+    const ChartCalibration* found = nullptr;
+    for (const ChartCalibration& c : listedCharts_) {
+        if (c.chartName.trimmed() == rowText.trimmed())
+            found = &c;  // every entry is compared: the last match wins
+    }
+    return found;
+}
+
+void frmLoadChart::ListResults_Click()
+{
+    const QListWidgetItem* item = listResults_->currentItem();
+    if (!item)
+        return;
+    QString s = Records::TrimNull(item->text());
+    if (listResults_->count() > 0)
+        cmdOK_->setEnabled(true);
+    const ChartCalibration* c = listedChartNamed(s);
+    if (!c)
+        return;  // a row of another list: nothing to show
+    const QString number = Records::TrimNull(c->chartNumber).trimmed();
+    const double scale = c->chartScale.trimmed().toDouble();
+    s = withoutFirstComma(s);
+    lblChartNumber_->setText(number);
+    selectedChartPath_ = chartsFolder() + QLatin1Char('/') + number;
+
+    // Previews are read by their content, whatever the extension says.
+    QImageReader reader(selectedChartPath_ + QStringLiteral(".tif"));
+    reader.setDecideFormatFromContent(true);
+    const QImage img = reader.read();
+    if (!img.isNull()) {
+        preview_ = img;
+        gdViewer1_->setPixmap(QPixmap::fromImage(
+            img.scaled(gdViewer1_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    txtScale_->setText(QString::number(std::nearbyint(scale), 'f', 0));
+    selectedChartLine_ = QStringLiteral("%1,%2,%3").arg(listResults_->currentRow() + 1).arg(s.trimmed(), number);
+}
+
+void frmLoadChart::ListResults_DblClick()
+{
+    cmdOK_Click();
+}
+
+QString frmLoadChart::ChartListCsvPath(const QString& areaName)
+{
+    return Platform::ProgramFolder() + QLatin1Char('/') + Records::TrimNull(areaName).trimmed() +
+           QStringLiteral(".csv");
+}
+
+void frmLoadChart::cmdGenerateCSV_Click()
+{
+    const QString path = ChartListCsvPath(Config.ChartName);
+    const QString area = Records::TrimNull(Config.ChartName).trimmed();
+    if (area.isEmpty() || area.contains(QLatin1Char('/')) || area.contains(QLatin1Char('\\')))
+        return;
+    QByteArray text;
+    {
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly))
+            text = old.readAll();
+        else
+            text = "iD,name,number,chartScale,tSArea,issueDate,upperLat,upperPixels,lowerLat,lowerPixels,leftLon,"
+                   "leftPixels,rightLon,rightPixels\r\n";
+    }
+    using ReadDataBases::SingleToText;
+    for (int row = 0; row < listResults_->count(); ++row) {
+        selectChart(row);
+        const ChartCalibration* c = listedChartNamed(Records::TrimNull(listResults_->item(row)->text()));
+        if (!c)
+            continue;
+        const QStringList fields = {selectedChartLine_,
+                                    c->chartScale,
+                                    area,
+                                    SingleToText(c->issueDate),
+                                    SingleToText(c->UpperLat),
+                                    SingleToText(c->UpperPixels),
+                                    SingleToText(c->LowerLat),
+                                    SingleToText(c->LowerPixels),
+                                    SingleToText(c->LeftLon),
+                                    SingleToText(c->LeftPixels),
+                                    SingleToText(c->rightLon),
+                                    SingleToText(c->RightPixels)};
+        text += fields.join(QLatin1Char(',')).toLatin1() + "\r\n";
+    }
+    // The list is appended to what the file held; the file is replaced whole
+    // so that a failed write leaves the old list intact. Failures are not
+    // reported: the export changes nothing else.
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(text);
+        out.commit();
+    }
+}
+
+void frmLoadChart::cmdOK_Click()
+{
+    if (selectedChartPath_.isEmpty())
+        return;
+    {
+        // A chart whose image cannot be read is not made current: the chart
+        // window would draw its calibration over the image shown before.
+        QImageReader probe(selectedChartPath_ + QStringLiteral(".l55"));
+        probe.setDecideFormatFromContent(true);
+        if (!probe.canRead()) {
+            Platform::MsgBox(QStringLiteral("The image of chart %1 cannot be opened:\n%2")
+                                 .arg(lblChartNumber_->text(), selectedChartPath_ + QStringLiteral(".l55")));
+            return;
+        }
+    }
+    okPressed_ = true;
+    Config.StreamArea = Config.ChartName.trimmed();
+    Config.ChartFile = selectedChartPath_;
+    ReadDataBases::ReadAreaCharts();
+    GeoTiffChartDeclares::ReadChartSettings();
+    accept();
+}
+
+void frmLoadChart::cmdCancel_Click()
+{
+    Config = savedConfig_;
+    ReadDataBases::ReadAreaCharts();
+    reject();
+}
+
+void frmLoadChart::done(int result)
+{
+    if (!okPressed_ && !unloaded_) {
+        unloaded_ = true;
+        Config = savedConfig_;
+        GeoTiffChartDeclares::LoadChartPortfolio();
+    }
+    QDialog::done(result);
+}

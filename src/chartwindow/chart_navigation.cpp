@@ -1,0 +1,345 @@
+// Moving the chart window's view and changing the chart on screen:
+// centring on a position, keyboard scroll steps, switching among the charts
+// of the area that contain the cursor, and "Change Chart" through the chart
+// catalogue.
+#include "chartwindow/frmchart.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/chart_database.h"
+#include "charts/tidal_data_loading.h"
+#include "charts/ui/chart_viewer.h"
+#include "charts/ui/frm_load_chart.h"
+#include "chartwindow/chart_window_hooks.h"
+#include "core/config.h"
+#include "core/diamond.h"
+#include "core/program_state.h"
+#include "core/records.h"
+#include "platform/messages.h"
+#include "platform/program_folder.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QMenu>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+using namespace GeoTiffChartDeclares;
+
+namespace {
+
+// Rounds to the nearest integer, halves to even.
+int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The charts of the table that contain the cursor strictly, in table order.
+QVector<ChartCalibration> chartsAtCursor()
+{
+    QVector<ChartCalibration> list;
+    for (const ChartCalibration& c : ChartTable) {
+        if (c.LowerLat < State.CursorLat && State.CursorLat < c.UpperLat && c.LeftLon < State.CursorLon &&
+            State.CursorLon < c.rightLon)
+            list.append(c);
+    }
+    return list;
+}
+
+// The candidate of highest rank among those `accept` takes; the first in
+// table order on equal ranks.
+template <typename Accept>
+std::optional<ChartCalibration> highestRank(const QVector<ChartCalibration>& candidates, Accept accept)
+{
+    std::optional<ChartCalibration> best;
+    for (const ChartCalibration& c : candidates) {
+        if (accept(c) && (!best || c.rank > best->rank))
+            best = c;
+    }
+    return best;
+}
+
+QString imagePathOf(const QString& chartNumber)
+{
+    return Platform::ProgramFolder() + QStringLiteral("/Charts/") + chartNumber;
+}
+
+void saveConfiguration()
+{
+    if (!CMQuorvel1::SaveConfiguration())
+        Platform::ReportOnce(QStringLiteral("chart-switch-save"),
+                             QStringLiteral("The configuration file could not be written; the chart shown will not "
+                                            "be the one shown at the next start."));
+}
+
+}  // namespace
+
+void frmChart::buildNavigationMenus()
+{
+    QAction* change = addMenuItem(QStringLiteral("mnuFile"), QStringLiteral("mnuSelectChartVisually"),
+                                  QStringLiteral("Change Chart"));
+    connect(change, &QAction::triggered, this, &frmChart::mnuSelectChartVisually_Click);
+    QAction* sep = menuNamed(QStringLiteral("mnuFile"))->addSeparator();
+    sep->setObjectName(QStringLiteral("mnuFileSep"));
+
+    const std::pair<const char*, const char*> zoom[] = {{"mnuPUZoomToChart", "To Chart"},
+                                                        {"mnuPUZoomNextScale", "In a Chart"},
+                                                        {"mnuPUPrevChart", "Out a Chart"}};
+    void (frmChart::*const handlers[])() = {&frmChart::ZoomToChart, &frmChart::NextScaleChart,
+                                            &frmChart::PreviousChart};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = addMenuItem(QStringLiteral("mnuZoom"), QString::fromLatin1(zoom[i].first),
+                                 QString::fromLatin1(zoom[i].second));
+        connect(a, &QAction::triggered, this, handlers[i]);
+    }
+}
+
+// --- centring and scrolling ------------------------------------------------------
+
+void frmChart::LocatePoint(float& lat, float& lon)
+{
+    const int x = LonToPixel(lon);
+    const int y = LatToPixel(lat);
+    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    const QRect a = viewer_->visibleArea();
+    const int imageW = viewer_->imageWidth();
+    if (x >= imageW || y >= viewer_->imageHeight())
+        return;
+    int newTop = std::max(0, roundEven(y - a.height() / 2.0));
+    int newLeft = std::max(0, roundEven(x - a.width() / 2.0));
+    if (x + a.width() > imageW)
+        newLeft = imageW - a.width();
+    // The same size of area: the zoom stays as it is.
+    viewer_->centreOn(QPointF(newLeft + a.width() / 2.0, newTop + a.height() / 2.0));
+    RefreshView();
+}
+
+void frmChart::LocateGPS(float& lat, float& lon)
+{
+    const int x = LonToPixel(lon);
+    const int y = LatToPixel(lat);
+    const double z = viewer_->zoomPercent() / 100.0;
+    State.Zoom = static_cast<float>(z);
+    const QRect area = viewer_->visibleArea();
+    // Scroll positions are zoomed image pixels throughout.
+    int a = std::max(0, roundEven(z * (x - area.width() / 2.0)));
+    int b = std::max(0, roundEven(z * (y - area.height() / 2.0)));
+    QCoreApplication::processEvents();
+    QScrollBar* h = viewer_->horizontalScrollBar();
+    QScrollBar* v = viewer_->verticalScrollBar();
+    a = std::min(a, h->maximum());
+    b = std::min(b, v->maximum());
+    h->setValue(a);
+    v->setValue(b);
+}
+
+namespace {
+enum class ScrollDir { Left, Right, Up, Down };
+}
+
+static void scrollStep(frmChart& w, Charts::ChartViewer& viewer, ScrollDir dir, int16_t jump)
+{
+    if (jump != 0) {
+        QScrollBar* bar = dir == ScrollDir::Left || dir == ScrollDir::Right ? viewer.horizontalScrollBar()
+                                                                            : viewer.verticalScrollBar();
+        bar->setValue(dir == ScrollDir::Left || dir == ScrollDir::Up ? 0 : bar->maximum());
+        return;
+    }
+    State.Zoom = static_cast<float>(viewer.zoomPercent() / 100.0);
+    const QRect a = viewer.visibleArea();
+    const int imageW = viewer.imageWidth();
+    const int imageH = viewer.imageHeight();
+    int left = a.left();
+    int top = a.top();
+    const int sx = roundEven(a.width() - a.width() / 5.0);
+    const int sy = roundEven(a.height() - a.height() / 5.0);
+    switch (dir) {
+    case ScrollDir::Left:
+        left = left - sx > 0 ? left - sx : 0;
+        break;
+    case ScrollDir::Right:
+        left = left + a.width() < imageW ? left + sx : imageW - a.width();
+        break;
+    case ScrollDir::Up:
+        top = top - sy > 0 ? top - sy : 0;
+        break;
+    case ScrollDir::Down:
+        top = top + sy < imageH ? top + sy : imageH - a.height();
+        break;
+    }
+    viewer.centreOn(QPointF(left + a.width() / 2.0, top + a.height() / 2.0));
+    w.RefreshView();
+}
+
+void frmChart::ScrollChartLeft(int16_t& jump) { scrollStep(*this, *viewer_, ScrollDir::Left, jump); }
+void frmChart::ScrollChartRight(int16_t& jump) { scrollStep(*this, *viewer_, ScrollDir::Right, jump); }
+void frmChart::ScrollChartUp(int16_t& jump) { scrollStep(*this, *viewer_, ScrollDir::Up, jump); }
+void frmChart::ScrollChartDown(int16_t& jump) { scrollStep(*this, *viewer_, ScrollDir::Down, jump); }
+
+// --- chart switching ---------------------------------------------------------------
+
+void frmChart::SwitchToChart(const QString& chartNumber, const std::function<void()>& beforeSave)
+{
+    const QString imagePath = imagePathOf(chartNumber);
+    {
+        // A chart whose image cannot be read is not made current: its
+        // calibration would be drawn over the old image.
+        QImageReader probe(imagePath + QStringLiteral(".l55"));
+        probe.setDecideFormatFromContent(true);
+        if (!probe.canRead()) {
+            Platform::MsgBox(QStringLiteral("The image of chart %1 cannot be opened:\n%2")
+                                 .arg(chartNumber, imagePath + QStringLiteral(".l55")));
+            return;
+        }
+    }
+    // The geographic extent of the present view on the old chart.
+    const QRect a = viewer_->visibleArea();
+    const double oldZoomPercent = viewer_->zoomPercent();
+    float left = PixelToLon(a.left());
+    float right = PixelToLon(a.left() + a.width());
+    float top = PixelToLat(a.top());
+    float bottom = PixelToLat(a.top() + a.height());
+
+    Config.ChartFile = imagePath;
+    // Kept with the chart on screen, so that "In a Chart" compares with the
+    // chart actually shown.
+    Config.ChartFileName = chartNumber;
+    if (beforeSave)
+        beforeSave();
+    saveConfiguration();
+    ReadChartSettings();
+    State.OverlaysOn = false;
+    DrawChart();
+
+    // The old extent cut to the new chart's calibrated edges.
+    left = std::max(left, CurrentChart.LeftLon);
+    right = std::min(right, CurrentChart.rightLon);
+    top = std::min(top, CurrentChart.UpperLat);
+    bottom = std::max(bottom, CurrentChart.LowerLat);
+    int newLeft = LonToPixel(left);
+    int newTop = LatToPixel(top);
+    const int newWidth = LonToPixel(right) - newLeft;
+    const int newHeight = LatToPixel(bottom) - newTop;
+    newLeft = std::max(0, newLeft);
+    newTop = std::max(0, newTop);
+    const QPointF cursor(LonToPixel(State.CursorLon), LatToPixel(State.CursorLat));
+    if (newWidth > 0 && newHeight > 0) {
+        viewer_->showArea(newLeft, newTop, newWidth, newHeight);
+        // The whole area in view and in the middle of it.
+        viewer_->centreOn(QPointF(newLeft + newWidth / 2.0, newTop + newHeight / 2.0));
+    } else {
+        // The old view lay outside the new chart: the old zoom around the
+        // cursor.
+        viewer_->setZoomPercent(oldZoomPercent);
+        viewer_->centreOn(cursor);
+    }
+    if (!viewer_->visibleArea().contains(cursor.toPoint()))
+        viewer_->centreOn(cursor);
+    RefreshView();
+    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+
+    State.OverlaysOn = true;
+    UpdateStatusBar();
+    RefreshView();
+}
+
+void frmChart::ZoomToChart()
+{
+    if (!Config.MouseAttached) {
+        float lon = 0, lat = 0;
+        coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
+        State.CursorLat = lat;
+        State.CursorLon = lon;
+    }
+    const auto chosen = highestRank(chartsAtCursor(), [](const ChartCalibration& c) { return c.rank > 0; });
+    if (!chosen)
+        return;
+    // Compared with the whole image path, which holds the folder too: the
+    // chart is drawn again even when it is the one on screen.
+    if (chosen->chartNumber == Records::TrimNull(Config.ChartFile).trimmed())
+        return;
+    SwitchToChart(chosen->chartNumber);
+}
+
+void frmChart::NextScaleChart()
+{
+    QVector<ChartCalibration> candidates = chartsAtCursor();
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const ChartCalibration& a, const ChartCalibration& b) { return a.rank < b.rank; });
+    const auto it = std::find_if(candidates.cbegin(), candidates.cend(),
+                                 [](const ChartCalibration& c) { return c.rank > CurrentChart.rank; });
+    if (it == candidates.cend())
+        return;
+    if (it->chartNumber == Records::TrimNull(Config.ChartFileName).trimmed())
+        return;
+    SwitchToChart(it->chartNumber);
+}
+
+void frmChart::PreviousChart()
+{
+    const auto chosen = highestRank(chartsAtCursor(), [](const ChartCalibration& c) {
+        return c.rank > 0 && c.rank < CurrentChart.rank;
+    });
+    if (!chosen)
+        return;
+    SwitchToChart(chosen->chartNumber);
+    if (viewer_->zoomPercent() > 120.0) {
+        viewer_->setZoomPercent(100.0);
+        State.Zoom = 1.0f;
+        RefreshView();
+    }
+}
+
+// --- Change Chart ----------------------------------------------------------------------
+
+void frmChart::ReloadAreaData()
+{
+    ReadDataBases::ReadAreaCharts();
+    ReadChartSettings();
+    ReadDataBases::ReadDiamonds();
+    ReadDataBases::ListDiamondRefPorts();
+    // The reference ports' constants for the selected day and their tides
+    // for the present time; the area's streams follow them.
+    if (ChartWindowHooks::InitialiseTides)
+        ChartWindowHooks::InitialiseTides();
+    if (ChartWindowHooks::CalculateRefPortTides)
+        ChartWindowHooks::CalculateRefPortTides();
+    LoadPortsFile();
+    ReadDataBases::LoadWrecks();
+    if (ChartWindowHooks::LoadUserSites)
+        ChartWindowHooks::LoadUserSites();
+    if (ChartWindowHooks::LoadHarmonicModel)
+        ChartWindowHooks::LoadHarmonicModel();
+}
+
+void frmChart::mnuSelectChartVisually_Click()
+{
+    const bool portOpen = State.GpsPortOpen || State.AisPortOpen;
+    if (portOpen && ChartWindowHooks::SetCommsTimerRunning)
+        ChartWindowHooks::SetCommsTimerRunning(false);
+
+    {
+        frmLoadChart catalogue(this);
+        catalogue.exec();
+    }
+
+    // The catalogue has set (or restored) the area and chart fields.
+    Config.ChartFileName = ChartKeyOfPath(Records::TrimNull(Config.ChartFile).trimmed());
+    saveConfiguration();
+    UpdateStatusBar();
+    ReloadAreaData();
+    DrawChart();
+
+    // The whole height of the chart in view; the cursor at its centre.
+    viewer_->viewport()->setCursor(Qt::CrossCursor);
+    if (viewer_->imageHeight() > 0)
+        viewer_->setZoomPercent(100.0 * viewer_->viewport()->height() / viewer_->imageHeight());
+    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    Config.CursorX = viewer_->viewport()->width() / 2;
+    Config.CursorY = viewer_->viewport()->height() / 2;
+    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    UpdateStatusBar();
+    RefreshView();
+
+    if (portOpen && ChartWindowHooks::SetCommsTimerRunning)
+        ChartWindowHooks::SetCommsTimerRunning(true);
+}
