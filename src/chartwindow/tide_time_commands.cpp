@@ -3,11 +3,15 @@
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/frmchart.h"
 #include "core/config.h"
+#include "core/program_state.h"
+#include "platform/program_folder.h"
+#include "tides/ref_ports.h"
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
 #include "streams/tidal_model.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDateTime>
 #include <QMenuBar>
 #include <QPointer>
@@ -55,13 +59,28 @@ void InstallHooks(frmChart& window)
         if (TidalModelBits::LoadAreaHarmonicModel(Config.StreamArea))
             TidalModelBits::CalcModelStreams();
     });
-    Chain(ChartWindowHooks::Timer1Routine, [] { Streams::ComputeSelectedStreams(); });
+    // The clock routine: today's tides of the configured port for the
+    // clock's date (recomputed only when that date or the port changes),
+    // then the streams of the selected time.
+    Chain(ChartWindowHooks::Timer1Routine, [] {
+        const QDate today = QDate::currentDate();
+        State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
+        State.TodayYear = static_cast<int16_t>(today.year());
+        const QString portFile = Config.PortFile.trimmed();
+        CMQuorvel1::ProgramTodaysTides().Refresh(
+            State.TodayDayOfYear, State.TodayYear,
+            portFile.isEmpty() ? QString() : Platform::ProgramFolder() + QStringLiteral("/TS/") + portFile,
+            Config.PortNumber, Config.SummerTime);
+        Streams::ComputeSelectedStreams();
+    });
     QPointer<frmChart> w(&window);
     Chain(ChartWindowHooks::Timer1Tick, [w] {
         if (!w)
             return;
         if (!SelectedTime::ClockTick(QDateTime::currentDateTime(), false))
             return;
+        if (ChartWindowHooks::Timer1Routine)
+            ChartWindowHooks::Timer1Routine();
         w->UpdateCaption();
         if (!w->isMinimized())
             w->RefreshView();

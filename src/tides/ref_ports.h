@@ -104,4 +104,8 @@ private:
     bool valid_ = false;
 };
 
+// The today's tides of the running program: the today's port of the
+// configuration for the clock's date, kept by the chart window's clock.
+TodaysTidesKeeper& ProgramTodaysTides();
+
 }  // namespace CMQuorvel1

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/program_state.h"
 #include "streams/selected_time.h"
+#include "tides/ref_ports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,4 +71,32 @@ TEST(TideTimeCommands, HiddenWithoutTidalStreams)
     frmChart w;
     TideTimeCommands::AddCommands(w);
     EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"))->isVisible());
+}
+
+TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
+{
+    ensureApp();
+    ChartWindowHooks::ClearAll();
+    State = ProgramState{};
+    Config = ConfigRecord{};
+    Config.PortFile = QStringLiteral("Sample Outline.hc");  // shipped sample area
+    Config.PortNumber = 39;                                 // Woods Hole
+    frmChart w;
+    TideTimeCommands::InstallHooks(w);
+    ASSERT_TRUE(ChartWindowHooks::Timer1Routine);
+    ChartWindowHooks::Timer1Routine();
+    EXPECT_EQ(State.TodayDayOfYear, QDate::currentDate().dayOfYear());
+    const auto& tides = CMQuorvel1::ProgramTodaysTides().tides();
+    ASSERT_TRUE(tides.has_value());
+    // A semidiurnal port turns at least twice a day.
+    EXPECT_GE(tides->turningPoints.count, 2);
+
+    // No port configured: no today's tides, and no message.
+    Config.PortFile.clear();
+    Config.PortNumber = 0;
+    ChartWindowHooks::Timer1Routine();
+    EXPECT_FALSE(CMQuorvel1::ProgramTodaysTides().tides().has_value());
+    ChartWindowHooks::ClearAll();
+    State = ProgramState{};
+    Config = ConfigRecord{};
 }
