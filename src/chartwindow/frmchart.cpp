@@ -14,6 +14,7 @@
 #include "core/program_state.h"
 #include "core/records.h"
 #include "core/route_records.h"
+#include "exchange/gpx_waypoint_file.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 #include "platform/screen.h"
@@ -111,6 +112,8 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
     });
 
     buildMenus();
+    // The load reads the current waypoint file through the GPX reader.
+    SetWaypointReader(GPXBits::ReadGPXWaypoints);
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] { placeViewerButtons(); });
     theWindow() = this;

@@ -1,0 +1,266 @@
+#include "exchange/gpx_lines.h"
+
+#include <cmath>
+#include <limits>
+
+namespace GPXBits {
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') ||
+           c == QLatin1Char('.') || c == QLatin1Char(':');
+}
+
+// Position of the start tag "<tag" that is followed by ">", "/" or white
+// space (so "<name" does not match "<names"), from `from`; -1 when none.
+qsizetype findStartTag(const QString& line, const QString& tag, qsizetype from = 0)
+{
+    const QString open = QLatin1Char('<') + tag;
+    for (qsizetype i = line.indexOf(open, from); i >= 0; i = line.indexOf(open, i + 1)) {
+        const qsizetype after = i + open.size();
+        if (after >= line.size() || !isNameChar(line[after]))
+            return i;
+    }
+    return -1;
+}
+
+// The value of attribute `name` in the line, as written between its quotes
+// (or up to white space, ">" or "/" when it is not quoted, or when its
+// closing quote is missing). nullopt when the line holds no such attribute.
+std::optional<QString> attributeValue(const QString& line, const QString& name)
+{
+    for (qsizetype i = line.indexOf(name); i >= 0; i = line.indexOf(name, i + 1)) {
+        if (i > 0 && (isNameChar(line[i - 1]) || line[i - 1] == QLatin1Char('<')))
+            continue;  // part of a longer name ("plat", "xlat") or an element
+        qsizetype p = i + name.size();
+        if (p < line.size() && isNameChar(line[p]))
+            continue;  // "latitude"
+        while (p < line.size() && line[p].isSpace())
+            ++p;
+        const bool equals = p < line.size() && line[p] == QLatin1Char('=');
+        if (equals)
+            ++p;
+        while (p < line.size() && line[p].isSpace())
+            ++p;
+        if (p >= line.size())
+            continue;
+        const QChar q = line[p];
+        const bool quoted = q == QLatin1Char('"') || q == QLatin1Char('\'');
+        // Without "=" only a quoted value or a number counts (lat"50.1").
+        if (!equals && !quoted && !isDigit(q) && q != QLatin1Char('-') && q != QLatin1Char('.') &&
+            q != QLatin1Char('+'))
+            continue;
+        if (quoted) {
+            const qsizetype close = line.indexOf(q, p + 1);
+            const qsizetype tagEnd = line.indexOf(QLatin1Char('>'), p + 1);
+            if (close >= 0 && (tagEnd < 0 || close < tagEnd))
+                return line.mid(p + 1, close - p - 1);
+            ++p;  // closing quote missing: read as unquoted
+        }
+        qsizetype e = p;
+        while (e < line.size() && !line[e].isSpace() && line[e] != QLatin1Char('>') &&
+               line[e] != QLatin1Char('/') && line[e] != QLatin1Char('"') && line[e] != QLatin1Char('\''))
+            ++e;
+        return line.mid(p, e - p);
+    }
+    return std::nullopt;
+}
+
+void getTagged(const QString& line, const QString& tag, QString& out, bool& found)
+{
+    out.clear();
+    found = false;
+    const auto content = ElementText(line, tag);
+    if (!content)
+        return;
+    const QString t = StripSpaces(DecodeXmlText(*content));
+    if (t.isEmpty())
+        return;
+    out = t;
+    found = true;
+}
+
+}  // namespace
+
+std::optional<float> LeadingNumber(const QString& text)
+{
+    QByteArray s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+            s += char(c.unicode() < 128 ? c.unicode() : '?');
+
+    qsizetype i = 0;
+    QByteArray n;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        n += s[i++];
+    qsizetype digits = 0;
+    while (i < s.size() && isDigit(QLatin1Char(s[i]))) {
+        n += s[i++];
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        n += s[i++];
+        while (i < s.size() && isDigit(QLatin1Char(s[i]))) {
+            n += s[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        qsizetype j = i + 1;
+        QByteArray ex("e");
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ex += s[j++];
+        const qsizetype start = j;
+        while (j < s.size() && isDigit(QLatin1Char(s[j])))
+            ex += s[j++];
+        if (j > start)
+            n += ex;
+    }
+    // QByteArray::toDouble reads in the C locale whatever the user's settings.
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(v);
+}
+
+float NumberValue(const QString& text) { return LeadingNumber(text).value_or(0.0f); }
+
+void GetElementText(const QString& line, QString& text, bool& found)
+{
+    found = false;
+    const qsizetype lt = line.indexOf(QLatin1Char('<'));
+    const qsizetype gt = line.indexOf(QLatin1Char('>'));
+    if (lt < 0 || gt < 0 || gt < lt)
+        return;
+    const QString rest = line.mid(gt + 1);
+    const qsizetype close = rest.indexOf(QLatin1String("</"));
+    if (close < 0)
+        return;
+    text = DecodeXmlText(rest.left(close));
+    found = true;
+}
+
+std::optional<QString> ElementText(const QString& line, const QString& tag)
+{
+    const qsizetype start = findStartTag(line, tag);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype gt = line.indexOf(QLatin1Char('>'), start);
+    if (gt < 0)
+        return std::nullopt;
+    if (line[gt - 1] == QLatin1Char('/'))
+        return QString();  // <tag/>
+    const qsizetype close = line.indexOf(QLatin1String("</") + tag, gt + 1);
+    if (close < 0)
+        return std::nullopt;
+    return line.mid(gt + 1, close - gt - 1);
+}
+
+std::optional<QString> GetLatLonAttributes(const QString& line, float& lat, float& lon, bool& found)
+{
+    found = false;
+    if (!line.contains(QLatin1Char('>')))
+        return std::nullopt;
+    const auto latText = attributeValue(line, QStringLiteral("lat"));
+    const auto lonText = attributeValue(line, QStringLiteral("lon"));
+    if (!latText || !lonText)
+        return QStringLiteral("no %1 attribute in \"%2\"")
+            .arg(latText ? QStringLiteral("lon") : QStringLiteral("lat"), line.left(200));
+    const auto la = LeadingNumber(*latText);
+    const auto lo = LeadingNumber(*lonText);
+    lat = la.value_or(0.0f);
+    lon = lo.value_or(0.0f);
+    found = la && lo;
+    return std::nullopt;
+}
+
+void GetName(const QString& line, QString& name, bool& found)
+{
+    getTagged(line, QStringLiteral("name"), name, found);
+}
+
+void GetSym(const QString& line, QString& sym, bool& found)
+{
+    getTagged(line, QStringLiteral("sym"), sym, found);
+}
+
+void GetDesc(const QString& line, QString& desc, bool& found)
+{
+    getTagged(line, QStringLiteral("desc"), desc, found);
+}
+
+QString DecodeXmlText(const QString& text)
+{
+    if (!text.contains(QLatin1Char('&')) && !text.contains(QLatin1String("<![CDATA[")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.mid(i, 9) == QLatin1String("<![CDATA[")) {
+            const qsizetype end = text.indexOf(QLatin1String("]]>"), i + 9);
+            const qsizetype stop = end < 0 ? text.size() : end;
+            out += text.mid(i + 9, stop - i - 9);
+            i = end < 0 ? text.size() : end + 3;
+            continue;
+        }
+        if (text[i] == QLatin1Char('&')) {
+            const qsizetype semi = text.indexOf(QLatin1Char(';'), i + 1);
+            if (semi > i + 1 && semi - i <= 10) {
+                const QString ref = text.mid(i + 1, semi - i - 1);
+                char32_t code = 0;
+                if (ref == QLatin1String("amp")) code = '&';
+                else if (ref == QLatin1String("lt")) code = '<';
+                else if (ref == QLatin1String("gt")) code = '>';
+                else if (ref == QLatin1String("quot")) code = '"';
+                else if (ref == QLatin1String("apos")) code = '\'';
+                else if (ref.startsWith(QLatin1Char('#'))) {
+                    bool ok = false;
+                    const uint v = ref.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
+                                       ? ref.mid(2).toUInt(&ok, 16)
+                                       : ref.mid(1).toUInt(&ok, 10);
+                    if (ok && v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
+                        code = v;
+                }
+                if (code != 0) {
+                    out += QString::fromUcs4(&code, 1);
+                    i = semi + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+QString EncodeXmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('&')) out += QLatin1String("&amp;");
+        else if (c == QLatin1Char('<')) out += QLatin1String("&lt;");
+        else if (c == QLatin1Char('>')) out += QLatin1String("&gt;");
+        else out += c;
+    }
+    return out;
+}
+
+QString StripSpaces(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && text[e - 1] == QLatin1Char(' '))
+        --e;
+    return text.mid(b, e - b);
+}
+
+}  // namespace GPXBits

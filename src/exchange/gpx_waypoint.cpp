@@ -1,0 +1,38 @@
+#include "exchange/gpx_waypoint.h"
+
+#include "core/records.h"
+
+QVector<GPXWaypoint> Waypoints(1);
+
+namespace GPXBits {
+
+GPXWaypoint NewWaypointRecord()
+{
+    GPXWaypoint w;
+    const QString blank(GPXWaypoint::kTextChars, QLatin1Char(' '));
+    w.Name = w.Desc = w.Time = w.Sym = w.Cmt = blank;
+    w.Type = QString(GPXWaypoint::kTypeChars, QLatin1Char(' '));
+    return w;
+}
+
+QString FixedField(const QString& text, int width)
+{
+    QString t = text.left(width);
+    // Never leave half of a surrogate pair at the cut.
+    if (t.size() == width && width > 0 && t.back().isHighSurrogate())
+        t.chop(1);
+    return t.leftJustified(width, QLatin1Char(' '));
+}
+
+QString FieldText(const QString& field)
+{
+    QString t = Records::TrimNull(field);
+    qsizetype b = 0, e = t.size();
+    while (b < e && t[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && t[e - 1] == QLatin1Char(' '))
+        --e;
+    return t.mid(b, e - b);
+}
+
+}  // namespace GPXBits

@@ -1,0 +1,43 @@
+#pragma once
+// The unit of every waypoint list and route point list read from or written
+// to GPX. The text fields have fixed widths: a text stored in one is cut to
+// the width or filled up with spaces on the right. Two kinds of empty record
+// exist and are told apart by their readers and writers: one made by
+// GPXBits::NewWaypointRecord (texts of spaces) and one that comes into being
+// when a list is created or grown (texts of null characters, the default
+// below).
+#include <QString>
+#include <QVector>
+
+struct GPXWaypoint {
+    static constexpr int kTextChars = 20;  // Name, Desc, Time, Sym, Cmt
+    static constexpr int kTypeChars = 32;  // Type
+
+    float Lat = 0;  // decimal degrees, north positive, south negative
+    float Lon = 0;  // decimal degrees, east positive, west negative
+    QString Name = QString(kTextChars, QChar(0));
+    QString Desc = QString(kTextChars, QChar(0));
+    float Ele = 0;  // elevation as the file gives it (metres in GPX 1.1)
+    QString Time = QString(kTextChars, QChar(0));  // exactly as found in the file
+    QString Sym = QString(kTextChars, QChar(0));
+    QString Cmt = QString(kTextChars, QChar(0));
+    QString Type = QString(kTypeChars, QChar(0));
+};
+
+// The current waypoint list: the waypoint file shown on the chart. It always
+// holds at least one record; it is replaced whole by GPXBits::ReadGPXWaypoints.
+extern QVector<GPXWaypoint> Waypoints;
+
+namespace GPXBits {
+
+// A record with numbers 0 and every text field filled with spaces.
+GPXWaypoint NewWaypointRecord();
+
+// `text` cut to `width` characters or filled up with spaces on the right.
+QString FixedField(const QString& text, int width);
+
+// The text a field shows: cut at its first null character and stripped of
+// leading and trailing spaces (both kinds of empty field give "").
+QString FieldText(const QString& field);
+
+}  // namespace GPXBits

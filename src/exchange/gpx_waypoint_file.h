@@ -1,0 +1,56 @@
+#pragma once
+// GPX waypoint files: a gpx element holding one wpt element per waypoint,
+// each with a name and optionally a description and a symbol.
+//
+// The file as written, every line ended by CR LF, the file by one more CR LF:
+//   <?xml version="1.0"?>
+//   <gpx>
+//   <wpt lat="50.100000000" lon="-1.234500000">
+//      <name>Name</name>
+//      <desc>Description</desc>     (only when not empty)
+//      <sym>Symbol</sym>            (only when not empty)
+//   </wpt>
+//   </gpx>
+// Positions are rounded to seven significant digits and written with nine
+// decimals and a point whatever the regional settings. Text is UTF-8 (the
+// XML default for a file without an encoding declaration) with "&", "<" and
+// ">" escaped.
+#include "exchange/gpx_waypoint.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace GPXBits {
+
+// Lines of a GPX file: UTF-8 when the bytes are valid UTF-8, else Latin-1;
+// lines end at CR LF, CR or LF.
+QStringList GPXLines(const QByteArray& bytes);
+
+// The wpt points of a GPX text in file order. Each point takes the position
+// of its start tag and the name, sym, desc, ele, time, type and cmt elements
+// found up to its "</wpt>"; missing texts are spaces, missing numbers 0, a
+// point without a usable position stands at 0, 0. Elements outside a wpt
+// element (the file's or a route's name) are passed over. Without any point
+// the list is the single empty record (texts of null characters).
+QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes);
+
+// Refills Waypoints from the file. When the file cannot be opened or read,
+// Waypoints is left as the single empty record and the reason is returned.
+std::optional<QString> ReadGPXWaypoints(const QString& path);
+
+// A latitude or longitude as the file holds it ("-1.930833000").
+QString GPXCoordinate(float degrees);
+
+// The text of a waypoint file holding the named records of `points`.
+QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points);
+
+// Writes Waypoints to the file, replacing it safely (a temporary file beside
+// it, then renamed). Records without a name are left out; the list is not
+// changed. The reason when the file could not be written.
+std::optional<QString> WriteGPXWaypoints(const QString& path);
+std::optional<QString> WriteGPXWaypoints(const QString& path, const QVector<GPXWaypoint>& points);
+
+}  // namespace GPXBits

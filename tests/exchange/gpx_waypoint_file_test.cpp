@@ -1,0 +1,310 @@
+#include "exchange/gpx_waypoint_file.h"
+#include "exchange/gpx_lines.h"
+#include "core/sample_waypoints.h"
+#include "support/recorder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+
+using namespace GPXBits;
+
+namespace {
+
+GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc = {}, const QString& sym = {})
+{
+    GPXWaypoint w = NewWaypointRecord();
+    w.Name = FixedField(name, GPXWaypoint::kTextChars);
+    w.Desc = FixedField(desc, GPXWaypoint::kTextChars);
+    w.Sym = FixedField(sym, GPXWaypoint::kTextChars);
+    w.Lat = lat;
+    w.Lon = lon;
+    return w;
+}
+
+QByteArray crlf(const char* text)
+{
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+QString field(const char* text, int width = GPXWaypoint::kTextChars)
+{
+    return FixedField(QString::fromUtf8(text), width);
+}
+
+// One CSV line split into its fields (RFC 4180 quoting).
+QStringList csvFields(const QString& line)
+{
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"'))
+                cur += line[++i];
+            else if (c == QLatin1Char('"'))
+                quoted = false;
+            else
+                cur += c;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            out.append(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.append(cur);
+    return out;
+}
+
+}  // namespace
+
+TEST(GpxWaypointFile, WrittenCharacterForCharacter)
+{
+    QVector<GPXWaypoint> list = {point(QStringLiteral("Brighton"), 50.8f, -0.105f),
+                                 point(QStringLiteral("   "), 1, 2),
+                                 point(QStringLiteral("Anvil Point"), 50.58233f, -1.930833f,
+                                       QStringLiteral("White Tower"), QStringLiteral("W"))};
+    list.append(GPXWaypoint{});  // a grown record: null name, left out
+    const QByteArray expected = crlf("<?xml version=\"1.0\"?>\n<gpx>\n"
+                                     "<wpt lat=\"50.800000000\" lon=\"-0.105000000\">\n"
+                                     "   <name>Brighton</name>\n</wpt>\n"
+                                     "<wpt lat=\"50.582330000\" lon=\"-1.930833000\">\n"
+                                     "   <name>Anvil Point</name>\n   <desc>White Tower</desc>\n   <sym>W</sym>\n"
+                                     "</wpt>\n</gpx>\n\n");
+    EXPECT_EQ(GPXWaypointText(list), expected);
+    EXPECT_EQ(GPXWaypointText({GPXWaypoint{}}), crlf("<?xml version=\"1.0\"?>\n<gpx>\n</gpx>\n\n"));
+}
+
+TEST(GpxWaypointFile, Coordinates)
+{
+    struct Case {
+        const char* name;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"north", 50.1f, "50.100000000"},
+        {"west", -1.930833f, "-1.930833000"},
+        {"small", 0.00166f, "0.001660000"},
+        {"negative zero", -0.0f, "0.000000000"},
+        {"seven digits of a 4-byte real", 50.785166667f, "50.785170000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GPXCoordinate(c.value), QString::fromLatin1(c.text));
+    }
+}
+
+TEST(GpxWaypointFile, WrittenFileReadsBackWithEntities)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.gpx"));
+    const QVector<GPXWaypoint> list = {
+        point(QStringLiteral("Fish & Chips <1>"), -33.856f, 151.215f, QStringLiteral("  Quay "), QStringLiteral("R")),
+        point(QStringLiteral("Île de Batz"), 48.78f, -4.026667f)};
+    ASSERT_FALSE(WriteGPXWaypoints(path, list).has_value());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("<name>Fish &amp; Chips &lt;1&gt;</name>"));
+    f.close();
+
+    Waypoints = {point(QStringLiteral("old"), 1, 1)};
+    ASSERT_FALSE(ReadGPXWaypoints(path).has_value());
+    ASSERT_EQ(Waypoints.size(), 2);
+    EXPECT_EQ(Waypoints[0].Name, field("Fish & Chips <1>"));
+    EXPECT_EQ(Waypoints[0].Desc, field("Quay"));
+    EXPECT_EQ(Waypoints[0].Sym, field("R"));
+    EXPECT_FLOAT_EQ(Waypoints[0].Lat, -33.856f);
+    EXPECT_FLOAT_EQ(Waypoints[0].Lon, 151.215f);
+    EXPECT_EQ(Waypoints[1].Name, field("Île de Batz"));
+    EXPECT_EQ(Waypoints[1].Desc, field(""));
+    for (const GPXWaypoint& w : Waypoints) {
+        EXPECT_EQ(w.Ele, 0.0f);
+        EXPECT_EQ(w.Time, field(""));
+        EXPECT_EQ(w.Cmt, field(""));
+        EXPECT_EQ(w.Type, field("", GPXWaypoint::kTypeChars));
+    }
+}
+
+TEST(GpxWaypointFile, ReadingFilesOfOtherWriters)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int count;  // records read; 0 = the single empty record
+        const char* firstName;
+        float lat, lon;
+    };
+    const Case cases[] = {
+        {"gpsbabel layout, LF line ends",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.0\" creator=\"GPSBabel\">\n"
+         "<time>2024-01-01T00:00:00Z</time>\n<bounds minlat=\"50\" minlon=\"-2\" maxlat=\"51\" maxlon=\"-1\"/>\n"
+         "<wpt lat=\"50.582330000\" lon=\"-1.930833000\">\n  <ele>12.5</ele>\n  <name>Anvil Point</name>\n"
+         "  <cmt>cmt</cmt>\n  <desc>White Tower</desc>\n  <sym>W</sym>\n</wpt>\n"
+         "<wpt lat=\"50.4\" lon=\"-3.455\">\n  <name>Berry Head</name>\n</wpt>\n</gpx>\n",
+         2, "Anvil Point", 50.58233f, -1.930833f},
+        {"CR line ends", "<gpx>\r<wpt lat=\"1.5\" lon=\"2.5\">\r<name>A</name>\r</wpt>\r</gpx>\r", 1, "A", 1.5f, 2.5f},
+        {"whole point on one line", "<gpx><wpt lat=\"1\" lon=\"2\"><name>A</name></wpt>"
+                                    "<wpt lat=\"3\" lon=\"4\"><name>B</name></wpt></gpx>",
+         2, "A", 1, 2},
+        {"start tag over three lines", "<gpx>\n<wpt\n   lat=\"50.5\"\n   lon=\"-1.25\">\n<name>A</name>\n</wpt>\n",
+         1, "A", 50.5f, -1.25f},
+        {"file name before the first point is not the point's", "<gpx>\n<name>My file</name>\n"
+                                                                 "<wpt lat=\"1\" lon=\"2\">\n</wpt>\n",
+         1, "", 1, 2},
+        {"route file", "<gpx>\n<rte>\n<name>R</name>\n<rtept lat=\"1\" lon=\"2\">\n<name>P</name>\n</rtept>\n",
+         0, "", 0, 0},
+        {"no lon attribute: kept at 0, 0", "<gpx>\n<wpt lat=\"1\">\n<name>A</name>\n</wpt>\n", 1, "A", 0, 0},
+        {"file ends inside a start tag", "<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<name>A</name>\n</wpt>\n<wpt lat=\"3\"\n",
+         1, "A", 1, 2},
+        {"Latin-1 bytes", "<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<name>\xC9tel</name>\n</wpt>\n", 1, "\xC3\x89tel", 1,
+         2},
+        {"lat and lon swapped", "<wpt lon=\"-4.5\" lat=\"48.25\"><name>A</name></wpt>", 1, "A", 48.25f, -4.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto list = ParseGPXWaypoints(c.file);
+        ASSERT_GE(list.size(), 1);
+        if (c.count == 0) {
+            ASSERT_EQ(list.size(), 1);
+            EXPECT_EQ(list[0].Name, GPXWaypoint{}.Name);
+            continue;
+        }
+        ASSERT_EQ(list.size(), c.count);
+        EXPECT_EQ(list[0].Name, field(c.firstName));
+        EXPECT_FLOAT_EQ(list[0].Lat, c.lat);
+        EXPECT_FLOAT_EQ(list[0].Lon, c.lon);
+    }
+    const auto babel = ParseGPXWaypoints(cases[0].file);
+    EXPECT_FLOAT_EQ(babel[0].Ele, 12.5f);
+    EXPECT_EQ(babel[0].Cmt, field("cmt"));
+    EXPECT_EQ(babel[0].Desc, field("White Tower"));
+    EXPECT_EQ(babel[0].Time, field(""));  // the file's own time is not the point's
+    EXPECT_EQ(babel[1].Name, field("Berry Head"));
+}
+
+TEST(GpxWaypointFile, ElementsOfAPointOnItsStartLineAndTimeKeptAsFound)
+{
+    const auto list = ParseGPXWaypoints(
+        "<wpt lat=\"1\" lon=\"2\"><ele>5</ele><time>2024-05-01T10:00:00Z</time>\n"
+        "<name>A very long waypoint name indeed</name><type>Marina</type>\n</wpt>\n");
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_FLOAT_EQ(list[0].Ele, 5);
+    EXPECT_EQ(list[0].Time, field("2024-05-01T10:00:00Z"));
+    EXPECT_EQ(list[0].Name, QStringLiteral("A very long waypoint"));
+    EXPECT_EQ(list[0].Type, field("Marina", GPXWaypoint::kTypeChars));
+}
+
+TEST(GpxWaypointFile, MissingFileLeavesTheSingleEmptyRecordAndAReason)
+{
+    Waypoints = {point(QStringLiteral("old"), 1, 1), point(QStringLiteral("old2"), 1, 1)};
+    const auto reason = ReadGPXWaypoints(QStringLiteral("/nonexistent/folder/x.gpx"));
+    ASSERT_TRUE(reason.has_value());
+    EXPECT_TRUE(reason->contains(QStringLiteral("x.gpx")));
+    ASSERT_EQ(Waypoints.size(), 1);
+    EXPECT_EQ(Waypoints[0].Name, GPXWaypoint{}.Name);
+}
+
+TEST(GpxWaypointFile, WriteFailureIsAReason)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(WriteGPXWaypoints(dir.filePath(QStringLiteral("no/such/folder/w.gpx")),
+                                  {point(QStringLiteral("A"), 1, 2)})
+                    .has_value());
+}
+
+TEST(GpxWaypointFile, SampleFileReadsBackWhole)
+{
+    TestSupport::DialogRecorder dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Sample.gpx"));
+    ASSERT_TRUE(WriteSampleWaypointFileTo(path));
+    ASSERT_FALSE(ReadGPXWaypoints(path).has_value());
+    ASSERT_EQ(Waypoints.size(), 47);
+    struct Case {
+        int index;
+        const char* name;
+        float lat, lon;
+        const char* desc;
+        const char* sym;
+    };
+    const Case cases[] = {
+        {0, "Anvil Point", 50.58233f, -1.930833f, "White Tower", "W"},
+        {3, "Bridge Buoy(Needles)", 50.66f, -1.613333f, "West Cardinal Buoy", "YBY"},
+        {5, "Cap Frehel", 48.685f, -2.32f, "Gray square tower, g", "gray"},
+        {15, "Greenwich LV", 50.40833f, 0.00166f, "", "R"},
+        {46, "Lepe Spit", 50.779666667f, -1.344f, "", "YB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GPXWaypoint& w = Waypoints[c.index];
+        EXPECT_EQ(w.Name, field(c.name));
+        EXPECT_FLOAT_EQ(w.Lat, c.lat);
+        EXPECT_FLOAT_EQ(w.Lon, c.lon);
+        EXPECT_EQ(w.Desc, field(c.desc));
+        EXPECT_EQ(w.Sym, field(c.sym));
+    }
+    for (const GPXWaypoint& w : Waypoints) {
+        EXPECT_FALSE(FieldText(w.Name).isEmpty());
+        EXPECT_GT(w.Lat, 48.0f);
+        EXPECT_LT(w.Lat, 51.0f);
+        EXPECT_GT(w.Lon, -6.0f);
+        EXPECT_LT(w.Lon, 1.1f);
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// gpsbabel reads the file our writer produces and lists the same points.
+TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
+{
+    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+    if (gpsbabel.isEmpty())
+        GTEST_SKIP() << "gpsbabel not installed";
+    QTemporaryDir dir;
+    TestSupport::DialogRecorder dialogs;
+    const QString sample = dir.filePath(QStringLiteral("Sample.gpx"));
+    ASSERT_TRUE(WriteSampleWaypointFileTo(sample));
+    ASSERT_FALSE(ReadGPXWaypoints(sample).has_value());
+    QVector<GPXWaypoint> list = Waypoints;
+    list.append(point(QStringLiteral("Fish & Chips <1>"), -33.856f, 151.215f));
+    list.append(point(QStringLiteral("Île de Batz"), 48.78f, -4.026667f));
+    const QString in = dir.filePath(QStringLiteral("in.gpx"));
+    ASSERT_FALSE(WriteGPXWaypoints(in, list).has_value());
+
+    const QString out = dir.filePath(QStringLiteral("out.csv"));
+    QProcess p;
+    p.start(gpsbabel, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), in, QStringLiteral("-o"),
+                       QStringLiteral("unicsv"), QStringLiteral("-F"), out});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    // unicsv: a header line naming the columns, then one line per point.
+    const QStringList header = csvFields(lines[0].trimmed());
+    const int latCol = header.indexOf(QStringLiteral("Latitude"));
+    const int lonCol = header.indexOf(QStringLiteral("Longitude"));
+    const int nameCol = header.indexOf(QStringLiteral("Name"));
+    ASSERT_GE(latCol, 0);
+    ASSERT_GE(lonCol, 0);
+    ASSERT_GE(nameCol, 0);
+    ASSERT_EQ(lines.size() - 1, list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        const QString name = FieldText(list[i].Name);
+        SCOPED_TRACE(name.toStdString());
+        const QStringList cols = csvFields(lines[i + 1].trimmed());
+        ASSERT_GT(cols.size(), std::max({latCol, lonCol, nameCol}));
+        EXPECT_EQ(cols[nameCol], name);
+        EXPECT_NEAR(cols[latCol].toDouble(), list[i].Lat, 1e-5);
+        EXPECT_NEAR(cols[lonCol].toDouble(), list[i].Lon, 1e-5);
+    }
+}
