@@ -5,6 +5,7 @@
 #include "charts/chart_database.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/tidal_data_loading.h"
+#include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/tide_time_commands.h"
@@ -112,8 +113,10 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
     });
 
     buildMenus();
-    // The load reads the current waypoint file through the GPX reader.
+    // The load reads the current waypoint file through the GPX reader; the
+    // repaint draws its waypoints.
     SetWaypointReader(GPXBits::ReadGPXWaypoints);
+    WaypointLayers::InstallWaypointLayer();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] { placeViewerButtons(); });
     theWindow() = this;

@@ -1,3 +1,4 @@
+#include "charts/overlay_pipeline.h"
 #include "charts/tidal_data_loading.h"
 #include "chartwindow/frmchart.h"
 #include "core/config.h"
@@ -29,8 +30,9 @@ void ensureApp()
 
 }  // namespace
 
-// The chart window installs the GPX reader: its waypoint loading fills the
-// waypoint list from the current waypoint file, or says why it could not.
+// The chart window installs the GPX reader and the waypoint layer: its
+// waypoint loading fills the waypoint list from the current waypoint file,
+// or says why it could not.
 TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
 {
     ensureApp();
@@ -42,6 +44,9 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     TestSupport::DialogRecorder dialogs;
     ASSERT_TRUE(GPXBits::WriteSampleWaypointFile());
     frmChart w;
+    for (const auto& layer : ChartOverlays::Layers())
+        if (layer.id == ChartOverlays::LayerId::Waypoints)
+            EXPECT_TRUE(static_cast<bool>(layer.draw)) << "waypoint layer installed";
 
     const QFileInfo sample(CORE::SampleWaypointFilePath());
     Config.WaypointFolder = sample.absolutePath() + QLatin1Char('/');

@@ -1,0 +1,200 @@
+#include "charts/waypoint_layers.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/poly_declares.h"
+#include "core/config.h"
+#include "exchange/gpx_waypoint.h"
+
+#include <QPolygon>
+#include <cmath>
+
+namespace WaypointLayers {
+namespace {
+
+using ChartOverlays::PaintContext;
+
+constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r + 256 * g + 65536 * b; }
+
+constexpr uint32_t kRed = rgb(255, 0, 0);
+constexpr uint32_t kGreen = rgb(0, 255, 0);
+constexpr uint32_t kBlack = rgb(0, 0, 0);
+constexpr uint32_t kOrange = rgb(255, 144, 0);
+constexpr uint32_t kYellow = rgb(255, 255, 0);
+constexpr uint32_t kWhite = rgb(255, 255, 255);
+constexpr uint32_t kGrey = rgb(192, 192, 192);
+
+// Whole pixels, halves to even.
+int px(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+bool inViewer(const PaintContext& ctx, QPoint p)
+{
+    return p.x() >= 1 && p.x() < ctx.view.W && p.y() >= 1 && p.y() < ctx.view.H;
+}
+
+// The reset record of a file without waypoints (its texts are null
+// characters, never read from a file) is no waypoint: it would otherwise
+// be drawn at 0 N 0 E on a chart of that place.
+bool isResetRecord(const GPXWaypoint& w) { return !w.Name.isEmpty() && w.Name[0] == QChar(0); }
+
+void circle(QPainter& dc, QPoint c, int r)
+{
+    dc.setBrush(Qt::NoBrush);
+    dc.drawEllipse(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r));
+}
+
+void band(QPainter& dc, const QPolygon& polygon, uint32_t colour, int16_t fill, int16_t penWidth)
+{
+    if (fill != 0)
+        dc.setBrush(QBrush(PolyDeclares::FromColourValue(colour)));
+    else
+        dc.setBrush(Qt::NoBrush);
+    PolyDeclares::SelectSolidPen(dc, penWidth, colour);
+    dc.drawPolygon(polygon);
+    PolyDeclares::RestorePen(dc);
+    dc.setBrush(Qt::NoBrush);
+}
+
+void positionMark(QPainter& dc, int x, int y)
+{
+    PolyDeclares::SelectSolidPen(dc, 1, kRed);
+    circle(dc, QPoint(x, y), 4);
+    PolyDeclares::RestorePen(dc);
+}
+
+void labels(PaintContext& ctx, QPoint p, const GPXWaypoint& w, int nameDy, int descDy)
+{
+    PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.WaypointTextSize));
+    const auto colour = static_cast<uint32_t>(Config.WaypointTextColour);
+    PolyDeclares::DrawText(GPXBits::FieldText(w.Name), static_cast<int16_t>(p.x()),
+                           static_cast<int16_t>(p.y() + nameDy), ctx.dc, colour, 0, false);
+    const QString desc = GPXBits::FieldText(w.Desc);
+    if (!desc.isEmpty())
+        PolyDeclares::DrawText(desc, static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y() + descDy), ctx.dc,
+                               colour, 0, false);
+}
+
+}  // namespace
+
+std::vector<uint32_t> SymbolColours(const QString& sym)
+{
+    const QString code = GPXBits::FieldText(sym).toUpper();
+    static const struct {
+        const char* code;
+        std::vector<uint32_t> colours;
+    } table[] = {
+        {"R", {kRed}},        {"RED", {kRed}},       {"G", {kGreen}},       {"GREEN", {kGreen}},
+        {"B", {kBlack}},      {"BLACK", {kBlack}},   {"O", {kOrange}},      {"ORANGE", {kOrange}},
+        {"Y", {kYellow}},     {"YELLOW", {kYellow}}, {"W", {kWhite}},       {"WHITE", {kWhite}},
+        {"GRAY", {kGrey}},    {"GREY", {kGrey}},     {"WB", {kWhite, kBlack}}, {"BW", {kBlack, kWhite}},
+        {"RG", {kRed, kGreen}}, {"GR", {kGreen, kRed}}, {"RW", {kRed, kWhite}}, {"WR", {kWhite, kRed}},
+        {"WG", {kWhite, kGreen}}, {"GW", {kGreen, kWhite}}, {"YB", {kYellow, kBlack}}, {"BY", {kBlack, kYellow}},
+        {"YBY", {kYellow, kBlack, kYellow}}, {"BYB", {kBlack, kYellow, kBlack}},
+        {"WRW", {kWhite, kRed, kWhite}}, {"OWO", {kOrange, kWhite, kOrange}}, {"BRB", {kBlack, kRed, kBlack}},
+    };
+    for (const auto& row : table)
+        if (code == QLatin1String(row.code))
+            return row.colours;
+    return {};
+}
+
+void DrawWaypointSymbolShapeA(QPainter& dc, int x, int y, uint32_t colour, int16_t fill, int16_t s, int16_t penWidth)
+{
+    const QPoint p0(px(x - s / 2.0), y);
+    const QPoint p1(p0.x() + s, y);
+    const QPoint p2(px(p1.x() + 0.5 * s), px(y - 0.866025 * s));
+    const QPoint p3(p2.x(), p2.y() - s);
+    const QPoint p4(p1.x(), px(p3.y() - s / 2.0));
+    const QPoint p5(p0.x(), p4.y());
+    const QPoint p6(px(p0.x() - 0.5 * s), p3.y());
+    const QPoint p7(px(p0.x() - 0.5 * s), px(y - 0.866025 * s));
+    band(dc, QPolygon({p0, p1, p2, p3, p4, p5, p6, p7}), colour, fill, penWidth);
+    positionMark(dc, x, y);
+}
+
+void DrawWaypointSymbolShapeB(QPainter& dc, int x, int y, uint32_t top, uint32_t bottom, int16_t fill, int16_t s,
+                              int16_t penWidth)
+{
+    const QPoint a0(px(x - s / 2.0), y);
+    const QPoint a1(a0.x() + s, y);
+    const QPoint a2(px(a1.x() + 0.5 * s), px(y - 0.866025 * s - s / 2.0));
+    const QPoint a3(px(a0.x() - 0.5 * s), px(y - 0.866025 * s - s / 2.0));
+    band(dc, QPolygon({a0, a1, a2, a3}), bottom, fill, penWidth);
+    positionMark(dc, x, y);
+    band(dc, QPolygon({a3, a2, QPoint(a1.x(), a3.y() - s), QPoint(a0.x(), a3.y() - s)}), top, fill, penWidth);
+}
+
+void DrawWaypointSymbolShapeC(QPainter& dc, int x, int y, uint32_t top, uint32_t middle, uint32_t bottom,
+                              int16_t fill, int16_t s, int16_t penWidth)
+{
+    const QPoint a0(px(x - s / 2.0), y);
+    const QPoint a1(a0.x() + s, y);
+    const QPoint a2(px(a1.x() + 0.5 * s), px(y - 0.866025 * s));
+    const QPoint a3(px(a0.x() - 0.5 * s), px(y - 0.866025 * s));
+    const QPoint b2(a2.x(), a2.y() - s);
+    const QPoint b3(a3.x(), a2.y() - s);
+    band(dc, QPolygon({a3, a2, b2, b3}), middle, fill, penWidth);
+    band(dc, QPolygon({a0, a1, a2, a3}), bottom, fill, penWidth);
+    positionMark(dc, x, y);
+    band(dc, QPolygon({QPoint(a3.x(), b3.y()), QPoint(a2.x(), b2.y()), QPoint(a1.x(), b3.y() - s),
+                       QPoint(a0.x(), b3.y() - s)}),
+         top, fill, penWidth);
+}
+
+void DrawWaypoints(PaintContext& ctx)
+{
+    using GeoTiffChartDeclares::CurrentChart;
+    // A coarse test on the chart's rectangle before any pixel conversion;
+    // the viewer test decides.
+    const float left = CurrentChart.LeftLon - 0.5f, right = CurrentChart.rightLon + 0.5f;
+    const float lower = CurrentChart.LowerLat - 0.25f, upper = CurrentChart.UpperLat + 0.25f;
+    const int u = ctx.u;
+    PolyDeclares::SelectSolidPen(ctx.dc, Config.WaypointLineWidth, static_cast<uint32_t>(Config.WaypointColour));
+    for (const GPXWaypoint& w : ::Waypoints) {
+        if (isResetRecord(w) || !(w.Lon > left && w.Lon < right && w.Lat > lower && w.Lat < upper))
+            continue;
+        const QPoint p = ctx.view.PositionToScreen(w.Lat, w.Lon);
+        if (!inViewer(ctx, p))
+            continue;
+        circle(ctx.dc, p, u);
+        circle(ctx.dc, p, 1);
+        labels(ctx, p, w, 0, 10);
+    }
+    PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.TextSize));
+    PolyDeclares::RestorePen(ctx.dc);
+}
+
+void DrawWaypointShapes(PaintContext& ctx)
+{
+    using GeoTiffChartDeclares::CurrentChart;
+    const int16_t fill = Config.WaypointFill, s = Config.WaypointSize, pen = Config.WaypointLineWidth;
+    for (const GPXWaypoint& w : ::Waypoints) {
+        // Strictly inside the chart.
+        if (isResetRecord(w) || !(w.Lon > CurrentChart.LeftLon && w.Lon < CurrentChart.rightLon &&
+                                  w.Lat > CurrentChart.LowerLat && w.Lat < CurrentChart.UpperLat))
+            continue;
+        const QPoint p = ctx.view.PositionToScreen(w.Lat, w.Lon);
+        if (!inViewer(ctx, p))
+            continue;
+        const std::vector<uint32_t> c = SymbolColours(w.Sym);
+        if (c.size() == 3)
+            DrawWaypointSymbolShapeC(ctx.dc, p.x(), p.y(), c[0], c[1], c[2], fill, s, pen);
+        else if (c.size() == 2)
+            DrawWaypointSymbolShapeB(ctx.dc, p.x(), p.y(), c[0], c[1], fill, s, pen);
+        else
+            DrawWaypointSymbolShapeA(ctx.dc, p.x(), p.y(),
+                                     c.empty() ? static_cast<uint32_t>(Config.WaypointColour) : c[0], fill, s, pen);
+        labels(ctx, p, w, 4, 14);
+    }
+}
+
+void InstallWaypointLayer()
+{
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, [](PaintContext& ctx) {
+        if (Config.WaypointIcons)
+            DrawWaypointShapes(ctx);
+        else
+            DrawWaypoints(ctx);
+    });
+}
+
+}  // namespace WaypointLayers

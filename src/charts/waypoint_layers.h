@@ -1,0 +1,45 @@
+#pragma once
+// The waypoints of the current waypoint file over the chart, in one of two
+// styles chosen by Config.WaypointIcons:
+// - plain marks: a circle that grows with the zoom, a dot at its centre, the
+//   name and description beside it;
+// - mark shapes: a small upright buoy-like shape coloured from the
+//   waypoint's symbol text ("RED", "YB", "BYB"...), a red circle at the
+//   position, the name and description below it.
+// Screen coordinates are viewer pixels, x to the right, y down. Colours are
+// colour values red + 256 x green + 65536 x blue, as the configuration holds
+// them. Nothing here changes the waypoint list.
+#include "charts/overlay_pipeline.h"
+
+#include <QPainter>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace WaypointLayers {
+
+// The plain marks of every waypoint whose screen point lies inside the
+// viewer (1 <= x < W, 1 <= y < H).
+void DrawWaypoints(ChartOverlays::PaintContext& ctx);
+// The mark shapes of every waypoint strictly inside the current chart whose
+// screen point lies inside the viewer.
+void DrawWaypointShapes(ChartOverlays::PaintContext& ctx);
+
+// One, two or three colour bands standing on row y with the middle of their
+// bottom edge at (x, y), `s` pixels the size unit (6 small, 8 medium, 10
+// large); filled when `fill` is not 0; the red position mark drawn between
+// the bands. Colours from the top band down.
+void DrawWaypointSymbolShapeA(QPainter& dc, int x, int y, uint32_t colour, int16_t fill, int16_t s, int16_t penWidth);
+void DrawWaypointSymbolShapeB(QPainter& dc, int x, int y, uint32_t top, uint32_t bottom, int16_t fill, int16_t s,
+                              int16_t penWidth);
+void DrawWaypointSymbolShapeC(QPainter& dc, int x, int y, uint32_t top, uint32_t middle, uint32_t bottom,
+                              int16_t fill, int16_t s, int16_t penWidth);
+
+// The band colours (top first) of a symbol text, compared trimmed and in
+// capitals; empty for a text that is not a known code.
+std::vector<uint32_t> SymbolColours(const QString& sym);
+
+// Installs the waypoint layer's drawer into the chart overlays.
+void InstallWaypointLayer();
+
+}  // namespace WaypointLayers

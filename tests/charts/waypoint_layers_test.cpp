@@ -1,0 +1,231 @@
+#include "chart_fixtures.h"
+#include "charts/chart_view.h"
+#include "charts/overlay_pipeline.h"
+#include "charts/waypoint_layers.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "exchange/gpx_waypoint.h"
+#include "platform/folders.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace GeoTiffChartDeclares;
+using namespace WaypointLayers;
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kGreen = qRgb(0, 255, 0);
+
+GPXWaypoint waypoint(const char* name, float lat, float lon, const char* sym = "", const char* desc = "")
+{
+    GPXWaypoint w = GPXBits::NewWaypointRecord();
+    w.Name = GPXBits::FixedField(QString::fromLatin1(name), GPXWaypoint::kTextChars);
+    w.Sym = GPXBits::FixedField(QString::fromLatin1(sym), GPXWaypoint::kTextChars);
+    w.Desc = GPXBits::FixedField(QString::fromLatin1(desc), GPXWaypoint::kTextChars);
+    w.Lat = lat;
+    w.Lon = lon;
+    return w;
+}
+
+bool colourNear(const QImage& img, QPoint p, int radius, QRgb colour)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint q = p + QPoint(dx, dy);
+            if (img.rect().contains(q) && img.pixel(q) == colour)
+                return true;
+        }
+    return false;
+}
+
+bool colourIn(const QImage& img, const QRect& r, QRgb colour)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.rect().contains(x, y) && img.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+QImage blank(int w = 200, int h = 250)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(kWhite);
+    return img;
+}
+
+// The chart of the fixtures (51 N to 50 N, 2 W to 1 W on an 800 x 1200
+// image; 1 W lies on column 700, 2 W on column 50) seen at natural size from
+// image point (100, 400) in a 400 x 300 viewer.
+class WaypointLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChartFixtures::EnsureGuiApp();
+        Platform::SetUserFoldersRoot(settings_.path());
+        ChartOverlays::ForgetStoredViewArea();
+        Config = ConfigRecord{};
+        Config.TextSize = 12;
+        Config.ShowWaypoints = 1.0f;
+        Config.WaypointColour = 0xFF0000;  // blue as a colour value
+        Config.WaypointTextColour = 0x00FF00;  // green
+        Config.WaypointTextSize = 12;
+        Config.WaypointLineWidth = 1;
+        Config.WaypointSize = 6;
+        Config.WaypointFill = 1;
+        State = ProgramState{};
+        State.OverlaysOn = true;
+        CurrentChart = ChartFixtures::ExactChart();
+        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
+        ChartTable = {CurrentChart};
+        QImage img(800, 1200, QImage::Format_RGB32);
+        img.fill(kWhite);
+        view_.setImage(img);
+        view_.setViewSize(QSize(400, 300));
+        view_.setOrigin(QPointF(100, 400));
+        InstallWaypointLayer();
+    }
+    void TearDown() override
+    {
+        ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
+        Platform::SetUserFoldersRoot({});
+        Waypoints = QVector<GPXWaypoint>(1);
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        ChartTable = {ChartCalibration{}};
+        CurrentChart = {};
+    }
+    QImage paint() const
+    {
+        ChartOverlays::ViewGeometry g;
+        g.W = view_.viewSize().width();
+        g.H = view_.viewSize().height();
+        g.visibleArea = view_.visibleArea();
+        g.imageWidth = view_.imageWidth();
+        g.imageHeight = view_.imageHeight();
+        g.origin = view_.origin();
+        g.zoom = view_.zoom();
+        QImage out(view_.viewSize(), QImage::Format_RGB32);
+        QPainter p(&out);
+        view_.paint(p);
+        const auto r = ChartOverlays::PaintOverlays(p, g, false);
+        EXPECT_TRUE(r.failures.empty());
+        return out;
+    }
+    // 1.5 W is image column 375, so viewer column 275.
+    static QPoint screenOf(float lat) { return QPoint(275, LatToPixel(lat) - 400); }
+
+    QTemporaryDir settings_;
+    Charts::ChartView view_;
+};
+
+}  // namespace
+
+TEST_F(WaypointLayerTest, PlainMarkLandsOnTheWaypointWithItsLabels)
+{
+    const float lat = 50.6f;
+    const QPoint at = screenOf(lat);
+    ASSERT_TRUE(QRect(20, 20, 360, 260).contains(at)) << at.x() << "," << at.y();
+    Waypoints = {waypoint("Lizard", lat, -1.5f, "", "Light")};
+    const QImage img = paint();
+    // The centre dot (radius 1) and the circle of radius u: 3 x 400 / 1000
+    // rounds to 1, grown by the 800-pixel image over the 400 visible: 2.
+    EXPECT_TRUE(colourNear(img, at, 1, kBlue));
+    EXPECT_TRUE(colourNear(img, at + QPoint(2, 0), 1, kBlue));
+    EXPECT_FALSE(colourNear(img, at + QPoint(-20, -20), 3, kBlue));
+    // Name beside the point, description 10 pixels lower.
+    EXPECT_TRUE(colourIn(img, QRect(at.x(), at.y(), 60, 10), kGreen));
+    EXPECT_TRUE(colourIn(img, QRect(at.x(), at.y() + 10, 60, 12), kGreen));
+}
+
+TEST_F(WaypointLayerTest, LayerSwitchStylesAndCulling)
+{
+    const QPoint at = screenOf(50.6f);
+    struct Case {
+        const char* name;
+        GPXWaypoint w;
+        bool icons;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"shape in the chart", waypoint("A", 50.6f, -1.5f, "R"), true, true},
+        {"plain mark in the chart", waypoint("A", 50.6f, -1.5f), false, true},
+        {"shape on the chart's left edge is not drawn", waypoint("A", 50.6f, -2.0f, "R"), true, false},
+        {"far outside the chart", waypoint("A", 10.0f, 20.0f, "R"), false, false},
+        {"reset record of an empty file at 0, 0", GPXWaypoint{}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config.WaypointIcons = c.icons;
+        Waypoints = {c.w};
+        const QImage img = paint();
+        bool anyMark = false;
+        for (int y = 0; y < img.height() && !anyMark; ++y)
+            for (int x = 0; x < img.width() && !anyMark; ++x)
+                anyMark = img.pixel(x, y) == kRed || img.pixel(x, y) == kBlue;
+        EXPECT_EQ(anyMark, c.drawn);
+        if (c.drawn)
+            EXPECT_TRUE(colourNear(img, c.icons ? at + QPoint(0, 4) : at, 1, c.icons ? kRed : kBlue));
+    }
+    Config.ShowWaypoints = 0.0f;
+    Waypoints = {waypoint("A", 50.6f, -1.5f)};
+    EXPECT_FALSE(colourNear(paint(), at, 2, kBlue));
+}
+
+TEST(WaypointShapes, SingleBandGeometryAndPositionMark)
+{
+    QImage img = blank();
+    {
+        QPainter p(&img);
+        DrawWaypointSymbolShapeA(p, 100, 200, 0xFF0000 /* blue */, 1, 6, 1);
+    }
+    EXPECT_EQ(img.pixel(97, 200), kBlue);   // bottom edge from 97
+    EXPECT_TRUE(colourNear(img, QPoint(103, 200), 1, kBlue));  // to 103 (the rasteriser may leave the corner)
+    EXPECT_EQ(img.pixel(100, 186), kBlue);  // top edge on row 186
+    EXPECT_EQ(img.pixel(100, 185), kWhite);
+    EXPECT_EQ(img.pixel(100, 190), kBlue);  // filled
+    EXPECT_EQ(img.pixel(100, 204), kRed);   // the mark spans rows 196 to 204
+    EXPECT_EQ(img.pixel(100, 205), kWhite);
+    EXPECT_EQ(img.pixel(106, 192), kBlue);  // full width 2s: 94 to 106
+    EXPECT_EQ(img.pixel(107, 192), kWhite);
+
+    QImage outline = blank();
+    {
+        QPainter p(&outline);
+        DrawWaypointSymbolShapeA(p, 100, 200, 0xFF0000, 0, 6, 1);
+    }
+    EXPECT_EQ(outline.pixel(100, 190), kWhite);  // not filled
+    EXPECT_EQ(outline.pixel(100, 186), kBlue);
+}
+
+TEST(WaypointShapes, SymbolTextsChooseTheBands)
+{
+    struct Case {
+        const char* sym;
+        std::vector<uint32_t> colours;
+    };
+    const uint32_t red = 0x0000FF, black = 0, yellow = 0x00FFFF, white = 0xFFFFFF, orange = 0x0090FF;
+    const Case cases[] = {
+        {" red ", {red}},   {"Red Buoy", {}},           {"", {}},         {"grey", {0xC0C0C0}},
+        {"YB", {yellow, black}}, {"brb", {black, red, black}}, {"OWO", {orange, white, orange}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sym);
+        EXPECT_EQ(SymbolColours(QString::fromLatin1(c.sym)), c.colours);
+    }
+
+    // BRB: black at the top, red in the middle, black at the bottom.
+    QImage img = blank();
+    {
+        QPainter p(&img);
+        DrawWaypointSymbolShapeC(p, 100, 200, black, red, black, 1, 6, 1);
+    }
+    EXPECT_EQ(img.pixel(100, 186), qRgb(0, 0, 0));  // top band, rows 189 to 183
+    EXPECT_EQ(img.pixel(100, 192), kRed);            // middle band, rows 195 to 189
+    EXPECT_EQ(img.pixel(100, 198), qRgb(0, 0, 0));  // bottom band, rows 200 to 195
+}
