@@ -35,36 +35,6 @@ void takeElement(const QString& line, const char* tag, QString& field, int width
     field = FixedField(text ? DecodeXmlText(*text) : QString(), width);
 }
 
-// Files written without line breaks (one line holding the whole document,
-// as some web tools export them) are cut before every "<wpt" and after every
-// "</wpt>", so that no line holds parts of two points.
-QStringList pointLines(const QStringList& lines)
-{
-    QStringList out;
-    for (const QString& line : lines) {
-        const qsizetype wpt = line.indexOf(QLatin1String("<wpt"));
-        const qsizetype end = line.indexOf(QLatin1String("</wpt>"));
-        if (wpt < 0 && end < 0) {
-            out.append(line);
-            continue;
-        }
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (i > start && line.mid(i, 4) == QLatin1String("<wpt") && holdsStartTag(line.mid(i, 5), QStringLiteral("wpt"))) {
-                out.append(line.mid(start, i - start));
-                start = i;
-            } else if (line.mid(i, 6) == QLatin1String("</wpt>")) {
-                out.append(line.mid(start, i + 6 - start));
-                start = i + 6;
-                i += 5;
-            }
-        }
-        if (start < line.size() || start == 0)
-            out.append(line.mid(start));
-    }
-    return out;
-}
-
 }  // namespace
 
 QStringList GPXLines(const QByteArray& bytes)
@@ -89,9 +59,44 @@ QStringList GPXLines(const QByteArray& bytes)
     return lines;
 }
 
+QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags)
+{
+    QStringList out;
+    for (const QString& line : GPXLines(bytes)) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] != QLatin1Char('<'))
+                continue;
+            bool cut = false;
+            for (const QString& tag : startTags)
+                if (i > start && line.mid(i, tag.size()) == tag && holdsStartTag(line.mid(i, tag.size() + 1), tag.mid(1))) {
+                    out.append(line.mid(start, i - start));
+                    start = i;
+                    cut = true;
+                    break;
+                }
+            if (cut)
+                continue;
+            for (const QString& tag : endTags)
+                if (line.mid(i, tag.size()) == tag) {
+                    const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
+                    const qsizetype after = gt < 0 ? line.size() : gt + 1;
+                    out.append(line.mid(start, after - start));
+                    start = after;
+                    i = after - 1;
+                    break;
+                }
+        }
+        if (start < line.size() || start == 0)
+            out.append(line.mid(start));
+    }
+    return out;
+}
+
 QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes)
 {
-    const QStringList lines = pointLines(GPXLines(bytes));
+    const QStringList lines =
+        GPXPointLines(bytes, {QStringLiteral("<wpt")}, {QStringLiteral("</wpt>")});
     QVector<GPXWaypoint> points;
     GPXWaypoint current = NewWaypointRecord();
     bool inPoint = false;

@@ -29,6 +29,13 @@ namespace GPXBits {
 // lines end at CR LF, CR or LF.
 QStringList GPXLines(const QByteArray& bytes);
 
+// GPXLines further cut before every start tag of `startTags` ("<wpt") and
+// after every end tag of `endTags` ("</wpt>"), so that a file written without
+// line breaks (the whole document on one line, as some web tools export it)
+// holds no line with parts of two points. Files with one element per line
+// are not changed.
+QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags);
+
 // The wpt points of a GPX text in file order. Each point takes the position
 // of its start tag and the name, sym, desc, ele, time, type and cmt elements
 // found up to its "</wpt>"; missing texts are spaces, missing numbers 0, a

@@ -307,4 +307,25 @@ TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
         EXPECT_NEAR(cols[latCol].toDouble(), list[i].Lat, 1e-5);
         EXPECT_NEAR(cols[lonCol].toDouble(), list[i].Lon, 1e-5);
     }
+
+    // And our reader reads the GPX 1.1 file gpsbabel writes from it
+    // (namespaces, LF line ends, escaped names).
+    const QString babel = dir.filePath(QStringLiteral("babel.gpx"));
+    QProcess b;
+    b.start(gpsbabel, {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), in, QStringLiteral("-o"),
+                       QStringLiteral("gpx,gpxver=1.1"), QStringLiteral("-F"), babel});
+    ASSERT_TRUE(b.waitForFinished(60000));
+    ASSERT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    ASSERT_FALSE(ReadGPXWaypoints(babel).has_value());
+    ASSERT_EQ(Waypoints.size(), list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(FieldText(list[i].Name).toStdString());
+        EXPECT_EQ(Waypoints[i].Name, list[i].Name);
+        // gpsbabel gives a point without a description its name as one.
+        if (!FieldText(list[i].Desc).isEmpty())
+            EXPECT_EQ(FieldText(Waypoints[i].Desc), FieldText(list[i].Desc));
+        EXPECT_EQ(FieldText(Waypoints[i].Sym), FieldText(list[i].Sym));
+        EXPECT_FLOAT_EQ(Waypoints[i].Lat, list[i].Lat);
+        EXPECT_FLOAT_EQ(Waypoints[i].Lon, list[i].Lon);
+    }
 }
