@@ -1,6 +1,7 @@
 // Moving between the charts of the shipped sample areas as a user does:
 // the Zoom menu's chart switches at a cursor position, "Change Chart"
 // through the chart catalogue, and the view commands.
+#include "support/gui_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/ui/chart_viewer.h"
@@ -36,14 +37,7 @@ namespace {
 
 void ensureApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_chartwindow";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    TestSupport::GuiApp();
 }
 
 QByteArray fileBytes(const QString& path)

@@ -1,3 +1,4 @@
+#include "support/gui_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "charts/overlay_pipeline.h"
@@ -29,14 +30,7 @@ namespace {
 
 void ensureApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_chartwindow";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    TestSupport::GuiApp();
 }
 
 // A first run on a clean machine whose program folder holds the sample

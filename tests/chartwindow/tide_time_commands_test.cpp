@@ -1,5 +1,6 @@
 // The chart window's time commands: "Tides >>", "<< Tides" and real time
 // move the selected time and show it in the caption.
+#include "support/gui_app.h"
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/frmchart.h"
 #include "chartwindow/tide_time_commands.h"
@@ -17,12 +18,7 @@ namespace {
 
 void ensureApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "test_chartwindow";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    TestSupport::GuiApp();
 }
 
 }  // namespace

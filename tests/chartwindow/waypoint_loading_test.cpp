@@ -1,3 +1,4 @@
+#include "support/gui_app.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/tidal_data_loading.h"
 #include "chartwindow/frmchart.h"
@@ -18,14 +19,7 @@ namespace {
 
 void ensureApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_chartwindow";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    TestSupport::GuiApp();
 }
 
 }  // namespace

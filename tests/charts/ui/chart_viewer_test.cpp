@@ -1,3 +1,4 @@
+#include "support/gui_app.h"
 #include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
 #include "charts/ui/frm_select_l25.h"
@@ -15,14 +16,7 @@
 namespace {
 void ensureApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_charts_ui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    TestSupport::GuiApp();
 }
 }  // namespace
 

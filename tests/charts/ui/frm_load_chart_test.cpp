@@ -1,5 +1,6 @@
 // The chart catalogue on copies of the shipped chart databases: areas,
 // charts by name, search, preview, OK and Cancel, and the chart list CSV.
+#include "support/gui_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "charts/ui/frm_load_chart.h"
@@ -25,14 +26,7 @@ namespace {
 
 void ensureApp()
 {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_charts_ui";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    TestSupport::GuiApp();
 }
 
 QStringList rows(const QListWidget* l)

@@ -1,3 +1,4 @@
+#include "support/gui_app.h"
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/startup.h"
@@ -18,12 +19,7 @@ namespace {
 // One QApplication for the whole test program (offscreen).
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "test_core_ui";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own clean-up at exit runs after the statics it needs are gone.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return TestSupport::GuiApp();
 }
 
 class StartUpWindowTest : public UserFoldersTest {

@@ -1,3 +1,4 @@
+#include "support/gui_app.h"
 #include "platform/messages.h"
 #include "platform/screen.h"
 #include "platform/ui/desktop_services.h"
@@ -14,12 +15,7 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "test_platform_ui";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's own clean-up at exit runs after the statics it needs are gone.
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    return TestSupport::GuiApp();
 }
 
 // Presses the button with `text` on the message box once it is shown.
