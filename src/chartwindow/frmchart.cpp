@@ -23,6 +23,7 @@
 #include "platform/wrappers.h"
 
 #include <QAction>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -119,6 +120,14 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
     WaypointLayers::InstallWaypointLayer();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] { placeViewerButtons(); });
+    // With a mouse, the chart cursor is where the pointer is: the chart
+    // switching commands and the position read-outs use it.
+    connect(viewer_, &Charts::ChartViewer::chartMouseMoved, this, [this](QMouseEvent* e) {
+        if (!Config.MouseAttached)
+            return;
+        const QPoint p = e->position().toPoint();
+        coordsFromPixels(p.x(), p.y(), State.CursorLon, State.CursorLat);
+    });
     theWindow() = this;
 }
 
@@ -431,14 +440,7 @@ void frmChart::Form_Load()
         if (ChartWindowHooks::LoadHarmonicModel)
             ChartWindowHooks::LoadHarmonicModel();
     });
-    step("cursor", [this] {
-        Config.CursorX = viewer_->viewport()->width() / 2;
-        Config.CursorY = viewer_->viewport()->height() / 2;
-        float lon = 0, lat = 0;
-        coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
-        State.CursorLat = lat;
-        State.CursorLon = lon;
-    });
+    step("cursor", [this] { placeCursorAtViewCentre(); });
     step("refresh", [this] {
         RefreshView();
         cmdShowToolBar_->raise();
@@ -621,6 +623,24 @@ void frmChart::mnuThumbShow_Click()
         a->setChecked(!shown);
     thumbnail_->setVisible(!shown);
     RefreshView();
+}
+
+void frmChart::placeCursorAtViewCentre()
+{
+    Config.CursorX = viewer_->viewport()->width() / 2;
+    Config.CursorY = viewer_->viewport()->height() / 2;
+    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+}
+
+void frmChart::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The load places the cursor before the window has its size on screen;
+    // the first showing puts it at the centre of the view the user sees.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        placeCursorAtViewCentre();
+    }
 }
 
 void frmChart::coordsFromPixels(int x, int y, float& lon, float& lat) const

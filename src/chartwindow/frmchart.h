@@ -116,8 +116,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void placeCursorAtViewCentre();
     void buildMenus();
     void buildNavigationMenus();
     // Makes `chartNumber` the current chart and shows it over the present
@@ -163,6 +165,7 @@ private:
     QHash<QString, QMenu*> menus_;
     QStringList loadTrace_;
     bool chartDrawn_ = false;
+    bool shownOnce_ = false;
     int brightnessLevel_ = 100;
 };
 

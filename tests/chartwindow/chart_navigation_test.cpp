@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -296,4 +297,29 @@ TEST_F(ChartNavigationTest, LocatePointAndScrollStepsMoveTheView)
     EXPECT_EQ(v->visibleArea().top(), 0);
     w.ScrollChartDown(step);
     EXPECT_EQ(v->visibleArea().top(), static_cast<int>(std::nearbyint(a.height() * 0.8)));
+}
+
+// A user who opens the program and points at Vineyard Sound with the mouse
+// can go in to the larger chart there: the pointer is the chart cursor, and
+// the cursor starts at the centre of the view the user sees.
+TEST_F(ChartNavigationTest, PointerMovesTheCursorAndToChartFollowsIt)
+{
+    frmChart& w = open();
+    const QPoint centre(w.viewer()->viewport()->width() / 2, w.viewer()->viewport()->height() / 2);
+    float lon = 0, lat = 0;
+    w.coordsFromPixels(centre.x(), centre.y(), lon, lat);
+    EXPECT_FLOAT_EQ(State.CursorLat, lat);
+    EXPECT_FLOAT_EQ(State.CursorLon, lon);
+
+    Config.MouseAttached = true;
+    const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(-70.88f), LatToPixel(41.38f)));
+    ASSERT_TRUE(w.viewer()->viewport()->rect().contains(at));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w.viewer()->viewport()->mapToGlobal(QPointF(at)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.viewer()->viewport(), &move);
+    EXPECT_NEAR(State.CursorLat, 41.38f, 0.01f);
+    EXPECT_NEAR(State.CursorLon, -70.88f, 0.01f);
+
+    w.findChild<QAction*>(QStringLiteral("mnuPUZoomToChart"))->trigger();
+    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("1102"));
 }
