@@ -121,6 +121,13 @@ TEST_F(DateDialog, OpensOnThePresentDateAndTime)
     ClickItem(Child<QListWidget>(d, "lstHours"), 7);
     ClickItem(Child<QListWidget>(d, "lstmins"), 5);
     EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), QStringLiteral("07:05"));
+    // A key on a date list picks the item it moves to.
+    QListWidget* days = Child<QListWidget>(d, "daylist");
+    days->setFocus();
+    days->setCurrentRow(10);
+    QTest::keyClick(days, Qt::Key_Down);
+    EXPECT_EQ(Child<QLineEdit>(d, "selectedday")->text(), QStringLiteral(" 12  "));
+    EXPECT_EQ(d.EnteredDate(), QDate(2027, 12, 12));
     // Nothing reaches the selected time before OK.
     EXPECT_EQ(State.SelYear, 2030);
 }
@@ -145,6 +152,16 @@ TEST_F(DateDialog, TimeBoxTakesOnlyDigitsAndColon)
     TypeInto(time, QStringLiteral("1a2:3 0."));
     EXPECT_EQ(time->text(), QStringLiteral("12:30"));
     EXPECT_EQ(d.Beeps(), 3);
+
+    // Pasted text is not filtered by the keys: OK refuses what is no time.
+    TestSupport::DialogRecorder rec;
+    for (const char* pasted : {"-1:30", "1a:30", "12:3x"}) {
+        time->clear();
+        time->insert(QString::fromLatin1(pasted));
+        QTest::mouseClick(Child<QPushButton>(d, "date1ok"), Qt::LeftButton);
+    }
+    EXPECT_EQ(rec.texts(), QStringList(3, QStringLiteral("Please enter a valid time i.e. 12:35")));
+    EXPECT_FALSE(State.UserTime);
 }
 
 TEST_F(DateDialog, EntriesAcceptedAndRefused)
