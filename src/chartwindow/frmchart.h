@@ -55,6 +55,9 @@ public:
     void mnuTideRollPlus_Click();
     void mnuTideRollMinus_Click();
     void mnuselrealtime_Click();
+    // "&Date and Time": the date and time dialog, then a repaint and the
+    // caption (chartwindow/frmtimdat.cpp).
+    void mnudate_Click();
 
     // Moving the view (chartwindow/chart_navigation.cpp). LocatePoint shows
     // the same area centred on a position of the chart (nothing for a point

@@ -89,6 +89,9 @@ void InstallHooks(frmChart& window)
 
 void AddCommands(frmChart& window)
 {
+    QAction* date = window.addMenuItem(QStringLiteral("mnuSelect"), QStringLiteral("mnudate"),
+                                       QStringLiteral("&Date and Time"));
+    QObject::connect(date, &QAction::triggered, &window, &frmChart::mnudate_Click);
     QAction* real = window.addMenuItem(QStringLiteral("mnuSelect"), QStringLiteral("mnuselrealtime"),
                                        QStringLiteral("&Realtime Mode"));
     window.menuNamed(QStringLiteral("mnuSelect"))->setTitle(QStringLiteral("&Select"));

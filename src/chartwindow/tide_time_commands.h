@@ -10,8 +10,9 @@ namespace TideTimeCommands {
 
 // Before the window's load: the stream steps of the load and the clock.
 void InstallHooks(frmChart& window);
-// After the load (the configuration read): the menu commands, shown only
-// when tidal streams are in use.
+// After the load (the configuration read): the menu commands ("&Date and
+// Time" and "&Realtime Mode" in the Select menu; the tide steps shown only
+// when tidal streams are in use).
 void AddCommands(frmChart& window);
 
 // The commands themselves (also for the toolbar's time group).

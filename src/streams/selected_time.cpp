@@ -13,6 +13,7 @@ int16_t SavedSelYear = 0;
 int16_t SavedSelDay = 0;
 float SavedSelTime = 0;
 bool SavedUserTime = false;
+QString SelDayText;
 
 namespace SelectedTime {
 
@@ -156,6 +157,27 @@ void SelectRealTime(const QDateTime& now)
         Route[i].TrackCount = 0;
     State.UserTime = false;
     State.CogIndex = 0;
+}
+
+bool SelectUserTime(const QDate& date, float timeH)
+{
+    if (!date.isValid() || !(timeH >= 0.0f && timeH < 24.0f))
+        return false;
+    State.SelYear = static_cast<int16_t>(date.year());
+    State.SelDayOfYear = static_cast<int16_t>(date.dayOfYear());
+    State.SelMonth = static_cast<int16_t>(date.month());
+    State.UserTime = true;
+    State.SelTime = timeH;
+    SelDayText = QString::number(date.day());
+    State.SelDay = static_cast<int16_t>(date.day());
+    // The Julian days follow the date, so that whatever reads them (wind
+    // from GRIB data, the tide window) works for the time the user chose.
+    SetJulianDays();
+    CogPoints = QVector<CogPoint>(1);
+    for (int i = 1; i < Route.size(); ++i)
+        Route[i].TrackCount = 0;
+    Streams::ComputeSelectedStreams();
+    return true;
 }
 
 void TideRollPlus(const QDateTime& now)

@@ -15,6 +15,10 @@ extern int16_t SavedSelDay;
 extern float SavedSelTime;
 extern bool SavedUserTime;
 
+// The day of month of the user's last entered date, as text without a
+// leading zero.
+extern QString SelDayText;
+
 namespace SelectedTime {
 
 struct Moment {
@@ -48,6 +52,14 @@ bool ClockTick(const QDateTime& now, bool commsTimerEnabled);
 // "Realtime Mode": the selected time becomes the clock's, the calculated
 // tracks are dropped (the results text and the route stay).
 void SelectRealTime(const QDateTime& now);
+
+// A date and time entered by the user (`timeH` from 0 to below 24): the
+// selected time becomes it and stays until changed (the clock no longer
+// moves it), with its day of month, month and Julian days; the streams are
+// recomputed and the last calculation's tracks are dropped (the results
+// text and the route stay). Returns false, changing nothing, for an invalid
+// date or a time outside the day.
+bool SelectUserTime(const QDate& date, float timeH);
 
 // "Tides >>" and "<< Tides": `now` is used when still in real time.
 void TideRollPlus(const QDateTime& now);

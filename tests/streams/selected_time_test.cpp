@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace SelectedTime;
 
 namespace {
@@ -154,4 +156,36 @@ TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
     EXPECT_DOUBLE_EQ(State.TideJulianDay, State.SelJulianDay);
     EXPECT_FLOAT_EQ(State.SelTime, 10.0f + 44 / 60.0f);
     EXPECT_EQ(State.SelDay, 14);
+}
+
+TEST(SelectedTime, UserTimeOutsideTheCalendarOrTheDayChangesNothing)
+{
+    StateGuard guard;
+    State.SelDayOfYear = 40;
+    State.SelYear = 2026;
+    State.SelTime = 5.0f;
+    CogPoints = QVector<CogPoint>(3);
+    struct Case {
+        const char* name;
+        QDate date;
+        float timeH;
+    };
+    const Case cases[] = {
+        {"no date", QDate(2027, 2, 29), 12.0f},
+        {"midnight at the end of the day", QDate(2027, 3, 1), 24.0f},
+        {"before midnight", QDate(2027, 3, 1), -0.25f},
+        {"not a number", QDate(2027, 3, 1), std::nanf("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(SelectUserTime(c.date, c.timeH));
+        EXPECT_EQ(State.SelDayOfYear, 40);
+        EXPECT_FALSE(State.UserTime);
+        EXPECT_EQ(CogPoints.size(), 3);
+    }
+    EXPECT_TRUE(SelectUserTime(QDate(2028, 12, 31), 23.75f));
+    EXPECT_EQ(State.SelDayOfYear, 366);
+    EXPECT_EQ(State.SelMonth, 12);
+    EXPECT_DOUBLE_EQ(State.SelJulianDay, DecodeGrib::JulianDay(31, 12, 2028, 23, 45, 0));
+    EXPECT_EQ(CogPoints.size(), 1);
 }

@@ -1,0 +1,59 @@
+#pragma once
+// "Date Entry": the user sets the chart's selected date and time by hand.
+// The dialog opens on the computer's present date and time; OK makes the
+// entered date and time the selected time (see SelectedTime::SelectUserTime),
+// drops the last calculation's tracks and stops the passage animation.
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class frmChart;
+
+class frmtimdat : public QDialog {
+    Q_OBJECT
+public:
+    // `chart` (may be null) has its animation stopped on OK; `now` is the
+    // present date and time the dialog opens with.
+    explicit frmtimdat(frmChart* chart, const QDateTime& now = QDateTime::currentDateTime(),
+                       QWidget* parent = nullptr);
+
+    // The date of the three date boxes read in the order of the regional
+    // short-date pattern; nothing when they do not make a date.
+    std::optional<QDate> EnteredDate() const;
+    // How often the dialog has beeped (refused a key or a date).
+    int Beeps() const { return beeps_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Form_Load(const QDateTime& now);
+    void UpdateTimeText();
+    void DateListPicked(QListWidget* list);
+    void CheckWeekday();
+    void date1ok_Click();
+    void Beep();
+
+    frmChart* chart_ = nullptr;
+    QLineEdit* txtSelTime_ = nullptr;
+    QListWidget* lstHours_ = nullptr;
+    QListWidget* lstmins_ = nullptr;
+    QListWidget* daylist_ = nullptr;
+    QListWidget* monthlist_ = nullptr;
+    QListWidget* yearlist_ = nullptr;
+    QLineEdit* selectedday_ = nullptr;
+    QLineEdit* selectedmonth_ = nullptr;
+    QLineEdit* selectedyear_ = nullptr;
+    QLineEdit* Predictedday_ = nullptr;
+    QPushButton* date1ok_ = nullptr;
+    QPushButton* datecancel_ = nullptr;
+    int beeps_ = 0;
+    // A key on a date list moves its selection: that counts as a pick.
+    QListWidget* keyOnList_ = nullptr;
+};

@@ -1,0 +1,354 @@
+// "Date Entry": the user types a time and picks a date from the lists; OK
+// makes them the chart's selected time, refusals leave everything as it was.
+#include "support/gui_app.h"
+#include "support/recorder.h"
+#include "chartwindow/frmchart.h"
+#include "chartwindow/frmtimdat.h"
+#include "chartwindow/tide_time_commands.h"
+#include "charts/chart_database.h"
+#include "core/config.h"
+#include "core/dates.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "core/startup.h"
+#include "platform/program_folder.h"
+#include "streams/program_streams.h"
+#include "streams/selected_time.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The dialogs open on this moment (a Sunday).
+const QDateTime kNow(QDate(2026, 12, 13), QTime(8, 42, 17));
+
+template <typename W>
+W* Child(QWidget& dialog, const char* name)
+{
+    W* w = dialog.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+void ClickItem(QListWidget* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    ASSERT_NE(item, nullptr) << row;
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// Replaces a box's text by typing.
+void TypeInto(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    while (!box->text().isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+}
+
+// A date picked from the lists: day, month and year.
+void PickDate(frmtimdat& d, int day, int month, int year)
+{
+    ClickItem(Child<QListWidget>(d, "daylist"), day - 1);
+    ClickItem(Child<QListWidget>(d, "monthlist"), month - 1);
+    ClickItem(Child<QListWidget>(d, "yearlist"), year - kNow.date().year());
+}
+
+class DateDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::GuiApp();
+        State = ProgramState{};
+        Config = ConfigRecord{};
+        SelectionSaved = false;
+        CogPoints = QVector<CogPoint>(1);
+        Route = QVector<RouteLeg>(1);
+        oldFormat_ = ShortDateFormat;
+        ShortDateFormat = QStringLiteral("DD/MM/YYYY");
+    }
+    void TearDown() override
+    {
+        ShortDateFormat = oldFormat_;
+        State = ProgramState{};
+        CogPoints = QVector<CogPoint>(1);
+        Route = QVector<RouteLeg>(1);
+    }
+    QString oldFormat_;
+};
+
+}  // namespace
+
+TEST_F(DateDialog, OpensOnThePresentDateAndTime)
+{
+    State.SelDayOfYear = 100;
+    State.SelYear = 2030;
+    State.SelTime = 3.5f;
+    frmtimdat d(nullptr, kNow);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Date Entry"));
+    EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), QStringLiteral("08:42"));
+    EXPECT_EQ(Child<QLineEdit>(d, "selectedday")->text(), QStringLiteral("13"));
+    EXPECT_EQ(Child<QLineEdit>(d, "selectedmonth")->text(), QLocale::system().monthName(12));
+    EXPECT_EQ(Child<QLineEdit>(d, "selectedyear")->text(), QStringLiteral("2026"));
+    EXPECT_EQ(Child<QLineEdit>(d, "Predictedday")->text(), QStringLiteral("(") + QLocale::system().dayName(7) + ")");
+    EXPECT_EQ(Child<QListWidget>(d, "daylist")->item(6)->text(), QStringLiteral(" 7  "));
+    EXPECT_EQ(Child<QListWidget>(d, "yearlist")->count(), 51);
+    EXPECT_EQ(Child<QListWidget>(d, "yearlist")->item(50)->text(), QStringLiteral(" 2076  "));
+    EXPECT_EQ(Child<QListWidget>(d, "monthlist")->item(8)->text(), QStringLiteral("September"));
+    EXPECT_EQ(Child<QListWidget>(d, "lstmins")->count(), 60);
+
+    // The month name as loaded and list texts make a date.
+    ClickItem(Child<QListWidget>(d, "yearlist"), 1);
+    EXPECT_EQ(Child<QLineEdit>(d, "selectedyear")->text(), QStringLiteral(" 2027  "));
+    EXPECT_EQ(d.EnteredDate(), QDate(2027, 12, 13));
+    EXPECT_EQ(d.Beeps(), 0);
+
+    // The time lists write the time box.
+    ClickItem(Child<QListWidget>(d, "lstHours"), 7);
+    ClickItem(Child<QListWidget>(d, "lstmins"), 5);
+    EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), QStringLiteral("07:05"));
+    // A key on a date list picks the item it moves to.
+    QListWidget* days = Child<QListWidget>(d, "daylist");
+    days->setFocus();
+    days->setCurrentRow(10);
+    QTest::keyClick(days, Qt::Key_Down);
+    EXPECT_EQ(Child<QLineEdit>(d, "selectedday")->text(), QStringLiteral(" 12  "));
+    EXPECT_EQ(d.EnteredDate(), QDate(2027, 12, 12));
+    // Nothing reaches the selected time before OK.
+    EXPECT_EQ(State.SelYear, 2030);
+}
+
+TEST_F(DateDialog, DayTheMonthDoesNotHaveEmptiesTheWeekdayWithABeep)
+{
+    frmtimdat d(nullptr, kNow);
+    d.show();
+    PickDate(d, 31, 1, 2027);
+    EXPECT_EQ(Child<QLineEdit>(d, "Predictedday")->text(), QStringLiteral("(") + QLocale::system().dayName(7) + ")");
+    EXPECT_EQ(d.Beeps(), 0);
+    ClickItem(Child<QListWidget>(d, "monthlist"), 1);  // February
+    EXPECT_TRUE(Child<QLineEdit>(d, "Predictedday")->text().isEmpty());
+    EXPECT_EQ(d.Beeps(), 1);
+}
+
+TEST_F(DateDialog, TimeBoxTakesOnlyDigitsAndColon)
+{
+    frmtimdat d(nullptr, kNow);
+    d.show();
+    QLineEdit* time = Child<QLineEdit>(d, "txtSelTime");
+    TypeInto(time, QStringLiteral("1a2:3 0."));
+    EXPECT_EQ(time->text(), QStringLiteral("12:30"));
+    EXPECT_EQ(d.Beeps(), 3);
+
+    // Pasted text is not filtered by the keys: OK refuses what is no time.
+    TestSupport::DialogRecorder rec;
+    for (const char* pasted : {"-1:30", "1a:30", "12:3x"}) {
+        time->clear();
+        time->insert(QString::fromLatin1(pasted));
+        QTest::mouseClick(Child<QPushButton>(d, "date1ok"), Qt::LeftButton);
+    }
+    EXPECT_EQ(rec.texts(), QStringList(3, QStringLiteral("Please enter a valid time i.e. 12:35")));
+    EXPECT_FALSE(State.UserTime);
+}
+
+TEST_F(DateDialog, EntriesAcceptedAndRefused)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        int day, month, year;   // picked from the lists
+        const char* typedYear;  // typed into the year box instead, when set
+        const char* time;
+        const char* message;  // empty: accepted
+        int dayOfYear;
+        float timeH;
+    };
+    const Case cases[] = {
+        {"day first", "DD/MM/YYYY", 7, 3, 2027, nullptr, "14:05", "", 66, 14 + 5 / 60.0f},
+        {"month first, leap day", "MM.DD.YYYY", 29, 2, 2028, nullptr, "00:00", "", 60, 0},
+        {"year first, last day of a leap year", "YYYY-MM-DD", 31, 12, 2028, nullptr, "23:59", "", 366,
+         23 + 59 / 60.0f},
+        {"year, day, month", "YYYY/DD/MM", 1, 1, 2027, nullptr, "06:30", "", 1, 6.5f},
+        {"extra minute digit ignored", "DD/MM/YYYY", 7, 3, 2027, nullptr, "12:345", "", 66, 12 + 34 / 60.0f},
+        {"short time", "DD/MM/YYYY", 7, 3, 2027, nullptr, "7:5", "Please enter a valid time i.e. 12:35"},
+        {"no colon", "DD/MM/YYYY", 7, 3, 2027, nullptr, "1234", "Please enter a valid time i.e. 12:35"},
+        {"hour 24", "DD/MM/YYYY", 7, 3, 2027, nullptr, "24:00", "Please enter a valid time"},
+        {"minute 60", "DD/MM/YYYY", 7, 3, 2027, nullptr, "12:60", "Please enter a valid time"},
+        {"hour 123", "DD/MM/YYYY", 7, 3, 2027, nullptr, "123:45", "Please enter a valid time"},
+        {"31 February", "DD/MM/YYYY", 31, 2, 2028, nullptr, "12:00", "Please enter a valid date"},
+        {"29 February of a common year", "DD/MM/YYYY", 29, 2, 2027, nullptr, "12:00", "Please enter a valid date"},
+        {"31 April", "MM/DD/YYYY", 31, 4, 2027, nullptr, "12:00", "Please enter a valid date"},
+        {"two-digit year", "DD/MM/YYYY", 7, 3, 0, "27", "12:00", "Please enter a valid date"},
+        {"typed four-digit year", "DD/MM/YYYY", 7, 3, 0, "2031", "12:00", "", 66, 12},
+        {"unknown date pattern", "D/M/YY", 7, 3, 2027, nullptr, "12:00", "Please enter a valid date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State = ProgramState{};
+        State.SelDayOfYear = 200;
+        State.SelYear = 2026;
+        State.SelTime = 9.25f;
+        ShortDateFormat = QString::fromLatin1(c.pattern);
+        TestSupport::DialogRecorder rec;
+        frmtimdat d(nullptr, kNow);
+        d.show();
+        PickDate(d, c.day, c.month, c.year ? c.year : 2027);
+        if (c.typedYear)
+            TypeInto(Child<QLineEdit>(d, "selectedyear"), QString::fromLatin1(c.typedYear));
+        TypeInto(Child<QLineEdit>(d, "txtSelTime"), QString::fromLatin1(c.time));
+        QTest::mouseClick(Child<QPushButton>(d, "date1ok"), Qt::LeftButton);
+
+        if (*c.message) {
+            EXPECT_EQ(rec.texts(), QStringList{QString::fromLatin1(c.message)});
+            ASSERT_EQ(rec.messages().size(), 1u);
+            EXPECT_EQ(rec.messages()[0].title, QStringLiteral("Quorvel"));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(State.SelDayOfYear, 200);
+            EXPECT_EQ(State.SelYear, 2026);
+            EXPECT_FLOAT_EQ(State.SelTime, 9.25f);
+            EXPECT_FALSE(State.UserTime);
+            // The entries stay for the user to correct.
+            EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), QString::fromLatin1(c.time));
+            continue;
+        }
+        EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+        const int year = c.typedYear ? QString::fromLatin1(c.typedYear).toInt() : c.year;
+        EXPECT_EQ(State.SelDayOfYear, c.dayOfYear);
+        EXPECT_EQ(State.SelYear, year);
+        EXPECT_EQ(State.SelMonth, c.month);
+        EXPECT_EQ(State.SelDay, c.day);
+        EXPECT_EQ(SelDayText, QString::number(c.day));
+        EXPECT_NEAR(State.SelTime, c.timeH, 1e-5);
+        EXPECT_TRUE(State.UserTime);
+        const int h = static_cast<int>(c.timeH + 1e-4f);
+        const int m = static_cast<int>(std::lround((c.timeH - h) * 60));
+        EXPECT_DOUBLE_EQ(State.SelJulianDay, DecodeGrib::JulianDay(c.day, c.month, year, h, m, 0));
+        EXPECT_DOUBLE_EQ(State.SelDateSerial, DecodeGrib::JulianDay(c.day, c.month, year, 0, 0, 0));
+    }
+}
+
+TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
+{
+    TestSupport::DialogRecorder rec;
+    frmChart w;
+    TideTimeCommands::AddCommands(w);
+    QAction* date = w.menuItem(QStringLiteral("mnudate"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->text(), QStringLiteral("&Date and Time"));
+    EXPECT_EQ(w.menuNamed(QStringLiteral("mnuSelect"))->actions().first(), date);
+
+    // A calculation and its animation on show.
+    CogPoints = QVector<CogPoint>(5);
+    Route = QVector<RouteLeg>(3);
+    Route[1].TrackCount = 4;
+    Route[2].TrackCount = 2;
+    State.AnimActive = true;
+    State.AnimIndex = 3;
+
+    const auto run = [&](const std::function<void(frmtimdat&)>& user) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmtimdat*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            seen = true;
+            user(*d);
+        });
+        date->trigger();
+        EXPECT_TRUE(seen);
+    };
+
+    // Cancel changes nothing.
+    State.SelDayOfYear = 10;
+    State.SelYear = 2026;
+    State.SelTime = 1.0f;
+    State.SelDay = 10;
+    State.SelMonth = 1;
+    run([](frmtimdat& d) {
+        PickDate(d, 7, 3, 2027);
+        TypeInto(Child<QLineEdit>(d, "txtSelTime"), QStringLiteral("14:05"));
+        QTest::mouseClick(Child<QPushButton>(d, "datecancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(State.SelDayOfYear, 10);
+    EXPECT_FALSE(State.UserTime);
+    EXPECT_EQ(CogPoints.size(), 5);
+    EXPECT_EQ(Route[1].TrackCount, 4);
+    EXPECT_TRUE(State.AnimActive);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 01:00  10/1/2026  "));
+
+    run([](frmtimdat& d) {
+        PickDate(d, 7, 3, 2027);
+        TypeInto(Child<QLineEdit>(d, "txtSelTime"), QStringLiteral("14:05"));
+        QTest::mouseClick(Child<QPushButton>(d, "date1ok"), Qt::LeftButton);
+    });
+    EXPECT_EQ(State.SelDayOfYear, 66);
+    EXPECT_EQ(State.SelYear, 2027);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 14:05  7/3/2027  "));
+    EXPECT_EQ(CogPoints.size(), 1);
+    EXPECT_EQ(Route[1].TrackCount, 0);
+    EXPECT_EQ(Route[2].TrackCount, 0);
+    EXPECT_FALSE(State.AnimActive);
+    EXPECT_EQ(State.AnimIndex, 0);
+    EXPECT_TRUE(rec.texts().isEmpty());
+}
+
+TEST_F(DateDialog, StreamsFollowTheEnteredTimeOnTheSampleArea)
+{
+    const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
+    const QString area = QStringLiteral("Sample Outline");
+    if (!QFile::exists(data + QStringLiteral("/Charts/") + area + QStringLiteral(".l35")))
+        GTEST_SKIP() << "the sample area is not in data/";
+    const QString oldFolder = Platform::ProgramFolder();
+    Platform::SetProgramFolder(data);
+    TestSupport::DialogRecorder rec;
+    Config = DefaultConfig(ConfigRecord{}, data, data);
+    ReadDataBases::ReadDiamonds(area);
+    Streams::LoadAreaDiamonds(ReadDataBases::Diamonds);
+    const auto& diamonds = Streams::Area().Diamonds();
+    ASSERT_GE(diamonds.size(), 10);
+
+    const auto enter = [](const char* time) {
+        frmtimdat d(nullptr, kNow);
+        d.show();
+        PickDate(d, 21, 6, 2027);
+        TypeInto(Child<QLineEdit>(d, "txtSelTime"), QString::fromLatin1(time));
+        QTest::mouseClick(Child<QPushButton>(d, "date1ok"), Qt::LeftButton);
+        return Streams::Area().Results();
+    };
+    const auto expectStreamsOfSelectedTime = [&] {
+        for (int i = 0; i < diamonds.size(); ++i) {
+            const auto s = Streams::ProgramStreamField().DiamondAt(i, State.SelTime, State.SelDayOfYear, State.SelYear);
+            ASSERT_TRUE(s.has_value()) << i;
+            EXPECT_FLOAT_EQ(Streams::Area().Results()[i].Rate, std::round(s->rateKn * 10.0f) / 10.0f) << i;
+        }
+    };
+    const QVector<Streams::StreamResult> morning = enter("09:00");
+    EXPECT_EQ(State.SelDayOfYear, 172);
+    expectStreamsOfSelectedTime();
+    const QVector<Streams::StreamResult> afternoon = enter("12:10");
+    EXPECT_FLOAT_EQ(State.SelTime, 12 + 10 / 60.0f);
+    expectStreamsOfSelectedTime();
+    int changed = 0;
+    for (int i = 0; i < diamonds.size(); ++i)
+        changed += morning[i].Rate != afternoon[i].Rate || morning[i].Direction != afternoon[i].Direction;
+    // Three hours on, the streams have turned or changed their rate.
+    EXPECT_GT(changed, diamonds.size() / 2);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+
+    Platform::SetProgramFolder(oldFolder);
+    Config = ConfigRecord{};
+}
