@@ -240,6 +240,7 @@ void frmChart::SwitchToChart(const QString& chartNumber, const std::function<voi
     State.OverlaysOn = true;
     UpdateStatusBar();
     RefreshView();
+    ShowCursorPosition();
 }
 
 void frmChart::ZoomToChart()
@@ -337,6 +338,7 @@ void frmChart::mnuSelectChartVisually_Click()
     Config.CursorX = viewer_->viewport()->width() / 2;
     Config.CursorY = viewer_->viewport()->height() / 2;
     coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    ShowCursorPosition();
     UpdateStatusBar();
     RefreshView();
 

@@ -8,8 +8,10 @@
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/side_panel.h"
 #include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
+#include "core/cursor_panel.h"
 #include "core/dates.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
@@ -126,12 +128,23 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
         if (!Config.MouseAttached)
             return;
         const QPoint p = e->position().toPoint();
-        coordsFromPixels(p.x(), p.y(), State.CursorLon, State.CursorLat);
+        coordsFromPixels(p.x(), p.y(), PointerLon, PointerLat);
+        State.CursorLat = PointerLat;
+        State.CursorLon = PointerLon;
+        ShowCursorPosition();
     });
     theWindow() = this;
+    CMQuorvel1::SetCursorPanelDisplay([w = QPointer<frmChart>(this)](const CMQuorvel1::CursorPanelText& t) {
+        if (w)
+            w->showCursorPanel(t);
+    });
 }
 
-frmChart::~frmChart() = default;
+frmChart::~frmChart()
+{
+    if (theWindow().data() == this)
+        CMQuorvel1::SetCursorPanelDisplay({});
+}
 
 frmChart* ChartWindow() { return theWindow(); }
 
@@ -150,12 +163,16 @@ frmChart* OpenChartWindow()
 
 void frmChart::buildPanel()
 {
-    picture1_ = new QWidget(this);
+    sidePanel_ = new ChartSidePanel(this);
+    picture1_ = sidePanel_;
     picture1_->setObjectName(QStringLiteral("Picture1"));
     picture1_->setFixedWidth(kToolbarPanelWidth);
     picture1_->setAutoFillBackground(true);
+    // Moving the pointer over the panel shows the cursor's position again.
+    connect(sidePanel_, &ChartSidePanel::pointerMoved, this, &frmChart::ShowCursorPosition);
     auto* col = new QVBoxLayout(picture1_);
-    col->setContentsMargins(4, 4, 4, 4);
+    // The cursor read-out is printed above the toolbar groups.
+    col->setContentsMargins(4, ChartSidePanel::kReadoutHeight, 4, 4);
 
     // The View group of the toolbar: the layer switches.
     auto* view = new QGroupBox(QStringLiteral("View"), picture1_);
@@ -630,7 +647,24 @@ void frmChart::placeCursorAtViewCentre()
     Config.CursorX = viewer_->viewport()->width() / 2;
     Config.CursorY = viewer_->viewport()->height() / 2;
     coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    ShowCursorPosition();
 }
+
+void frmChart::ShowCursorPosition()
+{
+    CMQuorvel1::UpdateCursorPanel(CMQuorvel1::LatitudeToText(State.CursorLat),
+                                  CMQuorvel1::LongitudeToText(State.CursorLon));
+}
+
+void frmChart::showCursorPanel(const CMQuorvel1::CursorPanelText& text)
+{
+    sidePanel_->setReadoutLines(text.panelLines);
+    // A multi-line label: one line of the read-out to a line of the label.
+    if (text.labelLines)
+        lblGPS_->setText(text.labelLines->join(QLatin1Char('\n')));
+}
+
+const QStringList& frmChart::cursorPanelLines() const { return sidePanel_->readoutLines(); }
 
 void frmChart::showEvent(QShowEvent* event)
 {

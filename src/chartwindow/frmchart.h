@@ -18,6 +18,11 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class ChartSidePanel;
+
+namespace CMQuorvel1 {
+struct CursorPanelText;
+}  // namespace CMQuorvel1
 
 namespace Charts {
 class ChartViewer;
@@ -49,6 +54,15 @@ public:
     void coordsFromPixels(int x, int y, float& lon, float& lat) const;
     // Repaints the viewer (and with it the overlays).
     void RefreshView();
+    // The cursor read-outs for State's cursor position (the side panel and
+    // the GPS label, as CMQuorvel1::UpdateCursorPanel builds them).
+    void ShowCursorPosition();
+    // Shows built read-outs; the installed display of UpdateCursorPanel.
+    void showCursorPanel(const CMQuorvel1::CursorPanelText& text);
+    // The lines the side panel prints: "Cursor", the position, perhaps a
+    // range and bearing line.
+    const QStringList& cursorPanelLines() const;
+    QLabel* gpsLabel() const { return lblGPS_; }
 
     // The selected time: "   Tides >> ", "   << Tides   " and "&Realtime
     // Mode" (chartwindow/tide_time_commands.cpp).
@@ -156,6 +170,7 @@ private:
     Charts::ChartViewer* viewer_ = nullptr;
     Charts::ChartThumbnail* thumbnail_ = nullptr;
     QWidget* picture1_ = nullptr;
+    ChartSidePanel* sidePanel_ = nullptr;  // the same widget as picture1_
     QFrame* frame1_ = nullptr;
     QLabel* lblGPS_ = nullptr;
     QLabel* lblMOB_ = nullptr;

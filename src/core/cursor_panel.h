@@ -1,0 +1,60 @@
+#pragma once
+// The chart window's cursor read-outs: a small painted panel with "Cursor",
+// the cursor's position and, in some modes, a range and bearing line; and
+// the GPS label under it, which shows the GPS read-out or, while an object
+// is highlighted, range, bearing and arrival time from the own vessel to it.
+//
+// The texts are built here from the program state, without any widget; the
+// chart window installs the display that shows them. Anything that moves
+// the cursor or the vessel (mouse, GPS timer, calculators) calls
+// UpdateCursorPanel.
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <functional>
+#include <optional>
+
+// The position under the mouse pointer, decimal degrees (south and west
+// negative), set by the chart's mouse-move handling. Route entry measures
+// from the marked point to it.
+extern float PointerLat;
+extern float PointerLon;
+
+namespace CMQuorvel1 {
+
+struct CursorPanelText {
+    // The panel's lines from the top: "Cursor", the position, and the range
+    // and bearing line when the mode has one.
+    QStringList panelLines;
+    // The label's new lines; nothing when the label keeps its text.
+    std::optional<QStringList> labelLines;
+
+    bool operator==(const CursorPanelText&) const = default;
+};
+
+// The read-outs for the cursor position texts `latText`, `lonText` from
+// State, Config, CurrentLeg and PointerLat/PointerLon; `now` is the local
+// time of day the arrival time is counted from (seconds dropped).
+//  - Dividers (mode on, zero point set): "Range 2.4  @045" from the zero
+//    point to the cursor; the label keeps its text.
+//  - Route entry (a start point placed, nothing highlighted): "Range
+//    2.4nm @045°T" from the marked point to the pointer.
+//  - GPS, replay or GPS through the AIS port, nothing highlighted: the label
+//    shows "GPS" (or "GPS(Located on Screen)" when following the vessel)
+//    and the four GPS texts.
+//  - An object highlighted with GPS on and no route drag: "From Mark ..."
+//    from the cursor to it; the label gives range, bearing and arrival time
+//    from the own vessel.
+CursorPanelText BuildCursorPanel(const QString& latText, const QString& lonText, const QTime& now);
+
+// Shows BuildCursorPanel(latText, lonText, the present time) through the
+// installed display; nothing when no chart window has installed one. Some
+// callers pass three more texts (" " or empty); they are not used.
+void UpdateCursorPanel(const QString& latText, const QString& lonText, const QString& unused3 = {},
+                       const QString& unused4 = {}, const QString& unused5 = {});
+
+// The chart window's display of the read-outs; an empty function removes it.
+using CursorPanelDisplay = std::function<void(const CursorPanelText&)>;
+void SetCursorPanelDisplay(CursorPanelDisplay display);
+
+}  // namespace CMQuorvel1

@@ -1,0 +1,316 @@
+// The cursor read-outs built from the program state, and the number
+// patterns they are written in.
+#include "core/config.h"
+#include "core/cursor_panel.h"
+#include "core/number_patterns.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "qt_print.h"
+
+#include <QTime>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+using namespace CMQuorvel1;
+
+namespace {
+
+const QString kDeg = QStringLiteral("\u00B0");
+
+TEST(NumberPatterns, RangesRoundToTheTenthShown)
+{
+    struct Case {
+        std::string_view name;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"plain", 2.43f, "2.4"},
+        {"a half rounds up (2.45 is stored just above)", 2.45f, "2.5"},
+        {"a half rounds up (1.05 is stored just below)", 1.05f, "1.1"},
+        {"an exact half", 0.25f, "0.3"},
+        {"just under a half", 2.449f, "2.4"},
+        {"zero", 0.0f, "0.0"},
+        {"a leading zero before the point", 0.05f, "0.1"},
+        {"carry into a new digit", 99.96f, "100.0"},
+        {"carry through nines", 9.95f, "10.0"},
+        {"long ranges keep every whole digit", 12345.67f, "12345.7"},
+        {"negative", -1.26f, "-1.3"},
+        {"a negative that rounds to zero has no sign", -0.04f, "0.0"},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), ""},
+        {"infinite", std::numeric_limits<float>::infinity(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(FormatTenths(c.value), QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(FormatFixed(2.5f, 0), QStringLiteral("3"));
+    EXPECT_EQ(FormatFixed(1.005f, 2), QStringLiteral("1.01"));
+}
+
+TEST(NumberPatterns, BearingsInThreeWholeDigits)
+{
+    struct Case {
+        std::string_view name;
+        float bearing;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"leading zeros", 45.2f, "045"},
+        {"a half rounds up", 44.5f, "045"},
+        {"small", 0.5f, "001"},
+        {"north", 0.0f, "000"},
+        {"just short of a whole turn reads 359", 359.4f, "359"},
+        {"rounding to 360 reads north", 359.6f, "000"},
+        {"a whole turn", 360.0f, "000"},
+        {"negative angles are brought round", -90.0f, "270"},
+        {"more than a turn", 725.0f, "005"},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(FormatBearing(c.bearing), QString::fromLatin1(c.text));
+    }
+}
+
+class CursorPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override
+    {
+        reset();
+        SetCursorPanelDisplay({});
+    }
+    static void reset()
+    {
+        State = ProgramState{};
+        Config = ConfigRecord{};
+        CurrentLeg = RouteLeg{};
+        PointerLat = 0;
+        PointerLon = 0;
+    }
+};
+
+const QString kLatText = QStringLiteral("50.30.00N");
+const QString kLonText = QStringLiteral("001.30.00W");
+const QString kPosition = QStringLiteral("50.30.00N  001.30.00W");
+
+void setGpsTexts()
+{
+    State.GpsText1 = QStringLiteral("Lat 50.10.000N");
+    State.GpsText2 = QStringLiteral("Lon 001.05.000W");
+    State.GpsText3 = QStringLiteral("SOG 5.0");
+    State.GpsText4 = QStringLiteral("COG 090");
+}
+
+// The object 10 nm north of the vessel, the cursor 4 nm south of the object.
+void highlightTenMilesAhead(float sogKn)
+{
+    State.HighlightOn = true;
+    State.HighlightLat = 50.0f + 10.0f / 60.0f;
+    State.HighlightLon = -1.0f;
+    State.GpsEnabled = true;
+    State.GpsLat = 50.0f;
+    State.GpsLon = -1.0f;
+    State.GpsSog = sogKn;
+    State.CursorLat = 50.1f;
+    State.CursorLon = -1.0f;
+    State.TodayDayOfYear = 3;
+    State.TodayYear = 2026;
+    setGpsTexts();
+}
+
+void routeStartedAt(float lat, float lon)
+{
+    CurrentLeg.StartSet = true;
+    State.MarkLat = lat;
+    State.MarkLon = lon;
+    // The cursor elsewhere: route entry measures to the pointer.
+    State.CursorLat = 10.0f;
+    State.CursorLon = 10.0f;
+}
+
+TEST_F(CursorPanelTest, EveryModeGivesItsLines)
+{
+    struct Case {
+        std::string_view name;
+        std::function<void()> set;
+        QTime now;
+        QStringList panel;  // after "Cursor" and the position
+        std::optional<QStringList> label;
+    };
+    const QString gps = QStringLiteral("GPS");
+    const QStringList gpsTexts{QStringLiteral("Lat 50.10.000N"), QStringLiteral("Lon 001.05.000W"),
+                               QStringLiteral("SOG 5.0"), QStringLiteral("COG 090")};
+    const QTime noon(12, 0);
+    const Case cases[] = {
+        {"no mode and no GPS: the position alone, the label kept", [] {}, noon, {}, std::nullopt},
+        {"dividers: range and bearing from the zero point to the cursor, no units",
+         [] {
+             State.DividersMode = true;
+             State.DividersZeroLat = 50.0f;
+             State.DividersZeroLon = -1.0f;
+             State.CursorLat = 50.04f;
+             State.CursorLon = -1.0f;
+             State.GpsEnabled = true;  // the label is left alone all the same
+             setGpsTexts();
+         },
+         noon, {QStringLiteral("Range 2.4  @000")}, std::nullopt},
+        {"dividers with the zero point at latitude 0: not yet placed",
+         [] {
+             State.DividersMode = true;
+             State.DividersZeroLat = 0.0f;
+             State.DividersZeroLon = -1.0f;
+             State.CursorLat = 50.0f;
+         },
+         noon, {}, std::nullopt},
+        {"route entry: from the marked point to the pointer",
+         [] {
+             routeStartedAt(50.0f, -1.0f);
+             PointerLat = 50.0f;
+             PointerLon = -0.9f;
+         },
+         noon, {QStringLiteral("Range 3.9nm @090") + kDeg + QStringLiteral("T")}, std::nullopt},
+        {"route entry with a bearing just west of north reads 000",
+         [] {
+             routeStartedAt(50.0f, -1.0f);
+             PointerLat = 50.1f;
+             PointerLon = -1.0011f;  // 359.6 degrees
+         },
+         noon, {QStringLiteral("Range 6.0nm @000") + kDeg + QStringLiteral("T")}, std::nullopt},
+        {"route entry with the mark never set (0, 0): no range line",
+         [] {
+             routeStartedAt(0.0f, 0.0f);
+             PointerLat = 50.0f;
+             PointerLon = -1.0f;
+         },
+         noon, {}, std::nullopt},
+        {"route entry from a mark on the Greenwich meridian",
+         [] {
+             routeStartedAt(51.0f, 0.0f);
+             PointerLat = 51.05f;
+             PointerLon = 0.0f;
+         },
+         noon, {QStringLiteral("Range 3.0nm @000") + kDeg + QStringLiteral("T")}, std::nullopt},
+        {"route entry from a mark on the equator",
+         [] {
+             routeStartedAt(0.0f, -80.0f);
+             PointerLat = -0.05f;
+             PointerLon = -80.0f;
+         },
+         noon, {QStringLiteral("Range 3.0nm @180") + kDeg + QStringLiteral("T")}, std::nullopt},
+        {"route drag over a highlighted object: the range line goes",
+         [] {
+             routeStartedAt(50.0f, -1.0f);
+             PointerLat = 50.1f;
+             State.HighlightOn = true;
+             State.RouteDragMode = true;
+             State.GpsEnabled = true;
+         },
+         noon, {}, std::nullopt},
+        {"GPS read-out",
+         [] {
+             State.GpsEnabled = true;
+             setGpsTexts();
+         },
+         noon, {}, QStringList{gps} + gpsTexts},
+        {"GPS read-out while following the vessel",
+         [] {
+             State.GpsEnabled = true;
+             Config.FollowVessel = true;
+             setGpsTexts();
+         },
+         noon, {}, QStringList{QStringLiteral("GPS(Located on Screen)")} + gpsTexts},
+        {"a replay shows the read-out",
+         [] {
+             State.ReplayActive = true;
+             setGpsTexts();
+         },
+         noon, {}, QStringList{gps} + gpsTexts},
+        {"GPS through the AIS port",
+         [] {
+             Config.GpsThroughAis = true;
+             State.AisEnabled = true;
+             setGpsTexts();
+         },
+         noon, {}, QStringList{gps} + gpsTexts},
+        {"AIS alone is no GPS",
+         [] {
+             State.AisEnabled = true;
+             setGpsTexts();
+         },
+         noon, {}, std::nullopt},
+        {"route entry with GPS: both read-outs",
+         [] {
+             routeStartedAt(50.0f, -1.0f);
+             PointerLat = 50.04f;
+             PointerLon = -1.0f;
+             State.GpsEnabled = true;
+             setGpsTexts();
+         },
+         noon, {QStringLiteral("Range 2.4nm @000") + kDeg + QStringLiteral("T")}, QStringList{gps} + gpsTexts},
+        {"highlighted object with GPS: arrival on the next day",
+         [] { highlightTenMilesAhead(5.0f); }, QTime(23, 0, 59),
+         {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
+         QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
+                     gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 01:00 (4 Jan)")}},
+        {"highlighted object with GPS: arrival the same day",
+         [] { highlightTenMilesAhead(4.0f); }, QTime(10, 15),
+         {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
+         QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
+                     gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 12:45")}},
+        {"highlighted object with the vessel stopped",
+         [] { highlightTenMilesAhead(0.0f); }, noon,
+         {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
+         QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
+                     gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
+        {"highlighted object while a route is entered: measured from the vessel, not the mark",
+         [] {
+             highlightTenMilesAhead(0.0f);
+             CurrentLeg.StartSet = true;
+             State.MarkLat = 49.0f;
+             State.MarkLon = -2.0f;
+         },
+         noon, {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
+         QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
+                     gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
+        {"highlighted object without GPS: neither read-out",
+         [] {
+             highlightTenMilesAhead(5.0f);
+             State.GpsEnabled = false;
+             State.ReplayActive = true;
+         },
+         noon, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        reset();
+        c.set();
+        const CursorPanelText t = BuildCursorPanel(kLatText, kLonText, c.now);
+        EXPECT_EQ(t.panelLines, QStringList({QStringLiteral("Cursor"), kPosition}) + c.panel);
+        EXPECT_EQ(t.labelLines, c.label);
+    }
+}
+
+TEST_F(CursorPanelTest, UpdateShowsThroughTheInstalledDisplay)
+{
+    UpdateCursorPanel(kLatText, kLonText);  // nothing installed: nothing happens
+
+    QList<CursorPanelText> shown;
+    SetCursorPanelDisplay([&shown](const CursorPanelText& t) { shown << t; });
+    State.GpsEnabled = true;
+    setGpsTexts();
+    UpdateCursorPanel(kLatText, kLonText, QStringLiteral(" "), {}, QStringLiteral(" "));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], BuildCursorPanel(kLatText, kLonText, QTime::currentTime()));
+    EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
+
+    SetCursorPanelDisplay({});
+    UpdateCursorPanel(kLatText, kLonText);
+    EXPECT_EQ(shown.size(), 1);
+}
+
+}  // namespace
