@@ -1,0 +1,168 @@
+// The cursor read-outs of the chart window driven as a user does: the
+// pointer moving over the chart on the shipped sample area.
+#include "support/gui_app.h"
+#include "charts/chart_calibration.h"
+#include "charts/overlay_pipeline.h"
+#include "charts/ui/chart_viewer.h"
+#include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/frmchart.h"
+#include "chartwindow/tide_time_commands.h"
+#include "core/config.h"
+#include "core/cursor_panel.h"
+#include "core/folders.h"
+#include "core/navigation.h"
+#include "core/number_patterns.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "platform/folders.h"
+#include "platform/messages.h"
+#include "platform/program_folder.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace GeoTiffChartDeclares;
+
+namespace {
+
+class CursorPanelWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::GuiApp();
+        ASSERT_TRUE(tmp_.isValid());
+        for (const char* d : {"Documents", "Pictures", "AppData"})
+            QDir(tmp_.path()).mkpath(QString::fromLatin1(d));
+        Platform::SetUserFoldersRoot(tmp_.path());
+        Platform::SetProgramFolder({});
+        Platform::ResetReportOnce();
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        CurrentLeg = RouteLeg{};
+        PointerLat = PointerLon = 0;
+        CORE::SetUpUserFolders();
+        ChartOverlays::ForgetStoredViewArea();
+        ChartWindowHooks::ClearAll();
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        ChartWindowHooks::ClearAll();
+        Platform::SetUserFoldersRoot({});
+        Platform::ResetReportOnce();
+        ChartTable = {ChartCalibration{}};
+        CurrentChart = {};
+        State = ProgramState{};
+        CurrentLeg = RouteLeg{};
+    }
+    frmChart& open()
+    {
+        window_ = std::make_unique<frmChart>();
+        TideTimeCommands::InstallHooks(*window_);
+        window_->Form_Load();
+        TideTimeCommands::AddCommands(*window_);
+        window_->show();
+        QCoreApplication::processEvents();
+        return *window_;
+    }
+    // Moves the mouse pointer over the chart to a position.
+    void movePointerTo(frmChart& w, float lat, float lon)
+    {
+        const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(lon), LatToPixel(lat)));
+        ASSERT_TRUE(w.viewer()->viewport()->rect().contains(at));
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), w.viewer()->viewport()->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.viewer()->viewport(), &move);
+    }
+    static QString positionLine(float lat, float lon)
+    {
+        return CMQuorvel1::LatitudeToText(lat) + QStringLiteral("  ") + CMQuorvel1::LongitudeToText(lon);
+    }
+
+    QTemporaryDir tmp_;
+    std::unique_ptr<frmChart> window_;
+};
+
+TEST_F(CursorPanelWindowTest, PointerOverTheChartIsReadInThePanel)
+{
+    frmChart& w = open();
+    // The load puts the cursor at the centre of the view and shows it.
+    EXPECT_EQ(w.cursorPanelLines(), QStringList({QStringLiteral("Cursor"), positionLine(State.CursorLat, State.CursorLon)}));
+
+    Config.MouseAttached = true;
+    movePointerTo(w, 41.38f, -70.88f);
+    EXPECT_NEAR(PointerLat, 41.38f, 0.01f);
+    EXPECT_NEAR(PointerLon, -70.88f, 0.01f);
+    EXPECT_FLOAT_EQ(State.CursorLat, PointerLat);
+    ASSERT_EQ(w.cursorPanelLines().size(), 2);
+    EXPECT_EQ(w.cursorPanelLines()[1], positionLine(PointerLat, PointerLon));
+    EXPECT_TRUE(w.cursorPanelLines()[1].startsWith(QStringLiteral("41.22."))) << w.cursorPanelLines()[1].toStdString();
+    EXPECT_TRUE(w.cursorPanelLines()[1].endsWith(QStringLiteral("W")));
+    EXPECT_TRUE(w.cursorPanelLines()[1].contains(QStringLiteral("  070.52."))) << w.cursorPanelLines()[1].toStdString();
+
+    // The read-out is painted in the panel's top rows, dark on the grey.
+    const QImage shot = w.toolbarPanel()->grab(QRect(0, 0, w.toolbarPanel()->width(), 66)).toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 50);
+}
+
+TEST_F(CursorPanelWindowTest, RouteEntryAndGpsFollowThePointer)
+{
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    CurrentLeg.StartSet = true;
+    State.MarkLat = 41.30f;
+    State.MarkLon = -70.90f;
+    State.GpsEnabled = true;
+    State.GpsText1 = QStringLiteral("first");
+    State.GpsText2 = QStringLiteral("second");
+    State.GpsText3 = QStringLiteral("third");
+    State.GpsText4 = QStringLiteral("fourth");
+
+    movePointerTo(w, 41.38f, -70.88f);
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(State.MarkLat, State.MarkLon, PointerLat, PointerLon);
+    ASSERT_EQ(w.cursorPanelLines().size(), 3);
+    EXPECT_EQ(w.cursorPanelLines()[2], QStringLiteral("Range ") + CMQuorvel1::FormatTenths(rb.rangeNm) +
+                                           QStringLiteral("nm @") + CMQuorvel1::FormatBearing(rb.bearingTrueDeg) +
+                                           QStringLiteral("\u00B0T"));
+    EXPECT_NEAR(rb.rangeNm, 4.9f, 0.3f);
+    EXPECT_EQ(w.gpsLabel()->text(), QStringLiteral("GPS\nfirst\nsecond\nthird\nfourth"));
+
+    // The route cleared: the range line goes, the GPS label stays.
+    CurrentLeg.StartSet = false;
+    State.GpsEnabled = false;
+    movePointerTo(w, 41.35f, -70.85f);
+    EXPECT_EQ(w.cursorPanelLines().size(), 2);
+    EXPECT_EQ(w.gpsLabel()->text(), QStringLiteral("GPS\nfirst\nsecond\nthird\nfourth"));
+}
+
+TEST_F(CursorPanelWindowTest, PanelAndChartSwitchesShowTheCursorAgain)
+{
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    // Moving over the side panel shows the cursor, not the pointer.
+    State.CursorLat = 41.30f;
+    State.CursorLon = -70.90f;
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), w.toolbarPanel()->mapToGlobal(QPointF(10, 10)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.toolbarPanel(), &move);
+    EXPECT_EQ(w.cursorPanelLines().value(1), positionLine(41.30f, -70.90f));
+
+    // A chart switch at the cursor ends with the read-out of the cursor.
+    State.CursorLat = 41.38f;
+    State.CursorLon = -70.88f;
+    w.findChild<QAction*>(QStringLiteral("mnuPUZoomToChart"))->trigger();
+    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("1102"));
+    EXPECT_EQ(w.cursorPanelLines().value(1), positionLine(41.38f, -70.88f));
+}
+
+}  // namespace
