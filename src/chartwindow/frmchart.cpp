@@ -698,6 +698,16 @@ void frmChart::paintOverlays(QPainter& painter)
     g.zoom = viewer_->view().zoom();
     const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, chartDrawn_ && viewer_->hasImage());
     ChartOverlays::ReportFailuresLater(r.failures);
+    // The read-outs follow every repaint. With touch input the cursor is the
+    // touch cursor's point on screen; with a mouse it is where the pointer
+    // last moved.
+    if (Config.MouseAttached) {
+        ShowCursorPosition();
+    } else {
+        float lon = 0, lat = 0;
+        coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
+        CMQuorvel1::UpdateCursorPanel(CMQuorvel1::LatitudeToText(lat), CMQuorvel1::LongitudeToText(lon));
+    }
 }
 
 // --- layout ------------------------------------------------------------------

@@ -165,4 +165,18 @@ TEST_F(CursorPanelWindowTest, PanelAndChartSwitchesShowTheCursorAgain)
     EXPECT_EQ(w.cursorPanelLines().value(1), positionLine(41.38f, -70.88f));
 }
 
+TEST_F(CursorPanelWindowTest, TouchInputReadsTheTouchCursorAtEachRepaint)
+{
+    frmChart& w = open();
+    Config.MouseAttached = false;
+    const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(-70.88f), LatToPixel(41.38f)));
+    Config.CursorX = at.x();
+    Config.CursorY = at.y();
+    w.viewer()->viewport()->repaint();
+    float lon = 0, lat = 0;
+    w.coordsFromPixels(at.x(), at.y(), lon, lat);
+    EXPECT_EQ(w.cursorPanelLines().value(1), positionLine(lat, lon));
+    EXPECT_TRUE(w.cursorPanelLines().value(1).startsWith(QStringLiteral("41.22.")));
+}
+
 }  // namespace
