@@ -17,6 +17,17 @@ QImage fastFormat(QImage img)
     return img;
 }
 const QColor kBackground(128, 128, 128);
+
+// A smooth copy of `image` at `size`. Halves first while far above the
+// target: the smooth scaler then averages a few pixels at a time and stays
+// quick on large charts.
+QImage smoothScaled(const QImage& image, QSize size)
+{
+    QImage src = image;
+    while (src.width() >= 4 * size.width() && src.height() >= 4 * size.height())
+        src = src.scaled(src.width() / 2, src.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 }  // namespace
 
 int ChartView::openImage(const QString& path)
@@ -140,12 +151,7 @@ const QImage& ChartView::scaledForZoom() const
     if (scaledZoom_ != zoom_ || scaled_.isNull()) {
         const int w = std::max(1, static_cast<int>(std::lround(image_.width() * zoom_)));
         const int h = std::max(1, static_cast<int>(std::lround(image_.height() * zoom_)));
-        // Halve first while far above the target: the smooth scaler then
-        // averages a few pixels at a time and stays quick on large charts.
-        QImage src = image_;
-        while (src.width() >= 4 * w && src.height() >= 4 * h)
-            src = src.scaled(src.width() / 2, src.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled_ = src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_ = smoothScaled(image_, QSize(w, h));
         scaledZoom_ = zoom_;
     }
     return scaled_;
@@ -199,11 +205,7 @@ QImage ChartView::thumbnail(int width, int height) const
     QImage out(width, height, QImage::Format_RGB32);
     out.fill(Qt::white);
     const QRectF r = thumbnailRect(QRectF(0, 0, image_.width(), image_.height()), width, height);
-    QImage src = image_;
-    while (src.width() >= 4 * r.width() && src.height() >= 4 * r.height())
-        src = src.scaled(src.width() / 2, src.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage small = src.scaled(r.size().toSize().expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation);
+    const QImage small = smoothScaled(image_, r.size().toSize().expandedTo(QSize(1, 1)));
     QPainter p(&out);
     p.drawImage(r.topLeft(), small);
     return out;
