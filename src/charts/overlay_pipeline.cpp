@@ -9,6 +9,8 @@
 #include "platform/settings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTimer>
 #include <cmath>
 #include <exception>
@@ -94,6 +96,27 @@ void redCircle(PaintContext& ctx, QPoint p)
     const int r = 2 * ctx.u;
     ctx.dc.drawEllipse(QRect(p.x() - r, p.y() - r, 2 * r, 2 * r));
     PolyDeclares::RestorePen(ctx.dc);
+}
+
+// The recorded track as last read. The recorder appends to the file while it
+// is shown, so a repaint reads it again only when its size or time of change
+// differs from the last reading.
+const Records::RecordFileContents& trackFileContents(const QString& path)
+{
+    static QString readPath;
+    static qint64 readSize = -1;
+    static QDateTime readModified;
+    static Records::RecordFileContents contents;
+    const QFileInfo info(path);
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.lastModified();
+    if (path != readPath || size != readSize || modified != readModified) {
+        contents = Records::ReadRecordFile(path, kTrackRecordBytes);
+        readPath = path;
+        readSize = size;
+        readModified = modified;
+    }
+    return contents;
 }
 
 }  // namespace
@@ -243,7 +266,7 @@ void DrawTrackFile(PaintContext& ctx)
     const QString name = Records::TrimNull(State.TrackName).trimmed();
     if (name.isEmpty())
         return;
-    const Records::RecordFileContents file = Records::ReadRecordFile(name, kTrackRecordBytes);
+    const Records::RecordFileContents& file = trackFileContents(name);
     const qsizetype n = file.records.size();
     if (!file.ok() || n == 0)
         return;

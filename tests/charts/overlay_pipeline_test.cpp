@@ -11,6 +11,8 @@
 #include "support/recorder.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QImage>
 #include <QPainter>
@@ -277,6 +279,43 @@ TEST_F(OverlayTest, RecordedTrackJoinsAllButTheLastRecord)
     EXPECT_TRUE(blue(70));
     EXPECT_TRUE(blue(170));
     EXPECT_FALSE(blue(270));  // record 4 is not joined
+}
+
+TEST_F(OverlayTest, RecordedTrackFollowsTheFileBetweenRepaints)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("track.trk"));
+    view_.setZoomPercent(100);
+    view_.setOrigin(QPointF(0, 0));
+    auto writeTrack = [&](int records) {
+        QVector<QByteArray> recs;
+        for (int i = 0; i < records; ++i) {
+            Records::RecordWriter w(64);
+            w.f32(0, PixelToLat(150));
+            w.f32(4, PixelToLon(20 + 100 * i));
+            w.text(29, 35, QString());
+            recs.append(w.bytes());
+        }
+        ASSERT_FALSE(Records::WriteRecordFile(path, recs).has_value());
+    };
+    State.TrackName = path;
+    State.OwnVesselShown = true;
+    Config.TrackColour = RgbColour(0, 0, 255);
+    auto blue = [](const QImage& img, int x) {
+        return img.pixel(x, 150) == qRgb(0, 0, 255) || img.pixel(x, 151) == qRgb(0, 0, 255);
+    };
+    writeTrack(3);
+    const QImage first = paint();
+    EXPECT_TRUE(blue(first, 70));
+    EXPECT_FALSE(blue(first, 170));
+    // The recorder adds a record: the next repaint draws the longer track.
+    writeTrack(4);
+    const QImage second = paint();
+    EXPECT_TRUE(blue(second, 170));
+    EXPECT_FALSE(blue(second, 270));
+    // The file goes away: nothing is drawn from the old reading.
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(blue(paint(), 70));
 }
 
 TEST_F(OverlayTest, VisibleAreaIsStoredOnlyWhenItChanges)
