@@ -25,11 +25,11 @@ bool StrictlyInside(float v, double low, double high)
     return static_cast<float>(low) < v && v < static_cast<float>(high);
 }
 
-// Draws one stream (arrow and label) at window point `at`; returns whether
-// an arrow was drawn.
+// Draws one stream (arrow and label, in the painter's font) at window point
+// `at`; returns whether an arrow was drawn.
 bool DrawOneStream(QPainter& p, QPointF at, float rate, float direction, float directionRad, bool polygon,
                    const StreamLayerView& view, const StreamLayerSettings& s, QPointF labelOffset,
-                   const QColor& labelColour, bool selectFont)
+                   const QColor& labelColour)
 {
     bool drawn = false;
     const double x = at.x();
@@ -48,11 +48,6 @@ bool DrawOneStream(QPainter& p, QPointF at, float rate, float direction, float d
     }
     if (!s.hideStreamId && x > 0 && x < view.widthPx && y > 0 && y < view.heightPx) {
         p.save();
-        if (selectFont) {
-            QFont font(QStringLiteral("Arial"));
-            font.setPixelSize(std::max(1, s.streamFontSize));
-            p.setFont(font);
-        }
         p.setPen(labelColour);
         const QPointF topLeft(x + labelOffset.x(), y + labelOffset.y());
         p.drawText(QRectF(topLeft, QSizeF(400, 200)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
@@ -177,6 +172,10 @@ int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamL
         return 0;
     int drawn = 0;
     p.save();
+    // The diamonds' labels share one font, chosen once for the layer.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(std::max(1, settings.streamFontSize));
+    p.setFont(font);
     for (const StreamResult& r : results) {
         if (!r.Valid)
             continue;
@@ -186,7 +185,7 @@ int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamL
             continue;
         const QPointF at = view.toWindow(lat, lon);
         if (DrawOneStream(p, at, r.Rate, r.Direction, r.DirectionRad, settings.streamAsShape, view, settings,
-                          QPointF(0, 0), settings.streamFontColour, true))
+                          QPointF(0, 0), settings.streamFontColour))
             ++drawn;
     }
     p.restore();
@@ -208,7 +207,7 @@ int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, 
             continue;
         const QPointF at = view.toWindow(r.Lat, r.Lon);
         if (DrawOneStream(p, at, r.Rate, r.Direction, r.DirectionRad, !settings.streamAsShape, view, settings,
-                          QPointF(0, -20), settings.textColour, false))
+                          QPointF(0, -20), settings.textColour))
             ++drawn;
     }
     p.restore();
