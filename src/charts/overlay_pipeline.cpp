@@ -233,6 +233,9 @@ void DrawChartBoundaries(PaintContext& ctx)
     // its left and right calibration lines, but not above the image's top
     // row nor below the current chart's lower calibration row.
     const int h = roundEven((CurrentChart.LeftPixels - CurrentChart.RightPixels) / 2.0);
+    const QFont before = ctx.dc.font();
+    if (Config.ShowChartName)
+        PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 16);
     for (const ChartCalibration& c : ChartTable) {
         if (c.PixelHeight == 0.0f)
             continue;  // the blank entry of an empty table
@@ -251,14 +254,12 @@ void DrawChartBoundaries(PaintContext& ctx)
         ctx.dc.drawPolyline(outline, 5);
         PolyDeclares::RestorePen(ctx.dc);
         if (Config.ShowChartName) {
-            const QFont before = ctx.dc.font();
-            PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 16);
             const QString label = (c.chartNumber + QStringLiteral(" - ") + c.chartName).trimmed();
             PolyDeclares::DrawText(label, static_cast<int16_t>(p1.x() + 5), static_cast<int16_t>(p1.y() - 15), ctx.dc,
                                    static_cast<uint32_t>(Config.StreamFontColour), 0, false);
-            ctx.dc.setFont(before);
         }
     }
+    ctx.dc.setFont(before);
 }
 
 void DrawTrackFile(PaintContext& ctx)

@@ -61,9 +61,15 @@ void positionMark(QPainter& dc, int x, int y)
     PolyDeclares::RestorePen(dc);
 }
 
-void labels(PaintContext& ctx, QPoint p, const GPXWaypoint& w, int nameDy, int descDy)
+// The waypoints' labels share one font, chosen once for the layer.
+void selectLabelFont(PaintContext& ctx)
 {
     PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.WaypointTextSize));
+}
+
+// The name and description of a waypoint, in the label font.
+void labels(PaintContext& ctx, QPoint p, const GPXWaypoint& w, int nameDy, int descDy)
+{
     const auto colour = static_cast<uint32_t>(Config.WaypointTextColour);
     PolyDeclares::DrawText(GPXBits::FieldText(w.Name), static_cast<int16_t>(p.x()),
                            static_cast<int16_t>(p.y() + nameDy), ctx.dc, colour, 0, false);
@@ -149,6 +155,7 @@ void DrawWaypoints(PaintContext& ctx)
     const float lower = CurrentChart.LowerLat - 0.25f, upper = CurrentChart.UpperLat + 0.25f;
     const int u = ctx.u;
     PolyDeclares::SelectSolidPen(ctx.dc, Config.WaypointLineWidth, static_cast<uint32_t>(Config.WaypointColour));
+    selectLabelFont(ctx);
     for (const GPXWaypoint& w : ::Waypoints) {
         if (isResetRecord(w) || !(w.Lon > left && w.Lon < right && w.Lat > lower && w.Lat < upper))
             continue;
@@ -167,6 +174,7 @@ void DrawWaypointShapes(PaintContext& ctx)
 {
     using GeoTiffChartDeclares::CurrentChart;
     const int16_t fill = Config.WaypointFill, s = Config.WaypointSize, pen = Config.WaypointLineWidth;
+    selectLabelFont(ctx);
     for (const GPXWaypoint& w : ::Waypoints) {
         // Strictly inside the chart.
         if (isResetRecord(w) || !(w.Lon > CurrentChart.LeftLon && w.Lon < CurrentChart.rightLon &&
