@@ -1,6 +1,7 @@
 #include "exchange/gpx_waypoint.h"
 
 #include "core/records.h"
+#include "exchange/gpx_lines.h"
 
 QVector<GPXWaypoint> Waypoints(1);
 
@@ -26,13 +27,7 @@ QString FixedField(const QString& text, int width)
 
 QString FieldText(const QString& field)
 {
-    QString t = Records::TrimNull(field);
-    qsizetype b = 0, e = t.size();
-    while (b < e && t[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && t[e - 1] == QLatin1Char(' '))
-        --e;
-    return t.mid(b, e - b);
+    return StripSpaces(Records::TrimNull(field));
 }
 
 }  // namespace GPXBits
