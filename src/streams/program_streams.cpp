@@ -31,6 +31,12 @@ struct ProgramArea {
     bool computedSummerTime = false;
 };
 
+// The reference-port file of the program folder.
+QString RefPortsPath()
+{
+    return QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc"));
+}
+
 ProgramArea& Program()
 {
     static ProgramArea p;
@@ -42,8 +48,7 @@ void Rebuild()
     ProgramArea& p = Program();
     p.field.reset();
     p.tidesSummerTime = Config.SummerTime;
-    p.tides = std::make_unique<RefPortTideSource>(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc")),
-                                                  Area().RefPorts(), Config.SummerTime);
+    p.tides = std::make_unique<RefPortTideSource>(RefPortsPath(), Area().RefPorts(), Config.SummerTime);
     p.field = std::make_unique<StreamField>(Area().Diamonds(), *p.tides);
 }
 
@@ -201,8 +206,7 @@ std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond
     std::optional<Streams::PortTideState> tide = tides.At(port, dayOfYear, year, timeH);
     if (!tide) {
         // A diamond from another file may name a port the area's diamonds do not.
-        Streams::RefPortTideSource own(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc")), {port},
-                                       Config.SummerTime);
+        Streams::RefPortTideSource own(Streams::RefPortsPath(), {port}, Config.SummerTime);
         tide = own.At(port, dayOfYear, year, timeH);
     }
     if (!tide)
