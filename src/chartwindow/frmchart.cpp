@@ -23,6 +23,7 @@
 #include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/wrappers.h"
+#include "streams/selected_time.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -426,8 +427,7 @@ void frmChart::Form_Load()
         State.DividersMode = false;
         State.RouteResultsValid = 0;
         CurrentLeg.Speed = Config.BoatSpeed;
-        const QTime now = QTime::currentTime();
-        State.SelTime = static_cast<float>(now.hour() + now.minute() / 60.0);
+        State.SelTime = SelectedTime::ClockHours(QTime::currentTime());
     });
     step("Timer1Routine", [] {
         if (ChartWindowHooks::Timer1Routine)
@@ -469,7 +469,7 @@ void frmChart::setSelectedTimeToNow()
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    State.SelTime = static_cast<float>(t.hour() + t.minute() / 60.0);
+    State.SelTime = SelectedTime::ClockHours(t);
     State.SelDayOfYear = static_cast<int16_t>(d.dayOfYear());
     State.SelYear = static_cast<int16_t>(d.year());
     State.SelMonth = static_cast<int16_t>(d.month());
