@@ -60,8 +60,10 @@ void InstallHooks(frmChart& window)
             TidalModelBits::CalcModelStreams();
     });
     // The clock routine: today's tides of the configured port for the
-    // clock's date (recomputed only when that date or the port changes),
-    // then the streams of the selected time.
+    // clock's date (recomputed only when that date or the port changes).
+    // The streams of the selected time are already current: the load
+    // computes them with the diamonds, and the clock tick before calling
+    // this.
     Chain(ChartWindowHooks::Timer1Routine, [] {
         const QDate today = QDate::currentDate();
         State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
@@ -71,7 +73,6 @@ void InstallHooks(frmChart& window)
             State.TodayDayOfYear, State.TodayYear,
             portFile.isEmpty() ? QString() : Platform::ProgramFolder() + QStringLiteral("/TS/") + portFile,
             Config.PortNumber, Config.SummerTime);
-        Streams::ComputeSelectedStreams();
     });
     QPointer<frmChart> w(&window);
     Chain(ChartWindowHooks::Timer1Tick, [w] {
