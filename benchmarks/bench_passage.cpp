@@ -53,12 +53,10 @@ void BM_OneLeg20nm40Diamonds(benchmark::State& state)
 }
 BENCHMARK(BM_OneLeg20nm40Diamonds)->Unit(benchmark::kMillisecond);
 
-void BM_Route10Legs(benchmark::State& state)
+// Ten 20 nm legs zig-zagging east from one start, each leg starting where
+// the last one ended and when it arrived.
+void RunRoute10Legs(StreamField& field, CalculationLists& lists)
 {
-    Area area;
-    StreamField field(area.diamonds, area.port);
-    CalculationLists lists;
-    for (auto _ : state) {
         lists.ClearDisplayed();
         float lat = 50.1f, lon = -1.9f, time = 9.0f;
         for (int i = 0; i < 10; ++i) {
@@ -70,6 +68,15 @@ void BM_Route10Legs(benchmark::State& state)
             time = std::fmod(time + r.legTimeH, 24.0f);
         }
         benchmark::DoNotOptimize(lists.CogPoints.size());
+}
+
+void BM_Route10Legs(benchmark::State& state)
+{
+    Area area;
+    StreamField field(area.diamonds, area.port);
+    CalculationLists lists;
+    for (auto _ : state) {
+        RunRoute10Legs(field, lists);
     }
 }
 BENCHMARK(BM_Route10Legs)->Unit(benchmark::kMillisecond);
@@ -96,17 +103,7 @@ void BM_Route10LegsTideEngine(benchmark::State& state)
     for (auto _ : state) {
         Streams::RefPortTideSource tides(path, {1}, false);
         StreamField field(area.diamonds, tides);
-        lists.ClearDisplayed();
-        float lat = 50.1f, lon = -1.9f, time = 9.0f;
-        for (int i = 0; i < 10; ++i) {
-            LegRequest leg = Leg(lat, lon, i % 2 ? 120.0f : 60.0f);
-            leg.departureTimeH = time;
-            const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
-            lat = leg.endLat;
-            lon = leg.endLon;
-            time = std::fmod(time + r.legTimeH, 24.0f);
-        }
-        benchmark::DoNotOptimize(lists.CogPoints.size());
+        RunRoute10Legs(field, lists);
     }
 }
 BENCHMARK(BM_Route10LegsTideEngine)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // Moving between the charts of the shipped sample areas as a user does:
 // the Zoom menu's chart switches at a cursor position, "Change Chart"
 // through the chart catalogue, and the view commands.
-#include "support/gui_app.h"
+#include "chartwindow/sample_area_window.h"
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/ui/chart_viewer.h"
@@ -36,11 +36,6 @@ using namespace GeoTiffChartDeclares;
 
 namespace {
 
-void ensureApp()
-{
-    TestSupport::GuiApp();
-}
-
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -49,43 +44,8 @@ QByteArray fileBytes(const QString& path)
 
 // A first start on a clean machine with the program folder of the source
 // tree (the sample areas "Sample Outline" and "English Channel").
-class ChartNavigationTest : public ::testing::Test {
+class ChartNavigationTest : public SampleAreaWindowTest {
 protected:
-    void SetUp() override
-    {
-        ensureApp();
-        ASSERT_TRUE(tmp_.isValid());
-        for (const char* d : {"Documents", "Pictures", "AppData"})
-            QDir(tmp_.path()).mkpath(QString::fromLatin1(d));
-        Platform::SetUserFoldersRoot(tmp_.path());
-        Platform::SetProgramFolder({});
-        Platform::ResetReportOnce();
-        Config = ConfigRecord{};
-        State = ProgramState{};
-        CORE::SetUpUserFolders();
-        ChartOverlays::ForgetStoredViewArea();
-        ChartWindowHooks::ClearAll();
-    }
-    void TearDown() override
-    {
-        window_.reset();
-        ChartWindowHooks::ClearAll();
-        Platform::SetUserFoldersRoot({});
-        Platform::ResetReportOnce();
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
-    }
-    // Opens the chart window as the start-up window does.
-    frmChart& open()
-    {
-        window_ = std::make_unique<frmChart>();
-        TideTimeCommands::InstallHooks(*window_);
-        window_->Form_Load();
-        TideTimeCommands::AddCommands(*window_);
-        window_->show();
-        QCoreApplication::processEvents();
-        return *window_;
-    }
     void setCursor(float lat, float lon)
     {
         Config.MouseAttached = true;
@@ -108,8 +68,6 @@ protected:
     }
     QString configFile() const { return CMQuorvel1::ConfigFilePath(); }
 
-    QTemporaryDir tmp_;
-    std::unique_ptr<frmChart> window_;
 };
 
 const QSize kN110(3000, 1628), k1101(3000, 2469), k1102(3400, 2268);

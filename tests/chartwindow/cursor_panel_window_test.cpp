@@ -1,6 +1,6 @@
 // The cursor read-outs of the chart window driven as a user does: the
 // pointer moving over the chart on the shipped sample area.
-#include "support/gui_app.h"
+#include "chartwindow/sample_area_window.h"
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/ui/chart_viewer.h"
@@ -31,46 +31,8 @@ using namespace GeoTiffChartDeclares;
 
 namespace {
 
-class CursorPanelWindowTest : public ::testing::Test {
+class CursorPanelWindowTest : public SampleAreaWindowTest {
 protected:
-    void SetUp() override
-    {
-        TestSupport::GuiApp();
-        ASSERT_TRUE(tmp_.isValid());
-        for (const char* d : {"Documents", "Pictures", "AppData"})
-            QDir(tmp_.path()).mkpath(QString::fromLatin1(d));
-        Platform::SetUserFoldersRoot(tmp_.path());
-        Platform::SetProgramFolder({});
-        Platform::ResetReportOnce();
-        Config = ConfigRecord{};
-        State = ProgramState{};
-        CurrentLeg = RouteLeg{};
-        PointerLat = PointerLon = 0;
-        CORE::SetUpUserFolders();
-        ChartOverlays::ForgetStoredViewArea();
-        ChartWindowHooks::ClearAll();
-    }
-    void TearDown() override
-    {
-        window_.reset();
-        ChartWindowHooks::ClearAll();
-        Platform::SetUserFoldersRoot({});
-        Platform::ResetReportOnce();
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
-        State = ProgramState{};
-        CurrentLeg = RouteLeg{};
-    }
-    frmChart& open()
-    {
-        window_ = std::make_unique<frmChart>();
-        TideTimeCommands::InstallHooks(*window_);
-        window_->Form_Load();
-        TideTimeCommands::AddCommands(*window_);
-        window_->show();
-        QCoreApplication::processEvents();
-        return *window_;
-    }
     // Moves the mouse pointer over the chart to a position.
     void movePointerTo(frmChart& w, float lat, float lon)
     {
@@ -85,8 +47,6 @@ protected:
         return CMQuorvel1::LatitudeToText(lat) + QStringLiteral("  ") + CMQuorvel1::LongitudeToText(lon);
     }
 
-    QTemporaryDir tmp_;
-    std::unique_ptr<frmChart> window_;
 };
 
 TEST_F(CursorPanelWindowTest, PointerOverTheChartIsReadInThePanel)

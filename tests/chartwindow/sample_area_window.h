@@ -1,0 +1,70 @@
+#pragma once
+// A first start on a clean machine whose program folder is the source
+// tree's (the sample areas "Sample Outline" and "English Channel"): user
+// folders in a temporary folder, fresh configuration and state, and the
+// chart window opened as the start-up window opens it.
+#include "support/gui_app.h"
+#include "charts/chart_calibration.h"
+#include "charts/overlay_pipeline.h"
+#include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/frmchart.h"
+#include "chartwindow/tide_time_commands.h"
+#include "core/config.h"
+#include "core/cursor_panel.h"
+#include "core/folders.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "platform/folders.h"
+#include "platform/messages.h"
+#include "platform/program_folder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class SampleAreaWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::GuiApp();
+        ASSERT_TRUE(tmp_.isValid());
+        for (const char* d : {"Documents", "Pictures", "AppData"})
+            QDir(tmp_.path()).mkpath(QString::fromLatin1(d));
+        Platform::SetUserFoldersRoot(tmp_.path());
+        Platform::SetProgramFolder({});
+        Platform::ResetReportOnce();
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        CurrentLeg = RouteLeg{};
+        PointerLat = PointerLon = 0;
+        CORE::SetUpUserFolders();
+        ChartOverlays::ForgetStoredViewArea();
+        ChartWindowHooks::ClearAll();
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        ChartWindowHooks::ClearAll();
+        Platform::SetUserFoldersRoot({});
+        Platform::ResetReportOnce();
+        GeoTiffChartDeclares::ChartTable = {GeoTiffChartDeclares::ChartCalibration{}};
+        GeoTiffChartDeclares::CurrentChart = {};
+        State = ProgramState{};
+        CurrentLeg = RouteLeg{};
+    }
+    // Opens the chart window as the start-up window does.
+    frmChart& open()
+    {
+        window_ = std::make_unique<frmChart>();
+        TideTimeCommands::InstallHooks(*window_);
+        window_->Form_Load();
+        TideTimeCommands::AddCommands(*window_);
+        window_->show();
+        QCoreApplication::processEvents();
+        return *window_;
+    }
+
+    QTemporaryDir tmp_;
+    std::unique_ptr<frmChart> window_;
+};
