@@ -26,7 +26,7 @@ TEST(GpxPointReader, FilesAndWhatTheDialogListHolds)
         QByteArray file;
         bool waypointsOnly;
         QStringList names;  // the points kept; empty = the single empty record
-        QString message;    // the message shown, if any
+        QString message;    // the message the dialog shows, if any
     };
     const QByteArray header = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n";
     const Case cases[] = {
