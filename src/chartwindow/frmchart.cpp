@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,8 +119,15 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
 
     buildMenus();
     // The load reads the current waypoint file through the GPX reader; the
-    // repaint draws its waypoints.
-    SetWaypointReader(GPXBits::ReadGPXWaypoints);
+    // repaint draws its waypoints. What the file held that could not be
+    // taken as it stood is said in one message.
+    SetWaypointReader([](const QString& path) -> std::optional<QString> {
+        const GPXBits::WaypointFileRead read = GPXBits::ReadGPXWaypoints(path);
+        if (!read.error && read.counts.any())
+            Platform::MsgBox(QStringLiteral("Waypoint file %1:\n").arg(QFileInfo(path).fileName()) +
+                             GPXBits::CountsMessage(read.counts));
+        return read.error;
+    });
     WaypointLayers::InstallWaypointLayer();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] { placeViewerButtons(); });

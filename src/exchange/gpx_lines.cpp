@@ -1,5 +1,8 @@
 #include "exchange/gpx_lines.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -211,8 +214,11 @@ QString DecodeXmlText(const QString& text)
             continue;
         }
         if (text[i] == QLatin1Char('&')) {
-            const qsizetype semi = text.indexOf(QLatin1Char(';'), i + 1);
-            if (semi > i + 1 && semi - i <= 10) {
+            // The longest reference is "&#x10FFFF;": look no further, so that
+            // a text of bare ampersands is not searched to its end for each.
+            const qsizetype rel = QStringView(text).mid(i + 1, 10).indexOf(QLatin1Char(';'));
+            const qsizetype semi = rel < 0 ? -1 : i + 1 + rel;
+            if (semi > i + 1) {
                 const QString ref = text.mid(i + 1, semi - i - 1);
                 char32_t code = 0;
                 if (ref == QLatin1String("amp")) code = '&';
@@ -248,9 +254,90 @@ QString EncodeXmlText(const QString& text)
         if (c == QLatin1Char('&')) out += QLatin1String("&amp;");
         else if (c == QLatin1Char('<')) out += QLatin1String("&lt;");
         else if (c == QLatin1Char('>')) out += QLatin1String("&gt;");
+        else if (c == QLatin1Char('\t')) out += QLatin1String("&#9;");
+        else if (c == QLatin1Char('\n')) out += QLatin1String("&#10;");
+        else if (c == QLatin1Char('\r')) out += QLatin1String("&#13;");
         else out += c;
     }
     return out;
+}
+
+QString ReplaceControlCharacters(const QString& text, int& replaced)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        const bool control = (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || (u >= 0x7F && u <= 0x9F) ||
+                             u == 0xFFFE || u == 0xFFFF;
+        // A null character ends a fixed-width field: it is no content.
+        if (control && u != 0) {
+            c = QLatin1Char(' ');
+            ++replaced;
+        }
+    }
+    return out;
+}
+
+bool SelfClosed(const QString& line, qsizetype from)
+{
+    const qsizetype gt = line.indexOf(QLatin1Char('>'), from);
+    return gt > 0 && line[gt - 1] == QLatin1Char('/');
+}
+
+bool IsEarthPosition(float lat, float lon)
+{
+    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90.0f && std::fabs(lon) <= 180.0f;
+}
+
+QString GPXTimeText(const QString& found)
+{
+    // XML Schema dateTime: date, "T", time, optional fraction, optional zone
+    // ("Z" or an offset from UTC, with or without its colon).
+    static const QRegularExpression dateTime(
+        QStringLiteral("^\\s*([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})"
+                       "(\\.[0-9]+)?(Z|[+-][0-9]{2}:?[0-9]{2})?\\s*$"));
+    const QRegularExpressionMatch m = dateTime.match(found);
+    if (!m.hasMatch())
+        return found;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return found;
+    const QString zone = m.captured(8);
+    if (zone.isEmpty())  // no zone: the time as the file gives it, to the second
+        return date.toString(Qt::ISODate) + QLatin1Char('T') + time.toString(QStringLiteral("HH:mm:ss"));
+    int offsetMinutes = 0;
+    if (zone != QLatin1String("Z")) {
+        const QString digits = QString(zone).remove(QLatin1Char(':'));
+        const int hours = digits.mid(1, 2).toInt();
+        const int minutes = digits.mid(3, 2).toInt();
+        if (hours > 14 || minutes > 59)
+            return found;
+        offsetMinutes = (hours * 60 + minutes) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
+    }
+    // Local time = UTC + offset, so UTC = local time - offset.
+    const QDateTime utc = QDateTime(date, time, Qt::UTC).addSecs(-60LL * offsetMinutes);
+    if (utc.date().year() < 1 || utc.date().year() > 9999)
+        return found;
+    return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
+}
+
+QString CountsMessage(const GPXCounts& counts)
+{
+    QStringList lines;
+    if (counts.positionsLeftOut == 1)
+        lines << QStringLiteral("1 waypoint was left out: it has no valid latitude and longitude "
+                                "(missing, not a number, or beyond 90\u00B0 or 180\u00B0).");
+    else if (counts.positionsLeftOut > 1)
+        lines << QStringLiteral("%1 waypoints were left out: they have no valid latitude and longitude "
+                                "(missing, not a number, or beyond 90\u00B0 or 180\u00B0).")
+                     .arg(counts.positionsLeftOut);
+    if (counts.controlCharacters == 1)
+        lines << QStringLiteral("1 control character in a waypoint text was replaced by a space.");
+    else if (counts.controlCharacters > 1)
+        lines << QStringLiteral("%1 control characters in waypoint texts were replaced by spaces.")
+                     .arg(counts.controlCharacters);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString StripSpaces(const QString& text)

@@ -46,9 +46,43 @@ void GetDesc(const QString& line, QString& desc, bool& found);
 
 // Text with the XML character references and CDATA sections resolved.
 QString DecodeXmlText(const QString& text);
-// Text made safe as element content: "&", "<" and ">" escaped.
+// Text made safe as element content: "&", "<" and ">" escaped; tab, line
+// feed and carriage return written as character references (&#9; &#10;
+// &#13;), so that a line-by-line reader, ours included, reads them back.
+// Other control characters must be replaced first (ReplaceControlCharacters).
 QString EncodeXmlText(const QString& text);
+// Control characters that no GPX file can carry are replaced by spaces: the
+// C0 controls other than tab, line feed and carriage return, which XML 1.0
+// forbids even as references, DEL and the C1 controls (bytes of a text that
+// was not Latin-1), and the non-characters U+FFFE and U+FFFF. `replaced`
+// grows by the number replaced.
+QString ReplaceControlCharacters(const QString& text, int& replaced);
 // Leading and trailing space characters removed (a tab stays).
 QString StripSpaces(const QString& text);
+
+// True when the first ">" at or after `from` closes an empty-element tag
+// ("<wpt lat=\"1\" lon=\"2\"/>").
+bool SelfClosed(const QString& line, qsizetype from);
+
+// A position on the Earth: finite, latitude within [-90, 90] and longitude
+// within [-180, 180] degrees.
+bool IsEarthPosition(float lat, float lon);
+
+// A GPX time (ISO 8601 / XML Schema dateTime) as the 20-character field
+// keeps it: a time with a UTC offset becomes the same instant in UTC
+// ("2002-08-15T00:00:00-07:00" gives "2002-08-15T07:00:00Z"), fractions of
+// a second are dropped. Any other text is returned as found.
+QString GPXTimeText(const QString& found);
+
+// What a GPX reader or writer could not carry over as it stood; the window
+// that reads or writes the file shows it in one message.
+struct GPXCounts {
+    int positionsLeftOut = 0;   // points without a usable latitude and longitude
+    int controlCharacters = 0;  // control characters replaced by spaces
+    bool any() const { return positionsLeftOut > 0 || controlCharacters > 0; }
+};
+
+// The lines of that message, empty when nothing was counted.
+QString CountsMessage(const GPXCounts& counts);
 
 }  // namespace GPXBits

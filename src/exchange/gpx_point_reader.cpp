@@ -1,8 +1,6 @@
 #include "exchange/gpx_point_reader.h"
 
-#include "exchange/gpx_lines.h"
 #include "exchange/gpx_waypoint_file.h"
-#include "platform/messages.h"
 
 #include <QFile>
 #include <optional>
@@ -21,13 +19,24 @@ bool holdsAny(const QString& line, const QStringList& tags)
     return false;
 }
 
-void failure(const PointReaderTags& tags)
+// Where the first of `tags` stands on the line; -1 when none does.
+qsizetype firstOf(const QString& line, const QStringList& tags)
 {
-    Platform::MsgBox(tags.failureText +
-                     QStringLiteral("\n(You could try opening in a text editor to correct the errors)."));
+    qsizetype at = -1;
+    for (const QString& t : tags) {
+        const qsizetype i = line.indexOf(t);
+        if (i >= 0 && (at < 0 || i < at))
+            at = i;
+    }
+    return at;
 }
 
-// What was seen of the point being read.
+QString failureText(const PointReaderTags& tags)
+{
+    return tags.failureText + QStringLiteral("\n(You could try opening in a text editor to correct the errors).");
+}
+
+// What was seen of the point being read, from its start tag on.
 struct Captured {
     QString tagText;
     std::optional<QString> name, sym, desc, ele, time, type, cmt;
@@ -46,6 +55,16 @@ QString elementOr(const std::optional<QString>& line, const char* tag, const QSt
 
 }  // namespace
 
+QString PointRead::message() const
+{
+    QStringList parts;
+    if (!failure.isEmpty())
+        parts << failure;
+    if (counts.any())
+        parts << CountsMessage(counts);
+    return parts.join(QLatin1Char('\n'));
+}
+
 PointReaderTags WaypointOrRoutePointTags()
 {
     return {{QStringLiteral("<wpt"), QStringLiteral("<rtept")}, {QStringLiteral("</wpt")}};
@@ -53,18 +72,19 @@ PointReaderTags WaypointOrRoutePointTags()
 
 PointReaderTags WaypointTags() { return {{QStringLiteral("<wpt")}, {QStringLiteral("</wpt")}}; }
 
-void ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPXWaypoint>& list)
+PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPXWaypoint>& list)
 {
+    PointRead read;
     list = QVector<GPXWaypoint>(1);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        failure(tags);
-        return;
+        read.failure = failureText(tags);
+        return read;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        failure(tags);
-        return;
+        read.failure = failureText(tags);
+        return read;
     }
     f.close();
     QStringList ends;
@@ -77,23 +97,33 @@ void ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPX
     while (n < lines.size() && !lines[n].contains(QLatin1String("<gpx")))
         ++n;
     if (n >= lines.size()) {
-        Platform::MsgBox(QStringLiteral("Bad GPX file"));
-        return;
+        read.failure = QStringLiteral("Bad GPX file");
+        return read;
     }
     ++n;
 
+    // A text field as the file gives it, cut to its width, with the control
+    // characters no GPX file can carry replaced.
+    const auto text = [&read](const QString& value, int width) {
+        return ReplaceControlCharacters(FixedField(value, width), read.counts.controlCharacters);
+    };
     bool stored = false;
     Captured c;
     for (; n < lines.size(); ++n) {
         QString line = lines[n];
         ++c.lineCount;
-        if (holdsAny(line, tags.startTags)) {
-            c.tagText = line;
-            c.started = line.contains(QLatin1Char('>'));
+        const qsizetype at = firstOf(line, tags.startTags);
+        if (at >= 0) {
+            // A point takes nothing seen before its own start tag: not the
+            // name of the file's metadata, of a track or of a route.
+            c = Captured{};
+            c.lineCount = 1;
+            c.tagText = line.mid(at);
+            c.started = line.indexOf(QLatin1Char('>'), at) >= 0;
             while (!c.started) {
                 if (n + 1 >= lines.size()) {
-                    failure(tags);  // the file ends inside the start tag
-                    return;
+                    read.failure = failureText(tags);  // the file ends inside the start tag
+                    return read;
                 }
                 line = lines[++n];
                 ++c.lineCount;
@@ -102,6 +132,8 @@ void ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPX
                     break;  // given up
                 c.started = line.contains(QLatin1Char('>'));
             }
+            if (c.started && SelfClosed(c.tagText, 0))
+                c.ended = true;  // "<wpt lat=... lon=.../>"
         }
         if (line.contains(QLatin1String("<name"))) c.name = line;
         if (line.contains(QLatin1String("<sym"))) c.sym = line;
@@ -117,31 +149,32 @@ void ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPX
 
         float lat = 0, lon = 0;
         bool posFound = false;
-        if (GetLatLonAttributes(c.tagText, lat, lon, posFound)) {
-            failure(tags);  // a start tag without lat or lon
-            return;
-        }
+        // A start tag without lat or lon, with a value that is no number
+        // ("nan", "inf") or with one off the Earth: the point is left out
+        // and counted, and the points after it are still read.
+        const bool hasAttributes = !GetLatLonAttributes(c.tagText, lat, lon, posFound).has_value();
+        const bool position = hasAttributes && posFound && IsEarthPosition(lat, lon);
         QString name;
         bool nameFound = false;
         if (c.name)
             GetName(*c.name, name, nameFound);
-        GPXWaypoint& w = list.last();
-        if (posFound && nameFound) {
+        if (!position) {
+            ++read.counts.positionsLeftOut;
+        } else if (nameFound) {
+            GPXWaypoint& w = list.last();
             w.Lat = lat;
             w.Lon = lon;
-            w.Name = FixedField(name, GPXWaypoint::kTextChars);
-        }
-        if (c.desc)
-            w.Desc = FixedField(elementOr(c.desc, "desc", QString()), GPXWaypoint::kTextChars);
-        if (c.ele) {
-            const auto text = ElementText(*c.ele, QStringLiteral("ele"));
-            w.Ele = text ? NumberValue(*text) : 0.0f;
-        }
-        w.Sym = FixedField(elementOr(c.sym, "sym", QString()), GPXWaypoint::kTextChars);
-        w.Type = FixedField(elementOr(c.type, "type", QString()), GPXWaypoint::kTypeChars);
-        w.Time = FixedField(elementOr(c.time, "time", QString()), GPXWaypoint::kTextChars);
-        w.Cmt = FixedField(elementOr(c.cmt, "cmt", QString()), GPXWaypoint::kTextChars);
-        if (posFound && nameFound) {
+            w.Name = text(name, GPXWaypoint::kTextChars);
+            if (c.desc)
+                w.Desc = text(elementOr(c.desc, "desc", QString()), GPXWaypoint::kTextChars);
+            if (c.ele) {
+                const auto value = ElementText(*c.ele, QStringLiteral("ele"));
+                w.Ele = value ? NumberValue(*value) : 0.0f;
+            }
+            w.Sym = text(elementOr(c.sym, "sym", QString()), GPXWaypoint::kTextChars);
+            w.Type = text(elementOr(c.type, "type", QString()), GPXWaypoint::kTypeChars);
+            w.Time = text(GPXTimeText(elementOr(c.time, "time", QString())), GPXWaypoint::kTextChars);
+            w.Cmt = text(elementOr(c.cmt, "cmt", QString()), GPXWaypoint::kTextChars);
             list.append(GPXWaypoint{});
             stored = true;
         }
@@ -149,6 +182,7 @@ void ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPX
     }
     if (stored)
         list.removeLast();
+    return read;
 }
 
 }  // namespace GPXBits

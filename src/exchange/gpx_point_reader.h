@@ -2,7 +2,9 @@
 // The point reader of the dialogs that let the user pick a GPX file: reads
 // the points of a waypoint or route file into the dialog's own list. Each
 // dialog calls it with its own start and end tags and message; only points
-// whose position and name are both found are kept.
+// whose position and name are both found are kept. The reader shows
+// nothing: it returns what the dialog shows.
+#include "exchange/gpx_lines.h"
 #include "exchange/gpx_waypoint.h"
 
 #include <QString>
@@ -23,12 +25,28 @@ PointReaderTags WaypointOrRoutePointTags();
 // Waypoints only (the waypoint export).
 PointReaderTags WaypointTags();
 
+// What a read gives the dialog besides its list.
+struct PointRead {
+    // "Bad GPX file" (no gpx element), or the failure text and "(You could
+    // try opening in a text editor to correct the errors)." (a file that
+    // cannot be read or that ends inside a start tag); empty when the file
+    // was read to its end.
+    QString failure;
+    // Points left out for want of a usable position, control characters
+    // replaced by spaces.
+    GPXCounts counts;
+    // The one message the dialog shows: the failure, then the counts; empty
+    // when there is nothing to say.
+    QString message() const;
+};
+
 // Refills `list` with the points of the file. Without any point the list is
-// the single empty record (texts of null characters). A file without a gpx
-// element shows "Bad GPX file"; a file that cannot be read, that ends inside
-// a start tag, or whose start tag has no lat or lon shows the failure text
-// and "(You could try opening in a text editor to correct the errors)."; the
-// list then keeps the points read so far and its last (work) record.
-void ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPXWaypoint>& list);
+// the single empty record (texts of null characters). A point runs from a
+// start tag to an end tag, or is one empty element ("<wpt .../>"); it takes
+// only the elements seen from its own start tag on. A point whose start tag
+// has no lat or lon, a value that is no number or one off the Earth is left
+// out and counted, and reading goes on. After a failure the list keeps the
+// points read so far and its last (work) record.
+PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPXWaypoint>& list);
 
 }  // namespace GPXBits

@@ -14,7 +14,9 @@
 // Positions are rounded to seven significant digits and written with nine
 // decimals and a point whatever the regional settings. Text is UTF-8 (the
 // XML default for a file without an encoding declaration) with "&", "<" and
-// ">" escaped.
+// ">" escaped and tab, line feed and carriage return as character
+// references, so that every file written is well-formed XML.
+#include "exchange/gpx_lines.h"
 #include "exchange/gpx_waypoint.h"
 
 #include <QByteArray>
@@ -29,35 +31,51 @@ namespace GPXBits {
 // lines end at CR LF, CR or LF.
 QStringList GPXLines(const QByteArray& bytes);
 
-// GPXLines further cut before every start tag of `startTags` ("<wpt") and
-// after every end tag of `endTags` ("</wpt>"), so that a file written without
-// line breaks (the whole document on one line, as some web tools export it)
-// holds no line with parts of two points. Files with one element per line
+// GPXLines further cut before every start tag of `startTags` ("<wpt"), after
+// every such tag that is an empty element ("<wpt .../>") and after every end
+// tag of `endTags` ("</wpt>"), so that a file written without line breaks
+// (the whole document on one line, as some web tools export it) holds no
+// line with parts of two points. Files with one element per line
 // are not changed.
 QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags);
 
 // The wpt points of a GPX text in file order. Each point takes the position
 // of its start tag and the name, sym, desc, ele, time, type and cmt elements
-// found up to its "</wpt>"; missing texts are spaces, missing numbers 0, a
-// point without a usable position stands at 0, 0. Elements outside a wpt
-// element (the file's or a route's name) are passed over. Without any point
-// the list is the single empty record (texts of null characters).
-QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes);
+// found up to its "</wpt>" (an empty-element point, "<wpt .../>", has its
+// position only); missing texts are spaces, missing numbers 0. A point
+// without a usable position (lat or lon missing, not a number, or off the
+// Earth) is left out and counted. Elements outside a wpt element (the file's
+// metadata, a route's or track's name) are passed over. Times with an offset
+// from UTC are kept as the same instant in UTC; control characters that no
+// GPX file can carry become spaces and are counted. Without any point the
+// list is the single empty record (texts of null characters).
+QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* counts = nullptr);
+
+// A read of the current waypoint file: why it could not be read, or what it
+// held that could not be taken as it stood (the caller's window shows it).
+struct WaypointFileRead {
+    std::optional<QString> error;
+    GPXCounts counts;
+};
 
 // Refills Waypoints from the file. When the file cannot be opened or read,
 // Waypoints is left as the single empty record and the reason is returned.
-std::optional<QString> ReadGPXWaypoints(const QString& path);
+WaypointFileRead ReadGPXWaypoints(const QString& path);
 
 // A latitude or longitude as the file holds it ("-1.930833000").
 QString GPXCoordinate(float degrees);
 
-// The text of a waypoint file holding the named records of `points`.
-QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points);
+// The text of a waypoint file holding the named records of `points`. A
+// record whose position is not on the Earth is left out and counted (a file
+// holds no "nan" and no latitude of 95); control characters that no GPX file
+// can carry are written as spaces and counted.
+QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points, GPXCounts* counts = nullptr);
 
 // Writes Waypoints to the file, replacing it safely (a temporary file beside
 // it, then renamed). Records without a name are left out; the list is not
 // changed. The reason when the file could not be written.
-std::optional<QString> WriteGPXWaypoints(const QString& path);
-std::optional<QString> WriteGPXWaypoints(const QString& path, const QVector<GPXWaypoint>& points);
+std::optional<QString> WriteGPXWaypoints(const QString& path, GPXCounts* counts = nullptr);
+std::optional<QString> WriteGPXWaypoints(const QString& path, const QVector<GPXWaypoint>& points,
+                                         GPXCounts* counts = nullptr);
 
 }  // namespace GPXBits

@@ -11,6 +11,8 @@
 #include "support/recorder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -49,6 +51,30 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_EQ(Waypoints.size(), 47);
     EXPECT_EQ(GPXBits::FieldText(Waypoints[0].Name), QStringLiteral("Anvil Point"));
+
+    // A file with points the reader refuses: the good points are loaded and
+    // one message names what was left out or changed. A point without a
+    // position was once put at 0, 0 without a word.
+    {
+        QFile bad(QDir(sample.absolutePath()).filePath(QStringLiteral("Bad.gpx")));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write("<?xml version=\"1.0\"?>\r\n<gpx>\r\n"
+                  "<wpt lat=\"95\" lon=\"1e30\">\r\n   <name>Nowhere</name>\r\n</wpt>\r\n"
+                  "<wpt lat=\"50.5\">\r\n   <name>NoLon</name>\r\n</wpt>\r\n"
+                  "<wpt lat=\"50.5\" lon=\"-1.25\">\r\n   <name>Buoy&#1;A</name>\r\n</wpt>\r\n"
+                  "<wpt lat=\"50.6\" lon=\"-1.3\"/>\r\n</gpx>\r\n");
+    }
+    Config.WaypointFile = QStringLiteral("Bad");
+    GeoTiffChartDeclares::LoadWaypoints();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString text = dialogs.messages()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Waypoint file Bad.gpx:\n2 waypoints were left out"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n1 control character in a waypoint text was replaced by a space.")))
+        << text.toStdString();
+    ASSERT_EQ(Waypoints.size(), 2);
+    EXPECT_EQ(GPXBits::FieldText(Waypoints[0].Name), QStringLiteral("Buoy A"));
+    EXPECT_FLOAT_EQ(Waypoints[1].Lat, 50.6f);  // the empty-element point
+    dialogs.clear();
 
     Config.WaypointFile = QStringLiteral("Missing.gpx");
     GeoTiffChartDeclares::LoadWaypoints();

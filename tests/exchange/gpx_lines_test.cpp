@@ -1,8 +1,10 @@
 #include "exchange/gpx_lines.h"
 #include "exchange/gpx_waypoint.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -179,4 +181,112 @@ TEST(GpxWaypointRecord, FixedWidthFieldsAndTheTwoEmptyRecords)
     // A character outside the basic plane is not cut in half.
     const QString wide = QString(19, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x9A\xA2");
     EXPECT_EQ(FixedField(wide, 20), QString(19, QLatin1Char('a')) + QLatin1Char(' '));
+}
+
+TEST(GpxText, ControlCharactersAndLineBreaksInElementContent)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        const char* written;  // EncodeXmlText(ReplaceControlCharacters(text))
+        int replaced;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("Anvil Point"), "Anvil Point", 0},
+        {"markup characters", QStringLiteral("Fish & Chips <1> ]]>"), "Fish &amp; Chips &lt;1&gt; ]]&gt;", 0},
+        {"line feed as a reference", QStringLiteral("Hurst\nCastle"), "Hurst&#10;Castle", 0},
+        {"carriage return as a reference", QStringLiteral("Fort\rQuay"), "Fort&#13;Quay", 0},
+        {"tab as a reference", QStringLiteral("A\tB"), "A&#9;B", 0},
+        {"C0 control XML 1.0 cannot carry", QStringLiteral("Buoy") + QChar(1) + QStringLiteral("A"), "Buoy A", 1},
+        {"escape and DEL", QChar(0x1B) + QStringLiteral("x") + QChar(0x7F), " x ", 2},
+        {"C1 control from a text that was not Latin-1", QStringLiteral("a") + QChar(0x85), "a ", 1},
+        {"non-character", QStringLiteral("b") + QChar(0xFFFE), "b ", 1},
+        {"accented letters stay", QStringLiteral("Île de Batz"), "Île de Batz", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int replaced = 0;
+        EXPECT_EQ(EncodeXmlText(ReplaceControlCharacters(c.text, replaced)), QString::fromUtf8(c.written));
+        EXPECT_EQ(replaced, c.replaced);
+    }
+    // A written reference reads back as the character (but &#1; is text no
+    // writer of ours produces: it decodes, and the readers replace it).
+    EXPECT_EQ(DecodeXmlText(QStringLiteral("Hurst&#10;Castle Fort&#13;Quay A&#9;B")),
+              QStringLiteral("Hurst\nCastle Fort\rQuay A\tB"));
+}
+
+TEST(GpxText, BareAmpersandsDecodeInLinearTime)
+{
+    // 20,000 bare ampersands once searched the rest of the text for a ";"
+    // each: a waypoint file of that kind took seconds to read.
+    const QString amps(200000, QLatin1Char('&'));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(DecodeXmlText(amps), amps);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(DecodeXmlText(QStringLiteral("&&amp;&#65;&")), QStringLiteral("&&A&"));
+}
+
+TEST(GpxText, TimesKeptAsTheSameInstantInUtc)
+{
+    struct Case {
+        const char* name;
+        const char* found;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"UTC as written", "2024-05-01T10:00:00Z", "2024-05-01T10:00:00Z"},
+        {"offset and fraction", "2002-08-15T00:00:00.0000000-07:00", "2002-08-15T07:00:00Z"},
+        {"offset east over midnight", "2024-01-01T01:30:00+02:00", "2023-12-31T23:30:00Z"},
+        {"offset without colon", "2024-02-28T22:00:00-0300", "2024-02-29T01:00:00Z"},
+        {"fraction in UTC", "2024-05-01T10:00:00.999Z", "2024-05-01T10:00:00Z"},
+        {"zero offset", "2024-05-01T10:00:00+00:00", "2024-05-01T10:00:00Z"},
+        {"no zone: kept, fraction dropped", "2024-05-01T10:00:00.5", "2024-05-01T10:00:00"},
+        {"not a time: kept as found", "yesterday", "yesterday"},
+        {"no such date: kept as found", "2024-02-30T10:00:00Z", "2024-02-30T10:00:00Z"},
+        {"offset beyond 14 hours: kept as found", "2024-05-01T10:00:00+15:00", "2024-05-01T10:00:00+15:00"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kept = GPXTimeText(QString::fromLatin1(c.found));
+        EXPECT_EQ(kept, QString::fromLatin1(c.kept));
+        if (kept.endsWith(QLatin1Char('Z')))  // fits the time field whole
+            EXPECT_EQ(kept.size(), GPXWaypoint::kTextChars);
+    }
+}
+
+TEST(GpxText, PositionsOnTheEarth)
+{
+    struct Case {
+        const char* name;
+        float lat, lon;
+        bool onEarth;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"poles and antimeridian", 90, -180, true},
+        {"south pole, east", -90, 180, true},
+        {"latitude beyond 90", 90.0001f, 0, false},
+        {"longitude beyond 180", 0, -180.001f, false},
+        {"1e30", 50, 1e30f, false},
+        {"not a number", nan, 0, false},
+        {"infinite", 0, inf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsEarthPosition(c.lat, c.lon), c.onEarth);
+    }
+}
+
+TEST(GpxText, CountsMessageNamesWhatWasCounted)
+{
+    EXPECT_EQ(CountsMessage({}), QString());
+    const QString one = CountsMessage({1, 0});
+    EXPECT_TRUE(one.startsWith(QStringLiteral("1 waypoint was left out"))) << one.toStdString();
+    EXPECT_FALSE(one.contains(QLatin1Char('\n')));
+    const QString both = CountsMessage({2, 3});
+    EXPECT_TRUE(both.startsWith(QStringLiteral("2 waypoints were left out"))) << both.toStdString();
+    EXPECT_TRUE(both.contains(QStringLiteral("\n3 control characters in waypoint texts were replaced by spaces.")));
 }

@@ -1,5 +1,4 @@
 #include "exchange/gpx_point_reader.h"
-#include "support/recorder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +11,10 @@ namespace {
 const QString kFailure = QStringLiteral(
     "The gpx file cannot be fully read\n(You could try opening in a text editor to correct the errors).");
 
+const QString kLeftOut = QStringLiteral(
+    "1 waypoint was left out: it has no valid latitude and longitude (missing, not a number, or beyond 90\u00B0 or "
+    "180\u00B0).");
+
 QString field(const char* text) { return FixedField(QString::fromUtf8(text), GPXWaypoint::kTextChars); }
 
 }  // namespace
@@ -23,7 +26,7 @@ TEST(GpxPointReader, FilesAndWhatTheDialogListHolds)
         QByteArray file;
         bool waypointsOnly;
         QStringList names;  // the points kept; empty = the single empty record
-        QString message;    // the message shown, if any
+        QString message;    // the message the dialog shows, if any
     };
     const QByteArray header = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n";
     const Case cases[] = {
@@ -47,8 +50,9 @@ TEST(GpxPointReader, FilesAndWhatTheDialogListHolds)
         {"file ends inside a start tag keeps the points before it",
          header + "<wpt lat=\"1\" lon=\"2\">\r\n<name>A</name>\r\n</wpt>\r\n<wpt lat=\"3\"\r\n", false,
          {QStringLiteral("A"), QString()}, kFailure},
-        {"start tag without lon", header + "<wpt lat=\"1\">\r\n<name>A</name>\r\n</wpt>\r\n", false, {QString()},
-         kFailure},
+        {"start tag without lon: left out and counted, the points after it read",
+         header + "<wpt lat=\"1\">\r\n<name>A</name>\r\n</wpt>\r\n<wpt lat=\"3\" lon=\"4\">\r\n<name>B</name>\r\n</wpt>\r\n",
+         false, {QStringLiteral("B")}, kLeftOut},
         {"whole file on one line", "<gpx><wpt lat=\"1\" lon=\"2\"><name>A</name></wpt><wpt lat=\"3\" lon=\"4\">"
                                    "<name>B</name></wpt></gpx>",
          false, {QStringLiteral("A"), QStringLiteral("B")}, {}},
@@ -61,9 +65,8 @@ TEST(GpxPointReader, FilesAndWhatTheDialogListHolds)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.file);
         f.close();
-        TestSupport::DialogRecorder dialogs;
         QVector<GPXWaypoint> list = {GPXWaypoint{}, GPXWaypoint{}, GPXWaypoint{}};
-        ReadGPXPoints(path, c.waypointsOnly ? WaypointTags() : WaypointOrRoutePointTags(), list);
+        const PointRead read = ReadGPXPoints(path, c.waypointsOnly ? WaypointTags() : WaypointOrRoutePointTags(), list);
         if (c.names.isEmpty()) {
             ASSERT_EQ(list.size(), 1);
             EXPECT_EQ(FieldText(list[0].Name), QString());
@@ -73,12 +76,7 @@ TEST(GpxPointReader, FilesAndWhatTheDialogListHolds)
             for (int i = 0; i < list.size(); ++i)
                 EXPECT_EQ(FieldText(list[i].Name), c.names[i]);
         }
-        if (c.message.isEmpty())
-            EXPECT_TRUE(dialogs.messages().empty());
-        else {
-            ASSERT_EQ(dialogs.messages().size(), 1u);
-            EXPECT_EQ(dialogs.messages()[0].text, c.message);
-        }
+        EXPECT_EQ(read.message(), c.message);
     }
 }
 
@@ -93,9 +91,8 @@ TEST(GpxPointReader, SplitStartTagAndTheFieldsOfAPoint)
             "<time>2024-05-01T10:00:00Z</time>\r\n</wpt>\r\n"
             "<wpt lat=\"1\" lon=\"2\">\r\n<name>B</name>\r\n</wpt>\r\n</gpx>\r\n");
     f.close();
-    TestSupport::DialogRecorder dialogs;
     QVector<GPXWaypoint> list;
-    ReadGPXPoints(path, WaypointOrRoutePointTags(), list);
+    EXPECT_EQ(ReadGPXPoints(path, WaypointOrRoutePointTags(), list).message(), QString());
     ASSERT_EQ(list.size(), 2);
     EXPECT_FLOAT_EQ(list[0].Lat, 50.5f);
     EXPECT_FLOAT_EQ(list[0].Lon, -1.25f);
@@ -111,15 +108,12 @@ TEST(GpxPointReader, SplitStartTagAndTheFieldsOfAPoint)
     EXPECT_EQ(list[1].Desc, GPXWaypoint{}.Desc);
     EXPECT_EQ(list[1].Ele, 0.0f);
     EXPECT_EQ(list[1].Sym, field(""));
-    EXPECT_TRUE(dialogs.messages().empty());
 }
 
-TEST(GpxPointReader, MissingFileShowsTheFailure)
+TEST(GpxPointReader, MissingFileGivesTheFailure)
 {
-    TestSupport::DialogRecorder dialogs;
     QVector<GPXWaypoint> list = {GPXWaypoint{}, GPXWaypoint{}};
-    ReadGPXPoints(QStringLiteral("/nonexistent/f.gpx"), WaypointOrRoutePointTags(), list);
+    const PointRead read = ReadGPXPoints(QStringLiteral("/nonexistent/f.gpx"), WaypointOrRoutePointTags(), list);
     EXPECT_EQ(list.size(), 1);
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].text, kFailure);
+    EXPECT_EQ(read.message(), kFailure);
 }

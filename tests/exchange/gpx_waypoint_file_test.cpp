@@ -1,6 +1,7 @@
 #include "exchange/gpx_waypoint_file.h"
 #include "exchange/gpx_lines.h"
 #include "core/sample_waypoints.h"
+#include "gpx_test_files.h"
 #include "support/recorder.h"
 
 #include <QFile>
@@ -115,9 +116,11 @@ TEST(GpxWaypointFile, WrittenFileReadsBackWithEntities)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("<name>Fish &amp; Chips &lt;1&gt;</name>"));
     f.close();
+    if (!GpxTestFiles::Xmllint().isEmpty())
+        EXPECT_EQ(GpxTestFiles::XmllintComplaint(path), QString());
 
     Waypoints = {point(QStringLiteral("old"), 1, 1)};
-    ASSERT_FALSE(ReadGPXWaypoints(path).has_value());
+    ASSERT_FALSE(ReadGPXWaypoints(path).error.has_value());
     ASSERT_EQ(Waypoints.size(), 2);
     EXPECT_EQ(Waypoints[0].Name, field("Fish & Chips <1>"));
     EXPECT_EQ(Waypoints[0].Desc, field("Quay"));
@@ -142,6 +145,7 @@ TEST(GpxWaypointFile, ReadingFilesOfOtherWriters)
         int count;  // records read; 0 = the single empty record
         const char* firstName;
         float lat, lon;
+        int leftOut = 0;  // points left out for want of a position
     };
     const Case cases[] = {
         {"gpsbabel layout, LF line ends",
@@ -160,18 +164,38 @@ TEST(GpxWaypointFile, ReadingFilesOfOtherWriters)
         {"file name before the first point is not the point's", "<gpx>\n<name>My file</name>\n"
                                                                  "<wpt lat=\"1\" lon=\"2\">\n</wpt>\n",
          1, "", 1, 2},
+        {"track name before a point is not the point's",
+         "<gpx>\n<trk><name>Track</name><trkseg><trkpt lat=\"5\" lon=\"6\"/></trkseg></trk>\n"
+         "<wpt lat=\"1\" lon=\"2\">\n</wpt>\n",
+         1, "", 1, 2},
         {"route file", "<gpx>\n<rte>\n<name>R</name>\n<rtept lat=\"1\" lon=\"2\">\n<name>P</name>\n</rtept>\n",
          0, "", 0, 0},
-        {"no lon attribute: kept at 0, 0", "<gpx>\n<wpt lat=\"1\">\n<name>A</name>\n</wpt>\n", 1, "A", 0, 0},
-        {"file ends inside a start tag", "<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<name>A</name>\n</wpt>\n<wpt lat=\"3\"\n",
-         1, "A", 1, 2},
+        {"no lon attribute: left out, never put at 0, 0", "<gpx>\n<wpt lat=\"1\">\n<name>A</name>\n</wpt>\n", 0,
+         "", 0, 0, 1},
+        {"no lat attribute before a good point",
+         "<gpx>\n<wpt lon=\"1\">\n<name>A</name>\n</wpt>\n<wpt lat=\"3\" lon=\"4\">\n<name>B</name>\n</wpt>\n", 1,
+         "B", 3, 4, 1},
+        {"file ends inside a start tag",
+         "<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<name>A</name>\n</wpt>\n<wpt lat=\"3\"\n", 1, "A", 1, 2, 1},
+        {"file ends inside a point: kept", "<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<name>A</name>\n", 1, "A", 1, 2},
         {"Latin-1 bytes", "<gpx>\n<wpt lat=\"1\" lon=\"2\">\n<name>\xC9tel</name>\n</wpt>\n", 1, "\xC3\x89tel", 1,
          2},
         {"lat and lon swapped", "<wpt lon=\"-4.5\" lat=\"48.25\"><name>A</name></wpt>", 1, "A", 48.25f, -4.5f},
+        {"empty-element point on its own line",
+         "<gpx>\n<wpt lat=\"50.2\" lon=\"-1.3\"/>\n<wpt lat=\"50.3\" lon=\"-1.4\">\n<name>B</name>\n</wpt>\n", 2, "",
+         50.2f, -1.3f},
+        {"empty-element points on one line with others",
+         "<gpx><wpt lat=\"50.2\" lon=\"-1.3\"/><wpt lat=\"50.25\" lon=\"-1.35\" /><wpt lat=\"50.3\" lon=\"-1.4\">"
+         "<name>C</name></wpt></gpx>",
+         3, "", 50.2f, -1.3f},
+        {"empty-element point split over lines", "<gpx>\n<wpt\n lat=\"50.2\"\n lon=\"-1.3\"\n/>\n", 1, "", 50.2f, -1.3f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto list = ParseGPXWaypoints(c.file);
+        GPXCounts counts;
+        const auto list = ParseGPXWaypoints(c.file, &counts);
+        EXPECT_EQ(counts.positionsLeftOut, c.leftOut);
+        EXPECT_EQ(counts.controlCharacters, 0);
         ASSERT_GE(list.size(), 1);
         if (c.count == 0) {
             ASSERT_EQ(list.size(), 1);
@@ -191,14 +215,41 @@ TEST(GpxWaypointFile, ReadingFilesOfOtherWriters)
     EXPECT_EQ(babel[1].Name, field("Berry Head"));
 }
 
-TEST(GpxWaypointFile, ElementsOfAPointOnItsStartLineAndTimeKeptAsFound)
+// 490 waypoints, every fortieth an empty element: none is lost, none takes
+// the name of the point after it.
+TEST(GpxWaypointFile, EmptyElementPointsAmongOthersAreAllRead)
+{
+    QByteArray file = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"x\">\n";
+    for (int i = 0; i < 490; ++i) {
+        const QByteArray pos = "lat=\"" + QByteArray::number(50 + i * 0.001, 'f', 3) + "\" lon=\"-1.3\"";
+        if (i % 40 == 0)
+            file += "  <wpt " + pos + "/>\n";
+        else
+            file += "  <wpt " + pos + ">\n    <name>P" + QByteArray::number(i) + "</name>\n  </wpt>\n";
+    }
+    file += "</gpx>\n";
+    GPXCounts counts;
+    const auto list = ParseGPXWaypoints(file, &counts);
+    ASSERT_EQ(list.size(), 490);
+    EXPECT_FALSE(counts.any());
+    for (int i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(list[i].Lat, 50 + i * 0.001, 1e-4);
+        EXPECT_EQ(FieldText(list[i].Name), i % 40 == 0 ? QString() : QStringLiteral("P%1").arg(i));
+    }
+}
+
+TEST(GpxWaypointFile, ElementsOfAPointOnItsStartLineAndTimeInUtc)
 {
     const auto list = ParseGPXWaypoints(
         "<wpt lat=\"1\" lon=\"2\"><ele>5</ele><time>2024-05-01T10:00:00Z</time>\n"
-        "<name>A very long waypoint name indeed</name><type>Marina</type>\n</wpt>\n");
-    ASSERT_EQ(list.size(), 1);
+        "<name>A very long waypoint name indeed</name><type>Marina</type>\n</wpt>\n"
+        "<wpt lat=\"1\" lon=\"2\"><time>2002-08-15T00:00:00.0000000-07:00</time><name>B</name></wpt>\n");
+    ASSERT_EQ(list.size(), 2);
     EXPECT_FLOAT_EQ(list[0].Ele, 5);
     EXPECT_EQ(list[0].Time, field("2024-05-01T10:00:00Z"));
+    // Cut to the field, the offset was lost: seven hours wrong.
+    EXPECT_EQ(list[1].Time, field("2002-08-15T07:00:00Z"));
     EXPECT_EQ(list[0].Name, QStringLiteral("A very long waypoint"));
     EXPECT_EQ(list[0].Type, field("Marina", GPXWaypoint::kTypeChars));
 }
@@ -206,7 +257,7 @@ TEST(GpxWaypointFile, ElementsOfAPointOnItsStartLineAndTimeKeptAsFound)
 TEST(GpxWaypointFile, MissingFileLeavesTheSingleEmptyRecordAndAReason)
 {
     Waypoints = {point(QStringLiteral("old"), 1, 1), point(QStringLiteral("old2"), 1, 1)};
-    const auto reason = ReadGPXWaypoints(QStringLiteral("/nonexistent/folder/x.gpx"));
+    const auto reason = ReadGPXWaypoints(QStringLiteral("/nonexistent/folder/x.gpx")).error;
     ASSERT_TRUE(reason.has_value());
     EXPECT_TRUE(reason->contains(QStringLiteral("x.gpx")));
     ASSERT_EQ(Waypoints.size(), 1);
@@ -227,7 +278,11 @@ TEST(GpxWaypointFile, SampleFileReadsBackWhole)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Sample.gpx"));
     ASSERT_TRUE(WriteSampleWaypointFileTo(path));
-    ASSERT_FALSE(ReadGPXWaypoints(path).has_value());
+    if (!GpxTestFiles::Xmllint().isEmpty())
+        EXPECT_EQ(GpxTestFiles::XmllintComplaint(path), QString());
+    const WaypointFileRead read = ReadGPXWaypoints(path);
+    ASSERT_FALSE(read.error.has_value());
+    EXPECT_FALSE(read.counts.any());
     ASSERT_EQ(Waypoints.size(), 47);
     struct Case {
         int index;
@@ -272,7 +327,7 @@ TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
     TestSupport::DialogRecorder dialogs;
     const QString sample = dir.filePath(QStringLiteral("Sample.gpx"));
     ASSERT_TRUE(WriteSampleWaypointFileTo(sample));
-    ASSERT_FALSE(ReadGPXWaypoints(sample).has_value());
+    ASSERT_FALSE(ReadGPXWaypoints(sample).error.has_value());
     QVector<GPXWaypoint> list = Waypoints;
     list.append(point(QStringLiteral("Fish & Chips <1>"), -33.856f, 151.215f));
     list.append(point(QStringLiteral("Île de Batz"), 48.78f, -4.026667f));
@@ -316,7 +371,7 @@ TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
                        QStringLiteral("gpx,gpxver=1.1"), QStringLiteral("-F"), babel});
     ASSERT_TRUE(b.waitForFinished(60000));
     ASSERT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
-    ASSERT_FALSE(ReadGPXWaypoints(babel).has_value());
+    ASSERT_FALSE(ReadGPXWaypoints(babel).error.has_value());
     ASSERT_EQ(Waypoints.size(), list.size());
     for (int i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(FieldText(list[i].Name).toStdString());
