@@ -3,6 +3,7 @@
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
+#include "charts/chart_in_use.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/tidal_data_loading.h"
 #include "charts/waypoint_layers.h"
@@ -26,6 +27,7 @@
 #include "streams/selected_time.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QApplication>
 #include <QComboBox>
@@ -122,7 +124,17 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
     SetWaypointReader(GPXBits::ReadGPXWaypoints);
     WaypointLayers::InstallWaypointLayer();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
-    connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] { placeViewerButtons(); });
+    // The view area is stored once the view rests, not on every frame of a
+    // scroll or zoom.
+    viewStoreTimer_ = new QTimer(this);
+    viewStoreTimer_->setSingleShot(true);
+    viewStoreTimer_->setInterval(kViewSettleMs);
+    connect(viewStoreTimer_, &QTimer::timeout, this, &frmChart::storeViewArea);
+    connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] {
+        placeViewerButtons();
+        if (chartDrawn_ && viewer_->hasImage())
+            viewStoreTimer_->start();
+    });
     // With a mouse, the chart cursor is where the pointer is: the chart
     // switching commands and the position read-outs use it.
     connect(viewer_, &Charts::ChartViewer::chartMouseMoved, this, [this](QMouseEvent* e) {
@@ -143,6 +155,8 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
 
 frmChart::~frmChart()
 {
+    if (ViewAreaStorePending())
+        storeViewArea();
     if (theWindow().data() == this)
         CMQuorvel1::SetCursorPanelDisplay({});
 }
@@ -331,19 +345,25 @@ QLabel* frmChart::statusPanel(int i) const { return i >= 1 && i <= panels_.size(
 
 void frmChart::step(const char* name, const std::function<void()>& action)
 {
-    // A failing step is skipped; the load goes on with the next. The
+    // A failing step is skipped and the load goes on with the next; its
+    // name and reason are kept for the one message after the load. The
     // loaders show their own messages.
-    loadTrace_ << QString::fromLatin1(name);
+    const QString stepName = QString::fromLatin1(name);
+    loadTrace_ << stepName;
     try {
         action();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        loadFailures_ << stepName + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     } catch (...) {
+        loadFailures_ << stepName + QStringLiteral(": unknown failure");
     }
 }
 
 void frmChart::Form_Load()
 {
     loadTrace_.clear();
+    loadFailures_.clear();
+    loadNotices_.clear();
     step("shared arrays", [] {
         Route = QVector<RouteLeg>(1);
         PortList = {TidePorts::PortHeader{}};
@@ -398,7 +418,9 @@ void frmChart::Form_Load()
     step("LoadWaypoints", [] { LoadWaypoints(); });
     step("ReadAreaCharts", [this] {
         setEnabled(QStringLiteral("mnuGap"), false);
-        ReadDataBases::ReadAreaCharts();
+        const QString notice = openChartInUse();
+        if (!notice.isEmpty())
+            loadNotices_ << notice;
     });
     step("ReadChartSettings", [] { ReadChartSettings(); });
     step("ReadDiamonds", [] { ReadDataBases::ReadDiamonds(); });
@@ -462,6 +484,31 @@ void frmChart::Form_Load()
         RefreshView();
         cmdShowToolBar_->raise();
     });
+
+    // One message after the load: a chart opened in place of the one asked
+    // for, and the steps that failed.
+    QStringList parts = loadNotices_;
+    if (!loadFailures_.isEmpty())
+        parts << QStringLiteral("These steps of the start could not be completed; the program goes on "
+                                "without them:\n") +
+                     loadFailures_.join(QLatin1Char('\n'));
+    if (!parts.isEmpty())
+        Platform::MsgBox(parts.join(QStringLiteral("\n\n")));
+}
+
+QString frmChart::openChartInUse()
+{
+    const ConfigRecord before = Config;
+    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse();
+    // What opened is what the settings name from now on, so that the next
+    // start, and every dialog that re-reads the file, finds the same chart.
+    const bool changed = Config.ChartName != before.ChartName || Config.ChartFile != before.ChartFile ||
+                         Config.StreamArea != before.StreamArea || Config.ChartFileName != before.ChartFileName;
+    QString notice = opened.fellBack() ? opened.message() : QString();
+    if (changed && !CMQuorvel1::SaveConfiguration())
+        notice += QStringLiteral("\nThe settings file could not be written: the next start will ask for the same "
+                                 "chart again.");
+    return notice.trimmed();
 }
 
 void frmChart::setSelectedTimeToNow()
@@ -614,6 +661,26 @@ void frmChart::openImageAndRestoreView()
 
 void frmChart::DrawChart() { openImageAndRestoreView(); }
 
+bool frmChart::ViewAreaStorePending() const { return viewStoreTimer_ && viewStoreTimer_->isActive(); }
+
+void frmChart::storeViewArea()
+{
+    viewStoreTimer_->stop();
+    if (!chartDrawn_ || !viewer_->hasImage())
+        return;
+    const QRect a = viewer_->visibleArea();
+    if (storedViewArea_ && *storedViewArea_ == a)
+        return;
+    Platform::SaveViewArea({a.left(), a.top(), a.width(), a.height()});
+    storedViewArea_ = a;
+}
+
+void frmChart::closeEvent(QCloseEvent* event)
+{
+    storeViewArea();
+    QMainWindow::closeEvent(event);
+}
+
 void frmChart::ShowChartImage()
 {
     if (viewer_->status() != Charts::ChartView::Ok) {
@@ -696,7 +763,7 @@ void frmChart::paintOverlays(QPainter& painter)
     g.imageHeight = viewer_->imageHeight();
     g.origin = viewer_->view().origin();
     g.zoom = viewer_->view().zoom();
-    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, chartDrawn_ && viewer_->hasImage());
+    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g);
     ChartOverlays::ReportFailuresLater(r.failures);
     // The read-outs follow every repaint. With touch input the cursor is the
     // touch cursor's point on screen; with a mouse it is where the pointer

@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <QRect>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -39,6 +41,15 @@ public:
     void Form_Load();
     // The steps the load ran, in order (for the start-up log and tests).
     const QStringList& LoadTrace() const { return loadTrace_; }
+    // The steps that failed, each "name: reason"; the load went on without
+    // them and listed them in one message at its end.
+    const QStringList& LoadFailures() const { return loadFailures_; }
+
+    // The visible area is stored in the per-user settings once the view has
+    // rested this long after the last scroll or zoom, when the chart is
+    // switched and when the window closes; never by a repaint.
+    static constexpr int kViewSettleMs = 400;
+    bool ViewAreaStorePending() const;
 
     // Opens the image of the current chart (Config.ChartFile + ".l55") and
     // restores the saved view; nothing changes when the image cannot be
@@ -134,6 +145,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void placeCursorAtViewCentre();
@@ -143,8 +155,17 @@ private:
     // view's geographic area; `beforeSave` runs after the configuration's
     // chart fields are set and before the file is written.
     void SwitchToChart(const QString& chartNumber, const std::function<void()>& beforeSave = {});
-    // Reloads the area's charts, tidal data, ports and wrecks.
-    void ReloadAreaData();
+    // Reloads the area's charts, tidal data, ports and wrecks. Returns the
+    // message of a chart that could not be opened as asked (empty when it
+    // opened).
+    QString ReloadAreaData();
+    // Reads the chart table and makes the configured chart current, falling
+    // back to a chart that can be shown; writes the configuration when it
+    // had to change. Returns the message to show, empty when none.
+    QString openChartInUse();
+    // Stores the visible area now, when a chart is shown and the area
+    // differs from the one stored last.
+    void storeViewArea();
     void buildPanel();
     void HideMenusAtStart();
     void ConfigureMenus();
@@ -182,6 +203,10 @@ private:
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
     QStringList loadTrace_;
+    QStringList loadFailures_;
+    QStringList loadNotices_;
+    QTimer* viewStoreTimer_ = nullptr;
+    std::optional<QRect> storedViewArea_;
     bool chartDrawn_ = false;
     bool shownOnce_ = false;
     int brightnessLevel_ = 100;
