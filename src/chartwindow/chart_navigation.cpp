@@ -75,22 +75,10 @@ void saveConfiguration()
 
 void frmChart::buildNavigationMenus()
 {
-    QAction* change = addMenuItem(QStringLiteral("mnuFile"), QStringLiteral("mnuSelectChartVisually"),
-                                  QStringLiteral("Change Chart"));
-    connect(change, &QAction::triggered, this, &frmChart::mnuSelectChartVisually_Click);
-    QAction* sep = menuNamed(QStringLiteral("mnuFile"))->addSeparator();
-    sep->setObjectName(QStringLiteral("mnuFileSep"));
-
-    const std::pair<const char*, const char*> zoom[] = {{"mnuPUZoomToChart", "To Chart"},
-                                                        {"mnuPUZoomNextScale", "In a Chart"},
-                                                        {"mnuPUPrevChart", "Out a Chart"}};
-    void (frmChart::*const handlers[])() = {&frmChart::ZoomToChart, &frmChart::NextScaleChart,
-                                            &frmChart::PreviousChart};
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = addMenuItem(QStringLiteral("mnuZoom"), QString::fromLatin1(zoom[i].first),
-                                 QString::fromLatin1(zoom[i].second));
-        connect(a, &QAction::triggered, this, handlers[i]);
-    }
+    bindCommand(QStringLiteral("mnuSelectChartVisually"), [this] { mnuSelectChartVisually_Click(); });
+    bindCommand(QStringLiteral("mnuPUZoomToChart"), [this] { ZoomToChart(); });
+    bindCommand(QStringLiteral("mnuPUZoomNextScale"), [this] { NextScaleChart(); });
+    bindCommand(QStringLiteral("mnuPUPrevChart"), [this] { PreviousChart(); });
 }
 
 // --- centring and scrolling ------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
 #include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
@@ -65,14 +66,6 @@ const char* const kHiddenAtStart[] = {
     "mnuFileWaySep",  "mnuSaveCOG",      "mnuRootRoute",     "mnuFileDelete",     "FileSep1",
     "mnuExport",      "mnuFileSep6",     "mnuGoogleEarth",   "FilSep2",           "mnuHistoricalTrack",
     "mnuoboardtable", "FileSep6",        "mnuPosition"};
-
-// Top-level menus: control name and caption, in menu-bar order.
-struct TopMenu {
-    const char* name;
-    const char* caption;
-};
-const TopMenu kTopMenus[] = {
-    {"mnuFile", "&File"}, {"mnuView", "&View"}, {"mnuZoom", "&Zoom"}, {"mnuAIS", "&AIS"}};
 
 QPointer<frmChart>& theWindow()
 {
@@ -235,83 +228,140 @@ void frmChart::buildPanel()
 
 void frmChart::buildMenus()
 {
-    for (const TopMenu& m : kTopMenus)
-        menuNamed(QString::fromLatin1(m.name))->setTitle(QString::fromLatin1(m.caption));
+    // Every menu, item and separator of the table, in its order. An item
+    // stays hidden until its command is bound.
+    for (const ChartMenus::Entry& e : ChartMenus::Table()) {
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromLatin1(e.caption);
+        QAction* a = nullptr;
+        if (e.menu) {
+            QMenu* m = nullptr;
+            if (!e.parent)
+                m = new QMenu(caption, this);
+            else if (*e.parent)
+                m = menus_.value(QString::fromLatin1(e.parent))->addMenu(caption);
+            else
+                m = menuBar()->addMenu(caption);
+            m->setObjectName(name);
+            menus_.insert(name, m);
+            a = m->menuAction();
+        } else {
+            QWidget* parent = *e.parent ? static_cast<QWidget*>(menus_.value(QString::fromLatin1(e.parent)))
+                                        : static_cast<QWidget*>(menuBar());
+            a = new QAction(caption == QLatin1String("-") ? QString() : caption, parent);
+            a->setSeparator(caption == QLatin1String("-"));
+            parent->addAction(a);
+        }
+        a->setObjectName(name);
+        a->setProperty(kWantedVisible, true);
+        items_.insert(name, a);
+        if (e.parent)
+            parentMenu_.insert(name, QString::fromLatin1(e.parent));
+    }
+    for (QAction* a : std::as_const(items_))
+        applyVisibility(a);
 
     buildNavigationMenus();
-    connect(addMenuItem(QStringLiteral("mnuFile"), QStringLiteral("mnuExit"), QStringLiteral("E&xit")),
-            &QAction::triggered, this, &QWidget::close);
+    bindCommand(QStringLiteral("mnuExit"), [this] { close(); });
 
     struct Item {
-        const char* menu;
         const char* name;
-        const char* caption;
         void (frmChart::*handler)();
         bool checkable;
     };
     const Item items[] = {
-        {"mnuView", "mnuViewChartBoundaries", "Show/Hide Chart Boundaries", &frmChart::mnuViewChartBoundaries_Click,
-         true},
-        {"mnuView", "mnuShowTidalStreams", "Show/Hide Tidal &Streams (Keyboard S key)",
-         &frmChart::mnuShowTidalStreams_Click, true},
-        {"mnuView", "mnushowTideHeights", "Show/Hide Tidal Height Locations (Keyboard P key)",
-         &frmChart::mnushowTideHeights_Click, true},
-        {"mnuView", "mnuShowWaypoints", "&Show/Hide Waypoints (Keyboard W key)", &frmChart::mnuShowWaypoints_Click,
-         true},
-        {"mnuView", "mnuViewWrecksShow", "Show/Hide Wrecks", &frmChart::ToggleWrecksLayer, true},
-        {"mnuView", "mnuViewVectors", "Show/Hide Course To Steer Construction Vectors",
-         &frmChart::mnuViewVectors_Click, true},
-        {"mnuView", "mnuThumbShow", "Show/Hide Thumbnail", &frmChart::mnuThumbShow_Click, true},
-        {"mnuView", "mnuShowToolBar", "Show Toolbar", &frmChart::mnuShowToolBar_Click, true},
-        {"mnuView", "mnuViewNight", "Decrease Brightness (Keyboard F9 Key)", &frmChart::mnuViewNight_Click, false},
-        {"mnuView", "mnuIncreaseIntensity", "Increase Brightness (Keyboard F10 Key)",
-         &frmChart::mnuIncreaseIntensity_Click, false},
-        {"mnuView", "mnuViewNormal", "Normal View", &frmChart::mnuViewNormal_Click, false},
-        {"mnuAIS", "mnuShowAISDetails", "Display AIS Target Details (F3 Key toggles individual details)",
-         &frmChart::mnuShowAISDetails_Click, true},
-        {"mnuAIS", "mnuShowHistorical", "Display Historical Tracks (F4 Key toggles individual details) ",
-         &frmChart::mnuShowHistorical_Click, true},
+        {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},
+        {"mnuShowTidalStreams", &frmChart::mnuShowTidalStreams_Click, true},
+        {"mnushowTideHeights", &frmChart::mnushowTideHeights_Click, true},
+        {"mnuShowWaypoints", &frmChart::mnuShowWaypoints_Click, true},
+        {"mnuViewWrecksShow", &frmChart::ToggleWrecksLayer, true},
+        {"mnuViewVectors", &frmChart::mnuViewVectors_Click, true},
+        {"mnuThumbShow", &frmChart::mnuThumbShow_Click, true},
+        {"mnuShowToolBar", &frmChart::mnuShowToolBar_Click, true},
+        {"mnuViewNight", &frmChart::mnuViewNight_Click, false},
+        {"mnuIncreaseIntensity", &frmChart::mnuIncreaseIntensity_Click, false},
+        {"mnuViewNormal", &frmChart::mnuViewNormal_Click, false},
+        {"mnuShowAISDetails", &frmChart::mnuShowAISDetails_Click, true},
+        {"mnuShowHistorical", &frmChart::mnuShowHistorical_Click, true},
     };
     for (const Item& i : items) {
-        QAction* a = addMenuItem(QString::fromLatin1(i.menu), QString::fromLatin1(i.name),
-                                 QString::fromLatin1(i.caption));
+        QAction* a = menuItem(QString::fromLatin1(i.name));
+        if (!a) {
+            unknownMenuNames_ << QString::fromLatin1(i.name);
+            continue;
+        }
         a->setCheckable(i.checkable);
         // The handlers decide from the check mark as it was: Qt flips a
         // checkable item before `triggered`, so it is flipped back first.
-        connect(a, &QAction::triggered, this, [this, a, h = i.handler, c = i.checkable] {
+        bindCommand(QString::fromLatin1(i.name), [this, a, h = i.handler, c = i.checkable] {
             if (c)
                 a->setChecked(!a->isChecked());
             (this->*h)();
         });
     }
-    QMenu* view = menuNamed(QStringLiteral("mnuView"));
-    view->insertSeparator(menuItem(QStringLiteral("mnuThumbShow")));
-    view->insertSeparator(menuItem(QStringLiteral("mnuViewNight")));
-    view->addSeparator();
-    QAction* zin = addMenuItem(QStringLiteral("mnuView"), QStringLiteral("mnuZoomIn"), QStringLiteral("Zoom &In"));
-    zin->setShortcut(QKeySequence::ZoomIn);
-    connect(zin, &QAction::triggered, viewer_, &Charts::ChartViewer::zoomIn);
-    QAction* zout = addMenuItem(QStringLiteral("mnuView"), QStringLiteral("mnuZoomOut"), QStringLiteral("Zoom &Out"));
-    zout->setShortcut(QKeySequence::ZoomOut);
-    connect(zout, &QAction::triggered, viewer_, &Charts::ChartViewer::zoomOut);
+    bindCommand(QStringLiteral("mnuZoomIn"), [this] { viewer_->zoomIn(); })->setShortcut(QKeySequence::ZoomIn);
+    bindCommand(QStringLiteral("mnuZoomOut"), [this] { viewer_->zoomOut(); })->setShortcut(QKeySequence::ZoomOut);
+}
+
+namespace {
+// A separator, or a menu or item that can do something now.
+bool available(const QAction* a)
+{
+    if (a->isSeparator())
+        return true;
+    if (const QMenu* m = a->menu()) {
+        for (const QAction* c : m->actions()) {
+            if (!c->isSeparator() && available(c))
+                return true;
+        }
+        return false;
+    }
+    return a->property(frmChart::kHasCommand).toBool();
+}
+}  // namespace
+
+void frmChart::applyVisibility(QAction* a)
+{
+    a->setVisible(a->property(kWantedVisible).toBool() && available(a));
+}
+
+QAction* frmChart::bindCommand(const QString& name, std::function<void()> command)
+{
+    QAction* a = menuItem(name);
+    if (!a || a->menu() || a->isSeparator()) {
+        unknownMenuNames_ << name;
+        return nullptr;
+    }
+    a->setProperty(kHasCommand, true);
+    connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    // The item, and the menus above it, may show now.
+    for (QString n = name; !n.isEmpty(); n = parentMenu_.value(n))
+        applyVisibility(menuItem(n));
+    return a;
 }
 
 QMenu* frmChart::menuNamed(const QString& name) const
 {
-    auto* self = const_cast<frmChart*>(this);
-    if (QMenu* m = menus_.value(name))
-        return m;
-    QMenu* m = self->menuBar()->addMenu(name);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    self->menus_.insert(name, m);
-    self->items_.insert(name, m->menuAction());
+    QMenu* m = menus_.value(name);
+    if (!m)
+        const_cast<frmChart*>(this)->unknownMenuNames_ << name;
     return m;
 }
 
 QAction* frmChart::addMenuItem(const QString& menu, const QString& name, const QString& caption)
 {
-    QAction* a = menuNamed(menu)->addAction(caption);
+    if (QAction* a = menuItem(name)) {
+        // A command of the table: the caller connects it.
+        a->setProperty(kHasCommand, true);
+        for (QString n = name; !n.isEmpty(); n = parentMenu_.value(n))
+            applyVisibility(menuItem(n));
+        return a;
+    }
+    // Not in the table: made so that the command works, and listed so that
+    // the table's test names it.
+    unknownMenuNames_ << name;
+    QMenu* m = menus_.value(menu);
+    QAction* a = m ? m->addAction(caption) : menuBar()->addAction(caption);
     a->setObjectName(name);
     items_.insert(name, a);
     return a;
@@ -319,21 +369,33 @@ QAction* frmChart::addMenuItem(const QString& menu, const QString& name, const Q
 
 QAction* frmChart::menuItem(const QString& name) const { return items_.value(name); }
 
+QAction* frmChart::knownItem(const QString& name)
+{
+    QAction* a = items_.value(name);
+    if (!a)
+        unknownMenuNames_ << name;
+    return a;
+}
+
+void frmChart::SetMenuItemVisible(const QString& name, bool on) { setVisible(name, on); }
+
 void frmChart::setVisible(const QString& name, bool on)
 {
-    if (QAction* a = item(name))
-        a->setVisible(on);
+    if (QAction* a = knownItem(name)) {
+        a->setProperty(kWantedVisible, on);
+        applyVisibility(a);
+    }
 }
 
 void frmChart::setEnabled(const QString& name, bool on)
 {
-    if (QAction* a = item(name))
+    if (QAction* a = knownItem(name))
         a->setEnabled(on);
 }
 
 void frmChart::setChecked(const QString& name, bool on)
 {
-    if (QAction* a = item(name)) {
+    if (QAction* a = knownItem(name)) {
         a->setCheckable(true);
         a->setChecked(on);
     }

@@ -124,12 +124,27 @@ public:
     void mnuIncreaseIntensity_Click();
 
     // A menu item by its control name (mnuViewChartBoundaries ...); nothing
-    // when the item does not exist (yet).
+    // when the menu table has no such entry.
     QAction* menuItem(const QString& name) const;
-    // Adds an item under a control name to one of the window's menus ("File",
-    // "View", ...): later subsystems add their commands this way.
+    // Binds a command to an item of the menu table (chartwindow/
+    // menu_table.cpp): later subsystems install their commands this way. The
+    // item shows from then on, unless the set-up hides it. A name that is
+    // not an item of the table binds nothing and is listed in
+    // UnknownMenuNames().
+    QAction* bindCommand(const QString& name, std::function<void()> command);
+    // The item of the table named `name`, for a caller that connects it
+    // itself; a name outside the table still gets an item in `menu` so that
+    // its command works, and is listed in UnknownMenuNames().
     QAction* addMenuItem(const QString& menu, const QString& name, const QString& caption);
     QMenu* menuNamed(const QString& menu) const;
+    // Shows or hides an item as the set-up procedures do (an item without a
+    // command stays hidden).
+    void SetMenuItemVisible(const QString& name, bool on);
+    // Every menu or item name used so far that the menu table does not hold;
+    // empty in a sound build.
+    const QStringList& UnknownMenuNames() const { return unknownMenuNames_; }
+    static constexpr const char* kHasCommand = "quorvelHasCommand";
+    static constexpr const char* kWantedVisible = "quorvelWantedVisible";
 
     Charts::ChartViewer* viewer() const { return viewer_; }
     Charts::ChartThumbnail* thumbnail() const { return thumbnail_; }
@@ -183,7 +198,9 @@ private:
     void keepConfigInStep(const std::function<void()>& set);
     void step(const char* name, const std::function<void()>& action);
 
-    QAction* item(const QString& name) const { return menuItem(name); }
+    QAction* item(const QString& name) { return knownItem(name); }
+    QAction* knownItem(const QString& name);
+    void applyVisibility(QAction* a);
     void setVisible(const QString& name, bool on);
     void setEnabled(const QString& name, bool on);
     void setChecked(const QString& name, bool on);
@@ -202,6 +219,8 @@ private:
     QTimer* timer1_ = nullptr;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
+    QHash<QString, QString> parentMenu_;
+    QStringList unknownMenuNames_;
     QStringList loadTrace_;
     QStringList loadFailures_;
     QStringList loadNotices_;
