@@ -49,8 +49,9 @@ std::optional<ChartCalibration> chartOrOverview(const QVector<ChartCalibration>&
 
 QString ChartInUse::message() const
 {
-    const QString asked = askedChart.isEmpty() ? QStringLiteral("The sea area \"%1\"").arg(askedArea)
-                                               : QStringLiteral("Chart %1 of the sea area \"%2\"").arg(askedChart, askedArea);
+    const QString asked = askedChart.isEmpty()
+                              ? QStringLiteral("The sea area \"%1\"").arg(askedArea)
+                              : QStringLiteral("Chart %1 of the sea area \"%2\"").arg(askedChart, askedArea);
     QString text = asked + QStringLiteral(" in the settings cannot be shown: ") + reason + QLatin1Char('.');
     if (chartNumber.isEmpty())
         return text + QStringLiteral("\nNo other chart can be shown either: the program folder holds no chart "

@@ -44,7 +44,8 @@ TEST_F(MenuTableTest, EveryNameTheWindowUsesIsAnEntryOfTheTable)
     // A name outside the table binds nothing and is named.
     EXPECT_EQ(w.bindCommand(QStringLiteral("mnuNoSuchCommand"), [] {}), nullptr);
     w.SetMenuItemVisible(QStringLiteral("mnuAlsoMissing"), true);
-    EXPECT_EQ(w.UnknownMenuNames(), (QStringList{QStringLiteral("mnuNoSuchCommand"), QStringLiteral("mnuAlsoMissing")}));
+    EXPECT_EQ(w.UnknownMenuNames(),
+              (QStringList{QStringLiteral("mnuNoSuchCommand"), QStringLiteral("mnuAlsoMissing")}));
 }
 
 TEST_F(MenuTableTest, AnEntryShowsOnlyOnceItHasACommand)
@@ -60,7 +61,6 @@ TEST_F(MenuTableTest, AnEntryShowsOnlyOnceItHasACommand)
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuSelectChartVisually"))->isVisible());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuView"))->isVisible());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuTideRollPlus"))->isVisible());
-    // The Position menu stays hidden whatever it holds.
     int uploads = 0;
     ASSERT_NE(w.bindCommand(QStringLiteral("mnuGPSUpload"), [&] { ++uploads; }), nullptr);
     EXPECT_TRUE(upload->isVisible());
@@ -68,6 +68,7 @@ TEST_F(MenuTableTest, AnEntryShowsOnlyOnceItHasACommand)
     upload->setEnabled(true);
     upload->trigger();
     EXPECT_EQ(uploads, 1);
+    // The Position menu stays hidden whatever it holds.
     ASSERT_NE(w.bindCommand(QStringLiteral("mnuposmobcancel"), [] {}), nullptr);
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuPosition"))->isVisible());
 }
