@@ -111,7 +111,7 @@ struct Fixture {
         g.imageHeight = view.imageHeight();
         g.origin = view.origin();
         g.zoom = view.zoom();
-        ChartOverlays::PaintOverlays(p, g, true);
+        ChartOverlays::PaintOverlays(p, g);
     }
 
     QTemporaryDir dir;

@@ -3,9 +3,7 @@
 #include "charts/chart_database.h"
 #include "core/config.h"
 #include "core/records.h"
-#include "platform/messages.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace GeoTiffChartDeclares {
@@ -97,15 +95,15 @@ QString PortfolioErrorText(const PortfolioRead& r)
 {
     return QStringLiteral("Chart File : %1\nNumber of charts in file : %2\nNumber of charts read : %3\n"
                           "Number of Null charts : %4\n"
-                          "There is a Chart portfolio error, Resetting Configuration\n"
-                          "The program is closing. please restart and report error to Quorvel")
+                          "There is a Chart portfolio error; the chart and settings in use are kept.\n"
+                          "Please report the error to Quorvel")
         .arg(r.path)
         .arg(r.recordsInFile)
         .arg(r.readCounter)
         .arg(r.nullCount);
 }
 
-bool LoadChartPortfolio()
+PortfolioRead LoadChartPortfolio()
 {
     const std::optional<QString> path = ChartPortfolioPath(Config.ChartName);
     PortfolioRead r = path ? ReadChartPortfolio(*path) : PortfolioRead{};
@@ -115,13 +113,7 @@ bool LoadChartPortfolio()
         r.nullCount = 1;
     }
     ChartPortfolio = r.entries;
-    if (r.ok())
-        return true;
-    Platform::MsgBox(PortfolioErrorText(r));
-    CMQuorvel1::CreateDefaultConfig();
-    // Ends every running event loop, the modal windows' included.
-    QCoreApplication::exit(0);
-    return false;
+    return r;
 }
 
 }  // namespace GeoTiffChartDeclares

@@ -2,8 +2,8 @@
 // The chart portfolio of a sea area: "<program folder>/Charts/<area>.xrf", a
 // file of 102-byte records with no header, one chart per record. Nothing in
 // the program uses the entries; the file is checked when the chart
-// catalogue closes without a chart chosen, and a faulty portfolio resets the
-// configuration.
+// catalogue closes without a chart chosen, and the catalogue reports a
+// faulty portfolio. The configuration is never touched here.
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -49,12 +49,14 @@ struct PortfolioRead {
 // not read). A missing file is read as an empty one and is not created.
 PortfolioRead ReadChartPortfolio(const QString& path);
 
-// The six lines of the message of a faulty portfolio.
+// The lines of the message of a faulty portfolio: the file, its counts and
+// that the chart and settings in use are kept.
 QString PortfolioErrorText(const PortfolioRead& r);
 
-// Reads the portfolio of Config.ChartName into ChartPortfolio. A portfolio
-// that cannot be read or names no chart is reported, the configuration is
-// reset to its defaults and the program is asked to end; returns false then.
-bool LoadChartPortfolio();
+// Reads the portfolio of Config.ChartName into ChartPortfolio and returns
+// the reading; ok() is false for a portfolio that cannot be read or names no
+// chart. Shows nothing and changes nothing but ChartPortfolio: the window
+// that asked decides what to tell the user.
+PortfolioRead LoadChartPortfolio();
 
 }  // namespace GeoTiffChartDeclares

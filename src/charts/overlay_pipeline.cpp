@@ -6,7 +6,6 @@
 #include "core/program_state.h"
 #include "core/records.h"
 #include "platform/messages.h"
-#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -77,16 +76,6 @@ ViewGeometry& lastView()
     return v;
 }
 int lastU = 1;
-std::optional<Platform::ViewArea> storedArea;
-
-void storeViewArea(const QRect& area)
-{
-    const Platform::ViewArea a{area.left(), area.top(), area.width(), area.height()};
-    if (storedArea && *storedArea == a)
-        return;
-    Platform::SaveViewArea(a);
-    storedArea = a;
-}
 
 // A red circle of radius 2u around a screen point, pen 3 pixels wide.
 void redCircle(PaintContext& ctx, QPoint p)
@@ -156,7 +145,7 @@ void SetLayerDrawer(LayerId id, Drawer draw)
     }
 }
 
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool chartDrawn)
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view)
 {
     PaintResult result;
     if (!State.OverlaysOn)
@@ -177,8 +166,6 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool chartDraw
     // current font" use it.
     PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.TextSize));
     for (const Layer& layer : layers()) {
-        if (layer.id == LayerId::Dividers && chartDrawn)
-            storeViewArea(a);
         if (!layer.draw)
             continue;
         try {
@@ -215,7 +202,6 @@ void ReportFailuresLater(const std::vector<LayerFailure>& failures)
 
 const ViewGeometry& LastView() { return lastView(); }
 int LastSymbolUnit() { return lastU; }
-void ForgetStoredViewArea() { storedArea.reset(); }
 
 void DrawHighlight(PaintContext& ctx) { redCircle(ctx, ctx.view.PositionToScreen(State.HighlightLat, State.HighlightLon)); }
 

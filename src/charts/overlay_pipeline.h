@@ -100,10 +100,10 @@ struct PaintResult {
 // One repaint's overlays: stops at once while State.OverlaysOn is false;
 // otherwise computes the view bounds of State (ViewTopLat, ViewBottomLat,
 // ViewLeftLon, ViewRightLon) and the symbol unit, selects the label font
-// ("Arial", Config.TextSize) and draws every shown layer in order. With
-// `chartDrawn` the visible area is stored in the per-user settings when it
-// differs from the one last stored.
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool chartDrawn);
+// ("Arial", Config.TextSize) and draws every shown layer in order. A repaint
+// writes nothing to disk: the chart window stores the visible area when the
+// view settles.
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view);
 
 // Reports each failing layer once (Platform::ReportOnce), from the event
 // loop after the repaint, never inside it.
@@ -113,9 +113,6 @@ void ReportFailuresLater(const std::vector<LayerFailure>& failures);
 // outside a repaint.
 const ViewGeometry& LastView();
 int LastSymbolUnit();
-
-// Forgets which visible area was stored last (tests).
-void ForgetStoredViewArea();
 
 // Drawers of this library's own layers, exposed for tests.
 void DrawChartBoundaries(PaintContext& ctx);

@@ -75,22 +75,10 @@ void saveConfiguration()
 
 void frmChart::buildNavigationMenus()
 {
-    QAction* change = addMenuItem(QStringLiteral("mnuFile"), QStringLiteral("mnuSelectChartVisually"),
-                                  QStringLiteral("Change Chart"));
-    connect(change, &QAction::triggered, this, &frmChart::mnuSelectChartVisually_Click);
-    QAction* sep = menuNamed(QStringLiteral("mnuFile"))->addSeparator();
-    sep->setObjectName(QStringLiteral("mnuFileSep"));
-
-    const std::pair<const char*, const char*> zoom[] = {{"mnuPUZoomToChart", "To Chart"},
-                                                        {"mnuPUZoomNextScale", "In a Chart"},
-                                                        {"mnuPUPrevChart", "Out a Chart"}};
-    void (frmChart::*const handlers[])() = {&frmChart::ZoomToChart, &frmChart::NextScaleChart,
-                                            &frmChart::PreviousChart};
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = addMenuItem(QStringLiteral("mnuZoom"), QString::fromLatin1(zoom[i].first),
-                                 QString::fromLatin1(zoom[i].second));
-        connect(a, &QAction::triggered, this, handlers[i]);
-    }
+    bindCommand(QStringLiteral("mnuSelectChartVisually"), [this] { mnuSelectChartVisually_Click(); });
+    bindCommand(QStringLiteral("mnuPUZoomToChart"), [this] { ZoomToChart(); });
+    bindCommand(QStringLiteral("mnuPUZoomNextScale"), [this] { NextScaleChart(); });
+    bindCommand(QStringLiteral("mnuPUPrevChart"), [this] { PreviousChart(); });
 }
 
 // --- centring and scrolling ------------------------------------------------------
@@ -241,6 +229,7 @@ void frmChart::SwitchToChart(const QString& chartNumber, const std::function<voi
     UpdateStatusBar();
     RefreshView();
     ShowCursorPosition();
+    storeViewArea();
 }
 
 void frmChart::ZoomToChart()
@@ -292,10 +281,11 @@ void frmChart::PreviousChart()
 
 // --- Change Chart ----------------------------------------------------------------------
 
-void frmChart::ReloadAreaData()
+QString frmChart::ReloadAreaData()
 {
-    ReadDataBases::ReadAreaCharts();
-    ReadChartSettings();
+    // The chart table and the current chart first, made to agree: every
+    // later load reads the area that the chart on screen belongs to.
+    const QString notice = openChartInUse();
     ReadDataBases::ReadDiamonds();
     ReadDataBases::ListDiamondRefPorts();
     // The reference ports' constants for the selected day and their tides
@@ -310,6 +300,7 @@ void frmChart::ReloadAreaData()
         ChartWindowHooks::LoadUserSites();
     if (ChartWindowHooks::LoadHarmonicModel)
         ChartWindowHooks::LoadHarmonicModel();
+    return notice;
 }
 
 void frmChart::mnuSelectChartVisually_Click()
@@ -318,16 +309,27 @@ void frmChart::mnuSelectChartVisually_Click()
     if (portOpen && ChartWindowHooks::SetCommsTimerRunning)
         ChartWindowHooks::SetCommsTimerRunning(false);
 
+    bool chosen = false;
     {
         frmLoadChart catalogue(this);
         catalogue.exec();
+        chosen = catalogue.OKPressed();
+    }
+    if (!chosen) {
+        // Cancel and the close box: the chart, its data and the settings
+        // stay exactly as they were.
+        if (portOpen && ChartWindowHooks::SetCommsTimerRunning)
+            ChartWindowHooks::SetCommsTimerRunning(true);
+        return;
     }
 
-    // The catalogue has set (or restored) the area and chart fields.
-    Config.ChartFileName = ChartKeyOfPath(Records::TrimNull(Config.ChartFile).trimmed());
+    // The view of the chart being left, for the next chart to start from.
+    storeViewArea();
+    // The catalogue has set the area and chart of the configuration; the
+    // area's data are read for them and what opened is written.
+    const QString notice = ReloadAreaData();
     saveConfiguration();
     UpdateStatusBar();
-    ReloadAreaData();
     DrawChart();
 
     // The whole height of the chart in view; the cursor at its centre.
@@ -341,6 +343,9 @@ void frmChart::mnuSelectChartVisually_Click()
     ShowCursorPosition();
     UpdateStatusBar();
     RefreshView();
+    storeViewArea();
+    if (!notice.isEmpty())
+        Platform::MsgBox(notice);
 
     if (portOpen && ChartWindowHooks::SetCommsTimerRunning)
         ChartWindowHooks::SetCommsTimerRunning(true);

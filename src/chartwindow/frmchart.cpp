@@ -3,11 +3,13 @@
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
+#include "charts/chart_in_use.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/tidal_data_loading.h"
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
 #include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
@@ -26,6 +28,7 @@
 #include "streams/selected_time.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QApplication>
 #include <QComboBox>
@@ -64,14 +67,6 @@ const char* const kHiddenAtStart[] = {
     "mnuFileWaySep",  "mnuSaveCOG",      "mnuRootRoute",     "mnuFileDelete",     "FileSep1",
     "mnuExport",      "mnuFileSep6",     "mnuGoogleEarth",   "FilSep2",           "mnuHistoricalTrack",
     "mnuoboardtable", "FileSep6",        "mnuPosition"};
-
-// Top-level menus: control name and caption, in menu-bar order.
-struct TopMenu {
-    const char* name;
-    const char* caption;
-};
-const TopMenu kTopMenus[] = {
-    {"mnuFile", "&File"}, {"mnuView", "&View"}, {"mnuZoom", "&Zoom"}, {"mnuAIS", "&AIS"}};
 
 QPointer<frmChart>& theWindow()
 {
@@ -130,7 +125,17 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
     });
     WaypointLayers::InstallWaypointLayer();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
-    connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] { placeViewerButtons(); });
+    // The view area is stored once the view rests, not on every frame of a
+    // scroll or zoom.
+    viewStoreTimer_ = new QTimer(this);
+    viewStoreTimer_->setSingleShot(true);
+    viewStoreTimer_->setInterval(kViewSettleMs);
+    connect(viewStoreTimer_, &QTimer::timeout, this, &frmChart::storeViewArea);
+    connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] {
+        placeViewerButtons();
+        if (chartDrawn_ && viewer_->hasImage())
+            viewStoreTimer_->start();
+    });
     // With a mouse, the chart cursor is where the pointer is: the chart
     // switching commands and the position read-outs use it.
     connect(viewer_, &Charts::ChartViewer::chartMouseMoved, this, [this](QMouseEvent* e) {
@@ -151,6 +156,8 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
 
 frmChart::~frmChart()
 {
+    if (ViewAreaStorePending())
+        storeViewArea();
     if (theWindow().data() == this)
         CMQuorvel1::SetCursorPanelDisplay({});
 }
@@ -229,83 +236,140 @@ void frmChart::buildPanel()
 
 void frmChart::buildMenus()
 {
-    for (const TopMenu& m : kTopMenus)
-        menuNamed(QString::fromLatin1(m.name))->setTitle(QString::fromLatin1(m.caption));
+    // Every menu, item and separator of the table, in its order. An item
+    // stays hidden until its command is bound.
+    for (const ChartMenus::Entry& e : ChartMenus::Table()) {
+        const QString name = QString::fromLatin1(e.name);
+        const QString caption = QString::fromLatin1(e.caption);
+        QAction* a = nullptr;
+        if (e.menu) {
+            QMenu* m = nullptr;
+            if (!e.parent)
+                m = new QMenu(caption, this);
+            else if (*e.parent)
+                m = menus_.value(QString::fromLatin1(e.parent))->addMenu(caption);
+            else
+                m = menuBar()->addMenu(caption);
+            m->setObjectName(name);
+            menus_.insert(name, m);
+            a = m->menuAction();
+        } else {
+            QWidget* parent = *e.parent ? static_cast<QWidget*>(menus_.value(QString::fromLatin1(e.parent)))
+                                        : static_cast<QWidget*>(menuBar());
+            a = new QAction(caption == QLatin1String("-") ? QString() : caption, parent);
+            a->setSeparator(caption == QLatin1String("-"));
+            parent->addAction(a);
+        }
+        a->setObjectName(name);
+        a->setProperty(kWantedVisible, true);
+        items_.insert(name, a);
+        if (e.parent)
+            parentMenu_.insert(name, QString::fromLatin1(e.parent));
+    }
+    for (QAction* a : std::as_const(items_))
+        applyVisibility(a);
 
     buildNavigationMenus();
-    connect(addMenuItem(QStringLiteral("mnuFile"), QStringLiteral("mnuExit"), QStringLiteral("E&xit")),
-            &QAction::triggered, this, &QWidget::close);
+    bindCommand(QStringLiteral("mnuExit"), [this] { close(); });
 
     struct Item {
-        const char* menu;
         const char* name;
-        const char* caption;
         void (frmChart::*handler)();
         bool checkable;
     };
     const Item items[] = {
-        {"mnuView", "mnuViewChartBoundaries", "Show/Hide Chart Boundaries", &frmChart::mnuViewChartBoundaries_Click,
-         true},
-        {"mnuView", "mnuShowTidalStreams", "Show/Hide Tidal &Streams (Keyboard S key)",
-         &frmChart::mnuShowTidalStreams_Click, true},
-        {"mnuView", "mnushowTideHeights", "Show/Hide Tidal Height Locations (Keyboard P key)",
-         &frmChart::mnushowTideHeights_Click, true},
-        {"mnuView", "mnuShowWaypoints", "&Show/Hide Waypoints (Keyboard W key)", &frmChart::mnuShowWaypoints_Click,
-         true},
-        {"mnuView", "mnuViewWrecksShow", "Show/Hide Wrecks", &frmChart::ToggleWrecksLayer, true},
-        {"mnuView", "mnuViewVectors", "Show/Hide Course To Steer Construction Vectors",
-         &frmChart::mnuViewVectors_Click, true},
-        {"mnuView", "mnuThumbShow", "Show/Hide Thumbnail", &frmChart::mnuThumbShow_Click, true},
-        {"mnuView", "mnuShowToolBar", "Show Toolbar", &frmChart::mnuShowToolBar_Click, true},
-        {"mnuView", "mnuViewNight", "Decrease Brightness (Keyboard F9 Key)", &frmChart::mnuViewNight_Click, false},
-        {"mnuView", "mnuIncreaseIntensity", "Increase Brightness (Keyboard F10 Key)",
-         &frmChart::mnuIncreaseIntensity_Click, false},
-        {"mnuView", "mnuViewNormal", "Normal View", &frmChart::mnuViewNormal_Click, false},
-        {"mnuAIS", "mnuShowAISDetails", "Display AIS Target Details (F3 Key toggles individual details)",
-         &frmChart::mnuShowAISDetails_Click, true},
-        {"mnuAIS", "mnuShowHistorical", "Display Historical Tracks (F4 Key toggles individual details) ",
-         &frmChart::mnuShowHistorical_Click, true},
+        {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},
+        {"mnuShowTidalStreams", &frmChart::mnuShowTidalStreams_Click, true},
+        {"mnushowTideHeights", &frmChart::mnushowTideHeights_Click, true},
+        {"mnuShowWaypoints", &frmChart::mnuShowWaypoints_Click, true},
+        {"mnuViewWrecksShow", &frmChart::ToggleWrecksLayer, true},
+        {"mnuViewVectors", &frmChart::mnuViewVectors_Click, true},
+        {"mnuThumbShow", &frmChart::mnuThumbShow_Click, true},
+        {"mnuShowToolBar", &frmChart::mnuShowToolBar_Click, true},
+        {"mnuViewNight", &frmChart::mnuViewNight_Click, false},
+        {"mnuIncreaseIntensity", &frmChart::mnuIncreaseIntensity_Click, false},
+        {"mnuViewNormal", &frmChart::mnuViewNormal_Click, false},
+        {"mnuShowAISDetails", &frmChart::mnuShowAISDetails_Click, true},
+        {"mnuShowHistorical", &frmChart::mnuShowHistorical_Click, true},
     };
     for (const Item& i : items) {
-        QAction* a = addMenuItem(QString::fromLatin1(i.menu), QString::fromLatin1(i.name),
-                                 QString::fromLatin1(i.caption));
+        QAction* a = menuItem(QString::fromLatin1(i.name));
+        if (!a) {
+            unknownMenuNames_ << QString::fromLatin1(i.name);
+            continue;
+        }
         a->setCheckable(i.checkable);
         // The handlers decide from the check mark as it was: Qt flips a
         // checkable item before `triggered`, so it is flipped back first.
-        connect(a, &QAction::triggered, this, [this, a, h = i.handler, c = i.checkable] {
+        bindCommand(QString::fromLatin1(i.name), [this, a, h = i.handler, c = i.checkable] {
             if (c)
                 a->setChecked(!a->isChecked());
             (this->*h)();
         });
     }
-    QMenu* view = menuNamed(QStringLiteral("mnuView"));
-    view->insertSeparator(menuItem(QStringLiteral("mnuThumbShow")));
-    view->insertSeparator(menuItem(QStringLiteral("mnuViewNight")));
-    view->addSeparator();
-    QAction* zin = addMenuItem(QStringLiteral("mnuView"), QStringLiteral("mnuZoomIn"), QStringLiteral("Zoom &In"));
-    zin->setShortcut(QKeySequence::ZoomIn);
-    connect(zin, &QAction::triggered, viewer_, &Charts::ChartViewer::zoomIn);
-    QAction* zout = addMenuItem(QStringLiteral("mnuView"), QStringLiteral("mnuZoomOut"), QStringLiteral("Zoom &Out"));
-    zout->setShortcut(QKeySequence::ZoomOut);
-    connect(zout, &QAction::triggered, viewer_, &Charts::ChartViewer::zoomOut);
+    bindCommand(QStringLiteral("mnuZoomIn"), [this] { viewer_->zoomIn(); })->setShortcut(QKeySequence::ZoomIn);
+    bindCommand(QStringLiteral("mnuZoomOut"), [this] { viewer_->zoomOut(); })->setShortcut(QKeySequence::ZoomOut);
+}
+
+namespace {
+// A separator, or a menu or item that can do something now.
+bool available(const QAction* a)
+{
+    if (a->isSeparator())
+        return true;
+    if (const QMenu* m = a->menu()) {
+        for (const QAction* c : m->actions()) {
+            if (!c->isSeparator() && available(c))
+                return true;
+        }
+        return false;
+    }
+    return a->property(frmChart::kHasCommand).toBool();
+}
+}  // namespace
+
+void frmChart::applyVisibility(QAction* a)
+{
+    a->setVisible(a->property(kWantedVisible).toBool() && available(a));
+}
+
+QAction* frmChart::bindCommand(const QString& name, std::function<void()> command)
+{
+    QAction* a = menuItem(name);
+    if (!a || a->menu() || a->isSeparator()) {
+        unknownMenuNames_ << name;
+        return nullptr;
+    }
+    a->setProperty(kHasCommand, true);
+    connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    // The item, and the menus above it, may show now.
+    for (QString n = name; !n.isEmpty(); n = parentMenu_.value(n))
+        applyVisibility(menuItem(n));
+    return a;
 }
 
 QMenu* frmChart::menuNamed(const QString& name) const
 {
-    auto* self = const_cast<frmChart*>(this);
-    if (QMenu* m = menus_.value(name))
-        return m;
-    QMenu* m = self->menuBar()->addMenu(name);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    self->menus_.insert(name, m);
-    self->items_.insert(name, m->menuAction());
+    QMenu* m = menus_.value(name);
+    if (!m)
+        const_cast<frmChart*>(this)->unknownMenuNames_ << name;
     return m;
 }
 
 QAction* frmChart::addMenuItem(const QString& menu, const QString& name, const QString& caption)
 {
-    QAction* a = menuNamed(menu)->addAction(caption);
+    if (QAction* a = menuItem(name)) {
+        // A command of the table: the caller connects it.
+        a->setProperty(kHasCommand, true);
+        for (QString n = name; !n.isEmpty(); n = parentMenu_.value(n))
+            applyVisibility(menuItem(n));
+        return a;
+    }
+    // Not in the table: made so that the command works, and listed so that
+    // the table's test names it.
+    unknownMenuNames_ << name;
+    QMenu* m = menus_.value(menu);
+    QAction* a = m ? m->addAction(caption) : menuBar()->addAction(caption);
     a->setObjectName(name);
     items_.insert(name, a);
     return a;
@@ -313,21 +377,33 @@ QAction* frmChart::addMenuItem(const QString& menu, const QString& name, const Q
 
 QAction* frmChart::menuItem(const QString& name) const { return items_.value(name); }
 
+QAction* frmChart::knownItem(const QString& name)
+{
+    QAction* a = items_.value(name);
+    if (!a)
+        unknownMenuNames_ << name;
+    return a;
+}
+
+void frmChart::SetMenuItemVisible(const QString& name, bool on) { setVisible(name, on); }
+
 void frmChart::setVisible(const QString& name, bool on)
 {
-    if (QAction* a = item(name))
-        a->setVisible(on);
+    if (QAction* a = knownItem(name)) {
+        a->setProperty(kWantedVisible, on);
+        applyVisibility(a);
+    }
 }
 
 void frmChart::setEnabled(const QString& name, bool on)
 {
-    if (QAction* a = item(name))
+    if (QAction* a = knownItem(name))
         a->setEnabled(on);
 }
 
 void frmChart::setChecked(const QString& name, bool on)
 {
-    if (QAction* a = item(name)) {
+    if (QAction* a = knownItem(name)) {
         a->setCheckable(true);
         a->setChecked(on);
     }
@@ -339,19 +415,25 @@ QLabel* frmChart::statusPanel(int i) const { return i >= 1 && i <= panels_.size(
 
 void frmChart::step(const char* name, const std::function<void()>& action)
 {
-    // A failing step is skipped; the load goes on with the next. The
+    // A failing step is skipped and the load goes on with the next; its
+    // name and reason are kept for the one message after the load. The
     // loaders show their own messages.
-    loadTrace_ << QString::fromLatin1(name);
+    const QString stepName = QString::fromLatin1(name);
+    loadTrace_ << stepName;
     try {
         action();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        loadFailures_ << stepName + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
     } catch (...) {
+        loadFailures_ << stepName + QStringLiteral(": unknown failure");
     }
 }
 
 void frmChart::Form_Load()
 {
     loadTrace_.clear();
+    loadFailures_.clear();
+    loadNotices_.clear();
     step("shared arrays", [] {
         Route = QVector<RouteLeg>(1);
         PortList = {TidePorts::PortHeader{}};
@@ -406,7 +488,9 @@ void frmChart::Form_Load()
     step("LoadWaypoints", [] { LoadWaypoints(); });
     step("ReadAreaCharts", [this] {
         setEnabled(QStringLiteral("mnuGap"), false);
-        ReadDataBases::ReadAreaCharts();
+        const QString notice = openChartInUse();
+        if (!notice.isEmpty())
+            loadNotices_ << notice;
     });
     step("ReadChartSettings", [] { ReadChartSettings(); });
     step("ReadDiamonds", [] { ReadDataBases::ReadDiamonds(); });
@@ -470,6 +554,31 @@ void frmChart::Form_Load()
         RefreshView();
         cmdShowToolBar_->raise();
     });
+
+    // One message after the load: a chart opened in place of the one asked
+    // for, and the steps that failed.
+    QStringList parts = loadNotices_;
+    if (!loadFailures_.isEmpty())
+        parts << QStringLiteral("These steps of the start could not be completed; the program goes on "
+                                "without them:\n") +
+                     loadFailures_.join(QLatin1Char('\n'));
+    if (!parts.isEmpty())
+        Platform::MsgBox(parts.join(QStringLiteral("\n\n")));
+}
+
+QString frmChart::openChartInUse()
+{
+    const ConfigRecord before = Config;
+    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse();
+    // What opened is what the settings name from now on, so that the next
+    // start, and every dialog that re-reads the file, finds the same chart.
+    const bool changed = Config.ChartName != before.ChartName || Config.ChartFile != before.ChartFile ||
+                         Config.StreamArea != before.StreamArea || Config.ChartFileName != before.ChartFileName;
+    QString notice = opened.fellBack() ? opened.message() : QString();
+    if (changed && !CMQuorvel1::SaveConfiguration())
+        notice += QStringLiteral("\nThe settings file could not be written: the next start will ask for the same "
+                                 "chart again.");
+    return notice.trimmed();
 }
 
 void frmChart::setSelectedTimeToNow()
@@ -622,6 +731,26 @@ void frmChart::openImageAndRestoreView()
 
 void frmChart::DrawChart() { openImageAndRestoreView(); }
 
+bool frmChart::ViewAreaStorePending() const { return viewStoreTimer_ && viewStoreTimer_->isActive(); }
+
+void frmChart::storeViewArea()
+{
+    viewStoreTimer_->stop();
+    if (!chartDrawn_ || !viewer_->hasImage())
+        return;
+    const QRect a = viewer_->visibleArea();
+    if (storedViewArea_ && *storedViewArea_ == a)
+        return;
+    Platform::SaveViewArea({a.left(), a.top(), a.width(), a.height()});
+    storedViewArea_ = a;
+}
+
+void frmChart::closeEvent(QCloseEvent* event)
+{
+    storeViewArea();
+    QMainWindow::closeEvent(event);
+}
+
 void frmChart::ShowChartImage()
 {
     if (viewer_->status() != Charts::ChartView::Ok) {
@@ -704,7 +833,7 @@ void frmChart::paintOverlays(QPainter& painter)
     g.imageHeight = viewer_->imageHeight();
     g.origin = viewer_->view().origin();
     g.zoom = viewer_->view().zoom();
-    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, chartDrawn_ && viewer_->hasImage());
+    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g);
     ChartOverlays::ReportFailuresLater(r.failures);
     // The read-outs follow every repaint. With touch input the cursor is the
     // touch cursor's point on screen; with a mouse it is where the pointer

@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QStringList>
+#include <QRect>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -39,6 +41,15 @@ public:
     void Form_Load();
     // The steps the load ran, in order (for the start-up log and tests).
     const QStringList& LoadTrace() const { return loadTrace_; }
+    // The steps that failed, each "name: reason"; the load went on without
+    // them and listed them in one message at its end.
+    const QStringList& LoadFailures() const { return loadFailures_; }
+
+    // The visible area is stored in the per-user settings once the view has
+    // rested this long after the last scroll or zoom, when the chart is
+    // switched and when the window closes; never by a repaint.
+    static constexpr int kViewSettleMs = 400;
+    bool ViewAreaStorePending() const;
 
     // Opens the image of the current chart (Config.ChartFile + ".l55") and
     // restores the saved view; nothing changes when the image cannot be
@@ -113,12 +124,27 @@ public:
     void mnuIncreaseIntensity_Click();
 
     // A menu item by its control name (mnuViewChartBoundaries ...); nothing
-    // when the item does not exist (yet).
+    // when the menu table has no such entry.
     QAction* menuItem(const QString& name) const;
-    // Adds an item under a control name to one of the window's menus ("File",
-    // "View", ...): later subsystems add their commands this way.
+    // Binds a command to an item of the menu table (chartwindow/
+    // menu_table.cpp): later subsystems install their commands this way. The
+    // item shows from then on, unless the set-up hides it. A name that is
+    // not an item of the table binds nothing and is listed in
+    // UnknownMenuNames().
+    QAction* bindCommand(const QString& name, std::function<void()> command);
+    // The item of the table named `name`, for a caller that connects it
+    // itself; a name outside the table still gets an item in `menu` so that
+    // its command works, and is listed in UnknownMenuNames().
     QAction* addMenuItem(const QString& menu, const QString& name, const QString& caption);
     QMenu* menuNamed(const QString& menu) const;
+    // Shows or hides an item as the set-up procedures do (an item without a
+    // command stays hidden).
+    void SetMenuItemVisible(const QString& name, bool on);
+    // Every menu or item name used so far that the menu table does not hold;
+    // empty in a sound build.
+    const QStringList& UnknownMenuNames() const { return unknownMenuNames_; }
+    static constexpr const char* kHasCommand = "quorvelHasCommand";
+    static constexpr const char* kWantedVisible = "quorvelWantedVisible";
 
     Charts::ChartViewer* viewer() const { return viewer_; }
     Charts::ChartThumbnail* thumbnail() const { return thumbnail_; }
@@ -134,6 +160,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void placeCursorAtViewCentre();
@@ -143,8 +170,17 @@ private:
     // view's geographic area; `beforeSave` runs after the configuration's
     // chart fields are set and before the file is written.
     void SwitchToChart(const QString& chartNumber, const std::function<void()>& beforeSave = {});
-    // Reloads the area's charts, tidal data, ports and wrecks.
-    void ReloadAreaData();
+    // Reloads the area's charts, tidal data, ports and wrecks. Returns the
+    // message of a chart that could not be opened as asked (empty when it
+    // opened).
+    QString ReloadAreaData();
+    // Reads the chart table and makes the configured chart current, falling
+    // back to a chart that can be shown; writes the configuration when it
+    // had to change. Returns the message to show, empty when none.
+    QString openChartInUse();
+    // Stores the visible area now, when a chart is shown and the area
+    // differs from the one stored last.
+    void storeViewArea();
     void buildPanel();
     void HideMenusAtStart();
     void ConfigureMenus();
@@ -162,7 +198,9 @@ private:
     void keepConfigInStep(const std::function<void()>& set);
     void step(const char* name, const std::function<void()>& action);
 
-    QAction* item(const QString& name) const { return menuItem(name); }
+    QAction* item(const QString& name) { return knownItem(name); }
+    QAction* knownItem(const QString& name);
+    void applyVisibility(QAction* a);
     void setVisible(const QString& name, bool on);
     void setEnabled(const QString& name, bool on);
     void setChecked(const QString& name, bool on);
@@ -181,7 +219,13 @@ private:
     QTimer* timer1_ = nullptr;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
+    QHash<QString, QString> parentMenu_;
+    QStringList unknownMenuNames_;
     QStringList loadTrace_;
+    QStringList loadFailures_;
+    QStringList loadNotices_;
+    QTimer* viewStoreTimer_ = nullptr;
+    std::optional<QRect> storedViewArea_;
     bool chartDrawn_ = false;
     bool shownOnce_ = false;
     int brightnessLevel_ = 100;

@@ -90,21 +90,25 @@ void InstallHooks(frmChart& window)
 
 void AddCommands(frmChart& window)
 {
-    QAction* date = window.addMenuItem(QStringLiteral("mnuSelect"), QStringLiteral("mnudate"),
-                                       QStringLiteral("&Date and Time"));
-    QObject::connect(date, &QAction::triggered, &window, &frmChart::mnudate_Click);
-    QAction* real = window.addMenuItem(QStringLiteral("mnuSelect"), QStringLiteral("mnuselrealtime"),
-                                       QStringLiteral("&Realtime Mode"));
-    window.menuNamed(QStringLiteral("mnuSelect"))->setTitle(QStringLiteral("&Select"));
-    QObject::connect(real, &QAction::triggered, &window, &frmChart::mnuselrealtime_Click);
-    QAction* plus = window.menuBar()->addAction(QStringLiteral("   Tides >> "));
-    plus->setObjectName(QStringLiteral("mnuTideRollPlus"));
-    QObject::connect(plus, &QAction::triggered, &window, &frmChart::mnuTideRollPlus_Click);
-    QAction* minus = window.menuBar()->addAction(QStringLiteral("   << Tides   "));
-    minus->setObjectName(QStringLiteral("mnuTideRollMinus"));
-    QObject::connect(minus, &QAction::triggered, &window, &frmChart::mnuTideRollMinus_Click);
-    plus->setVisible(Config.UseTides);
-    minus->setVisible(Config.UseTides);
+    QPointer<frmChart> w(&window);
+    window.bindCommand(QStringLiteral("mnudate"), [w] {
+        if (w)
+            w->mnudate_Click();
+    });
+    window.bindCommand(QStringLiteral("mnuselrealtime"), [w] {
+        if (w)
+            w->mnuselrealtime_Click();
+    });
+    window.bindCommand(QStringLiteral("mnuTideRollPlus"), [w] {
+        if (w)
+            w->mnuTideRollPlus_Click();
+    });
+    window.bindCommand(QStringLiteral("mnuTideRollMinus"), [w] {
+        if (w)
+            w->mnuTideRollMinus_Click();
+    });
+    window.SetMenuItemVisible(QStringLiteral("mnuTideRollPlus"), Config.UseTides);
+    window.SetMenuItemVisible(QStringLiteral("mnuTideRollMinus"), Config.UseTides);
 }
 
 void TideRollPlus(frmChart& window)

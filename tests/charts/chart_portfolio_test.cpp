@@ -103,24 +103,30 @@ TEST_F(PortfolioTest, CountsOfWholeRecordsAndNullEntries)
     }
 }
 
-TEST_F(PortfolioTest, AnEmptyPortfolioIsReportedAndTheConfigurationReset)
+// An empty portfolio once reset the configuration and ended the program
+// from inside the library; now the reading only says it is not usable.
+TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
 {
     CORE::SetUpUserFolders();
     TestSupport::DialogRecorder dialogs;
     writeFixture({}, 0);
     Config.ChartName = QStringLiteral("Fixture");
     Config.ChartFile = QStringLiteral("somewhere else");
-    EXPECT_FALSE(LoadChartPortfolio());
-    ASSERT_EQ(dialogs.texts().size(), 1);
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+    const PortfolioRead r = LoadChartPortfolio();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(ChartPortfolio.isEmpty());
     const QString expected = QStringLiteral(
         "Chart File : %1/Charts/Fixture.xrf\nNumber of charts in file : 0\nNumber of charts read : 1\n"
-        "Number of Null charts : 1\nThere is a Chart portfolio error, Resetting Configuration\n"
-        "The program is closing. please restart and report error to Quorvel")
+        "Number of Null charts : 1\nThere is a Chart portfolio error; the chart and settings in use are kept.\n"
+        "Please report the error to Quorvel")
                                  .arg(programFolder());
-    EXPECT_EQ(dialogs.texts().first(), expected);
-    EXPECT_EQ(Config.ChartName, ConfigDefaults::kChartName);
+    EXPECT_EQ(PortfolioErrorText(r), expected);
+    EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_EQ(Config.ChartName, ConfigDefaults::kChartName);
+    EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
+    EXPECT_EQ(Config.ChartFile, QStringLiteral("somewhere else"));
 }
 
 TEST(ChartPortfolio, TheSampleAreasShipAPortfolio)

@@ -32,7 +32,6 @@ protected:
     {
         ChartFixtures::EnsureGuiApp();
         Platform::SetUserFoldersRoot(settings_.path());
-        ForgetStoredViewArea();
         Config = ConfigRecord{};
         Config.TextSize = 12;
         State = ProgramState{};
@@ -70,12 +69,12 @@ protected:
         return g;
     }
     // A full repaint of the view into an image.
-    QImage paint(PaintResult* result = nullptr, bool chartDrawn = false) const
+    QImage paint(PaintResult* result = nullptr) const
     {
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const PaintResult r = PaintOverlays(p, geometry(), chartDrawn);
+        const PaintResult r = PaintOverlays(p, geometry());
         if (result)
             *result = r;
         return out;
@@ -318,22 +317,15 @@ TEST_F(OverlayTest, RecordedTrackFollowsTheFileBetweenRepaints)
     EXPECT_FALSE(blue(paint(), 70));
 }
 
-TEST_F(OverlayTest, VisibleAreaIsStoredOnlyWhenItChanges)
+// The repaint once stored the visible area on every scrolled frame; the
+// chart window now stores it when the view settles.
+TEST_F(OverlayTest, ARepaintWritesNothingToDisk)
 {
-    view_.setOrigin(QPointF(10, 20));
-    paint(nullptr, false);
-    EXPECT_FALSE(Platform::LoadViewArea().has_value());  // not before a chart is drawn
-    paint(nullptr, true);
-    auto a = Platform::LoadViewArea();
-    ASSERT_TRUE(a.has_value());
-    EXPECT_EQ(*a, (Platform::ViewArea{10, 20, 400, 300}));
-    // Another repaint of the same view writes nothing.
-    Platform::SaveViewArea({1, 1, 1, 1});
-    paint(nullptr, true);
-    EXPECT_EQ(*Platform::LoadViewArea(), (Platform::ViewArea{1, 1, 1, 1}));
-    view_.setOrigin(QPointF(30, 20));
-    paint(nullptr, true);
-    EXPECT_EQ(*Platform::LoadViewArea(), (Platform::ViewArea{30, 20, 400, 300}));
+    for (const QPointF origin : {QPointF(10, 20), QPointF(30, 20), QPointF(30, 60)}) {
+        view_.setOrigin(origin);
+        paint();
+    }
+    EXPECT_FALSE(Platform::LoadViewArea().has_value());
 }
 
 TEST(SymbolUnit, GrowsAsTheViewShowsLessOfTheImage)

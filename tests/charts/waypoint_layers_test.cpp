@@ -68,7 +68,6 @@ protected:
     {
         ChartFixtures::EnsureGuiApp();
         Platform::SetUserFoldersRoot(settings_.path());
-        ChartOverlays::ForgetStoredViewArea();
         Config = ConfigRecord{};
         Config.TextSize = 12;
         Config.ShowWaypoints = 1.0f;
@@ -113,7 +112,7 @@ protected:
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const auto r = ChartOverlays::PaintOverlays(p, g, false);
+        const auto r = ChartOverlays::PaintOverlays(p, g);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }

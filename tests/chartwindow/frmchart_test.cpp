@@ -23,6 +23,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -49,7 +50,6 @@ protected:
         Config = ConfigRecord{};
         State = ProgramState{};
         CORE::SetUpUserFolders();
-        ChartOverlays::ForgetStoredViewArea();
         ChartWindowHooks::ClearAll();
         makeArea();
     }
@@ -141,7 +141,9 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_FALSE(dialogs.messages().empty());
 }
 
-TEST_F(ChartWindowTest, SavedViewIsRestoredAndTheRepaintStoresItOnlyWhenItMoves)
+// The repaint once wrote the view area to the settings on every scrolled
+// frame; it is stored when the view settles and when the window closes.
+TEST_F(ChartWindowTest, SavedViewIsRestoredAndStoredOnlyOnceTheViewSettles)
 {
     Platform::SaveViewArea({100, 200, 8, 12});  // one side above 10: shown
     TestSupport::DialogRecorder dialogs;
@@ -153,14 +155,28 @@ TEST_F(ChartWindowTest, SavedViewIsRestoredAndTheRepaintStoresItOnlyWhenItMoves)
     const QRect a = w.viewer()->visibleArea();
     EXPECT_EQ(a.topLeft(), QPoint(100, 200));
     EXPECT_GT(w.viewer()->zoomPercent(), 1000);
-    w.viewer()->repaint();
-    auto stored = Platform::LoadViewArea();
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->Left, 100);
-    EXPECT_EQ(stored->Top, 200);
-    w.viewer()->centreOn(QPointF(400, 600));
-    w.viewer()->repaint();
-    EXPECT_NE(Platform::LoadViewArea()->Left, 100);
+
+    // A scroll of several frames, each repainted: nothing is written.
+    Platform::SaveViewArea({1, 2, 3, 4});
+    for (const QPointF at : {QPointF(300, 500), QPointF(350, 550), QPointF(400, 600)}) {
+        w.viewer()->centreOn(at);
+        w.viewer()->repaint();
+        EXPECT_EQ(*Platform::LoadViewArea(), (Platform::ViewArea{1, 2, 3, 4}));
+    }
+    EXPECT_TRUE(w.ViewAreaStorePending());
+    // At rest, the area the user sees.
+    QTest::qWait(frmChart::kViewSettleMs + 200);
+    const QRect settled = w.viewer()->visibleArea();
+    EXPECT_EQ(*Platform::LoadViewArea(),
+              (Platform::ViewArea{settled.left(), settled.top(), settled.width(), settled.height()}));
+    EXPECT_FALSE(w.ViewAreaStorePending());
+
+    // Closing stores a view that has not settled yet.
+    w.viewer()->centreOn(QPointF(200, 300));
+    ASSERT_TRUE(w.ViewAreaStorePending());
+    const QRect last = w.viewer()->visibleArea();
+    w.close();
+    EXPECT_EQ(*Platform::LoadViewArea(), (Platform::ViewArea{last.left(), last.top(), last.width(), last.height()}));
 }
 
 TEST_F(ChartWindowTest, MissingChartImageLeavesAnEmptyViewerAndNoMessage)

@@ -39,7 +39,6 @@ protected:
         CurrentLeg = RouteLeg{};
         PointerLat = PointerLon = 0;
         CORE::SetUpUserFolders();
-        ChartOverlays::ForgetStoredViewArea();
         ChartWindowHooks::ClearAll();
     }
     void TearDown() override

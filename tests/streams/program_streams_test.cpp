@@ -99,7 +99,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
         QImage img(view.W, view.H, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        ChartOverlays::PaintOverlays(p, view, false);
+        ChartOverlays::PaintOverlays(p, view);
         p.end();
         return img;
     };

@@ -75,7 +75,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        ChartOverlays::PaintOverlays(p, view, false);
+        ChartOverlays::PaintOverlays(p, view);
     }
     State.OverlaysOn = false;
 
@@ -159,7 +159,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     State.OverlaysOn = true;
     {
         QPainter p(&model);
-        ChartOverlays::PaintOverlays(p, view, false);
+        ChartOverlays::PaintOverlays(p, view);
     }
     State.OverlaysOn = false;
     int added = 0;

@@ -133,6 +133,7 @@ frmLoadChart::frmLoadChart(QWidget* parent) : QDialog(parent)
     connect(cmdCancel_, &QPushButton::clicked, this, &frmLoadChart::cmdCancel_Click);
 
     resize(1000, 520);
+    savedConfig_ = Config;
     Form_Load();
 }
 
@@ -154,9 +155,9 @@ void frmLoadChart::Form_Load()
 {
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    savedConfig_ = Config;
     areaCharts_.clear();
     searchTxt_->clear();
+    clearChosenChart();
     {
         const QSignalBlocker b(lstAreas_);
         lstAreas_->clear();
@@ -184,14 +185,35 @@ void frmLoadChart::Form_Load()
     }
     readChartData();
     {
+        // The chart table's order while the area shown is the one in use;
+        // after "Clear Search" in another area, that area's charts by name.
+        const bool areaInUse =
+            Records::TrimNull(savedConfig_.ChartName).trimmed() == Records::TrimNull(Config.ChartName).trimmed();
         const QSignalBlocker b(listResults_);
-        for (const ChartCalibration& c : GeoTiffChartDeclares::ChartTable) {
+        for (const ChartCalibration& c : areaInUse ? GeoTiffChartDeclares::ChartTable : areaCharts_) {
             const QString name = Records::TrimNull(c.chartName);
             if (!name.trimmed().isEmpty())
                 listResults_->addItem(name);
         }
     }
     okPressed_ = false;
+}
+
+void frmLoadChart::clearChosenChart()
+{
+    selectedArea_.clear();
+    selectedChartNumber_.clear();
+    selectedChartPath_.clear();
+    selectedChartLine_.clear();
+    lblChartNumber_->clear();
+    txtScale_->clear();
+    cmdOK_->setEnabled(false);
+}
+
+QString frmLoadChart::shownArea() const
+{
+    const QListWidgetItem* item = lstAreas_->currentItem();
+    return item ? item->text().trimmed() : QString();
 }
 
 void frmLoadChart::readChartData()
@@ -229,6 +251,8 @@ void frmLoadChart::lstAreas_Click()
     if (!item)
         return;
     Config.ChartName = item->text().trimmed();
+    // A chart chosen in the area shown before is not a chart of this one.
+    clearChosenChart();
     readChartData();
     const QSignalBlocker b(listResults_);
     listResults_->clear();
@@ -266,11 +290,14 @@ void frmLoadChart::ListResults_Click()
     if (!item)
         return;
     QString s = Records::TrimNull(item->text());
-    if (listResults_->count() > 0)
-        cmdOK_->setEnabled(true);
     const ChartCalibration* c = listedChartNamed(s);
-    if (!c)
-        return;  // a row of another list: nothing to show
+    if (!c) {
+        clearChosenChart();  // a row that names no chart of the area shown
+        return;
+    }
+    selectedArea_ = Records::TrimNull(Config.ChartName).trimmed();
+    selectedChartNumber_ = Records::TrimNull(c->chartNumber).trimmed();
+    cmdOK_->setEnabled(true);
     const QString number = Records::TrimNull(c->chartNumber).trimmed();
     const double scale = c->chartScale.trimmed().toDouble();
     s = withoutFirstComma(s);
@@ -348,8 +375,13 @@ void frmLoadChart::cmdGenerateCSV_Click()
 
 void frmLoadChart::cmdOK_Click()
 {
-    if (selectedChartPath_.isEmpty())
+    // Only a chart of the area shown: its calibration comes from that
+    // area's chart table, its image from its own number.
+    if (selectedChartPath_.isEmpty() || selectedArea_.isEmpty() || selectedArea_ != shownArea() ||
+        selectedArea_ != Records::TrimNull(Config.ChartName).trimmed()) {
+        clearChosenChart();
         return;
+    }
     {
         // A chart whose image cannot be read is not made current: the chart
         // window would draw its calibration over the image shown before.
@@ -361,18 +393,28 @@ void frmLoadChart::cmdOK_Click()
             return;
         }
     }
-    okPressed_ = true;
-    Config.StreamArea = Config.ChartName.trimmed();
+    Config.ChartName = selectedArea_;
+    Config.StreamArea = selectedArea_;
     Config.ChartFile = selectedChartPath_;
+    Config.ChartFileName = selectedChartNumber_;
     ReadDataBases::ReadAreaCharts();
+    if (!GeoTiffChartDeclares::FindChart(GeoTiffChartDeclares::ChartTable, Config.ChartFile)) {
+        // The area's chart table refused the chart's row (its calibration
+        // cannot map pixels): the chart in use stays.
+        Platform::MsgBox(QStringLiteral("Chart %1 of %2 has no usable calibration in its chart table and cannot "
+                                        "be shown.")
+                             .arg(selectedChartNumber_, selectedArea_));
+        Config = savedConfig_;
+        ReadDataBases::ReadAreaCharts();
+        return;
+    }
+    okPressed_ = true;
     GeoTiffChartDeclares::ReadChartSettings();
     accept();
 }
 
 void frmLoadChart::cmdCancel_Click()
 {
-    Config = savedConfig_;
-    ReadDataBases::ReadAreaCharts();
     reject();
 }
 
@@ -380,8 +422,14 @@ void frmLoadChart::done(int result)
 {
     if (!okPressed_ && !unloaded_) {
         unloaded_ = true;
+        // The chart and configuration in use stay as they were. Browsing
+        // other areas reads their charts into the window's own lists, so the
+        // chart table and the current chart were never replaced.
         Config = savedConfig_;
-        GeoTiffChartDeclares::LoadChartPortfolio();
+        const GeoTiffChartDeclares::PortfolioRead portfolio = GeoTiffChartDeclares::LoadChartPortfolio();
+        if (!portfolio.ok())
+            Platform::ReportOnce(QStringLiteral("portfolio:") + portfolio.path,
+                                 GeoTiffChartDeclares::PortfolioErrorText(portfolio));
     }
     QDialog::done(result);
 }

@@ -3,8 +3,10 @@
 // program folder (one chart database each), the charts of the chosen area
 // by name, searches chart names, previews the chosen chart and writes the
 // chart list of an area as a CSV file. OK makes the chosen area and chart
-// current in the configuration (the caller writes the file); Cancel and the
-// close box restore the configuration as it was when the window opened.
+// current in the configuration (the caller writes the file); it is enabled
+// only while the chosen chart belongs to the sea area shown, so that the
+// area, the chart table and the chart always agree. Cancel and the close box
+// restore the configuration as it was when the window opened.
 #include "charts/chart_calibration.h"
 #include "core/config.h"
 
@@ -22,8 +24,9 @@ class frmLoadChart : public QDialog {
 public:
     explicit frmLoadChart(QWidget* parent = nullptr);
 
-    // Fills the area list and the chart list and keeps a copy of the
-    // configuration; also "Clear Search".
+    // Fills the area list and the chart list; also "Clear Search". The copy
+    // of the configuration that Cancel restores is taken once, when the
+    // window opens.
     void Form_Load();
     // Reads the charts of Config.ChartName's database into AreaCharts and
     // ListedCharts, ordered by name.
@@ -47,6 +50,8 @@ public:
     const QVector<GeoTiffChartDeclares::ChartCalibration>& ListedCharts() const { return listedCharts_; }
     const QString& SelectedChartPath() const { return selectedChartPath_; }
     const QString& SelectedChartLine() const { return selectedChartLine_; }
+    // The area of the chosen chart; empty while no chart is chosen.
+    const QString& SelectedArea() const { return selectedArea_; }
     bool OKPressed() const { return okPressed_; }
     const QImage& PreviewImage() const { return preview_; }
 
@@ -74,12 +79,18 @@ private:
     // The record of ListedCharts that a list row names (the last whose name
     // matches), or nothing.
     const GeoTiffChartDeclares::ChartCalibration* listedChartNamed(const QString& rowText) const;
+    // Forgets the chosen chart: OK waits for a chart of the area shown.
+    void clearChosenChart();
+    // The area shown in the area list, as a configuration area name.
+    QString shownArea() const;
 
     ConfigRecord savedConfig_;
     QVector<GeoTiffChartDeclares::ChartCalibration> areaCharts_;
     QVector<GeoTiffChartDeclares::ChartCalibration> listedCharts_;
     QString selectedChartPath_;
     QString selectedChartLine_;
+    QString selectedArea_;
+    QString selectedChartNumber_;
     bool okPressed_ = false;
     bool unloaded_ = false;
     QImage preview_;

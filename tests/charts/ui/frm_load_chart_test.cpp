@@ -241,3 +241,96 @@ TEST_F(CatalogueTest, OkRefusesAChartWhoseImageCannotBeRead)
     EXPECT_EQ(Config.ChartFile, before.ChartFile);
     EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
 }
+
+// A chart chosen in one area and OK pressed after clicking another area
+// once paired the first area's chart image with the second area's chart
+// table. OK now waits for a chart of the area shown.
+TEST_F(CatalogueTest, OkWaitsForAChartOfTheAreaShown)
+{
+    TestSupport::DialogRecorder dialogs;
+    const ConfigRecord before = Config;
+    frmLoadChart w;
+    w.show();
+    w.selectChart(rows(w.ListResults()).indexOf(QStringLiteral("Vineyard Sound")));
+    ASSERT_TRUE(w.cmdOK()->isEnabled());
+    EXPECT_EQ(w.SelectedArea(), QStringLiteral("Sample Outline"));
+
+    w.selectArea(areaRow(w, QStringLiteral("English Channel")));
+    EXPECT_FALSE(w.cmdOK()->isEnabled());
+    EXPECT_TRUE(w.SelectedArea().isEmpty());
+    EXPECT_TRUE(w.SelectedChartPath().isEmpty());
+    EXPECT_TRUE(w.lblChartNumber()->text().isEmpty());
+    w.cmdOK_Click();  // as a double click would, without a chart of this area
+    EXPECT_FALSE(w.OKPressed());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Config.ChartFile, before.ChartFile);
+    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+
+    // A search in the area shown keeps the chart chosen there.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Charts/C10-0.l55"),
+                            programFolder() + QStringLiteral("/Charts/C10-0.l55")));
+    w.selectChart(0);
+    ASSERT_TRUE(w.cmdOK()->isEnabled());
+    w.searchTxt()->setText(QStringLiteral("english"));
+    w.findChild<QPushButton*>(QStringLiteral("btnSearch"))->click();
+    EXPECT_TRUE(w.cmdOK()->isEnabled());
+    w.cmdOK()->click();
+    EXPECT_TRUE(w.OKPressed());
+    EXPECT_EQ(Config.ChartName, QStringLiteral("English Channel"));
+    EXPECT_EQ(Config.StreamArea, QStringLiteral("English Channel"));
+    EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/C10-0"));
+    EXPECT_EQ(Config.ChartFileName, QStringLiteral("C10-0"));
+    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("C10-0"));
+    EXPECT_EQ(ChartTable.size(), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// "Clear Search" once took a new copy of the configuration, so an area
+// clicked before it stayed after Cancel.
+TEST_F(CatalogueTest, CancelAfterClearSearchKeepsTheAreaInUse)
+{
+    TestSupport::DialogRecorder dialogs;
+    const ConfigRecord before = Config;
+    frmLoadChart w;
+    w.show();
+    w.selectArea(areaRow(w, QStringLiteral("Dover")));
+    w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();  // "Clear Search"
+    EXPECT_EQ(w.lstAreas()->currentItem()->text(), QStringLiteral("Dover"));
+    // The list shows the area shown, and its rows are charts OK can take.
+    EXPECT_EQ(rows(w.ListResults()), (QStringList{QStringLiteral("Dover Strait, Eastern, Part"),
+                                                  QStringLiteral("Dover Strait, Western Part")}));
+    EXPECT_FALSE(w.cmdOK()->isEnabled());
+    w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    EXPECT_EQ(Config.ChartName, before.ChartName);
+    EXPECT_EQ(Config.ChartFile, before.ChartFile);
+    EXPECT_EQ(Config.StreamArea, before.StreamArea);
+    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// A faulty portfolio met on Cancel once reset the configuration to its
+// defaults and ended the program from inside the chart library.
+TEST_F(CatalogueTest, AFaultyPortfolioOnCancelIsReportedAndChangesNothing)
+{
+    QFile xrf(programFolder() + QStringLiteral("/Charts/Sample Outline.xrf"));
+    ASSERT_TRUE(xrf.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    xrf.close();
+    Config.Variation = -14.5f;  // a setting the defaults do not have
+    const ConfigRecord before = Config;
+    TestSupport::DialogRecorder dialogs;
+    bool quit = false;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&] { quit = true; });
+    {
+        frmLoadChart w;
+        w.show();
+        w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    }
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("the chart and settings in use are kept")));
+    EXPECT_EQ(Config.ChartName, before.ChartName);
+    EXPECT_EQ(Config.ChartFile, before.ChartFile);
+    EXPECT_EQ(Config.Variation, -14.5f);
+    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(quit);
+}

@@ -79,6 +79,13 @@ TEST_F(StartUpWindowTest, LoadMakesTheFoldersAndShowsTheDisclaimer)
               QString(16, QLatin1Char(' ')) +
                   QStringLiteral("This program is a passage planning and secondary navigation aid. If it used as a primary"));
     EXPECT_TRUE(w.List1->item(3)->text().contains(QStringLiteral("governing its use and ownership see ")));
+    // The data-source sentence names the sources the shipped data come from,
+    // as the licence lines do (it once named another office's constants).
+    const QString sources = w.List1->item(16)->text() + w.List1->item(17)->text();
+    EXPECT_TRUE(sources.contains(QStringLiteral("NOAA CO-OPS")));
+    EXPECT_TRUE(sources.contains(QStringLiteral("TICON-4")));
+    EXPECT_TRUE(sources.contains(QStringLiteral("source data")));
+    EXPECT_FALSE(Frmdisclaimer::DisclaimerLines().join(QLatin1Char(' ')).contains(QStringLiteral("UKHO")));
     EXPECT_FALSE(w.mnuDiamond->isVisible());
     EXPECT_EQ(w.cmdCCok->text(), QStringLiteral("Accept"));
     EXPECT_EQ(w.cmddecline->text(), QStringLiteral("Decline"));

@@ -1,0 +1,113 @@
+#include "charts/chart_in_use.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/chart_database.h"
+#include "core/config.h"
+#include "core/records.h"
+#include "platform/program_folder.h"
+
+#include <QFileInfo>
+#include <optional>
+
+namespace GeoTiffChartDeclares {
+
+namespace {
+
+bool hasDatabase(const QString& area)
+{
+    const std::optional<QString> path = ReadDataBases::ChartDatabasePath(area);
+    return path && QFileInfo(*path).isFile();
+}
+
+// The usable entries of the table: a table that could not be read holds one
+// blank entry.
+bool hasCharts(const QVector<ChartCalibration>& table)
+{
+    for (const ChartCalibration& c : table) {
+        if (!c.chartNumber.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The entry of `chartNumber`, else the lowest rank (the first on equal ranks).
+std::optional<ChartCalibration> chartOrOverview(const QVector<ChartCalibration>& table, const QString& chartNumber)
+{
+    if (const std::optional<qsizetype> i = FindChart(table, QStringLiteral("/Charts/") + chartNumber))
+        return table[*i];
+    std::optional<ChartCalibration> best;
+    for (const ChartCalibration& c : table) {
+        if (c.chartNumber.trimmed().isEmpty())
+            continue;
+        if (!best || c.rank < best->rank)
+            best = c;
+    }
+    return best;
+}
+
+}  // namespace
+
+QString ChartInUse::message() const
+{
+    const QString asked = askedChart.isEmpty()
+                              ? QStringLiteral("The sea area \"%1\"").arg(askedArea)
+                              : QStringLiteral("Chart %1 of the sea area \"%2\"").arg(askedChart, askedArea);
+    QString text = asked + QStringLiteral(" in the settings cannot be shown: ") + reason + QLatin1Char('.');
+    if (chartNumber.isEmpty())
+        return text + QStringLiteral("\nNo other chart can be shown either: the program folder holds no chart "
+                                     "database of the default area \"%1\".")
+                          .arg(ConfigDefaults::kChartName);
+    return text + QStringLiteral("\nChart %1 (%2) of \"%3\" is shown instead.").arg(chartNumber, chartName, area);
+}
+
+ChartInUse OpenChartInUse()
+{
+    ChartInUse r;
+    r.askedArea = Records::TrimNull(Config.ChartName).trimmed();
+    r.askedChart = ChartKeyOfPath(Records::TrimNull(Config.ChartFile).trimmed()).trimmed();
+
+    std::optional<ChartCalibration> chosen;
+    if (!hasDatabase(r.askedArea)) {
+        r.reason = QStringLiteral("the sea area has no chart database");
+    } else {
+        ReadDataBases::ReadAreaCharts(r.askedArea);
+        if (!hasCharts(ChartTable)) {
+            r.reason = QStringLiteral("the sea area's chart database holds no usable chart");
+        } else {
+            r.area = r.askedArea;
+            chosen = chartOrOverview(ChartTable, r.askedChart);
+            if (chosen && chosen->chartNumber != r.askedChart)
+                r.reason = QStringLiteral("the chart is not in that area's chart table");
+        }
+    }
+    if (!chosen) {
+        // The default area's overview chart.
+        r.area = ConfigDefaults::kChartName;
+        if (hasDatabase(r.area)) {
+            ReadDataBases::ReadAreaCharts(r.area);
+            if (hasCharts(ChartTable))
+                chosen = chartOrOverview(ChartTable, ConfigDefaults::kChartImage);
+        } else {
+            ChartTable = {ChartCalibration{}};
+        }
+    }
+    if (!chosen) {
+        r.area.clear();
+        return r;  // nothing can be shown; the configuration stays as it was
+    }
+    r.chartNumber = chosen->chartNumber;
+    r.chartName = chosen->chartName.trimmed();
+
+    if (r.area != r.askedArea) {
+        Config.ChartName = r.area;
+        Config.StreamArea = r.area;
+    }
+    // The image beside its database, wherever the program folder is now.
+    Config.ChartFile = Platform::ProgramFolder() + QStringLiteral("/Charts/") + r.chartNumber;
+    if (r.fellBack())
+        Config.ChartFileName = r.chartNumber;
+    ReadChartSettings();
+    return r;
+}
+
+}  // namespace GeoTiffChartDeclares

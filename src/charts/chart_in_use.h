@@ -1,0 +1,35 @@
+#pragma once
+// The chart in use: the sea area of Config.ChartName and the chart of
+// Config.ChartFile, made to agree with each other and with the chart table
+// before anything is drawn. A chart drawn with another chart's calibration
+// puts every position miles off, so a configuration that names a chart its
+// area does not hold, or an area that has no chart database, is replaced by
+// a chart that can be shown, and the caller is told what was asked and what
+// opened.
+#include <QString>
+
+namespace GeoTiffChartDeclares {
+
+struct ChartInUse {
+    QString askedArea;   // the area and chart the configuration named
+    QString askedChart;
+    QString area;        // the area and chart opened; chart empty when none
+    QString chartNumber;
+    QString chartName;
+    // Why the chart opened is not the one asked for; empty when it is.
+    QString reason;
+    bool fellBack() const { return !reason.isEmpty(); }
+    // One message: what was asked, why it could not open, what opened.
+    QString message() const;
+};
+
+// Reads the chart table of the configured area into ChartTable and makes
+// the configured chart CurrentChart. When the chart is not in the area's
+// table, the area's lowest-rank chart (its overview; the first in table
+// order on equal ranks) is taken; when the area has no chart database (or
+// no usable chart), the default area's overview chart. Config.ChartName,
+// ChartFile and ChartFileName (and StreamArea when the area changes) are set
+// to what opened, in memory only; the caller writes the file. Shows nothing.
+ChartInUse OpenChartInUse();
+
+}  // namespace GeoTiffChartDeclares

@@ -1,0 +1,74 @@
+// The chart window's menus come from one table. The set-up procedures name
+// many items; a name that matched no item was once skipped without a word
+// (the tide-roll items were never hidden that way), so every name used must
+// be an entry of the table, and an entry without a command is never shown.
+#include "chartwindow/menu_table.h"
+#include "chartwindow/sample_area_window.h"
+#include "support/recorder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSet>
+
+namespace {
+
+class MenuTableTest : public SampleAreaWindowTest {};
+
+}  // namespace
+
+TEST(MenuTable, EveryEntryHasAUniqueNameAndAMenuAboveIt)
+{
+    QSet<QString> names;
+    QSet<QString> menus;
+    for (const ChartMenus::Entry& e : ChartMenus::Table()) {
+        const QString name = QString::fromLatin1(e.name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(names.contains(name)) << "named twice";
+        names.insert(name);
+        EXPECT_NE(QString::fromLatin1(e.caption), QString()) << "no caption";
+        if (e.parent && *e.parent)
+            EXPECT_TRUE(menus.contains(QString::fromLatin1(e.parent))) << "its menu is not above it";
+        if (e.menu)
+            menus.insert(name);
+    }
+}
+
+TEST_F(MenuTableTest, EveryNameTheWindowUsesIsAnEntryOfTheTable)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();  // the load's set-up and every command bound
+    EXPECT_TRUE(w.UnknownMenuNames().isEmpty()) << w.UnknownMenuNames().join(QLatin1Char(' ')).toStdString();
+    for (const ChartMenus::Entry& e : ChartMenus::Table())
+        EXPECT_NE(w.menuItem(QString::fromLatin1(e.name)), nullptr) << e.name;
+
+    // A name outside the table binds nothing and is named.
+    EXPECT_EQ(w.bindCommand(QStringLiteral("mnuNoSuchCommand"), [] {}), nullptr);
+    w.SetMenuItemVisible(QStringLiteral("mnuAlsoMissing"), true);
+    EXPECT_EQ(w.UnknownMenuNames(),
+              (QStringList{QStringLiteral("mnuNoSuchCommand"), QStringLiteral("mnuAlsoMissing")}));
+}
+
+TEST_F(MenuTableTest, AnEntryShowsOnlyOnceItHasACommand)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    // The set-up shows the GPS menu, but none of its commands is installed.
+    QAction* gps = w.menuItem(QStringLiteral("mnuGPS"));
+    QAction* upload = w.menuItem(QStringLiteral("mnuGPSUpload"));
+    EXPECT_FALSE(gps->isVisible());
+    EXPECT_FALSE(upload->isVisible());
+    // Commands that exist are shown, as the set-up leaves them.
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuSelectChartVisually"))->isVisible());
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuView"))->isVisible());
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuTideRollPlus"))->isVisible());
+    int uploads = 0;
+    ASSERT_NE(w.bindCommand(QStringLiteral("mnuGPSUpload"), [&] { ++uploads; }), nullptr);
+    EXPECT_TRUE(upload->isVisible());
+    EXPECT_TRUE(gps->isVisible());
+    upload->setEnabled(true);
+    upload->trigger();
+    EXPECT_EQ(uploads, 1);
+    // The Position menu stays hidden whatever it holds.
+    ASSERT_NE(w.bindCommand(QStringLiteral("mnuposmobcancel"), [] {}), nullptr);
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuPosition"))->isVisible());
+}
