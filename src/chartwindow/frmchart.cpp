@@ -237,7 +237,7 @@ void frmChart::buildPanel()
 void frmChart::buildMenus()
 {
     // Every menu, item and separator of the table, in its order. An item
-    // stays hidden until its command is bound.
+    // stays greyed until its command is bound.
     for (const ChartMenus::Entry& e : ChartMenus::Table()) {
         const QString name = QString::fromLatin1(e.name);
         const QString caption = QString::fromLatin1(e.caption);
@@ -262,9 +262,8 @@ void frmChart::buildMenus()
         }
         a->setObjectName(name);
         a->setProperty(kWantedVisible, true);
+        a->setProperty(kWantedEnabled, true);
         items_.insert(name, a);
-        if (e.parent)
-            parentMenu_.insert(name, QString::fromLatin1(e.parent));
     }
     for (QAction* a : std::as_const(items_))
         applyVisibility(a);
@@ -311,26 +310,13 @@ void frmChart::buildMenus()
     bindCommand(QStringLiteral("mnuZoomOut"), [this] { viewer_->zoomOut(); })->setShortcut(QKeySequence::ZoomOut);
 }
 
-namespace {
-// A separator, or a menu or item that can do something now.
-bool available(const QAction* a)
-{
-    if (a->isSeparator())
-        return true;
-    if (const QMenu* m = a->menu()) {
-        for (const QAction* c : m->actions()) {
-            if (!c->isSeparator() && available(c))
-                return true;
-        }
-        return false;
-    }
-    return a->property(frmChart::kHasCommand).toBool();
-}
-}  // namespace
-
 void frmChart::applyVisibility(QAction* a)
 {
-    a->setVisible(a->property(kWantedVisible).toBool() && available(a));
+    // An item whose command is not installed yet stays in its menu, greyed:
+    // the menu bar always shows the program's whole set of commands.
+    a->setVisible(a->property(kWantedVisible).toBool());
+    const bool commandReady = a->menu() || a->isSeparator() || a->property(kHasCommand).toBool();
+    a->setEnabled(a->property(kWantedEnabled).toBool() && commandReady);
 }
 
 QAction* frmChart::bindCommand(const QString& name, std::function<void()> command)
@@ -342,9 +328,7 @@ QAction* frmChart::bindCommand(const QString& name, std::function<void()> comman
     }
     a->setProperty(kHasCommand, true);
     connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
-    // The item, and the menus above it, may show now.
-    for (QString n = name; !n.isEmpty(); n = parentMenu_.value(n))
-        applyVisibility(menuItem(n));
+    applyVisibility(a);
     return a;
 }
 
@@ -361,8 +345,7 @@ QAction* frmChart::addMenuItem(const QString& menu, const QString& name, const Q
     if (QAction* a = menuItem(name)) {
         // A command of the table: the caller connects it.
         a->setProperty(kHasCommand, true);
-        for (QString n = name; !n.isEmpty(); n = parentMenu_.value(n))
-            applyVisibility(menuItem(n));
+        applyVisibility(a);
         return a;
     }
     // Not in the table: made so that the command works, and listed so that
@@ -387,6 +370,8 @@ QAction* frmChart::knownItem(const QString& name)
 
 void frmChart::SetMenuItemVisible(const QString& name, bool on) { setVisible(name, on); }
 
+void frmChart::SetMenuItemEnabled(const QString& name, bool on) { setEnabled(name, on); }
+
 void frmChart::setVisible(const QString& name, bool on)
 {
     if (QAction* a = knownItem(name)) {
@@ -397,8 +382,10 @@ void frmChart::setVisible(const QString& name, bool on)
 
 void frmChart::setEnabled(const QString& name, bool on)
 {
-    if (QAction* a = knownItem(name))
-        a->setEnabled(on);
+    if (QAction* a = knownItem(name)) {
+        a->setProperty(kWantedEnabled, on);
+        applyVisibility(a);
+    }
 }
 
 void frmChart::setChecked(const QString& name, bool on)

@@ -128,7 +128,7 @@ public:
     QAction* menuItem(const QString& name) const;
     // Binds a command to an item of the menu table (chartwindow/
     // menu_table.cpp): later subsystems install their commands this way. The
-    // item shows from then on, unless the set-up hides it. A name that is
+    // item is enabled from then on, unless the set-up disables it. A name that is
     // not an item of the table binds nothing and is listed in
     // UnknownMenuNames().
     QAction* bindCommand(const QString& name, std::function<void()> command);
@@ -137,14 +137,17 @@ public:
     // its command works, and is listed in UnknownMenuNames().
     QAction* addMenuItem(const QString& menu, const QString& name, const QString& caption);
     QMenu* menuNamed(const QString& menu) const;
-    // Shows or hides an item as the set-up procedures do (an item without a
-    // command stays hidden).
+    // Shows or hides an item as the set-up procedures do.
     void SetMenuItemVisible(const QString& name, bool on);
+    // Enables or greys an item as the set-up procedures do (an item without
+    // a command stays greyed).
+    void SetMenuItemEnabled(const QString& name, bool on);
     // Every menu or item name used so far that the menu table does not hold;
     // empty in a sound build.
     const QStringList& UnknownMenuNames() const { return unknownMenuNames_; }
     static constexpr const char* kHasCommand = "quorvelHasCommand";
     static constexpr const char* kWantedVisible = "quorvelWantedVisible";
+    static constexpr const char* kWantedEnabled = "quorvelWantedEnabled";
 
     Charts::ChartViewer* viewer() const { return viewer_; }
     Charts::ChartThumbnail* thumbnail() const { return thumbnail_; }
@@ -219,7 +222,6 @@ private:
     QTimer* timer1_ = nullptr;
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
-    QHash<QString, QString> parentMenu_;
     QStringList unknownMenuNames_;
     QStringList loadTrace_;
     QStringList loadFailures_;

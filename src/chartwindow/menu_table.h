@@ -3,7 +3,7 @@
 // by its control name, in menu-bar order. The window builds all of them from
 // this table and every command is bound to an entry by name, so a name that
 // matches no entry is caught by the table's test rather than ignored at run
-// time. An entry whose command is not installed yet is built but never shown.
+// time. An entry whose command is not installed yet is built greyed.
 #include <vector>
 
 namespace ChartMenus {

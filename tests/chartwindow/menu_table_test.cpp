@@ -48,26 +48,33 @@ TEST_F(MenuTableTest, EveryNameTheWindowUsesIsAnEntryOfTheTable)
               (QStringList{QStringLiteral("mnuNoSuchCommand"), QStringLiteral("mnuAlsoMissing")}));
 }
 
-TEST_F(MenuTableTest, AnEntryShowsOnlyOnceItHasACommand)
+TEST_F(MenuTableTest, AnEntryWithoutItsCommandIsShownGreyed)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    // The set-up shows the GPS menu, but none of its commands is installed.
+    // The GPS menu is there, but none of its commands is installed yet.
     QAction* gps = w.menuItem(QStringLiteral("mnuGPS"));
     QAction* upload = w.menuItem(QStringLiteral("mnuGPSUpload"));
-    EXPECT_FALSE(gps->isVisible());
-    EXPECT_FALSE(upload->isVisible());
-    // Commands that exist are shown, as the set-up leaves them.
-    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuSelectChartVisually"))->isVisible());
-    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuView"))->isVisible());
-    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuTideRollPlus"))->isVisible());
+    EXPECT_TRUE(gps->isVisible());
+    EXPECT_TRUE(gps->isEnabled());
+    EXPECT_TRUE(upload->isVisible());
+    EXPECT_FALSE(upload->isEnabled());
+    // Enabling it by name does not make an item without a command clickable.
+    w.SetMenuItemEnabled(QStringLiteral("mnuGPSUpload"), true);
+    EXPECT_FALSE(upload->isEnabled());
+    // Commands that exist are shown and enabled, as the set-up leaves them.
+    for (const char* name : {"mnuSelectChartVisually", "mnuView", "mnuTideRollPlus"}) {
+        EXPECT_TRUE(w.menuItem(QString::fromLatin1(name))->isVisible()) << name;
+        EXPECT_TRUE(w.menuItem(QString::fromLatin1(name))->isEnabled()) << name;
+    }
     int uploads = 0;
     ASSERT_NE(w.bindCommand(QStringLiteral("mnuGPSUpload"), [&] { ++uploads; }), nullptr);
-    EXPECT_TRUE(upload->isVisible());
-    EXPECT_TRUE(gps->isVisible());
-    upload->setEnabled(true);
+    EXPECT_TRUE(upload->isEnabled());
     upload->trigger();
     EXPECT_EQ(uploads, 1);
+    // Disabled by the program, a bound command stays disabled.
+    w.SetMenuItemEnabled(QStringLiteral("mnuGPSUpload"), false);
+    EXPECT_FALSE(upload->isEnabled());
     // The Position menu stays hidden whatever it holds.
     ASSERT_NE(w.bindCommand(QStringLiteral("mnuposmobcancel"), [] {}), nullptr);
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuPosition"))->isVisible());
