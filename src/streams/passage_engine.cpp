@@ -5,7 +5,11 @@
 #include "streams/stream_report.h"
 #include "streams/position_offset.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace GeoTiffChartDeclares {
 namespace {
@@ -35,6 +39,87 @@ CogPoint MakeCog(float lat, float lon, const DayTime& t)
     return c;
 }
 
+// A position in double precision while a pass runs: a short step moves a
+// few ten-thousandths of a degree, which single precision would round by a
+// systematic fraction of a percent at every step.
+struct Fix {
+    double lat = 0;
+    double lon = 0;
+};
+
+// East and north, knots.
+struct Knots {
+    double east = 0;
+    double north = 0;
+};
+
+// Plane sailing as MovePosition: the departure becomes longitude with the
+// cosine of the latitude moved from.
+Fix Moved(const Fix& p, double eastNm, double northNm)
+{
+    return {p.lat + northNm / 60.0, p.lon + eastNm / (60.0 * std::cos(p.lat * kPi / 180.0))};
+}
+
+float Range(const Fix& a, const Fix& b)
+{
+    return Streams::Geo::Range(static_cast<float>(a.lat), static_cast<float>(a.lon), static_cast<float>(b.lat),
+                               static_cast<float>(b.lon));
+}
+
+LatLonPoint ToLatLon(const Fix& p)
+{
+    return {static_cast<float>(p.lat), static_cast<float>(p.lon)};
+}
+
+Knots StreamVector(const Streams::StreamAtPosition& s)
+{
+    const Components c = BearingToComponents(s.setTrueDeg, s.rateKn);
+    return {c.east, c.north};
+}
+
+// The same diamond and the same hour of its table: within these the stream
+// only changes its rate, and smoothly.
+bool SameStream(const Streams::StreamAtPosition& a, const Streams::StreamAtPosition& b)
+{
+    return a.diamondIndex == b.diamondIndex && a.hourFromHW == b.hourFromHW;
+}
+
+// The closest approach to `to` on the move from a to b, in the plane of
+// mid-latitude sailing: the fraction of the move where it lies, and the
+// distance (nautical miles), signed positive when `to` lies to the left of
+// the move.
+struct Approach {
+    double fraction = 0;
+    double signedNm = 0;
+};
+Approach ClosestOnMove(const Fix& a, const Fix& b, const Fix& to)
+{
+    const double c = std::cos((a.lat + to.lat) / 2.0 * kPi / 180.0) * 60.0;
+    const double x0 = (a.lon - to.lon) * c, y0 = (a.lat - to.lat) * 60.0;
+    const double x1 = (b.lon - to.lon) * c, y1 = (b.lat - to.lat) * 60.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double len2 = dx * dx + dy * dy;
+    const double u = len2 > 0.0 ? std::clamp(-(x0 * dx + y0 * dy) / len2, 0.0, 1.0) : 0.0;
+    const double cx = x0 + u * dx, cy = y0 + u * dy;
+    const double d = std::hypot(cx, cy);
+    // The cross product of the move with the way from the track to `to`.
+    return {u, dx * -cy - dy * -cx >= 0.0 ? d : -d};
+}
+
+// The passes have settled when two headings agree to this, or when a pass
+// comes this close to the end.
+constexpr double kHeadingSettledDeg = 0.005;
+constexpr double kMissSettledNm = 0.0005;
+constexpr int kMaxPasses = 8;
+constexpr double kMaxSecantDeg = 45.0;
+// A step is cut into this many pieces at most where the stream changes.
+constexpr int kMaxPieces = 4;
+
+CogPoint MakeCog(const Fix& p, const DayTime& t)
+{
+    return MakeCog(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
+}
+
 bool RefuseSpeed(float speedKn)
 {
     if (speedKn > 0.0f && std::isfinite(speedKn))
@@ -55,79 +140,159 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
                              float headingTrueDeg, const PassageSettings& settings, CalculationLists& lists)
 {
     PassOutcome out;
-    DayTime t{leg.departureTimeH, leg.departureDay, leg.departureYear};
-    const CogPoint start = MakeCog(leg.startLat, leg.startLon, t);
-    lists.WorkCogPoints.clear();
-    lists.WorkCogPoints << start << start;
-    lists.WorkStreamSteps = QVector<StreamStep>(1);
-    lists.LegCogTrack.clear();
-    lists.LegCogTrack << LatLonPoint{leg.startLat, leg.startLon};
+    const DayTime departure{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    const Fix start{leg.startLat, leg.startLon};
+    const Fix end{leg.endLat, leg.endLon};
+    const double dt = stepHours;
+    const auto streamAt = [&](const Fix& p, double elapsedH) {
+        const DayTime t = Streams::Geo::AddHours(departure, elapsedH);
+        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t.timeH, t.day, t.year);
+    };
 
-    const Streams::Geo::RangeBearingResult rb =
-        Streams::Geo::RangeBearing(leg.startLat, leg.startLon, leg.endLat, leg.endLon);
-    const float stepNm = leg.speedKn * stepHours;
-    const Components boat = BearingToComponents(headingTrueDeg, stepNm);
+    Streams::StreamAtPosition s0 = streamAt(start, 0.0);
+    Knots v0 = StreamVector(s0);
+    lists.WorkCogPoints = {MakeCog(start, departure)};
+    lists.WorkStreamSteps = {MakeStep(s0, departure.timeH)};
+    lists.LegCogTrack = {ToLatLon(start)};
 
-    QVector<float> run{0.0f};   // distance run over the ground after k steps
-    QVector<float> toEnd;       // distance to the end before step k+1
-    float lat = leg.startLat;
-    float lon = leg.startLon;
+    const float legNm = Streams::Geo::RangeBearing(leg.startLat, leg.startLon, leg.endLat, leg.endLon).rangeNm;
+    const Components boatKn = BearingToComponents(headingTrueDeg, leg.speedKn);
+    const Knots boat{boatKn.east, boatKn.north};
+
+    // Per point k (0 = the start): the position, the start carried by the
+    // streams alone, the distance run over the ground and the distance to
+    // the end.
+    std::vector<Fix> track{start};
+    std::vector<Fix> carried{start};
+    std::vector<double> run{0.0};
+    std::vector<float> toEnd{Range(start, end)};
     float fromStart = 0.0f;
-    const float limit = 2.0f * rb.rangeNm;
-    int k = 1;
-    while (fromStart < limit) {
-        if (k > settings.maxSteps) {
+    int k = 0;
+    while (fromStart < 2.0f * legNm) {
+        if (k >= settings.maxSteps) {
             out.stepLimitReached = true;
             break;
         }
-        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.day, t.year);
-        lists.WorkStreamSteps << MakeStep(s, t.timeH);
-        const Components drift = BearingToComponents(s.setTrueDeg, s.rateKn * stepHours);
-        const LatLonPoint& prev = lists.LegCogTrack.back();
-        const MovedPosition carried = MovePosition(prev.Lat, prev.Lon, drift.east, drift.north);
-        lists.LegCogTrack << LatLonPoint{carried.lat, carried.lon};
-        const MovedPosition next = MovePosition(lat, lon, boat.east + drift.east, boat.north + drift.north);
-        if (k >= lists.WorkCogPoints.size())
-            lists.WorkCogPoints.resize(k + 1);
-        lists.WorkCogPoints[k] = MakeCog(next.lat, next.lon, t);
-        toEnd << Streams::Geo::Range(lat, lon, leg.endLat, leg.endLon);
-        run << run.back() + Streams::Geo::Range(lat, lon, next.lat, next.lon);
-        fromStart = Streams::Geo::Range(leg.startLat, leg.startLon, next.lat, next.lon);
-        lat = next.lat;
-        lon = next.lon;
-        t = Streams::Geo::AddHours(t, stepHours);
+        const Fix& p = track.back();
+        const double t0 = k * dt;
+        const Streams::StreamAtPosition met = s0;  // the stream met at the step's start
+        // Trapezoidal rule: the mean of the streams at the step's start and
+        // at its predicted end, each at its own time. The field is piecewise:
+        // it changes from one diamond to the next and from one hour of the
+        // diamond's table to the next. Where it does so within the step, the
+        // step is cut where the change lies (found to an eighth of what is
+        // left of it) and each piece takes its own stream.
+        Knots drift;  // the mean stream over the step
+        Fix at = p;
+        double done = 0.0;  // fraction of the step integrated
+        Streams::StreamAtPosition s1;
+        Knots v1;
+        for (int piece = 1;; ++piece) {
+            const double rest = 1.0 - done;
+            const Fix predicted = Moved(at, (boat.east + v0.east) * rest * dt, (boat.north + v0.north) * rest * dt);
+            s1 = streamAt(predicted, t0 + dt);
+            v1 = StreamVector(s1);
+            if (SameStream(s0, s1) || piece == kMaxPieces) {
+                drift.east += (v0.east + v1.east) / 2.0 * rest;
+                drift.north += (v0.north + v1.north) / 2.0 * rest;
+                break;
+            }
+            double lo = done, hi = 1.0;
+            Streams::StreamAtPosition sLo = s0, sHi = s1;
+            for (int i = 0; i < 3; ++i) {
+                const double mid = (lo + hi) / 2.0;
+                const double w = (mid - done) / rest;
+                const Fix there{at.lat + w * (predicted.lat - at.lat), at.lon + w * (predicted.lon - at.lon)};
+                const Streams::StreamAtPosition sm = streamAt(there, t0 + mid * dt);
+                if (SameStream(sm, s0)) {
+                    lo = mid;
+                    sLo = sm;
+                } else {
+                    hi = mid;
+                    sHi = sm;
+                }
+            }
+            const double cut = (lo + hi) / 2.0;
+            const Knots vLo = StreamVector(sLo);
+            const Knots mean{(v0.east + vLo.east) / 2.0, (v0.north + vLo.north) / 2.0};
+            drift.east += mean.east * (cut - done);
+            drift.north += mean.north * (cut - done);
+            at = Moved(at, (boat.east + mean.east) * (cut - done) * dt, (boat.north + mean.north) * (cut - done) * dt);
+            done = cut;
+            s0 = sHi;
+            v0 = StreamVector(sHi);
+        }
+        const Fix next = Moved(p, (boat.east + drift.east) * dt, (boat.north + drift.north) * dt);
+        carried.push_back(Moved(carried.back(), drift.east * dt, drift.north * dt));
+        lists.WorkStreamSteps << MakeStep(met, Streams::Geo::AddHours(departure, t0).timeH);
         ++k;
-        if (!std::isfinite(lat) || !std::isfinite(lon)) {
+        lists.WorkCogPoints << MakeCog(next, Streams::Geo::AddHours(departure, k * dt));
+        lists.LegCogTrack << ToLatLon(carried.back());
+        run.push_back(run.back() + Range(p, next));
+        toEnd.push_back(Range(next, end));
+        fromStart = Range(start, next);
+        track.push_back(next);
+        // The stream at the predicted end of the step serves as the stream at
+        // its start for the next one: the two positions lie a fraction of the
+        // stream's change apart, and a diamond met in between shows as a
+        // change within the next step.
+        s0 = s1;
+        v0 = v1;
+        if (!std::isfinite(next.lat) || !std::isfinite(next.lon)) {
             // A position that is no number can never come back: stop the pass
             // rather than run to the step limit.
             Streams::Report(QStringLiteral("passage/nan"),
-                                 QStringLiteral("The passage calculation met a position that is not a number"));
+                            QStringLiteral("The passage calculation met a position that is not a number"));
             break;
         }
     }
 
-    const int n = static_cast<int>(toEnd.size());
+    // The closest point of the track (the earliest of equally close ones),
+    // then the closest approach on the moves either side of it: the time,
+    // the distance run and the carried start are taken there.
+    const int n = static_cast<int>(track.size()) - 1;
     int m = 0;
-    float best = 9999.0f;
-    for (int i = 0; i < n; ++i) {
-        if (toEnd[i] < best) {
-            best = toEnd[i];
+    for (int i = 1; i <= n; ++i)
+        if (toEnd[i] < toEnd[m])
             m = i;
+    int seg = m;
+    double u = 0.0;
+    double signedBest = toEnd[m];
+    double best = std::numeric_limits<double>::infinity();
+    for (int i : {m - 1, m}) {
+        if (i < 0 || i + 1 > n)
+            continue;
+        const Approach a = ClosestOnMove(track[i], track[i + 1], end);
+        if (std::fabs(a.signedNm) < best) {
+            best = std::fabs(a.signedNm);
+            signedBest = a.signedNm;
+            seg = i;
+            u = a.fraction;
         }
     }
-    out.minDistanceNm = best;
-    out.distanceRunNm = run.value(m);
+    best = std::fabs(signedBest);
+    const auto along = [&](const std::vector<Fix>& line) {
+        if (seg + 1 > n)
+            return line[seg];
+        return Fix{line[seg].lat + u * (line[seg + 1].lat - line[seg].lat),
+                   line[seg].lon + u * (line[seg + 1].lon - line[seg].lon)};
+    };
+    const Fix closest = along(track);
+    const Fix carriedThere = along(carried);
+    out.minDistanceNm = static_cast<float>(best);
+    out.signedMissNm = static_cast<float>(signedBest);
+    out.distanceRunNm = static_cast<float>(seg + 1 > n ? run[seg] : run[seg] + u * (run[seg + 1] - run[seg]));
     out.stepCount = m;
-
-    const LatLonPoint carried = lists.LegCogTrack.value(m);
-    out.nextHeadingDeg = Streams::Geo::RangeBearing(carried.Lat, carried.Lon, leg.endLat, leg.endLon).bearingTrueDeg;
-
-    const CogPoint closest = lists.WorkCogPoints.value(m);
-    out.trackMadeGoodDeg =
-        Streams::Geo::RangeBearing(leg.startLat, leg.startLon, closest.Lat, closest.Lon).bearingTrueDeg;
-    const double a = Streams::Geo::NormaliseBearing(std::fabs(rb.bearingTrueDeg - out.trackMadeGoodDeg)) * 2.0 * kPi / 360.0;
-    const double x = std::fabs(Streams::Geo::Range(leg.endLat, leg.endLon, closest.Lat, closest.Lon) * std::sin(a));
-    out.elapsedH = static_cast<float>(m * static_cast<double>(stepHours) + x / leg.speedKn);
+    out.elapsedH = static_cast<float>((seg + u) * dt);
+    // The vector triangle: from where the streams alone would have carried
+    // the start by the time of the closest approach, the bearing to the end
+    // is the heading that undoes the set and drift met.
+    out.nextHeadingDeg = Streams::Geo::RangeBearing(static_cast<float>(carriedThere.lat),
+                                                    static_cast<float>(carriedThere.lon), leg.endLat, leg.endLon)
+                             .bearingTrueDeg;
+    out.trackMadeGoodDeg = Streams::Geo::RangeBearing(leg.startLat, leg.startLon, static_cast<float>(closest.lat),
+                                                      static_cast<float>(closest.lon))
+                               .bearingTrueDeg;
     lists.WorkCogPoints.resize(m + 1);
     return out;
 }
@@ -154,32 +319,98 @@ PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& le
         result.refused = true;
         return result;
     }
-    if (rb.rangeNm / leg.speedKn < dt)
-        dt /= 10.0f;
+    // At least ten steps on every leg, so that a short leg meets the
+    // streams along it rather than the one at its start.
+    dt = std::min(dt, rb.rangeNm / leg.speedKn / 10.0f);
     result.stepHours = dt;
 
-    float heading = rb.bearingTrueDeg;
+    // Each pass steers one heading from the start at the departure time. The
+    // first passes follow the vector triangle. Once two passes have gone by
+    // the end on either side, its heading lies between theirs, and regula
+    // falsi (the Illinois variant) closes in on it: where the streams change
+    // along the way, the triangle alone can swing from side to side without
+    // settling. The result is that of the pass that came closest, with the
+    // heading it steered. Headings are taken as offsets from the rhumb line.
+    const double rhumb = rb.bearingTrueDeg;
+    const auto steer = [&](double offset) {
+        return CalculatePassage(field, leg, dt, static_cast<float>(rhumb + offset), settings, lists);
+    };
+    double x = 0.0;
+    double lo = 0.0, fLo = 0.0, hi = 0.0, fHi = 0.0;  // the end right (fLo < 0) and left (fHi > 0) of the track
+    bool haveLo = false, haveHi = false;
+    int lastSide = 0;
+    double prevX = 0.0, prevF = 0.0;
     PassOutcome pass;
-    for (int i = 0; i < 8; ++i) {
-        pass = CalculatePassage(field, leg, dt, heading, settings, lists);
-        heading = pass.nextHeadingDeg;
+    double passX = 0.0;
+    PassOutcome best;
+    double bestX = 0.0;
+    for (int i = 0; i < kMaxPasses; ++i) {
+        pass = steer(x);
+        passX = x;
+        if (i == 0 || std::fabs(pass.signedMissNm) < std::fabs(best.signedMissNm)) {
+            best = pass;
+            bestX = x;
+        }
+        const double f = pass.signedMissNm;
+        if (std::fabs(f) < kMissSettledNm)
+            break;
+        const int side = f > 0.0 ? 1 : -1;
+        if (side > 0) {
+            hi = x;
+            fHi = f;
+            haveHi = true;
+            if (lastSide > 0)
+                fLo /= 2.0;
+        } else {
+            lo = x;
+            fLo = f;
+            haveLo = true;
+            if (lastSide < 0)
+                fHi /= 2.0;
+        }
+        lastSide = side;
+        double next;
+        if (haveLo && haveHi) {
+            if (std::fabs(hi - lo) < kHeadingSettledDeg)
+                break;
+            next = (lo * fHi - hi * fLo) / (fHi - fLo);
+        } else {
+            next = Angles::Wrap180(pass.nextHeadingDeg - rhumb);
+            // Where the streams rule the track the triangle turns too
+            // little, one side of the end: the secant through the last two
+            // passes goes on where they point, if it turns the way the miss
+            // asks.
+            if (i > 0 && f != prevF) {
+                const double secant = x - f * (x - prevX) / (f - prevF);
+                if ((side > 0 ? secant < x : secant > x) && std::fabs(secant - x) <= kMaxSecantDeg)
+                    next = secant;
+            }
+        }
+        prevX = x;
+        prevF = f;
+        if (std::fabs(next - x) < kHeadingSettledDeg)
+            break;
+        x = next;
     }
+    if (passX != bestX)
+        pass = steer(bestX);
+    const double heading = rhumb + bestX;
 
+    // The displayed track begins at the start of the calculation's first leg.
+    if (lists.CogPoints.size() <= 1) {
+        lists.CogPoints = {lists.WorkCogPoints.value(0)};
+        lists.StreamSteps = {lists.WorkStreamSteps.value(0)};
+    }
+    lists.StreamSteps.resize(lists.CogPoints.size());
     const int m = pass.stepCount;
-    if (lists.CogPoints.isEmpty())
-        lists.CogPoints.resize(1);
-    if (lists.StreamSteps.isEmpty())
-        lists.StreamSteps.resize(1);
     for (int i = 1; i <= m; ++i) {
         lists.CogPoints << lists.WorkCogPoints.value(i);
         lists.StreamSteps << lists.WorkStreamSteps.value(i);
     }
     result.stepCount = m;
-    const CogPoint last = lists.WorkCogPoints.value(m);
-    const float d = Streams::Geo::Range(leg.startLat, leg.startLon, last.Lat, last.Lon);
-    result.legTimeH = pass.elapsedH + (rb.rangeNm - d) / leg.speedKn;
+    result.legTimeH = pass.elapsedH;
     result.speedMadeGoodKn = result.legTimeH > 0.0f ? rb.rangeNm / result.legTimeH : 0.0f;
-    result.courseToSteerDeg = heading;
+    result.courseToSteerDeg = static_cast<float>(Angles::Wrap360(heading));
     result.distanceRunNm = pass.distanceRunNm;
     result.minDistanceNm = pass.minDistanceNm;
     result.stepLimitReached = pass.stepLimitReached;

@@ -1,7 +1,8 @@
 #pragma once
 // The passage engine: a leg simulated in time steps through the tidal
-// streams, the heading improved over eight passes (the vector triangle),
-// and the dead-reckoned course over ground and dive legs.
+// streams, the heading improved over at most eight passes (the vector
+// triangle, then regula falsi on the miss), and the dead-reckoned course
+// over ground and dive legs.
 //
 // Bearings are true and speeds through the water; variation and leeway are
 // the callers' business.
@@ -25,10 +26,14 @@ struct PassageSettings {
 
 // The course-over-ground points and streams of the last calculation.
 struct CalculationLists {
-    QVector<CogPoint> CogPoints;          // displayed course over ground; each leg appends
+    // Displayed course over ground: entry 0 the start of the first leg, then
+    // each leg appends its points, each with the time the boat is there.
+    QVector<CogPoint> CogPoints;
     QVector<StreamStep> StreamSteps;      // parallel to CogPoints: stream met on the step to each point
-    QVector<CogPoint> WorkCogPoints;      // the leg as simulated by the last pass
-    QVector<StreamStep> WorkStreamSteps;  // the streams of the last pass (entry k: start of step k)
+    QVector<CogPoint> WorkCogPoints;      // the leg as simulated by the last pass: entry k after k steps
+    // The streams of the last pass: entry 0 the stream at the start, entry k
+    // the stream met at the start of step k, with that time.
+    QVector<StreamStep> WorkStreamSteps;
     QVector<LatLonPoint> LegCogTrack;     // stream-only construction line of the last pass
 
     // Empties the displayed lists before a new calculation (one blank entry 0).
@@ -48,13 +53,16 @@ struct PassOutcome {
     float distanceRunNm = 0;      // over the ground up to the closest approach
     float trackMadeGoodDeg = 0;   // bearing from the start to the closest approach
     float nextHeadingDeg = 0;     // heading that undoes the set and drift met
-    int stepCount = 0;            // steps to the closest approach
+    int stepCount = 0;            // steps to the track's point closest to the end
     float minDistanceNm = 9999.0f;
-    float elapsedH = 0;
+    float signedMissNm = 0;       // minDistanceNm, negative when the end lies to the right of the track
+    float elapsedH = 0;           // time of the closest approach
     bool stepLimitReached = false;  // the pass stopped at PassageSettings::maxSteps
 };
 
-// One pass steering `headingTrueDeg` throughout.
+// One pass steering `headingTrueDeg` throughout. The closest approach is
+// taken on the track between its points, and the time there is the leg's
+// time over the ground.
 PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float stepHours,
                              float headingTrueDeg, const PassageSettings& settings, CalculationLists& lists);
 
@@ -62,19 +70,21 @@ struct PassageResult {
     bool refused = false;           // speed not above 0: nothing was calculated
     bool noDistance = false;        // start and end coincide
     float courseToSteerDeg = 0;     // true
-    float legTimeH = 0;
+    float legTimeH = 0;             // from the start to the closest approach, over the ground
     float distanceRunNm = 0;
     float minDistanceNm = 0;
     int stepCount = 0;
     float speedMadeGoodKn = 0;
-    float stepHours = 0;            // the step used
+    float stepHours = 0;            // the step used: the interval, or a tenth of the still-water time when less
     bool destinationReached = false;  // closest approach within the error circle
     bool stepLimitReached = false;
 };
 
 // The course to steer from start to end through the streams; appends the
-// leg's points to lists.CogPoints and lists.StreamSteps. A speed of 0 (or
-// below) is refused with a message and nothing is calculated.
+// leg's points (after its start) to lists.CogPoints and lists.StreamSteps,
+// entry 0 becoming the leg's start when the lists hold no point yet. Each
+// leg has at least ten steps. A speed of 0 (or below) is refused with a
+// message and nothing is calculated.
 PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& leg,
                                         const PassageSettings& settings, CalculationLists& lists);
 

@@ -71,23 +71,29 @@ float SimulateClosestApproach(StreamField& field, const LegRequest& leg, float h
 
 TEST(PassageEngine, VectorTriangleWithOneConstantStream)
 {
+    // In one steady stream the course to steer and the time come from the
+    // triangle of velocities exactly; the part of the leg after its last
+    // whole step is timed over the ground, not at the boat's speed.
     struct Case {
         const char* name;
-        float bearing, set, rate, speed;
+        float range, bearing, set, rate, speed;
     };
     const Case cases[] = {
-        {"beam stream from the west", 0, 90, 1.0f, 5.0f},
-        {"beam stream from the east", 0, 270, 1.5f, 5.0f},
-        {"fair stream", 45, 45, 2.0f, 6.0f},
-        {"foul stream", 45, 225, 2.0f, 6.0f},
-        {"quartering", 200, 130, 2.5f, 5.0f},
-        {"bow", 300, 160, 1.2f, 4.0f},
-        {"strong beam", 90, 0, 3.0f, 5.0f},
-        {"across north", 350, 80, 0.8f, 7.0f},
+        {"beam stream from the west", 10, 0, 90, 1.0f, 5.0f},
+        {"beam stream from the east", 10, 0, 270, 1.5f, 5.0f},
+        {"fair stream", 10, 45, 45, 2.0f, 6.0f},
+        {"foul stream", 10, 45, 225, 2.0f, 6.0f},
+        {"quartering", 10, 200, 130, 2.5f, 5.0f},
+        {"bow", 10, 300, 160, 1.2f, 4.0f},
+        {"strong beam", 10, 90, 0, 3.0f, 5.0f},
+        {"across north", 10, 350, 80, 0.8f, 7.0f},
+        {"54 minutes with a fair stream", 3.6f, 100, 100, 2.0f, 4.0f},
+        {"54 minutes with a foul stream", 3.6f, 100, 280, 1.5f, 4.0f},
+        {"54 minutes with a fine-bow stream", 3.6f, 100, 290, 2.0f, 4.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const LegRequest leg = LegFrom(50.0f, -1.5f, 10.0f, c.bearing, c.speed);
+        const LegRequest leg = LegFrom(50.0f, -1.5f, c.range, c.bearing, c.speed);
         FixedPort port;
         StreamField field({StreamFixtures::ConstantDiamond(50.05f, -1.45f, c.set, c.rate)}, port);
         CalculationLists lists;
@@ -97,12 +103,13 @@ TEST(PassageEngine, VectorTriangleWithOneConstantStream)
         const double crab = std::asin(c.rate * std::sin(rel) / c.speed);
         const double cts = c.bearing - crab / kRad;
         const double sog = c.speed * std::cos(crab) + c.rate * std::cos(rel);
-        const double time = 10.0 / sog;
-        EXPECT_NEAR(AngleDiff(r.courseToSteerDeg, cts), 0.0, 0.5);
-        EXPECT_NEAR(r.legTimeH, time, r.stepHours);
+        const double time = c.range / sog;
+        EXPECT_NEAR(AngleDiff(r.courseToSteerDeg, cts), 0.0, 0.05);
+        EXPECT_NEAR(r.legTimeH * 60.0, time * 60.0, 0.1) << "minutes";
         EXPECT_TRUE(r.destinationReached);
+        EXPECT_LT(r.minDistanceNm, 0.001f);
         EXPECT_FALSE(r.stepLimitReached);
-        EXPECT_NEAR(r.speedMadeGoodKn, sog, sog * r.stepHours / time + 0.05);
+        EXPECT_NEAR(r.speedMadeGoodKn, sog, 0.01);
     }
 }
 
@@ -184,20 +191,40 @@ TEST(PassageEngine, StepLimitEndsAPassAsNotAchieved)
     EXPECT_LE(lists.WorkCogPoints.size(), 11);
 }
 
-TEST(PassageEngine, SlackWaterKeepsTheRhumbLineAndShortLegsUseATenthStep)
+TEST(PassageEngine, SlackWaterKeepsTheRhumbLineAndShortLegsGetTenSteps)
 {
+    // The step is the interval, or a tenth of the still-water time of a leg
+    // that takes less than ten intervals.
+    struct Case {
+        const char* name;
+        float range, speed, intervalMin, stepMin;
+    };
+    const Case cases[] = {
+        {"ten hours", 50, 5, 5, 5},
+        {"fifty minutes: exactly ten intervals", 5, 6, 5, 5},
+        {"twelve minutes", 1.23f, 6, 5, 1.23f},
+        {"under one interval", 0.3f, 5, 5, 0.36f},
+        {"a 1-minute interval on a 12-minute leg", 1.2f, 6, 1, 1},
+    };
     FixedPort port;
     StreamField field({}, port);
-    CalculationLists lists;
-    PassageResult r = CalculateRouteWithStreams(field, LegFrom(50, -1, 10, 123, 5), PassageSettings{}, lists);
-    EXPECT_NEAR(r.courseToSteerDeg, 123.0f, 0.01f);
-    EXPECT_NEAR(r.stepHours, 5.0f / 60.0f, 1e-6);
-    r = CalculateRouteWithStreams(field, LegFrom(50, -1, 0.3f, 10, 5), PassageSettings{}, lists);
-    EXPECT_NEAR(r.stepHours, 0.5f / 60.0f, 1e-6) << "0.3 nm at 5 kn is less than one 5-minute step";
-    EXPECT_TRUE(r.destinationReached);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PassageSettings settings;
+        settings.calcIntervalMin = c.intervalMin;
+        CalculationLists lists;
+        lists.ClearDisplayed();
+        const PassageResult r = CalculateRouteWithStreams(field, LegFrom(50, -1, c.range, 123, c.speed), settings, lists);
+        EXPECT_NEAR(r.stepHours * 60.0f, c.stepMin, 1e-4f);
+        EXPECT_NEAR(r.courseToSteerDeg, 123.0f, 0.01f);
+        EXPECT_NEAR(r.legTimeH, c.range / c.speed, 1e-4f * c.range / c.speed);
+        EXPECT_TRUE(r.destinationReached);
+        EXPECT_GE(r.stepCount, 10);
+        EXPECT_EQ(lists.CogPoints.size(), r.stepCount + 1);
+    }
 }
 
-TEST(PassageEngine, PointsCarryStepTimesAcrossMidnightAndTheNewYear)
+TEST(PassageEngine, PointsCarryTheirTimesAcrossMidnightAndTheNewYear)
 {
     struct Case {
         const char* name;
@@ -220,14 +247,71 @@ TEST(PassageEngine, PointsCarryStepTimesAcrossMidnightAndTheNewYear)
         leg.departureTimeH = 23.5f;
         leg.departureDay = c.day;
         leg.departureYear = c.year;
-        CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
-        ASSERT_GT(lists.CogPoints.size(), 8);
-        EXPECT_FLOAT_EQ(lists.CogPoints[1].Time, 23.5f) << "point 1 carries the departure time";
-        const CogPoint& after = lists.CogPoints.back();
-        EXPECT_LT(after.Time, 1.0f);
-        EXPECT_EQ(after.Day, c.nextDay);
-        EXPECT_EQ(after.Year, c.nextYear);
+        const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
+        ASSERT_EQ(lists.CogPoints.size(), 13);
         EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
+        EXPECT_FLOAT_EQ(lists.CogPoints[0].Time, 23.5f) << "the start at the departure";
+        EXPECT_EQ(lists.CogPoints[0].Day, c.day);
+        // Five knots due north in slack water: each point is where the boat
+        // is at the time it carries, 5 minutes a step.
+        for (int k = 1; k < lists.CogPoints.size(); ++k) {
+            const CogPoint& p = lists.CogPoints[k];
+            const float run = Range(leg.startLat, leg.startLon, p.Lat, p.Lon);
+            const float expected = 23.5f + run / 5.0f;
+            EXPECT_NEAR(p.Time, expected >= 24.0f ? expected - 24.0f : expected, 1e-4f) << k;
+            EXPECT_NEAR(p.Time, std::fmod(23.5f + k * 5.0f / 60.0f, 24.0f), 1e-4f) << k;
+            EXPECT_EQ(p.Day, p.Time >= 23.5f ? c.day : c.nextDay) << k;
+            EXPECT_EQ(p.Year, p.Time >= 23.5f ? c.year : c.nextYear) << k;
+        }
+        EXPECT_NEAR(lists.CogPoints.back().Time, 0.5f, 1e-4f);
+        EXPECT_NEAR(r.legTimeH, 1.0f, 1e-4f);
+    }
+}
+
+TEST(PassageEngine, TrackBeginsAtTheFirstLegsStartAndFollowsOn)
+{
+    // Two legs through a steady beam stream, the second leaving when the
+    // first arrives: the displayed track is the first leg's start, then
+    // every leg's points, the last of each within the error circle of its
+    // waypoint; the streams stay one to a point.
+    FixedPort port;
+    StreamField field({ConstantDiamond(50.05f, -1.45f, 90, 1.5f)}, port);
+    const PassageSettings settings;
+    CalculationLists lists;
+    lists.ClearDisplayed();
+    LegRequest first = LegFrom(50, -1.5f, 4, 20, 5);
+    first.departureTimeH = 22.0f;
+    const PassageResult r1 = CalculateRouteWithStreams(field, first, settings, lists);
+    ASSERT_TRUE(r1.destinationReached);
+    const CogPoint start = lists.CogPoints[0];
+    EXPECT_EQ(start.Lat, first.startLat);
+    EXPECT_EQ(start.Lon, first.startLon);
+    EXPECT_EQ(start.Time, 22.0f);
+    EXPECT_EQ(start.Day, first.departureDay);
+    EXPECT_EQ(start.Year, first.departureYear);
+    const int afterFirst = lists.CogPoints.size();
+    EXPECT_EQ(afterFirst, r1.stepCount + 1);
+    EXPECT_LE(Range(lists.CogPoints.back().Lat, lists.CogPoints.back().Lon, first.endLat, first.endLon),
+              settings.errorCircleNm);
+
+    LegRequest second = LegFrom(first.endLat, first.endLon, 6, 300, 5);
+    second.departureTimeH = 22.0f + r1.legTimeH;
+    const PassageResult r2 = CalculateRouteWithStreams(field, second, settings, lists);
+    ASSERT_TRUE(r2.destinationReached);
+    EXPECT_EQ(lists.CogPoints[0], start) << "the second leg leaves the start alone";
+    EXPECT_EQ(lists.CogPoints.size(), afterFirst + r2.stepCount);
+    EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
+    EXPECT_LE(Range(lists.CogPoints.back().Lat, lists.CogPoints.back().Lon, second.endLat, second.endLon),
+              settings.errorCircleNm);
+    const auto hours = [](const CogPoint& p) { return p.Day * 24.0 + p.Time; };
+    for (int k = 1; k < lists.CogPoints.size(); ++k)
+        EXPECT_GT(hours(lists.CogPoints[k]), hours(lists.CogPoints[k - 1])) << "times run on across the legs, " << k;
+    EXPECT_NEAR(hours(lists.CogPoints.back()) - hours(start), r1.legTimeH + r2.legTimeH, 5.0 / 60.0);
+    // The stream of each step is the steady one.
+    for (int k = 1; k < lists.StreamSteps.size(); ++k) {
+        EXPECT_NEAR(lists.StreamSteps[k].Rate, 1.5f, 1e-4f) << k;
+        EXPECT_NEAR(lists.StreamSteps[k].Direction, 90.0f, 1e-3f) << k;
+        EXPECT_EQ(lists.StreamSteps[k].DiamondLabel, QStringLiteral("2045, 1")) << k;
     }
 }
 

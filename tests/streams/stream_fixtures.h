@@ -2,12 +2,18 @@
 // Small stream areas made by the tests: diamonds with chosen tables and a
 // reference port whose high waters come every 12 h 25 min.
 #include "core/dates.h"
+#include "core/diamond.h"
 #include "streams/position_offset.h"
+#include "streams/ref_port_tide_source.h"
 #include "streams/stream_at.h"
 #include "streams/tide_source.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace StreamFixtures {
@@ -109,5 +115,38 @@ inline QVector<Streams::Diamond> RandomField(std::mt19937& rng, int count, float
     }
     return out;
 }
+
+// The sample area shipped in data/: its 99 diamonds (TS/Sample Outline.l25)
+// on the tide engine's reference ports (Refports.hc), on the area's own
+// clock (no summer time). `ok()` is false when the data are not there.
+class SampleAreaStreams {
+public:
+    SampleAreaStreams()
+    {
+        const QDir data(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
+        const QString diamondsPath = data.filePath(QStringLiteral("TS/Sample Outline.l25"));
+        const QString refPortsPath = data.filePath(QStringLiteral("Refports.hc"));
+        if (!QFile::exists(diamondsPath) || !QFile::exists(refPortsPath))
+            return;
+        const DiamondCodec::FileContents file = DiamondCodec::ReadFile(diamondsPath);
+        if (!file.ok())
+            return;
+        diamonds_ = file.diamonds;
+        QVector<int> ports;
+        const QVector<int16_t> listed = ReadDataBases::DiamondRefPortsOf(diamonds_);
+        for (int i = 1; i < listed.size(); ++i)
+            ports << listed[i];
+        tides_ = std::make_unique<Streams::RefPortTideSource>(refPortsPath, ports, false);
+        field_ = std::make_unique<Streams::StreamField>(diamonds_, *tides_);
+    }
+    bool ok() const { return field_ != nullptr; }
+    const QVector<Streams::Diamond>& diamonds() const { return diamonds_; }
+    Streams::StreamField& field() { return *field_; }
+
+private:
+    QVector<Streams::Diamond> diamonds_;
+    std::unique_ptr<Streams::RefPortTideSource> tides_;
+    std::unique_ptr<Streams::StreamField> field_;
+};
 
 }  // namespace StreamFixtures

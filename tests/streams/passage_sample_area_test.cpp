@@ -1,0 +1,272 @@
+// Passages through the sample area's streams against the same passages
+// integrated at 10-second steps: the course to steer, the leg time and the
+// track of the passage engine.
+#include "stream_fixtures.h"
+#include "streams/passage_engine.h"
+#include "streams/position_offset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <vector>
+
+using namespace GeoTiffChartDeclares;
+
+// A reference for the passage engine: the same leg integrated at 10-second
+// steps through the same stream field on one fixed heading, the heading
+// found by bracketing and regula falsi so that the track meets the
+// waypoint. Positions and elapsed time are kept in double precision: single
+// precision would round each 10-second move of a few ten-thousandths of a
+// degree by a systematic fraction of a percent.
+namespace PassageReference {
+
+struct Run {
+    double missNm = 1e9;      // closest approach to the waypoint
+    double signedMissNm = 0;  // positive when the waypoint lies to the left of the track
+    double timeH = 0;         // elapsed time at the closest approach
+};
+
+inline constexpr double kStepH = 10.0 / 3600.0;
+
+// The track from the leg's start on `headingDeg`, until it is twice the leg
+// length from the start or has gone a mile past its closest approach.
+inline Run Steer(Streams::StreamField& field, const GeoTiffChartDeclares::LegRequest& leg, double headingDeg)
+{
+    constexpr double kRad = M_PI / 180.0;
+    const double boatE = leg.speedKn * kStepH * std::sin(headingDeg * kRad);
+    const double boatN = leg.speedKn * kStepH * std::cos(headingDeg * kRad);
+    const double endLat = leg.endLat, endLon = leg.endLon;
+    const auto local = [&](double lat, double lon, double& x, double& y) {
+        // East and north of the waypoint, nautical miles.
+        x = (lon - endLon) * 60.0 * std::cos((lat + endLat) / 2.0 * kRad);
+        y = (lat - endLat) * 60.0;
+    };
+    const double legNm = Streams::Geo::Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon);
+    double lat = leg.startLat, lon = leg.startLon;
+    Run best;
+    const int maxSteps = static_cast<int>(48.0 / kStepH);
+    for (int i = 0; i < maxSteps; ++i) {
+        const Streams::Geo::DayTime t = Streams::Geo::AddHours(
+            Streams::Geo::DayTime{leg.departureTimeH, leg.departureDay, leg.departureYear}, i * kStepH);
+        const Streams::StreamAtPosition s =
+            field.At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.day, t.year);
+        const double driftE = s.rateKn * kStepH * std::sin(s.setTrueDeg * kRad);
+        const double driftN = s.rateKn * kStepH * std::cos(s.setTrueDeg * kRad);
+        const double nextLat = lat + (boatN + driftN) / 60.0;
+        const double nextLon = lon + (boatE + driftE) / (60.0 * std::cos(lat * kRad));
+        double x0, y0, x1, y1;
+        local(lat, lon, x0, y0);
+        local(nextLat, nextLon, x1, y1);
+        const double dx = x1 - x0, dy = y1 - y0;
+        const double len2 = dx * dx + dy * dy;
+        const double u = len2 > 0 ? std::clamp(-(x0 * dx + y0 * dy) / len2, 0.0, 1.0) : 0.0;
+        const double cx = x0 + u * dx, cy = y0 + u * dy;
+        const double d = std::hypot(cx, cy);
+        if (d < best.missNm) {
+            best.missNm = d;
+            // The waypoint (the origin) relative to the track's direction.
+            const double cross = dx * (-cy) - dy * (-cx);
+            best.signedMissNm = cross >= 0 ? d : -d;
+            best.timeH = (i + u) * kStepH;
+        }
+        lat = nextLat;
+        lon = nextLon;
+        const double fromStart = Streams::Geo::Range(leg.startLat, leg.startLon, static_cast<float>(lat),
+                                                     static_cast<float>(lon));
+        if (fromStart >= 2.0 * legNm || std::hypot(x1, y1) > best.missNm + 1.0)
+            break;
+    }
+    return best;
+}
+
+struct Solution {
+    double headingDeg = 0;
+    double timeH = 0;
+    double missNm = 0;
+};
+
+// The heading whose 10-second track meets the waypoint; nothing when no
+// heading within 90 degrees of the rhumb line brackets it (a stream the
+// boat cannot stem).
+inline std::optional<Solution> Solve(Streams::StreamField& field, const GeoTiffChartDeclares::LegRequest& leg)
+{
+    const double rhumb =
+        Streams::Geo::RangeBearing(leg.startLat, leg.startLon, leg.endLat, leg.endLon).bearingTrueDeg;
+    // Turning to starboard moves the track right and the waypoint to its
+    // left: the signed miss grows with the heading.
+    double lo = rhumb, hi = rhumb;
+    double fLo = 0, fHi = 0;
+    bool bracketed = false;
+    for (double w = 4; w <= 90 && !bracketed; w *= 1.5) {
+        lo = rhumb - w;
+        hi = rhumb + w;
+        fLo = Steer(field, leg, lo).signedMissNm;
+        fHi = Steer(field, leg, hi).signedMissNm;
+        bracketed = fLo <= 0 && fHi >= 0;
+    }
+    if (!bracketed)
+        return std::nullopt;
+    // Regula falsi, Illinois variant, with a bisection when it stalls.
+    Run r;
+    double h = lo;
+    int side = 0;
+    for (int i = 0; i < 60 && hi - lo > 1e-4; ++i) {
+        h = (fHi - fLo) != 0 ? (lo * fHi - hi * fLo) / (fHi - fLo) : (lo + hi) / 2;
+        if (!(h > lo && h < hi) || i % 4 == 3)
+            h = (lo + hi) / 2;
+        r = Steer(field, leg, h);
+        if (std::fabs(r.signedMissNm) < 1e-5)
+            break;
+        if (r.signedMissNm < 0) {
+            lo = h;
+            fLo = r.signedMissNm;
+            if (side == -1)
+                fHi /= 2;
+            side = -1;
+        } else {
+            hi = h;
+            fHi = r.signedMissNm;
+            if (side == 1)
+                fLo /= 2;
+            side = 1;
+        }
+    }
+    r = Steer(field, leg, h);
+    return Solution{Streams::Geo::NormaliseBearing(static_cast<float>(h)), r.timeH, r.missNm};
+}
+
+}  // namespace PassageReference
+
+namespace {
+
+double AngleDiff(double a, double b)
+{
+    return std::remainder(a - b, 360.0);
+}
+
+LegRequest Leg(float lat0, float lon0, float lat1, float lon1, float speedKn, int day, float timeH)
+{
+    LegRequest leg;
+    leg.startLat = lat0;
+    leg.startLon = lon0;
+    leg.endLat = lat1;
+    leg.endLon = lon1;
+    leg.speedKn = speedKn;
+    leg.departureTimeH = timeH;
+    leg.departureDay = day;
+    leg.departureYear = 2026;
+    return leg;
+}
+
+std::string Describe(const LegRequest& leg)
+{
+    std::ostringstream s;
+    s << leg.startLat << "," << leg.startLon << " -> " << leg.endLat << "," << leg.endLon << " at "
+      << leg.speedKn << " kn, day " << leg.departureDay << " " << leg.departureTimeH << " h";
+    return s.str();
+}
+
+// Spring and neap days of July 2026 at the area's reference port.
+constexpr int kSpringDay = 196;  // 15 July
+constexpr int kNeapDay = 204;    // 23 July
+
+}  // namespace
+
+TEST(SampleAreaPassages, CourseAndTimeAgreeWithTenSecondSteps)
+{
+    StreamFixtures::SampleAreaStreams area;
+    if (!area.ok())
+        GTEST_SKIP() << "the sample area is not in data/";
+    // 72 routes of 1 to 20 nm between the area's diamonds, each at 4 and 6
+    // knots, leaving at 07:00 and 18:35 on a spring and a neap day.
+    const QVector<Streams::Diamond>& d = area.diamonds();
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(d.size()) - 1);
+    std::vector<std::pair<int, int>> routes;
+    while (routes.size() < 72) {
+        const int a = pick(rng), b = pick(rng);
+        const float r = Streams::Geo::Range(d[a].lat, d[a].Lon, d[b].lat, d[b].Lon);
+        if (r >= 1.0f && r <= 20.0f)
+            routes.emplace_back(a, b);
+    }
+    const PassageSettings settings;
+    int compared = 0, unreachable = 0;
+    double courseSq = 0, timeSq = 0, worstCourse = 0, worstTimeMin = 0;
+    for (const auto& [a, b] : routes)
+        for (float speed : {4.0f, 6.0f})
+            for (int day : {kSpringDay, kNeapDay})
+                for (float timeH : {7.0f, 18.0f + 35.0f / 60.0f}) {
+                    const LegRequest leg = Leg(d[a].lat, d[a].Lon, d[b].lat, d[b].Lon, speed, day, timeH);
+                    SCOPED_TRACE(Describe(leg));
+                    const std::optional<PassageReference::Solution> fine = PassageReference::Solve(area.field(), leg);
+                    if (!fine || fine->missNm > 0.01) {
+                        ++unreachable;  // a stream the boat cannot stem on the way
+                        continue;
+                    }
+                    CalculationLists lists;
+                    lists.ClearDisplayed();
+                    const PassageResult r = CalculateRouteWithStreams(area.field(), leg, settings, lists);
+                    ++compared;
+
+                    const double course = AngleDiff(r.courseToSteerDeg, fine->headingDeg);
+                    EXPECT_LE(std::fabs(course), 1.0) << "reference " << fine->headingDeg << ", engine " << r.courseToSteerDeg;
+                    const double timeMin = (r.legTimeH - fine->timeH) * 60.0;
+                    EXPECT_LE(std::fabs(timeMin), std::max(1.0, 0.02 * fine->timeH * 60.0))
+                        << "reference " << fine->timeH * 60.0 << " min, engine " << r.legTimeH * 60.0 << " min";
+                    courseSq += course * course;
+                    timeSq += timeMin * timeMin;
+                    worstCourse = std::max(worstCourse, std::fabs(course));
+                    worstTimeMin = std::max(worstTimeMin, std::fabs(timeMin));
+
+                    EXPECT_TRUE(r.destinationReached);
+                    // Ten steps of still water at most: a fair stream may
+                    // bring the waypoint a few steps sooner.
+                    const float stillWaterH = Streams::Geo::Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon) / speed;
+                    EXPECT_LE(r.stepHours, stillWaterH / 10.0f * 1.0001f);
+                    ASSERT_GE(lists.CogPoints.size(), 2);
+                    const CogPoint& first = lists.CogPoints.front();
+                    EXPECT_EQ(first.Lat, leg.startLat);
+                    EXPECT_EQ(first.Lon, leg.startLon);
+                    EXPECT_EQ(first.Time, leg.departureTimeH);
+                    EXPECT_EQ(first.Day, leg.departureDay);
+                    const CogPoint& last = lists.CogPoints.back();
+                    EXPECT_LE(Streams::Geo::Range(last.Lat, last.Lon, leg.endLat, leg.endLon), settings.errorCircleNm);
+                    EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
+                }
+    const double courseRms = std::sqrt(courseSq / compared);
+    const double timeRms = std::sqrt(timeSq / compared);
+    RecordProperty("courseRmsDeg", std::to_string(courseRms));
+    RecordProperty("courseWorstDeg", std::to_string(worstCourse));
+    RecordProperty("timeRmsMin", std::to_string(timeRms));
+    RecordProperty("timeWorstMin", std::to_string(worstTimeMin));
+    EXPECT_LE(courseRms, 0.3);
+    EXPECT_GE(compared, 540) << unreachable << " of 576 passages have no reference";
+}
+
+TEST(SampleAreaPassages, ShortLegMeetsTheStreamsAlongIt)
+{
+    StreamFixtures::SampleAreaStreams area;
+    if (!area.ok())
+        GTEST_SKIP() << "the sample area is not in data/";
+    // 1.23 nm at 6 kn, leaving 15 July 2026 at 18:35: twelve minutes in
+    // still water, two and a half 5-minute steps. Steered from the stream at
+    // the start it was 161.1 degrees and passed 0.21 nm from the waypoint.
+    const LegRequest leg = Leg(41.489f, -70.598f, 41.470f, -70.588f, 6.0f, kSpringDay, 18.0f + 35.0f / 60.0f);
+    const std::optional<PassageReference::Solution> fine = PassageReference::Solve(area.field(), leg);
+    ASSERT_TRUE(fine.has_value());
+    EXPECT_NEAR(fine->headingDeg, 172.0, 0.1);
+
+    CalculationLists lists;
+    lists.ClearDisplayed();
+    const PassageResult r = CalculateRouteWithStreams(area.field(), leg, PassageSettings{}, lists);
+    const float stillWaterH = Streams::Geo::Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon) / leg.speedKn;
+    EXPECT_NEAR(r.stepHours, stillWaterH / 10.0f, 1e-6f);
+    EXPECT_LE(std::fabs(AngleDiff(r.courseToSteerDeg, fine->headingDeg)), 0.3);
+    EXPECT_NEAR(r.legTimeH * 60.0, fine->timeH * 60.0, 0.25);
+    EXPECT_LT(r.minDistanceNm, 0.01f);
+    EXPECT_GE(r.stepCount, 10);
+}
