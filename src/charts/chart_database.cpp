@@ -425,6 +425,58 @@ void ReadAreaCharts(const QString& areaName)
     if (table.isEmpty())
         table.append(ChartCalibration{});
     GeoTiffChartDeclares::ChartTable = table;
+    LoadedAreaClock = ReadAreaClock(areaName);
+}
+
+AreaClock ReadAreaClock(const QString& areaName)
+{
+    const std::optional<QString> path = ChartDatabasePath(areaName);
+    if (!path)
+        return {};
+    ChartDb chartDb(*path);
+    if (!chartDb.error().isEmpty())
+        return {};
+    if (!chartDb.db().tables().contains(QStringLiteral("clock"), Qt::CaseInsensitive))
+        return {};
+    QString problem;
+    QVector<AreaClock> rows;
+    {
+        QSqlQuery q(chartDb.db());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT * FROM clock"))) {
+            Platform::MsgBox(sqlErrorText(q.lastError()), Platform::MsgButtons::Ok, kClockTitle);
+            return {};
+        }
+        while (q.next()) {
+            RowReader r(q);
+            AreaClock c;
+            const std::optional<double> hours = r.number("HoursFromUT");
+            const QVariant name = r.nullableValue("Name");
+            if (hours && std::fabs(*hours) > CMQuorvel1::kMaxClockHoursFromUT)
+                r.fail(QStringLiteral("HoursFromUT %1 is beyond %2 hours from UT")
+                           .arg(*hours)
+                           .arg(CMQuorvel1::kMaxClockHoursFromUT));
+            if (!r.ok()) {
+                problem = r.reason();
+                break;
+            }
+            c.HoursFromUT = *hours;
+            c.Name = name.isNull() ? QString() : name.toString().trimmed();
+            rows.append(c);
+        }
+        if (problem.isEmpty() && q.lastError().isValid())
+            problem = sqlErrorText(q.lastError());
+    }
+    if (problem.isEmpty() && rows.size() > 1)
+        problem = QStringLiteral("the table holds %1 rows, one clock is expected").arg(rows.size());
+    if (!problem.isEmpty()) {
+        Platform::MsgBox(QStringLiteral("The clock of the area \"%1\" cannot be read (%2); its times are "
+                                        "taken as UT.")
+                             .arg(Records::TrimNull(areaName).trimmed(), problem),
+                         Platform::MsgButtons::Ok, kClockTitle);
+        return {};
+    }
+    return rows.isEmpty() ? AreaClock{} : rows.front();
 }
 
 QVector<GeoTiffChartDeclares::ChartCalibration> ReadChartList(const QString& areaName, const QString& nameContains)

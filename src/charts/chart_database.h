@@ -9,6 +9,7 @@
 // reported in one message per read; a failure to open the file or run the
 // statement ends the read with a message. Readers never pass a failure on.
 #include "charts/chart_calibration.h"
+#include "core/area_clock.h"
 #include "core/diamond.h"
 
 #include <QString>
@@ -25,6 +26,7 @@ inline const QString kChartsTitle = QStringLiteral("Read Area Charts from Databa
 inline const QString kDiamondsTitle = QStringLiteral("Read diamonds from Database");
 inline const QString kWrecksTitle = QStringLiteral("Read wrecks from Database");
 inline const QString kVesselTypesTitle = QStringLiteral("Loading wreck type");
+inline const QString kClockTitle = QStringLiteral("Read the area's clock from Database");
 
 // The area file of an area name: the name is cut at its first null, trimmed
 // and must be a plain file name (no folder separators, not "." or "..").
@@ -36,7 +38,8 @@ std::optional<QString> ChartDatabasePath(const QString& areaName);
 std::optional<QString> CreateChartDatabase(const QString& path);
 
 // --- charts ----------------------------------------------------------------
-// Replaces GeoTiffChartDeclares::ChartTable with the charts of the area.
+// Replaces GeoTiffChartDeclares::ChartTable with the charts of the area and
+// LoadedAreaClock with the area's clock (ReadAreaClock).
 // A row whose calibration cannot map pixels (equal latitudes, longitudes,
 // rows or columns) is skipped and reported with the others.
 void ReadAreaCharts(const QString& areaName);
@@ -47,6 +50,15 @@ void ReadAreaCharts();  // the area of Config.ChartName
 // and "_" as wildcards). Empty after a failure (the message is shown).
 QVector<GeoTiffChartDeclares::ChartCalibration> ReadChartList(const QString& areaName,
                                                              const QString& nameContains = {});
+
+// --- the area's clock ------------------------------------------------------
+// The clock the area's port file is referred to: the one row of table clock
+// (HoursFromUT, east positive, and a short Name). An area without the table,
+// or with the table empty, is on UT. A row that cannot be read, an offset
+// beyond 14 hours or more than one row is reported once and the area is
+// taken to be on UT. A database that cannot be opened gives UT without a
+// message: the chart table's read reports that.
+AreaClock ReadAreaClock(const QString& areaName);
 
 // --- diamonds --------------------------------------------------------------
 // Replaces Diamonds with the rows of table diamonds.

@@ -12,7 +12,7 @@ using Step = std::function<void()>;
 // (Refports.hc), after the diamonds and their reference ports are read.
 extern Step InitialiseTides;
 // The day's high water and range at each reference port, time of day from
-// the computer clock.
+// the area's clock (CMQuorvel1::AreaClockNow).
 extern Step CalculateRefPortTides;
 // The user dive sites inside the current chart.
 extern Step LoadUserSites;

@@ -12,6 +12,7 @@
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
 #include "chartwindow/tide_time_commands.h"
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/cursor_panel.h"
 #include "core/dates.h"
@@ -499,14 +500,14 @@ void frmChart::Form_Load()
     });
 
     step("modes", [this] {
-        const QDate today = QDate::currentDate();
-        State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
-        State.TodayYear = static_cast<int16_t>(today.year());
         MouseMode = 1;
         State.DividersMode = false;
         State.RouteResultsValid = 0;
         CurrentLeg.Speed = Config.BoatSpeed;
-        State.SelTime = SelectedTime::ClockHours(QTime::currentTime());
+        // The area's clock is known once its chart table is read: today and
+        // the selected date and time are taken again from it, together, so
+        // that they cannot fall on either side of midnight.
+        setSelectedTimeToNow();
     });
     step("Timer1Routine", [] {
         if (ChartWindowHooks::Timer1Routine)
@@ -570,19 +571,7 @@ QString frmChart::openChartInUse()
 
 void frmChart::setSelectedTimeToNow()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    State.SelTime = SelectedTime::ClockHours(t);
-    State.SelDayOfYear = static_cast<int16_t>(d.dayOfYear());
-    State.SelYear = static_cast<int16_t>(d.year());
-    State.SelMonth = static_cast<int16_t>(d.month());
-    State.SelDay = static_cast<int16_t>(d.day());
-    State.TodayDayOfYear = State.SelDayOfYear;
-    State.TodayYear = State.SelYear;
-    State.SelJulianDay = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second());
-    State.SelDateSerial = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), 0, 0, 0);
-    State.TideJulianDay = State.SelJulianDay;
+    SelectedTime::SelectNow(CMQuorvel1::AreaClockNow());
 }
 
 void frmChart::HideMenusAtStart()
@@ -904,9 +893,10 @@ void frmChart::UpdateCaption()
 {
     if (State.ReplayActive)
         return;
+    // The clock the selected time is on follows the date ("UT-5").
     setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
-                   QStringLiteral("  %1/%2/%3  ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
-                   State.RouteStatusText);
+                   QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
+                   CMQuorvel1::AreaClockText() + QStringLiteral("  ") + State.RouteStatusText);
 }
 
 // --- layer switches -------------------------------------------------------------

@@ -357,7 +357,7 @@ void frmtimdat::date1ok_Click()
 void frmChart::mnudate_Click()
 {
     {
-        frmtimdat dialog(this, QDateTime::currentDateTime(), this);
+        frmtimdat dialog(this, CMQuorvel1::AreaClockNow(), this);
         dialog.exec();
     }
     RefreshView();

@@ -1,8 +1,11 @@
 #pragma once
 // "Date Entry": the user sets the chart's selected date and time by hand.
-// The dialog opens on the computer's present date and time; OK makes the
-// entered date and time the selected time (see SelectedTime::SelectUserTime),
-// drops the last calculation's tracks and stops the passage animation.
+// The dialog opens on the present date and time of the area's clock; OK
+// makes the entered date and time the selected time (see
+// SelectedTime::SelectUserTime), drops the last calculation's tracks and
+// stops the passage animation.
+#include "core/area_clock.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
@@ -18,8 +21,8 @@ class frmtimdat : public QDialog {
     Q_OBJECT
 public:
     // `chart` (may be null) has its animation stopped on OK; `now` is the
-    // present date and time the dialog opens with.
-    explicit frmtimdat(frmChart* chart, const QDateTime& now = QDateTime::currentDateTime(),
+    // present date and time the dialog opens with, on the area's clock.
+    explicit frmtimdat(frmChart* chart, const QDateTime& now = CMQuorvel1::AreaClockNow(),
                        QWidget* parent = nullptr);
 
     // The date of the three date boxes read in the order of the regional

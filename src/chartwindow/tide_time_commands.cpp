@@ -2,6 +2,7 @@
 
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/frmchart.h"
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "platform/program_folder.h"
@@ -48,9 +49,16 @@ void WithClockStopped(frmChart& w, F&& f)
 
 void InstallHooks(frmChart& window)
 {
+    QPointer<frmChart> w(&window);
     // After the diamonds and their reference ports are read: the area's
-    // streams, their layers and the streams of the selected time.
-    Chain(ChartWindowHooks::CalculateRefPortTides, [] {
+    // streams, their layers and the streams of the selected time. The area
+    // just read may keep another clock: in real time the selected time is
+    // taken again on it first, and the caption names it.
+    Chain(ChartWindowHooks::CalculateRefPortTides, [w] {
+        if (!State.UserTime)
+            SelectedTime::SelectNow(CMQuorvel1::AreaClockNow());
+        if (w)
+            w->UpdateCaption();
         Streams::LoadAreaDiamonds(ReadDataBases::Diamonds);
         Streams::InstallStreamLayers();
         Streams::ComputeSelectedStreams();
@@ -65,7 +73,7 @@ void InstallHooks(frmChart& window)
     // computes them with the diamonds, and the clock tick before calling
     // this.
     Chain(ChartWindowHooks::Timer1Routine, [] {
-        const QDate today = QDate::currentDate();
+        const QDate today = CMQuorvel1::AreaClockNow().date();
         State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
         State.TodayYear = static_cast<int16_t>(today.year());
         const QString portFile = Config.PortFile.trimmed();
@@ -74,11 +82,10 @@ void InstallHooks(frmChart& window)
             portFile.isEmpty() ? QString() : Platform::ProgramFolder() + QStringLiteral("/TS/") + portFile,
             Config.PortNumber, Config.SummerTime);
     });
-    QPointer<frmChart> w(&window);
     Chain(ChartWindowHooks::Timer1Tick, [w] {
         if (!w)
             return;
-        if (!SelectedTime::ClockTick(QDateTime::currentDateTime(), false))
+        if (!SelectedTime::ClockTick(CMQuorvel1::AreaClockNow(), false))
             return;
         if (ChartWindowHooks::Timer1Routine)
             ChartWindowHooks::Timer1Routine();
@@ -113,21 +120,21 @@ void AddCommands(frmChart& window)
 
 void TideRollPlus(frmChart& window)
 {
-    WithClockStopped(window, [] { SelectedTime::TideRollPlus(QDateTime::currentDateTime()); });
+    WithClockStopped(window, [] { SelectedTime::TideRollPlus(CMQuorvel1::AreaClockNow()); });
     window.RefreshView();
     window.UpdateCaption();
 }
 
 void TideRollMinus(frmChart& window)
 {
-    WithClockStopped(window, [] { SelectedTime::TideRollMinus(QDateTime::currentDateTime()); });
+    WithClockStopped(window, [] { SelectedTime::TideRollMinus(CMQuorvel1::AreaClockNow()); });
     window.RefreshView();
     window.UpdateCaption();
 }
 
 void SelectRealTime(frmChart& window)
 {
-    SelectedTime::SelectRealTime(QDateTime::currentDateTime());
+    SelectedTime::SelectRealTime(CMQuorvel1::AreaClockNow());
     window.UpdateCaption();
     window.RefreshView();
 }

@@ -1,5 +1,6 @@
 #include "core/cursor_panel.h"
 
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/navigation.h"
@@ -92,7 +93,7 @@ void UpdateCursorPanel(const QString& latText, const QString& lonText, const QSt
     const CursorPanelDisplay& display = installedDisplay();
     if (!display)
         return;
-    display(BuildCursorPanel(latText, lonText, QTime::currentTime()));
+    display(BuildCursorPanel(latText, lonText, AreaClockNow().time()));
 }
 
 void SetCursorPanelDisplay(CursorPanelDisplay display) { installedDisplay() = std::move(display); }

@@ -33,8 +33,9 @@ struct CursorPanelText {
 };
 
 // The read-outs for the cursor position texts `latText`, `lonText` from
-// State, Config, CurrentLeg and PointerLat/PointerLon; `now` is the local
-// time of day the arrival time is counted from (seconds dropped).
+// State, Config, CurrentLeg and PointerLat/PointerLon; `now` is the time of
+// day on the area's clock the arrival time is counted from (seconds
+// dropped), the clock of State.TodayDayOfYear.
 //  - Dividers (mode on, zero point set): "Range 2.4  @045" from the zero
 //    point to the cursor; the label keeps its text.
 //  - Route entry (a start point placed, nothing highlighted): "Range
@@ -47,9 +48,10 @@ struct CursorPanelText {
 //    from the own vessel.
 CursorPanelText BuildCursorPanel(const QString& latText, const QString& lonText, const QTime& now);
 
-// Shows BuildCursorPanel(latText, lonText, the present time) through the
-// installed display; nothing when no chart window has installed one. Some
-// callers pass three more texts (" " or empty); they are not used.
+// Shows BuildCursorPanel(latText, lonText, the present time on the area's
+// clock) through the installed display; nothing when no chart window has
+// installed one. Some callers pass three more texts (" " or empty); they
+// are not used.
 void UpdateCursorPanel(const QString& latText, const QString& lonText, const QString& unused3 = {},
                        const QString& unused4 = {}, const QString& unused5 = {});
 

@@ -123,6 +123,18 @@ float ClockHours(const QTime& t)
     return static_cast<float>(t.hour() + t.minute() / 60.0);
 }
 
+void SelectNow(const QDateTime& now)
+{
+    const QDate d = now.date();
+    const QTime t = now.time();
+    SelectClock(now);
+    State.TodayDayOfYear = State.SelDayOfYear;
+    State.TodayYear = State.SelYear;
+    State.SelJulianDay = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second());
+    State.SelDateSerial = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), 0, 0, 0);
+    State.TideJulianDay = State.SelJulianDay;
+}
+
 bool ClockTick(const QDateTime& now, bool commsTimerEnabled)
 {
     if (commsTimerEnabled || State.ReplayActive || State.UserTime)

@@ -3,6 +3,10 @@
 // real time and the half-hour steps "Tides >>" and "<< Tides", with the
 // streams recomputed for every new time. The chart window calls these and
 // then redraws and updates its caption.
+//
+// The selected time is on the loaded area's clock (core/area_clock.h): the
+// `now` handed in is CMQuorvel1::AreaClockNow(), whose date() and time()
+// read as that clock shows them.
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -38,6 +42,11 @@ Moment StepBack(Moment m);
 
 // The clock's time of day as the program reads it: hours and minutes.
 float ClockHours(const QTime& t);
+
+// The selected time, today's date and the Julian days become `now` (the
+// present moment on the area's clock, CMQuorvel1::AreaClockNow()); nothing
+// is recomputed. The start-up and every load of an area in real time.
+void SelectNow(const QDateTime& now);
 
 // Re-runs the passage or course over ground shown on the chart for the new
 // selected time; installed by the passage calculators.

@@ -2,6 +2,7 @@
 // Where a time of the prepared day stands against high water at each
 // reference port (the hour slot of the diamonds' tables) and the range of
 // the tide around it, with each port's high and low waters of the day.
+#include "core/area_clock.h"
 #include "tides/ref_ports.h"
 
 #include <QTime>
@@ -33,14 +34,14 @@ struct RefPortDay {
 int MinuteOfDayTaken(float timeH);
 
 // useGivenTime true takes the time of day from timeH (decimal hours);
-// false takes the hour and minute of `clock` (the system clock when not
-// given) and ignores timeH.
+// false takes the hour and minute of `clock` (the present time on the
+// area's clock when not given) and ignores timeH.
 RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenTime, float timeH,
-                               QTime clock = QTime::currentTime());
+                               QTime clock = CMQuorvel1::AreaClockNow().time());
 
 // One entry per reference port of the set, entry k (from 1) for port k;
 // entry 0 is empty.
 QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bool useGivenTime, float timeH,
-                                           QTime clock = QTime::currentTime());
+                                           QTime clock = CMQuorvel1::AreaClockNow().time());
 
 }  // namespace GeoTiffChartDeclares

@@ -44,13 +44,12 @@ SunPosition SunAt(double t)
     return {t, ra, dec};
 }
 
-std::optional<double> ToShownTime(std::optional<double> e, double summerOffsetH, bool summerTime)
+// An event in UT hours on the clock `clockHoursFromUT` ahead of UT.
+std::optional<double> ToShownTime(std::optional<double> e, double clockHoursFromUT, bool summerTime)
 {
     if (!e)
         return e;
-    double v = *e - summerOffsetH;
-    if (v > 24)
-        v -= 24;
+    double v = std::fmod(*e + clockHoursFromUT, 24.0);
     if (v < 0)
         v += 24;
     if (summerTime)
@@ -78,8 +77,8 @@ std::optional<double> SunEventTime(double cosZenith, double declination, double 
     return time * 3.81972;
 }
 
-SunTimes CalcSunTimes(double latitudeDeg, double longitudeDeg, int day, int month, int year, double summerOffsetH,
-                      bool summerTime)
+SunTimes CalcSunTimes(double latitudeDeg, double longitudeDeg, int day, int month, int year,
+                      double clockHoursFromUT, bool summerTime)
 {
     const double phi = latitudeDeg * kDeg;
     const double westLon = -longitudeDeg * kDeg;
@@ -89,7 +88,7 @@ SunTimes CalcSunTimes(double latitudeDeg, double longitudeDeg, int day, int mont
     const SunPosition pm = SunAt(N + (kThreeHalfPi + westLon) / kTwoPi);
     const auto event = [&](double cosZ, const SunPosition& p, bool setting) {
         return ToShownTime(SunEventTime(cosZ, p.declination, phi, westLon, setting, p.t, p.rightAscension),
-                           summerOffsetH, summerTime);
+                           clockHoursFromUT, summerTime);
     };
     SunTimes s;
     s.astronomicalDawn = event(-0.309017, am, false);
@@ -101,6 +100,18 @@ SunTimes CalcSunTimes(double latitudeDeg, double longitudeDeg, int day, int mont
     s.nauticalDusk = event(-0.207912, pm, true);
     s.astronomicalDusk = event(-0.309017, pm, true);
     return s;
+}
+
+double PortClockHoursFromUT(double areaHoursFromUT, const QString& zoneLetter)
+{
+    return areaHoursFromUT + TidePorts::TimeZoneOffsetHours(zoneLetter);
+}
+
+SunTimes CalcPortSunTimes(const TidePorts::PortHeader& port, int day, int month, int year, double areaHoursFromUT,
+                          bool summerTime)
+{
+    return CalcSunTimes(port.Lat, port.Lon, day, month, year, PortClockHoursFromUT(areaHoursFromUT, port.TimeZone),
+                        summerTime);
 }
 
 MoonPhases CalcMoonPhases(int year, int month)

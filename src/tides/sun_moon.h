@@ -3,6 +3,8 @@
 // algorithm for computers), principal Moon phases (Meeus, Astronomical
 // Formulae for Calculators, epoch 1900) and the month helpers of the tide
 // tables.
+#include "tides/port_record.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -20,10 +22,21 @@ struct SunTimes {
 };
 
 // Latitude and longitude in decimal degrees, north and east positive; the
-// calendar day. Times come out in Universal Time less summerOffsetH
-// (the port's time-zone hours), plus one hour when summerTime is set.
+// calendar day. Times come out on the clock `clockHoursFromUT` ahead of
+// Universal Time (east positive: -5 for UT-5), brought into 0..24, plus one
+// hour when summerTime is set.
 SunTimes CalcSunTimes(double latitudeDeg, double longitudeDeg, int day, int month, int year,
-                      double summerOffsetH = 0.0, bool summerTime = false);
+                      double clockHoursFromUT = 0.0, bool summerTime = false);
+
+// Hours from UT of a port's own clock: the clock of its area's port file
+// (`areaHoursFromUT`) moved by the port's time-zone letter ("L" 0, "K" +1,
+// "M" -1). Summer time is not included.
+double PortClockHoursFromUT(double areaHoursFromUT, const QString& zoneLetter);
+
+// The sun times of a port on its own clock (UT + the area's hours + the
+// letter's, one more in summer time).
+SunTimes CalcPortSunTimes(const TidePorts::PortHeader& port, int day, int month, int year,
+                          double areaHoursFromUT, bool summerTime);
 
 // One event from the cosine of its zenith distance; all angles in radians,
 // setting true for an evening event; t is the day and fraction of the

@@ -136,6 +136,72 @@ TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
     EXPECT_EQ(ChartTable.size(), 1);
 }
 
+// The area's clock comes with its chart table: the one row of table clock,
+// UT without the table, and UT with one message when the table cannot be
+// believed (a clock read wrong would put every tide hours out).
+TEST_F(ChartDatabaseTest, TheAreaClockIsReadWithTheChartTable)
+{
+    const auto makeClock = [&](const QString& type, const QVector<QVariantList>& rows) {
+        Db db(path_);
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS clock"));
+        db.exec(QStringLiteral("CREATE TABLE clock (HoursFromUT %1, Name TEXT)").arg(type));
+        for (const QVariantList& r : rows)
+            db.exec(QStringLiteral("INSERT INTO clock (HoursFromUT, Name) VALUES (?, ?)"), r);
+    };
+
+    // No table: UT, no message.
+    LoadedAreaClock = AreaClock{-3, QStringLiteral("left over")};
+    ReadAreaCharts(QStringLiteral("Area"));
+    EXPECT_TRUE(dialogs_.messages().empty());
+    EXPECT_EQ(LoadedAreaClock, AreaClock{});
+
+    struct Case {
+        const char* name;
+        const char* type;
+        QVector<QVariantList> rows;
+        AreaClock expected;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"five hours west", "REAL", {{-5.0, QStringLiteral("EST ")}}, {-5.0, QStringLiteral("EST")}, false},
+        {"half-hour zone east", "REAL", {{5.5, QStringLiteral("IST")}}, {5.5, QStringLiteral("IST")}, false},
+        {"no name", "REAL", {{1.0, QVariant()}}, {1.0, QString()}, false},
+        {"offset stored as text", "TEXT", {{QStringLiteral(" -4 "), QStringLiteral("AST")}}, {-4.0, QStringLiteral("AST")}, false},
+        {"empty table", "REAL", {}, {}, false},
+        {"offset missing", "REAL", {{QVariant(), QStringLiteral("EST")}}, {}, true},
+        {"offset not a number", "TEXT", {{QStringLiteral("minus five"), QStringLiteral("EST")}}, {}, true},
+        {"offset beyond any zone", "REAL", {{-50.0, QStringLiteral("EST")}}, {}, true},
+        {"two clocks", "REAL", {{-5.0, QStringLiteral("EST")}, {-4.0, QStringLiteral("EDT")}}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeClock(QLatin1String(c.type), c.rows);
+        dialogs_.clear();
+        LoadedAreaClock = AreaClock{7, QStringLiteral("left over")};
+        ReadAreaCharts(QStringLiteral("Area"));
+        EXPECT_EQ(LoadedAreaClock, c.expected);
+        EXPECT_EQ(ReadAreaClock(QStringLiteral("Area")), c.expected);
+        if (c.reported) {
+            ASSERT_EQ(dialogs_.messages().size(), 2u);  // the load and the direct read
+            EXPECT_EQ(dialogs_.messages()[0].title, kClockTitle);
+            EXPECT_TRUE(dialogs_.messages()[0].text.contains(QStringLiteral("taken as UT")))
+                << dialogs_.messages()[0].text.toStdString();
+        } else {
+            EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
+        }
+    }
+
+    // An area whose database is missing: the chart table's message only,
+    // and the clock goes back to UT rather than keeping the last area's.
+    LoadedAreaClock = AreaClock{-5, QStringLiteral("EST")};
+    dialogs_.clear();
+    ReadAreaCharts(QStringLiteral("Nowhere"));
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].title, kChartsTitle);
+    EXPECT_EQ(LoadedAreaClock, AreaClock{});
+    LoadedAreaClock = {};
+}
+
 TEST_F(ChartDatabaseTest, DiamondsFillTheStreamTableHourByHour)
 {
     const QStringList hours = {QStringLiteral("M6"), QStringLiteral("M5"), QStringLiteral("M4"), QStringLiteral("M3"),

@@ -102,6 +102,20 @@ TEST_F(SampleDataTest, PortFilesDecodeWithTheirKnownPorts)
     EXPECT_EQ(a.readAll(), b.readAll());
 }
 
+// Each area is on the clock its port file's phases are referred to: the
+// Sample Outline's constants are NOAA's, on Eastern Standard Time; the
+// English Channel's are on UT.
+TEST_F(SampleDataTest, EachAreaIsOnTheClockOfItsPortFile)
+{
+    ReadDataBases::ReadAreaCharts(QStringLiteral("Sample Outline"));
+    EXPECT_EQ(LoadedAreaClock.HoursFromUT, -5.0);
+    EXPECT_EQ(LoadedAreaClock.Name, QStringLiteral("EST"));
+    ReadDataBases::ReadAreaCharts(QStringLiteral("English Channel"));
+    EXPECT_EQ(LoadedAreaClock.HoursFromUT, 0.0);
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('\n')).toStdString();
+    LoadedAreaClock = {};
+}
+
 TEST_F(SampleDataTest, PortsPredictTheHighAndLowWatersOfTheFullHarmonicPrediction)
 {
     // Turning points of the full prediction (@neaps/tide-predictor 0.11 with

@@ -1,11 +1,13 @@
 // "Date Entry": the user types a time and picks a date from the lists; OK
 // makes them the chart's selected time, refusals leave everything as it was.
 #include "support/gui_app.h"
+#include "support/computer_zone.h"
 #include "support/recorder.h"
 #include "chartwindow/frmchart.h"
 #include "chartwindow/frmtimdat.h"
 #include "chartwindow/tide_time_commands.h"
 #include "charts/chart_database.h"
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/program_state.h"
@@ -74,6 +76,7 @@ protected:
         TestSupport::GuiApp();
         State = ProgramState{};
         Config = ConfigRecord{};
+        LoadedAreaClock = {};  // an area on UT
         SelectionSaved = false;
         CogPoints = QVector<CogPoint>(1);
         Route = QVector<RouteLeg>(1);
@@ -288,7 +291,7 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     EXPECT_EQ(CogPoints.size(), 5);
     EXPECT_EQ(Route[1].TrackCount, 4);
     EXPECT_TRUE(State.AnimActive);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 01:00  10/1/2026  "));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 01:00  10/1/2026 UT  "));
 
     run([](frmtimdat& d) {
         PickDate(d, 7, 3, 2027);
@@ -297,7 +300,7 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     });
     EXPECT_EQ(State.SelDayOfYear, 66);
     EXPECT_EQ(State.SelYear, 2027);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 14:05  7/3/2027  "));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 14:05  7/3/2027 UT  "));
     EXPECT_EQ(CogPoints.size(), 1);
     EXPECT_EQ(Route[1].TrackCount, 0);
     EXPECT_EQ(Route[2].TrackCount, 0);
@@ -351,4 +354,33 @@ TEST_F(DateDialog, StreamsFollowTheEnteredTimeOnTheSampleArea)
 
     Platform::SetProgramFolder(oldFolder);
     Config = ConfigRecord{};
+}
+
+// The Date command opens the dialog on the present moment of the area's
+// clock (UT-5), not of the computer's zone (nine hours ahead of UT).
+TEST_F(DateDialog, MenuCommandOpensOnTheAreaClock)
+{
+    TestSupport::ComputerZone tokyo("JST-9");
+    ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
+    LoadedAreaClock = {-5, QStringLiteral("EST")};
+    TestSupport::DialogRecorder rec;
+    frmChart w;
+    TideTimeCommands::AddCommands(w);
+    QString shownTime, shownDay;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmtimdat*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shownTime = Child<QLineEdit>(*d, "txtSelTime")->text();
+        shownDay = Child<QLineEdit>(*d, "selectedday")->text();
+        QTest::mouseClick(Child<QPushButton>(*d, "datecancel"), Qt::LeftButton);
+    });
+    w.menuItem(QStringLiteral("mnudate"))->trigger();
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
+    EXPECT_TRUE(shownTime == before.time().toString(QStringLiteral("HH:mm")) ||
+                shownTime == after.time().toString(QStringLiteral("HH:mm")))
+        << shownTime.toStdString() << " at " << before.toString(Qt::ISODate).toStdString();
+    EXPECT_TRUE(shownDay == QString::number(before.date().day()) || shownDay == QString::number(after.date().day()))
+        << shownDay.toStdString();
+    LoadedAreaClock = {};
 }

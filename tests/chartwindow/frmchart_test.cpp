@@ -5,6 +5,7 @@
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/frmchart.h"
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/program_state.h"
@@ -12,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "platform/settings.h"
+#include "support/computer_zone.h"
 #include "support/recorder.h"
 
 #include <QAction>
@@ -61,6 +63,7 @@ protected:
         Platform::ResetReportOnce();
         GeoTiffChartDeclares::ChartTable = {GeoTiffChartDeclares::ChartCalibration{}};
         GeoTiffChartDeclares::CurrentChart = {};
+        LoadedAreaClock = {};
     }
     QString program() const { return root_ + QStringLiteral("/Program"); }
     void makeArea()
@@ -139,6 +142,56 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     // The sample area has no diamonds, wrecks or port file yet: the loaders
     // say so, the load goes on.
     EXPECT_FALSE(dialogs.messages().empty());
+}
+
+// A first start on a computer nine hours ahead of UT, the area on UT-5: the
+// selected date and time, today and the caption are the area's clock. The
+// clock is read with the chart table, after the first reading of "now",
+// and the load takes the date and the time again together.
+TEST_F(ChartWindowTest, StartUpSelectsNowOnTheAreaClock)
+{
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("frmchart-clock"));
+        c.setDatabaseName(program() + QStringLiteral("/Charts/Sample Outline.l35"));
+        ASSERT_TRUE(c.open());
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE clock (HoursFromUT REAL, Name TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO clock VALUES (-5, 'EST')")));
+        q.finish();
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("frmchart-clock"));
+    TestSupport::ComputerZone tokyo("JST-9");
+    ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
+    LoadedAreaClock = {};
+    TestSupport::DialogRecorder dialogs;
+    frmChart w;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
+    w.Form_Load();
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
+
+    EXPECT_EQ(LoadedAreaClock, (AreaClock{-5, QStringLiteral("EST")}));
+    bool matched = false;
+    for (const QDateTime& shown : {before, after}) {
+        const QDate d = shown.date();
+        if (State.SelYear != d.year() || State.SelDayOfYear != d.dayOfYear() ||
+            State.SelTime != static_cast<float>(shown.time().hour() + shown.time().minute() / 60.0))
+            continue;
+        matched = true;
+        EXPECT_EQ(State.SelMonth, d.month());
+        EXPECT_EQ(State.SelDay, d.day());
+        EXPECT_EQ(State.TodayDayOfYear, d.dayOfYear());
+        EXPECT_EQ(State.TodayYear, d.year());
+        EXPECT_FALSE(State.UserTime);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = %1  %2/%3/%4 UT-5  ")
+                                       .arg(shown.time().toString(QStringLiteral("HH:mm")))
+                                       .arg(d.day())
+                                       .arg(d.month())
+                                       .arg(d.year()));
+    }
+    EXPECT_TRUE(matched) << State.SelYear << "/" << State.SelDayOfYear << " " << State.SelTime << ", area clock "
+                         << before.toString(Qt::ISODate).toStdString();
+    LoadedAreaClock = {};
 }
 
 // The repaint once wrote the view area to the settings on every scrolled

@@ -9,6 +9,7 @@
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/frmchart.h"
 #include "chartwindow/tide_time_commands.h"
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/cursor_panel.h"
 #include "core/folders.h"
@@ -36,6 +37,7 @@ protected:
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
         State = ProgramState{};
+        LoadedAreaClock = {};
         CurrentLeg = RouteLeg{};
         PointerLat = PointerLon = 0;
         CORE::SetUpUserFolders();
@@ -50,6 +52,7 @@ protected:
         GeoTiffChartDeclares::ChartTable = {GeoTiffChartDeclares::ChartCalibration{}};
         GeoTiffChartDeclares::CurrentChart = {};
         State = ProgramState{};
+        LoadedAreaClock = {};
         CurrentLeg = RouteLeg{};
     }
     // Opens the chart window as the start-up window does.

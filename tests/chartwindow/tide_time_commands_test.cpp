@@ -4,9 +4,11 @@
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/frmchart.h"
 #include "chartwindow/tide_time_commands.h"
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "streams/selected_time.h"
+#include "support/computer_zone.h"
 #include "tides/ref_ports.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@ void ensureApp()
 TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
 {
     ensureApp();
+    LoadedAreaClock = {};
     State = ProgramState{};
     SelectionSaved = false;
     Config = ConfigRecord{};
@@ -47,14 +50,14 @@ TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
     plus->trigger();
     EXPECT_EQ(State.SelDayOfYear, 1);
     EXPECT_EQ(State.SelYear, 2027);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 00:00  1/1/2027  "));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 00:00  1/1/2027 UT  "));
     minus->trigger();
     minus->trigger();
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 23:00  31/12/2026  "));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 23:00  31/12/2026 UT  "));
 
     w.findChild<QAction*>(QStringLiteral("mnuselrealtime"))->trigger();
     EXPECT_FALSE(State.UserTime);
-    EXPECT_EQ(State.SelYear, QDate::currentDate().year());
+    EXPECT_EQ(State.SelYear, QDateTime::currentDateTimeUtc().date().year());  // an area on UT
     State = ProgramState{};
     SelectionSaved = false;
 }
@@ -81,7 +84,7 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     TideTimeCommands::InstallHooks(w);
     ASSERT_TRUE(ChartWindowHooks::Timer1Routine);
     ChartWindowHooks::Timer1Routine();
-    EXPECT_EQ(State.TodayDayOfYear, QDate::currentDate().dayOfYear());
+    EXPECT_EQ(State.TodayDayOfYear, CMQuorvel1::AreaClockNow().date().dayOfYear());
     const auto& tides = CMQuorvel1::ProgramTodaysTides().tides();
     ASSERT_TRUE(tides.has_value());
     // A semidiurnal port turns at least twice a day.
@@ -95,4 +98,120 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     ChartWindowHooks::ClearAll();
     State = ProgramState{};
     Config = ConfigRecord{};
+}
+
+namespace {
+
+// The selected moment and today, read from State.
+struct Selected {
+    QDate date;
+    float timeH;
+    QDate today;
+};
+Selected selected()
+{
+    return {QDate(State.SelYear, State.SelMonth, State.SelDay), State.SelTime,
+            QDate(State.TodayYear, 1, 1).addDays(State.TodayDayOfYear - 1)};
+}
+
+// The selected time (and today, when `withToday`) are the area's clock
+// shown between `before` and `after` (UT instants), and the caption names
+// that clock.
+void ExpectOnAreaClock(const frmChart& w, const QDateTime& before, const QDateTime& after, int hoursFromUT,
+                       const QString& clockText, bool withToday = true)
+{
+    const Selected s = selected();
+    bool matched = false;
+    for (const QDateTime& utc : {before, after}) {
+        const QDateTime shown = utc.addSecs(hoursFromUT * 3600);
+        const float h = static_cast<float>(shown.time().hour() + shown.time().minute() / 60.0);
+        if (s.date == shown.date() && s.timeH == h && (!withToday || s.today == shown.date())) {
+            matched = true;
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = %1  %2/%3/%4 %5  ")
+                                           .arg(shown.time().toString(QStringLiteral("HH:mm")))
+                                           .arg(shown.date().day())
+                                           .arg(shown.date().month())
+                                           .arg(shown.date().year())
+                                           .arg(clockText));
+        }
+    }
+    EXPECT_TRUE(matched) << "selected " << s.date.toString(Qt::ISODate).toStdString() << " " << s.timeH
+                         << ", today " << s.today.toString(Qt::ISODate).toStdString() << ", UT "
+                         << before.toString(Qt::ISODate).toStdString();
+}
+
+}  // namespace
+
+// On a computer nine hours ahead of UT, an area on UT-5 shows its own
+// clock: "Realtime Mode", the steps and the clock tick take "now" from it,
+// one hour ahead with summer time on. The computer's zone once gave the
+// selected time 14 hours out.
+TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
+{
+    ensureApp();
+    ChartWindowHooks::ClearAll();
+    TestSupport::ComputerZone tokyo("JST-9");
+    ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
+    State = ProgramState{};
+    SelectionSaved = false;
+    Config = ConfigRecord{};
+    Config.UseTides = true;
+    LoadedAreaClock = {-5, QStringLiteral("EST")};
+    frmChart w;
+    TideTimeCommands::AddCommands(w);
+    TideTimeCommands::InstallHooks(w);
+    QAction* real = w.findChild<QAction*>(QStringLiteral("mnuselrealtime"));
+    ASSERT_NE(real, nullptr);
+
+    for (bool summer : {false, true}) {
+        SCOPED_TRACE(summer ? "summer time" : "standard time");
+        Config.SummerTime = summer;
+        const int hours = summer ? -4 : -5;
+        const QString clock = summer ? QStringLiteral("UT-4") : QStringLiteral("UT-5");
+
+        State.UserTime = true;
+        State.SelTime = 3.0f;
+        QDateTime before = QDateTime::currentDateTimeUtc();
+        real->trigger();
+        ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), hours, clock, false);
+
+        // The clock tick's refresh (every 601st tick in real time).
+        State.SelTime = 3.0f;
+        State.SelDay = 1;
+        State.ClockCounter = 600;
+        before = QDateTime::currentDateTimeUtc();
+        ChartWindowHooks::Timer1Tick();
+        ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), hours, clock);
+
+        // The first step in real time starts from the area's time of day.
+        const QDateTime shown = CMQuorvel1::AreaClockNow();
+        SelectionSaved = false;
+        State.UserTime = false;
+        w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"))->trigger();
+        if (CMQuorvel1::AreaClockNow().time().minute() == shown.time().minute())
+            EXPECT_FLOAT_EQ(SavedSelTime, SelectedTime::ClockHours(shown.time()));
+        EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char(' ') + clock + QStringLiteral("  ")))
+            << w.windowTitle().toStdString();
+    }
+
+    // The area's data read again in real time (Change Chart, another area):
+    // the selected time is taken again on the clock of the area now loaded.
+    Config.SummerTime = false;
+    real->trigger();
+    LoadedAreaClock = {};
+    QDateTime before = QDateTime::currentDateTimeUtc();
+    ChartWindowHooks::CalculateRefPortTides();
+    ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), 0, QStringLiteral("UT"));
+    // In user time the user's time stays.
+    State.UserTime = true;
+    State.SelTime = 3.0f;
+    LoadedAreaClock = {-5, QStringLiteral("EST")};
+    ChartWindowHooks::CalculateRefPortTides();
+    EXPECT_EQ(State.SelTime, 3.0f);
+
+    ChartWindowHooks::ClearAll();
+    LoadedAreaClock = {};
+    State = ProgramState{};
+    Config = ConfigRecord{};
+    SelectionSaved = false;
 }

@@ -1,11 +1,15 @@
 // The cursor read-outs built from the program state, and the number
 // patterns they are written in.
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/cursor_panel.h"
 #include "core/number_patterns.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/dates.h"
+#include "core/navigation.h"
 #include "qt_print.h"
+#include "support/computer_zone.h"
 
 #include <QTime>
 #include <functional>
@@ -305,12 +309,53 @@ TEST_F(CursorPanelTest, UpdateShowsThroughTheInstalledDisplay)
     setGpsTexts();
     UpdateCursorPanel(kLatText, kLonText, QStringLiteral(" "), {}, QStringLiteral(" "));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], BuildCursorPanel(kLatText, kLonText, QTime::currentTime()));
+    EXPECT_EQ(shown[0], BuildCursorPanel(kLatText, kLonText, AreaClockNow().time()));
     EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
 
     SetCursorPanelDisplay({});
     UpdateCursorPanel(kLatText, kLonText);
     EXPECT_EQ(shown.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The arrival time at a highlighted object counts from the present time on
+// the area's clock, the clock of "today", not from the computer's own zone
+// (here nine hours ahead of UT, for an area on UT-5).
+TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
+{
+    TestSupport::ComputerZone tokyo("JST-9");
+    LoadedAreaClock = {-5, QStringLiteral("EST")};
+    QList<CursorPanelText> shown;
+    SetCursorPanelDisplay([&shown](const CursorPanelText& t) { shown << t; });
+    State.GpsEnabled = true;
+    State.HighlightOn = true;
+    State.GpsLat = 50.0f;
+    State.GpsLon = -1.0f;
+    State.HighlightLat = 50.1f;  // six miles north
+    State.HighlightLon = -1.0f;
+    State.GpsSog = 6.0f;
+
+    const auto expectedAt = [](const QDateTime& now) {
+        const float t = static_cast<float>(now.time().hour() + now.time().minute() / 60.0);
+        return QStringLiteral("ETA at Marked Point ") +
+               AddHoursToTime(static_cast<int16_t>(now.date().dayOfYear()), static_cast<int16_t>(now.date().year()),
+                              t, RangeBearing(50.0f, -1.0f, 50.1f, -1.0f).rangeNm / 6.0f)
+                   .text;
+    };
+    const QDateTime before = AreaClockNow();
+    State.TodayDayOfYear = static_cast<int16_t>(before.date().dayOfYear());
+    State.TodayYear = static_cast<int16_t>(before.date().year());
+    UpdateCursorPanel(kLatText, kLonText);
+    const QDateTime after = AreaClockNow();
+    ASSERT_EQ(shown.size(), 1);
+    ASSERT_TRUE(shown[0].labelLines.has_value());
+    const QString eta = shown[0].labelLines->value(3);
+    if (before.date() == after.date())
+        EXPECT_TRUE(eta == expectedAt(before) || eta == expectedAt(after)) << eta.toStdString();
+    LoadedAreaClock = {};
 }
 
 }  // namespace

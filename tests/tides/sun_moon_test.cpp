@@ -1,4 +1,5 @@
 #include "reference_process.h"
+#include "tides/port_record.h"
 #include "tides/sun_moon.h"
 #include "tides/tide_calendar.h"
 
@@ -90,19 +91,108 @@ TEST(SunTimes, ZoneAndSummerTime)
 {
     const SunTimes ut = CalcSunTimes(50.8, -1.1, 21, 6, 2024);
     const SunTimes summer = CalcSunTimes(50.8, -1.1, 21, 6, 2024, 0.0, true);
-    const SunTimes east = CalcSunTimes(50.8, -1.1, 21, 6, 2024, -1.0, false);  // zone letter "M"
+    const SunTimes east = CalcSunTimes(50.8, -1.1, 21, 6, 2024, 1.0, false);   // UT+1
+    const SunTimes west = CalcSunTimes(50.8, -1.1, 21, 6, 2024, -1.0, false);  // UT-1
     ASSERT_TRUE(ut.sunrise && ut.sunset);
     EXPECT_NEAR(*summer.sunrise, *ut.sunrise + 1, 1e-12);
     EXPECT_NEAR(*summer.sunset, *ut.sunset + 1, 1e-12);
     EXPECT_NEAR(*east.sunrise, *ut.sunrise + 1, 1e-12);
-    // Past midnight the time wraps: a sunset near 23:30 shown one zone east.
-    const SunTimes west = CalcSunTimes(50.0, -110.0, 21, 6, 2024);  // sunset after 03:00 UT
-    const SunTimes westShifted = CalcSunTimes(50.0, -110.0, 21, 6, 2024, 4.0, false);
-    ASSERT_TRUE(west.sunset && westShifted.sunset);
-    EXPECT_NEAR(*westShifted.sunset, std::fmod(*west.sunset - 4 + 24, 24.0), 1e-9);
+    EXPECT_NEAR(*west.sunrise, *ut.sunrise - 1, 1e-12);
+    // The time wraps into the day: a sunset after 03:00 UT shows before
+    // midnight on a clock four hours behind.
+    const SunTimes far = CalcSunTimes(50.0, -110.0, 21, 6, 2024);
+    const SunTimes farOnItsClock = CalcSunTimes(50.0, -110.0, 21, 6, 2024, -4.0, false);
+    ASSERT_TRUE(far.sunset && farOnItsClock.sunset);
+    EXPECT_GT(*far.sunset, 3.0);
+    EXPECT_LT(*far.sunset, 4.0);
+    EXPECT_NEAR(*farOnItsClock.sunset, *far.sunset - 4 + 24, 1e-9);
+    // A half-hour clock and one far east wrap the other way.
+    EXPECT_NEAR(*CalcSunTimes(50.8, -1.1, 21, 6, 2024, 5.5, false).sunrise, *ut.sunrise + 5.5, 1e-9);
+    EXPECT_NEAR(*CalcSunTimes(50.0, -110.0, 21, 6, 2024, 13.0, false).sunrise,
+                std::fmod(*CalcSunTimes(50.0, -110.0, 21, 6, 2024).sunrise + 13.0, 24.0), 1e-9);
     // No sunrise in the polar night is "none", never a time.
     EXPECT_FALSE(CalcSunTimes(75.0, 15.0, 21, 12, 2024).sunrise);
     EXPECT_FALSE(CalcSunTimes(75.0, 15.0, 21, 6, 2024).sunset);
+}
+
+// Sunrise and sunset at two shipped ports on the port's own clock: Woods
+// Hole (Sample Outline, whose port file is on UT-5; letter "L") and
+// Cherbourg (English Channel, on UT; letter "K", UT+1), with summer time off
+// and on, within two minutes of PyEphem. The zone letter once moved the
+// times the wrong way and the area's clock was left out: sunrise came out
+// five hours off at Woods Hole and two hours off at Cherbourg.
+TEST(SunTimes, PortsShowSunTimesOnTheirOwnClock)
+{
+    struct Port {
+        const char* file;
+        const char* name;
+        double areaHoursFromUT;  // the clock of the area's port file
+        double clockHoursFromUT; // the port's own clock, summer time off
+    };
+    const Port ports[] = {
+        {"Sample Outline.hc", "Woods Hole", -5.0, -5.0},
+        {"UK.hc", "Cherbourg", 0.0, 1.0},
+    };
+    struct Case {
+        const Port* port;
+        TidePorts::PortHeader header;
+        int year, month, day;
+    };
+    QVector<Case> list;
+    QJsonArray cases;
+    for (const Port& p : ports) {
+        const QString path = QStringLiteral(QUORVEL_SOURCE_DIR "/data/TS/") + QLatin1String(p.file);
+        std::optional<TidePorts::PortHeader> found;
+        for (const TidePorts::PortHeader& h : TidePorts::ReadPortHeaders(path))
+            if (h.PortName == QLatin1String(p.name))
+                found = h;
+        ASSERT_TRUE(found) << p.name;
+        EXPECT_DOUBLE_EQ(PortClockHoursFromUT(p.areaHoursFromUT, found->TimeZone), p.clockHoursFromUT);
+        for (int month = 1; month <= 12; ++month) {
+            const int day = 1 + (month * 7) % 28;
+            list.push_back({&p, *found, 2026, month, day});
+            cases.append(QJsonArray{found->Lat, found->Lon, 2026, month, day});
+        }
+    }
+    const auto answer =
+        TideTestReference::RunEphem(QJsonDocument(QJsonObject{{"command", "sun"}, {"cases", cases}}));
+    if (answer.toolMissing)
+        GTEST_SKIP() << answer.problem.toStdString();
+    ASSERT_TRUE(answer.json) << answer.problem.toStdString();
+    const QJsonArray ref = answer.json->array();
+    ASSERT_EQ(ref.size(), list.size());
+    double worst = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        const Case& c = list[i];
+        const QJsonObject r = ref[i].toObject();
+        for (bool summer : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2-%3-%4 summer %5")
+                             .arg(QLatin1String(c.port->name))
+                             .arg(c.year)
+                             .arg(c.month)
+                             .arg(c.day)
+                             .arg(summer)
+                             .toStdString());
+            const SunTimes ours = CalcPortSunTimes(c.header, c.day, c.month, c.year, c.port->areaHoursFromUT, summer);
+            const double clock = c.port->clockHoursFromUT + (summer ? 1 : 0);
+            for (auto [key, mine] : {std::pair{"sunrise", ours.sunrise}, std::pair{"sunset", ours.sunset}}) {
+                SCOPED_TRACE(key);
+                ASSERT_TRUE(mine.has_value());
+                // PyEphem gives UT; on the port's clock the same instant.
+                const double expected = std::fmod(r[key].toDouble() + clock + 48.0, 24.0);
+                double d = std::fabs(std::fmod(*mine - expected + 48.0, 24.0));
+                d = std::min(d, 24 - d) * 60;
+                worst = std::max(worst, d);
+                EXPECT_LT(d, 2.0) << "minutes: ours " << *mine << " h, expected " << expected << " h";
+            }
+            // Plainly on the port's clock: daylight lies around local noon.
+            ASSERT_TRUE(ours.sunrise && ours.sunset);
+            const double noon = std::fmod((*ours.sunrise + *ours.sunset) / 2.0 + 24.0, 24.0);
+            const double expectedNoon = 12.0 - c.header.Lon / 15.0 + clock;
+            EXPECT_NEAR(noon, expectedNoon, 0.35);
+        }
+    }
+    std::printf("port sun times, worst %.2f min\n", worst);
 }
 
 TEST(SunTimes, CenturyYearsAreNotLeapYears)

@@ -1,0 +1,77 @@
+// The shipped sample areas keep different clocks (the Sample Outline's port
+// file is on UT-5, the English Channel's on UT): the chart window shows the
+// selected time on the clock of the area loaded, and "Change Chart" to the
+// other area in real time moves the selected time to that area's clock.
+#include "chartwindow/sample_area_window.h"
+#include "charts/ui/frm_load_chart.h"
+#include "core/area_clock.h"
+#include "support/computer_zone.h"
+#include "support/recorder.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class AreaClockWindowTest : public SampleAreaWindowTest {
+protected:
+    // The user picks an area and its first chart in the catalogue, then OK.
+    void changeArea(frmChart& w, const QString& area)
+    {
+        QTimer::singleShot(0, &w, [&w, area] {
+            auto* cat = w.findChild<frmLoadChart*>();
+            ASSERT_NE(cat, nullptr);
+            const auto areas = cat->lstAreas()->findItems(area, Qt::MatchExactly);
+            ASSERT_EQ(areas.size(), 1);
+            cat->selectArea(cat->lstAreas()->row(areas.first()));
+            ASSERT_GT(cat->ListResults()->count(), 0);
+            cat->selectChart(0);
+            cat->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        });
+        w.menuItem(QStringLiteral("mnuSelectChartVisually"))->trigger();
+        QCoreApplication::processEvents();
+    }
+    // The selected time is `hoursFromUT`'s clock between `before` and
+    // `after` (UT), and the caption ends with that clock's name.
+    static void expectSelectedOn(const frmChart& w, const QDateTime& before, const QDateTime& after,
+                                 int hoursFromUT, const QString& clock)
+    {
+        bool matched = false;
+        for (const QDateTime& utc : {before, after}) {
+            const QDateTime shown = utc.addSecs(hoursFromUT * 3600);
+            matched = matched || (State.SelDay == shown.date().day() && State.SelMonth == shown.date().month() &&
+                                  State.SelTime == static_cast<float>(shown.time().hour() +
+                                                                      shown.time().minute() / 60.0));
+        }
+        EXPECT_TRUE(matched) << State.SelDay << "/" << State.SelMonth << " " << State.SelTime;
+        EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char(' ') + clock + QStringLiteral("  ")))
+            << w.windowTitle().toStdString();
+    }
+};
+
+TEST_F(AreaClockWindowTest, TheSelectedTimeFollowsTheClockOfTheAreaLoaded)
+{
+    TestSupport::ComputerZone tokyo("JST-9");
+    TestSupport::DialogRecorder dialogs;
+    QDateTime before = QDateTime::currentDateTimeUtc();
+    frmChart& w = open();
+    EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
+    expectSelectedOn(w, before, QDateTime::currentDateTimeUtc(), -5, QStringLiteral("UT-5"));
+
+    before = QDateTime::currentDateTimeUtc();
+    changeArea(w, QStringLiteral("English Channel"));
+    EXPECT_EQ(Config.ChartName, QStringLiteral("English Channel"));
+    expectSelectedOn(w, before, QDateTime::currentDateTimeUtc(), 0, QStringLiteral("UT"));
+
+    // A time the user chose stays as it is across the change.
+    State.UserTime = true;
+    State.SelTime = 3.5f;
+    changeArea(w, QStringLiteral("Sample Outline"));
+    EXPECT_EQ(State.SelTime, 3.5f);
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" UT-5  "))) << w.windowTitle().toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace
