@@ -20,19 +20,21 @@ RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenT
     const int N = useGivenTime ? MinuteOfDayTaken(timeH) : 60 * clock.hour() + clock.minute();
     const int s = N / 10 + 145;
 
-    // The last peak within six hours ahead; failing that, the nearest one
-    // within seven hours before.
-    int hw = 0;
-    for (int i = s; i <= s + 36; ++i)
-        if (h(i) < h(i + 1) && h(i + 2) < h(i + 1))
-            hw = i + 1;
-    if (hw == 0) {
-        for (int i = s + 2; i >= s - 42; --i)
-            if (h(i) < h(i - 1) && h(i - 2) < h(i - 1)) {
-                hw = i - 1;
-                break;
-            }
+    // The last high water within six hours ahead; failing that, the nearest
+    // one within seven hours before. A flat top counts once, at its middle.
+    const TideHtPrediction::TurningPoint* ahead = nullptr;
+    const TideHtPrediction::TurningPoint* behind = nullptr;
+    const QVector<TideHtPrediction::TurningPoint> turns =
+        TideHtPrediction::FindTurningPoints(curve, s - 43, s + 37, CMQuorvel1::kDayCurveLast);
+    for (const TideHtPrediction::TurningPoint& p : turns) {
+        if (!p.high)
+            continue;
+        if (p.first > s)
+            ahead = &p;
+        else
+            behind = &p;
     }
+    const TideHtPrediction::TurningPoint* hw = ahead ? ahead : behind;
 
     float mx = -9999.0f, mn = 9999.0f;
     for (int i = s - 39; i <= s + 39; ++i) {
@@ -41,7 +43,7 @@ RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenT
     }
     out.RangeM = mx - mn;
 
-    out.HighWaterTime = CMQuorvel1::HoursToHHMM(curve.value(hw).timeH);
+    out.HighWaterTime = CMQuorvel1::HoursToHHMM(hw ? hw->middle.timeH : curve.value(0).timeH);
     const int W = 60 * out.HighWaterTime.left(2).toInt() + out.HighWaterTime.mid(3, 2).toInt();
 
     int T;  // minutes after high water

@@ -15,12 +15,8 @@ using TideHtPrediction::CurvePoint;
 QVector<CurvePoint> PredictRefPortHeights(const TidePorts::RefPortConstants& port, int year, int dayOfYear,
                                           bool summerTime)
 {
-    using namespace TideHtPrediction;
-    const int first = summerTime ? kFirstStepSummer : kFirstStepStandard;
-    const int last = first + 147;
     float heights[148];
-    PredictSteps(port, TideAstronomy::MakeDayArguments(year, dayOfYear - 1), SeasonalFor(port, year, dayOfYear),
-                 first, last, heights);
+    TideHtPrediction::PredictDayPoints(port, year, dayOfYear, summerTime, 148, heights);
     QVector<CurvePoint> out(149);
     for (int c = 1; c <= 148; ++c)
         out[c] = {float((c - 1) / 6.0), heights[c - 1]};
@@ -29,16 +25,16 @@ QVector<CurvePoint> PredictRefPortHeights(const TidePorts::RefPortConstants& por
 
 DayCurve PredictThreeDayCurve(const TidePorts::RefPortConstants& port, int year, int dayOfYear, bool summerTime)
 {
+    // The three day curves in one run, so that each day's neighbour series
+    // is predicted once; they meet at both midnights.
+    constexpr int kPoints = kDayCurveLast;
+    float heights[kPoints];
+    TideHtPrediction::PredictDayPoints(port, year, dayOfYear - 1, summerTime, kPoints, heights);
     DayCurve curve(kDayCurveSize);
-    const QVector<CurvePoint> before = PredictRefPortHeights(port, year, dayOfYear - 1, summerTime);
-    const QVector<CurvePoint> day = PredictRefPortHeights(port, year, dayOfYear, summerTime);
-    const QVector<CurvePoint> after = PredictRefPortHeights(port, year, dayOfYear + 1, summerTime);
-    for (int c = 1; c <= 144; ++c) {
-        curve[c] = before[c];
-        curve[144 + c] = day[c];
+    for (int i = 1; i <= kPoints; ++i) {
+        const int c = i <= 288 ? (i - 1) % 144 + 1 : i - 288;  // point of its own day, from 1
+        curve[i] = {float((c - 1) / 6.0), heights[i - 1]};
     }
-    for (int c = 1; c <= 145; ++c)
-        curve[288 + c] = after[c];
     return curve;
 }
 
@@ -89,12 +85,12 @@ RefPortSet InitialiseTidesFromProgramFolder(const QVector<int>& diamondRefPorts,
 TurningPoints FindDayTurningPoints(const DayCurve& curve)
 {
     TurningPoints out;
-    const auto h = [&](int i) { return curve.value(i).valueM; };
-    for (int i = 143; i <= 286; ++i) {
-        const bool low = h(i) > h(i + 1) && h(i + 1) < h(i + 2);
-        const bool high = h(i) < h(i + 1) && h(i + 2) < h(i + 1);
-        if ((low || high) && out.count < 15)
-            out.points[++out.count] = curve.value(i + 1);
+    // The window runs from 23:50 of the day before to 23:40 of the day.
+    for (const TideHtPrediction::TurningPoint& p :
+         TideHtPrediction::FindTurningPoints(curve, 144, 287, kDayCurveLast)) {
+        if (out.count == 15)
+            break;
+        out.points[++out.count] = p.middle;
     }
     for (int k = 1; k <= out.count; ++k) {
         out.texts[k].TimeText = DurationToHHMM(out.points[k].timeH);

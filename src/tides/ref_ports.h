@@ -15,12 +15,14 @@ namespace CMQuorvel1 {
 
 // Three days of 10-minute points, index 0 empty: 1..144 the day before,
 // 145..288 the day, 289..433 the day after (its 145 points run 0..24 h);
-// 434..640 stay empty. Each day's times run from 0.
+// 434..640 stay empty. Each day's times run from 0. The three days are the
+// blended day curves (tides/tide_curve.h), so they meet at both midnights.
 using DayCurve = QVector<TideHtPrediction::CurvePoint>;
 constexpr int kDayCurveSize = 641;
+constexpr int kDayCurveLast = 433;  // the last point filled
 
-// The last day predicted for one port: entries 1..148 (00:00 to 24:30 in
-// the shown time), index 0 empty.
+// One day's blended curve of a port: entries 1..148 (00:00 to 24:30 in the
+// shown time), index 0 empty.
 QVector<TideHtPrediction::CurvePoint> PredictRefPortHeights(const TidePorts::RefPortConstants& port, int year,
                                                            int dayOfYear, bool summerTime);
 
@@ -57,9 +59,10 @@ struct TurningPointText {
     QString HeightText;
 };
 
-// The day's high and low waters of a three-day curve: points 144..287
-// (23:50 of the day before to 23:40 of the day) whose neighbours are both
-// strictly lower or both strictly higher, in time order; at most 15.
+// The day's high and low waters of a three-day curve: the turning points
+// (TideHtPrediction::FindTurningPoints; a flat top or bottom counts once, at
+// its middle) that start at points 144..287 (23:50 of the day before to
+// 23:40 of the day), in time order; at most 15.
 struct TurningPoints {
     int count = 0;                                        // TurningPointCount
     std::array<TideHtPrediction::CurvePoint, 16> points{};  // entries 1..count

@@ -3,6 +3,7 @@
 #include "core/navigation.h"
 #include "tides/tide_calendar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TideHtPrediction {
@@ -67,19 +68,70 @@ void PredictSteps(const TidePorts::PortRecord& port, const TideAstronomy::DayArg
     }
 }
 
+void PredictDayPoints(const TidePorts::PortRecord& port, int year, int firstDayOfYear, bool summerTime, int count,
+                      float* heights, StepComponents* components, float* meanLevels)
+{
+    constexpr int kDay = 144;
+    // The blend runs on UT days, so that a moment has one height whatever
+    // time the curve is shown in; summer time starts at 23:00 UT of the day
+    // before. Day d's own series has its day at steps 145.., the next day's
+    // series, starting a day later, has the same moments at steps 1.. . Each
+    // call starts at the first step of its day, whichever point is wanted
+    // first, so that every caller gets the same values to the last bit.
+    int day = summerTime ? firstDayOfYear - 1 : firstDayOfYear;
+    int from = summerTime ? kDay - (kFirstStepStandard - kFirstStepSummer) : 0;  // first point wanted in `day`
+    CMQuorvel1::AstroArguments at = CMQuorvel1::AstronomicalArguments(year, day);
+    TideAstronomy::DayArguments ownArgs =
+        TideAstronomy::MakeDayArguments(CMQuorvel1::AstronomicalArguments(year, day - 1), at);
+    SeasonalValues ownSeason = SeasonalFor(port, year, day);
+    float a[kDay], b[kDay];
+    StepComponents ca[kDay], cb[kDay];
+    for (int done = 0; done < count; ++day, from = 0) {
+        const int to = std::min(kDay, from + count - done);  // points from..to-1 of the day
+        PredictSteps(port, ownArgs, ownSeason, kFirstStepStandard, kFirstStepStandard + to - 1, a,
+                     components ? ca : nullptr);
+        if (to == 1) {  // 00:00 alone: the next day's series has no weight there
+            heights[done] = a[0];
+            if (components)
+                components[done] = ca[0];
+            if (meanLevels)
+                meanLevels[done] = ownSeason.meanLevelM;
+            break;
+        }
+        // The next day's series, kept as the own series of the next day.
+        const CMQuorvel1::AstroArguments after = CMQuorvel1::AstronomicalArguments(year, day + 1);
+        const TideAstronomy::DayArguments nextArgs = TideAstronomy::MakeDayArguments(at, after);
+        const SeasonalValues nextSeason = SeasonalFor(port, year, day + 1);
+        PredictSteps(port, nextArgs, nextSeason, 1, to, b, components ? cb : nullptr);
+        for (int k = from; k < to; ++k, ++done) {
+            const double w = k / double(kDay);
+            const auto mix = [w](float x, float y) { return float((1.0 - w) * x + w * y); };
+            heights[done] = mix(a[k], b[k]);
+            if (components) {
+                const StepComponents &x = ca[k], &y = cb[k];
+                components[done] = {mix(x.m2, y.m2), mix(x.s2, y.s2), mix(x.k1, y.k1),
+                                    mix(x.o1, y.o1), mix(x.f4, y.f4), mix(x.f6, y.f6)};
+            }
+            if (meanLevels)
+                meanLevels[done] = mix(ownSeason.meanLevelM, nextSeason.meanLevelM);
+        }
+        at = after;
+        ownArgs = nextArgs;
+        ownSeason = nextSeason;
+    }
+}
+
 TideDayCurve PredictTideCurve(const TidePorts::PortRecord& port, int year, int dayOfYear, bool summerTime)
 {
     TideDayCurve out;
     out.tide.resize(501);
     for (QVector<CurvePoint>* t : {&out.m2, &out.s2, &out.k1, &out.o1, &out.f4, &out.f6, &out.z0})
         t->resize(201);
-    const SeasonalValues seasonal = SeasonalFor(port, year, dayOfYear);
-    const TideAstronomy::DayArguments args = TideAstronomy::MakeDayArguments(year, dayOfYear - 1);
     const int first = summerTime ? kFirstStepSummer : kFirstStepStandard;
     const int count = kLastStep - first + 1;
-    float heights[kStepCount];
+    float heights[kStepCount], levels[kStepCount];
     StepComponents comps[kStepCount];
-    PredictSteps(port, args, seasonal, first, kLastStep, heights, comps);
+    PredictDayPoints(port, year, dayOfYear, summerTime, count, heights, comps, levels);
     for (int j = 1; j <= count; ++j) {
         const float t = float((j - 1) / 6.0);
         const StepComponents& c = comps[j - 1];
@@ -90,9 +142,9 @@ TideDayCurve PredictTideCurve(const TidePorts::PortRecord& port, int year, int d
         out.o1[j] = {t, c.o1};
         out.f4[j] = {t, c.f4};
         out.f6[j] = {t, c.f6};
-        out.z0[j] = {t, seasonal.meanLevelM};
+        out.z0[j] = {t, levels[j - 1]};
     }
-    out.meanLevelM = seasonal.meanLevelM;
+    out.meanLevelM = SeasonalFor(port, year, dayOfYear).meanLevelM;
     out.filledCount = count;
     out.curvePointCount = 147;
     return out;
@@ -107,17 +159,40 @@ std::optional<TideDayCurve> PredictTideCurveFromFile(const QString& portFilePath
     return PredictTideCurve(*port, year, dayOfYear, summerTime);
 }
 
+QVector<TurningPoint> FindTurningPoints(const QVector<CurvePoint>& curve, int fromIndex, int toIndex,
+                                        int lastIndex)
+{
+    QVector<TurningPoint> out;
+    lastIndex = std::min<int>(lastIndex, int(curve.size()) - 1);
+    const auto h = [&](int k) { return curve[k].valueM; };
+    for (int i = std::max(fromIndex, 1); i <= toIndex && i < lastIndex; ++i) {
+        if (h(i - 1) == h(i))
+            continue;  // inside a run that started before: not this window's
+        int j = i;
+        while (j < lastIndex && h(j + 1) == h(i))
+            ++j;
+        if (j == lastIndex)
+            break;  // still flat at the last point read: undecided
+        const bool high = h(i - 1) < h(i) && h(j + 1) < h(i);
+        const bool low = h(i - 1) > h(i) && h(j + 1) > h(i);
+        if (high || low)
+            out.push_back({i, j, high, {float(curve[i].timeH + (j - i) / 12.0), h(i)}});
+        i = j;
+    }
+    return out;
+}
+
 HighLowWaters FindHighLowWaters(const TideDayCurve& curve)
 {
     HighLowWaters out;
     const int pointCount = 146;
-    const auto h = [&](int k) { return curve.tide.value(k).valueM; };
-    for (int i = 1; i <= pointCount - 2; ++i) {
-        const bool low = h(i) > h(i + 1) && h(i + 1) < h(i + 2);
-        const bool high = h(i) < h(i + 1) && h(i + 1) > h(i + 2);
-        if ((low || high) && out.count < 15)
-            out.table[++out.count] = curve.tide.value(i + 1);
+    for (const TurningPoint& p : FindTurningPoints(curve.tide, 2, pointCount - 1,
+                                                   std::max(pointCount, curve.filledCount))) {
+        if (out.count == 15)
+            break;
+        out.table[++out.count] = p.middle;
     }
+    const auto h = [&](int k) { return curve.tide.value(k).valueM; };
     float mx = -9999.0f, mn = 9999.0f;
     for (int i = 1; i <= pointCount - 1; ++i) {
         mx = std::max(mx, h(i));
@@ -129,15 +204,9 @@ HighLowWaters FindHighLowWaters(const TideDayCurve& curve)
 
 QVector<float> PredictHeightSeries(const TidePorts::PortRecord& port, int year, int firstDayOfYear, int days)
 {
-    QVector<float> out(qsizetype(days) * 144);
-    CMQuorvel1::AstroArguments a = CMQuorvel1::AstronomicalArguments(year, firstDayOfYear - 1);
-    for (int d = 0; d < days; ++d) {
-        const int day = firstDayOfYear + d;
-        const CMQuorvel1::AstroArguments b = CMQuorvel1::AstronomicalArguments(year, day);
-        PredictSteps(port, TideAstronomy::MakeDayArguments(a, b), SeasonalFor(port, year, day),
-                     kFirstStepStandard, kFirstStepStandard + 143, out.data() + qsizetype(d) * 144);
-        a = b;
-    }
+    QVector<float> out(qsizetype(std::max(days, 0)) * 144);
+    if (!out.isEmpty())
+        PredictDayPoints(port, year, firstDayOfYear, false, int(out.size()), out.data());
     return out;
 }
 

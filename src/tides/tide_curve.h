@@ -4,11 +4,24 @@
 // nodal factors and phases changing through the day, and the quarter- and
 // sixth-diurnal shallow-water terms of the combined semidiurnal tide.
 //
-// A prediction runs in 10-minute steps from 00:00 UT of the day before the
-// requested day (step n is at t = (n - 1) / 6 hours, n = 1..300) and keeps
-// one day of it: steps 145..292 (00:00 to 24:30), or 139..292 in summer
-// time (00:00 to 25:30 summer time). Lists of points count from 1; index 0
-// is left empty, as everywhere in the tide tables.
+// A day's prediction runs in 10-minute steps from 00:00 UT of the day before
+// the requested day (step n is at t = (n - 1) / 6 hours, n = 1..300), with
+// the phases, speeds and nodal factors taken once, at 00:00 of that day
+// before. Its day window is steps 145..292 (00:00 to 24:30), or 139..292 in
+// summer time (00:00 to 25:30 summer time).
+//
+// Once-a-day arguments make each day's series drift a little from the next
+// day's: at midnight the two differ by up to a couple of decimetres at a
+// port of large range, and a day curve joined to the next would show a step
+// with a false high or low water at it. Every day curve is therefore a blend
+// of its own series h_X and the next day's series h_X+1, which starts at
+// 00:00 of day X and so covers day X too: at tau hours into day X (0..24)
+// the height is (1 - tau/24) h_X(tau) + (tau/24) h_X+1(tau). Day X ends
+// exactly where day X+1 begins; points past 24:00 are the next day's blended
+// curve. The days of the blend are UT days: a summer-time curve shows the
+// same heights from 23:00 UT of the day before, so a moment has one height
+// in either time. Lists of points count from 1; index 0 is left empty, as
+// everywhere in the tide tables.
 #include "tides/astronomy.h"
 #include "tides/port_record.h"
 
@@ -48,6 +61,14 @@ void PredictSteps(const TidePorts::PortRecord& port, const TideAstronomy::DayArg
                   SeasonalValues seasonal, int firstStep, int lastStep, float* heights,
                   StepComponents* components = nullptr);
 
+// `count` blended heights every 10 minutes from 00:00 (summer time: 23:00 UT
+// of the day before) of firstDayOfYear, running on through the following
+// days, into heights[0..]; components likewise when given, their sum with
+// *meanLevels (the seasonal mean level, blended the same way) being the
+// height. Days past the year's ends are accepted (see SeasonalFor).
+void PredictDayPoints(const TidePorts::PortRecord& port, int year, int firstDayOfYear, bool summerTime, int count,
+                      float* heights, StepComponents* components = nullptr, float* meanLevels = nullptr);
+
 // One day's curve of a port, as the tide window shows it.
 struct TideDayCurve {
     QVector<CurvePoint> tide;  // TideCurve: entries 1..pointCount, the rest 0 (size 501)
@@ -69,9 +90,25 @@ TideDayCurve PredictTideCurve(const TidePorts::PortRecord& port, int year, int d
 std::optional<TideDayCurve> PredictTideCurveFromFile(const QString& portFilePath, int portNumber, int year,
                                                      int dayOfYear, bool summerTime);
 
-// The day's high and low waters of a curve: entries 2..145 of the curve
-// (00:10 to 24:00) whose both neighbours are strictly lower (high water) or
-// strictly higher (low water), in time order; at most 15 are kept.
+// A high or low water of a 10-minute curve: one point whose neighbours are
+// both lower (high water) or both higher (low water), or a flat top or
+// bottom of equal points, which is one high or low water at its middle.
+struct TurningPoint {
+    int first = 0;  // index of the point, or of the first point of a flat run
+    int last = 0;   // the same, or the last point of the run
+    bool high = false;
+    CurvePoint middle;  // time of the run's middle (from the first point's time on), height
+};
+// Turning points whose first point lies in fromIndex..toIndex, in time
+// order; points up to lastIndex may be read to close a flat run, and a run
+// still open at lastIndex is not counted. A run belongs to the window that
+// holds its first point, so neighbouring windows never share one.
+QVector<TurningPoint> FindTurningPoints(const QVector<CurvePoint>& curve, int fromIndex, int toIndex,
+                                        int lastIndex);
+
+// The day's high and low waters of a curve: the turning points that start
+// at entries 2..145 of the curve (00:10 to 24:00), in time order; at most 15
+// are kept.
 struct HighLowWaters {
     std::array<CurvePoint, 16> table{};  // HighLowTable: entries 1..count
     int count = 0;
@@ -79,8 +116,8 @@ struct HighLowWaters {
 };
 HighLowWaters FindHighLowWaters(const TideDayCurve& curve);
 
-// Heights every 10 minutes from 00:00 UT of firstDayOfYear for `days` days,
-// each day taken from its own day prediction (144 values per day).
+// Heights every 10 minutes from 00:00 UT of firstDayOfYear for `days` days
+// (144 values per day): the day curves end to end.
 QVector<float> PredictHeightSeries(const TidePorts::PortRecord& port, int year, int firstDayOfYear, int days);
 
 }  // namespace TideHtPrediction

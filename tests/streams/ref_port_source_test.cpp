@@ -89,3 +89,49 @@ TEST(RefPortTideSource, PassageThroughMidnightUsesTheNextDaysTides)
     const DiamondStream expected = InterpolateDiamond(field.diamonds()[0], *tide, RangeRule::HoldBetweenNeapsAndSprings);
     EXPECT_FLOAT_EQ(step.Rate, expected.rateKn);
 }
+
+// The three days of a reference port's curve used to be separate day
+// predictions with a step at each midnight, and the step made false high
+// waters there that the stream slots were counted from (Newport, 16 January
+// 2026: from 17:40 on, a high water at 23:50 only 5.5 hours after the real
+// one). Through a year of the shipped reference ports, the high water
+// the slots refer to moves on only from one real high water to the next,
+// never by less than ten hours.
+TEST(RefPortTideSource, ReferenceHighWaterMovesOnlyToTheNextHighWater)
+{
+    const QString path = QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc");
+    const int portCount = TidePorts::ReadPortFile(path).ports.size();
+    ASSERT_GE(portCount, 2);
+    for (int port = 1; port <= portCount; ++port) {
+        SCOPED_TRACE(port);
+        RefPortTideSource source(path, {port}, false);
+        double lastHW = -1e9;  // minutes from the start of 2026
+        int changes = 0;
+        for (int day = 1; day <= 365; ++day) {
+            const CMQuorvel1::RefPortSet& set = source.Day(day, 2026);
+            ASSERT_TRUE(set.ok()) << set.error.toStdString();
+            for (int minute = 0; minute < 1440; minute += 10) {
+                const float t = minute / 60.0f;
+                const GeoTiffChartDeclares::RefPortDay d =
+                    GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[1], true, t);
+                // The high water's minute of the day, put on its day by the
+                // same seven-hour rule that the slot is counted by.
+                int w = 60 * d.HighWaterTime.left(2).toInt() + d.HighWaterTime.mid(3, 2).toInt();
+                if (w - minute > 420)
+                    w -= 1440;
+                else if (minute - w > 420)
+                    w += 1440;
+                const double hw = (day - 1) * 1440.0 + w;
+                if (hw == lastHW)
+                    continue;
+                if (lastHW > -1e9) {
+                    ++changes;
+                    ASSERT_GE(hw - lastHW, 600.0) << "day " << day << " " << minute / 60 << ":" << minute % 60
+                                                  << " high water " << d.HighWaterTime.toStdString();
+                }
+                lastHW = hw;
+            }
+        }
+        EXPECT_GT(changes, 700);  // about two high waters a day
+    }
+}

@@ -3,9 +3,11 @@
 #include "platform/program_folder.h"
 #include "tides/ref_port_tides.h"
 #include "tides/ref_ports.h"
+#include "tides/tide_curve.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 
 using namespace CMQuorvel1;
@@ -145,6 +147,89 @@ TEST(TodaysTides, TurningPointWindowRunsFrom2350TheDayBeforeTo2340)
     EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({288})).count, 0);  // 23:50 of the day
     EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({287})).texts[1].TimeText, QStringLiteral("23:40"));
     EXPECT_EQ(FindDayTurningPoints(DayCurve(kDayCurveSize)).count, 0);  // flat: none
+
+    // Two equal points at the top (tents at both) are one high water
+    // between them; a flat top belongs to the day that holds its first point.
+    struct Case {
+        const char* name;
+        std::initializer_list<int> peaks;
+        const char* time;  // nullptr: none listed
+    };
+    const Case flatTops[] = {
+        {"09:10 and 09:20", {200, 201}, "09:15"},
+        {"23:50 the day before and 00:00", {144, 145}, "23:55"},
+        {"23:40 the day before and 23:50", {143, 144}, nullptr},
+        {"23:40 and 23:50 of the day", {287, 288}, "23:45"},
+    };
+    for (const Case& c : flatTops) {
+        SCOPED_TRACE(c.name);
+        const TurningPoints flat = FindDayTurningPoints(CurveWithPeaks(c.peaks));
+        ASSERT_EQ(flat.count, c.time ? 1 : 0);
+        if (c.time) {
+            EXPECT_EQ(flat.texts[1].TimeText, QLatin1String(c.time));
+            EXPECT_EQ(flat.points[1].valueM, 5.0f);
+        }
+    }
+}
+
+// The three days of a reference-port curve used to be three separate day
+// predictions, with a step at each midnight that made a false high and low
+// water: Newport on 1 January 2026 listed HW 23:50 and LW 00:00.
+TEST(TodaysTides, NoFalseTurningPointsAtMidnightAtTheShippedPorts)
+{
+    // Ports with strong shallow-water terms (Edgartown, Cape Cod Canal) have
+    // real double high and low waters under an hour apart, midnight included;
+    // so each turning point listed within an hour of a midnight is checked
+    // against the one day series that runs through that midnight without a
+    // join (arguments of the day before, t = 24 at the midnight).
+    const QVector<TideFixtures::SamplePort> ports = TideFixtures::SamplePorts();
+    ASSERT_GE(ports.size(), 70);
+    int checked = 0;
+    for (const TideFixtures::SamplePort& p : ports) {
+        SCOPED_TRACE((p.file + QLatin1Char(' ') + p.port.PortName.trimmed()).toStdString());
+        // The year's listed turning points, hours from the start of 2026.
+        QVector<double> year;
+        for (int day = 1; day <= 366; ++day) {
+            const TurningPoints tp = InitialiseTodaysTides(p.port, day, 2026, false).turningPoints;
+            for (int k = 1; k <= tp.count; ++k) {
+                const double t = tp.points[k].timeH;
+                year.push_back((day - 1) * 24.0 + (k == 1 && t > 23.5 ? t - 24.0 : t));  // 23:50 the day before
+            }
+        }
+        ASSERT_GT(year.size(), 365 * 3);
+        for (int day = 2; day <= 366; ++day) {
+            const double midnight = (day - 1) * 24.0;
+            QVector<CurvePoint> series(26);  // 22:00 to 02:00 around the midnight, from index 1
+            float heights[25];
+            TideHtPrediction::PredictSteps(p.port, TideAstronomy::MakeDayArguments(2026, day - 1),
+                                           TideHtPrediction::SeasonalFor(p.port, 2026, day), 133, 157, heights);
+            for (int j = 1; j <= 25; ++j)
+                series[j] = {float((j - 13) / 6.0), heights[j - 1]};
+            const QVector<TideHtPrediction::TurningPoint> own = TideHtPrediction::FindTurningPoints(series, 2, 24, 25);
+            for (const double t : year) {
+                if (std::fabs(t - midnight) > 1.0)
+                    continue;
+                ++checked;
+                const bool found = std::any_of(own.begin(), own.end(), [&](const TideHtPrediction::TurningPoint& o) {
+                    return std::fabs(midnight + o.middle.timeH - t) <= 1 / 6.0 + 1e-3;
+                });
+                EXPECT_TRUE(found) << "turning point at " << t - midnight << " h from the midnight before day "
+                                   << day;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+
+    const TidePorts::PortFile refPorts =
+        TidePorts::ReadPortFile(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc"));
+    ASSERT_TRUE(refPorts.ok());
+    ASSERT_EQ(refPorts.ports[0].PortName.trimmed(), QStringLiteral("Newport"));
+    const TurningPoints newYear = InitialiseTodaysTides(refPorts.ports[0], 1, 2026, false).turningPoints;
+    for (int k = 1; k <= newYear.count; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NE(newYear.texts[k].TimeText, QStringLiteral("23:50"));
+        EXPECT_NE(newYear.texts[k].TimeText, QStringLiteral("00:00"));
+    }
 }
 
 TEST(ReferencePortDay, HourFromHighWater)
@@ -168,6 +253,8 @@ TEST(ReferencePortDay, HourFromHighWater)
         {"20:00, high water at 01:10 the day after", {289 + 7}, 20.0f, "01:10", -5, 40},
         {"two peaks ahead: the later", {noon + 6, noon + 30}, 12.0f, "17:00", -5, 30},
         {"no peak at all", {}, 12.0f, "00:00", -6, 59},
+        {"a flat top of two points: high water between them", {noon, noon + 1}, 12.0f, "12:05", 0, 35},
+        {"a flat top behind the time", {noon - 12, noon - 11}, 12.0f, "10:05", 2, 35},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace TideHtPrediction;
 using TidePorts::PortRecord;
@@ -138,6 +140,22 @@ double PlainHeight(const PortRecord& p, const TideAstronomy::DayArguments& a, Se
         *f4Out = q;
     return A[3] * std::cos(th[3]) + A[2] * std::cos(th[2]) + X + sv.meanLevelM + q + s;
 }
+
+// The height at tau hours (0..24) into a UT day: the day's own series
+// (arguments of the day before, the day at t = 24..48) blended into the next
+// day's (arguments of the day, t = 0..24) as the day goes on.
+double PlainDayHeight(const PortRecord& p, int year, int day, double tau, double* f4Out = nullptr)
+{
+    double f4Own = 0, f4Next = 0;
+    const double own = PlainHeight(p, TideAstronomy::MakeDayArguments(year, day - 1), SeasonalFor(p, year, day),
+                                   24.0 + tau, &f4Own);
+    const double next = PlainHeight(p, TideAstronomy::MakeDayArguments(year, day), SeasonalFor(p, year, day + 1),
+                                    tau, &f4Next);
+    const double w = tau / 24.0;
+    if (f4Out)
+        *f4Out = (1 - w) * f4Own + w * f4Next;
+    return (1 - w) * own + w * next;
+}
 }  // namespace
 
 TEST(TideCurve, ShallowWaterTermsFollowTheStepFormula)
@@ -150,12 +168,12 @@ TEST(TideCurve, ShallowWaterTermsFollowTheStepFormula)
     for (const Day& day : kDays) {
         SCOPED_TRACE(QStringLiteral("%1 day %2").arg(day.year).arg(day.dayOfYear).toStdString());
         const TideDayCurve curve = PredictTideCurve(port, day.year, day.dayOfYear, false);
-        const TideAstronomy::DayArguments args = TideAstronomy::MakeDayArguments(day.year, day.dayOfYear - 1);
-        const SeasonalValues sv = SeasonalFor(port, day.year, day.dayOfYear);
         for (int j = 1; j <= 148; ++j) {
-            const double t = 24.0 + (j - 1) / 6.0;
+            const double tau = (j - 1) / 6.0;  // past 24:00: the next day's curve
             double f4 = 0;
-            EXPECT_NEAR(curve.tide[j].valueM, PlainHeight(port, args, sv, t, &f4), 2e-4) << "entry " << j;
+            const double plain = tau < 24.0 ? PlainDayHeight(port, day.year, day.dayOfYear, tau, &f4)
+                                            : PlainDayHeight(port, day.year, day.dayOfYear + 1, tau - 24.0, &f4);
+            EXPECT_NEAR(curve.tide[j].valueM, plain, 2e-4) << "entry " << j;
             EXPECT_NEAR(curve.f4[j].valueM, f4, 2e-4) << "entry " << j;
             const double sum = curve.m2[j].valueM + curve.s2[j].valueM + curve.k1[j].valueM + curve.o1[j].valueM +
                                curve.f4[j].valueM + curve.f6[j].valueM + curve.z0[j].valueM;
@@ -192,6 +210,13 @@ TEST(TideCurve, SeasonalValuesFollowTheMonthOfThePredictedDay)
     const TideDayCurve may = PredictTideCurve(port, 2023, 130, false);
     for (int j = 1; j <= 148; ++j)
         EXPECT_EQ(may.m2[j].valueM, 0.0f);
+    // Over the last day of a month the mean level moves to the next month's,
+    // so that the month's change makes no step at midnight either.
+    const TideDayCurve endOfMarch = PredictTideCurve(port, 2023, 90, false);
+    EXPECT_FLOAT_EQ(endOfMarch.z0[1].valueM, port.Z0 + port.MonthDZ0[2]);
+    EXPECT_FLOAT_EQ(endOfMarch.z0[73].valueM, port.Z0 + (port.MonthDZ0[2] + port.MonthDZ0[3]) / 2);
+    EXPECT_FLOAT_EQ(endOfMarch.z0[145].valueM, port.Z0 + port.MonthDZ0[3]);
+    EXPECT_FLOAT_EQ(endOfMarch.meanLevelM, port.Z0 + port.MonthDZ0[2]);
 }
 
 TEST(TideCurve, SummerTimeStartsAnHourEarlier)
@@ -203,35 +228,75 @@ TEST(TideCurve, SummerTimeStartsAnHourEarlier)
     EXPECT_EQ(summer.filledCount, 154);
     EXPECT_EQ(standard.tide[149].valueM, 0.0f);
     EXPECT_FLOAT_EQ(summer.tide[154].timeH, 25.5f);
+    // A moment has one height, whichever time the curve is shown in.
     for (int j = 1; j <= 148; ++j) {
-        EXPECT_NEAR(summer.tide[j + 6].valueM, standard.tide[j].valueM, 1e-5);
+        EXPECT_EQ(summer.tide[j + 6].valueM, standard.tide[j].valueM);
+        EXPECT_EQ(summer.m2[j + 6].valueM, standard.m2[j].valueM);
         EXPECT_NEAR(standard.tide[j].timeH, (j - 1) / 6.0, 1e-6);
     }
+    EXPECT_EQ(summer.tide[1].valueM, PredictTideCurve(port, 2024, 179, false).tide[139].valueM);
 }
 
-TEST(HighLowWaters, StrictTurningPointsAndTheDayRange)
+namespace {
+// A day curve through the given (entry, height) knots, straight between
+// them: strictly rising or falling between different heights, flat between
+// equal ones.
+TideDayCurve KnotCurve(std::initializer_list<std::pair<int, float>> knots)
 {
     TideDayCurve curve;
     curve.tide.resize(501);
-    for (int j = 1; j <= 148; ++j)
-        curve.tide[j] = {float((j - 1) / 6.0), 2.0f};
-    HighLowWaters hl = FindHighLowWaters(curve);
-    EXPECT_EQ(hl.count, 0);
+    curve.filledCount = 148;
+    const std::vector<std::pair<int, float>> k(knots);
+    for (size_t n = 0; n + 1 < k.size(); ++n)
+        for (int j = k[n].first; j <= k[n + 1].first; ++j) {
+            const float f = float(j - k[n].first) / float(k[n + 1].first - k[n].first);
+            curve.tide[j] = {float((j - 1) / 6.0), k[n].second + f * (k[n + 1].second - k[n].second)};
+        }
+    return curve;
+}
+}  // namespace
+
+TEST(HighLowWaters, TurningPointsFlatTopsAndTheDayRange)
+{
+    TideDayCurve flat = KnotCurve({{1, 2.0f}, {148, 2.0f}});
+    HighLowWaters hl = FindHighLowWaters(flat);
+    EXPECT_EQ(hl.count, 0) << "flat all day: no high or low water";
     EXPECT_EQ(hl.dayRangeM, 0.0f);
 
-    curve.tide[40].valueM = 3.0f;   // a single peak: high water at 06:30
-    curve.tide[80].valueM = 1.0f;   // a single trough: low water at 13:10
-    curve.tide[100].valueM = 4.0f;  // a plateau of two entries: not listed
-    curve.tide[101].valueM = 4.0f;
-    curve.tide[145].valueM = 3.5f;  // 24:00 is still searched
-    curve.tide[1].valueM = 5.0f;    // 00:00 counts for the range only
-    hl = FindHighLowWaters(curve);
-    ASSERT_EQ(hl.count, 3);
-    EXPECT_NEAR(hl.table[1].timeH, 6.5, 1e-5);
-    EXPECT_EQ(hl.table[1].valueM, 3.0f);
-    EXPECT_EQ(hl.table[2].valueM, 1.0f);
-    EXPECT_NEAR(hl.table[3].timeH, 24.0, 1e-5);
-    EXPECT_FLOAT_EQ(hl.dayRangeM, 4.0f);
+    struct Expected {
+        double timeH;
+        float heightM;
+    };
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<int, float>> knots;
+        std::vector<Expected> expected;
+        float rangeM;
+    };
+    const Case cases[] = {
+        {"single points; 00:00 counts for the range only, 24:00 is still searched",
+         {{1, 5.0f}, {20, 1.0f}, {60, 4.0f}, {100, 0.5f}, {145, 3.5f}, {148, 3.0f}},
+         {{19 / 6.0, 1.0f}, {59 / 6.0, 4.0f}, {99 / 6.0, 0.5f}, {24.0, 3.5f}}, 4.5f},
+        {"a flat top of two and a flat bottom of three: one each, at the middle",
+         {{1, 5.0f}, {20, 1.0f}, {60, 4.0f}, {61, 4.0f}, {100, 0.5f}, {102, 0.5f}, {145, 3.5f}, {148, 3.0f}},
+         {{19 / 6.0, 1.0f}, {59.5 / 6.0, 4.0f}, {100 / 6.0, 0.5f}, {24.0, 3.5f}}, 4.5f},
+        {"a flat top starting at 24:00 belongs to the day",
+         {{1, 1.0f}, {145, 3.5f}, {146, 3.5f}, {148, 3.0f}}, {{24 + 1 / 12.0, 3.5f}}, 2.5f},
+        {"a flat top starting at 24:10 belongs to the next day",
+         {{1, 1.0f}, {146, 3.5f}, {147, 3.5f}, {148, 3.0f}}, {}, 2.5f * 144 / 145},
+        {"a flat top still flat at the curve's end is undecided",
+         {{1, 1.0f}, {140, 3.5f}, {148, 3.5f}}, {}, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hl = FindHighLowWaters(KnotCurve(c.knots));
+        ASSERT_EQ(hl.count, int(c.expected.size()));
+        for (int k = 1; k <= hl.count; ++k) {
+            EXPECT_NEAR(hl.table[k].timeH, c.expected[k - 1].timeH, 1e-5) << k;
+            EXPECT_FLOAT_EQ(hl.table[k].valueM, c.expected[k - 1].heightM) << k;
+        }
+        EXPECT_FLOAT_EQ(hl.dayRangeM, c.rangeM);
+    }
 }
 
 TEST(TideCurve, HeightSeriesIsTheDayCurvesEndToEnd)
@@ -244,10 +309,34 @@ TEST(TideCurve, HeightSeriesIsTheDayCurvesEndToEnd)
     for (int d = 0; d < 10; ++d) {
         const TideDayCurve day = PredictTideCurve(port, 2023, 360 + d, false);
         for (int j = 1; j <= 144; ++j)
-            ASSERT_NEAR(series[d * 144 + j - 1], day.tide[j].valueM, 1e-5) << "day " << d << " entry " << j;
-        // Each day is its own prediction; at midnight it meets the next day's
-        // curve to within a few centimetres.
-        if (d > 0)
-            EXPECT_NEAR(series[d * 144], PredictTideCurve(port, 2023, 359 + d, false).tide[145].valueM, 0.05);
+            ASSERT_EQ(series[d * 144 + j - 1], day.tide[j].valueM) << "day " << d << " entry " << j;
+        // Past 24:00 a day curve is the next day's.
+        for (int j = 145; d + 1 < 10 && j <= 148; ++j)
+            ASSERT_EQ(day.tide[j].valueM, series[(d + 1) * 144 + j - 145]) << "day " << d << " entry " << j;
     }
+}
+
+// Each day used to be its own prediction only: with once-a-day arguments a
+// day's curve ended up to 17 cm (Saint Malo) from where the next one began.
+TEST(TideCurve, DayCurvesOfTheShippedPortsMeetAtEveryMidnight)
+{
+    const QVector<TideFixtures::SamplePort> ports = TideFixtures::SamplePorts();
+    ASSERT_GE(ports.size(), 70);
+    double worst = 0;
+    for (const TideFixtures::SamplePort& p : ports) {
+        SCOPED_TRACE((p.file + QLatin1Char(' ') + p.port.PortName.trimmed()).toStdString());
+        for (const bool summer : {false, true}) {
+            TideDayCurve day = PredictTideCurve(p.port, 2026, 0, summer);  // 31 December 2025
+            for (int next = 1; next <= 366; ++next) {                     // to 1 January 2027
+                const TideDayCurve after = PredictTideCurve(p.port, 2026, next, summer);
+                const double step = std::fabs(day.tide[145].valueM - after.tide[1].valueM);
+                worst = std::max(worst, step);
+                ASSERT_LT(step, 0.01) << "midnight before day " << next << (summer ? " (summer time)" : "");
+                for (int j = 146; j <= 148; ++j)  // the few points past 24:00 are the next day's
+                    ASSERT_NEAR(day.tide[j].valueM, after.tide[j - 144].valueM, 0.002);
+                day = after;
+            }
+        }
+    }
+    std::printf("worst step at midnight %.5f m\n", worst);
 }

@@ -2,6 +2,9 @@
 // Small ports made by the tests.
 #include "tides/port_record.h"
 
+#include <QString>
+#include <QVector>
+
 namespace TideFixtures {
 
 // A semidiurnal port of moderate range (spring range about 3.7 m) with all
@@ -25,6 +28,24 @@ inline TidePorts::PortRecord FourConstituentPort()
     p.MonthHM2.fill(p.M2Hm);
     p.MonthDZ0.fill(0.0f);
     return p;
+}
+
+// Every port of the shipped port files: the two sample areas and the
+// reference ports. `file` names the file for test messages.
+struct SamplePort {
+    QString file;
+    TidePorts::PortRecord port;
+};
+inline QVector<SamplePort> SamplePorts()
+{
+    QVector<SamplePort> out;
+    for (const char* name : {"TS/Sample Outline.hc", "TS/UK.hc", "Refports.hc"}) {
+        const TidePorts::PortFile file =
+            TidePorts::ReadPortFile(QStringLiteral(QUORVEL_SOURCE_DIR "/data/") + QLatin1String(name));
+        for (const TidePorts::PortRecord& p : file.ports)
+            out.push_back({QLatin1String(name), p});
+    }
+    return out;
 }
 
 }  // namespace TideFixtures
