@@ -1,7 +1,7 @@
 // The sample sea areas shipped in data/ (Sample Outline and English Channel):
 // every file decodes with the program's own readers, the chart database and
-// the diamond file agree, and the calibration of each chart puts known
-// positions on the pixels where the chart drawing placed them.
+// the diamond file agree, the calibration of each chart puts known positions
+// on the pixels where the chart drawing placed them, and charts rank by scale.
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "core/diamond.h"
@@ -191,11 +191,12 @@ TEST_F(SampleDataTest, ChartsMatchTheirImagesAndNest)
 {
     struct Case {
         const char* area;
-        QStringList numbers;
+        QStringList numbers;  // in table order, the overview first
+        QList<int> ranks;
     };
     const Case cases[] = {
-        {"Sample Outline", {"N11-0", "1101", "1102", "1103"}},
-        {"English Channel", {"C10-0"}},
+        {"Sample Outline", {"N11-0", "1101", "1102", "1103"}, {1, 2, 4, 3}},
+        {"English Channel", {"C10-0"}, {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);
@@ -206,6 +207,21 @@ TEST_F(SampleDataTest, ChartsMatchTheirImagesAndNest)
         const ChartCalibration& overview = charts[0];
         EXPECT_EQ(overview.chartNumber, c.numbers[0]);
         EXPECT_EQ(overview.rank, 1);
+        for (int i = 0; i < charts.size(); ++i) {
+            EXPECT_EQ(charts[i].chartNumber, c.numbers[i]);
+            EXPECT_EQ(charts[i].rank, c.ranks[i]) << charts[i].chartNumber.toStdString();
+        }
+        // A larger scale (a smaller denominator) always ranks higher, so
+        // "In a Chart" reaches the more detailed chart wherever charts overlap.
+        for (const ChartCalibration& a : charts)
+            for (const ChartCalibration& b : charts) {
+                bool okA = false, okB = false;
+                const double scaleA = a.chartScale.toDouble(&okA), scaleB = b.chartScale.toDouble(&okB);
+                ASSERT_TRUE(okA && okB) << a.chartScale.toStdString() << " " << b.chartScale.toStdString();
+                EXPECT_EQ(scaleA < scaleB, a.rank > b.rank)
+                    << a.chartNumber.toStdString() << " 1:" << scaleA << " rank " << a.rank << ", "
+                    << b.chartNumber.toStdString() << " 1:" << scaleB << " rank " << b.rank;
+            }
         for (const ChartCalibration& chart : charts) {
             SCOPED_TRACE(chart.chartNumber.toStdString());
             EXPECT_TRUE(c.numbers.contains(chart.chartNumber));

@@ -690,22 +690,22 @@ TITLE_SUFFIX = ["Mercator projection, WGS 84, degrees and minutes",
                 "SAMPLE CHART FOR THE QUORVEL PROGRAM - NOT FOR NAVIGATION"]
 
 SAMPLE_CHARTS = [
-    dict(number="N11-0", waterways=[CAPE_COD_CANAL], name="Sample Outline - Buzzards Bay to Nantucket Sound", rank=1,
+    dict(number="N11-0", waterways=[CAPE_COD_CANAL], name="Sample Outline - Buzzards Bay to Nantucket Sound",
          west=-71.45, east=-69.85, north=41.85, south=41.20, width=3000, annot="10m", tick="1m",
          font=12, title_just="TL", title_corner="TL", title_offset="0.25i/-0.25i", title_width=6.2,
          labels=SAMPLE_LABELS),
-    dict(number="1101", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Buzzards Bay and Cape Cod Canal", rank=2, west=-71.12, east=-70.47, north=41.80,
+    dict(number="1101", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Buzzards Bay and Cape Cod Canal", west=-71.12, east=-70.47, north=41.80,
          south=41.40, width=3000, annot="5m", tick="1m", font=13, title_just="BR",
          title_corner="BR", title_offset="-0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
-    dict(number="1102", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Vineyard Sound", rank=2, west=-70.98, east=-70.42, north=41.58,
+    dict(number="1102", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Vineyard Sound", west=-70.98, east=-70.42, north=41.58,
          south=41.30, width=3400, annot="5m", tick="1m", font=13, title_just="BL",
          title_corner="BL", title_offset="0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
-    dict(number="1103", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Nantucket Sound approaches", rank=2, west=-70.48, east=-69.88,
+    dict(number="1103", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Nantucket Sound approaches", west=-70.48, east=-69.88,
          north=41.72, south=41.22, width=3000, annot="5m", tick="1m", font=13, title_just="TL",
          title_corner="TL", title_offset="0.25i/-0.25i", title_width=5.6, labels=SAMPLE_LABELS),
 ]
 CHANNEL_CHARTS = [
-    dict(number="C10-0", label_scale=1.3, name="English Channel", rank=1, west=-6.2, east=2.6, north=51.40,
+    dict(number="C10-0", label_scale=1.3, name="English Channel", west=-6.2, east=2.6, north=51.40,
          south=47.95, width=3600, annot="1d", tick="10m", font=12, title_just="BL",
          title_corner="BL", title_offset="0.25i/0.25i", title_width=6.2, labels=CHANNEL_LABELS),
 ]
@@ -734,7 +734,7 @@ def build_charts(area, charts, ts_area, charts_dir, known):
             img, width, height, south = render_chart(c, work)
             row = {
                 "iD": i, "chartName": c["name"], "chartNumber": c["number"],
-                "chartScale": scale_denominator(c, south), "rank": c["rank"], "TSArea": ts_area,
+                "chartScale": scale_denominator(c, south), "rank": None, "TSArea": ts_area,
                 "issueDate": ISSUE_DATE,
                 # The edges of the image in pixel-centre coordinates: pixel k
                 # is centred on k, so the left edge is -0.5 and a position
@@ -758,17 +758,39 @@ def build_charts(area, charts, ts_area, charts_dir, known):
             rows.append(row)
     finally:
         shutil.rmtree(work)
+    rank_by_scale(rows)
     return rows
 
 
+def rank_by_scale(rows):
+    """Ranks the charts of an area by scale: the overview (largest scale
+    denominator) 1, each larger scale one more, so the chart window's "In a
+    Chart" always reaches the more detailed chart at a position. Charts of one
+    scale share a rank."""
+    denominators = sorted({r["chartScale"] for r in rows}, reverse=True)
+    for r in rows:
+        r["rank"] = denominators.index(r["chartScale"]) + 1
+    overview = min(rows, key=lambda r: r["rank"])
+    check(overview["rank"] == 1 and all(
+        overview["LeftLon"] <= r["LeftLon"] and r["rightLon"] <= overview["rightLon"]
+        and overview["LowerLat"] <= r["LowerLat"] and r["UpperLat"] <= overview["UpperLat"] for r in rows),
+        f"chart {overview['chartNumber']}: rank 1, the overview holding every chart of its area")
+    for a in rows:
+        for b in rows:
+            assert (a["chartScale"] < b["chartScale"]) == (a["rank"] > b["rank"]), (a["chartNumber"], b["chartNumber"])
+    check(True, "ranks by scale: " + ", ".join(
+        f"{r['chartNumber']} 1:{r['chartScale']:.0f} rank {r['rank']}" for r in sorted(rows, key=lambda r: r["rank"])))
+
+
 def chart_number_of(lat, lon, chart_rows):
+    """The most detailed (highest-ranked) large-scale chart a position lies
+    on, else 1100 for the overview only."""
     best = None
     for r in chart_rows:
         if r["rank"] >= 2 and r["LeftLon"] < lon < r["rightLon"] and r["LowerLat"] < lat < r["UpperLat"]:
-            area = (r["rightLon"] - r["LeftLon"]) * (r["UpperLat"] - r["LowerLat"])
-            if best is None or area < best[0]:
-                best = (area, r)
-    return float(best[1]["chartNumber"]) if best else 1100.0
+            if best is None or r["rank"] > best["rank"]:
+                best = r
+    return float(best["chartNumber"]) if best else 1100.0
 
 
 def port_names(stations):
