@@ -227,6 +227,23 @@ TEST_F(SampleDataTest, ChartsMatchTheirImagesAndNest)
             EXPECT_TRUE(c.numbers.contains(chart.chartNumber));
             const QImage image = chartImage(chart.chartNumber);
             ASSERT_FALSE(image.isNull());
+            // The white title block is drawn, and clear of the top-left
+            // quarter, where the chart window keeps its thumbnail.
+            const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+            int titleBlock = 0, underThumbnail = 0;
+            for (int y = 0; y < rgb.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+                for (int x = 0; x < rgb.width(); ++x) {
+                    const QRgb p = line[x];
+                    if (qRed(p) >= 250 && qGreen(p) >= 250 && qBlue(p) >= 250) {
+                        ++titleBlock;
+                        if (x < rgb.width() / 2 && y < rgb.height() / 2)
+                            ++underThumbnail;
+                    }
+                }
+            }
+            EXPECT_GT(titleBlock, 50000);
+            EXPECT_EQ(underThumbnail, 0);
             // The calibrated edges are the outer edges of the first and last pixels.
             EXPECT_EQ(chart.LeftPixels, -0.5f);
             EXPECT_EQ(chart.UpperPixels, -0.5f);

@@ -413,6 +413,11 @@ def render_chart(c, work):
     corner = c["title_corner"]
     x0 = 0.3 if corner[1] == "L" else w_in - 0.3 - box_w
     y0 = 0.3 if corner[0] == "B" else h_in - 0.3 - box_h
+    # The chart window keeps its thumbnail over the top-left corner of the
+    # view, so the title block must stay out of the chart's top-left quarter
+    # (page y runs upwards from the south edge).
+    check(x0 >= w_in / 2 or y0 + box_h <= h_in / 2,
+          f"chart {c['number']}: title block ({corner}) clear of the top-left quarter under the thumbnail")
     box = os.path.join(work, "box.txt")
     with open(box, "w") as f:
         f.write(f"{x0} {y0}\n{x0 + box_w} {y0}\n{x0 + box_w} {y0 + box_h}\n{x0} {y0 + box_h}\n")
@@ -692,7 +697,7 @@ TITLE_SUFFIX = ["Mercator projection, WGS 84, degrees and minutes",
 SAMPLE_CHARTS = [
     dict(number="N11-0", waterways=[CAPE_COD_CANAL], name="Sample Outline - Buzzards Bay to Nantucket Sound",
          west=-71.45, east=-69.85, north=41.85, south=41.20, width=3000, annot="10m", tick="1m",
-         font=12, title_just="TL", title_corner="TL", title_offset="0.25i/-0.25i", title_width=6.2,
+         font=12, title_just="BL", title_corner="BL", title_offset="0.25i/0.25i", title_width=6.2,
          labels=SAMPLE_LABELS),
     dict(number="1101", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Buzzards Bay and Cape Cod Canal", west=-71.12, east=-70.47, north=41.80,
          south=41.40, width=3000, annot="5m", tick="1m", font=13, title_just="BR",
@@ -701,8 +706,8 @@ SAMPLE_CHARTS = [
          south=41.30, width=3400, annot="5m", tick="1m", font=13, title_just="BL",
          title_corner="BL", title_offset="0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
     dict(number="1103", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Nantucket Sound approaches", west=-70.48, east=-69.88,
-         north=41.72, south=41.22, width=3000, annot="5m", tick="1m", font=13, title_just="TL",
-         title_corner="TL", title_offset="0.25i/-0.25i", title_width=5.6, labels=SAMPLE_LABELS),
+         north=41.72, south=41.22, width=3000, annot="5m", tick="1m", font=13, title_just="BL",
+         title_corner="BL", title_offset="0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
 ]
 CHANNEL_CHARTS = [
     dict(number="C10-0", label_scale=1.3, name="English Channel", west=-6.2, east=2.6, north=51.40,
