@@ -1,7 +1,8 @@
 // The sample sea areas shipped in data/ (Sample Outline and English Channel):
 // every file decodes with the program's own readers, the chart database and
 // the diamond file agree, the calibration of each chart puts known positions
-// on the pixels where the chart drawing placed them, and charts rank by scale.
+// on the pixels where the chart drawing placed them, charts rank by scale and
+// each area names the clock its tide data is referred to.
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "core/diamond.h"
@@ -261,6 +262,40 @@ TEST_F(SampleDataTest, ChartsMatchTheirImagesAndNest)
             ASSERT_FALSE(small.isNull()) << preview.errorString().toStdString();
             EXPECT_LE(std::max(small.width(), small.height()), 480);
         }
+    }
+}
+
+TEST_F(SampleDataTest, EachAreaNamesTheClockOfItsTideData)
+{
+    // The Sample Outline ports carry NOAA's phase lags for US Eastern
+    // Standard Time, the Channel ports Greenwich ones.
+    struct Case {
+        const char* area;
+        double hoursFromUT;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Sample Outline", -5.0, "EST"},
+        {"English Channel", 0.0, "UT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        const QString connection = QStringLiteral("sample-clock");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(kData + QStringLiteral("/Charts/") + QLatin1String(c.area) + QStringLiteral(".l35"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT HoursFromUT, Name FROM clock")));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toDouble(), c.hoursFromUT);
+            EXPECT_EQ(q.value(1).toString(), QLatin1String(c.name));
+            EXPECT_FALSE(q.next());  // one row
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
     }
 }
 

@@ -31,8 +31,12 @@ CHANNEL_AREA = "English Channel"
 SAMPLE_PORT_FILE = "Sample Outline.hc"
 CHANNEL_PORT_FILE = "UK.hc"
 # Tide times of the Sample Outline area are in its standard time, US Eastern
-# Standard Time; every phase lag of that area is referred to it.
+# Standard Time; every phase lag of that area is referred to it. The Channel
+# keeps Greenwich phase lags. Each area's chart database names its clock.
 SAMPLE_ZONE_HOURS = -5.0
+SAMPLE_CLOCK = (SAMPLE_ZONE_HOURS, "EST")
+CHANNEL_ZONE_HOURS = 0.0
+CHANNEL_CLOCK = (CHANNEL_ZONE_HOURS, "UT")
 # The configuration's default tide-height port: Woods Hole, record 39 of the
 # Sample Outline port file. The record number must not move.
 MAIN_PORT_ID = "noaa/8447930"
@@ -515,10 +519,15 @@ VESSEL_TYPES = [(1, "Unknown", 0), (2, "Cargo vessel", 1), (3, "Fishing vessel",
                 (4, "Yacht", 3), (5, "Tug", 4), (6, "Barge", 5), (7, "Warship", 6)]
 
 
-def write_chart_db(path, charts, diamonds, wrecks):
+def write_chart_db(path, clock, charts, diamonds, wrecks):
     if os.path.exists(path):
         os.remove(path)
     db = sqlite3.connect(path)
+    # The area's clock: the one its port file's phase lags, its stream model
+    # and its diamonds' tide times are referred to, as hours east of UT and a
+    # short name. An area without this table keeps UT.
+    db.execute("CREATE TABLE clock (HoursFromUT REAL, Name TEXT)")
+    db.execute("INSERT INTO clock VALUES (?, ?)", clock)
     db.execute("CREATE TABLE charts (" + ", ".join(f"{n} {t}" for n, t in CHART_COLUMNS) + ")")
     for row in charts:
         db.execute(f"INSERT INTO charts VALUES ({', '.join('?' * len(CHART_COLUMNS))})",
@@ -554,9 +563,12 @@ def write_portfolio(path, charts):
     check(os.path.getsize(path) == 102 * len(charts), f"{os.path.basename(path)}: {len(charts)} records of 102 bytes")
 
 
-def check_chart_db(path, charts, diamonds, l25_path):
+def check_chart_db(path, clock, charts, diamonds, l25_path):
     db = sqlite3.connect(path)
     db.row_factory = sqlite3.Row
+    rows = [tuple(r) for r in db.execute("SELECT HoursFromUT, Name FROM clock").fetchall()]
+    check(rows == [clock] and isinstance(rows[0][0], float),
+          f"{os.path.basename(path)}: clock {rows[0][1]} ({rows[0][0]:+g} h from UT)")
     rows = db.execute("SELECT * FROM charts").fetchall()
     check(len(rows) == len(charts), f"{os.path.basename(path)}: {len(rows)} charts")
     for r in rows:
@@ -854,7 +866,7 @@ def main():
     ch, notes = channel_ports(src["channelTide"])
     uk = sorted([x for x in ch if x[0]["country"] == "GB"], key=lambda x: x[0]["lon"])
     fr = sorted([x for x in ch if x[0]["country"] != "GB"], key=lambda x: -x[0]["lon"])
-    ch_ports = [port_record(i, name, st, 0.0, "L" if st["country"] == "GB" else "K", "LAT")
+    ch_ports = [port_record(i, name, st, CHANNEL_ZONE_HOURS, "L" if st["country"] == "GB" else "K", "LAT")
                 for i, (st, name) in enumerate(uk + fr, start=1)]
     path = os.path.join(ts_dir, CHANNEL_PORT_FILE)
     write_records(path, [records.pack_port(p) for p in ch_ports])
@@ -964,11 +976,11 @@ def main():
     # ---- chart databases
     wrecks = sample_wrecks(SAMPLE_WRECKS)
     db = os.path.join(charts_dir, SAMPLE_AREA + ".l35")
-    write_chart_db(db, sample_rows, diamonds, wrecks)
-    check_chart_db(db, sample_rows, diamonds, l25)
+    write_chart_db(db, SAMPLE_CLOCK, sample_rows, diamonds, wrecks)
+    check_chart_db(db, SAMPLE_CLOCK, sample_rows, diamonds, l25)
     db = os.path.join(charts_dir, CHANNEL_AREA + ".l35")
-    write_chart_db(db, channel_rows, [], sample_wrecks(CHANNEL_WRECKS))
-    check_chart_db(db, channel_rows, [], None)
+    write_chart_db(db, CHANNEL_CLOCK, channel_rows, [], sample_wrecks(CHANNEL_WRECKS))
+    check_chart_db(db, CHANNEL_CLOCK, channel_rows, [], None)
     write_portfolio(os.path.join(charts_dir, SAMPLE_AREA + ".xrf"), sample_rows)
     write_portfolio(os.path.join(charts_dir, CHANNEL_AREA + ".xrf"), channel_rows)
 
