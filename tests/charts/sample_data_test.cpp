@@ -1,7 +1,8 @@
 // The sample sea areas shipped in data/ (Sample Outline and English Channel):
 // every file decodes with the program's own readers, the chart database and
-// the diamond file agree, and the calibration of each chart puts known
-// positions on the pixels where the chart drawing placed them.
+// the diamond file agree, the calibration of each chart puts known positions
+// on the pixels where the chart drawing placed them, charts rank by scale and
+// each area names the clock its tide data is referred to.
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "core/diamond.h"
@@ -205,11 +206,12 @@ TEST_F(SampleDataTest, ChartsMatchTheirImagesAndNest)
 {
     struct Case {
         const char* area;
-        QStringList numbers;
+        QStringList numbers;  // in table order, the overview first
+        QList<int> ranks;
     };
     const Case cases[] = {
-        {"Sample Outline", {"N11-0", "1101", "1102", "1103"}},
-        {"English Channel", {"C10-0"}},
+        {"Sample Outline", {"N11-0", "1101", "1102", "1103"}, {1, 2, 4, 3}},
+        {"English Channel", {"C10-0"}, {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);
@@ -220,11 +222,43 @@ TEST_F(SampleDataTest, ChartsMatchTheirImagesAndNest)
         const ChartCalibration& overview = charts[0];
         EXPECT_EQ(overview.chartNumber, c.numbers[0]);
         EXPECT_EQ(overview.rank, 1);
+        for (int i = 0; i < charts.size(); ++i) {
+            EXPECT_EQ(charts[i].chartNumber, c.numbers[i]);
+            EXPECT_EQ(charts[i].rank, c.ranks[i]) << charts[i].chartNumber.toStdString();
+        }
+        // A larger scale (a smaller denominator) always ranks higher, so
+        // "In a Chart" reaches the more detailed chart wherever charts overlap.
+        for (const ChartCalibration& a : charts)
+            for (const ChartCalibration& b : charts) {
+                bool okA = false, okB = false;
+                const double scaleA = a.chartScale.toDouble(&okA), scaleB = b.chartScale.toDouble(&okB);
+                ASSERT_TRUE(okA && okB) << a.chartScale.toStdString() << " " << b.chartScale.toStdString();
+                EXPECT_EQ(scaleA < scaleB, a.rank > b.rank)
+                    << a.chartNumber.toStdString() << " 1:" << scaleA << " rank " << a.rank << ", "
+                    << b.chartNumber.toStdString() << " 1:" << scaleB << " rank " << b.rank;
+            }
         for (const ChartCalibration& chart : charts) {
             SCOPED_TRACE(chart.chartNumber.toStdString());
             EXPECT_TRUE(c.numbers.contains(chart.chartNumber));
             const QImage image = chartImage(chart.chartNumber);
             ASSERT_FALSE(image.isNull());
+            // The white title block is drawn, and clear of the top-left
+            // quarter, where the chart window keeps its thumbnail.
+            const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+            int titleBlock = 0, underThumbnail = 0;
+            for (int y = 0; y < rgb.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+                for (int x = 0; x < rgb.width(); ++x) {
+                    const QRgb p = line[x];
+                    if (qRed(p) >= 250 && qGreen(p) >= 250 && qBlue(p) >= 250) {
+                        ++titleBlock;
+                        if (x < rgb.width() / 2 && y < rgb.height() / 2)
+                            ++underThumbnail;
+                    }
+                }
+            }
+            EXPECT_GT(titleBlock, 50000);
+            EXPECT_EQ(underThumbnail, 0);
             // The calibrated edges are the outer edges of the first and last pixels.
             EXPECT_EQ(chart.LeftPixels, -0.5f);
             EXPECT_EQ(chart.UpperPixels, -0.5f);
@@ -242,6 +276,40 @@ TEST_F(SampleDataTest, ChartsMatchTheirImagesAndNest)
             ASSERT_FALSE(small.isNull()) << preview.errorString().toStdString();
             EXPECT_LE(std::max(small.width(), small.height()), 480);
         }
+    }
+}
+
+TEST_F(SampleDataTest, EachAreaNamesTheClockOfItsTideData)
+{
+    // The Sample Outline ports carry NOAA's phase lags for US Eastern
+    // Standard Time, the Channel ports Greenwich ones.
+    struct Case {
+        const char* area;
+        double hoursFromUT;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Sample Outline", -5.0, "EST"},
+        {"English Channel", 0.0, "UT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        const QString connection = QStringLiteral("sample-clock");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(kData + QStringLiteral("/Charts/") + QLatin1String(c.area) + QStringLiteral(".l35"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT HoursFromUT, Name FROM clock")));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toDouble(), c.hoursFromUT);
+            EXPECT_EQ(q.value(1).toString(), QLatin1String(c.name));
+            EXPECT_FALSE(q.next());  // one row
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
     }
 }
 

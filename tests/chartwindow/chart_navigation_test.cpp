@@ -94,9 +94,14 @@ TEST_F(ChartNavigationTest, ZoomMenuSwitchesAmongTheChartsAtTheCursor)
          {{"mnuPUZoomNextScale", "1102", k1102, true}, {"mnuPUZoomNextScale", "1102", k1102, false},
           {"mnuPUPrevChart", "N11-0", kN110, true}, {"mnuPUZoomNextScale", "1102", k1102, true}}},
         {"To Chart in Vineyard Sound", 41.38f, -70.88f, {{"mnuPUZoomToChart", "1102", k1102, true}}},
-        {"To Chart where two charts of one rank overlap takes the first in the table",
+        {"To Chart where Buzzards Bay and Vineyard Sound overlap takes the larger scale",
          41.50f, -70.90f,
-         {{"mnuPUZoomToChart", "1101", k1101, true}}},
+         {{"mnuPUZoomToChart", "1102", k1102, true}}},
+        {"In a Chart goes on from Buzzards Bay at 1:64,000 to Vineyard Sound at 1:49,000, Out a Chart back",
+         41.50f, -70.90f,
+         {{"mnuPUZoomNextScale", "1101", k1101, true}, {"mnuPUZoomNextScale", "1102", k1102, true},
+          {"mnuPUZoomNextScale", "1102", k1102, false}, {"mnuPUPrevChart", "1101", k1101, true},
+          {"mnuPUPrevChart", "N11-0", kN110, true}}},
         {"outside every larger chart nothing changes",
          41.25f, -71.35f,
          {{"mnuPUZoomNextScale", "N11-0", kN110, false}, {"mnuPUPrevChart", "N11-0", kN110, false}}},
@@ -130,8 +135,9 @@ TEST_F(ChartNavigationTest, ZoomMenuSwitchesAmongTheChartsAtTheCursor)
             EXPECT_EQ(fileBytes(configFile()) != before, s.switches);
             if (s.switches)  // kept with the chart shown, for the next "In a Chart"
                 EXPECT_EQ(Config.ChartFileName, QString::fromLatin1(s.chart));
-            if (CurrentChart.LowerLat < c.lat && c.lat < CurrentChart.UpperLat) {
-                // The cursor stays in view on the new chart.
+            if (s.switches && CurrentChart.LowerLat < c.lat && c.lat < CurrentChart.UpperLat) {
+                // The cursor stays in view on the new chart (a step that
+                // changes nothing leaves the view as it was).
                 const QPoint cursor(LonToPixel(c.lon), LatToPixel(c.lat));
                 EXPECT_TRUE(w.viewer()->visibleArea().contains(cursor));
             }

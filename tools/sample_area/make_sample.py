@@ -31,8 +31,12 @@ CHANNEL_AREA = "English Channel"
 SAMPLE_PORT_FILE = "Sample Outline.hc"
 CHANNEL_PORT_FILE = "UK.hc"
 # Tide times of the Sample Outline area are in its standard time, US Eastern
-# Standard Time; every phase lag of that area is referred to it.
+# Standard Time; every phase lag of that area is referred to it. The Channel
+# keeps Greenwich phase lags. Each area's chart database names its clock.
 SAMPLE_ZONE_HOURS = -5.0
+SAMPLE_CLOCK = (SAMPLE_ZONE_HOURS, "EST")
+CHANNEL_ZONE_HOURS = 0.0
+CHANNEL_CLOCK = (CHANNEL_ZONE_HOURS, "UT")
 # The configuration's default tide-height port: Woods Hole, record 39 of the
 # Sample Outline port file. The record number must not move.
 MAIN_PORT_ID = "noaa/8447930"
@@ -413,6 +417,11 @@ def render_chart(c, work):
     corner = c["title_corner"]
     x0 = 0.3 if corner[1] == "L" else w_in - 0.3 - box_w
     y0 = 0.3 if corner[0] == "B" else h_in - 0.3 - box_h
+    # The chart window keeps its thumbnail over the top-left corner of the
+    # view, so the title block must stay out of the chart's top-left quarter
+    # (page y runs upwards from the south edge).
+    check(x0 >= w_in / 2 or y0 + box_h <= h_in / 2,
+          f"chart {c['number']}: title block ({corner}) clear of the top-left quarter under the thumbnail")
     box = os.path.join(work, "box.txt")
     with open(box, "w") as f:
         f.write(f"{x0} {y0}\n{x0 + box_w} {y0}\n{x0 + box_w} {y0 + box_h}\n{x0} {y0 + box_h}\n")
@@ -510,10 +519,15 @@ VESSEL_TYPES = [(1, "Unknown", 0), (2, "Cargo vessel", 1), (3, "Fishing vessel",
                 (4, "Yacht", 3), (5, "Tug", 4), (6, "Barge", 5), (7, "Warship", 6)]
 
 
-def write_chart_db(path, charts, diamonds, wrecks):
+def write_chart_db(path, clock, charts, diamonds, wrecks):
     if os.path.exists(path):
         os.remove(path)
     db = sqlite3.connect(path)
+    # The area's clock: the one its port file's phase lags, its stream model
+    # and its diamonds' tide times are referred to, as hours east of UT and a
+    # short name. An area without this table keeps UT.
+    db.execute("CREATE TABLE clock (HoursFromUT REAL, Name TEXT)")
+    db.execute("INSERT INTO clock VALUES (?, ?)", clock)
     db.execute("CREATE TABLE charts (" + ", ".join(f"{n} {t}" for n, t in CHART_COLUMNS) + ")")
     for row in charts:
         db.execute(f"INSERT INTO charts VALUES ({', '.join('?' * len(CHART_COLUMNS))})",
@@ -549,9 +563,12 @@ def write_portfolio(path, charts):
     check(os.path.getsize(path) == 102 * len(charts), f"{os.path.basename(path)}: {len(charts)} records of 102 bytes")
 
 
-def check_chart_db(path, charts, diamonds, l25_path):
+def check_chart_db(path, clock, charts, diamonds, l25_path):
     db = sqlite3.connect(path)
     db.row_factory = sqlite3.Row
+    rows = [tuple(r) for r in db.execute("SELECT HoursFromUT, Name FROM clock").fetchall()]
+    check(rows == [clock] and isinstance(rows[0][0], float),
+          f"{os.path.basename(path)}: clock {rows[0][1]} ({rows[0][0]:+g} h from UT)")
     rows = db.execute("SELECT * FROM charts").fetchall()
     check(len(rows) == len(charts), f"{os.path.basename(path)}: {len(rows)} charts")
     for r in rows:
@@ -690,22 +707,22 @@ TITLE_SUFFIX = ["Mercator projection, WGS 84, degrees and minutes",
                 "SAMPLE CHART FOR THE QUORVEL PROGRAM - NOT FOR NAVIGATION"]
 
 SAMPLE_CHARTS = [
-    dict(number="N11-0", waterways=[CAPE_COD_CANAL], name="Sample Outline - Buzzards Bay to Nantucket Sound", rank=1,
+    dict(number="N11-0", waterways=[CAPE_COD_CANAL], name="Sample Outline - Buzzards Bay to Nantucket Sound",
          west=-71.45, east=-69.85, north=41.85, south=41.20, width=3000, annot="10m", tick="1m",
-         font=12, title_just="TL", title_corner="TL", title_offset="0.25i/-0.25i", title_width=6.2,
+         font=12, title_just="BL", title_corner="BL", title_offset="0.25i/0.25i", title_width=6.2,
          labels=SAMPLE_LABELS),
-    dict(number="1101", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Buzzards Bay and Cape Cod Canal", rank=2, west=-71.12, east=-70.47, north=41.80,
+    dict(number="1101", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Buzzards Bay and Cape Cod Canal", west=-71.12, east=-70.47, north=41.80,
          south=41.40, width=3000, annot="5m", tick="1m", font=13, title_just="BR",
          title_corner="BR", title_offset="-0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
-    dict(number="1102", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Vineyard Sound", rank=2, west=-70.98, east=-70.42, north=41.58,
+    dict(number="1102", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Vineyard Sound", west=-70.98, east=-70.42, north=41.58,
          south=41.30, width=3400, annot="5m", tick="1m", font=13, title_just="BL",
          title_corner="BL", title_offset="0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
-    dict(number="1103", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Nantucket Sound approaches", rank=2, west=-70.48, east=-69.88,
-         north=41.72, south=41.22, width=3000, annot="5m", tick="1m", font=13, title_just="TL",
-         title_corner="TL", title_offset="0.25i/-0.25i", title_width=5.6, labels=SAMPLE_LABELS),
+    dict(number="1103", waterways=[CAPE_COD_CANAL], label_scale=1.5, name="Nantucket Sound approaches", west=-70.48, east=-69.88,
+         north=41.72, south=41.22, width=3000, annot="5m", tick="1m", font=13, title_just="BL",
+         title_corner="BL", title_offset="0.25i/0.25i", title_width=5.6, labels=SAMPLE_LABELS),
 ]
 CHANNEL_CHARTS = [
-    dict(number="C10-0", label_scale=1.3, name="English Channel", rank=1, west=-6.2, east=2.6, north=51.40,
+    dict(number="C10-0", label_scale=1.3, name="English Channel", west=-6.2, east=2.6, north=51.40,
          south=47.95, width=3600, annot="1d", tick="10m", font=12, title_just="BL",
          title_corner="BL", title_offset="0.25i/0.25i", title_width=6.2, labels=CHANNEL_LABELS),
 ]
@@ -734,7 +751,7 @@ def build_charts(area, charts, ts_area, charts_dir, known):
             img, width, height, south = render_chart(c, work)
             row = {
                 "iD": i, "chartName": c["name"], "chartNumber": c["number"],
-                "chartScale": scale_denominator(c, south), "rank": c["rank"], "TSArea": ts_area,
+                "chartScale": scale_denominator(c, south), "rank": None, "TSArea": ts_area,
                 "issueDate": ISSUE_DATE,
                 # The edges of the image in pixel-centre coordinates: pixel k
                 # is centred on k, so the left edge is -0.5 and a position
@@ -758,17 +775,39 @@ def build_charts(area, charts, ts_area, charts_dir, known):
             rows.append(row)
     finally:
         shutil.rmtree(work)
+    rank_by_scale(rows)
     return rows
 
 
+def rank_by_scale(rows):
+    """Ranks the charts of an area by scale: the overview (largest scale
+    denominator) 1, each larger scale one more, so the chart window's "In a
+    Chart" always reaches the more detailed chart at a position. Charts of one
+    scale share a rank."""
+    denominators = sorted({r["chartScale"] for r in rows}, reverse=True)
+    for r in rows:
+        r["rank"] = denominators.index(r["chartScale"]) + 1
+    overview = min(rows, key=lambda r: r["rank"])
+    check(overview["rank"] == 1 and all(
+        overview["LeftLon"] <= r["LeftLon"] and r["rightLon"] <= overview["rightLon"]
+        and overview["LowerLat"] <= r["LowerLat"] and r["UpperLat"] <= overview["UpperLat"] for r in rows),
+        f"chart {overview['chartNumber']}: rank 1, the overview holding every chart of its area")
+    for a in rows:
+        for b in rows:
+            assert (a["chartScale"] < b["chartScale"]) == (a["rank"] > b["rank"]), (a["chartNumber"], b["chartNumber"])
+    check(True, "ranks by scale: " + ", ".join(
+        f"{r['chartNumber']} 1:{r['chartScale']:.0f} rank {r['rank']}" for r in sorted(rows, key=lambda r: r["rank"])))
+
+
 def chart_number_of(lat, lon, chart_rows):
+    """The most detailed (highest-ranked) large-scale chart a position lies
+    on, else 1100 for the overview only."""
     best = None
     for r in chart_rows:
         if r["rank"] >= 2 and r["LeftLon"] < lon < r["rightLon"] and r["LowerLat"] < lat < r["UpperLat"]:
-            area = (r["rightLon"] - r["LeftLon"]) * (r["UpperLat"] - r["LowerLat"])
-            if best is None or area < best[0]:
-                best = (area, r)
-    return float(best[1]["chartNumber"]) if best else 1100.0
+            if best is None or r["rank"] > best["rank"]:
+                best = r
+    return float(best["chartNumber"]) if best else 1100.0
 
 
 def port_names(stations):
@@ -827,7 +866,7 @@ def main():
     ch, notes = channel_ports(src["channelTide"])
     uk = sorted([x for x in ch if x[0]["country"] == "GB"], key=lambda x: x[0]["lon"])
     fr = sorted([x for x in ch if x[0]["country"] != "GB"], key=lambda x: -x[0]["lon"])
-    ch_ports = [port_record(i, name, st, 0.0, "L" if st["country"] == "GB" else "K", "LAT")
+    ch_ports = [port_record(i, name, st, CHANNEL_ZONE_HOURS, "L" if st["country"] == "GB" else "K", "LAT")
                 for i, (st, name) in enumerate(uk + fr, start=1)]
     path = os.path.join(ts_dir, CHANNEL_PORT_FILE)
     write_records(path, [records.pack_port(p) for p in ch_ports])
@@ -937,11 +976,11 @@ def main():
     # ---- chart databases
     wrecks = sample_wrecks(SAMPLE_WRECKS)
     db = os.path.join(charts_dir, SAMPLE_AREA + ".l35")
-    write_chart_db(db, sample_rows, diamonds, wrecks)
-    check_chart_db(db, sample_rows, diamonds, l25)
+    write_chart_db(db, SAMPLE_CLOCK, sample_rows, diamonds, wrecks)
+    check_chart_db(db, SAMPLE_CLOCK, sample_rows, diamonds, l25)
     db = os.path.join(charts_dir, CHANNEL_AREA + ".l35")
-    write_chart_db(db, channel_rows, [], sample_wrecks(CHANNEL_WRECKS))
-    check_chart_db(db, channel_rows, [], None)
+    write_chart_db(db, CHANNEL_CLOCK, channel_rows, [], sample_wrecks(CHANNEL_WRECKS))
+    check_chart_db(db, CHANNEL_CLOCK, channel_rows, [], None)
     write_portfolio(os.path.join(charts_dir, SAMPLE_AREA + ".xrf"), sample_rows)
     write_portfolio(os.path.join(charts_dir, CHANNEL_AREA + ".xrf"), channel_rows)
 
