@@ -46,6 +46,11 @@ void LoadSlDiamonds(const QString& fileName)
             const DiamondCodec::FileContents file = DiamondCodec::ReadFile(path);
             SlDiamond += file.diamonds;
             error = file.error;
+            // Refused records keep their places; the stream engine gives them no stream.
+            if (!file.refused.isEmpty())
+                error += (error.isEmpty() ? QString() : QStringLiteral("\n")) +
+                         QStringLiteral("Diamonds refused in %1: %2").arg(QDir::toNativeSeparators(path),
+                                                                          file.refused.join(QStringLiteral("; ")));
         }
     }
     if (!error.isEmpty())

@@ -25,7 +25,9 @@ extern QVector<TidePorts::PortHeader> PortList;
 // folder's TS folder.
 QString DiamondFilePath(const QString& fileName);
 // Replaces SlDiamond with the records of the file. Whole records only: the
-// count is the file length / 196 rounded down.
+// count is the file length / 196 rounded down. Refused records (see
+// DiamondProblem) keep their places and are named, with their reasons, in
+// the one message.
 void LoadSlDiamonds(const QString& fileName);
 
 // Replaces PortList with the ports of Config.PortFile (trimmed, in the
