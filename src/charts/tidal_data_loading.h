@@ -31,7 +31,9 @@ QString DiamondFilePath(const QString& fileName);
 void LoadSlDiamonds(const QString& fileName);
 
 // Replaces PortList with the ports of Config.PortFile (trimmed, in the
-// program folder's TS folder). Whole 197-byte records only.
+// program folder's TS folder). Whole 197-byte records only. A refused port
+// (PortRecordProblem) keeps its place, marked not usable, and is named with
+// its reason in the one message.
 void LoadPortsFile();
 void LoadPortsFile(const QString& portFilePath);
 

@@ -35,6 +35,7 @@ struct PortHeader {
     float Lat = 0.0f;
     float Lon = 0.0f;
     QString TimeZone;  // one letter or empty
+    bool usable = true;  // false: the port's record is refused (PortRecordProblem); nothing is drawn from it
 };
 
 struct PortRecord {

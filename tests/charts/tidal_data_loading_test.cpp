@@ -72,6 +72,20 @@ TEST(TidalDataLoading, RefusedDiamondsAreNamedOnceAndKeepTheirPlaces)
     EXPECT_FLOAT_EQ(SlDiamond[1].Direction(1), 288.0f);
 }
 
+TEST(TidalDataLoading, RefusedPortsAreNamedOnceAndKeepTheirNumbers)
+{
+    ChartFixtures::ProgramFolder folder;
+    TestSupport::DialogRecorder dialogs;
+    LoadPortsFile(QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/bad_records/refport-nan-amplitudes.hc"));
+    ASSERT_EQ(PortList.size(), 3);
+    EXPECT_FALSE(PortList[1].usable);
+    EXPECT_TRUE(PortList[2].usable);
+    EXPECT_EQ(PortList[2].PortName.trimmed(), QStringLiteral("Nantucket"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("port 1 (Newport): M2 amplitude nan")))
+        << dialogs.messages()[0].text.toStdString();
+}
+
 TEST(TidalDataLoading, PortFileGivesNamesAndPositions)
 {
     ChartFixtures::ProgramFolder folder;
