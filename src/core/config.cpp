@@ -231,7 +231,7 @@ enum class Rule {
     BareFileName,    // a file name with no folder: empty, or no separator, drive, control character, "." or ".."
     InChartsFolder,  // a path inside the program folder's Charts folder
     Range,           // a number from low to high
-    Listed,          // one of the listed whole numbers
+    Listed,          // one of the listed whole numbers (a text: written as one, or empty)
 };
 
 struct FieldRule {
@@ -250,6 +250,7 @@ const std::vector<FieldRule>& configRules()
         {"ChartName", R::BareFileName},
         {"ChartFile", R::InChartsFolder},
         {"StreamArea", R::BareFileName},
+        {"GpsType", R::Listed, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"PortFile", R::BareFileName},
         {"PortNumber", R::Range, 0, RecordLimits::kMaxRecordNumber},
         {"CpaAlarmRange", R::Range, 0, 1000},
@@ -385,6 +386,12 @@ struct Validator {
         if ((r->rule == Rule::BareFileName && !isBareFileName(v)) ||
             (r->rule == Rule::InChartsFolder && !isInChartsFolder(v, programFolder)))
             refuse(field);
+        if (r->rule == Rule::Listed && !v.isEmpty()) {
+            bool ok = false;
+            const int n = v.toInt(&ok);
+            if (!ok || std::find(r->listed.begin(), r->listed.end(), n) == r->listed.end())
+                refuse(field);
+        }
     }
     void i16(qsizetype, const char* field, int16_t v) { number(field, v); }
     void i32(qsizetype, const char* field, int32_t v) { number(field, v); }

@@ -324,6 +324,9 @@ TEST_F(ConfigFileTest, ImpossibleFieldsAreNamed)
         {"stream length 13", [](ConfigRecord& c) { c.StreamLength = 13; }, {"StreamLength"}},
         {"negative port number", [](ConfigRecord& c) { c.PortNumber = -3; }, {"PortNumber"}},
         {"colour beyond 24 bits", [](ConfigRecord& c) { c.StreamColour = 0x1000000; }, {"StreamColour"}},
+        {"GPS type 9", [](ConfigRecord& c) { c.GpsType = QStringLiteral("9"); }, {"GpsType"}},
+        {"GPS type garbage", [](ConfigRecord& c) { c.GpsType = QStringLiteral("\x7F\x02"); }, {"GpsType"}},
+        {"GPS type 0", [](ConfigRecord& c) { c.GpsType = QStringLiteral("0"); }, {}},
         {"AIS label code negative", [](ConfigRecord& c) { c.AisLabelData[8] = -1; }, {"AisLabelData"}},
         {"several, in record order",
          [&](ConfigRecord& c) {
