@@ -422,6 +422,26 @@ QStringList ImpossibleConfigFields(const ConfigRecord& c, const QString& program
     return v.impossible;
 }
 
+QStringList ConfigRulesNamingNoField()
+{
+    // Every field name of the layout, then the rules that name none of them.
+    struct Names {
+        QStringList names;
+        void text(qsizetype, qsizetype, const char* n, const QString&) { names << QLatin1String(n); }
+        void i16(qsizetype, const char* n, int16_t) { names << QLatin1String(n); }
+        void i32(qsizetype, const char* n, int32_t) { names << QLatin1String(n); }
+        void f32(qsizetype, const char* n, float) { names << QLatin1String(n); }
+        void flag(qsizetype, const char* n, bool) { names << QLatin1String(n); }
+    } visitor;
+    const ConfigRecord blank;
+    configLayout(blank, visitor);
+    QStringList orphans;
+    for (const FieldRule& r : configRules())
+        if (!visitor.names.contains(QLatin1String(r.field)))
+            orphans << QLatin1String(r.field);
+    return orphans;
+}
+
 std::optional<ConfigRecord> DecodeConfigRecord(const QByteArray& bytes)
 {
     if (bytes.size() < kConfigRecordBytes)

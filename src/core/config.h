@@ -197,6 +197,9 @@ std::optional<ConfigRecord> DecodeConfigRecord(const QByteArray& bytes);
 // of its listed values (TideDisplayOption 1 to 3, ...). Empty when the
 // configuration is sound. Flags take any value: nonzero is true.
 QStringList ImpossibleConfigFields(const ConfigRecord& c, const QString& programFolder);
+// The rules of that check that name no field of the record (a misspelt
+// rule would never apply); empty when every rule is in use.
+QStringList ConfigRulesNamingNoField();
 QByteArray EncodeWindSettings(const WindSettingsRecord& w);
 std::optional<WindSettingsRecord> DecodeWindSettings(const QByteArray& bytes);
 

@@ -287,6 +287,7 @@ TEST_F(ConfigFileTest, DiveSiteDatabaseHasTheSitesTable)
 // dialogs of garbage text and a blank chart; now no such field is believed.
 TEST_F(ConfigFileTest, ImpossibleFieldsAreNamed)
 {
+    EXPECT_EQ(ConfigRulesNamingNoField(), QStringList());
     const ConfigRecord sound = DefaultConfig(ConfigRecord{}, programFolder(), documents());
     ASSERT_TRUE(ImpossibleConfigFields(sound, programFolder()).isEmpty())
         << ImpossibleConfigFields(sound, programFolder()).join(QLatin1Char(',')).toStdString();
