@@ -110,6 +110,8 @@ int StreamField::NearestDiamond(float lat, float lon) const
     int best = -1;
     double bestSq = 9999.0 * 9999.0;
     for (int i = 0; i < diamonds_.size(); ++i) {
+        if (!usable_[i])
+            continue;  // a refused diamond does not hide a sound one behind it
         const Diamond& d = diamonds_[i];
         const double north = (static_cast<double>(d.lat) - lat) * 60.0;
         const double east = (static_cast<double>(d.Lon) - lon) * (qc * halfLatCos_[i] - qs * halfLatSin_[i]) * 60.0;

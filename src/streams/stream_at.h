@@ -63,8 +63,8 @@ public:
     const QVector<Diamond>& diamonds() const { return diamonds_; }
     TideSource& tides() { return tides_; }
 
-    // Nearest diamond within 30 nm (the first of equally near ones), -1 when
-    // none is in reach.
+    // Nearest usable diamond within 30 nm (the first of equally near ones;
+    // refused diamonds are passed over), -1 when none is in reach.
     int NearestDiamond(float lat, float lon) const;
 
     StreamAtPosition At(float lat, float lon, float timeH, int dayOfYear, int year);
