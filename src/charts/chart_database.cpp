@@ -523,6 +523,10 @@ void ReadDiamonds(const QString& areaName)
             d.SpringRate(h) = r.f32(kSp[i]);
             d.NeapRate(h) = r.f32(kNp[i]);
         }
+        // Read as the diamond files are: -72 degrees is 288. A row with values
+        // beyond belief keeps its place; the stream engine refuses it with
+        // its reason when the area's diamonds are loaded.
+        NormaliseDiamondDirections(d);
         if (r.ok())
             list.append(d);
     });

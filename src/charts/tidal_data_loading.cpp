@@ -46,6 +46,11 @@ void LoadSlDiamonds(const QString& fileName)
             const DiamondCodec::FileContents file = DiamondCodec::ReadFile(path);
             SlDiamond += file.diamonds;
             error = file.error;
+            // Refused records keep their places; the stream engine gives them no stream.
+            if (!file.refused.isEmpty())
+                error += (error.isEmpty() ? QString() : QStringLiteral("\n")) +
+                         QStringLiteral("Diamonds refused in %1: %2").arg(QDir::toNativeSeparators(path),
+                                                                          file.refused.join(QStringLiteral("; ")));
         }
     }
     if (!error.isEmpty())
@@ -60,15 +65,25 @@ void LoadPortsFile(const QString& path)
         error = QStringLiteral("File not found: %1").arg(path);
     } else {
         const Records::RecordFileContents file = Records::ReadRecordFile(path, TidePorts::kPortRecordBytes);
+        QStringList refused;
         for (const QByteArray& rec : file.records) {
             const Records::RecordReader r(rec);
             TidePorts::PortHeader p;
             p.PortName = r.text(5, 31);
             p.Lat = r.f32(40);
             p.Lon = r.f32(44);
+            // A refused port keeps its place, ports being addressed by record number.
+            if (const auto why = TidePorts::PortRecordProblem(TidePorts::DecodePortRecord(rec))) {
+                p.usable = false;
+                refused << QStringLiteral("port %1 (%2): %3").arg(PortList.size()).arg(p.PortName.trimmed(), *why);
+            }
             PortList.append(p);
         }
         error = file.error;
+        if (!refused.isEmpty())
+            error += (error.isEmpty() ? QString() : QStringLiteral("\n")) +
+                     QStringLiteral("Ports refused in %1: %2").arg(QDir::toNativeSeparators(path),
+                                                                   refused.join(QStringLiteral("; ")));
     }
     if (!error.isEmpty())
         Platform::MsgBox(QStringLiteral("LoadPortsFile\n") + error);

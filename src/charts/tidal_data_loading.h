@@ -25,11 +25,15 @@ extern QVector<TidePorts::PortHeader> PortList;
 // folder's TS folder.
 QString DiamondFilePath(const QString& fileName);
 // Replaces SlDiamond with the records of the file. Whole records only: the
-// count is the file length / 196 rounded down.
+// count is the file length / 196 rounded down. Refused records (see
+// DiamondProblem) keep their places and are named, with their reasons, in
+// the one message.
 void LoadSlDiamonds(const QString& fileName);
 
 // Replaces PortList with the ports of Config.PortFile (trimmed, in the
-// program folder's TS folder). Whole 197-byte records only.
+// program folder's TS folder). Whole 197-byte records only. A refused port
+// (PortRecordProblem) keeps its place, marked not usable, and is named with
+// its reason in the one message.
 void LoadPortsFile();
 void LoadPortsFile(const QString& portFilePath);
 

@@ -8,9 +8,15 @@
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
+#include "core/record_limits.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 ConfigRecord Config;
 WindSettingsRecord WindSettings;
@@ -37,184 +43,367 @@ void writeText(Records::RecordWriter& w, qsizetype offset, qsizetype length, con
         w.text(offset, length, s);  // zero bytes stay for a text never assigned
 }
 
-// The record layout, written once: each call names a field's offset and,
-// for texts, its length. Used by both directions below.
+// The record layout, written once: each call names a field's offset, for
+// texts its length, and its name (for the messages about impossible values).
 struct Decoder {
     const Records::RecordReader& r;
-    void text(qsizetype o, qsizetype n, QString& v) { v = readText(r, o, n); }
-    void i16(qsizetype o, int16_t& v) { v = r.i16(o); }
-    void i32(qsizetype o, int32_t& v) { v = r.i32(o); }
-    void f32(qsizetype o, float& v) { v = r.f32(o); }
-    void flag(qsizetype o, bool& v) { v = r.flag(o); }
+    void text(qsizetype o, qsizetype n, const char*, QString& v) { v = readText(r, o, n); }
+    void i16(qsizetype o, const char*, int16_t& v) { v = r.i16(o); }
+    void i32(qsizetype o, const char*, int32_t& v) { v = r.i32(o); }
+    void f32(qsizetype o, const char*, float& v) { v = r.f32(o); }
+    void flag(qsizetype o, const char*, bool& v) { v = r.flag(o); }  // any nonzero value is true
 };
 
 struct Encoder {
     Records::RecordWriter& w;
-    void text(qsizetype o, qsizetype n, const QString& v) { writeText(w, o, n, v); }
-    void i16(qsizetype o, int16_t v) { w.i16(o, v); }
-    void i32(qsizetype o, int32_t v) { w.i32(o, v); }
-    void f32(qsizetype o, float v) { w.f32(o, v); }
-    void flag(qsizetype o, bool v) { w.flag(o, v); }
+    void text(qsizetype o, qsizetype n, const char*, const QString& v) { writeText(w, o, n, v); }
+    void i16(qsizetype o, const char*, int16_t v) { w.i16(o, v); }
+    void i32(qsizetype o, const char*, int32_t v) { w.i32(o, v); }
+    void f32(qsizetype o, const char*, float v) { w.f32(o, v); }
+    void flag(qsizetype o, const char*, bool v) { w.flag(o, v); }
 };
 
 template <typename Rec, typename F>
 void configLayout(Rec& c, F&& f)
 {
-    f.text(0, 256, c.ChartName);
-    f.text(256, 256, c.ChartFile);
-    f.text(512, 256, c.StreamArea);
-    f.text(768, 256, c.WaypointFile);
-    f.text(1024, 256, c.WaypointFolder);
-    f.text(1280, 128, c.GpsType);
-    f.text(1408, 512, c.TextFileFolder);
-    f.text(1920, 256, c.HazardFile);
-    f.text(2176, 256, c.GribFolder);
-    f.text(2432, 128, c.Reserved1);
-    f.text(2560, 256, c.PortFile);
-    f.text(2816, 128, c.PortName);
-    f.i16(2944, c.PortNumber);
-    f.flag(2946, c.ShowChartBoundaries);
-    f.flag(2948, c.ShowTideHeights);
-    f.f32(2950, c.CpaAlarmRange);
-    f.f32(2954, c.VhfRange);
-    f.f32(2958, c.RadarRange);
-    f.f32(2962, c.HorizonRange);
-    f.f32(2966, c.SearchCircle);
-    f.f32(2970, c.Draught);
-    f.f32(2974, c.UnderKeelClearance);
-    f.f32(2978, c.SlackThreshold);
-    f.flag(2982, c.ShowRangeRings);
-    f.i16(2984, c.Reserved2);
-    f.flag(2986, c.AisAsBoatIcon);
-    f.i16(2988, c.BoatLineWidth);
-    f.flag(2990, c.BoatAheadTidePlot);
-    f.f32(2992, c.BoatAheadInterval);
-    f.i16(2996, c.AisLineWidth);
-    f.flag(2998, c.ShowToolbar);
-    f.flag(3000, c.NmeaLogOn);
-    f.flag(3002, c.GpsThroughAis);
-    f.flag(3004, c.ShowAisDetails);
-    f.flag(3006, c.AisHistoricalTrack);
-    f.flag(3008, c.AisPredictedTrack);
-    f.flag(3010, c.AisHeadingVector);
+    f.text(0, 256, "ChartName", c.ChartName);
+    f.text(256, 256, "ChartFile", c.ChartFile);
+    f.text(512, 256, "StreamArea", c.StreamArea);
+    f.text(768, 256, "WaypointFile", c.WaypointFile);
+    f.text(1024, 256, "WaypointFolder", c.WaypointFolder);
+    f.text(1280, 128, "GpsType", c.GpsType);
+    f.text(1408, 512, "TextFileFolder", c.TextFileFolder);
+    f.text(1920, 256, "HazardFile", c.HazardFile);
+    f.text(2176, 256, "GribFolder", c.GribFolder);
+    f.text(2432, 128, "Reserved1", c.Reserved1);
+    f.text(2560, 256, "PortFile", c.PortFile);
+    f.text(2816, 128, "PortName", c.PortName);
+    f.i16(2944, "PortNumber", c.PortNumber);
+    f.flag(2946, "ShowChartBoundaries", c.ShowChartBoundaries);
+    f.flag(2948, "ShowTideHeights", c.ShowTideHeights);
+    f.f32(2950, "CpaAlarmRange", c.CpaAlarmRange);
+    f.f32(2954, "VhfRange", c.VhfRange);
+    f.f32(2958, "RadarRange", c.RadarRange);
+    f.f32(2962, "HorizonRange", c.HorizonRange);
+    f.f32(2966, "SearchCircle", c.SearchCircle);
+    f.f32(2970, "Draught", c.Draught);
+    f.f32(2974, "UnderKeelClearance", c.UnderKeelClearance);
+    f.f32(2978, "SlackThreshold", c.SlackThreshold);
+    f.flag(2982, "ShowRangeRings", c.ShowRangeRings);
+    f.i16(2984, "Reserved2", c.Reserved2);
+    f.flag(2986, "AisAsBoatIcon", c.AisAsBoatIcon);
+    f.i16(2988, "BoatLineWidth", c.BoatLineWidth);
+    f.flag(2990, "BoatAheadTidePlot", c.BoatAheadTidePlot);
+    f.f32(2992, "BoatAheadInterval", c.BoatAheadInterval);
+    f.i16(2996, "AisLineWidth", c.AisLineWidth);
+    f.flag(2998, "ShowToolbar", c.ShowToolbar);
+    f.flag(3000, "NmeaLogOn", c.NmeaLogOn);
+    f.flag(3002, "GpsThroughAis", c.GpsThroughAis);
+    f.flag(3004, "ShowAisDetails", c.ShowAisDetails);
+    f.flag(3006, "AisHistoricalTrack", c.AisHistoricalTrack);
+    f.flag(3008, "AisPredictedTrack", c.AisPredictedTrack);
+    f.flag(3010, "AisHeadingVector", c.AisHeadingVector);
     for (int i = 0; i < 9; ++i)
-        f.i16(3012 + 2 * i, c.AisLabelData[i]);
-    f.f32(3030, c.ShowStreams);
-    f.f32(3034, c.ShowWaypoints);
-    f.i32(3038, c.Reserved3);
-    f.f32(3042, c.TrackLineWidth);
-    f.i16(3046, c.AisPort);
-    f.i16(3048, c.AisBaudCode);
-    f.i16(3050, c.GpsPort);
-    f.i16(3052, c.GpsBaudCode);
-    f.f32(3054, c.CalcInterval);
-    f.f32(3058, c.AisMinSpeed);
-    f.f32(3062, c.BoatSpeed);
-    f.f32(3066, c.ErrorCircle);
-    f.f32(3070, c.Variation);
-    f.f32(3074, c.ShowTrackComments);
-    f.f32(3078, c.Reserved4);
-    f.i16(3082, c.GpsRecordInterval);
-    f.f32(3084, c.ShowTrackPlot);
-    f.f32(3088, c.Reserved5);
-    f.i32(3092, c.Reserved6);
-    f.flag(3096, c.SummerTime);
-    f.f32(3098, c.ClosestSailingAngle);
-    f.f32(3102, c.LeewayAngle);
-    f.i16(3106, c.Reserved7);
-    f.f32(3108, c.BoatVectorLength);
-    f.flag(3112, c.HideStreamId);
-    f.i16(3114, c.Reserved8);
-    f.flag(3116, c.LeewayOn);
-    f.i16(3118, c.BarbLineWidth);
-    f.text(3120, 128, c.ChartFileName);
-    f.text(3248, 128, c.ChartFolder);
-    f.f32(3376, c.Reserved9);
-    f.flag(3380, c.ShowWindOverRoute);
-    f.flag(3382, c.ShowVectors);
-    f.i16(3384, c.Reserved10);
-    f.i16(3386, c.Reserved11);
-    f.i32(3388, c.HazardColour);
-    f.i32(3392, c.Reserved12);
-    f.i32(3396, c.Reserved13);
-    f.i16(3400, c.Reserved14);
-    f.i16(3402, c.Reserved15);
-    f.flag(3404, c.FollowVessel);
-    f.flag(3406, c.UseTides);
-    f.i32(3408, c.TrackColour);
-    f.i32(3412, c.AisClassAColour);
-    f.i32(3416, c.AisClassBColour);
-    f.i32(3420, c.CogColour);
-    f.i32(3424, c.BoatColour);
-    f.i32(3428, c.WindColour);
-    f.i32(3432, c.WindFontColour);
-    f.i32(3436, c.WindFontSize);
-    f.f32(3440, c.BarbLength);
-    f.i16(3444, c.BarbSpacing);
-    f.flag(3446, c.BarbDisplayText);
-    f.flag(3448, c.UserEnteredWind);
-    f.flag(3450, c.ShowWind);
-    f.i16(3452, c.TideDisplayOption);
-    f.i16(3454, c.Reserved16);
-    f.i16(3456, c.StreamLength);
-    f.i16(3458, c.StreamFilled);
-    f.i16(3460, c.StreamLineWidth);
-    f.i32(3462, c.StreamColour);
-    f.flag(3466, c.StreamAsShape);
-    f.i32(3468, c.StreamFontSize);
-    f.i32(3472, c.StreamFontColour);
-    f.i32(3476, c.TextSize);
-    f.i32(3480, c.TextColour);
-    f.i32(3484, c.WaypointColour);
-    f.i32(3488, c.WaypointTextColour);
-    f.i32(3492, c.WaypointTextSize);
-    f.i16(3496, c.WaypointLineWidth);
-    f.i16(3498, c.WaypointFill);
-    f.i16(3500, c.WaypointSize);
-    f.flag(3502, c.WaypointIcons);
-    f.i32(3504, c.CursorX);
-    f.i32(3508, c.CursorY);
-    f.flag(3512, c.MouseAttached);
-    f.i16(3514, c.Reserved17);
-    f.flag(3516, c.HazardFill);
-    f.flag(3518, c.WreckNames);
-    f.flag(3520, c.WreckFill);
-    f.i32(3522, c.WreckColour);
-    f.i32(3526, c.UserWreckLineColour);
-    f.i32(3530, c.WreckOutlineColour);
-    f.i16(3534, c.WreckLineWidth);
-    f.f32(3536, c.WreckSearchRange);
-    f.i32(3540, c.DiveSiteColour);
-    f.i32(3544, c.ObstructionColour);
-    f.flag(3548, c.WreckAsBoat);
-    f.flag(3550, c.ShowObstructionDetails);
-    f.i16(3552, c.ObstructionLineWidth);
-    f.flag(3554, c.ShowWrecks);
-    f.flag(3556, c.ShowObstructions);
-    f.flag(3558, c.DisplayDead);
-    f.flag(3560, c.DisplayLive);
-    f.flag(3562, c.ShowWrecksLayer);
-    f.flag(3564, c.ShowObstructionsLayer);
-    f.flag(3566, c.ShowUserWrecksLayer);
-    f.flag(3568, c.ShowChartName);
-    f.flag(3570, c.ShowChartNumber);
+        f.i16(3012 + 2 * i, "AisLabelData", c.AisLabelData[i]);
+    f.f32(3030, "ShowStreams", c.ShowStreams);
+    f.f32(3034, "ShowWaypoints", c.ShowWaypoints);
+    f.i32(3038, "Reserved3", c.Reserved3);
+    f.f32(3042, "TrackLineWidth", c.TrackLineWidth);
+    f.i16(3046, "AisPort", c.AisPort);
+    f.i16(3048, "AisBaudCode", c.AisBaudCode);
+    f.i16(3050, "GpsPort", c.GpsPort);
+    f.i16(3052, "GpsBaudCode", c.GpsBaudCode);
+    f.f32(3054, "CalcInterval", c.CalcInterval);
+    f.f32(3058, "AisMinSpeed", c.AisMinSpeed);
+    f.f32(3062, "BoatSpeed", c.BoatSpeed);
+    f.f32(3066, "ErrorCircle", c.ErrorCircle);
+    f.f32(3070, "Variation", c.Variation);
+    f.f32(3074, "ShowTrackComments", c.ShowTrackComments);
+    f.f32(3078, "Reserved4", c.Reserved4);
+    f.i16(3082, "GpsRecordInterval", c.GpsRecordInterval);
+    f.f32(3084, "ShowTrackPlot", c.ShowTrackPlot);
+    f.f32(3088, "Reserved5", c.Reserved5);
+    f.i32(3092, "Reserved6", c.Reserved6);
+    f.flag(3096, "SummerTime", c.SummerTime);
+    f.f32(3098, "ClosestSailingAngle", c.ClosestSailingAngle);
+    f.f32(3102, "LeewayAngle", c.LeewayAngle);
+    f.i16(3106, "Reserved7", c.Reserved7);
+    f.f32(3108, "BoatVectorLength", c.BoatVectorLength);
+    f.flag(3112, "HideStreamId", c.HideStreamId);
+    f.i16(3114, "Reserved8", c.Reserved8);
+    f.flag(3116, "LeewayOn", c.LeewayOn);
+    f.i16(3118, "BarbLineWidth", c.BarbLineWidth);
+    f.text(3120, 128, "ChartFileName", c.ChartFileName);
+    f.text(3248, 128, "ChartFolder", c.ChartFolder);
+    f.f32(3376, "Reserved9", c.Reserved9);
+    f.flag(3380, "ShowWindOverRoute", c.ShowWindOverRoute);
+    f.flag(3382, "ShowVectors", c.ShowVectors);
+    f.i16(3384, "Reserved10", c.Reserved10);
+    f.i16(3386, "Reserved11", c.Reserved11);
+    f.i32(3388, "HazardColour", c.HazardColour);
+    f.i32(3392, "Reserved12", c.Reserved12);
+    f.i32(3396, "Reserved13", c.Reserved13);
+    f.i16(3400, "Reserved14", c.Reserved14);
+    f.i16(3402, "Reserved15", c.Reserved15);
+    f.flag(3404, "FollowVessel", c.FollowVessel);
+    f.flag(3406, "UseTides", c.UseTides);
+    f.i32(3408, "TrackColour", c.TrackColour);
+    f.i32(3412, "AisClassAColour", c.AisClassAColour);
+    f.i32(3416, "AisClassBColour", c.AisClassBColour);
+    f.i32(3420, "CogColour", c.CogColour);
+    f.i32(3424, "BoatColour", c.BoatColour);
+    f.i32(3428, "WindColour", c.WindColour);
+    f.i32(3432, "WindFontColour", c.WindFontColour);
+    f.i32(3436, "WindFontSize", c.WindFontSize);
+    f.f32(3440, "BarbLength", c.BarbLength);
+    f.i16(3444, "BarbSpacing", c.BarbSpacing);
+    f.flag(3446, "BarbDisplayText", c.BarbDisplayText);
+    f.flag(3448, "UserEnteredWind", c.UserEnteredWind);
+    f.flag(3450, "ShowWind", c.ShowWind);
+    f.i16(3452, "TideDisplayOption", c.TideDisplayOption);
+    f.i16(3454, "Reserved16", c.Reserved16);
+    f.i16(3456, "StreamLength", c.StreamLength);
+    f.i16(3458, "StreamFilled", c.StreamFilled);
+    f.i16(3460, "StreamLineWidth", c.StreamLineWidth);
+    f.i32(3462, "StreamColour", c.StreamColour);
+    f.flag(3466, "StreamAsShape", c.StreamAsShape);
+    f.i32(3468, "StreamFontSize", c.StreamFontSize);
+    f.i32(3472, "StreamFontColour", c.StreamFontColour);
+    f.i32(3476, "TextSize", c.TextSize);
+    f.i32(3480, "TextColour", c.TextColour);
+    f.i32(3484, "WaypointColour", c.WaypointColour);
+    f.i32(3488, "WaypointTextColour", c.WaypointTextColour);
+    f.i32(3492, "WaypointTextSize", c.WaypointTextSize);
+    f.i16(3496, "WaypointLineWidth", c.WaypointLineWidth);
+    f.i16(3498, "WaypointFill", c.WaypointFill);
+    f.i16(3500, "WaypointSize", c.WaypointSize);
+    f.flag(3502, "WaypointIcons", c.WaypointIcons);
+    f.i32(3504, "CursorX", c.CursorX);
+    f.i32(3508, "CursorY", c.CursorY);
+    f.flag(3512, "MouseAttached", c.MouseAttached);
+    f.i16(3514, "Reserved17", c.Reserved17);
+    f.flag(3516, "HazardFill", c.HazardFill);
+    f.flag(3518, "WreckNames", c.WreckNames);
+    f.flag(3520, "WreckFill", c.WreckFill);
+    f.i32(3522, "WreckColour", c.WreckColour);
+    f.i32(3526, "UserWreckLineColour", c.UserWreckLineColour);
+    f.i32(3530, "WreckOutlineColour", c.WreckOutlineColour);
+    f.i16(3534, "WreckLineWidth", c.WreckLineWidth);
+    f.f32(3536, "WreckSearchRange", c.WreckSearchRange);
+    f.i32(3540, "DiveSiteColour", c.DiveSiteColour);
+    f.i32(3544, "ObstructionColour", c.ObstructionColour);
+    f.flag(3548, "WreckAsBoat", c.WreckAsBoat);
+    f.flag(3550, "ShowObstructionDetails", c.ShowObstructionDetails);
+    f.i16(3552, "ObstructionLineWidth", c.ObstructionLineWidth);
+    f.flag(3554, "ShowWrecks", c.ShowWrecks);
+    f.flag(3556, "ShowObstructions", c.ShowObstructions);
+    f.flag(3558, "DisplayDead", c.DisplayDead);
+    f.flag(3560, "DisplayLive", c.DisplayLive);
+    f.flag(3562, "ShowWrecksLayer", c.ShowWrecksLayer);
+    f.flag(3564, "ShowObstructionsLayer", c.ShowObstructionsLayer);
+    f.flag(3566, "ShowUserWrecksLayer", c.ShowUserWrecksLayer);
+    f.flag(3568, "ShowChartName", c.ShowChartName);
+    f.flag(3570, "ShowChartNumber", c.ShowChartNumber);
     static_assert(3570 + 2 == kConfigRecordBytes);
 }
 
 template <typename Rec, typename F>
 void windLayout(Rec& w, F&& f)
 {
-    f.i16(0, w.ApparentForceOption);
-    f.i16(2, w.ApparentDirOption);
-    f.text(4, 4, w.ApparentWindSpeed);
-    f.text(8, 3, w.ApparentWindDir);
-    f.i16(11, w.TrueForceOption);
-    f.i16(13, w.TrueDirOption);
-    f.text(15, 4, w.TrueWindSpeed);
-    f.text(19, 3, w.TrueWindDir);
-    f.i16(22, w.PolarSetUp);
+    f.i16(0, "ApparentForceOption", w.ApparentForceOption);
+    f.i16(2, "ApparentDirOption", w.ApparentDirOption);
+    f.text(4, 4, "ApparentWindSpeed", w.ApparentWindSpeed);
+    f.text(8, 3, "ApparentWindDir", w.ApparentWindDir);
+    f.i16(11, "TrueForceOption", w.TrueForceOption);
+    f.i16(13, "TrueDirOption", w.TrueDirOption);
+    f.text(15, 4, "TrueWindSpeed", w.TrueWindSpeed);
+    f.text(19, 3, "TrueWindDir", w.TrueWindDir);
+    f.i16(22, "PolarSetUp", w.PolarSetUp);
     static_assert(22 + 2 == kWindSettingsRecordBytes);
 }
+
+// What a stored setting may hold. A configuration whose record has the
+// right size but holds a value no dialog of the program can store is as
+// unreadable as a short one: it is kept aside and the defaults are used.
+// Fields not listed take any value, except that every real must be a
+// finite number; a flag is true for any nonzero value.
+enum class Rule {
+    BareFileName,    // a file name with no folder: empty, or no separator, drive, control character, "." or ".."
+    InChartsFolder,  // a path inside the program folder's Charts folder
+    Range,           // a number from low to high
+    Listed,          // one of the listed whole numbers (a text: written as one, or empty)
+};
+
+struct FieldRule {
+    const char* field;
+    Rule rule;
+    double low = 0, high = 0;
+    std::vector<int> listed = {};
+};
+
+constexpr double kColourMax = 0xFFFFFF;
+
+const std::vector<FieldRule>& configRules()
+{
+    using R = Rule;
+    static const std::vector<FieldRule> rules = {
+        {"ChartName", R::BareFileName},
+        {"ChartFile", R::InChartsFolder},
+        {"StreamArea", R::BareFileName},
+        {"GpsType", R::Listed, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"PortFile", R::BareFileName},
+        {"PortNumber", R::Range, 0, RecordLimits::kMaxRecordNumber},
+        {"CpaAlarmRange", R::Range, 0, 1000},
+        {"VhfRange", R::Range, 0, 1000},
+        {"RadarRange", R::Range, 0, 1000},
+        {"HorizonRange", R::Range, 0, 1000},
+        {"SearchCircle", R::Range, 0, 1000},
+        {"Draught", R::Range, 0, 100},
+        {"UnderKeelClearance", R::Range, 0, 100},
+        {"SlackThreshold", R::Range, 0, RecordLimits::kMaxStreamRateKn},
+        {"BoatLineWidth", R::Range, 0, 100},
+        {"BoatAheadInterval", R::Range, 0, 1440},
+        {"AisLineWidth", R::Range, 0, 100},
+        {"AisLabelData", R::Range, 0, 100},
+        {"TrackLineWidth", R::Range, 0, 100},
+        {"AisPort", R::Range, 0, 255},
+        {"AisBaudCode", R::Range, 0, 9},
+        {"GpsPort", R::Range, 0, 255},
+        {"GpsBaudCode", R::Range, 0, 9},
+        {"CalcInterval", R::Range, RecordLimits::kMinCalcIntervalMin, RecordLimits::kMaxCalcIntervalMin},
+        {"AisMinSpeed", R::Range, 0, 100},
+        {"BoatSpeed", R::Range, 0, 100},
+        {"ErrorCircle", R::Range, 0, 1000},
+        {"Variation", R::Range, -180, 180},
+        {"GpsRecordInterval", R::Range, 0, 3600},
+        {"ClosestSailingAngle", R::Range, 0, 180},
+        {"LeewayAngle", R::Range, -90, 90},
+        {"BoatVectorLength", R::Range, 0, 1000},
+        {"BarbLineWidth", R::Range, 0, 100},
+        {"ChartFileName", R::BareFileName},
+        {"HazardColour", R::Range, 0, kColourMax},
+        {"TrackColour", R::Range, 0, kColourMax},
+        {"AisClassAColour", R::Range, 0, kColourMax},
+        {"AisClassBColour", R::Range, 0, kColourMax},
+        {"CogColour", R::Range, 0, kColourMax},
+        {"BoatColour", R::Range, 0, kColourMax},
+        {"WindColour", R::Range, 0, kColourMax},
+        {"WindFontColour", R::Range, 0, kColourMax},
+        {"WindFontSize", R::Range, 0, 500},
+        {"BarbLength", R::Range, 0, 1000},
+        {"BarbSpacing", R::Range, 0, 1000},
+        {"TideDisplayOption", R::Listed, 0, 0, {1, 2, 3}},
+        {"StreamLength", R::Range, 2, 12},
+        {"StreamFilled", R::Listed, 0, 0, {0, 1}},
+        {"StreamLineWidth", R::Range, 0, 100},
+        {"StreamColour", R::Range, 0, kColourMax},
+        {"StreamFontSize", R::Range, 0, 500},
+        {"StreamFontColour", R::Range, 0, kColourMax},
+        {"TextSize", R::Range, 0, 500},
+        {"TextColour", R::Range, 0, kColourMax},
+        {"WaypointColour", R::Range, 0, kColourMax},
+        {"WaypointTextColour", R::Range, 0, kColourMax},
+        {"WaypointTextSize", R::Range, 0, 500},
+        {"WaypointLineWidth", R::Range, 0, 100},
+        {"WaypointFill", R::Listed, 0, 0, {0, 1}},
+        {"WaypointSize", R::Listed, 0, 0, {6, 8, 10}},
+        {"CursorX", R::Range, -100000, 100000},
+        {"CursorY", R::Range, -100000, 100000},
+        {"WreckColour", R::Range, 0, kColourMax},
+        {"UserWreckLineColour", R::Range, 0, kColourMax},
+        {"WreckOutlineColour", R::Range, 0, kColourMax},
+        {"WreckLineWidth", R::Range, 0, 100},
+        {"WreckSearchRange", R::Range, 0, 1000},
+        {"DiveSiteColour", R::Range, 0, kColourMax},
+        {"ObstructionColour", R::Range, 0, kColourMax},
+        {"ObstructionLineWidth", R::Range, 0, 100},
+    };
+    return rules;
+}
+
+const FieldRule* ruleFor(const char* field)
+{
+    for (const FieldRule& r : configRules())
+        if (std::strcmp(r.field, field) == 0)
+            return &r;
+    return nullptr;
+}
+
+bool isBareFileName(const QString& name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar ch : name) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':') || ch.unicode() < 0x20 ||
+            ch.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// Stored paths may carry either separator; ".." is resolved before the
+// comparison, so "Charts/../../x" is outside.
+bool isInChartsFolder(const QString& path, const QString& programFolder)
+{
+    if (programFolder.isEmpty())
+        return true;  // no program folder known: nothing to compare with
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString charts = programFolder + QStringLiteral("/Charts");
+    charts.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString inside = QDir::cleanPath(charts) + QLatin1Char('/');
+    const QString cleaned = QDir::cleanPath(p);
+    return cleaned.size() > inside.size() && cleaned.startsWith(inside);
+}
+
+// Visits the record's fields through the layout and collects the names of
+// those whose values break their rule, in record order, each once.
+struct Validator {
+    QString programFolder;
+    QStringList impossible;
+
+    void refuse(const char* field)
+    {
+        const QString name = QLatin1String(field);
+        if (!impossible.contains(name))
+            impossible << name;
+    }
+    void number(const char* field, double v)
+    {
+        const FieldRule* r = ruleFor(field);
+        if (!r)
+            return;
+        if (r->rule == Rule::Range && !(v >= r->low && v <= r->high))
+            refuse(field);
+        if (r->rule == Rule::Listed && std::find(r->listed.begin(), r->listed.end(), v) == r->listed.end())
+            refuse(field);
+    }
+    void text(qsizetype, qsizetype, const char* field, const QString& v)
+    {
+        const FieldRule* r = ruleFor(field);
+        if (!r)
+            return;
+        if ((r->rule == Rule::BareFileName && !isBareFileName(v)) ||
+            (r->rule == Rule::InChartsFolder && !isInChartsFolder(v, programFolder)))
+            refuse(field);
+        if (r->rule == Rule::Listed && !v.isEmpty()) {
+            bool ok = false;
+            const int n = v.toInt(&ok);
+            if (!ok || std::find(r->listed.begin(), r->listed.end(), n) == r->listed.end())
+                refuse(field);
+        }
+    }
+    void i16(qsizetype, const char* field, int16_t v) { number(field, v); }
+    void i32(qsizetype, const char* field, int32_t v) { number(field, v); }
+    void f32(qsizetype, const char* field, float v)
+    {
+        if (!std::isfinite(v))
+            refuse(field);
+        else
+            number(field, v);
+    }
+    void flag(qsizetype, const char*, bool) {}
+};
 
 }  // namespace
 
@@ -224,6 +413,33 @@ QByteArray EncodeConfigRecord(const ConfigRecord& c)
     configLayout(c, Encoder{w});
     Q_ASSERT(w.ok());
     return w.bytes();
+}
+
+QStringList ImpossibleConfigFields(const ConfigRecord& c, const QString& programFolder)
+{
+    Validator v{programFolder, {}};
+    configLayout(c, v);
+    return v.impossible;
+}
+
+QStringList ConfigRulesNamingNoField()
+{
+    // Every field name of the layout, then the rules that name none of them.
+    struct Names {
+        QStringList names;
+        void text(qsizetype, qsizetype, const char* n, const QString&) { names << QLatin1String(n); }
+        void i16(qsizetype, const char* n, int16_t) { names << QLatin1String(n); }
+        void i32(qsizetype, const char* n, int32_t) { names << QLatin1String(n); }
+        void f32(qsizetype, const char* n, float) { names << QLatin1String(n); }
+        void flag(qsizetype, const char* n, bool) { names << QLatin1String(n); }
+    } visitor;
+    const ConfigRecord blank;
+    configLayout(blank, visitor);
+    QStringList orphans;
+    for (const FieldRule& r : configRules())
+        if (!visitor.names.contains(QLatin1String(r.field)))
+            orphans << QLatin1String(r.field);
+    return orphans;
 }
 
 std::optional<ConfigRecord> DecodeConfigRecord(const QByteArray& bytes)
@@ -465,22 +681,54 @@ bool keepAside(const QString& path, QString* keptAs)
     return true;
 }
 
-void reportUnusable(const QString& key, const QString& what, const QString& path, bool keptAside,
-                    const QString& keptAs)
+// The first few impossible fields, as a message names them.
+QString fieldList(const QStringList& fields)
 {
+    constexpr int kNamed = 3;
+    QString text = fields.mid(0, kNamed).join(QStringLiteral(", "));
+    if (fields.size() > kNamed)
+        text += QStringLiteral(" and %1 more").arg(fields.size() - kNamed);
+    return text;
+}
+
+void reportUnusable(const QString& key, const QString& what, const QString& path, bool keptAside,
+                    const QString& keptAs, const QStringList& impossible = {})
+{
+    const QString problem = impossible.isEmpty()
+        ? QStringLiteral("could not be read")
+        : QStringLiteral("holds impossible settings (%1)").arg(fieldList(impossible));
     const QString text = keptAside
-        ? QStringLiteral("The %1 %2 could not be read; it has been kept as %3 and the default settings are used.")
-              .arg(what, QDir::toNativeSeparators(path), QDir::toNativeSeparators(keptAs))
-        : QStringLiteral("The %1 %2 could not be read and could not be moved aside; the default settings are used for this session.")
-              .arg(what, QDir::toNativeSeparators(path));
+        ? QStringLiteral("The %1 %2 %3; it has been kept as %4 and the default settings are used.")
+              .arg(what, QDir::toNativeSeparators(path), problem, QDir::toNativeSeparators(keptAs))
+        : QStringLiteral("The %1 %2 %3 and could not be moved aside; the default settings are used for this session.")
+              .arg(what, QDir::toNativeSeparators(path), problem);
     Platform::ReportOnce(key, text);
 }
+
 
 std::optional<QByteArray> readRecord1(const QString& path, qsizetype recordLength)
 {
     if (checkRecordFile(path, recordLength) != FileCheck::Usable)
         return std::nullopt;
     return Records::ReadRecord(path, recordLength, 1);
+}
+
+// The configuration of a usable file, or the names of its impossible fields.
+std::optional<ConfigRecord> readConfig(const QString& path, QStringList* impossible)
+{
+    const auto rec = readRecord1(path, kConfigRecordBytes);
+    if (!rec)
+        return std::nullopt;
+    const auto c = DecodeConfigRecord(*rec);
+    if (!c)
+        return std::nullopt;
+    const QStringList bad = ImpossibleConfigFields(*c, Platform::ProgramFolder());
+    if (!bad.isEmpty()) {
+        if (impossible)
+            *impossible = bad;
+        return std::nullopt;
+    }
+    return c;
 }
 
 bool writeRecord1(const QString& path, const QByteArray& record)
@@ -557,10 +805,7 @@ bool CreateDefaultConfig()
 
 bool ReloadConfiguration()
 {
-    const auto rec = readRecord1(ConfigFilePath(), kConfigRecordBytes);
-    if (!rec)
-        return false;
-    const auto c = DecodeConfigRecord(*rec);
+    const auto c = readConfig(ConfigFilePath(), nullptr);
     if (!c)
         return false;
     Config = *c;
@@ -589,7 +834,13 @@ void LoadConfiguration()
     // file that cannot be used is moved aside, never deleted or overwritten.
     const QString configPath = ConfigFilePath();
     bool defaultsInMemory = false;
-    switch (checkRecordFile(configPath, kConfigRecordBytes)) {
+    // A record of the right size whose fields are impossible is as
+    // unusable as a short one.
+    FileCheck configCheck = checkRecordFile(configPath, kConfigRecordBytes);
+    QStringList impossible;
+    if (configCheck == FileCheck::Usable && !readConfig(configPath, &impossible) && !impossible.isEmpty())
+        configCheck = FileCheck::Unusable;
+    switch (configCheck) {
     case FileCheck::Absent:
         CreateDefaultConfig();
         defaultsInMemory = true;
@@ -597,7 +848,8 @@ void LoadConfiguration()
     case FileCheck::Unusable: {
         QString keptAs;
         const bool moved = keepAside(configPath, &keptAs);
-        reportUnusable(QStringLiteral("config-file"), QStringLiteral("configuration file"), configPath, moved, keptAs);
+        reportUnusable(QStringLiteral("config-file"), QStringLiteral("configuration file"), configPath, moved, keptAs,
+                       impossible);
         if (moved) {
             CreateDefaultConfig();
         } else {

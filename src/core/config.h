@@ -17,6 +17,7 @@
 // otherwise the text up to its first null without surrounding spaces.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -188,6 +189,17 @@ struct WindSettingsRecord {
 // whole record; a shorter buffer gives nothing.
 QByteArray EncodeConfigRecord(const ConfigRecord& c);
 std::optional<ConfigRecord> DecodeConfigRecord(const QByteArray& bytes);
+
+// The names of the fields of a configuration that no setting of the program
+// can hold, in record order: a chart, area or port file name that is not a
+// bare file name, a chart file outside the Charts folder of programFolder, a
+// real that is not a finite number, a number outside its range or not one
+// of its listed values (TideDisplayOption 1 to 3, ...). Empty when the
+// configuration is sound. Flags take any value: nonzero is true.
+QStringList ImpossibleConfigFields(const ConfigRecord& c, const QString& programFolder);
+// The rules of that check that name no field of the record (a misspelt
+// rule would never apply); empty when every rule is in use.
+QStringList ConfigRulesNamingNoField();
 QByteArray EncodeWindSettings(const WindSettingsRecord& w);
 std::optional<WindSettingsRecord> DecodeWindSettings(const QByteArray& bytes);
 
@@ -240,8 +252,10 @@ QString WindConfigFilePath();
 // waypoint file and dive-site database when they are absent), reads record 1
 // into Config, makes or reads the wind settings and fills ManualWindSpeed,
 // ManualWindDir and legs 1 to 25 of LegWinds. A configuration or wind file
-// of the wrong size or that cannot be read is renamed aside (".bad"), the
-// user is told once, and the defaults are used; nothing is deleted.
+// of the wrong size or that cannot be read, or a configuration holding
+// impossible settings (ImpossibleConfigFields), is renamed aside (".bad"),
+// the user is told once (naming the first impossible fields), and the
+// defaults are used; nothing is deleted.
 void LoadConfiguration();
 
 // Writes the default configuration and wind settings (both files) and
@@ -251,7 +265,7 @@ bool CreateDefaultConfig();
 
 // Re-reads record 1 of the configuration file into Config (the base of
 // every change a dialog makes); false, and Config unchanged, when the file
-// cannot be read as one whole record.
+// cannot be read as one whole record or holds impossible settings.
 bool ReloadConfiguration();
 // Writes Config as record 1, atomically; false when the file could not be
 // written (the old file is then kept).

@@ -1,5 +1,7 @@
 #include "core/diamond.h"
 
+#include "core/navigation.h"
+#include "core/record_limits.h"
 #include "core/records.h"
 
 #include <cmath>
@@ -42,6 +44,37 @@ std::optional<Diamond> DecodeDiamond(const QByteArray& record)
     return d;
 }
 
+void NormaliseDiamondDirections(Diamond& d)
+{
+    for (int h = 1; h < kDiamondHours; ++h) {
+        const float dir = d.Direction(h);
+        if (std::isfinite(dir) && std::fabs(dir) <= RecordLimits::kMaxAngleDeg)
+            d.Direction(h) = CMQuorvel1::NormalisedBearing(dir);
+    }
+}
+
+std::optional<QString> DiamondProblem(const Diamond& d)
+{
+    RecordLimits::RecordCheck check;
+    check.Finite(QStringLiteral("chart number"), d.chartNumber);
+    check.Finite(QStringLiteral("diamond number"), d.DiaRef);
+    check.Range(QStringLiteral("reference port"), d.RefPort, 0.0, RecordLimits::kMaxRecordNumber);
+    check.Height(QStringLiteral("spring range"), d.Sprange);
+    check.Height(QStringLiteral("neap range"), d.Nprange);
+    check.Latitude(QStringLiteral("latitude"), d.lat);
+    check.Longitude(QStringLiteral("longitude"), d.Lon);
+    for (int k = 0; k < 3; ++k)
+        check.Finite(QStringLiteral("table entry 0"), d.StreamTable[0][k]);
+    for (int h = 1; h < kDiamondHours; ++h) {
+        const int n = h - 7;
+        const QString hour = n == 0 ? QStringLiteral("HW") : QStringLiteral("HW%1%2").arg(n < 0 ? '-' : '+').arg(std::abs(n));
+        check.Angle(QStringLiteral("direction ") + hour, d.Direction(h));
+        check.StreamRate(QStringLiteral("spring rate ") + hour, d.SpringRate(h));
+        check.StreamRate(QStringLiteral("neap rate ") + hour, d.NeapRate(h));
+    }
+    return check.Problem();
+}
+
 namespace DiamondCodec {
 
 FileContents ReadFile(const QString& path)
@@ -52,8 +85,12 @@ FileContents ReadFile(const QString& path)
     out.trailingBytes = file.trailingBytes;
     out.diamonds.reserve(file.records.size());
     for (const QByteArray& rec : file.records) {
-        if (auto d = DecodeDiamond(rec))
+        if (auto d = DecodeDiamond(rec)) {
+            NormaliseDiamondDirections(*d);
+            if (const auto why = DiamondProblem(*d))
+                out.refused << QStringLiteral("record %1: %2").arg(out.diamonds.size() + 1).arg(*why);
             out.diamonds.append(*d);
+        }
     }
     return out;
 }

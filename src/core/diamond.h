@@ -15,6 +15,7 @@
 // Element k (1..13) of each table is the hour HW + (k - 7); element 0 is no
 // hour and is kept at 0 by every writer.
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <cstdint>
@@ -49,20 +50,35 @@ struct Diamond {
 
 // The record of a diamond, exactly 196 bytes.
 QByteArray EncodeDiamond(const Diamond& d);
-// A diamond from a record; nothing when the record is shorter than 196 bytes.
+// A diamond from a record, every byte as stored; nothing when the record
+// is shorter than 196 bytes.
 std::optional<Diamond> DecodeDiamond(const QByteArray& record);
+
+// The file and table readers bring the table's directions into [0, 360)
+// (-72 is read as 288); a direction beyond RecordLimits::kMaxAngleDeg stays
+// as it is, for DiamondProblem to refuse.
+void NormaliseDiamondDirections(Diamond& d);
+
+// Why a diamond cannot be used: a value that is not a number or lies
+// outside RecordLimits (rates 0 to 20 kn, ranges 0 to 20 m, a position on
+// the globe, a reference port that is a record number). Nothing when the
+// diamond is usable. A refused diamond keeps its place in its file or
+// table, but no stream is computed or drawn from it.
+std::optional<QString> DiamondProblem(const Diamond& d);
 
 namespace DiamondCodec {
 
 struct FileContents {
-    QVector<Diamond> diamonds;  // record 1 first
+    QVector<Diamond> diamonds;  // record 1 first, the refused ones included
+    QStringList refused;        // "record 3: spring rate HW-2 1e+30 not in [0, 20]", one per refused record
     qsizetype trailingBytes = 0;  // an incomplete last record, not read
     QString error;                // empty when the file was read
     bool ok() const { return error.isEmpty(); }
 };
 
-// Every whole record of a diamond file; the count is the file length / 196
-// rounded down, so a half record at the end is never read as a diamond.
+// Every whole record of a diamond file, directions normalised; the count is
+// the file length / 196 rounded down, so a half record at the end is never
+// read as a diamond. Refused records keep their places and are listed.
 FileContents ReadFile(const QString& path);
 // Writes a diamond as record `number` (from 1): replaces that record, or
 // appends when number is one past the end. The file is rewritten safely.

@@ -40,10 +40,11 @@ StreamResult Store(const Diamond& d, float rate, float direction)
     r.Label = StreamResultLabel(d);
     r.Lat = d.lat;
     r.Lon = d.Lon;
-    r.Direction = RoundTo(direction, 1.0f);
+    // Rounded first, then brought into [0, 360): 359.6 is shown as 0, not 360.
+    r.Direction = Geo::NormaliseBearing(RoundTo(direction, 1.0f));
     r.DirectionRad = r.Direction * kDegToRad;
     r.Rate = RoundTo(rate, 0.1f);
-    r.Valid = std::isfinite(r.Rate) && std::isfinite(r.Direction);
+    r.Valid = std::isfinite(r.Rate) && std::isfinite(direction);
     if (!r.Valid)
         Streams::Report(QStringLiteral("streams/nan/%1").arg(r.Label),
                              QStringLiteral("Diamond %1 holds values that are not numbers: its stream is not shown")
@@ -69,7 +70,8 @@ QVector<StreamResult> StreamsOfDiamonds(const QVector<Diamond>& diamonds, const 
     QVector<StreamResult> out(diamonds.size());
     for (int i = 0; i < diamonds.size(); ++i) {
         const Diamond& d = diamonds[i];
-        if (IsBlankDiamond(d))
+        // A refused diamond (reported when the area loads) gives no stream.
+        if (IsBlankDiamond(d) || DiamondProblem(d))
             continue;
         const std::optional<PortTideState> tide = PortFor(d, ports);
         if (!tide)

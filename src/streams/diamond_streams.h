@@ -17,7 +17,7 @@ struct StreamResult {
     QString Label;         // "2045-7", at most 10 characters
     double Lat = 0;
     double Lon = 0;
-    float Direction = 0;     // whole degrees true (0 to 360)
+    float Direction = 0;     // whole degrees true, in [0, 360)
     float DirectionRad = 0;  // Direction x 0.017453293
     float Rate = 0;          // knots, one decimal
     bool Valid = false;      // false: no stream for this diamond (blank entry, no port tide)

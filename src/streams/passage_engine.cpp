@@ -1,6 +1,7 @@
 #include "streams/passage_engine.h"
 
 #include "core/navigation.h"
+#include "core/record_limits.h"
 #include "platform/messages.h"
 #include "streams/stream_report.h"
 #include "streams/position_offset.h"
@@ -118,6 +119,13 @@ constexpr int kMaxPieces = 4;
 CogPoint MakeCog(const Fix& p, const DayTime& t)
 {
     return MakeCog(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
+}
+
+// A step the clock can take: finite, at least a minute and at most a day.
+bool StepUsable(float stepHours)
+{
+    return std::isfinite(stepHours) && stepHours * 60.0f >= RecordLimits::kMinCalcIntervalMin * 0.999f &&
+           stepHours * 60.0f <= RecordLimits::kMaxCalcIntervalMin;
 }
 
 bool RefuseSpeed(float speedKn)
@@ -314,8 +322,8 @@ PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& le
         result.refused = true;
         return result;
     }
-    if (!(dt > 0.0f)) {
-        Platform::MsgBox(QStringLiteral("The calculation interval must be above 0 minutes"));
+    if (!StepUsable(dt)) {
+        Platform::MsgBox(QStringLiteral("The calculation interval must be from 1 to 1440 minutes"));
         result.refused = true;
         return result;
     }
@@ -426,7 +434,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     lists.WorkStreamSteps = QVector<StreamStep>(1);
     lists.WorkCogPoints = QVector<CogPoint>(1);
     out.stepHours = settings.calcIntervalMin / 60.0f;
-    if (!(out.stepHours > 0.0f))
+    if (!StepUsable(out.stepHours))
         return out;
 
     DayTime t{request.departureTimeH, request.departureDay, request.departureYear};
@@ -490,7 +498,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
         lists.CogPoints.resize(1);
     lists.CogPoints[0] = MakeCog(lat, lon, t);
     lists.WorkCogPoints[0] = MakeCog(lat, lon, t);
-    if (RefuseSpeed(leg.speedKn) || !(out.stepHours > 0.0f)) {
+    if (RefuseSpeed(leg.speedKn) || !StepUsable(out.stepHours)) {
         out.refused = true;
         return out;
     }

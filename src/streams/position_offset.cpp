@@ -44,6 +44,11 @@ float NormaliseBearing(float angleDeg)
 
 DayTime AddHours(DayTime t, double hours)
 {
+    // The clock moves by a finite step of at most a century; anything else
+    // (a step from a damaged setting) leaves it where it is rather than
+    // overflowing the day count.
+    if (!std::isfinite(hours) || std::fabs(hours) > 24.0 * 366.0 * 100.0 || !std::isfinite(t.timeH))
+        return t;
     double time = static_cast<double>(t.timeH) + hours;
     const double days = std::floor(time / 24.0);
     time -= days * 24.0;

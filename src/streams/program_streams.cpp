@@ -192,6 +192,8 @@ bool LoadHarmonicStreamModel(const QString& areaName)
     const TidalModelBits::LoadResult r = TidalModelBits::LoadTidalModel(folder, areaName.trimmed() + QStringLiteral(".l27"));
     if (!r.ok())
         Streams::Report(QStringLiteral("streams/model"), r.error);
+    else if (!r.refused.isEmpty())
+        Streams::Report(QStringLiteral("streams/model/refused"), r.RefusedText(areaName.trimmed() + QStringLiteral(".l27")));
     return r.ok();
 }
 
@@ -201,6 +203,8 @@ namespace GeoTiffChartDeclares {
 
 std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond, float timeH, int dayOfYear, int year)
 {
+    if (DiamondProblem(diamond))
+        return std::nullopt;  // a refused diamond gives no stream
     Streams::RefPortTideSource& tides = Streams::ProgramTides();
     const int port = Streams::RefPortNumber(diamond);
     std::optional<Streams::PortTideState> tide = tides.At(port, dayOfYear, year, timeH);

@@ -16,18 +16,6 @@ QString NumberText(float v)
     return QString::number(static_cast<double>(v), 'g', 7);
 }
 
-bool TableFinite(const Diamond& d)
-{
-    if (!std::isfinite(d.lat) || !std::isfinite(d.Lon) || !std::isfinite(d.Sprange) ||
-        !std::isfinite(d.Nprange))
-        return false;
-    for (int p = 1; p <= 13; ++p)
-        for (int k = 0; k < 3; ++k)
-            if (!std::isfinite(d.StreamTable[p][k]))
-                return false;
-    return true;
-}
-
 QString DiamondName(const Diamond& d)
 {
     return NumberText(d.chartNumber) + QLatin1Char('-') + NumberText(d.DiaRef);
@@ -91,7 +79,7 @@ DiamondStream InterpolateDiamond(const Diamond& d, const PortTideState& tide, Ra
     DiamondStream s;
     s.hourFromHW = k;
     s.rateKn = v1 + (v2 - v1) * static_cast<float>(std::abs(u)) / 60.0f;
-    s.setTrueDeg = HourEmpty(d, p) ? d.StreamTable[q][0] : d.StreamTable[p][0];
+    s.setTrueDeg = Geo::NormaliseBearing(HourEmpty(d, p) ? d.StreamTable[q][0] : d.StreamTable[p][0]);
     return s;
 }
 
@@ -106,7 +94,7 @@ StreamField::StreamField(QVector<Diamond> diamonds, TideSource& tides)
     constexpr double kHalfDegToRad = CMQuorvel1::kPi / 360.0;
     for (const Diamond& d : diamonds_) {
         labels_ << DiamondAnswerLabel(d);
-        usable_ << TableFinite(d);
+        usable_ << !DiamondProblem(d).has_value();
         halfLatSin_ << std::sin(d.lat * kHalfDegToRad);
         halfLatCos_ << std::cos(d.lat * kHalfDegToRad);
     }
@@ -122,6 +110,8 @@ int StreamField::NearestDiamond(float lat, float lon) const
     int best = -1;
     double bestSq = 9999.0 * 9999.0;
     for (int i = 0; i < diamonds_.size(); ++i) {
+        if (!usable_[i])
+            continue;  // a refused diamond does not hide a sound one behind it
         const Diamond& d = diamonds_[i];
         const double north = (static_cast<double>(d.lat) - lat) * 60.0;
         const double east = (static_cast<double>(d.Lon) - lon) * (qc * halfLatCos_[i] - qs * halfLatSin_[i]) * 60.0;
@@ -153,8 +143,8 @@ std::optional<DiamondStream> StreamField::DiamondAt(int index, float timeH, int 
     }
     if (!usable_[index]) {
         Streams::Report(QStringLiteral("streams/nan/%1").arg(DiamondName(d)),
-                             QStringLiteral("Diamond %1 holds values that are not numbers: its stream is not used")
-                                 .arg(DiamondName(d)));
+                        QStringLiteral("Diamond %1 is refused (%2): its stream is not used")
+                            .arg(DiamondName(d), DiamondProblem(d).value_or(QString())));
         return std::nullopt;
     }
     return InterpolateDiamond(d, *tide, rule);
@@ -185,8 +175,8 @@ int CheckDiamonds(const QVector<Diamond>& diamonds)
     for (const Diamond& d : diamonds) {
         if (IsBlankDiamond(d))
             continue;
-        if (!TableFinite(d)) {
-            bad << DiamondName(d);
+        if (const auto why = DiamondProblem(d)) {
+            bad << DiamondName(d) + QStringLiteral(" (") + *why + QLatin1Char(')');
             ++reported;
         } else if (d.Sprange == d.Nprange) {
             equal << DiamondName(d);
@@ -198,8 +188,7 @@ int CheckDiamonds(const QVector<Diamond>& diamonds)
                                         "its neap rates are used at every tide.")
                              .arg(equal.join(QStringLiteral(", "))));
     if (!bad.isEmpty())
-        Platform::MsgBox(QStringLiteral("Diamond %1 holds values that are not numbers: "
-                                        "its streams are not used.")
+        Platform::MsgBox(QStringLiteral("Diamond %1 is refused: its streams are not used.")
                              .arg(bad.join(QStringLiteral(", "))));
     return reported;
 }

@@ -63,8 +63,8 @@ public:
     const QVector<Diamond>& diamonds() const { return diamonds_; }
     TideSource& tides() { return tides_; }
 
-    // Nearest diamond within 30 nm (the first of equally near ones), -1 when
-    // none is in reach.
+    // Nearest usable diamond within 30 nm (the first of equally near ones;
+    // refused diamonds are passed over), -1 when none is in reach.
     int NearestDiamond(float lat, float lon) const;
 
     StreamAtPosition At(float lat, float lon, float timeH, int dayOfYear, int year);
@@ -77,8 +77,8 @@ public:
 private:
     QVector<Diamond> diamonds_;
     TideSource& tides_;
-    // Per diamond, prepared once: its answer label, whether its values are
-    // all numbers, and sin/cos of half its latitude (the mean-latitude
+    // Per diamond, prepared once: its answer label, whether it passes
+    // DiamondProblem, and sin/cos of half its latitude (the mean-latitude
     // cosine of a range then needs no trigonometry per diamond).
     QVector<QString> labels_;
     QVector<bool> usable_;
@@ -94,8 +94,8 @@ int RefPortNumber(const Diamond& d);
 bool IsBlankDiamond(const Diamond& d);
 
 // Reports, once per area load, every diamond whose spring and neap ranges
-// are equal (it then runs on its neap rates) or whose values are no
-// numbers. Returns the number of diamonds reported.
+// are equal (it then runs on its neap rates) and every refused diamond
+// with its reason (DiamondProblem). Returns the number of diamonds reported.
 int CheckDiamonds(const QVector<Diamond>& diamonds);
 
 }  // namespace Streams

@@ -1,11 +1,13 @@
 #include "streams/stream_layers.h"
 
 #include "core/navigation.h"
+#include "core/record_limits.h"
 
 #include <QFont>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 namespace Streams {
@@ -17,6 +19,14 @@ constexpr double kDegToRad = CMQuorvel1::kRadiansPerDegree;
 int RoundEven(double v)
 {
     return static_cast<int>(std::nearbyint(v));
+}
+
+// A window point far enough inside the int range that every corner of an
+// arrow around it is one too (an arrow is at most a few hundred pixels).
+bool Drawable(QPointF at)
+{
+    constexpr double kLimit = 1.0e6;
+    return std::isfinite(at.x()) && std::isfinite(at.y()) && std::fabs(at.x()) < kLimit && std::fabs(at.y()) < kLimit;
 }
 
 // Compared in single precision, as the positions and the view edges are held.
@@ -32,6 +42,8 @@ bool DrawOneStream(QPainter& p, QPointF at, float rate, float direction, float d
                    const QColor& labelColour)
 {
     bool drawn = false;
+    if (!Drawable(at) || !std::isfinite(rate) || !std::isfinite(direction) || !std::isfinite(directionRad))
+        return false;
     const double x = at.x();
     const double y = at.y();
     if (polygon) {
@@ -104,7 +116,13 @@ void DrawArrow(QPainter& p, double x1, double y1, double x2, double y2, double h
 
 QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int streamLength)
 {
-    int s = RoundEven(static_cast<double>(streamLength) * rateKn);
+    // Guards: no value from a damaged record may reach the integer corners.
+    if (!Drawable(at))
+        return QVector<QPoint>(8);
+    if (!std::isfinite(directionDeg))
+        directionDeg = 0.0f;
+    const double rate = std::isfinite(rateKn) ? std::min<double>(rateKn, RecordLimits::kMaxStreamRateKn) : 0.0;
+    int s = RoundEven(std::clamp(streamLength, 0, 100) * rate);
     if (s < 4)
         s = 4;
     const double x = RoundEven(at.x());
@@ -200,7 +218,7 @@ int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, 
     int drawn = 0;
     p.save();
     for (const ModelStreamResult& r : streams) {
-        if (!std::isfinite(r.Rate) || !std::isfinite(r.Direction))
+        if (!r.Valid || !std::isfinite(r.Rate) || !std::isfinite(r.Direction))
             continue;
         if (!StrictlyInside(r.Lon, view.chartLeftLon, view.chartRightLon) ||
             !StrictlyInside(r.Lat, view.chartLowerLat, view.chartUpperLat))

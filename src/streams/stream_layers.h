@@ -53,6 +53,7 @@ struct ModelStreamResult {
     float Direction = 0;
     float Rate = 0;
     float DirectionRad = 0;
+    bool Valid = true;  // false: a refused model point, no stream
 };
 
 // "1.2@045°", or "SLACK" at rate 0.
@@ -73,7 +74,9 @@ void DrawArrow(QPainter& p, double x1, double y1, double x2, double y2, double h
 
 // The polygon arrow of a stream at window point `at`: eight corners
 // (diamond, base, shoulder, barb, tip, barb, shoulder, base), 4s long with
-// s = streamLength x rate (at least 4).
+// s = streamLength x rate (at least 4). A rate above RecordLimits'
+// kMaxStreamRateKn is drawn at that rate; a point that is no number or lies
+// far off the window gives eight corners at the origin.
 QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int streamLength);
 void DrawStreamPoly(QPainter& p, QPointF at, float directionDeg, float rateKn, const StreamLayerSettings& s);
 

@@ -3,6 +3,7 @@
 #include "streams/position_offset.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
+#include "core/record_limits.h"
 #include "core/records.h"
 #include "platform/messages.h"
 #include "streams/stream_report.h"
@@ -68,6 +69,10 @@ Streams::ModelStreamResult StreamFromArguments(const TidalModelPoint& p,
     r.Label = p.Label.left(12);
     r.Lat = p.Lat;
     r.Lon = p.Lon;
+    if (ModelPointProblem(p)) {
+        r.Valid = false;  // a refused point: no stream
+        return r;
+    }
     r.East = static_cast<float>(east);
     r.North = static_cast<float>(north);
     r.Rate = static_cast<float>(std::sqrt(east * east + north * north));
@@ -116,6 +121,35 @@ std::optional<TidalModelPoint> DecodeModelPoint(const QByteArray& record)
     return p;
 }
 
+std::optional<QString> ModelPointProblem(const TidalModelPoint& p)
+{
+    static const char* const kNames[kModelConstituents] = {"M2", "S2", "N2", "K1", "O1", "M4", "M6"};
+    using RecordLimits::kMaxStreamRateKn;
+    RecordLimits::RecordCheck check;
+    check.Latitude(QStringLiteral("latitude"), p.Lat);
+    check.Longitude(QStringLiteral("longitude"), p.Lon);
+    check.Range(QStringLiteral("zone hours"), p.ZoneHours, -RecordLimits::kMaxZoneHours, RecordLimits::kMaxZoneHours);
+    check.Range(QStringLiteral("mean east"), p.MeanEast, -kMaxStreamRateKn, kMaxStreamRateKn);
+    check.Range(QStringLiteral("mean north"), p.MeanNorth, -kMaxStreamRateKn, kMaxStreamRateKn);
+    for (int i = 0; i < kModelConstituents; ++i) {
+        const QString name = QLatin1String(kNames[i]);
+        const ConstituentStream& c = p.Constituents[i];
+        check.StreamRate(name + QStringLiteral(" east amplitude"), c.ampEast);
+        check.Angle(name + QStringLiteral(" east phase"), c.phaseEast);
+        check.StreamRate(name + QStringLiteral(" north amplitude"), c.ampNorth);
+        check.Angle(name + QStringLiteral(" north phase"), c.phaseNorth);
+    }
+    return check.Problem();
+}
+
+QString LoadResult::RefusedText(const QString& fileName) const
+{
+    if (refused.isEmpty())
+        return {};
+    return QStringLiteral("The tidal stream model %1 has refused points; their streams are not shown: %2")
+        .arg(fileName, refused.join(QStringLiteral("; ")));
+}
+
 LoadResult LoadTidalModel(const QString& folder, const QString& fileName)
 {
     LoadResult result;
@@ -134,17 +168,8 @@ LoadResult LoadTidalModel(const QString& folder, const QString& fileName)
         const std::optional<TidalModelPoint> p = DecodeModelPoint(rec);
         if (!p)
             continue;
-        bool finite = std::isfinite(p->Lat) && std::isfinite(p->Lon) && std::isfinite(p->MeanEast) &&
-                      std::isfinite(p->MeanNorth);
-        for (const ConstituentStream& c : p->Constituents)
-            finite = finite && std::isfinite(c.ampEast) && std::isfinite(c.phaseEast) && std::isfinite(c.ampNorth) &&
-                     std::isfinite(c.phaseNorth);
-        if (!finite) {
-            result.error = QStringLiteral("Model point %1 of %2 holds values that are not numbers")
-                               .arg(points.size() + 1)
-                               .arg(fileName);
-            return result;
-        }
+        if (const auto why = ModelPointProblem(*p))
+            result.refused << QStringLiteral("point %1 (%2): %3").arg(points.size() + 1).arg(p->Label, *why);
         points << *p;
     }
     ModelPoints = std::move(points);
@@ -212,6 +237,8 @@ bool LoadAreaHarmonicModel(const QString& areaName)
         Streams::Report(QStringLiteral("streams/model"), r.error);
         return false;
     }
+    if (!r.refused.isEmpty())
+        Streams::Report(QStringLiteral("streams/model/refused"), r.RefusedText(name));
     HarmonicModelLoaded = r.points > 0;
     return HarmonicModelLoaded;
 }

@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <optional>
@@ -49,15 +50,25 @@ extern QVector<TidalModelPoint> ModelPoints;
 extern QVector<Streams::ModelStreamResult> ModelStreams;
 extern bool HarmonicModelLoaded;
 
+// Why a model point cannot be used: a value that is not a number or lies
+// outside RecordLimits (amplitudes 0 to 20 kn, mean flows within 20 kn,
+// finite phases, a position on the globe, a zone within 14 hours). Nothing
+// when the point is usable.
+std::optional<QString> ModelPointProblem(const TidalModelPoint& p);
+
 struct LoadResult {
     int points = 0;
-    QString error;  // empty when the file was read
+    QStringList refused;  // "point 3 (label): reason", one per refused point
+    QString error;        // empty when the file was read
     bool ok() const { return error.isEmpty(); }
+    // The refusals as one report; empty when there are none.
+    QString RefusedText(const QString& fileName) const;
 };
 
 // Reads every record of folder/fileName into ModelPoints (a missing file is
-// an error and is not created) and computes the model streams. Does not
-// switch the harmonic layer on.
+// an error and is not created) and computes the model streams. A refused
+// point keeps its place but gets no stream (its result is not Valid). Does
+// not switch the harmonic layer on.
 LoadResult LoadTidalModel(const QString& folder, const QString& fileName);
 
 // The stream of one model point at hour `timeH` of a day.

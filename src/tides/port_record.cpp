@@ -1,5 +1,6 @@
 #include "tides/port_record.h"
 
+#include "core/record_limits.h"
 #include "core/records.h"
 
 namespace TidePorts {
@@ -84,6 +85,35 @@ int TimeZoneOffsetHours(const QString& letter)
     return 76 - t.at(0).unicode();
 }
 
+std::optional<QString> PortRecordProblem(const PortRecord& p)
+{
+    using RecordLimits::kMaxDepthM;
+    RecordLimits::RecordCheck check;
+    check.Range(QStringLiteral("user depth"), p.UserDepth, -kMaxDepthM, kMaxDepthM);
+    check.Latitude(QStringLiteral("latitude"), p.Lat);
+    check.Longitude(QStringLiteral("longitude"), p.Lon);
+    check.Range(QStringLiteral("time zone hours"), TimeZoneOffsetHours(p.TimeZone), -RecordLimits::kMaxZoneHours,
+                RecordLimits::kMaxZoneHours);
+    check.Level(QStringLiteral("Z0"), p.Z0);
+    const struct {
+        const char* name;
+        float phase, amplitude;
+    } constituents[] = {{"M2", p.M2g, p.M2Hm}, {"S2", p.S2g, p.S2Hm}, {"K1", p.K1g, p.K1Hm}, {"O1", p.O1g, p.O1Hm}};
+    for (const auto& c : constituents) {
+        check.Angle(QLatin1String(c.name) + QStringLiteral(" phase"), c.phase);
+        check.Height(QLatin1String(c.name) + QStringLiteral(" amplitude"), c.amplitude);
+    }
+    check.Angle(QStringLiteral("f4"), p.f4);
+    check.Range(QStringLiteral("F4"), p.F4, -RecordLimits::kMaxShallowFactor, RecordLimits::kMaxShallowFactor);
+    check.Angle(QStringLiteral("f6"), p.f6);
+    check.Range(QStringLiteral("F6"), p.F6, -RecordLimits::kMaxShallowFactor, RecordLimits::kMaxShallowFactor);
+    for (int m = 0; m < 12; ++m) {
+        check.Level(QStringLiteral("Z0 correction of month %1").arg(m + 1), p.MonthDZ0[m]);
+        check.Height(QStringLiteral("M2 amplitude of month %1").arg(m + 1), p.MonthHM2[m]);
+    }
+    return check.Problem();
+}
+
 PortFile ReadPortFile(const QString& path)
 {
     PortFile out;
@@ -93,8 +123,10 @@ PortFile ReadPortFile(const QString& path)
         return out;
     }
     out.ports.reserve(c.records.size());
-    for (const QByteArray& rec : c.records)
+    for (const QByteArray& rec : c.records) {
         out.ports.push_back(DecodePortRecord(rec));
+        out.refusals.push_back(PortRecordProblem(out.ports.back()).value_or(QString()));
+    }
     return out;
 }
 
@@ -107,14 +139,20 @@ QVector<PortHeader> ReadPortHeaders(const QString& path)
     return out;
 }
 
-std::optional<PortRecord> ReadPortRecord(const QString& path, int number)
+std::optional<PortRecord> ReadPortRecord(const QString& path, int number, QString* refusal)
 {
     if (number < 1)
         return std::nullopt;
     const std::optional<QByteArray> rec = Records::ReadRecord(path, kPortRecordBytes, number);
     if (!rec)
         return std::nullopt;
-    return DecodePortRecord(*rec);
+    PortRecord port = DecodePortRecord(*rec);
+    if (const auto why = PortRecordProblem(port)) {
+        if (refusal)
+            *refusal = QStringLiteral("port %1 (%2) is refused: %3").arg(number).arg(port.PortName, *why);
+        return std::nullopt;
+    }
+    return port;
 }
 
 std::optional<QString> WritePortFile(const QString& path, const QVector<PortRecord>& ports)

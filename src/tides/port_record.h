@@ -35,6 +35,7 @@ struct PortHeader {
     float Lat = 0.0f;
     float Lon = 0.0f;
     QString TimeZone;  // one letter or empty
+    bool usable = true;  // false: the port's record is refused (PortRecordProblem); nothing is drawn from it
 };
 
 struct PortRecord {
@@ -68,16 +69,27 @@ QByteArray EncodePortRecord(const PortRecord& record);
 // character code.
 int TimeZoneOffsetHours(const QString& letter);
 
+// Why a port's constants cannot be used: a value that is not a number or
+// lies outside RecordLimits (amplitudes 0 to 20 m, a mean level within
+// 20 m of datum, a position on the globe, finite phases, a time zone within
+// 14 hours). Nothing when the port is usable. A refused port keeps its
+// record number (ports are addressed by it), but no tide is predicted from it.
+std::optional<QString> PortRecordProblem(const PortRecord& port);
+
 struct PortFile {
-    QVector<PortRecord> ports;  // ports[i] is record i + 1
+    QVector<PortRecord> ports;  // ports[i] is record i + 1, the refused ones included
+    QVector<QString> refusals;  // refusals[i]: why record i + 1 is refused, empty when usable
     QString error;              // empty when the file was read
     bool ok() const { return error.isEmpty(); }
+    bool usable(int number) const { return number >= 1 && number <= refusals.size() && refusals[number - 1].isEmpty(); }
 };
 PortFile ReadPortFile(const QString& path);
 // Headers of every record, in file order (record i + 1 at index i).
 QVector<PortHeader> ReadPortHeaders(const QString& path);
-// Record `number` (from 1); nothing when the file is missing or too short.
-std::optional<PortRecord> ReadPortRecord(const QString& path, int number);
+// Record `number` (from 1) for a prediction; nothing when the file is
+// missing or too short, or when the port is refused (PortRecordProblem),
+// whose reason then goes to `refusal` when one is given.
+std::optional<PortRecord> ReadPortRecord(const QString& path, int number, QString* refusal = nullptr);
 // Rewrites the whole file safely (temporary file, then rename).
 std::optional<QString> WritePortFile(const QString& path, const QVector<PortRecord>& ports);
 // Replaces the user depth of one record, keeping the rest of its bytes.

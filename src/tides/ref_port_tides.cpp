@@ -75,6 +75,10 @@ QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bo
 {
     QVector<RefPortTide> out(qMax<qsizetype>(1, set.dayCurves.size()));
     for (int k = 1; k < set.dayCurves.size(); ++k) {
+        if (set.dayCurves[k].isEmpty()) {  // a refused port: named, no tide
+            out[k].PortName = set.names.value(k);
+            continue;
+        }
         const RefPortDay day = CalculateRefPortDay(set.dayCurves[k], useGivenTime, timeH, clock);
         RefPortTide& t = out[k];
         t.TurningPointCount = day.turningPoints.count;

@@ -59,6 +59,7 @@ RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diam
         return set;
     }
     set.ports += file.ports;
+    QStringList refused;
     for (int j = 1; j < diamondRefPorts.size(); ++j) {
         const int p = diamondRefPorts[j];
         if (p < 1 || p >= set.ports.size()) {
@@ -67,8 +68,18 @@ RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diam
         }
         set.diamondRefPorts.push_back(p);
         set.names.push_back(set.ports[p].PortName.trimmed());
+        // A refused port keeps its entry with no curve: its diamonds get no
+        // stream, and the other ports keep theirs.
+        if (!file.usable(p)) {
+            refused << QStringLiteral("%1 (%2): %3").arg(p).arg(set.names.back(), file.refusals[p - 1]);
+            set.dayCurves.push_back(DayCurve());
+            continue;
+        }
         set.dayCurves.push_back(PredictThreeDayCurve(set.ports[p], year, dayOfYear, summerTime));
     }
+    if (!refused.isEmpty())
+        set.error = QStringLiteral("InitialiseTidesError Reference port ") + refused.join(QStringLiteral("; ")) +
+                    QStringLiteral(" is refused: no tide is predicted there");
     return set;
 }
 
@@ -114,9 +125,14 @@ std::optional<TodaysTides> InitialiseTodaysTidesForPort(const QString& portFileP
 {
     if (portFilePath.trimmed().isEmpty() || portNumber < 1)
         return std::nullopt;
-    const std::optional<TidePorts::PortRecord> port = TidePorts::ReadPortRecord(portFilePath, portNumber);
-    if (!port)
+    QString refusal;
+    const std::optional<TidePorts::PortRecord> port = TidePorts::ReadPortRecord(portFilePath, portNumber, &refusal);
+    if (!port) {
+        if (!refusal.isEmpty())
+            Platform::ReportOnce(QStringLiteral("tides/refused/%1/%2").arg(portFilePath).arg(portNumber),
+                                 QDir::toNativeSeparators(portFilePath) + QStringLiteral(": ") + refusal);
         return std::nullopt;
+    }
     return InitialiseTodaysTides(*port, dayOfYear, year, summerTime);
 }
 

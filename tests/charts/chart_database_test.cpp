@@ -266,6 +266,41 @@ TEST_F(ChartDatabaseTest, DiamondsFillTheStreamTableHourByHour)
     EXPECT_EQ(DiamondRefPorts, (QVector<int16_t>{0, 0}));
 }
 
+// The diamonds table goes through the checks of the diamond files: a
+// direction of -72 is read as 288, and a row with a rate of 1e30 keeps its
+// place but is refused by the stream engine with its reason.
+TEST_F(ChartDatabaseTest, DiamondRowsAreReadAsTheDiamondFilesAre)
+{
+    QStringList cols = {QStringLiteral("chartNumber"), QStringLiteral("DiaRef"), QStringLiteral("lat"),
+                        QStringLiteral("Lon"), QStringLiteral("RefPort"), QStringLiteral("NPRange"),
+                        QStringLiteral("SPRange")};
+    for (const char* h : {"M6", "M5", "M4", "M3", "M2", "M1", "0", "p1", "p2", "p3", "p4", "p5", "p6"})
+        cols << QStringLiteral("dir") + QLatin1String(h) << QStringLiteral("sp") + QLatin1String(h)
+             << QStringLiteral("np") + QLatin1String(h);
+    auto insert = [&](Db& db, int ref, double firstDir, double firstSpring) {
+        QVariantList v = {2045, ref, 50.1, -1.25, 1, 1.9, 3.9};
+        for (int i = 0; i < 13; ++i)
+            v << (i == 0 ? firstDir : 90.0) << (i == 0 ? firstSpring : 1.0) << 0.5;
+        const QString marks = QStringList(cols.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        db.exec(QStringLiteral("INSERT INTO diamonds (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), marks), v);
+    };
+    {
+        Db db(path_);
+        insert(db, 1, -72.0, 1.0);
+        insert(db, 2, 90.0, 1e30);
+        insert(db, 3, 360.0, 1.0);
+    }
+    ReadDiamonds(QStringLiteral("Area"));
+    EXPECT_TRUE(dialogs_.messages().empty());
+    ASSERT_EQ(Diamonds.size(), 3);
+    EXPECT_FLOAT_EQ(Diamonds[0].Direction(1), 288.0f);
+    EXPECT_FALSE(DiamondProblem(Diamonds[0]).has_value());
+    EXPECT_FLOAT_EQ(Diamonds[1].DiaRef, 2.0f) << "the refused row keeps its place";
+    ASSERT_TRUE(DiamondProblem(Diamonds[1]).has_value());
+    EXPECT_EQ(*DiamondProblem(Diamonds[1]), QStringLiteral("spring rate HW-6 1e+30 not in [0, 20]"));
+    EXPECT_FLOAT_EQ(Diamonds[2].Direction(1), 0.0f);
+}
+
 TEST(WreckQuery, EightCombinationsHaveAStatement)
 {
     int withStatement = 0;

@@ -52,6 +52,40 @@ TEST(TidalDataLoading, DiamondFilesReadWholeRecordsFromTheirFolder)
     }
 }
 
+// The damaged diamond files of tests/fixtures/bad_records, read as the
+// diamond windows read a chosen file.
+TEST(TidalDataLoading, RefusedDiamondsAreNamedOnceAndKeepTheirPlaces)
+{
+    ChartFixtures::ProgramFolder folder;
+    TestSupport::DialogRecorder dialogs;
+    const QString fixtures = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/bad_records/");
+    LoadSlDiamonds(fixtures + QStringLiteral("diamond-rates-1e30.l25"));
+    ASSERT_EQ(SlDiamond.size(), 2);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const QString text = dialogs.messages()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("record 1: spring rate HW-6 1e+30 not in [0, 20]"))) << text.toStdString();
+
+    dialogs.clear();
+    LoadSlDiamonds(fixtures + QStringLiteral("diamond-direction-minus72.l25"));
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_EQ(SlDiamond.size(), 2);
+    EXPECT_FLOAT_EQ(SlDiamond[1].Direction(1), 288.0f);
+}
+
+TEST(TidalDataLoading, RefusedPortsAreNamedOnceAndKeepTheirNumbers)
+{
+    ChartFixtures::ProgramFolder folder;
+    TestSupport::DialogRecorder dialogs;
+    LoadPortsFile(QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/bad_records/refport-nan-amplitudes.hc"));
+    ASSERT_EQ(PortList.size(), 3);
+    EXPECT_FALSE(PortList[1].usable);
+    EXPECT_TRUE(PortList[2].usable);
+    EXPECT_EQ(PortList[2].PortName.trimmed(), QStringLiteral("Nantucket"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("port 1 (Newport): M2 amplitude nan")))
+        << dialogs.messages()[0].text.toStdString();
+}
+
 TEST(TidalDataLoading, PortFileGivesNamesAndPositions)
 {
     ChartFixtures::ProgramFolder folder;

@@ -10,6 +10,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -278,4 +281,127 @@ TEST_F(ConfigFileTest, DiveSiteDatabaseHasTheSitesTable)
         EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 50.1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+// A record of the right size whose fields are impossible once gave six
+// dialogs of garbage text and a blank chart; now no such field is believed.
+TEST_F(ConfigFileTest, ImpossibleFieldsAreNamed)
+{
+    EXPECT_EQ(ConfigRulesNamingNoField(), QStringList());
+    const ConfigRecord sound = DefaultConfig(ConfigRecord{}, programFolder(), documents());
+    ASSERT_TRUE(ImpossibleConfigFields(sound, programFolder()).isEmpty())
+        << ImpossibleConfigFields(sound, programFolder()).join(QLatin1Char(',')).toStdString();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(ConfigRecord&)> change;
+        QStringList fields;  // empty: still sound
+    };
+    const QString charts = programFolder() + QStringLiteral("/Charts/");
+    const Case cases[] = {
+        {"chart name with a folder", [](ConfigRecord& c) { c.ChartName = QStringLiteral("../Outline"); }, {"ChartName"}},
+        {"stream area with a backslash", [](ConfigRecord& c) { c.StreamArea = QStringLiteral("a\\b"); }, {"StreamArea"}},
+        {"port file on a drive", [](ConfigRecord& c) { c.PortFile = QStringLiteral("C:UK.hc"); }, {"PortFile"}},
+        {"port file ..", [](ConfigRecord& c) { c.PortFile = QStringLiteral(".."); }, {"PortFile"}},
+        {"chart file name with a control character", [](ConfigRecord& c) { c.ChartFileName = QStringLiteral("N1\x01.cht"); }, {"ChartFileName"}},
+        {"chart file elsewhere", [](ConfigRecord& c) { c.ChartFile = QStringLiteral("/etc/passwd"); }, {"ChartFile"}},
+        {"chart file climbing out of Charts", [&](ConfigRecord& c) { c.ChartFile = charts + QStringLiteral("../../x"); }, {"ChartFile"}},
+        {"chart file the Charts folder itself", [&](ConfigRecord& c) { c.ChartFile = charts; }, {"ChartFile"}},
+        {"chart file never written", [](ConfigRecord& c) { c.ChartFile = QString(); }, {"ChartFile"}},
+        {"chart file with Windows separators", [&](ConfigRecord& c) { c.ChartFile = QString(charts + QStringLiteral("N11-0")).replace(QLatin1Char('/'), QLatin1Char('\\')); }, {}},
+        {"empty area and port names", [](ConfigRecord& c) { c.StreamArea = QString(); c.PortFile = QStringLiteral(""); }, {}},
+        {"calculation interval infinite", [&](ConfigRecord& c) { c.CalcInterval = inf; }, {"CalcInterval"}},
+        {"calculation interval 1e30", [](ConfigRecord& c) { c.CalcInterval = 1e30f; }, {"CalcInterval"}},
+        {"calculation interval 0", [](ConfigRecord& c) { c.CalcInterval = 0; }, {"CalcInterval"}},
+        {"boat speed NaN", [&](ConfigRecord& c) { c.BoatSpeed = nan; }, {"BoatSpeed"}},
+        {"unused real NaN", [&](ConfigRecord& c) { c.Reserved9 = nan; }, {"Reserved9"}},
+        {"layer switch 2.0 is off, not impossible", [](ConfigRecord& c) { c.ShowStreams = 2.0f; }, {}},
+        {"variation beyond a half turn", [](ConfigRecord& c) { c.Variation = -200; }, {"Variation"}},
+        {"tide display option 0", [](ConfigRecord& c) { c.TideDisplayOption = 0; }, {"TideDisplayOption"}},
+        {"tide display option 4", [](ConfigRecord& c) { c.TideDisplayOption = 4; }, {"TideDisplayOption"}},
+        {"stream fill -1", [](ConfigRecord& c) { c.StreamFilled = -1; }, {"StreamFilled"}},
+        {"waypoint size 7", [](ConfigRecord& c) { c.WaypointSize = 7; }, {"WaypointSize"}},
+        {"stream length 13", [](ConfigRecord& c) { c.StreamLength = 13; }, {"StreamLength"}},
+        {"negative port number", [](ConfigRecord& c) { c.PortNumber = -3; }, {"PortNumber"}},
+        {"colour beyond 24 bits", [](ConfigRecord& c) { c.StreamColour = 0x1000000; }, {"StreamColour"}},
+        {"GPS type 9", [](ConfigRecord& c) { c.GpsType = QStringLiteral("9"); }, {"GpsType"}},
+        {"GPS type garbage", [](ConfigRecord& c) { c.GpsType = QStringLiteral("\x7F\x02"); }, {"GpsType"}},
+        {"GPS type 0", [](ConfigRecord& c) { c.GpsType = QStringLiteral("0"); }, {}},
+        {"AIS label code negative", [](ConfigRecord& c) { c.AisLabelData[8] = -1; }, {"AisLabelData"}},
+        {"several, in record order",
+         [&](ConfigRecord& c) {
+             c.TideDisplayOption = 9;
+             c.CalcInterval = nan;
+             c.ChartName = QStringLiteral("/x");
+         },
+         {"ChartName", "CalcInterval", "TideDisplayOption"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigRecord r = sound;
+        c.change(r);
+        EXPECT_EQ(ImpossibleConfigFields(r, programFolder()), c.fields);
+    }
+}
+
+TEST_F(ConfigFileTest, AnyNonzeroFlagReadsAsTrue)
+{
+    QByteArray bytes = EncodeConfigRecord(DefaultConfig(ConfigRecord{}, programFolder(), documents()));
+    const char one[2] = {1, 0};
+    bytes.replace(2946, 2, QByteArray(one, 2));  // ShowChartBoundaries = 1, not -1
+    ASSERT_TRUE(writeAll(configPath(), bytes));
+    TestSupport::DialogRecorder dialogs;
+    CMQuorvel1::LoadConfiguration();
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(Config.ShowChartBoundaries);
+}
+
+// The damaged configurations of tests/fixtures/bad_records: a calculation
+// interval of 1e30 or infinity (and a chart of another machine's program
+// folder) are kept aside as an unreadable file is, with one message.
+TEST_F(ConfigFileTest, ImpossibleConfigurationIsKeptAsideWithOneMessage)
+{
+    const QString fixtures = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/bad_records/");
+    for (const char* name : {"config-calcinterval-1e30.cfg", "config-calcinterval-inf.cfg"}) {
+        for (bool ownChart : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (ownChart ? ", chart of this program folder" : ", foreign chart"));
+            const QDir folder(path(QStringLiteral("AppData/QuorvelFiles")));
+            for (const QString& f : folder.entryList({QStringLiteral("TorbellConfigv1000.cfg*")}, QDir::Files))
+                QFile::remove(folder.filePath(f));
+            Platform::ResetReportOnce();
+            Config = ConfigRecord{};
+            QByteArray bytes = readAll(fixtures + QLatin1String(name));
+            ASSERT_EQ(bytes.size(), kConfigRecordBytes);
+            if (ownChart) {
+                bytes.replace(256, 256, Records::FixedText(programFolder() + QStringLiteral("/Charts/N11-0"), 256));
+            }
+            ASSERT_TRUE(writeAll(configPath(), bytes));
+
+            TestSupport::DialogRecorder dialogs;
+            CMQuorvel1::LoadConfiguration();
+            CMQuorvel1::LoadConfiguration();
+            ASSERT_EQ(dialogs.texts().size(), 1);
+            const QString text = dialogs.texts()[0];
+            EXPECT_TRUE(text.contains(QStringLiteral("CalcInterval"))) << text.toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("ChartFile")), !ownChart) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("TorbellConfigv1000.cfg.bad")));
+            EXPECT_EQ(readAll(configPath() + QStringLiteral(".bad")), bytes) << "nothing is lost";
+            EXPECT_FLOAT_EQ(Config.CalcInterval, 5.0f);
+            EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));
+            EXPECT_TRUE(ImpossibleConfigFields(Config, programFolder()).isEmpty());
+        }
+    }
+}
+
+TEST_F(ConfigFileTest, ReloadLeavesConfigWhenTheFileHoldsImpossibleSettings)
+{
+    CMQuorvel1::LoadConfiguration();
+    ConfigRecord bad = Config;
+    bad.CalcInterval = std::numeric_limits<float>::infinity();
+    ASSERT_TRUE(writeAll(configPath(), EncodeConfigRecord(bad)));
+    Config.BoatSpeed = 7.5f;
+    EXPECT_FALSE(CMQuorvel1::ReloadConfiguration());
+    EXPECT_FLOAT_EQ(Config.BoatSpeed, 7.5f);
+    EXPECT_FLOAT_EQ(Config.CalcInterval, 5.0f);
 }

@@ -35,8 +35,8 @@ TEST(StreamResults, OnePerDiamondTheFirstIncluded)
     EXPECT_FLOAT_EQ(r[0].Direction, 45.0f);
     EXPECT_FALSE(r[1].Valid) << "a blank spare entry has no stream";
     EXPECT_FLOAT_EQ(r[2].Rate, 0.1f) << "0.05 kn rounds half away from zero";
-    EXPECT_FLOAT_EQ(r[2].Direction, 360.0f) << "359.5 degrees rounds to 360";
-    EXPECT_NEAR(r[2].DirectionRad, 360.0f * 0.017453293f, 1e-5);
+    EXPECT_FLOAT_EQ(r[2].Direction, 0.0f) << "359.5 degrees rounds to 360, which leaves the engine as 0";
+    EXPECT_FLOAT_EQ(r[2].DirectionRad, 0.0f);
 }
 
 TEST(StreamResults, LabelIsCutAtTenCharacters)
