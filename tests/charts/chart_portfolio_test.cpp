@@ -1,6 +1,6 @@
 // The chart portfolio reader: whole 102-byte records, empty entries at the
 // end removed and counted, and a faulty portfolio reported with its counts
-// before the configuration is reset.
+// while the chart and settings in use are kept.
 #include "charts/chart_portfolio.h"
 #include "core/config.h"
 #include "core/records.h"
@@ -110,8 +110,11 @@ TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
     CORE::SetUpUserFolders();
     TestSupport::DialogRecorder dialogs;
     writeFixture({}, 0);
+    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
     Config.ChartName = QStringLiteral("Fixture");
-    Config.ChartFile = QStringLiteral("somewhere else");
+    const QString chartFile = programFolder() + QStringLiteral("/Charts/Fixture");
+    Config.ChartFile = chartFile;
     ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
     const PortfolioRead r = LoadChartPortfolio();
     EXPECT_FALSE(r.ok());
@@ -126,7 +129,7 @@ TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
     EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
     EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
-    EXPECT_EQ(Config.ChartFile, QStringLiteral("somewhere else"));
+    EXPECT_EQ(Config.ChartFile, chartFile);
 }
 
 TEST(ChartPortfolio, TheSampleAreasShipAPortfolio)

@@ -216,9 +216,9 @@ TEST_F(ChartInUseTest, AStartFallsBackToAChartThatCanBeShownWithOneMessage)
          },
          "Sample Outline", "N11-0", kN110, 99,
          {QStringLiteral("Atlantis"), QStringLiteral("Sample Outline"), QStringLiteral("N11-0")}},
-        {"an image path of an older program folder: the same chart, nothing to say",
+        {"an image path outside the program's Charts folder: the settings are kept aside, the default chart",
          [](ConfigRecord& c) { c.ChartFile = QStringLiteral("C:\\Program Files\\Quorvel\\Charts\\1102"); },
-         "Sample Outline", "1102", k1102, 99, {}},
+         "Sample Outline", "N11-0", kN110, 99, {QStringLiteral("ChartFile")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
