@@ -289,8 +289,9 @@ void DrawTrackFile(PaintContext& ctx)
     PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(Config.TrackColour));
     Point previous = point(0);
     writeComment(previous);
-    // The last record is never joined: lines run from record 1 to n - 1.
-    for (qsizetype i = 1; i < n - 1; ++i) {
+    // Every record is joined to the one before it, the last (the vessel's
+    // latest position) included.
+    for (qsizetype i = 1; i < n; ++i) {
         const Point p = point(i);
         PolyDeclares::DrawLine(previous.screen.x(), previous.screen.y(), p.screen.x(), p.screen.y(), ctx.dc);
         writeComment(p);

@@ -255,7 +255,7 @@ TEST_F(OverlayTest, ChartBoundariesOutlineNeighboursAndSkipThoseAboveTheImage)
     EXPECT_EQ(aboveHits, 0);
 }
 
-TEST_F(OverlayTest, RecordedTrackJoinsAllButTheLastRecord)
+TEST_F(OverlayTest, RecordedTrackJoinsEveryRecord)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("track.trk"));
@@ -278,7 +278,8 @@ TEST_F(OverlayTest, RecordedTrackJoinsAllButTheLastRecord)
     auto blue = [&](int x) { return img.pixel(x, 150) == qRgb(0, 0, 255) || img.pixel(x, 151) == qRgb(0, 0, 255); };
     EXPECT_TRUE(blue(70));
     EXPECT_TRUE(blue(170));
-    EXPECT_FALSE(blue(270));  // record 4 is not joined
+    EXPECT_TRUE(blue(270));  // the last record, the latest position, is joined too
+    EXPECT_FALSE(blue(370));
 }
 
 TEST_F(OverlayTest, RecordedTrackFollowsTheFileBetweenRepaints)
@@ -306,13 +307,13 @@ TEST_F(OverlayTest, RecordedTrackFollowsTheFileBetweenRepaints)
     };
     writeTrack(3);
     const QImage first = paint();
-    EXPECT_TRUE(blue(first, 70));
-    EXPECT_FALSE(blue(first, 170));
+    EXPECT_TRUE(blue(first, 170));
+    EXPECT_FALSE(blue(first, 270));
     // The recorder adds a record: the next repaint draws the longer track.
     writeTrack(4);
     const QImage second = paint();
-    EXPECT_TRUE(blue(second, 170));
-    EXPECT_FALSE(blue(second, 270));
+    EXPECT_TRUE(blue(second, 270));
+    EXPECT_FALSE(blue(second, 370));
     // The file goes away: nothing is drawn from the old reading.
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(blue(paint(), 70));
