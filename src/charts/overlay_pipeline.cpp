@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -29,6 +30,16 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr qsizetype kTrackRecordBytes = 64;
 
 int roundEven(double v) { return std::isfinite(v) ? static_cast<int>(std::nearbyint(v)) : 0; }
+
+// The screen pixel that holds a continuous screen coordinate, held inside
+// +-2^30 so that a point far off the view never overflows the painter.
+int screenPixel(double v)
+{
+    constexpr double kLimit = 1073741824.0;
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::floor(std::clamp(v, -kLimit, kLimit)));
+}
 
 std::vector<Layer>& layers()
 {
@@ -121,11 +132,18 @@ const Records::RecordFileContents& trackFileContents(const QString& path)
 
 }  // namespace
 
-QPoint ViewGeometry::ImageToScreen(int column, int row) const
+QPointF ViewGeometry::ImagePointToScreenF(double x, double y) const
 {
-    return QPoint(static_cast<int>(std::lround((column - origin.x()) * zoom)),
-                  static_cast<int>(std::lround((row - origin.y()) * zoom)));
+    return QPointF((x + 0.5 - origin.x()) * zoom, (y + 0.5 - origin.y()) * zoom);
 }
+
+QPoint ViewGeometry::ImagePointToScreen(double x, double y) const
+{
+    const QPointF s = ImagePointToScreenF(x, y);
+    return QPoint(screenPixel(s.x()), screenPixel(s.y()));
+}
+
+QPoint ViewGeometry::ImageToScreen(int column, int row) const { return ImagePointToScreen(column, row); }
 
 QPoint ViewGeometry::ScreenToImage(QPoint s) const
 {
@@ -133,9 +151,15 @@ QPoint ViewGeometry::ScreenToImage(QPoint s) const
                   static_cast<int>(std::floor(origin.y() + s.y() / zoom)));
 }
 
-QPoint ViewGeometry::PositionToScreen(float lat, float lon) const
+QPointF ViewGeometry::PositionToScreenF(double lat, double lon) const
 {
-    return ImageToScreen(GeoTiffChartDeclares::LonToPixel(lon), GeoTiffChartDeclares::LatToPixel(lat));
+    return ImagePointToScreenF(GeoTiffChartDeclares::LonToImageX(lon), GeoTiffChartDeclares::LatToImageY(lat));
+}
+
+QPoint ViewGeometry::PositionToScreen(double lat, double lon) const
+{
+    const QPointF s = PositionToScreenF(lat, lon);
+    return QPoint(screenPixel(s.x()), screenPixel(s.y()));
 }
 
 int SymbolUnit(const ViewGeometry& view)
@@ -245,8 +269,10 @@ void DrawChartBoundaries(PaintContext& ctx)
         const int y2 = LatToPixel(c.UpperLat);
         if (x2 >= CurrentChart.RightPixels + std::abs(h) || x1 <= h || y2 < 0 || y1 >= CurrentChart.LowerPixels)
             continue;
-        const QPoint p1 = ctx.view.ImageToScreen(x1, y1);
-        const QPoint p2 = ctx.view.ImageToScreen(x2, y2);
+        // The outline from the continuous calibration, so that it stays on
+        // the chart's edges at any zoom.
+        const QPoint p1 = ctx.view.ImagePointToScreen(LonToImageX(c.LeftLon), LatToImageY(c.LowerLat));
+        const QPoint p2 = ctx.view.ImagePointToScreen(LonToImageX(c.rightLon), LatToImageY(c.UpperLat));
         ctx.dc.setBrush(Qt::NoBrush);
         PolyDeclares::SelectDashedPen(ctx.dc, 1, kGrey);
         const QPoint outline[] = {{p1.x(), p2.y()}, {p2.x(), p2.y()}, {p2.x(), p1.y()}, {p1.x(), p1.y()},

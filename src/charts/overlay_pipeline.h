@@ -20,6 +20,16 @@ namespace ChartOverlays {
 
 // What the viewer reports for one paint: its size, the part of the image it
 // shows and how image pixels map to viewer (screen) pixels.
+//
+// Two kinds of image coordinates meet here. The viewer's: image pixel
+// (c, r) covers [c, c+1) x [r, r+1), and `origin` is the viewer point at
+// the screen's top-left corner. The calibration's: pixel k is centred on k
+// (a chart's edges lie at -0.5 and width - 0.5). A calibrated point p is
+// the viewer's p + 0.5.
+//
+// Screen points are the screen pixel that holds the point (x to the right,
+// y down): a mark drawn on that pixel is within half a screen pixel of its
+// position at any zoom.
 struct ViewGeometry {
     int W = 0;  // viewer width, screen pixels
     int H = 0;  // viewer height, screen pixels
@@ -29,10 +39,17 @@ struct ViewGeometry {
     QPointF origin;     // image point at the viewer's top-left corner
     double zoom = 1.0;  // screen pixels per image pixel
 
+    // A calibrated image point (continuous) to continuous screen
+    // coordinates, and to the screen pixel that holds it.
+    QPointF ImagePointToScreenF(double x, double y) const;
+    QPoint ImagePointToScreen(double x, double y) const;
+    // The screen pixel of the centre of image pixel (column, row).
     QPoint ImageToScreen(int column, int row) const;
     QPoint ScreenToImage(QPoint screen) const;
-    // A position through the current chart's calibration to the screen.
-    QPoint PositionToScreen(float lat, float lon) const;
+    // A position through the current chart's calibration to the screen,
+    // continuous and as the screen pixel that holds it.
+    QPointF PositionToScreenF(double lat, double lon) const;
+    QPoint PositionToScreen(double lat, double lon) const;
 };
 
 // Symbol size unit in screen pixels: 3 x W / 1000, grown as the user zooms

@@ -75,9 +75,7 @@ StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
     v.chartLeftLon = c.LeftLon;
     v.chartRightLon = c.rightLon;
     const ChartOverlays::ViewGeometry& geometry = ctx.view;
-    v.toWindow = [&geometry](double lat, double lon) {
-        return QPointF(geometry.PositionToScreen(static_cast<float>(lat), static_cast<float>(lon)));
-    };
+    v.toWindow = [&geometry](double lat, double lon) { return QPointF(geometry.PositionToScreen(lat, lon)); };
     return v;
 }
 

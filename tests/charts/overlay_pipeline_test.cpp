@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include <QImage>
 #include <QPainter>
@@ -79,6 +80,18 @@ protected:
         if (result)
             *result = r;
         return out;
+    }
+    // The calibrated image point of a position (pixel k centred on k),
+    // worked out here on its own: Mercator ordinates in double precision.
+    static QPointF calibrated(float lat, float lon)
+    {
+        const ChartCalibration& c = CurrentChart;
+        const auto merc = [](double l) { return std::log(std::tan(M_PI / 4 + l * M_PI / 360)); };
+        const double x = c.LeftPixels + (double(lon) - c.LeftLon) / (double(c.rightLon) - c.LeftLon) *
+                                            (double(c.RightPixels) - c.LeftPixels);
+        const double y = c.UpperPixels + (merc(c.UpperLat) - merc(lat)) / (merc(c.UpperLat) - merc(c.LowerLat)) *
+                                             (double(c.LowerPixels) - c.UpperPixels);
+        return QPointF(x, y);
     }
     static bool redNear(const QImage& img, QPoint p, int radius)
     {
@@ -164,36 +177,65 @@ TEST_F(OverlayTest, OverlaysSwitchedOffLeaveTheBareChartAndTheBounds)
             ASSERT_EQ(img.pixel(x, y), kWhite);
 }
 
-TEST_F(OverlayTest, HighlightLandsOnTheKnownPosition)
+TEST_F(OverlayTest, MarksStayOnTheirPositionAtAnyZoom)
 {
+    // A mark used to be placed from whole image pixels, at the pixel's
+    // corner: up to a whole image pixel off, 16 screen pixels at 1600 %.
     struct Case {
         const char* name;
         double zoomPercent;
         float lat;
         float lon;
+        QPointF viewCentreOffset;  // image pixels from the position
     };
     const Case cases[] = {
-        {"natural size", 100, 50.5f, -1.5f},
-        {"zoomed out", 25, 50.25f, -1.75f},
-        {"zoomed in", 300, 50.8f, -1.2f},
+        {"natural size", 100, 50.5123f, -1.4567f, {13.3, -7.6}},
+        {"400 %", 400, 50.2871f, -1.7333f, {5.7, 3.2}},
+        {"1600 %", 1600, 50.8136f, -1.1847f, {-0.8, 1.3}},
+        {"1600 % elsewhere", 1600, 50.0462f, -1.9013f, {1.45, -0.35}},
     };
-    view_.setViewSize(QSize(1000, 800));  // a symbol unit of 3 and more
+    view_.setViewSize(QSize(1000, 800));
+    const QRgb kMarker = qRgb(0, 0, 255);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The chart pixel that holds the position is marked in the image.
+        const QPointF cal = calibrated(c.lat, c.lon);
+        QImage chart = blankChart();
+        const QPoint holding(static_cast<int>(std::lround(cal.x())), static_cast<int>(std::lround(cal.y())));
+        chart.setPixel(holding, kMarker);
+        view_.setImage(chart);
         view_.setZoomPercent(c.zoomPercent);
-        // Put the position at a known viewer point: the centre.
-        const QPointF imagePoint(LonToPixel(c.lon), LatToPixel(c.lat));
-        view_.centreOn(imagePoint);
-        const QPoint expected = view_.imagePixelToView(imagePoint.toPoint());
+        view_.centreOn(cal + QPointF(0.5, 0.5) + c.viewCentreOffset);
         State.HighlightOn = true;
         State.HighlightLat = c.lat;
         State.HighlightLon = c.lon;
         const QImage img = paint();
+        const QPointF expected = (cal + QPointF(0.5, 0.5) - view_.origin()) * view_.zoom();
+        ASSERT_TRUE(QRectF(100, 100, 800, 600).contains(expected));
+
+        // The ring's centre, from the box of its red pixels.
         const int u = SymbolUnit(geometry());
-        // The circle of radius 2u passes left, right, above and below it.
-        for (QPoint off : {QPoint(2 * u, 0), QPoint(-2 * u, 0), QPoint(0, 2 * u), QPoint(0, -2 * u)})
-            EXPECT_TRUE(redNear(img, expected + off, 1)) << off.x() << "," << off.y();
-        EXPECT_FALSE(redNear(img, expected, 0));
+        const QRect around = QRect(expected.toPoint(), QSize()).adjusted(-2 * u - 6, -2 * u - 6, 2 * u + 6, 2 * u + 6);
+        QRect red;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                if (img.pixel(x, y) == qRgb(255, 0, 0))
+                    red |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(red.isEmpty());
+        const QPointF centre((red.left() + red.right() + 1) / 2.0, (red.top() + red.bottom() + 1) / 2.0);
+        EXPECT_LE(std::abs(centre.x() - expected.x()), 1.0) << centre.x() << " vs " << expected.x();
+        EXPECT_LE(std::abs(centre.y() - expected.y()), 1.0) << centre.y() << " vs " << expected.y();
+
+        // And on the chart pixel as the viewer shows it.
+        QRect block;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == kMarker)
+                    block |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(block.isEmpty());
+        EXPECT_TRUE(QRectF(block).adjusted(-1, -1, 1, 1).contains(centre))
+            << "block " << block.x() << "," << block.y() << " " << block.width() << "x" << block.height();
+
         // The view bounds follow the visible area.
         const QRect a = view_.visibleArea();
         EXPECT_FLOAT_EQ(State.ViewTopLat, PixelToLat(a.top()));
