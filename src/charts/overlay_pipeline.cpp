@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,7 @@ ViewGeometry& lastView()
     return v;
 }
 int lastU = 1;
+std::vector<PlacedLabel> lastLabels;
 std::optional<Platform::ViewArea> storedArea;
 
 void storeViewArea(const QRect& area)
@@ -162,6 +164,14 @@ QPoint ViewGeometry::PositionToScreen(double lat, double lon) const
     return QPoint(screenPixel(s.x()), screenPixel(s.y()));
 }
 
+QRect ViewGeometry::ImageOnScreen() const
+{
+    if (imageWidth <= 0 || imageHeight <= 0 || !(zoom > 0))
+        return {};
+    const QRectF image(-origin.x() * zoom, -origin.y() * zoom, imageWidth * zoom, imageHeight * zoom);
+    return image.toAlignedRect().intersected(QRect(0, 0, W, H));
+}
+
 int SymbolUnit(const ViewGeometry& view)
 {
     const int u0 = roundEven(3.0 * view.W / 1000.0);
@@ -192,11 +202,16 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool chartDraw
     State.ViewBottomLat = GeoTiffChartDeclares::PixelToLat(a.top() + a.height());
     State.ViewLeftLon = GeoTiffChartDeclares::PixelToLon(a.left());
     State.ViewRightLon = GeoTiffChartDeclares::PixelToLon(a.left() + a.width());
-    PaintContext ctx{dc, view, SymbolUnit(view)};
+    // Every layer draws inside the chart image only: nothing spills onto
+    // the viewer's background beyond the chart's edge.
+    const QRect image = view.ImageOnScreen();
+    LabelSpace labels(image);
+    PaintContext ctx{dc, view, SymbolUnit(view), labels};
     lastView() = view;
     lastU = ctx.u;
 
     dc.save();
+    dc.setClipRect(image, Qt::IntersectClip);
     // The label font of the chart window; layers that write labels in "the
     // current font" use it.
     PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.TextSize));
@@ -223,6 +238,7 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool chartDraw
         }
     }
     dc.restore();
+    lastLabels = labels.Placed();
     return result;
 }
 
@@ -239,6 +255,7 @@ void ReportFailuresLater(const std::vector<LayerFailure>& failures)
 
 const ViewGeometry& LastView() { return lastView(); }
 int LastSymbolUnit() { return lastU; }
+const std::vector<PlacedLabel>& LastLabels() { return lastLabels; }
 void ForgetStoredViewArea() { storedArea.reset(); }
 
 void DrawHighlight(PaintContext& ctx) { redCircle(ctx, ctx.view.PositionToScreen(State.HighlightLat, State.HighlightLon)); }
@@ -260,6 +277,7 @@ void DrawChartBoundaries(PaintContext& ctx)
     const QFont before = ctx.dc.font();
     if (Config.ShowChartName)
         PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 16);
+    const QFontMetrics fm(ctx.dc.font());
     for (const ChartCalibration& c : ChartTable) {
         if (c.PixelHeight == 0.0f)
             continue;  // the blank entry of an empty table
@@ -280,9 +298,13 @@ void DrawChartBoundaries(PaintContext& ctx)
         ctx.dc.drawPolyline(outline, 5);
         PolyDeclares::RestorePen(ctx.dc);
         if (Config.ShowChartName) {
+            // Written only where the whole name fits on the chart, clear of
+            // the labels already written.
             const QString label = (c.chartNumber + QStringLiteral(" - ") + c.chartName).trimmed();
-            PolyDeclares::DrawText(label, static_cast<int16_t>(p1.x() + 5), static_cast<int16_t>(p1.y() - 15), ctx.dc,
-                                   static_cast<uint32_t>(Config.StreamFontColour), 0, false);
+            const QRect cell(p1.x() + 5, p1.y() - 15, fm.horizontalAdvance(label), fm.height());
+            if (ctx.labels.Take(label, {cell}))
+                PolyDeclares::DrawText(label, static_cast<int16_t>(cell.x()), static_cast<int16_t>(cell.y()), ctx.dc,
+                                       static_cast<uint32_t>(Config.StreamFontColour), 0, false);
         }
     }
     ctx.dc.setFont(before);

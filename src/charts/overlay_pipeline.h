@@ -9,6 +9,12 @@
 // restore of the painter; a drawer that throws is caught, the failure is
 // returned to the caller, and the following layers still draw. Nothing here
 // shows a message or runs the event loop.
+//
+// Nothing is drawn outside the chart image: the painter is clipped to the
+// image as it lies on screen, and labels are placed only where they fit
+// inside it, clear of the labels already drawn (LabelSpace).
+#include "charts/label_space.h"
+
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -50,6 +56,9 @@ struct ViewGeometry {
     // continuous and as the screen pixel that holds it.
     QPointF PositionToScreenF(double lat, double lon) const;
     QPoint PositionToScreen(double lat, double lon) const;
+    // The part of the viewer that the chart image covers, in screen pixels;
+    // empty when no image is shown.
+    QRect ImageOnScreen() const;
 };
 
 // Symbol size unit in screen pixels: 3 x W / 1000, grown as the user zooms
@@ -61,6 +70,8 @@ struct PaintContext {
     QPainter& dc;
     const ViewGeometry& view;
     int u = 1;  // symbol unit
+    // The labels of this repaint, bounded by the chart image on screen.
+    LabelSpace& labels;
 };
 
 // The layers, in drawing order.
@@ -130,6 +141,8 @@ void ReportFailuresLater(const std::vector<LayerFailure>& failures);
 // outside a repaint.
 const ViewGeometry& LastView();
 int LastSymbolUnit();
+// The labels placed by the last repaint, in placing order.
+const std::vector<PlacedLabel>& LastLabels();
 
 // Forgets which visible area was stored last (tests).
 void ForgetStoredViewArea();

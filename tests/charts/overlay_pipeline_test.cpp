@@ -243,6 +243,53 @@ TEST_F(OverlayTest, MarksStayOnTheirPositionAtAnyZoom)
     }
 }
 
+TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
+{
+    // At 25 % the 800-pixel image covers the left 200 pixels of the viewer;
+    // the rest is the viewer's background.
+    view_.setZoomPercent(25);
+    view_.setOrigin(QPointF(0, 0));
+    ASSERT_EQ(geometry().ImageOnScreen(), QRect(0, 0, 200, 300));
+    // A highlight whose ring crosses the image's right edge.
+    State.HighlightOn = true;
+    State.HighlightLat = 50.5f;
+    State.HighlightLon = static_cast<float>(PixelToLon(790));
+    // Two neighbouring charts: one named well inside the image, one whose
+    // name would run off its right edge.
+    Config.ShowChartBoundaries = true;
+    Config.ShowChartName = true;
+    ChartCalibration inner = ChartFixtures::ExactChart();
+    inner.chartNumber = QStringLiteral("IN");
+    inner.chartName = QStringLiteral("Inner");
+    inner.UpperLat = 50.9f;
+    inner.LowerLat = 50.3f;
+    inner.LeftLon = -1.95f;
+    inner.rightLon = -1.5f;
+    ASSERT_FALSE(DeriveCalibration(inner).has_value());
+    ChartCalibration edge = inner;
+    edge.chartNumber = QStringLiteral("EDGE");
+    edge.chartName = QStringLiteral("Chart Running Off The Image");
+    edge.LeftLon = -1.08f;
+    edge.rightLon = -0.8f;
+    ASSERT_FALSE(DeriveCalibration(edge).has_value());
+    ChartTable = {inner, edge};
+    const QImage img = paint();
+
+    int redInside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (x >= 200)
+                ASSERT_EQ(img.pixel(x, y), qRgb(128, 128, 128)) << x << "," << y;
+            else if (img.pixel(x, y) == qRgb(255, 0, 0))
+                ++redInside;
+        }
+    EXPECT_GT(redInside, 4);
+    // The inner chart's name is written; the other is left out, not cut.
+    ASSERT_EQ(LastLabels().size(), 1u);
+    EXPECT_EQ(LastLabels()[0].text, QStringLiteral("IN - Inner"));
+    EXPECT_TRUE(QRect(0, 0, 200, 300).contains(LastLabels()[0].rect));
+}
+
 TEST_F(OverlayTest, AisMarkIsCircledOnlyInsideTheViewer)
 {
     view_.setOrigin(QPointF(0, 0));
