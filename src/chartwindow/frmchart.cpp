@@ -238,7 +238,7 @@ void frmChart::buildMenus()
     const Item items[] = {
         {"mnuView", "mnuViewChartBoundaries", "Show/Hide Chart Boundaries", &frmChart::mnuViewChartBoundaries_Click,
          true},
-        {"mnuView", "mnuShowTidalStreams", "Show/Hide Tidal &Streams (Keyboard S key)",
+        {"mnuView", "mnuShowTidalStreams", "Show/Hide Tidal &Streams (Keyboard S key; model arrows green)",
          &frmChart::mnuShowTidalStreams_Click, true},
         {"mnuView", "mnushowTideHeights", "Show/Hide Tidal Height Locations (Keyboard P key)",
          &frmChart::mnushowTideHeights_Click, true},
