@@ -41,6 +41,7 @@ TEST_F(StreamLabelsWindowTest, RepaintWritesLabelsApartAndOnTheChart)
     // The model's arrows are green with the default stream colour, and the
     // View item says so.
     EXPECT_EQ(Streams::LayerSettingsFromConfig().modelColour, QColor(0, 140, 0));
-    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuShowTidalStreams"))->text().contains(QStringLiteral("model arrows green")));
+    const QString item = w.menuItem(QStringLiteral("mnuShowTidalStreams"))->text();
+    EXPECT_TRUE(item.contains(QStringLiteral("model arrows green"))) << item.toStdString();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

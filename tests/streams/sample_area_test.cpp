@@ -210,14 +210,15 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     int repaints = 0;
     size_t fewest = SIZE_MAX;
     for (const char* number : {"1101", "1102"}) {
-        const auto chart = std::find_if(GeoTiffChartDeclares::ChartTable.cbegin(), GeoTiffChartDeclares::ChartTable.cend(),
+        const auto& table = GeoTiffChartDeclares::ChartTable;
+        const auto chart = std::find_if(table.cbegin(), table.cend(),
                                         [&](const auto& c) { return c.chartNumber == QLatin1String(number); });
-        ASSERT_NE(chart, GeoTiffChartDeclares::ChartTable.cend()) << number;
+        ASSERT_NE(chart, table.cend()) << number;
         GeoTiffChartDeclares::CurrentChart = *chart;
         GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(*chart);
         Charts::ChartView chartView;
-        ASSERT_EQ(chartView.openImage(data + QStringLiteral("/Charts/") + QLatin1String(number) + QStringLiteral(".l55")),
-                  Charts::ChartView::Ok);
+        const QString imageFile = data + QStringLiteral("/Charts/") + QLatin1String(number) + QStringLiteral(".l55");
+        ASSERT_EQ(chartView.openImage(imageFile), Charts::ChartView::Ok);
         chartView.setViewSize(QSize(1920, 1080));
         for (double zoom : {100.0, 50.0}) {
             chartView.setZoomPercent(zoom);
@@ -235,7 +236,11 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
             if (zoom == 50.0)
                 ASSERT_LT(image.right(), 1919) << number << ": the chart's edge is in view";
             for (int hour = 0; hour < 24; ++hour) {
-                SCOPED_TRACE(QStringLiteral("chart %1 at %2 %, %3:00").arg(QLatin1String(number)).arg(zoom).arg(hour).toStdString());
+                SCOPED_TRACE(QStringLiteral("chart %1 at %2 %, %3:00")
+                                 .arg(QLatin1String(number))
+                                 .arg(zoom)
+                                 .arg(hour)
+                                 .toStdString());
                 State.SelTime = static_cast<float>(hour);
                 QImage img(1920, 1080, QImage::Format_RGB32);
                 State.OverlaysOn = true;
@@ -255,8 +260,6 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
                         EXPECT_FALSE(labels[i].rect.intersects(labels[j].rect))
                             << labels[i].text.toStdString() << " over " << labels[j].text.toStdString();
                 }
-                if (qEnvironmentVariableIsSet("QUORVEL_KEEP_LABEL_IMAGES"))
-                    img.save(QStringLiteral("/tmp/labels-%1-%2-%3.png").arg(QLatin1String(number)).arg(zoom).arg(hour));
             }
         }
     }

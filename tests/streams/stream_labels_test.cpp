@@ -132,8 +132,10 @@ TEST(StreamLabels, ALabelOnAnotherMovesAroundItsArrowOrIsLeftOut)
         EXPECT_EQ(labels.Placed()[0].rect.topLeft(), QPoint(300, 200));
         EXPECT_GE(labels.Placed().size(), static_cast<size_t>(std::min(c.streams, 3)));
         EXPECT_LE(labels.Placed().size(), 5u);
+        const QString text =
+            QStringLiteral("1.5@%1°").arg(static_cast<int>(c.directionDeg), 3, 10, QLatin1Char('0'));
         for (const PlacedLabel& l : labels.Placed())
-            EXPECT_EQ(l.text, QStringLiteral("1.5@%1°").arg(static_cast<int>(c.directionDeg), 3, 10, QLatin1Char('0')));
+            EXPECT_EQ(l.text, text);
     }
 }
 
