@@ -8,6 +8,7 @@
 #include "core/program_state.h"
 #include "core/records.h"
 #include "platform/folders.h"
+#include "streams/stream_layers.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -151,5 +152,60 @@ void BM_ZoomChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMillisecond);
+
+// The stream layers alone: 300 diamonds and 100 model points crowded into
+// a 1920 x 1080 view, every label placed clear of the others.
+void BM_StreamLabels(benchmark::State& state)
+{
+    fixture();  // the application, for fonts
+    QVector<Streams::StreamResult> diamonds;
+    QVector<Streams::ModelStreamResult> model;
+    for (int i = 0; i < 400; ++i) {
+        const double lat = 50.0 + 0.6 * ((i * 37) % 400) / 400.0;
+        const double lon = -2.0 + ((i * 91) % 400) / 400.0;
+        const float dir = static_cast<float>((i * 53) % 360);
+        const float rate = 0.1f * static_cast<float>(i % 40);
+        if (i < 300) {
+            Streams::StreamResult r;
+            r.Lat = lat;
+            r.Lon = lon;
+            r.Direction = dir;
+            r.DirectionRad = dir * 0.017453293f;
+            r.Rate = rate;
+            r.Valid = true;
+            diamonds.append(r);
+        } else {
+            Streams::ModelStreamResult m;
+            m.Lat = static_cast<float>(lat);
+            m.Lon = static_cast<float>(lon);
+            m.Direction = dir;
+            m.DirectionRad = dir * 0.017453293f;
+            m.Rate = rate;
+            model.append(m);
+        }
+    }
+    Streams::StreamLayerView view;
+    view.widthPx = 1920;
+    view.heightPx = 1080;
+    view.southLat = view.chartLowerLat = 49.99;
+    view.northLat = view.chartUpperLat = 50.61;
+    view.westLon = view.chartLeftLon = -2.01;
+    view.eastLon = view.chartRightLon = -0.99;
+    view.toWindow = [](double lat, double lon) {
+        return QPointF(std::floor((lon + 2.01) / 1.02 * 1920), std::floor((50.61 - lat) / 0.62 * 1080));
+    };
+    Streams::StreamLayerSettings settings;
+    QImage out(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        out.fill(Qt::white);
+        ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
+        view.labels = &labels;
+        QPainter p(&out);
+        Streams::DrawStreams(p, diamonds, view, settings);
+        Streams::DrawHarmonicStreams(p, model, view, settings);
+        benchmark::DoNotOptimize(labels.Placed().size());
+    }
+}
+BENCHMARK(BM_StreamLabels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -125,6 +125,20 @@ float PixelToLon(const ChartCalibration& c, int32_t column)
     return static_cast<float>(static_cast<double>(c.LeftLon) + d);
 }
 
+double LonToImageX(const ChartCalibration& c, double pixelsPerLonDegree, double lon)
+{
+    return static_cast<double>(c.LeftPixels) + (lon - c.LeftLon) * pixelsPerLonDegree;
+}
+
+double LatToImageY(const ChartCalibration& c, double lat)
+{
+    // The Mercator ordinate in double precision, by the same formula as
+    // MathsFunctions::LatToMercator.
+    const double m = std::log(std::tan(lat / 360.0 * CMQuorvel1::kPi + CMQuorvel1::kPi / 4.0));
+    return static_cast<double>(c.UpperPixels) + c.PixelHeight -
+           (m - c.LowerMercator) * c.PixelHeight / c.MercatorHeight;
+}
+
 namespace {
 float rangeTo(float lat, float lon, const LatLonPoint& p) { return CMQuorvel1::RangeBearing(lat, lon, p.Lat, p.Lon).rangeNm; }
 float bearingTo(float lat, float lon, float lat2, float lon2)
@@ -185,5 +199,7 @@ int32_t LonToPixel(float lon) { return LonToPixel(CurrentChart, PixelsPerLonDegr
 int32_t LatToPixel(float lat) { return LatToPixel(CurrentChart, lat); }
 float PixelToLat(int32_t row) { return PixelToLat(CurrentChart, row); }
 float PixelToLon(int32_t column) { return PixelToLon(CurrentChart, column); }
+double LonToImageX(double lon) { return LonToImageX(CurrentChart, PixelsPerLonDegree, lon); }
+double LatToImageY(double lat) { return LatToImageY(CurrentChart, lat); }
 
 }  // namespace GeoTiffChartDeclares

@@ -81,6 +81,14 @@ int32_t LatToPixel(const ChartCalibration& c, float lat);
 float PixelToLat(const ChartCalibration& c, int32_t row);
 float PixelToLon(const ChartCalibration& c, int32_t column);
 
+// The forward conversions without rounding, for drawing: the image point
+// of a position, in the calibration's own coordinates (pixel k centred on
+// k). Overlays place their marks from these, so a mark stays on its
+// position at any zoom; the rounded pixels above are for the commands that
+// work in whole pixels.
+double LonToImageX(const ChartCalibration& c, double pixelsPerLonDegree, double lon);
+double LatToImageY(const ChartCalibration& c, double lat);
+
 // Shortens a vector drawn from a position inside the chart so that it ends
 // just inside the calibrated rectangle of `c`: bearing in degrees true
 // (0 to under 360), length in nautical miles (in/out). Each edge the
@@ -94,5 +102,7 @@ int32_t LonToPixel(float lon);
 int32_t LatToPixel(float lat);
 float PixelToLat(int32_t row);
 float PixelToLon(int32_t column);
+double LonToImageX(double lon);
+double LatToImageY(double lat);
 
 }  // namespace GeoTiffChartDeclares

@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -28,6 +30,16 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr qsizetype kTrackRecordBytes = 64;
 
 int roundEven(double v) { return std::isfinite(v) ? static_cast<int>(std::nearbyint(v)) : 0; }
+
+// The screen pixel that holds a continuous screen coordinate, held inside
+// +-2^30 so that a point far off the view never overflows the painter.
+int screenPixel(double v)
+{
+    constexpr double kLimit = 1073741824.0;
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int>(std::floor(std::clamp(v, -kLimit, kLimit)));
+}
 
 std::vector<Layer>& layers()
 {
@@ -76,6 +88,7 @@ ViewGeometry& lastView()
     return v;
 }
 int lastU = 1;
+std::vector<PlacedLabel> lastLabels;
 
 // A red circle of radius 2u around a screen point, pen 3 pixels wide.
 void redCircle(PaintContext& ctx, QPoint p)
@@ -110,11 +123,18 @@ const Records::RecordFileContents& trackFileContents(const QString& path)
 
 }  // namespace
 
-QPoint ViewGeometry::ImageToScreen(int column, int row) const
+QPointF ViewGeometry::ImagePointToScreenF(double x, double y) const
 {
-    return QPoint(static_cast<int>(std::lround((column - origin.x()) * zoom)),
-                  static_cast<int>(std::lround((row - origin.y()) * zoom)));
+    return QPointF((x + 0.5 - origin.x()) * zoom, (y + 0.5 - origin.y()) * zoom);
 }
+
+QPoint ViewGeometry::ImagePointToScreen(double x, double y) const
+{
+    const QPointF s = ImagePointToScreenF(x, y);
+    return QPoint(screenPixel(s.x()), screenPixel(s.y()));
+}
+
+QPoint ViewGeometry::ImageToScreen(int column, int row) const { return ImagePointToScreen(column, row); }
 
 QPoint ViewGeometry::ScreenToImage(QPoint s) const
 {
@@ -122,9 +142,23 @@ QPoint ViewGeometry::ScreenToImage(QPoint s) const
                   static_cast<int>(std::floor(origin.y() + s.y() / zoom)));
 }
 
-QPoint ViewGeometry::PositionToScreen(float lat, float lon) const
+QPointF ViewGeometry::PositionToScreenF(double lat, double lon) const
 {
-    return ImageToScreen(GeoTiffChartDeclares::LonToPixel(lon), GeoTiffChartDeclares::LatToPixel(lat));
+    return ImagePointToScreenF(GeoTiffChartDeclares::LonToImageX(lon), GeoTiffChartDeclares::LatToImageY(lat));
+}
+
+QPoint ViewGeometry::PositionToScreen(double lat, double lon) const
+{
+    const QPointF s = PositionToScreenF(lat, lon);
+    return QPoint(screenPixel(s.x()), screenPixel(s.y()));
+}
+
+QRect ViewGeometry::ImageOnScreen() const
+{
+    if (imageWidth <= 0 || imageHeight <= 0 || !(zoom > 0))
+        return {};
+    const QRectF image(-origin.x() * zoom, -origin.y() * zoom, imageWidth * zoom, imageHeight * zoom);
+    return image.toAlignedRect().intersected(QRect(0, 0, W, H));
 }
 
 int SymbolUnit(const ViewGeometry& view)
@@ -157,11 +191,16 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view)
     State.ViewBottomLat = GeoTiffChartDeclares::PixelToLat(a.top() + a.height());
     State.ViewLeftLon = GeoTiffChartDeclares::PixelToLon(a.left());
     State.ViewRightLon = GeoTiffChartDeclares::PixelToLon(a.left() + a.width());
-    PaintContext ctx{dc, view, SymbolUnit(view)};
+    // Every layer draws inside the chart image only: nothing spills onto
+    // the viewer's background beyond the chart's edge.
+    const QRect image = view.ImageOnScreen();
+    LabelSpace labels(image);
+    PaintContext ctx{dc, view, SymbolUnit(view), labels};
     lastView() = view;
     lastU = ctx.u;
 
     dc.save();
+    dc.setClipRect(image, Qt::IntersectClip);
     // The label font of the chart window; layers that write labels in "the
     // current font" use it.
     PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.TextSize));
@@ -186,6 +225,7 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view)
         }
     }
     dc.restore();
+    lastLabels = labels.Placed();
     return result;
 }
 
@@ -202,6 +242,7 @@ void ReportFailuresLater(const std::vector<LayerFailure>& failures)
 
 const ViewGeometry& LastView() { return lastView(); }
 int LastSymbolUnit() { return lastU; }
+std::vector<PlacedLabel> lastLabels;
 
 void DrawHighlight(PaintContext& ctx) { redCircle(ctx, ctx.view.PositionToScreen(State.HighlightLat, State.HighlightLon)); }
 
@@ -222,6 +263,7 @@ void DrawChartBoundaries(PaintContext& ctx)
     const QFont before = ctx.dc.font();
     if (Config.ShowChartName)
         PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 16);
+    const QFontMetrics fm(ctx.dc.font());
     for (const ChartCalibration& c : ChartTable) {
         if (c.PixelHeight == 0.0f)
             continue;  // the blank entry of an empty table
@@ -231,8 +273,10 @@ void DrawChartBoundaries(PaintContext& ctx)
         const int y2 = LatToPixel(c.UpperLat);
         if (x2 >= CurrentChart.RightPixels + std::abs(h) || x1 <= h || y2 < 0 || y1 >= CurrentChart.LowerPixels)
             continue;
-        const QPoint p1 = ctx.view.ImageToScreen(x1, y1);
-        const QPoint p2 = ctx.view.ImageToScreen(x2, y2);
+        // The outline from the continuous calibration, so that it stays on
+        // the chart's edges at any zoom.
+        const QPoint p1 = ctx.view.ImagePointToScreen(LonToImageX(c.LeftLon), LatToImageY(c.LowerLat));
+        const QPoint p2 = ctx.view.ImagePointToScreen(LonToImageX(c.rightLon), LatToImageY(c.UpperLat));
         ctx.dc.setBrush(Qt::NoBrush);
         PolyDeclares::SelectDashedPen(ctx.dc, 1, kGrey);
         const QPoint outline[] = {{p1.x(), p2.y()}, {p2.x(), p2.y()}, {p2.x(), p1.y()}, {p1.x(), p1.y()},
@@ -240,9 +284,13 @@ void DrawChartBoundaries(PaintContext& ctx)
         ctx.dc.drawPolyline(outline, 5);
         PolyDeclares::RestorePen(ctx.dc);
         if (Config.ShowChartName) {
+            // Written only where the whole name fits on the chart, clear of
+            // the labels already written.
             const QString label = (c.chartNumber + QStringLiteral(" - ") + c.chartName).trimmed();
-            PolyDeclares::DrawText(label, static_cast<int16_t>(p1.x() + 5), static_cast<int16_t>(p1.y() - 15), ctx.dc,
-                                   static_cast<uint32_t>(Config.StreamFontColour), 0, false);
+            const QRect cell(p1.x() + 5, p1.y() - 15, fm.horizontalAdvance(label), fm.height());
+            if (ctx.labels.Take(label, {cell}))
+                PolyDeclares::DrawText(label, static_cast<int16_t>(cell.x()), static_cast<int16_t>(cell.y()), ctx.dc,
+                                       static_cast<uint32_t>(Config.StreamFontColour), 0, false);
         }
     }
     ctx.dc.setFont(before);
@@ -275,8 +323,9 @@ void DrawTrackFile(PaintContext& ctx)
     PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(Config.TrackColour));
     Point previous = point(0);
     writeComment(previous);
-    // The last record is never joined: lines run from record 1 to n - 1.
-    for (qsizetype i = 1; i < n - 1; ++i) {
+    // Every record is joined to the one before it, the last (the vessel's
+    // latest position) included.
+    for (qsizetype i = 1; i < n; ++i) {
         const Point p = point(i);
         PolyDeclares::DrawLine(previous.screen.x(), previous.screen.y(), p.screen.x(), p.screen.y(), ctx.dc);
         writeComment(p);

@@ -9,6 +9,12 @@
 // restore of the painter; a drawer that throws is caught, the failure is
 // returned to the caller, and the following layers still draw. Nothing here
 // shows a message or runs the event loop.
+//
+// Nothing is drawn outside the chart image: the painter is clipped to the
+// image as it lies on screen, and labels are placed only where they fit
+// inside it, clear of the labels already drawn (LabelSpace).
+#include "charts/label_space.h"
+
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -20,6 +26,16 @@ namespace ChartOverlays {
 
 // What the viewer reports for one paint: its size, the part of the image it
 // shows and how image pixels map to viewer (screen) pixels.
+//
+// Two kinds of image coordinates meet here. The viewer's: image pixel
+// (c, r) covers [c, c+1) x [r, r+1), and `origin` is the viewer point at
+// the screen's top-left corner. The calibration's: pixel k is centred on k
+// (a chart's edges lie at -0.5 and width - 0.5). A calibrated point p is
+// the viewer's p + 0.5.
+//
+// Screen points are the screen pixel that holds the point (x to the right,
+// y down): a mark drawn on that pixel is within half a screen pixel of its
+// position at any zoom.
 struct ViewGeometry {
     int W = 0;  // viewer width, screen pixels
     int H = 0;  // viewer height, screen pixels
@@ -29,10 +45,20 @@ struct ViewGeometry {
     QPointF origin;     // image point at the viewer's top-left corner
     double zoom = 1.0;  // screen pixels per image pixel
 
+    // A calibrated image point (continuous) to continuous screen
+    // coordinates, and to the screen pixel that holds it.
+    QPointF ImagePointToScreenF(double x, double y) const;
+    QPoint ImagePointToScreen(double x, double y) const;
+    // The screen pixel of the centre of image pixel (column, row).
     QPoint ImageToScreen(int column, int row) const;
     QPoint ScreenToImage(QPoint screen) const;
-    // A position through the current chart's calibration to the screen.
-    QPoint PositionToScreen(float lat, float lon) const;
+    // A position through the current chart's calibration to the screen,
+    // continuous and as the screen pixel that holds it.
+    QPointF PositionToScreenF(double lat, double lon) const;
+    QPoint PositionToScreen(double lat, double lon) const;
+    // The part of the viewer that the chart image covers, in screen pixels;
+    // empty when no image is shown.
+    QRect ImageOnScreen() const;
 };
 
 // Symbol size unit in screen pixels: 3 x W / 1000, grown as the user zooms
@@ -44,6 +70,8 @@ struct PaintContext {
     QPainter& dc;
     const ViewGeometry& view;
     int u = 1;  // symbol unit
+    // The labels of this repaint, bounded by the chart image on screen.
+    LabelSpace& labels;
 };
 
 // The layers, in drawing order.
@@ -113,6 +141,8 @@ void ReportFailuresLater(const std::vector<LayerFailure>& failures);
 // outside a repaint.
 const ViewGeometry& LastView();
 int LastSymbolUnit();
+// The labels placed by the last repaint, in placing order.
+const std::vector<PlacedLabel>& LastLabels();
 
 // Drawers of this library's own layers, exposed for tests.
 void DrawChartBoundaries(PaintContext& ctx);

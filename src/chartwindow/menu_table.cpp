@@ -26,7 +26,7 @@ const std::vector<Entry>& Table()
 
         {"mnuView", "", "&View", true},
         {"mnuViewChartBoundaries", "mnuView", "Show/Hide Chart Boundaries"},
-        {"mnuShowTidalStreams", "mnuView", "Show/Hide Tidal &Streams (Keyboard S key)"},
+        {"mnuShowTidalStreams", "mnuView", "Show/Hide Tidal &Streams (Keyboard S key; model arrows green)"},
         {"mnushowTideHeights", "mnuView", "Show/Hide Tidal Height Locations (Keyboard P key)"},
         {"mnuShowWaypoints", "mnuView", "&Show/Hide Waypoints (Keyboard W key)"},
         {"mnuViewWrecksShow", "mnuView", "Show/Hide Wrecks"},

@@ -75,9 +75,8 @@ StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
     v.chartLeftLon = c.LeftLon;
     v.chartRightLon = c.rightLon;
     const ChartOverlays::ViewGeometry& geometry = ctx.view;
-    v.toWindow = [&geometry](double lat, double lon) {
-        return QPointF(geometry.PositionToScreen(static_cast<float>(lat), static_cast<float>(lon)));
-    };
+    v.toWindow = [&geometry](double lat, double lon) { return QPointF(geometry.PositionToScreen(lat, lon)); };
+    v.labels = &ctx.labels;
     return v;
 }
 
@@ -107,6 +106,7 @@ StreamLayerSettings LayerSettingsFromConfig()
     s.streamFilled = Config.StreamFilled;
     s.streamLineWidth = Config.StreamLineWidth;
     s.streamColour = ColourFromConfig(Config.StreamColour);
+    s.modelColour = ModelStreamColour(s.streamColour);
     s.streamFontSize = Config.StreamFontSize;
     s.streamFontColour = ColourFromConfig(Config.StreamFontColour);
     s.textColour = ColourFromConfig(Config.TextColour);

@@ -4,17 +4,35 @@
 #include "core/record_limits.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace Streams {
 namespace {
 
 constexpr double kPi = CMQuorvel1::kPi;
 constexpr double kDegToRad = CMQuorvel1::kRadiansPerDegree;
+constexpr double kArrowHead = 768.0 / 150.0;  // head size of the line arrows
+
+// The shaft and the two barbs of a line arrow: start, end, barb, barb.
+QPolygonF ArrowOutline(double x1, double y1, double x2, double y2, double headSize)
+{
+    const double back = std::atan2(y1 - y2, x1 - x2);  // reversed line direction
+    const double barb = headSize * std::sqrt(2.0);
+    QPolygonF outline{QPointF(x1, y1), QPointF(x2, y2)};
+    for (double side : {-1.0, 1.0}) {
+        const double a = back + side * kPi / 4;
+        outline << QPointF(x2 + barb * std::cos(a), y2 + barb * std::sin(a));
+    }
+    return outline;
+}
 
 int RoundEven(double v)
 {
@@ -35,36 +53,70 @@ bool StrictlyInside(float v, double low, double high)
     return static_cast<float>(low) < v && v < static_cast<float>(high);
 }
 
-// Draws one stream (arrow and label, in the painter's font) at window point
-// `at`; returns whether an arrow was drawn.
+QRect BoundsOf(const QPolygonF& points)
+{
+    return points.boundingRect().toAlignedRect();
+}
+
+// The label's own place first (its top-left corner at `own`), then four
+// places around the arrow's box, a few pixels clear of it: right and left
+// of it, level with its middle, then above and below those two, so that
+// the four never overlap one another.
+std::vector<QRect> LabelPlaces(QPoint own, QSize size, const QRect& arrow)
+{
+    constexpr int kGap = 3;
+    const int w = size.width(), h = size.height();
+    const QPoint c = arrow.center();
+    const int sideTop = c.y() - h / 2;
+    return {
+        QRect(own, size),
+        QRect(arrow.right() + 1 + kGap, sideTop, w, h),
+        QRect(arrow.left() - kGap - w, sideTop, w, h),
+        QRect(c.x() - w / 2, std::min(arrow.top(), sideTop) - kGap - h, w, h),
+        QRect(c.x() - w / 2, std::max(arrow.bottom(), sideTop + h - 1) + 1 + kGap, w, h),
+    };
+}
+
+// Draws one stream at window point `at`: the arrow in `arrowColour`, then
+// its label in the painter's font where the label space has room; returns
+// whether an arrow was drawn.
 bool DrawOneStream(QPainter& p, QPointF at, float rate, float direction, float directionRad, bool polygon,
-                   const StreamLayerView& view, const StreamLayerSettings& s, QPointF labelOffset,
-                   const QColor& labelColour)
+                   const StreamLayerView& view, const StreamLayerSettings& s, const QColor& arrowColour,
+                   QPoint labelOffset, const QColor& labelColour, const QFontMetrics& fm,
+                   ChartOverlays::LabelSpace& labels)
 {
     bool drawn = false;
     if (!Drawable(at) || !std::isfinite(rate) || !std::isfinite(direction) || !std::isfinite(directionRad))
         return false;
     const double x = at.x();
     const double y = at.y();
+    // A stream without an arrow still keeps its labels off the diamond.
+    QRect arrowBox(static_cast<int>(std::floor(x)) - 2, static_cast<int>(std::floor(y)) - 2, 5, 5);
     if (polygon) {
-        DrawStreamPoly(p, at, direction, rate, s);
+        const QVector<QPoint> poly = StreamPolygon(at, direction, rate, s.streamLength);
+        DrawStreamPoly(p, at, direction, rate, s, arrowColour);
+        arrowBox = arrowBox.united(QPolygon(poly).boundingRect());
         drawn = true;
     } else {
         const ArrowSize size = LineArrowSize(rate, view.widthPx);
         if (rate > 0 && x > -20 && x < view.widthPx && y > -20 && y < view.heightPx) {
             const double x2 = RoundEven(x + size.lengthPx * std::cos(directionRad - kPi / 2));
             const double y2 = RoundEven(y + size.lengthPx * std::sin(directionRad - kPi / 2));
-            DrawArrow(p, x, y, x2, y2, 768.0 / 150.0, s.streamColour, size.penWidth);
+            DrawArrow(p, x, y, x2, y2, kArrowHead, arrowColour, size.penWidth);
+            arrowBox = arrowBox.united(BoundsOf(ArrowOutline(x, y, x2, y2, kArrowHead)));
             drawn = true;
         }
     }
     if (!s.hideStreamId && x > 0 && x < view.widthPx && y > 0 && y < view.heightPx) {
-        p.save();
-        p.setPen(labelColour);
-        const QPointF topLeft(x + labelOffset.x(), y + labelOffset.y());
-        p.drawText(QRectF(topLeft, QSizeF(400, 200)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
-                   StreamLabelText(rate, direction));
-        p.restore();
+        const QString text = StreamLabelText(rate, direction).trimmed();
+        const QPoint own(static_cast<int>(std::floor(x)) + labelOffset.x(),
+                         static_cast<int>(std::floor(y)) + labelOffset.y());
+        const std::optional<QRect> place =
+            labels.Take(text, LabelPlaces(own, QSize(fm.horizontalAdvance(text), fm.height()), arrowBox));
+        if (place) {
+            p.setPen(labelColour);
+            p.drawText(QPoint(place->left(), place->top() + fm.ascent()), text);
+        }
     }
     return drawn;
 }
@@ -104,13 +156,10 @@ void DrawArrow(QPainter& p, double x1, double y1, double x2, double y2, double h
     pen.setWidth(width < 2 || width > 5 ? 1 : width);
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
-    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-    const double back = std::atan2(y1 - y2, x1 - x2);  // reversed line direction
-    const double barb = headSize * std::sqrt(2.0);
-    for (double side : {-1.0, 1.0}) {
-        const double a = back + side * kPi / 4;
-        p.drawLine(QPointF(x2, y2), QPointF(x2 + barb * std::cos(a), y2 + barb * std::sin(a)));
-    }
+    const QPolygonF outline = ArrowOutline(x1, y1, x2, y2, headSize);
+    p.drawLine(outline[0], outline[1]);
+    p.drawLine(outline[1], outline[2]);
+    p.drawLine(outline[1], outline[3]);
     p.restore();
 }
 
@@ -160,20 +209,37 @@ QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int 
     return pts;
 }
 
+QColor ModelStreamColour(const QColor& streamColour)
+{
+    const QColor green(0, 140, 0);
+    const int dr = streamColour.red() - green.red();
+    const int dg = streamColour.green() - green.green();
+    const int db = streamColour.blue() - green.blue();
+    if (dr * dr + dg * dg + db * db >= 120 * 120)
+        return green;
+    return QColor(255 - streamColour.red(), 255 - streamColour.green(), 255 - streamColour.blue());
+}
+
 void DrawStreamPoly(QPainter& p, QPointF at, float directionDeg, float rateKn, const StreamLayerSettings& s)
+{
+    DrawStreamPoly(p, at, directionDeg, rateKn, s, s.streamColour);
+}
+
+void DrawStreamPoly(QPainter& p, QPointF at, float directionDeg, float rateKn, const StreamLayerSettings& s,
+                    const QColor& colour)
 {
     const QPolygon poly(StreamPolygon(at, directionDeg, rateKn, s.streamLength));
     p.save();
     if (s.streamFilled == 1) {
-        p.setBrush(s.streamColour);
-        p.setPen(QPen(s.streamColour, 1));
+        p.setBrush(colour);
+        p.setPen(QPen(colour, 1));
         p.drawPolygon(poly);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::black, 1));
         p.drawPolygon(poly);
     } else {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(s.streamColour, s.streamLineWidth));
+        p.setPen(QPen(colour, s.streamLineWidth));
         p.drawPolygon(poly);
     }
     p.setBrush(Qt::NoBrush);
@@ -188,12 +254,15 @@ int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamL
 {
     if (!settings.LayersOn() || !view.toWindow)
         return 0;
+    ChartOverlays::LabelSpace own(QRect(0, 0, view.widthPx, view.heightPx));
+    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : own;
     int drawn = 0;
     p.save();
     // The diamonds' labels share one font, chosen once for the layer.
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(std::max(1, settings.streamFontSize));
     p.setFont(font);
+    const QFontMetrics fm(font);
     for (const StreamResult& r : results) {
         if (!r.Valid)
             continue;
@@ -203,7 +272,7 @@ int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamL
             continue;
         const QPointF at = view.toWindow(lat, lon);
         if (DrawOneStream(p, at, r.Rate, r.Direction, r.DirectionRad, settings.streamAsShape, view, settings,
-                          QPointF(0, 0), settings.streamFontColour))
+                          settings.streamColour, QPoint(0, 0), settings.streamFontColour, fm, labels))
             ++drawn;
     }
     p.restore();
@@ -215,8 +284,12 @@ int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, 
 {
     if (!settings.LayersOn() || !view.toWindow)
         return 0;
+    ChartOverlays::LabelSpace own(QRect(0, 0, view.widthPx, view.heightPx));
+    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : own;
     int drawn = 0;
     p.save();
+    // The model's labels are written in the painter's font.
+    const QFontMetrics fm(p.font());
     for (const ModelStreamResult& r : streams) {
         if (!r.Valid || !std::isfinite(r.Rate) || !std::isfinite(r.Direction))
             continue;
@@ -225,7 +298,7 @@ int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, 
             continue;
         const QPointF at = view.toWindow(r.Lat, r.Lon);
         if (DrawOneStream(p, at, r.Rate, r.Direction, r.DirectionRad, !settings.streamAsShape, view, settings,
-                          QPointF(0, -20), settings.textColour))
+                          settings.modelColour, QPoint(0, -20), settings.textColour, fm, labels))
             ++drawn;
     }
     p.restore();

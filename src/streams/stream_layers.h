@@ -2,6 +2,14 @@
 // The stream layers of the chart: an arrow and a label at every diamond in
 // view for the selected time, and at every point of the harmonic stream
 // model. They paint into any QPainter (the chart view, an offscreen image).
+//
+// Labels never print over each other: a label whose own place is taken (or
+// runs off the chart) moves to the first free of four places around its
+// arrow (right, left, above, below), else it is left out. The diamonds are
+// labelled before the model, so the model's labels give way. The arrow is
+// drawn whatever becomes of its label. The model's arrows have a colour of
+// their own (ModelStreamColour), so the two layers are told apart.
+#include "charts/label_space.h"
 #include "streams/diamond_streams.h"
 
 #include <QColor>
@@ -25,6 +33,9 @@ struct StreamLayerView {
     // Window position of a latitude and longitude (through the chart's
     // image pixels).
     std::function<QPointF(double lat, double lon)> toWindow;
+    // The labels of the repaint, shared by both layers; when none is given
+    // each layer keeps its own, bounded by the window.
+    ChartOverlays::LabelSpace* labels = nullptr;
 };
 
 struct StreamLayerSettings {
@@ -34,7 +45,8 @@ struct StreamLayerSettings {
     int streamLength = 2;        // polygon size factor
     int streamFilled = 1;        // filled when exactly 1
     int streamLineWidth = 2;     // outline of unfilled polygons
-    QColor streamColour = QColor(255, 0, 255);
+    QColor streamColour = QColor(255, 0, 255);  // the diamonds' arrows
+    QColor modelColour = QColor(0, 140, 0);     // the model's arrows
     int streamFontSize = 16;     // label font height, pixels
     QColor streamFontColour = Qt::black;
     QColor textColour = Qt::black;  // harmonic layer labels
@@ -55,6 +67,11 @@ struct ModelStreamResult {
     float DirectionRad = 0;
     bool Valid = true;  // false: a refused model point, no stream
 };
+
+// The colour of the harmonic model's arrows for a given colour of the
+// diamonds' arrows: green, or, when the diamonds' colour is itself close to
+// that green, its complement.
+QColor ModelStreamColour(const QColor& streamColour);
 
 // "1.2@045°", or "SLACK" at rate 0.
 QString StreamLabelText(float rateKn, float directionDeg);
@@ -78,9 +95,13 @@ void DrawArrow(QPainter& p, double x1, double y1, double x2, double y2, double h
 // kMaxStreamRateKn is drawn at that rate; a point that is no number or lies
 // far off the window gives eight corners at the origin.
 QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int streamLength);
+// In the diamonds' colour, or in `colour`.
 void DrawStreamPoly(QPainter& p, QPointF at, float directionDeg, float rateKn, const StreamLayerSettings& s);
+void DrawStreamPoly(QPainter& p, QPointF at, float directionDeg, float rateKn, const StreamLayerSettings& s,
+                    const QColor& colour);
 
-// The diamond layer: returns the number of arrows drawn.
+// The diamond layer: returns the number of arrows drawn. The labels it
+// writes are those placed in `view.labels`.
 int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamLayerView& view,
                 const StreamLayerSettings& settings);
 // The harmonic model layer.

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include <QImage>
 #include <QPainter>
@@ -78,6 +79,18 @@ protected:
         if (result)
             *result = r;
         return out;
+    }
+    // The calibrated image point of a position (pixel k centred on k),
+    // worked out here on its own: Mercator ordinates in double precision.
+    static QPointF calibrated(float lat, float lon)
+    {
+        const ChartCalibration& c = CurrentChart;
+        const auto merc = [](double l) { return std::log(std::tan(M_PI / 4 + l * M_PI / 360)); };
+        const double x = c.LeftPixels + (double(lon) - c.LeftLon) / (double(c.rightLon) - c.LeftLon) *
+                                            (double(c.RightPixels) - c.LeftPixels);
+        const double y = c.UpperPixels + (merc(c.UpperLat) - merc(lat)) / (merc(c.UpperLat) - merc(c.LowerLat)) *
+                                             (double(c.LowerPixels) - c.UpperPixels);
+        return QPointF(x, y);
     }
     static bool redNear(const QImage& img, QPoint p, int radius)
     {
@@ -163,41 +176,117 @@ TEST_F(OverlayTest, OverlaysSwitchedOffLeaveTheBareChartAndTheBounds)
             ASSERT_EQ(img.pixel(x, y), kWhite);
 }
 
-TEST_F(OverlayTest, HighlightLandsOnTheKnownPosition)
+TEST_F(OverlayTest, MarksStayOnTheirPositionAtAnyZoom)
 {
+    // A mark used to be placed from whole image pixels, at the pixel's
+    // corner: up to a whole image pixel off, 16 screen pixels at 1600 %.
     struct Case {
         const char* name;
         double zoomPercent;
         float lat;
         float lon;
+        QPointF viewCentreOffset;  // image pixels from the position
     };
     const Case cases[] = {
-        {"natural size", 100, 50.5f, -1.5f},
-        {"zoomed out", 25, 50.25f, -1.75f},
-        {"zoomed in", 300, 50.8f, -1.2f},
+        {"natural size", 100, 50.5123f, -1.4567f, {13.3, -7.6}},
+        {"400 %", 400, 50.2871f, -1.7333f, {5.7, 3.2}},
+        {"1600 %", 1600, 50.8136f, -1.1847f, {-0.8, 1.3}},
+        {"1600 % elsewhere", 1600, 50.0462f, -1.9013f, {1.45, -0.35}},
     };
-    view_.setViewSize(QSize(1000, 800));  // a symbol unit of 3 and more
+    view_.setViewSize(QSize(1000, 800));
+    const QRgb kMarker = qRgb(0, 0, 255);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The chart pixel that holds the position is marked in the image.
+        const QPointF cal = calibrated(c.lat, c.lon);
+        QImage chart = blankChart();
+        const QPoint holding(static_cast<int>(std::lround(cal.x())), static_cast<int>(std::lround(cal.y())));
+        chart.setPixel(holding, kMarker);
+        view_.setImage(chart);
         view_.setZoomPercent(c.zoomPercent);
-        // Put the position at a known viewer point: the centre.
-        const QPointF imagePoint(LonToPixel(c.lon), LatToPixel(c.lat));
-        view_.centreOn(imagePoint);
-        const QPoint expected = view_.imagePixelToView(imagePoint.toPoint());
+        view_.centreOn(cal + QPointF(0.5, 0.5) + c.viewCentreOffset);
         State.HighlightOn = true;
         State.HighlightLat = c.lat;
         State.HighlightLon = c.lon;
         const QImage img = paint();
+        const QPointF expected = (cal + QPointF(0.5, 0.5) - view_.origin()) * view_.zoom();
+        ASSERT_TRUE(QRectF(100, 100, 800, 600).contains(expected));
+
+        // The ring's centre, from the box of its red pixels.
         const int u = SymbolUnit(geometry());
-        // The circle of radius 2u passes left, right, above and below it.
-        for (QPoint off : {QPoint(2 * u, 0), QPoint(-2 * u, 0), QPoint(0, 2 * u), QPoint(0, -2 * u)})
-            EXPECT_TRUE(redNear(img, expected + off, 1)) << off.x() << "," << off.y();
-        EXPECT_FALSE(redNear(img, expected, 0));
+        const QRect around = QRect(expected.toPoint(), QSize()).adjusted(-2 * u - 6, -2 * u - 6, 2 * u + 6, 2 * u + 6);
+        QRect red;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                if (img.pixel(x, y) == qRgb(255, 0, 0))
+                    red |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(red.isEmpty());
+        const QPointF centre((red.left() + red.right() + 1) / 2.0, (red.top() + red.bottom() + 1) / 2.0);
+        EXPECT_LE(std::abs(centre.x() - expected.x()), 1.0) << centre.x() << " vs " << expected.x();
+        EXPECT_LE(std::abs(centre.y() - expected.y()), 1.0) << centre.y() << " vs " << expected.y();
+
+        // And on the chart pixel as the viewer shows it.
+        QRect block;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == kMarker)
+                    block |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(block.isEmpty());
+        EXPECT_TRUE(QRectF(block).adjusted(-1, -1, 1, 1).contains(centre))
+            << "block " << block.x() << "," << block.y() << " " << block.width() << "x" << block.height();
+
         // The view bounds follow the visible area.
         const QRect a = view_.visibleArea();
         EXPECT_FLOAT_EQ(State.ViewTopLat, PixelToLat(a.top()));
         EXPECT_FLOAT_EQ(State.ViewRightLon, PixelToLon(a.left() + a.width()));
     }
+}
+
+TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
+{
+    // At 25 % the 800-pixel image covers the left 200 pixels of the viewer;
+    // the rest is the viewer's background.
+    view_.setZoomPercent(25);
+    view_.setOrigin(QPointF(0, 0));
+    ASSERT_EQ(geometry().ImageOnScreen(), QRect(0, 0, 200, 300));
+    // A highlight whose ring crosses the image's right edge.
+    State.HighlightOn = true;
+    State.HighlightLat = 50.5f;
+    State.HighlightLon = static_cast<float>(PixelToLon(790));
+    // Two neighbouring charts: one named well inside the image, one whose
+    // name would run off its right edge.
+    Config.ShowChartBoundaries = true;
+    Config.ShowChartName = true;
+    ChartCalibration inner = ChartFixtures::ExactChart();
+    inner.chartNumber = QStringLiteral("IN");
+    inner.chartName = QStringLiteral("Inner");
+    inner.UpperLat = 50.9f;
+    inner.LowerLat = 50.3f;
+    inner.LeftLon = -1.95f;
+    inner.rightLon = -1.5f;
+    ASSERT_FALSE(DeriveCalibration(inner).has_value());
+    ChartCalibration edge = inner;
+    edge.chartNumber = QStringLiteral("EDGE");
+    edge.chartName = QStringLiteral("Chart Running Off The Image");
+    edge.LeftLon = -1.08f;
+    edge.rightLon = -0.8f;
+    ASSERT_FALSE(DeriveCalibration(edge).has_value());
+    ChartTable = {inner, edge};
+    const QImage img = paint();
+
+    int redInside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (x >= 200)
+                ASSERT_EQ(img.pixel(x, y), qRgb(128, 128, 128)) << x << "," << y;
+            else if (img.pixel(x, y) == qRgb(255, 0, 0))
+                ++redInside;
+        }
+    EXPECT_GT(redInside, 4);
+    // The inner chart's name is written; the other is left out, not cut.
+    ASSERT_EQ(LastLabels().size(), 1u);
+    EXPECT_EQ(LastLabels()[0].text, QStringLiteral("IN - Inner"));
+    EXPECT_TRUE(QRect(0, 0, 200, 300).contains(LastLabels()[0].rect));
 }
 
 TEST_F(OverlayTest, AisMarkIsCircledOnlyInsideTheViewer)
@@ -254,7 +343,7 @@ TEST_F(OverlayTest, ChartBoundariesOutlineNeighboursAndSkipThoseAboveTheImage)
     EXPECT_EQ(aboveHits, 0);
 }
 
-TEST_F(OverlayTest, RecordedTrackJoinsAllButTheLastRecord)
+TEST_F(OverlayTest, RecordedTrackJoinsEveryRecord)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("track.trk"));
@@ -277,7 +366,8 @@ TEST_F(OverlayTest, RecordedTrackJoinsAllButTheLastRecord)
     auto blue = [&](int x) { return img.pixel(x, 150) == qRgb(0, 0, 255) || img.pixel(x, 151) == qRgb(0, 0, 255); };
     EXPECT_TRUE(blue(70));
     EXPECT_TRUE(blue(170));
-    EXPECT_FALSE(blue(270));  // record 4 is not joined
+    EXPECT_TRUE(blue(270));  // the last record, the latest position, is joined too
+    EXPECT_FALSE(blue(370));
 }
 
 TEST_F(OverlayTest, RecordedTrackFollowsTheFileBetweenRepaints)
@@ -305,13 +395,13 @@ TEST_F(OverlayTest, RecordedTrackFollowsTheFileBetweenRepaints)
     };
     writeTrack(3);
     const QImage first = paint();
-    EXPECT_TRUE(blue(first, 70));
-    EXPECT_FALSE(blue(first, 170));
+    EXPECT_TRUE(blue(first, 170));
+    EXPECT_FALSE(blue(first, 270));
     // The recorder adds a record: the next repaint draws the longer track.
     writeTrack(4);
     const QImage second = paint();
-    EXPECT_TRUE(blue(second, 170));
-    EXPECT_FALSE(blue(second, 270));
+    EXPECT_TRUE(blue(second, 270));
+    EXPECT_FALSE(blue(second, 370));
     // The file goes away: nothing is drawn from the old reading.
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(blue(paint(), 70));

@@ -3,12 +3,14 @@
 // computed for that time.
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
+#include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "platform/program_folder.h"
 #include "streams/program_streams.h"
 #include "streams/tidal_model.h"
+#include "stream_fixtures.h"
 #include "support/recorder.h"
 
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Streams;
@@ -167,6 +170,101 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         for (int x = 0; x < view.W; ++x)
             added += model.pixel(x, y) != img.pixel(x, y);
     EXPECT_GT(added, 50) << "the model's arrows are drawn over the diamonds' ones";
+
+    TidalModelBits::HarmonicModelLoaded = false;
+    TidalModelBits::ModelPoints.clear();
+    TidalModelBits::ModelStreams.clear();
+    LoadAreaDiamonds({});
+    State = ProgramState{};
+    Platform::SetProgramFolder(oldFolder);
+}
+
+// Where the streams matter most (Woods Hole, the Holes, the Canal) the
+// labels of the diamonds and of the model used to print over each other and
+// off the chart's edge. Charts 1101 and 1102 in a 1920 x 1080 view centred
+// on 41°31'N 70°40'W, every hour of 15 July 2026 on the area's clock
+// (UT-5), as the program shows them at 100 % and with the chart's edge in
+// view at 50 %.
+TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
+{
+    const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
+    if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
+        GTEST_SKIP() << "the sample area is not in data/";
+    StreamFixtures::EnsureGuiApp();
+    const QString oldFolder = Platform::ProgramFolder();
+    Platform::SetProgramFolder(data);
+    TestSupport::DialogRecorder rec;
+    Config = DefaultConfig(ConfigRecord{}, data, data);
+    Config.SummerTime = false;  // the area keeps UT-5
+    State = ProgramState{};
+    State.SelDayOfYear = 196;  // 15 July 2026
+    State.SelYear = 2026;
+    State.UserTime = true;
+    ReadDataBases::ReadAreaCharts(kArea);
+    ReadDataBases::ReadDiamonds(kArea);
+    LoadAreaDiamonds(ReadDataBases::Diamonds);
+    InstallStreamLayers();
+    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(kArea));
+
+    const double centreLat = 41.0 + 31.0 / 60, centreLon = -(70.0 + 40.0 / 60);
+    int repaints = 0;
+    size_t fewest = SIZE_MAX;
+    for (const char* number : {"1101", "1102"}) {
+        const auto& table = GeoTiffChartDeclares::ChartTable;
+        const auto chart = std::find_if(table.cbegin(), table.cend(),
+                                        [&](const auto& c) { return c.chartNumber == QLatin1String(number); });
+        ASSERT_NE(chart, table.cend()) << number;
+        GeoTiffChartDeclares::CurrentChart = *chart;
+        GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(*chart);
+        Charts::ChartView chartView;
+        const QString imageFile = data + QStringLiteral("/Charts/") + QLatin1String(number) + QStringLiteral(".l55");
+        ASSERT_EQ(chartView.openImage(imageFile), Charts::ChartView::Ok);
+        chartView.setViewSize(QSize(1920, 1080));
+        for (double zoom : {100.0, 50.0}) {
+            chartView.setZoomPercent(zoom);
+            chartView.centreOn(QPointF(GeoTiffChartDeclares::LonToImageX(centreLon) + 0.5,
+                                       GeoTiffChartDeclares::LatToImageY(centreLat) + 0.5));
+            ChartOverlays::ViewGeometry view;
+            view.W = 1920;
+            view.H = 1080;
+            view.visibleArea = chartView.visibleArea();
+            view.imageWidth = chartView.imageWidth();
+            view.imageHeight = chartView.imageHeight();
+            view.origin = chartView.origin();
+            view.zoom = chartView.zoom();
+            const QRect image = view.ImageOnScreen();
+            if (zoom == 50.0)
+                ASSERT_LT(image.right(), 1919) << number << ": the chart's edge is in view";
+            for (int hour = 0; hour < 24; ++hour) {
+                SCOPED_TRACE(QStringLiteral("chart %1 at %2 %, %3:00")
+                                 .arg(QLatin1String(number))
+                                 .arg(zoom)
+                                 .arg(hour)
+                                 .toStdString());
+                State.SelTime = static_cast<float>(hour);
+                QImage img(1920, 1080, QImage::Format_RGB32);
+                State.OverlaysOn = true;
+                {
+                    QPainter p(&img);
+                    chartView.paint(p);
+                    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, view, false);
+                    EXPECT_TRUE(r.failures.empty());
+                }
+                State.OverlaysOn = false;
+                ++repaints;
+                const std::vector<ChartOverlays::PlacedLabel>& labels = ChartOverlays::LastLabels();
+                fewest = std::min(fewest, labels.size());
+                for (size_t i = 0; i < labels.size(); ++i) {
+                    EXPECT_TRUE(image.contains(labels[i].rect)) << labels[i].text.toStdString();
+                    for (size_t j = i + 1; j < labels.size(); ++j)
+                        EXPECT_FALSE(labels[i].rect.intersects(labels[j].rect))
+                            << labels[i].text.toStdString() << " over " << labels[j].text.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(repaints, 96);
+    EXPECT_GT(fewest, 10u) << "the streams of the view are labelled";
 
     TidalModelBits::HarmonicModelLoaded = false;
     TidalModelBits::ModelPoints.clear();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cmath>
 #include <map>
@@ -17,6 +18,19 @@
 #include <random>
 
 namespace StreamFixtures {
+
+// A GUI application for tests that write labels (fonts need one).
+inline void EnsureGuiApp()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_streams";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+}
 
 // A semi-diurnal port: high water at `firstHwH` on day 1 of `baseYear`,
 // then every 12.42 hours; the range is the same every day.
