@@ -242,7 +242,7 @@ void ReportFailuresLater(const std::vector<LayerFailure>& failures)
 
 const ViewGeometry& LastView() { return lastView(); }
 int LastSymbolUnit() { return lastU; }
-std::vector<PlacedLabel> lastLabels;
+const std::vector<PlacedLabel>& LastLabels() { return lastLabels; }
 
 void DrawHighlight(PaintContext& ctx) { redCircle(ctx, ctx.view.PositionToScreen(State.HighlightLat, State.HighlightLon)); }
 

@@ -247,7 +247,7 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
                 {
                     QPainter p(&img);
                     chartView.paint(p);
-                    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, view, false);
+                    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, view);
                     EXPECT_TRUE(r.failures.empty());
                 }
                 State.OverlaysOn = false;
