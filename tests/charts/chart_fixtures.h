@@ -1,12 +1,12 @@
 #pragma once
 // Small chart fixtures made by the tests: a program folder in a temporary
 // directory with a chart database, and a chart with exact calibration.
+#include "support/painting_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,18 +16,7 @@
 
 namespace ChartFixtures {
 
-// A GUI application for tests that paint text (fonts need one).
-inline void EnsureGuiApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_charts";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
+inline void EnsureGuiApp() { TestSupport::EnsurePaintingApp(); }
 
 // A program folder with an empty Charts folder, restored on destruction.
 class ProgramFolder {

@@ -1,6 +1,7 @@
 #pragma once
 // Small stream areas made by the tests: diamonds with chosen tables and a
 // reference port whose high waters come every 12 h 25 min.
+#include "support/painting_app.h"
 #include "core/dates.h"
 #include "core/diamond.h"
 #include "streams/position_offset.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 
 #include <cmath>
 #include <map>
@@ -19,18 +19,7 @@
 
 namespace StreamFixtures {
 
-// A GUI application for tests that write labels (fonts need one).
-inline void EnsureGuiApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_streams";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-}
+inline void EnsureGuiApp() { TestSupport::EnsurePaintingApp(); }
 
 // A semi-diurnal port: high water at `firstHwH` on day 1 of `baseYear`,
 // then every 12.42 hours; the range is the same every day.
