@@ -11,6 +11,7 @@ import math
 import os
 import shutil
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -741,6 +742,43 @@ CHANNEL_WRECKS = [
 ]
 
 
+
+# Coastline outline files (".l40"): 8-byte records, latitude then longitude
+# as little-endian 4-byte reals; a record with latitude above 89 breaks the
+# line. The chart's own GSHHG coastline (full resolution, the same features
+# the chart draws), one run per coastline segment.
+OUTLINE_MARKER = (99.0, 0.0)
+
+
+def write_outline(path, c):
+    _, _, south = chart_geometry(c)
+    region = f"-R{c['west']}/{c['east']}/{south}/{c['north']}"
+    out = subprocess.run(["gmt", "coast", region, f"-D{c.get('resolution', 'f')}", "-A0/0/1", "-W", "-M",
+                          "--FORMAT_FLOAT_OUT=%.9f", "--IO_SEGMENT_MARKER=>"],
+                         check=True, capture_output=True, text=True).stdout
+    recs = []
+    for line in out.splitlines():
+        line = line.strip()
+        if not line:
+            continue
+        if line.startswith(">"):
+            if recs and recs[-1] != OUTLINE_MARKER:
+                recs.append(OUTLINE_MARKER)
+            continue
+        lon, lat = (float(v) for v in line.split()[:2])
+        recs.append((lat, lon))
+    while recs and recs[-1] == OUTLINE_MARKER:
+        recs.pop()
+    raw = b"".join(struct.pack("<ff", lat, lon) for lat, lon in recs)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(raw)
+    back = [struct.unpack_from("<ff", raw, i) for i in range(0, len(raw), 8)]
+    points = sum(1 for lat, _ in back if lat <= 89)
+    check(len(raw) % 8 == 0 and back == [(f32(a), f32(b)) for a, b in recs],
+          f"{os.path.basename(path)}: {len(back)} records ({points} points), read back exactly")
+
+
 def build_charts(area, charts, ts_area, charts_dir, known):
     rows = []
     work = tempfile.mkdtemp(prefix="quorvel-gmt-")
@@ -877,6 +915,7 @@ def main():
     known_sample = [(names[s["id"]], s["lat"], s["lon"]) for s in tide
                     if s["id"] in ("noaa/8447930", "noaa/8447636", "noaa/8448558", "noaa/8447605")]
     sample_rows = build_charts(SAMPLE_AREA, SAMPLE_CHARTS, SAMPLE_AREA, charts_dir, known_sample)
+    write_outline(os.path.join(DATA, "OutlineData", SAMPLE_AREA + ".l40"), SAMPLE_CHARTS[0])
     known_channel = [(name, st["lat"], st["lon"]) for st, name in ch if name == "Dover"]
     channel_rows = build_charts(CHANNEL_AREA, CHANNEL_CHARTS, "", charts_dir, known_channel)
 
@@ -1005,4 +1044,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["--outline-only"]:
+        # The outline alone, without remaking the charts.
+        write_outline(os.path.join(DATA, "OutlineData", SAMPLE_AREA + ".l40"), SAMPLE_CHARTS[0])
+    else:
+        main()
