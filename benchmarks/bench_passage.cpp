@@ -1,6 +1,6 @@
 // The passage engine on a synthetic area of 40 diamonds: one 20 nm leg at
 // the default 5-minute interval, and a route of ten such legs.
-#include "../tests/streams/stream_fixtures.h"
+#include "streams/stream_fixtures.h"
 #include "streams/passage_engine.h"
 #include "streams/ref_port_tide_source.h"
 #include "tides/port_record.h"
