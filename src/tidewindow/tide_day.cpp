@@ -104,14 +104,20 @@ std::optional<SpringsNeaps> SpringsNeapsFromPeaks(const QVector<int>& s2, const 
                                                   const QVector<int>& m2, const QVector<float>& m2v)
 {
     auto at = [](const QVector<float>& v, int k) { return (k >= 0 && k < v.size()) ? v[k] : 0.0f; };
-    // Two S2 peaks decide which is the high; an M2 high after it needs the
-    // peak after it too.
+    // Peaks of |c| alternate between highs and lows, so a peak is a high
+    // when it stands above its neighbouring peak: the next one, or for the
+    // last of the list the one before. Fewer than two peaks of either
+    // contribution decide nothing.
     if (s2.size() < 2 || m2.size() < 2)
         return std::nullopt;
     const int s = at(s2v, s2[0]) > at(s2v, s2[1]) ? s2[0] : s2[1];
+    auto m2High = [&](int j) {
+        const int other = j + 1 < m2.size() ? j + 1 : j - 1;
+        return at(m2v, m2[j]) > at(m2v, m2[other]);
+    };
     std::optional<int> m;
-    for (int j = 0; j < 4 && j + 1 < m2.size(); ++j)
-        if (m2[j] > s && at(m2v, m2[j]) > at(m2v, m2[j + 1])) {
+    for (int j = 0; j < 4 && j < m2.size(); ++j)
+        if (m2[j] > s && m2High(j)) {
             m = m2[j];
             break;
         }
@@ -260,14 +266,15 @@ MonthListing MonthTides(const TidePorts::PortRecord& port, const QDate& dayShown
     out.lines << QStringLiteral(" Months") << QStringLiteral("Prediction ") << port.PortName.left(10)
               << QStringLiteral(" %1/ %2").arg(month).arg(year);
     int days = 0, before = 0;
-    QString monthName;
+    QString monthName;  // the regional name is taken from `locale` below
     TideHtPrediction::GetMonthInfo(year, month, days, before, monthName);
     for (int d = 1; d <= days; ++d) {
         const QDate date(year, month, d);
         const TideHtPrediction::HighLowWaters hl = TideHtPrediction::FindHighLowWaters(
             TideHtPrediction::PredictTideCurve(port, year, before + d, summerTime));
         out.lines << QStringLiteral("  ")
-                  << QStringLiteral("%1 %2 (%3)").arg(d).arg(monthName.left(3), locale.dayName(date.dayOfWeek()).left(3));
+                  << QStringLiteral("%1 %2 (%3)").arg(d).arg(locale.monthName(month).left(3),
+                                                              locale.dayName(date.dayOfWeek()).left(3));
         for (int k = 1; k <= hl.count; ++k)
             out.lines << CMQuorvel1::HoursToHHMM(hl.table[k].timeH) + QStringLiteral("   ") +
                              HeightText2(hl.table[k].valueM, locale);
