@@ -1,6 +1,7 @@
 #include "tidewindow/ui/tide_window_opener.h"
 
 #include "charts/tidal_data_loading.h"
+#include "core/config.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
 #include "tidewindow/ui/frm_quorvel_tides.h"
@@ -34,6 +35,14 @@ void ShowTideHeightDetails(QWidget* parent, float lat, float lon, float searchNm
     State.TidePortFromChart = int16_t(FindStationNear(GeoTiffChartDeclares::PortList, lat, lon, searchNm));
     ShowTideWindow(parent);
     State.TidePortFromChart = -1;
+}
+
+bool ShowTideWindowOnDoubleClick(QWidget* parent, float lat, float lon)
+{
+    if (!Config.ShowTideHeights)
+        return false;
+    ShowTideHeightDetails(parent, lat, lon, Config.SearchCircle);
+    return true;
 }
 
 }  // namespace TideWindowOpener

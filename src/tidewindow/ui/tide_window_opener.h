@@ -29,4 +29,9 @@ void ShowTideWindow(QWidget* parent);
 // State.TidePortFromChart is -1 afterwards.
 void ShowTideHeightDetails(QWidget* parent, float lat, float lon, float searchNm = kDetailsSearchNm);
 
+// The double-click on the chart: while the tide-height stations layer is
+// shown (Config.ShowTideHeights), ShowTideHeightDetails within
+// Config.SearchCircle; false, doing nothing, while the layer is off.
+bool ShowTideWindowOnDoubleClick(QWidget* parent, float lat, float lon);
+
 }  // namespace TideWindowOpener

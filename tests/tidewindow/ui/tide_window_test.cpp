@@ -198,6 +198,24 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
     EXPECT_EQ(State.TidePortFromChart, -1);
 }
 
+TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
+{
+    Config.ShowTideHeights = false;
+    EXPECT_FALSE(TideWindowOpener::ShowTideWindowOnDoubleClick(window_.get(), 41.50f, -71.33f));
+    EXPECT_EQ(State.TidePortFromChart, savedState_.TidePortFromChart);
+
+    Config.ShowTideHeights = true;
+    Config.SearchCircle = 3.0f;
+    QString port;
+    WhenShown<frmQuorvelTides>([&](frmQuorvelTides& w) {
+        port = w.PortName();
+        w.close();
+    });
+    EXPECT_TRUE(TideWindowOpener::ShowTideWindowOnDoubleClick(window_.get(), 41.52f, -71.30f));
+    EXPECT_EQ(port, QStringLiteral("Newport"));
+    EXPECT_EQ(State.TidePortFromChart, -1);
+}
+
 TEST_F(TideWindowTest, PointerReadoutDrawsOneRedColumn)
 {
     frmQuorvelTides w(window_.get());
@@ -455,6 +473,21 @@ TEST_F(TideWindowTest, MenusAndTheConstituentView)
 }
 
 class TideWindowMissingFileTest : public SampleAreaWindowTest {};
+
+TEST_F(TideWindowMissingFileTest, AMissingTsFolderIsSaid)
+{
+    open();
+    QTemporaryDir empty;
+    Platform::SetProgramFolder(empty.path());
+    TestSupport::DialogRecorder recorder;
+    {
+        frmTidesSeaArea d(nullptr);
+        EXPECT_EQ(Child<QListWidget>(d, "FileList")->count(), 0);
+    }
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_TRUE(recorder.texts()[0].contains(QStringLiteral("missing")));
+    Platform::SetProgramFolder({});
+}
 
 TEST_F(TideWindowMissingFileTest, AMissingPortFileIsSaidAndNotMade)
 {
