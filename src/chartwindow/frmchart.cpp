@@ -14,6 +14,7 @@
 #include "chartwindow/tide_time_commands.h"
 #include "core/area_clock.h"
 #include "core/config.h"
+#include "core/config_change.h"
 #include "core/cursor_panel.h"
 #include "core/dates.h"
 #include "core/position_text.h"
@@ -903,12 +904,9 @@ void frmChart::UpdateCaption()
 
 void frmChart::keepConfigInStep(const std::function<void()>& set)
 {
-    set();
-    // The file may have been changed by a dialog since it was read: re-read
-    // it, set the field again and write it back.
-    if (CMQuorvel1::ReloadConfiguration())
-        set();
-    if (!CMQuorvel1::SaveConfiguration())
+    // The file may have been changed by a dialog since it was read: the
+    // helper re-reads it, sets the field again and writes it back.
+    if (!CMQuorvel1::ChangeConfiguration(set))
         Platform::ReportOnce(QStringLiteral("layer-switch-save"),
                              QStringLiteral("The configuration file could not be written; the display settings "
                                             "hold until the program ends."));

@@ -16,24 +16,9 @@
 
 using namespace TideHtPrediction;
 using TidePorts::PortRecord;
+using TideFixtures::ReferenceConstituents;
 
 namespace {
-
-// The constituents the four composites stand for, as the reference takes
-// them: each family member with its share of the composite's amplitude and
-// the composite's phase lag less the member's fixed lag offset.
-QJsonArray ReferenceConstituents(const PortRecord& p)
-{
-    QJsonArray out;
-    const double H[4] = {p.MonthHM2[0], p.S2Hm, p.K1Hm, p.O1Hm};
-    const double g[4] = {p.M2g, p.S2g, p.K1g, p.O1g};
-    for (const TideAstronomy::FamilyMember& m : TideAstronomy::FamilyMembers(2000, 1)) {
-        const int c = int(m.composite);
-        double phase = std::fmod(g[c] - m.offsetDeg + 360.0, 360.0);
-        out.append(QJsonObject{{"name", m.name}, {"amplitude", m.ratio * H[c]}, {"phase", phase}});
-    }
-    return out;
-}
 
 QString IsoStart(int year, int dayOfYear)
 {

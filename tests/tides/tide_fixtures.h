@@ -1,6 +1,11 @@
 #pragma once
 // Small ports made by the tests.
+#include "tides/astronomy.h"
 #include "tides/port_record.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <cmath>
 
 #include <QString>
 #include <QVector>
@@ -44,6 +49,22 @@ inline QVector<SamplePort> SamplePorts()
             TidePorts::ReadPortFile(QStringLiteral(QUORVEL_SOURCE_DIR "/data/") + QLatin1String(name));
         for (const TidePorts::PortRecord& p : file.ports)
             out.push_back({QLatin1String(name), p});
+    }
+    return out;
+}
+
+// The constituents the four composites stand for, as the reference takes
+// them: each family member with its share of the composite's amplitude and
+// the composite's phase lag less the member's fixed lag offset.
+inline QJsonArray ReferenceConstituents(const TidePorts::PortRecord& p)
+{
+    QJsonArray out;
+    const double H[4] = {p.MonthHM2[0], p.S2Hm, p.K1Hm, p.O1Hm};
+    const double g[4] = {p.M2g, p.S2g, p.K1g, p.O1g};
+    for (const TideAstronomy::FamilyMember& m : TideAstronomy::FamilyMembers(2000, 1)) {
+        const int c = int(m.composite);
+        double phase = std::fmod(g[c] - m.offsetDeg + 360.0, 360.0);
+        out.append(QJsonObject{{"name", m.name}, {"amplitude", m.ratio * H[c]}, {"phase", phase}});
     }
     return out;
 }

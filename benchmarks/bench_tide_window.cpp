@@ -1,0 +1,98 @@
+// The tide window on the sample area, offscreen: opening (port, day,
+// layout and first paint), "&Months Tide" for a month of 31 days, "Next
+// day" with its repaint, and a pointer move with its readout and repaint.
+#include "core/area_clock.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "platform/folders.h"
+#include "platform/program_folder.h"
+#include "tidewindow/ui/frm_quorvel_tides.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Fixture {
+    Fixture()
+    {
+        if (!QCoreApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "bench_tide_window";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+        Platform::SetUserFoldersRoot(dir.path());
+        Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
+        Config.PortFile = QStringLiteral("Sample Outline.hc");
+        Config.PortNumber = 39;  // Woods Hole
+        Config.TideDisplayOption = 3;
+        Config.Draught = 1.5f;
+        Config.UnderKeelClearance = 0.5f;
+        LoadedAreaClock = {-5, QStringLiteral("EST")};
+        State.SelYear = 2026;
+        State.SelDayOfYear = 64;  // 5 March
+        State.TidePortFromChart = -1;
+    }
+    QTemporaryDir dir;
+};
+
+Fixture& Setup()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenTideWindow(benchmark::State& state)
+{
+    Setup();
+    for (auto _ : state) {
+        frmQuorvelTides w;
+        w.show();
+        benchmark::DoNotOptimize(w.PictureImage());
+    }
+}
+BENCHMARK(BM_OpenTideWindow)->Unit(benchmark::kMillisecond);
+
+void BM_MonthsTide31Days(benchmark::State& state)
+{
+    Setup();
+    frmQuorvelTides w;
+    w.show();
+    for (auto _ : state) {
+        w.MonthsTide();
+        benchmark::DoNotOptimize(w.Month().lines.size());
+    }
+}
+BENCHMARK(BM_MonthsTide31Days)->Unit(benchmark::kMillisecond);
+
+void BM_NextDayWithRepaint(benchmark::State& state)
+{
+    Setup();
+    frmQuorvelTides w;
+    w.show();
+    for (auto _ : state) {
+        w.NextDay();
+        benchmark::DoNotOptimize(w.PictureImage());
+    }
+}
+BENCHMARK(BM_NextDayWithRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_PointerReadout(benchmark::State& state)
+{
+    Setup();
+    frmQuorvelTides w;
+    w.show();
+    double t = 0;
+    for (auto _ : state) {
+        w.PointerAt(t);
+        t = t >= 23.9 ? 0 : t + 0.37;
+        benchmark::DoNotOptimize(w.PictureImage());
+    }
+}
+BENCHMARK(BM_PointerReadout)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,15 @@
+#include "core/config_change.h"
+
+#include "core/config.h"
+
+namespace CMQuorvel1 {
+
+bool ChangeConfiguration(const std::function<void()>& set)
+{
+    set();
+    if (ReloadConfiguration())
+        set();
+    return SaveConfiguration();
+}
+
+}  // namespace CMQuorvel1

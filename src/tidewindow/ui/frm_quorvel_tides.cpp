@@ -1,0 +1,517 @@
+#include "tidewindow/ui/frm_quorvel_tides.h"
+
+#include "charts/tidal_data_loading.h"
+#include "core/area_clock.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "platform/messages.h"
+#include "platform/wrappers.h"
+#include "tidewindow/tide_layout.h"
+#include "tidewindow/ui/tide_dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cmath>
+
+// The picture: the plot painted once into an image, and over it the one red
+// line of the readout (or, without a readout, of the time cursor).
+class TidePicture : public QWidget {
+public:
+    explicit TidePicture(frmQuorvelTides* w) : QWidget(w), w_(w)
+    {
+        setObjectName(QStringLiteral("Picture1"));
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (!w_->plot_.isNull())
+            p.drawImage(0, 0, w_->plot_);
+        else
+            p.fillRect(rect(), Qt::white);
+        if (w_->shown_)
+            TideWindow::PaintTimeLine(p, size(), w_->scale_, w_->readoutTime_.value_or(w_->cursorTime_));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (width() > 0)
+            w_->PointerAt(e->position().x() * 24.0 / width());
+    }
+    void mousePressEvent(QMouseEvent*) override { w_->PointerPressed(); }
+    void resizeEvent(QResizeEvent*) override { w_->RenderPlot(); }
+
+private:
+    frmQuorvelTides* w_;
+};
+
+namespace {
+
+double PresentTimeOfDay()
+{
+    const QTime t = CMQuorvel1::AreaClockNow().time();
+    return t.hour() + t.minute() / 60.0;
+}
+
+QDate ChartSelectedDate()
+{
+    const QDate d = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
+    if (State.SelYear > 0 && State.SelDayOfYear >= 1 && d.isValid() && d.year() == State.SelYear)
+        return d;
+    return CMQuorvel1::AreaClockNow().date();
+}
+
+const char* kLayerNames[7][2] = {{"chkZ0", "Z0(...)"}, {"chkM2", "M2"}, {"chkS2", "S2"}, {"chkK1", "K1(...)"},
+                                 {"chkO1", "O1"},      {"chkf4", "f4"}, {"chkf6", "f6"}};
+const char* kLayerValueNames[7] = {"lblHtZ0", "lblHtM2", "lblHtS2", "lblHtK1", "lblHtO1", "lblHtf4", "lblHtf6"};
+const QColor kLayerText[7] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 0, 0),
+                              QColor(255, 255, 0), QColor(0, 192, 0), QColor(192, 0, 192)};
+
+}  // namespace
+
+frmQuorvelTides::frmQuorvelTides(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmQuorvelTides"));
+    setModal(true);
+    BuildControls();
+    BuildMenus();
+    Form_Load();
+}
+
+void frmQuorvelTides::BuildControls()
+{
+    body_ = new QWidget(this);
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, body_);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    Picture1 = new TidePicture(this);
+    Picture1->setParent(body_);
+    daystide1 = label("daystide1", QStringLiteral("Predicted Tides      "));
+    daystide1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    portbox = label("portbox", QString());
+    tidedatebox = label("tidedatebox", QString());
+    disclaimer = label("disclaimer", QStringLiteral("All data"));
+    disclaimer->setWordWrap(true);
+    timelabel = label("timelabel", QStringLiteral("Time   :"));
+    timeval = label("timeval", QString());
+    hitelabel = label("hitelabel", QStringLiteral("Height :"));
+    hiteval = label("hiteval", QString());
+    lblrate = label("lblrate", QString());
+    lblmousestatus = label("lblmousestatus", QStringLiteral("(Click curve to change)"));
+    lblSprings = label("lblSprings", QStringLiteral("Springs"));
+    lblNeap = label("lblNeap", QStringLiteral("Neaps"));
+    ProgressBar = new QProgressBar(body_);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 39);
+    ProgressBar->setTextVisible(false);
+    Nextday = new QPushButton(QStringLiteral("Next day"), body_);
+    Nextday->setObjectName(QStringLiteral("Nextday"));
+    Previousday = new QPushButton(QStringLiteral("Prev day"), body_);
+    Previousday->setObjectName(QStringLiteral("Previousday"));
+    connect(Nextday, &QPushButton::clicked, this, &frmQuorvelTides::NextDay);
+    connect(Previousday, &QPushButton::clicked, this, &frmQuorvelTides::PreviousDay);
+    monthspredictions = new QListWidget(body_);
+    monthspredictions->setObjectName(QStringLiteral("monthspredictions"));
+
+    // The constituent panel.
+    levelControls_ << label("Label1", QStringLiteral("Tide Raising Constituent"))
+                   << label("Label3", QStringLiteral("Contribution to Height (M)"));
+    for (int i = 0; i < 7; ++i) {
+        auto* box = new QCheckBox(QLatin1String(kLayerNames[i][1]), body_);
+        box->setObjectName(QLatin1String(kLayerNames[i][0]));
+        // M2, S2, K1 and O1 are ticked on opening.
+        box->setChecked(i >= 1 && i <= 4);
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::WindowText, kLayerText[i]);
+        box->setPalette(pal);
+        connect(box, &QCheckBox::toggled, this, [this] { RenderPlot(); });
+        layerBoxes_[i] = box;
+        layerValues_[i] = label(kLayerValueNames[i], QString());
+        layerValues_[i]->setStyleSheet(QStringLiteral("color: %1").arg(kLayerText[i].name()));
+        levelControls_ << box << layerValues_[i];
+    }
+    lblSumHt = label("lblSumHt", QString());
+    levelControls_ << label("lblSum", QStringLiteral("Sum")) << lblSumHt;
+    for (const char* n : {"03:00", "06:00", "09:00", "12:00", "15:00", "18:00", "21:00 Hours"})
+        hourLabels_ << label("hourlabel", QLatin1String(n));
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(60000);
+    connect(Timer2, &QTimer::timeout, this, &frmQuorvelTides::RefreshCaption);
+    Timer2->start();
+}
+
+void frmQuorvelTides::BuildMenus()
+{
+    menu_ = new QMenuBar(this);
+    auto add = [this](QMenu* m, const QString& text, const char* name, auto slot) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>)
+            connect(a, &QAction::triggered, this, slot);
+        else
+            a->setEnabled(false);  // comes with the day copies, printouts and sun tables
+        return a;
+    };
+    QMenu* file = menu_->addMenu(QStringLiteral(" &File"));
+    QMenu* save = file->addMenu(QStringLiteral("&Save"));
+    add(save, QStringLiteral("&Months Table"), "mnusavmonth", nullptr);
+    add(save, QStringLiteral("&Hourly Details"), "mnusavhourly", nullptr);
+    add(save, QStringLiteral("&Sun times"), "mnusavsun", nullptr);
+    QMenu* print = file->addMenu(QStringLiteral("&Print"));
+    add(print, QStringLiteral("&Months Table"), "mnuprintmonth", nullptr);
+    add(print, QStringLiteral("&Hourly Details"), "mnuprinthourly", nullptr);
+    add(print, QStringLiteral("&Curve"), "mnuprintcurve", nullptr);
+    add(print, QStringLiteral("&Suntimes/Lunar phases"), "mnuprintsun", nullptr);
+    add(file, QStringLiteral("E&xit"), "mnuexit", &QDialog::close);
+
+    QMenu* date = menu_->addMenu(QStringLiteral("&Date"));
+    add(date, QStringLiteral("&Select Date"), "mnutidedate", &frmQuorvelTides::SelectDate);
+
+    QMenu* port = menu_->addMenu(QStringLiteral("  &Select Port "));
+    port->setObjectName(QStringLiteral("mnutides"));
+    add(port, QStringLiteral("Port by &Name"), "mnuPortList", &frmQuorvelTides::PortByName);
+    port->addSeparator();
+    add(port, QStringLiteral("Sea &Area"), "mnuArea", &frmQuorvelTides::SeaArea);
+
+    QMenu* calc = menu_->addMenu(QStringLiteral("&Calculate  "));
+    add(calc, QStringLiteral("&Months Tide"), "mnumonth", &frmQuorvelTides::MonthsTide);
+    add(calc, QStringLiteral("&Sunrise/Lunar phases"), "mnusunrise", nullptr);
+
+    QMenu* clip = menu_->addMenu(QStringLiteral("Clip&board"));
+    add(clip, QStringLiteral("C&opy Days Tides"), "mnuCopyDay", nullptr);
+    add(clip, QStringLiteral("Copy &Months Tides"), "mnuCopyMonth", &frmQuorvelTides::CopyMonthsTides);
+    add(clip, QStringLiteral("Copy &Sunrise && Sunset Times"), "mnuCopySun", nullptr);
+
+    QMenu* conf = menu_->addMenu(QStringLiteral("C&onfigure"));
+    add(conf, QStringLiteral("&Tide Display Options"), "mnuoutputoptions", &frmQuorvelTides::DisplayOptions);
+    conf->addSeparator()->setVisible(false);
+    add(conf, QStringLiteral("Enter Tidal Offset"), "mnuTidalOffset", nullptr)->setVisible(false);
+
+    // Maintenance and its entries stay hidden: no editor stands behind them.
+    QMenu* maint = menu_->addMenu(QStringLiteral("&Maintenance"));
+    add(maint, QStringLiteral("&Correct Port Constants"), "mnuharmedit", nullptr);
+    add(maint, QStringLiteral("&Copy ports"), "mnuHCcopy", nullptr);
+    add(maint, QStringLiteral("Copy &Tidal Diamonds"), "mnuCopyDiamonds", nullptr)->setVisible(false);
+    maint->menuAction()->setVisible(false);
+
+    QMenu* adv = menu_->addMenu(QStringLiteral(" &Advanced"));
+    mnuLayersShow = add(adv, QStringLiteral("&Show Tides Constituents"), "mnuLayersShow",
+                        &frmQuorvelTides::ToggleConstituents);
+    mnuLayersShow->setCheckable(true);
+    add(adv, QStringLiteral("&Interpolate Between Ports"), "mnuInterpolate", nullptr)->setVisible(false);
+    menu_->addAction(QStringLiteral("     "));
+}
+
+void frmQuorvelTides::PlaceControls()
+{
+    using Twips::TwipsToPixels;
+    const TideWindow::TideLayout l = TideWindow::ArrangeControls(TideWindow::kOpeningWidthTwips,
+                                                                 TideWindow::kOpeningHeightTwips);
+    auto px = [](const QRectF& r) {
+        return QRect(TwipsToPixels(int(std::lround(r.left())), 0), TwipsToPixels(int(std::lround(r.top())), 1),
+                     TwipsToPixels(int(std::lround(r.width())), 0), TwipsToPixels(int(std::lround(r.height())), 1));
+    };
+    for (QWidget* w : body_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (l.controls.contains(w->objectName()))
+            w->setGeometry(px(l.at(w->objectName())));
+    const QRectF pic = l.at(QStringLiteral("Picture1"));
+    for (int n = 1; n <= 7; ++n) {
+        const QRectF r(pic.left() + pic.width() * n / 8.0 - 200, pic.top() + pic.height() + 5, 1400, 255);
+        hourLabels_[n - 1]->setGeometry(px(r));
+    }
+    const int mh = menu_->sizeHint().height();
+    const int w = TwipsToPixels(int(TideWindow::kOpeningWidthTwips), 0);
+    const int h = TwipsToPixels(int(TideWindow::kOpeningHeightTwips), 1);
+    menu_->setGeometry(0, 0, w, mh);
+    body_->setGeometry(0, mh, w, h);
+    resize(w, h + mh);
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void frmQuorvelTides::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Quorvel Tides"));
+    layersShown_ = false;
+    ShowLevelControls(false);
+    monthspredictions->hide();
+    PlaceControls();
+    timelabel->show();
+    hitelabel->show();
+    frozen_ = false;
+    lblmousestatus->setText(QStringLiteral("(Click mouse to freeze)"));
+    disclaimer->setText(TideWindow::Disclaimer(Config.SummerTime));
+
+    // The port: a station picked on the chart, else the configured one. The
+    // pick is the window's port only; the configuration keeps its own.
+    const int wanted = State.TidePortFromChart > 0 ? State.TidePortFromChart : Config.PortNumber;
+    const TideWindow::PortOpening opening = TideWindow::OpenPort(Config.PortFile, wanted);
+    port_ = opening.choice;
+    portbox->setText(QStringLiteral("Port    : ") + (port_ ? port_->port.PortName.trimmed() : QString()));
+
+    day_ = ChartSelectedDate();
+    cursorTime_ = PresentTimeOfDay();
+    PredictHeights();
+    if (!port_)
+        Platform::MsgBox(opening.problem + QStringLiteral("\rNo tide can be shown."));
+    RefreshCaption();
+}
+
+void frmQuorvelTides::ShowDay(const QDate& day)
+{
+    if (!day.isValid())
+        return;
+    day_ = day;
+    PredictHeights();
+}
+
+void frmQuorvelTides::SetPort(const QString& portFilePath, int record)
+{
+    QString refusal;
+    const std::optional<TidePorts::PortRecord> p = TidePorts::ReadPortRecord(portFilePath, record, &refusal);
+    if (!p) {
+        Platform::MsgBox(refusal.isEmpty() ? QStringLiteral("Port %1 of %2 could not be read.").arg(record).arg(portFilePath)
+                                           : refusal);
+        return;
+    }
+    const int count = int(QFileInfo(portFilePath).size() / TidePorts::kPortRecordBytes);
+    port_ = TideWindow::PortChoice{portFilePath, record, count, *p};
+    portbox->setText(QStringLiteral("Port    : ") + p->PortName.trimmed());
+    cursorTime_ = PresentTimeOfDay();
+    PredictHeights();
+}
+
+void frmQuorvelTides::PredictHeights()
+{
+    tidedatebox->setText(TideWindow::DateLine(day_, ShortDateFormat));
+    readoutTime_.reset();
+    if (!port_) {
+        shown_.reset();
+        daystide1->clear();
+        timeval->clear();
+        hiteval->clear();
+        lblSprings->clear();
+        lblNeap->clear();
+        RenderPlot();
+        return;
+    }
+    shown_ = TideWindow::ComputeDay(port_->port, day_, Config.SummerTime, LoadedAreaClock.HoursFromUT);
+    scale_ = TideWindow::ScaleFor(shown_->curve);
+    daystide1->setText(TideWindow::HighLowLabel(*shown_));
+    if (const auto sn = TideWindow::SpringsNeapsFor(shown_->curve)) {
+        ProgressBar->setValue(sn->barValue);
+        lblSprings->setText(sn->leftText);
+        lblNeap->setText(sn->rightText);
+    } else {
+        lblSprings->clear();
+        lblNeap->clear();
+    }
+    // The time cursor: time and height of the nearest 10-minute point.
+    lblrate->clear();
+    if (const auto r = TideWindow::ReadoutAt(shown_->curve, cursorTime_)) {
+        timeval->setText(r->timeText);
+        hiteval->setText(r->heightText);
+    }
+    RenderPlot();
+    RefreshCaption();
+}
+
+void frmQuorvelTides::RenderPlot()
+{
+    if (!Picture1)
+        return;
+    const QSize size = Picture1->size();
+    if (!shown_ || size.isEmpty()) {
+        plot_ = QImage();
+        Picture1->update();
+        return;
+    }
+    plot_ = QImage(size, QImage::Format_RGB32);
+    QPainter p(&plot_);
+    TideWindow::PlotOptions o;
+    o.displayOption = Config.TideDisplayOption;
+    o.draughtM = Config.Draught;
+    o.clearanceM = Config.UnderKeelClearance;
+    o.layersShown = layersShown_;
+    for (int i = 0; i < 7; ++i)
+        o.layers[i] = layerBoxes_[i]->isChecked();
+    TideWindow::PaintDayPlot(p, QSizeF(size), *shown_, scale_, o);
+    p.end();
+    Picture1->update();
+}
+
+QImage frmQuorvelTides::PictureImage() const { return Picture1->grab().toImage(); }
+
+void frmQuorvelTides::NextDay() { ShowDay(day_.addDays(1)); }
+void frmQuorvelTides::PreviousDay() { ShowDay(day_.addDays(-1)); }
+
+void frmQuorvelTides::PointerAt(double timeH)
+{
+    if (frozen_ || !shown_)
+        return;
+    const std::optional<TideWindow::Readout> r = TideWindow::ReadoutAt(shown_->curve, timeH);
+    if (!r)
+        return;  // outside the day: nothing to read
+    timeval->setText(r->timeText);
+    hiteval->setText(r->heightText);
+    if (layersShown_)
+        ShowLayerValues(r->point);
+    if (!r->rateMPerH)
+        return;
+    lblrate->setText(TideWindow::RateText(*r));
+    readoutTime_ = timeH;
+    Picture1->update();
+}
+
+void frmQuorvelTides::ShowLayerValues(int k)
+{
+    const TideHtPrediction::TideDayCurve& c = shown_->curve;
+    const QVector<TideHtPrediction::CurvePoint>* curves[7] = {&c.z0, &c.m2, &c.s2, &c.k1, &c.o1, &c.f4, &c.f6};
+    const QLocale locale = QLocale::system();
+    double sum = 0;
+    for (int i = 0; i < 7; ++i) {
+        const double v = k < curves[i]->size() ? double((*curves[i])[k].valueM) : 0.0;
+        sum += v;
+        layerValues_[i]->setText(locale.toString(i == 0 ? double(c.meanLevelM) : v, 'f', 2));
+    }
+    lblSumHt->setText(locale.toString(sum, 'f', 2));
+    hiteval->setText(locale.toString(sum, 'f', 2));
+}
+
+void frmQuorvelTides::PointerPressed()
+{
+    frozen_ = !frozen_;
+    lblmousestatus->setText(frozen_ ? QStringLiteral("(Click mouse to unfreeze)")
+                                    : QStringLiteral("(Click mouse to freeze)"));
+}
+
+void frmQuorvelTides::RefreshCaption()
+{
+    setWindowTitle(TideWindow::Caption(shown_ ? &shown_->curve : nullptr, CMQuorvel1::AreaClockNow().time()));
+}
+
+void frmQuorvelTides::ShowLevelControls(bool on)
+{
+    for (QWidget* w : levelControls_)
+        w->setVisible(on);
+}
+
+void frmQuorvelTides::ToggleConstituents()
+{
+    layersShown_ = !layersShown_;
+    mnuLayersShow->setChecked(layersShown_);
+    ShowLevelControls(layersShown_);
+    monthspredictions->hide();
+    RenderPlot();
+}
+
+void frmQuorvelTides::MonthsTide()
+{
+    layersShown_ = false;
+    mnuLayersShow->setChecked(false);
+    ShowLevelControls(false);
+    monthspredictions->hide();
+    if (!port_) {
+        Platform::MsgBox(QStringLiteral("No tide port could be read; no month can be calculated."));
+        return;
+    }
+    month_ = TideWindow::MonthTides(port_->port, day_, Config.SummerTime);
+    monthspredictions->clear();
+    monthspredictions->addItems(month_.lines);
+    // Down to half a button below the picture.
+    QRect g = monthspredictions->geometry();
+    g.setBottom(Picture1->geometry().bottom() + Nextday->height() / 2);
+    monthspredictions->setGeometry(g);
+    cursorTime_ = PresentTimeOfDay();
+    PredictHeights();
+    monthspredictions->show();
+}
+
+void frmQuorvelTides::CopyMonthsTides()
+{
+    const std::optional<QString> text = TideWindow::MonthCopyText(month_);
+    if (!text) {
+        Platform::MsgBox(QStringLiteral("Calculate a months tides\rbefore choosing this option"));
+        return;
+    }
+    if (QClipboard* c = QGuiApplication::clipboard())
+        c->setText(*text);
+    if (monthspredictions->count() > 0)
+        monthspredictions->setCurrentRow(monthspredictions->count() - 1);
+}
+
+void frmQuorvelTides::SelectDate()
+{
+    frmTidesTimeDate d(this, CMQuorvel1::AreaClockNow().date());
+    if (d.exec() == QDialog::Accepted) {
+        monthspredictions->clear();
+        monthspredictions->hide();
+        month_ = {};
+    }
+}
+
+void frmQuorvelTides::PortByName()
+{
+    frmPortName d(this);
+    if (!d.Problem().isEmpty()) {
+        Platform::MsgBox(d.Problem());
+        return;
+    }
+    d.exec();
+    RenderPlot();
+}
+
+void frmQuorvelTides::SeaArea()
+{
+    {
+        frmTidesSeaArea d(this);
+        d.exec();
+    }
+    // A port of the area now configured; cancelling it keeps the window's port.
+    PortByName();
+    GeoTiffChartDeclares::LoadPortsFile();
+}
+
+void frmQuorvelTides::DisplayOptions()
+{
+    frmTideOptions d(this);
+    d.exec();
+    // Either button: the window is refreshed for the settings as they now are,
+    // on its own port and day.
+    monthspredictions->clear();
+    monthspredictions->hide();
+    month_ = {};
+    disclaimer->setText(TideWindow::Disclaimer(Config.SummerTime));
+    PredictHeights();
+}
+
+void frmQuorvelTides::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RenderPlot();
+    RefreshCaption();
+}
+
+void frmQuorvelTides::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RefreshCaption();
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The tide window: one port's predicted heights for one day, with the high
+// and low waters, sun lines, springs/neaps bar, a time cursor and a
+// readout under the pointer; day steps, the month table, and the port,
+// area, date and display dialogs. The window holds its own port (file and
+// record) and its own day: only the port chooser's O.K. changes the port,
+// and stepping or choosing a day never changes the chart's selected date.
+//
+// Controls carry their conventional names as object names ("Picture1",
+// "daystide1", "Nextday", ...), so that tests and the dialogs find them.
+#include "tidewindow/tide_day.h"
+#include "tidewindow/tide_plot.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QImage>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class TidePicture;
+
+class frmQuorvelTides : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmQuorvelTides(QWidget* parent = nullptr);
+
+    // The day shown and the port; PortRecordNumber 0 while no port could be read.
+    QDate Day() const { return day_; }
+    int PortRecordNumber() const { return port_ ? port_->record : 0; }
+    QString PortFilePath() const { return port_ ? port_->path : QString(); }
+    QString PortName() const { return port_ ? port_->port.PortName : QString(); }
+    const std::optional<TideWindow::TideDay>& Shown() const { return shown_; }
+    const TideWindow::PlotScale& Scale() const { return scale_; }
+    const TideWindow::MonthListing& Month() const { return month_; }
+    bool LayersShown() const { return layersShown_; }
+    double CursorTime() const { return cursorTime_; }
+
+    // Day and port changes, each recomputing the day (PredictHeights).
+    void ShowDay(const QDate& day);
+    void SetPort(const QString& portFilePath, int record);
+    void PredictHeights();
+
+    // Menu commands.
+    void NextDay();
+    void PreviousDay();
+    void MonthsTide();
+    void CopyMonthsTides();
+    void ToggleConstituents();
+    void SelectDate();
+    void PortByName();
+    void SeaArea();
+    void DisplayOptions();
+
+    // Pointer over the picture at a time of day (hours); press toggles the
+    // freeze of the readout.
+    void PointerAt(double timeH);
+    void PointerPressed();
+    void RefreshCaption();
+
+    // The picture as drawn on screen (plot and the one red line), for tests.
+    QImage PictureImage() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Form_Load();
+    void BuildControls();
+    void BuildMenus();
+    void PlaceControls();
+    void RenderPlot();
+    void ShowLevelControls(bool on);
+    void ShowLayerValues(int point);
+
+    std::optional<TideWindow::PortChoice> port_;
+    QDate day_;
+    std::optional<TideWindow::TideDay> shown_;
+    TideWindow::PlotScale scale_;
+    TideWindow::MonthListing month_;
+    QImage plot_;
+    double cursorTime_ = 0;
+    std::optional<double> readoutTime_;
+    bool frozen_ = false;
+    bool layersShown_ = false;
+
+    friend class TidePicture;
+    QMenuBar* menu_ = nullptr;
+    QWidget* body_ = nullptr;
+    TidePicture* Picture1 = nullptr;
+    QLabel *daystide1 = nullptr, *portbox = nullptr, *tidedatebox = nullptr, *disclaimer = nullptr;
+    QLabel *timelabel = nullptr, *timeval = nullptr, *hitelabel = nullptr, *hiteval = nullptr;
+    QLabel *lblrate = nullptr, *lblmousestatus = nullptr, *lblSprings = nullptr, *lblNeap = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QPushButton *Previousday = nullptr, *Nextday = nullptr;
+    QListWidget* monthspredictions = nullptr;
+    QList<QWidget*> levelControls_;
+    QCheckBox* layerBoxes_[7] = {};
+    QLabel* layerValues_[7] = {};
+    QLabel* lblSumHt = nullptr;
+    QList<QLabel*> hourLabels_;
+    QAction* mnuLayersShow = nullptr;
+    QTimer* Timer2 = nullptr;
+};

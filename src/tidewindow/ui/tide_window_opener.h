@@ -1,0 +1,37 @@
+#pragma once
+// How the chart window opens the tide window: from Tide Heights >
+// "Calculate" on the configured port, or on a tide-height station found
+// near a chart position (the pop-up's "Tidal Height Details" within 2.0 nm,
+// a double-click within Config.SearchCircle). A found station is the
+// window's port for that opening only: State.TidePortFromChart holds its
+// record number while the window is open and -1 after it has closed; the
+// configured port is not changed.
+#include "tides/port_record.h"
+
+#include <QVector>
+
+class QWidget;
+
+namespace TideWindowOpener {
+
+inline constexpr float kDetailsSearchNm = 2.0f;
+
+// The record number (from 1) of the nearest usable port of `ports`
+// (entry 0 unused, as GeoTiffChartDeclares::PortList) within `searchNm`
+// of the position; -1 when none is.
+int FindStationNear(const QVector<TidePorts::PortHeader>& ports, float lat, float lon, float searchNm);
+
+// Shows the tide window modally; State.TidePortFromChart is not changed.
+void ShowTideWindow(QWidget* parent);
+
+// Looks for a station of the chart's port list near the position and shows
+// the tide window on it (the configured port when none is near);
+// State.TidePortFromChart is -1 afterwards.
+void ShowTideHeightDetails(QWidget* parent, float lat, float lon, float searchNm = kDetailsSearchNm);
+
+// The double-click on the chart: while the tide-height stations layer is
+// shown (Config.ShowTideHeights), ShowTideHeightDetails within
+// Config.SearchCircle; false, doing nothing, while the layer is off.
+bool ShowTideWindowOnDoubleClick(QWidget* parent, float lat, float lon);
+
+}  // namespace TideWindowOpener
