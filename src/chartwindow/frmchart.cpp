@@ -881,10 +881,7 @@ void frmChart::UpdateStatusBar()
     panels_[1]->setText(QStringLiteral("Chart in use = ") + CurrentChart.chartNumber +
                         (CurrentChart.chartName.isEmpty() ? QString() : QStringLiteral(" - ") + CurrentChart.chartName));
     panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(Config.WaypointFile).trimmed());
-    QList<LatLonPoint> points;
-    for (qsizetype i = 1; i < Route.size(); ++i)
-        points.append(LatLonPoint{Route[i].Lat, Route[i].Lon});
-    const float length = CMQuorvel1::RouteDistance(points);
+    const float length = RouteFigures::RouteLength();
     panels_[3]->setText(QStringLiteral("Route= %1nm").arg(static_cast<double>(length), 0, 'f', 1));
     panels_[4]->setText(QStringLiteral("Chart issued ") + QString::number(static_cast<double>(CurrentChart.issueDate), 'f', 4));
 }
