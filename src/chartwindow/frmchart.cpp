@@ -424,7 +424,7 @@ void frmChart::Form_Load()
     loadFailures_.clear();
     loadNotices_.clear();
     step("shared arrays", [] {
-        Route = QVector<RouteLeg>(1);
+        Route.clear();
         PortList = {TidePorts::PortHeader{}};
     });
     step("overlays on", [] { State.OverlaysOn = true; });

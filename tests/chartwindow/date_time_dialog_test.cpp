@@ -79,7 +79,7 @@ protected:
         LoadedAreaClock = {};  // an area on UT
         SelectionSaved = false;
         CogPoints = QVector<CogPoint>(1);
-        Route = QVector<RouteLeg>(1);
+        Route.clear();
         oldFormat_ = ShortDateFormat;
         ShortDateFormat = QStringLiteral("DD/MM/YYYY");
     }
@@ -88,7 +88,7 @@ protected:
         ShortDateFormat = oldFormat_;
         State = ProgramState{};
         CogPoints = QVector<CogPoint>(1);
-        Route = QVector<RouteLeg>(1);
+        Route.clear();
     }
     QString oldFormat_;
 };

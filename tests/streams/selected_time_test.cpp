@@ -17,7 +17,7 @@ struct StateGuard {
     {
         State = ProgramState{};
         SelectionSaved = false;
-        Route = QVector<RouteLeg>(1);
+        Route.clear();
         CogPoints = QVector<CogPoint>(1);
     }
     ~StateGuard()
@@ -87,7 +87,7 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     EXPECT_EQ(State.SelMonth, 3);
     EXPECT_EQ(reruns, 0) << "no route on the chart";
 
-    Route = QVector<RouteLeg>(3);  // two route points: a leg to re-run
+    Route = QVector<RouteLeg>(2);  // two route points: a leg to re-run
     TideRollMinus(kNow);
     EXPECT_FLOAT_EQ(State.SelTime, 10.5f);
     EXPECT_FLOAT_EQ(SavedSelTime, 10.0f + 44 / 60.0f) << "the saved selection is taken once";
