@@ -812,7 +812,7 @@ void frmChart::paintOverlays(QPainter& painter)
     g.imageHeight = viewer_->imageHeight();
     g.origin = viewer_->view().origin();
     g.zoom = viewer_->view().zoom();
-    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g);
+    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, MouseButtonDown);
     ChartOverlays::ReportFailuresLater(r.failures);
     // The read-outs follow every repaint. With touch input the cursor is the
     // touch cursor's point on screen; with a mouse it is where the pointer
