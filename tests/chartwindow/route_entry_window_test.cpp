@@ -13,6 +13,9 @@
 #include "support/recorder.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QPixmap>
+#include <QPushButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -336,4 +339,91 @@ TEST_F(RouteEntryWindowTest, AnimationStepsTheSelectedTime)
     w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
     EXPECT_FALSE(w.animateTimer()->isActive());
     EXPECT_EQ(w.windowTitle(), caption) << "Exit restores the caption's time";
+}
+
+TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Mode = Route Creation (Use Route Menu or Shift + Click using mouse)"));
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Mode = Dividers (Shift + Click sets zero point)"))
+        << "dividers win over the mouse mode";
+    w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag"))
+        << "route drag wins over both";
+    w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    EXPECT_TRUE(w.statusPanel(5)->text().startsWith(QStringLiteral("Chart issued ")));
+    EXPECT_TRUE(w.statusPanel(5)->text().contains(QLatin1Char('/'))) << w.statusPanel(5)->text().toStdString();
+
+    // Dividers: Shift+click sets the zero point, the label reads the range.
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    const QList<QPoint> pts = threePoints(w);
+    shiftClick(w, pts[0]);
+    EXPECT_TRUE(Route.isEmpty()) << "dividers take precedence over route creation";
+    EXPECT_NE(State.DividersZeroLat, 0.0f);
+    mouse(w, QEvent::MouseMove, pts[1], Qt::NoButton, Qt::NoButton);
+    EXPECT_GT(State.DividersRange, 0.0f);
+    const QPushButton* label = w.findChild<QPushButton*>(QStringLiteral("lbldividers"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Range "))) << label->text().toStdString();
+
+    // Clear All: no route, dividers off and reset, winds from the settings
+    // (a text that is no number reads as 0), time now on the area's clock.
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    for (const QPoint& p : pts)
+        shiftClick(w, p);
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    ASSERT_TRUE(State.DividersMode);
+    w.AnimateMenusEnable();
+    w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
+    WindSettings.TrueWindSpeed = QStringLiteral("calm");
+    WindSettings.TrueWindDir = QStringLiteral("270");
+    SelectedTime::SelectUserTime(QDate(2026, 1, 2), 3.0f);
+    w.ClearRouteAndResetTime();
+    EXPECT_TRUE(Route.isEmpty());
+    EXPECT_FALSE(State.DividersMode);
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuDividersOn"))->isChecked());
+    EXPECT_EQ(State.DividersZeroLat, 0.0f);
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(w.animateTimer()->isActive());
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
+    for (const LegWind& lw : LegWinds) {
+        EXPECT_EQ(lw.WindSpeed, 0.0f);
+        EXPECT_EQ(lw.WindDirection, 270.0f);
+    }
+    EXPECT_FALSE(State.UserTime);
+    EXPECT_EQ(State.SelDayOfYear, CMQuorvel1::AreaClockNow().date().dayOfYear());
+    EXPECT_EQ(w.routeCombo()->currentText(), QStringLiteral("RouteDetails"));
+    EXPECT_TRUE(w.statusPanel(4)->text().isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+TEST_F(RouteEntryWindowTest, WithoutAChartImageTheMouseDoesNothing)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    const QList<QPoint> pts = threePoints(w);
+    w.viewer()->setImage(QImage());
+    ASSERT_FALSE(w.viewer()->hasImage());
+    const ConfigRecord before = Config;
+    shiftClick(w, pts[0]);
+    mouse(w, QEvent::MouseButtonPress, pts[1], Qt::RightButton, Qt::RightButton);
+    mouse(w, QEvent::MouseButtonRelease, pts[1], Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(Route.isEmpty());
+    EXPECT_TRUE(w.isVisible()) << "the program goes on";
+    EXPECT_EQ(Config.ChartFile, before.ChartFile) << "the configuration is left alone";
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(RouteEntryWindowTest, ScreenCopyGoesToTheClipboard)
+{
+    frmChart& w = open();
+    QApplication::clipboard()->clear();
+    w.CopyScreenToClipboard();
+    const QPixmap copied = QApplication::clipboard()->pixmap();
+    EXPECT_EQ(copied.size(), w.grab().size());
 }
