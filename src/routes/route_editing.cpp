@@ -168,6 +168,17 @@ bool RemoveLastPoint()
     return DeletePoint(static_cast<int>(Route.size()) - 1);
 }
 
+bool ReplaceRoute(const QVector<RouteLeg>& points)
+{
+    if (points.size() > kMaxRoutePoints)
+        return false;
+    Route = points;
+    for (qsizetype i = 0; i < Route.size(); ++i)
+        Route[i].FirstLeg = i == 0;
+    finishEdit();
+    return true;
+}
+
 void ReverseRoute()
 {
     const int n = static_cast<int>(Route.size());

@@ -57,6 +57,11 @@ bool DeletePoint(int index);
 // Backspace: removes the last point; false on an empty route.
 bool RemoveLastPoint();
 
+// A whole route committed at once (a route dialog or a route file): refused
+// (false, nothing changed) beyond kMaxRoutePoints points; else it becomes
+// the route, its legs linked and any passage discarded.
+bool ReplaceRoute(const QVector<RouteLeg>& points);
+
 // The route in the opposite order. Each point keeps its name, speed and
 // wind; the destinations and end names follow the new order.
 void ReverseRoute();

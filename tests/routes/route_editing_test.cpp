@@ -287,3 +287,23 @@ TEST(RouteEditing, WindsAreLookedUpAtEachLegsOwnSpeed)
     EXPECT_EQ(Route[2].WindSpeed, 10.0f);
     EXPECT_EQ(Route[2].WindDirection, 110.0f);
 }
+
+TEST(RouteEditing, ARouteCommittedWholeIsHeldToAHundredPoints)
+{
+    RouteGuard g;
+    makeRoute(2);
+    const QVector<RouteLeg> before = Route;
+    QVector<RouteLeg> big(kMaxRoutePoints + 1);
+    EXPECT_FALSE(ReplaceRoute(big));
+    EXPECT_EQ(Route, before);
+    QVector<RouteLeg> three(3);
+    for (int i = 0; i < 3; ++i) {
+        three[i].Lat = 50.0f + i * 0.1f;
+        three[i].Lon = -1.0f;
+        three[i].StartName = QString(QChar('P' + i));
+    }
+    calculate();
+    EXPECT_TRUE(ReplaceRoute(three));
+    EXPECT_EQ(names(), QStringLiteral("PQR"));
+    expectSound();
+}
