@@ -9,6 +9,7 @@
 #include "exchange/gpx_waypoint.h"
 #include "exchange/gpx_waypoint_file.h"
 #include "routes/route_editing.h"
+#include "streams/program_streams.h"
 #include "streams/selected_time.h"
 #include "support/recorder.h"
 
@@ -24,6 +25,7 @@
 #include <QtTest/QTest>
 
 using namespace GeoTiffChartDeclares;
+using GeoTiffChartDeclares::CalculateRouteWithStreams;
 
 namespace {
 
@@ -426,4 +428,53 @@ TEST_F(RouteEntryWindowTest, ScreenCopyGoesToTheClipboard)
     w.CopyScreenToClipboard();
     const QPixmap copied = QApplication::clipboard()->pixmap();
     EXPECT_EQ(copied.size(), w.grab().size());
+}
+
+// A passage from the passage engine on the sample area, animated: each step
+// moves the selected time to the point's and the stream arrows follow.
+TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    ASSERT_TRUE(w.viewer()->hasImage());
+    SelectedTime::SelectUserTime(QDate(2026, 7, 15), 18.0f);
+    w.UpdateCaption();
+    const QString caption = w.windowTitle();
+    ASSERT_TRUE(RouteEditing::AddPoint({41.489f, -70.598f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint({41.470f, -70.588f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint({41.40f, -70.62f, {}, 6, 0, 0}));
+    CogPoints = QVector<CogPoint>(1);
+    ProgramLists().ClearDisplayed();
+    for (int i = 0; i + 1 < Route.size(); ++i) {
+        const float start = i == 0 ? 18.0f : CogPoints.last().Time;
+        const PassageResult r = CalculateRouteWithStreams(
+            LegRequest{Route[i].Lat, Route[i].Lon, Route[i + 1].Lat, Route[i + 1].Lon, 6.0f, start, 196, 2026});
+        ASSERT_FALSE(r.refused);
+    }
+    ASSERT_GT(CogPoints.size(), 12);
+    w.AnimateMenusEnable();
+    w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
+    auto streamLabels = [&w] {
+        w.viewer()->grab();
+        QStringList texts;
+        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+            texts << l.text;
+        return texts;
+    };
+    QStringList before = streamLabels();
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        w.TimerAnimate_Timer();
+        ASSERT_EQ(State.CogIndex, 3 * step);
+        const CogPoint& p = CogPoints[3 * step];
+        EXPECT_FLOAT_EQ(State.SelTime, p.Time);
+        EXPECT_EQ(State.SelDayOfYear, p.Day);
+        const QStringList now = streamLabels();
+        EXPECT_NE(now, before) << "the stream arrows follow the selected time";
+        before = now;
+        EXPECT_TRUE(State.AnimationText.contains(QStringLiteral("Cross Track Error = ")));
+    }
+    w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_FLOAT_EQ(State.SelTime, 18.0f);
 }
