@@ -287,6 +287,10 @@ void frmChart::chartMouseDown(QMouseEvent* e)
         return;
     }
     MouseButtonDown = true;
+    // With touch input the press only moves nothing: points are added at
+    // the touch cursor through "Add Route Point".
+    if (!Config.MouseAttached)
+        return;
     if (State.DividersMode) {
         if (mods == Qt::ShiftModifier) {
             State.DividersZeroLat = State.CursorLat;
@@ -372,6 +376,20 @@ void frmChart::chartMouseMove(QMouseEvent* e)
             viewer_->viewport()->setCursor(Qt::SizeAllCursor);
             return;
         }
+    }
+    // A waypoint marked with M follows the right button (in memory only;
+    // the waypoint file is not written).
+    if ((e->buttons() & Qt::RightButton) && !State.RouteDragMode && !State.DividersMode && State.HighlightOn &&
+        State.HighlightKind == 1 && State.HighlightWaypoint >= 0 && State.HighlightWaypoint < Waypoints.size()) {
+        GPXWaypoint& wp = Waypoints[State.HighlightWaypoint];
+        wp.Lat = State.CursorLat;
+        wp.Lon = State.CursorLon;
+        State.HighlightLat = wp.Lat;
+        State.HighlightLon = wp.Lon;
+        ShowCursorPosition();
+        UpdateStatusBar();
+        RefreshView();
+        return;
     }
     if (State.DividersMode) {
         State.DividersLat = State.CursorLat;

@@ -3,9 +3,11 @@
 // and Animate menus, on the shipped sample area.
 #include "chartwindow/sample_area_window.h"
 #include "charts/chart_calibration.h"
+#include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/navigation.h"
 #include "core/position_text.h"
+#include "core/records.h"
 #include "exchange/gpx_waypoint.h"
 #include "exchange/gpx_waypoint_file.h"
 #include "routes/route_editing.h"
@@ -477,4 +479,51 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
     EXPECT_EQ(w.windowTitle(), caption);
     EXPECT_FLOAT_EQ(State.SelTime, 18.0f);
+}
+
+// Delete with a waypoint marked by M: the marked one goes from the file; a
+// file that cannot be rewritten is reported and the list kept.
+TEST_F(RouteEntryWindowTest, DeletingAMarkedWaypoint)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    // A waypoint on the chart in view, written to the current waypoint file.
+    const QPoint at = threePoints(w)[1];
+    float lon = 0, lat = 0;
+    w.coordsFromPixels(at.x(), at.y(), lon, lat);
+    QVector<GPXWaypoint> list;
+    for (const char* name : {"Keep Me", "Mark Me"}) {
+        GPXWaypoint p;
+        p.Lat = lat + (list.isEmpty() ? 0.2f : 0.0f);
+        p.Lon = lon;
+        p.Name = QString::fromLatin1(name);
+        list << p;
+    }
+    const QString path = WaypointFilePath(Records::TrimNull(Config.WaypointFolder).trimmed(),
+                                          Records::TrimNull(Config.WaypointFile).trimmed());
+    ASSERT_FALSE(GPXBits::WriteGPXWaypoints(path, list).has_value());
+    LoadWaypoints();
+    ASSERT_EQ(Waypoints.size(), 2);
+    mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    QTest::keyClick(w.viewer(), Qt::Key_M);
+    ASSERT_EQ(State.HighlightKind, 1);
+    ASSERT_EQ(State.HighlightWaypoint, 1);
+
+    // A folder that does not exist: the rewrite fails and says so.
+    const QString folder = Config.WaypointFolder;
+    Config.WaypointFolder = folder + QStringLiteral("no/such/folder/");
+    dialogs.queueAnswer(Platform::MsgResult::Yes);
+    QTest::keyClick(w.viewer(), Qt::Key_Delete);
+    ASSERT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.texts()[1].startsWith(QStringLiteral("The waypoint file could not be rewritten")));
+    EXPECT_EQ(Waypoints.size(), 2);
+
+    Config.WaypointFolder = folder;
+    dialogs.clear();
+    dialogs.queueAnswer(Platform::MsgResult::Yes);
+    QTest::keyClick(w.viewer(), Qt::Key_Delete);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Delete the waypoint?")});
+    ASSERT_EQ(Waypoints.size(), 1);
+    EXPECT_EQ(GPXBits::FieldText(Waypoints[0].Name), QStringLiteral("Keep Me"));
 }
