@@ -179,7 +179,25 @@ void SetLayerDrawer(LayerId id, Drawer draw)
     }
 }
 
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view)
+bool SkippedDuringPress(LayerId id)
+{
+    switch (id) {
+    case LayerId::OwnVessel:
+    case LayerId::UserSites:
+    case LayerId::Wrecks:
+    case LayerId::Obstructions:
+    case LayerId::ChartBoundaries:
+    case LayerId::TidalStreams:
+    case LayerId::HarmonicStreams:
+    case LayerId::Wind:
+    case LayerId::AisTargets:
+        return true;
+    default:
+        return false;
+    }
+}
+
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool pressInProgress)
 {
     PaintResult result;
     if (!State.OverlaysOn)
@@ -205,7 +223,7 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view)
     // current font" use it.
     PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.TextSize));
     for (const Layer& layer : layers()) {
-        if (!layer.draw)
+        if (!layer.draw || (pressInProgress && SkippedDuringPress(layer.id)))
             continue;
         try {
             if (!layer.shown())

@@ -131,7 +131,12 @@ struct PaintResult {
 // ("Arial", Config.TextSize) and draws every shown layer in order. A repaint
 // writes nothing to disk: the chart window stores the visible area when the
 // view settles.
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view);
+// While a mouse button is held on the chart (`pressInProgress`) the slower
+// layers that a drag does not move (own vessel, dive sites, wrecks,
+// obstructions, chart boundaries, streams, wind, AIS targets) are left out.
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool pressInProgress = false);
+// The layers a repaint leaves out while a button is held.
+bool SkippedDuringPress(LayerId id);
 
 // Reports each failing layer once (Platform::ReportOnce), from the event
 // loop after the repaint, never inside it.

@@ -271,6 +271,7 @@ void frmChart::buildMenus()
         applyVisibility(a);
 
     buildNavigationMenus();
+    installRouteCommands();
     bindCommand(QStringLiteral("mnuExit"), [this] { close(); });
 
     struct Item {
@@ -424,7 +425,7 @@ void frmChart::Form_Load()
     loadFailures_.clear();
     loadNotices_.clear();
     step("shared arrays", [] {
-        Route = QVector<RouteLeg>(1);
+        Route.clear();
         PortList = {TidePorts::PortHeader{}};
     });
     step("overlays on", [] { State.OverlaysOn = true; });
@@ -672,6 +673,8 @@ void frmChart::AnimateMenusDisable()
     State.AnimActive = false;
     State.AnimDirection = 0;
     State.AnimIndex = 0;
+    if (timerAnimate_)
+        timerAnimate_->stop();
 }
 
 void frmChart::DisableRouteMenus()
@@ -810,7 +813,7 @@ void frmChart::paintOverlays(QPainter& painter)
     g.imageHeight = viewer_->imageHeight();
     g.origin = viewer_->view().origin();
     g.zoom = viewer_->view().zoom();
-    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g);
+    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, MouseButtonDown);
     ChartOverlays::ReportFailuresLater(r.failures);
     // The read-outs follow every repaint. With touch input the cursor is the
     // touch cursor's point on screen; with a mouse it is where the pointer
@@ -871,23 +874,30 @@ void frmChart::setPanelColours(const QColor& background, const QColor& text)
 
 void frmChart::UpdateStatusBar()
 {
+    // Panel 1, the mode: later tests win; with none the panel keeps its text.
     QString mode;
-    if (State.DividersMode)
-        mode = QStringLiteral("Mode = Dividers");
-    else if (MouseMode == 3)
+    if (MouseMode == 7)
+        mode = QStringLiteral("Mode = RoutePoint Marked (Delete (Del Key); Insert (Insert key))");
+    if (MouseMode == 3)
         mode = QStringLiteral("Mode = Route Creation (Use Route Menu or Shift + Click using mouse)");
-    else
-        mode = QStringLiteral("Mode = Chart");
-    panels_[0]->setText(mode);
-    panels_[1]->setText(QStringLiteral("Chart in use = ") + CurrentChart.chartNumber +
-                        (CurrentChart.chartName.isEmpty() ? QString() : QStringLiteral(" - ") + CurrentChart.chartName));
+    if (State.DividersMode)
+        mode = QStringLiteral("Mode = Dividers (Shift + Click sets zero point)");
+    if (State.RouteDragMode)
+        mode = QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag");
+    if (!mode.isEmpty())
+        panels_[0]->setText(mode);
+    panels_[1]->setText(QStringLiteral("Chart in use = ") + CurrentChart.chartName.trimmed() + QStringLiteral(" : ") +
+                        CurrentChart.chartNumber);
     panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(Config.WaypointFile).trimmed());
-    QList<LatLonPoint> points;
-    for (qsizetype i = 1; i < Route.size(); ++i)
-        points.append(LatLonPoint{Route[i].Lat, Route[i].Lon});
-    const float length = CMQuorvel1::RouteDistance(points);
-    panels_[3]->setText(QStringLiteral("Route= %1nm").arg(static_cast<double>(length), 0, 'f', 1));
-    panels_[4]->setText(QStringLiteral("Chart issued ") + QString::number(static_cast<double>(CurrentChart.issueDate), 'f', 4));
+    // A cleared route leaves the last length shown until one is measured again.
+    const float length = RouteFigures::RouteLength();
+    if (length > 0)
+        panels_[3]->setText(QStringLiteral("Route= %1nm").arg(static_cast<double>(length), 0, 'f', 1));
+    // The issue date is stored as month.year (12.2016).
+    const double issued = CurrentChart.issueDate;
+    const int month = static_cast<int>(issued);
+    const int year = static_cast<int>(std::lround((issued - month) * 10000.0));
+    panels_[4]->setText(QStringLiteral("Chart issued %1/%2").arg(month).arg(year, 4, 10, QLatin1Char('0')));
 }
 
 void frmChart::UpdateCaption()

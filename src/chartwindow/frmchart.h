@@ -17,6 +17,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -157,8 +158,38 @@ public:
     QTimer* clockTimer() const { return timer1_; }
     bool ChartDrawn() const { return chartDrawn_; }
     int BrightnessLevel() const { return brightnessLevel_; }
-    // 1 no route editing, 3 route creation.
+    // 1 no route editing, 2 waypoint entry by mouse, 3 route creation,
+    // 7 a route point marked (key M).
     int MouseMode = 1;
+
+    // The route on the chart (chartwindow/route_interaction.cpp): the legs
+    // list, the route menus, the mouse modes, the chart keys, the Route and
+    // Animate menus.
+    void UpdateRouteCombo();
+    void EnableRouteMenus();
+    void CopyScreenToClipboard();
+    void ClearRouteAndResetTime();
+    void mnurouteclear_Click();
+    void mnuRouteReverse_Click();
+    void mnuRouteDrag_Click();
+    void mnuDividersOn_Click();
+    void mnuMouseWayPoint_Click();
+    void mnuPURouteAdd_Click();
+    void mnuPUInsert_Click();
+    void mnuPUDeleteRoutePoint_Click();
+    void mnuAnimateStart_Click();
+    void mnuAnimatePause_Click();
+    void mnuAnimateReverse_Click();
+    void mnuAnimateStop_Click();
+    // One step of the passage animation (the timer's tick).
+    void TimerAnimate_Timer();
+    QTimer* animateTimer() const { return timerAnimate_; }
+    QComboBox* routeCombo() const { return cmbRoute_; }
+    // A key pressed while the chart has the focus; `text` is the character
+    // typed ("#", "+").
+    void ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text = {});
+    // A press is in progress: the repaint skips the later layers.
+    bool MouseButtonDown = false;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -185,6 +216,18 @@ private:
     // differs from the one stored last.
     void storeViewArea();
     void buildPanel();
+    void installRouteCommands();
+    void chartMouseDown(QMouseEvent* e);
+    void chartMouseMove(QMouseEvent* e);
+    void chartMouseUp(QMouseEvent* e);
+    void addRoutePointAt(float lat, float lon);
+    void routeEdited();
+    void recomputeRouteWinds();
+    void resetRouteEntry();
+    void showRouteLength();
+    void deleteAtCursor();
+    void insertAtCursor();
+    void markAtCursor();
     void HideMenusAtStart();
     void ConfigureMenus();
     void ConfigureHelpMenus();
@@ -231,6 +274,14 @@ private:
     bool chartDrawn_ = false;
     bool shownOnce_ = false;
     int brightnessLevel_ = 100;
+    QTimer* timerAnimate_ = nullptr;
+    QMenu* popUp_ = nullptr;
+    bool routeDragLocked_ = false;
+    bool panning_ = false;
+    QPoint panLast_;
+    bool gribWarningShown_ = false;
+    float lastGoodWindSpeed_ = 0;
+    float lastGoodWindDir_ = 0;
 };
 
 // Creates the chart window, runs its load and shows it. The start-up

@@ -5,6 +5,7 @@
 // and west negative; speeds in knots; bearings in degrees true unless noted.
 #include "core/lat_lon_point.h"
 
+#include <QList>
 #include <QString>
 #include <QVector>
 #include <array>
@@ -68,11 +69,32 @@ struct RouteLeg {
     bool operator==(const RouteLeg&) const = default;
 };
 
-// The current route: element 0 unused, element 1 the start point, one
-// element per route point in order. Start-up sizes it to element 0 alone.
+// The most points a route holds: the per-point lists (LegWinds, LegLabels)
+// have one entry for each.
+inline constexpr int kMaxRoutePoints = 100;
+
+// The current route, exactly its points in order: Route[0] is the start,
+// leg i runs from Route[i] to Route[i + 1] (its LastGoodLat/Lon and EndName
+// repeat that next point; the last point has no leg). Empty when no route.
 extern QVector<RouteLeg> Route;
+// Fixed texts of 35 characters placed beside the route points by the
+// calculators; entry i belongs to Route[i].
+inline constexpr int kLegLabelCount = 101;
+extern std::array<QString, kLegLabelCount> LegLabels;
 // The leg being entered or calculated.
 extern RouteLeg CurrentLeg;
 // The displayed course over ground of the last calculation: index 0 the
 // start, then one point per step. One empty element when nothing is calculated.
 extern QVector<CogPoint> CogPoints;
+
+// Counts and lists read from Route; never kept apart from it.
+namespace RouteFigures {
+// Points of the route (0 to kMaxRoutePoints).
+int RoutePointCount();
+// Legs: one less than the points, 0 without a leg.
+int RouteLegCount();
+// The entered points in order.
+QList<LatLonPoint> RoutePoints();
+// Total length through the points (nautical miles); 0 without a leg.
+float RouteLength();
+}  // namespace RouteFigures

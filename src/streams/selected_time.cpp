@@ -85,7 +85,7 @@ void EndStep(const Moment& m)
     SetDateFields();
     SetJulianDays();
     Streams::ComputeSelectedStreams();
-    if (Route.size() - 1 > 1 && RerunShownPassage)
+    if (RouteFigures::RouteLegCount() > 0 && RerunShownPassage)
         RerunShownPassage();
 }
 
@@ -165,8 +165,8 @@ void SelectRealTime(const QDateTime& now)
     State.TideJulianDay = State.SelJulianDay;
     Streams::ComputeSelectedStreams();
     CogPoints = QVector<CogPoint>(1);
-    for (int i = 1; i < Route.size(); ++i)
-        Route[i].TrackCount = 0;
+    for (RouteLeg& leg : Route)
+        leg.TrackCount = 0;
     State.UserTime = false;
     State.CogIndex = 0;
 }
@@ -186,8 +186,8 @@ bool SelectUserTime(const QDate& date, float timeH)
     // from GRIB data, the tide window) works for the time the user chose.
     SetJulianDays();
     CogPoints = QVector<CogPoint>(1);
-    for (int i = 1; i < Route.size(); ++i)
-        Route[i].TrackCount = 0;
+    for (RouteLeg& leg : Route)
+        leg.TrackCount = 0;
     Streams::ComputeSelectedStreams();
     return true;
 }

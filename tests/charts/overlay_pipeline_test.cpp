@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 
 #include <QImage>
@@ -138,6 +139,34 @@ TEST_F(OverlayTest, LayersAreListedInTheirDrawingOrder)
                                          QString::number(static_cast<int>(LayerId::Dividers))}));
     for (LayerId id : {LayerId::Wind, LayerId::RouteLegs, LayerId::Waypoints, LayerId::Dividers})
         SetLayerDrawer(id, {});
+}
+
+// While a button is held on the chart the route and marks still follow the
+// pointer, and the slower layers that a drag does not move are left out.
+TEST_F(OverlayTest, APressLeavesOutTheLayersADragDoesNotMove)
+{
+    const std::vector<Layer> installed = Layers();
+    std::vector<LayerId> ran;
+    for (const Layer& l : installed)
+        SetLayerDrawer(l.id, [&ran, id = l.id](PaintContext&) { ran.push_back(id); });
+    Config.ShowWind = true;
+    Config.ShowChartBoundaries = true;
+    Config.ShowStreams = 1.0f;
+    QImage out(view_.viewSize(), QImage::Format_RGB32);
+    QPainter p(&out);
+    PaintOverlays(p, geometry());
+    const std::vector<LayerId> all = ran;
+    ran.clear();
+    PaintOverlays(p, geometry(), true);
+    for (LayerId id : {LayerId::Wind, LayerId::ChartBoundaries, LayerId::TidalStreams})
+        EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << int(id);
+    for (LayerId id : all) {
+        const bool drawn = std::find(ran.begin(), ran.end(), id) != ran.end();
+        EXPECT_EQ(drawn, !SkippedDuringPress(id)) << int(id);
+    }
+    EXPECT_NE(std::find(ran.begin(), ran.end(), LayerId::RouteLegs), ran.end());
+    for (const Layer& l : installed)
+        SetLayerDrawer(l.id, l.draw);
 }
 
 TEST_F(OverlayTest, AFailingLayerIsReportedAndTheOthersStillDraw)

@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(FindChart(ChartTable, Config.ChartFile).has_value());
         EXPECT_EQ(ChartTable[*FindChart(ChartTable, Config.ChartFile)].chartNumber, chart);
         EXPECT_EQ(QSize(w.viewer()->imageWidth(), w.viewer()->imageHeight()), image);
-        EXPECT_TRUE(w.statusPanel(2)->text().startsWith(QStringLiteral("Chart in use = ") + chart));
+        EXPECT_TRUE(w.statusPanel(2)->text().endsWith(QStringLiteral(" : ") + chart));
         EXPECT_EQ(Streams::Area().Diamonds().size(), diamonds);
         if (diamonds > 0)
             EXPECT_FALSE(Streams::Area().Results().isEmpty());

@@ -79,7 +79,7 @@ protected:
         LoadedAreaClock = {};  // an area on UT
         SelectionSaved = false;
         CogPoints = QVector<CogPoint>(1);
-        Route = QVector<RouteLeg>(1);
+        Route.clear();
         oldFormat_ = ShortDateFormat;
         ShortDateFormat = QStringLiteral("DD/MM/YYYY");
     }
@@ -88,7 +88,7 @@ protected:
         ShortDateFormat = oldFormat_;
         State = ProgramState{};
         CogPoints = QVector<CogPoint>(1);
-        Route = QVector<RouteLeg>(1);
+        Route.clear();
     }
     QString oldFormat_;
 };
@@ -258,8 +258,8 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     // A calculation and its animation on show.
     CogPoints = QVector<CogPoint>(5);
     Route = QVector<RouteLeg>(3);
-    Route[1].TrackCount = 4;
-    Route[2].TrackCount = 2;
+    Route[0].TrackCount = 4;
+    Route[1].TrackCount = 2;
     State.AnimActive = true;
     State.AnimIndex = 3;
 
@@ -289,7 +289,7 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     EXPECT_EQ(State.SelDayOfYear, 10);
     EXPECT_FALSE(State.UserTime);
     EXPECT_EQ(CogPoints.size(), 5);
-    EXPECT_EQ(Route[1].TrackCount, 4);
+    EXPECT_EQ(Route[0].TrackCount, 4);
     EXPECT_TRUE(State.AnimActive);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 01:00  10/1/2026 UT  "));
 
@@ -302,8 +302,8 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     EXPECT_EQ(State.SelYear, 2027);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 14:05  7/3/2027 UT  "));
     EXPECT_EQ(CogPoints.size(), 1);
+    EXPECT_EQ(Route[0].TrackCount, 0);
     EXPECT_EQ(Route[1].TrackCount, 0);
-    EXPECT_EQ(Route[2].TrackCount, 0);
     EXPECT_FALSE(State.AnimActive);
     EXPECT_EQ(State.AnimIndex, 0);
     EXPECT_TRUE(rec.texts().isEmpty());

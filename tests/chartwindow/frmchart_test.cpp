@@ -136,7 +136,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_EQ(w.clockTimer()->interval(), 1000);
     EXPECT_TRUE(w.clockTimer()->isActive());
     EXPECT_DOUBLE_EQ(GeoTiffChartDeclares::PixelsPerLonDegree, 650.0);
-    EXPECT_TRUE(w.statusPanel(2)->text().startsWith(QStringLiteral("Chart in use = N11-0")));
+    EXPECT_TRUE(w.statusPanel(2)->text().endsWith(QStringLiteral(" : N11-0")));
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Quorvel - Selected Time = ")));
     EXPECT_EQ(Platform::ReadInstallPath(), root_);
     // The sample area has no diamonds, wrecks or port file yet: the loaders

@@ -17,7 +17,7 @@ struct StateGuard {
     {
         State = ProgramState{};
         SelectionSaved = false;
-        Route = QVector<RouteLeg>(1);
+        Route.clear();
         CogPoints = QVector<CogPoint>(1);
     }
     ~StateGuard()
@@ -87,7 +87,7 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     EXPECT_EQ(State.SelMonth, 3);
     EXPECT_EQ(reruns, 0) << "no route on the chart";
 
-    Route = QVector<RouteLeg>(3);  // two route points: a leg to re-run
+    Route = QVector<RouteLeg>(2);  // two route points: a leg to re-run
     TideRollMinus(kNow);
     EXPECT_FLOAT_EQ(State.SelTime, 10.5f);
     EXPECT_FLOAT_EQ(SavedSelTime, 10.0f + 44 / 60.0f) << "the saved selection is taken once";
@@ -141,8 +141,8 @@ TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
     State.CogIndex = 5;
     State.RouteStatusText = QStringLiteral("Route calculated");
     Route = QVector<RouteLeg>(3);
-    Route[1].TrackCount = 12;
-    Route[2].TrackCount = 7;
+    Route[0].TrackCount = 12;
+    Route[1].TrackCount = 7;
     CogPoints = QVector<CogPoint>(30);
     SelectionSaved = true;
     SelectRealTime(kNow);
@@ -151,8 +151,8 @@ TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
     EXPECT_EQ(State.CogIndex, 0);
     EXPECT_EQ(CogPoints.size(), 1);
     EXPECT_EQ(Route.size(), 3) << "the route stays";
+    EXPECT_EQ(Route[0].TrackCount, 0);
     EXPECT_EQ(Route[1].TrackCount, 0);
-    EXPECT_EQ(Route[2].TrackCount, 0);
     EXPECT_DOUBLE_EQ(State.TideJulianDay, State.SelJulianDay);
     EXPECT_FLOAT_EQ(State.SelTime, 10.0f + 44 / 60.0f);
     EXPECT_EQ(State.SelDay, 14);

@@ -1,0 +1,49 @@
+#pragma once
+// Stepping the chart's selected time along a calculated passage (CogPoints)
+// and the read-outs beside the marked point: the time of arrival and the
+// cross-track error from the route. Works on State; the chart window runs
+// the steps from its timer and redraws.
+#include <QString>
+#include <optional>
+
+namespace PassageAnimation {
+
+// Points per step: three calculation intervals.
+inline constexpr int kStep = 3;
+
+// Distance (nautical miles) of (lat, lon) from the nearest line of the
+// route's legs: per leg |d sin(leg bearing - bearing to the point)| with d
+// the range from the leg's start; the line runs on past both ends. None
+// without a leg.
+std::optional<float> CrossTrackError(float lat, float lon);
+
+// The index a step shows next; none when the passage's end in that
+// direction is reached (direction 1 forward, 2 backward).
+std::optional<int> NextIndex(int direction, int index, int lastIndex);
+
+struct StepResult {
+    bool Moved = false;     // a new point is shown: redraw
+    bool Finished = false;  // the timer stops
+    QString PanelText;      // status-bar panel 3 when Moved
+};
+// One timer step on State (AnimActive, AnimDirection, AnimIndex): the
+// selected time becomes the point's, saved once before the first step, the
+// streams follow; State.AnimationText carries the read-out. The points are
+// read afresh: with fewer than two the animation finishes.
+StepResult Step();
+
+// Saves the selected time once, before it is first stepped.
+void SaveSelectionOnce();
+// The selected time saved before the first step comes back, when one was
+// saved; false when none was (nothing changes then).
+bool RestoreSavedSelection();
+
+// "Exit Animation": stopped, the point unmarked, the saved time restored.
+void Exit();
+
+// Key T: the calculated point nearest (lat, lon) is shown with its time and
+// cross-track error; false with fewer than two points. `panelText` is set
+// only when the error is above 0.
+bool ShowNearestPoint(float lat, float lon, QString& panelText);
+
+}  // namespace PassageAnimation

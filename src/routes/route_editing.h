@@ -1,0 +1,94 @@
+#pragma once
+// Editing the current route (Route, core/route_records.h) at chart
+// positions, without any window: adding, inserting, deleting and removing
+// points, reversing and clearing. Every edit leaves each leg ending at the
+// next point as stored, the last point without a leg, and the calculated
+// passage discarded. Ranges are nautical miles from CMQuorvel1::RangeBearing.
+#include "core/route_records.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace RouteEditing {
+
+// Relinks the legs: leg i ends at Route[i + 1] (position and name); the last
+// point has no leg (its destination 0, 0 and no end name).
+void LinkLegs();
+
+// Throws away the calculated passage: the course over ground, the stream
+// steps of the engine's lists are the caller's; every leg's calculated track
+// (TrackCount 0) and the marked calculated point.
+void DiscardPassage();
+
+// Index of the route point nearest (lat, lon), the first of equals; none
+// without points.
+std::optional<int> NearestRoutePoint(float lat, float lon);
+
+struct NewPoint {
+    float Lat = 0, Lon = 0;
+    QString Name;          // a snapped waypoint's name, else empty
+    float Speed = 0;       // the boat speed of the leg that starts here
+    float WindSpeed = 0;   // knots
+    float WindDirection = 0;
+};
+
+// Appends a point. Refused (false, nothing changed) when the route already
+// holds kMaxRoutePoints points.
+bool AddPoint(const NewPoint& p);
+
+struct InsertResult {
+    bool Inserted = false;
+    bool Guessed = false;  // the two nearest points were not neighbours
+    int Index = -1;        // where the new point now is
+};
+// Inserts a point between the two route points nearest (lat, lon). When
+// they are not neighbours the point goes after the nearest one, or, when
+// the nearest is the last, between the last two. Needs two points; refused
+// at kMaxRoutePoints.
+InsertResult InsertPoint(float lat, float lon, float speed);
+
+// The route point Delete acts on: the marked one (`marked`, when it is a
+// point of the route), else the nearest within `searchCircleNm`; none when
+// no point lies there.
+std::optional<int> PointToDelete(float lat, float lon, std::optional<int> marked, float searchCircleNm);
+// Removes point `index`; false when there is no such point.
+bool DeletePoint(int index);
+// Backspace: removes the last point; false on an empty route.
+bool RemoveLastPoint();
+
+// A whole route committed at once (a route dialog or a route file): refused
+// (false, nothing changed) beyond kMaxRoutePoints points; else it becomes
+// the route, its legs linked and any passage discarded.
+bool ReplaceRoute(const QVector<RouteLeg>& points);
+
+// The route in the opposite order. Each point keeps its name, speed and
+// wind; the destinations and end names follow the new order.
+void ReverseRoute();
+
+// No route: Route, the per-point labels and the course over ground emptied,
+// every LegWinds entry the given manual wind, CurrentLeg cleared.
+void ClearRoute(float manualWindSpeed, float manualWindDirection);
+
+// The wind of the wind data at a position and time; none when the data does
+// not cover it. Installed by the wind subsystem; none until then.
+struct WindFound {
+    float Speed = 0;
+    float Direction = 0;
+};
+using WindLookup = std::function<std::optional<WindFound>(float lat, float lon, int dayOfYear, int year, float timeH)>;
+extern WindLookup WindAt;
+
+struct WindRecompute {
+    float LastGoodSpeed = 0;   // in: the last good wind; out: the last one found
+    float LastGoodDirection = 0;
+    bool CoverageMissed = false;  // some point took the last good wind
+};
+// Looks the wind up again at every point for the time the vessel reaches
+// it from the selected time (day of year, year, hours), each leg at its own
+// speed Route[i - 1].Speed. A point that cannot be timed (past a leg of
+// speed 0) or that the data does not cover takes the last good wind. Point
+// i's wind goes to Route[i] and LegWinds[i].
+void RecomputeWinds(int dayOfYear, int year, float timeH, WindRecompute& w);
+
+}  // namespace RouteEditing

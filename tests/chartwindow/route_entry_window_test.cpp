@@ -1,0 +1,529 @@
+// The route entered and edited on the chart as a user does: Shift+clicks,
+// snapping to a waypoint, a right-button drag, the chart keys and the Route
+// and Animate menus, on the shipped sample area.
+#include "chartwindow/sample_area_window.h"
+#include "charts/chart_calibration.h"
+#include "charts/tidal_data_loading.h"
+#include "charts/ui/chart_viewer.h"
+#include "core/navigation.h"
+#include "core/position_text.h"
+#include "core/records.h"
+#include "exchange/gpx_waypoint.h"
+#include "exchange/gpx_waypoint_file.h"
+#include "routes/route_editing.h"
+#include "streams/program_streams.h"
+#include "streams/selected_time.h"
+#include "support/recorder.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QPixmap>
+#include <QPushButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QtTest/QTest>
+
+using namespace GeoTiffChartDeclares;
+using GeoTiffChartDeclares::CalculateRouteWithStreams;
+
+namespace {
+
+class RouteEntryWindowTest : public SampleAreaWindowTest {
+protected:
+    void SetUp() override
+    {
+        SampleAreaWindowTest::SetUp();
+        Route.clear();
+        CogPoints = QVector<CogPoint>(1);
+    }
+    void TearDown() override
+    {
+        Route.clear();
+        CogPoints = QVector<CogPoint>(1);
+        SampleAreaWindowTest::TearDown();
+    }
+    QPoint screenOf(frmChart& w, float lat, float lon)
+    {
+        return w.viewer()->imageToScreen(QPoint(LonToPixel(lon), LatToPixel(lat)));
+    }
+    void mouse(frmChart& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QMouseEvent e(type, QPointF(at), w.viewer()->viewport()->mapToGlobal(QPointF(at)), button, buttons, mods);
+        QCoreApplication::sendEvent(w.viewer()->viewport(), &e);
+    }
+    void shiftClick(frmChart& w, QPoint at)
+    {
+        mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+        mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    }
+    // Three points inside the view, about a quarter of it apart.
+    QList<QPoint> threePoints(frmChart& w)
+    {
+        const QSize s = w.viewer()->viewport()->size();
+        return {QPoint(s.width() / 4, s.height() / 4), QPoint(s.width() / 2, s.height() / 2),
+                QPoint(3 * s.width() / 4, s.height() / 3)};
+    }
+    QStringList comboLines(frmChart& w)
+    {
+        QStringList lines;
+        for (int i = 0; i < w.routeCombo()->count(); ++i)
+            lines << w.routeCombo()->itemText(i);
+        return lines;
+    }
+};
+
+}  // namespace
+
+TEST_F(RouteEntryWindowTest, ThreeShiftClicksMakeTwoLegs)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    ASSERT_EQ(w.MouseMode, 3);
+    const QList<QPoint> pts = threePoints(w);
+    for (const QPoint& p : pts)
+        shiftClick(w, p);
+    ASSERT_EQ(Route.size(), 3);
+    EXPECT_EQ(RouteFigures::RouteLegCount(), 2);
+    EXPECT_EQ(comboLines(w).size(), 8) << comboLines(w).join('\n').toStdString();
+    EXPECT_TRUE(comboLines(w)[0].startsWith(QStringLiteral("From   :")));
+    EXPECT_TRUE(comboLines(w)[2].startsWith(QStringLiteral("Speed : ")));
+    EXPECT_TRUE(w.routeCombo()->isVisible());
+    EXPECT_EQ(w.routeCombo()->currentText(), QStringLiteral("Start ") + CMQuorvel1::LatitudeToText(Route[0].Lat) +
+                                                 QStringLiteral(" ") + CMQuorvel1::LongitudeToText(Route[0].Lon));
+    const QString length = QStringLiteral(":  Route = %1nm").arg(double(RouteFigures::RouteLength()), 0, 'f', 1);
+    EXPECT_TRUE(w.windowTitle().endsWith(length)) << w.windowTitle().toStdString();
+    EXPECT_TRUE(w.statusPanel(4)->text().startsWith(QStringLiteral("Route= ")));
+    for (int i = 0; i < 3; ++i) {
+        const QPoint back = screenOf(w, Route[i].Lat, Route[i].Lon);
+        EXPECT_LE((back - pts[i]).manhattanLength(), 2) << "point " << i << " where it was clicked";
+        if (i < 2) {
+            EXPECT_EQ(Route[i].LastGoodLat, Route[i + 1].Lat);
+            EXPECT_EQ(Route[i].LastGoodLon, Route[i + 1].Lon);
+        }
+    }
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuCalcCOG"))->property(frmChart::kWantedEnabled).toBool());
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnucalcrte"))->isEnabled()) << "not wired yet: stays greyed";
+
+    // Ctrl+Shift adds nothing.
+    mouse(w, QEvent::MouseButtonPress, pts[0], Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(Route.size(), 3);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+TEST_F(RouteEntryWindowTest, SnappingTakesTheWaypointAndThePreviousLegEndsThere)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    const QList<QPoint> pts = threePoints(w);
+    // A sample waypoint on the chart, or, when none lies in view, one placed there.
+    std::optional<int> wp;
+    for (int i = 0; i < Waypoints.size() && !wp; ++i)
+        if (!GPXBits::FieldText(Waypoints[i].Name).isEmpty() &&
+            w.viewer()->viewport()->rect().adjusted(20, 20, -20, -20).contains(
+                screenOf(w, Waypoints[i].Lat, Waypoints[i].Lon)))
+            wp = i;
+    if (!wp) {
+        float lon = 0, lat = 0;
+        w.coordsFromPixels(pts[1].x(), pts[1].y(), lon, lat);
+        GPXWaypoint p;
+        p.Lat = lat;
+        p.Lon = lon;
+        p.Name = QStringLiteral("Snap Buoy");
+        Waypoints.append(p);
+        wp = int(Waypoints.size()) - 1;
+    }
+    const GPXWaypoint target = Waypoints[*wp];
+    w.menuItem(QStringLiteral("mnuMouseWayPoint"))->trigger();
+    ASSERT_TRUE(State.MouseWaypointMode);
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuMouseWayPoint"))->isChecked());
+    shiftClick(w, pts[0]);
+    // Two pixels off the waypoint: well inside the search circle.
+    shiftClick(w, screenOf(w, target.Lat, target.Lon) + QPoint(2, 1));
+    ASSERT_EQ(Route.size(), 2);
+    EXPECT_EQ(Route[1].Lat, target.Lat);
+    EXPECT_EQ(Route[1].Lon, target.Lon);
+    EXPECT_EQ(Route[1].StartName, GPXBits::FieldText(target.Name));
+    EXPECT_EQ(Route[0].LastGoodLat, target.Lat) << "the previous leg ends at the waypoint";
+    EXPECT_EQ(Route[0].LastGoodLon, target.Lon);
+    EXPECT_EQ(Route[0].EndName, GPXBits::FieldText(target.Name));
+}
+
+TEST_F(RouteEntryWindowTest, RightDragMovesAPointAndDiscardsThePassage)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    const QList<QPoint> pts = threePoints(w);
+    for (const QPoint& p : pts)
+        shiftClick(w, p);
+    ASSERT_EQ(Route.size(), 3);
+    CogPoints = QVector<CogPoint>(20, CogPoint{Route[0].Lat, Route[0].Lon, 10, 100, 2026});
+    Route[0].TrackCount = 5;
+    w.AnimateMenusEnable();
+    w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
+    ASSERT_TRUE(State.RouteDragMode);
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag"));
+    const QPoint to = pts[1] + QPoint(30, 20);
+    mouse(w, QEvent::MouseMove, pts[1], Qt::NoButton, Qt::NoButton);
+    mouse(w, QEvent::MouseButtonPress, pts[1], Qt::RightButton, Qt::RightButton);
+    mouse(w, QEvent::MouseMove, pts[1] + QPoint(10, 5), Qt::NoButton, Qt::RightButton);
+    mouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
+    mouse(w, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
+    EXPECT_LE((screenOf(w, Route[1].Lat, Route[1].Lon) - to).manhattanLength(), 2);
+    EXPECT_EQ(Route[0].LastGoodLat, Route[1].Lat);
+    EXPECT_EQ(Route[0].TrackCount, 0);
+    EXPECT_EQ(CogPoints.size(), 1) << "the passage is discarded";
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuAnimateStart"))->isEnabled());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    // Drag Route Point again: back to normal mode.
+    w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
+    EXPECT_FALSE(State.RouteDragMode);
+}
+
+TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    QWidget* v = w.viewer();
+    struct ZoomCase {
+        double from;
+        int key;
+        const char* text;
+        double to;
+    } const zooms[] = {
+        {240, Qt::Key_I, "i", 250}, {250, Qt::Key_I, "i", 250}, {50, Qt::Key_O, "o", 20},
+        {100, Qt::Key_I, "i", 120}, {100, Qt::Key_Plus, "+", 120}, {100, Qt::Key_Equal, "=", 100},
+    };
+    for (const ZoomCase& z : zooms) {
+        SCOPED_TRACE(z.text);
+        w.viewer()->setZoomPercent(z.from);
+        QKeyEvent e(QEvent::KeyPress, z.key, z.key == Qt::Key_Plus ? Qt::ShiftModifier : Qt::NoModifier,
+                    QString::fromLatin1(z.text));
+        QCoreApplication::sendEvent(v, &e);
+        EXPECT_NEAR(w.viewer()->zoomPercent(), z.to, 0.01);
+    }
+    QTest::keyClick(v, Qt::Key_3);
+    EXPECT_NEAR(w.viewer()->zoomPercent(), 30.0, 0.01);
+    QTest::keyClick(v, Qt::Key_0);
+    EXPECT_NEAR(w.viewer()->zoomPercent(), 100.0, 0.01);
+
+    // Backspace on an empty route, then on a one-point route.
+    QTest::keyClick(v, Qt::Key_Backspace);
+    EXPECT_TRUE(Route.isEmpty());
+    const QList<QPoint> pts = threePoints(w);
+    shiftClick(w, pts[0]);
+    QTest::keyClick(v, Qt::Key_Backspace);
+    EXPECT_TRUE(Route.isEmpty());
+    EXPECT_FALSE(w.routeCombo()->isVisible());
+    for (const QPoint& p : pts)
+        shiftClick(w, p);
+    QTest::keyClick(v, Qt::Key_Backspace);
+    ASSERT_EQ(Route.size(), 2);
+    EXPECT_EQ(Route[1].LastGoodLat, 0.0f) << "the new last point has no leg";
+    EXPECT_EQ(comboLines(w).size(), 4);
+    EXPECT_TRUE(w.windowTitle().endsWith(
+        QStringLiteral(":  Route = %1nm").arg(double(RouteFigures::RouteLength()), 0, 'f', 1)));
+
+    // Esc with results shown removes them and keeps the route; a second Esc
+    // clears the route and returns to real time.
+    CogPoints = QVector<CogPoint>(9);
+    State.CalcResultsShown = 1;
+    SelectedTime::SelectUserTime(QDate(2026, 3, 1), 4.5f);
+    QTest::keyClick(v, Qt::Key_Escape);
+    EXPECT_EQ(Route.size(), 2);
+    EXPECT_EQ(CogPoints.size(), 1);
+    EXPECT_TRUE(State.UserTime);
+    QTest::keyClick(v, Qt::Key_Escape);
+    EXPECT_TRUE(Route.isEmpty());
+    EXPECT_FALSE(State.UserTime);
+    const QDateTime now = CMQuorvel1::AreaClockNow();
+    EXPECT_EQ(State.SelDayOfYear, now.date().dayOfYear());
+    EXPECT_NEAR(State.SelTime, SelectedTime::ClockHours(now.time()), 0.05) << "the sea area's clock";
+    EXPECT_EQ(w.MouseMode, 3);
+    EXPECT_FALSE(w.routeCombo()->isVisible());
+    EXPECT_EQ(w.routeCombo()->currentText(), QStringLiteral("RouteDetails"));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+TEST_F(RouteEntryWindowTest, InsertDeleteReverseAndClearFromMenusAndKeys)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    QWidget* v = w.viewer();
+    const QList<QPoint> pts = threePoints(w);
+    for (const QPoint& p : pts)
+        shiftClick(w, p);
+    // Insert between the first two.
+    const QPoint mid = (pts[0] + pts[1]) / 2;
+    mouse(w, QEvent::MouseMove, mid, Qt::NoButton, Qt::NoButton);
+    dialogs.queueAnswer(Platform::MsgResult::Yes);
+    QTest::keyClick(v, Qt::Key_Insert);
+    ASSERT_EQ(Route.size(), 4);
+    EXPECT_LE((screenOf(w, Route[1].Lat, Route[1].Lon) - mid).manhattanLength(), 2);
+    EXPECT_EQ(comboLines(w).size(), 12);
+    // Delete with nothing near: nothing deleted, the user told.
+    dialogs.clear();
+    mouse(w, QEvent::MouseMove, QPoint(5, w.viewer()->viewport()->height() - 5), Qt::NoButton, Qt::NoButton);
+    QTest::keyClick(v, Qt::Key_Delete);
+    EXPECT_EQ(Route.size(), 4);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    // Delete at the inserted point.
+    dialogs.clear();
+    mouse(w, QEvent::MouseMove, mid, Qt::NoButton, Qt::NoButton);
+    dialogs.queueAnswer(Platform::MsgResult::Yes);
+    QTest::keyClick(v, Qt::Key_Delete);
+    EXPECT_EQ(Route.size(), 3);
+    // Reverse.
+    const RouteLeg first = Route[0];
+    w.menuItem(QStringLiteral("mnuRouteReverse"))->trigger();
+    EXPECT_EQ(Route[2].Lat, first.Lat);
+    EXPECT_EQ(Route[0].LastGoodLat, Route[1].Lat);
+    EXPECT_EQ(comboLines(w).size(), 8);
+    // Clear asks; No keeps the route, Yes clears it.
+    dialogs.queueAnswer(Platform::MsgResult::No);
+    w.menuItem(QStringLiteral("mnurouteclear"))->trigger();
+    EXPECT_EQ(Route.size(), 3);
+    dialogs.queueAnswer(Platform::MsgResult::Yes);
+    const float selTime = State.SelTime;
+    w.menuItem(QStringLiteral("mnurouteclear"))->trigger();
+    EXPECT_TRUE(Route.isEmpty());
+    EXPECT_FLOAT_EQ(State.SelTime, selTime) << "no time was saved: the time stays";
+}
+
+TEST_F(RouteEntryWindowTest, TheHundredAndFirstPointIsRefused)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    for (int i = 0; i < kMaxRoutePoints; ++i)
+        ASSERT_TRUE(RouteEditing::AddPoint({Route.isEmpty() ? 41.4f : Route.last().Lat + 0.001f, -70.9f, {}, 5, 0, 0}));
+    shiftClick(w, threePoints(w)[0]);
+    EXPECT_EQ(Route.size(), kMaxRoutePoints);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("100")));
+}
+
+TEST_F(RouteEntryWindowTest, AnimationStepsTheSelectedTime)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    const QString caption = w.windowTitle();
+    CogPoints.clear();
+    for (int i = 0; i < 10; ++i)
+        CogPoints << CogPoint{41.4f, -70.9f + 0.01f * i, 10.0f + i / 12.0f, 100, 2026};
+    w.AnimateMenusEnable();
+    w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
+    EXPECT_TRUE(w.animateTimer()->isActive());
+    EXPECT_EQ(w.animateTimer()->interval(), 750);
+    QList<int> shown;
+    for (int i = 0; i < 5 && w.animateTimer()->isActive(); ++i) {
+        w.TimerAnimate_Timer();
+        if (w.animateTimer()->isActive())
+            shown << State.CogIndex;
+    }
+    EXPECT_EQ(shown, (QList<int>{3, 6, 9}));
+    EXPECT_TRUE(w.statusPanel(3)->text().startsWith(QStringLiteral("ETA : 10:45")));
+    // Pause toggles.
+    w.menuItem(QStringLiteral("mnuAnimateReverse"))->trigger();
+    w.menuItem(QStringLiteral("mnuAnimatePause"))->trigger();
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimatePause"))->isChecked());
+    EXPECT_FALSE(w.animateTimer()->isActive());
+    w.menuItem(QStringLiteral("mnuAnimatePause"))->trigger();
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuAnimatePause"))->isChecked());
+    EXPECT_TRUE(w.animateTimer()->isActive());
+    w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
+    EXPECT_FALSE(w.animateTimer()->isActive());
+    EXPECT_EQ(w.windowTitle(), caption) << "Exit restores the caption's time";
+}
+
+TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Mode = Route Creation (Use Route Menu or Shift + Click using mouse)"));
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Mode = Dividers (Shift + Click sets zero point)"))
+        << "dividers win over the mouse mode";
+    w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag"))
+        << "route drag wins over both";
+    w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    EXPECT_TRUE(w.statusPanel(5)->text().startsWith(QStringLiteral("Chart issued ")));
+    EXPECT_TRUE(w.statusPanel(5)->text().contains(QLatin1Char('/'))) << w.statusPanel(5)->text().toStdString();
+
+    // Dividers: Shift+click sets the zero point, the label reads the range.
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    const QList<QPoint> pts = threePoints(w);
+    shiftClick(w, pts[0]);
+    EXPECT_TRUE(Route.isEmpty()) << "dividers take precedence over route creation";
+    EXPECT_NE(State.DividersZeroLat, 0.0f);
+    mouse(w, QEvent::MouseMove, pts[1], Qt::NoButton, Qt::NoButton);
+    EXPECT_GT(State.DividersRange, 0.0f);
+    const QPushButton* label = w.findChild<QPushButton*>(QStringLiteral("lbldividers"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("Range "))) << label->text().toStdString();
+
+    // Clear All: no route, dividers off and reset, winds from the settings
+    // (a text that is no number reads as 0), time now on the area's clock.
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    for (const QPoint& p : pts)
+        shiftClick(w, p);
+    w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
+    ASSERT_TRUE(State.DividersMode);
+    w.AnimateMenusEnable();
+    w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
+    WindSettings.TrueWindSpeed = QStringLiteral("calm");
+    WindSettings.TrueWindDir = QStringLiteral("270");
+    SelectedTime::SelectUserTime(QDate(2026, 1, 2), 3.0f);
+    w.ClearRouteAndResetTime();
+    EXPECT_TRUE(Route.isEmpty());
+    EXPECT_FALSE(State.DividersMode);
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuDividersOn"))->isChecked());
+    EXPECT_EQ(State.DividersZeroLat, 0.0f);
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(w.animateTimer()->isActive());
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
+    for (const LegWind& lw : LegWinds) {
+        EXPECT_EQ(lw.WindSpeed, 0.0f);
+        EXPECT_EQ(lw.WindDirection, 270.0f);
+    }
+    EXPECT_FALSE(State.UserTime);
+    EXPECT_EQ(State.SelDayOfYear, CMQuorvel1::AreaClockNow().date().dayOfYear());
+    EXPECT_EQ(w.routeCombo()->currentText(), QStringLiteral("RouteDetails"));
+    EXPECT_TRUE(w.statusPanel(4)->text().isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+TEST_F(RouteEntryWindowTest, WithoutAChartImageTheMouseDoesNothing)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    const QList<QPoint> pts = threePoints(w);
+    w.viewer()->setImage(QImage());
+    ASSERT_FALSE(w.viewer()->hasImage());
+    const ConfigRecord before = Config;
+    shiftClick(w, pts[0]);
+    mouse(w, QEvent::MouseButtonPress, pts[1], Qt::RightButton, Qt::RightButton);
+    mouse(w, QEvent::MouseButtonRelease, pts[1], Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(Route.isEmpty());
+    EXPECT_TRUE(w.isVisible()) << "the program goes on";
+    EXPECT_EQ(Config.ChartFile, before.ChartFile) << "the configuration is left alone";
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(RouteEntryWindowTest, ScreenCopyGoesToTheClipboard)
+{
+    frmChart& w = open();
+    QApplication::clipboard()->clear();
+    w.CopyScreenToClipboard();
+    const QPixmap copied = QApplication::clipboard()->pixmap();
+    EXPECT_EQ(copied.size(), w.grab().size());
+}
+
+// A passage from the passage engine on the sample area, animated: each step
+// moves the selected time to the point's and the stream arrows follow.
+TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    ASSERT_TRUE(w.viewer()->hasImage());
+    SelectedTime::SelectUserTime(QDate(2026, 7, 15), 18.0f);
+    w.UpdateCaption();
+    const QString caption = w.windowTitle();
+    ASSERT_TRUE(RouteEditing::AddPoint({41.489f, -70.598f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint({41.470f, -70.588f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint({41.40f, -70.62f, {}, 6, 0, 0}));
+    CogPoints = QVector<CogPoint>(1);
+    ProgramLists().ClearDisplayed();
+    for (int i = 0; i + 1 < Route.size(); ++i) {
+        const float start = i == 0 ? 18.0f : CogPoints.last().Time;
+        const PassageResult r = CalculateRouteWithStreams(
+            LegRequest{Route[i].Lat, Route[i].Lon, Route[i + 1].Lat, Route[i + 1].Lon, 6.0f, start, 196, 2026});
+        ASSERT_FALSE(r.refused);
+    }
+    ASSERT_GT(CogPoints.size(), 12);
+    w.AnimateMenusEnable();
+    w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
+    auto streamLabels = [&w] {
+        w.viewer()->grab();
+        QStringList texts;
+        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+            texts << l.text;
+        return texts;
+    };
+    QStringList before = streamLabels();
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        w.TimerAnimate_Timer();
+        ASSERT_EQ(State.CogIndex, 3 * step);
+        const CogPoint& p = CogPoints[3 * step];
+        EXPECT_FLOAT_EQ(State.SelTime, p.Time);
+        EXPECT_EQ(State.SelDayOfYear, p.Day);
+        const QStringList now = streamLabels();
+        EXPECT_NE(now, before) << "the stream arrows follow the selected time";
+        before = now;
+        EXPECT_TRUE(State.AnimationText.contains(QStringLiteral("Cross Track Error = ")));
+    }
+    w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_FLOAT_EQ(State.SelTime, 18.0f);
+}
+
+// Delete with a waypoint marked by M: the marked one goes from the file; a
+// file that cannot be rewritten is reported and the list kept.
+TEST_F(RouteEntryWindowTest, DeletingAMarkedWaypoint)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    // A waypoint on the chart in view, written to the current waypoint file.
+    const QPoint at = threePoints(w)[1];
+    float lon = 0, lat = 0;
+    w.coordsFromPixels(at.x(), at.y(), lon, lat);
+    QVector<GPXWaypoint> list;
+    for (const char* name : {"Keep Me", "Mark Me"}) {
+        GPXWaypoint p;
+        p.Lat = lat + (list.isEmpty() ? 0.2f : 0.0f);
+        p.Lon = lon;
+        p.Name = QString::fromLatin1(name);
+        list << p;
+    }
+    const QString path = WaypointFilePath(Records::TrimNull(Config.WaypointFolder).trimmed(),
+                                          Records::TrimNull(Config.WaypointFile).trimmed());
+    ASSERT_FALSE(GPXBits::WriteGPXWaypoints(path, list).has_value());
+    LoadWaypoints();
+    ASSERT_EQ(Waypoints.size(), 2);
+    mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    QTest::keyClick(w.viewer(), Qt::Key_M);
+    ASSERT_EQ(State.HighlightKind, 1);
+    ASSERT_EQ(State.HighlightWaypoint, 1);
+
+    // A folder that does not exist: the rewrite fails and says so.
+    const QString folder = Config.WaypointFolder;
+    Config.WaypointFolder = folder + QStringLiteral("no/such/folder/");
+    dialogs.queueAnswer(Platform::MsgResult::Yes);
+    QTest::keyClick(w.viewer(), Qt::Key_Delete);
+    ASSERT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs.texts()[1].startsWith(QStringLiteral("The waypoint file could not be rewritten")));
+    EXPECT_EQ(Waypoints.size(), 2);
+
+    Config.WaypointFolder = folder;
+    dialogs.clear();
+    dialogs.queueAnswer(Platform::MsgResult::Yes);
+    QTest::keyClick(w.viewer(), Qt::Key_Delete);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Delete the waypoint?")});
+    ASSERT_EQ(Waypoints.size(), 1);
+    EXPECT_EQ(GPXBits::FieldText(Waypoints[0].Name), QStringLiteral("Keep Me"));
+}

@@ -1,0 +1,309 @@
+// Route edits as tables: after every edit each leg ends at the next point
+// and no calculated point remains.
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "routes/route_editing.h"
+
+#include <gtest/gtest.h>
+
+using namespace RouteEditing;
+
+namespace {
+
+struct RouteGuard {
+    RouteGuard()
+    {
+        Route.clear();
+        CogPoints = QVector<CogPoint>(1);
+        LegWinds = {};
+        State = ProgramState{};
+    }
+    ~RouteGuard()
+    {
+        Route.clear();
+        CogPoints = QVector<CogPoint>(1);
+        LegWinds = {};
+        WindAt = nullptr;
+        State = ProgramState{};
+    }
+};
+
+// Points along the parallel 50° N, 0.1° of longitude apart, named A, B, ...
+void makeRoute(int n)
+{
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(AddPoint({50.0f, -1.0f + 0.1f * i, QString(QChar('A' + i)), 5.0f, float(i), float(10 * i)}));
+}
+
+// A calculated passage on show.
+void calculate()
+{
+    CogPoints = QVector<CogPoint>(12, CogPoint{50.0f, -1.0f, 10.0f, 100, 2026});
+    for (RouteLeg& leg : Route)
+        leg.TrackCount = 7;
+    State.CogIndex = 4;
+    State.CalcResultsShown = 1;
+}
+
+QString names()
+{
+    QString s;
+    for (const RouteLeg& leg : Route)
+        s += leg.StartName.isEmpty() ? QStringLiteral("*") : leg.StartName;
+    return s;
+}
+
+void expectSound()
+{
+    for (qsizetype i = 0; i < Route.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Route[i].TrackCount, 0);
+        if (i + 1 < Route.size()) {
+            EXPECT_EQ(Route[i].LastGoodLat, Route[i + 1].Lat);
+            EXPECT_EQ(Route[i].LastGoodLon, Route[i + 1].Lon);
+            EXPECT_EQ(Route[i].EndName, Route[i + 1].StartName);
+        } else {
+            EXPECT_EQ(Route[i].LastGoodLat, 0.0f) << "the last point has no leg";
+            EXPECT_EQ(Route[i].LastGoodLon, 0.0f);
+            EXPECT_TRUE(Route[i].EndName.isEmpty());
+        }
+    }
+    EXPECT_EQ(CogPoints.size(), 1) << "no calculated point remains";
+    EXPECT_EQ(State.CogIndex, 0);
+    EXPECT_EQ(RouteFigures::RoutePointCount(), Route.size());
+}
+
+}  // namespace
+
+TEST(RouteEditing, CountsAndLengthComeFromTheRoute)
+{
+    RouteGuard g;
+    EXPECT_EQ(RouteFigures::RoutePointCount(), 0);
+    EXPECT_EQ(RouteFigures::RouteLegCount(), 0);
+    EXPECT_EQ(RouteFigures::RouteLength(), 0.0f);
+    makeRoute(1);
+    EXPECT_EQ(RouteFigures::RouteLegCount(), 0);
+    makeRoute(0);
+    ASSERT_TRUE(AddPoint({50.0f, -0.9f, "B", 5, 0, 0}));
+    EXPECT_EQ(RouteFigures::RouteLegCount(), 1);
+    // 0.1° of longitude at 50° N: 6 cos 50° nm.
+    EXPECT_NEAR(RouteFigures::RouteLength(), 6.0 * std::cos(50.0 * M_PI / 180.0), 0.01);
+    EXPECT_EQ(Route[0].LastGoodLon, -0.9f) << "the previous leg ends at the new point at once";
+    EXPECT_EQ(Route[0].EndName, QStringLiteral("B"));
+}
+
+TEST(RouteEditing, TheHundredAndFirstPointIsRefused)
+{
+    RouteGuard g;
+    for (int i = 0; i < kMaxRoutePoints; ++i)
+        ASSERT_TRUE(AddPoint({50.0f + 0.01f * i, -1.0f, {}, 5, 3, float(i)}));
+    EXPECT_EQ(LegWinds[99].WindDirection, 99.0f) << "point i's wind is LegWinds[i]";
+    const QVector<RouteLeg> before = Route;
+    EXPECT_FALSE(AddPoint({51.5f, -1.0f, {}, 5, 3, 0}));
+    EXPECT_EQ(Route, before);
+    EXPECT_EQ(LegWinds[100].WindDirection, 0.0f) << "nothing written past the lists";
+    EXPECT_FALSE(InsertPoint(50.005f, -1.0f, 5).Inserted);
+    EXPECT_EQ(Route.size(), kMaxRoutePoints);
+}
+
+TEST(RouteEditing, InsertCases)
+{
+    struct Case {
+        const char* what;
+        int points;
+        float lon;   // of the cursor on 50° N (points at -1.0, -0.9, ...)
+        float lat;
+        bool inserted, guessed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"between 2 and 3 of four", 4, -0.85f, 50.0f, true, false, "AB*CD"},
+        {"between 1 and 2", 4, -0.97f, 50.0f, true, false, "A*BCD"},
+        {"beyond the last point: between the last two", 3, -0.7f, 50.0f, true, false, "AB*C"},
+        {"one point: nothing", 1, -0.95f, 50.0f, false, false, "A"},
+        {"no point: nothing", 0, -0.95f, 50.0f, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RouteGuard g;
+        makeRoute(c.points);
+        calculate();
+        const InsertResult r = InsertPoint(c.lat, c.lon, 6.5f);
+        EXPECT_EQ(r.Inserted, c.inserted);
+        EXPECT_EQ(r.Guessed, c.guessed);
+        EXPECT_EQ(names(), QString::fromLatin1(c.after));
+        if (r.Inserted) {
+            EXPECT_EQ(Route[r.Index].Speed, 6.5f);
+            EXPECT_EQ(Route[r.Index].Lon, c.lon);
+            expectSound();
+        }
+    }
+}
+
+TEST(RouteEditing, InsertWhenTheTwoNearestAreNotNeighbours)
+{
+    RouteGuard g;
+    // D lies back beside B: nearest B, second nearest D; after the nearest.
+    ASSERT_TRUE(AddPoint({50.0f, -1.0f, "A", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint({50.0f, -0.9f, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint({50.3f, -0.9f, "C", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint({50.0f, -0.95f, "D", 5, 0, 0}));
+    InsertResult r = InsertPoint(50.0f, -0.92f, 5);
+    EXPECT_TRUE(r.Inserted);
+    EXPECT_TRUE(r.Guessed);
+    EXPECT_EQ(names(), QStringLiteral("AB*CD"));
+    expectSound();
+
+    Route.clear();
+    // A, B far apart, C close to A: cursor beyond C, nearest C (last), second A.
+    ASSERT_TRUE(AddPoint({50.0f, -1.0f, "A", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint({51.0f, -1.0f, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint({50.0f, -0.9f, "C", 5, 0, 0}));
+    r = InsertPoint(50.0f, -0.8f, 5);
+    EXPECT_TRUE(r.Inserted);
+    EXPECT_TRUE(r.Guessed);
+    EXPECT_EQ(names(), QStringLiteral("AB*C")) << "between the last two";
+    expectSound();
+}
+
+TEST(RouteEditing, DeleteCases)
+{
+    struct Case {
+        const char* what;
+        int points;
+        float lon;
+        std::optional<int> marked;
+        std::optional<int> chosen;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"nearest within the circle", 4, -0.89f, std::nullopt, 1, "ACD"},
+        {"marked point wins over nearest", 4, -0.89f, 3, 3, "ABC"},
+        {"none within the circle", 4, -0.95f, std::nullopt, std::nullopt, "ABCD"},
+        {"a mark outside the route is ignored", 4, -0.7f, 9, 3, "ABC"},
+        {"one point", 1, -1.0f, std::nullopt, 0, ""},
+        {"empty route", 0, -1.0f, std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RouteGuard g;
+        makeRoute(c.points);
+        calculate();
+        // Points are 3.86 nm apart; a circle of 0.5 nm.
+        const std::optional<int> chosen = PointToDelete(50.0f, c.lon, c.marked, 0.5f);
+        EXPECT_EQ(chosen, c.chosen);
+        if (chosen) {
+            EXPECT_TRUE(DeletePoint(*chosen));
+            expectSound();
+        }
+        EXPECT_EQ(names(), QString::fromLatin1(c.after));
+    }
+}
+
+TEST(RouteEditing, WindsTravelWithTheirPoints)
+{
+    RouteGuard g;
+    makeRoute(4);  // point i has wind direction 10 i
+    ASSERT_TRUE(DeletePoint(1));
+    EXPECT_EQ(LegWinds[1].WindDirection, 20.0f);
+    EXPECT_EQ(LegWinds[2].WindDirection, 30.0f);
+    ReverseRoute();
+    EXPECT_EQ(names(), QStringLiteral("DCA"));
+    EXPECT_EQ(LegWinds[0].WindDirection, 30.0f);
+    EXPECT_EQ(Route[0].WindDirection, 30.0f);
+    EXPECT_EQ(LegWinds[2].WindDirection, 0.0f);
+}
+
+TEST(RouteEditing, BackspaceReverseAndClear)
+{
+    RouteGuard g;
+    EXPECT_FALSE(RemoveLastPoint()) << "an empty route stays empty";
+    makeRoute(1);
+    EXPECT_TRUE(RemoveLastPoint());
+    EXPECT_TRUE(Route.isEmpty());
+
+    makeRoute(3);
+    calculate();
+    EXPECT_TRUE(RemoveLastPoint());
+    EXPECT_EQ(names(), QStringLiteral("AB"));
+    expectSound();
+
+    makeRoute(0);
+    ASSERT_TRUE(AddPoint({50.0f, -0.8f, "C", 7, 0, 0}));
+    calculate();
+    ReverseRoute();
+    EXPECT_EQ(names(), QStringLiteral("CBA"));
+    EXPECT_EQ(Route[0].EndName, QStringLiteral("B"));
+    EXPECT_EQ(Route[1].EndName, QStringLiteral("A"));
+    EXPECT_EQ(Route[0].Speed, 7.0f) << "speeds travel with their points";
+    EXPECT_TRUE(Route[0].FirstLeg);
+    EXPECT_FALSE(Route[2].FirstLeg);
+    expectSound();
+
+    LegLabels[3] = QStringLiteral("label");
+    calculate();
+    ClearRoute(12.0f, 270.0f);
+    EXPECT_TRUE(Route.isEmpty());
+    EXPECT_EQ(CogPoints.size(), 1);
+    EXPECT_TRUE(LegLabels[3].isEmpty());
+    for (const LegWind& w : LegWinds) {
+        EXPECT_EQ(w.WindSpeed, 12.0f);
+        EXPECT_EQ(w.WindDirection, 270.0f);
+    }
+}
+
+TEST(RouteEditing, WindsAreLookedUpAtEachLegsOwnSpeed)
+{
+    RouteGuard g;
+    // Three points 6 nm apart along a meridian; legs at 6 and 3 knots.
+    ASSERT_TRUE(AddPoint({50.0f, -1.0f, {}, 6, 0, 0}));
+    ASSERT_TRUE(AddPoint({50.1f, -1.0f, {}, 3, 0, 0}));
+    ASSERT_TRUE(AddPoint({50.2f, -1.0f, {}, 0, 0, 0}));
+    QList<float> times;
+    WindAt = [&](float, float, int, int, float t) -> std::optional<WindFound> {
+        times << t;
+        return WindFound{t, 100.0f + t};
+    };
+    WindRecompute w;
+    RecomputeWinds(100, 2026, 10.0f, w);
+    ASSERT_EQ(times.size(), 3);
+    EXPECT_NEAR(times[0], 10.0f, 1e-3);
+    EXPECT_NEAR(times[1], 11.0f, 1e-3) << "6 nm at 6 kn";
+    EXPECT_NEAR(times[2], 13.0f, 1e-3) << "then 6 nm at 3 kn";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(LegWinds[i].WindSpeed, times[i]) << "point " << i << "'s wind in its own entry";
+        EXPECT_EQ(Route[i].WindSpeed, times[i]);
+    }
+    EXPECT_FALSE(w.CoverageMissed);
+
+    // A leg of speed 0 ends the timing: the points past it take the last good wind.
+    Route[0].Speed = 0;
+    times.clear();
+    WindRecompute w2;
+    RecomputeWinds(100, 2026, 10.0f, w2);
+    EXPECT_EQ(times.size(), 1);
+    EXPECT_TRUE(w2.CoverageMissed);
+    EXPECT_EQ(Route[2].WindSpeed, 10.0f);
+    EXPECT_EQ(Route[2].WindDirection, 110.0f);
+}
+
+TEST(RouteEditing, ARouteCommittedWholeIsHeldToAHundredPoints)
+{
+    RouteGuard g;
+    makeRoute(2);
+    const QVector<RouteLeg> before = Route;
+    QVector<RouteLeg> big(kMaxRoutePoints + 1);
+    EXPECT_FALSE(ReplaceRoute(big));
+    EXPECT_EQ(Route, before);
+    QVector<RouteLeg> three(3);
+    for (int i = 0; i < 3; ++i) {
+        three[i].Lat = 50.0f + i * 0.1f;
+        three[i].Lon = -1.0f;
+        three[i].StartName = QString(QChar('P' + i));
+    }
+    calculate();
+    EXPECT_TRUE(ReplaceRoute(three));
+    EXPECT_EQ(names(), QStringLiteral("PQR"));
+    expectSound();
+}
