@@ -16,20 +16,18 @@ bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int heig
     const QFontMetrics fm(ctx.dc.font());
     const QSize size(fm.horizontalAdvance(text), fm.height());
     const QRect own(topLeft, size);
+    const int w = size.width(), h = size.height();
+    const std::vector<QRect> places = {own, own.translated(-w, 0), own.translated(0, -h), own.translated(-w, -h)};
+    const std::optional<QRect> place = ctx.labels.Take(text, places);
     QRect at = own;
-    if (rule == LabelRule::Placed) {
-        const int w = size.width(), h = size.height();
-        const std::vector<QRect> places = {own, own.translated(-w, 0), own.translated(0, -h), own.translated(-w, -h)};
-        const std::optional<QRect> place = ctx.labels.Take(text, places);
-        if (!place)
-            return false;
+    if (place) {
         at = *place;
-    } else {
-        // Nothing of it on the chart: not written (and no screen point far
-        // off the view reaches the 16-bit text position).
-        if (!at.intersects(ctx.labels.Bounds()))
-            return false;
-        ctx.labels.Take(text, {own});
+    } else if (rule == LabelRule::Placed) {
+        return false;
+    } else if (!own.intersects(ctx.labels.Bounds())) {
+        // Nothing of it on the chart (and no screen point far off the view
+        // reaches the 16-bit text position).
+        return false;
     }
     constexpr int kMax = std::numeric_limits<int16_t>::max();
     if (std::abs(at.x()) > kMax || std::abs(at.y()) > kMax)

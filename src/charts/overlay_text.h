@@ -16,8 +16,8 @@ enum class LabelRule {
     // out when none is free.
     Placed,
     // A read-out the user is working with (the dividers, the animation's
-    // arrival time): written at its own place whatever is there; it keeps
-    // that place from the labels drawn after it when the place was free.
+    // arrival time): placed as above where one of those places is free,
+    // else written at its own place over what is there.
     Always,
 };
 

@@ -2,6 +2,7 @@
 // dividers overlays, painted into an offscreen image.
 #include "chart_fixtures.h"
 #include "charts/overlay_pipeline.h"
+#include "charts/overlay_text.h"
 #include "charts/route_layers.h"
 #include "charts/vessel_layers.h"
 #include "core/config.h"
@@ -533,6 +534,37 @@ TEST_F(RouteLayersTest, TouchDividersReadTheRangeToTheEndAsDrawn)
     EXPECT_EQ(State.DividersRange, rb.rangeNm);
     ASSERT_EQ(labels_.size(), 2u);
     EXPECT_EQ(labels_[1], VesselLayers::DividersText(rb.rangeNm, rb.bearingTrueDeg));
+}
+
+TEST_F(RouteLayersTest, AReadOutMovesClearOfALabelAlreadyThereAndIsNeverLeftOut)
+{
+    State.DividersZeroLat = 50.5f;
+    State.DividersZeroLon = -1.5f;
+    State.DividersLat = 50.6f;
+    State.DividersLon = -1.4f;
+    State.DividersRange = 7.5f;
+    State.DividersBearing = 30;
+    const QPoint end = at(50.6f, -1.4f);
+    std::vector<QRect> placed;
+    draw([&](PaintContext& ctx) {
+        // A label already at the read-out's own place.
+        ctx.labels.Take(QStringLiteral("1.2@045°"), {QRect(end, QSize(60, 20))});
+        VesselLayers::DrawDividers(ctx, 3);
+        for (const PlacedLabel& l : ctx.labels.Placed())
+            placed.push_back(l.rect);
+    });
+    ASSERT_EQ(labels_.size(), 2u);
+    EXPECT_EQ(labels_[1], QStringLiteral("7.5nm@030°T"));
+    EXPECT_EQ(placed[1].right(), end.x() - 1);  // to the left of the moving end
+    EXPECT_FALSE(placed[1].intersects(placed[0]));
+
+    // With every place taken it is still written, at its own place.
+    int written = 0;
+    draw([&](PaintContext& ctx) {
+        ctx.labels.Take(QStringLiteral("block"), {QRect(end - QPoint(200, 100), QSize(400, 200))});
+        written = ChartOverlays::WriteLabel(ctx, QStringLiteral("7.5nm@030°T"), end, 12, 0, LabelRule::Always);
+    });
+    EXPECT_TRUE(written);
 }
 
 TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
