@@ -76,8 +76,8 @@ struct PaintContext {
 
 // The layers, in drawing order.
 enum class LayerId {
-    RouteLegs,         // route points and legs
-    RouteConnections,  // lines from the route to its calculated legs
+    RouteLegs,         // route points and their labels
+    RouteConnections,  // the legs: a line from each point to its leg's end
     Cursor,            // touch-input cursor
     CursorPanel,       // position read-out of the cursor (draws nothing)
     Waypoints,

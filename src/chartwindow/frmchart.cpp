@@ -5,7 +5,9 @@
 #include "charts/chart_database.h"
 #include "charts/chart_in_use.h"
 #include "charts/overlay_pipeline.h"
+#include "charts/route_layers.h"
 #include "charts/tidal_data_loading.h"
+#include "charts/vessel_layers.h"
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/chart_window_hooks.h"
@@ -126,6 +128,8 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
         return read.error;
     });
     WaypointLayers::InstallWaypointLayer();
+    RouteLayers::InstallRouteLayers();
+    VesselLayers::InstallVesselLayers();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.

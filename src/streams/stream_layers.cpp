@@ -1,5 +1,6 @@
 #include "streams/stream_layers.h"
 
+#include "charts/arrow.h"
 #include "core/navigation.h"
 #include "core/record_limits.h"
 
@@ -21,19 +22,6 @@ constexpr double kPi = CMQuorvel1::kPi;
 constexpr double kDegToRad = CMQuorvel1::kRadiansPerDegree;
 constexpr double kArrowHead = 768.0 / 150.0;  // head size of the line arrows
 
-// The shaft and the two barbs of a line arrow: start, end, barb, barb.
-QPolygonF ArrowOutline(double x1, double y1, double x2, double y2, double headSize)
-{
-    const double back = std::atan2(y1 - y2, x1 - x2);  // reversed line direction
-    const double barb = headSize * std::sqrt(2.0);
-    QPolygonF outline{QPointF(x1, y1), QPointF(x2, y2)};
-    for (double side : {-1.0, 1.0}) {
-        const double a = back + side * kPi / 4;
-        outline << QPointF(x2 + barb * std::cos(a), y2 + barb * std::sin(a));
-    }
-    return outline;
-}
-
 int RoundEven(double v)
 {
     return static_cast<int>(std::nearbyint(v));
@@ -53,9 +41,14 @@ bool StrictlyInside(float v, double low, double high)
     return static_cast<float>(low) < v && v < static_cast<float>(high);
 }
 
-QRect BoundsOf(const QPolygonF& points)
+// The box of the lines an arrow is drawn with, measured between the lines'
+// end points.
+QRect BoundsOf(const std::vector<QLine>& lines)
 {
-    return points.boundingRect().toAlignedRect();
+    QPolygonF ends;
+    for (const QLine& l : lines)
+        ends << QPointF(l.p1()) << QPointF(l.p2());
+    return ends.boundingRect().toAlignedRect();
 }
 
 // The label's own place first (its top-left corner at `own`), then four
@@ -102,8 +95,9 @@ bool DrawOneStream(QPainter& p, QPointF at, float rate, float direction, float d
         if (rate > 0 && x > -20 && x < view.widthPx && y > -20 && y < view.heightPx) {
             const double x2 = RoundEven(x + size.lengthPx * std::cos(directionRad - kPi / 2));
             const double y2 = RoundEven(y + size.lengthPx * std::sin(directionRad - kPi / 2));
-            DrawArrow(p, x, y, x2, y2, kArrowHead, arrowColour, size.penWidth);
-            arrowBox = arrowBox.united(BoundsOf(ArrowOutline(x, y, x2, y2, kArrowHead)));
+            const ChartOverlays::ArrowShape head{kArrowHead, true, 0, 0};
+            ChartOverlays::DrawArrow(p, x, y, x2, y2, head, arrowColour, size.penWidth);
+            arrowBox = arrowBox.united(BoundsOf(ChartOverlays::ArrowLines(x, y, x2, y2, head)));
             drawn = true;
         }
     }
@@ -144,23 +138,6 @@ ArrowSize LineArrowSize(float rate, int widthPx)
     if (rate <= 8.0f)
         return {w / 15.0, 3};
     return {w / 15.0, 4};
-}
-
-void DrawArrow(QPainter& p, double x1, double y1, double x2, double y2, double headSize, const QColor& colour,
-               int width)
-{
-    if (x1 == x2 && y1 == y2)
-        return;
-    p.save();
-    QPen pen(colour);
-    pen.setWidth(width < 2 || width > 5 ? 1 : width);
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    const QPolygonF outline = ArrowOutline(x1, y1, x2, y2, headSize);
-    p.drawLine(outline[0], outline[1]);
-    p.drawLine(outline[1], outline[2]);
-    p.drawLine(outline[1], outline[3]);
-    p.restore();
 }
 
 QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int streamLength)

@@ -83,12 +83,6 @@ struct ArrowSize {
 };
 ArrowSize LineArrowSize(float rateKn, int widthPx);
 
-// A line from (x1, y1) to (x2, y2) with an arrow head at its end: two barbs
-// headSize x sqrt(2) long at 45 degrees either side. Nothing when the ends
-// coincide; widths below 2 or above 5 are drawn 1 wide.
-void DrawArrow(QPainter& p, double x1, double y1, double x2, double y2, double headSize, const QColor& colour,
-               int width);
-
 // The polygon arrow of a stream at window point `at`: eight corners
 // (diamond, base, shoulder, barb, tip, barb, shoulder, base), 4s long with
 // s = streamLength x rate (at least 4). A rate above RecordLimits'

@@ -1,0 +1,132 @@
+// The route overlays of one repaint over a 1920 x 1080 view: a 10-point
+// route with a calculated passage (course over ground at every step, the
+// construction line of every leg, the animation's point), the vessel and
+// the dividers, at natural size and zoomed out to the whole chart.
+#include "charts/chart_calibration.h"
+#include "charts/overlay_pipeline.h"
+#include "charts/route_layers.h"
+#include "charts/vessel_layers.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "core/startup.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace GeoTiffChartDeclares;
+
+struct Fixture {
+    Fixture()
+    {
+        if (!QCoreApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "bench_route_layers";
+            static char* argv[] = {name, nullptr};
+            new QGuiApplication(argc, argv);
+        }
+        ChartCalibration c;
+        c.UpperLat = 51.0f;
+        c.UpperPixels = 200.0f;
+        c.LowerLat = 49.5f;
+        c.LowerPixels = 5800.0f;
+        c.LeftLon = -3.0f;
+        c.LeftPixels = 200.0f;
+        c.rightLon = -0.5f;
+        c.RightPixels = 7800.0f;
+        DeriveCalibration(c);
+        CurrentChart = c;
+        PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
+
+        Config.TextSize = 12;
+        Config.WaypointTextSize = 12;
+        Config.CogColour = 0x00A000;
+        Config.TrackLineWidth = 2;
+        Config.BoatColour = 0x0000FF;
+        Config.BoatLineWidth = 2;
+        Config.BoatVectorLength = 2;
+        Config.MouseAttached = true;
+        ScreenHeight = 1040;
+        State.OverlaysOn = true;
+        State.ShowCog = true;
+        State.ShowVectors = true;
+        State.RouteResultsValid = 1;
+        State.OwnVesselShown = true;
+        State.GpsLat = 50.3f;
+        State.GpsLon = -1.8f;
+        State.GpsCog = 75;
+        State.DividersMode = true;
+        State.DividersZeroLat = 50.25f;
+        State.DividersZeroLon = -1.75f;
+        State.DividersLat = 50.32f;
+        State.DividersLon = -1.6f;
+
+        // Ten points zigzagging east; each leg calculated in 200 steps.
+        Route.clear();
+        CogPoints.clear();
+        for (int i = 0; i < 10; ++i) {
+            RouteLeg p;
+            p.Lat = 50.2f + 0.05f * (i % 2);
+            p.Lon = -2.0f + 0.06f * i;
+            Route.push_back(p);
+        }
+        for (int i = 0; i + 1 < Route.size(); ++i) {
+            RouteLeg& leg = Route[i];
+            leg.LastGoodLat = Route[i + 1].Lat;
+            leg.LastGoodLon = Route[i + 1].Lon;
+            leg.TrackCount = 200;
+            for (int j = 0; j <= 200; ++j) {
+                const float f = j / 200.0f;
+                const float drift = 0.01f * std::sin(f * 3.14159f);
+                leg.ConstructionTrack[j] = {leg.Lat + f * (leg.LastGoodLat - leg.Lat) + drift,
+                                            leg.Lon + f * (leg.LastGoodLon - leg.Lon)};
+                CogPoints.push_back(CogPoint{leg.ConstructionTrack[j].Lat, leg.ConstructionTrack[j].Lon});
+            }
+        }
+        State.CogIndex = static_cast<int16_t>(CogPoints.size() / 2);
+        State.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
+        RouteLayers::InstallRouteLayers();
+        VesselLayers::InstallVesselLayers();
+    }
+};
+
+ChartOverlays::ViewGeometry viewAt(double zoom, QPointF origin)
+{
+    ChartOverlays::ViewGeometry v;
+    v.W = 1920;
+    v.H = 1080;
+    v.imageWidth = 8000;
+    v.imageHeight = 6000;
+    v.zoom = zoom;
+    v.origin = origin;
+    v.visibleArea = QRect(origin.toPoint(), QSize(static_cast<int>(v.W / zoom), static_cast<int>(v.H / zoom)));
+    return v;
+}
+
+void repaint(benchmark::State& state, double zoom, QPointF origin)
+{
+    static Fixture fixture;
+    QImage out(1920, 1080, QImage::Format_RGB32);
+    const ChartOverlays::ViewGeometry view = viewAt(zoom, origin);
+    for (auto _ : state) {
+        out.fill(Qt::white);
+        QPainter p(&out);
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, view));
+    }
+}
+
+void BM_RouteLayersNaturalSize(benchmark::State& state) { repaint(state, 1.0, QPointF(3000, 2700)); }
+void BM_RouteLayersWholeChart(benchmark::State& state) { repaint(state, 0.24, QPointF(0, 0)); }
+
+}  // namespace
+
+BENCHMARK(BM_RouteLayersNaturalSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteLayersWholeChart)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,27 @@
+#pragma once
+// Labels of the route, course-over-ground and dividers overlays: "Arial" of
+// a given height, on a transparent background, the text's top-left corner
+// at a screen point.
+#include "charts/overlay_pipeline.h"
+
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+
+namespace ChartOverlays {
+
+enum class LabelRule {
+    // Written at its own place or, when that is taken or runs off the
+    // chart, to the left of it, above it, or above and to the left; left
+    // out when none is free.
+    Placed,
+    // A read-out the user is working with (the dividers, the animation's
+    // arrival time): placed as above where one of those places is free,
+    // else written at its own place over what is there.
+    Always,
+};
+
+// Returns whether the label was written.
+bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int height, uint32_t colour, LabelRule rule);
+
+}  // namespace ChartOverlays

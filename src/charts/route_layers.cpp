@@ -1,0 +1,199 @@
+#include "charts/route_layers.h"
+
+#include "charts/arrow.h"
+#include "charts/chart_calibration.h"
+#include "charts/overlay_text.h"
+#include "charts/poly_declares.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace RouteLayers {
+namespace {
+
+using ChartOverlays::PaintContext;
+
+constexpr uint32_t kRed = 0x0000FF;   // RGB(255, 0, 0)
+constexpr uint32_t kBlue = 0xFF0000;  // RGB(0, 0, 255)
+constexpr uint32_t kBlack = 0x000000;
+constexpr int kCogMarkerRadius = 6;
+constexpr int kTrackEndRadius = 4;
+
+WindAtPoint& windAtPoint()
+{
+    static WindAtPoint draw;
+    return draw;
+}
+
+// Strictly inside the current chart: a point on an edge is outside.
+bool insideChart(float lat, float lon)
+{
+    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
+    return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
+}
+
+QPoint screen(const PaintContext& ctx, float lat, float lon) { return ctx.view.PositionToScreen(lat, lon); }
+
+void circle(QPainter& dc, QPoint c, int r)
+{
+    dc.setBrush(Qt::NoBrush);
+    dc.drawEllipse(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r));
+}
+
+void circle(QPainter& dc, QPoint c, int r, int16_t width, uint32_t colour)
+{
+    PolyDeclares::SelectSolidPen(dc, width, colour);
+    circle(dc, c, r);
+    PolyDeclares::RestorePen(dc);
+}
+
+bool inViewer(const PaintContext& ctx, QPoint p)
+{
+    return p.x() >= 1 && p.x() < ctx.view.W && p.y() >= 1 && p.y() < ctx.view.H;
+}
+
+void segment(PaintContext& ctx, QPoint a, QPoint b, uint32_t colour, int width)
+{
+    ChartOverlays::DrawArrow(ctx.dc, a.x(), a.y(), b.x(), b.y(), ChartOverlays::kPlainLine, colour, width);
+}
+
+void windAt(PaintContext& ctx, const RouteLeg& point)
+{
+    if (Config.ShowWindOverRoute && windAtPoint())
+        windAtPoint()(ctx, point.Lat, point.Lon, point.WindDirection);
+}
+
+// A cleared entry of a construction track (every entry of a discarded
+// passage is zeroed) is no position: the track ends before it.
+bool clearedEntry(const LatLonPoint& p) { return p.Lat == 0.0f && p.Lon == 0.0f; }
+
+int roundedWidth(float w) { return std::isfinite(w) ? static_cast<int>(std::nearbyint(std::clamp(w, -1.0f, 100.0f))) : 1; }
+
+}  // namespace
+
+QString RoutePointLabel(qsizetype index, const QString& name)
+{
+    if (index == 0)
+        return QStringLiteral("Start");
+    const QString trimmed = name.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("Waypoint %1").arg(index + 1) : trimmed;
+}
+
+void SetWindAtRoutePoint(WindAtPoint draw) { windAtPoint() = std::move(draw); }
+
+void DrawRoute(PaintContext& ctx)
+{
+    if (Route.isEmpty())
+        return;
+    const int r = ctx.u;
+    const RouteLeg& start = Route[0];
+    if (insideChart(start.Lat, start.Lon)) {
+        const QPoint p = screen(ctx, start.Lat, start.Lon);
+        circle(ctx.dc, p, r, 2, kRed);
+        ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, Config.WaypointTextSize, kBlack,
+                                  ChartOverlays::LabelRule::Placed);
+        windAt(ctx, start);
+    }
+    for (qsizetype i = 1; i < Route.size(); ++i) {
+        const RouteLeg& point = Route[i];
+        if (!insideChart(point.Lat, point.Lon))
+            continue;
+        const QPoint p = screen(ctx, point.Lat, point.Lon);
+        circle(ctx.dc, p, r, 2, kBlue);
+        if (inViewer(ctx, p))
+            ChartOverlays::WriteLabel(ctx, RoutePointLabel(i, point.StartName), p, Config.WaypointTextSize, kBlack,
+                                      ChartOverlays::LabelRule::Placed);
+        windAt(ctx, point);
+    }
+}
+
+void DrawRouteConnections(PaintContext& ctx)
+{
+    if (Route.size() < 2)
+        return;
+    PolyDeclares::SelectSolidPen(ctx.dc, 1, kBlack);
+    for (const RouteLeg& leg : Route) {
+        if (leg.LastGoodLat == 0.0f)
+            continue;  // no leg starts here
+        const QPoint a = screen(ctx, leg.Lat, leg.Lon);
+        const QPoint b = screen(ctx, leg.LastGoodLat, leg.LastGoodLon);
+        PolyDeclares::DrawLine(a.x(), a.y(), b.x(), b.y(), ctx.dc);
+    }
+    PolyDeclares::RestorePen(ctx.dc);
+}
+
+void DrawCOG(PaintContext& ctx)
+{
+    if (CogPoints.size() < 3)
+        return;
+    const auto colour = static_cast<uint32_t>(Config.CogColour);
+    const int width = roundedWidth(Config.TrackLineWidth);
+    std::optional<QPoint> previous;
+    if (insideChart(CogPoints[0].Lat, CogPoints[0].Lon))
+        previous = screen(ctx, CogPoints[0].Lat, CogPoints[0].Lon);
+    for (qsizetype i = 1; i < CogPoints.size(); ++i) {
+        const CogPoint& c = CogPoints[i];
+        if (!insideChart(c.Lat, c.Lon))
+            continue;  // the line goes on from the last point drawn
+        const QPoint p = screen(ctx, c.Lat, c.Lon);
+        if (!previous)
+            previous = p;
+        if (i % 6 == 0)
+            circle(ctx.dc, p, kCogMarkerRadius, 1, colour);
+        segment(ctx, *previous, p, colour, width);
+        previous = p;
+    }
+    // The animation's point, wherever it lies.
+    if (State.CogIndex >= 1 && State.CogIndex < CogPoints.size()) {
+        const CogPoint& c = CogPoints[State.CogIndex];
+        const QPoint p = screen(ctx, c.Lat, c.Lon);
+        circle(ctx.dc, p, kCogMarkerRadius, 2, kRed);
+        ChartOverlays::WriteLabel(ctx, State.AnimationText, p + QPoint(6, -6), Config.TextSize, kBlack,
+                                  ChartOverlays::LabelRule::Always);
+    }
+}
+
+void DrawRouteResults(PaintContext& ctx)
+{
+    if (!State.ShowVectors || Route.size() < 2)
+        return;
+    PolyDeclares::SelectSolidPen(ctx.dc, 1, kRed);
+    for (const RouteLeg& leg : Route) {
+        if (leg.TrackCount <= 0 || !insideChart(leg.Lat, leg.Lon))
+            continue;
+        const LatLonPoint& first = leg.ConstructionTrack[0];
+        if (clearedEntry(first))
+            continue;
+        const int last = std::min<int>(leg.TrackCount, kLegTrackPoints - 1);
+        QPoint end = screen(ctx, first.Lat, first.Lon);
+        for (int j = 1; j <= last; ++j) {
+            const LatLonPoint& t = leg.ConstructionTrack[j];
+            if (clearedEntry(t))
+                break;
+            const QPoint p = screen(ctx, t.Lat, t.Lon);
+            segment(ctx, end, p, kRed, 1);
+            end = p;
+        }
+        // The end of the computed track and how far it is from the leg's
+        // destination; nothing more when it ends there.
+        circle(ctx.dc, end, kTrackEndRadius);
+        if (leg.LastGoodLat != 0.0f)
+            segment(ctx, end, screen(ctx, leg.LastGoodLat, leg.LastGoodLon), kRed, 1);
+    }
+    PolyDeclares::RestorePen(ctx.dc);
+}
+
+void InstallRouteLayers()
+{
+    using ChartOverlays::LayerId;
+    ChartOverlays::SetLayerDrawer(LayerId::RouteLegs, DrawRoute);
+    ChartOverlays::SetLayerDrawer(LayerId::RouteConnections, DrawRouteConnections);
+    ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround, DrawCOG);
+    ChartOverlays::SetLayerDrawer(LayerId::RouteResults, DrawRouteResults);
+}
+
+}  // namespace RouteLayers

@@ -1,0 +1,41 @@
+#pragma once
+// The route and the last passage calculation over the chart:
+// - the route points: the start in red with "Start", every other point in
+//   blue with its name (or "Waypoint n", n counted from 1 at the start);
+// - the legs: a black line from each point to the end of its leg;
+// - the course over ground of the last calculation, a marker every sixth
+//   step, and the animation's point with its read-out;
+// - the calculated track of each leg (its stream-only construction line,
+//   entries 0 to TrackCount) and its miss to the leg's destination.
+//
+// Route holds exactly its points: Route[0] is the start and leg i runs from
+// Route[i] to its end (LastGoodLat, LastGoodLon), which is Route[i + 1] or,
+// after a calculation that could not reach it, the last good point.
+// A point is drawn only when it lies strictly inside the current chart
+// (an edge is outside); lines are clipped to the chart image.
+#include "charts/overlay_pipeline.h"
+
+#include <functional>
+
+namespace RouteLayers {
+
+void DrawRoute(ChartOverlays::PaintContext& ctx);
+void DrawRouteConnections(ChartOverlays::PaintContext& ctx);
+void DrawCOG(ChartOverlays::PaintContext& ctx);
+void DrawRouteResults(ChartOverlays::PaintContext& ctx);
+
+// "Start" for the first point; another point's name trimmed of blanks, or
+// "Waypoint " and its number counted from 1 at the start when it has none.
+QString RoutePointLabel(qsizetype index, const QString& name);
+
+// The wind symbol at a route point (latitude, longitude, the wind's true
+// direction), drawn while Config.ShowWindOverRoute is on. Installed by the
+// wind layer's code; nothing is drawn without it.
+using WindAtPoint = std::function<void(ChartOverlays::PaintContext&, float lat, float lon, float windDirection)>;
+void SetWindAtRoutePoint(WindAtPoint draw);
+
+// Installs the drawers of the route, leg, course-over-ground and
+// course-to-steer layers into the chart overlays.
+void InstallRouteLayers();
+
+}  // namespace RouteLayers

@@ -1,0 +1,59 @@
+#pragma once
+// The own vessel, the touch cursor and the dividers over the chart:
+// - the vessel: its heading vector (cut at the chart's edge), a hollow hull
+//   pointing along the heading with the position at the middle of its flat
+//   stern, a small centre ring, the horizon, VHF and radar range rings and
+//   the predicted positions ahead;
+// - the touch cursor: a dashed cross-hair over the viewer with a gap at the
+//   cursor and a square round it;
+// - the dividers: the zero point ("Divider Ref."), the line to the moving
+//   end and the range and bearing read-out, "2.4nm@047°T".
+// Positions become screen pixels and are tested strictly inside the chart
+// as the route layers do. Screen coordinates are viewer pixels, y down.
+#include "charts/overlay_pipeline.h"
+
+#include <QPoint>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace VesselLayers {
+
+// The hull's six corners for a vessel at `at` heading `headingDeg` true,
+// `unit` pixels the size unit (2 units wide, 4 long): the middle of the
+// stern, its port end, the port shoulder, the bow, the starboard shoulder,
+// the starboard end of the stern. Rounded halves to even.
+std::array<QPoint, 6> HullCorners(QPoint at, float headingDeg, double unit);
+
+// The dividers' read-out: range "0.0", "nm@", bearing "000", "°T".
+QString DividersText(float rangeNm, float bearingDeg);
+
+// The own vessel at a position with a heading; a heading of 360 or more is
+// brought down by 360 in the caller's variable first. Nothing is drawn for
+// a position on or outside the chart's edge.
+void DrawInBoat(ChartOverlays::PaintContext& ctx, float lat, float lon, float& headingDeg);
+// The range rings round a position, while Config.ShowRangeRings is on.
+void DrawBoatVector(ChartOverlays::PaintContext& ctx, float lat, float lon);
+// The predicted positions of OwnShipPrediction (entries 1 to 6, up to the
+// first empty one) joined from the present fix, while
+// Config.BoatAheadTidePlot is on and there is a fix.
+void DrawinFuturePos(ChartOverlays::PaintContext& ctx);
+// The touch cursor at (Config.CursorX, Config.CursorY).
+void DrawCursor(ChartOverlays::PaintContext& ctx);
+// A circle of radius r pixels round a position, pen 1 pixel wide; drawn
+// wherever the position lies.
+void DrawCircle(ChartOverlays::PaintContext& ctx, float lat, float lon, int r, uint32_t colour);
+// The dividers with a mouse: the red line from the moving end to the zero
+// point, the read-out at the moving end while 0 < range < 3000 nm, a red
+// circle of radius r at the zero point and a blue one at the moving end.
+void DrawDividers(ChartOverlays::PaintContext& ctx, int r);
+// The dividers layer: the zero point, and with a moving end its range and
+// bearing (into State.DividersRange and State.DividersBearing) and the
+// rest of the dividers. With touch input the moving end follows the cursor.
+void DrawDividersLayer(ChartOverlays::PaintContext& ctx);
+
+// Installs the drawers of the cursor, own-vessel, replayed-vessel and
+// dividers layers into the chart overlays.
+void InstallVesselLayers();
+
+}  // namespace VesselLayers
