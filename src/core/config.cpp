@@ -742,7 +742,8 @@ void setWindFromSettings()
         ManualWindSpeed = *v;
     if (const auto v = LeadingNumber(WindSettings.TrueWindDir))
         ManualWindDir = *v;
-    for (int leg = 1; leg <= 25; ++leg) {
+    // The first 25 route points start with the hand-entered wind.
+    for (int leg = 0; leg < 25; ++leg) {
         LegWinds[leg].WindSpeed = ManualWindSpeed;
         LegWinds[leg].WindDirection = ManualWindDir;
     }

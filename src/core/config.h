@@ -251,7 +251,7 @@ QString WindConfigFilePath();
 // Start-up: makes the configuration file when it is absent (and the sample
 // waypoint file and dive-site database when they are absent), reads record 1
 // into Config, makes or reads the wind settings and fills ManualWindSpeed,
-// ManualWindDir and legs 1 to 25 of LegWinds. A configuration or wind file
+// ManualWindDir and the winds of the first 25 route points (LegWinds 0 to 24). A configuration or wind file
 // of the wrong size or that cannot be read, or a configuration holding
 // impossible settings (ImpossibleConfigFields), is renamed aside (".bad"),
 // the user is told once (naming the first impossible fields), and the

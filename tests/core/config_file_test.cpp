@@ -58,13 +58,13 @@ TEST_F(ConfigFileTest, FirstStartMakesBothFilesWithDefaults)
     EXPECT_EQ(readAll(windPath()), EncodeWindSettings(DefaultWindSettings()));
     EXPECT_FLOAT_EQ(ManualWindSpeed, 5.0f);
     EXPECT_FLOAT_EQ(ManualWindDir, 290.0f);
-    for (int leg = 1; leg <= 25; ++leg) {
+    // The first 25 route points, counted from the start point.
+    for (int leg = 0; leg < 25; ++leg) {
         SCOPED_TRACE(leg);
         EXPECT_FLOAT_EQ(LegWinds[leg].WindSpeed, 5.0f);
         EXPECT_FLOAT_EQ(LegWinds[leg].WindDirection, 290.0f);
     }
-    EXPECT_FLOAT_EQ(LegWinds[0].WindSpeed, 0.0f);
-    EXPECT_FLOAT_EQ(LegWinds[26].WindSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(LegWinds[25].WindSpeed, 0.0f);
 
     EXPECT_TRUE(QFileInfo(CORE::SampleWaypointFilePath()).isFile());
     EXPECT_TRUE(QFileInfo(CORE::UserSitesDatabasePath()).isFile());
@@ -97,7 +97,7 @@ TEST_F(ConfigFileTest, WindFileAloneMissingGetsStartUpValues)
     EXPECT_EQ(WindSettings.TrueForceOption, 4);
     EXPECT_FLOAT_EQ(ManualWindSpeed, 14.0f);
     EXPECT_FLOAT_EQ(ManualWindDir, 292.0f);
-    EXPECT_FLOAT_EQ(LegWinds[25].WindDirection, 292.0f);
+    EXPECT_FLOAT_EQ(LegWinds[24].WindDirection, 292.0f);
 }
 
 TEST_F(ConfigFileTest, WindTextOfSpacesLeavesTheWindAsItWas)
@@ -108,7 +108,7 @@ TEST_F(ConfigFileTest, WindTextOfSpacesLeavesTheWindAsItWas)
     ManualWindSpeed = 0;
     CMQuorvel1::LoadConfiguration();
     EXPECT_FLOAT_EQ(ManualWindSpeed, 0.0f);
-    EXPECT_FLOAT_EQ(LegWinds[1].WindSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(LegWinds[0].WindSpeed, 0.0f);
     EXPECT_FLOAT_EQ(ManualWindDir, 290.0f);
 }
 
