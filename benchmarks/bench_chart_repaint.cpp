@@ -330,12 +330,14 @@ void BM_ZoomChange(benchmark::State& state)
     f.useSynthetic();
     QImage out(1920, 1080, QImage::Format_RGB32);
     int i = 0;
+    f.frame(out, 25, i);
     for (auto _ : state) {
-        f.frame(out, (i++ % 2) ? 25 : 26, i);
+        // Every frame at the other zoom: a new scaled copy each time.
+        f.frame(out, f.view.zoomPercent() == 25 ? 26 : 25, ++i);
         benchmark::DoNotOptimize(out.constBits());
     }
 }
-BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The stream layers alone: 300 diamonds and 100 model points crowded into
 // a 1920 x 1080 view, every label placed clear of the others.

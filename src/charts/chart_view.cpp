@@ -35,7 +35,7 @@ QImage halved(const QImage& image)
     const QSize half(image.width() / 2, image.height() / 2);
     if (image.format() != QImage::Format_Indexed8)
         return image.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    constexpr int kBandRows = 256;  // even: each band halves on its own
+    constexpr int kBandRows = 1024;  // even: each band halves on its own
     QImage out(half, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (out.isNull())
         return out;
