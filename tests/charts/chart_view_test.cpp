@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -169,6 +171,42 @@ TEST(ChartView, APaletteChartStaysAPaletteImageAndPaintsAsItsFullColourForm)
             // Between half and natural size the palette image is sampled
             // rather than averaged: alike on the whole, apart at sharp edges.
             EXPECT_LE(sum / (320 * 200), 2.0);
+        }
+    }
+}
+
+// Switching between two large palette charts keeps one chart at a byte a
+// pixel and its one scaled copy: the old chart's images go with it.
+TEST(ChartView, SwitchingChartsKeepsOnlyTheShownChartsImages)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int k = 0; k < 2; ++k) {
+        QImage chart = gradient(4000, 3000).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        paths << dir.filePath(QStringLiteral("chart%1.l55").arg(k));
+        ASSERT_TRUE(chart.save(paths.back(), "png"));
+    }
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd);
+    };
+    const double before = heap();
+    {
+        ChartView v;
+        v.setViewSize(QSize(1920, 1080));
+        QImage out(1920, 1080, QImage::Format_RGB32);
+        const double outBytes = out.sizeInBytes();
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(v.openImage(paths[i % 2]), ChartView::Ok);
+            EXPECT_EQ(v.image().format(), QImage::Format_Indexed8);
+            v.setZoomPercent(i % 3 == 0 ? 40 : 25);
+            {
+                QPainter p(&out);
+                v.paint(p);
+            }
+            const double scaledCopy = std::lround(4000 * v.zoom()) * std::lround(3000 * v.zoom()) * 4.0;
+            EXPECT_LT(heap() - before - outBytes, 1.5 * 4000 * 3000 + scaledCopy);
         }
     }
 }
