@@ -27,6 +27,13 @@ QImage fastFormat(QImage img)
 }
 const QColor kBackground(128, 128, 128);
 
+// The 32-bit format a palette image is widened to for drawing: with alpha
+// when its colour table has transparent colours.
+QImage::Format fullDepth(const QImage& image)
+{
+    return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
 // `image` at half its size, smooth. A palette image is taken a band of rows
 // at a time, so that its 32-bit form never exists whole: only the halved
 // copy is made at full depth.
@@ -235,7 +242,7 @@ void ChartView::paint(QPainter& painter) const
         if (image_.format() == QImage::Format_Indexed8) {
             // QPainter would widen the whole palette image for the part it
             // draws: widen only the part.
-            painter.drawImage(drawn.topLeft(), image_.copy(part).convertToFormat(QImage::Format_RGB32));
+            painter.drawImage(drawn.topLeft(), image_.copy(part).convertToFormat(fullDepth(image_)));
         } else {
             painter.drawImage(drawn.topLeft(), image_, part);
         }
@@ -253,7 +260,7 @@ void ChartView::paint(QPainter& painter) const
         if (image_.format() == QImage::Format_Indexed8) {
             // The source pixels under the view, widened alone (see above).
             const QRect whole = src.toAlignedRect().intersected(image_.rect());
-            const QImage part = image_.copy(whole).convertToFormat(QImage::Format_RGB32);
+            const QImage part = image_.copy(whole).convertToFormat(fullDepth(image_));
             painter.drawImage(QRectF(drawn), part, src.translated(-whole.topLeft()));
         } else {
             painter.drawImage(QRectF(drawn), image_, src);
