@@ -1,6 +1,12 @@
-// A full repaint of the chart view: the visible part of an 8000 x 6000
-// chart into a 1920 x 1080 view, then every overlay layer that draws, at
-// 100 % and 25 % zoom, scrolling a little on every frame.
+// A full repaint of the chart view: the visible part of the chart into a
+// 1920 x 1080 view, then every overlay layer that draws, stream arrows and
+// their labels included, scrolling a little on every frame:
+// - an 8000 x 6000 palette chart with 1,000 made-up diamonds in view, at
+//   100 % and 25 % zoom;
+// - the sample area's overview chart N11-0 with its 99 diamonds and the
+//   harmonic stream model, the whole chart in view and at natural size.
+// Then the opening of an 8000 x 6000 palette chart, with the memory it
+// takes.
 #include "charts/chart_calibration.h"
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
@@ -8,7 +14,15 @@
 #include "core/program_state.h"
 #include "core/records.h"
 #include "platform/folders.h"
+#include "charts/chart_database.h"
+#include "platform/program_folder.h"
+#include "streams/program_streams.h"
 #include "streams/stream_layers.h"
+#include "streams/tidal_model.h"
+#include "../tests/streams/stream_fixtures.h"
+
+#include <malloc.h>
+#include <random>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -19,6 +33,30 @@
 namespace {
 
 using namespace GeoTiffChartDeclares;
+
+// A chart as raster charts come: 8-bit palette, large areas of a few
+// colours, with lines and soundings in others.
+QImage PaletteChart(int w, int h)
+{
+    QImage img(w, h, QImage::Format_Indexed8);
+    QVector<QRgb> colours;
+    for (int i = 0; i < 64; ++i)
+        colours << qRgb((i * 37) & 0xFF, (i * 91) & 0xFF, 128 + (i * 13) % 128);
+    img.setColorTable(colours);
+    for (int y = 0; y < h; ++y) {
+        uchar* line = img.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            line[x] = ((x / 40 + y / 40) % 4) + ((x % 97 == 0 || (x * 7 + y * 3) % 301 == 0) ? 8 + (x ^ y) % 50 : 0);
+    }
+    return img;
+}
+
+// Heap in use, bytes (images are allocated by malloc, large ones mapped).
+double HeapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
 
 struct Fixture {
     Fixture()
@@ -32,14 +70,9 @@ struct Fixture {
             new QGuiApplication(argc, argv);
         }
         Platform::SetUserFoldersRoot(dir.path());
-        // A chart with a pattern, so that the scaler has work to do.
-        QImage img(8000, 6000, QImage::Format_RGB32);
-        for (int y = 0; y < img.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x)
-                line[x] = qRgb((x * 7) & 0xFF, (y * 3) & 0xFF, ((x ^ y) >> 3) & 0xFF);
-        }
-        view.setImage(std::move(img));
+        Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
+        // A palette chart with a pattern, so that the scaler has work to do.
+        view.setImage(PaletteChart(8000, 6000));
         view.setViewSize(QSize(1920, 1080));
 
         ChartCalibration c;
@@ -53,6 +86,7 @@ struct Fixture {
         c.rightLon = -0.5f;
         c.RightPixels = 7800.0f;
         DeriveCalibration(c);
+        synthetic = c;
         CurrentChart = c;
         PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
         // The area's other charts, outlined by the boundaries layer.
@@ -68,6 +102,19 @@ struct Fixture {
             DeriveCalibration(n);
             ChartTable.append(n);
         }
+        neighbours = ChartTable;
+        // Diamonds over the part of the chart the frames show (image x 1500
+        // to 3600, y 1200 to 2300), on the sample area's first reference port.
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        for (int i = 0; i < 1000; ++i) {
+            const float lat = PixelToLat(c, static_cast<int32_t>(1200 + u(rng) * 1100));
+            const float lon = PixelToLon(c, static_cast<int32_t>(1500 + u(rng) * 2100));
+            Streams::Diamond d = StreamFixtures::TidalDiamond(lat, lon, u(rng) * 360.0f, 0.3f + 2.5f * u(rng),
+                                                              0.2f + 1.0f * u(rng), 9000, static_cast<float>(i + 1));
+            d.RefPort = 1;
+            madeUp.append(d);
+        }
         // A recorded track of 2000 points with a few comments.
         QVector<QByteArray> recs;
         for (int i = 0; i < 2000; ++i) {
@@ -80,6 +127,16 @@ struct Fixture {
         trackPath = dir.filePath(QStringLiteral("bench.trk"));
         Records::WriteRecordFile(trackPath, recs);
 
+        useSynthetic();
+    }
+
+    // The synthetic chart, its neighbours, a track and 1,000 made-up
+    // diamonds in the part of the chart the frames show.
+    void useSynthetic()
+    {
+        CurrentChart = synthetic;
+        PixelsPerLonDegree = PixelsPerLonDegreeOf(synthetic);
+        ChartTable = neighbours;
         Config = ConfigRecord{};
         Config.TextSize = 14;
         Config.ShowChartBoundaries = true;
@@ -95,13 +152,60 @@ struct Fixture {
         State.AisMarkLon = -1.6f;
         State.OwnVesselShown = true;
         State.TrackName = trackPath;
+        streamsOn();
+        Streams::LoadAreaDiamonds(madeUp);
+        TidalModelBits::HarmonicModelLoaded = false;
     }
 
-    void frame(QImage& out, double zoomPercent, int i)
+    // The sample area's overview chart N11-0 with its diamonds and stream
+    // model, as the program starts.
+    void useSample()
+    {
+        if (sampleView.image().isNull()) {
+            ReadDataBases::ReadAreaCharts(kSampleArea);
+            for (const ChartCalibration& c : ChartTable)
+                if (c.chartNumber == QLatin1String("N11-0"))
+                    sample = c;
+            sampleCharts = ChartTable;
+            sampleView.openImage(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Charts/N11-0.l55"));
+            sampleView.setViewSize(QSize(1920, 1080));
+            ReadDataBases::ReadDiamonds(kSampleArea);
+            sampleDiamonds = ReadDataBases::Diamonds;
+        }
+        CurrentChart = sample;
+        PixelsPerLonDegree = PixelsPerLonDegreeOf(sample);
+        ChartTable = sampleCharts;
+        Config = ConfigRecord{};
+        Config.TextSize = 14;
+        Config.ShowChartBoundaries = true;
+        Config.ShowChartName = true;
+        Config.ChartName = kSampleArea;
+        Config.StreamArea = kSampleArea;
+        State = ProgramState{};
+        State.OverlaysOn = true;
+        streamsOn();
+        Streams::LoadAreaDiamonds(sampleDiamonds);
+        TidalModelBits::LoadAreaHarmonicModel(kSampleArea);
+    }
+
+    void streamsOn()
+    {
+        Config.UseTides = true;
+        Config.ShowStreams = 1.0f;
+        State.SelDayOfYear = 196;
+        State.SelYear = 2026;
+        State.SelTime = 14.5f;
+        State.UserTime = true;
+        Streams::InstallStreamLayers();
+    }
+
+    void frame(QImage& out, double zoomPercent, int i) { frame(view, out, zoomPercent, QPointF(1500, 1200), i); }
+
+    void frame(Charts::ChartView& view, QImage& out, double zoomPercent, QPointF at, int i)
     {
         if (view.zoomPercent() != zoomPercent)
             view.setZoomPercent(zoomPercent);
-        view.setOrigin(QPointF(1500 + (i % 64) * 3, 1200 + (i % 32) * 2));
+        view.setOrigin(at + QPointF((i % 64) * 3, (i % 32) * 2));
         QPainter p(&out);
         view.paint(p);
         ChartOverlays::ViewGeometry g;
@@ -115,10 +219,26 @@ struct Fixture {
         ChartOverlays::PaintOverlays(p, g);
     }
 
+    static inline const QString kSampleArea = QStringLiteral("Sample Outline");
     QTemporaryDir dir;
     QString trackPath;
     Charts::ChartView view;
+    ChartCalibration synthetic;
+    QVector<ChartCalibration> neighbours;
+    QVector<Streams::Diamond> madeUp;
+    Charts::ChartView sampleView;
+    ChartCalibration sample;
+    QVector<ChartCalibration> sampleCharts;
+    QVector<Streams::Diamond> sampleDiamonds;
 };
+
+// The streams drawn by the last frame: arrows and labels placed.
+void CountStreams(benchmark::State& state)
+{
+    state.counters["diamonds"] = static_cast<double>(Streams::Area().Diamonds().size());
+    state.counters["model"] = TidalModelBits::HarmonicModelLoaded ? TidalModelBits::ModelStreams.size() : 0;
+    state.counters["labels"] = static_cast<double>(ChartOverlays::LastLabels().size());
+}
 
 Fixture& fixture()
 {
@@ -129,29 +249,95 @@ Fixture& fixture()
 void BM_FullRepaint(benchmark::State& state)
 {
     Fixture& f = fixture();
+    f.useSynthetic();
     const double zoom = static_cast<double>(state.range(0));
     QImage out(1920, 1080, QImage::Format_RGB32);
-    f.frame(out, zoom, 0);  // the scaled copy for this zoom is made once
+    f.frame(out, zoom, 0);  // the scaled copy for this zoom, and the streams, are made once
     int i = 0;
     for (auto _ : state) {
         f.frame(out, zoom, ++i);
         benchmark::DoNotOptimize(out.constBits());
     }
+    CountStreams(state);
 }
 BENCHMARK(BM_FullRepaint)->Arg(100)->Arg(25)->Unit(benchmark::kMillisecond);
+
+// The sample chart (3000 x 1628) whole in the view (zoom 59 %) and at
+// natural size, with the area's 99 diamonds and its stream model.
+void BM_SampleChartRepaint(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.useSample();
+    const double zoom = static_cast<double>(state.range(0));
+    QImage out(1920, 1080, QImage::Format_RGB32);
+    const QPointF at(zoom < 100 ? 0 : 600, zoom < 100 ? 0 : 300);
+    f.frame(f.sampleView, out, zoom, at, 0);
+    int i = 0;
+    for (auto _ : state) {
+        f.frame(f.sampleView, out, zoom, at, ++i);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+    CountStreams(state);
+}
+BENCHMARK(BM_SampleChartRepaint)->Arg(59)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Opening an 8000 x 6000 palette chart (PNG) into the view, and the heap it
+// then holds: "bytesPerPixel" after opening, "beyondScaledCopy" after the
+// first paint at 25 % with the one 32-bit scaled copy taken off.
+void BM_OpenPaletteChart(benchmark::State& state)
+{
+    fixture();
+    static const QString path = [] {
+        static QTemporaryDir dir;
+        const QString p = dir.filePath(QStringLiteral("8000.l55"));
+        PaletteChart(8000, 6000).save(p, "png");
+        return p;
+    }();
+    constexpr double kPixels = 8000.0 * 6000.0;
+    double afterOpen = 0, beyondScaled = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = HeapInUse();
+        {
+            Charts::ChartView v;
+            v.setViewSize(QSize(1920, 1080));
+            state.ResumeTiming();
+            if (v.openImage(path) != Charts::ChartView::Ok)
+                state.SkipWithError("the chart did not open");
+            state.PauseTiming();
+            afterOpen = (HeapInUse() - before) / kPixels;
+            v.setZoomPercent(25);
+            QImage out(1920, 1080, QImage::Format_RGB32);
+            const double beforePaint = HeapInUse();
+            {
+                QPainter p(&out);
+                v.paint(p);
+            }
+            const double scaledCopy = 2000.0 * 1500.0 * 4.0;
+            beyondScaled = (HeapInUse() - beforePaint + afterOpen * kPixels - scaledCopy) / kPixels;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["bytesPerPixel"] = afterOpen;
+    state.counters["beyondScaledCopy"] = beyondScaled;
+}
+BENCHMARK(BM_OpenPaletteChart)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The once-per-zoom cost: the scaled copy of the whole chart.
 void BM_ZoomChange(benchmark::State& state)
 {
     Fixture& f = fixture();
+    f.useSynthetic();
     QImage out(1920, 1080, QImage::Format_RGB32);
     int i = 0;
+    f.frame(out, 25, i);
     for (auto _ : state) {
-        f.frame(out, (i++ % 2) ? 25 : 26, i);
+        // Every frame at the other zoom: a new scaled copy each time.
+        f.frame(out, f.view.zoomPercent() == 25 ? 26 : 25, ++i);
         benchmark::DoNotOptimize(out.constBits());
     }
 }
-BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The stream layers alone: 300 diamonds and 100 model points crowded into
 // a 1920 x 1080 view, every label placed clear of the others.

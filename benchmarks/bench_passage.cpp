@@ -1,5 +1,9 @@
-// The passage engine on a synthetic area of 40 diamonds: one 20 nm leg at
-// the default 5-minute interval, and a route of ten such legs.
+// The passage engine on routes kept among the diamonds, so that every step
+// meets a stream: ten legs from diamond to diamond of the sample area (its
+// 99 diamonds, the tide engine's reference ports behind them), and the same
+// kind of route through 400 and 4,000 made-up diamonds. Each benchmark
+// reports the share of steps that met no stream ("noStream", which should
+// be 0) beside its time.
 #include "streams/stream_fixtures.h"
 #include "streams/passage_engine.h"
 #include "streams/ref_port_tide_source.h"
@@ -9,84 +13,97 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
+#include <vector>
 
 using namespace GeoTiffChartDeclares;
 
 namespace {
 
-struct Area {
-    StreamFixtures::RegularPort port{3.0f, 3.5f};
-    QVector<Streams::Diamond> diamonds;
-    Area()
-    {
-        std::mt19937 rng(42);
-        diamonds = StreamFixtures::RandomField(rng, 40, 50.0f, -2.0f, 0.6f, 2.5f);
-    }
-};
-
-LegRequest Leg(float lat, float lon, float bearingDeg)
+// A route of ten legs through diamonds: each leg ends at a diamond 4 to 12
+// nautical miles from its start, the next diamond taken at random among
+// those in that ring (seeded, so every run takes the same route).
+std::vector<int> RouteThroughDiamonds(const QVector<Streams::Diamond>& d, unsigned seed)
 {
-    LegRequest leg;
-    leg.startLat = lat;
-    leg.startLon = lon;
-    const Components c = BearingToComponents(bearingDeg, 20.0f);
-    leg.endLat = lat + c.north / 60.0f;
-    leg.endLon = lon + c.east / 60.0f / 0.64f;
-    leg.speedKn = 5.0f;
-    leg.departureTimeH = 9.0f;
-    leg.departureDay = 180;
-    leg.departureYear = 2026;
-    return leg;
-}
-
-void BM_OneLeg20nm40Diamonds(benchmark::State& state)
-{
-    Area area;
-    StreamField field(area.diamonds, area.port);
-    const LegRequest leg = Leg(50.1f, -1.9f, 60.0f);
-    CalculationLists lists;
-    for (auto _ : state) {
-        lists.ClearDisplayed();
-        benchmark::DoNotOptimize(CalculateRouteWithStreams(field, leg, PassageSettings{}, lists));
-    }
-}
-BENCHMARK(BM_OneLeg20nm40Diamonds)->Unit(benchmark::kMillisecond);
-
-// Ten 20 nm legs zig-zagging east from one start, each leg starting where
-// the last one ended and when it arrived.
-void RunRoute10Legs(StreamField& field, CalculationLists& lists)
-{
-        lists.ClearDisplayed();
-        float lat = 50.1f, lon = -1.9f, time = 9.0f;
-        for (int i = 0; i < 10; ++i) {
-            LegRequest leg = Leg(lat, lon, i % 2 ? 120.0f : 60.0f);
-            leg.departureTimeH = time;
-            const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
-            lat = leg.endLat;
-            lon = leg.endLon;
-            time = std::fmod(time + r.legTimeH, 24.0f);
+    std::mt19937 rng(seed);
+    std::vector<int> route{0};
+    while (route.size() < 11) {
+        const Streams::Diamond& from = d[route.back()];
+        std::vector<int> ring;
+        for (int i = 0; i < d.size(); ++i) {
+            const float r = Streams::Geo::Range(from.lat, from.Lon, d[i].lat, d[i].Lon);
+            if (r >= 4.0f && r <= 12.0f && (route.size() < 2 || i != route[route.size() - 2]))
+                ring.push_back(i);
         }
-        benchmark::DoNotOptimize(lists.CogPoints.size());
-}
-
-void BM_Route10Legs(benchmark::State& state)
-{
-    Area area;
-    StreamField field(area.diamonds, area.port);
-    CalculationLists lists;
-    for (auto _ : state) {
-        RunRoute10Legs(field, lists);
+        if (ring.empty())
+            break;
+        route.push_back(ring[std::uniform_int_distribution<size_t>(0, ring.size() - 1)(rng)]);
     }
+    return route;
 }
-BENCHMARK(BM_Route10Legs)->Unit(benchmark::kMillisecond);
 
-// The same route with the tide engine's reference port behind the diamonds:
-// the port's curves are predicted once per day visited, by a fresh source
-// on every run, as the route calculator does.
-void BM_Route10LegsTideEngine(benchmark::State& state)
+// The legs one after another, each departing when the last arrived, the
+// first on 15 July 2026 at 07:00. Returns the share of steps without a
+// stream.
+double RunRoute(StreamField& field, const std::vector<int>& route, CalculationLists& lists)
 {
-    Area area;
+    const QVector<Streams::Diamond>& d = field.diamonds();
+    lists.ClearDisplayed();
+    Streams::Geo::DayTime t{7.0f, 196, 2026};
+    for (size_t i = 0; i + 1 < route.size(); ++i) {
+        LegRequest leg;
+        leg.startLat = d[route[i]].lat;
+        leg.startLon = d[route[i]].Lon;
+        leg.endLat = d[route[i + 1]].lat;
+        leg.endLon = d[route[i + 1]].Lon;
+        leg.speedKn = 5.0f;
+        leg.departureTimeH = t.timeH;
+        leg.departureDay = t.day;
+        leg.departureYear = t.year;
+        const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
+        t = Streams::Geo::AddHours(t, r.legTimeH);
+    }
+    int none = 0;
+    for (int i = 1; i < lists.StreamSteps.size(); ++i)
+        none += lists.StreamSteps[i].DiamondLabel == QLatin1String("NONE");
+    return lists.StreamSteps.size() > 1 ? static_cast<double>(none) / (lists.StreamSteps.size() - 1) : 1.0;
+}
+
+// The route calculator makes a fresh tide source for every calculation: the
+// reference ports' curves are predicted once per day visited, inside the
+// timing.
+void BM_SampleRoute10Legs(benchmark::State& state)
+{
+    StreamFixtures::SampleAreaStreams area;
+    if (!area.ok()) {
+        state.SkipWithError("the sample area is not in data/");
+        return;
+    }
+    const QString refPorts = QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc");
+    QVector<int> ports;
+    const QVector<int16_t> listed = ReadDataBases::DiamondRefPortsOf(area.diamonds());
+    for (int i = 1; i < listed.size(); ++i)
+        ports << listed[i];
+    const std::vector<int> route = RouteThroughDiamonds(area.diamonds(), 10);
+    CalculationLists lists;
+    double noStream = 0;
+    for (auto _ : state) {
+        Streams::RefPortTideSource tides(refPorts, ports, false);
+        StreamField field(area.diamonds(), tides);
+        noStream = RunRoute(field, route, lists);
+    }
+    state.counters["legs"] = static_cast<double>(route.size() - 1);
+    state.counters["steps"] = lists.StreamSteps.size() - 1;
+    state.counters["noStream"] = noStream;
+}
+BENCHMARK(BM_SampleRoute10Legs)->Unit(benchmark::kMillisecond);
+
+// Made-up diamonds on one reference port of the tide engine, spread at
+// about the sample area's density (one diamond per 12 square miles).
+void BM_MadeUpRoute10Legs(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     TidePorts::PortRecord port;
     port.PortNo = QStringLiteral("0001");
@@ -99,13 +116,23 @@ void BM_Route10LegsTideEngine(benchmark::State& state)
     port.MonthHM2.fill(1.4f);
     const QString path = dir.filePath(QStringLiteral("Refports.hc"));
     TidePorts::WritePortFile(path, {port});
+    std::mt19937 rng(42);
+    // Side of the square holding `count` diamonds, degrees of latitude.
+    const float side = std::sqrt(count * 12.0f) / 60.0f;
+    const QVector<Streams::Diamond> diamonds =
+        StreamFixtures::RandomField(rng, count, 50.0f, -2.0f, side, 2.5f);
+    const std::vector<int> route = RouteThroughDiamonds(diamonds, 10);
     CalculationLists lists;
+    double noStream = 0;
     for (auto _ : state) {
         Streams::RefPortTideSource tides(path, {1}, false);
-        StreamField field(area.diamonds, tides);
-        RunRoute10Legs(field, lists);
+        StreamField field(diamonds, tides);
+        noStream = RunRoute(field, route, lists);
     }
+    state.counters["legs"] = static_cast<double>(route.size() - 1);
+    state.counters["steps"] = lists.StreamSteps.size() - 1;
+    state.counters["noStream"] = noStream;
 }
-BENCHMARK(BM_Route10LegsTideEngine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MadeUpRoute10Legs)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages and configures and builds Quorvel.
-# Sourced by run.sh and test.sh. Honours BUILD_DIR (default: build) and
-# BUILD_TYPE (default: RelWithDebInfo).
+# Sourced by run.sh and test.sh. Honours BUILD_DIR (default: build),
+# BUILD_TYPE (default: RelWithDebInfo) and BUILD_TARGET (default: every
+# target; run.sh builds the program alone).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -35,4 +36,4 @@ fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${launcher[@]}" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quorvel and runs every test with CTest.
+# Installs what is missing, builds Quorvel with every test and benchmark and
+# runs every test with CTest. The benchmarks (label "benchmark") are left
+# out: run them with `cd build && ctest -L benchmark --output-on-failure`.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # Node packages that some tests compare against, pinned by their lockfile.
@@ -8,4 +10,4 @@ if [ -f "$ROOT/tests/reference/package-lock.json" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+ctest --output-on-failure --parallel "$(nproc)" -LE benchmark "$@"

@@ -9,8 +9,17 @@
 namespace Charts {
 
 namespace {
+// A palette chart stays a palette image, a byte a pixel (most raster charts
+// are: PNG and TIFF with a colour table); QPainter draws it as it is. Any
+// other image is kept in the format QPainter draws fastest.
 QImage fastFormat(QImage img)
 {
+    if (img.format() == QImage::Format_Indexed8)
+        return img;
+    if (img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB) {
+        img.convertTo(QImage::Format_Indexed8);
+        return img;
+    }
     const QImage::Format f = img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (img.format() != f)
         img.convertTo(f);
@@ -18,14 +27,60 @@ QImage fastFormat(QImage img)
 }
 const QColor kBackground(128, 128, 128);
 
+// The 32-bit format a palette image is widened to for drawing: with alpha
+// when its colour table has transparent colours.
+QImage::Format fullDepth(const QImage& image)
+{
+    return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+// `image` at half its size, smooth. A palette image is taken a band of rows
+// at a time, so that its 32-bit form never exists whole: only the halved
+// copy is made at full depth.
+QImage halved(const QImage& image)
+{
+    const QSize half(image.width() / 2, image.height() / 2);
+    if (image.format() != QImage::Format_Indexed8)
+        return image.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    constexpr int kBandRows = 1024;  // even: each band halves on its own
+    QImage out(half, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int top = 0; top < half.height() * 2; top += kBandRows) {
+        const int rows = std::min(kBandRows, half.height() * 2 - top);
+        const QImage band = image.copy(0, top, half.width() * 2, rows).convertToFormat(out.format());
+        p.drawImage(0, top / 2, band.scaled(half.width(), rows / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    return out;
+}
+
 // A smooth copy of `image` at `size`. Halves first while far above the
 // target: the smooth scaler then averages a few pixels at a time and stays
 // quick on large charts.
 QImage smoothScaled(const QImage& image, QSize size)
 {
     QImage src = image;
+    if (src.format() == QImage::Format_Indexed8) {
+        if (src.width() >= 2 * size.width() && src.height() >= 2 * size.height()) {
+            src = halved(src);
+        } else {
+            // Between half and natural size: Qt's smooth scaler would first
+            // widen the whole palette image to 32 bits. The painter samples
+            // it (bilinear) straight from the palette instead.
+            QImage out(size, src.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+            if (out.isNull())
+                return out;
+            QPainter p(&out);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(QRect(QPoint(0, 0), size), src);
+            return out;
+        }
+    }
     while (src.width() >= 4 * size.width() && src.height() >= 4 * size.height())
-        src = src.scaled(src.width() / 2, src.height() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        src = halved(src);
     return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 }  // namespace
@@ -37,6 +92,10 @@ int ChartView::openImage(const QString& path)
         statusText_ = QStringLiteral("File not found: %1").arg(path);
         return status_;
     }
+    // The scaled copy of the chart shown so far is made again when needed:
+    // let it go before the new chart is decoded.
+    scaled_ = QImage();
+    scaledZoom_ = 0;
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     // Charts are large: allow images up to 2 GB decoded.
@@ -179,7 +238,14 @@ void ChartView::paint(QPainter& painter) const
     if (std::fabs(zoom_ - 1.0) < 1e-9) {
         const QPoint src = drawn.topLeft() + QPoint(static_cast<int>(std::lround(origin_.x())),
                                                     static_cast<int>(std::lround(origin_.y())));
-        painter.drawImage(drawn.topLeft(), image_, QRect(src, drawn.size()));
+        const QRect part(src, drawn.size());
+        if (image_.format() == QImage::Format_Indexed8) {
+            // QPainter would widen the whole palette image for the part it
+            // draws: widen only the part.
+            painter.drawImage(drawn.topLeft(), image_.copy(part).convertToFormat(fullDepth(image_)));
+        } else {
+            painter.drawImage(drawn.topLeft(), image_, part);
+        }
     } else if (zoom_ < 1.0) {
         const QImage& scaled = scaledForZoom();
         const QPoint src = drawn.topLeft() + QPoint(static_cast<int>(std::lround(origin_.x() * zoom_)),
@@ -191,7 +257,14 @@ void ChartView::paint(QPainter& painter) const
         const QRectF src(viewToImage(drawn.topLeft()), QSizeF(drawn.width() / zoom_, drawn.height() / zoom_));
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(QRectF(drawn), image_, src);
+        if (image_.format() == QImage::Format_Indexed8) {
+            // The source pixels under the view, widened alone (see above).
+            const QRect whole = src.toAlignedRect().intersected(image_.rect());
+            const QImage part = image_.copy(whole).convertToFormat(fullDepth(image_));
+            painter.drawImage(QRectF(drawn), part, src.translated(-whole.topLeft()));
+        } else {
+            painter.drawImage(QRectF(drawn), image_, src);
+        }
         painter.restore();
     }
     if (brightness_ < 100)

@@ -7,7 +7,9 @@
 //
 // Large charts (8000 x 6000 pixels and more) stay fluid: only the visible
 // part is drawn, and below natural size a copy of the image scaled to the
-// current zoom is kept, made once per zoom, never per paint.
+// current zoom is kept, made once per zoom, never per paint. A palette
+// chart stays a palette image (a byte a pixel); only the one scaled copy
+// is 32-bit.
 #include <QImage>
 #include <QPointF>
 #include <QRect>
@@ -91,7 +93,7 @@ private:
     void clampOrigin();
     const QImage& scaledForZoom() const;
 
-    QImage image_;  // as loaded, in a fast-drawing format
+    QImage image_;  // as loaded: palette images as they are, others in a fast-drawing format
     int status_ = NoImage;
     QString statusText_;
     QSize viewSize_{1, 1};

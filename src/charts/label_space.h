@@ -18,7 +18,7 @@ struct PlacedLabel {
 class LabelSpace {
 public:
     LabelSpace() = default;
-    explicit LabelSpace(const QRect& bounds) : bounds_(bounds) {}
+    explicit LabelSpace(const QRect& bounds);
 
     // True when `rect` lies inside the bounds and overlaps no placed label.
     bool IsFree(const QRect& rect) const;
@@ -30,8 +30,16 @@ public:
     const std::vector<PlacedLabel>& Placed() const { return placed_; }
 
 private:
+    // The placed labels by square cells of the bounds, so that a test looks
+    // only at the labels near it: a repaint places a thousand labels and
+    // more.
+    static constexpr int kCellPx = 64;
+    int cellCols() const { return bounds_.width() / kCellPx + 1; }
+    int cellRows() const { return bounds_.height() / kCellPx + 1; }
+
     QRect bounds_;
     std::vector<PlacedLabel> placed_;
+    std::vector<std::vector<int>> cells_;  // per cell, indexes into placed_
 };
 
 }  // namespace ChartOverlays

@@ -4,6 +4,7 @@
 #include "core/record_limits.h"
 #include "core/records.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -65,12 +66,26 @@ std::optional<QString> DiamondProblem(const Diamond& d)
     check.Longitude(QStringLiteral("longitude"), d.Lon);
     for (int k = 0; k < 3; ++k)
         check.Finite(QStringLiteral("table entry 0"), d.StreamTable[0][k]);
+    // The fields' names, made once: every stream calculation checks every
+    // diamond of its area.
+    struct HourNames {
+        QString direction, spring, neap;
+    };
+    static const std::array<HourNames, kDiamondHours> names = [] {
+        std::array<HourNames, kDiamondHours> out;
+        for (int h = 1; h < kDiamondHours; ++h) {
+            const int n = h - 7;
+            const QString hour =
+                n == 0 ? QStringLiteral("HW") : QStringLiteral("HW%1%2").arg(n < 0 ? '-' : '+').arg(std::abs(n));
+            out[h] = {QStringLiteral("direction ") + hour, QStringLiteral("spring rate ") + hour,
+                      QStringLiteral("neap rate ") + hour};
+        }
+        return out;
+    }();
     for (int h = 1; h < kDiamondHours; ++h) {
-        const int n = h - 7;
-        const QString hour = n == 0 ? QStringLiteral("HW") : QStringLiteral("HW%1%2").arg(n < 0 ? '-' : '+').arg(std::abs(n));
-        check.Angle(QStringLiteral("direction ") + hour, d.Direction(h));
-        check.StreamRate(QStringLiteral("spring rate ") + hour, d.SpringRate(h));
-        check.StreamRate(QStringLiteral("neap rate ") + hour, d.NeapRate(h));
+        check.Angle(names[h].direction, d.Direction(h));
+        check.StreamRate(names[h].spring, d.SpringRate(h));
+        check.StreamRate(names[h].neap, d.NeapRate(h));
     }
     return check.Problem();
 }

@@ -51,18 +51,31 @@ std::optional<PortTideState> RefPortTideSource::At(int refPort, int dayOfYear, i
     PreparedDay& day = Prepare(dayOfYear, year);
     if (j >= day.set.dayCurves.size() || day.set.dayCurves[j].size() < CMQuorvel1::kDayCurveSize / 2)
         return std::nullopt;
-    const int key = j * 2000 + GeoTiffChartDeclares::MinuteOfDayTaken(timeH);
-    auto hit = day.byMinute.constFind(key);
-    if (hit != day.byMinute.constEnd())
-        return *hit;
-    const GeoTiffChartDeclares::RefPortDay r =
-        GeoTiffChartDeclares::CalculateRefPortDay(day.set.dayCurves[j], true, timeH);
-    PortTideState s;
-    s.hourFromHW = r.HourFromHW;
-    s.minutesLeft = r.MinutesLeft;
-    s.rangeM = r.RangeM;
-    day.byMinute.insert(key, s);
-    return s;
+    // CalculateRefPortDay looks for high water and the range around the
+    // ten-minute point of the curve holding the minute; only the minutes
+    // from that high water differ within those ten minutes. The search is
+    // made once per ten minutes and the slot taken for each minute as it
+    // does.
+    const int minute = GeoTiffChartDeclares::MinuteOfDayTaken(timeH);
+    const int key = j * 1000 + minute / 10;
+    auto hit = day.byBlock.constFind(key);
+    if (hit == day.byBlock.constEnd()) {
+        const GeoTiffChartDeclares::RefPortDay r =
+            GeoTiffChartDeclares::CalculateRefPortDay(day.set.dayCurves[j], true, timeH);
+        PreparedDay::Block block;
+        block.highWaterMinute = 60 * r.HighWaterTime.left(2).toInt() + r.HighWaterTime.mid(3, 2).toInt();
+        block.rangeM = r.RangeM;
+        hit = day.byBlock.insert(key, block);
+    }
+    const int w = hit->highWaterMinute;
+    int t;  // minutes after high water
+    if (std::abs(w - minute) <= 420)
+        t = minute - w;
+    else if (w - minute > 420)
+        t = minute + 1440 - w;  // high water on the day before
+    else
+        t = minute - (w + 1440);  // high water on the day after
+    return SlotFromMinutes(t, hit->rangeM);
 }
 
 }  // namespace Streams

@@ -31,7 +31,15 @@ public:
 private:
     struct PreparedDay {
         CMQuorvel1::RefPortSet set;
-        QHash<int, PortTideState> byMinute;  // key: port index * 2000 + minute of the day
+        // Per port and ten minutes of the day (the step of the day curves):
+        // the minute of the day of the reference high water and the range
+        // around it, both the same for every minute of those ten. Key: port
+        // index * 1000 + minute of the day / 10.
+        struct Block {
+            int highWaterMinute = 0;
+            float rangeM = 0;
+        };
+        QHash<int, Block> byBlock;
         quint64 lastUse = 0;
     };
     PreparedDay& Prepare(int dayOfYear, int year);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Streams {
 namespace {
@@ -98,30 +99,150 @@ StreamField::StreamField(QVector<Diamond> diamonds, TideSource& tides)
         halfLatSin_ << std::sin(d.lat * kHalfDegToRad);
         halfLatCos_ << std::cos(d.lat * kHalfDegToRad);
     }
+    BuildGrid();
 }
 
-int StreamField::NearestDiamond(float lat, float lon) const
+void StreamField::BuildGrid()
+{
+    QVector<int> gridded;
+    double south = 0, north = 0, west = 0, east = 0;
+    cosMin_ = 1.0;
+    for (int i = 0; i < diamonds_.size(); ++i) {
+        if (!usable_[i])
+            continue;
+        const double lat = diamonds_[i].lat, lon = diamonds_[i].Lon;
+        if (!(std::fabs(lat) <= 90.0) || !(std::fabs(lon) <= 360.0)) {
+            offGrid_ << i;
+            continue;
+        }
+        if (gridded.isEmpty()) {
+            south = north = lat;
+            west = east = lon;
+        }
+        south = std::min(south, lat);
+        north = std::max(north, lat);
+        west = std::min(west, lon);
+        east = std::max(east, lon);
+        cosMin_ = std::min(cosMin_, std::cos(lat * CMQuorvel1::kPi / 180.0));
+        gridded << i;
+    }
+    if (gridded.isEmpty())
+        return;
+    // Square cells of about two diamonds, at least a mile and at most 512 a
+    // side, the longitude side taken at the middle latitude.
+    const double cosMid = std::max(0.01, std::cos((south + north) / 2.0 * CMQuorvel1::kPi / 180.0));
+    const double heightNm = (north - south) * 60.0;
+    const double widthNm = (east - west) * 60.0 * cosMid;
+    double cellNm = std::max(1.0, std::sqrt(std::max(heightNm * widthNm, 1.0) / std::max(1.0, gridded.size() / 2.0)));
+    cellNm = std::max({cellNm, heightNm / 511.0, widthNm / 511.0});
+    cellLat_ = cellNm / 60.0;
+    cellLon_ = cellNm / (60.0 * cosMid);
+    gridLat0_ = south;
+    gridLon0_ = west;
+    rows_ = std::clamp(static_cast<int>((north - south) / cellLat_) + 1, 1, 512);
+    cols_ = std::clamp(static_cast<int>((east - west) / cellLon_) + 1, 1, 512);
+    const auto cellOf = [&](int i) {
+        const int r = std::clamp(static_cast<int>((diamonds_[i].lat - gridLat0_) / cellLat_), 0, rows_ - 1);
+        const int c = std::clamp(static_cast<int>((diamonds_[i].Lon - gridLon0_) / cellLon_), 0, cols_ - 1);
+        return r * cols_ + c;
+    };
+    cellStart_ = QVector<int>(rows_ * cols_ + 1, 0);
+    for (int i : gridded)
+        ++cellStart_[cellOf(i) + 1];
+    for (int k = 0; k < rows_ * cols_; ++k)
+        cellStart_[k + 1] += cellStart_[k];
+    cellItems_ = QVector<int>(gridded.size());
+    QVector<int> fill = cellStart_;
+    for (int i : gridded)
+        cellItems_[fill[cellOf(i)]++] = i;
+}
+
+void StreamField::Consider(int i, double lat, double lon, double qs, double qc, int& best, double& bestSq) const
 {
     // Mid-latitude plane sailing as Geo::Range, compared squared: the
     // cosine of the mean latitude comes from the angle-sum rule.
+    const Diamond& d = diamonds_[i];
+    const double north = (static_cast<double>(d.lat) - lat) * 60.0;
+    const double east = (static_cast<double>(d.Lon) - lon) * (qc * halfLatCos_[i] - qs * halfLatSin_[i]) * 60.0;
+    const double sq = north * north + east * east;
+    // The first of equally near ones, whatever order the cells come in.
+    if (sq < bestSq || (sq == bestSq && best >= 0 && i < best)) {
+        bestSq = sq;
+        best = i;
+    }
+}
+
+int StreamField::NearestByScan(float lat, float lon) const
+{
     constexpr double kHalfDegToRad = CMQuorvel1::kPi / 360.0;
     const double qs = std::sin(lat * kHalfDegToRad);
     const double qc = std::cos(lat * kHalfDegToRad);
     int best = -1;
     double bestSq = 9999.0 * 9999.0;
-    for (int i = 0; i < diamonds_.size(); ++i) {
-        if (!usable_[i])
-            continue;  // a refused diamond does not hide a sound one behind it
-        const Diamond& d = diamonds_[i];
-        const double north = (static_cast<double>(d.lat) - lat) * 60.0;
-        const double east = (static_cast<double>(d.Lon) - lon) * (qc * halfLatCos_[i] - qs * halfLatSin_[i]) * 60.0;
-        const double sq = north * north + east * east;
-        if (sq < bestSq) {
-            bestSq = sq;
-            best = i;
+    for (int i = 0; i < diamonds_.size(); ++i)
+        if (usable_[i])  // a refused diamond does not hide a sound one behind it
+            Consider(i, lat, lon, qs, qc, best, bestSq);
+    if (best >= 0 && bestSq > static_cast<double>(kReachNm) * kReachNm)
+        return -1;
+    return best;
+}
+
+int StreamField::NearestDiamond(float lat, float lon) const
+{
+    if (!(std::fabs(lat) <= 90.0f) || !std::isfinite(lon) || rows_ == 0)
+        return NearestByScan(lat, lon);
+    constexpr double kHalfDegToRad = CMQuorvel1::kPi / 360.0;
+    const double qs = std::sin(lat * kHalfDegToRad);
+    const double qc = std::cos(lat * kHalfDegToRad);
+    int best = -1;
+    double bestSq = 9999.0 * 9999.0;
+    for (int i : offGrid_)
+        Consider(i, lat, lon, qs, qc, best, bestSq);
+
+    // A diamond in ring r (cells r apart from the position's cell, counted
+    // the longer way) lies at least r - 1 cells away north-south or
+    // east-west; east-west, the cosine of the mean latitude is at least the
+    // smaller of those of the two latitudes. A hair less is taken against
+    // the rounding of the cell numbers.
+    const double cosLeast = std::min(cosMin_, std::cos(lat * CMQuorvel1::kPi / 180.0));
+    const double ringNm = std::min(cellLat_ * 60.0, cellLon_ * 60.0 * cosLeast) * (1.0 - 1e-9);
+    const double reachSq = static_cast<double>(kReachNm) * kReachNm;
+    const double rowF = std::floor((lat - gridLat0_) / cellLat_);
+    const double colF = std::floor((lon - gridLon0_) / cellLon_);
+    if (!(ringNm > 0.0) || std::fabs(rowF) > 1e6 || std::fabs(colF) > 1e6)
+        return NearestByScan(lat, lon);
+    const int row = static_cast<int>(rowF);
+    const int col = static_cast<int>(colF);
+    // The first ring that reaches the grid, and the last one that holds any
+    // of it.
+    const int firstRing = std::max({0, -row, row - (rows_ - 1), -col, col - (cols_ - 1)});
+    const int lastRing = std::max({row, rows_ - 1 - row, col, cols_ - 1 - col});
+    const auto scanCells = [&](int r, int c0, int c1) {
+        if (r < 0 || r >= rows_)
+            return;
+        c0 = std::max(c0, 0);
+        c1 = std::min(c1, cols_ - 1);
+        if (c0 > c1)
+            return;
+        for (int j = cellStart_[r * cols_ + c0]; j < cellStart_[r * cols_ + c1 + 1]; ++j)
+            Consider(cellItems_[j], lat, lon, qs, qc, best, bestSq);
+    };
+    for (int ring = firstRing; ring <= lastRing; ++ring) {
+        const double least = (ring - 1) * ringNm;
+        if (ring >= 1 && least * least > std::min(bestSq, reachSq))
+            break;
+        if (ring == 0) {
+            scanCells(row, col, col);
+            continue;
+        }
+        scanCells(row - ring, col - ring, col + ring);
+        scanCells(row + ring, col - ring, col + ring);
+        for (int r = std::max(row - ring + 1, 0); r <= std::min(row + ring - 1, rows_ - 1); ++r) {
+            scanCells(r, col - ring, col - ring);
+            scanCells(r, col + ring, col + ring);
         }
     }
-    if (best >= 0 && bestSq > static_cast<double>(kReachNm) * kReachNm)
+    if (best >= 0 && bestSq > reachSq)
         return -1;
     return best;
 }
@@ -150,18 +271,51 @@ std::optional<DiamondStream> StreamField::DiamondAt(int index, float timeH, int 
     return InterpolateDiamond(d, *tide, rule);
 }
 
+StreamField::Moment& StreamField::MomentOf(float timeH, int dayOfYear, int year)
+{
+    ++momentUses_;
+    Moment* oldest = nullptr;
+    for (Moment& m : moments_) {
+        // The same bits of the time: a moment is one moment, not a minute.
+        if (m.day == dayOfYear && m.year == year && std::memcmp(&m.timeH, &timeH, sizeof timeH) == 0) {
+            m.lastUse = momentUses_;
+            return m;
+        }
+        if (!oldest || m.lastUse < oldest->lastUse)
+            oldest = &m;
+    }
+    if (moments_.size() < kMomentsKept) {
+        moments_.emplace_back();
+        oldest = &moments_.back();
+        oldest->streams.resize(diamonds_.size());
+    }
+    oldest->timeH = timeH;
+    oldest->day = dayOfYear;
+    oldest->year = year;
+    oldest->lastUse = momentUses_;
+    oldest->known.assign(diamonds_.size(), 0);
+    return *oldest;
+}
+
 StreamAtPosition StreamField::At(float lat, float lon, float timeH, int dayOfYear, int year)
 {
     StreamAtPosition out;
     const int i = NearestDiamond(lat, lon);
     if (i < 0)
         return out;
-    const std::optional<DiamondStream> s = DiamondAt(i, timeH, dayOfYear, year);
-    if (!s)
+    Moment& m = MomentOf(timeH, dayOfYear, year);
+    if (m.known[i] == 0) {
+        const std::optional<DiamondStream> s = DiamondAt(i, timeH, dayOfYear, year);
+        m.known[i] = s ? 1 : 2;
+        if (s)
+            m.streams[i] = *s;
+    }
+    if (m.known[i] != 1)
         return out;
-    out.rateKn = s->rateKn;
-    out.setTrueDeg = s->setTrueDeg;
-    out.hourFromHW = s->hourFromHW;
+    const DiamondStream& s = m.streams[i];
+    out.rateKn = s.rateKn;
+    out.setTrueDeg = s.setTrueDeg;
+    out.hourFromHW = s.hourFromHW;
     out.diamondLabel = labels_[i];
     out.diamondIndex = i;
     return out;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 namespace Streams {
 
@@ -66,6 +67,9 @@ public:
     // Nearest usable diamond within 30 nm (the first of equally near ones;
     // refused diamonds are passed over), -1 when none is in reach.
     int NearestDiamond(float lat, float lon) const;
+    // The same answer by comparing every diamond (what the search above
+    // must agree with).
+    int NearestByScan(float lat, float lon) const;
 
     StreamAtPosition At(float lat, float lon, float timeH, int dayOfYear, int year);
 
@@ -84,6 +88,36 @@ private:
     QVector<bool> usable_;
     QVector<double> halfLatSin_;
     QVector<double> halfLatCos_;
+
+    // Nearest-diamond search on a grid of cells (about two diamonds a
+    // cell), searched ring by ring outwards from the position's cell until
+    // no further ring can hold anything nearer. The grid holds the usable
+    // diamonds with latitudes on the globe; any other usable diamond is
+    // compared at every search, so the answer is the full scan's.
+    void BuildGrid();
+    void Consider(int i, double lat, double lon, double qs, double qc, int& best, double& bestSq) const;
+    double gridLat0_ = 0, gridLon0_ = 0;   // south-west corner, degrees
+    double cellLat_ = 1, cellLon_ = 1;     // cell size, degrees
+    int rows_ = 0, cols_ = 0;
+    double cosMin_ = 1;                    // least cosine of a gridded diamond's latitude
+    QVector<int> cellStart_;               // per cell, where its diamonds start in cellItems_ (rows_ * cols_ + 1)
+    QVector<int> cellItems_;               // diamond indexes, cell after cell, ascending within a cell
+    QVector<int> offGrid_;                 // usable diamonds outside the grid
+
+    // The diamonds' streams of the last few moments, each worked out on
+    // first use: a passage asks for many positions at one moment, and its
+    // passes come back to the same moments.
+    struct Moment {
+        float timeH = -1;
+        int day = 0, year = 0;
+        quint64 lastUse = 0;
+        std::vector<uint8_t> known;  // per diamond: 0 not yet, 1 a stream, 2 none
+        std::vector<DiamondStream> streams;
+    };
+    static constexpr int kMomentsKept = 8;
+    Moment& MomentOf(float timeH, int dayOfYear, int year);
+    std::vector<Moment> moments_;
+    quint64 momentUses_ = 0;
 };
 
 // The reference-port number of a diamond (a record number of the

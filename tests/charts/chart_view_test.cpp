@@ -5,6 +5,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
 
 using Charts::ChartView;
 
@@ -119,6 +125,89 @@ TEST(ChartView, PaintsTheVisiblePartAtEveryZoom)
         const int tol = c.zoomPercent < 100 ? 6 : 0;
         EXPECT_NEAR(qRed(got), qRed(want), tol);
         EXPECT_NEAR(qGreen(got), qGreen(want), tol);
+    }
+}
+
+// A palette chart is kept at a byte a pixel, not widened to 32 bits, and
+// paints as its 32-bit form does at every zoom, the halved copies below a
+// quarter of natural size included.
+TEST(ChartView, APaletteChartStaysAPaletteImageAndPaintsAsItsFullColourForm)
+{
+    QImage palette = gradient(2000, 1500).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    ASSERT_EQ(palette.format(), QImage::Format_Indexed8);
+    ChartView indexed, full;
+    indexed.setImage(palette);
+    full.setImage(palette.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(indexed.image().format(), QImage::Format_Indexed8);
+    EXPECT_EQ(indexed.image().sizeInBytes(), 2000 * 1500);
+    QImage mono(64, 48, QImage::Format_Mono);
+    mono.fill(1);
+    indexed.setImage(mono);
+    EXPECT_EQ(indexed.image().format(), QImage::Format_Indexed8) << "a 1-bit chart is kept at a byte a pixel";
+    indexed.setImage(palette);
+    for (double zoom : {100.0, 300.0, 70.0, 50.0, 20.0, 7.0}) {
+        SCOPED_TRACE(zoom);
+        QImage a(320, 200, QImage::Format_RGB32), b(320, 200, QImage::Format_RGB32);
+        for (auto& [v, out] : {std::pair{&indexed, &a}, std::pair{&full, &b}}) {
+            v->setViewSize(QSize(320, 200));
+            v->setZoomPercent(zoom);
+            v->setOrigin(QPointF(600, 400));
+            QPainter p(out);
+            v->paint(p);
+        }
+        int worst = 0;
+        double sum = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x) {
+                const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+                const int d = std::max({std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                                        std::abs(qBlue(pa) - qBlue(pb))});
+                worst = std::max(worst, d);
+                sum += d;
+            }
+        if (zoom >= 100 || zoom <= 50) {
+            EXPECT_LE(worst, zoom < 100 ? 2 : 0);
+        } else {
+            // Between half and natural size the palette image is sampled
+            // rather than averaged: alike on the whole, apart at sharp edges.
+            EXPECT_LE(sum / (320 * 200), 2.0);
+        }
+    }
+}
+
+// Switching between two large palette charts keeps one chart at a byte a
+// pixel and its one scaled copy: the old chart's images go with it.
+TEST(ChartView, SwitchingChartsKeepsOnlyTheShownChartsImages)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int k = 0; k < 2; ++k) {
+        QImage chart = gradient(4000, 3000).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        paths << dir.filePath(QStringLiteral("chart%1.l55").arg(k));
+        ASSERT_TRUE(chart.save(paths.back(), "png"));
+    }
+    const auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return static_cast<double>(m.uordblks + m.hblkhd);
+    };
+    const double before = heap();
+    {
+        ChartView v;
+        v.setViewSize(QSize(1920, 1080));
+        QImage out(1920, 1080, QImage::Format_RGB32);
+        const double outBytes = out.sizeInBytes();
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(v.openImage(paths[i % 2]), ChartView::Ok);
+            EXPECT_EQ(v.image().format(), QImage::Format_Indexed8);
+            v.setZoomPercent(i % 3 == 0 ? 40 : 25);
+            {
+                QPainter p(&out);
+                v.paint(p);
+            }
+            const double scaledCopy = std::lround(4000 * v.zoom()) * std::lround(3000 * v.zoom()) * 4.0;
+            EXPECT_LT(heap() - before - outBytes, 1.5 * 4000 * 3000 + scaledCopy);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 // each area names the clock its tide data is referred to.
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
+#include "charts/chart_view.h"
 #include "core/diamond.h"
 #include "platform/program_folder.h"
 #include "support/recorder.h"
@@ -15,8 +16,10 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -372,6 +375,55 @@ TEST_F(SampleDataTest, WaterAndLandLieWhereTheCalibrationPutsThem)
         ASSERT_TRUE(image.valid(x, y));
         const QColor colour = image.pixelColor(x, y);
         EXPECT_EQ(colour.blue() > colour.red(), c.water) << colour.name().toStdString();
+    }
+}
+
+// Real charts often come as TIFF. A TIFF copy of a sample chart, written
+// here with Qt's TIFF writer under the chart's own name, opens in the chart
+// view as the shipped image does: same size, same palette kept, same
+// pixels, so the calibration reads the same positions on both.
+TEST_F(SampleDataTest, ATiffChartOpensAndReadsPositionsAsThePngDoes)
+{
+    ASSERT_TRUE(QImageWriter::supportedImageFormats().contains("tiff"))
+        << "Qt's TIFF plugin is missing (Debian package qt6-image-formats-plugins)";
+    const auto chart = chartOf(QStringLiteral("Sample Outline"), QStringLiteral("1101"));
+    ASSERT_TRUE(chart.has_value());
+    Charts::ChartView png;
+    ASSERT_EQ(png.openImage(kData + QStringLiteral("/Charts/1101.l55")), Charts::ChartView::Ok);
+    ASSERT_EQ(png.image().format(), QImage::Format_Indexed8);
+
+    QTemporaryDir dir;
+    const QString tiffPath = dir.filePath(QStringLiteral("1101.l55"));
+    QImageWriter writer(tiffPath, "tiff");
+    ASSERT_TRUE(writer.write(chartImage(QStringLiteral("1101")))) << writer.errorString().toStdString();
+    QImageReader probe(tiffPath);
+    probe.setDecideFormatFromContent(true);
+    ASSERT_EQ(probe.format(), "tiff");
+
+    Charts::ChartView tiff;
+    ASSERT_EQ(tiff.openImage(tiffPath), Charts::ChartView::Ok) << tiff.statusText().toStdString();
+    ASSERT_EQ(tiff.image().size(), png.image().size());
+    EXPECT_EQ(tiff.image().format(), QImage::Format_Indexed8);
+    EXPECT_EQ(tiff.image().convertToFormat(QImage::Format_RGB32), png.image().convertToFormat(QImage::Format_RGB32));
+
+    // The same places (a gauge and a corner) fall on the same pixels, and
+    // the pixels under the same viewer points read the same positions.
+    const double ppd = GeoTiffChartDeclares::PixelsPerLonDegreeOf(*chart);
+    for (const auto& [lat, lon] : {std::pair{41.6212f, -70.9137f}, std::pair{41.58f, -70.84f}}) {
+        const QPoint p(GeoTiffChartDeclares::LonToPixel(*chart, ppd, lon), GeoTiffChartDeclares::LatToPixel(*chart, lat));
+        ASSERT_TRUE(tiff.image().valid(p));
+        EXPECT_EQ(tiff.image().pixel(p), png.image().pixel(p));
+    }
+    for (Charts::ChartView* v : {&png, &tiff}) {
+        v->setViewSize(QSize(300, 200));
+        v->setZoomPercent(50);
+        v->centreOn(QPointF(240, 200));
+    }
+    for (const QPoint viewer : {QPoint(0, 0), QPoint(150, 100), QPoint(299, 199)}) {
+        const QPoint a = png.viewToImagePixel(viewer);
+        const QPoint b = tiff.viewToImagePixel(viewer);
+        EXPECT_EQ(GeoTiffChartDeclares::PixelToLat(*chart, b.y()), GeoTiffChartDeclares::PixelToLat(*chart, a.y()));
+        EXPECT_EQ(GeoTiffChartDeclares::PixelToLon(*chart, b.x()), GeoTiffChartDeclares::PixelToLon(*chart, a.x()));
     }
 }
 

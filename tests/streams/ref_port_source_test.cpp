@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Streams;
 
 namespace {
@@ -43,7 +45,15 @@ TEST(RefPortTideSource, GivesTheEngineSlotForEveryMoment)
     RefPortTideSource source(path, {2}, false);
     const CMQuorvel1::RefPortSet& set = source.Day(120, 2026);
     ASSERT_TRUE(set.ok()) << set.error.toStdString();
-    for (float t = 0.0f; t < 24.0f; t += 0.25f) {
+    // Every minute of the day and moments between minutes, first walking
+    // backwards then forwards, so that the source's ten-minute blocks are
+    // first met from their last minutes and then from their first.
+    std::vector<float> times;
+    for (int m = 1439; m >= 0; --m)
+        times.push_back(m / 60.0f + (m % 3) * 0.2f / 60.0f);
+    for (int m = 0; m < 1440; m += 7)
+        times.push_back(m / 60.0f);
+    for (float t : times) {
         SCOPED_TRACE(t);
         const GeoTiffChartDeclares::RefPortDay direct =
             GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[1], true, t);
@@ -52,7 +62,7 @@ TEST(RefPortTideSource, GivesTheEngineSlotForEveryMoment)
             ASSERT_TRUE(s.has_value());
             EXPECT_EQ(s->hourFromHW, direct.HourFromHW);
             EXPECT_EQ(s->minutesLeft, direct.MinutesLeft);
-            EXPECT_FLOAT_EQ(s->rangeM, direct.RangeM);
+            EXPECT_EQ(s->rangeM, direct.RangeM);
         }
     }
     EXPECT_GT(source.At(2, 120, 2026, 12.0f)->rangeM, 2.0f) << "a spring-neap range of the port's size";

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 using namespace Streams;
 using ChartOverlays::LabelSpace;
@@ -91,6 +93,35 @@ TEST(LabelSpace, TakesTheFirstFreePlaceInsideItsBounds)
     EXPECT_FALSE(space.Take(QStringLiteral("d"), {QRect(15, 12, 5, 5), QRect(-1, 0, 5, 5)}).has_value());
     ASSERT_EQ(space.Placed().size(), 3u);
     EXPECT_EQ(space.Placed()[2].text, QStringLiteral("c"));
+}
+
+// The space looks only at labels near a place: what it takes is what a
+// look at every placed label would take, labels across its cells' edges,
+// bounds away from the origin and long labels included.
+TEST(LabelSpace, PlacesAsAComparisonWithEveryPlacedLabelWould)
+{
+    const QRect bounds(-37, 15, 1900, 1000);
+    LabelSpace space(bounds);
+    std::vector<QRect> placed;
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> x(-80, 1900), y(0, 1050), w(1, 200), h(1, 40);
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<QRect> places;
+        for (int k = 0; k < 4; ++k)
+            places.emplace_back(x(rng), y(rng), w(rng), h(rng));
+        std::optional<QRect> expected;
+        for (const QRect& r : places) {
+            const bool clear = std::none_of(placed.begin(), placed.end(), [&](const QRect& p) { return p.intersects(r); });
+            if (bounds.contains(r) && clear) {
+                expected = r;
+                break;
+            }
+        }
+        ASSERT_EQ(space.Take(QString::number(i), places), expected) << i;
+        if (expected)
+            placed.push_back(*expected);
+    }
+    EXPECT_GT(placed.size(), 100u);
 }
 
 TEST(StreamLabels, ALabelOnAnotherMovesAroundItsArrowOrIsLeftOut)
