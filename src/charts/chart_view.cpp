@@ -4,6 +4,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
 #include <cmath>
 
 namespace Charts {
@@ -34,53 +37,87 @@ QImage::Format fullDepth(const QImage& image)
     return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
-// `image` at half its size, smooth. A palette image is taken a band of rows
-// at a time, so that its 32-bit form never exists whole: only the halved
-// copy is made at full depth.
-QImage halved(const QImage& image)
+// `image` reduced by `factor` (a power of two up to 16) in each direction,
+// each pixel the mean of its factor x factor block, in one pass: only the
+// reduced copy is allocated. A palette image is averaged straight from its
+// colour table, so that its 32-bit form never exists whole.
+QImage reduced(const QImage& image, int factor)
 {
-    const QSize half(image.width() / 2, image.height() / 2);
-    if (image.format() != QImage::Format_Indexed8)
-        return image.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    constexpr int kBandRows = 1024;  // even: each band halves on its own
-    QImage out(half, image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QSize size(image.width() / factor, image.height() / factor);
+    const bool palette = image.format() == QImage::Format_Indexed8;
+    const QImage::Format format = palette ? fullDepth(image)
+                                          : (image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                     : QImage::Format_RGB32);
+    // Other 32-bit forms are brought to the one averaged here.
+    const QImage src = palette || image.format() == format ? image : image.convertToFormat(format);
+    QImage out(size, format);
     if (out.isNull())
         return out;
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int top = 0; top < half.height() * 2; top += kBandRows) {
-        const int rows = std::min(kBandRows, half.height() * 2 - top);
-        const QImage band = image.copy(0, top, half.width() * 2, rows).convertToFormat(out.format());
-        p.drawImage(0, top / 2, band.scaled(half.width(), rows / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    std::array<QRgb, 256> table{};
+    if (palette) {
+        const QVector<QRgb> colours = src.colorTable();
+        for (int i = 0; i < colours.size() && i < 256; ++i)
+            table[i] = qPremultiply(colours[i]);
+    }
+    // Two channels at a time (premultiplied, as the output holds them): up
+    // to 256 sums of 8-bit values fit in the 16 bits each channel has in the
+    // masked word.
+    constexpr uint32_t kMask = 0x00ff00ffu;
+    const int shift = std::countr_zero(static_cast<unsigned>(factor * factor));
+    const uint32_t half = (static_cast<uint32_t>(factor * factor) / 2) * 0x00010001u;  // rounds to nearest
+    const QRgb opaque = format == QImage::Format_RGB32 ? 0xff000000u : 0u;
+    std::vector<uint32_t> rb(size.width()), ag(size.width());
+    for (int y = 0; y < size.height(); ++y) {
+        std::fill(rb.begin(), rb.end(), 0u);
+        std::fill(ag.begin(), ag.end(), 0u);
+        for (int row = factor * y; row < factor * (y + 1); ++row) {
+            if (palette) {
+                const uchar* line = src.constScanLine(row);
+                for (int x = 0, i = 0; x < size.width(); ++x)
+                    for (int k = 0; k < factor; ++k, ++i) {
+                        const QRgb c = table[line[i]];
+                        rb[x] += c & kMask;
+                        ag[x] += (c >> 8) & kMask;
+                    }
+            } else {
+                const auto* line = reinterpret_cast<const QRgb*>(src.constScanLine(row));
+                for (int x = 0, i = 0; x < size.width(); ++x)
+                    for (int k = 0; k < factor; ++k, ++i) {
+                        rb[x] += line[i] & kMask;
+                        ag[x] += (line[i] >> 8) & kMask;
+                    }
+            }
+        }
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            dst[x] = (((rb[x] + half) >> shift) & kMask) | ((((ag[x] + half) >> shift) & kMask) << 8) | opaque;
     }
     return out;
 }
 
-// A smooth copy of `image` at `size`. Halves first while far above the
-// target: the smooth scaler then averages a few pixels at a time and stays
-// quick on large charts.
+// A smooth copy of `image` at `size`: block means down to less than twice
+// the size, then Qt's smooth scaler the rest of the way.
 QImage smoothScaled(const QImage& image, QSize size)
 {
-    QImage src = image;
+    int factor = 1;
+    while (factor < 16 && image.width() >= 2 * factor * size.width() && image.height() >= 2 * factor * size.height())
+        factor *= 2;
+    QImage src = factor > 1 ? reduced(image, factor) : image;
     if (src.format() == QImage::Format_Indexed8) {
-        if (src.width() >= 2 * size.width() && src.height() >= 2 * size.height()) {
-            src = halved(src);
-        } else {
-            // Between half and natural size: Qt's smooth scaler would first
-            // widen the whole palette image to 32 bits. The painter samples
-            // it (bilinear) straight from the palette instead.
-            QImage out(size, src.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-            if (out.isNull())
-                return out;
-            QPainter p(&out);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            p.drawImage(QRect(QPoint(0, 0), size), src);
+        // Between half and natural size: Qt's smooth scaler would first
+        // widen the whole palette image to 32 bits. The painter samples it
+        // (bilinear) straight from the palette instead.
+        QImage out(size, fullDepth(src));
+        if (out.isNull())
             return out;
-        }
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRect(QPoint(0, 0), size), src);
+        return out;
     }
-    while (src.width() >= 4 * size.width() && src.height() >= 4 * size.height())
-        src = halved(src);
+    while (src.width() >= 2 * size.width() && src.height() >= 2 * size.height())
+        src = reduced(src, 2);
     return src.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 }  // namespace
