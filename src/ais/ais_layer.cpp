@@ -59,7 +59,7 @@ QPen SolidPen(uint32_t colour, int width)
 
 void Circle(QPainter& dc, QPoint c, int r)
 {
-    dc.drawEllipse(QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r, c.y() + r)));
+    dc.drawEllipse(c, r, r);
 }
 
 bool FitsInt16(QPoint p)
