@@ -10,6 +10,8 @@
 #include "core/program_state.h"
 #include "core/startup.h"
 
+#include <QHash>
+#include <QStaticText>
 #include <QPolygon>
 #include <cmath>
 #include <limits>
@@ -106,27 +108,78 @@ bool DrawPlainCircle(QPainter& dc, QPoint c)
     return true;
 }
 
+// The pixels of a circle of radius 3 (midpoint circle), relative to its
+// centre: the track marks are drawn as points, thousands per repaint.
+constexpr std::array<QPoint, 16> kTrackMark = {{
+    {3, 0}, {3, 1}, {2, 2}, {1, 3}, {0, 3}, {-1, 3}, {-2, 2}, {-3, 1},
+    {-3, 0}, {-3, -1}, {-2, -2}, {-1, -3}, {0, -3}, {1, -3}, {2, -2}, {3, -1},
+}};
+
 void Track(PaintContext& ctx, QPoint start, const std::array<AIS::PositionFix, AIS::kTrackPoints + 1>& fixes,
            uint32_t colour)
 {
     ctx.dc.setPen(SolidPen(colour, 1));
     ctx.dc.setBrush(Qt::NoBrush);
+    // From the target through the six points, each marked by a small circle.
+    std::array<QPoint, AIS::kTrackPoints + 1> line;
+    std::array<QPoint, AIS::kTrackPoints * kTrackMark.size()> marks;
+    line[0] = start;
+    size_t m = 0;
     for (int n = 1; n <= AIS::kTrackPoints; ++n) {
-        const QPoint p = ctx.view.PositionToScreen(fixes[static_cast<size_t>(n)].Lat,
-                                                   fixes[static_cast<size_t>(n)].Lon);
-        Circle(ctx.dc, p, 3);
-        ctx.dc.drawLine(start, p);
-        start = p;
+        const AIS::PositionFix& f = fixes[static_cast<size_t>(n)];
+        const QPoint p = ctx.view.PositionToScreen(f.Lat, f.Lon);
+        line[static_cast<size_t>(n)] = p;
+        for (const QPoint& d : kTrackMark)
+            marks[m++] = p + d;
     }
+    ctx.dc.drawPolyline(line.data(), static_cast<int>(line.size()));
+    ctx.dc.drawPoints(marks.data(), static_cast<int>(marks.size()));
 }
 
-void Text(PaintContext& ctx, const QString& text, QPoint at)
-{
-    if (!FitsInt16(at))
-        return;
-    PolyDeclares::DrawText(text, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), ctx.dc,
-                           static_cast<uint32_t>(Config.TextColour), 0, false);
-}
+// Labels share the painter's font and one pen for the whole layer: the
+// text's top-left corner at `at`, transparent background. Laying out a text
+// costs more than drawing it, and most label lines read the same from one
+// repaint to the next, so their layouts are kept (plain text always: names
+// received over the air are never read as markup).
+class LabelWriter {
+public:
+    explicit LabelWriter(QPainter& dc) : dc_(dc)
+    {
+        Cache& c = cache();
+        if (c.font != dc.font() || c.texts.size() > kMaxCached) {
+            c.texts.clear();
+            c.font = dc.font();
+        }
+    }
+    void operator()(const QString& text, QPoint at) const
+    {
+        if (!FitsInt16(at) || text.isEmpty())
+            return;
+        Cache& c = cache();
+        auto it = c.texts.find(text);
+        if (it == c.texts.end()) {
+            QStaticText layout(text);
+            layout.setTextFormat(Qt::PlainText);
+            layout.setPerformanceHint(QStaticText::AggressiveCaching);
+            layout.prepare(QTransform(), c.font);
+            it = c.texts.insert(text, layout);
+        }
+        dc_.drawStaticText(at, *it);
+    }
+
+private:
+    static constexpr qsizetype kMaxCached = 8192;
+    struct Cache {
+        QFont font;
+        QHash<QString, QStaticText> texts;
+    };
+    static Cache& cache()
+    {
+        static Cache c;
+        return c;
+    }
+    QPainter& dc_;
+};
 
 QString LineText(const AIS::AISTarget& t, int code, const QString& timeText)
 {
@@ -339,6 +392,8 @@ void DrawAISTargets(PaintContext& ctx, AIS::AisTargetList& targets, float nowH)
 {
     const auto classA = static_cast<uint32_t>(Config.AisClassAColour);
     const auto classB = static_cast<uint32_t>(Config.AisClassBColour);
+    ctx.dc.setBackgroundMode(Qt::TransparentMode);
+    const LabelWriter text(ctx.dc);
     for (AIS::AISTarget& t : targets.targets()) {
         const bool classAVessel = t.MessageType == 1 || t.MessageType == 2 || t.MessageType == 3;
         const bool slowClassA = classAVessel && t.Sog < Config.AisMinSpeed;
@@ -366,13 +421,17 @@ void DrawAISTargets(PaintContext& ctx, AIS::AisTargetList& targets, float nowH)
             if (t.ShowPredicted)
                 Track(ctx, p, t.Predicted, kMagenta);
         }
-        if (t.MessageType == 21) {
-            Text(ctx, t.Name.trimmed(), p);
-            Text(ctx, QStringLiteral("(AIS Nav Aid)"), QPoint(p.x(), p.y() + kLineSpacing));
-        } else if (t.ShowDetails && !slowClassA) {
-            const QStringList lines = LabelLines(t, nowH);
-            for (int i = 0; i < lines.size(); ++i)
-                Text(ctx, lines[i], QPoint(p.x(), p.y() + kLineSpacing * (i + 1)));
+        if (t.MessageType == 21 || (t.ShowDetails && !slowClassA)) {
+            const PenAndBrush keep(ctx.dc);
+            ctx.dc.setPen(PolyDeclares::FromColourValue(static_cast<uint32_t>(Config.TextColour)));
+            if (t.MessageType == 21) {
+                text(t.Name.trimmed(), p);
+                text(QStringLiteral("(AIS Nav Aid)"), QPoint(p.x(), p.y() + kLineSpacing));
+            } else {
+                const QStringList lines = LabelLines(t, nowH);
+                for (int i = 0; i < lines.size(); ++i)
+                    text(lines[i], QPoint(p.x(), p.y() + kLineSpacing * (i + 1)));
+            }
         }
     }
 }

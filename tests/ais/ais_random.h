@@ -14,8 +14,16 @@ public:
 
     int between(int lo, int hi) { return static_cast<int>(rng_.bounded(lo, hi + 1)); }
 
+    // Draw MMSIs from a fixed set of `n` stations (0: any MMSI).
+    void usePool(int n)
+    {
+        pool_.clear();
+        for (int i = 0; i < n; ++i)
+            pool_.push_back(freshMmsi());
+    }
+    uint32_t mmsi() { return pool_.empty() ? freshMmsi() : pool_[static_cast<size_t>(between(0, static_cast<int>(pool_.size()) - 1))]; }
     // A 9-digit MMSI not of the 98xxxxxxx auxiliary-craft form.
-    uint32_t mmsi()
+    uint32_t freshMmsi()
     {
         for (;;) {
             const uint32_t m = static_cast<uint32_t>(between(200000000, 775999999));
@@ -115,6 +123,7 @@ public:
 
 private:
     QRandomGenerator rng_;
+    std::vector<uint32_t> pool_;
 };
 
 }  // namespace AisTest
