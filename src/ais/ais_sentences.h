@@ -70,4 +70,9 @@ SentenceResult DecodeSentence(QByteArrayView sentence, AisFragments& fragments, 
 // A payload as if it had come in one sentence (the built-in type 21 test).
 SentenceResult DecodePayload(QByteArrayView payload, AisTargetList& targets);
 
+// The built-in aid-to-navigation report of the "Decode Type 21" test
+// command: MMSI 212190346, a structure named "MID CHANNEL" at 50.516627 N
+// 1.002327 W.
+inline constexpr char kTestType21Sentence[] = "!AIVDM,1,1,,A,E3:G4RQVTR@1T0W72V@@@@@@@@@Oue;<>Lw;0:1IQ`r@1P,4*69";
+
 }  // namespace AIS

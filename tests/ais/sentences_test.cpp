@@ -137,7 +137,7 @@ TEST_F(AisSentences, ClassBStoresStatusNotDefinedAndAircraftTheirTexts)
 
 TEST_F(AisSentences, BuiltInAidSentenceMakesAnAid)
 {
-    EXPECT_EQ(feed("!AIVDM,1,1,,A,E3:G4RQVTR@1T0W72V@@@@@@@@@Oue;<>Lw;0:1IQ`r@1P,4*69").status,
+    EXPECT_EQ(feed(kTestType21Sentence).status,
               SentenceStatus::Decoded);
     ASSERT_EQ(list.size(), 1);
     const AISTarget& t = list.targets()[0];
