@@ -109,11 +109,27 @@ bool DrawPlainCircle(QPainter& dc, QPoint c)
 }
 
 // The pixels of a circle of radius 3 (midpoint circle), relative to its
-// centre: the track marks are drawn as points, thousands per repaint.
+// centre.
 constexpr std::array<QPoint, 16> kTrackMark = {{
     {3, 0}, {3, 1}, {2, 2}, {1, 3}, {0, 3}, {-1, 3}, {-2, 2}, {-3, 1},
     {-3, 0}, {-3, -1}, {-2, -2}, {-1, -3}, {0, -3}, {1, -3}, {2, -2}, {3, -1},
 }};
+
+// The track mark of a colour as a small image: thousands are drawn per
+// repaint, and copying an image is far cheaper than stroking a circle.
+const QImage& TrackMarkImage(uint32_t colour)
+{
+    static QImage black, magenta;
+    QImage& img = colour == kBlack ? black : magenta;
+    if (img.isNull()) {
+        img = QImage(7, 7, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        const QRgb c = PolyDeclares::FromColourValue(colour).rgba();
+        for (const QPoint& d : kTrackMark)
+            img.setPixel(d.x() + 3, d.y() + 3, c);
+    }
+    return img;
+}
 
 void Track(PaintContext& ctx, QPoint start, const std::array<AIS::PositionFix, AIS::kTrackPoints + 1>& fixes,
            uint32_t colour)
@@ -122,18 +138,15 @@ void Track(PaintContext& ctx, QPoint start, const std::array<AIS::PositionFix, A
     ctx.dc.setBrush(Qt::NoBrush);
     // From the target through the six points, each marked by a small circle.
     std::array<QPoint, AIS::kTrackPoints + 1> line;
-    std::array<QPoint, AIS::kTrackPoints * kTrackMark.size()> marks;
     line[0] = start;
-    size_t m = 0;
     for (int n = 1; n <= AIS::kTrackPoints; ++n) {
         const AIS::PositionFix& f = fixes[static_cast<size_t>(n)];
-        const QPoint p = ctx.view.PositionToScreen(f.Lat, f.Lon);
-        line[static_cast<size_t>(n)] = p;
-        for (const QPoint& d : kTrackMark)
-            marks[m++] = p + d;
+        line[static_cast<size_t>(n)] = ctx.view.PositionToScreen(f.Lat, f.Lon);
     }
     ctx.dc.drawPolyline(line.data(), static_cast<int>(line.size()));
-    ctx.dc.drawPoints(marks.data(), static_cast<int>(marks.size()));
+    const QImage& mark = TrackMarkImage(colour);
+    for (int n = 1; n <= AIS::kTrackPoints; ++n)
+        ctx.dc.drawImage(line[static_cast<size_t>(n)] - QPoint(3, 3), mark);
 }
 
 // Labels share the painter's font and one pen for the whole layer: the

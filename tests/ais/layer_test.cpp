@@ -275,7 +275,14 @@ TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
 
     list.targets()[0].ShowHistory = true;
     list.targets()[0].History[1].Lat = 50.45f;
-    EXPECT_GT(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); }), kWhite), 0) << "its track";
+    const QImage track = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const QPoint h = view.PositionToScreen(50.45, -1.5);
+    const QPoint p = view.PositionToScreen(50.5, -1.5);
+    EXPECT_EQ(track.pixel(h + QPoint(3, 0)), qRgb(0, 0, 0)) << "a circle of radius 3 on the history point";
+    EXPECT_EQ(track.pixel(h + QPoint(0, -3)), qRgb(0, 0, 0));
+    EXPECT_EQ(track.pixel(h + QPoint(2, 1)), kWhite) << "not filled";
+    EXPECT_EQ(track.pixel(p.x(), (p.y() + h.y()) / 2), qRgb(0, 0, 0)) << "the line from the target to it";
+    EXPECT_TRUE(ExtentOf(track, {qRgb(0, 0, 255)}).empty()) << "still no symbol";
 
     AISTarget b = vessel(18, 50.5f, -1.5f, 0.0f);
     list.targets() = {b};
