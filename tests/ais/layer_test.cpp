@@ -301,3 +301,38 @@ TEST_F(AisLayerTest, AircraftIsDrawnInRedWhateverItsSpeed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AisLayerTest, ReceivedNamesAreDrawnAsPlainText)
+{
+    // A name sent over the air that looks like markup is written out as it
+    // stands, tags and all, never interpreted.
+    Config.AisLabelData = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+    auto labelWidth = [&](const QString& name) {
+        AISTarget t = vessel(18, 50.5f, -1.5f);
+        t.ShowDetails = true;
+        t.Name = name;
+        t.CallSign = QStringLiteral(" ");
+        list.targets() = {t};
+        Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the label is black
+        const QImage img = paint([&](auto& ctx) {
+            ctx.dc.setFont(QFont(QStringLiteral("Arial"), 12));
+            DrawAISTargets(ctx, list, 12.0f);
+        });
+        const QPoint p = view.PositionToScreen(50.5, -1.5);
+        Extent e;
+        for (int y = p.y() + 6; y < p.y() + 40; ++y)
+            for (int x = p.x(); x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 160) {
+                    e.left = std::min(e.left, x);
+                    e.right = std::max(e.right, x);
+                }
+        return e.width();
+    };
+    const int plain = labelWidth(QStringLiteral("<b>AB</b>"));
+    const int letters = labelWidth(QStringLiteral("AB"));
+    EXPECT_GT(plain, 3 * letters) << "the tags are drawn as characters: " << plain << " against " << letters;
+}
+
+}  // namespace
