@@ -191,9 +191,21 @@ TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
     const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
     const QPoint p = view.PositionToScreen(50.5, -2.0);
     EXPECT_FALSE(ExtentOf(img, {qRgb(0, 255, 0)}).empty()) << "the aid's mark";
-    EXPECT_TRUE(ExtentOf(img, {qRgb(0, 0, 0)}).empty() ||
-                ExtentOf(img, {qRgb(0, 0, 0)}).bottom <= p.y())
-        << "no label below the aid";
+    int below = 0;  // anything drawn under the mark and its red circle
+    for (int y = p.y() + 6; y < p.y() + 40; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            below += img.pixel(x, y) != kWhite;
+    EXPECT_EQ(below, 0) << "no label below the aid";
+
+    // The same aid inside the chart gets its name and "(AIS Nav Aid)".
+    list.targets()[0].Lon = -1.9f;
+    const QImage inside = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const QPoint q = view.PositionToScreen(50.5, -1.9);
+    int labelled = 0;
+    for (int y = q.y() + 6; y < q.y() + 40; ++y)
+        for (int x = q.x() + 6; x < inside.width(); ++x)
+            labelled += qGray(inside.pixel(x, y)) < 160;
+    EXPECT_GT(labelled, 20);
 }
 
 TEST_F(AisLayerTest, AlarmFillsTheVesselAndSwitchesItsDetailsOn)
