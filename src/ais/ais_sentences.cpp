@@ -150,7 +150,7 @@ FramedMessage FrameAisSentence(QByteArrayView sentence, AisFragments& fragments)
         fragments.waiting = true;
         m.status = SentenceStatus::FragmentHeld;
     } else if (count == 2 && number == 2) {
-        // Fragment 2 belongs to the fragment 1 just before it with the same
+        // Fragment 2 belongs to the last fragment 1 received, with the same
         // sequence id; joined to any other it would give one vessel another's
         // name.
         if (!fragments.waiting || fragments.sequenceId != Field(body, 3)) {
