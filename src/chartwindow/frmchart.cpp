@@ -1,6 +1,7 @@
 #include "chartwindow/frmchart.h"
 #include "core/navigation.h"
 
+#include "ais/ais_layer.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "charts/chart_in_use.h"
@@ -130,6 +131,7 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
     WaypointLayers::InstallWaypointLayer();
     RouteLayers::InstallRouteLayers();
     VesselLayers::InstallVesselLayers();
+    AisLayer::InstallAisTargetLayer();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.

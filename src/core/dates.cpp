@@ -1,5 +1,10 @@
 #include "core/dates.h"
 
+#include "core/startup.h"
+
+#include <QDate>
+#include <QStringList>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -193,3 +198,24 @@ CalendarDate DateFromDaysSince2000(int daysSince2000)
 }
 
 }  // namespace DecodeGrib
+
+namespace AIS {
+
+int DateToDayOfYear(int day, int month, int year)
+{
+    // The pattern only orders the three numbers; every order of a known
+    // pattern names the same day, so the date is built from them directly.
+    static const QStringList known = {
+        QStringLiteral("DD/MM/YYYY"), QStringLiteral("DD-MM-YYYY"), QStringLiteral("DD.MM.YYYY"),
+        QStringLiteral("MM/DD/YYYY"), QStringLiteral("MM-DD-YYYY"), QStringLiteral("MM.DD.YYYY"),
+        QStringLiteral("YYYY/MM/DD"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("YYYY.MM.DD"),
+        QStringLiteral("YYYY/DD/MM"), QStringLiteral("YYYY-DD-MM"), QStringLiteral("YYYY.DD.MM"),
+    };
+    constexpr int kNoDate = 999;
+    if (!known.contains(ShortDateFormat))
+        return kNoDate;
+    const QDate date(year, month, day);
+    return date.isValid() ? date.dayOfYear() : kNoDate;
+}
+
+}  // namespace AIS

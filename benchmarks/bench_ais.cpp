@@ -1,0 +1,216 @@
+// AIS: a 100,000-sentence log through framing, checksum and decoding into the
+// target list, with gpsd's gpsdecode reading the same log for comparison;
+// CPA for 500 targets (one instrument-loop tick, no allocation); the target
+// layer painting 500 targets with tracks and three label lines at
+// 1920 x 1080.
+#include "ais/ais_layer.h"
+#include "ais/ais_sentences.h"
+#include "ais/ais_random.h"
+#include "charts/chart_calibration.h"
+#include "charts/poly_declares.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "support/painting_app.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kSentences = 100000;
+
+// Every decoded type; a tenth of the sentences belong to two-sentence
+// type 5 messages. 400 stations, so the target list stays realistic.
+const QList<QByteArray>& Log()
+{
+    static const QList<QByteArray> log = [] {
+        AisTest::RandomMessages gen(100000);
+        gen.usePool(400);
+        QList<QByteArray> out;
+        int i = 0;
+        while (out.size() < kSentences) {
+            const bool two = out.size() % 20 == 0 || out.size() % 20 == 1;
+            const AisTest::BitPacker p = two ? gen.type5() : gen.any(i++);
+            for (const QByteArray& s : AisTest::Sentences(p, two, i))
+                out << s + "\r\n";
+        }
+        out.resize(kSentences);
+        return out;
+    }();
+    return log;
+}
+
+// The whole log through gpsdecode once, seconds; 0 without gpsdecode.
+double GpsdecodeSeconds()
+{
+    static const double seconds = [] {
+        if (QStandardPaths::findExecutable(QStringLiteral("gpsdecode")).isEmpty())
+            return 0.0;
+        QByteArray all;
+        for (const QByteArray& s : Log())
+            all += s;
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("gpsdecode"), {QStringLiteral("-s"), QStringLiteral("-u"), QStringLiteral("-j")});
+        p.waitForStarted();
+        p.write(all);
+        p.closeWriteChannel();
+        while (p.state() != QProcess::NotRunning) {
+            p.waitForReadyRead(100);
+            p.readAllStandardOutput();
+        }
+        return t.nsecsElapsed() / 1e9;
+    }();
+    return seconds;
+}
+
+AIS::ClockReading FixedClock() { return {1000.0, 12.0f}; }
+
+void BM_DecodeLog(benchmark::State& state)
+{
+    const QList<QByteArray>& log = Log();
+    double total = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        AIS::AisTargetList list(FixedClock, [](float, float) { return std::optional<AIS::Drift>(); });
+        AIS::AisFragments fragments;
+        for (const QByteArray& s : log)
+            AIS::DecodeSentence(s, fragments, list);
+        benchmark::DoNotOptimize(list.size());
+        total += t.nsecsElapsed() / 1e9;
+        ++runs;
+    }
+    state.SetItemsProcessed(state.iterations() * kSentences);
+    const double gpsdecode = GpsdecodeSeconds();
+    if (gpsdecode > 0 && runs > 0)
+        state.counters["gpsdecode_over_ours"] = gpsdecode / (total / runs);
+}
+BENCHMARK(BM_DecodeLog)->Unit(benchmark::kMillisecond);
+
+void BM_GpsdecodeLog(benchmark::State& state)
+{
+    if (GpsdecodeSeconds() == 0.0) {
+        state.SkipWithError("gpsdecode not installed");
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(GpsdecodeSeconds());
+    state.SetItemsProcessed(state.iterations() * kSentences);
+}
+BENCHMARK(BM_GpsdecodeLog)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+AIS::AisTargetList& FiveHundred()
+{
+    static AIS::AisTargetList list(FixedClock, [](float, float) { return std::optional<AIS::Drift>(); });
+    if (list.size() == 0) {
+        AisTest::RandomMessages gen(500);
+        for (int i = 0; i < 500; ++i)
+            list.UpdateTargetPosition(i % 3 == 0 ? 18 : 1, 200000000u + static_cast<uint32_t>(i),
+                                      50.05f + gen.between(0, 9000) / 10000.0f,
+                                      -1.95f + gen.between(0, 9000) / 10000.0f, static_cast<float>(gen.between(0, 359)),
+                                      static_cast<float>(gen.between(0, 250)) / 10.0f, 0);
+    }
+    return list;
+}
+
+void BM_Cpa500(benchmark::State& state)
+{
+    AIS::AisTargetList& list = FiveHundred();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        list.UpdateCpa(true, 50.5f, -1.5f, 6.0f, 45.0f);
+        allocations += g_allocations.load() - before;
+        benchmark::DoNotOptimize(list.targets().data());
+    }
+    state.counters["allocations_per_tick"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    if (allocations != 0)
+        state.SkipWithError("the CPA step allocated");
+}
+BENCHMARK(BM_Cpa500)->Unit(benchmark::kMicrosecond);
+
+void BM_Layer500(benchmark::State& state)
+{
+    TestSupport::EnsurePaintingApp();
+    Config.AisAsBoatIcon = true;
+    Config.AisLineWidth = 2;
+    Config.AisClassAColour = 0xFF0000;
+    Config.AisClassBColour = 0x00FF00;
+    Config.CpaAlarmRange = 0.5f;
+    Config.TextColour = 0;
+    Config.AisLabelData = {6, 1, 4, 0, 0, 0, 0, 0, 0};
+    State.GpsEnabled = true;
+    ScreenHeight = 1080;
+    GeoTiffChartDeclares::ChartCalibration c;
+    c.UpperLat = 51.0f;
+    c.UpperPixels = 0.0f;
+    c.LowerLat = 50.0f;
+    c.LowerPixels = 1079.0f;
+    c.LeftLon = -2.0f;
+    c.LeftPixels = 0.0f;
+    c.rightLon = -1.0f;
+    c.RightPixels = 1919.0f;
+    GeoTiffChartDeclares::DeriveCalibration(c);
+    GeoTiffChartDeclares::CurrentChart = c;
+    GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
+
+    AIS::AisTargetList& list = FiveHundred();
+    list.UpdateCpa(true, 50.5f, -1.5f, 6.0f, 45.0f);
+    for (AIS::AISTarget& t : list.targets()) {
+        t.ShowDetails = t.ShowHistory = t.ShowPredicted = t.ShowHeadingVector = true;
+        t.Name = QStringLiteral("VESSEL %1").arg(t.Mmsi % 1000);
+        t.CallSign = QStringLiteral("MABC");
+        for (int j = 1; j <= AIS::kTrackPoints; ++j) {
+            t.History[static_cast<size_t>(j)].Lat = t.Lat - 0.002f * j;
+            t.History[static_cast<size_t>(j)].Lon = t.Lon - 0.002f * j;
+        }
+    }
+    ChartOverlays::ViewGeometry view;
+    view.W = 1920;
+    view.H = 1080;
+    view.imageWidth = 1920;
+    view.imageHeight = 1080;
+    view.visibleArea = QRect(0, 0, 1920, 1080);
+    view.zoom = 1.0;
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        img.fill(Qt::white);
+        QPainter p(&img);
+        // The label font the overlays select before their layers.
+        PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
+        ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
+        ChartOverlays::PaintContext ctx{p, view, 1, labels};
+        AisLayer::DrawAISTargets(ctx, list, 12.0f);
+    }
+    state.counters["frame_budget_ms"] = 16.0;
+}
+BENCHMARK(BM_Layer500)->Unit(benchmark::kMillisecond);
+
+}  // namespace

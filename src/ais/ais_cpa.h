@@ -1,0 +1,40 @@
+#pragma once
+// Closest point of approach of a target to the own vessel, and the own
+// vessel's dead-reckoned positions ahead.
+//
+// CPA by the relative motion in a local plane (nautical miles east and north
+// of the own vessel): with r the target's position relative to ours and v
+// its velocity relative to ours, TCPA = -(r.v)/|v|^2 and CPA = |r + v TCPA|.
+#include "ais/ais_targets.h"
+
+#include <array>
+
+namespace AIS {
+
+inline constexpr float kCpaOpening = -12.0f;   // the range is not closing
+inline constexpr float kTcpaOpening = -1.0f;
+
+struct CpaResult {
+    double cpaNm = kCpaOpening;
+    double tcpaH = kTcpaOpening;
+    bool closing() const { return cpaNm >= 0.0 && tcpaH >= 0.0; }
+};
+
+// Degrees, knots, degrees true. A range that is not closing (equal
+// velocities included) gives CPA -12 and TCPA -1. A target heading straight
+// at us gives CPA 0 even when rounding takes the square below zero.
+CpaResult CalculateCPA(float ownLat, float ownLon, float ownSogKn, float ownCogDeg, float targetLat,
+                       float targetLon, float targetSogKn, float targetCogDeg);
+
+// Entry 0 the own position; entry j (1..6) j x intervalMin minutes ahead,
+// with the stream at the own position added when `drift` is given.
+using OwnPrediction = std::array<PositionFix, 7>;
+OwnPrediction PredictOwnShipPositions(float lat, float lon, float sogKn, float cogDeg, float intervalMin,
+                                      const std::optional<Drift>& drift);
+
+// Fills the program's OwnShipPrediction (core/own_ship_prediction.h), which
+// the chart's own-vessel layer draws, from the GPS fix of State and
+// Config.BoatAheadInterval, with the stream when Config.UseTides is on.
+void PredictOwnShipPositions();
+
+}  // namespace AIS

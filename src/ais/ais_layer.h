@@ -1,0 +1,71 @@
+#pragma once
+// The AIS targets over the chart: each target's symbol (class A or B vessel,
+// search and rescue aircraft, aid to navigation), its history and predicted
+// tracks, the name of an aid and the data lines of a vessel, and the CPA
+// alarm: a vessel whose known CPA lies within Config.CpaAlarmRange is drawn
+// filled and gets its data lines switched on.
+//
+// Screen points are viewer pixels, x to the right, y down. Colours are
+// values red + 256 x green + 65536 x blue, as the configuration holds them.
+// Texts received over the air are drawn as plain text (QPainter text is
+// never rich text).
+#include "ais/ais_targets.h"
+#include "charts/overlay_pipeline.h"
+
+#include <QPainter>
+#include <QPoint>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace AisLayer {
+
+// Symbol unit of the vessel and aircraft shapes: ScreenHeight / 150 pixels.
+double SymbolUnit();
+
+// Strictly inside the current chart's calibrated edges.
+bool InsideChart(float lat, float lon);
+
+// The hull of a vessel whose stern middle is at `c`: stern, port quarter,
+// port shoulder, bow, starboard shoulder, starboard quarter; 2k wide and 4k
+// long; coordinates rounded halves to even.
+std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k);
+
+// Vessel and aircraft symbols at a position; nothing outside the chart. In
+// circle mode (Config.AisAsBoatIcon off) both are a black circle of radius 5.
+void DrawInAISBoat(ChartOverlays::PaintContext& ctx, bool filled, uint32_t colour, float lat, float lon,
+                   float courseDeg, float speedKn, bool showVector);
+void DrawInAIS_SAR(ChartOverlays::PaintContext& ctx, float lat, float lon, float courseDeg, float speedKn,
+                   bool showVector);
+
+// Aid marks standing on row y with the middle of their foot at (x, y), `size`
+// pixels wide: one band 2.5 x size high, two bands (1.5 and 1 size), three
+// bands of one size each; each with a red circle of radius 4 at (x, y).
+void DrawAidSymbolGeneral(QPainter& dc, int x, int y, uint32_t colour, int fill, int size, int lineWidth);
+void DrawAidSymbolTwoBand(QPainter& dc, int x, int y, uint32_t upper, uint32_t lower, int fill, int size,
+                          int lineWidth);
+void DrawAidSymbolThreeBand(QPainter& dc, int x, int y, uint32_t upper, uint32_t middle, uint32_t lower, int fill,
+                            int size, int lineWidth);
+void DrawAidSymbolLightVessel(QPainter& dc, int x, int y, uint32_t upper, uint32_t middle, uint32_t lower, int fill,
+                              int size, int lineWidth);
+// The mark of an aid type (ITU-R M.1371 table): band colours top first;
+// empty for type 4 and types outside 0..31 (no mark).
+std::vector<uint32_t> AidColours(int aidType);
+
+// Whether a vessel is alarmed: a known CPA from 0 to the alarm range while
+// the GPS is on.
+bool Alarmed(const AIS::AISTarget& t);
+
+// The data lines of a vessel for the label slots of Config.AisLabelData, in
+// slot order (the slots chosen, whatever was drawn); `nowH` the present time
+// of day in decimal hours.
+QStringList LabelLines(const AIS::AISTarget& t, float nowH);
+
+// The layer: every target of `targets` in list order, with the present time
+// of day `nowH` (hours and minutes; seconds dropped).
+void DrawAISTargets(ChartOverlays::PaintContext& ctx, AIS::AisTargetList& targets, float nowH);
+
+// Installs the layer's drawer for the program's target list.
+void InstallAisTargetLayer();
+
+}  // namespace AisLayer

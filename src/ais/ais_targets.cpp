@@ -1,0 +1,238 @@
+#include "ais/ais_targets.h"
+
+#include "ais/ais_cpa.h"
+#include "core/area_clock.h"
+#include "core/config.h"
+#include "core/navigation.h"
+#include "core/program_state.h"
+#include "streams/program_streams.h"
+
+#include <QElapsedTimer>
+#include <cmath>
+
+namespace AIS {
+
+namespace {
+
+constexpr double kPurgeAfterS = 0.3333 * 3600.0;  // just under 20 minutes
+constexpr double kHistoryStepS = 5.0 * 60.0;
+constexpr double kPredictionStepS = 30.0;
+constexpr float kPredictionStepMin = 5.0f;
+
+float AddHours(float timeOfDayH, float hours)
+{
+    float t = timeOfDayH + hours;
+    if (t >= 24.0f)
+        t -= 24.0f;
+    return t;
+}
+
+}  // namespace
+
+bool AISTarget::MotionAvailable() const
+{
+    const float sogNotAvailable = MessageType == 9 ? 1023.0f : 102.3f;
+    return Lat != 91.0f && Lon != 181.0f && std::fabs(Sog - sogNotAvailable) > 0.01f && Cog < 360.0f &&
+           std::isfinite(Lat) && std::isfinite(Lon) && std::isfinite(Sog) && std::isfinite(Cog);
+}
+
+ClockReading ProgramClock()
+{
+    static QElapsedTimer elapsed = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    const QTime t = CMQuorvel1::AreaClockNow().time();
+    return {elapsed.nsecsElapsed() / 1e9,
+            static_cast<float>(t.hour() + t.minute() / 60.0 + t.second() / 3600.0)};
+}
+
+std::optional<Drift> ProgramStreamAt(float lat, float lon)
+{
+    if (!Config.UseTides)
+        return std::nullopt;
+    const Streams::StreamAtPosition s =
+        Streams::ProgramStreamField().At(lat, lon, State.SelTime, State.SelDayOfYear, State.SelYear);
+    if (s.diamondIndex < 0 || s.rateKn == 0.0f)
+        return std::nullopt;
+    return Drift{s.rateKn, s.setTrueDeg};
+}
+
+PositionFix DeadReckonPosition(float lat, float lon, float minutes, float sogKn, float cogTrueDeg,
+                               const std::optional<Drift>& drift)
+{
+    CMQuorvel1::Offsets run = CMQuorvel1::CourseToOffsets(cogTrueDeg, sogKn * minutes / 60.0f);
+    if (drift) {
+        const CMQuorvel1::Offsets d = CMQuorvel1::CourseToOffsets(drift->setTrueDeg, drift->rateKn * minutes / 60.0f);
+        run.eastNm += d.eastNm;
+        run.northNm += d.northNm;
+    }
+    const LatLonPoint p = CMQuorvel1::OffsetPosition(lat, lon, run.eastNm, run.northNm);
+    PositionFix f;
+    if (std::isfinite(p.Lat) && std::isfinite(p.Lon)) {
+        f.Lat = p.Lat;
+        f.Lon = p.Lon;
+    } else {
+        f.Lat = lat;
+        f.Lon = lon;
+    }
+    return f;
+}
+
+AisTargetList::AisTargetList(Clock clock, StreamAt stream) : clock_(std::move(clock)), stream_(std::move(stream)) {}
+
+const AISTarget* AisTargetList::Find(uint32_t mmsi) const
+{
+    for (const AISTarget& t : targets_)
+        if (t.Mmsi == mmsi)
+            return &t;
+    return nullptr;
+}
+
+AISTarget* AisTargetList::Find(uint32_t mmsi)
+{
+    return const_cast<AISTarget*>(std::as_const(*this).Find(mmsi));
+}
+
+void AisTargetList::predict(AISTarget& t, float lat, float lon, const ClockReading& now)
+{
+    // One stream for all six steps: the stream at the start, now.
+    const std::optional<Drift> drift = stream_ ? stream_(lat, lon) : std::nullopt;
+    for (int j = 1; j <= kTrackPoints; ++j) {
+        PositionFix f = DeadReckonPosition(lat, lon, kPredictionStepMin * j, t.Sog, t.Cog, drift);
+        f.Time = AddHours(now.timeOfDayH, kPredictionStepMin * j / 60.0f);
+        f.ClockS = now.elapsedS + kPredictionStepMin * 60.0 * j;
+        t.Predicted[static_cast<size_t>(j)] = f;
+    }
+}
+
+void AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, float lat, float lon, float cog, float sog,
+                                         int navStatus)
+{
+    const ClockReading now = clock_();
+    AISTarget* t = Find(mmsi);
+    if (!t) {
+        AISTarget n;
+        n.Mmsi = mmsi;
+        n.Lat = lat;
+        n.Lon = lon;
+        n.Sog = sog;
+        n.Cog = cog;
+        n.NavStatus = navStatus;
+        n.MessageType = messageType;
+        n.ReportTime = now.timeOfDayH;
+        n.ReportClockS = now.elapsedS;
+        n.ShowDetails = Config.ShowAisDetails;
+        for (int j = 1; j <= kTrackPoints; ++j)
+            n.History[static_cast<size_t>(j)] = PositionFix{lat, lon, now.timeOfDayH, now.elapsedS};
+        predict(n, lat, lon, now);
+        targets_.push_back(std::move(n));
+    } else {
+        PositionFix& newest = t->History[1];
+        if (now.elapsedS > newest.ClockS + kHistoryStepS) {
+            for (int j = kTrackPoints; j >= 2; --j)
+                t->History[static_cast<size_t>(j)] = t->History[static_cast<size_t>(j - 1)];
+            t->History[1] = PositionFix{lat, lon, now.timeOfDayH, now.elapsedS};
+        }
+        // Predictions are refreshed by reports more than 30 seconds and at
+        // most 5 minutes after the newest history entry, on the speed and
+        // course of the report before.
+        if (now.elapsedS > t->History[1].ClockS + kPredictionStepS) {
+            t->Lat = lat;
+            t->Lon = lon;
+            predict(*t, lat, lon, now);
+        }
+        t->Lat = lat;
+        t->Lon = lon;
+        t->Sog = sog;
+        t->Cog = cog;
+        t->NavStatus = navStatus;
+        t->ReportTime = now.timeOfDayH;
+        t->ReportClockS = now.elapsedS;
+        t->MessageType = messageType;
+        // A report without position, speed or course leaves no CPA known
+        // until the next computation from one that has them.
+        if (!t->MotionAvailable())
+            t->CpaKnown = false;
+    }
+    Purge();
+}
+
+void AisTargetList::UpdateTargetStatic(uint32_t mmsi, const QString& callSign, const QString& name,
+                                       const QString& shipTypeText, const QString& destination,
+                                       const QString& dimensions)
+{
+    AISTarget* t = Find(mmsi);
+    if (!t)
+        return;  // static data before the first position report are not kept
+    t->CallSign = callSign;
+    t->Name = name.trimmed();
+    t->Dimensions = dimensions;
+    t->Destination = destination;
+    t->ShipTypeText = shipTypeText;
+}
+
+void AisTargetList::StoreClassBStatic(uint32_t mmsi, int part, const QString& callSign, const QString& name,
+                                      const QString& shipTypeText, const QString& dimensions)
+{
+    AISTarget* t = Find(mmsi);
+    if (!t)
+        return;
+    if (part == 0) {
+        if (!name.isEmpty())
+            t->Name = name.trimmed();
+    } else if (part == 1) {
+        if (!callSign.isEmpty())
+            t->CallSign = callSign;
+        if (!dimensions.isEmpty())
+            t->Dimensions = dimensions;
+        if (!shipTypeText.isEmpty())
+            t->ShipTypeText = shipTypeText;
+    }
+}
+
+void AisTargetList::StoreAidToNavigation(uint32_t mmsi, int aidType, const QString& callSign, const QString& name,
+                                         const QString& shipTypeText, const QString& dimensions)
+{
+    AISTarget* t = Find(mmsi);
+    if (!t)
+        return;
+    t->AidType = aidType;
+    if (!name.isEmpty())
+        t->Name = name.trimmed();
+    if (!callSign.isEmpty())
+        t->CallSign = callSign;
+    if (!dimensions.isEmpty())
+        t->Dimensions = dimensions;
+    if (!shipTypeText.isEmpty())
+        t->ShipTypeText = shipTypeText;
+}
+
+void AisTargetList::Purge()
+{
+    const double nowS = clock_().elapsedS;
+    std::erase_if(targets_, [nowS](const AISTarget& t) { return nowS > t.ReportClockS + kPurgeAfterS; });
+}
+
+void AisTargetList::UpdateCpa(bool ownFixValid, float ownLat, float ownLon, float ownSog, float ownCog)
+{
+    for (AISTarget& t : targets_) {
+        if (!ownFixValid || !t.MotionAvailable()) {
+            t.CpaKnown = false;
+            continue;
+        }
+        const CpaResult r = CalculateCPA(ownLat, ownLon, ownSog, ownCog, t.Lat, t.Lon, t.Sog, t.Cog);
+        t.Cpa = static_cast<float>(r.cpaNm);
+        t.Tcpa = static_cast<float>(r.tcpaH);
+        t.CpaKnown = true;
+    }
+}
+
+AisTargetList& ProgramTargets()
+{
+    static AisTargetList list;
+    return list;
+}
+
+}  // namespace AIS

@@ -1,0 +1,154 @@
+#pragma once
+// The AIS stations in radio range: one record per MMSI, created by the first
+// position report, kept up to date by later reports and static data, with a
+// short history of positions (a new entry at most every 5 minutes) and a
+// dead-reckoned prediction of the next half hour; dropped once silent for
+// 20 minutes.
+//
+// Ages (the purge, the history and prediction steps) are measured on an
+// elapsed clock, so they run on across midnight; the time of day kept with
+// each position is only what is shown. The clock is injected, so tests can
+// step minutes and midnight.
+//
+// Units: positions decimal degrees, north and east positive; speeds knots;
+// courses degrees true; times of day decimal hours; CPA nautical miles,
+// TCPA hours.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace AIS {
+
+struct PositionFix {
+    float Lat = 0;
+    float Lon = 0;
+    float Time = 0;      // time of day shown, decimal hours, 0 <= t < 24
+    double ClockS = 0;   // elapsed clock when taken, seconds (ages only)
+};
+
+inline constexpr int kTrackPoints = 6;
+
+struct AISTarget {
+    // Entry 0 is never filled; entries 1 (newest) to 6 (oldest).
+    std::array<PositionFix, kTrackPoints + 1> History{};
+    float Lat = 0;
+    float Lon = 0;
+    // Closest point of approach: known only once computed from a valid own
+    // fix with this target's position, speed and course all available.
+    // Cpa -12 and Tcpa -1 mark an opening range.
+    bool CpaKnown = false;
+    float Cpa = 0;
+    float Tcpa = 0;
+    uint32_t Mmsi = 0;
+    int AidType = 0;
+    QString CallSign = QStringLiteral(" ");
+    QString Name = QStringLiteral(" ");
+    QString Destination = QStringLiteral("Not Received");
+    QString Dimensions = QStringLiteral("Not Received");
+    QString ShipTypeText = QStringLiteral("0");
+    float Sog = 0;
+    float ReportTime = 0;        // time of day of the last position report
+    double ReportClockS = 0;     // elapsed clock of the last position report
+    float Cog = 0;
+    int NavStatus = 0;
+    int MessageType = 0;         // 1, 2, 9, 18 or 21
+    bool ShowDetails = false;
+    bool ShowPredicted = false;
+    bool ShowHeadingVector = false;
+    bool ShowHistory = false;
+    // Entry 0 is never filled; entry j is 5 x j minutes after the refresh.
+    std::array<PositionFix, kTrackPoints + 1> Predicted{};
+
+    // Whether the last position report gives position, speed and course
+    // (181, 91, 102.3 kn, 1023 kn for an aircraft and 360 mean "not
+    // available"): without them no CPA can be known.
+    bool MotionAvailable() const;
+};
+
+// The elapsed clock and the time of day shown, read together.
+struct ClockReading {
+    double elapsedS = 0;
+    float timeOfDayH = 0;
+};
+using Clock = std::function<ClockReading()>;
+// The program's clock: a monotonic elapsed clock and the area clock's time
+// of day.
+ClockReading ProgramClock();
+
+// The tidal stream for dead reckoning at a position: rate (knots) and the
+// direction it sets towards (degrees true); nothing when no stream applies.
+struct Drift {
+    float rateKn = 0;
+    float setTrueDeg = 0;
+};
+using StreamAt = std::function<std::optional<Drift>(float lat, float lon)>;
+// The loaded area's stream at the selected time while Config.UseTides is
+// on (Streams::ProgramStreamField); nothing otherwise.
+std::optional<Drift> ProgramStreamAt(float lat, float lon);
+
+// Plane sailing `minutes` ahead at `sogKn` on `cogTrueDeg`, with `drift`
+// added when given. A result that is not finite gives the start.
+PositionFix DeadReckonPosition(float lat, float lon, float minutes, float sogKn, float cogTrueDeg,
+                               const std::optional<Drift>& drift);
+
+class AisTargetList {
+public:
+    explicit AisTargetList(Clock clock = ProgramClock, StreamAt stream = ProgramStreamAt);
+
+    // The targets in the order first heard.
+    const std::vector<AISTarget>& targets() const { return targets_; }
+    std::vector<AISTarget>& targets() { return targets_; }
+    int size() const { return static_cast<int>(targets_.size()); }
+    void Clear() { targets_.clear(); }
+
+    bool TargetExists(uint32_t mmsi) const { return Find(mmsi) != nullptr; }
+    const AISTarget* Find(uint32_t mmsi) const;
+    AISTarget* Find(uint32_t mmsi);
+
+    // A position report (types 1, 2, 9, 18, 21): creates or updates the
+    // target, steps its history and prediction, then purges.
+    void UpdateTargetPosition(int messageType, uint32_t mmsi, float lat, float lon, float cog, float sog,
+                              int navStatus);
+    // Static data of types 5 and 9, into an existing target only.
+    void UpdateTargetStatic(uint32_t mmsi, const QString& callSign, const QString& name, const QString& shipTypeText,
+                            const QString& destination, const QString& dimensions);
+    // Type 24: part 0 the name, part 1 call sign, dimensions and ship type;
+    // empty texts leave the stored ones.
+    void StoreClassBStatic(uint32_t mmsi, int part, const QString& callSign, const QString& name,
+                           const QString& shipTypeText, const QString& dimensions);
+    // Type 21: the aid type and the non-empty texts.
+    void StoreAidToNavigation(uint32_t mmsi, int aidType, const QString& callSign, const QString& name,
+                              const QString& shipTypeText, const QString& dimensions);
+
+    // Drops every target silent for 20 minutes (0.3333 h). Runs after each
+    // position report and once per instrument-loop cycle, so a silent
+    // receiver leaves no old target behind.
+    void Purge();
+
+    // The instrument loop's CPA step: with a valid own fix every target
+    // whose motion is available gets its CPA and TCPA; otherwise (no fix,
+    // or a target without position, speed or course) its CPA is unknown.
+    // No allocation.
+    void UpdateCpa(bool ownFixValid, float ownLat, float ownLon, float ownSog, float ownCog);
+
+    // The clock's present reading.
+    ClockReading Now() const { return clock_(); }
+
+    // Switches that new targets start with (Config.ShowAisDetails).
+    bool newTargetShowsDetails = false;
+
+private:
+    void predict(AISTarget& t, float lat, float lon, const ClockReading& now);
+
+    Clock clock_;
+    StreamAt stream_;
+    std::vector<AISTarget> targets_;
+};
+
+// The program's target list (the chart window's load starts it empty).
+AisTargetList& ProgramTargets();
+
+}  // namespace AIS

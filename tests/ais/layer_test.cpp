@@ -1,0 +1,350 @@
+// The AIS layer and its symbols painted into offscreen images.
+#include "ais/ais_layer.h"
+#include "charts/chart_fixtures.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "fake_clock.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace AisLayer;
+using AIS::AISTarget;
+
+const QRgb kWhite = qRgb(255, 255, 255);
+
+struct Extent {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right < 0; }
+};
+
+// Where the pixels of the given colours lie.
+Extent ExtentOf(const QImage& img, std::initializer_list<QRgb> colours)
+{
+    Extent e;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            for (QRgb c : colours)
+                if (img.pixel(x, y) == c) {
+                    e.left = std::min(e.left, x);
+                    e.right = std::max(e.right, x);
+                    e.top = std::min(e.top, y);
+                    e.bottom = std::max(e.bottom, y);
+                }
+    return e;
+}
+
+int CountNot(const QImage& img, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) != colour;
+    return n;
+}
+
+class AisLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChartFixtures::EnsureGuiApp();
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        Config.TextSize = 12;
+        Config.TextColour = 0x000000;
+        Config.AisAsBoatIcon = true;
+        Config.AisLineWidth = 1;
+        Config.AisClassAColour = 0xFF0000;  // blue
+        Config.AisClassBColour = 0x00FF00;  // green
+        Config.CpaAlarmRange = 1.0f;
+        Config.AisMinSpeed = 1.0f;
+        Config.WaypointSize = 6;
+        Config.WaypointFill = 1;
+        Config.WaypointLineWidth = 1;
+        State.GpsEnabled = true;
+        ScreenHeight = 750;  // k = 5
+        GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
+        GeoTiffChartDeclares::PixelsPerLonDegree =
+            GeoTiffChartDeclares::PixelsPerLonDegreeOf(GeoTiffChartDeclares::CurrentChart);
+        view.W = 800;
+        view.H = 1200;
+        view.imageWidth = 800;
+        view.imageHeight = 1200;
+        view.visibleArea = QRect(0, 0, 800, 1200);
+        view.origin = QPointF(0, 0);
+        view.zoom = 1.0;
+    }
+    void TearDown() override
+    {
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        GeoTiffChartDeclares::CurrentChart = {};
+    }
+    QImage paint(const std::function<void(ChartOverlays::PaintContext&)>& draw)
+    {
+        QImage img(800, 1200, QImage::Format_RGB32);
+        img.fill(kWhite);
+        QPainter p(&img);
+        ChartOverlays::LabelSpace labels(QRect(0, 0, 800, 1200));
+        ChartOverlays::PaintContext ctx{p, view, 1, labels};
+        draw(ctx);
+        p.end();
+        return img;
+    }
+    AISTarget vessel(int type, float lat, float lon, float sog = 5, float cog = 0)
+    {
+        AISTarget t;
+        t.MessageType = type;
+        t.Mmsi = 235000001;
+        t.Lat = lat;
+        t.Lon = lon;
+        t.Sog = sog;
+        t.Cog = cog;
+        for (auto* track : {&t.History, &t.Predicted})
+            for (auto& f : *track)
+                f = AIS::PositionFix{lat, lon, 0, 0};
+        return t;
+    }
+
+    ChartOverlays::ViewGeometry view;
+    AisTest::FakeClock clock;
+    AIS::AisTargetList list{clock.clock(), [](float, float) { return std::optional<AIS::Drift>(); }};
+};
+
+TEST_F(AisLayerTest, HullPointsForCourseNorthAndEast)
+{
+    const QPoint c(100, 100);
+    const std::array<QPoint, 6> north = {c, QPoint(95, 100), QPoint(95, 90), QPoint(100, 80), QPoint(105, 90),
+                                         QPoint(105, 100)};
+    const std::array<QPoint, 6> east = {c, QPoint(100, 95), QPoint(110, 95), QPoint(120, 100), QPoint(110, 105),
+                                        QPoint(100, 105)};
+    EXPECT_EQ(HullPoints(c, 0.0f, 5.0), north) << "the bow points up the screen";
+    EXPECT_EQ(HullPoints(c, 90.0f, 5.0), east) << "the bow points to the right";
+    // k = 2.5: a half rounds to the even neighbour.
+    EXPECT_EQ(HullPoints(c, 0.0f, 2.5)[1], QPoint(98, 100));
+    EXPECT_EQ(HullPoints(c, 0.0f, 2.5)[5], QPoint(102, 100));
+}
+
+TEST_F(AisLayerTest, VesselShapeAndCircleMode)
+{
+    const QPoint c = view.PositionToScreen(50.5, -1.5);
+    const QImage boat = paint([&](auto& ctx) { DrawInAISBoat(ctx, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 0.0f, false); });
+    const Extent hull = ExtentOf(boat, {qRgb(0, 0, 255)});
+    ASSERT_FALSE(hull.empty());
+    EXPECT_EQ(hull.bottom, c.y()) << "the stern on the position";
+    EXPECT_NEAR(hull.top, c.y() - 20, 1) << "4k ahead";
+    EXPECT_NEAR(hull.width(), 10, 1) << "2k wide";
+
+    Config.AisAsBoatIcon = false;
+    const QImage circle = paint([&](auto& ctx) {
+        DrawInAISBoat(ctx, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 10.0f, true);
+        DrawInAIS_SAR(ctx, 50.6f, -1.5f, 0.0f, 100.0f, true);
+    });
+    EXPECT_TRUE(ExtentOf(circle, {qRgb(0, 0, 255), qRgb(255, 0, 0)}).empty()) << "no class colour, no red";
+    const Extent black = ExtentOf(circle, {qRgb(0, 0, 0)});
+    EXPECT_EQ(black.bottom - c.y(), 5) << "circle of radius 5";
+}
+
+TEST_F(AisLayerTest, AidMarksOfSizeSix)
+{
+    const QImage general = paint([](auto& ctx) { DrawAidSymbolGeneral(ctx.dc, 100, 100, 0x00FF00, 1, 6, 1); });
+    const Extent g = ExtentOf(general, {qRgb(0, 255, 0)});
+    EXPECT_EQ(g.width(), 6);
+    EXPECT_EQ(g.height(), 15);
+    EXPECT_EQ(g.bottom, 100) << "the mark stands on its point";
+
+    const QImage three =
+        paint([](auto& ctx) { DrawAidSymbolThreeBand(ctx.dc, 100, 100, 0x000000, 0x00FFFF, 0x000000, 1, 6, 1); });
+    const Extent t = ExtentOf(three, {qRgb(0, 0, 0), qRgb(255, 255, 0)});
+    EXPECT_EQ(t.width(), 6);
+    EXPECT_EQ(t.height(), 18);
+    EXPECT_FALSE(ExtentOf(three, {qRgb(255, 0, 0)}).empty()) << "the red position circle";
+
+    const QImage outline = paint([](auto& ctx) { DrawAidSymbolGeneral(ctx.dc, 100, 100, 0x00FF00, 0, 6, 1); });
+    EXPECT_EQ(outline.pixel(100, 92), kWhite) << "fill 0: outline only";
+
+    EXPECT_TRUE(AidColours(4).empty());
+    EXPECT_TRUE(AidColours(32).empty());
+    EXPECT_EQ(AidColours(31).size(), 3u);
+}
+
+TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
+{
+    // Exactly on the left edge: a vessel gets nothing, an aid its mark but no
+    // label.
+    list.targets() = {vessel(1, 50.5f, -2.0f)};
+    list.targets()[0].ShowDetails = true;
+    list.targets()[0].ShowHistory = true;
+    Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); }), kWhite), 0);
+
+    AISTarget aid = vessel(21, 50.5f, -2.0f);
+    aid.AidType = 14;
+    aid.Name = QStringLiteral("NAB");
+    list.targets() = {aid};
+    const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const QPoint p = view.PositionToScreen(50.5, -2.0);
+    EXPECT_FALSE(ExtentOf(img, {qRgb(0, 255, 0)}).empty()) << "the aid's mark";
+    int below = 0;  // anything drawn under the mark and its red circle
+    for (int y = p.y() + 6; y < p.y() + 40; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            below += img.pixel(x, y) != kWhite;
+    EXPECT_EQ(below, 0) << "no label below the aid";
+
+    // The same aid inside the chart gets its name and "(AIS Nav Aid)".
+    list.targets()[0].Lon = -1.9f;
+    const QImage inside = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const QPoint q = view.PositionToScreen(50.5, -1.9);
+    int labelled = 0;
+    for (int y = q.y() + 6; y < q.y() + 40; ++y)
+        for (int x = q.x() + 6; x < inside.width(); ++x)
+            labelled += qGray(inside.pixel(x, y)) < 160;
+    EXPECT_GT(labelled, 20);
+}
+
+TEST_F(AisLayerTest, AlarmFillsTheVesselAndSwitchesItsDetailsOn)
+{
+    const struct {
+        const char* name;
+        bool known;
+        float cpa;
+        bool gps;
+        bool alarmed;
+    } cases[] = {
+        {"CPA equal to the range", true, 1.0f, true, true},
+        {"CPA 0", true, 0.0f, true, true},
+        {"outside the range", true, 1.01f, true, false},
+        {"opening", true, -12.0f, true, false},
+        {"unknown (a new target)", false, 0.0f, true, false},
+        {"no GPS", true, 0.5f, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        State.GpsEnabled = c.gps;
+        AISTarget t = vessel(18, 50.5f, -1.5f, 0.0f);
+        t.CpaKnown = c.known;
+        t.Cpa = c.cpa;
+        t.Tcpa = 0.2f;
+        list.targets() = {t};
+        EXPECT_EQ(Alarmed(t), c.alarmed);
+        const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+        const QPoint p = view.PositionToScreen(50.5, -1.5);
+        EXPECT_EQ(img.pixel(p.x(), p.y() - 12) == qRgb(0, 255, 0), c.alarmed) << "filled hull";
+        EXPECT_EQ(list.targets()[0].ShowDetails, c.alarmed);
+    }
+}
+
+TEST_F(AisLayerTest, LabelLines)
+{
+    Config.AisLabelData = {1, 0, 4, -1, 0, 0, 0, 0, 7};
+    AISTarget t = vessel(1, 50.5f, -1.5f, 7.46f, 45.2f);
+    t.CpaKnown = true;
+    t.Cpa = 0.25f;
+    t.Tcpa = 0.5f;
+    EXPECT_EQ(LabelLines(t, 23.0f + 50.0f / 60.0f),
+              (QStringList{QStringLiteral("CPA    0.25nm @ 00:20"), QStringLiteral("Heading 045\u00B0T@7.5kn")}))
+        << "slots 1, 0, 4: two lines; 23:50 + 0.5 h is 00:20";
+
+    t.Tcpa = 0.0f;
+    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral("CPA    0.25nm @ No Closure"));
+    t.Cpa = -12.0f;
+    t.Tcpa = -1.0f;
+    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral("CPA    No Closure"));
+    t.CpaKnown = false;
+    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral(" ")) << "an unknown CPA is a blank line, never 0.00nm";
+    State.GpsEnabled = false;
+    t.CpaKnown = true;
+    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral(" "));
+
+    Config.AisLabelData = {6, 5, 2, 3, 8, 7, 0, 0, 0};
+    t.Name = QStringLiteral("SEA WOLF  ");
+    t.CallSign = QStringLiteral(" ");
+    t.NavStatus = 15;
+    EXPECT_EQ(LabelLines(t, 12.0f),
+              (QStringList{QStringLiteral("SEA WOLF  "), QStringLiteral("MMSI : 235000001"),
+                           QStringLiteral("Dest : Not Received"), QStringLiteral("Dims : Not Received"),
+                           QStringLiteral("Ship Type : 0"), QStringLiteral("Nav Status : Not defined")}));
+    t.CallSign = QStringLiteral("MABC");
+    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral("SEA WOLF  (MABC)"));
+    t.Name = QStringLiteral(" ");
+    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral(" "));
+}
+
+TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
+{
+    Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};
+    AISTarget t = vessel(1, 50.5f, -1.5f, 0.5f);
+    t.ShowDetails = true;
+    list.targets() = {t};
+    EXPECT_EQ(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); }), kWhite), 0)
+        << "no symbol, no lines";
+
+    list.targets()[0].ShowHistory = true;
+    list.targets()[0].History[1].Lat = 50.45f;
+    const QImage track = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const QPoint h = view.PositionToScreen(50.45, -1.5);
+    const QPoint p = view.PositionToScreen(50.5, -1.5);
+    EXPECT_EQ(track.pixel(h + QPoint(3, 0)), qRgb(0, 0, 0)) << "a circle of radius 3 on the history point";
+    EXPECT_EQ(track.pixel(h + QPoint(0, -3)), qRgb(0, 0, 0));
+    EXPECT_EQ(track.pixel(h + QPoint(2, 1)), kWhite) << "not filled";
+    EXPECT_EQ(track.pixel(p.x(), (p.y() + h.y()) / 2), qRgb(0, 0, 0)) << "the line from the target to it";
+    EXPECT_TRUE(ExtentOf(track, {qRgb(0, 0, 255)}).empty()) << "still no symbol";
+
+    AISTarget b = vessel(18, 50.5f, -1.5f, 0.0f);
+    list.targets() = {b};
+    EXPECT_FALSE(ExtentOf(paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); }), {qRgb(0, 255, 0)}).empty())
+        << "a class B vessel at speed 0 is drawn";
+}
+
+TEST_F(AisLayerTest, AircraftIsDrawnInRedWhateverItsSpeed)
+{
+    list.targets() = {vessel(9, 50.5f, -1.5f, 0.0f)};
+    const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const Extent red = ExtentOf(img, {qRgb(255, 0, 0)});
+    ASSERT_FALSE(red.empty());
+    const QPoint p = view.PositionToScreen(50.5, -1.5);
+    EXPECT_EQ(red.bottom, p.y() + 25) << "the tail 4k behind and its fin k further, course north";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AisLayerTest, ReceivedNamesAreDrawnAsPlainText)
+{
+    // A name sent over the air that looks like markup is written out as it
+    // stands, tags and all, never interpreted.
+    Config.AisLabelData = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+    auto labelWidth = [&](const QString& name) {
+        AISTarget t = vessel(18, 50.5f, -1.5f);
+        t.ShowDetails = true;
+        t.Name = name;
+        t.CallSign = QStringLiteral(" ");
+        list.targets() = {t};
+        Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the label is black
+        const QImage img = paint([&](auto& ctx) {
+            ctx.dc.setFont(QFont(QStringLiteral("Arial"), 12));
+            DrawAISTargets(ctx, list, 12.0f);
+        });
+        const QPoint p = view.PositionToScreen(50.5, -1.5);
+        Extent e;
+        for (int y = p.y() + 6; y < p.y() + 40; ++y)
+            for (int x = p.x(); x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 160) {
+                    e.left = std::min(e.left, x);
+                    e.right = std::max(e.right, x);
+                }
+        return e.width();
+    };
+    const int plain = labelWidth(QStringLiteral("<b>AB</b>"));
+    const int letters = labelWidth(QStringLiteral("AB"));
+    EXPECT_GT(plain, 3 * letters) << "the tags are drawn as characters: " << plain << " against " << letters;
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The target list on a clock stepped by hand.
+#include "ais/ais_cpa.h"
+#include "ais/ais_targets.h"
+#include "ais/ais_texts.h"
+#include "core/config.h"
+#include "fake_clock.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace AIS;
+
+class AisTargetListTest : public ::testing::Test {
+protected:
+    AisTest::FakeClock clock;
+    std::optional<Drift> drift;
+    AisTargetList list{clock.clock(), [this](float, float) { return drift; }};
+
+    const AISTarget& only()
+    {
+        EXPECT_EQ(list.size(), 1);
+        return list.targets().front();
+    }
+};
+
+TEST_F(AisTargetListTest, FirstReportFillsHistoryAndPrediction)
+{
+    list.UpdateTargetPosition(1, 235000001, 50.0f, -1.0f, 90.0f, 10.0f, 0);
+    const AISTarget& t = only();
+    EXPECT_EQ(t.Mmsi, 235000001u);
+    EXPECT_EQ(t.Name, QStringLiteral(" "));
+    EXPECT_EQ(t.Destination, QStringLiteral("Not Received"));
+    EXPECT_EQ(t.ShipTypeText, QStringLiteral("0"));
+    EXPECT_FALSE(t.CpaKnown) << "a new target has no CPA until one is computed";
+    for (int j = 1; j <= 6; ++j) {
+        EXPECT_FLOAT_EQ(t.History[j].Lat, 50.0f);
+        EXPECT_FLOAT_EQ(t.History[j].Time, 10.0f);
+        // 10 kn east: j x 5 minutes is j x 5/6 nm.
+        EXPECT_NEAR(t.Predicted[j].Lon, -1.0 + j * (5.0 / 6.0) / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5);
+        EXPECT_NEAR(t.Predicted[j].Time, 10.0 + j * 5.0 / 60.0, 1e-5);
+    }
+    EXPECT_NEAR(t.Predicted[6].Lon, -1.0 + 5.0 / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5)
+        << "30 minutes at 10 kn on 090 is 5 nm east";
+}
+
+TEST_F(AisTargetListTest, ReportsTwentySecondsTwoAndSixMinutesLater)
+{
+    list.UpdateTargetPosition(1, 7, 50.0f, -1.0f, 0.0f, 6.0f, 0);
+    const AISTarget first = only();
+
+    clock.advanceMinutes(20.0 / 60.0);
+    list.UpdateTargetPosition(1, 7, 50.001f, -1.0f, 10.0f, 7.0f, 5);
+    {
+        const AISTarget& t = only();
+        EXPECT_FLOAT_EQ(t.Lat, 50.001f);
+        EXPECT_FLOAT_EQ(t.Cog, 10.0f);
+        EXPECT_FLOAT_EQ(t.Sog, 7.0f);
+        EXPECT_EQ(t.NavStatus, 5);
+        EXPECT_FLOAT_EQ(t.History[1].Lat, first.History[1].Lat) << "history stays";
+        EXPECT_FLOAT_EQ(t.Predicted[1].Lat, first.Predicted[1].Lat) << "prediction stays";
+    }
+
+    clock.advanceMinutes(100.0 / 60.0);  // 2 minutes after the first
+    list.UpdateTargetPosition(1, 7, 50.01f, -1.0f, 180.0f, 20.0f, 0);
+    {
+        const AISTarget& t = only();
+        // Refreshed from the new position on the previous report's 7 kn on 010.
+        const PositionFix p = DeadReckonPosition(50.01f, -1.0f, 5.0f, 7.0f, 10.0f, std::nullopt);
+        EXPECT_FLOAT_EQ(t.Predicted[1].Lat, p.Lat);
+        EXPECT_FLOAT_EQ(t.Predicted[1].Lon, p.Lon);
+        EXPECT_FLOAT_EQ(t.History[1].Lat, 50.0f);
+    }
+    const AISTarget before = only();
+
+    clock.advanceMinutes(4.0);  // 6 minutes after the first
+    list.UpdateTargetPosition(1, 7, 50.02f, -1.0f, 180.0f, 20.0f, 0);
+    const AISTarget& t = only();
+    EXPECT_FLOAT_EQ(t.History[1].Lat, 50.02f) << "a new history entry";
+    EXPECT_NEAR(t.History[1].Time, 10.1f, 1e-4);
+    EXPECT_FLOAT_EQ(t.History[2].Lat, 50.0f);
+    EXPECT_FLOAT_EQ(t.History[6].Lat, 50.0f);
+    EXPECT_FLOAT_EQ(t.Predicted[1].Lat, before.Predicted[1].Lat) << "prediction left as it was";
+}
+
+TEST_F(AisTargetListTest, SilentTargetsArePurgedByReportsAndByTheLoop)
+{
+    list.UpdateTargetPosition(1, 1, 50.0f, -1.0f, 0, 0, 0);
+    list.UpdateTargetPosition(18, 2, 50.1f, -1.0f, 0, 0, kClassBNavStatus);
+    list.UpdateTargetPosition(1, 3, 50.2f, -1.0f, 0, 0, 0);
+    clock.advanceMinutes(10);
+    list.UpdateTargetPosition(1, 3, 50.2f, -1.0f, 0, 0, 0);
+    clock.advanceMinutes(11);  // 1 and 2 silent for 21 minutes
+    list.UpdateTargetPosition(1, 3, 50.2f, -1.0f, 0, 0, 0);
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.targets()[0].Mmsi, 3u) << "the kept target closes up to the front";
+
+    // A silent receiver: the loop's purge alone drops the last one.
+    clock.advanceMinutes(19.9);
+    list.Purge();
+    EXPECT_EQ(list.size(), 1) << "19.9 minutes is not yet silent";
+    clock.advanceMinutes(0.2);
+    list.Purge();
+    EXPECT_EQ(list.size(), 0);
+}
+
+TEST_F(AisTargetListTest, AgesRunOnAcrossMidnight)
+{
+    clock.timeOfDayH = 23.0 + 45.0 / 60.0;
+    list.UpdateTargetPosition(1, 1, 50.0f, -1.0f, 0, 5, 0);
+    clock.advanceMinutes(21);  // 00:06
+    list.Purge();
+    EXPECT_EQ(list.size(), 0) << "a target last heard at 23:45 is purged after midnight";
+
+    clock.timeOfDayH = 23.0 + 57.0 / 60.0;
+    list.UpdateTargetPosition(1, 2, 50.0f, -1.0f, 0, 5, 0);
+    clock.advanceMinutes(6);  // 00:03
+    list.UpdateTargetPosition(1, 2, 50.01f, -1.0f, 0, 5, 0);
+    const AISTarget& t = only();
+    EXPECT_FLOAT_EQ(t.History[1].Lat, 50.01f) << "history goes on after 23:55";
+    EXPECT_NEAR(t.History[1].Time, 0.05f, 1e-4) << "shown as the time of day";
+    EXPECT_NEAR(t.History[2].Time, 23.95f, 1e-4);
+    EXPECT_NEAR(t.Predicted[6].Time, 0.45f, 1e-3) << "23:57 + 30 minutes, shown after midnight";
+}
+
+TEST_F(AisTargetListTest, PredictedTimesWrapAtMidnight)
+{
+    clock.timeOfDayH = 23.9;
+    list.UpdateTargetPosition(1, 1, 50.0f, -1.0f, 0, 5, 0);
+    const AISTarget& t = only();
+    EXPECT_NEAR(t.Predicted[1].Time, 23.9 + 5.0 / 60.0, 1e-4);
+    EXPECT_NEAR(t.Predicted[2].Time, 23.9 + 10.0 / 60.0 - 24.0, 1e-4);
+}
+
+TEST_F(AisTargetListTest, StaticDataBeforeAPositionAreLost)
+{
+    list.UpdateTargetStatic(9, QStringLiteral("MABC"), QStringLiteral("EARLY"), QStringLiteral("Sailing"),
+                            QStringLiteral("COWES"), QStringLiteral("12 x 4 x 1.5"));
+    EXPECT_EQ(list.size(), 0);
+    list.UpdateTargetPosition(1, 9, 50.0f, -1.0f, 0, 5, 0);
+    list.UpdateTargetStatic(9, QStringLiteral("MABC"), QStringLiteral("  LATE  "), QStringLiteral("Sailing"),
+                            QStringLiteral("COWES"), QStringLiteral("12 x 4 x 1.5"));
+    EXPECT_EQ(only().Name, QStringLiteral("LATE"));
+    EXPECT_EQ(only().Destination, QStringLiteral("COWES"));
+}
+
+TEST_F(AisTargetListTest, ClassBStaticPartsKeepWhatTheyDoNotCarry)
+{
+    list.UpdateTargetPosition(18, 5, 50.0f, -1.0f, 0, 5, kClassBNavStatus);
+    list.StoreClassBStatic(5, 0, {}, QStringLiteral("LADY B "), {}, {});
+    list.StoreClassBStatic(5, 1, QStringLiteral("M123"), {}, QStringLiteral("Sailing"), QStringLiteral("10 x 3"));
+    list.StoreClassBStatic(5, 0, {}, {}, {}, {});
+    list.StoreClassBStatic(5, 1, {}, {}, QStringLiteral("Pleasure Craft"), {});
+    const AISTarget& t = only();
+    EXPECT_EQ(t.Name, QStringLiteral("LADY B")) << "part A with an empty name keeps the name";
+    EXPECT_EQ(t.CallSign, QStringLiteral("M123")) << "part B with an empty call sign keeps it";
+    EXPECT_EQ(t.ShipTypeText, QStringLiteral("Pleasure Craft"));
+    EXPECT_EQ(t.Dimensions, QStringLiteral("10 x 3"));
+    EXPECT_EQ(NavStatusText(t.NavStatus), QStringLiteral("Not defined"));
+}
+
+TEST_F(AisTargetListTest, AnAidDriftsWithTheTidalStream)
+{
+    drift = Drift{2.0f, 90.0f};
+    list.UpdateTargetPosition(21, 992351000, 50.0f, -1.0f, 0, 0, kAidNavStatus);
+    const AISTarget& t = only();
+    EXPECT_NEAR(t.Predicted[6].Lon, -1.0 + 1.0 / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5)
+        << "2 kn east for 30 minutes";
+    EXPECT_NEAR(t.Predicted[6].Lat, 50.0, 1e-5);
+}
+
+TEST_F(AisTargetListTest, CpaIsKnownOnlyFromAValidFixAndAvailableMotion)
+{
+    list.UpdateTargetPosition(1, 1, 50.0f, -1.0f, 180.0f, 6.0f, 0);
+    list.UpdateCpa(true, 49.9f, -1.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(only().CpaKnown);
+    EXPECT_NEAR(only().Cpa, 0.0f, 0.01f);
+    list.UpdateCpa(false, 49.9f, -1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(only().CpaKnown) << "the fix is lost";
+
+    const struct {
+        const char* name;
+        int type;
+        float lat, lon, cog, sog;
+    } unavailable[] = {
+        {"latitude 91", 1, 91.0f, -1.0f, 180.0f, 6.0f},   {"longitude 181", 1, 50.0f, 181.0f, 180.0f, 6.0f},
+        {"speed 102.3", 1, 50.0f, -1.0f, 180.0f, 102.3f}, {"course 360", 18, 50.0f, -1.0f, 360.0f, 6.0f},
+        {"aircraft speed 1023", 9, 50.0f, -1.0f, 180.0f, 1023.0f},
+    };
+    for (const auto& c : unavailable) {
+        SCOPED_TRACE(c.name);
+        list.UpdateTargetPosition(c.type, 1, c.lat, c.lon, c.cog, c.sog, 0);
+        list.UpdateCpa(true, 49.9f, -1.0f, 0.0f, 0.0f);
+        EXPECT_FALSE(only().CpaKnown);
+    }
+    list.UpdateTargetPosition(9, 1, 50.0f, -1.0f, 180.0f, 102.3f, 0);
+    list.UpdateCpa(true, 49.9f, -1.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(only().CpaKnown) << "102.3 kn is a real speed for an aircraft";
+}
+
+}  // namespace

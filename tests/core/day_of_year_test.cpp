@@ -1,0 +1,41 @@
+// Day of the year of a date given in the user's short-date order.
+#include "core/dates.h"
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DayOfYearTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = ShortDateFormat; }
+    void TearDown() override { ShortDateFormat = saved_; }
+    QString saved_;
+};
+
+TEST_F(DayOfYearTest, EdgesOfTheYearUnderEveryPattern)
+{
+    const struct {
+        const char* name;
+        int day, month, year, expected;
+    } cases[] = {
+        {"1 Jan 2017", 1, 1, 2017, 1},      {"31 Dec 2017", 31, 12, 2017, 365}, {"31 Dec 2016", 31, 12, 2016, 366},
+        {"1 Jan 2016", 1, 1, 2016, 1},      {"1 Mar 2016", 1, 3, 2016, 61},     {"29 Feb 2017", 29, 2, 2017, 999},
+        {"29 Feb 2016", 29, 2, 2016, 60},   {"month 13", 1, 13, 2017, 999},     {"day 0", 0, 1, 2017, 999},
+    };
+    for (const char* pattern : {"DD/MM/YYYY", "MM-DD-YYYY", "YYYY.MM.DD", "YYYY/DD/MM"}) {
+        ShortDateFormat = QString::fromLatin1(pattern);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(pattern) + " " + c.name);
+            EXPECT_EQ(AIS::DateToDayOfYear(c.day, c.month, c.year), c.expected);
+        }
+    }
+}
+
+TEST_F(DayOfYearTest, UnknownPatternGivesNoDate)
+{
+    ShortDateFormat = QStringLiteral("D MMM YYYY");
+    EXPECT_EQ(AIS::DateToDayOfYear(1, 1, 2017), 999);
+}
+
+}  // namespace
