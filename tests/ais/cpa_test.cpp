@@ -1,7 +1,10 @@
 // Closest point of approach against the closed form, and the own-ship
 // prediction.
 #include "ais/ais_cpa.h"
+#include "core/config.h"
 #include "core/navigation.h"
+#include "core/own_ship_prediction.h"
+#include "core/program_state.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -108,6 +111,27 @@ TEST(AisCpa, OwnShipPredictionRunsAlongTheCourse)
     EXPECT_NEAR(p[3].Lat, 50.05, 1e-5) << "3 nm north after 30 minutes";
     EXPECT_NEAR(p[3].Lon, -1.0, 1e-6);
     EXPECT_NEAR(p[6].Lat, 50.1, 1e-5);
+}
+
+// The chart's own-vessel layer draws the program's prediction: the GPS fix
+// fills the one list it reads.
+TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
+{
+    const ProgramState savedState = State;
+    const ConfigRecord savedConfig = Config;
+    State.GpsLat = 50.0f;
+    State.GpsLon = -1.0f;
+    State.GpsSog = 6.0f;
+    State.GpsCog = 0.0f;
+    Config.BoatAheadInterval = 10.0f;
+    Config.UseTides = false;
+    PredictOwnShipPositions();
+    EXPECT_FLOAT_EQ(::OwnShipPrediction[0].Lat, 50.0f);
+    EXPECT_NEAR(::OwnShipPrediction[3].Lat, 50.05, 1e-5);
+    EXPECT_NEAR(::OwnShipPrediction[6].Lon, -1.0, 1e-6);
+    ::OwnShipPrediction = {};
+    State = savedState;
+    Config = savedConfig;
 }
 
 }  // namespace
