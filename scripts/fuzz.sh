@@ -29,6 +29,8 @@ targets=("$@")
 # its windows or the tests.
 cmake --build "$FUZZ_BUILD_DIR" --parallel "$JOBS" --target "${targets[@]/#/fuzz_}"
 
+# Several targets write each input to a file: keep those in memory.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR="${TMPDIR:-/dev/shm}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
