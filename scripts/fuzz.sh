@@ -47,7 +47,9 @@ for t in "${targets[@]}"; do
     [ "$name" = "$t" ] || continue
     [[ "$seed" == dict$'\t'* ]] && continue
     if [ -d "$seed" ]; then
-      for f in "$seed"/*; do [ -f "$f" ] && cp "$f" "$corpus/seed$((n++))"; done
+      for f in "$seed"/*; do
+        if [ -f "$f" ]; then cp "$f" "$corpus/seed$((n++))"; fi
+      done
     else
       cp "$seed" "$corpus/seed$((n++))"
     fi
