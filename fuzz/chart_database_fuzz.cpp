@@ -1,0 +1,110 @@
+// The chart database of a sea area (SQLite, "<area>.l35"): every reader of
+// its rows. An input that is an SQLite file is read as it stands; any
+// other input is rows: one line per row, "table|value|value|...", put into
+// a fresh database by bound parameters (an empty value is NULL, a number is
+// stored as a number, anything else as text), so that the fuzzer works on
+// the values of the rows rather than on SQLite's pages.
+#include "charts/chart_database.h"
+#include "fuzz_support.h"
+#include "platform/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+const QString kArea = QStringLiteral("Fuzz");
+
+QVariant valueOf(const QString& text)
+{
+    if (text.isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));  // NULL
+    bool ok = false;
+    const qlonglong i = text.toLongLong(&ok);
+    if (ok)
+        return i;
+    const double d = text.toDouble(&ok);
+    if (ok)
+        return d;
+    return text;
+}
+
+void writeRows(const QString& path, const QByteArray& bytes)
+{
+    if (ReadDataBases::CreateChartDatabase(path))
+        return;
+    const QString connection = QStringLiteral("fuzz_rows");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            const QStringList tables = {QStringLiteral("charts"), QStringLiteral("diamonds"),
+                                        QStringLiteral("wrecks"), QStringLiteral("vesseltypes"),
+                                        QStringLiteral("clock")};
+            for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+                QStringList fields = line.split(QLatin1Char('|'));
+                const QString table = fields.takeFirst();
+                if (!tables.contains(table) || fields.isEmpty())
+                    continue;
+                if (table == QLatin1String("clock"))
+                    q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS clock (HoursFromUT REAL, Name TEXT)"));
+                // The first values fill the table's first columns; the table
+                // and column names are those of the schema, never the input's.
+                const QSqlRecord columns = db.record(table);
+                QStringList names;
+                QStringList marks;
+                for (int i = 0; i < columns.count() && i < fields.size(); ++i) {
+                    names << columns.fieldName(i);
+                    marks << QStringLiteral("?");
+                }
+                q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                for (qsizetype i = 0; i < names.size(); ++i)
+                    q.addBindValue(valueOf(fields[i]));
+                q.exec();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::EnsureCoreApp();
+    static const QString charts = [] {
+        const QString folder = FuzzSupport::TempFolder();
+        QDir(folder).mkpath(QStringLiteral("Charts"));
+        Platform::SetProgramFolder(folder);
+        return QDir(folder).filePath(QStringLiteral("Charts"));
+    }();
+    const QString path = QDir(charts).filePath(kArea + QStringLiteral(".l35"));
+    QFile::remove(path);
+    const QByteArray bytes = FuzzSupport::Bytes(data, size);
+    if (bytes.startsWith(QByteArrayLiteral("SQLite format 3"))) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    } else {
+        writeRows(path, bytes);
+    }
+    ReadDataBases::ReadAreaCharts(kArea);
+    ReadDataBases::ReadChartList(kArea, QStringLiteral("1"));
+    ReadDataBases::ReadAreaClock(kArea);
+    ReadDataBases::ReadDiamonds(kArea);
+    ReadDataBases::ReadWrecks(kArea, ReadDataBases::BuildWreckQuery(true, true, true, true));
+    ReadDataBases::ReadFilterWrecks(kArea, ReadDataBases::BuildWreckQuery(true, false, true, false));
+    ReadDataBases::ReadVesselTypes(kArea);
+    ReadDataBases::ListDiamondRefPorts();
+    return 0;
+}

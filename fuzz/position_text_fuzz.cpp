@@ -1,0 +1,48 @@
+// Latitudes and longitudes typed by the user or read back from point lists
+// ("50.30.00N"), one text per line; every position read is written back as
+// text, as the windows do, and that text must read back as the same
+// position to the hundredth of a minute that it shows.
+#include "core/position_text.h"
+
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void checkReadsBack(float value, const QString& written, CMQuorvel1::ParsedCoordinate (*parse)(const QString&))
+{
+    const CMQuorvel1::ParsedCoordinate again = parse(written);
+    // Half a shown hundredth of a minute, and the 59.99' carry of the
+    // two-decimal forms.
+    if (!again.ok() || std::fabs(double(*again.value) - double(value)) > 0.0002) {
+        std::fprintf(stderr, "%.9g written as \"%s\" reads back as %s\n", double(value), qPrintable(written),
+                     again.ok() ? qPrintable(QString::number(double(*again.value), 'g', 9)) : qPrintable(again.reason));
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace CMQuorvel1;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const ParsedCoordinate lat = ParseLatitude(line);
+        if (lat.ok()) {
+            checkReadsBack(*lat.value, LatitudeToText(*lat.value), ParseLatitude);
+            checkReadsBack(*lat.value, LatitudeToText3(*lat.value), ParseLatitude);
+        }
+        const ParsedCoordinate lon = ParseLongitude(line);
+        if (lon.ok()) {
+            checkReadsBack(*lon.value, LongitudeToText(*lon.value), ParseLongitude);
+            checkReadsBack(*lon.value, LongitudeToText3(*lon.value), ParseLongitude);
+        }
+    }
+    return 0;
+}
