@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
@@ -550,6 +551,16 @@ TEST_F(MenusToolbarTest, HelpTidesWindAndExitCommands)
     w.menuItem(QStringLiteral("mnuTidesCalculate"))->trigger();
     EXPECT_TRUE(seen);
 
+    seen = false;
+    WhenShown<QPrintDialog>([](QPrintDialog& d) { d.reject(); }, &seen);
+    w.menuItem(QStringLiteral("mnuSelectPrinter"))->trigger();
+    EXPECT_TRUE(seen);
+
+    // Tools > Load Coastline Outline asks for the outline file.
+    w.menuItem(QStringLiteral("mnuLoadOutline"))->trigger();
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    EXPECT_TRUE(dialogs.fileDialogs()[0].folder.endsWith(QLatin1String("OutlineData")));
+
     // Wind over route follows its check mark and is kept in the file.
     QAction* wind = w.menuItem(QStringLiteral("mnuDisplayWindOverRoute"));
     const bool was = wind->isChecked();
@@ -569,4 +580,43 @@ TEST_F(MenusToolbarTest, HelpTidesWindAndExitCommands)
     EXPECT_GE(releases, 1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MenusToolbarTest, DoubleClickOnATideStationOpensItsTideWindow)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    using namespace GeoTiffChartDeclares;
+    Charts::ChartViewer* v = w.viewer();
+    // The first usable station inside the chart.
+    int port = -1;
+    for (int i = 1; i < PortList.size() && port < 0; ++i) {
+        const QPoint px(LonToPixel(PortList[i].Lon), LatToPixel(PortList[i].Lat));
+        if (PortList[i].usable && px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight())
+            port = i;
+    }
+    ASSERT_GT(port, 0);
+    const QPoint pixel(LonToPixel(PortList[port].Lon), LatToPixel(PortList[port].Lat));
+    v->centreOn(QPointF(pixel));
+    QCoreApplication::processEvents();
+    const QPoint at = v->imageToScreen(pixel);
+    Config.SearchCircle = 0.5f;
+
+    Config.ShowTideHeights = false;  // the stations layer hidden: nothing
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    Config.ShowTideHeights = true;
+    int during = 0;
+    bool seen = false;
+    WhenShown<frmQuorvelTides>(
+        [&](frmQuorvelTides& t) {
+            during = State.TidePortFromChart;
+            t.close();
+        },
+        &seen);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(GeoTiffChartDeclares::PortList[during].PortName, GeoTiffChartDeclares::PortList[port].PortName);
+    EXPECT_EQ(State.TidePortFromChart, -1);
 }
