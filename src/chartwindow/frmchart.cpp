@@ -13,6 +13,7 @@
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
+#include "chartwindow/toolbar_pictures.h"
 #include "chartwindow/tide_time_commands.h"
 #include "core/area_clock.h"
 #include "core/config.h"
@@ -99,10 +100,12 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
     thumbnail_ = new Charts::ChartThumbnail(viewer_, viewer_);
     thumbnail_->setObjectName(QStringLiteral("GdViewer2"));
     thumbnail_->move(0, 0);
-    cmdShowToolBar_ = new QPushButton(QStringLiteral("<<"), viewer_);
+    cmdShowToolBar_ = new QPushButton(viewer_);
     cmdShowToolBar_->setObjectName(QStringLiteral("cmdShowToolBar"));
-    cmdShowToolBar_->setToolTip(QStringLiteral("Show Toolbar"));
-    cmdShowToolBar_->setFixedWidth(32);
+    cmdShowToolBar_->setFixedSize(ToolbarPictures::kWidth, ToolbarPictures::kHeight);
+    cmdShowToolBar_->setIconSize(QSize(ToolbarPictures::kWidth - 4, ToolbarPictures::kHeight - 4));
+    cmdShowToolBar_->setIcon(
+        QIcon(ToolbarPictures::Picture(QStringLiteral("cmdShowToolBar"), QStringLiteral("Show Toolbar"), {})));
     connect(cmdShowToolBar_, &QPushButton::clicked, this, &frmChart::mnuShowToolBar_Click);
     cmdShowToolBar_->hide();
 
