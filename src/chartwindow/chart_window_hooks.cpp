@@ -11,6 +11,8 @@ Step LoadHarmonicModel;
 std::function<void(bool)> SetCommsTimerRunning;
 std::function<void(bool)> SetAisDetailBoxes;
 std::function<void(bool)> SetAisHistoricalTracks;
+Step ReleaseOpenPorts;
+Step ShowWreckInfo;
 
 void ClearAll()
 {
@@ -23,6 +25,8 @@ void ClearAll()
     SetCommsTimerRunning = {};
     SetAisDetailBoxes = {};
     SetAisHistoricalTracks = {};
+    ReleaseOpenPorts = {};
+    ShowWreckInfo = {};
 }
 
 }  // namespace ChartWindowHooks

@@ -29,6 +29,12 @@ extern std::function<void(bool)> SetCommsTimerRunning;
 extern std::function<void(bool)> SetAisDetailBoxes;
 extern std::function<void(bool)> SetAisHistoricalTracks;
 
+// Releases the serial ports the program itself opened (GPS, AIS); the
+// chart window's Exit and its close run it. No other port is touched.
+extern Step ReleaseOpenPorts;
+// The wreck details window over FilterWreckIds (Wreck/Obstruction Details).
+extern Step ShowWreckInfo;
+
 // Clears every hook (tests).
 void ClearAll();
 

@@ -14,6 +14,7 @@
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
+#include "chartwindow/toolbar_pictures.h"
 #include "chartwindow/tide_time_commands.h"
 #include "core/area_clock.h"
 #include "core/config.h"
@@ -41,7 +42,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -60,7 +60,10 @@ namespace {
 
 using namespace GeoTiffChartDeclares;
 
-constexpr int kToolbarPanelWidth = 200;
+// Two columns of 80-pixel buttons at 104 and 192, and a margin.
+constexpr int kToolbarPanelWidth = 280;
+// The toolbar's lowest row ends at 464 + 60; the labels come below it.
+constexpr int kToolbarBottom = 532;
 const QColor kPanelGrey(224, 224, 224);
 
 // Items that the first menu pass hides, in order; all but the last are
@@ -98,10 +101,12 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
     thumbnail_ = new Charts::ChartThumbnail(viewer_, viewer_);
     thumbnail_->setObjectName(QStringLiteral("GdViewer2"));
     thumbnail_->move(0, 0);
-    cmdShowToolBar_ = new QPushButton(QStringLiteral("<<"), viewer_);
+    cmdShowToolBar_ = new QPushButton(viewer_);
     cmdShowToolBar_->setObjectName(QStringLiteral("cmdShowToolBar"));
-    cmdShowToolBar_->setToolTip(QStringLiteral("Show Toolbar"));
-    cmdShowToolBar_->setFixedWidth(32);
+    cmdShowToolBar_->setFixedSize(ToolbarPictures::kWidth, ToolbarPictures::kHeight);
+    cmdShowToolBar_->setIconSize(QSize(ToolbarPictures::kWidth - 4, ToolbarPictures::kHeight - 4));
+    cmdShowToolBar_->setIcon(
+        QIcon(ToolbarPictures::Picture(QStringLiteral("cmdShowToolBar"), QStringLiteral("Show Toolbar"), {})));
     connect(cmdShowToolBar_, &QPushButton::clicked, this, &frmChart::mnuShowToolBar_Click);
     cmdShowToolBar_->hide();
 
@@ -195,31 +200,10 @@ void frmChart::buildPanel()
     // Moving the pointer over the panel shows the cursor's position again.
     connect(sidePanel_, &ChartSidePanel::pointerMoved, this, &frmChart::ShowCursorPosition);
     auto* col = new QVBoxLayout(picture1_);
-    // The cursor read-out is printed above the toolbar groups.
-    col->setContentsMargins(4, ChartSidePanel::kReadoutHeight, 4, 4);
-
-    // The View group of the toolbar: the layer switches.
-    auto* view = new QGroupBox(QStringLiteral("View"), picture1_);
-    view->setObjectName(QStringLiteral("cmdView"));
-    auto* grid = new QVBoxLayout(view);
-    const std::pair<const char*, void (frmChart::*)()> buttons[] = {
-        {"Tidal Streams", &frmChart::mnuShowTidalStreams_Click},
-        {"Tide Heights", &frmChart::mnushowTideHeights_Click},
-        {"Waypoints", &frmChart::mnuShowWaypoints_Click},
-        {"Chart Boundaries", &frmChart::mnuViewChartBoundaries_Click},
-        {"Vectors", &frmChart::mnuViewVectors_Click},
-        {"Wrecks", &frmChart::ToggleWrecksLayer},
-        {"Hide Toolbar", &frmChart::mnuShowToolBar_Click},
-    };
-    for (const auto& [caption, handler] : buttons) {
-        auto* b = new QToolButton(view);
-        b->setText(QString::fromLatin1(caption));
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        connect(b, &QToolButton::clicked, this, handler);
-        grid->addWidget(b);
-    }
-    col->addWidget(view);
+    // The cursor read-out is printed at the top, the toolbar groups stand at
+    // their own cells below it, and the labels follow the toolbar.
+    col->setContentsMargins(4, kToolbarBottom, 4, 4);
+    buildToolbar();
 
     frame1_ = new QFrame(picture1_);
     frame1_->setObjectName(QStringLiteral("Frame1"));
@@ -250,7 +234,7 @@ void frmChart::buildMenus()
         const QString name = QString::fromLatin1(e.name);
         const QString caption = QString::fromLatin1(e.caption);
         QAction* a = nullptr;
-        if (e.menu) {
+        if (e.isMenu()) {
             QMenu* m = nullptr;
             if (!e.parent)
                 m = new QMenu(caption, this);
@@ -278,7 +262,7 @@ void frmChart::buildMenus()
 
     buildNavigationMenus();
     installRouteCommands();
-    bindCommand(QStringLiteral("mnuExit"), [this] { close(); });
+    installMenuCommands();
 
     struct Item {
         const char* name;
@@ -315,8 +299,6 @@ void frmChart::buildMenus()
             (this->*h)();
         });
     }
-    bindCommand(QStringLiteral("mnuZoomIn"), [this] { viewer_->zoomIn(); })->setShortcut(QKeySequence::ZoomIn);
-    bindCommand(QStringLiteral("mnuZoomOut"), [this] { viewer_->zoomOut(); })->setShortcut(QKeySequence::ZoomOut);
 }
 
 void frmChart::applyVisibility(QAction* a)
@@ -478,6 +460,10 @@ void frmChart::Form_Load()
     step("AnimateMenusDisable", [this] {
         AnimateMenusDisable();
         setChecked(QStringLiteral("mnuThumbShow"), true);
+        // "Dividers Home" and its separator are there only while the
+        // dividers are on, and they are off at start.
+        setVisible(QStringLiteral("mnuPUDivHome"), false);
+        setVisible(QStringLiteral("mnuPuSepDiv"), false);
     });
 
     // The data of the area, in this order.
@@ -650,18 +636,19 @@ void frmChart::ConfigureMenus()
     DisableRouteMenus();
     AnimateMenusEnable();
     setVisible(QStringLiteral("mnuUserWrecks"), true);
+    // With a mouse the details searches are in the pop-up menu.
+    if (Config.MouseAttached) {
+        if (QToolButton* b = toolButton(ToolGroup::Wrecks, 0))
+            b->hide();
+    }
 }
 
 void frmChart::ConfigureHelpMenus()
 {
-    if (QAction* a = item(QStringLiteral("mnuConfigMouseAttached"))) {
-        a->setCheckable(true);
-        a->setChecked(Config.MouseAttached);
-        a->setText(Config.MouseAttached ? QStringLiteral("Mouse in Use (Click for Touch Input)")
-                                        : QStringLiteral("Touch Input (Click for Mouse Input)"));
-    }
-    setVisible(QStringLiteral("mnuPUSetCursorPos"), !Config.MouseAttached);
-    setVisible(QStringLiteral("mnuPUSep10"), !Config.MouseAttached);
+    applyInputMode();
+    // The separator above the details items shows after a switch to mouse
+    // input, not at start.
+    setVisible(QStringLiteral("mnuPUSep3"), false);
 }
 
 void frmChart::AnimateMenusEnable()
@@ -712,6 +699,7 @@ void frmChart::openImageAndRestoreView()
         viewer_->showArea(saved.Left, saved.Top, saved.Width, saved.Height);
     else
         viewer_->setZoomPercent(50);
+    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
     chartDrawn_ = true;
 }
 
@@ -734,6 +722,8 @@ void frmChart::storeViewArea()
 void frmChart::closeEvent(QCloseEvent* event)
 {
     storeViewArea();
+    if (ChartWindowHooks::ReleaseOpenPorts)
+        ChartWindowHooks::ReleaseOpenPorts();
     QMainWindow::closeEvent(event);
 }
 

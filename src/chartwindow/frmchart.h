@@ -191,6 +191,46 @@ public:
     // A press is in progress: the repaint skips the later layers.
     bool MouseButtonDown = false;
 
+    // Menu commands (chartwindow/menu_commands.cpp).
+    void mnuexit_Click();
+    void mnuSelectPrinter_Click();
+    void mnuDisplayWindOverRoute_Click();
+    void mnuConfigMouseAttached_Click();
+    void mnuQuickHelp_Click();
+    void mnuAbout_Click();
+    void mnuTidesCalculate_Click();
+    // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
+    // group and the keys.
+    void mnuPUZoomIn_Click();
+    void mnuPUZoomOut_Click();
+    void mnuPUZoomRect_Click();
+    void mnuPUZoomtoWidth_Click();
+    void mnuPUZoomToHeight_Click();
+    void mnuZoom10_Click();
+    void mnuPUSetCursorPos_Click();
+    void mnuPUDivHome_Click();
+    // The tide window on the last station of the port list within 2.0 nm
+    // of the cursor; nothing when none is, or the stations layer is off.
+    void ShowTideHeightDetails();
+    // Lists the wrecks within Config.WreckSearchRange of the cursor in
+    // FilterWreckIds and highlights the nearest; then the details window
+    // (ChartWindowHooks::ShowWreckInfo) when one is installed.
+    void ShowWreckDetails();
+    // With touch input the chart cursor is taken from the touch cursor
+    // (Config.CursorX, Config.CursorY); with a mouse it stays as it is.
+    void cursorFromTouch();
+
+    // The toolbar (chartwindow/toolbar.cpp): seven groups of picture
+    // buttons in the side panel; index 0 of a group opens it.
+    enum class ToolGroup { File, Route, TimeDate, View, Settings, Zoom, Wrecks };
+    static constexpr int kToolGroups = 7;
+    QToolButton* toolButton(ToolGroup group, int index) const;
+    // The picture a button shows, by its key ("tidalstreamsvis", "ptsnap", ...).
+    QString toolPicture(ToolGroup group, int index) const;
+    void cmdToolbar_Click(ToolGroup group, int index);
+    // The View group's layer pictures from the settings.
+    void setViewLayers();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -217,6 +257,15 @@ private:
     void storeViewArea();
     void buildPanel();
     void installRouteCommands();
+    void installMenuCommands();
+    void buildToolbar();
+    void layOutToolGroup(ToolGroup group);
+    void runToolCommand(ToolGroup group, int index);
+    void setToolPicture(ToolGroup group, int index, const QString& key);
+    void layOutInstrumentButtons();
+    void applyInputMode();
+    void rectangleZoomEnded();
+    void chartDoubleClick(QMouseEvent* e);
     void chartMouseDown(QMouseEvent* e);
     void chartMouseMove(QMouseEvent* e);
     void chartMouseUp(QMouseEvent* e);
@@ -260,6 +309,8 @@ private:
     QLabel* lblMOB_ = nullptr;
     QComboBox* cmbRoute_ = nullptr;
     QPushButton* lbldividers_ = nullptr;
+    QList<QList<QToolButton*>> toolButtons_;
+    QPoint popUpPoint_;  // where the pop-up menu was last opened (viewer)
     QPushButton* cmdShowToolBar_ = nullptr;
     QList<QLabel*> panels_;
     QTimer* timer1_ = nullptr;

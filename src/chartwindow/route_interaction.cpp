@@ -4,6 +4,7 @@
 // the route. The edits themselves are routes/route_editing.h; this file
 // turns mouse and keys into them and keeps the window's displays in step.
 #include "chartwindow/frmchart.h"
+#include "tidewindow/ui/tide_window_opener.h"
 
 #include "charts/chart_calibration.h"
 #include "charts/tidal_data_loading.h"
@@ -97,6 +98,7 @@ void frmChart::installRouteCommands()
     connect(viewer_, &Charts::ChartViewer::chartMousePressed, this, &frmChart::chartMouseDown);
     connect(viewer_, &Charts::ChartViewer::chartMouseMoved, this, &frmChart::chartMouseMove);
     connect(viewer_, &Charts::ChartViewer::chartMouseReleased, this, &frmChart::chartMouseUp);
+    connect(viewer_, &Charts::ChartViewer::chartDoubleClicked, this, &frmChart::chartDoubleClick);
     viewer_->setFocusPolicy(Qt::StrongFocus);
     viewer_->installEventFilter(new ChartKeyFilter(this));
 
@@ -282,6 +284,7 @@ void frmChart::chartMouseDown(QMouseEvent* e)
         SetMenuItemEnabled(QStringLiteral("mnuPUInsert"), Route.size() >= 2);
         SetMenuItemEnabled(QStringLiteral("mnuPUDeleteRoutePoint"), !Route.isEmpty());
         MouseButtonDown = false;
+        popUpPoint_ = at;
         if (QMenu* m = menuNamed(QStringLiteral("mnuPopUp")))
             m->popup(e->globalPosition().toPoint());
         return;
@@ -425,6 +428,16 @@ void frmChart::chartMouseUp(QMouseEvent* e)
         routeEdited();
     }
     viewer_->viewport()->setCursor(Qt::CrossCursor);
+}
+
+void frmChart::chartDoubleClick(QMouseEvent* e)
+{
+    if (!viewer_->hasImage())
+        return;
+    const QPoint at = e->position().toPoint();
+    coordsFromPixels(at.x(), at.y(), State.CursorLon, State.CursorLat);
+    // A tide-height station near the cursor opens the tide window on it.
+    TideWindowOpener::ShowTideWindowOnDoubleClick(this, State.CursorLat, State.CursorLon);
 }
 
 // --- keys -----------------------------------------------------------------------
@@ -707,6 +720,23 @@ void frmChart::mnuDividersOn_Click()
     State.DividersMode = flipMark(menuItem(QStringLiteral("mnuDividersOn")));
     if (!State.DividersMode)
         lbldividers_->setVisible(false);
+    State.RouteDragMode = false;
+    if (QAction* drag = menuItem(QStringLiteral("mnuRouteDrag")))
+        drag->setChecked(false);
+    State.DividersLat = 0;
+    if (State.DividersMode) {
+        State.DividersZeroLat = 0;
+        // With touch input both ends start at the touch cursor.
+        if (!Config.MouseAttached) {
+            coordsFromPixels(Config.CursorX, Config.CursorY, State.DividersZeroLon, State.DividersZeroLat);
+            State.DividersLat = State.DividersZeroLat;
+            State.DividersLon = State.DividersZeroLon;
+        }
+    } else {
+        setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
+    }
+    setVisible(QStringLiteral("mnuPUDivHome"), State.DividersMode);
+    setVisible(QStringLiteral("mnuPuSepDiv"), State.DividersMode);
     UpdateStatusBar();
     RefreshView();
 }

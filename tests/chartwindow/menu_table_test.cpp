@@ -28,7 +28,7 @@ TEST(MenuTable, EveryEntryHasAUniqueNameAndAMenuAboveIt)
         EXPECT_NE(QString::fromLatin1(e.caption), QString()) << "no caption";
         if (e.parent && *e.parent)
             EXPECT_TRUE(menus.contains(QString::fromLatin1(e.parent))) << "its menu is not above it";
-        if (e.menu)
+        if (e.isMenu())
             menus.insert(name);
     }
 }
@@ -54,13 +54,13 @@ TEST_F(MenuTableTest, AnEntryWithoutItsCommandIsShownGreyed)
     frmChart& w = open();
     // The GPS menu is there, but none of its commands is installed yet.
     QAction* gps = w.menuItem(QStringLiteral("mnuGPS"));
-    QAction* upload = w.menuItem(QStringLiteral("mnuGPSUpload"));
+    QAction* upload = w.menuItem(QStringLiteral("mnuGPSReplay"));
     EXPECT_TRUE(gps->isVisible());
     EXPECT_TRUE(gps->isEnabled());
     EXPECT_TRUE(upload->isVisible());
     EXPECT_FALSE(upload->isEnabled());
     // Enabling it by name does not make an item without a command clickable.
-    w.SetMenuItemEnabled(QStringLiteral("mnuGPSUpload"), true);
+    w.SetMenuItemEnabled(QStringLiteral("mnuGPSReplay"), true);
     EXPECT_FALSE(upload->isEnabled());
     // Commands that exist are shown and enabled, as the set-up leaves them.
     for (const char* name : {"mnuSelectChartVisually", "mnuView", "mnuTideRollPlus"}) {
@@ -68,12 +68,12 @@ TEST_F(MenuTableTest, AnEntryWithoutItsCommandIsShownGreyed)
         EXPECT_TRUE(w.menuItem(QString::fromLatin1(name))->isEnabled()) << name;
     }
     int uploads = 0;
-    ASSERT_NE(w.bindCommand(QStringLiteral("mnuGPSUpload"), [&] { ++uploads; }), nullptr);
+    ASSERT_NE(w.bindCommand(QStringLiteral("mnuGPSReplay"), [&] { ++uploads; }), nullptr);
     EXPECT_TRUE(upload->isEnabled());
     upload->trigger();
     EXPECT_EQ(uploads, 1);
     // Disabled by the program, a bound command stays disabled.
-    w.SetMenuItemEnabled(QStringLiteral("mnuGPSUpload"), false);
+    w.SetMenuItemEnabled(QStringLiteral("mnuGPSReplay"), false);
     EXPECT_FALSE(upload->isEnabled());
     // The Position menu stays hidden whatever it holds.
     ASSERT_NE(w.bindCommand(QStringLiteral("mnuposmobcancel"), [] {}), nullptr);

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -75,6 +76,32 @@ void ChartViewer::centreOn(QPointF imagePoint)
 {
     view_.centreOn(imagePoint);
     viewMoved();
+}
+
+void ChartViewer::fitToWidth()
+{
+    if (!hasImage() || imageWidth() < 1)
+        return;
+    const QPointF centre = view_.viewToImage(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    setZoomPercent(100.0 * viewport()->width() / imageWidth());
+    centreOn(centre);
+}
+
+void ChartViewer::fitToHeight()
+{
+    if (!hasImage() || imageHeight() < 1)
+        return;
+    const QPointF centre = view_.viewToImage(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
+    setZoomPercent(100.0 * viewport()->height() / imageHeight());
+    centreOn(centre);
+}
+
+void ChartViewer::setRectangleMode(bool on)
+{
+    rectangleMode_ = on;
+    if (!on && band_)
+        band_->hide();
+    viewport()->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
 }
 
 void ChartViewer::refresh() { viewport()->update(); }
@@ -162,6 +189,14 @@ void ChartViewer::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    if (rectangleMode_ && event->button() == Qt::LeftButton) {
+        if (!band_)
+            band_ = new QRubberBand(QRubberBand::Rectangle, viewport());
+        bandStart_ = event->position().toPoint();
+        band_->setGeometry(QRect(bandStart_, QSize()));
+        band_->show();
+        return;
+    }
     emit chartMousePressed(event);
 }
 
@@ -174,6 +209,10 @@ void ChartViewer::mouseMoveEvent(QMouseEvent* event)
         viewMoved();
         return;
     }
+    if (rectangleMode_ && band_ && band_->isVisible()) {
+        band_->setGeometry(QRect(bandStart_, event->position().toPoint()).normalized());
+        return;
+    }
     emit chartMouseMoved(event);
 }
 
@@ -181,6 +220,20 @@ void ChartViewer::mouseReleaseEvent(QMouseEvent* event)
 {
     if (panning_ && event->button() == Qt::MiddleButton) {
         panning_ = false;
+        return;
+    }
+    if (rectangleMode_ && band_ && band_->isVisible() && event->button() == Qt::LeftButton) {
+        band_->hide();
+        const QRect r = QRect(bandStart_, event->position().toPoint()).normalized();
+        rectangleMode_ = false;
+        viewport()->setCursor(Qt::ArrowCursor);
+        // A click without a drag shows nothing new; the mode still ends.
+        if (r.width() > 2 && r.height() > 2) {
+            const QPoint a = screenToImage(r.topLeft());
+            const QPoint b = screenToImage(r.bottomRight());
+            showArea(a.x(), a.y(), std::max(1, b.x() - a.x()), std::max(1, b.y() - a.y()));
+        }
+        emit rectangleZoomed();
         return;
     }
     emit chartMouseReleased(event);

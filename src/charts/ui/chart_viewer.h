@@ -7,7 +7,10 @@
 #include "charts/chart_view.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QWidget>
+
+class QRubberBand;
 #include <functional>
 
 namespace Charts {
@@ -35,6 +38,16 @@ public:
     void zoomIn();
     void zoomOut();
     void centreOn(QPointF imagePoint);
+    // The whole width (height) of the image fills the viewer's width
+    // (height); the view keeps its centre where the image allows.
+    void fitToWidth();
+    void fitToHeight();
+    // Rectangle mode: the next left drag draws a rubber band instead of
+    // reaching the chart window, and its release shows that area and ends
+    // the mode (rectangleZoomed). Switched off, the viewer is back to its
+    // normal mouse handling.
+    void setRectangleMode(bool on);
+    bool rectangleMode() const { return rectangleMode_; }
 
     // Viewer point <-> image pixel (column, row).
     QPoint screenToImage(QPoint viewerPoint) const { return view_.viewToImagePixel(viewerPoint); }
@@ -58,6 +71,8 @@ signals:
     void chartMouseMoved(QMouseEvent* event);
     void chartMouseReleased(QMouseEvent* event);
     void chartDoubleClicked(QMouseEvent* event);
+    // A drawn rectangle has been zoomed to; rectangle mode is off again.
+    void rectangleZoomed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -83,6 +98,9 @@ private:
     bool syncing_ = false;
     bool panning_ = false;
     QPoint panLast_;
+    bool rectangleMode_ = false;
+    QPointer<QRubberBand> band_;
+    QPoint bandStart_;
 };
 
 class ChartThumbnail : public QWidget {

@@ -1,0 +1,155 @@
+// The chart window's menus and toolbar, offscreen at 1920 x 1080 on the
+// sample area's overview chart N11-0 with streams and waypoints shown:
+// opening a toolbar group (with the panel's repaint), a View layer click
+// (the layer switch with its configuration write and the chart's repaint)
+// and the preparation of the pop-up menu on a right-button press must each
+// fit in a 16 ms frame (99th percentile); building the window with its menu
+// bar from the table, its toolbar and viewer must stay within 20 ms.
+#include "charts/ui/chart_viewer.h"
+#include "chartwindow/frmchart.h"
+#include "chartwindow/tide_time_commands.h"
+#include "core/config.h"
+#include "core/folders.h"
+#include "platform/folders.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameMs = 16.0;
+constexpr double kBarBuildMs = 20.0;
+
+struct Fixture {
+    Fixture()
+    {
+        if (!QCoreApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "bench_menus_toolbar";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+        for (const char* d : {"Documents", "Pictures", "AppData"})
+            QDir(dir.path()).mkpath(QString::fromLatin1(d));
+        Platform::SetUserFoldersRoot(dir.path());
+        Platform::SetMessageHandler([](const Platform::MessageRequest&) { return Platform::MsgResult::Yes; });
+        CORE::SetUpUserFolders();
+        window = std::make_unique<frmChart>();
+        TideTimeCommands::InstallHooks(*window);
+        window->Form_Load();
+        TideTimeCommands::AddCommands(*window);
+        window->viewer()->setFixedSize(1920, 1080);
+        window->show();
+        QCoreApplication::processEvents();
+        Config.ShowWaypoints = 1.0f;
+        Config.ShowStreams = 1.0f;
+        Config.MouseAttached = true;
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<frmChart> window;
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void report(benchmark::State& state, std::vector<double>& ms, double budget, const char* what)
+{
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    if (p99 > budget) {
+        std::fprintf(stderr, "%s: median %.2f ms, 99th percentile %.2f ms\n", what, median, p99);
+        state.SkipWithError(what);
+    }
+}
+
+void BM_OpenToolbarGroup(benchmark::State& state)
+{
+    frmChart& w = *fixture().window;
+    std::vector<double> ms;
+    int n = 0;
+    for (auto _ : state) {
+        const auto g = (n++ % 2) ? frmChart::ToolGroup::View : frmChart::ToolGroup::Route;
+        QElapsedTimer t;
+        t.start();
+        w.cmdToolbar_Click(g, 0);
+        w.toolbarPanel()->repaint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    report(state, ms, kFrameMs, "opening a toolbar group took longer than a frame");
+}
+
+void BM_ViewLayerClick(benchmark::State& state)
+{
+    frmChart& w = *fixture().window;
+    w.cmdToolbar_Click(frmChart::ToolGroup::View, 0);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        w.cmdToolbar_Click(frmChart::ToolGroup::View, 3);  // waypoints on / off
+        w.viewer()->viewport()->repaint();
+        w.toolbarPanel()->repaint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    report(state, ms, kFrameMs, "a View layer click with its repaint took longer than a frame");
+}
+
+void BM_PopUpPreparation(benchmark::State& state)
+{
+    frmChart& w = *fixture().window;
+    QWidget* vp = w.viewer()->viewport();
+    QMenu* popUp = w.menuNamed(QStringLiteral("mnuPopUp"));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const QPointF at(400, 300);
+        QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QElapsedTimer t;
+        t.start();
+        QCoreApplication::sendEvent(vp, &press);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        popUp->hide();
+    }
+    report(state, ms, kFrameMs, "preparing the pop-up menu took longer than a frame");
+}
+
+void BM_BuildWindowAndMenuBar(benchmark::State& state)
+{
+    fixture();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        frmChart w;  // the bar from its table, the pop-up, the toolbar, the viewer
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        w.close();
+        state.ResumeTiming();
+    }
+    report(state, ms, kBarBuildMs, "building the menu bar and toolbar took longer than 20 ms");
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenToolbarGroup)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ViewLayerClick)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_PopUpPreparation)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_BuildWindowAndMenuBar)->Unit(benchmark::kMillisecond)->Iterations(30);

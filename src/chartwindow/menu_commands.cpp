@@ -1,0 +1,285 @@
+// The chart window's own menu commands: Exit, the printer, the input
+// method, the wind-over-route layer, the help windows, the zoom operations
+// of the pop-up menu, and the searches near the cursor (tide station,
+// wrecks).
+#include "chartwindow/frmchart.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/chart_database.h"
+#include "charts/tidal_data_loading.h"
+#include "charts/ui/chart_viewer.h"
+#include "charts/ui/coastline_outline_window.h"
+#include "chartwindow/chart_window_hooks.h"
+#include "core/config.h"
+#include "core/navigation.h"
+#include "core/program_state.h"
+#include "core/ui/frm_about.h"
+#include "core/ui/frm_quick_instructions.h"
+#include "platform/messages.h"
+#include "platform/ui/printing.h"
+#include "routes/chart_keys.h"
+#include "tidewindow/ui/tide_window_opener.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace GeoTiffChartDeclares;
+using namespace ReadDataBases;
+
+void frmChart::installMenuCommands()
+{
+    struct Item {
+        const char* name;
+        void (frmChart::*handler)();
+        bool checkable;
+    };
+    const Item items[] = {
+        {"mnuexit", &frmChart::mnuexit_Click, false},
+        {"mnuSelectPrinter", &frmChart::mnuSelectPrinter_Click, false},
+        {"mnuDisplayWindOverRoute", &frmChart::mnuDisplayWindOverRoute_Click, true},
+        {"mnuConfigMouseAttached", &frmChart::mnuConfigMouseAttached_Click, true},
+        {"mnuQuickHelp", &frmChart::mnuQuickHelp_Click, false},
+        {"mnuAbout", &frmChart::mnuAbout_Click, false},
+        {"mnuTidesCalculate", &frmChart::mnuTidesCalculate_Click, false},
+        {"mnuPUZoomIn", &frmChart::mnuPUZoomIn_Click, false},
+        {"mnuPUZoomOut", &frmChart::mnuPUZoomOut_Click, false},
+        {"mnuPUZoomRect", &frmChart::mnuPUZoomRect_Click, true},
+        {"mnuPUZoomtoWidth", &frmChart::mnuPUZoomtoWidth_Click, false},
+        {"mnuPUZoomToHeight", &frmChart::mnuPUZoomToHeight_Click, false},
+        {"mnuZoom10", &frmChart::mnuZoom10_Click, false},
+        {"mnuPUSetCursorPos", &frmChart::mnuPUSetCursorPos_Click, false},
+        {"mnuPUDivHome", &frmChart::mnuPUDivHome_Click, false},
+        {"mnuPUTidalHeightDetails", &frmChart::ShowTideHeightDetails, false},
+        {"mnuWreckDetails", &frmChart::ShowWreckDetails, false},
+    };
+    for (const Item& i : items) {
+        QAction* a = menuItem(QString::fromLatin1(i.name));
+        if (a && i.checkable)
+            a->setCheckable(true);
+        // The handlers decide from the check mark as it was: Qt flips a
+        // checkable item before `triggered`, so it is flipped back first.
+        bindCommand(QString::fromLatin1(i.name), [this, a, h = i.handler, c = i.checkable] {
+            if (a && c)
+                a->setChecked(!a->isChecked());
+            (this->*h)();
+        });
+    }
+    bindCommand(QStringLiteral("mnuLoadOutline"), [this] { CoastlineOutline::LoadOutlineFile(*viewer_); });
+    bindCommand(QStringLiteral("mnuEditOutline"), [this] { frmOutlineEdit::Open(*viewer_, this); });
+    connect(viewer_, &Charts::ChartViewer::rectangleZoomed, this, &frmChart::rectangleZoomEnded);
+}
+
+// --- File, View, Configuration, Help --------------------------------------------
+
+void frmChart::mnuexit_Click()
+{
+    // Only the ports this program opened are released (the instruments know
+    // which); probing every port number would disturb other programs.
+    if (ChartWindowHooks::ReleaseOpenPorts)
+        ChartWindowHooks::ReleaseOpenPorts();
+    close();
+}
+
+void frmChart::mnuSelectPrinter_Click() { Platform::SelectPrinter(this); }
+
+void frmChart::mnuQuickHelp_Click() { frmQuickInstructions::Open(this); }
+
+void frmChart::mnuAbout_Click() { frmAbout::Open(this); }
+
+void frmChart::mnuTidesCalculate_Click() { TideWindowOpener::ShowTideWindow(this); }
+
+void frmChart::mnuDisplayWindOverRoute_Click()
+{
+    // Follows the check mark, which the load set from the configuration.
+    QAction* a = menuItem(QStringLiteral("mnuDisplayWindOverRoute"));
+    const bool on = !(a && a->isChecked());
+    if (a) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    }
+    if (!CMQuorvel1::SaveWindSettings())
+        Platform::ReportOnce(QStringLiteral("wind-settings-save"),
+                             QStringLiteral("The wind settings file could not be written."));
+    keepConfigInStep([on] { Config.ShowWindOverRoute = on; });
+    RefreshView();
+}
+
+void frmChart::applyInputMode()
+{
+    const bool mouse = Config.MouseAttached;
+    if (QAction* a = menuItem(QStringLiteral("mnuConfigMouseAttached"))) {
+        a->setCheckable(true);
+        a->setChecked(mouse);
+        a->setText(mouse ? QStringLiteral("Mouse in Use (Click for Touch Input)")
+                         : QStringLiteral("Touch Input (Click for Mouse Input)"));
+    }
+    setVisible(QStringLiteral("mnuPUSetCursorPos"), !mouse);
+    setVisible(QStringLiteral("mnuPUSep10"), !mouse);
+    setVisible(QStringLiteral("mnuPUTidalHeightDetails"), mouse);
+    setVisible(QStringLiteral("mnuPUTidalStreamDetails"), mouse);
+    setVisible(QStringLiteral("mnuPUSep3"), mouse);
+}
+
+void frmChart::mnuConfigMouseAttached_Click()
+{
+    Config.MouseAttached = !Config.MouseAttached;
+    applyInputMode();
+    // The whole record as it is in memory.
+    if (!CMQuorvel1::SaveConfiguration())
+        Platform::ReportOnce(QStringLiteral("input-method-save"),
+                             QStringLiteral("The configuration file could not be written; the input method holds "
+                                            "until the program ends."));
+    // The Details group is the touch user's way to the details searches.
+    if (QToolButton* b = toolButton(ToolGroup::Wrecks, 0))
+        b->setVisible(!Config.MouseAttached);
+    RefreshView();
+}
+
+// --- zoom ----------------------------------------------------------------------
+
+void frmChart::mnuPUZoomIn_Click()
+{
+    // From the stored factor: a rectangle zoom does not change it.
+    State.Zoom = ChartKeys::ZoomInStep(State.Zoom);
+    viewer_->setZoomPercent(State.Zoom * 100.0);
+}
+
+void frmChart::mnuPUZoomOut_Click()
+{
+    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    State.Zoom = ChartKeys::MenuZoomOutStep(State.Zoom);
+    viewer_->setZoomPercent(State.Zoom * 100.0);
+}
+
+void frmChart::mnuPUZoomRect_Click()
+{
+    QAction* a = menuItem(QStringLiteral("mnuPUZoomRect"));
+    const bool armed = a && a->isChecked();
+    State.ZoomRectMode = !armed;
+    if (a) {
+        a->setCheckable(true);
+        a->setChecked(!armed);
+    }
+    viewer_->setRectangleMode(!armed);
+    if (armed)
+        RefreshView();
+}
+
+void frmChart::rectangleZoomEnded()
+{
+    State.ZoomRectMode = false;
+    if (QAction* a = menuItem(QStringLiteral("mnuPUZoomRect")))
+        a->setChecked(false);
+    viewer_->viewport()->setCursor(Qt::CrossCursor);
+    RefreshView();
+}
+
+void frmChart::mnuPUZoomtoWidth_Click()
+{
+    viewer_->fitToWidth();
+    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+}
+
+void frmChart::mnuPUZoomToHeight_Click()
+{
+    viewer_->fitToHeight();
+    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+}
+
+void frmChart::mnuZoom10_Click()
+{
+    // As the 0 key: the chart at full scale.
+    viewer_->setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
+    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+}
+
+// --- pop-up items at the cursor ----------------------------------------------------
+
+void frmChart::cursorFromTouch()
+{
+    if (Config.MouseAttached)
+        return;
+    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+}
+
+void frmChart::mnuPUSetCursorPos_Click()
+{
+    // The touch cursor goes to the pixel the menu was opened on.
+    const QPoint pixel = viewer_->screenToImage(popUpPoint_);
+    const QPoint at = viewer_->imageToScreen(pixel);
+    Config.CursorX = at.x();
+    Config.CursorY = at.y();
+    RefreshView();
+}
+
+void frmChart::mnuPUDivHome_Click()
+{
+    State.DividersZeroLat = State.CursorLat;
+    State.DividersZeroLon = State.CursorLon;
+    State.DividersLat = 0;
+    RefreshView();
+}
+
+void frmChart::ShowTideHeightDetails()
+{
+    if (!Config.ShowTideHeights)
+        return;
+    cursorFromTouch();
+    // The port list as the load read it from the area's port file: the
+    // file itself is not opened here, so a missing file is never created
+    // and simply finds nothing. Every station within the distance replaces
+    // the one before: the last in file order wins.
+    int found = -1;
+    for (int i = 1; i < PortList.size(); ++i) {
+        if (!PortList[i].usable)
+            continue;
+        const float nm = CMQuorvel1::RangeBearing(State.CursorLat, State.CursorLon, PortList[i].Lat, PortList[i].Lon)
+                             .rangeNm;
+        if (nm < TideWindowOpener::kDetailsSearchNm)
+            found = i;
+    }
+    if (found < 0)
+        return;
+    State.TidePortFromChart = static_cast<int16_t>(found);
+    TideWindowOpener::ShowTideWindow(this);
+    State.TidePortFromChart = -1;
+}
+
+void frmChart::ShowWreckDetails()
+{
+    FilterWreckIds.clear();
+    bool examined = false;
+    float nearestLat = 0, nearestLon = 0;
+    if (Config.ShowWrecksLayer) {
+        cursorFromTouch();
+        float best = 9999.0f;
+        QVector<float> ranges(WreckList.size(), -1.0f);
+        // Every row, from the first; the blank entry (id 0) the list keeps
+        // when no wreck is read is no wreck.
+        for (int i = 0; i < WreckList.size(); ++i) {
+            const WreckListEntry& w = WreckList[i];
+            if (w.iD == 0)
+                continue;
+            const float nm = CMQuorvel1::RangeBearing(State.CursorLat, State.CursorLon, w.latitude, w.longitude).rangeNm;
+            ranges[i] = nm;
+            if (nm < best) {
+                best = nm;
+                nearestLat = w.latitude;
+                nearestLon = w.longitude;
+                examined = true;
+            }
+        }
+        for (int i = 0; i < WreckList.size(); ++i) {
+            if (ranges[i] >= 0 && ranges[i] < Config.WreckSearchRange) {
+                FilterWreckIds.append(WreckList[i].iD);
+                State.HighlightOn = true;
+            }
+        }
+    }
+    State.HighlightLat = examined ? nearestLat : 0.0f;
+    State.HighlightLon = examined ? nearestLon : 0.0f;
+    if (ChartWindowHooks::ShowWreckInfo)
+        ChartWindowHooks::ShowWreckInfo();
+    RefreshView();
+}

@@ -1,0 +1,487 @@
+// The chart window's toolbar: seven groups of picture buttons in the side
+// panel. A group's button (index 0) stands in the left column and opens the
+// group: its command buttons appear in two columns beside it, in cells they
+// share with the other groups, whose buttons are hidden. Most commands are
+// the menu commands of the same name; a button whose command is not
+// installed yet is greyed, and enables once its menu item gets a command.
+#include "chartwindow/frmchart.h"
+#include "chartwindow/toolbar_pictures.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/ui/chart_viewer.h"
+#include "core/config.h"
+#include "core/program_state.h"
+
+#include <QAction>
+#include <QToolButton>
+
+using namespace GeoTiffChartDeclares;
+
+namespace {
+
+using Group = frmChart::ToolGroup;
+
+struct GroupDef {
+    const char* name;  // control array
+    const char* caption;
+    int top;
+    int highest;
+    const char* tip;
+    const char* symbol;
+};
+
+const GroupDef kGroups[frmChart::kToolGroups] = {
+    {"cmdFile", "File", 80, 8, "File Operations", "frame"},
+    {"cmdRoute", "Route", 144, 12, nullptr, "route"},
+    {"cmdTimeDate", "Time & Date", 208, 4, "Set/Reset Time and Date", "clock"},
+    {"cmdView", "View", 272, 16, nullptr, "frame"},
+    {"cmdSettings", "Configuration", 336, 6, nullptr, "frame"},
+    {"cmdZoom", "Zoom", 400, 6, nullptr, "magnifier+"},
+    {"cmdWrecks", "Details", 464, 4, nullptr, "wreck"},
+};
+
+struct ButtonDef {
+    Group group;
+    int index;
+    const char* caption;
+    const char* tip;
+    int left, top;
+    // The menu item whose command the button runs, when it is not one of
+    // this window's own handlers (those are in runToolCommand).
+    const char* menuItem;
+    const char* symbol;
+};
+
+constexpr int L1 = 104, L2 = 192;
+
+const ButtonDef kButtons[] = {
+    {Group::File, 1, "Load Chart", "Open Chart", L1, 80, nullptr, "frame"},
+    {Group::File, 2, "Load Route", "Open Route", L1, 144, "mnuLoadExistRoute", "route"},
+    {Group::File, 3, "Save Route", "Save Route", L1, 208, "mnuRouteSave", "route"},
+    {Group::File, 4, "Load Waypts", "Select Waypoint File", L1, 272, "mnuwaychoose", "waypoints"},
+    {Group::File, 5, "Load GRIB", "Import a GRIB File", L1, 400, "mnuWindGribImport", "wind"},
+    {Group::File, 6, "Edit Waypts", "Waypoint Manager", L1, 336, "mnuwayedit", "waypoints"},
+    {Group::File, 7, "Copy Screen", "Copy Screen to Clipboard", L2, 80, nullptr, "frame"},
+    // The second column's free cell: (104, 400) is Load GRIB's.
+    {Group::File, 8, "User Wrecks", "Load User Wreck Database", L2, 144, "mnuUserWrecks", "wreck"},
+
+    {Group::Route, 1, "Calc Route", "Calculate Route", L1, 80, "mnucalcrte", "route"},
+    {Group::Route, 2, "Optimise", "Calculate Optimum Departure", L1, 144, "mnuRouteOptimise", "clock"},
+    {Group::Route, 3, "Animate", "Animate Route", L1, 208, nullptr, "route"},
+    {Group::Route, 4, "Clear Route", "Clear Route", L1, 272, nullptr, "route"},
+    {Group::Route, 5, "Clear All", "Clear Route and Reset Time", L1, 336, nullptr, "route"},
+    {Group::Route, 6, "Add Route Pt", "Add Route point under cursor", L2, 80, nullptr, "route"},
+    {Group::Route, 7, "Use Waypts", "Create Route From Waypoint List", L2, 144, "mnuRouteWaypoints", "waypoints"},
+    {Group::Route, 8, "Snap to Pt", "Add Route Point by Snaping to Near-By Waypoint", L2, 208, nullptr, "waypoints"},
+    {Group::Route, 9, "Drag a Pt", "Drag Route Point (Press and hold Right Mouse Button)", L2, 272, nullptr, "route"},
+    {Group::Route, 10, "COG Plot", "Course Overground  Track Plot", L2, 336, "mnuCalcMOB", "route"},
+    {Group::Route, 11, "Load Route", nullptr, L1, 400, "mnuLoadExistRoute", "route"},
+    {Group::Route, 12, "Save Route", nullptr, L2, 400, "mnuRouteSave", "route"},
+
+    {Group::TimeDate, 1, "Set Time", "Set/Reset Time and Date", L1, 80, nullptr, "clock"},
+    {Group::TimeDate, 2, "Reset Time", "Set/Reset Time and Date", L1, 144, nullptr, "clock"},
+    {Group::TimeDate, 3, "+ Half Hour", "Set/Reset Time and Date", L1, 208, nullptr, "clock"},
+    {Group::TimeDate, 4, "- Half Hour", "Set/Reset Time and Date", L2, 208, nullptr, "clock"},
+
+    {Group::View, 16, "Full Screen", nullptr, L1, 80, nullptr, "frame"},
+    {Group::View, 1, "Tidal Streams", nullptr, L1, 144, nullptr, "streams"},
+    {Group::View, 2, "Tide Stations", nullptr, L1, 208, nullptr, "ports"},
+    {Group::View, 3, "Waypoints", nullptr, L1, 272, nullptr, "waypoints"},
+    {Group::View, 4, "Wind Grid", nullptr, L1, 336, "mnuWindDisplay", "wind"},
+    {Group::View, 5, "WindOver Pt", nullptr, L1, 400, nullptr, "wind"},
+    {Group::View, 6, "Tidal Offsets", "Show/Hide Course Construction Vectors", L2, 80, nullptr, "streams"},
+    {Group::View, 7, "Chart Edges", nullptr, L2, 144, nullptr, "frame"},
+    {Group::View, 11, "Thumbnail", "Show/Hide Thumbnail", L2, 208, nullptr, "frame"},
+    {Group::View, 12, "Dividers", nullptr, L2, 272, nullptr, "dividers"},
+    {Group::View, 13, "Wrecks", nullptr, L2, 336, nullptr, "wreck"},
+    {Group::View, 14, "Obstructions", nullptr, L2, 400, nullptr, "wreck"},
+    {Group::View, 15, "User Wrecks", nullptr, L2, 464, nullptr, "wreck"},
+
+    {Group::Settings, 1, "General", nullptr, L1, 80, "mnuConfigProgram", "frame"},
+    {Group::Settings, 2, "Instruments", nullptr, L1, 144, "mnuGPSAISConfig", "frame"},
+    {Group::Settings, 3, "Input Method", nullptr, L1, 208, nullptr, "frame"},
+    {Group::Settings, 4, "Enable GPS", nullptr, L1, 400, "mnuGPSattach", "frame"},
+    {Group::Settings, 5, "Enable AIS", nullptr, L1, 464, "mnuAISEnable", "frame"},
+    {Group::Settings, 6, "Enable AIS & GPS", nullptr, L1, 400, "mnuAISEnable", "frame"},
+
+    {Group::Zoom, 1, "Zoom To Rect", nullptr, L1, 80, nullptr, "frame"},
+    {Group::Zoom, 2, "", nullptr, L1, 144, nullptr, "magnifier+"},
+    {Group::Zoom, 3, "", nullptr, L1, 208, nullptr, "magnifier-"},
+    {Group::Zoom, 4, "Zoom to Chart", nullptr, L1, 272, nullptr, "frame"},
+    {Group::Zoom, 5, "In a Chart", nullptr, L2, 144, nullptr, "magnifier+"},
+    {Group::Zoom, 6, "Out a Chart", nullptr, L2, 208, nullptr, "magnifier-"},
+
+    {Group::Wrecks, 1, "Wreck Detail", nullptr, L1, 208, nullptr, "wreck"},
+    {Group::Wrecks, 2, "Search Wrecks", nullptr, L1, 272, "mnuSearchWrecks", "wreck"},
+    {Group::Wrecks, 3, "Tidal Height", nullptr, L1, 80, nullptr, "ports"},
+    {Group::Wrecks, 4, "Stream Detail", nullptr, L1, 144, "mnuPUTidalStreamDetails", "streams"},
+};
+
+// The two faces of the layer buttons of the View group.
+struct LayerFaces {
+    int index;
+    const char* on;
+    const char* off;
+};
+const LayerFaces kViewFaces[] = {
+    {1, "tidalstreamsvis", "tidalstreamshidden"}, {2, "portsvis", "portshidden"},
+    {3, "waypointsvis", "waypointshidden"},       {4, "windon", "windoff"},
+    {5, "windoveron", "windoveroff"},             {6, "vectorsvis", "vectorshidden"},
+    {12, "dividerson", "dividers"},               {13, "wrecksvis", "wreckshidden"},
+    {14, "obstructionsvis", "obstructionshidden"}, {15, "userwrecksvis", "userwreckshidden"},
+};
+
+const ButtonDef* findButton(Group g, int index)
+{
+    for (const ButtonDef& b : kButtons)
+        if (b.group == g && b.index == index)
+            return &b;
+    return nullptr;
+}
+
+QString buttonName(Group g, int index)
+{
+    return QStringLiteral("%1_%2").arg(QString::fromLatin1(kGroups[static_cast<int>(g)].name)).arg(index);
+}
+
+}  // namespace
+
+void frmChart::buildToolbar()
+{
+    toolButtons_.clear();
+    for (int gi = 0; gi < kToolGroups; ++gi) {
+        const GroupDef& gd = kGroups[gi];
+        const Group g = static_cast<Group>(gi);
+        QList<QToolButton*> buttons(gd.highest + 1, nullptr);
+        for (int index = 0; index <= gd.highest; ++index) {
+            const ButtonDef* bd = index == 0 ? nullptr : findButton(g, index);
+            if (index != 0 && !bd)
+                continue;  // indices the group does not use (View 8 to 10)
+            auto* b = new QToolButton(picture1_);
+            b->setObjectName(buttonName(g, index));
+            b->setFixedSize(ToolbarPictures::kWidth, ToolbarPictures::kHeight);
+            b->setIconSize(QSize(ToolbarPictures::kWidth - 4, ToolbarPictures::kHeight - 4));
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setFocusPolicy(Qt::NoFocus);
+            const char* tip = index == 0 ? gd.tip : bd->tip;
+            if (tip)
+                b->setToolTip(QString::fromLatin1(tip));
+            b->setText(QString::fromLatin1(index == 0 ? gd.caption : bd->caption));
+            if (index == 0)
+                b->move(8, gd.top);
+            else
+                b->move(bd->left, bd->top);
+            b->setVisible(index == 0);
+            connect(b, &QToolButton::clicked, this, [this, g, index] { cmdToolbar_Click(g, index); });
+            buttons[index] = b;
+        }
+        toolButtons_.append(buttons);
+        for (int index = 0; index <= gd.highest; ++index) {
+            if (!buttons[index])
+                continue;
+            const ButtonDef* bd = index == 0 ? nullptr : findButton(g, index);
+            setToolPicture(g, index, buttonName(g, index));
+            Q_UNUSED(bd);
+        }
+    }
+    // The instruments' faces show the action of the next click.
+    setToolPicture(Group::Settings, 4, QStringLiteral("configengps"));
+    setToolPicture(Group::Settings, 5, QStringLiteral("configenais"));
+    setToolPicture(Group::Settings, 6, QStringLiteral("configenaisgps"));
+}
+
+QToolButton* frmChart::toolButton(ToolGroup group, int index) const
+{
+    const int gi = static_cast<int>(group);
+    if (gi < 0 || gi >= toolButtons_.size() || index < 0 || index >= toolButtons_[gi].size())
+        return nullptr;
+    return toolButtons_[gi][index];
+}
+
+QString frmChart::toolPicture(ToolGroup group, int index) const
+{
+    QToolButton* b = toolButton(group, index);
+    return b ? b->property("pictureKey").toString() : QString();
+}
+
+void frmChart::setToolPicture(ToolGroup group, int index, const QString& key)
+{
+    QToolButton* b = toolButton(group, index);
+    if (!b)
+        return;
+    const ButtonDef* bd = index == 0 ? nullptr : findButton(group, index);
+    const GroupDef& gd = kGroups[static_cast<int>(group)];
+    const QString caption = QString::fromLatin1(bd ? bd->caption : gd.caption);
+    const QString symbol = QString::fromLatin1(bd ? bd->symbol : gd.symbol);
+    b->setIcon(QIcon(ToolbarPictures::Picture(key, caption, symbol)));
+    b->setProperty("pictureKey", key);
+}
+
+void frmChart::setViewLayers()
+{
+    auto face = [this](int index, bool on) {
+        for (const LayerFaces& f : kViewFaces)
+            if (f.index == index)
+                setToolPicture(ToolGroup::View, index, QString::fromLatin1(on ? f.on : f.off));
+    };
+    // The two Single flags are on only at exactly 1.0.
+    face(1, Config.ShowStreams == 1.0f);
+    face(2, Config.ShowTideHeights);
+    face(3, Config.ShowWaypoints == 1.0f);
+    face(4, Config.ShowWind);
+    face(5, Config.ShowWindOverRoute);
+    face(12, State.DividersMode);
+    face(13, Config.ShowWrecksLayer);
+    face(14, Config.ShowObstructionsLayer);
+    face(15, Config.ShowUserWrecksLayer);
+}
+
+void frmChart::cmdToolbar_Click(ToolGroup group, int index)
+{
+    // Only one group is open at a time.
+    for (int gi = 0; gi < kToolGroups; ++gi) {
+        if (gi == static_cast<int>(group))
+            continue;
+        for (int i = 1; i < toolButtons_[gi].size(); ++i)
+            if (toolButtons_[gi][i])
+                toolButtons_[gi][i]->hide();
+    }
+    switch (group) {
+    case ToolGroup::Settings:
+        setToolPicture(group, 3, Config.MouseAttached ? QStringLiteral("configinputmouse")
+                                                      : QStringLiteral("configinputtouch"));
+        break;
+    case ToolGroup::Route:
+        setToolPicture(group, 8, State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
+        setToolPicture(group, 9, State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
+        break;
+    case ToolGroup::View:
+        setViewLayers();
+        break;
+    default:
+        break;
+    }
+    if (index == 0)
+        layOutToolGroup(group);
+    else
+        runToolCommand(group, index);
+    if (group == ToolGroup::View)
+        RefreshView();
+}
+
+void frmChart::layOutInstrumentButtons()
+{
+    auto place = [this](int index, bool shown) {
+        if (QToolButton* b = toolButton(ToolGroup::Settings, index)) {
+            const ButtonDef* bd = findButton(ToolGroup::Settings, index);
+            b->move(bd->left, bd->top);
+            b->setVisible(shown);
+        }
+    };
+    place(4, !Config.GpsThroughAis);
+    place(5, !Config.GpsThroughAis);
+    place(6, Config.GpsThroughAis);
+}
+
+void frmChart::layOutToolGroup(ToolGroup group)
+{
+    const int gi = static_cast<int>(group);
+    const bool mouse = Config.MouseAttached;
+    for (int index = 1; index < toolButtons_[gi].size(); ++index) {
+        QToolButton* b = toolButtons_[gi][index];
+        if (!b)
+            continue;
+        const ButtonDef* bd = findButton(group, index);
+        b->move(bd->left, bd->top);
+        bool shown = true;
+        switch (group) {
+        case ToolGroup::Route:
+            shown = index != 6 || !mouse;
+            break;
+        case ToolGroup::Zoom:
+            if (index == 1)
+                shown = mouse;
+            else if (index >= 4)
+                shown = !mouse;
+            break;
+        case ToolGroup::Wrecks:
+            if (index == 1)
+                shown = Config.ShowWrecksLayer && !mouse;
+            else if (index == 2)
+                shown = Config.ShowWrecksLayer;
+            break;
+        default:
+            break;
+        }
+        // A button that runs a menu command waits for that command.
+        bool ready = true;
+        if (bd->menuItem) {
+            QAction* a = menuItem(QString::fromLatin1(bd->menuItem));
+            ready = a && a->property(kHasCommand).toBool();
+            if (group == ToolGroup::Settings && index == 4) {
+                QAction* off = menuItem(QStringLiteral("mnuPosGpsDisconnect"));
+                ready = ready || (off && off->property(kHasCommand).toBool());
+            }
+        }
+        b->setEnabled(ready);
+        b->setVisible(shown);
+    }
+    if (group == ToolGroup::Settings)
+        layOutInstrumentButtons();
+}
+
+namespace {
+// Runs a menu item's command as a click on it would, also while the item
+// is greyed by the program's state (the toolbar calls the command itself).
+void runMenuCommand(QAction* a)
+{
+    if (!a || !a->property(frmChart::kHasCommand).toBool())
+        return;
+    if (a->isEnabled()) {
+        a->trigger();
+        return;
+    }
+    a->setEnabled(true);
+    a->trigger();
+    a->setEnabled(false);
+}
+}  // namespace
+
+void frmChart::runToolCommand(ToolGroup group, int index)
+{
+    auto menu = [this](const char* name) { runMenuCommand(menuItem(QString::fromLatin1(name))); };
+    auto layerFace = [this](int i, bool on) {
+        for (const LayerFaces& f : kViewFaces)
+            if (f.index == i)
+                setToolPicture(ToolGroup::View, i, QString::fromLatin1(on ? f.on : f.off));
+    };
+    const ButtonDef* bd = findButton(group, index);
+    switch (group) {
+    case ToolGroup::File:
+        if (index == 1)
+            mnuSelectChartVisually_Click();
+        else if (index == 7)
+            CopyScreenToClipboard();
+        else if (bd && bd->menuItem)
+            menu(bd->menuItem);
+        break;
+    case ToolGroup::Route:
+        switch (index) {
+        case 3: State.AnimActive ? mnuAnimateStop_Click() : mnuAnimateStart_Click(); break;
+        case 4: mnurouteclear_Click(); break;
+        case 5: ClearRouteAndResetTime(); break;
+        case 6: mnuPURouteAdd_Click(); break;
+        case 8:
+            mnuMouseWayPoint_Click();
+            setToolPicture(group, 8, State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
+            break;
+        case 9:
+            mnuRouteDrag_Click();
+            setToolPicture(group, 9, State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
+            break;
+        default:
+            if (bd && bd->menuItem)
+                menu(bd->menuItem);
+        }
+        break;
+    case ToolGroup::TimeDate:
+        switch (index) {
+        case 1: mnudate_Click(); break;
+        case 2: mnuselrealtime_Click(); break;
+        case 3: mnuTideRollPlus_Click(); break;
+        case 4: mnuTideRollMinus_Click(); break;
+        default: break;
+        }
+        break;
+    case ToolGroup::View:
+        switch (index) {
+        case 16: mnuShowToolBar_Click(); break;
+        case 1: mnuShowTidalStreams_Click(); layerFace(1, Config.ShowStreams == 1.0f); break;
+        case 2: mnushowTideHeights_Click(); layerFace(2, Config.ShowTideHeights); break;
+        case 3: mnuShowWaypoints_Click(); layerFace(3, Config.ShowWaypoints == 1.0f); break;
+        case 4: menu("mnuWindDisplay"); layerFace(4, Config.ShowWind); break;
+        case 5: mnuDisplayWindOverRoute_Click(); layerFace(5, Config.ShowWindOverRoute); break;
+        case 6: mnuViewVectors_Click(); layerFace(6, Config.ShowVectors); break;
+        case 7: mnuViewChartBoundaries_Click(); break;
+        case 11: mnuThumbShow_Click(); break;
+        case 12: {
+            mnuDividersOn_Click();
+            layerFace(12, State.DividersMode);
+            break;
+        }
+        case 13: ToggleWrecksLayer(); layerFace(13, Config.ShowWrecksLayer); break;
+        case 14: {
+            // Decided from the value in memory; the file's other fields
+            // come back with the re-read.
+            const bool on = !Config.ShowObstructionsLayer;
+            keepConfigInStep([on] { Config.ShowObstructionsLayer = on; });
+            layerFace(14, Config.ShowObstructionsLayer);
+            RefreshView();
+            break;
+        }
+        case 15: {
+            const bool on = !Config.ShowUserWrecksLayer;
+            keepConfigInStep([on] { Config.ShowUserWrecksLayer = on; });
+            layerFace(15, Config.ShowUserWrecksLayer);
+            RefreshView();
+            break;
+        }
+        default: break;
+        }
+        break;
+    case ToolGroup::Settings:
+        switch (index) {
+        case 2:
+            menu("mnuGPSAISConfig");
+            layOutInstrumentButtons();
+            break;
+        case 3:
+            mnuConfigMouseAttached_Click();
+            setToolPicture(group, 3, Config.MouseAttached ? QStringLiteral("configinputmouse")
+                                                          : QStringLiteral("configinputtouch"));
+            break;
+        case 4: menu(State.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
+        case 5:
+        case 6: menu(State.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
+        default:
+            if (bd && bd->menuItem)
+                menu(bd->menuItem);
+        }
+        break;
+    case ToolGroup::Zoom:
+        switch (index) {
+        case 1: {
+            // As the pop-up's "To Rectangle", which reads its check mark.
+            mnuPUZoomRect_Click();
+            break;
+        }
+        case 2: mnuPUZoomIn_Click(); break;
+        case 3: mnuPUZoomOut_Click(); break;
+        case 4: ZoomToChart(); break;
+        case 5: NextScaleChart(); break;
+        case 6: {
+            // The touch cursor stays on the same place of the sea.
+            float lon = 0, lat = 0;
+            coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
+            PreviousChart();
+            const QPoint pixel(LonToPixel(lon), LatToPixel(lat));
+            const QPoint at = viewer_->imageToScreen(pixel);
+            Config.CursorX = at.x();
+            Config.CursorY = at.y();
+            RefreshView();
+            break;
+        }
+        default: break;
+        }
+        break;
+    case ToolGroup::Wrecks:
+        switch (index) {
+        case 1: ShowWreckDetails(); break;
+        case 3: ShowTideHeightDetails(); break;
+        default:
+            if (bd && bd->menuItem)
+                menu(bd->menuItem);
+        }
+        break;
+    }
+}
