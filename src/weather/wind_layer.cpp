@@ -8,7 +8,11 @@
 #include "core/startup.h"
 #include "weather/wind_lookup.h"
 
+#include <QFontMetrics>
+#include <QImage>
+#include <QHash>
 #include <QPolygonF>
+#include <QStaticText>
 #include <cmath>
 
 namespace WindLayer {
@@ -66,10 +70,11 @@ void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool draw
 {
     if (tail == head)
         return;
-    const int16_t pen = (width >= 2 && width <= 5) ? int16_t(width) : int16_t(1);
-    dc.save();
-    PolyDeclares::SelectSolidPen(dc, pen, colour);
-    Line(dc, tail, head);
+    const int pen = (width >= 2 && width <= 5) ? width : 1;
+    // A wide line is drawn as `pen` one-pixel lines side by side across its
+    // run, as the raster engine would fill it without antialiasing: stroking
+    // wide pens took most of a repaint of a large grid.
+    PolyDeclares::SelectSolidPen(dc, 1, colour);
     const double len = std::hypot(head.x() - tail.x(), head.y() - tail.y());
     const QPointF u((head.x() - tail.x()) / len, (head.y() - tail.y()) / len);
     const QPointF along = u * spacing;
@@ -77,47 +82,96 @@ void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool draw
     // The reversed shaft turned 45 degrees either way, h·√2 long.
     const QPointF sideA((-u.x() - u.y()) * h, (u.x() - u.y()) * h);
     const QPointF sideB((u.y() - u.x()) * h, (-u.x() - u.y()) * h);
+    // Every stroke of the arrow in one call: a wide pen is stroked once.
+    QLine lines[16 * 5];
+    int count = 0;
+    const auto add = [&](QPointF a, QPointF b) {
+        const QPoint ra = Rounded(a), rb = Rounded(b);
+        if (ra == rb)
+            return;
+        const bool steep = std::abs(rb.y() - ra.y()) > std::abs(rb.x() - ra.x());
+        for (int w = 0; w < pen && count < int(std::size(lines)); ++w) {
+            const int off = w - (pen - 1) / 2;
+            const QPoint d = steep ? QPoint(off, 0) : QPoint(0, off);
+            lines[count++] = QLine(ra + d, rb + d);
+        }
+    };
+    add(tail, head);
     if (drawHead) {
-        Line(dc, head, head + sideA);
-        Line(dc, head, head + sideB);
+        add(head, head + sideA);
+        add(head, head + sideB);
     }
-    int k = 0;
-    dc.setBrush(PolyDeclares::FromColourValue(colour));
-    for (int p = 0; p < barbs.pennants; ++p, ++k) {
-        const QPointF t = tail + step * k;
+    int k = barbs.pennants;
+    for (int f = 0; f < barbs.full; ++f, ++k)
+        add(tail + step * k, tail + step * k + sideB);
+    if (barbs.half)
+        add(tail + step * k, tail + step * k + sideB / 2.0);
+    dc.drawLines(lines, count);
+    if (barbs.pennants > 0) {
         // A pennant is a filled triangle from its barb back to the shaft.
-        dc.drawPolygon(QPolygonF{Rounded(t), Rounded(t + sideB), Rounded(t + along)});
-    }
-    for (int f = 0; f < barbs.full; ++f, ++k) {
-        const QPointF t = tail + step * k;
-        Line(dc, t, t + sideB);
-    }
-    if (barbs.half) {
-        const QPointF t = tail + step * k;
-        Line(dc, t, t + sideB / 2.0);
+        const QBrush brush = dc.brush();
+        dc.setBrush(PolyDeclares::FromColourValue(colour));
+        for (int p = 0; p < barbs.pennants; ++p) {
+            const QPointF t = tail + step * p;
+            const QPoint tri[3] = {Rounded(t), Rounded(t + sideB), Rounded(t + along)};
+            dc.drawPolygon(tri, 3);
+        }
+        dc.setBrush(brush);
     }
     PolyDeclares::RestorePen(dc);
-    dc.restore();
 }
 
-void DrawBarb(QPainter& dc, QPointF at, float speedKn, float fromDeg)
+BarbStyle BarbStyleFromConfig()
 {
-    const double L = Config.BarbLength;
-    const QPointF tail = Towards(at, fromDeg, L);
-    DrawWindArrow(dc, tail, at, L / 3.0, true, CountBarbs(speedKn), Config.BarbSpacing, uint32_t(Config.WindColour),
-                  Config.BarbLineWidth);
-    if (!Config.BarbDisplayText)
+    BarbStyle s;
+    s.length = Config.BarbLength;
+    s.spacing = Config.BarbSpacing;
+    s.colour = uint32_t(Config.WindColour);
+    s.width = Config.BarbLineWidth;
+    s.labels = Config.BarbDisplayText;
+    if (s.labels) {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        QPainter p(&probe);
+        s.font = PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), int16_t(Config.WindFontSize));
+        s.ascent = QFontMetrics(s.font).ascent();
+        s.textColour = PolyDeclares::FromColourValue(uint32_t(Config.WindFontColour));
+    }
+    return s;
+}
+
+void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg)
+{
+    const QPointF tail = Towards(at, fromDeg, style.length);
+    DrawWindArrow(dc, tail, at, style.length / 3.0, true, CountBarbs(speedKn), style.spacing, style.colour, style.width);
+    if (!style.labels)
         return;
-    const QString label = QStringLiteral("%1kn @ %2°T")
-                              .arg(std::nearbyint(double(speedKn)), 0, 'f', 0)
-                              .arg(std::nearbyint(double(fromDeg)), 0, 'f', 0);
-    dc.save();
-    PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), int16_t(Config.WindFontSize));
+    // Whole knots and degrees, halves to even.
+    const QString label = QString::number(std::nearbyint(double(speedKn)), 'f', 0) + QStringLiteral("kn @ ") +
+                          QString::number(std::nearbyint(double(fromDeg)), 'f', 0) + QStringLiteral("°T");
     const bool below = fromDeg > 90.0f && fromDeg < 360.0f;
     const QPoint p = Rounded(at);
-    PolyDeclares::DrawText(label, int16_t(p.x() + 5), int16_t(below ? p.y() + 5 : p.y() - 10), dc,
-                           uint32_t(Config.WindFontColour), 0, false);
-    dc.restore();
+    const QPen pen = dc.pen();
+    const QFont font = dc.font();
+    dc.setFont(style.font);
+    dc.setPen(style.textColour);
+    // Laid-out labels are kept between repaints: the same forecast slot
+    // shows the same texts each time.
+    static QHash<QString, QStaticText> laidOut;
+    static QFont laidOutFont;
+    if (laidOutFont != style.font || laidOut.size() > 20000) {
+        laidOut.clear();
+        laidOutFont = style.font;
+    }
+    auto it = laidOut.find(label);
+    if (it == laidOut.end()) {
+        QStaticText text(label);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(dc.transform(), style.font);
+        it = laidOut.insert(label, text);
+    }
+    dc.drawStaticText(p.x() + 5, below ? p.y() + 5 : p.y() - 10, *it);
+    dc.setFont(font);
+    dc.setPen(pen);
 }
 
 void DrawManualWind(ChartOverlays::PaintContext& ctx)
@@ -125,11 +179,12 @@ void DrawManualWind(ChartOverlays::PaintContext& ctx)
     const float speed = CMQuorvel1::LeadingNumber(WindSettings.TrueWindSpeed).value_or(0.0f);
     const float dir = CMQuorvel1::LeadingNumber(WindSettings.TrueWindDir).value_or(0.0f);
     const double latFrom = std::floor(CurrentChart.LowerLat - 0.5), latTo = std::floor(CurrentChart.UpperLat + 0.5);
+    const BarbStyle style = BarbStyleFromConfig();
     const double lonFrom = std::floor(CurrentChart.LeftLon - 0.5), lonTo = std::floor(CurrentChart.rightLon + 0.5);
     for (double lat = latFrom; lat <= latTo; lat += 0.5)
         for (double lon = lonFrom; lon <= lonTo; lon += 0.5)
             if (StrictlyInsideChart(float(lat), float(lon)))
-                DrawBarb(ctx.dc, ctx.view.PositionToScreenF(lat, lon), speed, dir);
+                DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(lat, lon), speed, dir);
 }
 
 void DrawGribWind(ChartOverlays::PaintContext& ctx)
@@ -138,13 +193,14 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx)
     const auto window = SmartMet::SlotWindowUtc(State.SelDayOfYear, State.SelYear, State.SelTime);
     if (!window.valid)
         return;
+    const BarbStyle style = BarbStyleFromConfig();
     for (const Weather::WindSlot& slot : SmartMet::LoadedWind().times) {
         if (!(slot.time >= window.first && slot.time < window.last))
             continue;
         for (const Weather::WindRecord& r : slot.records) {
             const float lon = NearChart(r.Lon);
             if (r.Speed < Weather::kNoWind && StrictlyInsideChart(r.Lat, lon))
-                DrawBarb(ctx.dc, ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
+                DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
         }
     }
 }

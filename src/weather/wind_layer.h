@@ -4,6 +4,7 @@
 // and the wind symbol at a route point. Draws on any QPainter.
 #include "charts/overlay_pipeline.h"
 
+#include <QFont>
 #include <QPainter>
 #include <QPointF>
 
@@ -26,9 +27,22 @@ BarbCounts CountBarbs(float speedKn);
 void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool drawHead, const BarbCounts& barbs,
                    double spacing, uint32_t colour, int width);
 
+// The barbs' look from the configuration, taken once per repaint.
+struct BarbStyle {
+    double length = 0;   // Config.BarbLength, pixels
+    double spacing = 0;  // Config.BarbSpacing
+    uint32_t colour = 0;
+    int width = 1;
+    bool labels = false;  // Config.BarbDisplayText
+    QFont font;           // "Arial" at Config.WindFontSize
+    int ascent = 0;
+    QColor textColour;
+};
+BarbStyle BarbStyleFromConfig();
+
 // One barb arrow for a wind of `speedKn` from `fromDeg` ending at `at`,
-// with its label when Config.BarbDisplayText is set.
-void DrawBarb(QPainter& dc, QPointF at, float speedKn, float fromDeg);
+// with its label ("15kn @ 220°T") when the style has labels.
+void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 
 // The two grid layers.
 void DrawManualWind(ChartOverlays::PaintContext& ctx);

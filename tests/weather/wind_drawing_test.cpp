@@ -1,6 +1,7 @@
 // Wind barbs and the true and apparent wind converter.
 #include "weather/true_apparent.h"
 #include "weather/wind_layer.h"
+#include "support/painting_app.h"
 
 #include <QImage>
 #include <QPainter>
@@ -105,4 +106,35 @@ TEST(TrueApparent, AgreesWithTheVectorTriangleForEveryDirection)
         const double e = std::fmod(back.dirDeg - theta + 720.0, 360.0);
         EXPECT_LT(std::min(e, 360.0 - e), 1e-6);
     }
+}
+
+TEST(WindBarbs, LabelBelowOrAboveThePoint)
+{
+    TestSupport::EnsurePaintingApp();
+    Config.BarbLength = 30;
+    Config.BarbSpacing = 5;
+    Config.BarbDisplayText = true;
+    Config.WindFontSize = 12;
+    Config.WindFontColour = 255;  // red
+    const auto redRows = [](float fromDeg) {
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter dc(&img);
+        WindLayer::DrawBarb(dc, WindLayer::BarbStyleFromConfig(), {100, 100}, 15, fromDeg);
+        dc.end();
+        int top = 200, bottom = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (img.pixelColor(x, y) == QColor(255, 0, 0)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return std::pair(top, bottom);
+    };
+    const auto below = redRows(220);
+    EXPECT_GE(below.first, 105);
+    const auto above = redRows(45);
+    EXPECT_GE(above.first, 90);
+    EXPECT_LT(above.first, 100);
+    Config.BarbDisplayText = false;
 }
