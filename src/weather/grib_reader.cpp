@@ -36,6 +36,12 @@ QString BadMessage(int number, qint64 offset, const QString& reason)
         .arg(reason);
 }
 
+// The grid values one import holds in memory (8 bytes each). A message of a
+// constant field claims its points with a few bytes, so the file's size is
+// no bound; a real forecast file holds far fewer (the 50 MB file of the
+// benchmark holds 25 million).
+constexpr qint64 kMaxImportValues = 100'000'000;
+
 }  // namespace
 
 bool AddSecondsToDate(int16_t& day, int16_t& month, int16_t& year, double seconds, int16_t& hour,
@@ -70,6 +76,7 @@ GribReadResult ReadGribBytes(QByteArrayView bytes, const GribReadHooks& hooks)
     const qint64 size = bytes.size();
     qint64 offset = 0;
     int number = 0;  // messages met, from 1
+    qint64 values = 0;
     while (offset < size) {
         const qint64 start = bytes.indexOf(QByteArrayView("GRIB"), offset);
         if (start < 0)
@@ -159,6 +166,12 @@ GribReadResult ReadGribBytes(QByteArrayView bytes, const GribReadHooks& hooks)
         if (r.outcome == Outcome::Skipped) {
             notes.Add(QStringLiteral("skipped, %1").arg(r.reason));
             continue;
+        }
+        values += qint64(record.Values.size());
+        if (values > kMaxImportValues) {
+            result.error = BadMessage(number, start,
+                                      QStringLiteral("the file holds more than %1 grid values").arg(kMaxImportValues));
+            break;
         }
         record.Offset = start;
         if (record.GridType != 0)
