@@ -1,6 +1,8 @@
 // Wind barbs and the true and apparent wind converter.
 #include "weather/true_apparent.h"
 #include "weather/wind_layer.h"
+#include "weather/wind_list.h"
+#include "core/position_text.h"
 #include "support/painting_app.h"
 
 #include <QImage>
@@ -137,4 +139,24 @@ TEST(WindBarbs, LabelBelowOrAboveThePoint)
     EXPECT_GE(above.first, 90);
     EXPECT_LT(above.first, 100);
     Config.BarbDisplayText = false;
+}
+
+TEST(WindList, LinesOfTheDataList)
+{
+    struct Case {
+        const char* name;
+        Weather::WindRecord r;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {"60.25 days: 1 March 2000, a leap year", {60.25f, 50.0f, -1.0f, 7.26f, 5.0f}, "1/3/2000\t06:00\t7.3 @ 005°T\t"},
+        {"no padding of day and month", {float(Weather::DaysSince2000(5, 3, 2024, 6)), 50.0f, -1.0f, 13.74f, 225.0f}, "5/3/2024\t06:00\t13.7 @ 225°T\t"},
+        {"a missing value", {60.0f, 50.0f, 359.0f, Weather::kNoWind, 0.0f}, "1/3/2000\t00:00\tno value\t"},
+        {"just short of midnight is the next day", {60.99999f, 50.0f, -1.0f, 1.0f, 0.0f}, "2/3/2000\t00:00\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Weather::WindListLine(c.r).startsWith(QString::fromUtf8(c.starts))) << Weather::WindListLine(c.r).toStdString();
+    }
+    EXPECT_TRUE(Weather::WindListLine({60.0f, 50.0f, 359.0f, 1, 0}).endsWith(CMQuorvel1::LongitudeToText(-1.0f)));
 }

@@ -1,6 +1,9 @@
 // "Read Grib Data" driven as a user would: the sample file imported off the
 // window's thread, its records listed, the options stored at Close.
 #include "weather/ui/frm_grib_import.h"
+#include "weather/ui/frm_view_smartmet.h"
+#include "core/position_text.h"
+#include <QListView>
 
 #include "core/folders.h"
 #include "support/gui_app.h"
@@ -86,4 +89,29 @@ TEST_F(GribImportWindowTest, CancellingTheDialogChangesNothing)
     EXPECT_EQ(Config.GribFolder, QStringLiteral("/somewhere/"));
     EXPECT_EQ(dialogs.fileDialogs()[0].folder, QStringLiteral("/somewhere/"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(GribImportWindowTest, DataListShowsEveryDataRecord)
+{
+    // No file: an empty list, and no file is made.
+    {
+        frmViewSmartMet empty;
+        EXPECT_EQ(empty.list()->model()->rowCount(), 0);
+        EXPECT_FALSE(QFile::exists(Weather::WindFilePath()));
+    }
+    const auto import = Weather::ImportGribFile(kSample, Weather::WindFilePath());
+    ASSERT_TRUE(import.written);
+    frmViewSmartMet w;
+    w.show();
+    const QAbstractItemModel* m = w.list()->model();
+    EXPECT_EQ(m->rowCount(), 41 * 15 * 9);
+    // 2026-06-01 00:00 UTC at the grid's first point, 42.5 N 288 E (72 W).
+    const QString first = m->index(0, 0).data().toString();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("1/6/2026\t00:00\t"))) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(CMQuorvel1::LatitudeToText(42.5f) + QStringLiteral(", ") +
+                               CMQuorvel1::LongitudeToText(-72.0f)))
+        << first.toStdString();
+    EXPECT_TRUE(m->index(m->rowCount() - 1, 0).data().toString().startsWith(QStringLiteral("6/6/2026\t00:00\t")));
+    QTest::mouseClick(w.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
 }
