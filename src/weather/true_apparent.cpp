@@ -13,6 +13,15 @@ double BoxNumber(const QString& text)
     return double(CMQuorvel1::LeadingNumber(t).value_or(0.0f));
 }
 
+namespace {
+Conversion Refused(const QString& why)
+{
+    Conversion c;
+    c.refusal = why;
+    return c;
+}
+}  // namespace
+
 Conversion AddHeadwind(double speedKn, double fromDeg, double headwindKn)
 {
     const double r = fromDeg * M_PI / 180.0;
@@ -43,9 +52,9 @@ Conversion CalculateApparent(const QString& trueDirText, const QString& trueSpee
 {
     const double boat = BoxNumber(boatText), dir = BoxNumber(trueDirText);
     if (boat == 0.0)
-        return {QStringLiteral("Set boat speed")};
+        return Refused(QStringLiteral("Set boat speed"));
     if (dir > 359.0)
-        return {QStringLiteral("Check True Wind Direction")};
+        return Refused(QStringLiteral("Check True Wind Direction"));
     return AddHeadwind(BoxNumber(trueSpeedText), dir, boat);
 }
 
@@ -53,9 +62,9 @@ Conversion CalculateTrue(const QString& appDirText, const QString& appSpeedText,
 {
     const double boat = BoxNumber(boatText), dir = BoxNumber(appDirText);
     if (boat == 0.0)
-        return {QStringLiteral("Set Speed Over Ground")};
+        return Refused(QStringLiteral("Set Speed Over Ground"));
     if (dir > 359.0)
-        return {QStringLiteral("Check Apparent Wind Direction")};
+        return Refused(QStringLiteral("Check Apparent Wind Direction"));
     Conversion c = AddHeadwind(BoxNumber(appSpeedText), dir, -boat);
     if (c.ok()) {
         ManualWindSpeed = float(BoxNumber(c.speedText));
