@@ -32,6 +32,10 @@
 #include "platform/settings.h"
 #include "platform/wrappers.h"
 #include "streams/selected_time.h"
+#include "core/folders.h"
+#include "weather/sample_grib.h"
+#include "weather/wind_layer.h"
+#include "weather/wind_lookup.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -137,6 +141,7 @@ frmChart::frmChart(QWidget* parent) : QMainWindow(parent)
     RouteLayers::InstallRouteLayers();
     VesselLayers::InstallVesselLayers();
     AisLayer::InstallAisTargetLayer();
+    WindLayer::InstallWindLayer();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.
@@ -429,6 +434,13 @@ void frmChart::Form_Load()
             a->setText(QStringLiteral("Instruments (GPS & AIS)"));
     });
     step("LoadConfiguration", [] { CMQuorvel1::LoadConfiguration(); });
+    step("wind data", [] {
+        // The area's sample forecast gives a first import something to open;
+        // the wind file is read once here and after each import.
+        Weather::CopySampleGribIfNone(DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
+                                      Config.StreamArea);
+        SmartMet::ReloadWind();
+    });
     step("window size", [this] {
         const Platform::ScreenMetrics s = Platform::CurrentScreenMetrics();
         resize(s.widthPx, static_cast<int>(0.9 * s.heightPx));

@@ -109,7 +109,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
 
     const QStringList expected = {
         QStringLiteral("shared arrays"),   QStringLiteral("overlays on"),         QStringLiteral("HideMenusAtStart"),
-        QStringLiteral("LoadConfiguration"), QStringLiteral("window size"),     QStringLiteral("InstallPath"),
+        QStringLiteral("LoadConfiguration"), QStringLiteral("wind data"), QStringLiteral("window size"),     QStringLiteral("InstallPath"),
         QStringLiteral("selected time"),   QStringLiteral("ConfigureMenus"),      QStringLiteral("ConfigureHelpMenus"),
         QStringLiteral("AnimateMenusDisable"), QStringLiteral("LoadWaypoints"),  QStringLiteral("ReadAreaCharts"),
         QStringLiteral("ReadChartSettings"), QStringLiteral("ReadDiamonds"),    QStringLiteral("ListDiamondRefPorts"),

@@ -9,3 +9,5 @@ npm ci --no-audit --no-fund
 mkdir -p build
 node predict.mjs build/neaps.json
 /usr/bin/python3 make_sample.py
+# The sample GRIB wind files; runs alone too and touches no other file.
+/usr/bin/python3 make_grib.py

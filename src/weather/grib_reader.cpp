@@ -1,0 +1,226 @@
+#include "weather/grib_reader.h"
+
+#include "core/dates.h"
+#include "weather/grib_decoders.h"
+
+#include <QFile>
+#include <cmath>
+#include <map>
+
+namespace DecodeGrib {
+
+namespace {
+
+// Notes counted over one import and shown once at its end.
+class NoteCounter {
+public:
+    void Add(const QString& reason) { ++counts_[reason]; }
+    QStringList Lines() const
+    {
+        QStringList lines;
+        for (const auto& [reason, count] : counts_)
+            lines << (count == 1 ? QStringLiteral("1 message: %1").arg(reason)
+                                 : QStringLiteral("%1 messages: %2").arg(count).arg(reason));
+        return lines;
+    }
+
+private:
+    std::map<QString, int> counts_;
+};
+
+QString BadMessage(int number, qint64 offset, const QString& reason)
+{
+    return QStringLiteral("Bad data in GRIB message %1 at byte offset %2: %3\nExiting the GRIB Reading routine")
+        .arg(number)
+        .arg(offset)
+        .arg(reason);
+}
+
+// The grid values one import holds in memory (8 bytes each). A message of a
+// constant field claims its points with a few bytes, so the file's size is
+// no bound; a real forecast file holds far fewer (the 50 MB file of the
+// benchmark holds 25 million).
+constexpr qint64 kMaxImportValues = 100'000'000;
+
+}  // namespace
+
+bool AddSecondsToDate(int16_t& day, int16_t& month, int16_t& year, double seconds, int16_t& hour,
+                      int16_t& minute, int16_t& second)
+{
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e12)
+        return false;
+    const long long total = std::llround(seconds);
+    long long days = total / 86400;
+    long long rest = total % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    const double jd = JulianDay(day, month, year, 0, 0, 0) + double(days);
+    const auto date = DateFromJulianDay(jd);
+    if (!date || date->year < 0 || date->year > 32767)
+        return false;
+    day = int16_t(date->day);
+    month = int16_t(date->month);
+    year = int16_t(date->year);
+    hour = int16_t(rest / 3600);
+    minute = int16_t(rest % 3600 / 60);
+    second = int16_t(rest % 60);
+    return true;
+}
+
+GribReadResult ReadGribBytes(QByteArrayView bytes, const GribReadHooks& hooks)
+{
+    GribReadResult result;
+    NoteCounter notes;
+    const qint64 size = bytes.size();
+    qint64 offset = 0;
+    int number = 0;  // messages met, from 1
+    qint64 values = 0;
+    while (offset < size) {
+        const qint64 start = bytes.indexOf(QByteArrayView("GRIB"), offset);
+        if (start < 0)
+            break;  // nothing but fill after the last message
+        ++number;
+        if (hooks.progress && !hooks.progress(start, size)) {
+            result.cancelled = true;
+            break;
+        }
+        const QByteArrayView rest = bytes.sliced(start);
+        if (rest.size() < 8) {
+            result.error = BadMessage(number, start, QStringLiteral("the file ends in the indicator section"));
+            break;
+        }
+        const auto octet = [&](qint64 k) { return uint8_t(rest[k - 1]); };  // octet k of the message
+        if (octet(8) != 1) {
+            result.error = QStringLiteral("Grib file wrong edition number (%1 in message %2 at byte offset %3)\nExiting routine")
+                               .arg(octet(8))
+                               .arg(number)
+                               .arg(start);
+            break;
+        }
+        const qint64 total = ThreeByteInt(octet(5), octet(6), octet(7));
+        if (total > rest.size()) {
+            result.error = BadMessage(number, start,
+                                      QStringLiteral("message of %1 bytes cut short at %2").arg(total).arg(rest.size()));
+            break;
+        }
+        if (total < 8 + 4) {
+            result.error = BadMessage(number, start, QStringLiteral("message length %1").arg(total));
+            break;
+        }
+        const QByteArrayView message = rest.first(total);
+        // A section of the message: its length from its own first three
+        // octets, checked against what is left of the message.
+        qint64 at = 8;
+        QString fault;
+        const auto section = [&](const char* name) -> QByteArrayView {
+            if (at + 3 > total - 4) {
+                fault = QStringLiteral("no room for the %1 section").arg(QLatin1StringView(name));
+                return {};
+            }
+            const qint64 length = ThreeByteInt(uint8_t(message[at]), uint8_t(message[at + 1]), uint8_t(message[at + 2]));
+            if (length < 3 || at + length > total - 4) {
+                fault = QStringLiteral("%1 section length %2 at message octet %3")
+                            .arg(QLatin1StringView(name))
+                            .arg(length)
+                            .arg(at + 1);
+                return {};
+            }
+            const QByteArrayView s = message.sliced(at, length);
+            at += length;
+            return s;
+        };
+
+        Product product;
+        Grid grid;
+        const QByteArrayView pds = section("product definition");
+        SectionResult r;
+        if (fault.isEmpty())
+            r = DecodePDS(pds, product);
+        QByteArrayView gds, bms, bds;
+        if (fault.isEmpty() && r.outcome == Outcome::Decoded && product.hasGds)
+            gds = section("grid description");
+        if (fault.isEmpty() && r.outcome == Outcome::Decoded && product.hasBms)
+            bms = section("bit map");
+        if (fault.isEmpty() && r.outcome == Outcome::Decoded)
+            bds = section("binary data");
+        if (fault.isEmpty() && r.outcome == Outcome::Decoded && message.sliced(at, 4) != QByteArrayView("7777"))
+            fault = QStringLiteral("no end section \"7777\" after the data (message octet %1)").arg(at + 1);
+        if (fault.isEmpty() && r.outcome == Outcome::Decoded) {
+            if (!product.hasGds)
+                r = {Outcome::Skipped, QStringLiteral("no grid description section")};
+            else
+                r = DecodeGDS(gds, grid);
+        }
+        GribRecord record;
+        if (fault.isEmpty() && r.outcome == Outcome::Decoded)
+            r = DecodeBDS(bds, bms, product, grid, record);
+        if (fault.isEmpty() && r.outcome == Outcome::Failed)
+            fault = r.reason;
+        if (!fault.isEmpty()) {
+            result.error = BadMessage(number, start, fault);
+            break;
+        }
+        offset = start + total;
+        if (r.outcome == Outcome::Skipped) {
+            notes.Add(QStringLiteral("skipped, %1").arg(r.reason));
+            continue;
+        }
+        values += qint64(record.Values.size());
+        if (values > kMaxImportValues) {
+            result.error = BadMessage(number, start,
+                                      QStringLiteral("the file holds more than %1 grid values").arg(kMaxImportValues));
+            break;
+        }
+        record.Offset = start;
+        if (record.GridType != 0)
+            notes.Add(QStringLiteral("grid type %1 (not a latitude/longitude grid, kept out of the wind file)")
+                          .arg(record.GridType));
+        if (record.TimeKnown) {
+            int16_t h = 0, m = 0, s = 0;
+            const double seconds = double(record.RefMinutes) * 60.0 + record.ForecastMinutes * 60.0;
+            if (AddSecondsToDate(record.Day, record.Month, record.Year, seconds, h, m, s))
+                record.ValidHour = float(h + m / 60.0 + s / 3600.0);
+            else
+                record.TimeKnown = false;
+        }
+        if (!record.TimeKnown)
+            notes.Add(MinutesPerUnitKnown(product.timeUnit)
+                          ? QStringLiteral("time range indicator %1 (no valid time, kept out of the wind file)")
+                                .arg(product.timeRange)
+                          : QStringLiteral("time unit %1 (no valid time, kept out of the wind file)")
+                                .arg(product.timeUnit));
+        result.records.push_back(std::move(record));
+    }
+    result.notes = notes.Lines();
+    return result;
+}
+
+GribReadResult ReadGribFile(const QString& path, const GribReadHooks& hooks)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        GribReadResult result;
+        result.error = QStringLiteral("Cannot read the GRIB file %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    // Mapped when the system allows it, so a large file is not copied.
+    const qint64 size = file.size();
+    if (size == 0)
+        return {};
+    if (uchar* mapped = file.map(0, size)) {
+        auto result = ReadGribBytes(QByteArrayView(reinterpret_cast<const char*>(mapped), size), hooks);
+        file.unmap(mapped);
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != size) {
+        GribReadResult result;
+        result.error = QStringLiteral("Cannot read the GRIB file %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    return ReadGribBytes(bytes, hooks);
+}
+
+}  // namespace DecodeGrib

@@ -1,0 +1,180 @@
+#include "weather/ui/frm_grib_import.h"
+
+#include "core/config.h"
+#include "platform/messages.h"
+#include "weather/wind_lookup.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+namespace {
+
+// Lines of the record list with their TAB-separated columns on fixed stops.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+        QTextOption to;
+        to.setTabStopDistance(kTabStop);
+        p->save();
+        p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(QRectF(o.rect.adjusted(4, 0, 0, 0)), text, to);
+        p->restore();
+    }
+    static constexpr qreal kTabStop = 80;
+};
+
+}  // namespace
+
+frmGribImport::frmGribImport(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Read Grib Data"));
+    setObjectName(QStringLiteral("frmGribImport"));
+    label2_ = new QLabel(QStringLiteral(
+        "Press the 'OpenGrib File' button and from the window that appears navigate to where you have stored your "
+        "Grib Files.\nNote :  GRIB files are complex and take some time to read, this program imports the data into a "
+        "temporary file and\nuses this file to obtain the forecasts, the file is used between successive program "
+        "sessions and only needs to be refreshed whenever a new forecast is downloaded."));
+    label2_->setWordWrap(true);
+    auto* frame1 = new QGroupBox(QStringLiteral("Select GRIB Data"));
+    cmdOpen_ = new QPushButton(QStringLiteral("Open Grib File"));
+    cmdOpen_->setObjectName(QStringLiteral("cmdOpen"));
+    auto* frame2 = new QGroupBox(QStringLiteral("Wind Configuration Options"));
+    chkUseGrib_ = new QCheckBox(QStringLiteral("Use Imported GRIB Wind"));
+    chkShowwind_ = new QCheckBox(QStringLiteral("Show Wind"));
+    auto* f2 = new QVBoxLayout(frame2);
+    f2->addWidget(chkUseGrib_);
+    f2->addWidget(chkShowwind_);
+    auto* f1 = new QVBoxLayout(frame1);
+    f1->addWidget(cmdOpen_, 0, Qt::AlignHCenter);
+    f1->addWidget(frame2);
+    f1->addStretch();
+    // The list's column heading, on the list's tab stops.
+    auto* heading = new QListView;
+    auto* headingModel = new QStringListModel({QStringLiteral("Rec No\tTime\tParam Number")}, heading);
+    heading->setModel(headingModel);
+    heading->setItemDelegate(new TabStopDelegate(heading));
+    heading->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    heading->setSelectionMode(QAbstractItemView::NoSelection);
+    heading->setFocusPolicy(Qt::NoFocus);
+    heading->setFixedHeight(heading->sizeHintForRow(0) + 2 * heading->frameWidth() + 4);
+    heading->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    model_ = new QStringListModel(this);
+    list1_ = new QListView;
+    list1_->setModel(model_);
+    list1_->setItemDelegate(new TabStopDelegate(list1_));
+    list1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list1_->setUniformItemSizes(true);
+    cmdExit_ = new QPushButton(QStringLiteral("Close"));
+    cmdExit_->setObjectName(QStringLiteral("cmdExit"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label2_, 0, 0, 1, 2);
+    grid->addWidget(frame1, 1, 0, 2, 1);
+    grid->addWidget(heading, 1, 1);
+    grid->addWidget(list1_, 2, 1);
+    grid->addWidget(cmdExit_, 3, 1, Qt::AlignRight);
+    resize(613, 485);
+
+    chkUseGrib_->setChecked(!Config.UserEnteredWind);
+    chkShowwind_->setChecked(Config.ShowWind);
+    connect(cmdOpen_, &QPushButton::clicked, this, &frmGribImport::cmdOpen_Click);
+    connect(cmdExit_, &QPushButton::clicked, this, [this] { close(); });
+    connect(&watcher_, &QFutureWatcher<Weather::GribImport>::finished, this, &frmGribImport::importFinished);
+}
+
+frmGribImport::~frmGribImport() { WaitForImport(); }
+
+bool frmGribImport::Importing() const { return watcher_.isRunning(); }
+
+void frmGribImport::WaitForImport()
+{
+    if (watcher_.isRunning())
+        watcher_.waitForFinished();
+}
+
+void frmGribImport::cmdOpen_Click()
+{
+    Platform::FileDialogRequest request;
+    request.kind = Platform::FileDialogRequest::Kind::Open;
+    request.folder = Config.GribFolder;
+    request.filter = QStringLiteral("GRIB file (*.grb)");
+    const auto chosen = Platform::FileDialog(request);
+    if (!chosen || QFileInfo(*chosen).fileName().trimmed().isEmpty())
+        return;
+    ImportFile(*chosen);
+}
+
+void frmGribImport::ImportFile(const QString& path)
+{
+    if (Importing())
+        return;
+    GribFileName = path;
+    // The folder of the chosen file, whatever its name repeats.
+    Config.GribFolder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    model_->setStringList({});
+    // The import runs off this thread; Open and Close wait for it.
+    cmdOpen_->setEnabled(false);
+    cmdExit_->setEnabled(false);
+    const QString wind = Weather::WindFilePath();
+    watcher_.setFuture(QtConcurrent::run([path, wind] { return Weather::ImportGribFile(path, wind); }));
+}
+
+void frmGribImport::importFinished()
+{
+    const Weather::GribImport import = watcher_.result();
+    QStringList lines;
+    lines.reserve(qsizetype(import.read.records.size()));
+    for (size_t k = 0; k < import.read.records.size(); ++k)
+        lines << DecodeGrib::GribListLine(int(k), import.read.records[k]);
+    model_->setStringList(lines);
+    if (import.written)
+        SmartMet::ReloadWind();
+    cmdOpen_->setEnabled(true);
+    cmdExit_->setEnabled(true);
+    Platform::MsgBox(import.message);
+}
+
+void frmGribImport::storeOptions()
+{
+    Config.UserEnteredWind = !chkUseGrib_->isChecked();
+    Config.ShowWind = chkShowwind_->isChecked();
+    if (!CMQuorvel1::SaveConfiguration())
+        Platform::MsgBox(QStringLiteral("The wind options could not be stored in the configuration file."));
+    emit optionsStored();
+}
+
+void frmGribImport::closeEvent(QCloseEvent* e)
+{
+    if (Importing()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void frmGribImport::done(int result)
+{
+    // Close, the close box and Escape all end here; an import has to end first.
+    if (Importing())
+        return;
+    storeOptions();
+    QDialog::done(result);
+}

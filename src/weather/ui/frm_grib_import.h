@@ -1,0 +1,57 @@
+#pragma once
+// "Read Grib Data": picks a GRIB edition 1 file, imports it off the window's
+// thread, lists its records, and keeps the two wind options (wind source,
+// wind layer), which are stored when the window closes.
+#include "weather/wind_file.h"
+
+#include <QDialog>
+#include <QFutureWatcher>
+
+class QCheckBox;
+class QLabel;
+class QListView;
+class QPushButton;
+class QStringListModel;
+
+class frmGribImport : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmGribImport(QWidget* parent = nullptr);
+    ~frmGribImport() override;
+
+    QString GribFileName;  // the file chosen last
+
+    // Imports `path` (as "Open Grib File" does once a file is chosen).
+    void ImportFile(const QString& path);
+    bool Importing() const;
+    // Waits for a running import to end (tests).
+    void WaitForImport();
+
+    QCheckBox* chkUseGrib() const { return chkUseGrib_; }
+    QCheckBox* chkShowwind() const { return chkShowwind_; }
+    QPushButton* cmdOpen() const { return cmdOpen_; }
+    QPushButton* cmdExit() const { return cmdExit_; }
+    QStringListModel* records() const { return model_; }
+
+signals:
+    // The window has stored its options: the chart follows them.
+    void optionsStored();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void done(int result) override;
+
+private:
+    void cmdOpen_Click();
+    void importFinished();
+    void storeOptions();
+
+    QLabel* label2_ = nullptr;
+    QPushButton* cmdOpen_ = nullptr;
+    QPushButton* cmdExit_ = nullptr;
+    QCheckBox* chkUseGrib_ = nullptr;
+    QCheckBox* chkShowwind_ = nullptr;
+    QListView* list1_ = nullptr;
+    QStringListModel* model_ = nullptr;
+    QFutureWatcher<Weather::GribImport> watcher_;
+};

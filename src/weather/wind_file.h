@@ -1,0 +1,93 @@
+#pragma once
+// The wind data file "~wind.dat": a gridded wind forecast in fixed 20-byte
+// little-endian records (valid time as days since 1 January 2000 UTC,
+// latitude, longitude, speed in knots, direction the wind blows from).
+// Record 1 is a fixed header; records 2 onward run by time slot, then grid
+// column, then grid row. Built from the U and V records of a GRIB import,
+// read once per import (and at start) and kept by slot.
+#include "weather/grib_reader.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace Weather {
+
+inline constexpr qsizetype kWindRecordBytes = 20;
+inline constexpr float kNoWind = 999.0f;  // Speed of a cell without a value; readers skip >= this
+inline constexpr int kParamU = 33, kParamV = 34;  // WMO Table 2
+
+struct WindRecord {
+    float Time = 0;   // days since 1 January 2000 00:00 UTC, time of day as fraction
+    float Lat = 0;    // degrees, south negative
+    float Lon = 0;    // degrees as the grid gives them (may pass 360 or lie below 0)
+    float Speed = 0;  // knots; kNoWind when U or V is missing
+    float Dir = 0;    // degrees true the wind blows from, 0 <= Dir < 360
+    bool operator==(const WindRecord&) const = default;
+};
+QByteArray EncodeWindRecord(const WindRecord& r);
+WindRecord DecodeWindRecord(const char* bytes);  // kWindRecordBytes bytes
+// Record 1 of every wind data file.
+WindRecord WindHeaderRecord();
+
+// Speed in knots and direction from (degrees true, 0 to below 360) of the
+// eastward and northward components in m/s. A calm has direction 0.
+struct SpeedDir {
+    float speedKn = 0;
+    float dirDeg = 0;
+};
+SpeedDir WindFromComponents(double u, double v);
+
+// Days since 1 January 2000 of a date and decimal hour (UTC).
+double DaysSince2000(int day, int month, int year, double hour);
+
+struct WindBuild {
+    QByteArray bytes;   // the whole file, header first
+    int slotCount = 0;
+    int Ni = 0, Nj = 0;
+    QStringList notes;  // records left out, with counts
+    QString error;      // no U and V pair: nothing to write
+    bool ok() const { return error.isEmpty(); }
+};
+// The wind data file of the U and V records of `records`: one slot per
+// distinct valid time, ascending, on the grid of the first wind record; at
+// 10 m above ground when the winds come at several levels. A cell has a
+// speed only when both components are present.
+WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records);
+
+// "~wind.dat" in the QuorvelFiles folder of the application data.
+QString WindFilePath();
+
+// Writes `bytes` as the whole file through a temporary file; the reason
+// when it failed (the old file then stays).
+std::optional<QString> WriteWindFile(const QString& path, const QByteArray& bytes);
+
+// The records of one valid time, in file order.
+struct WindSlot {
+    float time = 0;
+    std::vector<WindRecord> records;
+};
+struct WindData {
+    std::vector<WindSlot> times;  // in file order (ascending time for a built file)
+    qint64 trailingBytes = 0;     // an incomplete last record, not read
+    QString error;                // the file exists but cannot be read
+    bool empty() const { return times.empty(); }
+};
+// Reads a wind data file whole. A missing file gives no slots (and is not
+// created); the header record is never taken for data.
+WindData ReadWindFile(const QString& path);
+
+// One GRIB import: read, build and write. `message` is what the user is
+// told: "File Imported" with any notes, or why the old file was kept.
+struct GribImport {
+    DecodeGrib::GribReadResult read;
+    WindBuild build;
+    bool written = false;
+    QString message;
+};
+GribImport ImportGribFile(const QString& gribPath, const QString& windPath,
+                          const DecodeGrib::GribReadHooks& hooks = {});
+
+}  // namespace Weather

@@ -1,0 +1,253 @@
+#include "weather/wind_layer.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/poly_declares.h"
+#include "core/config.h"
+#include "core/navigation.h"
+#include "core/program_state.h"
+#include "core/startup.h"
+#include "weather/wind_lookup.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QHash>
+#include <QPolygonF>
+#include <QStaticText>
+#include <cmath>
+
+namespace WindLayer {
+
+using GeoTiffChartDeclares::CurrentChart;
+
+namespace {
+
+constexpr double kDegToRad = M_PI / 180.0;
+
+QPoint Rounded(QPointF p) { return {int(std::nearbyint(p.x())), int(std::nearbyint(p.y())) }; }
+
+void Line(QPainter& dc, QPointF a, QPointF b)
+{
+    const QPoint ra = Rounded(a), rb = Rounded(b);
+    PolyDeclares::DrawLine(ra.x(), ra.y(), rb.x(), rb.y(), dc);
+}
+
+// The point `length` pixels from `p` towards bearing `deg` (y grows down).
+QPointF Towards(QPointF p, double deg, double length)
+{
+    return {p.x() + length * std::sin(deg * kDegToRad), p.y() - length * std::cos(deg * kDegToRad)};
+}
+
+// A longitude brought next to the current chart: a grid given 0-360 serves
+// a chart west of Greenwich.
+float NearChart(float lon)
+{
+    const double centre = (double(CurrentChart.LeftLon) + CurrentChart.rightLon) / 2.0;
+    return float(centre + Angles::Wrap180(double(lon) - centre));
+}
+
+bool StrictlyInsideChart(float lat, float lon)
+{
+    return lat > CurrentChart.LowerLat && lat < CurrentChart.UpperLat && lon > CurrentChart.LeftLon &&
+           lon < CurrentChart.rightLon;
+}
+
+}  // namespace
+
+BarbCounts CountBarbs(float speedKn)
+{
+    BarbCounts c;
+    if (!(speedKn >= 5.0f))
+        return c;
+    const int fives = int(std::floor(double(speedKn) / 5.0));
+    c.pennants = fives / 10;
+    c.full = fives % 10 / 2;
+    c.half = fives % 2;
+    return c;
+}
+
+void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool drawHead, const BarbCounts& barbs,
+                   double spacing, uint32_t colour, int width)
+{
+    if (tail == head)
+        return;
+    const int pen = (width >= 2 && width <= 5) ? width : 1;
+    // A wide line is drawn as `pen` one-pixel lines side by side across its
+    // run, as the raster engine would fill it without antialiasing: stroking
+    // wide pens took most of a repaint of a large grid.
+    PolyDeclares::SelectSolidPen(dc, 1, colour);
+    const double len = std::hypot(head.x() - tail.x(), head.y() - tail.y());
+    const QPointF u((head.x() - tail.x()) / len, (head.y() - tail.y()) / len);
+    const QPointF along = u * spacing;
+    const QPointF step = barbs.n() > 1 ? along : QPointF();
+    // The reversed shaft turned 45 degrees either way, h·√2 long.
+    const QPointF sideA((-u.x() - u.y()) * h, (u.x() - u.y()) * h);
+    const QPointF sideB((u.y() - u.x()) * h, (-u.x() - u.y()) * h);
+    // Every stroke of the arrow in one call: a wide pen is stroked once.
+    QLine lines[16 * 5];
+    int count = 0;
+    const auto add = [&](QPointF a, QPointF b) {
+        const QPoint ra = Rounded(a), rb = Rounded(b);
+        if (ra == rb)
+            return;
+        const bool steep = std::abs(rb.y() - ra.y()) > std::abs(rb.x() - ra.x());
+        for (int w = 0; w < pen && count < int(std::size(lines)); ++w) {
+            const int off = w - (pen - 1) / 2;
+            const QPoint d = steep ? QPoint(off, 0) : QPoint(0, off);
+            lines[count++] = QLine(ra + d, rb + d);
+        }
+    };
+    add(tail, head);
+    if (drawHead) {
+        add(head, head + sideA);
+        add(head, head + sideB);
+    }
+    int k = barbs.pennants;
+    for (int f = 0; f < barbs.full; ++f, ++k)
+        add(tail + step * k, tail + step * k + sideB);
+    if (barbs.half)
+        add(tail + step * k, tail + step * k + sideB / 2.0);
+    dc.drawLines(lines, count);
+    if (barbs.pennants > 0) {
+        // A pennant is a filled triangle from its barb back to the shaft.
+        const QBrush brush = dc.brush();
+        dc.setBrush(PolyDeclares::FromColourValue(colour));
+        for (int p = 0; p < barbs.pennants; ++p) {
+            const QPointF t = tail + step * p;
+            const QPoint tri[3] = {Rounded(t), Rounded(t + sideB), Rounded(t + along)};
+            dc.drawPolygon(tri, 3);
+        }
+        dc.setBrush(brush);
+    }
+    PolyDeclares::RestorePen(dc);
+}
+
+BarbStyle BarbStyleFromConfig()
+{
+    BarbStyle s;
+    s.length = Config.BarbLength;
+    s.spacing = Config.BarbSpacing;
+    s.colour = uint32_t(Config.WindColour);
+    s.width = Config.BarbLineWidth;
+    s.labels = Config.BarbDisplayText;
+    if (s.labels) {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        QPainter p(&probe);
+        s.font = PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), int16_t(Config.WindFontSize));
+        s.ascent = QFontMetrics(s.font).ascent();
+        s.textColour = PolyDeclares::FromColourValue(uint32_t(Config.WindFontColour));
+    }
+    return s;
+}
+
+void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg)
+{
+    const QPointF tail = Towards(at, fromDeg, style.length);
+    DrawWindArrow(dc, tail, at, style.length / 3.0, true, CountBarbs(speedKn), style.spacing, style.colour, style.width);
+    if (!style.labels)
+        return;
+    // Whole knots and degrees, halves to even.
+    const QString label = QString::number(std::nearbyint(double(speedKn)), 'f', 0) + QStringLiteral("kn @ ") +
+                          QString::number(std::nearbyint(double(fromDeg)), 'f', 0) + QStringLiteral("°T");
+    const bool below = fromDeg > 90.0f && fromDeg < 360.0f;
+    const QPoint p = Rounded(at);
+    const QPen pen = dc.pen();
+    const QFont font = dc.font();
+    dc.setFont(style.font);
+    dc.setPen(style.textColour);
+    // Laid-out labels are kept between repaints: the same forecast slot
+    // shows the same texts each time.
+    static QHash<QString, QStaticText> laidOut;
+    static QFont laidOutFont;
+    if (laidOutFont != style.font || laidOut.size() > 20000) {
+        laidOut.clear();
+        laidOutFont = style.font;
+    }
+    auto it = laidOut.find(label);
+    if (it == laidOut.end()) {
+        QStaticText text(label);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(dc.transform(), style.font);
+        it = laidOut.insert(label, text);
+    }
+    dc.drawStaticText(p.x() + 5, below ? p.y() + 5 : p.y() - 10, *it);
+    dc.setFont(font);
+    dc.setPen(pen);
+}
+
+void DrawManualWind(ChartOverlays::PaintContext& ctx)
+{
+    const float speed = CMQuorvel1::LeadingNumber(WindSettings.TrueWindSpeed).value_or(0.0f);
+    const float dir = CMQuorvel1::LeadingNumber(WindSettings.TrueWindDir).value_or(0.0f);
+    const double latFrom = std::floor(CurrentChart.LowerLat - 0.5), latTo = std::floor(CurrentChart.UpperLat + 0.5);
+    const BarbStyle style = BarbStyleFromConfig();
+    const double lonFrom = std::floor(CurrentChart.LeftLon - 0.5), lonTo = std::floor(CurrentChart.rightLon + 0.5);
+    for (double lat = latFrom; lat <= latTo; lat += 0.5)
+        for (double lon = lonFrom; lon <= lonTo; lon += 0.5)
+            if (StrictlyInsideChart(float(lat), float(lon)))
+                DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(lat, lon), speed, dir);
+}
+
+void DrawGribWind(ChartOverlays::PaintContext& ctx)
+{
+    // The selected time is on the area's clock, the file on UTC.
+    const auto window = SmartMet::SlotWindowUtc(State.SelDayOfYear, State.SelYear, State.SelTime);
+    if (!window.valid)
+        return;
+    const BarbStyle style = BarbStyleFromConfig();
+    for (const Weather::WindSlot& slot : SmartMet::LoadedWind().times) {
+        if (!(slot.time >= window.first && slot.time < window.last))
+            continue;
+        for (const Weather::WindRecord& r : slot.records) {
+            const float lon = NearChart(r.Lon);
+            if (r.Speed < Weather::kNoWind && StrictlyInsideChart(r.Lat, lon))
+                DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
+        }
+    }
+}
+
+void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L)
+{
+    constexpr uint32_t kBlue = 255u << 16, kRed = 255u;
+    constexpr double kMark = 768.0 / 150.0;
+    dc.save();
+    PolyDeclares::SelectSolidPen(dc, 2, kBlue);
+    const QPointF upwind = Towards(at, fromDeg, L), downwind = Towards(at, fromDeg, -L);
+    Line(dc, upwind, downwind);
+    // Two feathers at the upwind end, 5 pixels apart.
+    for (int k = 0; k < 2; ++k) {
+        const QPointF t = Towards(upwind, fromDeg, -5.0 * k);
+        Line(dc, t, Towards(t, fromDeg + 45.0, kMark));
+        Line(dc, t, Towards(t, fromDeg - 45.0, kMark));
+    }
+    // The head at the downwind end.
+    Line(dc, downwind, Towards(downwind, fromDeg + 45.0, kMark * M_SQRT2));
+    Line(dc, downwind, Towards(downwind, fromDeg - 45.0, kMark * M_SQRT2));
+    PolyDeclares::RestorePen(dc);
+    PolyDeclares::SelectSolidPen(dc, 2, kRed);
+    const QPointF port = Towards(at, fromDeg - Config.ClosestSailingAngle, L);
+    const QPointF starboard = Towards(at, fromDeg + Config.ClosestSailingAngle, L);
+    Line(dc, at, port);
+    Line(dc, at, starboard);
+    PolyDeclares::RestorePen(dc);
+    PolyDeclares::SelectSolidPen(dc, 1, kRed);
+    Line(dc, port, starboard);
+    PolyDeclares::RestorePen(dc);
+    dc.restore();
+}
+
+void DrawInWind(ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg)
+{
+    DrawInWind(ctx.dc, ctx.view.PositionToScreenF(lat, NearChart(lon)), fromDeg, ScreenHeight / 16.0);
+}
+
+void InstallWindLayer()
+{
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [](ChartOverlays::PaintContext& ctx) {
+        if (Config.UserEnteredWind)
+            DrawManualWind(ctx);
+        else
+            DrawGribWind(ctx);
+    });
+}
+
+}  // namespace WindLayer

@@ -1,0 +1,62 @@
+#pragma once
+// Wind on the chart: barbs of the hand-entered wind on a half-degree grid,
+// or of the wind data file for the three-hour slot of the selected time;
+// and the wind symbol at a route point. Draws on any QPainter.
+#include "charts/overlay_pipeline.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPointF>
+
+namespace WindLayer {
+
+// WMO barbs: a pennant for each 50 knots, a full barb for each 10 left,
+// a half barb for 5 more.
+struct BarbCounts {
+    int pennants = 0;
+    int full = 0;
+    int half = 0;
+    int n() const { return pennants + full + half; }
+    bool operator==(const BarbCounts&) const = default;
+};
+BarbCounts CountBarbs(float speedKn);
+
+// An arrow from `tail` to `head` with its barbs on one side, starting at the
+// tail and `spacing` pixels apart; each pennant is a filled triangle
+// `spacing` wide. `h` sizes the head and the barbs (a barb is h·√2 long).
+void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool drawHead, const BarbCounts& barbs,
+                   double spacing, uint32_t colour, int width);
+
+// The barbs' look from the configuration, taken once per repaint.
+struct BarbStyle {
+    double length = 0;   // Config.BarbLength, pixels
+    double spacing = 0;  // Config.BarbSpacing
+    uint32_t colour = 0;
+    int width = 1;
+    bool labels = false;  // Config.BarbDisplayText
+    QFont font;           // "Arial" at Config.WindFontSize
+    int ascent = 0;
+    QColor textColour;
+};
+BarbStyle BarbStyleFromConfig();
+
+// One barb arrow for a wind of `speedKn` from `fromDeg` ending at `at`,
+// with its label ("15kn @ 220°T") when the style has labels.
+void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
+
+// The two grid layers.
+void DrawManualWind(ChartOverlays::PaintContext& ctx);
+void DrawGribWind(ChartOverlays::PaintContext& ctx);
+
+// The wind symbol at a route point: a feathered blue arrow 2L long through
+// `at` along the wind from `fromDeg`, and the red no-go sector of
+// Config.ClosestSailingAngle either side of the wind. The route layer calls
+// it for each point while Config.ShowWindOverRoute is set.
+void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double lengthL);
+// The same at a position of the current chart, L = ScreenHeight / 16.
+void DrawInWind(ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg);
+
+// Installs the Wind layer's drawer in the paint pipeline.
+void InstallWindLayer();
+
+}  // namespace WindLayer

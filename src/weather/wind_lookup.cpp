@@ -1,0 +1,105 @@
+#include "weather/wind_lookup.h"
+
+#include "core/area_clock.h"
+#include "core/dates.h"
+#include "core/navigation.h"
+#include "platform/messages.h"
+
+#include <cmath>
+
+namespace SmartMet {
+
+Slot GetThreeHourSlot(double dayFraction)
+{
+    if (!(dayFraction < 1.0))
+        return {};
+    if (dayFraction < 0.125)
+        return {0.0, 0.125};
+    const double k = std::floor(dayFraction * 8.0);
+    return {k / 8.0, (k + 1.0) / 8.0};
+}
+
+UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH)
+{
+    UtcWindow w;
+    if (!(timeOfDayH < 24.0) || dayOfYear < 1 || dayOfYear > CMQuorvel1::DaysInYear(year))
+        return w;
+    if (timeOfDayH < 0.0)
+        timeOfDayH = 0.0;
+    const double day = Weather::DaysSince2000(1, 1, year, 0.0) + (dayOfYear - 1);
+    // The area's clock to UTC, then the slot of that UTC day.
+    const double utcH = timeOfDayH - CMQuorvel1::AreaClockHoursFromUT();
+    const double utcDay = day + std::floor(utcH / 24.0);
+    const double fraction = (utcH - 24.0 * std::floor(utcH / 24.0)) / 24.0;
+    const Slot s = GetThreeHourSlot(fraction);
+    w.first = utcDay + s.start;
+    w.last = utcDay + s.end;
+    w.valid = true;
+    return w;
+}
+
+WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, int dayOfYear, int year, float timeOfDayH)
+{
+    WindAt result;
+    const UtcWindow window = SlotWindowUtc(dayOfYear, year, timeOfDayH);
+    if (!window.valid) {
+        if (dayOfYear < 1 || dayOfYear > CMQuorvel1::DaysInYear(year))
+            result.status = WindAt::Status::Failed;
+        return result;
+    }
+    float best = 24000.0f;
+    bool any = false;
+    for (const Weather::WindSlot& slot : wind.times) {
+        if (!(slot.time >= window.first && slot.time < window.last))
+            continue;
+        for (const Weather::WindRecord& r : slot.records) {
+            if (!(r.Speed < Weather::kNoWind))
+                continue;
+            // The range is never less than the difference of latitude: most
+            // records are passed over without the full sailing formula.
+            if (std::fabs(r.Lat - lat) * float(CMQuorvel1::kNmPerDegreeLat) >= best)
+                continue;
+            const float range = CMQuorvel1::RangeBearing(lat, lon, r.Lat, r.Lon).rangeNm;
+            if (range < best) {
+                best = range;
+                any = true;
+                result.speedKn = r.Speed;
+                result.dirDeg = r.Dir;
+            }
+        }
+    }
+    if (any) {
+        result.rangeNm = best;
+        result.status = best < kWindReachNm ? WindAt::Status::Found : WindAt::Status::TooFar;
+    }
+    return result;
+}
+
+namespace {
+Weather::WindData& Loaded()
+{
+    static Weather::WindData data;
+    return data;
+}
+}  // namespace
+
+const Weather::WindData& LoadedWind() { return Loaded(); }
+
+void SetLoadedWind(Weather::WindData data) { Loaded() = std::move(data); }
+
+void ReloadWind()
+{
+    const QString path = Weather::WindFilePath();
+    Weather::WindData data = Weather::ReadWindFile(path);
+    if (!data.error.isEmpty())
+        Platform::ReportOnce(QStringLiteral("wind file read"),
+                             QStringLiteral("The wind data file %1 could not be read: %2").arg(path, data.error));
+    else if (data.trailingBytes > 0)
+        Platform::ReportOnce(QStringLiteral("wind file tail"),
+                             QStringLiteral("The wind data file %1 ends in a part-record of %2 bytes, which is not read.")
+                                 .arg(path)
+                                 .arg(data.trailingBytes));
+    Loaded() = std::move(data);
+}
+
+}  // namespace SmartMet

@@ -1,0 +1,62 @@
+#pragma once
+// The wind at a place and time from the wind data file: the record nearest
+// to the place among those of the three-hour slot that holds the time.
+// Times given here are on the sea area's clock (the selected time and the
+// route times); the file is on UTC, the clock of GRIB, so they are moved to
+// UTC before a slot is chosen.
+#include "weather/wind_file.h"
+
+namespace SmartMet {
+
+// Only a record within this range answers for a place.
+inline constexpr float kWindReachNm = 40.0f;
+
+// The three-hour slot [start, end) (fractions of a day) holding
+// `dayFraction`; a negative fraction is in the first slot, one of 1 or more
+// in none (start = end = 0).
+struct Slot {
+    double start = 0;
+    double end = 0;
+};
+Slot GetThreeHourSlot(double dayFraction);
+
+// The slot holding a time on the area's clock, in days since 1 January
+// 2000 UTC: [first, last). Empty (first = last = 0) for a day that its
+// year does not have or a time of 24 h or more. A negative time counts as
+// the day's first moment.
+struct UtcWindow {
+    double first = 0;
+    double last = 0;
+    bool valid = false;
+};
+UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH);
+
+struct WindAt {
+    enum class Status {
+        NoRecord,  // no record of the slot with a value: outputs unset
+        Found,     // the nearest record lies within kWindReachNm
+        TooFar,    // the nearest record lies kWindReachNm or more away (its wind given)
+        Failed,    // a date that does not exist
+    };
+    Status status = Status::NoRecord;
+    float speedKn = 0;
+    float dirDeg = 0;  // from, degrees true
+    float rangeNm = 0;
+    bool found() const { return status == Status::Found; }
+};
+
+// Longitudes are compared by their difference in (-180, 180], so a grid
+// given 0-360 serves a chart west of Greenwich. The first of equally near
+// records in file order wins.
+WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, int dayOfYear, int year, float timeOfDayH);
+
+// The wind data file as last read: read at start and after each import,
+// never per repaint or lookup.
+const Weather::WindData& LoadedWind();
+// Reads the file again (WindFilePath()); reports an unreadable file or a
+// trailing part-record once.
+void ReloadWind();
+// Replaces the loaded wind (tests, and an import that has its data at hand).
+void SetLoadedWind(Weather::WindData data);
+
+}  // namespace SmartMet

@@ -1,0 +1,117 @@
+// "Read Grib Data" driven as a user would: the sample file imported off the
+// window's thread, its records listed, the options stored at Close.
+#include "weather/ui/frm_grib_import.h"
+#include "weather/ui/frm_view_smartmet.h"
+#include "core/position_text.h"
+#include <QListView>
+
+#include "core/folders.h"
+#include "support/gui_app.h"
+#include "support/recorder.h"
+#include "support/user_folders_fixture.h"
+#include "weather/wind_lookup.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTest>
+
+namespace {
+
+class GribImportWindowTest : public UserFoldersTest {
+protected:
+    void SetUp() override
+    {
+        UserFoldersTest::SetUp();
+        TestSupport::GuiApp();
+        CORE::SetUpUserFolders();
+        CMQuorvel1::LoadConfiguration();
+    }
+};
+
+const QString kSample = QStringLiteral(QUORVEL_SOURCE_DIR "/data/Grib/Sample Outline.grb");
+
+}  // namespace
+
+TEST_F(GribImportWindowTest, ImportsTheSampleAndListsItsRecords)
+{
+    TestSupport::DialogRecorder dialogs;
+    dialogs.queueFile(kSample);
+    frmGribImport w;
+    w.show();
+    QTest::mouseClick(w.cmdOpen(), Qt::LeftButton);
+    EXPECT_FALSE(w.cmdExit()->isEnabled()) << "Close waits for the import";
+    w.WaitForImport();
+    QTRY_VERIFY(w.cmdExit()->isEnabled());
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs()[0].filter, QStringLiteral("GRIB file (*.grb)"));
+    EXPECT_EQ(Config.GribFolder, QStringLiteral(QUORVEL_SOURCE_DIR "/data/Grib/"));
+    EXPECT_EQ(w.records()->rowCount(), 82);
+    EXPECT_EQ(w.records()->stringList().first(), QStringLiteral("0\t0\t33"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("File Imported")});
+    // The chart's wind was read again.
+    EXPECT_EQ(SmartMet::LoadedWind().times.size(), 41u);
+    EXPECT_TRUE(QFile::exists(Weather::WindFilePath()));
+}
+
+TEST_F(GribImportWindowTest, OptionsAreStoredAtClose)
+{
+    Config.UserEnteredWind = true;
+    Config.ShowWind = false;
+    frmGribImport w;
+    w.show();
+    EXPECT_FALSE(w.chkUseGrib()->isChecked());
+    EXPECT_FALSE(w.chkShowwind()->isChecked());
+    QSignalSpy stored(&w, &frmGribImport::optionsStored);
+    QTest::mouseClick(w.chkUseGrib(), Qt::LeftButton);
+    QTest::mouseClick(w.chkShowwind(), Qt::LeftButton);
+    EXPECT_TRUE(Config.UserEnteredWind) << "nothing changes before Close";
+    QTest::mouseClick(w.cmdExit(), Qt::LeftButton);
+    EXPECT_EQ(stored.count(), 1);
+    EXPECT_FALSE(Config.UserEnteredWind);
+    EXPECT_TRUE(Config.ShowWind);
+    Config = ConfigRecord{};
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    EXPECT_FALSE(Config.UserEnteredWind);
+    EXPECT_TRUE(Config.ShowWind);
+}
+
+TEST_F(GribImportWindowTest, CancellingTheDialogChangesNothing)
+{
+    TestSupport::DialogRecorder dialogs;
+    dialogs.queueFile(std::nullopt);
+    Config.GribFolder = QStringLiteral("/somewhere/");
+    frmGribImport w;
+    w.show();
+    QTest::mouseClick(w.cmdOpen(), Qt::LeftButton);
+    EXPECT_FALSE(w.Importing());
+    EXPECT_EQ(Config.GribFolder, QStringLiteral("/somewhere/"));
+    EXPECT_EQ(dialogs.fileDialogs()[0].folder, QStringLiteral("/somewhere/"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(GribImportWindowTest, DataListShowsEveryDataRecord)
+{
+    // No file: an empty list, and no file is made.
+    {
+        frmViewSmartMet empty;
+        EXPECT_EQ(empty.list()->model()->rowCount(), 0);
+        EXPECT_FALSE(QFile::exists(Weather::WindFilePath()));
+    }
+    const auto import = Weather::ImportGribFile(kSample, Weather::WindFilePath());
+    ASSERT_TRUE(import.written);
+    frmViewSmartMet w;
+    w.show();
+    const QAbstractItemModel* m = w.list()->model();
+    EXPECT_EQ(m->rowCount(), 41 * 15 * 9);
+    // 2026-06-01 00:00 UTC at the grid's first point, 42.5 N 288 E (72 W).
+    const QString first = m->index(0, 0).data().toString();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("1/6/2026\t00:00\t"))) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(CMQuorvel1::LatitudeToText(42.5f) + QStringLiteral(", ") +
+                               CMQuorvel1::LongitudeToText(-72.0f)))
+        << first.toStdString();
+    EXPECT_TRUE(m->index(m->rowCount() - 1, 0).data().toString().startsWith(QStringLiteral("6/6/2026\t00:00\t")));
+    QTest::mouseClick(w.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+}

@@ -1,0 +1,73 @@
+// "True and Apparent Wind" driven as a user would.
+#include "weather/ui/frm_true_app_wind.h"
+
+#include "core/folders.h"
+#include "support/gui_app.h"
+#include "support/recorder.h"
+#include "support/user_folders_fixture.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class TrueAppWindowTest : public UserFoldersTest {
+protected:
+    void SetUp() override
+    {
+        UserFoldersTest::SetUp();
+        TestSupport::GuiApp();
+        CORE::SetUpUserFolders();
+        CMQuorvel1::LoadConfiguration();
+    }
+    static void Type(QLineEdit* e, const QString& text)
+    {
+        e->clear();
+        QTest::keyClicks(e, text);
+    }
+};
+
+}  // namespace
+
+TEST_F(TrueAppWindowTest, ConvertsBothWaysAndStoresAtExit)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmTrueAppWind w;
+    w.show();
+    Type(w.txtWindDir, QStringLiteral("90"));
+    Type(w.txtWindSpeed, QStringLiteral("10"));
+    Type(w.Txtboatspeed, QStringLiteral("5"));
+    QTest::mouseClick(w.cmdCalcApparent, Qt::LeftButton);
+    EXPECT_EQ(w.txtAppWindSpeed->text(), QStringLiteral("11.2"));
+    EXPECT_EQ(w.txtAppWindDir->text(), QStringLiteral("063"));
+
+    Type(w.txtAppWindDir, QStringLiteral("0"));
+    Type(w.txtAppWindSpeed, QStringLiteral("15"));
+    QTest::mouseClick(w.cmdCalcTrueWind, Qt::LeftButton);
+    EXPECT_EQ(w.txtWindSpeed->text(), QStringLiteral("10.0"));
+    EXPECT_EQ(w.txtWindDir->text(), QStringLiteral("000"));
+    EXPECT_EQ(ManualWindSpeed, 10.0f);
+
+    Type(w.txtWindDir, QStringLiteral("4x5"));
+    EXPECT_EQ(w.txtWindDir->text(), QStringLiteral("45")) << "a letter is refused";
+    Type(w.txtWindDir, QStringLiteral("360"));
+    QTest::mouseClick(w.cmdCalcApparent, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Check True Wind Direction")});
+
+    w.optDirTrue->button(2)->click();  // NNE
+    EXPECT_EQ(w.txtWindDir->text(), QStringLiteral("22"));
+    w.optForceApp->button(3)->click();  // Force 3
+    EXPECT_EQ(w.txtAppWindSpeed->text(), QStringLiteral("8"));
+    QTest::mouseClick(w.cmdExit, Qt::LeftButton);
+    WindSettings = WindSettingsRecord{};
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings());
+    EXPECT_EQ(WindSettings.TrueDirOption, 2);
+    EXPECT_EQ(WindSettings.TrueForceOption, 0);
+    EXPECT_EQ(WindSettings.ApparentDirOption, 0);
+    EXPECT_EQ(WindSettings.ApparentForceOption, 3);
+    EXPECT_EQ(WindSettings.TrueWindDir, QStringLiteral("22"));
+    EXPECT_EQ(WindSettings.ApparentWindSpeed, QStringLiteral("8"));
+}

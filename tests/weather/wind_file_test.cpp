@@ -1,0 +1,303 @@
+// The wind data file: its builder, its reader and the wind lookup.
+#include "weather/wind_file.h"
+#include "weather/wind_lookup.h"
+
+#include "core/area_clock.h"
+#include "core/config.h"
+#include "support/computer_zone.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+
+using DecodeGrib::GribRecord;
+using namespace Weather;
+
+namespace {
+
+// A wind component on an n x n grid from 50N 1W by 0.25 degrees, valid at
+// 2026-03-16 00:00 UTC plus `hours`.
+GribRecord Component(int param, int hours, int n, double value = 0, bool filled = false)
+{
+    GribRecord r;
+    r.Param = int16_t(param);
+    r.Ni = r.Nj = n;
+    r.La1 = 50.0f;
+    r.Lo1 = -1.0f;
+    r.Di = r.Dj = 0.25f;
+    r.LevelType = 105;
+    r.Level = 10;
+    r.TimeKnown = true;
+    r.Day = int16_t(16 + hours / 24);
+    r.Month = 3;
+    r.Year = 2026;
+    r.ValidHour = float(hours % 24);
+    r.Values.resize(size_t(n * n));
+    for (int k = 0; k < n * n; ++k)
+        r.Values[size_t(k)] = filled ? value : param * 0.1 + k * 0.01 + hours * 0.001;
+    return r;
+}
+
+WindRecord At(const WindBuild& b, qint64 number)  // record number from 1
+{
+    return DecodeWindRecord(b.bytes.constData() + (number - 1) * kWindRecordBytes);
+}
+
+}  // namespace
+
+TEST(WindFileBuilder, SlotsColumnsAndRowsInOrderWhateverTheMessageOrder)
+{
+    std::vector<GribRecord> byTime, byParam;
+    for (int h = 0; h <= 120; h += 3)
+        for (int p : {33, 34})
+            byTime.push_back(Component(p, h, 41));
+    for (int p : {34, 33})
+        for (int h = 120; h >= 0; h -= 3)
+            byParam.push_back(Component(p, h, 41));
+    const WindBuild a = BuildWindFile(byTime);
+    ASSERT_TRUE(a.ok());
+    EXPECT_EQ(a.slotCount, 41);
+    EXPECT_EQ(a.bytes.size(), (1 + 41 * 41 * 41) * kWindRecordBytes);
+    EXPECT_EQ(At(a, 1), WindHeaderRecord());
+    EXPECT_EQ(At(a, 2).Lat, 50.0f);
+    EXPECT_EQ(At(a, 2).Lon, -1.0f);
+    EXPECT_EQ(At(a, 43).Lat, 50.0f);  // slot 0, column 1, row 0
+    EXPECT_EQ(At(a, 43).Lon, -0.75f);
+    EXPECT_EQ(At(a, 3).Lat, 49.75f);  // row 1
+    EXPECT_EQ(At(a, 2 + 41 * 41).Time, float(DaysSince2000(16, 3, 2026, 3)));
+    EXPECT_EQ(BuildWindFile(byParam).bytes, a.bytes);
+}
+
+TEST(WindFileBuilder, SpeedAndDirectionOfEachQuadrant)
+{
+    struct Case {
+        const char* name;
+        double u, v;
+        float speed, dir;
+    };
+    const double k = 1852.0 / 3600.0;
+    const Case cases[] = {
+        {"from the south-west", 5, 5, float(std::hypot(5, 5) / k), 225},
+        {"from the north-east", -5, -5, float(std::hypot(5, 5) / k), 45},
+        {"from the north-west", 5, -5, float(std::hypot(5, 5) / k), 315},
+        {"from the south-east", -5, 5, float(std::hypot(5, 5) / k), 135},
+        {"from the north", 0, -1, float(1 / k), 0},
+        {"from the west", 1, 0, float(1 / k), 270},
+        {"from the east", -1, 0, float(1 / k), 90},
+        {"just west of north rounds to 0, not 360", 1e-9, -1, float(1 / k), 0},
+        {"calm", 0, 0, 0, 0},
+        {"ten knots", 0, -10 * k, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SpeedDir w = WindFromComponents(c.u, c.v);
+        EXPECT_NEAR(w.speedKn, c.speed, 1e-4);
+        EXPECT_NEAR(w.dirDeg, c.dir, 1e-4);
+        EXPECT_LT(w.dirDeg, 360.0f);
+    }
+}
+
+TEST(WindFileBuilder, ACellNeedsBothComponents)
+{
+    std::vector<GribRecord> records{Component(33, 0, 2, 3.0, true), Component(34, 0, 2, 4.0, true),
+                                    Component(33, 3, 2, 3.0, true)};  // 03:00 has no V
+    records[0].Values[1] = DecodeGrib::kMissingValue;
+    records[1].Values[2] = DecodeGrib::kMissingValue;
+    const WindBuild b = BuildWindFile(records);
+    ASSERT_TRUE(b.ok());
+    ASSERT_EQ(b.slotCount, 2);
+    // Column-major in the file: record 2 is (0,0), 3 is (0,1), 4 is (1,0).
+    EXPECT_NEAR(At(b, 2).Speed, 5.0 / (1852.0 / 3600.0), 1e-4);
+    EXPECT_EQ(At(b, 4).Speed, kNoWind);  // U missing at (1,0)
+    EXPECT_EQ(At(b, 3).Speed, kNoWind);  // V missing at (0,1)
+    for (int k = 6; k <= 9; ++k)
+        EXPECT_EQ(At(b, k).Speed, kNoWind) << "a slot without V starts missing, not calm";
+}
+
+TEST(WindFileBuilder, LevelsGridsAndUnknownTimesAreLeftOutAndCounted)
+{
+    GribRecord high = Component(33, 0, 2, 50, true);
+    high.Level = 100;
+    GribRecord otherGrid = Component(34, 0, 3);
+    GribRecord noTime = Component(33, 3, 2);
+    noTime.TimeKnown = false;
+    GribRecord pressure = Component(2, 0, 2);
+    const WindBuild b = BuildWindFile({high, Component(33, 0, 2, 1, true), otherGrid, Component(34, 0, 2, 0, true), noTime, pressure});
+    ASSERT_TRUE(b.ok());
+    EXPECT_EQ(b.slotCount, 1);
+    EXPECT_NEAR(At(b, 2).Speed, 1 / (1852.0 / 3600.0), 1e-4);
+    EXPECT_EQ(At(b, 2).Dir, 270.0f);
+    const QString notes = b.notes.join(QLatin1Char('|'));
+    EXPECT_TRUE(notes.contains(QStringLiteral("1 wind record left out: another level")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("1 wind record left out: another grid")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("1 wind record left out: no valid time")));
+
+    EXPECT_FALSE(BuildWindFile({Component(33, 0, 2)}).ok());
+    EXPECT_FALSE(BuildWindFile({}).ok());
+}
+
+TEST(WindFileBuilder, LongitudesRunFromTheFirstPointTheScanningWay)
+{
+    GribRecord u = Component(33, 0, 5), v = Component(34, 0, 5);
+    for (GribRecord* r : {&u, &v}) {
+        r->Lo1 = 357.0f;
+        r->Di = 1.0f;
+    }
+    const WindBuild east = BuildWindFile({u, v});
+    EXPECT_EQ(At(east, 2 + 4 * 5).Lon, 361.0f);
+    for (GribRecord* r : {&u, &v})
+        r->ScanMode = DecodeGrib::kScanWestward | DecodeGrib::kScanNorthward;
+    const WindBuild west = BuildWindFile({u, v});
+    EXPECT_EQ(At(west, 2 + 4 * 5).Lon, 353.0f);
+    EXPECT_EQ(At(west, 3).Lat, 50.25f);
+}
+
+TEST(WindFile, ImportKeepsTheOldFileWhenItFailsAndReadingNeverCreatesIt)
+{
+    QTemporaryDir dir;
+    const QString wind = dir.filePath(QStringLiteral("~wind.dat"));
+    EXPECT_TRUE(ReadWindFile(wind).empty());
+    EXPECT_FALSE(QFile::exists(wind));
+
+    ASSERT_FALSE(WriteWindFile(wind, QByteArray("old")));
+    const QString noGrib = dir.filePath(QStringLiteral("none.grb"));
+    QFile f(noGrib);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("GRIB\0\0\0\2", 8);
+    f.close();
+    const GribImport import = ImportGribFile(noGrib, wind);
+    EXPECT_FALSE(import.written);
+    EXPECT_FALSE(import.message.contains(QStringLiteral("File Imported")));
+    QFile w(wind);
+    ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+    EXPECT_EQ(w.readAll(), QByteArray("old"));
+}
+
+TEST(WindFile, ReaderSkipsTheHeaderAndReportsAPartRecord)
+{
+    QTemporaryDir dir;
+    const QString wind = dir.filePath(QStringLiteral("~wind.dat"));
+    const WindBuild b = BuildWindFile({Component(33, 0, 2), Component(34, 0, 2), Component(33, 3, 2), Component(34, 3, 2)});
+    ASSERT_FALSE(WriteWindFile(wind, b.bytes + QByteArray(7, 'x')));
+    const WindData d = ReadWindFile(wind);
+    EXPECT_EQ(d.trailingBytes, 7);
+    ASSERT_EQ(d.times.size(), 2u);
+    EXPECT_EQ(d.times[0].records.size(), 4u);
+    EXPECT_EQ(d.times[0].time, float(DaysSince2000(16, 3, 2026, 0)));
+}
+
+// ---- the lookup ----
+
+namespace {
+
+// Records of 2026-03-16 (day 75) at 09:00 and 12:00 UTC, and one at
+// midnight of the next day.
+WindData LookupData()
+{
+    const float day = float(DaysSince2000(16, 3, 2026, 0));
+    WindData d;
+    d.times.push_back({day + 0.375f, {{day + 0.375f, 50.0f, 0.0f, 10.0f, 90.0f}}});
+    d.times.push_back({day + 0.5f, {{day + 0.5f, 50.0f, 0.0f, 20.0f, 180.0f}}});
+    d.times.push_back({day + 1.0f, {{day + 1.0f, 50.0f, 0.0f, 30.0f, 270.0f}}});
+    return d;
+}
+
+struct ClockGuard {
+    ~ClockGuard()
+    {
+        LoadedAreaClock = {};
+        Config.SummerTime = false;
+    }
+};
+
+}  // namespace
+
+TEST(WindLookup, SlotsByTimeOfDay)
+{
+    ClockGuard guard;
+    LoadedAreaClock = {};
+    const WindData d = LookupData();
+    struct Case {
+        const char* name;
+        int dayOfYear;
+        float time;
+        SmartMet::WindAt::Status status;
+        float speed;
+    };
+    using S = SmartMet::WindAt::Status;
+    const Case cases[] = {
+        {"10:30 takes 09:00", 75, 10.5f, S::Found, 10},
+        {"09:00 takes 09:00", 75, 9.0f, S::Found, 10},
+        {"12:00 takes 12:00", 75, 12.0f, S::Found, 20},
+        {"23:59 is not the next midnight", 75, 23.99f, S::NoRecord, 0},
+        {"next midnight", 76, 0.0f, S::Found, 30},
+        {"24 h finds nothing", 75, 24.0f, S::NoRecord, 0},
+        {"negative is the first slot", 76, -1.0f, S::Found, 30},
+        {"day 366 of 2026 does not exist", 366, 1.0f, S::Failed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto w = SmartMet::GetWindAt(d, 50.1f, 0.1f, c.dayOfYear, 2026, c.time);
+        EXPECT_EQ(w.status, c.status);
+        if (c.status == S::Found)
+            EXPECT_EQ(w.speedKn, c.speed);
+    }
+}
+
+TEST(WindLookup, NearestWithinReachTiesAndMissingValues)
+{
+    const float t = float(DaysSince2000(16, 3, 2026, 0));
+    WindData d;
+    d.times.push_back({t, {{t, 50.0f, 0.0f, 999.0f, 0.0f},      // missing, nearest
+                           {t, 50.5f, 0.0f, 11.0f, 10.0f},      // 30 nm north
+                           {t, 49.5f, 0.0f, 12.0f, 20.0f}}});   // 30 nm south: a tie, later
+    auto w = SmartMet::GetWindAt(d, 50.0f, 0.0f, 75, 2026, 1.0f);
+    EXPECT_TRUE(w.found());
+    EXPECT_EQ(w.speedKn, 11.0f);
+
+    struct Case {
+        const char* name;
+        float lat;
+        SmartMet::WindAt::Status status;
+    };
+    for (const Case& c : {Case{"39.9 nm", 39.9f / 60.0f, SmartMet::WindAt::Status::Found},
+                          Case{"40.0 nm", 40.0f / 60.0f, SmartMet::WindAt::Status::TooFar}}) {
+        SCOPED_TRACE(c.name);
+        WindData one;
+        one.times.push_back({t, {{t, 0.0f, 0.0f, 11.0f, 10.0f}}});
+        w = SmartMet::GetWindAt(one, c.lat, 0.0f, 75, 2026, 1.0f);
+        EXPECT_EQ(w.status, c.status) << w.rangeNm;
+        EXPECT_EQ(w.speedKn, 11.0f);
+    }
+}
+
+TEST(WindLookup, AGridGivenZeroTo360ServesWestOfGreenwich)
+{
+    const float t = float(DaysSince2000(16, 3, 2026, 0));
+    WindData d;
+    d.times.push_back({t, {{t, 41.5f, 289.75f, 8.0f, 45.0f}, {t, 41.5f, 290.0f, 9.0f, 50.0f}}});
+    const auto w = SmartMet::GetWindAt(d, 41.5f, -70.0f, 75, 2026, 1.0f);
+    EXPECT_TRUE(w.found());
+    EXPECT_EQ(w.speedKn, 9.0f);
+}
+
+TEST(WindLookup, TheAreaClockMovesTheSlotWhateverTheComputerZone)
+{
+    ClockGuard guard;
+    const WindData d = LookupData();
+    for (const char* zone : {"UTC0", "JST-9", "PST8PDT"}) {
+        SCOPED_TRACE(zone);
+        TestSupport::ComputerZone computer(zone);
+        LoadedAreaClock = {-5.0, QStringLiteral("EST")};  // the Sample Outline's clock, UT-5
+        // 04:00 EST is 09:00 UTC.
+        EXPECT_EQ(SmartMet::GetWindAt(d, 50.0f, 0.0f, 75, 2026, 4.0f).speedKn, 10.0f);
+        // 19:00 EST is midnight UTC of the next day.
+        EXPECT_EQ(SmartMet::GetWindAt(d, 50.0f, 0.0f, 75, 2026, 19.0f).speedKn, 30.0f);
+        // Summer time: 05:00 on the clock is 09:00 UTC.
+        Config.SummerTime = true;
+        EXPECT_EQ(SmartMet::GetWindAt(d, 50.0f, 0.0f, 75, 2026, 5.0f).speedKn, 10.0f);
+        Config.SummerTime = false;
+    }
+}

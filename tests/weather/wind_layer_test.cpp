@@ -1,0 +1,135 @@
+// The Wind layer on a chart: the file's barbs for the slot of the selected
+// time on the area's clock, a 0-360 grid west of Greenwich, the hand-entered
+// wind on its half-degree grid.
+#include "charts/chart_fixtures.h"
+#include "charts/chart_view.h"
+#include "charts/overlay_pipeline.h"
+#include "core/area_clock.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "weather/wind_layer.h"
+#include "weather/wind_lookup.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace GeoTiffChartDeclares;
+
+namespace {
+
+bool BlackNear(const QImage& img, QPoint p, int radius)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const QPoint q = p + QPoint(dx, dy);
+            if (img.rect().contains(q) && img.pixel(q) == qRgb(0, 0, 0))
+                return true;
+        }
+    return false;
+}
+
+// The fixtures' chart (51 N to 50 N, 2 W to 1 W on 800 x 1200 pixels) seen
+// from image point (100, 400) in a 400 x 300 viewer; 1.5 W is viewer column 275.
+class WindLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChartFixtures::EnsureGuiApp();
+        Config = ConfigRecord{};
+        Config.ShowWind = true;
+        Config.BarbLength = 20;
+        Config.BarbSpacing = 4;
+        Config.BarbLineWidth = 1;
+        State = ProgramState{};
+        State.OverlaysOn = true;
+        State.SelDayOfYear = 152;  // 2026-06-01
+        State.SelYear = 2026;
+        LoadedAreaClock = {};
+        CurrentChart = ChartFixtures::ExactChart();
+        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
+        ChartTable = {CurrentChart};
+        QImage img(800, 1200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        view_.setImage(img);
+        view_.setViewSize(QSize(400, 300));
+        view_.setOrigin(QPointF(100, 400));
+        WindLayer::InstallWindLayer();
+        // 09:00 UTC: a barb at 50.5 N 358.5 E (1.5 W) and a missing value
+        // at 50.7 N; 12:00 UTC: a barb at 50.6 N.
+        const float day = float(Weather::DaysSince2000(1, 6, 2026, 0));
+        Weather::WindData d;
+        d.times.push_back({day + 0.375f, {{day + 0.375f, 50.5f, 358.5f, 25.0f, 270.0f},
+                                          {day + 0.375f, 50.7f, 358.5f, Weather::kNoWind, 0.0f}}});
+        d.times.push_back({day + 0.5f, {{day + 0.5f, 50.6f, 358.5f, 25.0f, 270.0f}}});
+        SmartMet::SetLoadedWind(d);
+    }
+    void TearDown() override
+    {
+        ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, {});
+        SmartMet::SetLoadedWind({});
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        LoadedAreaClock = {};
+        ChartTable = {ChartCalibration{}};
+        CurrentChart = {};
+    }
+    QImage Paint() const
+    {
+        ChartOverlays::ViewGeometry g;
+        g.W = view_.viewSize().width();
+        g.H = view_.viewSize().height();
+        g.visibleArea = view_.visibleArea();
+        g.imageWidth = view_.imageWidth();
+        g.imageHeight = view_.imageHeight();
+        g.origin = view_.origin();
+        g.zoom = view_.zoom();
+        QImage out(view_.viewSize(), QImage::Format_RGB32);
+        QPainter p(&out);
+        view_.paint(p);
+        const auto r = ChartOverlays::PaintOverlays(p, g);
+        EXPECT_TRUE(r.failures.empty());
+        return out;
+    }
+    static QPoint ScreenOf(float lat) { return QPoint(275, LatToPixel(lat) - 400); }
+    Charts::ChartView view_;
+};
+
+}  // namespace
+
+TEST_F(WindLayerTest, FileBarbsOfTheSelectedSlotOnAZeroTo360Grid)
+{
+    State.SelTime = 10.5f;
+    QImage img = Paint();
+    EXPECT_TRUE(BlackNear(img, ScreenOf(50.5f), 1));
+    EXPECT_FALSE(BlackNear(img, ScreenOf(50.6f), 1));
+    EXPECT_FALSE(BlackNear(img, ScreenOf(50.7f), 1)) << "a missing value draws nothing";
+    State.SelTime = 12.0f;
+    img = Paint();
+    EXPECT_FALSE(BlackNear(img, ScreenOf(50.5f), 1));
+    EXPECT_TRUE(BlackNear(img, ScreenOf(50.6f), 1));
+}
+
+TEST_F(WindLayerTest, TheSelectedTimeIsOnTheAreasClock)
+{
+    LoadedAreaClock = {-5.0, QStringLiteral("EST")};
+    State.SelTime = 4.5f;  // 09:30 UTC
+    EXPECT_TRUE(BlackNear(Paint(), ScreenOf(50.5f), 1));
+    State.SelTime = 10.5f;  // 15:30 UTC: no slot
+    const QImage img = Paint();
+    EXPECT_FALSE(BlackNear(img, ScreenOf(50.5f), 1));
+    EXPECT_FALSE(BlackNear(img, ScreenOf(50.6f), 1));
+}
+
+TEST_F(WindLayerTest, HandEnteredWindOnTheHalfDegreeGrid)
+{
+    Config.UserEnteredWind = true;
+    WindSettings.TrueWindSpeed = QStringLiteral("15");
+    WindSettings.TrueWindDir = QStringLiteral("270");
+    State.SelTime = 10.5f;
+    const QImage img = Paint();
+    EXPECT_TRUE(BlackNear(img, ScreenOf(50.5f), 1));
+    EXPECT_FALSE(BlackNear(img, ScreenOf(50.6f), 1));
+    Config.ShowWind = false;
+    EXPECT_FALSE(BlackNear(Paint(), ScreenOf(50.5f), 1));
+}
