@@ -7,6 +7,7 @@
 //   harmonic stream model, the whole chart in view and at natural size.
 // Then the opening of an 8000 x 6000 palette chart, with the memory it
 // takes.
+#include "support/painting_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
@@ -61,14 +62,7 @@ double HeapInUse()
 struct Fixture {
     Fixture()
     {
-        if (!QCoreApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "bench_chart_repaint";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv);
-        }
+        TestSupport::EnsurePaintingApp();
         Platform::SetUserFoldersRoot(dir.path());
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
         // A palette chart with a pattern, so that the scaler has work to do.

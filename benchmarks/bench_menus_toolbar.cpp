@@ -5,6 +5,7 @@
 // and the preparation of the pop-up menu on a right-button press must each
 // fit in a 16 ms frame (99th percentile); building the window with its menu
 // bar from the table, its toolbar and viewer must stay within 20 ms.
+#include "support/gui_app.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/frmchart.h"
 #include "chartwindow/tide_time_commands.h"
@@ -33,14 +34,7 @@ constexpr double kBarBuildMs = 20.0;
 struct Fixture {
     Fixture()
     {
-        if (!QCoreApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "bench_menus_toolbar";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        TestSupport::GuiApp();
         for (const char* d : {"Documents", "Pictures", "AppData"})
             QDir(dir.path()).mkpath(QString::fromLatin1(d));
         Platform::SetUserFoldersRoot(dir.path());

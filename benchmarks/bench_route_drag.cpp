@@ -4,6 +4,7 @@
 // right-button move of a route point in route-drag mode, or one move of a
 // left-button pan, followed by a synchronous repaint of the viewer. The
 // 99th percentile of a move must stay within a 16 ms frame.
+#include "support/gui_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/frmchart.h"
@@ -34,14 +35,7 @@ using namespace GeoTiffChartDeclares;
 struct Fixture {
     Fixture()
     {
-        if (!QCoreApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "bench_route_drag";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        TestSupport::GuiApp();
         for (const char* d : {"Documents", "Pictures", "AppData"})
             QDir(dir.path()).mkpath(QString::fromLatin1(d));
         Platform::SetUserFoldersRoot(dir.path());

@@ -2,6 +2,7 @@
 // route with a calculated passage (course over ground at every step, the
 // construction line of every leg, the animation's point), the vessel and
 // the dividers, at natural size and zoomed out to the whole chart.
+#include "support/painting_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/route_layers.h"
@@ -25,14 +26,7 @@ using namespace GeoTiffChartDeclares;
 struct Fixture {
     Fixture()
     {
-        if (!QCoreApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "bench_route_layers";
-            static char* argv[] = {name, nullptr};
-            new QGuiApplication(argc, argv);
-        }
+        TestSupport::EnsurePaintingApp();
         ChartCalibration c;
         c.UpperLat = 51.0f;
         c.UpperPixels = 200.0f;

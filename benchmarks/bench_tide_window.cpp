@@ -1,6 +1,7 @@
 // The tide window on the sample area, offscreen: opening (port, day,
 // layout and first paint), "&Months Tide" for a month of 31 days, "Next
 // day" with its repaint, and a pointer move with its readout and repaint.
+#include "support/gui_app.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
@@ -17,14 +18,7 @@ namespace {
 struct Fixture {
     Fixture()
     {
-        if (!QCoreApplication::instance()) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "bench_tide_window";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        TestSupport::GuiApp();
         Platform::SetUserFoldersRoot(dir.path());
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
         Config.PortFile = QStringLiteral("Sample Outline.hc");

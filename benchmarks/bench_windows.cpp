@@ -3,6 +3,7 @@
 // budget is reported as an error.
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_quick_instructions.h"
+#include "support/gui_app.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,22 +13,10 @@ namespace {
 
 constexpr double kOpenBudgetMs = 100.0;
 
-void ensureApp()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_windows";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 template <class Window>
 void openWindow(benchmark::State& state)
 {
-    ensureApp();
+    TestSupport::GuiApp();
     {
         // The font database and style are loaded once per program, by the
         // chart window long before its Help menu is used.
