@@ -1,7 +1,7 @@
 // Latitudes and longitudes typed by the user or read back from point lists
 // ("50.30.00N"), one text per line; every position read is written back as
 // text, as the windows do, and that text must read back as the same
-// position to the hundredth of a minute that it shows.
+// position to within what the display rules show.
 #include "core/position_text.h"
 
 #include <QString>
@@ -17,9 +17,11 @@ namespace {
 void checkReadsBack(float value, const QString& written, CMQuorvel1::ParsedCoordinate (*parse)(const QString&))
 {
     const CMQuorvel1::ParsedCoordinate again = parse(written);
-    // Half a shown hundredth of a minute, and the 59.99' carry of the
-    // two-decimal forms.
-    if (!again.ok() || std::fabs(double(*again.value) - double(value)) > 0.0002) {
+    // The display rules carry minutes that show as 59.99 to the next whole
+    // degree, so a value from 59.985' is written as 60.00': up to 0.015'
+    // (0.00025 degrees) off, plus the single precision of the position.
+    constexpr double kShownDeg = 0.015 / 60.0 + 0.00002;
+    if (!again.ok() || std::fabs(double(*again.value) - double(value)) > kShownDeg) {
         std::fprintf(stderr, "%.9g written as \"%s\" reads back as %s\n", double(value), qPrintable(written),
                      again.ok() ? qPrintable(QString::number(double(*again.value), 'g', 9)) : qPrintable(again.reason));
         std::abort();
