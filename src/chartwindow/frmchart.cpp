@@ -268,6 +268,7 @@ void frmChart::buildMenus()
     buildNavigationMenus();
     installRouteCommands();
     installMenuCommands();
+    installWindCommands();
 
     struct Item {
         const char* name;

@@ -199,6 +199,16 @@ public:
     void mnuQuickHelp_Click();
     void mnuAbout_Click();
     void mnuTidesCalculate_Click();
+    // The wind commands (chartwindow/wind_commands.cpp): the GRIB import
+    // window, the wind data list, the true and apparent wind converter, the
+    // wind grid switch (also the # key and the View group's Wind Grid) and
+    // the wind source of the route points.
+    void mnuWindGribImport_Click();
+    void mnuViewSmartMet_Click();
+    void mnuWindTrueApp_Click();
+    void mnuWindDisplay_Click();
+    void mnuUserEntered_Click();
+    void mnuSmartMet_Click();
     // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
     // group and the keys.
     void mnuPUZoomIn_Click();
@@ -258,6 +268,11 @@ private:
     void buildPanel();
     void installRouteCommands();
     void installMenuCommands();
+    void installWindCommands();
+    // The Wind menu's ticks and the Wind Grid face from the configuration.
+    void showWindSettings();
+    // Every route point's wind from the source in use; no message.
+    void routeWindsFromSource();
     void buildToolbar();
     void layOutToolGroup(ToolGroup group);
     void runToolCommand(ToolGroup group, int index);

@@ -16,6 +16,7 @@ constexpr Owner Way = Owner::Waypoints;
 constexpr Owner Instr = Owner::Instruments;
 constexpr Owner Ais = Owner::Ais;
 constexpr Owner Wind = Owner::Wind;
+constexpr Owner Polars = Owner::WindPolars;
 constexpr Owner Wrecks = Owner::WrecksAndManual;
 constexpr Owner Settings = Owner::GeneralSettings;
 }  // namespace
@@ -143,12 +144,12 @@ const std::vector<Entry>& Table()
         {"mnuTidesCalculate", "mnuTideHt", "Calculate", Tides},
 
         {"mnuWind", "", "W&ind", M},
-        {"mnuWindEnter", "mnuWind", "Wind Conditions", Wind},
+        {"mnuWindEnter", "mnuWind", "Wind Conditions", Polars},
         {"windsep1", "mnuWind", "-", Sep},
         {"mnuUserEntered", "mnuWind", "&Use Manually Entered Wind Speed && Direction", Wind},
         {"windSep3", "mnuWind", "-", Sep},
         {"mnuSmartMet", "mnuWind", "&Use GRIB Wind Speed and Direction", Wind},
-        {"mnuSailDocs", "mnuWind", "&Copy Saildocs Grib Request to Clipboard (This Chart)", Wind},
+        {"mnuSailDocs", "mnuWind", "&Copy Saildocs Grib Request to Clipboard (This Chart)", Polars},
         {"windsep4", "mnuWind", "-", Sep},
         {"mnuWindGribImport", "mnuWind", "&Import from GRIB File", Wind},
         {"mnuViewSmartMet", "mnuWind", "&View Imported Data", Wind},
@@ -275,6 +276,7 @@ bool OwnerBuilt(Owner owner)
     switch (owner) {
     case Owner::ChartWindow:
     case Owner::TideWindow:
+    case Owner::Wind:
         return true;
     default:
         return false;

@@ -23,7 +23,8 @@ enum class Owner {
     Waypoints,        // waypoint files, dialogs and mouse entry of waypoints
     Instruments,      // GPS, AIS receiver and serial ports, logs, tracks
     Ais,              // AIS target windows and display switches
-    Wind,             // wind entry, GRIB files
+    Wind,             // GRIB import and wind data, wind source and grid, converter
+    WindPolars,       // wind conditions entry and the GRIB request, with the polars
     WrecksAndManual,  // wreck windows, dive sites, the manual viewer
     GeneralSettings,  // the general settings window
 };

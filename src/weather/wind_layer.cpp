@@ -2,6 +2,7 @@
 
 #include "charts/chart_calibration.h"
 #include "charts/poly_declares.h"
+#include "charts/route_layers.h"
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
@@ -247,6 +248,10 @@ void InstallWindLayer()
             DrawManualWind(ctx);
         else
             DrawGribWind(ctx);
+    });
+    // The route layer draws it at each point while wind over route is on.
+    RouteLayers::SetWindAtRoutePoint([](ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg) {
+        DrawInWind(ctx, lat, lon, fromDeg);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "weather/ui/frm_grib_import.h"
 
 #include "core/config.h"
+#include "core/config_change.h"
 #include "platform/messages.h"
 #include "weather/wind_lookup.h"
 
@@ -154,9 +155,14 @@ void frmGribImport::importFinished()
 
 void frmGribImport::storeOptions()
 {
-    Config.UserEnteredWind = !chkUseGrib_->isChecked();
-    Config.ShowWind = chkShowwind_->isChecked();
-    if (!CMQuorvel1::SaveConfiguration())
+    const bool manual = !chkUseGrib_->isChecked(), show = chkShowwind_->isChecked();
+    const QString folder = Config.GribFolder;
+    // This window's fields only: the rest of the file is as other windows left it.
+    if (!CMQuorvel1::ChangeConfiguration([manual, show, folder] {
+            Config.UserEnteredWind = manual;
+            Config.ShowWind = show;
+            Config.GribFolder = folder;
+        }))
         Platform::MsgBox(QStringLiteral("The wind options could not be stored in the configuration file."));
     emit optionsStored();
 }
