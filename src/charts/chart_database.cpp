@@ -1,4 +1,5 @@
 #include "charts/chart_database.h"
+#include "platform/file_names.h"
 
 #include "core/config.h"
 #include "core/records.h"
@@ -325,8 +326,7 @@ QString SingleToText(float v)
 std::optional<QString> ChartDatabasePath(const QString& areaName)
 {
     const QString name = Records::TrimNull(areaName).trimmed();
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+    if (Platform::BareFileNameProblem(name))
         return std::nullopt;
     return Platform::ProgramFolder() + QStringLiteral("/Charts/") + name + QStringLiteral(".l35");
 }

@@ -1,4 +1,5 @@
 #include "core/config.h"
+#include "platform/file_names.h"
 
 #include "core/dive_sites.h"
 #include "core/folders.h"
@@ -329,16 +330,10 @@ const FieldRule* ruleFor(const char* field)
     return nullptr;
 }
 
+// An empty name is allowed: the setting is then simply not made.
 bool isBareFileName(const QString& name)
 {
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return false;
-    for (const QChar ch : name) {
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':') || ch.unicode() < 0x20 ||
-            ch.unicode() == 0x7F)
-            return false;
-    }
-    return true;
+    return name.isEmpty() || !Platform::BareFileNameProblem(name);
 }
 
 // Stored paths may carry either separator; ".." is resolved before the

@@ -1,4 +1,5 @@
 #include "tidewindow/tide_day.h"
+#include "platform/file_names.h"
 
 #include "core/position_text.h"
 #include "platform/program_folder.h"
@@ -16,12 +17,8 @@ namespace TideWindow {
 std::optional<QString> PortFilePath(const QString& configuredName)
 {
     const QString name = configuredName.trimmed();
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QLatin1String("..")) || name.contains(QLatin1Char(':')))
+    if (Platform::BareFileNameProblem(name))
         return std::nullopt;
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control)
-            return std::nullopt;
     return QDir(Platform::ProgramFolder() + QStringLiteral("/TS")).filePath(name);
 }
 

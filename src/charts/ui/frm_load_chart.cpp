@@ -1,4 +1,5 @@
 #include "charts/ui/frm_load_chart.h"
+#include "platform/file_names.h"
 
 #include "charts/chart_database.h"
 #include "charts/chart_portfolio.h"
@@ -332,7 +333,7 @@ void frmLoadChart::cmdGenerateCSV_Click()
 {
     const QString path = ChartListCsvPath(Config.ChartName);
     const QString area = Records::TrimNull(Config.ChartName).trimmed();
-    if (area.isEmpty() || area.contains(QLatin1Char('/')) || area.contains(QLatin1Char('\\')))
+    if (Platform::BareFileNameProblem(area))
         return;
     QByteArray text;
     {
