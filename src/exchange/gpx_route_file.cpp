@@ -9,6 +9,16 @@ namespace GPXBits {
 
 QByteArray GPXRouteText(const QVector<GPXWaypoint>& points, const RouteTextOptions& options, GPXCounts* counts)
 {
+    QVector<GPXRoutePoint> route;
+    for (qsizetype i = qMax<qsizetype>(options.firstIndex, 0); i < points.size(); ++i) {
+        const GPXWaypoint& w = points[i];
+        route.append({w.Lat, w.Lon, w.Name, w.Desc, w.Sym});
+    }
+    return GPXRouteText(route, options.descAndSym, counts);
+}
+
+QByteArray GPXRouteText(const QVector<GPXRoutePoint>& points, bool descAndSym, GPXCounts* counts)
+{
     GPXCounts seen;
     const auto content = [&seen](const QString& text) {
         return EncodeXmlText(ReplaceControlCharacters(text, seen.controlCharacters));
@@ -18,8 +28,7 @@ QByteArray GPXRouteText(const QVector<GPXWaypoint>& points, const RouteTextOptio
     t += QStringLiteral("<?xml version=\"1.0\"?>") + crlf;
     t += QStringLiteral("<gpx>") + crlf;
     t += QStringLiteral("<rte>") + crlf;
-    for (qsizetype i = qMax<qsizetype>(options.firstIndex, 0); i < points.size(); ++i) {
-        const GPXWaypoint& w = points[i];
+    for (const GPXRoutePoint& w : points) {
         if (!IsEarthPosition(w.Lat, w.Lon)) {
             ++seen.positionsLeftOut;  // never written as some other place
             continue;
@@ -27,7 +36,7 @@ QByteArray GPXRouteText(const QVector<GPXWaypoint>& points, const RouteTextOptio
         t += QStringLiteral("<rtept lat=\"") + GPXCoordinate(w.Lat) + QStringLiteral("\" lon=\"") +
              GPXCoordinate(w.Lon) + QStringLiteral("\">") + crlf;
         t += QStringLiteral("   <name>") + content(FieldText(w.Name)) + QStringLiteral("</name>") + crlf;
-        if (options.descAndSym) {
+        if (descAndSym) {
             const QString desc = FieldText(w.Desc);
             if (!desc.isEmpty())
                 t += QStringLiteral("   <desc>") + content(desc) + QStringLiteral("</desc>") + crlf;

@@ -41,6 +41,15 @@ struct RouteTextOptions {
 QByteArray GPXRouteText(const QVector<GPXWaypoint>& points, const RouteTextOptions& options = {},
                         GPXCounts* counts = nullptr);
 
+// One point as a route file holds it, with texts of any length (the older
+// route file's names are 35 characters, a GPXWaypoint's 20).
+struct GPXRoutePoint {
+    float Lat = 0;
+    float Lon = 0;
+    QString Name, Desc, Sym;  // written cut at their first null and trimmed
+};
+QByteArray GPXRouteText(const QVector<GPXRoutePoint>& points, bool descAndSym, GPXCounts* counts = nullptr);
+
 // Writes already built text as a whole file, replacing it safely (a
 // temporary file beside it, then renamed). The reason when it could not be
 // written; the old file is then kept.
