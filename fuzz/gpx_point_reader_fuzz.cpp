@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::EnsureCoreApp();
     const QString path = FuzzSupport::WriteTempFile(QStringLiteral("points.gpx"), FuzzSupport::Bytes(data, size));
-    for (const GPXBits::PointReaderTags& tags : {GPXBits::WaypointOrRoutePointTags(), GPXBits::WaypointTags()}) {
+    for (const GPXBits::PointReaderTags& tags : {GPXBits::WaypointOrRoutePointTags(), GPXBits::WaypointTags(),
+                                                GPXBits::RouteDestinationTags(), GPXBits::RoutePointTags()}) {
         QVector<GPXWaypoint> list;
         const GPXBits::PointRead read = GPXBits::ReadGPXPoints(path, tags, list);
         read.message();

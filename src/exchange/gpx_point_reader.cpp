@@ -67,7 +67,22 @@ QString PointRead::message() const
 
 PointReaderTags WaypointOrRoutePointTags()
 {
-    return {{QStringLiteral("<wpt"), QStringLiteral("<rtept")}, {QStringLiteral("</wpt")}};
+    return {{QStringLiteral("<wpt"), QStringLiteral("<rtept")}, {QStringLiteral("</wpt"), QStringLiteral("</rtept")}};
+}
+
+PointReaderTags RouteDestinationTags()
+{
+    PointReaderTags tags = WaypointOrRoutePointTags();
+    tags.failureText = QStringLiteral("The destination gpx file cannot be fully read");
+    tags.keepUnnamed = true;
+    return tags;
+}
+
+PointReaderTags RoutePointTags()
+{
+    PointReaderTags tags{{QStringLiteral("<rtept")}, {QStringLiteral("</rtept")}};
+    tags.keepUnnamed = true;
+    return tags;
 }
 
 PointReaderTags WaypointTags() { return {{QStringLiteral("<wpt")}, {QStringLiteral("</wpt")}}; }
@@ -160,7 +175,7 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
             GetName(*c.name, name, nameFound);
         if (!position) {
             ++read.counts.positionsLeftOut;
-        } else if (nameFound) {
+        } else if (nameFound || tags.keepUnnamed) {
             GPXWaypoint& w = list.last();
             w.Lat = lat;
             w.Lon = lon;

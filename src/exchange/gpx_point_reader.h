@@ -2,7 +2,8 @@
 // The point reader of the dialogs that let the user pick a GPX file: reads
 // the points of a waypoint or route file into the dialog's own list. Each
 // dialog calls it with its own start and end tags and message; only points
-// whose position and name are both found are kept. The reader shows
+// whose position and name are both found are kept, unless the tags keep
+// unnamed points. The reader shows
 // nothing: it returns what the dialog shows.
 #include "exchange/gpx_lines.h"
 #include "exchange/gpx_waypoint.h"
@@ -18,10 +19,19 @@ struct PointReaderTags {
     QStringList endTags;    // a line holding one of these ends it ("</wpt")
     // First line of the failure message.
     QString failureText = QStringLiteral("The gpx file cannot be fully read");
+    // Keep a point with a position but no name (its name empty), so that a
+    // route reads back with every point it was written with.
+    bool keepUnnamed = false;
 };
 
-// Waypoint or route points ending on "</wpt" (the route dialogs' source files).
+// Waypoint or route points, each ending on "</wpt" or "</rtept" (the route
+// dialogs' source files; other programs write routes as rtept elements).
 PointReaderTags WaypointOrRoutePointTags();
+// A route file picked as the route itself: waypoint or route points, the
+// unnamed ones kept, failures worded for the destination file.
+PointReaderTags RouteDestinationTags();
+// Route points only ("<rtept" to "</rtept"), the unnamed ones kept.
+PointReaderTags RoutePointTags();
 // Waypoints only (the waypoint export).
 PointReaderTags WaypointTags();
 
