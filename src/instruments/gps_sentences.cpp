@@ -134,6 +134,8 @@ void GpsSentenceHandler::ApplyRmc(const QString& s)
     state_.GpsText1 = rmc.latText.value_or(QString()) + "  " + rmc.lonText.value_or(QString());
     state_.GpsText2 = "Heading " + ReadoutNumber(state_.GpsCog) + QString::fromUtf8("°T") + " @ " +
                       ReadoutNumber(state_.GpsSog) + " Kn";
+    if (good && onFix)
+        onFix();
 }
 
 void GpsSentenceHandler::ApplyGll(const QString& s)
@@ -159,6 +161,8 @@ void GpsSentenceHandler::ApplyGll(const QString& s)
         if (TimeOfFix(state_.GpsTimeText, p))
             track_.push_back(p);
     }
+    if (onFix)
+        onFix();
 }
 
 void GpsSentenceHandler::ApplyRmb(const QString& s)

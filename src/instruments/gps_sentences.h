@@ -82,6 +82,9 @@ public:
     // Called on every tick: a fix not renewed within its lifetime goes.
     void ExpireFix();
 
+    // Called after every good RMC or GLL fix is applied (the state holds it).
+    std::function<void()> onFix;
+
     std::vector<TrackPoint>& trackPoints() { return track_; }
     NmeaCapture& capture() { return capture_; }
     const WaypointLabels& waypoint() const { return waypoint_; }
