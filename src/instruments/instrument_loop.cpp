@@ -41,6 +41,12 @@ InstrumentLoop::InstrumentLoop(ProgramState& state, std::unique_ptr<SerialLayer>
                 if (aisSentence)
                     aisSentence(s);
             },
+        .aisPortLog =
+            [this](QByteArrayView s) {
+                if (state_.NmeaLogOpen)
+                    gpsHandler_.capture().CaptureFromAisPort(s);
+            },
+        .gpsFromAisPort = [this](QByteArrayView s) { gpsHandler_.ProcessGpsSentence(s); },
     });
     hooks.report = [](const QString& key, const QString& text) { Platform::ReportOnce(key, text); };
 }

@@ -126,7 +126,15 @@ void NmeaDispatcher::DispatchAisPortSentence(QByteArrayView sentence)
         hooks_.aisSentence(upper);
         return;
     }
-    if (s.startsWith('$') && gpsThroughAis && hooks_.gpsSentence)
+    if (!s.startsWith('$'))
+        return;
+    if (hooks_.aisPortLog)
+        hooks_.aisPortLog(s);
+    if (!gpsThroughAis)
+        return;
+    if (hooks_.gpsFromAisPort)
+        hooks_.gpsFromAisPort(s);
+    else if (hooks_.gpsSentence)
         hooks_.gpsSentence(s);
 }
 

@@ -61,6 +61,12 @@ struct DispatchHooks {
     std::function<void(QByteArrayView sentence)> gpsSentence;
     // A checksummed "!AIVDM" sentence for the AIS decoder.
     std::function<void(QByteArrayView sentence)> aisSentence;
+    // Every "$" sentence of the AIS port, cut after its checksum, for the
+    // log (checked or not, as the log keeps what was received).
+    std::function<void(QByteArrayView sentence)> aisPortLog;
+    // A "$" sentence of the AIS port for the GPS parsing when the GPS is
+    // carried by the AIS receiver; gpsSentence when not given.
+    std::function<void(QByteArrayView sentence)> gpsFromAisPort;
 };
 
 // The two ports' framers and the dispatch of their sentences. The instrument

@@ -134,9 +134,14 @@ TEST(InstrumentLoop, PortsReadInTurnAndAisSentencesHandedOn)
     EXPECT_EQ(f.state.GpsTimeText, "120000") << "the AIS port's RMC is not the GPS";
     f.loop.gpsThroughAis = true;
     f.ports[2].pending = Nmea("GPRMC,130000,A,4000.000,N,00100.000,W,5.0,90.0,130526,,");
+    f.state.NmeaLogOpen = true;
+    f.ports[2].pending += Nmea("GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V");
     f.loop.Tick();
     f.loop.Tick();
     EXPECT_EQ(f.state.GpsTimeText, "130000");
+    const QList<QByteArray> logged = f.loop.gpsHandler().capture().sentences();
+    ASSERT_EQ(logged.size(), 1) << "RMC from the AIS port is logged, RMB is not";
+    EXPECT_TRUE(logged[0].startsWith("$GPRMC,130000"));
 }
 
 TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
