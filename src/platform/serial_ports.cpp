@@ -13,6 +13,7 @@ namespace {
 
 struct OpenPort {
     std::unique_ptr<QSerialPort> port;
+    QString path;
     bool dtr = false;
     bool rts = false;
 };
@@ -133,6 +134,7 @@ int SioReset(int port, int rxBufferSize, int /*txBufferSize*/)
     OpenPorts().erase(port);
     OpenPort p;
     p.port = std::make_unique<QSerialPort>(path);
+    p.path = path;
     p.port->setReadBufferSize(0);  // unlimited: the caller takes what it wants
     if (!p.port->open(QIODevice::ReadWrite))
         return p.port->error() == QSerialPort::DeviceNotFoundError ? kNoSuchPort : kPortInUse;
@@ -239,7 +241,9 @@ int SioGets(int port, char* buffer, int length)
     // descriptor once; no event loop runs).
     if (p->port->bytesAvailable() < length)
         p->port->waitForReadyRead(0);
-    if (Failed(*p->port) || !p->port->isOpen())
+    // A hung-up pty or an unplugged USB adapter does not always raise an
+    // error on the open descriptor; its device node going away tells.
+    if (Failed(*p->port) || !p->port->isOpen() || !QFileInfo::exists(p->path))
         return kPortFailed;
     if (p->port->error() == QSerialPort::TimeoutError)
         p->port->clearError();

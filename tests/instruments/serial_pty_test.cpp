@@ -139,3 +139,60 @@ TEST(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
     EXPECT_EQ(SioDone(port), 0);
     SetUserPortPath(port, {});
 }
+
+#include "instruments/instrument_loop.h"
+
+// GPS on a pty path; socat killed (the device goes), then restarted on the
+// same link: the port is closed and reported once, the fix lapses to
+// "No GPS fix", and after the reopening data flows again.
+TEST(SerialPorts, PtyPulledAndRestoredIsSurvived)
+{
+    QTemporaryDir dir;
+    auto pty = std::make_unique<PtyPair>();
+    if (!pty->Start(dir))
+        GTEST_SKIP() << "socat not available";
+    const QString device = pty->device;
+    const int port = AssignUserPortPath(device);
+    ProgramState state;
+    double now = 0;
+    QList<QString> reports;
+    Instruments::InstrumentLoop loop(state, Instruments::SystemSerialLayer(), [&] { return now; });
+    loop.hooks.report = [&](const QString&, const QString& text) { reports.append(text); };
+    ASSERT_TRUE(loop.Enable(loop.gps, port, 4));
+
+    const auto feedAndTick = [&](PtyPair& p, const QByteArray& text) {
+        QFile feed(p.feed);
+        if (feed.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            feed.write(text);
+        for (int i = 0; i < 40 && !state.GpsFixValid; ++i) {
+            QThread::msleep(10);
+            now += 0.075;
+            loop.Tick();
+        }
+    };
+    feedAndTick(*pty, "$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
+    EXPECT_TRUE(state.GpsFixValid);
+
+    pty.reset();  // socat killed
+    for (int i = 0; i < 200; ++i) {  // 15 s of ticks
+        QThread::msleep(1);
+        now += 0.075;
+        loop.Tick();
+    }
+    EXPECT_FALSE(state.GpsFixValid);
+    EXPECT_EQ(state.GpsText1, "No GPS fix");
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_TRUE(loop.gps.enabled);
+
+    PtyPair again;
+    again.device = device;
+    ASSERT_TRUE(again.Start(dir));
+    now += 5.1;  // past the next reopening
+    loop.Tick();
+    EXPECT_TRUE(loop.gps.open);
+    feedAndTick(again, "$GPGLL,4916.46,N,12311.12,W,225445,A*33\r\n");
+    EXPECT_TRUE(state.GpsFixValid) << "data again";
+    EXPECT_EQ(reports.size(), 1);
+    loop.Disable(loop.gps);
+    SetUserPortPath(port, {});
+}
