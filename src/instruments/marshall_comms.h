@@ -2,6 +2,7 @@
 // Opening an instrument port with its line settings, and reading what a
 // port has received: the two sequences the instrument windows share.
 #include <QByteArray>
+#include <QString>
 
 namespace MarshallComms {
 
@@ -23,3 +24,10 @@ PortRead ReadPortBuffer(int port);
 PortRead ReadPort(int port, int maxChars);
 
 }  // namespace MarshallComms
+
+namespace Instruments {
+// The nine port-line lines of the GPS monitor (each ending CR LF): DCD, data
+// in, data out, DTR, signal ground, DSR, RTS, CTS, RI, from the line
+// queries of `port`. A line the device cannot report is left out.
+QString PortLinesText(int port);
+}  // namespace Instruments

@@ -196,3 +196,29 @@ TEST(SerialPorts, PtyPulledAndRestoredIsSurvived)
     loop.Disable(loop.gps);
     SetUserPortPath(port, {});
 }
+
+TEST(SerialPorts, PortLinesOfAMissingAndAClosedPort)
+{
+    EXPECT_EQ(Instruments::PortLinesText(200),
+              "DCD Port Doesnt exist\r\nData In to PC PIN 2\r\nData Out of PC PIN 3\r\nPort Doesnt exist\r\n"
+              "Signal ground PIN 5\r\nDSR Port Doesnt exist\r\nRTS Port Doesnt exist\r\nCTS Port Doesnt exist\r\n"
+              "RI Port Doesnt exist\r\n");
+    const QString closed = Instruments::PortLinesText(0);  // /dev/ttyS0: present or not, never opened here
+    EXPECT_TRUE(closed.contains("Data In to PC PIN 2\r\n"));
+    EXPECT_FALSE(closed.contains("Status"));
+}
+
+TEST(SerialPorts, PortLinesOfAnOpenPty)
+{
+    QTemporaryDir dir;
+    PtyPair pty;
+    if (!pty.Start(dir))
+        GTEST_SKIP() << "socat not available";
+    const int port = AssignUserPortPath(pty.device);
+    ASSERT_EQ(MarshallComms::OpenComPort(port, 4), 1);
+    const QString t = Instruments::PortLinesText(port);
+    EXPECT_TRUE(t.contains("DTR Status = SET (Pin 4-OUT)\r\n")) << t.toStdString();
+    EXPECT_TRUE(t.contains("RTS Status = SET (Pin 7-OUT)\r\n")) << t.toStdString();
+    EXPECT_EQ(SioDone(port), 0);
+    SetUserPortPath(port, {});
+}
