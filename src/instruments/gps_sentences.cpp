@@ -1,0 +1,207 @@
+#include "instruments/gps_sentences.h"
+
+#include "core/nmea.h"
+#include "instruments/nmea_stream.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace Instruments {
+
+bool TimeOfFix(const QString& timeText, TrackPoint& point)
+{
+    if (timeText.size() < 6)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (!timeText[i].isDigit() || timeText[i].unicode() > 127)
+            return false;
+    bool ok = false;
+    const double seconds = timeText.mid(4).toDouble(&ok);
+    if (!ok)
+        return false;
+    point.Hour = static_cast<int16_t>(timeText.left(2).toInt());
+    point.Minute = static_cast<int16_t>(timeText.mid(2, 2).toInt());
+    // Halves to the even second, as the receiver's 59.5 rounds to 60.
+    point.Second = static_cast<int16_t>(std::nearbyint(seconds));
+    return true;
+}
+
+void NmeaCapture::CaptureGps(QByteArrayView cut)
+{
+    CaptureType(cut, false);
+}
+
+void NmeaCapture::CaptureFromAisPort(QByteArrayView cut)
+{
+    CaptureType(cut, true);
+}
+
+void NmeaCapture::CaptureType(QByteArrayView cut, bool fromAisPort)
+{
+    if (!cut.startsWith('$'))
+        return;
+    const QByteArray type = SentenceType(cut);
+    for (size_t i = 0; i < kTypes.size(); ++i) {
+        if (type != kTypes[i] || seen_[i])
+            continue;
+        if (fromAisPort && (type == "RME" || type == "GSA" || type == "RMB"))
+            return;
+        sentences_.append(cut.toByteArray());
+        seen_[i] = true;
+        return;
+    }
+}
+
+QList<QByteArray> NmeaCapture::Take()
+{
+    QList<QByteArray> out;
+    out.swap(sentences_);
+    return out;
+}
+
+QString ReadoutNumber(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 7);
+}
+
+GpsSentenceHandler::GpsSentenceHandler(ProgramState& state, Clock clock) : state_(state), clock_(std::move(clock)) {}
+
+void GpsSentenceHandler::HandleGpsSentence(QByteArrayView sentence)
+{
+    const QByteArrayView cut = CutAtChecksum(sentence);
+    if (cut.isEmpty())
+        return;
+    if (state_.NmeaLogOpen)
+        capture_.CaptureGps(cut);
+    if (cut.startsWith('$'))
+        ProcessGpsSentence(cut);
+}
+
+void GpsSentenceHandler::ProcessGpsSentence(QByteArrayView sentence)
+{
+    const QByteArrayView cut = CutAtChecksum(sentence);
+    if (!cut.startsWith('$') || !ChecksumValid(cut))
+        return;
+    const QByteArray type = SentenceType(cut);
+    // The parsers take the checksum in upper case.
+    QString s = QString::fromLatin1(cut);
+    s.replace(s.size() - 2, 2, s.right(2).toUpper());
+    if (type == "RMC")
+        ApplyRmc(s);
+    else if (type == "GLL")
+        ApplyGll(s);
+    else if (type == "RMB")
+        ApplyRmb(s);
+}
+
+void GpsSentenceHandler::ApplyRmc(const QString& s)
+{
+    state_.GpsRmcSeen = true;
+    state_.GpsFixValid = false;
+    const CMQuorvel1::RmcData rmc = CMQuorvel1::ParseRMC(s);
+    if (rmc.status == CMQuorvel1::NmeaStatus::Bad)
+        return;
+    const bool good = rmc.status == CMQuorvel1::NmeaStatus::Good;
+    // A receiver without a fix often sends empty position fields: the last
+    // position stays rather than jumping to 0° 0°.
+    if (rmc.latDeg && rmc.lonDeg) {
+        state_.GpsLat = *rmc.latDeg;
+        state_.GpsLon = *rmc.lonDeg;
+    }
+    if (good) {
+        state_.GpsFixValid = true;
+        lastFixAt_ = clock_();
+        state_.GpsTimeText = rmc.timeText.value_or(QString());
+        state_.GpsDateText = rmc.dateText.value_or(QString());
+        if (track_.empty()) {
+            TrackPoint p;
+            p.Lat = state_.GpsLat;
+            p.Lon = state_.GpsLon;
+            if (TimeOfFix(state_.GpsTimeText, p))
+                track_.push_back(p);
+        }
+    }
+    state_.GpsCog = rmc.cogTrueDeg.value_or(0.0f);
+    state_.GpsSog = rmc.sogKn.value_or(0.0f);
+    if (good && !track_.empty()) {
+        if (rmc.cogTrueDeg)
+            track_.back().Cog = *rmc.cogTrueDeg;
+        if (rmc.sogKn)
+            track_.back().Sog = *rmc.sogKn;
+    }
+    state_.GpsText1 = rmc.latText.value_or(QString()) + "  " + rmc.lonText.value_or(QString());
+    state_.GpsText2 = "Heading " + ReadoutNumber(state_.GpsCog) + QString::fromUtf8("°T") + " @ " +
+                      ReadoutNumber(state_.GpsSog) + " Kn";
+    if (good && onFix)
+        onFix();
+}
+
+void GpsSentenceHandler::ApplyGll(const QString& s)
+{
+    if (state_.GpsRmcSeen)
+        return;
+    const CMQuorvel1::GllData gll = CMQuorvel1::ParseGLL(s);
+    if (gll.status != CMQuorvel1::NmeaStatus::Good || !gll.latDeg || !gll.lonDeg)
+        return;
+    state_.GpsFixValid = true;
+    lastFixAt_ = clock_();
+    state_.GpsLat = *gll.latDeg;
+    state_.GpsLon = *gll.lonDeg;
+    state_.GpsTimeText = gll.timeText.value_or(QString());
+    state_.GpsDateText = QString("%1%2%3")
+                             .arg(state_.SelDay, 2, 10, QChar('0'))
+                             .arg(state_.SelMonth, 2, 10, QChar('0'))
+                             .arg(QString("%1").arg(state_.SelYear, 4, 10, QChar('0')).right(2));
+    if (track_.empty()) {
+        TrackPoint p;
+        p.Lat = state_.GpsLat;
+        p.Lon = state_.GpsLon;
+        if (TimeOfFix(state_.GpsTimeText, p))
+            track_.push_back(p);
+    }
+    if (onFix)
+        onFix();
+}
+
+void GpsSentenceHandler::ApplyRmb(const QString& s)
+{
+    const CMQuorvel1::RmbData rmb = CMQuorvel1::ParseRMB(s);
+    const QString lat = rmb.destLatText.value_or(QString());
+    if (lat.trimmed().size() > 5)
+        state_.RmbWaypointSeen = true;
+    waypoint_.xte = rmb.xteText.value_or(QString());
+    waypoint_.distance = rmb.rangeText.value_or(QString());
+    const QString steer = rmb.steerText.value_or(QString());
+    if (steer == "R") {
+        waypoint_.steer = "Stbd";
+        waypoint_.steerColour = 1;
+    } else if (steer == "L") {
+        waypoint_.steer = "Port";
+        waypoint_.steerColour = -1;
+    }
+    const QString id = rmb.destId.value_or(QString());
+    waypoint_.name = id;
+    waypoint_.lat = lat;
+    waypoint_.lon = rmb.destLonText.value_or(QString());
+    waypoint_.bearing = rmb.bearingText.value_or(QString());
+    QString range = rmb.rangeText.value_or(QString());
+    QString bearing = rmb.bearingText.value_or(QString());
+    if (range.isEmpty())
+        range = "0.0";
+    if (bearing.isEmpty())
+        bearing = "0.0";
+    state_.GpsText3 = id.isEmpty() ? QString()
+                                   : "Waypt (" + id.left(6) + ") " + range + "M@" + bearing + QString::fromUtf8("°T");
+}
+
+void GpsSentenceHandler::ExpireFix()
+{
+    if (state_.GpsFixValid && clock_() - lastFixAt_ >= kFixLifetimeSeconds) {
+        state_.GpsFixValid = false;
+        state_.GpsText1 = "No GPS fix";
+    }
+}
+
+}  // namespace Instruments

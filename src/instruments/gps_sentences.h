@@ -1,0 +1,109 @@
+#pragma once
+// The GPS receiver's sentences into the own vessel's state: RMC gives the
+// fix, course and speed; GLL the fix alone, until the first RMC of the run;
+// RMB the active waypoint. While a log is written, the first sentence of each
+// logged type in a logging interval is kept for it.
+//
+// A sentence's type is its address field ("$GPRMC" is RMC), never a tag found
+// elsewhere in it; checksum digits are taken in either case. A fix that no
+// RMC or GLL renews for kFixLifetimeSeconds is no longer valid: a receiver
+// unplugged mid-passage must not leave the last fix standing.
+#include "core/program_state.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace Instruments {
+
+// One recorded GPS fix of the current track.
+struct TrackPoint {
+    float Lat = 0;  // decimal degrees, south negative
+    float Lon = 0;  // west negative
+    int16_t Hour = 0, Minute = 0, Second = 0;  // fix time (UTC) as sent, seconds rounded
+    int16_t Day = 0, Month = 0, Year = 0;      // fix date, two-digit year; 0 when not known
+    float Sog = 0;  // knots
+    float Cog = 0;  // degrees true
+    bool operator==(const TrackPoint&) const = default;
+};
+
+// Hour, minute and rounded second of an hhmmss[.ss] time text; false when
+// its first six characters are not digits (nothing is recorded from it).
+bool TimeOfFix(const QString& timeText, TrackPoint& point);
+
+// Sentences waiting for the NMEA log: at most one of each logged GPS type per
+// logging interval, every valid AIS sentence.
+class NmeaCapture {
+public:
+    // The types kept once per interval, in the order they are tested.
+    static constexpr std::array<const char*, 9> kTypes = {"RMC", "GSA", "RME", "GLL", "WPL", "RMB", "DBT", "HDG", "MVW"};
+
+    // A sentence cut after its checksum digits. The AIS port logs six of the
+    // types (not RME, GSA, RMB) and its AIS sentences through CaptureAis.
+    void CaptureGps(QByteArrayView cut);
+    void CaptureFromAisPort(QByteArrayView cut);
+    void CaptureAis(QByteArrayView cut) { sentences_.append(cut.toByteArray()); }
+
+    const QList<QByteArray>& sentences() const { return sentences_; }
+    QList<QByteArray> Take();   // the waiting sentences, emptied
+    void ClearSeenFlags() { seen_.fill(false); }
+    bool seen(int typeIndex) const { return seen_[static_cast<size_t>(typeIndex)]; }
+
+private:
+    void CaptureType(QByteArrayView cut, bool fromAisPort);
+    QList<QByteArray> sentences_;
+    std::array<bool, kTypes.size()> seen_{};
+};
+
+// The active waypoint as the GPS monitor shows it; kept whether or not the
+// monitor is open.
+struct WaypointLabels {
+    QString xte, steer, distance, name, lat, lon, bearing;
+    int steerColour = 0;  // 0 unchanged so far, 1 starboard (green), -1 port (red)
+};
+
+class GpsSentenceHandler {
+public:
+    static constexpr double kFixLifetimeSeconds = 10.0;
+    // Seconds on a steady clock (the tests give their own).
+    using Clock = std::function<double()>;
+
+    explicit GpsSentenceHandler(ProgramState& state, Clock clock);
+
+    // A GPS-port sentence: kept for the log while logging, then applied.
+    void HandleGpsSentence(QByteArrayView sentence);
+    // A "$" sentence applied to the state (the checksum tested first).
+    void ProcessGpsSentence(QByteArrayView sentence);
+    // Called on every tick: a fix not renewed within its lifetime goes.
+    void ExpireFix();
+
+    // Called after every good RMC or GLL fix is applied (the state holds it).
+    std::function<void()> onFix;
+
+    std::vector<TrackPoint>& trackPoints() { return track_; }
+    NmeaCapture& capture() { return capture_; }
+    const WaypointLabels& waypoint() const { return waypoint_; }
+
+private:
+    void ApplyRmc(const QString& s);
+    void ApplyGll(const QString& s);
+    void ApplyRmb(const QString& s);
+
+    ProgramState& state_;
+    Clock clock_;
+    double lastFixAt_ = 0;
+    std::vector<TrackPoint> track_;
+    NmeaCapture capture_;
+    WaypointLabels waypoint_;
+};
+
+// A number as the read-out writes it: the shortest general form, at most
+// seven significant digits, the user's decimal separator.
+QString ReadoutNumber(double value);
+
+}  // namespace Instruments

@@ -1,0 +1,151 @@
+#include "instruments/instrument_loop.h"
+
+#include "instruments/nmea_log.h"
+#include "platform/messages.h"
+#include "platform/serial_ports.h"
+
+#include <utility>
+
+namespace Instruments {
+
+namespace {
+
+class SystemSerial final : public SerialLayer {
+public:
+    bool Open(int port, int baudCode) override { return MarshallComms::OpenComPort(port, baudCode) == 1; }
+    MarshallComms::PortRead Read(int port, int maxChars) override { return MarshallComms::ReadPort(port, maxChars); }
+    void Close(int port) override { Platform::SioDone(port); }
+    QString Describe(int port) const override
+    {
+        return QStringLiteral("%1 (%2)").arg(port + 1).arg(Platform::SerialPortPath(port));
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<SerialLayer> SystemSerialLayer()
+{
+    return std::make_unique<SystemSerial>();
+}
+
+InstrumentLoop::InstrumentLoop(ProgramState& state, std::unique_ptr<SerialLayer> serial,
+                               GpsSentenceHandler::Clock clock)
+    : state_(state), serial_(std::move(serial)), clock_(clock), gpsHandler_(state, clock)
+{
+    dispatcher_.SetHooks({
+        .gpsSentence = [this](QByteArrayView s) { gpsHandler_.HandleGpsSentence(s); },
+        .aisSentence =
+            [this](QByteArrayView s) {
+                if (state_.NmeaLogOpen)
+                    gpsHandler_.capture().CaptureAis(s);
+                if (aisSentence)
+                    aisSentence(s);
+            },
+        .aisPortLog =
+            [this](QByteArrayView s) {
+                if (state_.NmeaLogOpen)
+                    gpsHandler_.capture().CaptureFromAisPort(s);
+            },
+        .gpsFromAisPort = [this](QByteArrayView s) { gpsHandler_.ProcessGpsSentence(s); },
+    });
+    hooks.report = [](const QString& key, const QString& text) { Platform::ReportOnce(key, text); };
+}
+
+bool InstrumentLoop::Enable(InstrumentPort& instrument, int port, int baudCode)
+{
+    if (instrument.open)
+        serial_->Close(instrument.port);
+    instrument.port = port;
+    instrument.baudCode = baudCode;
+    instrument.open = serial_->Open(port, baudCode);
+    instrument.enabled = instrument.open;
+    return instrument.open;
+}
+
+void InstrumentLoop::Disable(InstrumentPort& instrument)
+{
+    if (instrument.open)
+        serial_->Close(instrument.port);
+    instrument.open = false;
+    instrument.enabled = false;
+}
+
+void InstrumentLoop::ReadInstrument(InstrumentPort& instrument, bool isGps, QByteArray& monitor)
+{
+    if (!instrument.enabled)
+        return;
+    const double now = clock_();
+    const QString key = QStringLiteral("instrument port %1").arg(instrument.port);
+    if (!instrument.open) {
+        if (now < instrument.retryAt)
+            return;
+        instrument.open = serial_->Open(instrument.port, instrument.baudCode);
+        instrument.retryAt = now + kReopenSeconds;
+        if (!instrument.open)
+            return;
+        Platform::ResetReportOnce(key);
+    }
+    const MarshallComms::PortRead r = serial_->Read(instrument.port, kReadChars);
+    if (r.count < 0) {
+        serial_->Close(instrument.port);
+        instrument.open = false;
+        instrument.retryAt = now + kReopenSeconds;
+        Report(key, QStringLiteral("The %1 port %2 stopped working and has been closed; it will be reopened "
+                                   "when the device returns.")
+                        .arg(isGps ? QStringLiteral("GPS") : QStringLiteral("AIS"), serial_->Describe(instrument.port)));
+        return;
+    }
+    if (isGps)
+        monitor += dispatcher_.ProcessGpsData(r.text);
+    else
+        dispatcher_.ProcessAisData(r.text);
+}
+
+void InstrumentLoop::Tick()
+{
+    QByteArray monitor;
+    dispatcher_.gpsThroughAis = gpsThroughAis || state_.ReplayActive;
+    // One port a tick, in turn; a lone instrument is read every tick.
+    const bool readGps = gps.enabled && (phase_ == 0 || !ais.enabled);
+    if (readGps)
+        ReadInstrument(gps, true, monitor);
+    else
+        ReadInstrument(ais, false, monitor);
+    phase_ = 1 - phase_;
+    gpsHandler_.ExpireFix();
+    WriteLog();
+    if (hooks.gpsRead)
+        hooks.gpsRead(monitor);
+    // Reports come after the tick's work, so no message interrupts it.
+    const auto reports = std::exchange(reports_, {});
+    for (const auto& [key, text] : reports)
+        if (hooks.report)
+            hooks.report(key, text);
+}
+
+void InstrumentLoop::WriteLog()
+{
+    const double now = clock_();
+    if (now < nextLogAt_)
+        return;
+    nextLogAt_ = now + logIntervalSeconds;
+    const QString path = hooks.logPath ? hooks.logPath() : QString();
+    if (!state_.NmeaLogOpen || path.isEmpty())
+        return;  // what was captured waits for the next log
+    const QList<QByteArray> comment = hooks.takePendingComment ? hooks.takePendingComment() : QList<QByteArray>{};
+    const QList<QByteArray> sentences = gpsHandler_.capture().Take();
+    gpsHandler_.capture().ClearSeenFlags();
+    const WriteResult r = AppendToNmeaLog(path, comment, sentences);
+    const QString key = QStringLiteral("nmea log ") + path;
+    if (!r.ok)
+        Report(key, QStringLiteral("The NMEA log %1 could not be written: %2").arg(path, r.error));
+    else
+        Platform::ResetReportOnce(key);
+}
+
+void InstrumentLoop::Report(const QString& key, const QString& text)
+{
+    reports_.append({key, text});
+}
+
+}  // namespace Instruments

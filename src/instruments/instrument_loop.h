@@ -1,0 +1,99 @@
+#pragma once
+// The instrument loop's computation: one tick reads one instrument port (GPS
+// and AIS in turn), frames and dispatches what it read, lets a fix lapse
+// that the receiver no longer renews, and writes the NMEA log at its
+// interval. The windows own the timer (75 ms) and install the hooks for
+// what lies outside this library (the clock step, track points, follow,
+// collision checks, the monitor window).
+//
+// A port that fails (device removed, pty closed) is closed and reported
+// once; while its instrument stays enabled it is reopened every
+// kReopenSeconds. A failed log write is reported once, after the tick.
+#include "instruments/gps_sentences.h"
+#include "instruments/marshall_comms.h"
+#include "instruments/nmea_stream.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace Instruments {
+
+// The port operations the loop needs; the tests give a fake.
+class SerialLayer {
+public:
+    virtual ~SerialLayer() = default;
+    virtual bool Open(int port, int baudCode) = 0;
+    virtual MarshallComms::PortRead Read(int port, int maxChars) = 0;
+    virtual void Close(int port) = 0;
+    virtual QString Describe(int port) const = 0;  // "3 (/dev/ttyS2)"
+};
+// The real ports (Platform::Sio*).
+std::unique_ptr<SerialLayer> SystemSerialLayer();
+
+struct InstrumentPort {
+    bool enabled = false;  // the user has connected the instrument
+    bool open = false;     // the port is open now
+    int port = -1;
+    int baudCode = 4;
+    double retryAt = 0;    // when a closed port of an enabled instrument is tried again
+};
+
+struct LoopHooks {
+    // Each completed tick with the GPS monitor text of this tick (empty when
+    // the GPS port was not read).
+    std::function<void(const QByteArray& monitorText)> gpsRead;
+    // A report for the user; the loop calls it after the tick, once per fault
+    // until the fault clears (default: Platform::ReportOnce).
+    std::function<void(const QString& key, const QString& text)> report;
+    // Where the log goes (empty: no log) and the pending comment group.
+    std::function<QString()> logPath;
+    std::function<QList<QByteArray>()> takePendingComment;
+};
+
+class InstrumentLoop {
+public:
+    static constexpr int kReadChars = 1024;
+    static constexpr double kReopenSeconds = 5.0;
+
+    InstrumentLoop(ProgramState& state, std::unique_ptr<SerialLayer> serial, GpsSentenceHandler::Clock clock);
+
+    InstrumentPort gps, ais;
+    bool gpsThroughAis = false;
+    double logIntervalSeconds = 10;
+    LoopHooks hooks;
+
+    // Connects or disconnects an instrument: opening is checked; false when
+    // the port did not open (the instrument stays off).
+    bool Enable(InstrumentPort& instrument, int port, int baudCode);
+    void Disable(InstrumentPort& instrument);
+
+    // One tick of the comms timer.
+    void Tick();
+
+    // True while an instrument is connected: the comms timer runs exactly then.
+    bool AnyEnabled() const { return gps.enabled || ais.enabled; }
+
+    GpsSentenceHandler& gpsHandler() { return gpsHandler_; }
+    NmeaDispatcher& dispatcher() { return dispatcher_; }
+    // Hook for the AIS decoder: complete, checksummed "!AIVDM" sentences.
+    std::function<void(QByteArrayView sentence)> aisSentence;
+
+private:
+    void ReadInstrument(InstrumentPort& instrument, bool isGps, QByteArray& monitor);
+    void WriteLog();
+    void Report(const QString& key, const QString& text);
+
+    ProgramState& state_;
+    std::unique_ptr<SerialLayer> serial_;
+    GpsSentenceHandler::Clock clock_;
+    GpsSentenceHandler gpsHandler_;
+    NmeaDispatcher dispatcher_;
+    int phase_ = 0;
+    double nextLogAt_ = 0;
+    QList<std::pair<QString, QString>> reports_;
+};
+
+}  // namespace Instruments

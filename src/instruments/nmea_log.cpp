@@ -1,0 +1,171 @@
+#include "instruments/nmea_log.h"
+
+#include "core/nmea.h"
+#include "instruments/nmea_stream.h"
+#include "platform/file_names.h"
+
+#include <QDir>
+#include <QFile>
+#include <cctype>
+#include <cmath>
+
+namespace Instruments {
+
+LogPath NmeaLogPath(const QString& tracksFolder, const QString& name)
+{
+    const QString bare = name.trimmed();
+    if (const auto problem = Platform::BareFileNameProblem(bare))
+        return {{}, *problem};
+    return {QDir(tracksFolder).filePath(bare + ".nmea"), {}};
+}
+
+WriteResult AppendToNmeaLog(const QString& path, const QList<QByteArray>& commentGroup,
+                            const QList<QByteArray>& sentences)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return {false, file.errorString()};
+    QByteArray text;
+    for (const QByteArray& line : commentGroup)
+        text += line + "\r\n";
+    for (const QByteArray& s : sentences) {
+        const QByteArrayView cut = CutAtChecksum(s);
+        text += (cut.isEmpty() ? QByteArrayView(s) : cut).toByteArray() + "\r\n";
+    }
+    if (file.write(text) != text.size() || !file.flush())
+        return {false, file.errorString()};
+    file.close();
+    return {};
+}
+
+namespace {
+
+QByteArray WithChecksum(const QByteArray& body)
+{
+    return "$" + body + "*" + CMQuorvel1::NMEAChecksum(QString::fromLatin1(body)).toLatin1();
+}
+
+QByteArray Minutes(float degrees, int degreeDigits)
+{
+    const double a = std::fabs(degrees);
+    int whole = static_cast<int>(a);
+    double minutes = std::round((a - whole) * 60.0 * 100.0) / 100.0;
+    if (minutes >= 60.0) {
+        minutes -= 60.0;
+        ++whole;
+    }
+    return QByteArray::number(whole).rightJustified(degreeDigits, '0') +
+           QByteArray::number(minutes, 'f', 2).rightJustified(5, '0');
+}
+
+// The leading number of a text, "." as the decimal point; 0 when none.
+double LeadingNumber(QByteArrayView text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                 (end == 0 && (text[end] == '-' || text[end] == '+'))))
+        ++end;
+    bool ok = false;
+    const double v = text.first(end).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+}  // namespace
+
+QList<QByteArray> CommentSentences(float lat, float lon, const QString& dateText, const QString& timeText,
+                                   const std::array<QString, 5>& lines)
+{
+    QList<QByteArray> out;
+    out.append(WithChecksum("PQVLOG,6,1," + Minutes(lat, 2) + "," + (lat < 0 ? "S" : "N") + "," + Minutes(lon, 3) +
+                            "," + (lon < 0 ? "W" : "E") + "," + dateText.toLatin1() + "," + timeText.toLatin1()));
+    for (int i = 0; i < 5; ++i)
+        out.append(WithChecksum("PQVLOG,6," + QByteArray::number(i + 2) + "," +
+                                lines[static_cast<size_t>(i)].trimmed().left(40).toLatin1()));
+    return out;
+}
+
+std::optional<LoggedFix> ReadTrackFile(const QString& path, std::vector<TrackPoint>& points)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<LoggedFix> last;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.startsWith('$') || SentenceType(line) != "RMC" || !ChecksumValid(line))
+            continue;
+        QString s = QString::fromLatin1(CutAtChecksum(line));
+        s.replace(s.size() - 2, 2, s.right(2).toUpper());
+        const CMQuorvel1::RmcData rmc = CMQuorvel1::ParseRMC(s);
+        if (rmc.status != CMQuorvel1::NmeaStatus::Good || !rmc.latDeg || !rmc.lonDeg)
+            continue;
+        LoggedFix fix{*rmc.latDeg, *rmc.lonDeg, rmc.cogTrueDeg.value_or(0.0f), rmc.timeText.value_or(QString()),
+                      rmc.dateText.value_or(QString())};
+        TrackPoint p;
+        p.Lat = fix.lat;
+        p.Lon = fix.lon;
+        p.Cog = fix.cog;
+        p.Sog = rmc.sogKn.value_or(0.0f);
+        if (TimeOfFix(fix.timeText.trimmed(), p)) {
+            const QString d = fix.dateText;
+            if (d.size() == 6) {
+                p.Day = static_cast<int16_t>(d.left(2).toInt());
+                p.Month = static_cast<int16_t>(d.mid(2, 2).toInt());
+                p.Year = static_cast<int16_t>(d.mid(4, 2).toInt());
+            }
+            points.push_back(p);
+        }
+        last = fix;
+    }
+    return last;
+}
+
+std::vector<TrackComment> ReadTrackComments(const QString& path)
+{
+    std::vector<TrackComment> comments;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return comments;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype at = line.indexOf("$PQVLOG");
+        if (at < 0)
+            continue;
+        line = line.mid(at);
+        const qsizetype star = line.indexOf('*');
+        if (line.size() < 12 || star < 0)
+            break;
+        const char number = line[10];
+        if (number < '1' || number > '6')
+            continue;
+        if (number == '1') {
+            const QList<QByteArray> f = line.left(star).split(',');
+            TrackComment c;
+            if (f.size() >= 9) {
+                const QByteArray& la = f[3];
+                const QByteArray& lo = f[5];
+                c.Lat = static_cast<float>(LeadingNumber(la.left(2)) + LeadingNumber(la.mid(2)) / 60.0);
+                if (f[4].startsWith('S'))
+                    c.Lat = -c.Lat;
+                c.Lon = static_cast<float>(LeadingNumber(lo.left(3)) + LeadingNumber(lo.mid(3)) / 60.0);
+                if (f[6].startsWith('W'))
+                    c.Lon = -c.Lon;
+                c.DateText = QString::fromLatin1(f[7].left(6));
+                c.TimeText = QString::fromLatin1(f[8].left(8));
+            }
+            comments.push_back(c);
+            continue;
+        }
+        if (comments.empty())
+            break;
+        QByteArray text = line.mid(12, star - 12);
+        if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+            text.truncate(nul);
+        comments.back().Lines[static_cast<size_t>(number - '2')] = QString::fromLatin1(text.left(40));
+    }
+    return comments;
+}
+
+}  // namespace Instruments

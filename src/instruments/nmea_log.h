@@ -1,0 +1,70 @@
+#pragma once
+// The NMEA log: a passage recorded as text, one sentence per line ended by
+// CR LF, appended once per logging interval, with the user's comments as
+// groups of six "$PQVLOG" sentences:
+//
+//   $PQVLOG,6,1,ddmm.mm,N,dddmm.mm,W,ddmmyy,hhmmss*hh   position and fix time
+//   $PQVLOG,6,2,<comment line 1>*hh  ...  $PQVLOG,6,6,<comment line 5>*hh
+//
+// A log is named by a bare file name and lives in the Tracks folder as
+// <name>.nmea. Reading a log gives the track and comments it holds; it never
+// makes the own vessel's fix valid (a file is not a receiver).
+#include "instruments/gps_sentences.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace Instruments {
+
+// The path of the log named `name` (blanks around it ignored) in
+// `tracksFolder`, or the reason the name is refused (not a bare file name).
+struct LogPath {
+    QString path;
+    QString problem;  // empty when path is good
+};
+LogPath NmeaLogPath(const QString& tracksFolder, const QString& name);
+
+struct WriteResult {
+    bool ok = true;
+    QString error;  // the system's description, when not ok
+};
+// Appends the comment group (when given) and then the sentences, each cut
+// after its checksum digits, one per line. The file is created when missing;
+// nothing else is touched.
+WriteResult AppendToNmeaLog(const QString& path, const QList<QByteArray>& commentGroup,
+                            const QList<QByteArray>& sentences);
+
+// The six sentences of one comment. Lines are trimmed and cut at 40
+// characters; `dateText` and `timeText` are the last fix's (may be empty).
+QList<QByteArray> CommentSentences(float lat, float lon, const QString& dateText, const QString& timeText,
+                                   const std::array<QString, 5>& lines);
+
+// A comment placed on the track.
+struct TrackComment {
+    float Lat = 0, Lon = 0;
+    QString TimeText;  // at most 8 characters
+    QString DateText;
+    std::array<QString, 5> Lines;  // at most 40 characters each
+    bool operator==(const TrackComment&) const = default;
+};
+
+// The last fix read from a log, for the own vessel's position read-out.
+struct LoggedFix {
+    float lat = 0, lon = 0, cog = 0;
+    QString timeText, dateText;
+};
+
+// The good RMC fixes of a log, appended to `points` in file order (date
+// fields from the sentence's date). Returns the last fix, nothing when the
+// log holds none or cannot be read.
+std::optional<LoggedFix> ReadTrackFile(const QString& path, std::vector<TrackPoint>& points);
+
+// The comments of a log, in file order. A comment line before its group's
+// first sentence ends the reading (the comments so far stay).
+std::vector<TrackComment> ReadTrackComments(const QString& path);
+
+}  // namespace Instruments

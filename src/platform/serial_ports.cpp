@@ -1,0 +1,279 @@
+#include "platform/serial_ports.h"
+
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <array>
+#include <map>
+#include <memory>
+
+namespace Platform {
+
+namespace {
+
+struct OpenPort {
+    std::unique_ptr<QSerialPort> port;
+    QString path;
+    bool dtr = false;
+    bool rts = false;
+};
+
+std::map<int, OpenPort>& OpenPorts()
+{
+    static std::map<int, OpenPort> ports;
+    return ports;
+}
+
+std::map<int, QString>& UserPaths()
+{
+    static std::map<int, QString> paths;
+    return paths;
+}
+
+OpenPort* Find(int port)
+{
+    auto& ports = OpenPorts();
+    const auto it = ports.find(port);
+    return it == ports.end() ? nullptr : &it->second;
+}
+
+int ClosedCode(int port)
+{
+    return SerialPortPath(port).isEmpty() ? kNoSuchPort : kPortNotOpen;
+}
+
+bool Failed(const QSerialPort& p)
+{
+    const auto e = p.error();
+    return e == QSerialPort::ResourceError || e == QSerialPort::DeviceNotFoundError ||
+           e == QSerialPort::PermissionError;
+}
+
+int Line(int port, QSerialPort::PinoutSignal signal)
+{
+    OpenPort* p = Find(port);
+    if (!p)
+        return ClosedCode(port);
+    const QSerialPort::PinoutSignals s = p->port->pinoutSignals();
+    if (p->port->error() != QSerialPort::NoError) {
+        p->port->clearError();
+        return kLineUnknown;
+    }
+    return s.testFlag(signal) ? 2 : 0;
+}
+
+}  // namespace
+
+int BaudOfCode(int code)
+{
+    static constexpr std::array<int, 10> kBauds = {110, 300, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    return code >= 0 && code < static_cast<int>(kBauds.size()) ? kBauds[static_cast<size_t>(code)] : 0;
+}
+
+QString SerialPortPath(int port)
+{
+    if (port < 0 || port > kLastPort)
+        return {};
+    if (port < 32)
+        return QStringLiteral("/dev/ttyS%1").arg(port);
+    if (port < 64)
+        return QStringLiteral("/dev/ttyUSB%1").arg(port - 32);
+    if (port < 96)
+        return QStringLiteral("/dev/ttyACM%1").arg(port - 64);
+    const auto it = UserPaths().find(port);
+    return it == UserPaths().end() ? QString() : it->second;
+}
+
+int AssignUserPortPath(const QString& path)
+{
+    if (!path.startsWith('/'))
+        return -1;
+    for (const auto& [number, p] : UserPaths())
+        if (p == path)
+            return number;
+    for (int n = kFirstUserPort; n <= kLastPort; ++n)
+        if (!UserPaths().contains(n)) {
+            UserPaths()[n] = path;
+            return n;
+        }
+    return -1;
+}
+
+void SetUserPortPath(int port, const QString& path)
+{
+    if (port < kFirstUserPort || port > kLastPort)
+        return;
+    if (path.isEmpty())
+        UserPaths().erase(port);
+    else
+        UserPaths()[port] = path;
+}
+
+QList<int> ListedPorts()
+{
+    QList<int> out;
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    for (int n = 0; n < kFirstUserPort; ++n) {
+        const QString path = SerialPortPath(n);
+        for (const QSerialPortInfo& info : infos)
+            if (info.systemLocation() == path) {
+                out.append(n);
+                break;
+            }
+    }
+    for (const auto& [number, path] : UserPaths())
+        out.append(number);
+    return out;
+}
+
+int SioReset(int port, int rxBufferSize, int /*txBufferSize*/)
+{
+    const QString path = SerialPortPath(port);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return kNoSuchPort;
+    OpenPorts().erase(port);
+    OpenPort p;
+    p.port = std::make_unique<QSerialPort>(path);
+    p.path = path;
+    p.port->setReadBufferSize(0);  // unlimited: the caller takes what it wants
+    if (!p.port->open(QIODevice::ReadWrite))
+        return p.port->error() == QSerialPort::DeviceNotFoundError ? kNoSuchPort : kPortInUse;
+    (void)rxBufferSize;
+    OpenPorts()[port] = std::move(p);
+    return 0;
+}
+
+int SioBaud(int port, int baudCode)
+{
+    OpenPort* p = Find(port);
+    if (!p)
+        return ClosedCode(port);
+    const int baud = BaudOfCode(baudCode);
+    if (baud == 0 || !p->port->setBaudRate(baud)) {
+        p->port->clearError();
+        return kSettingRefused;
+    }
+    return 0;
+}
+
+int SioParms(int port, int parity, int stopBits, int dataBits)
+{
+    OpenPort* p = Find(port);
+    if (!p)
+        return ClosedCode(port);
+    // Codes: parity 0 none, 1 odd, 2 even; stop bits 0 one, 1 two; data bits 5 to 8.
+    const QSerialPort::Parity parities[] = {QSerialPort::NoParity, QSerialPort::OddParity, QSerialPort::EvenParity};
+    bool ok = parity >= 0 && parity <= 2 && (stopBits == 0 || stopBits == 1) && dataBits >= 5 && dataBits <= 8;
+    if (ok) {
+        ok = p->port->setParity(parities[parity]);
+        ok = p->port->setStopBits(stopBits == 0 ? QSerialPort::OneStop : QSerialPort::TwoStop) && ok;
+        ok = p->port->setDataBits(static_cast<QSerialPort::DataBits>(dataBits)) && ok;
+    }
+    if (!ok) {
+        p->port->clearError();
+        return kSettingRefused;
+    }
+    return 0;
+}
+
+namespace {
+int OutputLine(int port, int command, bool OpenPort::*line, bool (QSerialPort::*set)(bool))
+{
+    OpenPort* p = Find(port);
+    if (!p)
+        return ClosedCode(port);
+    if (command == kLineRead)
+        return p->*line ? 2 : 0;
+    if (command != kLineSet)
+        return kSettingRefused;
+    p->*line = true;
+    if (!((p->port.get())->*set)(true)) {
+        // A pty has no modem lines; the line reads back as set all the same.
+        p->port->clearError();
+        return kSettingRefused;
+    }
+    return 0;
+}
+}  // namespace
+
+int SioDTR(int port, int command)
+{
+    return OutputLine(port, command, &OpenPort::dtr, &QSerialPort::setDataTerminalReady);
+}
+
+int SioRTS(int port, int command)
+{
+    return OutputLine(port, command, &OpenPort::rts, &QSerialPort::setRequestToSend);
+}
+
+int SioDCD(int port) { return Line(port, QSerialPort::DataCarrierDetectSignal); }
+int SioDSR(int port) { return Line(port, QSerialPort::DataSetReadySignal); }
+int SioCTS(int port) { return Line(port, QSerialPort::ClearToSendSignal); }
+int SioRI(int port) { return Line(port, QSerialPort::RingIndicatorSignal); }
+
+int SioRxClear(int port)
+{
+    OpenPort* p = Find(port);
+    if (!p)
+        return ClosedCode(port);
+    p->port->readAll();
+    p->port->clear(QSerialPort::Input);
+    return 0;
+}
+
+int SioTxClear(int port)
+{
+    OpenPort* p = Find(port);
+    if (!p)
+        return ClosedCode(port);
+    p->port->clear(QSerialPort::Output);
+    return 0;
+}
+
+int SioGets(int port, char* buffer, int length)
+{
+    OpenPort* p = Find(port);
+    if (!p)
+        return ClosedCode(port);
+    if (length <= 0)
+        return 0;
+    // Takes what the device holds without waiting (the zero timeout polls the
+    // descriptor once; no event loop runs).
+    if (p->port->bytesAvailable() < length)
+        p->port->waitForReadyRead(0);
+    // A hung-up pty or an unplugged USB adapter does not always raise an
+    // error on the open descriptor; its device node going away tells.
+    if (Failed(*p->port) || !p->port->isOpen() || !QFileInfo::exists(p->path))
+        return kPortFailed;
+    if (p->port->error() == QSerialPort::TimeoutError)
+        p->port->clearError();
+    const qint64 n = p->port->read(buffer, length);
+    if (n < 0)
+        return kPortFailed;
+    return static_cast<int>(n);
+}
+
+int SioPutc(int port, int character)
+{
+    OpenPort* p = Find(port);
+    if (!p)
+        return ClosedCode(port);
+    const char c = static_cast<char>(character & 0xff);
+    if (p->port->write(&c, 1) != 1)
+        return kPortFailed;
+    p->port->waitForBytesWritten(0);
+    return 0;
+}
+
+int SioDone(int port)
+{
+    auto& ports = OpenPorts();
+    const auto it = ports.find(port);
+    if (it == ports.end())
+        return kPortNotOpen;
+    it->second.port->close();
+    ports.erase(it);
+    return 0;
+}
+
+}  // namespace Platform

@@ -1,0 +1,224 @@
+// The serial layer on a pty pair made by socat: a recorded log written into
+// one end is read through the port layer at the other and gives the same
+// fixes as reading the log directly.
+#include "instruments/gps_sentences.h"
+#include "instruments/marshall_comms.h"
+#include "instruments/nmea_stream.h"
+#include "platform/serial_ports.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace Platform;
+
+namespace {
+
+const QString kPassage = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/instruments/passage.nmea");
+
+struct PtyPair {
+    QProcess socat;
+    QString device, feed;
+    bool Start(const QTemporaryDir& dir)
+    {
+        const QString exe = QStandardPaths::findExecutable("socat");
+        if (exe.isEmpty())
+            return false;
+        device = dir.filePath("gps");
+        feed = dir.filePath("feed");
+        socat.start(exe, {"pty,raw,echo=0,link=" + device, "pty,raw,echo=0,link=" + feed});
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && !(QFileInfo::exists(device) && QFileInfo::exists(feed)))
+            QThread::msleep(20);
+        return QFileInfo::exists(device) && QFileInfo::exists(feed);
+    }
+    ~PtyPair()
+    {
+        socat.kill();
+        socat.waitForFinished(5000);
+    }
+};
+
+struct Fix {
+    float lat, lon;
+    QString time;
+    bool operator==(const Fix&) const = default;
+};
+
+std::vector<Fix> FixesOf(const QByteArray& bytes)
+{
+    ProgramState state;
+    Instruments::GpsSentenceHandler gps(state, [] { return 0.0; });
+    std::vector<Fix> fixes;
+    gps.onFix = [&] { fixes.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
+    Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
+    d.ProcessGpsData(bytes);
+    return fixes;
+}
+
+}  // namespace
+
+TEST(SerialPorts, NumbersAndCodes)
+{
+    EXPECT_EQ(SerialPortPath(0), "/dev/ttyS0");
+    EXPECT_EQ(SerialPortPath(31), "/dev/ttyS31");
+    EXPECT_EQ(SerialPortPath(32), "/dev/ttyUSB0");
+    EXPECT_EQ(SerialPortPath(95), "/dev/ttyACM31");
+    EXPECT_EQ(SerialPortPath(96), "");
+    EXPECT_EQ(SerialPortPath(257), "");
+    EXPECT_EQ(BaudOfCode(0), 110);
+    EXPECT_EQ(BaudOfCode(4), 4800);
+    EXPECT_EQ(BaudOfCode(9), 115200);
+    EXPECT_EQ(BaudOfCode(10), 0);
+    EXPECT_EQ(AssignUserPortPath("relative"), -1);
+    const int n = AssignUserPortPath("/tmp/quorvel-test-a");
+    EXPECT_EQ(n, 96);
+    EXPECT_EQ(AssignUserPortPath("/tmp/quorvel-test-b"), 97);
+    EXPECT_EQ(AssignUserPortPath("/tmp/quorvel-test-a"), 96) << "a path keeps its number";
+    EXPECT_EQ(SioReset(96, 4096, 4096), kNoSuchPort) << "no device at the path";
+    EXPECT_EQ(MarshallComms::OpenComPort(96, 4), 0);
+    EXPECT_EQ(SioDone(96), kPortNotOpen);
+    char buf[8];
+    EXPECT_EQ(SioGets(96, buf, 8), kPortNotOpen);
+    EXPECT_EQ(SioGets(200, buf, 8), kNoSuchPort);
+    EXPECT_EQ(SioDCD(200), kNoSuchPort);
+    SetUserPortPath(96, {});
+    SetUserPortPath(97, {});
+}
+
+TEST(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
+{
+    QTemporaryDir dir;
+    PtyPair pty;
+    if (!pty.Start(dir))
+        GTEST_SKIP() << "socat not available";
+    const int port = AssignUserPortPath(pty.device);
+    ASSERT_GE(port, kFirstUserPort);
+    ASSERT_EQ(MarshallComms::OpenComPort(port, 4), 1) << "a pty refuses modem lines but opens";
+    EXPECT_EQ(SioDTR(port, kLineRead), 2) << "DTR reads back what was set";
+    EXPECT_EQ(SioRTS(port, kLineRead), 2);
+    const int dcd = SioDCD(port);
+    EXPECT_NE(dcd, kNoSuchPort);
+    EXPECT_NE(dcd, kPortNotOpen);
+
+    QFile in(kPassage);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray log = in.readAll();
+    const std::vector<Fix> expected = FixesOf(log);
+    ASSERT_GT(expected.size(), 50u);
+
+    QFile feed(pty.feed);
+    ASSERT_TRUE(feed.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    ProgramState state;
+    Instruments::GpsSentenceHandler gps(state, [] { return 0.0; });
+    std::vector<Fix> got;
+    gps.onFix = [&] { got.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
+    Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
+    // Written in pieces while being read 1024 characters at a time, as the
+    // instrument loop reads.
+    qsizetype written = 0;
+    QDeadlineTimer deadline(20000);
+    while (got.size() < expected.size() && !deadline.hasExpired()) {
+        if (written < log.size()) {
+            const qsizetype n = std::min<qsizetype>(700, log.size() - written);
+            ASSERT_EQ(feed.write(log.constData() + written, n), n);
+            written += n;
+        }
+        QThread::msleep(5);
+        const MarshallComms::PortRead r = MarshallComms::ReadPort(port, 1024);
+        ASSERT_GE(r.count, 0);
+        d.ProcessGpsData(r.text);
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(SioDone(port), 0);
+    SetUserPortPath(port, {});
+}
+
+#include "instruments/instrument_loop.h"
+
+// GPS on a pty path; socat killed (the device goes), then restarted on the
+// same link: the port is closed and reported once, the fix lapses to
+// "No GPS fix", and after the reopening data flows again.
+TEST(SerialPorts, PtyPulledAndRestoredIsSurvived)
+{
+    QTemporaryDir dir;
+    auto pty = std::make_unique<PtyPair>();
+    if (!pty->Start(dir))
+        GTEST_SKIP() << "socat not available";
+    const QString device = pty->device;
+    const int port = AssignUserPortPath(device);
+    ProgramState state;
+    double now = 0;
+    QList<QString> reports;
+    Instruments::InstrumentLoop loop(state, Instruments::SystemSerialLayer(), [&] { return now; });
+    loop.hooks.report = [&](const QString&, const QString& text) { reports.append(text); };
+    ASSERT_TRUE(loop.Enable(loop.gps, port, 4));
+
+    const auto feedAndTick = [&](PtyPair& p, const QByteArray& text) {
+        QFile feed(p.feed);
+        if (feed.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            feed.write(text);
+        for (int i = 0; i < 40 && !state.GpsFixValid; ++i) {
+            QThread::msleep(10);
+            now += 0.075;
+            loop.Tick();
+        }
+    };
+    feedAndTick(*pty, "$GPGLL,4916.45,N,12311.12,W,225444,A*31\r\n");
+    EXPECT_TRUE(state.GpsFixValid);
+
+    pty.reset();  // socat killed
+    for (int i = 0; i < 200; ++i) {  // 15 s of ticks
+        QThread::msleep(1);
+        now += 0.075;
+        loop.Tick();
+    }
+    EXPECT_FALSE(state.GpsFixValid);
+    EXPECT_EQ(state.GpsText1, "No GPS fix");
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_TRUE(loop.gps.enabled);
+
+    PtyPair again;
+    again.device = device;
+    ASSERT_TRUE(again.Start(dir));
+    now += 5.1;  // past the next reopening
+    loop.Tick();
+    EXPECT_TRUE(loop.gps.open);
+    feedAndTick(again, "$GPGLL,4916.46,N,12311.12,W,225445,A*33\r\n");
+    EXPECT_TRUE(state.GpsFixValid) << "data again";
+    EXPECT_EQ(reports.size(), 1);
+    loop.Disable(loop.gps);
+    SetUserPortPath(port, {});
+}
+
+TEST(SerialPorts, PortLinesOfAMissingAndAClosedPort)
+{
+    EXPECT_EQ(Instruments::PortLinesText(200),
+              "DCD Port Doesnt exist\r\nData In to PC PIN 2\r\nData Out of PC PIN 3\r\nPort Doesnt exist\r\n"
+              "Signal ground PIN 5\r\nDSR Port Doesnt exist\r\nRTS Port Doesnt exist\r\nCTS Port Doesnt exist\r\n"
+              "RI Port Doesnt exist\r\n");
+    const QString closed = Instruments::PortLinesText(0);  // /dev/ttyS0: present or not, never opened here
+    EXPECT_TRUE(closed.contains("Data In to PC PIN 2\r\n"));
+    EXPECT_FALSE(closed.contains("Status"));
+}
+
+TEST(SerialPorts, PortLinesOfAnOpenPty)
+{
+    QTemporaryDir dir;
+    PtyPair pty;
+    if (!pty.Start(dir))
+        GTEST_SKIP() << "socat not available";
+    const int port = AssignUserPortPath(pty.device);
+    ASSERT_EQ(MarshallComms::OpenComPort(port, 4), 1);
+    const QString t = Instruments::PortLinesText(port);
+    EXPECT_TRUE(t.contains("DTR Status = SET (Pin 4-OUT)\r\n")) << t.toStdString();
+    EXPECT_TRUE(t.contains("RTS Status = SET (Pin 7-OUT)\r\n")) << t.toStdString();
+    EXPECT_EQ(SioDone(port), 0);
+    SetUserPortPath(port, {});
+}
