@@ -63,15 +63,19 @@ Fixture& fixture()
 
 void report(benchmark::State& state, std::vector<double>& ms, double budget, const char* what)
 {
+    if (ms.empty())
+        return;  // the run was stopped before its first iteration
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
     const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
-    if (p99 > budget) {
+    // Over budget is a counter and a line, not an error: Debian's Google
+    // Benchmark 1.7 crashes computing the aggregates when every repetition
+    // of a case ends in an error.
+    state.counters["over_budget"] = p99 > budget ? 1 : 0;
+    if (p99 > budget)
         std::fprintf(stderr, "%s: median %.2f ms, 99th percentile %.2f ms\n", what, median, p99);
-        state.SkipWithError(what);
-    }
 }
 
 void BM_OpenToolbarGroup(benchmark::State& state)
