@@ -270,12 +270,7 @@ void frmChart::buildMenus()
     installMenuCommands();
     installWindCommands();
 
-    struct Item {
-        const char* name;
-        void (frmChart::*handler)();
-        bool checkable;
-    };
-    const Item items[] = {
+    bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},
         {"mnuShowTidalStreams", &frmChart::mnuShowTidalStreams_Click, true},
         {"mnushowTideHeights", &frmChart::mnushowTideHeights_Click, true},
@@ -289,22 +284,7 @@ void frmChart::buildMenus()
         {"mnuViewNormal", &frmChart::mnuViewNormal_Click, false},
         {"mnuShowAISDetails", &frmChart::mnuShowAISDetails_Click, true},
         {"mnuShowHistorical", &frmChart::mnuShowHistorical_Click, true},
-    };
-    for (const Item& i : items) {
-        QAction* a = menuItem(QString::fromLatin1(i.name));
-        if (!a) {
-            unknownMenuNames_ << QString::fromLatin1(i.name);
-            continue;
-        }
-        a->setCheckable(i.checkable);
-        // The handlers decide from the check mark as it was: Qt flips a
-        // checkable item before `triggered`, so it is flipped back first.
-        bindCommand(QString::fromLatin1(i.name), [this, a, h = i.handler, c = i.checkable] {
-            if (c)
-                a->setChecked(!a->isChecked());
-            (this->*h)();
-        });
-    }
+    });
 }
 
 void frmChart::applyVisibility(QAction* a)
@@ -327,6 +307,21 @@ QAction* frmChart::bindCommand(const QString& name, std::function<void()> comman
     connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
     applyVisibility(a);
     return a;
+}
+
+void frmChart::bindHandlers(std::initializer_list<MenuHandler> handlers)
+{
+    for (const MenuHandler& m : handlers) {
+        const QString name = QString::fromLatin1(m.name);
+        QAction* a = menuItem(name);
+        if (a && m.checkable)
+            a->setCheckable(true);
+        bindCommand(name, [this, a, h = m.handler, c = m.checkable] {
+            if (a && c)
+                a->setChecked(!a->isChecked());
+            (this->*h)();
+        });
+    }
 }
 
 QMenu* frmChart::menuNamed(const QString& name) const

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QAction;
@@ -133,6 +134,15 @@ public:
     // not an item of the table binds nothing and is listed in
     // UnknownMenuNames().
     QAction* bindCommand(const QString& name, std::function<void()> command);
+    // A table of the window's own handlers bound by name. A checkable item's
+    // handler reads its mark as it was before the click (Qt flips the mark
+    // before `triggered`, so it is flipped back first).
+    struct MenuHandler {
+        const char* name;
+        void (frmChart::*handler)();
+        bool checkable = false;
+    };
+    void bindHandlers(std::initializer_list<MenuHandler> handlers);
     // The item of the table named `name`, for a caller that connects it
     // itself; a name outside the table still gets an item in `menu` so that
     // its command works, and is listed in UnknownMenuNames().

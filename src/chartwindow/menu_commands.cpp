@@ -29,12 +29,7 @@ using namespace ReadDataBases;
 
 void frmChart::installMenuCommands()
 {
-    struct Item {
-        const char* name;
-        void (frmChart::*handler)();
-        bool checkable;
-    };
-    const Item items[] = {
+    bindHandlers({
         {"mnuexit", &frmChart::mnuexit_Click, false},
         {"mnuSelectPrinter", &frmChart::mnuSelectPrinter_Click, false},
         {"mnuDisplayWindOverRoute", &frmChart::mnuDisplayWindOverRoute_Click, true},
@@ -52,19 +47,7 @@ void frmChart::installMenuCommands()
         {"mnuPUDivHome", &frmChart::mnuPUDivHome_Click, false},
         {"mnuPUTidalHeightDetails", &frmChart::ShowTideHeightDetails, false},
         {"mnuWreckDetails", &frmChart::ShowWreckDetails, false},
-    };
-    for (const Item& i : items) {
-        QAction* a = menuItem(QString::fromLatin1(i.name));
-        if (a && i.checkable)
-            a->setCheckable(true);
-        // The handlers decide from the check mark as it was: Qt flips a
-        // checkable item before `triggered`, so it is flipped back first.
-        bindCommand(QString::fromLatin1(i.name), [this, a, h = i.handler, c = i.checkable] {
-            if (a && c)
-                a->setChecked(!a->isChecked());
-            (this->*h)();
-        });
-    }
+    });
     bindCommand(QStringLiteral("mnuLoadOutline"), [this] { CoastlineOutline::LoadOutlineFile(*viewer_); });
     bindCommand(QStringLiteral("mnuEditOutline"), [this] { frmOutlineEdit::Open(*viewer_, this); });
     connect(viewer_, &Charts::ChartViewer::rectangleZoomed, this, &frmChart::rectangleZoomEnded);

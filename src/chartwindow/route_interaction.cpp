@@ -102,41 +102,20 @@ void frmChart::installRouteCommands()
     viewer_->setFocusPolicy(Qt::StrongFocus);
     viewer_->installEventFilter(new ChartKeyFilter(this));
 
-    struct Item {
-        const char* name;
-        void (frmChart::*handler)();
-    };
-    const Item items[] = {
+    bindHandlers({
         {"mnurouteclear", &frmChart::mnurouteclear_Click},
         {"mnuRouteReverse", &frmChart::mnuRouteReverse_Click},
-        {"mnuRouteDrag", &frmChart::mnuRouteDrag_Click},
-        {"mnuDividersOn", &frmChart::mnuDividersOn_Click},
-        {"mnuMouseWayPoint", &frmChart::mnuMouseWayPoint_Click},
+        {"mnuRouteDrag", &frmChart::mnuRouteDrag_Click, true},
+        {"mnuDividersOn", &frmChart::mnuDividersOn_Click, true},
+        {"mnuMouseWayPoint", &frmChart::mnuMouseWayPoint_Click, true},
         {"mnuPURouteAdd", &frmChart::mnuPURouteAdd_Click},
         {"mnuPUInsert", &frmChart::mnuPUInsert_Click},
         {"mnuPUDeleteRoutePoint", &frmChart::mnuPUDeleteRoutePoint_Click},
         {"mnuAnimateStart", &frmChart::mnuAnimateStart_Click},
-        {"mnuAnimatePause", &frmChart::mnuAnimatePause_Click},
+        {"mnuAnimatePause", &frmChart::mnuAnimatePause_Click, true},
         {"mnuAnimateReverse", &frmChart::mnuAnimateReverse_Click},
         {"mnuAnimateStop", &frmChart::mnuAnimateStop_Click},
-    };
-    for (const Item& i : items) {
-        const QString name = QString::fromLatin1(i.name);
-        QAction* a = menuItem(name);
-        // Check marks that their commands read and invert; Qt flips the
-        // mark before `triggered`, so it is flipped back first.
-        const bool checkable = name == QLatin1String("mnuRouteDrag") || name == QLatin1String("mnuDividersOn") ||
-                               name == QLatin1String("mnuMouseWayPoint") || name == QLatin1String("mnuAnimatePause");
-        if (a && checkable) {
-            a->setCheckable(true);
-            a->setChecked(false);
-        }
-        bindCommand(name, [this, a, checkable, h = i.handler] {
-            if (a && checkable)
-                a->setChecked(!a->isChecked());
-            (this->*h)();
-        });
-    }
+    });
 }
 
 // --- legs list and route menus ------------------------------------------------

@@ -36,31 +36,14 @@ std::optional<RouteEditing::WindFound> forecastWindAt(float lat, float lon, int 
 void frmChart::installWindCommands()
 {
     RouteEditing::WindAt = forecastWindAt;
-    struct Item {
-        const char* name;
-        void (frmChart::*handler)();
-        bool checkable;
-    };
-    const Item items[] = {
+    bindHandlers({
         {"mnuWindGribImport", &frmChart::mnuWindGribImport_Click, false},
         {"mnuViewSmartMet", &frmChart::mnuViewSmartMet_Click, false},
         {"mnuWindTrueApp", &frmChart::mnuWindTrueApp_Click, false},
         {"mnuWindDisplay", &frmChart::mnuWindDisplay_Click, true},
         {"mnuUserEntered", &frmChart::mnuUserEntered_Click, true},
         {"mnuSmartMet", &frmChart::mnuSmartMet_Click, true},
-    };
-    for (const Item& i : items) {
-        QAction* a = menuItem(QString::fromLatin1(i.name));
-        if (a && i.checkable)
-            a->setCheckable(true);
-        // As the other switches: the handlers read the mark as it was
-        // before Qt flipped it.
-        bindCommand(QString::fromLatin1(i.name), [this, a, h = i.handler, c = i.checkable] {
-            if (a && c)
-                a->setChecked(!a->isChecked());
-            (this->*h)();
-        });
-    }
+    });
 }
 
 void frmChart::showWindSettings()
