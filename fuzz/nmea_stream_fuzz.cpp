@@ -18,7 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Instruments::NmeaDispatcher dispatcher({
         .gpsSentence =
             [](QByteArrayView s) {
-                if (s.size() >= Instruments::SentenceFramer::kMaxSentence || s.isEmpty() || s.back() != '\r')
+                // From the GPS port a sentence comes as framed, ending in CR;
+                // from the AIS port (GPS carried by the AIS receiver) cut
+                // after its checksum.
+                const bool framed = !s.isEmpty() && s.back() == '\r';
+                const bool cut = s.size() >= 3 && s[s.size() - 3] == '*';
+                if (s.size() > Instruments::SentenceFramer::kMaxSentence || !(framed || cut))
                     __builtin_trap();
                 (void)Instruments::SentenceType(s);
                 (void)Instruments::ChecksumValid(s);
