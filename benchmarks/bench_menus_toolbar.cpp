@@ -5,7 +5,7 @@
 // and the preparation of the pop-up menu on a right-button press must each
 // fit in a 16 ms frame (99th percentile); building the window with its menu
 // bar from the table, its toolbar and viewer must stay within 20 ms.
-#include "support/gui_app.h"
+#include "bench_chart_window.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/frmchart.h"
 #include "chartwindow/tide_time_commands.h"
@@ -31,29 +31,7 @@ namespace {
 constexpr double kFrameMs = 16.0;
 constexpr double kBarBuildMs = 20.0;
 
-struct Fixture {
-    Fixture()
-    {
-        TestSupport::GuiApp();
-        for (const char* d : {"Documents", "Pictures", "AppData"})
-            QDir(dir.path()).mkpath(QString::fromLatin1(d));
-        Platform::SetUserFoldersRoot(dir.path());
-        Platform::SetMessageHandler([](const Platform::MessageRequest&) { return Platform::MsgResult::Yes; });
-        CORE::SetUpUserFolders();
-        window = std::make_unique<frmChart>();
-        TideTimeCommands::InstallHooks(*window);
-        window->Form_Load();
-        TideTimeCommands::AddCommands(*window);
-        window->viewer()->setFixedSize(1920, 1080);
-        window->show();
-        QCoreApplication::processEvents();
-        Config.ShowWaypoints = 1.0f;
-        Config.ShowStreams = 1.0f;
-        Config.MouseAttached = true;
-    }
-    QTemporaryDir dir;
-    std::unique_ptr<frmChart> window;
-};
+using Fixture = BenchSupport::ChartWindow;
 
 Fixture& fixture()
 {

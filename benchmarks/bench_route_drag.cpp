@@ -4,7 +4,7 @@
 // right-button move of a route point in route-drag mode, or one move of a
 // left-button pan, followed by a synchronous repaint of the viewer. The
 // 99th percentile of a move must stay within a 16 ms frame.
-#include "support/gui_app.h"
+#include "bench_chart_window.h"
 #include "charts/chart_calibration.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/frmchart.h"
@@ -32,26 +32,10 @@ namespace {
 
 using namespace GeoTiffChartDeclares;
 
-struct Fixture {
+struct Fixture : BenchSupport::ChartWindow {
     Fixture()
     {
-        TestSupport::GuiApp();
-        for (const char* d : {"Documents", "Pictures", "AppData"})
-            QDir(dir.path()).mkpath(QString::fromLatin1(d));
-        Platform::SetUserFoldersRoot(dir.path());
-        Platform::SetMessageHandler([](const Platform::MessageRequest&) { return Platform::MsgResult::Yes; });
-        CORE::SetUpUserFolders();
-        window = std::make_unique<frmChart>();
-        TideTimeCommands::InstallHooks(*window);
-        window->Form_Load();
-        TideTimeCommands::AddCommands(*window);
-        window->viewer()->setFixedSize(1920, 1080);
-        window->show();
-        QCoreApplication::processEvents();
         Config.ShowChartBoundaries = true;
-        Config.ShowWaypoints = 1.0f;
-        Config.ShowStreams = 1.0f;
-        Config.MouseAttached = true;
         window->menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
     }
 
@@ -96,9 +80,6 @@ struct Fixture {
         window->viewer()->setZoomPercent(fitWidth ? 100.0 * viewport().width() / window->viewer()->imageWidth() : 100.0);
         repaint();
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<frmChart> window;
 };
 
 Fixture& fixture()
