@@ -35,6 +35,11 @@ struct FileDialogRequest {
     QString folder;    // start folder
     QString fileName;  // proposed name (Save) or pattern
     QString filter;    // Qt filter text, e.g. "GPX files (*.gpx);;All files (*)"
+    // Save: the toolkit's own "replace?" question is off when the caller
+    // asks its own overwrite question afterwards.
+    bool confirmOverwrite = true;
+    // Open: a name that does not exist yet may be typed (the caller creates it).
+    bool acceptNewName = false;
 };
 
 using MessageHandler = std::function<MsgResult(const MessageRequest&)>;

@@ -91,10 +91,22 @@ std::optional<QString> askFile(const FileDialogRequest& r)
     QString chosen;
     switch (r.kind) {
     case FileDialogRequest::Kind::Open:
-        chosen = QFileDialog::getOpenFileName(dialogParent(), r.caption, start, r.filter);
+        if (r.acceptNewName) {
+            // An open dialog that also takes a new name: the Save mode's
+            // file box without its overwrite question.
+            QFileDialog dialog(dialogParent(), r.caption, start, r.filter);
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                chosen = dialog.selectedFiles().constFirst();
+        } else {
+            chosen = QFileDialog::getOpenFileName(dialogParent(), r.caption, start, r.filter);
+        }
         break;
     case FileDialogRequest::Kind::Save:
-        chosen = QFileDialog::getSaveFileName(dialogParent(), r.caption, start, r.filter);
+        chosen = QFileDialog::getSaveFileName(dialogParent(), r.caption, start, r.filter, nullptr,
+                                              r.confirmOverwrite ? QFileDialog::Options{}
+                                                                 : QFileDialog::DontConfirmOverwrite);
         break;
     case FileDialogRequest::Kind::Folder:
         chosen = QFileDialog::getExistingDirectory(dialogParent(), r.caption, r.folder);
