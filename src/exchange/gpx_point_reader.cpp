@@ -90,7 +90,7 @@ PointReaderTags WaypointTags() { return {{QStringLiteral("<wpt")}, {QStringLiter
 PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPXWaypoint>& list)
 {
     PointRead read;
-    list = QVector<GPXWaypoint>(1);
+    list.clear();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         read.failure = failureText(tags);
@@ -122,7 +122,6 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
     const auto text = [&read](const QString& value, int width) {
         return ReplaceControlCharacters(FixedField(value, width), read.counts.controlCharacters);
     };
-    bool stored = false;
     Captured c;
     for (; n < lines.size(); ++n) {
         QString line = lines[n];
@@ -176,7 +175,7 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
         if (!position) {
             ++read.counts.positionsLeftOut;
         } else if (nameFound || tags.keepUnnamed) {
-            GPXWaypoint& w = list.last();
+            GPXWaypoint& w = list.emplace_back();
             w.Lat = lat;
             w.Lon = lon;
             w.Name = text(name, GPXWaypoint::kTextChars);
@@ -190,13 +189,9 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
             w.Type = text(elementOr(c.type, "type", QString()), GPXWaypoint::kTypeChars);
             w.Time = text(GPXTimeText(elementOr(c.time, "time", QString())), GPXWaypoint::kTextChars);
             w.Cmt = text(elementOr(c.cmt, "cmt", QString()), GPXWaypoint::kTextChars);
-            list.append(GPXWaypoint{});
-            stored = true;
         }
         c = Captured{};
     }
-    if (stored)
-        list.removeLast();
     return read;
 }
 

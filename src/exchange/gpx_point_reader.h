@@ -50,13 +50,12 @@ struct PointRead {
     QString message() const;
 };
 
-// Refills `list` with the points of the file. Without any point the list is
-// the single empty record (texts of null characters). A point runs from a
+// Refills `list` with the points of the file, exactly: no point, no entry. A point runs from a
 // start tag to an end tag, or is one empty element ("<wpt .../>"); it takes
 // only the elements seen from its own start tag on. A point whose start tag
 // has no lat or lon, a value that is no number or one off the Earth is left
 // out and counted, and reading goes on. After a failure the list keeps the
-// points read so far and its last (work) record.
+// points read so far.
 PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPXWaypoint>& list);
 
 }  // namespace GPXBits

@@ -84,12 +84,16 @@ TEST(GpxBadInput, FuzzFilesReadSoundlyByBothReaders)
         const QVector<GPXWaypoint>* lists[] = {&chart, &dialog};
         for (const QVector<GPXWaypoint>* list : lists) {
             SCOPED_TRACE(list == &chart ? "waypoint file reader" : "dialog point reader");
-            EXPECT_EQ(names(*list), c.names);
             if (c.names.isEmpty()) {
-                ASSERT_EQ(list->size(), 1);  // the single empty record, not a point at 0, 0
-                EXPECT_EQ((*list)[0].Name, GPXWaypoint{}.Name);
+                if (list == &chart) {
+                    ASSERT_EQ(list->size(), 1);  // the chart's reset record, not a point at 0, 0
+                    EXPECT_EQ((*list)[0].Name, GPXWaypoint{}.Name);
+                } else {
+                    EXPECT_TRUE(list->isEmpty());  // the dialog lists exactly its points
+                }
                 continue;
             }
+            EXPECT_EQ(names(*list), c.names);
             ASSERT_EQ(list->size(), c.names.size());
             EXPECT_FLOAT_EQ((*list)[0].Lat, c.lat);
             EXPECT_FLOAT_EQ((*list)[0].Lon, c.lon);

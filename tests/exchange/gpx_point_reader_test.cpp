@@ -50,7 +50,7 @@ TEST(GpxPointReader, FilesAndWhatTheDialogListHolds)
          false, {QStringLiteral("A")}, {}},
         {"file ends inside a start tag keeps the points before it",
          header + "<wpt lat=\"1\" lon=\"2\">\r\n<name>A</name>\r\n</wpt>\r\n<wpt lat=\"3\"\r\n", false,
-         {QStringLiteral("A"), QString()}, kFailure},
+         {QStringLiteral("A")}, kFailure},
         {"start tag without lon: left out and counted, the points after it read",
          header + "<wpt lat=\"1\">\r\n<name>A</name>\r\n</wpt>\r\n<wpt lat=\"3\" lon=\"4\">\r\n<name>B</name>\r\n</wpt>\r\n",
          false, {QStringLiteral("B")}, kLeftOut},
@@ -69,9 +69,7 @@ TEST(GpxPointReader, FilesAndWhatTheDialogListHolds)
         QVector<GPXWaypoint> list = {GPXWaypoint{}, GPXWaypoint{}, GPXWaypoint{}};
         const PointRead read = ReadGPXPoints(path, c.waypointsOnly ? WaypointTags() : WaypointOrRoutePointTags(), list);
         if (c.names.isEmpty()) {
-            ASSERT_EQ(list.size(), 1);
-            EXPECT_EQ(FieldText(list[0].Name), QString());
-            EXPECT_EQ(list[0].Lat, 0.0f);
+            EXPECT_TRUE(list.isEmpty());
         } else {
             ASSERT_EQ(list.size(), c.names.size());
             for (int i = 0; i < list.size(); ++i)
@@ -115,6 +113,6 @@ TEST(GpxPointReader, MissingFileGivesTheFailure)
 {
     QVector<GPXWaypoint> list = {GPXWaypoint{}, GPXWaypoint{}};
     const PointRead read = ReadGPXPoints(QStringLiteral("/nonexistent/f.gpx"), WaypointOrRoutePointTags(), list);
-    EXPECT_EQ(list.size(), 1);
+    EXPECT_TRUE(list.isEmpty());
     EXPECT_EQ(read.message(), kFailure);
 }

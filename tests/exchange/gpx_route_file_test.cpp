@@ -146,7 +146,7 @@ TEST(GpxRouteFile, ReaderPresets)
             const PointRead read = ReadGPXPoints(path, tags, list);
             EXPECT_EQ(read.failure, QString());
             // Without any point the list is the single empty record.
-            EXPECT_EQ(names(list), expected.isEmpty() ? QStringList{QString()} : expected);
+            EXPECT_EQ(names(list), expected);
         }
     }
     QVector<GPXWaypoint> list;
