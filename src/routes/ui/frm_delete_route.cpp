@@ -53,8 +53,11 @@ void frmDeleteRoute::File1_Click()
     // The file as listed, under its own name.
     lblFileToUse->setText(item->text());
     selectedRoutePath_ = QDir(RoutesFolder()).filePath(item->text());
+    // Every point the file holds, the unnamed ones too.
+    GPXBits::PointReaderTags tags = GPXBits::WaypointOrRoutePointTags();
+    tags.keepUnnamed = true;
     QVector<GPXWaypoint> points;
-    const GPXBits::PointRead read = GPXBits::ReadGPXPoints(selectedRoutePath_, GPXBits::WaypointOrRoutePointTags(), points);
+    const GPXBits::PointRead read = GPXBits::ReadGPXPoints(selectedRoutePath_, tags, points);
     List1->setPoints(std::move(points));
     ShowReadMessage(read);
 }

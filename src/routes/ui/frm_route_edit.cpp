@@ -166,7 +166,7 @@ frmRouteEdit::frmRouteEdit(QWidget* parent) : QDialog(parent)
     grid->addLayout(buttons, 2, 0, 1, 2);
     resize(960, 680);
 
-    connect(lstRoutePoints->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    connect(lstRoutePoints->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const int s = lstRoutePoints->selectedRow();
         if (s >= 0)
             Frame2->showPoint(route()[s]);

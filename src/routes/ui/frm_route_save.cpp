@@ -67,7 +67,7 @@ frmRouteSave::frmRouteSave(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(560, 520);
 
-    connect(lstRoutePoints->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+    connect(lstRoutePoints->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const int s = lstRoutePoints->selectedRow();
         if (s >= 0)
             Frame2->showPoint(lstRoutePoints->points()[s]);

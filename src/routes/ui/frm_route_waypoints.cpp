@@ -144,7 +144,7 @@ frmRouteWayPoints::frmRouteWayPoints(QWidget* parent) : QDialog(parent)
     resize(900, 640);
 
     connect(File1, &QListWidget::itemClicked, this, &frmRouteWayPoints::File1_Click);
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmRouteWayPoints::showSelectedWaypoint);
     connect(List1, &QListView::doubleClicked, this, &frmRouteWayPoints::addSelected);
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { search(0); });
