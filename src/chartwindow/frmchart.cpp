@@ -269,6 +269,7 @@ void frmChart::buildMenus()
     installRouteCommands();
     installMenuCommands();
     installWindCommands();
+    installRouteFileCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},

@@ -219,6 +219,15 @@ public:
     void mnuWindDisplay_Click();
     void mnuUserEntered_Click();
     void mnuSmartMet_Click();
+    // The route files and route dialogs (chartwindow/route_file_commands.cpp):
+    // each opens its dialog modally; a route committed there becomes the
+    // chart's route with its legs list, status bar, menus and chart redrawn.
+    void mnuLoadExistRoute_Click();
+    void mnuRouteSave_Click();
+    void mnuRouteWaypoints_Click();
+    void mnuRouteEdit_Click();
+    void mnuFileRouteDelete_Click();
+    void mnuConvertRouteToGPX_Click();
     // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
     // group and the keys.
     void mnuPUZoomIn_Click();
@@ -279,6 +288,10 @@ private:
     void installRouteCommands();
     void installMenuCommands();
     void installWindCommands();
+    void installRouteFileCommands();
+    // After a route dialog closed: a committed route is shown as every
+    // route edit is; otherwise names it gave the route's points show.
+    void afterRouteDialog(bool committed);
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.

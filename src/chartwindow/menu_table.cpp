@@ -72,6 +72,7 @@ const std::vector<Entry>& Table()
         {"mnuRouteReverse", "mnuRoute", "Re&verse Route", Chart},
         {"mnuLoadExistingRoute", "mnuRoute", "&Load Existing Route", Routes},
         {"mnuSaveCurrentRoute", "mnuRoute", "&Save Current Route", Routes},
+        {"mnuRouteEdit", "mnuRoute", "&Edit Route", Routes},
         {"mnuRouteSep3", "mnuRoute", "-", Sep},
         {"mnurouteclear", "mnuRoute", "Clear", Chart},
         {"mnuRouteSep4", "mnuRoute", "-", Sep},
@@ -223,7 +224,7 @@ const std::vector<Entry>& Table()
         {"mnuAbout", "mnuHelpRoot", "About", Chart},
         {"mnuUtils", "mnuHelpRoot", "Utilities", M},
         {"mnuConverttoGPX", "mnuUtils", "Convert Existing Waypoints to GPX", Files},
-        {"mnuConvertRouteToGPX", "mnuUtils", "Convert Existing Routes to GPX", Files},
+        {"mnuConvertRouteToGPX", "mnuUtils", "Convert Existing Routes to GPX", Routes},
 
         // Spacer: pushes the two tide-stepping items to the right.
         {"mnuGap", "", "                       ", None},
@@ -277,6 +278,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::ChartWindow:
     case Owner::TideWindow:
     case Owner::Wind:
+    case Owner::RouteFiles:
         return true;
     default:
         return false;

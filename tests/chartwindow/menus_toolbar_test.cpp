@@ -232,7 +232,7 @@ TEST_F(MenusToolbarTest, ToolbarGroupsOpenOneAtATime)
     // Commands still to come are greyed; the built ones are not.
     EXPECT_TRUE(w.toolButton(Group::File, 1)->isEnabled());
     EXPECT_TRUE(w.toolButton(Group::File, 7)->isEnabled());
-    EXPECT_FALSE(w.toolButton(Group::File, 2)->isEnabled());
+    EXPECT_TRUE(w.toolButton(Group::File, 2)->isEnabled()) << "Load Route";
     EXPECT_FALSE(w.toolButton(Group::File, 8)->isEnabled());
     EXPECT_EQ(w.toolButton(Group::File, 8)->toolTip(), QStringLiteral("Load User Wreck Database"));
 
