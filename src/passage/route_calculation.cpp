@@ -285,6 +285,11 @@ std::optional<RouteCalculationOutput> RerunShownPassage(const std::function<void
     SavedSelTime = State.SelTime;
     State.CogIndex = 0;
     if (State.RouteResultsValid == 1 && ::Route.size() >= 2) {
+        // A route the calculation would refuse (a leg at 0.5 kn or less) is
+        // not run again: there is no passage of it to follow.
+        for (const SpeedQuestion& q : CheckLegSpeeds(::Route))
+            if (q.refused)
+                return std::nullopt;
         const LastCalculation last = LastRouteCalculation();
         return RunOnProgram(State.SelTime, last.leewayChecked, last.leewayDeg, progress);
     }

@@ -97,7 +97,8 @@ RouteCalculationOutput RunProgramRouteCalculation(float departureTimeH, bool lee
 
 // The passage shown on the chart worked out again for the selected time
 // (the tide steps): a route result through the route calculation with the
-// last calculation's leeway; a course-over-ground result through
+// last calculation's leeway (not when a leg's speed would be refused); a
+// course-over-ground result through
 // RerunCourseOverGround when installed. The saved selection moves to the
 // selected time. Returns the route calculation's output when one ran.
 std::optional<RouteCalculationOutput> RerunShownPassage(const std::function<void(int percent)>& progress = {});

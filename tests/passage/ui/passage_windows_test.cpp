@@ -309,3 +309,66 @@ TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
     EXPECT_EQ(img.pixelColor(2, 2), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(2, PassageWindows::OptimumGraphView::kHeight - 2), QColor(Qt::white));
 }
+
+TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRunsOnce)
+{
+    int lookups = 0;
+    PassageWindows::ArrivalWind() = [&](float, float, int, int, float) -> std::optional<std::pair<float, float>> {
+        ++lookups;
+        return std::make_pair(12.0f, 200.0f);
+    };
+    {
+        frmresults shown;  // "Show Last Results"
+        shown.show();
+        QTest::mouseClick(shown.cmdresultsok, Qt::LeftButton);
+    }
+    EXPECT_EQ(lookups, 0);
+    EXPECT_EQ(animateEnabled_, 1);
+    {
+        frmresults after(nullptr, true);
+        after.show();
+        after.close();  // the close box does what OK does, once
+        QTest::keyClick(&after, Qt::Key_Escape);
+    }
+    EXPECT_EQ(lookups, Route.size());
+    EXPECT_FLOAT_EQ(Route.last().WindSpeed, 12.0f);
+    EXPECT_EQ(animateEnabled_, 2);
+    Config.UserEnteredWind = true;
+    {
+        frmresults after(nullptr, true);
+        QTest::mouseClick(after.cmdresultsok, Qt::LeftButton);
+    }
+    EXPECT_EQ(lookups, Route.size()) << "the user's own wind stays";
+    PassageWindows::ArrivalWind() = {};
+}
+
+TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmcalcroute w;
+    w.show();
+    QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
+    QString expected = QStringLiteral("Route Plan \r\n\r\nDeparture Time 10:30 on 5 Jun 2026\r\n\r\n");
+    for (int i = 0; i < w.List1->count(); ++i)
+        expected += w.List1->item(i)->text() + QStringLiteral("\r\n");
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+    EXPECT_FALSE(w.Expanded());
+    EXPECT_EQ(w.SelectedLeg, 3);
+
+    const QVector<RouteLeg> before = Route;
+    QTest::mouseClick(w.cmdreverse, Qt::LeftButton);
+    EXPECT_TRUE(w.List1->item(0)->text().endsWith(QStringLiteral("P4")));
+    QTest::mouseClick(w.cmdreverse, Qt::LeftButton);
+    for (int i = 0; i < Route.size(); ++i) {
+        EXPECT_EQ(Route[i].StartName, before[i].StartName);
+        EXPECT_FLOAT_EQ(Route[i].Speed, before[i].Speed);
+    }
+
+    State.GpsEnabled = true;
+    State.GpsFixValid = false;
+    w.Form_Load();
+    ASSERT_TRUE(w.cmdUseGPS->isVisible());
+    QTest::mouseClick(w.cmdUseGPS, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No GPS fix")});
+    EXPECT_FLOAT_EQ(Route[0].Lat, before[0].Lat);
+}
