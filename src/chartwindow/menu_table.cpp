@@ -12,6 +12,7 @@ constexpr Owner Diamonds = Owner::TidalDiamonds;
 constexpr Owner Files = Owner::Exchange;
 constexpr Owner Routes = Owner::RouteFiles;
 constexpr Owner Calc = Owner::Calculators;
+constexpr Owner Cog = Owner::CourseOverGround;
 constexpr Owner Way = Owner::Waypoints;
 constexpr Owner Instr = Owner::Instruments;
 constexpr Owner Ais = Owner::Ais;
@@ -32,7 +33,7 @@ const std::vector<Entry>& Table()
         {"mnuWaySaveCurrent", "mnuFile", "Waypoints", M},
         {"mnuFilWayLoad", "mnuWaySaveCurrent", "Load File", Way},
         {"mnuFileWayPoints", "mnuWaySaveCurrent", "Save Waypoints As..", Way},
-        {"mnuSaveCOG", "mnuFile", "Save Course Over Ground (as waypoints)", Calc},
+        {"mnuSaveCOG", "mnuFile", "Save Course Over Ground (as waypoints)", Cog},
         {"mnuFileWaySep", "mnuFile", "-", Sep},
         {"mnuRootRoute", "mnuFile", "&Route", M},
         {"mnuLoadExistRoute", "mnuRootRoute", "&Load Existing Route", Routes},
@@ -43,7 +44,7 @@ const std::vector<Entry>& Table()
         {"mnuFileRouteDelete", "mnuFileDelete", "&Route File", Routes},
         {"FileSep1", "mnuFile", "-", Sep},
         {"mnuExport", "mnuFile", "Text &Export", M},
-        {"mnuFileCOGExport", "mnuExport", "&Course Over Ground as Text", Calc},
+        {"mnuFileCOGExport", "mnuExport", "&Course Over Ground as Text", Cog},
         {"mnuFileSep6", "mnuFile", "-", Sep},
         {"mnuGoogleEarth", "mnuFile", "Google Earth Export", M},
         {"mnuCOGToGoogle", "mnuGoogleEarth", "Course Over Ground (Current Calculation)", Files},
@@ -79,8 +80,8 @@ const std::vector<Entry>& Table()
         {"mnucalcrte", "mnuRoute", "&Calculate Course for Route", Calc},
         {"mnuRouteOptimise", "mnuRoute", "&Calculate Optimum Route Time", Calc},
         {"mnuRouteSep2", "mnuRoute", "-", Sep},
-        {"mnuCalcCOG", "mnuRoute", "Calculate Course Over &Ground (for Speed && Heading)", Calc},
-        {"mnuCalcMOB", "mnuRoute", "Course Over Ground (for Object Drifting)", Calc},
+        {"mnuCalcCOG", "mnuRoute", "Calculate Course Over &Ground (for Speed && Heading)", Cog},
+        {"mnuCalcMOB", "mnuRoute", "Course Over Ground (for Object Drifting)", Cog},
         {"mnuRouteSep5", "mnuRoute", "-", Sep},
         {"mnuRouteDrag", "mnuRoute", "Drag Route Point", Chart},
         {"mnuRouteSep1", "mnuRoute", "-", Sep},
@@ -139,7 +140,7 @@ const std::vector<Entry>& Table()
         {"mnuPosition", "", "&Position", M},
         {"mnuposmanual", "mnuPosition", "&Manual Entry", Instr},
         {"mnutrackoff", "mnuPosition", "Track Plot &Off", Instr},
-        {"mnuposmobcancel", "mnuPosition", "O'board &Cancel", Calc},
+        {"mnuposmobcancel", "mnuPosition", "O'board &Cancel", Cog},
 
         {"mnuTideHt", "", "&Tide Heights", M},
         {"mnuTidesCalculate", "mnuTideHt", "Calculate", Tides},
@@ -279,6 +280,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::TideWindow:
     case Owner::Wind:
     case Owner::RouteFiles:
+    case Owner::Calculators:
         return true;
     default:
         return false;

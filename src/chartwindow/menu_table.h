@@ -19,7 +19,8 @@ enum class Owner {
     TidalDiamonds,    // diamond editor, information window, stream files
     Exchange,         // GPX and Google Earth (KML) files
     RouteFiles,       // route files and the route dialogs
-    Calculators,      // route calculators, course over ground, results
+    Calculators,      // route calculator, optimum departure, results and history
+    CourseOverGround, // course-over-ground and drift calculators, their export and man overboard
     Waypoints,        // waypoint files, dialogs and mouse entry of waypoints
     Instruments,      // GPS, AIS receiver and serial ports, logs, tracks
     Ais,              // AIS target windows and display switches
