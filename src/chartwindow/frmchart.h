@@ -279,6 +279,11 @@ private:
     void installRouteCommands();
     void installMenuCommands();
     void installWindCommands();
+    void installDiamondCommands();
+    // The diamond information window on the diamond nearest the cursor,
+    // when the streams layer shows one within Config.SearchCircle.
+    void ShowTidalStreamDetails();
+    void showDiamondWindowAt(float lat, float lon);
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.
