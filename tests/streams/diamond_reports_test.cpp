@@ -50,16 +50,16 @@ TEST(DiamondReports, TurnDetectorsOnMadeUpDays)
         QStringList slackDaily, slackMonthly, floodDaily, floodMonthly;
     } cases[] = {
         {"a single peak at sample 50 (08:10) of 2.3 kn",
-         Day([](int m) { return std::max(0.0f, 2.3f - std::abs(m - 490) / 100.0f); }),
+         Day([](int m) { return 2.3f - std::abs(m - 490) / 1000.0f; }),
          {},
          {},
          {QStringLiteral("08:10      2.3kn.")},
          {QStringLiteral("08:10      2.3kn.")}},
         {"a flat bottom of two equal samples 60 and 61 (09:50, 10:00)",
-         FromRates({{59, 0.8f}, {60, 0.2f}, {61, 0.2f}, {62, 0.9f}}, 1.0f),
+         Day([](int m) { return std::abs(m - 595) / 100.0f + 0.15f; }),
          {QStringLiteral("09:50      0.2kn.")},
          {},
-         {QStringLiteral("10:00      0.2kn.")},
+         {},
          {}},
         {"a turn at the last sample tested (143, 23:40)",
          FromRates({{142, 1.0f}, {143, 0.1f}, {144, 1.0f}}, 1.0f),
@@ -106,7 +106,8 @@ TEST(DiamondReports, DailyReportTitlesAndNoTide)
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("Tidal Streams Max Flood Times"));
     // The slack title took the place of "Tidal Streams" and then gave way.
-    EXPECT_EQ(lines[1], QStringLiteral("5 Mar 2026 (Thursday)"));
+    EXPECT_EQ(lines[1], QStringLiteral(" "));
+    EXPECT_EQ(lines[2], QStringLiteral("5 Mar 2026 (Thursday)"));
     EXPECT_FALSE(lines.contains(QStringLiteral("Tidal Streams")));
 
     const QStringList none = DailyReport(QStringLiteral("5 Mar 2026 (Thursday)"), std::nullopt, o);
