@@ -28,17 +28,54 @@
 
 namespace {
 
-// Measured over all twenty stations in March 2026, 946 slacks and as many
-// maxima on days near springs: slack within 18 min (median), 52 min (90 %),
-// 150 min (95 %); maximum rate within 0.05 kn or 5 % of its peak (median),
-// 0.16 (90 %), 0.21 (95 %). The tail is the diamond's own: a table of hourly
-// means interpolated in straight lines, with a step where the slots move on
-// to the next high water, makes a few extra turns that the full prediction
-// does not have. Each tolerance is set just above the figure measured.
+// A turn of the report's rate counts as a slack when it is below this share
+// of the station's peak rate, and as a strongest stream when above this one;
+// the turns between (a dip at the top of a canal stream where the table's
+// hourly rates wobble) are neither.
+constexpr double kSlackShare = 0.25;
+constexpr double kMaxShare = 0.5;
+
+// Measured over all twenty stations in March 2026 (892 slacks and as many
+// maxima on days near springs; DIAMOND_REFERENCE_DEBUG=1 prints them again):
+// the worst slack time and maximum rate of each station, and its tolerance
+// just above. Overall the slack lies within 17 min (median), 38 min (90 %)
+// and the maximum within 0.05 kn or 5 % of its peak (median), 0.13 (90 %).
+// The far ones are the diamond's own: a table of hourly means (Providence
+// River's weak double-peaked stream, 0.4 kn, worst of all) interpolated in
+// straight lines between the hours.
+struct StationTolerance {
+    const char* id;
+    int worstSlackMin;
+    int slackMin;
+    double worstMaxKn;
+    double maxKn;
+};
+const StationTolerance kStations[] = {
+    {"noaa/nb0101", 162, 180, 0.09, 0.10},
+    {"noaa/COD0902", 43, 50, 0.95, 1.05},
+    {"noaa/COD0901", 51, 60, 0.82, 0.95},
+    {"noaa/COD0903", 39, 45, 0.84, 0.95},
+    {"noaa/COD0904", 45, 50, 1.19, 1.35},
+    {"noaa/ca0101", 32, 40, 1.10, 1.25},
+    {"noaa/COD0905", 45, 50, 0.75, 0.85},
+    {"noaa/nb0201", 36, 40, 0.25, 0.30},
+    {"noaa/COD0906", 44, 50, 0.37, 0.45},
+    {"noaa/COD0907", 66, 75, 0.14, 0.20},
+    {"noaa/COD0909", 130, 145, 0.19, 0.25},
+    {"noaa/nb0301", 70, 80, 0.09, 0.10},
+    {"noaa/COD0908", 66, 75, 0.27, 0.30},
+    {"noaa/ACT1616", 38, 45, 0.51, 0.60},
+    {"noaa/COD0910", 38, 45, 0.30, 0.35},
+    {"noaa/COD0911", 54, 60, 0.78, 0.90},
+    {"noaa/COD0912", 48, 55, 0.40, 0.45},
+    {"noaa/COD0913", 46, 55, 0.48, 0.55},
+    {"noaa/COD0914", 45, 50, 0.53, 0.60},
+    {"noaa/COD0915", 30, 35, 0.46, 0.55},
+};
 constexpr double kSlackMedianH = 20.0 / 60.0;
-constexpr double kSlackP90H = 55.0 / 60.0;
+constexpr double kSlackP90H = 40.0 / 60.0;
 constexpr double kMaxMedian = 0.06;  // knots, or the fraction of the peak when smaller
-constexpr double kMaxP95 = 0.22;
+constexpr double kMaxP90 = 0.15;
 
 std::optional<QJsonObject> Reference(const QStringList& ids, const QString& startUtc, int hours, QString& why)
 {
@@ -167,19 +204,24 @@ TEST(DiamondMonthReference, SlackAndStrongestStreamAgreeWithTheNoaaStations)
         const auto sampler = DiamondReports::ProgramSampler(d);
         const auto ourSlacks = EventsOf(DiamondReports::MonthOfStreams(sampler, 2026, 3, slackOnly, QLocale()).lines);
         const auto ourMaxima = EventsOf(DiamondReports::MonthOfStreams(sampler, 2026, 3, maxOnly, QLocale()).lines);
+        double peak = 0;
+        for (const Event& m : maxima)
+            peak = std::max(peak, m.rate);
         int matched = 0;
+        double stationSlackH = 0, stationMaxKn = 0;
         for (const Event& e : ourSlacks) {
-            if (!springDay[size_t(int(e.t / 24) + 1)])
+            if (!springDay[size_t(int(e.t / 24) + 1)] || e.rate > kSlackShare * peak)
                 continue;
             double best = 1e9;
             for (double s : slacks)
                 best = std::min(best, std::abs(s - e.t));
             worstSlackH = std::max(worstSlackH, best);
             slackErrors.push_back(best);
+            stationSlackH = std::max(stationSlackH, best);
             ++matched;
         }
         for (const Event& e : ourMaxima) {
-            if (!springDay[size_t(int(e.t / 24) + 1)])
+            if (!springDay[size_t(int(e.t / 24) + 1)] || e.rate < kMaxShare * peak)
                 continue;
             const Event* best = nullptr;
             for (const Event& m : maxima)
@@ -190,9 +232,19 @@ TEST(DiamondMonthReference, SlackAndStrongestStreamAgreeWithTheNoaaStations)
             worstMaxKn = std::max(worstMaxKn, diff);
             worstMaxOfPeak = std::max(worstMaxOfPeak, diff / best->rate);
             maxErrors.push_back(std::min(diff, diff / best->rate));
+            stationMaxKn = std::max(stationMaxKn, diff);
             ++matched;
         }
         EXPECT_GT(matched, 0) << "no day near springs";
+        const StationTolerance* tol = nullptr;
+        for (const StationTolerance& t : kStations)
+            if (ids[i] == QLatin1String(t.id))
+                tol = &t;
+        ASSERT_TRUE(tol) << "a harmonic station with no measured tolerance";
+        EXPECT_LE(stationSlackH * 60, tol->slackMin);
+        EXPECT_LE(stationMaxKn, tol->maxKn);
+        if (qEnvironmentVariableIsSet("DIAMOND_REFERENCE_DEBUG"))
+            std::printf("STATION {\"%s\", %.0f, %.2f, %.2f},\n", qPrintable(ids[i]), stationSlackH * 60, stationMaxKn, peak);
     }
     EXPECT_EQ(stations, 20);
     std::sort(slackErrors.begin(), slackErrors.end());
@@ -204,7 +256,7 @@ TEST(DiamondMonthReference, SlackAndStrongestStreamAgreeWithTheNoaaStations)
     EXPECT_LE(pct(slackErrors, 0.5), kSlackMedianH);
     EXPECT_LE(pct(slackErrors, 0.9), kSlackP90H);
     EXPECT_LE(pct(maxErrors, 0.5), kMaxMedian);
-    EXPECT_LE(pct(maxErrors, 0.95), kMaxP95);
+    EXPECT_LE(pct(maxErrors, 0.9), kMaxP90);
     EXPECT_GT(slackErrors.size(), 500u);
     std::printf("worst slack %.0f min, worst maximum %.2f kn (%.0f %% of its peak)\n", worstSlackH * 60, worstMaxKn,
                 worstMaxOfPeak * 100);
