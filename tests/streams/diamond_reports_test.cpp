@@ -254,3 +254,20 @@ TEST(DiamondReports, CalendarPlacesByTheDatesWeekday)
     EXPECT_EQ(ColumnOfRow(6), 0);
     EXPECT_EQ(ColumnOfRow(7), 1);
 }
+
+TEST(DiamondReports, MonthOfTidesSaysAPortTheFileDoesNotHold)
+{
+    const QString refPorts = QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc");
+    for (int port : {0, 9}) {
+        SCOPED_TRACE(port);
+        const MonthTideReport m = MonthOfTides(refPorts, port, 2026, 3, false, QLocale(QLocale::English));
+        EXPECT_FALSE(m.portFound);
+        ASSERT_EQ(m.lines.size(), 2);
+        EXPECT_TRUE(m.lines[1].contains(QStringLiteral("not in the reference-port file")));
+    }
+    const MonthTideReport m = MonthOfTides(refPorts, 1, 2026, 2, false, QLocale(QLocale::English));
+    EXPECT_TRUE(m.portFound);
+    EXPECT_EQ(m.days, 28);
+    EXPECT_EQ(m.lines.filter(QStringLiteral("Days Range = ")).size(), 28);
+    EXPECT_EQ(m.lines.value(2), QStringLiteral("1 Feb 2026 (Sun)"));
+}

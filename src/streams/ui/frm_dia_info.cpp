@@ -507,7 +507,7 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
     }
     QStringList table = {
         QStringLiteral("Ref Port \t") + name + QStringLiteral(" (") + General(d.RefPort) + QLatin1Char(')'),
-        QStringLiteral("Spring Range ") + CMQuorvel1::FormatTenths(d.Sprange) + QStringLiteral(", Neap Range ") +
+        QStringLiteral("Spring Range ") + CMQuorvel1::FormatTenths(d.Sprange) + QStringLiteral(", Neap Range") +
             CMQuorvel1::FormatTenths(d.Nprange),
         QStringLiteral("ID : ") + Streams::StreamResultLabel(d),
         CMQuorvel1::LatitudeToText(d.lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(d.Lon),

@@ -249,6 +249,11 @@ TEST_F(DiamondWindowsTest, ADayLineOpensTheRateGraphWhichReadsOutAndExports)
                 QApplication::sendEvent(g, &move);
                 EXPECT_EQ(r.ReadOutText(), DiamondReports::ReadOut(s, 80.0));
                 EXPECT_TRUE(r.ReadOutText().startsWith(QStringLiteral("Time: 13:20")));
+                QPrinter& printer = Platform::Printer();
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(tmp_.filePath(QStringLiteral("rate.pdf")));
+                QTest::mouseClick(Child<QPushButton>(r, "cmdPrint"), Qt::LeftButton);
+                printer.setOutputFileName({});
                 recorder_.queueFile(std::nullopt);  // cancelled: nothing written, nothing said
                 r.ExportCsv();
                 recorder_.queueFile(csvPath);
@@ -269,6 +274,43 @@ TEST_F(DiamondWindowsTest, ADayLineOpensTheRateGraphWhichReadsOutAndExports)
     EXPECT_TRUE(bytes.contains("\r\n23:50,"));
     EXPECT_TRUE(bytes.endsWith("\r\n\r\n"));
     EXPECT_EQ(recorder_.texts().size(), 1) << "one message, for the file written";
+
+    // The printed report: heading, the diamond's table and the notices.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return;
+    QProcess run;
+    run.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+              {QStringLiteral("-layout"), tmp_.filePath(QStringLiteral("rate.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    const Diamond d = Streams::Area().Diamonds()[0];
+    for (const QString& want :
+         {QStringLiteral("Prediction for Tidal Diamond Reference: %1:%2").arg(d.chartNumber).arg(d.DiaRef),
+          QStringLiteral("TIDAL DIAMOND DETAILS"), QStringLiteral("Diamond Referenced to: "),
+          QStringLiteral("WITHOUT SUMMER TIME CORRECTION"), QStringLiteral("NOAA CO-OPS"), QStringLiteral("CC BY 4.0")})
+        EXPECT_TRUE(text.contains(want)) << want.toStdString();
+}
+
+TEST_F(DiamondWindowsTest, ADiamondWhosePortHasNoTideShowsNoCurveAndSaysSo)
+{
+    // Reference port 9 is not in the area's reference-port file.
+    Diamond d = Streams::Area().Diamonds()[0];
+    d.RefPort = 9;
+    Streams::LoadAreaDiamonds({d});
+    // Samples of an earlier diamond must not survive into this one's graph.
+    State.DiamondSteps[10].Rate = 2.5f;
+    openOn(0, [&](frmDiaInfo& w) {
+        const QStringList lines = w.TidesLines();
+        EXPECT_TRUE(lines.contains(DiamondReports::kNoTideLine));
+        EXPECT_EQ(State.DiamondSteps[10].Rate, 0.0f);
+        EXPECT_TRUE(Child<QLabel>(w, "lblRate")->text().contains(QStringLiteral("no tide")));
+        w.TidesLineClicked(2);  // the day line
+        EXPECT_EQ(QApplication::activeModalWidget(), &w) << "no graph opened";
+        ASSERT_FALSE(recorder_.texts().isEmpty());
+        EXPECT_TRUE(recorder_.texts().last().contains(QStringLiteral("no tide")));
+        QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
+        EXPECT_EQ(w.TidesLines().filter(DiamondReports::kNoTideLine).size(), 31);
+    });
 }
 
 namespace {
