@@ -5,7 +5,6 @@
 #include "core/number_patterns.h"
 #include "core/position_text.h"
 #include "streams/program_streams.h"
-#include "tides/sun_moon.h"
 #include "tides/tide_curve.h"
 
 #include <QLocale>
@@ -211,14 +210,15 @@ MonthTideReport MonthOfTides(const QString& refPortsPath, int portNumber, int ye
     const QDate first(year, month, 1);
     if (!first.isValid())
         return r;
-    if (portNumber < 1 || !TidePorts::ReadPortRecord(refPortsPath, portNumber)) {
+    const std::optional<TidePorts::PortRecord> port =
+        portNumber < 1 ? std::nullopt : TidePorts::ReadPortRecord(refPortsPath, portNumber);
+    if (!port) {
         r.lines << QStringLiteral("Reference port %1 is not in the reference-port file: no tides predicted")
                        .arg(portNumber);
         return r;
     }
     r.portFound = true;
     r.days = first.daysInMonth();
-    const std::optional<TidePorts::PortRecord> port = TidePorts::ReadPortRecord(refPortsPath, portNumber);
     for (int day = 1; day <= r.days; ++day) {
         const QDate date(year, month, day);
         const TideHtPrediction::TideDayCurve curve =

@@ -271,3 +271,16 @@ TEST(DiamondReports, MonthOfTidesSaysAPortTheFileDoesNotHold)
     EXPECT_EQ(m.lines.filter(QStringLiteral("Days Range = ")).size(), 28);
     EXPECT_EQ(m.lines.value(2), QStringLiteral("1 Feb 2026 (Sun)"));
 }
+
+TEST(DiamondReports, NearestDiamondFirstOfEqualRanges)
+{
+    Diamond a, b, c;
+    a.lat = 41.50f, a.Lon = -70.60f;
+    b.lat = 41.50f, b.Lon = -70.40f;  // as far east of the cursor as a is west
+    c.lat = 41.60f, c.Lon = -70.50f;
+    EXPECT_EQ(NearestDiamond({c, a, b}, 41.50f, -70.50f), 1);
+    EXPECT_EQ(NearestDiamond({c, b, a}, 41.50f, -70.50f), 1);
+    EXPECT_EQ(NearestDiamond({}, 41.5f, -70.5f), -1);
+    EXPECT_TRUE(AnyDiamondWithin({c, a}, 41.50f, -70.50f, 4.6f));
+    EXPECT_FALSE(AnyDiamondWithin({c, a}, 41.50f, -70.50f, 4.4f)) << "a is 4.5 nm away";
+}
