@@ -431,6 +431,12 @@ TEST_F(DiamondWindowsTest, AddEntryAppendsThroughTheCodecAndNeverCreatesTheFileO
     EXPECT_EQ(w.DiamondIndex(), 2);
     EXPECT_EQ(w.DiamondLines().value(2), QStringLiteral("ID : 999-190"));
 
+    // A file that cannot be written is said, not passed over.
+    QDir(tmp_.path()).mkpath(QStringLiteral("Program/TS/Blocked.l25"));
+    Config.StreamArea = QStringLiteral("Blocked");
+    w.AddEntry();
+    EXPECT_TRUE(recorder_.texts().last().startsWith(QStringLiteral("The diamond was not added")));
+
     Config.StreamArea = QStringLiteral("../escape");
     w.AddEntry();
     EXPECT_FALSE(QFile::exists(tmp_.filePath(QStringLiteral("Program/escape.l25"))));
