@@ -272,6 +272,7 @@ void frmChart::buildMenus()
     installWindCommands();
     installRouteFileCommands();
     CalculatorCommands::Install(*this);
+    installDiamondCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},

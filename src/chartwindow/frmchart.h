@@ -292,6 +292,11 @@ private:
     // After a route dialog closed: a committed route is shown as every
     // route edit is; otherwise names it gave the route's points show.
     void afterRouteDialog(bool committed);
+    void installDiamondCommands();
+    // The diamond information window on the diamond nearest the cursor,
+    // when the streams layer shows one within Config.SearchCircle.
+    void ShowTidalStreamDetails();
+    void showDiamondWindowAt(float lat, float lon);
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.

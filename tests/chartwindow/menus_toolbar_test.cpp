@@ -395,7 +395,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
         EXPECT_EQ(enabled("mnuPUDeleteRoutePoint"), points >= 1);
         EXPECT_EQ(enabled("mnuPUInsert"), points >= 2);
         EXPECT_TRUE(enabled("mnuPUZoomIn"));
-        EXPECT_FALSE(enabled("mnuPUTidalStreamDetails")) << "the diamond window comes later";
+        EXPECT_TRUE(enabled("mnuPUTidalStreamDetails"));
         EXPECT_FALSE(enabled("mnuPUAISDetails")) << "the AIS windows come later";
         State.CursorLat += 0.01f;
         w.menuItem(QStringLiteral("mnuPURouteAdd"))->trigger();
