@@ -219,6 +219,10 @@ public:
     void mnuWindDisplay_Click();
     void mnuUserEntered_Click();
     void mnuSmartMet_Click();
+    // The diamond file commands (chartwindow/diamond_file_commands.cpp):
+    // "Edit Tidal Diamonds" and "Streams to CSV" of the Tools menu.
+    void mnuDiamondsEdit_Click();
+    void mnuStreamstoCSV_Click();
     // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
     // group and the keys.
     void mnuPUZoomIn_Click();
@@ -279,6 +283,7 @@ private:
     void installRouteCommands();
     void installMenuCommands();
     void installWindCommands();
+    void installDiamondFileCommands();
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.

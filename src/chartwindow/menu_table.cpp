@@ -9,6 +9,7 @@ constexpr Owner None = Owner::NoCommand;
 constexpr Owner Chart = Owner::ChartWindow;
 constexpr Owner Tides = Owner::TideWindow;
 constexpr Owner Diamonds = Owner::TidalDiamonds;
+constexpr Owner DiamondFiles = Owner::DiamondFiles;
 constexpr Owner Files = Owner::Exchange;
 constexpr Owner Routes = Owner::RouteFiles;
 constexpr Owner Calc = Owner::Calculators;
@@ -232,9 +233,9 @@ const std::vector<Entry>& Table()
 
         // Revealed from the general settings window; hidden at every start.
         {"mnuTools", "", "       Tools", M},
-        {"mnuDiamondsEdit", "mnuTools", "Edit Tidal Diamonds", Diamonds},
+        {"mnuDiamondsEdit", "mnuTools", "Edit Tidal Diamonds", DiamondFiles},
         {"mnuSaveTidalDiamonds", "mnuTools", "Save Tidal Diamonds", None},
-        {"mnuStreamstoCSV", "mnuTools", "Streams to CSV", Diamonds},
+        {"mnuStreamstoCSV", "mnuTools", "Streams to CSV", DiamondFiles},
         {"mnuLoadOutline", "mnuTools", "Load Coastline Outline", Chart},
         {"mnuEditOutline", "mnuTools", "Edit Coastline Outline", Chart},
 
@@ -277,6 +278,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::ChartWindow:
     case Owner::TideWindow:
     case Owner::Wind:
+    case Owner::DiamondFiles:
         return true;
     default:
         return false;
