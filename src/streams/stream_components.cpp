@@ -60,6 +60,12 @@ ExportResult ExportStreamComponents(Streams::TideSource& tides, const QVector<Di
     for (int i = 0; i < diamonds.size(); ++i) {
         if (Streams::IsBlankDiamond(diamonds[i]))
             continue;
+        // A refused diamond (values out of range, not numbers) has no
+        // stream and no label to name a file by.
+        if (DiamondProblem(diamonds[i])) {
+            out.withoutStream << Streams::StreamResultLabel(diamonds[i]).trimmed();
+            continue;
+        }
         const QString label = Streams::StreamResultLabel(diamonds[i]).trimmed();
         const int x = fileFor(label + QStringLiteral("-X.txt"), diamonds[i]);
         const int y = fileFor(label + QStringLiteral("-Y.txt"), diamonds[i]);

@@ -32,7 +32,7 @@ QString HourText(int hour);
 struct ExportResult {
     int files = 0;                // files written
     int linesPerFile = 0;         // data lines appended to each
-    QStringList withoutStream;    // diamonds missing from some hours (no port tide, refused), once each
+    QStringList withoutStream;    // refused diamonds (no files) and diamonds missing from some hours (no port tide)
     QDate nextDay;                // the day after the last exported one
     QString error;                // empty when every file was written
     bool ok() const { return error.isEmpty(); }

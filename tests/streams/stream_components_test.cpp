@@ -212,11 +212,13 @@ TEST(StreamComponents, DiamondsWithoutAPortTideAreNamedAndTheirHoursLeftOut)
     QTemporaryDir dir;
     StreamFixtures::RegularPort port(3.0f, 4.0f);
     port.ports = {{1, true}};
-    QVector<Diamond> diamonds = TwentyDiamonds().mid(0, 2);
+    QVector<Diamond> diamonds = TwentyDiamonds().mid(0, 3);
     diamonds[1].RefPort = 2;
+    diamonds[2].SpringRate(4) = 1e30f;  // refused: no files at all
     const ExportResult r = ExportStreamComponents(port, diamonds, dir.path(), QDate(2026, 1, 1), 1);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.withoutStream, QStringList{QStringLiteral("2045-2")});
+    EXPECT_EQ(r.withoutStream, (QStringList{QStringLiteral("2045-3"), QStringLiteral("2045-2")}));
+    EXPECT_EQ(r.files, 4);
     EXPECT_EQ(Read(dir.filePath(QStringLiteral("2045-1-X.txt"))).size(), 28 * 25);
     EXPECT_EQ(Read(dir.filePath(QStringLiteral("2045-2-X.txt"))).size(), 28) << "the position line only";
 }

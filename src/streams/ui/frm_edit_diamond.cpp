@@ -130,7 +130,7 @@ frmEditDiamond::frmEditDiamond(QWidget* parent) : QDialog(parent)
     cmdDelete = Button("cmdDelete", "Delete Entry", frame3);
     f3->addWidget(cmdDelete);
     left->addWidget(frame3, 2);
-    auto* frame5 = new QGroupBox(QStringLiteral("Click name to add range & port no to diamond text "), this);
+    auto* frame5 = new QGroupBox(QStringLiteral("Click name to add range && port no to diamond text "), this);
     auto* f5 = new QVBoxLayout(frame5);
     lstPorts = new QListWidget(frame5);
     lstPorts->setObjectName(QStringLiteral("lstPorts"));
@@ -476,6 +476,9 @@ void frmEditDiamond::cmdAmend_Click()
         return;
     }
     current_ = *d;
+    // The entry shows what the record now holds; it stays selected.
+    if (QListWidgetItem* item = List1->item(target - 1))
+        item->setText(DiamondEditing::ListEntry(*d));
 }
 
 void frmEditDiamond::cmdAdd_Click()

@@ -159,7 +159,9 @@ TEST_F(EditDiamondTest, RecordCommandsOnAFile)
     EXPECT_EQ(w.spRate[0]->text(), QStringLiteral("1.50"));
     EXPECT_EQ(w.txtSprange->text(), QStringLiteral("4.7"));
     type(w.spRate[6], QStringLiteral("2.25"));
+    type(w.txtId, QStringLiteral("4"));
     QTest::mouseClick(w.cmdAmend, Qt::LeftButton);
+    EXPECT_EQ(w.List1->item(0)->text(), QStringLiteral("2675-4: \t50.30.00N,001.30.00W"));
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('|').toStdString();
     back = DiamondCodec::ReadFile(file);
     ASSERT_EQ(back.diamonds.size(), 1);
