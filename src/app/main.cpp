@@ -15,10 +15,7 @@ int main(int argc, char** argv)
     // Accept opens the chart window; its load reads the configuration.
     Frmdisclaimer::SetAcceptHook([] { OpenChartWindow(); });
     // Help > Tidal Diamonds of the start-up window: the diamond editor.
-    Frmdisclaimer::SetDiamondEditorHook([](QWidget* parent) {
-        frmEditDiamond editor(parent);
-        editor.exec();
-    });
+    frmEditDiamond::InstallStartUpHook();
 
     auto* startUp = new Frmdisclaimer;
     startUp->setAttribute(Qt::WA_DeleteOnClose);

@@ -26,8 +26,7 @@ void frmChart::mnuDiamondsEdit_Click()
 {
     // The editor works on its own file; the chart's diamonds and streams
     // are the same after it closes.
-    frmEditDiamond window(this);
-    window.exec();
+    frmEditDiamond::ShowModal(this);
 }
 
 void frmChart::mnuStreamstoCSV_Click()

@@ -2,6 +2,7 @@
 
 #include "core/area_clock.h"
 #include "core/folders.h"
+#include "core/ui/frmdisclaimer.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
@@ -96,6 +97,14 @@ QDate SelectedDay()
 
 QString frmEditDiamond::CsvFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/CSV"); }
 QString frmEditDiamond::ImportFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Diamond_Imports"); }
+
+void frmEditDiamond::ShowModal(QWidget* parent)
+{
+    frmEditDiamond editor(parent);
+    editor.exec();
+}
+
+void frmEditDiamond::InstallStartUpHook() { Frmdisclaimer::SetDiamondEditorHook(&frmEditDiamond::ShowModal); }
 
 frmEditDiamond::frmEditDiamond(QWidget* parent) : QDialog(parent)
 {

@@ -26,6 +26,11 @@ class frmEditDiamond : public QDialog {
 public:
     explicit frmEditDiamond(QWidget* parent = nullptr);
 
+    // Shows the editor modally over `parent` and returns when it closes.
+    static void ShowModal(QWidget* parent);
+    // Makes the start-up window's Help > Tidal Diamonds open the editor.
+    static void InstallStartUpHook();
+
     // Lists the records of a diamond file; the selection is cleared.
     void OpenDiamonds(const QString& fileName);
     // The file the record commands work on; empty until one is opened.

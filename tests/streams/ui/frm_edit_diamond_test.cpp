@@ -8,11 +8,15 @@
 
 #include "core/diamond.h"
 #include "core/folders.h"
+#include "core/ui/frmdisclaimer.h"
 #include "streams/program_streams.h"
 #include "streams/ui/diamond_editor_graphs.h"
 #include "streams/ui/frm_edit_diamond.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -359,4 +363,53 @@ TEST(DiamondGraphs, ScaleTopsAndReadings)
     const DiamondStep s{1.2f, 45.0f, 0};
     EXPECT_EQ(DiamondGraphs::ReadOutText({QStringLiteral("13:20"), 81}, s),
               QStringLiteral("Time: 13:20     Rate: 1.2Kn.    Dir: 045 \u00b0T"));
+}
+
+TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
+{
+    frmEditDiamond::InstallStartUpHook();
+    {
+        Frmdisclaimer w;
+        w.show();
+        // The hidden menu shows after a Shift-click on the window itself.
+        const QPointF local(2, w.centralWidget()->height() - 2);
+        QMouseEvent e(QEvent::MouseButtonPress, local, w.centralWidget()->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(w.centralWidget(), &e);
+        ASSERT_TRUE(w.mnuDiamond->isVisible());
+        ASSERT_TRUE(w.mnuDiamond->isEnabled());
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = dynamic_cast<frmEditDiamond*>(QApplication::activeModalWidget());
+            seen = editor != nullptr;
+            if (editor) {
+                EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit Tidal Diamonds"));
+                EXPECT_EQ(editor->lstPorts->count(), 2);
+                editor->close();
+            }
+        });
+        w.mnuDiamond->trigger();
+        EXPECT_TRUE(seen);
+    }
+    Frmdisclaimer::SetDiamondEditorHook({});
+}
+
+TEST_F(EditDiamondTest, ImportWithTheDesignedBoxesAndAHeaderOnly)
+{
+    QDir().mkpath(frmEditDiamond::ImportFolder());
+    const QString tab = frmEditDiamond::ImportFolder() + QStringLiteral("/header.tab");
+    {
+        QFile f(tab);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ID\tLAT\tLON\r\n");
+    }
+    frmEditDiamond w;
+    w.show();
+    rec.queueFile(tab);
+    QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);
+    QTest::mouseClick(w.cmdExtract, Qt::LeftButton);
+    const QString out = frmEditDiamond::ImportFolder() + QStringLiteral("/EnglishChannelUKHO.l25");
+    ASSERT_TRUE(QFile::exists(out)) << "the output is made with the designed name";
+    EXPECT_EQ(QFileInfo(out).size(), 0);
+    EXPECT_TRUE(rec.texts().value(0).startsWith(QStringLiteral("0 diamonds written to"))) << rec.texts().value(0).toStdString();
 }
