@@ -16,8 +16,8 @@ enum class Owner {
     NoCommand,        // shown, greyed: choosing it would do nothing
     ChartWindow,      // this window's own commands (chartwindow/)
     TideWindow,       // tide predictions window
-    TidalDiamonds,    // diamond information window, stream reports and printing
-    DiamondFiles,     // diamond editor, tab import, stream components export
+    TidalDiamonds,    // diamond information window and its reports
+    DiamondFiles,     // diamond editor, tab import, stream components files
     Exchange,         // GPX and Google Earth (KML) files
     RouteFiles,       // route files and the route dialogs
     Calculators,      // route calculators, course over ground, results
