@@ -73,7 +73,7 @@ constexpr std::array<PortRow, 50> kPorts{{
 
 constexpr int kFields = 17;
 
-QStringView Piece(QStringView s, qsizetype from, qsizetype length = -1)
+QStringView Slice(QStringView s, qsizetype from, qsizetype length = -1)
 {
     if (from >= s.size())
         return {};
@@ -123,7 +123,7 @@ DecodedRate DecodeRate(const QString& code)
 float TabLatitude(const QString& field)
 {
     const QStringView f(field);
-    return DiamondText::LeadingValue(Piece(f, 0, 2)) + DiamondText::LeadingValue(Piece(f, 2)) / 6000.0f;
+    return DiamondText::LeadingValue(Slice(f, 0, 2)) + DiamondText::LeadingValue(Slice(f, 2)) / 6000.0f;
 }
 
 float TabLongitude(const QString& field)
@@ -131,7 +131,7 @@ float TabLongitude(const QString& field)
     QStringView f(field);
     float sign = 1;
     if (f.contains(QLatin1Char('-'))) {
-        f = Piece(f, 1);
+        f = Slice(f, 1);
         sign = -1;
     }
     float value = 0;

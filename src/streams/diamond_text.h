@@ -6,7 +6,7 @@
 
 namespace DiamondText {
 
-// The number at the start of a text, as a typed field or a piece of a tab
+// The number at the start of a text, as a typed field or a field of a tab
 // file is read: blanks anywhere are ignored, then an optional sign, digits
 // and a "." with more digits; 0 when the text does not start with a number
 // ("12ab" is 12, "ab12" is 0, " 1 2.5" is 12.5). Digits beyond what a
