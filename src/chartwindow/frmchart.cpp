@@ -273,6 +273,7 @@ void frmChart::buildMenus()
     installRouteFileCommands();
     CalculatorCommands::Install(*this);
     installDiamondCommands();
+    installDiamondFileCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},

@@ -228,6 +228,10 @@ public:
     void mnuRouteEdit_Click();
     void mnuFileRouteDelete_Click();
     void mnuConvertRouteToGPX_Click();
+    // The diamond file commands (chartwindow/diamond_file_commands.cpp):
+    // "Edit Tidal Diamonds" and "Streams to CSV" of the Tools menu.
+    void mnuDiamondsEdit_Click();
+    void mnuStreamstoCSV_Click();
     // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
     // group and the keys.
     void mnuPUZoomIn_Click();
@@ -297,6 +301,7 @@ private:
     // when the streams layer shows one within Config.SearchCircle.
     void ShowTidalStreamDetails();
     void showDiamondWindowAt(float lat, float lon);
+    void installDiamondFileCommands();
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.

@@ -283,6 +283,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::RouteFiles:
     case Owner::Calculators:
     case Owner::TidalDiamonds:
+    case Owner::DiamondFiles:
         return true;
     default:
         return false;
