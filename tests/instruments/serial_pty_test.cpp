@@ -4,6 +4,7 @@
 #include "instruments/gps_sentences.h"
 #include "instruments/marshall_comms.h"
 #include "instruments/nmea_stream.h"
+#include "platform/folders.h"
 #include "platform/serial_ports.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +63,21 @@ std::vector<Fix> FixesOf(const QByteArray& bytes)
     return fixes;
 }
 
+// The user's port paths are per-user settings: kept in a temporary place.
+class SerialPorts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        Platform::SetUserFoldersRoot(root_.path());
+    }
+    void TearDown() override { Platform::SetUserFoldersRoot({}); }
+    QTemporaryDir root_;
+};
+
 }  // namespace
 
-TEST(SerialPorts, NumbersAndCodes)
+TEST_F(SerialPorts, NumbersAndCodes)
 {
     EXPECT_EQ(SerialPortPath(0), "/dev/ttyS0");
     EXPECT_EQ(SerialPortPath(31), "/dev/ttyS31");
@@ -92,7 +105,24 @@ TEST(SerialPorts, NumbersAndCodes)
     SetUserPortPath(97, {});
 }
 
-TEST(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
+TEST_F(SerialPorts, UserPathsAreKeptInTheUserSettings)
+{
+    EXPECT_EQ(AssignUserPortPath("/tmp/quorvel-kept"), 96);
+    EXPECT_EQ(AssignUserPortPath("/tmp/quorvel-kept-2"), 97);
+    SetUserPortPath(96, {});
+    // Another user's settings know none of them.
+    QTemporaryDir other;
+    Platform::SetUserFoldersRoot(other.path());
+    EXPECT_EQ(SerialPortPath(97), "");
+    // Back in the first: the path kept its number, the freed one is free.
+    Platform::SetUserFoldersRoot(root_.path());
+    EXPECT_EQ(SerialPortPath(97), "/tmp/quorvel-kept-2");
+    EXPECT_EQ(SerialPortPath(96), "");
+    EXPECT_TRUE(ListedPorts().contains(97));
+    EXPECT_EQ(AssignUserPortPath("/tmp/quorvel-kept-3"), 96) << "the first free number";
+}
+
+TEST_F(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
 {
     QTemporaryDir dir;
     PtyPair pty;
@@ -145,7 +175,7 @@ TEST(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
 // GPS on a pty path; socat killed (the device goes), then restarted on the
 // same link: the port is closed and reported once, the fix lapses to
 // "No GPS fix", and after the reopening data flows again.
-TEST(SerialPorts, PtyPulledAndRestoredIsSurvived)
+TEST_F(SerialPorts, PtyPulledAndRestoredIsSurvived)
 {
     QTemporaryDir dir;
     auto pty = std::make_unique<PtyPair>();
@@ -197,7 +227,7 @@ TEST(SerialPorts, PtyPulledAndRestoredIsSurvived)
     SetUserPortPath(port, {});
 }
 
-TEST(SerialPorts, PortLinesOfAMissingAndAClosedPort)
+TEST_F(SerialPorts, PortLinesOfAMissingAndAClosedPort)
 {
     EXPECT_EQ(Instruments::PortLinesText(200),
               "DCD Port Doesnt exist\r\nData In to PC PIN 2\r\nData Out of PC PIN 3\r\nPort Doesnt exist\r\n"
@@ -208,7 +238,7 @@ TEST(SerialPorts, PortLinesOfAMissingAndAClosedPort)
     EXPECT_FALSE(closed.contains("Status"));
 }
 
-TEST(SerialPorts, PortLinesOfAnOpenPty)
+TEST_F(SerialPorts, PortLinesOfAnOpenPty)
 {
     QTemporaryDir dir;
     PtyPair pty;
