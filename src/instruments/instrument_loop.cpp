@@ -96,6 +96,8 @@ void InstrumentLoop::ReadInstrument(InstrumentPort& instrument, bool isGps, QByt
                         .arg(isGps ? QStringLiteral("GPS") : QStringLiteral("AIS"), serial_->Describe(instrument.port)));
         return;
     }
+    if (hooks.portText && !r.text.isEmpty())
+        hooks.portText(instrument.port, r.text);
     if (isGps)
         monitor += dispatcher_.ProcessGpsData(r.text);
     else

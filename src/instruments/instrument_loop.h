@@ -45,6 +45,9 @@ struct LoopHooks {
     // Each completed tick with the GPS monitor text of this tick (empty when
     // the GPS port was not read).
     std::function<void(const QByteArray& monitorText)> gpsRead;
+    // Every text read from a port, as read (a port dialog's monitor shows a
+    // copy of what the loop reads from a port it holds).
+    std::function<void(int port, const QByteArray& text)> portText;
     // A report for the user; the loop calls it after the tick, once per fault
     // until the fault clears (default: Platform::ReportOnce).
     std::function<void(const QString& key, const QString& text)> report;
@@ -90,6 +93,14 @@ public:
 
     // One tick of the comms timer.
     void Tick();
+
+    // A port as windows show it: its number plus 1 and its path.
+    QString DescribePort(int port) const { return serial_->Describe(port); }
+    // The port is held by a connected instrument (dialogs leave it alone).
+    bool PortHeld(int port) const
+    {
+        return (gps.enabled && gps.port == port) || (ais.enabled && ais.port == port);
+    }
 
     // True while an instrument is connected: the comms timer runs exactly then.
     bool AnyEnabled() const { return gps.enabled || ais.enabled; }
