@@ -269,6 +269,7 @@ void frmChart::buildMenus()
     installRouteCommands();
     installMenuCommands();
     installWindCommands();
+    installInstrumentCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},

@@ -279,6 +279,8 @@ private:
     void installRouteCommands();
     void installMenuCommands();
     void installWindCommands();
+    // The GPS and AIS commands (chartwindow/instrument_commands.cpp).
+    void installInstrumentCommands();
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.
