@@ -283,7 +283,8 @@ void frmGPSLog::AppendMonitor(const QString& text)
 {
     if (text.isEmpty())
         return;
-    QString all = txtNMEA->toPlainText() + text;
+    // Lines end at LF in the box; a CR would show as a character of its own.
+    QString all = txtNMEA->toPlainText() + QString(text).remove('\r');
     if (all.size() > kMonitorMax)
         all = all.mid(kMonitorKeepFrom - 1);
     txtNMEA->setPlainText(all);
