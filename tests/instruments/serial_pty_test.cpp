@@ -6,6 +6,7 @@
 #include "instruments/nmea_stream.h"
 #include "platform/folders.h"
 #include "platform/serial_ports.h"
+#include "core/nmea.h"
 
 #include <gtest/gtest.h>
 
@@ -250,5 +251,74 @@ TEST_F(SerialPorts, PortLinesOfAnOpenPty)
     EXPECT_TRUE(t.contains("DTR Status = SET (Pin 4-OUT)\r\n")) << t.toStdString();
     EXPECT_TRUE(t.contains("RTS Status = SET (Pin 7-OUT)\r\n")) << t.toStdString();
     EXPECT_EQ(SioDone(port), 0);
+    SetUserPortPath(port, {});
+}
+
+#include <QElapsedTimer>
+#include <thread>
+
+// A receiver sending 100 sentences a second for 10 s, read by the
+// instrument loop at its real pace (a tick every 75 ms, one 1024-character
+// read a tick): every fix arrives, in order, and the loop's track points
+// are among them.
+TEST_F(SerialPorts, RealSpeedStreamPassesWithoutLoss)
+{
+    QTemporaryDir dir;
+    PtyPair pty;
+    if (!pty.Start(dir))
+        GTEST_SKIP() << "socat not available";
+    const int port = AssignUserPortPath(pty.device);
+    constexpr int kPerSecond = 100;
+    constexpr int kSeconds = 10;
+    QList<QByteArray> sentences;
+    for (int i = 0; i < kPerSecond * kSeconds; ++i) {
+        // Each fix its own time (hundredths of a second) and position.
+        const int centis = i;
+        const QByteArray time = QByteArray::number(120000 + centis / 100).rightJustified(6, '0') + '.' +
+                                QByteArray::number(centis % 100).rightJustified(2, '0');
+        const double minutes = i * 0.001;
+        const QByteArray lat = "50" + QByteArray::number(minutes, 'f', 3).rightJustified(6, '0');
+        const QByteArray body = "GPRMC," + time + ",A," + lat + ",N,00100.000,W,5.0,90.0,130526,,";
+        sentences.append("$" + body + "*" + CMQuorvel1::NMEAChecksum(QString::fromLatin1(body)).toLatin1() + "\r\n");
+    }
+    const std::vector<Fix> expected = FixesOf(sentences.join());
+    ASSERT_EQ(expected.size(), static_cast<size_t>(sentences.size()));
+
+    ProgramState state;
+    QElapsedTimer clock;
+    clock.start();
+    Instruments::InstrumentLoop loop(state, Instruments::SystemSerialLayer(),
+                                     [&] { return clock.elapsed() / 1000.0; });
+    std::vector<Fix> got;
+    loop.gpsHandler().onFix = [&] { got.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
+    ASSERT_TRUE(loop.Enable(loop.gps, port, 4));
+
+    std::thread writer([&] {
+        QFile feed(pty.feed);
+        if (!feed.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < sentences.size(); ++i) {
+            const qint64 due = i * 1000 / kPerSecond;
+            while (t.elapsed() < due)
+                QThread::msleep(1);
+            feed.write(sentences[i]);
+        }
+    });
+    QDeadlineTimer deadline((kSeconds + 5) * 1000);
+    while (got.size() < expected.size() && !deadline.hasExpired()) {
+        QThread::msleep(75);
+        loop.Tick();
+    }
+    writer.join();
+    EXPECT_EQ(got.size(), expected.size()) << "no sentence lost";
+    EXPECT_TRUE(got == expected) << "in order";
+    const auto& track = loop.gpsHandler().trackPoints();
+    EXPECT_FALSE(track.empty());
+    for (const Instruments::TrackPoint& p : track)
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                [&](const Fix& f) { return f.lat == p.Lat && f.lon == p.Lon; }));
+    loop.Disable(loop.gps);
     SetUserPortPath(port, {});
 }
