@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -45,7 +46,7 @@ QString TracksFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral(
 class InstrumentCommands : public QObject {
 public:
     explicit InstrumentCommands(frmChart& window)
-        : QObject(&window),
+        : QObject(nullptr),
           window_(&window),
           loop_(State, Instruments::SystemSerialLayer(), [this] { return clock_.elapsed() / 1000.0; }),
           connection_(State, loop_, [] { return TracksFolder(); })
@@ -106,6 +107,9 @@ public:
             SyncTimers();
     }
 
+    // The logging interval of the configuration (seconds, at least 1).
+    void TakeLogInterval() { loop_.logIntervalSeconds = std::max<int>(1, Config.GpsRecordInterval); }
+
     // Runs a port and log dialog modally; the accepted name or nothing.
     std::pair<bool, QString> RunLogDialog(frmGPSLog::Kind kind)
     {
@@ -118,6 +122,7 @@ public:
         logDialog_ = dialog.get();
         dialog->exec();
         logDialog_ = nullptr;
+        TakeLogInterval();
         return {dialog->OKPressed, dialog->AcceptedName()};
     }
 
@@ -192,7 +197,11 @@ private:
     QPointer<frmGPSLog> logDialog_;
 };
 
-InstrumentCommands* CommandsOf(const frmChart& w) { return w.findChild<InstrumentCommands*>(); }
+InstrumentCommands* CommandsOf(const frmChart& w)
+{
+    return dynamic_cast<InstrumentCommands*>(
+        w.findChild<QObject*>(QStringLiteral("InstrumentCommands"), Qt::FindDirectChildrenOnly));
+}
 
 }  // namespace
 
@@ -200,6 +209,7 @@ void frmChart::installInstrumentCommands()
 {
     auto* c = new InstrumentCommands(*this);
     c->setObjectName(QStringLiteral("InstrumentCommands"));
+    c->setParent(this);
     c->apply = [this](const Instruments::ConnectionOutcome& o) {
         for (const auto& [name, on] : o.menus)
             setEnabled(name, on);  // an item without its command stays greyed

@@ -5,6 +5,7 @@
 #include "instruments/marshall_comms.h"
 #include "instruments/nmea_stream.h"
 #include "platform/folders.h"
+#include "support/pty_pair.h"
 #include "platform/serial_ports.h"
 #include "core/nmea.h"
 
@@ -19,33 +20,11 @@
 #include <QThread>
 
 using namespace Platform;
+using TestSupport::PtyPair;
 
 namespace {
 
 const QString kPassage = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/instruments/passage.nmea");
-
-struct PtyPair {
-    QProcess socat;
-    QString device, feed;
-    bool Start(const QTemporaryDir& dir)
-    {
-        const QString exe = QStandardPaths::findExecutable("socat");
-        if (exe.isEmpty())
-            return false;
-        device = dir.filePath("gps");
-        feed = dir.filePath("feed");
-        socat.start(exe, {"pty,raw,echo=0,link=" + device, "pty,raw,echo=0,link=" + feed});
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && !(QFileInfo::exists(device) && QFileInfo::exists(feed)))
-            QThread::msleep(20);
-        return QFileInfo::exists(device) && QFileInfo::exists(feed);
-    }
-    ~PtyPair()
-    {
-        socat.kill();
-        socat.waitForFinished(5000);
-    }
-};
 
 struct Fix {
     float lat, lon;

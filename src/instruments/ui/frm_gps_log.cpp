@@ -366,6 +366,9 @@ void frmGPSLog::cmdOK_Click()
         acceptedName_ = name;
         OKPressed = true;
     }
+    // A port typed into the box (a number, a device path) counts as chosen.
+    if (const int typed = PortOfBoxText(); typed >= 0)
+        selectedPort_ = typed;
     const bool logging = chkNmeaLogOn->isChecked();
     State.NmeaLogOpen = logging;
     CloseMonitorPort();
