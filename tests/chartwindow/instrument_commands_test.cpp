@@ -13,6 +13,8 @@
 #include "instruments/instrument_loop.h"
 #include "instruments/ui/frm_gps_detail.h"
 #include "instruments/ui/frm_gps_log.h"
+#include "instruments/ui/frm_manual_pos.h"
+#include "core/position_text.h"
 #include "platform/serial_ports.h"
 #include "core/config_change.h"
 #include "core/nmea.h"
@@ -260,4 +262,43 @@ TEST_F(InstrumentCommandsTest, GpsThroughTheAisReceiver)
     EXPECT_FALSE(InstrumentCommsTimer(w)->isActive());
     EXPECT_EQ(w.clockTimer()->interval(), 1000) << "never 30000";
     EXPECT_TRUE(w.clockTimer()->isActive());
+}
+
+TEST_F(InstrumentCommandsTest, ManualFixesBuildADrawnTrackFile)
+{
+    TestSupport::DialogRecorder recorder;
+    frmChart& w = open();
+    State.GpsEnabled = true;
+    w.menuItem(QStringLiteral("mnuposmanual"))->trigger();
+    EXPECT_TRUE(recorder.texts().value(0).startsWith("GPS is configured to write data to file"));
+    State.GpsEnabled = false;
+
+    const auto& chart = GeoTiffChartDeclares::CurrentChart;
+    const float lat = (chart.UpperLat + chart.LowerLat) / 2, lon = (chart.LeftLon + chart.rightLon) / 2;
+    for (int fix = 0; fix < 2; ++fix) {
+        bool named = fix > 0, entered = false;
+        auto enter = [&] {
+            auto* e = dynamic_cast<frmmanualpos*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(e) << "the manual entry window is not showing";
+            entered = true;
+            e->txtLat->setText(CMQuorvel1::LatitudeToText(lat + fix * 0.01f));
+            e->txtLong->setText(CMQuorvel1::LongitudeToText(lon));
+            QTest::mouseClick(e->Cmdfrmmanok, Qt::LeftButton);
+        };
+        QTimer::singleShot(0, [&] {
+            if (fix > 0)
+                return enter();
+            auto* n = dynamic_cast<frmNewTrackName*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(n) << "the track name dialog is not showing";
+            named = true;
+            n->txtNewTrackName->setText("Passage.trk");
+            QTimer::singleShot(0, enter);
+            QTest::mouseClick(n->cmdOK, Qt::LeftButton);
+        });
+        w.menuItem(QStringLiteral("mnuposmanual"))->trigger();
+        EXPECT_TRUE(named && entered);
+    }
+    EXPECT_EQ(State.TrackName, CORE::QuorvelDocumentsFolder() + "/Tracks/Passage.trk");
+    EXPECT_TRUE(State.OwnVesselShown) << "the track file is drawn";
+    EXPECT_EQ(QFileInfo(State.TrackName).size(), 128) << "two fixes of 64 bytes";
 }
