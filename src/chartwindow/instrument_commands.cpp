@@ -66,6 +66,8 @@ public:
     ~InstrumentCommands() override
     {
         Instruments::InstallGpsTrackLayer({}, {});
+        ChartWindowHooks::SetCommsTimerRunning = {};
+        ChartWindowHooks::ReleaseOpenPorts = {};
         connection_.ReleasePorts();
     }
 

@@ -69,8 +69,10 @@ ConnectionOutcome InstrumentConnection::GpsEnable(bool accepted, const QString& 
 {
     ConnectionOutcome o;
     // The port test, whatever the dialog's outcome: a port that does not
-    // open is reported even when the dialog was cancelled.
-    if (!loop_.Enable(loop_.gps, Config.GpsPort, Config.GpsBaudCode)) {
+    // open is reported even when the dialog was cancelled. The AIS
+    // receiver's port is in use, not opened a second time.
+    const bool aisHolds = loop_.ais.enabled && loop_.ais.port == Config.GpsPort;
+    if (aisHolds || !loop_.Enable(loop_.gps, Config.GpsPort, Config.GpsBaudCode)) {
         state_.GpsPortOpen = false;
         o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(Config.GpsPort) + kQuorvelGpsPortTail;
         return o;
@@ -137,9 +139,10 @@ ConnectionOutcome InstrumentConnection::AisEnable(bool accepted, const QString& 
                                    "menu to see what available ports are on this PC.");
         return o;
     }
+    const bool gpsHolds = loop_.gps.enabled && loop_.gps.port == Config.AisPort;
     if (loop_.ais.enabled && loop_.ais.port == Config.AisPort) {
         // Already connected on that port: nothing to open again.
-    } else if (!loop_.Enable(loop_.ais, Config.AisPort, AisBaud())) {
+    } else if (gpsHolds || !loop_.Enable(loop_.ais, Config.AisPort, AisBaud())) {
         o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(Config.AisPort) + kAisPortTail;
         return o;
     }

@@ -195,6 +195,19 @@ TEST(InstrumentConnection, RecordingCommandsShareOneSwitch)
     EXPECT_FALSE(m.at("mnuStopAISDataLog"));
 }
 
+TEST(InstrumentConnection, APortTheOtherInstrumentHoldsIsInUse)
+{
+    ConnectionFixture f;
+    ASSERT_TRUE(f.connection.AisEnable(true, "a").connected);
+    Config.GpsPort = Config.AisPort;
+    const ConnectionOutcome o = f.connection.GpsEnable(true, "a");
+    EXPECT_FALSE(o.connected);
+    EXPECT_TRUE(o.message.contains("does not exist or is in use"));
+    EXPECT_TRUE(f.ports[3].open) << "the AIS receiver goes on";
+    EXPECT_EQ(f.ports[3].opens, 1);
+    EXPECT_TRUE(f.loop.ais.enabled);
+}
+
 TEST(InstrumentConnection, ReleasePortsClosesOnlyTheInstruments)
 {
     ConnectionFixture f;

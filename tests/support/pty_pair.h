@@ -2,6 +2,7 @@
 // A pair of linked ptys made by socat: what is written into `feed` arrives
 // at `device`, as from a receiver on a serial port. Killed with the object.
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -27,10 +28,15 @@ struct PtyPair {
             QThread::msleep(20);
         return QFileInfo::exists(device) && QFileInfo::exists(feed);
     }
+    // Killed, socat leaves its links behind, pointing at pty numbers that
+    // another test's socat may get next: they go too, as a removed
+    // device's node goes.
     ~PtyPair()
     {
         socat.kill();
         socat.waitForFinished(5000);
+        QFile::remove(device);
+        QFile::remove(feed);
     }
 };
 
