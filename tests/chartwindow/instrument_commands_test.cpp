@@ -143,6 +143,8 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuGPSattach"))->isEnabled());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuPosGpsDisconnect"))->isEnabled());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuStopGPSDataLog"))->isEnabled());
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnugpscomment"))->isEnabled()) << "enabled only once its command comes";
+    EXPECT_EQ(w.toolPicture(frmChart::ToolGroup::Settings, 4), "configdisgps");
 
     // Follow on by the G key.
     w.ChartKeyDown(Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
@@ -208,6 +210,7 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     EXPECT_TRUE(w.clockTimer()->isActive());
     EXPECT_EQ(w.clockTimer()->interval(), 1000);
     EXPECT_FALSE(GpsMonitorOf(w)) << "unloaded";
+    EXPECT_EQ(w.toolPicture(frmChart::ToolGroup::Settings, 4), "configengps");
 }
 
 TEST_F(InstrumentCommandsTest, SilentConnectedGpsCostsNearlyNoCpu)
