@@ -274,6 +274,7 @@ void frmChart::buildMenus()
     CalculatorCommands::Install(*this);
     installDiamondCommands();
     installDiamondFileCommands();
+    installInstrumentCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},

@@ -302,6 +302,8 @@ private:
     void ShowTidalStreamDetails();
     void showDiamondWindowAt(float lat, float lon);
     void installDiamondFileCommands();
+    // The GPS and AIS commands (chartwindow/instrument_commands.cpp).
+    void installInstrumentCommands();
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.

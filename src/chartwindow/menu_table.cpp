@@ -17,6 +17,12 @@ constexpr Owner Cog = Owner::CourseOverGround;
 constexpr Owner Way = Owner::Waypoints;
 constexpr Owner Instr = Owner::Instruments;
 constexpr Owner Ais = Owner::Ais;
+constexpr Owner Replay = Owner::InstrumentReplay;
+constexpr Owner Upload = Owner::GpsUpload;
+constexpr Owner Diagnostics = Owner::PortDiagnostics;
+constexpr Owner History = Owner::TrackHistory;
+constexpr Owner Comment = Owner::GpsComment;
+constexpr Owner InstrSettings = Owner::InstrumentSettings;
 constexpr Owner Wind = Owner::Wind;
 constexpr Owner Polars = Owner::WindPolars;
 constexpr Owner Wrecks = Owner::WrecksAndManual;
@@ -40,7 +46,7 @@ const std::vector<Entry>& Table()
         {"mnuLoadExistRoute", "mnuRootRoute", "&Load Existing Route", Routes},
         {"mnuRouteSave", "mnuRootRoute", "&Save Current Route", Routes},
         {"mnuFileDelete", "mnuFile", "&Delete", M},
-        {"mnuFileDelTrack", "mnuFileDelete", "&Historical Track", Instr},
+        {"mnuFileDelTrack", "mnuFileDelete", "&Historical Track", History},
         {"mnuFileWayDelete", "mnuFileDelete", "&Waypoint File", Way},
         {"mnuFileRouteDelete", "mnuFileDelete", "&Route File", Routes},
         {"FileSep1", "mnuFile", "-", Sep},
@@ -54,8 +60,8 @@ const std::vector<Entry>& Table()
         {"mnuWayPtsToGoogle", "mnuGoogleEarth", "Waypoints (From File)", Files},
         {"FilSep2", "mnuFile", "-", Sep},
         {"mnuHistoricalTrack", "mnuFile", "&Historical Track", M},
-        {"mnuhistPlot", "mnuHistoricalTrack", "&Plot or Table", Instr},
-        {"mnuremovehistplot", "mnuHistoricalTrack", "&Remove Plot", Instr},
+        {"mnuhistPlot", "mnuHistoricalTrack", "&Plot or Table", History},
+        {"mnuremovehistplot", "mnuHistoricalTrack", "&Remove Plot", History},
         {"mnuoboardtable", "mnuFile", "Overboard Table", None},
         {"FileSep6", "mnuFile", "-", Sep},
         {"mnuexit", "mnuFile", "E&xit", Chart},
@@ -105,18 +111,18 @@ const std::vector<Entry>& Table()
         {"mnuGPSattach", "mnuGPS", "GPS &Enable", Instr},
         {"mnuPosGpsDisconnect", "mnuGPS", "GPS &Disable", Instr},
         {"mnuGPSCentre", "mnuGPS", "GPS &Find Position on Chart", Instr},
-        {"mnugpscomment", "mnuGPS", "Enter GPS &Comment", Instr},
+        {"mnugpscomment", "mnuGPS", "Enter GPS &Comment", Comment},
         {"mnuGPSUpload", "mnuGPS", "GPS &Upload", M},
-        {"mnurtegpsupload", "mnuGPSUpload", "Waypoints from &Route File", Instr},
-        {"mnugpswaypointupload", "mnuGPSUpload", "&Waypoint file", Instr},
+        {"mnurtegpsupload", "mnuGPSUpload", "Waypoints from &Route File", Upload},
+        {"mnugpswaypointupload", "mnuGPSUpload", "&Waypoint file", Upload},
         {"mnugpsdisplay", "mnuGPS", "GPS &Monitor", Instr},
         {"mnuGPSSep1", "mnuGPS", "-", Sep},
         {"mnuLogGPS", "mnuGPS", "Start Data Recording", Instr},
         {"mnuStopGPSDataLog", "mnuGPS", "Stop Data Recording", Instr},
         {"mnuGPSSep2", "mnuGPS", "-", Sep},
-        {"mnuGPSReplay", "mnuGPS", "Replay Log File", Instr},
-        {"mnuGPSReplayPause", "mnuGPS", "Pause Log Replay", Instr},
-        {"mnuGPSReplayHalt", "mnuGPS", "Halt Log File Replay", Instr},
+        {"mnuGPSReplay", "mnuGPS", "Replay Log File", Replay},
+        {"mnuGPSReplayPause", "mnuGPS", "Pause Log Replay", Replay},
+        {"mnuGPSReplayHalt", "mnuGPS", "Halt Log File Replay", Replay},
 
         {"mnuAIS", "", "&AIS", M},
         {"mnuAISEnable", "mnuAIS", "AIS Enable", Instr},
@@ -133,14 +139,14 @@ const std::vector<Entry>& Table()
         {"mnuLogAIS", "mnuAIS", "Start AIS Data Recording", Instr},
         {"mnuStopAISDataLog", "mnuAIS", "Stop AIS Data Recording", Instr},
         {"mnuAISSep5", "mnuAIS", "-", Sep},
-        {"mnuAISReplay", "mnuAIS", "Replay Log File", Instr},
-        {"mnuAISReplayPause", "mnuAIS", "Pause Log Replay", Instr},
-        {"mnuAISReplayHalt", "mnuAIS", "Halt Log File Replay", Instr},
+        {"mnuAISReplay", "mnuAIS", "Replay Log File", Replay},
+        {"mnuAISReplayPause", "mnuAIS", "Pause Log Replay", Replay},
+        {"mnuAISReplayHalt", "mnuAIS", "Halt Log File Replay", Replay},
 
         // Hidden for the whole run (the start-up shows it no more).
         {"mnuPosition", "", "&Position", M},
         {"mnuposmanual", "mnuPosition", "&Manual Entry", Instr},
-        {"mnutrackoff", "mnuPosition", "Track Plot &Off", Instr},
+        {"mnutrackoff", "mnuPosition", "Track Plot &Off", History},
         {"mnuposmobcancel", "mnuPosition", "O'board &Cancel", Cog},
 
         {"mnuTideHt", "", "&Tide Heights", M},
@@ -201,7 +207,7 @@ const std::vector<Entry>& Table()
         {"mnuConfig", "", "Configuration", M},
         {"mnuConfigProgram", "mnuConfig", "General Settings", Settings},
         // The other caption names a maker's product.
-        {"mnuGPSAISConfig", "mnuConfig", "Instruments (GPS & AIS)", Instr},
+        {"mnuGPSAISConfig", "mnuConfig", "Instruments (GPS & AIS)", InstrSettings},
         {"mnuConfSep1", "mnuConfig", "-", Sep},
         {"mnuConfigMouseAttached", "mnuConfig", "Mouse Attached (check for touchscreen)", Chart},
 
@@ -222,7 +228,7 @@ const std::vector<Entry>& Table()
         {"mnuHelpGap", "mnuHelpRoot", "-", Sep},
         {"mnuQuickHelp", "mnuHelpRoot", "Quick Instructions", Chart},
         {"mnuHelpSep1", "mnuHelpRoot", "-", Sep},
-        {"mnuCommsMonitor", "mnuHelpRoot", "Comms Ports Diagnostics", Instr},
+        {"mnuCommsMonitor", "mnuHelpRoot", "Comms Ports Diagnostics", Diagnostics},
         {"mnuAbout", "mnuHelpRoot", "About", Chart},
         {"mnuUtils", "mnuHelpRoot", "Utilities", M},
         {"mnuConverttoGPX", "mnuUtils", "Convert Existing Waypoints to GPX", Files},
@@ -284,6 +290,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::Calculators:
     case Owner::TidalDiamonds:
     case Owner::DiamondFiles:
+    case Owner::Instruments:
         return true;
     default:
         return false;

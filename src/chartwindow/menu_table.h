@@ -24,6 +24,12 @@ enum class Owner {
     CourseOverGround, // course-over-ground and drift calculators, their export and man overboard
     Waypoints,        // waypoint files, dialogs and mouse entry of waypoints
     Instruments,      // GPS, AIS receiver and serial ports, logs, tracks
+    InstrumentReplay, // NMEA log replay
+    GpsUpload,        // waypoints and routes sent to the GPS receiver
+    PortDiagnostics,  // the serial port diagnostics window
+    TrackHistory,     // historical tracks: plot, table, deletion, track plot off
+    GpsComment,       // comments in the NMEA log
+    InstrumentSettings,  // the GPS and AIS settings dialog
     Ais,              // AIS target windows and display switches
     Wind,             // GRIB import and wind data, wind source and grid, converter
     WindPolars,       // wind conditions entry and the GRIB request, with the polars
