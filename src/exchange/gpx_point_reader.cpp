@@ -85,7 +85,13 @@ PointReaderTags RoutePointTags()
     return tags;
 }
 
-PointReaderTags WaypointTags() { return {{QStringLiteral("<wpt")}, {QStringLiteral("</wpt")}}; }
+PointReaderTags WaypointTags()
+{
+    PointReaderTags tags{{QStringLiteral("<wpt")}, {QStringLiteral("</wpt")}};
+    // The waypoint dialogs list every point the waypoint writer keeps.
+    tags.keepUnnamed = true;
+    return tags;
+}
 
 PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPXWaypoint>& list)
 {

@@ -16,6 +16,12 @@ GPXWaypoint NewWaypointRecord()
     return w;
 }
 
+bool IsResetRecord(const GPXWaypoint& w)
+{
+    return w.Lat == 0 && w.Lon == 0 && (w.Name.isEmpty() || w.Name[0] == QChar(0)) &&
+           FieldText(w.Name).isEmpty();
+}
+
 QString FixedField(const QString& text, int width)
 {
     QString t = text.left(width);

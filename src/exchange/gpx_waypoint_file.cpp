@@ -250,9 +250,9 @@ QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points, GPXCounts* counts
     t += QStringLiteral("<?xml version=\"1.0\"?>") + crlf;
     t += QStringLiteral("<gpx>") + crlf;
     for (const GPXWaypoint& w : points) {
-        const QString name = FieldText(w.Name);
-        if (name.isEmpty())
+        if (IsResetRecord(w))
             continue;
+        const QString name = FieldText(w.Name);
         if (!IsEarthPosition(w.Lat, w.Lon)) {
             ++seen.positionsLeftOut;  // never written as some other place
             continue;
