@@ -269,6 +269,7 @@ void frmChart::buildMenus()
     installRouteCommands();
     installMenuCommands();
     installWindCommands();
+    installWaypointCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},
@@ -884,6 +885,8 @@ void frmChart::UpdateStatusBar()
         mode = QStringLiteral("Mode = RoutePoint Marked (Delete (Del Key); Insert (Insert key))");
     if (MouseMode == 3)
         mode = QStringLiteral("Mode = Route Creation (Use Route Menu or Shift + Click using mouse)");
+    if (MouseMode == 2)
+        mode = QStringLiteral("Mode = Waypoint Entry (Shift + Click using mouse)");
     if (State.DividersMode)
         mode = QStringLiteral("Mode = Dividers (Shift + Click sets zero point)");
     if (State.RouteDragMode)

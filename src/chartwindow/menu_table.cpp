@@ -161,7 +161,7 @@ const std::vector<Entry>& Table()
         {"mnuGoToWaypoint", "mnuWaypoints", "&Locate a Waypoint Mark", Way},
         {"mnuwayedit", "mnuWaypoints", "&Waypoint Manager", Way},
         {"mnuWaySeperator1", "mnuWaypoints", "-", Sep},
-        {"mnuwaycopy", "mnuWaypoints", "C&opy Between Files", Way},
+        {"mnuwaycopy", "mnuWaypoints", "C&opy Between Files", Owner::WaypointCopy},
         {"mnuWaySeperator2", "mnuWaypoints", "-", Sep},
         {"mnuWayCreateNew", "mnuWaypoints", "Create &New File", Way},
         {"mnuWaySeperator3", "mnuWaypoints", "-", Sep},
@@ -277,6 +277,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::ChartWindow:
     case Owner::TideWindow:
     case Owner::Wind:
+    case Owner::Waypoints:
         return true;
     default:
         return false;

@@ -21,6 +21,7 @@ enum class Owner {
     RouteFiles,       // route files and the route dialogs
     Calculators,      // route calculators, course over ground, results
     Waypoints,        // waypoint files, dialogs and mouse entry of waypoints
+    WaypointCopy,     // copying points between waypoint files
     Instruments,      // GPS, AIS receiver and serial ports, logs, tracks
     Ais,              // AIS target windows and display switches
     Wind,             // GRIB import and wind data, wind source and grid, converter
