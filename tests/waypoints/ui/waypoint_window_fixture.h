@@ -118,4 +118,6 @@ protected:
     }
 
     QString waypointFolder() const { return WaypointFiles::CurrentFolder(); }
+    // The user's documents folder (in the test's temporary folder).
+    QString documentsFolder() const { return tmp_.path() + QStringLiteral("/Documents"); }
 };
