@@ -31,6 +31,28 @@ qsizetype firstOf(const QString& line, const QStringList& tags)
     return at;
 }
 
+enum : unsigned { kName = 1, kSym = 2, kDesc = 4, kEle = 8, kTime = 16, kType = 32, kCmt = 64 };
+
+// Which of the child elements' texts ("<name", "<sym", ...) the line holds,
+// anywhere on it: one pass over the line's "<" for files of thousands of
+// lines.
+unsigned elementsOnLine(QStringView line)
+{
+    static constexpr struct {
+        const char16_t* text;
+        unsigned bit;
+    } kTags[] = {{u"name", kName}, {u"sym", kSym}, {u"desc", kDesc}, {u"ele", kEle},
+                 {u"time", kTime}, {u"type", kType}, {u"cmt", kCmt}};
+    unsigned seen = 0;
+    for (qsizetype i = line.indexOf(QLatin1Char('<')); i >= 0; i = line.indexOf(QLatin1Char('<'), i + 1)) {
+        const QStringView after = line.mid(i + 1);
+        for (const auto& t : kTags)
+            if (after.startsWith(QStringView(t.text)))
+                seen |= t.bit;
+    }
+    return seen;
+}
+
 QString failureText(const PointReaderTags& tags)
 {
     return tags.failureText + QStringLiteral("\n(You could try opening in a text editor to correct the errors).");
@@ -155,13 +177,14 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
             if (c.started && SelfClosed(c.tagText, 0))
                 c.ended = true;  // "<wpt lat=... lon=.../>"
         }
-        if (line.contains(QLatin1String("<name"))) c.name = line;
-        if (line.contains(QLatin1String("<sym"))) c.sym = line;
-        if (line.contains(QLatin1String("<desc"))) c.desc = line;
-        if (line.contains(QLatin1String("<ele"))) c.ele = line;
-        if (line.contains(QLatin1String("<time"))) c.time = line;
-        if (line.contains(QLatin1String("<type"))) c.type = line;
-        if (line.contains(QLatin1String("<cmt"))) c.cmt = line;
+        const unsigned seen = elementsOnLine(line);
+        if (seen & kName) c.name = line;
+        if (seen & kSym) c.sym = line;
+        if (seen & kDesc) c.desc = line;
+        if (seen & kEle) c.ele = line;
+        if (seen & kTime) c.time = line;
+        if (seen & kType) c.type = line;
+        if (seen & kCmt) c.cmt = line;
         if (holdsAny(line, tags.endTags))
             c.ended = true;
         if (!(c.started && c.ended))

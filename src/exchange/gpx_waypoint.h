@@ -24,6 +24,10 @@ struct GPXWaypoint {
     QString Type = QString(kTypeChars, QChar(0));
 };
 
+// Its members move by their bytes: a list of thousands grows without a copy
+// of every text.
+Q_DECLARE_TYPEINFO(GPXWaypoint, Q_RELOCATABLE_TYPE);
+
 // The current waypoint list: the waypoint file shown on the chart. It always
 // holds at least one record; it is replaced whole by GPXBits::ReadGPXWaypoints.
 extern QVector<GPXWaypoint> Waypoints;
