@@ -222,7 +222,7 @@ const std::vector<Entry>& Table()
         {"mnuCommsMonitor", "mnuHelpRoot", "Comms Ports Diagnostics", Instr},
         {"mnuAbout", "mnuHelpRoot", "About", Chart},
         {"mnuUtils", "mnuHelpRoot", "Utilities", M},
-        {"mnuConverttoGPX", "mnuUtils", "Convert Existing Waypoints to GPX", Files},
+        {"mnuConverttoGPX", "mnuUtils", "Convert Existing Waypoints to GPX", Owner::LegacyWaypoints},
         {"mnuConvertRouteToGPX", "mnuUtils", "Convert Existing Routes to GPX", Files},
 
         // Spacer: pushes the two tide-stepping items to the right.

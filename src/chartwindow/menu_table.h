@@ -22,6 +22,7 @@ enum class Owner {
     Calculators,      // route calculators, course over ground, results
     Waypoints,        // waypoint files, dialogs and mouse entry of waypoints
     WaypointCopy,     // copying points between waypoint files
+    LegacyWaypoints,  // the older waypoint records converted to GPX
     Instruments,      // GPS, AIS receiver and serial ports, logs, tracks
     Ais,              // AIS target windows and display switches
     Wind,             // GRIB import and wind data, wind source and grid, converter
