@@ -134,6 +134,10 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
     for (const QString& e : tags.endTags)
         ends << (e.endsWith(QLatin1Char('>')) ? e : e + QLatin1Char('>'));
     const QStringList lines = GPXPointLines(bytes, tags.startTags, ends);
+    qsizetype expected = 0;
+    for (const QString& t : tags.startTags)
+        expected += bytes.count(t.toLatin1());
+    list.reserve(expected);
 
     qsizetype n = 0;
     // The header: up to the gpx start tag.
@@ -204,7 +208,10 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
         if (!position) {
             ++read.counts.positionsLeftOut;
         } else if (nameFound || tags.keepUnnamed) {
-            GPXWaypoint& w = list.emplace_back();
+            // A copy of one unset record shares its texts: no allocation
+            // for the fields the point does not set.
+            static const GPXWaypoint unset;
+            GPXWaypoint& w = list.emplace_back(unset);
             w.Lat = lat;
             w.Lon = lon;
             w.Name = text(name, GPXWaypoint::kTextChars);

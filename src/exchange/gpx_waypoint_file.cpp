@@ -50,6 +50,7 @@ QStringList GPXLines(const QByteArray& bytes)
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
     QStringList lines;
+    lines.reserve(bytes.count('\n') + bytes.count('\r') + 1);  // no regrowth on files of thousands of lines
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -67,8 +68,10 @@ QStringList GPXLines(const QByteArray& bytes)
 
 QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags)
 {
+    const QStringList lines = GPXLines(bytes);
     QStringList out;
-    for (const QString& line : GPXLines(bytes)) {
+    out.reserve(lines.size());
+    for (const QString& line : lines) {
         qsizetype start = 0;
         for (qsizetype i = 0; i < line.size(); ++i) {
             if (line[i] != QLatin1Char('<'))
@@ -117,6 +120,7 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
     const QStringList lines =
         GPXPointLines(bytes, {QStringLiteral("<wpt")}, {QStringLiteral("</wpt>")});
     QVector<GPXWaypoint> points;
+    points.reserve(bytes.count("<wpt"));
     GPXWaypoint current = NewWaypointRecord();
     bool inPoint = false;
     bool positionFound = false;
