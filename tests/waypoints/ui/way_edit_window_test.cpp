@@ -294,3 +294,34 @@ TEST_F(WayEditWindowTest, PrintedListReadsBackFromPdf)
 }
 
 }  // namespace
+
+namespace {
+
+// Pasted text passes the position fields' key filters as typed text does.
+TEST_F(WayEditWindowTest, PastedPositionsAreFiltered)
+{
+    frmChart& w = open();
+    TestSupport::DialogRecorder dialogs;
+    whenShown<frmWayEdit>([&](frmWayEdit& d) {
+        QClipboard* c = QGuiApplication::clipboard();
+        const struct {
+            const char* box;
+            QString pasted;
+            QString kept;
+        } cases[] = {{"txtLat", QStringLiteral(" 50\u00b030.5' n"), QStringLiteral("5030.5N")},
+                     {"txtLong", QStringLiteral("-001.15.00w <b>"), QStringLiteral("001.15.00W")}};
+        for (const auto& k : cases) {
+            SCOPED_TRACE(k.box);
+            auto* box = child<QLineEdit>(d, k.box);
+            box->clear();
+            box->setFocus();
+            c->setText(k.pasted);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), k.kept);
+        }
+        d.accept();
+    });
+    trigger(w, "mnuwayedit");
+}
+
+}  // namespace
