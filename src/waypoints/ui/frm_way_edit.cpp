@@ -230,7 +230,7 @@ void frmWayEdit::Form_Load()
         return;
     // A current file that does not exist yet: the first point added makes
     // it. One that exists but cannot be read is never written over.
-    setEditedFile(WaypointFiles::FileExists(path) || QFileInfo(path).exists() ? QString() : path, {});
+    setEditedFile(QFileInfo(path).exists() ? QString() : path, {});
     lblFileName_->setText(QFileInfo(path).fileName());
 }
 
