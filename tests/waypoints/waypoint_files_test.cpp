@@ -127,22 +127,24 @@ TEST(WaypointFileWriter, FailedWriteSaysWhy)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+// The file is never emptied first: when the new text cannot be written
+// the old file stays whole. Here the temporary file beside it cannot be
+// made (its name would pass the file system's longest name), whatever the
+// rights the test runs with.
 TEST(WaypointFileWriter, FailedWriteKeepsTheOldFile)
 {
     QTemporaryDir dir;
-    const QString sub = dir.filePath(QStringLiteral("ro"));
-    ASSERT_TRUE(QDir().mkpath(sub));
-    const QString path = QDir(sub).filePath(QStringLiteral("w.gpx"));
-    ASSERT_FALSE(WritePoints(path, {point(QStringLiteral("Kept"), 50, -1)}).has_value());
-    const QByteArray before = readAll(path);
-    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(sub).isWritable())
-        GTEST_SKIP() << "running with rights that ignore a read-only folder";
-    const std::optional<QString> failed = WritePoints(path, {});
-    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = dir.filePath(QString(251, QLatin1Char('w')) + QStringLiteral(".gpx"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            GTEST_SKIP() << "the file system takes no 255-character names";
+        f.write(kEmptyDocument);
+    }
+    const std::optional<QString> failed = WritePoints(path, {point(QStringLiteral("New"), 50, -1)});
     ASSERT_TRUE(failed.has_value());
     EXPECT_TRUE(failed->contains(path));
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(readAll(path), kEmptyDocument);
 }
 
 // Every kind of point the windows write reads back in gpsbabel with the same
