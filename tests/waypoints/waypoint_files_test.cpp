@@ -115,6 +115,13 @@ TEST(WaypointFileWriter, EmptyListIsTheEmptyDocument)
     EXPECT_FALSE(read.error);
     EXPECT_TRUE(read.points.isEmpty());
     EXPECT_TRUE(ReadForDialog(path).points.isEmpty());
+    // Well-formed, and no point for gpsbabel either.
+    if (!WaypointReferences::Gpsbabel().isEmpty() && !WaypointReferences::Xmllint().isEmpty()) {
+        EXPECT_EQ(WaypointReferences::XmllintComplaint(path), QString());
+        const auto babel = WaypointReferences::GpsbabelPoints(path);
+        ASSERT_TRUE(babel.has_value());
+        EXPECT_TRUE(babel->empty());
+    }
 }
 
 TEST(WaypointFileWriter, FailedWriteSaysWhy)
