@@ -99,9 +99,13 @@ QString WaypointFilePath(const QString& folder, const QString& fileName)
 {
     QString name = fileName;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0)
-        name.truncate(dot);
-    name += QStringLiteral(".gpx");
+    // A name already ending in ".gpx" in any letter case names the file
+    // itself (HARBOUR.GPX on a file system that tells cases apart).
+    if (dot < 0 || name.mid(dot).compare(QLatin1String(".gpx"), Qt::CaseInsensitive) != 0) {
+        if (dot >= 0)
+            name.truncate(dot);
+        name += QStringLiteral(".gpx");
+    }
     if (folder.isEmpty())
         return name;
     if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))

@@ -37,8 +37,9 @@ void LoadSlDiamonds(const QString& fileName);
 void LoadPortsFile();
 void LoadPortsFile(const QString& portFilePath);
 
-// The waypoint file of a folder and a file name: the name's last suffix is
-// replaced by ".gpx" (my.points.gpx stays itself, Sample becomes
+// The waypoint file of a folder and a file name: a last suffix ".gpx" in
+// any letter case is kept, another last suffix is replaced by ".gpx"
+// (my.points.gpx and HARBOUR.GPX stay themselves, Sample becomes
 // Sample.gpx, a.txt becomes a.gpx).
 QString WaypointFilePath(const QString& folder, const QString& fileName);
 

@@ -275,6 +275,7 @@ void frmChart::buildMenus()
     installDiamondCommands();
     installDiamondFileCommands();
     installInstrumentCommands();
+    installWaypointCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},
@@ -890,6 +891,8 @@ void frmChart::UpdateStatusBar()
         mode = QStringLiteral("Mode = RoutePoint Marked (Delete (Del Key); Insert (Insert key))");
     if (MouseMode == 3)
         mode = QStringLiteral("Mode = Route Creation (Use Route Menu or Shift + Click using mouse)");
+    if (MouseMode == 2)
+        mode = QStringLiteral("Mode = Waypoint Entry (Shift + Click using mouse)");
     if (State.DividersMode)
         mode = QStringLiteral("Mode = Dividers (Shift + Click sets zero point)");
     if (State.RouteDragMode)

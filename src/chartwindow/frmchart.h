@@ -304,6 +304,10 @@ private:
     void installDiamondFileCommands();
     // The GPS and AIS commands (chartwindow/instrument_commands.cpp).
     void installInstrumentCommands();
+    // The waypoint commands (chartwindow/waypoint_commands.cpp) and the
+    // waypoint placed by a Shift+click while waypoints are entered by mouse.
+    void installWaypointCommands();
+    void mouseWaypointInput();
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.

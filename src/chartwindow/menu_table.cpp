@@ -170,7 +170,7 @@ const std::vector<Entry>& Table()
         {"mnuGoToWaypoint", "mnuWaypoints", "&Locate a Waypoint Mark", Way},
         {"mnuwayedit", "mnuWaypoints", "&Waypoint Manager", Way},
         {"mnuWaySeperator1", "mnuWaypoints", "-", Sep},
-        {"mnuwaycopy", "mnuWaypoints", "C&opy Between Files", Way},
+        {"mnuwaycopy", "mnuWaypoints", "C&opy Between Files", Owner::WaypointCopy},
         {"mnuWaySeperator2", "mnuWaypoints", "-", Sep},
         {"mnuWayCreateNew", "mnuWaypoints", "Create &New File", Way},
         {"mnuWaySeperator3", "mnuWaypoints", "-", Sep},
@@ -231,7 +231,7 @@ const std::vector<Entry>& Table()
         {"mnuCommsMonitor", "mnuHelpRoot", "Comms Ports Diagnostics", Diagnostics},
         {"mnuAbout", "mnuHelpRoot", "About", Chart},
         {"mnuUtils", "mnuHelpRoot", "Utilities", M},
-        {"mnuConverttoGPX", "mnuUtils", "Convert Existing Waypoints to GPX", Files},
+        {"mnuConverttoGPX", "mnuUtils", "Convert Existing Waypoints to GPX", Owner::LegacyWaypoints},
         {"mnuConvertRouteToGPX", "mnuUtils", "Convert Existing Routes to GPX", Routes},
 
         // Spacer: pushes the two tide-stepping items to the right.
@@ -291,6 +291,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::TidalDiamonds:
     case Owner::DiamondFiles:
     case Owner::Instruments:
+    case Owner::Waypoints:
         return true;
     default:
         return false;

@@ -23,6 +23,8 @@ enum class Owner {
     Calculators,      // route calculator, optimum departure, results and history
     CourseOverGround, // course-over-ground and drift calculators, their export and man overboard
     Waypoints,        // waypoint files, dialogs and mouse entry of waypoints
+    WaypointCopy,     // copying points between waypoint files
+    LegacyWaypoints,  // the older waypoint records converted to GPX
     Instruments,      // GPS, AIS receiver and serial ports, logs, tracks
     InstrumentReplay, // NMEA log replay
     GpsUpload,        // waypoints and routes sent to the GPS receiver

@@ -289,6 +289,8 @@ void frmChart::chartMouseDown(QMouseEvent* e)
         viewer_->viewport()->setCursor(Qt::CrossCursor);
         if (MouseMode == 3)
             addRoutePointAt(State.CursorLat, State.CursorLon);
+        else if (MouseMode == 2)
+            mouseWaypointInput();
         return;
     }
     // A plain left drag pans the chart.

@@ -1,5 +1,7 @@
 #include "exchange/gpx_lines.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
@@ -19,14 +21,27 @@ bool isNameChar(QChar c)
 
 // Position of the start tag "<tag" that is followed by ">", "/" or white
 // space (so "<name" does not match "<names"), from `from`; -1 when none.
+// Read for every line of large files: no allocation.
 qsizetype findStartTag(const QString& line, const QString& tag, qsizetype from = 0)
 {
-    const QString open = QLatin1Char('<') + tag;
-    for (qsizetype i = line.indexOf(open, from); i >= 0; i = line.indexOf(open, i + 1)) {
-        const qsizetype after = i + open.size();
+    const QStringView view(line);
+    for (qsizetype i = view.indexOf(QLatin1Char('<'), from); i >= 0; i = view.indexOf(QLatin1Char('<'), i + 1)) {
+        if (view.mid(i + 1, tag.size()) != tag)
+            continue;
+        const qsizetype after = i + 1 + tag.size();
         if (after >= line.size() || !isNameChar(line[after]))
             return i;
     }
+    return -1;
+}
+
+// Where the end tag "</tag" first stands at or after `from`; -1 when nowhere.
+qsizetype findEndTag(const QString& line, const QString& tag, qsizetype from)
+{
+    const QStringView view(line);
+    for (qsizetype i = view.indexOf(QLatin1String("</"), from); i >= 0; i = view.indexOf(QLatin1String("</"), i + 1))
+        if (view.mid(i + 2, tag.size()) == tag)
+            return i;
     return -1;
 }
 
@@ -160,7 +175,7 @@ std::optional<QString> ElementText(const QString& line, const QString& tag)
         return std::nullopt;
     if (line[gt - 1] == QLatin1Char('/'))
         return QString();  // <tag/>
-    const qsizetype close = line.indexOf(QLatin1String("</") + tag, gt + 1);
+    const qsizetype close = findEndTag(line, tag, gt + 1);
     if (close < 0)
         return std::nullopt;
     return line.mid(gt + 1, close - gt - 1);
@@ -248,6 +263,13 @@ QString DecodeXmlText(const QString& text)
 
 QString EncodeXmlText(const QString& text)
 {
+    // Most names need nothing escaped: the text itself, not a copy.
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('\t') ||
+               c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
@@ -264,13 +286,19 @@ QString EncodeXmlText(const QString& text)
 
 QString ReplaceControlCharacters(const QString& text, int& replaced)
 {
-    QString out = text;
-    for (QChar& c : out) {
+    const auto replaceable = [](QChar c) {
         const char16_t u = c.unicode();
         const bool control = (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || (u >= 0x7F && u <= 0x9F) ||
                              u == 0xFFFE || u == 0xFFFF;
         // A null character ends a fixed-width field: it is no content.
-        if (control && u != 0) {
+        return control && u != 0;
+    };
+    // Most texts hold none: the text itself, not a copy.
+    if (std::none_of(text.cbegin(), text.cend(), replaceable))
+        return text;
+    QString out = text;
+    for (QChar& c : out) {
+        if (replaceable(c)) {
             c = QLatin1Char(' ');
             ++replaced;
         }
@@ -296,6 +324,8 @@ QString GPXTimeText(const QString& found)
     static const QRegularExpression dateTime(
         QStringLiteral("^\\s*([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})"
                        "(\\.[0-9]+)?(Z|[+-][0-9]{2}:?[0-9]{2})?\\s*$"));
+    if (found.isEmpty())
+        return found;  // most points carry no time
     const QRegularExpressionMatch m = dateTime.match(found);
     if (!m.hasMatch())
         return found;

@@ -31,6 +31,28 @@ qsizetype firstOf(const QString& line, const QStringList& tags)
     return at;
 }
 
+enum : unsigned { kName = 1, kSym = 2, kDesc = 4, kEle = 8, kTime = 16, kType = 32, kCmt = 64 };
+
+// Which of the child elements' texts ("<name", "<sym", ...) the line holds,
+// anywhere on it: one pass over the line's "<" for files of thousands of
+// lines.
+unsigned elementsOnLine(QStringView line)
+{
+    static constexpr struct {
+        const char16_t* text;
+        unsigned bit;
+    } kTags[] = {{u"name", kName}, {u"sym", kSym}, {u"desc", kDesc}, {u"ele", kEle},
+                 {u"time", kTime}, {u"type", kType}, {u"cmt", kCmt}};
+    unsigned seen = 0;
+    for (qsizetype i = line.indexOf(QLatin1Char('<')); i >= 0; i = line.indexOf(QLatin1Char('<'), i + 1)) {
+        const QStringView after = line.mid(i + 1);
+        for (const auto& t : kTags)
+            if (after.startsWith(QStringView(t.text)))
+                seen |= t.bit;
+    }
+    return seen;
+}
+
 QString failureText(const PointReaderTags& tags)
 {
     return tags.failureText + QStringLiteral("\n(You could try opening in a text editor to correct the errors).");
@@ -85,7 +107,13 @@ PointReaderTags RoutePointTags()
     return tags;
 }
 
-PointReaderTags WaypointTags() { return {{QStringLiteral("<wpt")}, {QStringLiteral("</wpt")}}; }
+PointReaderTags WaypointTags()
+{
+    PointReaderTags tags{{QStringLiteral("<wpt")}, {QStringLiteral("</wpt")}};
+    // The waypoint dialogs list every point the waypoint writer keeps.
+    tags.keepUnnamed = true;
+    return tags;
+}
 
 PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVector<GPXWaypoint>& list)
 {
@@ -106,6 +134,10 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
     for (const QString& e : tags.endTags)
         ends << (e.endsWith(QLatin1Char('>')) ? e : e + QLatin1Char('>'));
     const QStringList lines = GPXPointLines(bytes, tags.startTags, ends);
+    qsizetype expected = 0;
+    for (const QString& t : tags.startTags)
+        expected += bytes.count(t.toLatin1());
+    list.reserve(expected);
 
     qsizetype n = 0;
     // The header: up to the gpx start tag.
@@ -149,13 +181,14 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
             if (c.started && SelfClosed(c.tagText, 0))
                 c.ended = true;  // "<wpt lat=... lon=.../>"
         }
-        if (line.contains(QLatin1String("<name"))) c.name = line;
-        if (line.contains(QLatin1String("<sym"))) c.sym = line;
-        if (line.contains(QLatin1String("<desc"))) c.desc = line;
-        if (line.contains(QLatin1String("<ele"))) c.ele = line;
-        if (line.contains(QLatin1String("<time"))) c.time = line;
-        if (line.contains(QLatin1String("<type"))) c.type = line;
-        if (line.contains(QLatin1String("<cmt"))) c.cmt = line;
+        const unsigned seen = elementsOnLine(line);
+        if (seen & kName) c.name = line;
+        if (seen & kSym) c.sym = line;
+        if (seen & kDesc) c.desc = line;
+        if (seen & kEle) c.ele = line;
+        if (seen & kTime) c.time = line;
+        if (seen & kType) c.type = line;
+        if (seen & kCmt) c.cmt = line;
         if (holdsAny(line, tags.endTags))
             c.ended = true;
         if (!(c.started && c.ended))
@@ -175,7 +208,10 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
         if (!position) {
             ++read.counts.positionsLeftOut;
         } else if (nameFound || tags.keepUnnamed) {
-            GPXWaypoint& w = list.emplace_back();
+            // A copy of one unset record shares its texts: no allocation
+            // for the fields the point does not set.
+            static const GPXWaypoint unset;
+            GPXWaypoint& w = list.emplace_back(unset);
             w.Lat = lat;
             w.Lon = lon;
             w.Name = text(name, GPXWaypoint::kTextChars);

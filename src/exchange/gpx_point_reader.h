@@ -32,7 +32,8 @@ PointReaderTags WaypointOrRoutePointTags();
 PointReaderTags RouteDestinationTags();
 // Route points only ("<rtept" to "</rtept"), the unnamed ones kept.
 PointReaderTags RoutePointTags();
-// Waypoints only (the waypoint export).
+// Waypoints only (the waypoint dialogs and the waypoint export), the
+// unnamed ones kept.
 PointReaderTags WaypointTags();
 
 // What a read gives the dialog besides its list.

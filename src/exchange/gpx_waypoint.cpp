@@ -9,11 +9,22 @@ namespace GPXBits {
 
 GPXWaypoint NewWaypointRecord()
 {
-    GPXWaypoint w;
-    const QString blank(GPXWaypoint::kTextChars, QLatin1Char(' '));
-    w.Name = w.Desc = w.Time = w.Sym = w.Cmt = blank;
-    w.Type = QString(GPXWaypoint::kTypeChars, QLatin1Char(' '));
-    return w;
+    // Made once: the copies share its texts until a field is set, so a file
+    // of thousands of points makes no blank texts of its own.
+    static const GPXWaypoint blankRecord = [] {
+        GPXWaypoint w;
+        const QString blank(GPXWaypoint::kTextChars, QLatin1Char(' '));
+        w.Name = w.Desc = w.Time = w.Sym = w.Cmt = blank;
+        w.Type = QString(GPXWaypoint::kTypeChars, QLatin1Char(' '));
+        return w;
+    }();
+    return blankRecord;
+}
+
+bool IsResetRecord(const GPXWaypoint& w)
+{
+    return w.Lat == 0 && w.Lon == 0 && (w.Name.isEmpty() || w.Name[0] == QChar(0)) &&
+           FieldText(w.Name).isEmpty();
 }
 
 QString FixedField(const QString& text, int width)

@@ -24,6 +24,10 @@ struct GPXWaypoint {
     QString Type = QString(kTypeChars, QChar(0));
 };
 
+// Its members move by their bytes: a list of thousands grows without a copy
+// of every text.
+Q_DECLARE_TYPEINFO(GPXWaypoint, Q_RELOCATABLE_TYPE);
+
 // The current waypoint list: the waypoint file shown on the chart. It always
 // holds at least one record; it is replaced whole by GPXBits::ReadGPXWaypoints.
 extern QVector<GPXWaypoint> Waypoints;
@@ -32,6 +36,12 @@ namespace GPXBits {
 
 // A record with numbers 0 and every text field filled with spaces.
 GPXWaypoint NewWaypointRecord();
+
+// The reset record: the one record of a list that holds no waypoint (as
+// made when a list is created or grown: position 0, 0 and texts of null
+// characters). It is never read from a file, never written and never drawn;
+// a point read without a name has texts of spaces and is a waypoint.
+bool IsResetRecord(const GPXWaypoint& w);
 
 // `text` cut to `width` characters or filled up with spaces on the right.
 QString FixedField(const QString& text, int width);

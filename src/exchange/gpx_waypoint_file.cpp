@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <charconv>
 #include <cmath>
 
 namespace GPXBits {
@@ -13,11 +14,15 @@ namespace {
 // A start tag longer than this many lines is taken as broken.
 constexpr int kMaxStartTagLines = 256;
 
-bool holdsStartTag(const QString& line, const QString& tag)
+// Whether the line holds the start tag of `tag` ("wpt" for "<wpt ...>").
+// Read for every line of files of thousands of points: no allocation.
+bool holdsStartTag(QStringView line, QStringView tag)
 {
-    const QString open = QLatin1Char('<') + tag;
-    for (qsizetype i = line.indexOf(open); i >= 0; i = line.indexOf(open, i + 1)) {
-        const qsizetype after = i + open.size();
+    const qsizetype n = tag.size() + 1;
+    for (qsizetype i = line.indexOf(QLatin1Char('<')); i >= 0; i = line.indexOf(QLatin1Char('<'), i + 1)) {
+        if (line.mid(i + 1, tag.size()) != tag)
+            continue;
+        const qsizetype after = i + n;
         if (after >= line.size() || line[after] == QLatin1Char('>') || line[after].isSpace() ||
             line[after] == QLatin1Char('/'))
             return true;
@@ -26,11 +31,11 @@ bool holdsStartTag(const QString& line, const QString& tag)
 }
 
 // The field taking the element's text when found, spaces when not.
-void takeElement(const QString& line, const char* tag, QString& field, int width, GPXCounts& counts)
+void takeElement(const QString& line, QStringView tag, QString& field, int width, GPXCounts& counts)
 {
-    const QString t = QString::fromLatin1(tag);
-    if (!holdsStartTag(line, t))
+    if (!holdsStartTag(line, tag))
         return;
+    const QString t = tag.toString();
     const auto text = ElementText(line, t);
     field = ReplaceControlCharacters(FixedField(text ? DecodeXmlText(*text) : QString(), width),
                                      counts.controlCharacters);
@@ -45,6 +50,7 @@ QStringList GPXLines(const QByteArray& bytes)
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
     QStringList lines;
+    lines.reserve(bytes.count('\n') + bytes.count('\r') + 1);  // no regrowth on files of thousands of lines
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -62,15 +68,18 @@ QStringList GPXLines(const QByteArray& bytes)
 
 QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags)
 {
+    const QStringList lines = GPXLines(bytes);
     QStringList out;
-    for (const QString& line : GPXLines(bytes)) {
+    out.reserve(lines.size());
+    for (const QString& line : lines) {
         qsizetype start = 0;
         for (qsizetype i = 0; i < line.size(); ++i) {
             if (line[i] != QLatin1Char('<'))
                 continue;
             bool isStart = false;
             for (const QString& tag : startTags)
-                if (line.mid(i, tag.size()) == tag && holdsStartTag(line.mid(i, tag.size() + 1), tag.mid(1))) {
+                if (QStringView(line).mid(i, tag.size()) == tag &&
+                    holdsStartTag(QStringView(line).mid(i, tag.size() + 1), QStringView(tag).mid(1))) {
                     isStart = true;
                     break;
                 }
@@ -90,7 +99,7 @@ QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags,
                 continue;
             }
             for (const QString& tag : endTags)
-                if (line.mid(i, tag.size()) == tag) {
+                if (QStringView(line).mid(i, tag.size()) == tag) {
                     const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
                     const qsizetype after = gt < 0 ? line.size() : gt + 1;
                     out.append(line.mid(start, after - start));
@@ -111,6 +120,7 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
     const QStringList lines =
         GPXPointLines(bytes, {QStringLiteral("<wpt")}, {QStringLiteral("</wpt>")});
     QVector<GPXWaypoint> points;
+    points.reserve(bytes.count("<wpt"));
     GPXWaypoint current = NewWaypointRecord();
     bool inPoint = false;
     bool positionFound = false;
@@ -194,10 +204,10 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
             const auto value = ElementText(line, QStringLiteral("time"));
             current.Time = text(value ? GPXTimeText(DecodeXmlText(*value)) : QString(), GPXWaypoint::kTextChars);
         }
-        takeElement(line, "type", current.Type, GPXWaypoint::kTypeChars, seen);
-        takeElement(line, "cmt", current.Cmt, GPXWaypoint::kTextChars, seen);
+        takeElement(line, u"type", current.Type, GPXWaypoint::kTypeChars, seen);
+        takeElement(line, u"cmt", current.Cmt, GPXWaypoint::kTextChars, seen);
 
-        if (line.contains(QLatin1String("</wpt>")))
+        if (line.contains(u"</wpt>"))
             endPoint();
     }
     if (inPoint)
@@ -227,51 +237,77 @@ WaypointFileRead ReadGPXWaypoints(const QString& path)
     return read;
 }
 
-QString GPXCoordinate(float degrees)
+namespace {
+
+// A coordinate as the file holds it, in the C locale: rounded to seven
+// significant digits (the precision of a 4-byte real), then written with
+// nine decimals. Appended to `out`; no allocation beyond the buffer's.
+void appendCoordinate(QByteArray& out, float degrees)
 {
-    // Seven significant digits, the precision of a 4-byte real, then nine
-    // decimals; both conversions use the C locale.
-    double v = QString::number(double(degrees), 'g', 7).toDouble();
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, double(degrees), std::chars_format::general, 7);
+    double v = 0;
+    std::from_chars(buf, r.ptr, v);
     if (v == 0.0 || !std::isfinite(v))
         v = 0.0;  // no "-0.000000000"
-    return QString::number(v, 'f', 9);
+    r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 9);
+    out.append(buf, r.ptr - buf);
+}
+
+}  // namespace
+
+QString GPXCoordinate(float degrees)
+{
+    QByteArray b;
+    appendCoordinate(b, degrees);
+    return QString::fromLatin1(b);
 }
 
 QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points, GPXCounts* counts)
 {
     GPXCounts seen;
     // Element content: characters no XML file can carry become spaces,
-    // line breaks character references.
+    // line breaks character references; UTF-8.
     const auto content = [&seen](const QString& text) {
-        return EncodeXmlText(ReplaceControlCharacters(text, seen.controlCharacters));
+        return EncodeXmlText(ReplaceControlCharacters(text, seen.controlCharacters)).toUtf8();
     };
-    QString t;
-    const QString crlf = QStringLiteral("\r\n");
-    t += QStringLiteral("<?xml version=\"1.0\"?>") + crlf;
-    t += QStringLiteral("<gpx>") + crlf;
+    // Built straight into the file's bytes, one allocation for a file of
+    // thousands of points.
+    QByteArray t;
+    t.reserve(64 + points.size() * 120);
+    t.append("<?xml version=\"1.0\"?>\r\n<gpx>\r\n");
     for (const GPXWaypoint& w : points) {
-        const QString name = FieldText(w.Name);
-        if (name.isEmpty())
+        if (IsResetRecord(w))
             continue;
         if (!IsEarthPosition(w.Lat, w.Lon)) {
             ++seen.positionsLeftOut;  // never written as some other place
             continue;
         }
-        t += QStringLiteral("<wpt lat=\"") + GPXCoordinate(w.Lat) + QStringLiteral("\" lon=\"") +
-             GPXCoordinate(w.Lon) + QStringLiteral("\">") + crlf;
-        t += QStringLiteral("   <name>") + content(name) + QStringLiteral("</name>") + crlf;
+        t.append("<wpt lat=\"");
+        appendCoordinate(t, w.Lat);
+        t.append("\" lon=\"");
+        appendCoordinate(t, w.Lon);
+        t.append("\">\r\n   <name>");
+        t.append(content(FieldText(w.Name)));
+        t.append("</name>\r\n");
         const QString desc = FieldText(w.Desc);
-        if (!desc.isEmpty())
-            t += QStringLiteral("   <desc>") + content(desc) + QStringLiteral("</desc>") + crlf;
+        if (!desc.isEmpty()) {
+            t.append("   <desc>");
+            t.append(content(desc));
+            t.append("</desc>\r\n");
+        }
         const QString sym = FieldText(w.Sym);
-        if (!sym.isEmpty())
-            t += QStringLiteral("   <sym>") + content(sym) + QStringLiteral("</sym>") + crlf;
-        t += QStringLiteral("</wpt>") + crlf;
+        if (!sym.isEmpty()) {
+            t.append("   <sym>");
+            t.append(content(sym));
+            t.append("</sym>\r\n");
+        }
+        t.append("</wpt>\r\n");
     }
-    t += QStringLiteral("</gpx>") + crlf + crlf;
+    t.append("</gpx>\r\n\r\n");
     if (counts)
         *counts = seen;
-    return t.toUtf8();
+    return t;
 }
 
 std::optional<QString> WriteGPXWaypoints(const QString& path, const QVector<GPXWaypoint>& points, GPXCounts* counts)

@@ -65,15 +65,17 @@ WaypointFileRead ReadGPXWaypoints(const QString& path);
 // A latitude or longitude as the file holds it ("-1.930833000").
 QString GPXCoordinate(float degrees);
 
-// The text of a waypoint file holding the named records of `points`. A
+// The text of a waypoint file holding every record of `points` but the
+// reset record (IsResetRecord); a point without a name is written with an
+// empty name element, so that nothing a file held is lost on a rewrite. A
 // record whose position is not on the Earth is left out and counted (a file
 // holds no "nan" and no latitude of 95); control characters that no GPX file
 // can carry are written as spaces and counted.
 QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points, GPXCounts* counts = nullptr);
 
 // Writes Waypoints to the file, replacing it safely (a temporary file beside
-// it, then renamed). Records without a name are left out; the list is not
-// changed. The reason when the file could not be written.
+// it, then renamed). Only the reset record is left out; the list is not
+// changed. An empty list writes the empty waypoint document. The reason when the file could not be written.
 std::optional<QString> WriteGPXWaypoints(const QString& path, GPXCounts* counts = nullptr);
 std::optional<QString> WriteGPXWaypoints(const QString& path, const QVector<GPXWaypoint>& points,
                                          GPXCounts* counts = nullptr);

@@ -141,6 +141,12 @@ TEST(TidalDataLoading, WaypointFileNameKeepsAllButItsLastSuffix)
          QStringLiteral("/w/my.points.gpx")},
         {"another suffix becomes gpx", QStringLiteral("/w/"), QStringLiteral("old.way"), QStringLiteral("/w/old.gpx")},
         {"folder without separator", QStringLiteral("/w"), QStringLiteral("a.gpx"), QStringLiteral("/w/a.gpx")},
+        // HARBOUR.GPX became HARBOUR.gpx, another file where cases differ.
+        {"gpx in capitals stays itself", QStringLiteral("/w/"), QStringLiteral("HARBOUR.GPX"),
+         QStringLiteral("/w/HARBOUR.GPX")},
+        {"gpx in mixed case stays itself", QStringLiteral("/w/"), QStringLiteral("a.b.Gpx"),
+         QStringLiteral("/w/a.b.Gpx")},
+        {"gpx inside another suffix", QStringLiteral("/w/"), QStringLiteral("x.gpxz"), QStringLiteral("/w/x.gpx")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -73,10 +73,14 @@ TEST(GpxWaypointFile, WrittenCharacterForCharacter)
                                  point(QStringLiteral("   "), 1, 2),
                                  point(QStringLiteral("Anvil Point"), 50.58233f, -1.930833f,
                                        QStringLiteral("White Tower"), QStringLiteral("W"))};
-    list.append(GPXWaypoint{});  // a grown record: null name, left out
+    list.append(GPXWaypoint{});  // the reset record: null texts at 0, 0, left out
+    // A point without a name is a point all the same: a rewrite that left
+    // it out lost it from the file.
     const QByteArray expected = crlf("<?xml version=\"1.0\"?>\n<gpx>\n"
                                      "<wpt lat=\"50.800000000\" lon=\"-0.105000000\">\n"
                                      "   <name>Brighton</name>\n</wpt>\n"
+                                     "<wpt lat=\"1.000000000\" lon=\"2.000000000\">\n"
+                                     "   <name></name>\n</wpt>\n"
                                      "<wpt lat=\"50.582330000\" lon=\"-1.930833000\">\n"
                                      "   <name>Anvil Point</name>\n   <desc>White Tower</desc>\n   <sym>W</sym>\n"
                                      "</wpt>\n</gpx>\n\n");

@@ -92,6 +92,10 @@ std::optional<QString> PrintLines(const QStringList& lines, const PrintListOptio
             return QStringLiteral("The printer refused a new page.");
         drawLine(lines[i], y + fm.ascent());
         y += lineHeight;
+        // The empty lines after a line only move down the page; at its
+        // foot they end, so no page is sent blank.
+        for (int b = 0; b < options.blankLinesAfterEach && y + lineHeight <= page.height(); ++b)
+            y += lineHeight;
     }
     if (!painter.end())
         return QStringLiteral("The printer did not finish the job.");

@@ -22,6 +22,7 @@ bool SelectPrinter(QWidget* parent);
 struct PrintListOptions {
     QFont font;               // the printer's resolution is applied to it
     int blankLinesBefore = 0; // empty lines printed before the first line
+    int blankLinesAfterEach = 0; // empty lines after every line (1: double spacing)
     // Called before line `index` is printed (windows move their list's
     // selection with it).
     std::function<void(int index)> onLine;

@@ -1,0 +1,22 @@
+#pragma once
+// "Mouse Input": a waypoint at the chart cursor (a Shift+click while
+// waypoints are entered by mouse). Save adds it to the end of the current
+// waypoint file; the point joins the chart's list only once the file is
+// written, so a failed save retried adds it once.
+#include <QDialog>
+
+class QLineEdit;
+
+class frmMouseInput : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMouseInput(QWidget* parent = nullptr);
+    void cmdOK_Click();
+
+private:
+    QLineEdit* txtWaypointName_ = nullptr;
+    QLineEdit* txtLatitude_ = nullptr;
+    QLineEdit* txtLongitude_ = nullptr;
+    QLineEdit* txtDescription_ = nullptr;
+    QLineEdit* txtSymbol_ = nullptr;
+};

@@ -1,0 +1,163 @@
+#include "waypoints/ui/frm_way_file_locate.h"
+
+#include "core/program_state.h"
+#include "platform/messages.h"
+#include "waypoints/ui/waypoint_widgets.h"
+#include "waypoints/waypoint_files.h"
+#include "waypoints/waypoint_list.h"
+#include "waypoints/waypoint_list_model.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+frmWayFileLocate::frmWayFileLocate(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmWayFileLocate"));
+    setWindowTitle(QStringLiteral("Locate a waypoint"));
+    model_ = new WaypointListModel(WaypointList::LineStyle::Locator, this);
+    folder_ = WaypointFiles::CurrentFolder();
+
+    auto* grid = new QGridLayout(this);
+    auto* filesFrame = new QGroupBox(QStringLiteral("Click on file name"), this);
+    auto* filesLayout = new QVBoxLayout(filesFrame);
+    file1_ = new QListWidget(filesFrame);
+    file1_->setObjectName(QStringLiteral("File1"));
+    WaypointWidgets::FillFileList(file1_, folder_);
+    filesLayout->addWidget(file1_);
+    grid->addWidget(filesFrame, 0, 0, 3, 1);
+
+    auto* current = new QHBoxLayout;
+    current->addWidget(new QLabel(QStringLiteral("Current File:"), this));
+    lblFileName_ = new QLabel(this);
+    lblFileName_->setObjectName(QStringLiteral("lblFileName"));
+    current->addWidget(lblFileName_, 1);
+    lblNumPoints_ = new QLabel(this);
+    lblNumPoints_->setObjectName(QStringLiteral("lblNumPoints"));
+    current->addWidget(lblNumPoints_);
+    grid->addLayout(current, 0, 1, 1, 2);
+
+    auto* listFrame = new QGroupBox(QStringLiteral("Waypoints in File (Click to select)"), this);
+    auto* listLayout = new QVBoxLayout(listFrame);
+    list1_ = new QListView(listFrame);
+    list1_->setObjectName(QStringLiteral("List1"));
+    list1_->setUniformItemSizes(true);
+    list1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list1_->setModel(model_);
+    listLayout->addWidget(list1_);
+    grid->addWidget(listFrame, 1, 1, 1, 2);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel(QStringLiteral("Type in search letters eg wes for Western"), this));
+    txtSearch_ = new QLineEdit(this);
+    txtSearch_->setObjectName(QStringLiteral("txtSearch"));
+    side->addWidget(txtSearch_);
+    auto* search = new QPushButton(QStringLiteral("Search Again"), this);
+    search->setObjectName(QStringLiteral("cmdSearch"));
+    side->addWidget(search);
+    optByWayName_ = new QRadioButton(QStringLiteral("Arrange by Name"), this);
+    optByWayName_->setObjectName(QStringLiteral("optByWayName"));
+    optByWayDescription_ = new QRadioButton(QStringLiteral("By Description"), this);
+    optByWayDescription_->setObjectName(QStringLiteral("optByWayDescription"));
+    side->addWidget(optByWayName_);
+    side->addWidget(optByWayDescription_);
+    auto* arrange = new QPushButton(QStringLiteral("Sort Ascending"), this);
+    arrange->setObjectName(QStringLiteral("cmdArrange"));
+    side->addWidget(arrange);
+    side->addStretch(1);
+    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton* b : {search, arrange, cmdOK_, cancel})
+        b->setAutoDefault(false);
+    side->addWidget(cmdOK_);
+    side->addWidget(cancel);
+    grid->addLayout(side, 0, 3, 3, 1);
+
+    connect(file1_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { showFile(QDir(folder_).filePath(item->text())); });
+    connect(txtSearch_, &QLineEdit::textChanged, this, &frmWayFileLocate::txtSearch_Change);
+    connect(search, &QPushButton::clicked, this, &frmWayFileLocate::cmdSearch_Click);
+    connect(arrange, &QPushButton::clicked, this, &frmWayFileLocate::cmdArrange_Click);
+    connect(cmdOK_, &QPushButton::clicked, this, &frmWayFileLocate::cmdOK_Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // OK hands back the selected point: without one it is greyed.
+    connect(list1_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { cmdOK_->setEnabled(selectedRow() >= 0); });
+    cmdOK_->setEnabled(false);
+
+    resize(760, 440);
+    WaypointWidgets::CentreOnScreen(this);
+    showFile(WaypointFiles::CurrentFilePath());
+}
+
+int frmWayFileLocate::selectedRow() const
+{
+    const QModelIndexList rows = list1_->selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void frmWayFileLocate::showFile(const QString& path)
+{
+    path_ = path;
+    const WaypointFiles::DialogRead read = WaypointFiles::ReadForDialog(path);
+    model_->setPoints(read.points);
+    lblFileName_->setText(QFileInfo(path).fileName());
+    lblNumPoints_->setText(model_->countText());
+    cmdOK_->setEnabled(false);
+    if (!read.message.isEmpty())
+        Platform::MsgBox(read.message);
+}
+
+void frmWayFileLocate::select(int row)
+{
+    const QModelIndex index = model_->index(row);
+    list1_->setCurrentIndex(index);
+    list1_->scrollTo(index);
+    searchPosition_ = row;
+}
+
+void frmWayFileLocate::txtSearch_Change()
+{
+    if (const std::optional<int> row = WaypointList::FindName(model_->points(), txtSearch_->text()))
+        select(*row);
+}
+
+void frmWayFileLocate::cmdSearch_Click()
+{
+    if (const std::optional<int> row =
+            WaypointList::FindName(model_->points(), txtSearch_->text(), searchPosition_ + 1))
+        select(*row);
+    else
+        searchPosition_ = -1;  // the next search starts from the first line
+}
+
+void frmWayFileLocate::cmdArrange_Click()
+{
+    if (optByWayName_->isChecked())
+        model_->sortByName();
+    else
+        model_->sortByDescription();
+    cmdOK_->setEnabled(false);
+}
+
+void frmWayFileLocate::cmdOK_Click()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    State.LocateLat = model_->point(row).Lat;
+    State.LocateLon = model_->point(row).Lon;
+    accept();
+}

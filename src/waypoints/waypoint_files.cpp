@@ -1,0 +1,136 @@
+#include "waypoints/waypoint_files.h"
+
+#include "charts/tidal_data_loading.h"
+#include "core/config.h"
+#include "core/config_change.h"
+#include "core/folders.h"
+#include "core/records.h"
+#include "exchange/gpx_point_reader.h"
+#include "exchange/gpx_waypoint_file.h"
+#include "platform/file_names.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace WaypointFiles {
+namespace {
+
+Platform::MessageRequest plainMessage(const char* text)
+{
+    Platform::MessageRequest r;
+    r.text = QString::fromLatin1(text);
+    r.title = Platform::kTitle;
+    return r;
+}
+
+}  // namespace
+
+QString StandardFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Waypoints/"); }
+
+QString CurrentFolder() { return Records::TrimNull(Config.WaypointFolder).trimmed(); }
+
+QString CurrentFilePath()
+{
+    return GeoTiffChartDeclares::WaypointFilePath(CurrentFolder(), Records::TrimNull(Config.WaypointFile).trimmed());
+}
+
+QString GpxFileName(const QString& name) { return GeoTiffChartDeclares::WaypointFilePath(QString(), name); }
+
+TypedName CheckTypedName(const QString& text)
+{
+    TypedName t;
+    const QString name = text.trimmed();
+    if (name.isEmpty()) {
+        t.problem = plainMessage("Enter a new waypoint file name an then click the OK button");
+        return t;
+    }
+    // The name is joined to the waypoint folder: it must not reach another
+    // folder or make a hidden file.
+    if (name.startsWith(QLatin1Char('.')) || Platform::BareFileNameProblem(name)) {
+        t.problem = plainMessage("Check Waypoint file name");
+        return t;
+    }
+    t.fileName = GpxFileName(name);
+    return t;
+}
+
+QStringList GpxFilesIn(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).entryList({QStringLiteral("*.gpx")}, QDir::Files | QDir::Readable | QDir::Hidden,
+                                  QDir::Name | QDir::IgnoreCase);
+}
+
+bool FileExists(const QString& path)
+{
+    QFile f(path);
+    return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly);
+}
+
+EditorRead ReadForEditor(const QString& path)
+{
+    EditorRead read;
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+        read.error = (QFileInfo(path).isDir() ? QStringLiteral("Is a folder") : f.errorString()) +
+                     QStringLiteral(": ") + path;
+        return read;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        read.error = f.errorString() + QStringLiteral(": ") + path;
+        return read;
+    }
+    GPXBits::GPXCounts counts;
+    read.points = GPXBits::ParseGPXWaypoints(bytes, &counts);
+    read.points.removeIf([](const GPXWaypoint& w) { return GPXBits::IsResetRecord(w); });
+    if (counts.any())
+        read.notice = QStringLiteral("Waypoint file %1:\n").arg(QFileInfo(path).fileName()) +
+                      GPXBits::CountsMessage(counts);
+    return read;
+}
+
+DialogRead ReadForDialog(const QString& path)
+{
+    DialogRead read;
+    read.message = GPXBits::ReadGPXPoints(path, GPXBits::WaypointTags(), read.points).message();
+    return read;
+}
+
+std::optional<QString> WritePoints(const QString& path, const QVector<GPXWaypoint>& points)
+{
+    GPXBits::GPXCounts counts;
+    if (auto failed = GPXBits::WriteGPXWaypoints(path, points, &counts))
+        return failed;
+    return std::nullopt;
+}
+
+std::optional<QString> WriteEmptyDocument(const QString& path) { return WritePoints(path, {}); }
+
+std::optional<QString> StoreCurrentFile(const std::optional<QString>& folder, const QString& fileName)
+{
+    const ConfigRecord before = Config;
+    if (CMQuorvel1::ChangeConfiguration([&] {
+            if (folder)
+                Config.WaypointFolder = *folder;
+            Config.WaypointFile = fileName;
+        }))
+        return std::nullopt;
+    Config = before;
+    return QStringLiteral("Error saving the configuration file\n") + CMQuorvel1::ConfigFilePath();
+}
+
+std::optional<QString> AddToCurrentFile(const GPXWaypoint& point)
+{
+    QVector<GPXWaypoint> list = Waypoints;
+    list.removeIf([](const GPXWaypoint& w) { return GPXBits::IsResetRecord(w); });
+    list.append(point);
+    if (auto failed = WritePoints(CurrentFilePath(), list))
+        return failed;
+    Waypoints = std::move(list);
+    return std::nullopt;
+}
+
+}  // namespace WaypointFiles
