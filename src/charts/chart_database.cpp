@@ -358,9 +358,18 @@ std::optional<QString> CreateChartDatabase(const QString& path)
                 QStringLiteral("CREATE TABLE diamonds (iD INTEGER PRIMARY KEY, chartNumber REAL, DiaRef REAL, "
                                "lat REAL, Lon REAL, RefPort REAL, NPRange REAL, SPRange REAL") +
                     hours + QStringLiteral(")"),
+                // Every column the wreck details show; dates sunk are Julian
+                // day numbers.
                 QStringLiteral("CREATE TABLE wrecks (iD INTEGER PRIMARY KEY, wreck_id TEXT, Name TEXT, "
                                "latitude REAL, longitude REAL, wreck_category INTEGER, "
-                               "obstruction_category INTEGER, status INTEGER, classification INTEGER)"),
+                               "obstruction_category INTEGER, status INTEGER, classification INTEGER, "
+                               "depth REAL, date_sunk REAL, type TEXT, magnetic_anomaly INTEGER, cargo TEXT, "
+                               "Flag TEXT, bottom_texture INTEGER, position_method INTEGER, depth_method INTEGER, "
+                               "depth_quality INTEGER, depth_accuracy REAL, water_level_effect INTEGER, "
+                               "vertical_datum INTEGER, reported_year INTEGER, Length REAL, width REAL, "
+                               "draught REAL, sonar_length REAL, sonar_width REAL, shadow_height REAL, "
+                               "orientation REAL, tonnage REAL, circumstances_of_loss TEXT, "
+                               "surveying_details TEXT)"),
                 QStringLiteral("CREATE TABLE vesseltypes (iD INTEGER PRIMARY KEY, description TEXT, type INTEGER)"),
             };
             QSqlQuery q(db);
@@ -578,6 +587,37 @@ void ReadWrecks(const QString& areaName, const QString& query, const QVariantLis
 void ReadFilterWrecks(const QString& areaName, const QString& query, const QVariantList& binds)
 {
     readWreckList(areaName, query, binds, FilterWreckList, &FilterWreckIds);
+}
+
+RecordsRead ReadRecords(const QString& areaName, const QString& statement, const QVariantList& binds)
+{
+    RecordsRead read;
+    const std::optional<QString> path = ChartDatabasePath(areaName);
+    if (!path) {
+        read.error = errorText(QString::number(kFileNotFound),
+                               QStringLiteral("No chart database for the area \"%1\"").arg(areaName));
+        return read;
+    }
+    ChartDb chartDb(*path);
+    if (!chartDb.error().isEmpty()) {
+        read.error = chartDb.error();
+        return read;
+    }
+    QSqlQuery q(chartDb.db());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(statement);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    ok = ok && q.exec();
+    if (!ok) {
+        read.error = sqlErrorText(q.lastError());
+        return read;
+    }
+    while (q.next())
+        read.rows.append(q.record());
+    if (q.lastError().isValid())
+        read.error = sqlErrorText(q.lastError());
+    return read;
 }
 
 void ReadVesselTypes(const QString& areaName)

@@ -12,6 +12,7 @@
 #include "core/area_clock.h"
 #include "core/diamond.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -99,6 +100,16 @@ void ReadFilterWrecks(const QString& areaName, const QString& query, const QVari
 void ReadFilterWrecks(const QString& query, const QVariantList& binds = {});
 // BuildWreckQuery from the configuration's wreck options, then ReadWrecks.
 void LoadWrecks();
+
+// The rows of `statement` (with `binds` bound in order) as the database
+// gives them, for readers that decode the columns themselves. `error` is
+// "number = description" when the file could not be opened or the statement
+// failed; the rows read until then are kept. Shows nothing.
+struct RecordsRead {
+    QVector<QSqlRecord> rows;
+    QString error;
+};
+RecordsRead ReadRecords(const QString& areaName, const QString& statement, const QVariantList& binds = {});
 
 // Replaces VesselTypes with the rows of table vesseltypes.
 void ReadVesselTypes(const QString& areaName);
