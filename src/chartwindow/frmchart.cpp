@@ -269,6 +269,7 @@ void frmChart::buildMenus()
     installRouteCommands();
     installMenuCommands();
     installWindCommands();
+    installWreckCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},

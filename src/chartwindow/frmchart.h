@@ -279,6 +279,7 @@ private:
     void installRouteCommands();
     void installMenuCommands();
     void installWindCommands();
+    void installWreckCommands();
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.
