@@ -7,7 +7,10 @@
 #include "charts/tidal_data_loading.h"
 #include "core/config.h"
 
+#include <QFontMetrics>
+#include <array>
 #include <QPolygon>
+#include <optional>
 #include <cmath>
 
 namespace UserDiveSites {
@@ -27,13 +30,58 @@ constexpr double kRad = 0.017453293;
 
 int px(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// The names of a layer share one font: "Arial" at the label height, made
+// once and set on the painter only when it holds another (a repaint writes
+// a thousand names and more).
+struct LabelFont {
+    int height = -1;
+    QFont font;
+    std::optional<QFontMetrics> metrics;
+    std::array<int, 128> advance{};  // of the printable ASCII characters
+
+    // The width of a name: the sum of its characters' advances for plain
+    // ASCII (the names of the wreck lists), measured whole otherwise.
+    int width(const QString& text) const
+    {
+        int w = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 32 || u > 126)
+                return metrics->horizontalAdvance(text);
+            w += advance[u];
+        }
+        return w;
+    }
+};
+
 void label(PaintContext& ctx, const QString& name, QPoint at, uint32_t colour)
 {
     const QString text = name.trimmed();
     if (text.isEmpty())
         return;
-    ChartOverlays::WriteLabel(ctx, text, at, static_cast<int>(Config.WaypointTextSize), colour,
-                              ChartOverlays::LabelRule::Placed);
+    static LabelFont cache;
+    const int height = Config.WaypointTextSize > 0 ? static_cast<int>(Config.WaypointTextSize) : 12;
+    if (cache.height != height) {
+        cache.height = height;
+        cache.font = PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(height));
+        cache.metrics.emplace(cache.font);
+        for (char16_t u = 32; u < 127; ++u)
+            cache.advance[u] = cache.metrics->horizontalAdvance(QChar(u));
+    }
+    if (ctx.dc.font() != cache.font)
+        ctx.dc.setFont(cache.font);
+    const QFontMetrics& fm = *cache.metrics;
+    const int w = cache.width(text), h = fm.height();
+    const QRect own(at, QSize(w, h));
+    const std::optional<QRect> place =
+        ctx.labels.Take(text, {own, own.translated(-w, 0), own.translated(0, -h), own.translated(-w, -h)});
+    if (!place)
+        return;
+    const QPen pen = ctx.dc.pen();
+    ctx.dc.setPen(PolyDeclares::FromColourValue(colour));
+    ctx.dc.setBackgroundMode(Qt::TransparentMode);
+    ctx.dc.drawText(place->left(), place->top() + fm.ascent(), text);
+    ctx.dc.setPen(pen);
 }
 
 void brush(QPainter& dc, bool fill, uint32_t colour)
@@ -99,20 +147,35 @@ void DrawStationSymbol(QPainter& dc, QPoint at)
     PolyDeclares::RestorePen(dc);
 }
 
+namespace {
+
+// One boat with the pen and brush the caller chose.
+void boat(PaintContext& ctx, QPoint at, float headingDeg)
+{
+    const auto p = BoatOutline(at, headingDeg);
+    ctx.dc.drawPolygon(p.data(), static_cast<int>(p.size()));
+}
+
+void wreckName(PaintContext& ctx, const QString& name, QPoint at)
+{
+    if (Config.WreckNames && WreckNameShown(name))
+        label(ctx, name, at, Config.TextColour);
+}
+
+}  // namespace
+
 void DrawInWreck(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat, float lon,
                  float headingDeg, const QString& name)
 {
     if (!InsideChart(lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
-    const auto p = BoatOutline(at, headingDeg);
     brush(ctx.dc, fill, fillColour);
     PolyDeclares::SelectSolidPen(ctx.dc, Config.WreckLineWidth, outlineColour);
-    ctx.dc.drawPolygon(QPolygon({p[0], p[1], p[2], p[3], p[4], p[5]}));
+    boat(ctx, at, headingDeg);
     PolyDeclares::RestorePen(ctx.dc);
     ctx.dc.setBrush(Qt::NoBrush);
-    if (Config.WreckNames && WreckNameShown(name))
-        label(ctx, name, at, Config.TextColour);
+    wreckName(ctx, name, at);
 }
 
 void DrawInUserSite(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat, float lon,
@@ -169,19 +232,40 @@ void DrawUserSites(PaintContext& ctx)
     }
 }
 
+// The layers choose the pen and brush once for all their symbols (the
+// same for every entry) and draw them as DrawInWreck and
+// DrawObstructionMark would.
 void DrawWrecks(PaintContext& ctx)
 {
-    for (const ReadDataBases::WreckListEntry& w : std::as_const(ReadDataBases::WreckList))
-        if (w.iD != 0 && w.IsWreck)
-            DrawInWreck(ctx, Config.WreckFill, Config.WreckOutlineColour, Config.WreckColour, w.latitude, w.longitude,
-                        60.0f, w.Name);
+    brush(ctx.dc, Config.WreckFill, Config.WreckColour);
+    PolyDeclares::SelectSolidPen(ctx.dc, Config.WreckLineWidth, Config.WreckOutlineColour);
+    const QPen pen = ctx.dc.pen();
+    for (const ReadDataBases::WreckListEntry& w : std::as_const(ReadDataBases::WreckList)) {
+        if (w.iD == 0 || !w.IsWreck || !InsideChart(w.latitude, w.longitude))
+            continue;
+        const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
+        boat(ctx, at, 60.0f);
+        if (Config.WreckNames && WreckNameShown(w.Name)) {
+            label(ctx, w.Name, at, Config.TextColour);
+        }
+    }
+    PolyDeclares::RestorePen(ctx.dc);
+    ctx.dc.setBrush(Qt::NoBrush);
 }
 
 void DrawObstructions(PaintContext& ctx)
 {
-    for (const ReadDataBases::WreckListEntry& w : std::as_const(ReadDataBases::WreckList))
-        if (w.iD != 0 && !w.IsWreck)
-            DrawObstructionMark(ctx, w.latitude, w.longitude, w.Name);
+    PolyDeclares::SelectSolidPen(ctx.dc, Config.ObstructionLineWidth, Config.ObstructionColour);
+    ctx.dc.setBrush(Qt::NoBrush);
+    for (const ReadDataBases::WreckListEntry& w : std::as_const(ReadDataBases::WreckList)) {
+        if (w.iD == 0 || w.IsWreck || !InsideChart(w.latitude, w.longitude))
+            continue;
+        const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
+        ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));
+        if (Config.ShowObstructionDetails)
+            label(ctx, w.Name, at, Config.WaypointTextColour);
+    }
+    PolyDeclares::RestorePen(ctx.dc);
 }
 
 void InstallWreckLayers()
