@@ -6,6 +6,7 @@
 #include "charts/chart_database.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/menu_table.h"
+#include "charts/ui/frm_load_chart.h"
 #include "support/recorder.h"
 #include "wrecks/ui/frm_wreck_filter.h"
 #include "wrecks/ui/frm_wreck_info.h"
@@ -43,6 +44,23 @@ QStringList wreckNames()
 }
 
 using WreckCommandsTest = SampleAreaWindowTest;
+
+// File > "Change Chart" to the first chart of another area.
+void changeArea(frmChart& w, const QString& area)
+{
+    QTimer::singleShot(0, &w, [&w, area] {
+        auto* cat = w.findChild<frmLoadChart*>();
+        ASSERT_NE(cat, nullptr);
+        const auto areas = cat->lstAreas()->findItems(area, Qt::MatchExactly);
+        ASSERT_EQ(areas.size(), 1);
+        cat->selectArea(cat->lstAreas()->row(areas.first()));
+        ASSERT_GT(cat->ListResults()->count(), 0);
+        cat->selectChart(0);
+        cat->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    w.menuItem(QStringLiteral("mnuSelectChartVisually"))->trigger();
+    QCoreApplication::processEvents();
+}
 
 }  // namespace
 
@@ -168,4 +186,35 @@ TEST_F(WreckCommandsTest, TheLayersDrawOnTheChart)
     const int without = grey();
     Config.ShowTideHeights = true;
     EXPECT_GT(grey(), without + 50);
+}
+
+TEST_F(WreckCommandsTest, TheChannelAreaHasItsOwnWrecks)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    changeArea(w, QStringLiteral("English Channel"));
+    ASSERT_EQ(Config.ChartName, QStringLiteral("English Channel"));
+    EXPECT_TRUE(wreckNames().contains("SAMPLE obstruction, Dover Strait")) << wreckNames().join('|').toStdString();
+    Config.ShowWrecksLayer = true;
+    if (!Config.MouseAttached)
+        w.mnuConfigMouseAttached_Click();
+    State.CursorLat = 50.20f + 0.5f / 60.0f;
+    State.CursorLon = -1.0f;
+    bool seen = false;
+    WhenShown<frmWreckInfo>([](frmWreckInfo& d) {
+        EXPECT_EQ(d.WreckName(), "SAMPLE wreck, mid-Channel");
+        const auto flag = d.lstRecords->findItems("Vessel Flag\t", Qt::MatchStartsWith);
+        ASSERT_EQ(flag.size(), 1);
+        EXPECT_TRUE(flag[0]->text().endsWith("Norway"));
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+        EXPECT_EQ(d.WreckName(), "SAMPLE wreck, mid-Channel north");
+        // 990 m is no depth.
+        const auto depth = d.lstRecords->findItems("Depth\t", Qt::MatchStartsWith);
+        ASSERT_EQ(depth.size(), 1);
+        EXPECT_TRUE(depth[0]->text().endsWith("Not Recorded"));
+        d.accept();
+    }, &seen);
+    w.menuItem("mnuWreckDetails")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
 }
