@@ -343,12 +343,12 @@ void readWreckList(const QString& areaName, const QString& query, const QVariant
     statement.replace(kEveryColumn,
                       QStringLiteral("SELECT iD, wreck_id, Name, latitude, longitude, obstruction_category FROM"));
     runRead(areaName, statement, binds, kWrecksTitle, [&](RowReader& r) {
-        const WreckListEntry e = readWreck(r);
+        WreckListEntry e = readWreck(r);
         if (!r.ok())
             return;
-        list.append(e);
         if (ids)
             ids->append(e.iD);
+        list.append(std::move(e));
     });
     if (list.isEmpty()) {
         list.append(blankWreck());

@@ -76,6 +76,11 @@ struct WreckListEntry {
     bool IsWreck = false;  // obstruction_category is 0
 };
 
+}  // namespace ReadDataBases
+// Two texts and plain numbers: moved as bytes when a list grows.
+Q_DECLARE_TYPEINFO(ReadDataBases::WreckListEntry, Q_RELOCATABLE_TYPE);
+namespace ReadDataBases {
+
 struct VesselType {
     int32_t iD = 0;
     int32_t type = 0;
