@@ -210,8 +210,9 @@ TEST_F(WreckWindowsTest, SendPutsTheSentenceOnTheGpsPort)
 
     // GPS on but the port not open: said, nothing sent.
     State.GpsEnabled = true;
-    FilterWreckIds = {1};
+    FilterWreckIds = {1, 2};
     frmWreckInfo w;
+    w.show();
     ASSERT_TRUE(w.cmdGPS->isEnabled());
     QTest::mouseClick(w.cmdGPS, Qt::LeftButton);
     ASSERT_EQ(dialogs_.messages().size(), 1u);
@@ -224,16 +225,30 @@ TEST_F(WreckWindowsTest, SendPutsTheSentenceOnTheGpsPort)
     const QByteArray want = WaypointSentence::BuildWaypointSentence(1, "O'BRIEN", 50.5, -1.25).sentence;
     EXPECT_EQ(want.left(28), "$GPWPL,5030.00,N,00115.00,W,");
     EXPECT_TRUE(want.endsWith("OBRIEN*" + want.mid(want.size() - 4, 2) + "\r\n"));
-    QByteArray got;
-    char buf[256];
-    QDeadlineTimer deadline(5000);
-    while (got.size() < want.size() && !deadline.hasExpired()) {
-        const int n = Platform::SioGets(far, buf, sizeof buf);
-        ASSERT_GE(n, 0);
-        got.append(buf, n);
-        QThread::msleep(10);
-    }
-    EXPECT_EQ(got, want);
+    auto farEnd = [far](qsizetype expected) {
+        QByteArray got;
+        char buf[256];
+        QDeadlineTimer deadline(5000);
+        while (got.size() < expected && !deadline.hasExpired()) {
+            const int n = Platform::SioGets(far, buf, sizeof buf);
+            if (n < 0)
+                break;
+            got.append(buf, n);
+            QThread::msleep(10);
+        }
+        return got;
+    };
+    EXPECT_EQ(farEnd(want.size()), want);
+
+    // The next wreck lies south of the equator and east of Greenwich.
+    QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+    ASSERT_EQ(w.WreckName(), "UNKNOWN");
+    ASSERT_TRUE(w.cmdGPS->isEnabled());
+    QTest::mouseClick(w.cmdGPS, Qt::LeftButton);
+    const QByteArray south = WaypointSentence::BuildWaypointSentence(1, "UNKNOWN", -33.9, 18.4).sentence;
+    EXPECT_TRUE(south.startsWith("$GPWPL,3354.00,S,01824.00,E,UNKNOWN*"));
+    EXPECT_EQ(farEnd(south.size()), south);
+    EXPECT_EQ(dialogs_.messages().size(), 1u);
     Platform::SioDone(port);
     Platform::SioDone(far);
     Platform::SetUserPortPath(port, {});
