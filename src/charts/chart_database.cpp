@@ -12,9 +12,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace ReadDataBases {
 
@@ -60,8 +62,13 @@ public:
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
+        if (!db.open()) {
             error_ = sqlErrorText(db.lastError());
+            return;
+        }
+        // A read scans the whole wrecks table: mapped pages are read in
+        // place rather than copied in one call per page.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
     }
     ~ChartDb()
     {
@@ -84,18 +91,45 @@ private:
     QString error_;
 };
 
+// The columns of a statement's rows, looked up by name once per statement
+// (the readers name their columns with string literals).
+class Columns {
+public:
+    void set(const QSqlRecord& record)
+    {
+        record_ = record;
+        found_.clear();
+    }
+    bool empty() const { return record_.isEmpty(); }
+    int indexOf(const char* column)
+    {
+        for (const auto& [name, index] : found_)
+            if (name == column)
+                return index;
+        const int index = record_.indexOf(QLatin1String(column));
+        found_.emplace_back(column, index);
+        return index;
+    }
+
+private:
+    QSqlRecord record_;
+    std::vector<std::pair<const char*, int>> found_;
+};
+
 // Reads the named columns of one row; the first bad value marks the row bad
 // with its reason. Column names match without regard to case.
 class RowReader {
 public:
-    explicit RowReader(const QSqlQuery& q) : q_(q), rec_(q.record()) {}
+    // `record` describes the query's columns: the same for every row, so it
+    // is read once per statement.
+    RowReader(const QSqlQuery& q, Columns& columns) : q_(q), rec_(columns) {}
 
     bool ok() const { return reason_.isEmpty(); }
     const QString& reason() const { return reason_; }
 
     QVariant value(const char* column)
     {
-        const int i = rec_.indexOf(QLatin1String(column));
+        const int i = rec_.indexOf(column);
         if (i < 0) {
             fail(QStringLiteral("column %1 is missing").arg(QLatin1String(column)));
             return {};
@@ -109,7 +143,7 @@ public:
     // The value of a column that may be null; only a missing column fails.
     QVariant nullableValue(const char* column)
     {
-        const int i = rec_.indexOf(QLatin1String(column));
+        const int i = rec_.indexOf(column);
         if (i < 0) {
             fail(QStringLiteral("column %1 is missing").arg(QLatin1String(column)));
             return {};
@@ -180,7 +214,7 @@ public:
 
 private:
     const QSqlQuery& q_;
-    QSqlRecord rec_;
+    Columns& rec_;
     QString reason_;
 };
 
@@ -242,9 +276,11 @@ bool runRead(const QString& areaName, const QString& statement, const QVariantLi
             return false;
         }
         int n = 0;
+        Columns columns;
         while (q.next()) {
-            ++n;
-            RowReader r(q);
+            if (++n == 1)
+                columns.set(q.record());
+            RowReader r(q, columns);
             row(r);
             if (!r.ok())
                 skipped.add(n, r.reason());
@@ -299,13 +335,20 @@ void readWreckList(const QString& areaName, const QString& query, const QVariant
     list = {};
     if (ids)
         *ids = {};
-    runRead(areaName, query, binds, kWrecksTitle, [&](RowReader& r) {
-        const WreckListEntry e = readWreck(r);
+    // The list keeps six columns of a row: a statement for all of them reads
+    // only those, so the long texts of the details are never fetched.
+    static const QRegularExpression kEveryColumn(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    QString statement = query;
+    statement.replace(kEveryColumn,
+                      QStringLiteral("SELECT iD, wreck_id, Name, latitude, longitude, obstruction_category FROM"));
+    runRead(areaName, statement, binds, kWrecksTitle, [&](RowReader& r) {
+        WreckListEntry e = readWreck(r);
         if (!r.ok())
             return;
-        list.append(e);
         if (ids)
             ids->append(e.iD);
+        list.append(std::move(e));
     });
     if (list.isEmpty()) {
         list.append(blankWreck());
@@ -358,9 +401,18 @@ std::optional<QString> CreateChartDatabase(const QString& path)
                 QStringLiteral("CREATE TABLE diamonds (iD INTEGER PRIMARY KEY, chartNumber REAL, DiaRef REAL, "
                                "lat REAL, Lon REAL, RefPort REAL, NPRange REAL, SPRange REAL") +
                     hours + QStringLiteral(")"),
+                // Every column the wreck details show; dates sunk are Julian
+                // day numbers.
                 QStringLiteral("CREATE TABLE wrecks (iD INTEGER PRIMARY KEY, wreck_id TEXT, Name TEXT, "
                                "latitude REAL, longitude REAL, wreck_category INTEGER, "
-                               "obstruction_category INTEGER, status INTEGER, classification INTEGER)"),
+                               "obstruction_category INTEGER, status INTEGER, classification INTEGER, "
+                               "depth REAL, date_sunk REAL, type TEXT, magnetic_anomaly INTEGER, cargo TEXT, "
+                               "Flag TEXT, bottom_texture INTEGER, position_method INTEGER, depth_method INTEGER, "
+                               "depth_quality INTEGER, depth_accuracy REAL, water_level_effect INTEGER, "
+                               "vertical_datum INTEGER, reported_year INTEGER, Length REAL, width REAL, "
+                               "draught REAL, sonar_length REAL, sonar_width REAL, shadow_height REAL, "
+                               "orientation REAL, tonnage REAL, circumstances_of_loss TEXT, "
+                               "surveying_details TEXT)"),
                 QStringLiteral("CREATE TABLE vesseltypes (iD INTEGER PRIMARY KEY, description TEXT, type INTEGER)"),
             };
             QSqlQuery q(db);
@@ -447,8 +499,11 @@ AreaClock ReadAreaClock(const QString& areaName)
             Platform::MsgBox(sqlErrorText(q.lastError()), Platform::MsgButtons::Ok, kClockTitle);
             return {};
         }
+        Columns columns;
         while (q.next()) {
-            RowReader r(q);
+            if (columns.empty())
+                columns.set(q.record());
+            RowReader r(q, columns);
             AreaClock c;
             const std::optional<double> hours = r.number("HoursFromUT");
             const QVariant name = r.nullableValue("Name");
@@ -578,6 +633,37 @@ void ReadWrecks(const QString& areaName, const QString& query, const QVariantLis
 void ReadFilterWrecks(const QString& areaName, const QString& query, const QVariantList& binds)
 {
     readWreckList(areaName, query, binds, FilterWreckList, &FilterWreckIds);
+}
+
+RecordsRead ReadRecords(const QString& areaName, const QString& statement, const QVariantList& binds)
+{
+    RecordsRead read;
+    const std::optional<QString> path = ChartDatabasePath(areaName);
+    if (!path) {
+        read.error = errorText(QString::number(kFileNotFound),
+                               QStringLiteral("No chart database for the area \"%1\"").arg(areaName));
+        return read;
+    }
+    ChartDb chartDb(*path);
+    if (!chartDb.error().isEmpty()) {
+        read.error = chartDb.error();
+        return read;
+    }
+    QSqlQuery q(chartDb.db());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(statement);
+    for (const QVariant& b : binds)
+        q.addBindValue(b);
+    ok = ok && q.exec();
+    if (!ok) {
+        read.error = sqlErrorText(q.lastError());
+        return read;
+    }
+    while (q.next())
+        read.rows.append(q.record());
+    if (q.lastError().isValid())
+        read.error = sqlErrorText(q.lastError());
+    return read;
 }
 
 void ReadVesselTypes(const QString& areaName)

@@ -12,6 +12,7 @@
 #include "core/area_clock.h"
 #include "core/diamond.h"
 
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -75,6 +76,11 @@ struct WreckListEntry {
     bool IsWreck = false;  // obstruction_category is 0
 };
 
+}  // namespace ReadDataBases
+// Two texts and plain numbers: moved as bytes when a list grows.
+Q_DECLARE_TYPEINFO(ReadDataBases::WreckListEntry, Q_RELOCATABLE_TYPE);
+namespace ReadDataBases {
+
 struct VesselType {
     int32_t iD = 0;
     int32_t type = 0;
@@ -99,6 +105,16 @@ void ReadFilterWrecks(const QString& areaName, const QString& query, const QVari
 void ReadFilterWrecks(const QString& query, const QVariantList& binds = {});
 // BuildWreckQuery from the configuration's wreck options, then ReadWrecks.
 void LoadWrecks();
+
+// The rows of `statement` (with `binds` bound in order) as the database
+// gives them, for readers that decode the columns themselves. `error` is
+// "number = description" when the file could not be opened or the statement
+// failed; the rows read until then are kept. Shows nothing.
+struct RecordsRead {
+    QVector<QSqlRecord> rows;
+    QString error;
+};
+RecordsRead ReadRecords(const QString& areaName, const QString& statement, const QVariantList& binds = {});
 
 // Replaces VesselTypes with the rows of table vesseltypes.
 void ReadVesselTypes(const QString& areaName);

@@ -276,6 +276,7 @@ void frmChart::buildMenus()
     installDiamondFileCommands();
     installInstrumentCommands();
     installWaypointCommands();
+    installWreckCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},

@@ -308,6 +308,7 @@ private:
     // waypoint placed by a Shift+click while waypoints are entered by mouse.
     void installWaypointCommands();
     void mouseWaypointInput();
+    void installWreckCommands();
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.

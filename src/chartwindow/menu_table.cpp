@@ -26,6 +26,8 @@ constexpr Owner InstrSettings = Owner::InstrumentSettings;
 constexpr Owner Wind = Owner::Wind;
 constexpr Owner Polars = Owner::WindPolars;
 constexpr Owner Wrecks = Owner::WrecksAndManual;
+constexpr Owner Dive = Owner::DiveSites;
+constexpr Owner Manual = Owner::ManualViewer;
 constexpr Owner Settings = Owner::GeneralSettings;
 }  // namespace
 
@@ -182,7 +184,7 @@ const std::vector<Entry>& Table()
 
         {"mnuWrecksRoot", "", "W&recks", M},
         {"mnuSearchWrecks", "mnuWrecksRoot", "Search Wrecks", Wrecks},
-        {"mnuUserWrecks", "mnuWrecksRoot", "User Wrecks", Wrecks},
+        {"mnuUserWrecks", "mnuWrecksRoot", "User Wrecks", Dive},
 
         {"mnuView", "", "&View", M},
         {"mnuViewNormal", "mnuView", "Normal View", Chart},
@@ -213,18 +215,18 @@ const std::vector<Entry>& Table()
 
         {"mnuHelpRoot", "", "&Help", M},
         {"mnuHelp", "mnuHelpRoot", "&Manual", M},
-        {"mnuHelpOverView", "mnuHelp", "Overview", Wrecks},
-        {"mnuMouseandKeyboard", "mnuHelp", "Mouse, Keyboard and Touch Screen", Wrecks},
-        {"mnuHelpToolBar", "mnuHelp", "Toolbar", Wrecks},
-        {"mnuHelpWaypoints", "mnuHelp", "Waypoints", Wrecks},
-        {"mnuHelpRoutes", "mnuHelp", "Routes", Wrecks},
-        {"mnuHelpPassagePlanning", "mnuHelp", "Passage Planning", Wrecks},
-        {"mnuHelpPassagePlanDoc", "mnuHelp", "Creating a Passage Plan Document", Wrecks},
-        {"mnuHelGPSAISUseage", "mnuHelp", "Operation with GPS and AIS", Wrecks},
-        {"mnuHelpGPAAISInstall", "mnuHelp", "GPS and AIS Installation", Wrecks},
-        {"mnuHelpWindGribsPolars", "mnuHelp", "Wind, Gribs and Polar Plots", Wrecks},
+        {"mnuHelpOverView", "mnuHelp", "Overview", Manual},
+        {"mnuMouseandKeyboard", "mnuHelp", "Mouse, Keyboard and Touch Screen", Manual},
+        {"mnuHelpToolBar", "mnuHelp", "Toolbar", Manual},
+        {"mnuHelpWaypoints", "mnuHelp", "Waypoints", Manual},
+        {"mnuHelpRoutes", "mnuHelp", "Routes", Manual},
+        {"mnuHelpPassagePlanning", "mnuHelp", "Passage Planning", Manual},
+        {"mnuHelpPassagePlanDoc", "mnuHelp", "Creating a Passage Plan Document", Manual},
+        {"mnuHelGPSAISUseage", "mnuHelp", "Operation with GPS and AIS", Manual},
+        {"mnuHelpGPAAISInstall", "mnuHelp", "GPS and AIS Installation", Manual},
+        {"mnuHelpWindGribsPolars", "mnuHelp", "Wind, Gribs and Polar Plots", Manual},
         {"mnuHelpSep4", "mnuHelp", "-", Sep},
-        {"mnuHelpManual", "mnuHelp", "Full Manual", Wrecks},
+        {"mnuHelpManual", "mnuHelp", "Full Manual", Manual},
         {"mnuHelpGap", "mnuHelpRoot", "-", Sep},
         {"mnuQuickHelp", "mnuHelpRoot", "Quick Instructions", Chart},
         {"mnuHelpSep1", "mnuHelpRoot", "-", Sep},
@@ -292,6 +294,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::DiamondFiles:
     case Owner::Instruments:
     case Owner::Waypoints:
+    case Owner::WrecksAndManual:
         return true;
     default:
         return false;

@@ -35,7 +35,9 @@ enum class Owner {
     Ais,              // AIS target windows and display switches
     Wind,             // GRIB import and wind data, wind source and grid, converter
     WindPolars,       // wind conditions entry and the GRIB request, with the polars
-    WrecksAndManual,  // wreck windows, dive sites, the manual viewer
+    WrecksAndManual,  // wreck details and the wreck filter
+    DiveSites,        // the user's dive sites and wrecks
+    ManualViewer,     // the manuals of the Help menu
     GeneralSettings,  // the general settings window
 };
 

@@ -601,10 +601,13 @@ ConfigRecord DefaultConfig(const ConfigRecord& base, const QString& programFolde
     c.WreckAsBoat = true;
     c.ShowObstructionDetails = true;
     c.ObstructionLineWidth = 2;
-    c.ShowWrecks = false;
-    c.ShowObstructions = false;
-    c.DisplayDead = false;
-    c.DisplayLive = false;
+    // Every wreck and obstruction is read, live and dead alike; the View
+    // switches decide what the chart shows. (All four off would select no
+    // wreck at all, with no place to change them.)
+    c.ShowWrecks = true;
+    c.ShowObstructions = true;
+    c.DisplayDead = true;
+    c.DisplayLive = true;
     c.ShowWrecksLayer = false;
     c.ShowObstructionsLayer = false;
     c.ShowUserWrecksLayer = false;

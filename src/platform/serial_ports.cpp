@@ -292,6 +292,23 @@ int SioPutc(int port, int character)
     return 0;
 }
 
+int SioPuts(int port, const char* data, int length)
+{
+    OpenPort* p = Find(port);
+    if (!p)
+        return ClosedCode(port);
+    if (length <= 0)
+        return 0;
+    if (p->port->write(data, length) != length)
+        return kPortFailed;
+    // A short sentence leaves in one write to the device; the bounded wait
+    // lets it go before the caller returns, without an event loop.
+    p->port->waitForBytesWritten(200);
+    if (Failed(*p->port))
+        return kPortFailed;
+    return length;
+}
+
 int SioDone(int port)
 {
     auto& ports = OpenPorts();

@@ -61,6 +61,9 @@ int SioTxClear(int port);
 // negative code. kPortFailed when the device has gone: the caller closes it.
 int SioGets(int port, char* buffer, int length);
 int SioPutc(int port, int character);
+// Writes `length` characters in one write: all of them, or none and a
+// negative code. The count written on success.
+int SioPuts(int port, const char* data, int length);
 int SioDone(int port);
 
 }  // namespace Platform

@@ -54,6 +54,10 @@ TEST_F(ConfigFileTest, FirstStartMakesBothFilesWithDefaults)
     EXPECT_TRUE(Config.HazardFile.isEmpty());
     EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
     EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));
+    // Every wreck and obstruction, live and dead, is read; all four off
+    // would select none.
+    EXPECT_TRUE(Config.ShowWrecks && Config.ShowObstructions && Config.DisplayLive && Config.DisplayDead);
+    EXPECT_FALSE(Config.ShowWrecksLayer) << "the View switch decides what is drawn";
 
     EXPECT_EQ(readAll(windPath()), EncodeWindSettings(DefaultWindSettings()));
     EXPECT_FLOAT_EQ(ManualWindSpeed, 5.0f);
@@ -75,6 +79,8 @@ TEST_F(ConfigFileTest, ExistingFileIsReadNotRewritten)
     ConfigRecord mine = DefaultConfig(ConfigRecord{}, programFolder(), documents());
     mine.BoatSpeed = 6.5f;
     mine.HazardFile = QStringLiteral("Rocks.haz");
+    mine.ShowObstructions = false;  // a stored choice is kept
+    mine.DisplayDead = false;
     ASSERT_TRUE(writeAll(configPath(), EncodeConfigRecord(mine)));
     const QDateTime before = QFileInfo(configPath()).lastModified();
     CMQuorvel1::LoadConfiguration();

@@ -543,11 +543,10 @@ def write_chart_db(path, clock, charts, diamonds, wrecks):
         vals = [f32(v) for v in vals]
         db.execute(f"INSERT INTO diamonds VALUES ({', '.join('?' * (len(cols) + 3))})",
                    [i] + vals + [d["stationId"], d["stationName"]])
-    db.execute("""CREATE TABLE wrecks (iD INTEGER PRIMARY KEY, wreck_id TEXT, Name TEXT,
-                  latitude REAL, longitude REAL, wreck_category INTEGER, obstruction_category INTEGER,
-                  status INTEGER, classification INTEGER, depth REAL, vessel_type INTEGER, notes TEXT)""")
+    db.execute("CREATE TABLE wrecks (" + ", ".join(f"{n} {t}" for n, t in WRECK_COLUMNS) + ")")
     for w in wrecks:
-        db.execute("INSERT INTO wrecks VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", w)
+        db.execute(f"INSERT INTO wrecks VALUES ({', '.join('?' * len(WRECK_COLUMNS))})",
+                   [w.get(n) for n, _ in WRECK_COLUMNS])
     db.execute("CREATE TABLE vesseltypes (iD INTEGER PRIMARY KEY, description TEXT, type INTEGER)")
     db.executemany("INSERT INTO vesseltypes VALUES (?,?,?)", VESSEL_TYPES)
     db.commit()
@@ -614,13 +613,25 @@ def at_sea(points):
 
 
 def sample_wrecks(entries):
-    ok = at_sea([(lon, lat) for _, lat, lon, *_ in entries])
+    ok = at_sea([(w["longitude"], w["latitude"]) for w in entries])
     check(all(ok), f"{len(entries)} sample wreck positions lie at sea")
     rows = []
-    for i, (name, lat, lon, wcat, ocat, status, depth) in enumerate(entries, start=1):
-        rows.append((i, f"SAMPLE-{i:03d}", name, lat, lon, wcat, ocat, status, 1, depth, 1,
-                     "Sample entry made up for demonstration; not a real wreck or obstruction"))
+    for i, w in enumerate(entries, start=1):
+        row = {n: None for n, _ in WRECK_COLUMNS}
+        row.update({"iD": i, "wreck_id": f"SAMPLE-{i:03d}", "classification": 1, "vessel_type": 1,
+                    "notes": "Sample entry made up for demonstration; not a real wreck or obstruction"})
+        row.update(w)
+        if "sunk" in row:
+            y, m, d = row.pop("sunk")
+            row["date_sunk"] = julian_day(y, m, d)
+        rows.append(row)
     return rows
+
+
+def julian_day(year, month, day):
+    """Julian day number of 00:00 UT on a date of the Gregorian calendar."""
+    import datetime
+    return datetime.date(year, month, day).toordinal() + 1721424.5
 
 
 # ---------------------------------------------------------------- polars
@@ -728,17 +739,102 @@ CHANNEL_CHARTS = [
          title_corner="BL", title_offset="0.25i/0.25i", title_width=6.2, labels=CHANNEL_LABELS),
 ]
 
+# The wrecks table: the columns the wreck details read, then the generator's
+# own (vessel_type, notes). Codes are those of the S-57 attribute lists
+# (CATWRK, CATOBS, STATUS, TECSOU, QUASOU, WATLEV, VERDAT, NATSUR) with the
+# survey's extensions from 501, flags ISO 3166-1 alpha-2; dates sunk are
+# Julian day numbers.
+WRECK_COLUMNS = [
+    ("iD", "INTEGER PRIMARY KEY"), ("wreck_id", "TEXT"), ("Name", "TEXT"), ("latitude", "REAL"),
+    ("longitude", "REAL"), ("wreck_category", "INTEGER"), ("obstruction_category", "INTEGER"),
+    ("status", "INTEGER"), ("classification", "INTEGER"), ("depth", "REAL"), ("date_sunk", "REAL"),
+    ("type", "TEXT"), ("magnetic_anomaly", "INTEGER"), ("cargo", "TEXT"), ("Flag", "TEXT"),
+    ("bottom_texture", "INTEGER"), ("position_method", "INTEGER"), ("depth_method", "INTEGER"),
+    ("depth_quality", "INTEGER"), ("depth_accuracy", "REAL"), ("water_level_effect", "INTEGER"),
+    ("vertical_datum", "INTEGER"), ("reported_year", "INTEGER"), ("Length", "REAL"), ("width", "REAL"),
+    ("draught", "REAL"), ("sonar_length", "REAL"), ("sonar_width", "REAL"), ("shadow_height", "REAL"),
+    ("orientation", "REAL"), ("tonnage", "REAL"), ("circumstances_of_loss", "TEXT"),
+    ("surveying_details", "TEXT"), ("vessel_type", "INTEGER"), ("notes", "TEXT"),
+]
+
+MADE_UP = "*Made-up sample entry for demonstrating the program; not a real wreck and not for navigation."
+
+
+def sample_wreck(name, lat, lon, wcat, ocat, status, depth, **more):
+    w = dict(Name=name, latitude=lat, longitude=lon, wreck_category=wcat, obstruction_category=ocat,
+             status=status, depth=depth)
+    w.update(more)
+    return w
+
+
+# Two wrecks of each area lie 1 nm apart (one minute of latitude), so the
+# details near a point between them list both.
 SAMPLE_WRECKS = [
-    ("SAMPLE wreck, Vineyard Sound", 41.415, -70.79, 1, 0, 501, 9.0),
-    ("SAMPLE wreck, Buzzards Bay", 41.585, -70.84, 1, 0, 501, 7.5),
-    ("SAMPLE obstruction, Nantucket Sound", 41.46, -70.25, 0, 3, 501, 4.0),
-    ("SAMPLE lifted wreck, Muskeget Channel", 41.36, -70.33, 1, 0, 506, 12.0),
+    sample_wreck("SAMPLE wreck, Vineyard Sound", 41.415, -70.79, 2, 0, 1, 9.0,
+                 sunk=(1917, 3, 2), type="STEAM COLLIER", magnetic_anomaly=503, cargo="COAL", Flag="GB",
+                 bottom_texture=4, position_method=4, depth_method=2, depth_quality=6, depth_accuracy=0.5,
+                 water_level_effect=3, vertical_datum=12, reported_year=1917, Length=76.2, width=11.3,
+                 draught=5.1, sonar_length=74.0, sonar_width=12.5, shadow_height=4.2, orientation=45,
+                 tonnage=2400,
+                 circumstances_of_loss="Made-up sample: in collision in fog while bound for Boston with "
+                 "coal, she sank within minutes; the crew took to the boats and were picked up by a "
+                 "passing schooner.**Later reports place the wreck upright on a sandy bottom. " + MADE_UP,
+                 surveying_details="Made-up sample survey: located by side scan sonar, hull largely "
+                 "intact, boilers standing 4 m proud of the sea bed.**Least depth found by diver. " + MADE_UP),
+    sample_wreck("SAMPLE wreck, Vineyard Sound north", 41.415 + 1 / 60, -70.79, 1, 0, 13, 12.5,
+                 sunk=(1942, 6, 15), type="TRAWLER", magnetic_anomaly=501, cargo="-", Flag="US",
+                 bottom_texture=1, position_method=8, depth_method=1, depth_quality=1, water_level_effect=3,
+                 vertical_datum=12, Length=35.0, orientation=360.4, tonnage=310,
+                 circumstances_of_loss="Made-up sample: foundered in a gale with her nets down.",
+                 surveying_details="Made-up sample survey: broken in two, scattered debris. " + MADE_UP),
+    sample_wreck("SAMPLE wreck, Buzzards Bay", 41.585, -70.84, 4, 0, 7, 7.5,
+                 sunk=(1898, 11, 27), type="SCHOONER", magnetic_anomaly=0, cargo="LUMBER", Flag="CA",
+                 bottom_texture=6, position_method=19, depth_method=5, depth_quality=8, water_level_effect=4,
+                 vertical_datum=13, orientation=120,
+                 circumstances_of_loss="Made-up sample: driven ashore and then off again in a November "
+                 "storm.", surveying_details=""),
+    sample_wreck("SAMPLE obstruction, Nantucket Sound", 41.46, -70.25, 0, 6, 501, 4.0,
+                 type="FOUL GROUND", position_method=12, depth_method=13, depth_quality=3,
+                 water_level_effect=5, vertical_datum=501, bottom_texture=9,
+                 circumstances_of_loss="", surveying_details="Made-up sample survey: foul ground. " + MADE_UP),
+    sample_wreck("SAMPLE lifted wreck, Muskeget Channel", 41.36, -70.33, 1, 0, 506, 12.0,
+                 sunk=(1965, 8, 1), type="MOTOR YACHT", cargo="", Flag="BS", bottom_texture=17,
+                 position_method=26, depth_quality=9, vertical_datum=3,
+                 circumstances_of_loss="Made-up sample: fire in the engine room; raised the next spring.",
+                 surveying_details=MADE_UP),
 ]
 CHANNEL_WRECKS = [
-    ("SAMPLE wreck, mid-Channel", 50.20, -1.00, 1, 0, 501, 45.0),
-    ("SAMPLE wreck, Lyme Bay", 50.45, -3.00, 1, 0, 501, 30.0),
-    ("SAMPLE obstruction, Dover Strait", 50.95, 1.45, 0, 3, 501, 18.0),
-    ("SAMPLE dead wreck, Baie de Seine", 49.60, -0.60, 1, 0, 505, 25.0),
+    sample_wreck("SAMPLE wreck, mid-Channel", 50.20, -1.00, 2, 0, 1, 45.0,
+                 sunk=(1940, 1, 1), type="CARGO VESSEL", magnetic_anomaly=504, cargo="GENERAL", Flag="NO",
+                 bottom_texture=5, position_method=4, depth_method=3, depth_quality=6, depth_accuracy=1.25,
+                 water_level_effect=3, vertical_datum=23, reported_year=1940, Length=120.0, width=16.0,
+                 draught=7.3, sonar_length=118.0, sonar_width=17.0, shadow_height=9.5, orientation=275,
+                 tonnage=5600,
+                 circumstances_of_loss="Made-up sample: torpedoed on New Year's Day while in convoy; "
+                 "she broke in two and sank in ten minutes with the loss of three crew.**Her bow section "
+                 "lies some 50 m from the stern. " + MADE_UP,
+                 surveying_details="Made-up sample survey: both sections located by multi-beam sonar.**"
+                 "The stern stands upright. " + MADE_UP),
+    sample_wreck("SAMPLE wreck, mid-Channel north", 50.20 + 1 / 60, -1.00, 5, 0, 18, 990.0,
+                 sunk=(1945, 12, 31), type="TANKER", magnetic_anomaly=502, cargo="CRUDE OIL", Flag="PA",
+                 bottom_texture=4, position_method=23, depth_method=6, depth_quality=2,
+                 water_level_effect=1, vertical_datum=30,
+                 circumstances_of_loss="Made-up sample: mined on the last day of 1945.",
+                 surveying_details=MADE_UP),
+    sample_wreck("SAMPLE wreck, Lyme Bay", 50.45, -3.00, 3, 0, 505, 30.0,
+                 sunk=(1945, 1, 1), type="LANDING CRAFT", cargo="VEHICLES", Flag="FR", bottom_texture=2,
+                 position_method=17, depth_method=4, depth_quality=7, water_level_effect=7, vertical_datum=1,
+                 circumstances_of_loss="Made-up sample: lost on exercise in heavy weather.",
+                 surveying_details=MADE_UP),
+    sample_wreck("SAMPLE obstruction, Dover Strait", 50.95, 1.45, 0, 10, 501, 18.0,
+                 type="BOOM", position_method=6, depth_method=14, depth_quality=11, water_level_effect=6,
+                 vertical_datum=24, bottom_texture=18,
+                 circumstances_of_loss="", surveying_details=MADE_UP),
+    sample_wreck("SAMPLE dead wreck, Baie de Seine", 49.60, -0.60, 1, 0, 505, 25.0,
+                 sunk=(1944, 6, 6), type="BLOCKSHIP", cargo="BALLAST", Flag="XX", bottom_texture=3,
+                 position_method=13, depth_method=9, depth_quality=5, water_level_effect=2,
+                 vertical_datum=10, circumstances_of_loss="Made-up sample: scuttled as a breakwater.",
+                 surveying_details=MADE_UP),
 ]
 
 

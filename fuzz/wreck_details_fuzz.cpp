@@ -1,0 +1,126 @@
+// The details of the chart database's wrecks, the wreck filter and the
+// waypoint sentences made from them. An input that is an SQLite file is read
+// as it stands; any other input is wreck rows, one line per row of values
+// separated by "|" in the order of the table's columns (an empty value is
+// NULL, a number is stored as a number, anything else as text), put into a
+// fresh database by bound parameters. The first row's name, cargo and two
+// further values also fill the filter's fields.
+#include "charts/chart_database.h"
+#include "fuzz_support.h"
+#include "platform/program_folder.h"
+#include "wrecks/waypoint_sentence.h"
+#include "wrecks/wreck_details.h"
+#include "wrecks/wreck_filter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+const QString kArea = QStringLiteral("Fuzz");
+
+QVariant valueOf(const QString& text)
+{
+    if (text.isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));  // NULL
+    bool ok = false;
+    const qlonglong i = text.toLongLong(&ok);
+    if (ok)
+        return i;
+    const double d = text.toDouble(&ok);
+    if (ok)
+        return d;
+    return text;
+}
+
+QStringList writeRows(const QString& path, const QByteArray& bytes)
+{
+    QStringList first;
+    if (ReadDataBases::CreateChartDatabase(path))
+        return first;
+    const QString connection = QStringLiteral("fuzz_wrecks");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            const QSqlRecord columns = db.record(QStringLiteral("wrecks"));
+            for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
+                const QStringList fields = line.split(QLatin1Char('|'));
+                if (first.isEmpty())
+                    first = fields;
+                QStringList names, marks;
+                for (int i = 0; i < columns.count() && i < fields.size(); ++i) {
+                    names << columns.fieldName(i);
+                    marks << QStringLiteral("?");
+                }
+                q.prepare(QStringLiteral("INSERT INTO wrecks (%1) VALUES (%2)")
+                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                for (qsizetype i = 0; i < names.size(); ++i)
+                    q.addBindValue(valueOf(fields[i]));
+                q.exec();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return first;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::EnsureCoreApp();
+    static const QString charts = [] {
+        const QString folder = FuzzSupport::TempFolder();
+        QDir(folder).mkpath(QStringLiteral("Charts"));
+        Platform::SetProgramFolder(folder);
+        return QDir(folder).filePath(QStringLiteral("Charts"));
+    }();
+    const QString path = QDir(charts).filePath(kArea + QStringLiteral(".l35"));
+    QFile::remove(path);
+    const QByteArray bytes = FuzzSupport::Bytes(data, size);
+    QStringList first;
+    if (bytes.startsWith(QByteArrayLiteral("SQLite format 3"))) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    } else {
+        first = writeRows(path, bytes);
+    }
+    const ReadDataBases::RecordsRead ids = ReadDataBases::ReadRecords(kArea, QStringLiteral("SELECT iD FROM wrecks"));
+    for (qsizetype i = 0; i < ids.rows.size() && i < 50; ++i) {
+        const WreckDetails::RowsRead r = WreckDetails::ReadWreckRows(kArea, ids.rows[i].value(0).toInt());
+        WreckDetails::Shown s;
+        for (const WreckDetails::Row& row : r.rows)
+            WreckDetails::ApplyRow(row, s);
+        WreckDetails::ClipboardText(WreckDetails::BuildReportLines(s.lines, s.circumstances, s.survey));
+        for (int type = 0; type <= 3; ++type) {
+            const auto b = WaypointSentence::BuildWaypointSentence(type, s.wreckName, s.wreckLat, s.wreckLon);
+            if (b.ok() && b.sentence.size() > WaypointSentence::kMaxSentence)
+                __builtin_trap();
+            if (s.transfer[1].size() || s.transfer[2].size())
+                WaypointSentence::BuildWaypointSentence(type, s.name, s.transfer[1], s.transfer[2]);
+        }
+    }
+    WreckFilter::Fields f;
+    f.name = first.value(2);
+    f.cargo = first.value(14);
+    f.lowerYear = first.value(3).left(4);
+    f.upperYear = first.value(4).left(4);
+    for (int bits = 0; bits < 16; ++bits) {
+        const WreckFilter::Statement s = WreckFilter::BuildStatement(
+            ReadDataBases::BuildWreckQuery(bits & 1, bits & 2, bits & 4, bits & 8), f);
+        if (!s.sql.isEmpty())
+            ReadDataBases::ReadRecords(kArea, s.sql, s.binds);
+    }
+    return 0;
+}

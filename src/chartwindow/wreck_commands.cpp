@@ -1,0 +1,18 @@
+// The chart window's wreck commands: the symbol layers of tide stations,
+// dive sites, wrecks and obstructions, the wreck details window that
+// "Wreck/Obstruction Details" opens over the wrecks near the cursor, and
+// the wreck filter of Wrecks > "Search Wrecks" and the Details group.
+#include "chartwindow/frmchart.h"
+
+#include "chartwindow/chart_window_hooks.h"
+#include "wrecks/ui/frm_wreck_filter.h"
+#include "wrecks/ui/frm_wreck_info.h"
+#include "wrecks/wreck_layers.h"
+
+void frmChart::installWreckCommands()
+{
+    WreckLayers::InstallWreckLayers();
+    ChartWindowHooks::ShowWreckInfo = [this] { frmWreckInfo::Open(this, [this] { RefreshView(); }); };
+    bindCommand(QStringLiteral("mnuSearchWrecks"),
+                [this] { frmWreckFilter::Open(this, [this] { RefreshView(); }); });
+}

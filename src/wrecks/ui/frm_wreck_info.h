@@ -1,0 +1,65 @@
+#pragma once
+// "UK Wreck Information": the details of the wrecks whose ids the opener put
+// into ReadDataBases::FilterWreckIds, one at a time, with Next and Previous
+// while there are two or more. It copies the details to the clipboard and
+// sends the wreck's position to the GPS receiver as a waypoint. Closing it
+// refreshes the chart, whose highlight circle stands at the wreck shown last.
+#include "wrecks/wreck_details.h"
+
+#include <QDialog>
+#include <QVector>
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmWreckInfo : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWreckInfo(QWidget* parent = nullptr);
+
+    // Shows the window modally over FilterWreckIds, then runs `refresh`.
+    static void Open(QWidget* parent, const std::function<void()>& refresh);
+
+    // Shows the wreck of the id: its rows appended to the list, the other
+    // fields overwritten, the report lines rebuilt. A read that fails shows
+    // one message titled "Get Wreck Details from Database".
+    void getWreckDetails(int32_t id, const QString& chartName);
+
+    void cmdNext_Click();
+    void cmdPrev_Click();
+    void cmdClipboard_Click();
+    void cmdGPS_Click();
+
+    int WreckIndex = 0;
+    const WreckDetails::Shown& shown() const { return shown_; }
+    QString WreckName() const { return shown_.wreckName; }
+    QString WreckRef() const { return shown_.wreckRef; }
+
+    QListWidget* lstRecords = nullptr;
+    QLineEdit* txtName = nullptr;
+    QPlainTextEdit* txtCircumstances = nullptr;
+    QPlainTextEdit* txtSurveyDetails = nullptr;
+    QGroupBox* frmNextPrev = nullptr;
+    QPushButton* cmdPrev = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* cmdClipboard = nullptr;
+    QPushButton* cmdUserSites = nullptr;
+    QPushButton* cmdGPS = nullptr;
+    QCheckBox* chkUseUKHORef = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+private:
+    void load();
+    void showAt(int index);
+    void clearShown();
+    void updateButtons();
+    static QString chartName();
+
+    QVector<int32_t> ids_;
+    WreckDetails::Shown shown_;
+};

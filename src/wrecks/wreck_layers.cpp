@@ -1,0 +1,280 @@
+#include "wrecks/wreck_layers.h"
+
+#include "charts/chart_calibration.h"
+#include "charts/chart_database.h"
+#include "charts/overlay_text.h"
+#include "charts/poly_declares.h"
+#include "charts/tidal_data_loading.h"
+#include "core/config.h"
+
+#include <QFontMetrics>
+#include <array>
+#include <QPolygon>
+#include <optional>
+#include <cmath>
+
+namespace UserDiveSites {
+QVector<UserSite> UserSites{UserSite{}};
+}  // namespace UserDiveSites
+
+namespace WreckLayers {
+
+namespace {
+
+using ChartOverlays::PaintContext;
+
+constexpr uint32_t kBlack = 0;
+constexpr uint32_t kLightGrey = 192 + 256 * 192 + 65536 * 192;
+constexpr double kPi = 3.14159265358598;
+constexpr double kRad = 0.017453293;
+
+int px(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The names of a layer share one font: "Arial" at the label height, made
+// once and set on the painter only when it holds another (a repaint writes
+// a thousand names and more).
+struct LabelFont {
+    int height = -1;
+    QFont font;
+    std::optional<QFontMetrics> metrics;
+    std::array<int, 128> advance{};  // of the printable ASCII characters
+
+    // The width of a name: the sum of its characters' advances for plain
+    // ASCII (the names of the wreck lists), measured whole otherwise.
+    int width(const QString& text) const
+    {
+        int w = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 32 || u > 126)
+                return metrics->horizontalAdvance(text);
+            w += advance[u];
+        }
+        return w;
+    }
+};
+
+void label(PaintContext& ctx, const QString& name, QPoint at, uint32_t colour)
+{
+    const QString text = name.trimmed();
+    if (text.isEmpty())
+        return;
+    static LabelFont cache;
+    const int height = Config.WaypointTextSize > 0 ? static_cast<int>(Config.WaypointTextSize) : 12;
+    if (cache.height != height) {
+        cache.height = height;
+        cache.font = PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(height));
+        cache.metrics.emplace(cache.font);
+        for (char16_t u = 32; u < 127; ++u)
+            cache.advance[u] = cache.metrics->horizontalAdvance(QChar(u));
+    }
+    if (ctx.dc.font() != cache.font)
+        ctx.dc.setFont(cache.font);
+    const QFontMetrics& fm = *cache.metrics;
+    const int w = cache.width(text), h = fm.height();
+    const QRect own(at, QSize(w, h));
+    const std::optional<QRect> place =
+        ctx.labels.Take(text, {own, own.translated(-w, 0), own.translated(0, -h), own.translated(-w, -h)});
+    if (!place)
+        return;
+    const QPen pen = ctx.dc.pen();
+    ctx.dc.setPen(PolyDeclares::FromColourValue(colour));
+    ctx.dc.setBackgroundMode(Qt::TransparentMode);
+    ctx.dc.drawText(place->left(), place->top() + fm.ascent(), text);
+    ctx.dc.setPen(pen);
+}
+
+void brush(QPainter& dc, bool fill, uint32_t colour)
+{
+    if (fill)
+        dc.setBrush(QBrush(PolyDeclares::FromColourValue(colour)));
+    else
+        dc.setBrush(Qt::NoBrush);
+}
+
+void circle(QPainter& dc, QPoint c, int r, int16_t width, uint32_t colour)
+{
+    PolyDeclares::SelectSolidPen(dc, width, colour);
+    dc.setBrush(Qt::NoBrush);
+    dc.drawEllipse(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r));
+    PolyDeclares::RestorePen(dc);
+}
+
+}  // namespace
+
+bool InsideChart(float lat, float lon)
+{
+    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
+    return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
+}
+
+std::array<QPoint, 6> BoatOutline(QPoint at, float headingDeg)
+{
+    const double x = at.x(), y = at.y();
+    const double hr = headingDeg * kRad;
+    double a = headingDeg - 90.0;
+    if (a > 360.0)
+        a -= 360.0;
+    a *= kRad;
+    const QPoint p1(px(x + 3 * std::cos(hr + kPi)), px(y + 3 * std::sin(hr + kPi)));
+    const QPoint p5(px(x - 3 * std::cos(hr + kPi)), px(y - 3 * std::sin(hr + kPi)));
+    const QPoint p2(px(p1.x() + 6 * std::cos(hr - kPi / 2)), px(p1.y() + 6 * std::sin(hr - kPi / 2)));
+    const QPoint p4(px(p5.x() + 6 * std::cos(hr - kPi / 2)), px(p5.y() + 6 * std::sin(hr - kPi / 2)));
+    const QPoint p3(px(x + 12 * std::cos(a)), px(y + 12 * std::sin(a)));
+    return {at, p1, p2, p3, p4, p5};
+}
+
+bool WreckNameShown(const QString& name)
+{
+    for (qsizetype i = name.indexOf(QLatin1String("UNK")); i >= 0; i = name.indexOf(QLatin1String("UNK"), i + 1))
+        if (i == 0 || !name[i - 1].isLetterOrNumber())
+            return false;
+    return true;
+}
+
+void DrawStationSymbol(QPainter& dc, QPoint at)
+{
+    const int x = at.x(), y = at.y();
+    const QPolygon diamond({QPoint(x, y - 8), QPoint(x + 8, y), QPoint(x, y + 8), QPoint(x - 8, y)});
+    dc.setBrush(QBrush(PolyDeclares::FromColourValue(kLightGrey)));
+    PolyDeclares::SelectSolidPen(dc, 2, kBlack);
+    dc.drawPolygon(diamond);
+    PolyDeclares::RestorePen(dc);
+    dc.setBrush(Qt::NoBrush);
+    PolyDeclares::SelectSolidPen(dc, 1, kBlack);
+    PolyDeclares::DrawLine(x - 4, y - 2, x + 4, y - 2, dc);
+    PolyDeclares::DrawLine(x, y - 2, x, y + 4, dc);
+    PolyDeclares::RestorePen(dc);
+}
+
+namespace {
+
+// One boat with the pen and brush the caller chose.
+void boat(PaintContext& ctx, QPoint at, float headingDeg)
+{
+    const auto p = BoatOutline(at, headingDeg);
+    ctx.dc.drawPolygon(p.data(), static_cast<int>(p.size()));
+}
+
+void wreckName(PaintContext& ctx, const QString& name, QPoint at)
+{
+    if (Config.WreckNames && WreckNameShown(name))
+        label(ctx, name, at, Config.TextColour);
+}
+
+}  // namespace
+
+void DrawInWreck(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat, float lon,
+                 float headingDeg, const QString& name)
+{
+    if (!InsideChart(lat, lon))
+        return;
+    const QPoint at = ctx.view.PositionToScreen(lat, lon);
+    brush(ctx.dc, fill, fillColour);
+    PolyDeclares::SelectSolidPen(ctx.dc, Config.WreckLineWidth, outlineColour);
+    boat(ctx, at, headingDeg);
+    PolyDeclares::RestorePen(ctx.dc);
+    ctx.dc.setBrush(Qt::NoBrush);
+    wreckName(ctx, name, at);
+}
+
+void DrawInUserSite(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat, float lon,
+                    float headingDeg, const QString& name)
+{
+    if (!InsideChart(lat, lon))
+        return;
+    const QPoint at = ctx.view.PositionToScreen(lat, lon);
+    if (Config.WreckAsBoat) {
+        const auto p = BoatOutline(at, headingDeg);
+        brush(ctx.dc, fill, fillColour);
+        PolyDeclares::SelectSolidPen(ctx.dc, Config.WreckLineWidth, outlineColour);
+        ctx.dc.drawPolygon(QPolygon({p[0], p[1], p[3], p[5]}));
+        PolyDeclares::RestorePen(ctx.dc);
+        ctx.dc.setBrush(Qt::NoBrush);
+    } else {
+        circle(ctx.dc, at, 5, Config.WreckLineWidth, outlineColour);
+    }
+    if (Config.WreckNames)
+        label(ctx, name, at, Config.TextColour);
+}
+
+void DrawObstructionMark(PaintContext& ctx, float lat, float lon, const QString& name)
+{
+    if (!InsideChart(lat, lon))
+        return;
+    const QPoint at = ctx.view.PositionToScreen(lat, lon);
+    circle(ctx.dc, at, 5, Config.ObstructionLineWidth, Config.ObstructionColour);
+    if (Config.ShowObstructionDetails)
+        label(ctx, name, at, Config.WaypointTextColour);
+}
+
+void DrawPorts(PaintContext& ctx)
+{
+    const auto& ports = GeoTiffChartDeclares::PortList;
+    for (qsizetype i = 1; i < ports.size(); ++i) {
+        const TidePorts::PortHeader& p = ports[i];
+        if (!p.usable || !InsideChart(p.Lat, p.Lon))
+            continue;
+        const QPoint at = ctx.view.PositionToScreen(p.Lat, p.Lon);
+        if (at.x() < 1 || at.x() >= ctx.view.W || at.y() < 1 || at.y() >= ctx.view.H)
+            continue;
+        DrawStationSymbol(ctx.dc, at);
+    }
+}
+
+void DrawUserSites(PaintContext& ctx)
+{
+    const auto& sites = UserDiveSites::UserSites;
+    for (qsizetype i = 1; i < sites.size(); ++i) {
+        const UserDiveSites::UserSite& s = sites[i];
+        DrawInUserSite(ctx, Config.WreckFill, Config.UserWreckLineColour, Config.DiveSiteColour, s.latitude,
+                       s.longitude, 0.0f, s.Name);
+    }
+}
+
+// The layers choose the pen and brush once for all their symbols (the
+// same for every entry) and draw them as DrawInWreck and
+// DrawObstructionMark would.
+void DrawWrecks(PaintContext& ctx)
+{
+    brush(ctx.dc, Config.WreckFill, Config.WreckColour);
+    PolyDeclares::SelectSolidPen(ctx.dc, Config.WreckLineWidth, Config.WreckOutlineColour);
+    const QPen pen = ctx.dc.pen();
+    for (const ReadDataBases::WreckListEntry& w : std::as_const(ReadDataBases::WreckList)) {
+        if (w.iD == 0 || !w.IsWreck || !InsideChart(w.latitude, w.longitude))
+            continue;
+        const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
+        boat(ctx, at, 60.0f);
+        if (Config.WreckNames && WreckNameShown(w.Name)) {
+            label(ctx, w.Name, at, Config.TextColour);
+        }
+    }
+    PolyDeclares::RestorePen(ctx.dc);
+    ctx.dc.setBrush(Qt::NoBrush);
+}
+
+void DrawObstructions(PaintContext& ctx)
+{
+    PolyDeclares::SelectSolidPen(ctx.dc, Config.ObstructionLineWidth, Config.ObstructionColour);
+    ctx.dc.setBrush(Qt::NoBrush);
+    for (const ReadDataBases::WreckListEntry& w : std::as_const(ReadDataBases::WreckList)) {
+        if (w.iD == 0 || w.IsWreck || !InsideChart(w.latitude, w.longitude))
+            continue;
+        const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
+        ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));
+        if (Config.ShowObstructionDetails)
+            label(ctx, w.Name, at, Config.WaypointTextColour);
+    }
+    PolyDeclares::RestorePen(ctx.dc);
+}
+
+void InstallWreckLayers()
+{
+    using ChartOverlays::LayerId;
+    ChartOverlays::SetLayerDrawer(LayerId::TideStations, DrawPorts);
+    ChartOverlays::SetLayerDrawer(LayerId::UserSites, DrawUserSites);
+    ChartOverlays::SetLayerDrawer(LayerId::Wrecks, DrawWrecks);
+    ChartOverlays::SetLayerDrawer(LayerId::Obstructions, DrawObstructions);
+}
+
+}  // namespace WreckLayers

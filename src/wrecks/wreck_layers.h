@@ -1,0 +1,69 @@
+#pragma once
+// Four layers of point symbols over the chart: tide-height stations (a grey
+// diamond with a T), the user's dive sites (a small triangle, or a circle),
+// wrecks (a boat outline heading 060°) and obstructions (a circle). Dive
+// sites, wrecks and obstructions carry their names.
+//
+// A position on the current chart's edge or outside it is skipped; stations
+// are also culled by the viewer, wrecks and dive sites are not, so a symbol
+// at the viewer's edge shows in part. The lists are only read: PortList and
+// UserSites hold their entries from index 1, WreckList from index 0 with its
+// blank entry (id 0) when nothing was read.
+#include "charts/overlay_pipeline.h"
+
+#include <QPoint>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <cstdint>
+
+namespace UserDiveSites {
+
+// One of the user's dive sites, as the chart draws it.
+struct UserSite {
+    int32_t iD = 0;
+    QString Name;  // 50 characters, space padded
+    float latitude = 0;
+    float longitude = 0;
+};
+
+// Entry 0 blank, the sites inside the current chart at 1..n; filled by the
+// dive-site database's loader.
+extern QVector<UserSite> UserSites;
+
+}  // namespace UserDiveSites
+
+namespace WreckLayers {
+
+// Strictly inside the current chart.
+bool InsideChart(float lat, float lon);
+
+// The boat outline of heading `headingDeg` at screen point `at`: P0 the
+// middle of the 6-pixel stern, P1 and P5 its ends, P2 and P4 the
+// shoulders 6 pixels forward, P3 the bow 12 pixels ahead. Halves to even.
+std::array<QPoint, 6> BoatOutline(QPoint at, float headingDeg);
+
+// Whether a wreck's name is written: not when a word of it begins "UNK"
+// (UNKNOWN, UNK), whatever is inside other words (BUNKER BARGE).
+bool WreckNameShown(const QString& name);
+
+// The station symbol at a screen point: the diamond (x, y - 8), (x + 8, y),
+// (x, y + 8), (x - 8, y) filled light grey, outlined black 2 pixels wide,
+// and a T from (x - 4, y - 2) to (x + 4, y - 2) and (x, y - 2) to (x, y + 4).
+void DrawStationSymbol(QPainter& dc, QPoint at);
+
+void DrawInWreck(ChartOverlays::PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat,
+                 float lon, float headingDeg, const QString& name);
+void DrawInUserSite(ChartOverlays::PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour,
+                    float lat, float lon, float headingDeg, const QString& name);
+void DrawObstructionMark(ChartOverlays::PaintContext& ctx, float lat, float lon, const QString& name);
+
+void DrawPorts(ChartOverlays::PaintContext& ctx);
+void DrawUserSites(ChartOverlays::PaintContext& ctx);
+void DrawWrecks(ChartOverlays::PaintContext& ctx);
+void DrawObstructions(ChartOverlays::PaintContext& ctx);
+
+// Installs the four drawers into the chart overlays.
+void InstallWreckLayers();
+
+}  // namespace WreckLayers

@@ -1,0 +1,220 @@
+// The wreck commands of the chart window on the sample area: the details
+// near the cursor from the pop-up menu, the wreck filter from the Wrecks
+// menu, and the wreck layers on the chart.
+#include "sample_area_window.h"
+
+#include "charts/chart_database.h"
+#include "charts/ui/chart_viewer.h"
+#include "chartwindow/menu_table.h"
+#include "charts/ui/frm_load_chart.h"
+#include "support/recorder.h"
+#include "wrecks/ui/frm_wreck_filter.h"
+#include "wrecks/ui/frm_wreck_info.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+template <class T>
+void WhenShown(std::function<void(T&)> f, bool* seen)
+{
+    QTimer::singleShot(0, [f, seen] {
+        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w) << "no " << T::staticMetaObject.className() << " is showing";
+        *seen = true;
+        f(*w);
+    });
+}
+
+QStringList wreckNames()
+{
+    QStringList names;
+    for (const auto& e : std::as_const(ReadDataBases::WreckList))
+        names << e.Name.trimmed();
+    return names;
+}
+
+using WreckCommandsTest = SampleAreaWindowTest;
+
+// File > "Change Chart" to the first chart of another area.
+void changeArea(frmChart& w, const QString& area)
+{
+    QTimer::singleShot(0, &w, [&w, area] {
+        auto* cat = w.findChild<frmLoadChart*>();
+        ASSERT_NE(cat, nullptr);
+        const auto areas = cat->lstAreas()->findItems(area, Qt::MatchExactly);
+        ASSERT_EQ(areas.size(), 1);
+        cat->selectArea(cat->lstAreas()->row(areas.first()));
+        ASSERT_GT(cat->ListResults()->count(), 0);
+        cat->selectChart(0);
+        cat->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    w.menuItem(QStringLiteral("mnuSelectChartVisually"))->trigger();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(WreckCommandsTest, DetailsBetweenTheTwoCloseSampleWrecks)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    // A new configuration reads every wreck and obstruction of the area.
+    EXPECT_TRUE(wreckNames().contains("SAMPLE wreck, Vineyard Sound north")) << wreckNames().join('|').toStdString();
+    EXPECT_TRUE(wreckNames().contains("SAMPLE obstruction, Nantucket Sound"));
+    Config.ShowWrecksLayer = true;
+    if (!Config.MouseAttached)
+        w.mnuConfigMouseAttached_Click();
+    // Half a mile from each of the two Vineyard Sound wrecks.
+    State.CursorLat = 41.415f + 0.5f / 60.0f;
+    State.CursorLon = -70.79f;
+    bool seen = false;
+    WhenShown<frmWreckInfo>([](frmWreckInfo& d) {
+        EXPECT_FALSE(d.frmNextPrev->isHidden());
+        EXPECT_EQ(d.WreckName(), "SAMPLE wreck, Vineyard Sound");
+        const auto date = d.lstRecords->findItems("Date Sunk\t", Qt::MatchStartsWith);
+        ASSERT_EQ(date.size(), 1);
+        EXPECT_TRUE(date[0]->text().endsWith("2/3/1917"));
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+        EXPECT_EQ(d.WreckName(), "SAMPLE wreck, Vineyard Sound north");
+        EXPECT_TRUE(d.cmdNext->isHidden());
+        QTest::mouseClick(d.cmdPrev, Qt::LeftButton);
+        EXPECT_EQ(d.WreckName(), "SAMPLE wreck, Vineyard Sound");
+        QTest::mouseClick(d.cmdClipboard, Qt::LeftButton);
+        EXPECT_FALSE(d.cmdUserSites->isEnabled());
+        EXPECT_FALSE(d.cmdGPS->isEnabled()) << "GPS input is off";
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    }, &seen);
+    w.menuItem("mnuWreckDetails")->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(ReadDataBases::FilterWreckIds.size(), 2);
+    const QString clip = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(clip.startsWith("Vessel Name" + QString(9, ' ') + "\t:  \tSAMPLE wreck, Vineyard Sound\r\n"));
+    EXPECT_TRUE(clip.contains("NOT FOR NAVIGATION"));
+    // The highlight stands at the wreck shown last.
+    EXPECT_TRUE(State.HighlightOn);
+    EXPECT_FLOAT_EQ(State.HighlightLat, 41.415f);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(WreckCommandsTest, SearchWrecksNarrowsTheLayer)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    QAction* search = w.menuItem("mnuSearchWrecks");
+    ASSERT_TRUE(search && search->isEnabled());
+    EXPECT_FALSE(w.menuItem("mnuUserWrecks")->isEnabled()) << "the user's wrecks come with the dive sites";
+    // The toolbar's buttons follow their menu items when their group opens.
+    QTest::mouseClick(w.toolButton(frmChart::ToolGroup::File, 0), Qt::LeftButton);
+    EXPECT_FALSE(w.toolButton(frmChart::ToolGroup::File, 8)->isEnabled());
+
+    bool seen = false;
+    WhenShown<frmWreckFilter>([](frmWreckFilter& f) {
+        f.txtName->setText("north");
+        QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+    }, &seen);
+    search->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(wreckNames(), QStringList{"SAMPLE wreck, Vineyard Sound north"});
+
+    // "SAMPLE" finds every sample entry again; Display on Chart shows them.
+    seen = false;
+    WhenShown<frmWreckFilter>([](frmWreckFilter& f) {
+        f.txtName->setText("SAMPLE");
+        QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+    }, &seen);
+    // The Details group's Search Wrecks (touch input shows the group).
+    Config.ShowWrecksLayer = true;
+    if (Config.MouseAttached)
+        w.mnuConfigMouseAttached_Click();
+    QTest::mouseClick(w.toolButton(frmChart::ToolGroup::Wrecks, 0), Qt::LeftButton);
+    QToolButton* searchButton = w.toolButton(frmChart::ToolGroup::Wrecks, 2);
+    ASSERT_TRUE(searchButton->isVisible() && searchButton->isEnabled());
+    QTest::mouseClick(searchButton, Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(wreckNames().size(), 5);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(WreckCommandsTest, TheLayersDrawOnTheChart)
+{
+    frmChart& w = open();
+    auto sampleLabels = [&w] {
+        w.viewer()->grab();
+        QStringList labels;
+        for (const auto& l : ChartOverlays::LastLabels())
+            if (l.text.startsWith("SAMPLE"))
+                labels << l.text;
+        return labels;
+    };
+    EXPECT_TRUE(sampleLabels().isEmpty()) << "the View switches start off";
+    Config.ShowWrecksLayer = true;
+    Config.ShowObstructionsLayer = true;
+    const QStringList labels = sampleLabels();
+    EXPECT_TRUE(labels.contains("SAMPLE wreck, Buzzards Bay")) << labels.join('|').toStdString();
+    // Every sample wreck and obstruction well inside the view is named.
+    const ChartOverlays::ViewGeometry& v = ChartOverlays::LastView();
+    int inView = 0;
+    for (const auto& e : std::as_const(ReadDataBases::WreckList)) {
+        const QPoint p = v.PositionToScreen(e.latitude, e.longitude);
+        if (!QRect(0, 0, v.W, v.H).adjusted(60, 60, -60, -60).contains(p))
+            continue;
+        ++inView;
+        EXPECT_TRUE(labels.contains(e.Name.trimmed())) << e.Name.toStdString();
+    }
+    EXPECT_GE(inView, 1);
+
+    // The tide-height stations: grey diamonds outlined in black.
+    auto grey = [&w] {
+        const QImage img = w.viewer()->viewport()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == QColor(192, 192, 192);
+        return n;
+    };
+    Config.ShowTideHeights = false;
+    const int without = grey();
+    Config.ShowTideHeights = true;
+    EXPECT_GT(grey(), without + 50);
+}
+
+TEST_F(WreckCommandsTest, TheChannelAreaHasItsOwnWrecks)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    changeArea(w, QStringLiteral("English Channel"));
+    ASSERT_EQ(Config.ChartName, QStringLiteral("English Channel"));
+    EXPECT_TRUE(wreckNames().contains("SAMPLE obstruction, Dover Strait")) << wreckNames().join('|').toStdString();
+    Config.ShowWrecksLayer = true;
+    if (!Config.MouseAttached)
+        w.mnuConfigMouseAttached_Click();
+    State.CursorLat = 50.20f + 0.5f / 60.0f;
+    State.CursorLon = -1.0f;
+    bool seen = false;
+    WhenShown<frmWreckInfo>([](frmWreckInfo& d) {
+        EXPECT_EQ(d.WreckName(), "SAMPLE wreck, mid-Channel");
+        const auto flag = d.lstRecords->findItems("Vessel Flag\t", Qt::MatchStartsWith);
+        ASSERT_EQ(flag.size(), 1);
+        EXPECT_TRUE(flag[0]->text().endsWith("Norway"));
+        QTest::mouseClick(d.cmdNext, Qt::LeftButton);
+        EXPECT_EQ(d.WreckName(), "SAMPLE wreck, mid-Channel north");
+        // 990 m is no depth.
+        const auto depth = d.lstRecords->findItems("Depth\t", Qt::MatchStartsWith);
+        ASSERT_EQ(depth.size(), 1);
+        EXPECT_TRUE(depth[0]->text().endsWith("Not Recorded"));
+        d.accept();
+    }, &seen);
+    w.menuItem("mnuWreckDetails")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
+}

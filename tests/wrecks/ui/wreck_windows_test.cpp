@@ -1,0 +1,338 @@
+// The wreck details window and the wreck filter over a small chart
+// database, driven as a user would; the waypoint goes out on a pty pair.
+#include "wrecks/ui/frm_wreck_filter.h"
+#include "wrecks/ui/frm_wreck_info.h"
+
+#include "../../charts/chart_fixtures.h"
+#include "charts/chart_database.h"
+#include "core/config.h"
+#include "core/dates.h"
+#include "core/program_state.h"
+#include "platform/serial_ports.h"
+#include "support/gui_app.h"
+#include "support/recorder.h"
+#include "wrecks/waypoint_sentence.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+using ReadDataBases::FilterWreckIds;
+
+namespace {
+
+class WreckWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::GuiApp();
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        Config.ChartName = "Area";
+        Config.ShowWrecks = Config.ShowObstructions = Config.DisplayLive = Config.DisplayDead = true;
+        Config.GpsType = "1";
+        const QString path = folder_.chartsPath("Area.l35");
+        ASSERT_FALSE(ReadDataBases::CreateChartDatabase(path).has_value());
+        ChartFixtures::Db db(path);
+        const QString ins = "INSERT INTO wrecks (iD, wreck_id, Name, latitude, longitude, wreck_category, "
+                            "obstruction_category, status, classification, depth, date_sunk, cargo, "
+                            "circumstances_of_loss, surveying_details) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+        const double sunk = DecodeGrib::JulianDay(2, 3, 1917, 0, 0, 0);
+        db.exec(ins, {1, "R1", "O'BRIEN", 50.5, -1.25, 2, 0, 1, 1, 12.0, sunk, "COAL", "Sank.", "Found."});
+        db.exec(ins, {2, "R2", "UNKNOWN", -33.9, 18.4, 1, 0, 1, 1, 30.0, 0.0, "-", "", ""});
+        db.exec(ins, {3, "R3", "NO POSITION", QVariant(), QVariant(), 1, 0, 1, 1, 5.0, 0.0, "", "", ""});
+        db.exec(ins, {4, "R4", "ROCK", 50.6, -1.3, 0, 6, 1, 1, 3.0, 0.0, "", "", ""});
+    }
+    void TearDown() override
+    {
+        Config = ConfigRecord{};
+        State = ProgramState{};
+        FilterWreckIds = {0};
+        ReadDataBases::WreckList = {ReadDataBases::WreckListEntry{}};
+    }
+    static bool shown(QWidget* w) { return !w->isHidden(); }
+
+    ChartFixtures::ProgramFolder folder_;
+    TestSupport::DialogRecorder dialogs_;
+};
+
+template <class T>
+void WhenShown(std::function<void(T&)> f, bool* seen)
+{
+    QTimer::singleShot(0, [f, seen] {
+        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w) << "no " << T::staticMetaObject.className() << " is showing";
+        *seen = true;
+        f(*w);
+    });
+}
+
+struct PtyPair {
+    QProcess socat;
+    QString device, far;
+    bool Start(const QTemporaryDir& dir)
+    {
+        const QString exe = QStandardPaths::findExecutable("socat");
+        if (exe.isEmpty())
+            return false;
+        device = dir.filePath("gps");
+        far = dir.filePath("far");
+        socat.start(exe, {"pty,raw,echo=0,link=" + device, "pty,raw,echo=0,link=" + far});
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && !(QFileInfo::exists(device) && QFileInfo::exists(far)))
+            QThread::msleep(20);
+        return QFileInfo::exists(device) && QFileInfo::exists(far);
+    }
+    ~PtyPair()
+    {
+        socat.kill();
+        socat.waitForFinished(5000);
+    }
+};
+
+}  // namespace
+
+TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
+{
+    FilterWreckIds = {1, 2, 3};
+    frmWreckInfo w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "UK Wreck Information");
+    EXPECT_TRUE(shown(w.frmNextPrev) && shown(w.cmdPrev) && shown(w.cmdNext));
+    EXPECT_EQ(w.txtName->text(), "O'BRIEN");
+    EXPECT_EQ(w.lstRecords->currentRow(), 0);
+    EXPECT_EQ(w.lstRecords->item(0)->text(), "Vessel Name\t :  \tO'BRIEN");
+    EXPECT_EQ(w.txtCircumstances->toPlainText(), "Sank.");
+    EXPECT_TRUE(State.HighlightOn);
+    EXPECT_FLOAT_EQ(State.HighlightLat, 50.5f);
+    EXPECT_FALSE(w.chkUseUKHORef->isChecked());
+    // Adding to the user's dive sites comes later; the GPS is off.
+    EXPECT_TRUE(shown(w.cmdUserSites));
+    EXPECT_FALSE(w.cmdUserSites->isEnabled());
+    EXPECT_FALSE(w.cmdGPS->isEnabled());
+
+    // Next: a wreck south of the equator, shown with its position; Next
+    // does not look at the name.
+    QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+    EXPECT_EQ(w.WreckIndex, 1);
+    EXPECT_EQ(w.WreckName(), "UNKNOWN");
+    EXPECT_FALSE(w.chkUseUKHORef->isChecked());
+    const auto position = w.lstRecords->findItems("Position\t", Qt::MatchStartsWith);
+    ASSERT_EQ(position.size(), 1);
+    EXPECT_TRUE(position[0]->text().endsWith("33.54.00S, 018.24.00E"));
+    EXPECT_FLOAT_EQ(State.HighlightLat, -33.9f);
+
+    // The last: no position, so no highlight and nothing to send.
+    QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+    EXPECT_EQ(w.WreckIndex, 2);
+    EXPECT_FALSE(shown(w.cmdNext));
+    EXPECT_FALSE(w.shown().hasPosition);
+    EXPECT_FALSE(State.HighlightOn);
+    EXPECT_TRUE(WreckDetails::WreckDetailValues[1].isEmpty());
+
+    QTest::mouseClick(w.cmdPrev, Qt::LeftButton);
+    EXPECT_EQ(w.WreckIndex, 1);
+    EXPECT_TRUE(shown(w.cmdNext));
+    EXPECT_TRUE(w.chkUseUKHORef->isChecked()) << "Previous checks the box for UNKNOWN";
+    QTest::mouseClick(w.cmdPrev, Qt::LeftButton);
+    QTest::mouseClick(w.cmdPrev, Qt::LeftButton);
+    EXPECT_EQ(w.WreckIndex, 0);
+    EXPECT_EQ(w.txtName->text(), "O'BRIEN");
+    EXPECT_TRUE(shown(w.cmdPrev) && shown(w.cmdNext));
+
+    // The clipboard: the report lines and the acknowledgement.
+    QTest::mouseClick(w.cmdClipboard, Qt::LeftButton);
+    const QString clip = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(clip.startsWith("Vessel Name" + QString(9, ' ') + "\t:  \tO'BRIEN\r\n")) << clip.toStdString();
+    EXPECT_TRUE(clip.contains("\r\n Sank.\r\n"));
+    EXPECT_TRUE(clip.contains("SURVEY DETAILS \r\nFound.\r\n"));
+    EXPECT_TRUE(clip.endsWith("NOT FOR NAVIGATION.\r\n"));
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(WreckWindowsTest, OneWreckOrNone)
+{
+    State.GpsEnabled = true;
+    FilterWreckIds = {2};
+    {
+        frmWreckInfo w;
+        EXPECT_FALSE(shown(w.frmNextPrev) || shown(w.cmdPrev) || shown(w.cmdNext));
+        EXPECT_TRUE(w.chkUseUKHORef->isChecked()) << "loading checks the box for UNKNOWN";
+        EXPECT_TRUE(w.cmdGPS->isEnabled());
+    }
+    // A search that found nothing leaves its blank entry: no wreck.
+    for (const QVector<int32_t>& ids : {QVector<int32_t>{}, QVector<int32_t>{0}}) {
+        FilterWreckIds = ids;
+        frmWreckInfo w;
+        EXPECT_EQ(w.lstRecords->count(), 0);
+        EXPECT_FALSE(w.cmdGPS->isEnabled());
+        EXPECT_FALSE(w.cmdUserSites->isEnabled());
+        w.cmdGPS_Click();  // nothing to send, nothing said
+    }
+    EXPECT_TRUE(dialogs_.messages().empty());
+
+    // A chart database that is not there: one message with its title.
+    Config.ChartName = "Missing";
+    FilterWreckIds = {1};
+    frmWreckInfo w;
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].title, WreckDetails::kReadTitle);
+    EXPECT_TRUE(dialogs_.messages()[0].text.startsWith("53 = "));
+}
+
+TEST_F(WreckWindowsTest, SendPutsTheSentenceOnTheGpsPort)
+{
+    QTemporaryDir dir;
+    PtyPair pty;
+    if (!pty.Start(dir))
+        GTEST_SKIP() << "socat not available";
+    const int port = Platform::AssignUserPortPath(pty.device);
+    const int far = Platform::AssignUserPortPath(pty.far);
+    ASSERT_GE(port, Platform::kFirstUserPort);
+    Config.GpsPort = static_cast<int16_t>(port);
+
+    // GPS on but the port not open: said, nothing sent.
+    State.GpsEnabled = true;
+    FilterWreckIds = {1, 2};
+    frmWreckInfo w;
+    w.show();
+    ASSERT_TRUE(w.cmdGPS->isEnabled());
+    QTest::mouseClick(w.cmdGPS, Qt::LeftButton);
+    ASSERT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(dialogs_.messages()[0].text, WaypointSentence::kPortNotOpen);
+
+    ASSERT_EQ(Platform::SioReset(port, 4096, 4096), 0);
+    ASSERT_EQ(Platform::SioReset(far, 4096, 4096), 0);
+    QTest::mouseClick(w.cmdGPS, Qt::LeftButton);
+    EXPECT_EQ(dialogs_.messages().size(), 1u);
+    const QByteArray want = WaypointSentence::BuildWaypointSentence(1, "O'BRIEN", 50.5, -1.25).sentence;
+    EXPECT_EQ(want.left(28), "$GPWPL,5030.00,N,00115.00,W,");
+    EXPECT_TRUE(want.endsWith("OBRIEN*" + want.mid(want.size() - 4, 2) + "\r\n"));
+    auto farEnd = [far](qsizetype expected) {
+        QByteArray got;
+        char buf[256];
+        QDeadlineTimer deadline(5000);
+        while (got.size() < expected && !deadline.hasExpired()) {
+            const int n = Platform::SioGets(far, buf, sizeof buf);
+            if (n < 0)
+                break;
+            got.append(buf, n);
+            QThread::msleep(10);
+        }
+        return got;
+    };
+    EXPECT_EQ(farEnd(want.size()), want);
+
+    // The next wreck lies south of the equator and east of Greenwich.
+    QTest::mouseClick(w.cmdNext, Qt::LeftButton);
+    ASSERT_EQ(w.WreckName(), "UNKNOWN");
+    ASSERT_TRUE(w.cmdGPS->isEnabled());
+    QTest::mouseClick(w.cmdGPS, Qt::LeftButton);
+    const QByteArray south = WaypointSentence::BuildWaypointSentence(1, "UNKNOWN", -33.9, 18.4).sentence;
+    EXPECT_TRUE(south.startsWith("$GPWPL,3354.00,S,01824.00,E,UNKNOWN*"));
+    EXPECT_EQ(farEnd(south.size()), south);
+    EXPECT_EQ(dialogs_.messages().size(), 1u);
+    Platform::SioDone(port);
+    Platform::SioDone(far);
+    Platform::SetUserPortPath(port, {});
+    Platform::SetUserPortPath(far, {});
+}
+
+TEST_F(WreckWindowsTest, FilterFieldsAndFindRecord)
+{
+    int refreshed = 0;
+    frmWreckFilter f([&] { ++refreshed; });
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Filter");
+    EXPECT_EQ(f.cmbTypes->count(), 87);
+    EXPECT_EQ(f.cmbTypes->currentText(), "Vessel Type Search Tips");
+    f.cmbTypes->activated(1);
+    EXPECT_EQ(f.txtWreckType->text(), "2ND RATE, 90 GUN");
+
+    // The years take digits only, typed or pasted.
+    QTest::keyClicks(f.txtDate1, "19a45");
+    EXPECT_EQ(f.txtDate1->text(), "1945");
+    QGuiApplication::clipboard()->setText("12ab");
+    f.txtDate2->paste();
+    EXPECT_EQ(f.txtDate2->text(), "");
+
+    f.txtCircumstances->setText("mined");
+    QTest::mouseClick(f.cmdClear, Qt::LeftButton);
+    for (QLineEdit* e : {f.txtName, f.txtCargo, f.txtDate1, f.txtDate2, f.txtWreckType})
+        EXPECT_TRUE(e->text().isEmpty());
+    EXPECT_EQ(f.txtCircumstances->text(), "mined");
+    f.txtCircumstances->clear();
+
+    // Find Record on a name with an apostrophe opens the details.
+    f.txtName->setText("'BRI");
+    bool seen = false;
+    WhenShown<frmWreckInfo>([](frmWreckInfo& w) {
+        EXPECT_EQ(w.WreckName(), "O'BRIEN");
+        w.accept();
+    }, &seen);
+    QTest::mouseClick(f.cmdShow, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(FilterWreckIds, QVector<int32_t>{1});
+    EXPECT_FALSE(f.isVisible()) << "the filter closes after the details";
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(WreckWindowsTest, FindRecordWithNoMatchOpensNothing)
+{
+    frmWreckFilter f(nullptr);
+    f.show();
+    f.txtName->setText("NOTHING LIKE IT");
+    QTest::mouseClick(f.cmdShow, Qt::LeftButton);  // would hang on a modal window
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(FilterWreckIds, QVector<int32_t>{0});
+
+    // Options that select nothing read nothing.
+    Config.ShowWrecks = Config.ShowObstructions = false;
+    frmWreckFilter g(nullptr);
+    g.show();
+    QTest::mouseClick(g.cmdShow, Qt::LeftButton);
+    EXPECT_EQ(FilterWreckIds, QVector<int32_t>{0});
+    EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+TEST_F(WreckWindowsTest, DisplayOnChartNarrowsTheWreckList)
+{
+    int refreshed = 0;
+    frmWreckFilter f([&] { ++refreshed; });
+    f.show();
+    f.txtName->setText("o");
+    QTest::mouseClick(f.cmdApply, Qt::LeftButton);
+    QStringList names;
+    for (const auto& e : std::as_const(ReadDataBases::WreckList))
+        names << e.Name.trimmed();
+    // The wreck without a position cannot be drawn: the reader names it.
+    EXPECT_EQ(names, (QStringList{"O'BRIEN", "UNKNOWN", "ROCK"}));
+    EXPECT_EQ(dialogs_.messages().size(), 1u);
+    EXPECT_EQ(refreshed, 1);
+
+    frmWreckFilter g([&] { ++refreshed; });
+    g.show();
+    g.txtDate1->setText("1917");
+    g.txtDate2->setText("1917");
+    QTest::mouseClick(g.cmdApply, Qt::LeftButton);
+    ASSERT_EQ(ReadDataBases::WreckList.size(), 1);
+    EXPECT_EQ(ReadDataBases::WreckList[0].iD, 1);
+}

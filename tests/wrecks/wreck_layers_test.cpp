@@ -1,0 +1,239 @@
+// The symbols of tide stations, dive sites, wrecks and obstructions, painted
+// offscreen onto a chart of 1 degree square.
+#include "wrecks/wreck_layers.h"
+
+#include "../charts/chart_fixtures.h"
+#include "charts/chart_database.h"
+#include "charts/tidal_data_loading.h"
+#include "core/config.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+using namespace WreckLayers;
+using ReadDataBases::WreckList;
+using ReadDataBases::WreckListEntry;
+
+namespace {
+
+constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return r + 256 * g + 65536 * b; }
+const QColor kWhite(255, 255, 255);
+
+class WreckLayersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ChartFixtures::EnsureGuiApp();
+        GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
+        GeoTiffChartDeclares::PixelsPerLonDegree =
+            GeoTiffChartDeclares::PixelsPerLonDegreeOf(GeoTiffChartDeclares::CurrentChart);
+        Config = ConfigRecord{};
+        Config.WreckFill = true;
+        Config.WreckColour = rgb(255, 255, 0);
+        Config.WreckOutlineColour = rgb(0, 0, 0);
+        Config.DiveSiteColour = rgb(255, 0, 0);
+        Config.UserWreckLineColour = rgb(0, 0, 255);
+        Config.WreckLineWidth = 1;
+        Config.WreckAsBoat = true;
+        Config.WreckNames = true;
+        Config.ObstructionColour = rgb(0, 160, 0);
+        Config.ObstructionLineWidth = 2;
+        Config.ShowObstructionDetails = true;
+        Config.WaypointTextSize = 12;
+        view_.W = 800;
+        view_.H = 1200;
+        view_.visibleArea = QRect(0, 0, 800, 1200);
+        view_.imageWidth = 800;
+        view_.imageHeight = 1200;
+        view_.origin = QPointF(0, 0);
+        view_.zoom = 1.0;
+    }
+    void TearDown() override
+    {
+        Config = ConfigRecord{};
+        GeoTiffChartDeclares::CurrentChart = {};
+        GeoTiffChartDeclares::PixelsPerLonDegree = 0;
+        GeoTiffChartDeclares::PortList = {TidePorts::PortHeader{}};
+        UserDiveSites::UserSites = {UserDiveSites::UserSite{}};
+        WreckList = {WreckListEntry{}};
+    }
+    // Paints `draw` onto a white image; the labels placed are kept.
+    QImage paint(const std::function<void(ChartOverlays::PaintContext&)>& draw)
+    {
+        QImage img(view_.W, view_.H, QImage::Format_RGB32);
+        img.fill(kWhite);
+        QPainter p(&img);
+        labels_ = ChartOverlays::LabelSpace(QRect(0, 0, view_.W, view_.H));
+        ChartOverlays::PaintContext ctx{p, view_, 1, labels_};
+        draw(ctx);
+        return img;
+    }
+    QStringList labelTexts() const
+    {
+        QStringList t;
+        for (const auto& l : labels_.Placed())
+            t << l.text;
+        return t;
+    }
+    static int count(const QImage& img, const QColor& c, const QRect& in)
+    {
+        int n = 0;
+        for (int y = std::max(0, in.top()); y <= std::min(img.height() - 1, in.bottom()); ++y)
+            for (int x = std::max(0, in.left()); x <= std::min(img.width() - 1, in.right()); ++x)
+                n += img.pixelColor(x, y) == c;
+        return n;
+    }
+    static WreckListEntry entry(int id, float lat, float lon, bool wreck, const QString& name)
+    {
+        WreckListEntry e;
+        e.iD = id;
+        e.latitude = lat;
+        e.longitude = lon;
+        e.IsWreck = wreck;
+        e.Name = name.leftJustified(50);
+        return e;
+    }
+
+    ChartOverlays::ViewGeometry view_;
+    ChartOverlays::LabelSpace labels_;
+};
+
+}  // namespace
+
+TEST_F(WreckLayersTest, StationSymbolAtFiftySixty)
+{
+    const QImage img = paint([](ChartOverlays::PaintContext& ctx) { DrawStationSymbol(ctx.dc, QPoint(50, 60)); });
+    const QColor black(0, 0, 0), grey(192, 192, 192);
+    // The corners of the diamond, the bar and the stem of the T.
+    for (QPoint p : {QPoint(50, 52), QPoint(58, 60), QPoint(50, 68), QPoint(42, 60), QPoint(46, 58), QPoint(54, 58),
+                     QPoint(50, 58), QPoint(50, 64)})
+        EXPECT_EQ(img.pixelColor(p), black) << p.x() << "," << p.y();
+    EXPECT_EQ(img.pixelColor(46, 61), grey);
+    EXPECT_EQ(img.pixelColor(53, 62), grey);
+    EXPECT_EQ(img.pixelColor(61, 60), kWhite);
+    EXPECT_EQ(count(img, black, QRect(0, 0, 800, 1200)) + count(img, grey, QRect(0, 0, 800, 1200)),
+              count(img, black, QRect(40, 50, 21, 21)) + count(img, grey, QRect(40, 50, 21, 21)));
+}
+
+TEST_F(WreckLayersTest, BoatAndTriangle)
+{
+    // The dive site's triangle at (100, 100): base (97, 100)-(103, 100), apex (100, 88).
+    auto p = BoatOutline(QPoint(100, 100), 0.0f);
+    EXPECT_EQ(p[1], QPoint(97, 100));
+    EXPECT_EQ(p[5], QPoint(103, 100));
+    EXPECT_EQ(p[3], QPoint(100, 88));
+    // A wreck heads 060: the bow 12 pixels out along 060, the 6-pixel
+    // stern across it (its ends lie a hair past the halves: the outline's
+    // constants for pi and the radian are a little off the true values).
+    p = BoatOutline(QPoint(100, 100), 60.0f);
+    EXPECT_EQ(p[0], QPoint(100, 100));
+    EXPECT_EQ(p[3], QPoint(110, 94));
+    EXPECT_EQ(p[1], QPoint(99, 97));
+    EXPECT_EQ(p[5], QPoint(101, 103));
+    EXPECT_EQ(p[2], QPoint(104, 94));
+    EXPECT_EQ(p[4], QPoint(106, 100));
+}
+
+TEST_F(WreckLayersTest, WreckOutlineFillAndObstructionCircle)
+{
+    const float lat = 50.5f, lon = -1.5f;
+    WreckList = {entry(1, lat, lon, true, "SS WRECK"), entry(2, 50.4f, -1.5f, false, "FOUL")};
+    const QPoint w = view_.PositionToScreen(lat, lon);
+    const QPoint o = view_.PositionToScreen(50.4f, -1.5f);
+    QImage img = paint([](ChartOverlays::PaintContext& ctx) {
+        DrawWrecks(ctx);
+        DrawObstructions(ctx);
+    });
+    const QRect boat(w.x() - 4, w.y() - 13, 18, 18);
+    EXPECT_GT(count(img, QColor(255, 255, 0), boat), 20);  // filled
+    EXPECT_GT(count(img, QColor(0, 0, 0), boat), 20);      // outlined
+    EXPECT_EQ(img.pixelColor(w + QPoint(4, -2)), QColor(255, 255, 0));
+    // The obstruction: a ring of radius 5, hollow.
+    EXPECT_GT(count(img, QColor(0, 160, 0), QRect(o.x() - 6, o.y() - 6, 13, 13)), 20);
+    EXPECT_EQ(img.pixelColor(o), kWhite);
+    EXPECT_EQ(labelTexts(), (QStringList{"SS WRECK", "FOUL"}));
+
+    // Unfilled wrecks are only outlined; no names when they are off.
+    Config.WreckFill = false;
+    Config.WreckNames = false;
+    Config.ShowObstructionDetails = false;
+    img = paint([](ChartOverlays::PaintContext& ctx) {
+        DrawWrecks(ctx);
+        DrawObstructions(ctx);
+    });
+    EXPECT_EQ(count(img, QColor(255, 255, 0), boat), 0);
+    EXPECT_GT(count(img, QColor(0, 0, 0), boat), 20);
+    EXPECT_TRUE(labelTexts().isEmpty());
+}
+
+TEST_F(WreckLayersTest, DiveSitesAsTrianglesOrCircles)
+{
+    UserDiveSites::UserSites = {UserDiveSites::UserSite{}, {1, "Reef", 50.5f, -1.5f}};
+    const QPoint at = view_.PositionToScreen(50.5f, -1.5f);
+    QImage img = paint(DrawUserSites);
+    EXPECT_GT(count(img, QColor(255, 0, 0), QRect(at.x() - 3, at.y() - 12, 7, 13)), 10);
+    EXPECT_GT(count(img, QColor(0, 0, 255), QRect(at.x() - 3, at.y() - 12, 7, 13)), 10);
+    EXPECT_EQ(labelTexts(), QStringList{"Reef"});
+    Config.WreckAsBoat = false;
+    img = paint(DrawUserSites);
+    EXPECT_EQ(count(img, QColor(255, 0, 0), QRect(at.x() - 6, at.y() - 13, 13, 20)), 0);  // never filled
+    EXPECT_GT(count(img, QColor(0, 0, 255), QRect(at.x() - 6, at.y() - 6, 13, 13)), 15);
+    EXPECT_EQ(img.pixelColor(at), kWhite);
+}
+
+TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
+{
+    // On the chart's top edge: drawn by no layer.
+    const float edge = 51.0f;
+    GeoTiffChartDeclares::PortList = {TidePorts::PortHeader{}, {"1", "Edge", 0, edge, -1.5f, "", true}};
+    UserDiveSites::UserSites = {UserDiveSites::UserSite{}, {1, "Edge", edge, -1.5f}};
+    WreckList = {entry(1, edge, -1.5f, true, "EDGE"), entry(2, edge, -1.4f, false, "EDGE")};
+    auto all = [](ChartOverlays::PaintContext& ctx) {
+        DrawPorts(ctx);
+        DrawUserSites(ctx);
+        DrawWrecks(ctx);
+        DrawObstructions(ctx);
+    };
+    QImage img = paint(all);
+    EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
+
+    // The blank entry a read leaves when nothing matched is no wreck, even
+    // where a wreck could be.
+    WreckList = {entry(0, 50.5f, -1.5f, true, "")};
+    img = paint(all);
+    EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
+
+    // A station whose screen point is at x = 0 is culled; a wreck there is
+    // drawn in part.
+    view_.origin = QPointF(100, 0);
+    float lon = -2.0f;
+    for (int i = 0; i < 100000 && view_.PositionToScreen(50.5f, lon).x() < 0; ++i)
+        lon = -2.0f + i * 1e-5f;
+    ASSERT_EQ(view_.PositionToScreen(50.5f, lon).x(), 0);
+    GeoTiffChartDeclares::PortList = {TidePorts::PortHeader{}, {"1", "West", 0, 50.5f, lon, "", true}};
+    WreckList = {entry(1, 50.5f, lon, true, "WEST")};
+    img = paint(DrawPorts);
+    EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
+    img = paint(DrawWrecks);
+    EXPECT_GT(count(img, QColor(255, 255, 0), QRect(0, 0, 20, 1200)), 5);
+}
+
+TEST_F(WreckLayersTest, NamesOfUnknownWrecksAreNotWritten)
+{
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    const Case cases[] = {{"UNKNOWN", false},         {"UNKNOWN WRECK", false}, {"SS UNK", false},
+                          {"WRECK (UNKNOWN)", false}, {"BUNKER BARGE", true},   {"Bunker Barge", true},
+                          {"Unknown", true},          {"SAMPLE", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WreckNameShown(c.name), c.shown);
+    }
+    WreckList = {entry(1, 50.5f, -1.5f, true, "BUNKER BARGE"), entry(2, 50.3f, -1.5f, true, "UNKNOWN")};
+    paint(DrawWrecks);
+    EXPECT_EQ(labelTexts(), QStringList{"BUNKER BARGE"});
+}
