@@ -149,49 +149,217 @@ void Track(PaintContext& ctx, QPoint start, const std::array<AIS::PositionFix, A
         ctx.dc.drawImage(line[static_cast<size_t>(n)] - QPoint(3, 3), mark);
 }
 
-// Labels share the painter's font and one pen for the whole layer: the
-// text's top-left corner at `at`, transparent background. Laying out a text
-// costs more than drawing it, and most label lines read the same from one
-// repaint to the next, so their layouts are kept (plain text always: names
-// received over the air are never read as markup).
+// Whether what is drawn into an image and copied lands on exactly the
+// pixels the painter would have drawn: no scaling, rotation or fractional
+// shift, one device pixel to a pixel.
+bool CopiesArePixelExact(const QPainter& dc)
+{
+    const QTransform& m = dc.deviceTransform();
+    const QPaintDevice* device = dc.device();
+    return device && device->devicePixelRatio() == 1.0 && m.type() <= QTransform::TxTranslate &&
+           m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy());
+}
+
+// Cuts an image of a symbol or a text down to its drawn pixels, moving
+// `offset` (where its corner goes) with it: a repaint copies hundreds of
+// these, and the cost is the memory they span.
+void CropToInk(QImage& img, QPoint& offset)
+{
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) {
+        img = QImage();
+        return;
+    }
+    img = img.copy(left, top, right - left + 1, bottom - top + 1);
+    offset += QPoint(left, top);
+}
+
+// A vessel's hull with its black centre circle, kept as a small image by
+// course, colour, fill, outline width and symbol unit: a repaint of hundreds
+// of vessels copies them instead of stroking each outline again. The image
+// is drawn with the same painter calls as the direct path, shifted by whole
+// pixels, so the copy is the same picture.
+class HullImages {
+public:
+    static void Draw(QPainter& dc, QPoint c, float courseDeg, double k, uint32_t colour, bool filled, int lineWidth)
+    {
+        if (!CopiesArePixelExact(dc)) {
+            Paint(dc, c, courseDeg, k, colour, filled, lineWidth);
+            return;
+        }
+        Store& s = store();
+        const Key key{courseDeg, k, colour, lineWidth, filled};
+        auto it = s.images.find(key);
+        if (it == s.images.end()) {
+            if (s.bytes > kMaxCachedBytes) {
+                s.images.clear();
+                s.bytes = 0;
+            }
+            // The hull with its outline's width and the circle, round a
+            // centre at the origin, and a pixel to spare.
+            const std::array<QPoint, 6> hull = HullPoints(QPoint(0, 0), courseDeg, k);
+            QRect box = QPolygon(QList<QPoint>(hull.begin(), hull.end())).boundingRect();
+            box = box.adjusted(-lineWidth - 1, -lineWidth - 1, lineWidth + 1, lineWidth + 1)
+                      .united(QRect(-6, -6, 13, 13));
+            QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            Paint(p, -box.topLeft(), courseDeg, k, colour, filled, lineWidth);
+            p.end();
+            QPoint offset = box.topLeft();
+            CropToInk(img, offset);
+            s.bytes += img.sizeInBytes();
+            it = s.images.insert(key, {img, offset});
+        }
+        dc.drawImage(c + it->offset, it->image);
+    }
+
+private:
+    static void Paint(QPainter& dc, QPoint c, float courseDeg, double k, uint32_t colour, bool filled, int lineWidth)
+    {
+        const std::array<QPoint, 6> hull = HullPoints(c, courseDeg, k);
+        dc.setPen(SolidPen(colour, lineWidth));
+        dc.setBrush(filled ? QBrush(PolyDeclares::FromColourValue(colour)) : QBrush(Qt::NoBrush));
+        dc.drawPolygon(hull.data(), static_cast<int>(hull.size()));
+        dc.setPen(SolidPen(kBlack, 1));
+        dc.setBrush(Qt::NoBrush);
+        Circle(dc, c, 4);
+    }
+    static constexpr qsizetype kMaxCachedBytes = 16 * 1024 * 1024;
+    struct Key {
+        float course;
+        double k;
+        uint32_t colour;
+        int width;
+        bool filled;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) noexcept
+    {
+        return qHashMulti(seed, key.course, key.k, key.colour, key.width, key.filled);
+    }
+    struct Symbol {
+        QImage image;
+        QPoint offset;
+    };
+    struct Store {
+        QHash<Key, Symbol> images;
+        qsizetype bytes = 0;
+    };
+    static Store& store()
+    {
+        static Store s;
+        return s;
+    }
+};
+
+// Labels share the painter's font and pen colour for the whole layer: the
+// text's top-left corner at `at`, transparent background. Drawing glyph by
+// glyph costs several microseconds a line, and most label lines read the
+// same from one repaint to the next, so each line is kept as a small image
+// of its glyphs and copied in one blend. The glyphs are rasterised as the
+// painter would draw them at a whole pixel, so the copy is the same picture.
+// A painter that scales (a high-density screen, a printer) draws the text
+// directly. Plain text always: names received over the air are never read
+// as markup.
 class LabelWriter {
 public:
     explicit LabelWriter(QPainter& dc) : dc_(dc)
     {
+        images_ = CopiesArePixelExact(dc);
+        const QPaintDevice* device = dc.device();
         Cache& c = cache();
-        if (c.font != dc.font() || c.texts.size() > kMaxCached) {
+        const int dpiX = device ? device->logicalDpiX() : 96, dpiY = device ? device->logicalDpiY() : 96;
+        if (c.font != dc.font() || c.dpiX != dpiX || c.dpiY != dpiY || c.bytes > kMaxCachedBytes) {
             c.texts.clear();
+            c.bytes = 0;
             c.font = dc.font();
+            c.dpiX = dpiX;
+            c.dpiY = dpiY;
         }
     }
     void operator()(const QString& text, QPoint at) const
     {
         if (!FitsInt16(at) || text.isEmpty())
             return;
-        Cache& c = cache();
-        auto it = c.texts.find(text);
-        if (it == c.texts.end()) {
+        if (!images_) {
             QStaticText layout(text);
             layout.setTextFormat(Qt::PlainText);
-            layout.setPerformanceHint(QStaticText::AggressiveCaching);
-            layout.prepare(QTransform(), c.font);
-            it = c.texts.insert(text, layout);
+            dc_.drawStaticText(at, layout);
+            return;
         }
-        dc_.drawStaticText(at, *it);
+        Cache& c = cache();
+        const QRgb colour = dc_.pen().color().rgba();
+        auto it = c.texts.find(text);
+        if (it == c.texts.end() || it->colour != colour) {
+            if (it != c.texts.end())
+                c.bytes -= it->image.sizeInBytes();
+            it = c.texts.insert(text, render(text, colour, c));
+            c.bytes += it->image.sizeInBytes();
+        }
+        if (!it->image.isNull())
+            dc_.drawImage(at + it->offset, it->image);
     }
 
 private:
-    static constexpr qsizetype kMaxCached = 8192;
+    // Enough for a few thousand lines; past it the cache starts afresh at
+    // the next repaint.
+    static constexpr qsizetype kMaxCachedBytes = 32 * 1024 * 1024;
+    struct Line {
+        QImage image;
+        QPoint offset;  // of the image's corner from the text's top-left corner
+        QRgb colour = 0;
+    };
     struct Cache {
         QFont font;
-        QHash<QString, QStaticText> texts;
+        int dpiX = 0, dpiY = 0;
+        QHash<QString, Line> texts;
+        qsizetype bytes = 0;
     };
     static Cache& cache()
     {
         static Cache c;
         return c;
     }
+    static Line render(const QString& text, QRgb colour, const Cache& c)
+    {
+        Line line;
+        line.colour = colour;
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        probe.setDotsPerMeterX(qRound(c.dpiX / 0.0254));
+        probe.setDotsPerMeterY(qRound(c.dpiY / 0.0254));
+        const QFontMetrics fm(c.font, &probe);
+        // The glyphs' extent from the top-left corner, with room for
+        // antialiased edges and overhangs; cut down to the ink afterwards.
+        const QRect glyphs = fm.boundingRect(text).translated(0, fm.ascent()).adjusted(-3, -3, 3, 3);
+        if (glyphs.isEmpty())
+            return line;
+        line.image = QImage(glyphs.size(), QImage::Format_ARGB32_Premultiplied);
+        line.image.setDotsPerMeterX(probe.dotsPerMeterX());
+        line.image.setDotsPerMeterY(probe.dotsPerMeterY());
+        line.image.fill(Qt::transparent);
+        QPainter p(&line.image);
+        p.setFont(c.font);
+        p.setPen(QColor::fromRgba(colour));
+        p.drawText(QPoint(-glyphs.left(), fm.ascent() - glyphs.top()), text);
+        p.end();
+        line.offset = glyphs.topLeft();
+        CropToInk(line.image, line.offset);
+        return line;
+    }
     QPainter& dc_;
+    bool images_ = false;
 };
 
 QString LineText(const AIS::AISTarget& t, int code, const QString& timeText)
@@ -286,12 +454,7 @@ void DrawInAISBoat(PaintContext& ctx, bool filled, uint32_t colour, float lat, f
     dc.setPen(SolidPen(colour, Config.AisLineWidth));
     if (showVector)
         dc.drawLine(c, VectorEnd(ctx, lat, lon, courseDeg, speedKn));
-    const std::array<QPoint, 6> hull = HullPoints(c, courseDeg, SymbolUnit());
-    dc.setBrush(filled ? QBrush(PolyDeclares::FromColourValue(colour)) : QBrush(Qt::NoBrush));
-    dc.drawPolygon(hull.data(), static_cast<int>(hull.size()));
-    dc.setPen(SolidPen(kBlack, 1));
-    dc.setBrush(Qt::NoBrush);
-    Circle(dc, c, 4);
+    HullImages::Draw(dc, c, courseDeg, SymbolUnit(), colour, filled, Config.AisLineWidth);
 }
 
 void DrawInAIS_SAR(PaintContext& ctx, float lat, float lon, float courseDeg, float speedKn, bool showVector)
