@@ -116,6 +116,7 @@ const std::vector<Entry>& Table()
         {"mnuGPSReplayHalt", "mnuGPS", "Halt Log File Replay", Instr},
 
         {"mnuAIS", "", "&AIS", M},
+        {"mnuDecode21", "mnuAIS", "Decode Type 21", Ais},
         {"mnuAISEnable", "mnuAIS", "AIS Enable", Instr},
         {"mnuAISDisable", "mnuAIS", "AIS Disable", Instr},
         {"mnuAISSep1", "mnuAIS", "-", Sep},
@@ -277,6 +278,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::ChartWindow:
     case Owner::TideWindow:
     case Owner::Wind:
+    case Owner::Ais:
         return true;
     default:
         return false;

@@ -262,6 +262,7 @@ void frmChart::chartMouseDown(QMouseEvent* e)
         State.MarkLon = State.CursorLon;
         SetMenuItemEnabled(QStringLiteral("mnuPUInsert"), Route.size() >= 2);
         SetMenuItemEnabled(QStringLiteral("mnuPUDeleteRoutePoint"), !Route.isEmpty());
+        SetMenuItemEnabled(QStringLiteral("mnuPUAISDetails"), State.AisEnabled || State.ReplayActive);
         MouseButtonDown = false;
         popUpPoint_ = at;
         if (QMenu* m = menuNamed(QStringLiteral("mnuPopUp")))
@@ -417,6 +418,7 @@ void frmChart::chartDoubleClick(QMouseEvent* e)
     coordsFromPixels(at.x(), at.y(), State.CursorLon, State.CursorLat);
     // A tide-height station near the cursor opens the tide window on it.
     TideWindowOpener::ShowTideWindowOnDoubleClick(this, State.CursorLat, State.CursorLon);
+    ShowAisDetailsAtCursor();
 }
 
 // --- keys -----------------------------------------------------------------------
@@ -488,6 +490,15 @@ void frmChart::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QStr
     case Qt::Key_M:
         markAtCursor();
         RefreshView();
+        break;
+    case Qt::Key_F2:
+        ShowAisDetailsAtCursor();
+        break;
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+        ToggleAisFlagAtCursor(key);
         break;
     case Qt::Key_T: {
         QString panel;

@@ -1,5 +1,6 @@
 #include "instruments/instrument_loop.h"
 
+#include "ais/ais_targets.h"
 #include "instruments/nmea_log.h"
 #include "platform/messages.h"
 #include "platform/serial_ports.h"
@@ -49,6 +50,7 @@ InstrumentLoop::InstrumentLoop(ProgramState& state, std::unique_ptr<SerialLayer>
         .gpsFromAisPort = [this](QByteArrayView s) { gpsHandler_.ProcessGpsSentence(s); },
     });
     hooks.report = [](const QString& key, const QString& text) { Platform::ReportOnce(key, text); };
+    hooks.aisStep = [this] { AIS::CpaAndPurgeStep(AIS::ProgramTargets(), state_); };
 }
 
 bool InstrumentLoop::Enable(InstrumentPort& instrument, int port, int baudCode)
@@ -113,6 +115,8 @@ void InstrumentLoop::Tick()
         ReadInstrument(ais, false, monitor);
     phase_ = 1 - phase_;
     gpsHandler_.ExpireFix();
+    if (hooks.aisStep)
+        hooks.aisStep();
     WriteLog();
     if (hooks.gpsRead)
         hooks.gpsRead(monitor);

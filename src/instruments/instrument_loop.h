@@ -51,6 +51,9 @@ struct LoopHooks {
     // Where the log goes (empty: no log) and the pending comment group.
     std::function<QString()> logPath;
     std::function<QList<QByteArray>()> takePendingComment;
+    // Once per tick, after the fix lapse: the AIS targets' CPA and purge
+    // (default: AIS::CpaAndPurgeStep on the program's target list).
+    std::function<void()> aisStep;
 };
 
 class InstrumentLoop {
