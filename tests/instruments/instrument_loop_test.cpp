@@ -174,3 +174,23 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
     EXPECT_GE(f.reports.size(), 1);
     EXPECT_TRUE(f.reports.front().contains("could not be written"));
 }
+
+// Every tick runs the AIS step after the fix lapse, with or without a port
+// read: a silent receiver still has its old targets purged. By default the
+// step is the program's (nothing while AIS input is off).
+TEST(InstrumentLoop, EveryTickRunsTheAisStepAfterTheFixLapse)
+{
+    LoopFixture f;
+    EXPECT_TRUE(f.loop.hooks.aisStep) << "installed by default";
+    f.loop.hooks.aisStep();  // AIS input off: nothing happens
+    std::vector<bool> fixValid;
+    f.loop.hooks.aisStep = [&] { fixValid.push_back(f.state.GpsFixValid); };
+    ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+    f.ports[1].pending = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
+    f.loop.Tick();
+    f.now += 11;  // no RMC or GLL for over 10 s: the fix lapses first
+    f.loop.Tick();
+    f.loop.Disable(f.loop.gps);
+    f.loop.Tick();
+    EXPECT_EQ(fixValid, (std::vector<bool>{true, false, false}));
+}
