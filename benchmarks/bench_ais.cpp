@@ -204,18 +204,23 @@ void BM_Layer500(benchmark::State& state)
     view.visibleArea = QRect(0, 0, 1920, 1080);
     view.zoom = 1.0;
     QImage img(1920, 1080, QImage::Format_RGB32);
-    std::vector<double> ms;
-    for (auto _ : state) {
-        img.fill(Qt::white);
-        QElapsedTimer frame;
-        frame.start();
+    auto draw = [&] {
         QPainter p(&img);
         // The label font the overlays select before their layers.
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
         AisLayer::DrawAISTargets(ctx, list, 12.0f);
-        p.end();
+    };
+    // The repaints that follow the first: its hulls and label lines are
+    // kept (BM_Layer500FirstFrame times the first).
+    draw();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        img.fill(Qt::white);
+        QElapsedTimer frame;
+        frame.start();
+        draw();
         ms.push_back(frame.nsecsElapsed() / 1e6);
     }
     if (ms.empty())
@@ -234,5 +239,34 @@ void BM_Layer500(benchmark::State& state)
         std::fprintf(stderr, "AIS layer: median %.2f ms, 99th percentile %.2f ms\n", median, p99);
 }
 BENCHMARK(BM_Layer500)->Unit(benchmark::kMillisecond);
+
+// The first repaint after the targets appear (or after every label line
+// changed): the hulls and label lines are drawn once and kept.
+void BM_Layer500FirstFrame(benchmark::State& state)
+{
+    TestSupport::EnsurePaintingApp();
+    AIS::AisTargetList& list = FiveHundred();
+    ChartOverlays::ViewGeometry view;
+    view.W = 1920;
+    view.H = 1080;
+    view.imageWidth = 1920;
+    view.imageHeight = 1080;
+    view.visibleArea = QRect(0, 0, 1920, 1080);
+    view.zoom = 1.0;
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        AisLayer::ForgetKeptImages();
+        img.fill(Qt::white);
+        state.ResumeTiming();
+        QPainter p(&img);
+        PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
+        ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
+        ChartOverlays::PaintContext ctx{p, view, 1, labels};
+        AisLayer::DrawAISTargets(ctx, list, 12.0f);
+    }
+}
+// After BM_Layer500, with its settings and targets.
+BENCHMARK(BM_Layer500FirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <QStaticText>
 #include <QPolygon>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace AisLayer {
 
@@ -160,15 +162,16 @@ bool CopiesArePixelExact(const QPainter& dc)
            m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy());
 }
 
-// Cuts an image of a symbol or a text down to its drawn pixels, moving
-// `offset` (where its corner goes) with it: a repaint copies hundreds of
-// these, and the cost is the memory they span.
-void CropToInk(QImage& img, QPoint& offset)
+// The drawn pixels of `region` of an image, as an image of their own;
+// `offset` (where the region's corner goes) moves with them. A repaint
+// copies hundreds of these, and the cost is the memory they span.
+QImage InkOf(const QImage& img, QRect region, QPoint& offset)
 {
-    int left = img.width(), right = -1, top = img.height(), bottom = -1;
-    for (int y = 0; y < img.height(); ++y) {
+    region &= img.rect();
+    int left = region.right() + 1, right = -1, top = region.bottom() + 1, bottom = -1;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
+        for (int x = region.left(); x <= region.right(); ++x) {
             if (qAlpha(row[x]) == 0)
                 continue;
             left = std::min(left, x);
@@ -177,12 +180,78 @@ void CropToInk(QImage& img, QPoint& offset)
             bottom = std::max(bottom, y);
         }
     }
-    if (right < 0) {
-        img = QImage();
-        return;
+    if (right < 0)
+        return {};
+    offset += QPoint(left - region.left(), top - region.top());
+    return img.copy(left, top, right - left + 1, bottom - top + 1);
+}
+
+// One transparent image and one painter on it for a whole repaint, where
+// the symbols and label lines that are not kept yet are drawn before they
+// are cut out: opening a painter for each would cost more than the drawing.
+class Scratch {
+public:
+    explicit Scratch(const QPaintDevice* device)
+        : dpmX_(device ? qRound(device->logicalDpiX() / 0.0254) : 3780),
+          dpmY_(device ? qRound(device->logicalDpiY() / 0.0254) : 3780)
+    {
+        previous_ = current_;
+        current_ = this;
     }
-    img = img.copy(left, top, right - left + 1, bottom - top + 1);
-    offset += QPoint(left, top);
+    ~Scratch()
+    {
+        if (painter_.isActive())
+            painter_.end();
+        current_ = previous_;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    // The scratch of the repaint in progress, if any.
+    static Scratch* Current() { return current_; }
+
+    // A painter on a transparent area of `size` at the image's corner.
+    QPainter& Area(QSize size)
+    {
+        if (image_.width() < size.width() || image_.height() < size.height()) {
+            if (painter_.isActive())
+                painter_.end();
+            image_ = QImage(std::max(size.width(), std::max(image_.width(), 256)),
+                            std::max(size.height(), std::max(image_.height(), 64)),
+                            QImage::Format_ARGB32_Premultiplied);
+            image_.setDotsPerMeterX(dpmX_);
+            image_.setDotsPerMeterY(dpmY_);
+        }
+        if (!painter_.isActive())
+            painter_.begin(&image_);
+        painter_.setCompositionMode(QPainter::CompositionMode_Source);
+        painter_.fillRect(QRect(QPoint(0, 0), size), Qt::transparent);
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return painter_;
+    }
+    // What was drawn in the area, cut to its ink.
+    QImage Cut(QSize size, QPoint& offset) const { return InkOf(image_, QRect(QPoint(0, 0), size), offset); }
+
+private:
+    static inline Scratch* current_ = nullptr;
+    Scratch* previous_ = nullptr;
+    int dpmX_, dpmY_;
+    QImage image_;
+    QPainter painter_;
+};
+
+// Draws with `paint` onto a transparent area of `size` and cuts out the
+// ink: through the repaint's scratch when there is one, else on an image of
+// its own.
+QImage DrawnInk(const QPaintDevice* device, QSize size, QPoint& offset, const std::function<void(QPainter&)>& paint)
+{
+    if (Scratch* s = Scratch::Current()) {
+        paint(s->Area(size));
+        return s->Cut(size, offset);
+    }
+    Scratch own(device);
+    paint(own.Area(size));
+    return own.Cut(size, offset);
 }
 
 // A vessel's hull with its black centre circle, kept as a small image by
@@ -212,17 +281,20 @@ public:
             QRect box = QPolygon(QList<QPoint>(hull.begin(), hull.end())).boundingRect();
             box = box.adjusted(-lineWidth - 1, -lineWidth - 1, lineWidth + 1, lineWidth + 1)
                       .united(QRect(-6, -6, 13, 13));
-            QImage img(box.size(), QImage::Format_ARGB32_Premultiplied);
-            img.fill(Qt::transparent);
-            QPainter p(&img);
-            Paint(p, -box.topLeft(), courseDeg, k, colour, filled, lineWidth);
-            p.end();
             QPoint offset = box.topLeft();
-            CropToInk(img, offset);
+            const QImage img = DrawnInk(dc.device(), box.size(), offset, [&](QPainter& p) {
+                Paint(p, -box.topLeft(), courseDeg, k, colour, filled, lineWidth);
+            });
             s.bytes += img.sizeInBytes();
             it = s.images.insert(key, {img, offset});
         }
         dc.drawImage(c + it->offset, it->image);
+    }
+
+    static void Forget()
+    {
+        store().images.clear();
+        store().bytes = 0;
     }
 
 private:
@@ -312,6 +384,12 @@ public:
             dc_.drawImage(at + it->offset, it->image);
     }
 
+    static void Forget()
+    {
+        cache().texts.clear();
+        cache().bytes = 0;
+    }
+
 private:
     // Enough for a few thousand lines; past it the cache starts afresh at
     // the next repaint.
@@ -332,34 +410,29 @@ private:
         static Cache c;
         return c;
     }
-    static Line render(const QString& text, QRgb colour, const Cache& c)
+    Line render(const QString& text, QRgb colour, const Cache& c) const
     {
         Line line;
         line.colour = colour;
-        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-        probe.setDotsPerMeterX(qRound(c.dpiX / 0.0254));
-        probe.setDotsPerMeterY(qRound(c.dpiY / 0.0254));
-        const QFontMetrics fm(c.font, &probe);
+        if (!metrics_)
+            metrics_.emplace(c.font, dc_.device());
+        const QFontMetrics& fm = *metrics_;
         // The glyphs' extent from the top-left corner, with room for
         // antialiased edges and overhangs; cut down to the ink afterwards.
         const QRect glyphs = fm.boundingRect(text).translated(0, fm.ascent()).adjusted(-3, -3, 3, 3);
         if (glyphs.isEmpty())
             return line;
-        line.image = QImage(glyphs.size(), QImage::Format_ARGB32_Premultiplied);
-        line.image.setDotsPerMeterX(probe.dotsPerMeterX());
-        line.image.setDotsPerMeterY(probe.dotsPerMeterY());
-        line.image.fill(Qt::transparent);
-        QPainter p(&line.image);
-        p.setFont(c.font);
-        p.setPen(QColor::fromRgba(colour));
-        p.drawText(QPoint(-glyphs.left(), fm.ascent() - glyphs.top()), text);
-        p.end();
         line.offset = glyphs.topLeft();
-        CropToInk(line.image, line.offset);
+        line.image = DrawnInk(dc_.device(), glyphs.size(), line.offset, [&](QPainter& p) {
+            p.setFont(c.font);
+            p.setPen(QColor::fromRgba(colour));
+            p.drawText(QPoint(-glyphs.left(), fm.ascent() - glyphs.top()), text);
+        });
         return line;
     }
     QPainter& dc_;
     bool images_ = false;
+    mutable std::optional<QFontMetrics> metrics_;
 };
 
 QString LineText(const AIS::AISTarget& t, int code, const QString& timeText)
@@ -569,6 +642,7 @@ void DrawAISTargets(PaintContext& ctx, AIS::AisTargetList& targets, float nowH)
     const auto classA = static_cast<uint32_t>(Config.AisClassAColour);
     const auto classB = static_cast<uint32_t>(Config.AisClassBColour);
     ctx.dc.setBackgroundMode(Qt::TransparentMode);
+    const Scratch scratch(ctx.dc.device());
     const LabelWriter text(ctx.dc);
     for (AIS::AISTarget& t : targets.targets()) {
         const bool classAVessel = t.MessageType == 1 || t.MessageType == 2 || t.MessageType == 3;
@@ -610,6 +684,12 @@ void DrawAISTargets(PaintContext& ctx, AIS::AisTargetList& targets, float nowH)
             }
         }
     }
+}
+
+void ForgetKeptImages()
+{
+    HullImages::Forget();
+    LabelWriter::Forget();
 }
 
 void InstallAisTargetLayer()
