@@ -50,3 +50,82 @@ void BM_GpsLog(benchmark::State& bench)
 BENCHMARK(BM_GpsLog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The GPS track layer drawing a long passage: 55,000 fixes (a fix every
+// 2 s for 30 hours) and 50 comments on a full-screen view. Target: within
+// a 16 ms frame.
+#include "charts/chart_calibration.h"
+#include "instruments/track_layer.h"
+#include "core/config.h"
+#include "support/painting_app.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kFrameMs = 16.0;
+
+void BM_GpsTrackLayer(benchmark::State& bench)
+{
+    TestSupport::EnsurePaintingApp();
+    GeoTiffChartDeclares::ChartCalibration c;
+    c.UpperLat = 51.0f;
+    c.UpperPixels = 0.0f;
+    c.LowerLat = 50.0f;
+    c.LowerPixels = 1080.0f;
+    c.LeftLon = -2.0f;
+    c.LeftPixels = 0.0f;
+    c.rightLon = -0.5f;
+    c.RightPixels = 1920.0f;
+    GeoTiffChartDeclares::DeriveCalibration(c);
+    GeoTiffChartDeclares::CurrentChart = c;
+    Config.TrackColour = 0x0000FF;
+    ChartOverlays::ViewGeometry view;
+    view.W = 1920;
+    view.H = 1080;
+    view.imageWidth = 1920;
+    view.imageHeight = 1080;
+    view.visibleArea = QRect(0, 0, 1920, 1080);
+    std::vector<Instruments::TrackPoint> points(55000);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double t = static_cast<double>(i) / points.size();
+        points[i].Lat = static_cast<float>(50.1 + 0.8 * t + 0.05 * std::sin(t * 60));
+        points[i].Lon = static_cast<float>(-1.9 + 1.3 * t + 0.05 * std::cos(t * 45));
+    }
+    std::vector<Instruments::TrackComment> comments(50);
+    for (size_t i = 0; i < comments.size(); ++i) {
+        comments[i].Lat = points[i * 1000].Lat;
+        comments[i].Lon = points[i * 1000].Lon;
+        comments[i].Lines = {"Comment", "line two", "", "", ""};
+    }
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> ms;
+    for (auto _ : bench) {
+        image.fill(Qt::white);
+        QElapsedTimer t;
+        t.start();
+        {
+            QPainter p(&image);
+            ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
+            ChartOverlays::PaintContext ctx{p, view, 1, labels};
+            Instruments::DrawGpsTrack(ctx, points, comments);
+        }
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    bench.counters["median_ms"] = median;
+    bench.counters["over_budget"] = median > kFrameMs ? 1 : 0;
+    if (median > kFrameMs)
+        std::fprintf(stderr, "GPS track layer: median %.2f ms\n", median);
+}
+BENCHMARK(BM_GpsTrackLayer)->Unit(benchmark::kMillisecond);
+
+}  // namespace

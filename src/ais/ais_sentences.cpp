@@ -4,6 +4,7 @@
 #include "ais/ais_texts.h"
 #include "core/nmea.h"
 
+#include <algorithm>
 #include <array>
 
 namespace AIS {
@@ -134,7 +135,7 @@ FramedMessage FrameAisSentence(QByteArrayView sentence, AisFragments& fragments)
     const QByteArrayView body = s.sliced(tag + 1, star - tag - 1);
     const QByteArrayView sent = s.sliced(star + 1);
     const QString sum = CMQuorvel1::NMEAChecksum(QString::fromLatin1(body));
-    if (sent.size() != 2 || QLatin1StringView(sent) != sum) {
+    if (sent.size() != 2 || QLatin1StringView(sent).compare(sum, Qt::CaseInsensitive) != 0) {
         m.status = SentenceStatus::BadChecksum;
         return m;
     }
@@ -145,23 +146,32 @@ FramedMessage FrameAisSentence(QByteArrayView sentence, AisFragments& fragments)
         m.status = SentenceStatus::Decoded;
         m.payload = payload.toByteArray();
     } else if (count == 2 && number == 1) {
-        fragments.payload = payload.toByteArray();
-        fragments.sequenceId = Field(body, 3).toByteArray();
-        fragments.waiting = true;
+        const QByteArrayView id = Field(body, 3);
+        const QByteArrayView channel = Field(body, 4);
+        auto& pending = fragments.pending;
+        pending.removeIf([&](const AisFragments::Pending& p) { return p.sequenceId == id && p.channel == channel; });
+        if (pending.size() >= AisFragments::kMaxPending)
+            pending.removeFirst();
+        pending.append({id.toByteArray(), channel.toByteArray(), payload.toByteArray()});
         m.status = SentenceStatus::FragmentHeld;
     } else if (count == 2 && number == 2) {
-        // Fragment 2 belongs to the last fragment 1 received, with the same
-        // sequence id; joined to any other it would give one vessel another's
+        // Fragment 2 belongs to the fragment 1 of its own sequence id and
+        // channel; joined to any other it would give one vessel another's
         // name.
-        if (!fragments.waiting || fragments.sequenceId != Field(body, 3)) {
-            fragments.waiting = false;
+        const QByteArrayView id = Field(body, 3);
+        const QByteArrayView channel = Field(body, 4);
+        auto& pending = fragments.pending;
+        const auto it = std::find_if(pending.begin(), pending.end(), [&](const AisFragments::Pending& p) {
+            return p.sequenceId == id && p.channel == channel;
+        });
+        if (it == pending.end()) {
             m.status = SentenceStatus::Unmatched;
             return m;
         }
-        m.payload = fragments.payload + payload.toByteArray();
+        m.payload = it->payload + payload.toByteArray();
+        pending.erase(it);
         m.twoSentences = true;
         m.status = SentenceStatus::Decoded;
-        fragments.waiting = false;
     } else {
         m.status = SentenceStatus::BadFraming;
     }

@@ -7,8 +7,10 @@
 //
 // Only own-ship-independent reports ("!AIVDM", not "!AIVDO") are taken. The
 // checksum is the two upper-case hexadecimal digits of CMQuorvel1::
-// NMEAChecksum. A message in two sentences is joined only when fragment 2
-// follows its own fragment 1 (same sequence id); only type 5 is taken from
+// NMEAChecksum (either case of the digits is taken). A message in two
+// sentences is joined only when fragment 2 follows its own fragment 1 (same
+// sequence id and radio channel: a receiver interleaves the two channels'
+// messages); only type 5 is taken from
 // two sentences. Everything here works on the bytes given and never reads
 // past them, whatever they hold.
 #include "ais/ais_bits.h"
@@ -16,20 +18,29 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <span>
 
 namespace AIS {
 
-// Fragment 1 of a two-sentence message, waiting for fragment 2.
+// Fragments 1 of two-sentence messages waiting for their fragment 2, one
+// for each sequence id and channel. A new fragment 1 replaces the one of
+// its id and channel; the join clears it.
 struct AisFragments {
-    QByteArray payload;
-    QByteArray sequenceId;
-    bool waiting = false;
+    struct Pending {
+        QByteArray sequenceId;
+        QByteArray channel;
+        QByteArray payload;
+    };
+    // Sequence ids run 0-9 on two channels; more are never waiting at once.
+    static constexpr int kMaxPending = 20;
+    QList<Pending> pending;
+    bool waiting() const { return !pending.isEmpty(); }
 };
 
 enum class SentenceStatus {
     NotAis,          // no "!AIVDM", no "*", or 20 characters or fewer
-    BadChecksum,     // checksum missing, wrong or in lower case
+    BadChecksum,     // checksum missing or wrong
     BadFraming,      // fragment count or number not 1 of 1, 1 of 2, 2 of 2
     FragmentHeld,    // fragment 1 of 2 kept for the next sentence
     Unmatched,       // fragment 2 without its fragment 1

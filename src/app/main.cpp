@@ -1,6 +1,7 @@
 #include "chartwindow/frmchart.h"
 #include "core/ui/frmdisclaimer.h"
 #include "platform/ui/desktop_services.h"
+#include "streams/ui/frm_edit_diamond.h"
 
 #include <QApplication>
 
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
 
     // Accept opens the chart window; its load reads the configuration.
     Frmdisclaimer::SetAcceptHook([] { OpenChartWindow(); });
+    // Help > Tidal Diamonds of the start-up window: the diamond editor.
+    frmEditDiamond::InstallStartUpHook();
 
     auto* startUp = new Frmdisclaimer;
     startUp->setAttribute(Qt::WA_DeleteOnClose);

@@ -12,12 +12,15 @@
 #include "ais/ui/frm_ais_details.h"
 #include "ais/ui/frm_ais_summary.h"
 #include "chartwindow/chart_window_hooks.h"
+#include "chartwindow/instrument_commands.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "instruments/instrument_loop.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <memory>
 
 namespace {
 
@@ -51,6 +54,14 @@ private:
 
 void frmChart::installAisCommands()
 {
+    // The instrument loop hands checked "!AIVDM" sentences to the decoder
+    // and runs the CPA and purge step on every tick.
+    if (Instruments::InstrumentLoop* loop = InstrumentLoopOf(*this)) {
+        loop->aisSentence = [fragments = std::make_shared<AIS::AisFragments>()](QByteArrayView s) {
+            AIS::DecodeSentence(s, *fragments, AIS::ProgramTargets());
+        };
+        loop->cpa = [] { AIS::CpaAndPurgeStep(AIS::ProgramTargets(), State); };
+    }
     ChartWindowHooks::SetAisDetailBoxes = [](bool on) { SetEveryTarget(&AIS::AISTarget::ShowDetails, on); };
     ChartWindowHooks::SetAisHistoricalTracks = [](bool on) { SetEveryTarget(&AIS::AISTarget::ShowHistory, on); };
     bindHandlers({
@@ -67,13 +78,6 @@ void frmChart::installAisCommands()
             if (State.AisEnabled)
                 frmAISSummary::Open(this);
         }));
-}
-
-void frmChart::SetAisMenusEnabled(bool on)
-{
-    for (const char* n : {"mnuShowAISDetails", "mnuShowHistorical", "mnuAISDisplayPredicted", "mnuAISShowHeadVect",
-                          "mnuAISTargetList"})
-        setEnabled(QString::fromLatin1(n), on);
 }
 
 void frmChart::mnuAISDisplayPredicted_Click()

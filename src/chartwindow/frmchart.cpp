@@ -11,6 +11,7 @@
 #include "charts/vessel_layers.h"
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
+#include "chartwindow/calculator_commands.h"
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
@@ -269,6 +270,11 @@ void frmChart::buildMenus()
     installRouteCommands();
     installMenuCommands();
     installWindCommands();
+    installRouteFileCommands();
+    CalculatorCommands::Install(*this);
+    installDiamondCommands();
+    installDiamondFileCommands();
+    installInstrumentCommands();
     installAisCommands();
 
     bindHandlers({

@@ -219,6 +219,19 @@ public:
     void mnuWindDisplay_Click();
     void mnuUserEntered_Click();
     void mnuSmartMet_Click();
+    // The route files and route dialogs (chartwindow/route_file_commands.cpp):
+    // each opens its dialog modally; a route committed there becomes the
+    // chart's route with its legs list, status bar, menus and chart redrawn.
+    void mnuLoadExistRoute_Click();
+    void mnuRouteSave_Click();
+    void mnuRouteWaypoints_Click();
+    void mnuRouteEdit_Click();
+    void mnuFileRouteDelete_Click();
+    void mnuConvertRouteToGPX_Click();
+    // The diamond file commands (chartwindow/diamond_file_commands.cpp):
+    // "Edit Tidal Diamonds" and "Streams to CSV" of the Tools menu.
+    void mnuDiamondsEdit_Click();
+    void mnuStreamstoCSV_Click();
     // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
     // group and the keys.
     void mnuPUZoomIn_Click();
@@ -259,9 +272,6 @@ public:
     // way (the file is not written).
     void EnableAISDetails();
     void DisableAISDetails();
-    // The four display switches and the target list, available while AIS
-    // input or a log replay runs (AIS Enable, Replay, their ends).
-    void SetAisMenusEnabled(bool on);
 
     // The toolbar (chartwindow/toolbar.cpp): seven groups of picture
     // buttons in the side panel; index 0 of a group opens it.
@@ -303,6 +313,18 @@ private:
     void installMenuCommands();
     void installWindCommands();
     void installAisCommands();
+    void installRouteFileCommands();
+    // After a route dialog closed: a committed route is shown as every
+    // route edit is; otherwise names it gave the route's points show.
+    void afterRouteDialog(bool committed);
+    void installDiamondCommands();
+    // The diamond information window on the diamond nearest the cursor,
+    // when the streams layer shows one within Config.SearchCircle.
+    void ShowTidalStreamDetails();
+    void showDiamondWindowAt(float lat, float lon);
+    void installDiamondFileCommands();
+    // The GPS and AIS commands (chartwindow/instrument_commands.cpp).
+    void installInstrumentCommands();
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.

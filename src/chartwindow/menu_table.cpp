@@ -9,12 +9,20 @@ constexpr Owner None = Owner::NoCommand;
 constexpr Owner Chart = Owner::ChartWindow;
 constexpr Owner Tides = Owner::TideWindow;
 constexpr Owner Diamonds = Owner::TidalDiamonds;
+constexpr Owner DiamondFiles = Owner::DiamondFiles;
 constexpr Owner Files = Owner::Exchange;
 constexpr Owner Routes = Owner::RouteFiles;
 constexpr Owner Calc = Owner::Calculators;
+constexpr Owner Cog = Owner::CourseOverGround;
 constexpr Owner Way = Owner::Waypoints;
 constexpr Owner Instr = Owner::Instruments;
 constexpr Owner Ais = Owner::Ais;
+constexpr Owner Replay = Owner::InstrumentReplay;
+constexpr Owner Upload = Owner::GpsUpload;
+constexpr Owner Diagnostics = Owner::PortDiagnostics;
+constexpr Owner History = Owner::TrackHistory;
+constexpr Owner Comment = Owner::GpsComment;
+constexpr Owner InstrSettings = Owner::InstrumentSettings;
 constexpr Owner Wind = Owner::Wind;
 constexpr Owner Polars = Owner::WindPolars;
 constexpr Owner Wrecks = Owner::WrecksAndManual;
@@ -32,18 +40,18 @@ const std::vector<Entry>& Table()
         {"mnuWaySaveCurrent", "mnuFile", "Waypoints", M},
         {"mnuFilWayLoad", "mnuWaySaveCurrent", "Load File", Way},
         {"mnuFileWayPoints", "mnuWaySaveCurrent", "Save Waypoints As..", Way},
-        {"mnuSaveCOG", "mnuFile", "Save Course Over Ground (as waypoints)", Calc},
+        {"mnuSaveCOG", "mnuFile", "Save Course Over Ground (as waypoints)", Cog},
         {"mnuFileWaySep", "mnuFile", "-", Sep},
         {"mnuRootRoute", "mnuFile", "&Route", M},
         {"mnuLoadExistRoute", "mnuRootRoute", "&Load Existing Route", Routes},
         {"mnuRouteSave", "mnuRootRoute", "&Save Current Route", Routes},
         {"mnuFileDelete", "mnuFile", "&Delete", M},
-        {"mnuFileDelTrack", "mnuFileDelete", "&Historical Track", Instr},
+        {"mnuFileDelTrack", "mnuFileDelete", "&Historical Track", History},
         {"mnuFileWayDelete", "mnuFileDelete", "&Waypoint File", Way},
         {"mnuFileRouteDelete", "mnuFileDelete", "&Route File", Routes},
         {"FileSep1", "mnuFile", "-", Sep},
         {"mnuExport", "mnuFile", "Text &Export", M},
-        {"mnuFileCOGExport", "mnuExport", "&Course Over Ground as Text", Calc},
+        {"mnuFileCOGExport", "mnuExport", "&Course Over Ground as Text", Cog},
         {"mnuFileSep6", "mnuFile", "-", Sep},
         {"mnuGoogleEarth", "mnuFile", "Google Earth Export", M},
         {"mnuCOGToGoogle", "mnuGoogleEarth", "Course Over Ground (Current Calculation)", Files},
@@ -52,8 +60,8 @@ const std::vector<Entry>& Table()
         {"mnuWayPtsToGoogle", "mnuGoogleEarth", "Waypoints (From File)", Files},
         {"FilSep2", "mnuFile", "-", Sep},
         {"mnuHistoricalTrack", "mnuFile", "&Historical Track", M},
-        {"mnuhistPlot", "mnuHistoricalTrack", "&Plot or Table", Instr},
-        {"mnuremovehistplot", "mnuHistoricalTrack", "&Remove Plot", Instr},
+        {"mnuhistPlot", "mnuHistoricalTrack", "&Plot or Table", History},
+        {"mnuremovehistplot", "mnuHistoricalTrack", "&Remove Plot", History},
         {"mnuoboardtable", "mnuFile", "Overboard Table", None},
         {"FileSep6", "mnuFile", "-", Sep},
         {"mnuexit", "mnuFile", "E&xit", Chart},
@@ -72,14 +80,15 @@ const std::vector<Entry>& Table()
         {"mnuRouteReverse", "mnuRoute", "Re&verse Route", Chart},
         {"mnuLoadExistingRoute", "mnuRoute", "&Load Existing Route", Routes},
         {"mnuSaveCurrentRoute", "mnuRoute", "&Save Current Route", Routes},
+        {"mnuRouteEdit", "mnuRoute", "&Edit Route", Routes},
         {"mnuRouteSep3", "mnuRoute", "-", Sep},
         {"mnurouteclear", "mnuRoute", "Clear", Chart},
         {"mnuRouteSep4", "mnuRoute", "-", Sep},
         {"mnucalcrte", "mnuRoute", "&Calculate Course for Route", Calc},
         {"mnuRouteOptimise", "mnuRoute", "&Calculate Optimum Route Time", Calc},
         {"mnuRouteSep2", "mnuRoute", "-", Sep},
-        {"mnuCalcCOG", "mnuRoute", "Calculate Course Over &Ground (for Speed && Heading)", Calc},
-        {"mnuCalcMOB", "mnuRoute", "Course Over Ground (for Object Drifting)", Calc},
+        {"mnuCalcCOG", "mnuRoute", "Calculate Course Over &Ground (for Speed && Heading)", Cog},
+        {"mnuCalcMOB", "mnuRoute", "Course Over Ground (for Object Drifting)", Cog},
         {"mnuRouteSep5", "mnuRoute", "-", Sep},
         {"mnuRouteDrag", "mnuRoute", "Drag Route Point", Chart},
         {"mnuRouteSep1", "mnuRoute", "-", Sep},
@@ -102,18 +111,18 @@ const std::vector<Entry>& Table()
         {"mnuGPSattach", "mnuGPS", "GPS &Enable", Instr},
         {"mnuPosGpsDisconnect", "mnuGPS", "GPS &Disable", Instr},
         {"mnuGPSCentre", "mnuGPS", "GPS &Find Position on Chart", Instr},
-        {"mnugpscomment", "mnuGPS", "Enter GPS &Comment", Instr},
+        {"mnugpscomment", "mnuGPS", "Enter GPS &Comment", Comment},
         {"mnuGPSUpload", "mnuGPS", "GPS &Upload", M},
-        {"mnurtegpsupload", "mnuGPSUpload", "Waypoints from &Route File", Instr},
-        {"mnugpswaypointupload", "mnuGPSUpload", "&Waypoint file", Instr},
+        {"mnurtegpsupload", "mnuGPSUpload", "Waypoints from &Route File", Upload},
+        {"mnugpswaypointupload", "mnuGPSUpload", "&Waypoint file", Upload},
         {"mnugpsdisplay", "mnuGPS", "GPS &Monitor", Instr},
         {"mnuGPSSep1", "mnuGPS", "-", Sep},
         {"mnuLogGPS", "mnuGPS", "Start Data Recording", Instr},
         {"mnuStopGPSDataLog", "mnuGPS", "Stop Data Recording", Instr},
         {"mnuGPSSep2", "mnuGPS", "-", Sep},
-        {"mnuGPSReplay", "mnuGPS", "Replay Log File", Instr},
-        {"mnuGPSReplayPause", "mnuGPS", "Pause Log Replay", Instr},
-        {"mnuGPSReplayHalt", "mnuGPS", "Halt Log File Replay", Instr},
+        {"mnuGPSReplay", "mnuGPS", "Replay Log File", Replay},
+        {"mnuGPSReplayPause", "mnuGPS", "Pause Log Replay", Replay},
+        {"mnuGPSReplayHalt", "mnuGPS", "Halt Log File Replay", Replay},
 
         {"mnuAIS", "", "&AIS", M},
         {"mnuDecode21", "mnuAIS", "Decode Type 21", Ais},
@@ -131,15 +140,15 @@ const std::vector<Entry>& Table()
         {"mnuLogAIS", "mnuAIS", "Start AIS Data Recording", Instr},
         {"mnuStopAISDataLog", "mnuAIS", "Stop AIS Data Recording", Instr},
         {"mnuAISSep5", "mnuAIS", "-", Sep},
-        {"mnuAISReplay", "mnuAIS", "Replay Log File", Instr},
-        {"mnuAISReplayPause", "mnuAIS", "Pause Log Replay", Instr},
-        {"mnuAISReplayHalt", "mnuAIS", "Halt Log File Replay", Instr},
+        {"mnuAISReplay", "mnuAIS", "Replay Log File", Replay},
+        {"mnuAISReplayPause", "mnuAIS", "Pause Log Replay", Replay},
+        {"mnuAISReplayHalt", "mnuAIS", "Halt Log File Replay", Replay},
 
         // Hidden for the whole run (the start-up shows it no more).
         {"mnuPosition", "", "&Position", M},
         {"mnuposmanual", "mnuPosition", "&Manual Entry", Instr},
-        {"mnutrackoff", "mnuPosition", "Track Plot &Off", Instr},
-        {"mnuposmobcancel", "mnuPosition", "O'board &Cancel", Calc},
+        {"mnutrackoff", "mnuPosition", "Track Plot &Off", History},
+        {"mnuposmobcancel", "mnuPosition", "O'board &Cancel", Cog},
 
         {"mnuTideHt", "", "&Tide Heights", M},
         {"mnuTidesCalculate", "mnuTideHt", "Calculate", Tides},
@@ -199,7 +208,7 @@ const std::vector<Entry>& Table()
         {"mnuConfig", "", "Configuration", M},
         {"mnuConfigProgram", "mnuConfig", "General Settings", Settings},
         // The other caption names a maker's product.
-        {"mnuGPSAISConfig", "mnuConfig", "Instruments (GPS & AIS)", Instr},
+        {"mnuGPSAISConfig", "mnuConfig", "Instruments (GPS & AIS)", InstrSettings},
         {"mnuConfSep1", "mnuConfig", "-", Sep},
         {"mnuConfigMouseAttached", "mnuConfig", "Mouse Attached (check for touchscreen)", Chart},
 
@@ -220,11 +229,11 @@ const std::vector<Entry>& Table()
         {"mnuHelpGap", "mnuHelpRoot", "-", Sep},
         {"mnuQuickHelp", "mnuHelpRoot", "Quick Instructions", Chart},
         {"mnuHelpSep1", "mnuHelpRoot", "-", Sep},
-        {"mnuCommsMonitor", "mnuHelpRoot", "Comms Ports Diagnostics", Instr},
+        {"mnuCommsMonitor", "mnuHelpRoot", "Comms Ports Diagnostics", Diagnostics},
         {"mnuAbout", "mnuHelpRoot", "About", Chart},
         {"mnuUtils", "mnuHelpRoot", "Utilities", M},
         {"mnuConverttoGPX", "mnuUtils", "Convert Existing Waypoints to GPX", Files},
-        {"mnuConvertRouteToGPX", "mnuUtils", "Convert Existing Routes to GPX", Files},
+        {"mnuConvertRouteToGPX", "mnuUtils", "Convert Existing Routes to GPX", Routes},
 
         // Spacer: pushes the two tide-stepping items to the right.
         {"mnuGap", "", "                       ", None},
@@ -233,9 +242,9 @@ const std::vector<Entry>& Table()
 
         // Revealed from the general settings window; hidden at every start.
         {"mnuTools", "", "       Tools", M},
-        {"mnuDiamondsEdit", "mnuTools", "Edit Tidal Diamonds", Diamonds},
+        {"mnuDiamondsEdit", "mnuTools", "Edit Tidal Diamonds", DiamondFiles},
         {"mnuSaveTidalDiamonds", "mnuTools", "Save Tidal Diamonds", None},
-        {"mnuStreamstoCSV", "mnuTools", "Streams to CSV", Diamonds},
+        {"mnuStreamstoCSV", "mnuTools", "Streams to CSV", DiamondFiles},
         {"mnuLoadOutline", "mnuTools", "Load Coastline Outline", Chart},
         {"mnuEditOutline", "mnuTools", "Edit Coastline Outline", Chart},
 
@@ -279,6 +288,11 @@ bool OwnerBuilt(Owner owner)
     case Owner::TideWindow:
     case Owner::Wind:
     case Owner::Ais:
+    case Owner::RouteFiles:
+    case Owner::Calculators:
+    case Owner::TidalDiamonds:
+    case Owner::DiamondFiles:
+    case Owner::Instruments:
         return true;
     default:
         return false;

@@ -16,12 +16,20 @@ enum class Owner {
     NoCommand,        // shown, greyed: choosing it would do nothing
     ChartWindow,      // this window's own commands (chartwindow/)
     TideWindow,       // tide predictions window
-    TidalDiamonds,    // diamond editor, information window, stream files
+    TidalDiamonds,    // diamond information window and its reports
+    DiamondFiles,     // diamond editor, tab import, stream components files
     Exchange,         // GPX and Google Earth (KML) files
     RouteFiles,       // route files and the route dialogs
-    Calculators,      // route calculators, course over ground, results
+    Calculators,      // route calculator, optimum departure, results and history
+    CourseOverGround, // course-over-ground and drift calculators, their export and man overboard
     Waypoints,        // waypoint files, dialogs and mouse entry of waypoints
     Instruments,      // GPS, AIS receiver and serial ports, logs, tracks
+    InstrumentReplay, // NMEA log replay
+    GpsUpload,        // waypoints and routes sent to the GPS receiver
+    PortDiagnostics,  // the serial port diagnostics window
+    TrackHistory,     // historical tracks: plot, table, deletion, track plot off
+    GpsComment,       // comments in the NMEA log
+    InstrumentSettings,  // the GPS and AIS settings dialog
     Ais,              // AIS target windows and display switches
     Wind,             // GRIB import and wind data, wind source and grid, converter
     WindPolars,       // wind conditions entry and the GRIB request, with the polars

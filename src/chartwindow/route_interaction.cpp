@@ -418,6 +418,9 @@ void frmChart::chartDoubleClick(QMouseEvent* e)
     coordsFromPixels(at.x(), at.y(), State.CursorLon, State.CursorLat);
     // A tide-height station near the cursor opens the tide window on it.
     TideWindowOpener::ShowTideWindowOnDoubleClick(this, State.CursorLat, State.CursorLon);
+    // Then a tidal diamond near it opens its information window.
+    showDiamondWindowAt(State.CursorLat, State.CursorLon);
+    // Then the AIS target nearest it, while AIS input or a replay runs.
     ShowAisDetailsAtCursor();
 }
 

@@ -203,17 +203,10 @@ namespace AIS {
 
 int DateToDayOfYear(int day, int month, int year)
 {
-    // The pattern only orders the three numbers; every order of a known
-    // pattern names the same day, so the date is built from them directly.
-    static const QStringList known = {
-        QStringLiteral("DD/MM/YYYY"), QStringLiteral("DD-MM-YYYY"), QStringLiteral("DD.MM.YYYY"),
-        QStringLiteral("MM/DD/YYYY"), QStringLiteral("MM-DD-YYYY"), QStringLiteral("MM.DD.YYYY"),
-        QStringLiteral("YYYY/MM/DD"), QStringLiteral("YYYY-MM-DD"), QStringLiteral("YYYY.MM.DD"),
-        QStringLiteral("YYYY/DD/MM"), QStringLiteral("YYYY-DD-MM"), QStringLiteral("YYYY.DD.MM"),
-    };
+    // Every short-date pattern only orders the three numbers, so the date is
+    // built from them directly: the result never hangs on which pattern the
+    // start-up found (or on none being found yet).
     constexpr int kNoDate = 999;
-    if (!known.contains(ShortDateFormat))
-        return kNoDate;
     const QDate date(year, month, day);
     return date.isValid() ? date.dayOfYear() : kNoDate;
 }

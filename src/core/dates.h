@@ -81,10 +81,8 @@ CalendarDate DateFromDaysSince2000(int daysSince2000);
 
 namespace AIS {
 
-// The day of the year (1 to 366) of day, month and year as the user's
-// short-date pattern orders them (ShortDateFormat: "DD/MM/YYYY",
-// "MM-DD-YYYY", "YYYY.MM.DD", "YYYY/DD/MM" and their other separators);
-// 999 when the numbers make no date or the pattern is none of these.
+// The day of the year (1 to 366) of day, month and year, whatever order the
+// user's short-date pattern writes them in; 999 when the numbers make no date.
 int DateToDayOfYear(int day, int month, int year);
 
 }  // namespace AIS

@@ -6,6 +6,8 @@ QVector<RouteLeg> Route;
 std::array<QString, kLegLabelCount> LegLabels;
 RouteLeg CurrentLeg;
 QVector<CogPoint> CogPoints(1);
+QStringList RouteResults{QString()};
+QStringList CalcHistory{QString()};
 
 namespace RouteFigures {
 

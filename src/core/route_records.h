@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <cstdint>
@@ -86,6 +87,13 @@ extern RouteLeg CurrentLeg;
 // The displayed course over ground of the last calculation: index 0 the
 // start, then one point per step. One empty element when nothing is calculated.
 extern QVector<CogPoint> CogPoints;
+
+// The results text of the last passage calculation, one line per entry,
+// rewritten whole by each calculation; one empty entry at start-up.
+extern QStringList RouteResults;
+// The header lines of every calculation since the program started;
+// entry 0 is an empty line that is never listed, calculations append.
+extern QStringList CalcHistory;
 
 // Counts and lists read from Route; never kept apart from it.
 namespace RouteFigures {

@@ -26,6 +26,31 @@ bool TimeOfFix(const QString& timeText, TrackPoint& point)
     return true;
 }
 
+bool DateOfFix(const QString& dateText, TrackPoint& point)
+{
+    if (dateText.size() < 6)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (!dateText[i].isDigit() || dateText[i].unicode() > 127)
+            return false;
+    point.Day = static_cast<int16_t>(dateText.left(2).toInt());
+    point.Month = static_cast<int16_t>(dateText.mid(2, 2).toInt());
+    point.Year = static_cast<int16_t>(dateText.mid(4, 2).toInt());
+    return true;
+}
+
+std::optional<TrackPoint> TrackPointOfFix(const ProgramState& state)
+{
+    TrackPoint p;
+    p.Lat = state.GpsLat;
+    p.Lon = state.GpsLon;
+    p.Sog = state.GpsSog;
+    p.Cog = state.GpsCog;
+    if (!TimeOfFix(state.GpsTimeText.trimmed(), p) || !DateOfFix(state.GpsDateText.trimmed(), p))
+        return std::nullopt;
+    return p;
+}
+
 void NmeaCapture::CaptureGps(QByteArrayView cut)
 {
     CaptureType(cut, false);

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Instruments {
@@ -35,6 +36,12 @@ struct TrackPoint {
 // Hour, minute and rounded second of an hhmmss[.ss] time text; false when
 // its first six characters are not digits (nothing is recorded from it).
 bool TimeOfFix(const QString& timeText, TrackPoint& point);
+// Day, month and two-digit year of a ddmmyy date text; false when its
+// first six characters are not digits.
+bool DateOfFix(const QString& dateText, TrackPoint& point);
+// The track point of the state's last fix (position, time, date, speed and
+// course); nothing when its time or date text is not digits.
+std::optional<TrackPoint> TrackPointOfFix(const ProgramState& state);
 
 // Sentences waiting for the NMEA log: at most one of each logged GPS type per
 // logging interval, every valid AIS sentence.

@@ -1,6 +1,6 @@
 #include "instruments/instrument_loop.h"
 
-#include "ais/ais_targets.h"
+#include "core/config.h"
 #include "instruments/nmea_log.h"
 #include "platform/messages.h"
 #include "platform/serial_ports.h"
@@ -50,7 +50,6 @@ InstrumentLoop::InstrumentLoop(ProgramState& state, std::unique_ptr<SerialLayer>
         .gpsFromAisPort = [this](QByteArrayView s) { gpsHandler_.ProcessGpsSentence(s); },
     });
     hooks.report = [](const QString& key, const QString& text) { Platform::ReportOnce(key, text); };
-    hooks.aisStep = [this] { AIS::CpaAndPurgeStep(AIS::ProgramTargets(), state_); };
 }
 
 bool InstrumentLoop::Enable(InstrumentPort& instrument, int port, int baudCode)
@@ -97,6 +96,8 @@ void InstrumentLoop::ReadInstrument(InstrumentPort& instrument, bool isGps, QByt
                         .arg(isGps ? QStringLiteral("GPS") : QStringLiteral("AIS"), serial_->Describe(instrument.port)));
         return;
     }
+    if (hooks.portText && !r.text.isEmpty())
+        hooks.portText(instrument.port, r.text);
     if (isGps)
         monitor += dispatcher_.ProcessGpsData(r.text);
     else
@@ -107,16 +108,26 @@ void InstrumentLoop::Tick()
 {
     QByteArray monitor;
     dispatcher_.gpsThroughAis = gpsThroughAis || state_.ReplayActive;
-    // One port a tick, in turn; a lone instrument is read every tick.
-    const bool readGps = gps.enabled && (phase_ == 0 || !ais.enabled);
+    // One port a tick, in turn; a lone instrument is read every tick. With
+    // the GPS carried by the AIS receiver the GPS port is not read.
+    const bool gpsRead = gps.enabled && !gpsThroughAis;
+    const bool readGps = gpsRead && (phase_ == 0 || !ais.enabled);
     if (readGps)
         ReadInstrument(gps, true, monitor);
     else
         ReadInstrument(ais, false, monitor);
     phase_ = 1 - phase_;
+    state_.CommsPhase = static_cast<int16_t>(phase_);
     gpsHandler_.ExpireFix();
-    if (hooks.aisStep)
-        hooks.aisStep();
+
+    if (state_.CommsTick == 1 || !trackPointRecorded_)
+        ClockAndTrackStep();
+    if ((state_.AisEnabled || state_.ReplayActive) && cpa)
+        cpa();
+    if (state_.CommsTick >= kCycleTicks)
+        FollowAndRefreshStep();
+    ++state_.CommsTick;
+
     WriteLog();
     if (hooks.gpsRead)
         hooks.gpsRead(monitor);
@@ -125,6 +136,47 @@ void InstrumentLoop::Tick()
     for (const auto& [key, text] : reports)
         if (hooks.report)
             hooks.report(key, text);
+}
+
+void InstrumentLoop::ClockAndTrackStep()
+{
+    if (hooks.followClock)
+        hooks.followClock();
+    state_.ClockCounter = static_cast<int16_t>(state_.ClockCounter + kClockCounterStep);
+    if (state_.ClockCounter > kClockCounterLimit) {
+        if (hooks.timer1Routine)
+            hooks.timer1Routine();
+        state_.ClockCounter = 0;
+    }
+    if (!state_.GpsFixValid)
+        return;
+    // A time or date that is not digits (a receiver's garbage, a GLL fix
+    // before the date is known) records no point.
+    const std::optional<TrackPoint> p = TrackPointOfFix(state_);
+    if (!p)
+        return;
+    gpsHandler_.trackPoints().push_back(*p);
+    trackPointRecorded_ = true;
+    if (hooks.trackPointAdded)
+        hooks.trackPointAdded();
+}
+
+void InstrumentLoop::FollowAndRefreshStep()
+{
+    // A position of exactly 0 is the state's "no position yet".
+    if (state_.GpsFixValid && Config.FollowVessel && state_.GpsLat != 0.0f && hooks.follow) {
+        hooks.follow(state_.GpsLat, state_.GpsLon);
+        state_.OverlaysOn = true;
+    }
+    state_.CommsTick = 0;
+    const bool minimised = hooks.minimised && hooks.minimised();
+    if (!minimised) {
+        state_.OverlaysOn = true;
+        if (hooks.refresh)
+            hooks.refresh();
+    } else if (state_.AisEnabled && !state_.GpsFixValid && hooks.refresh) {
+        hooks.refresh();
+    }
 }
 
 void InstrumentLoop::WriteLog()

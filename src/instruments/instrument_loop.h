@@ -45,21 +45,39 @@ struct LoopHooks {
     // Each completed tick with the GPS monitor text of this tick (empty when
     // the GPS port was not read).
     std::function<void(const QByteArray& monitorText)> gpsRead;
+    // Every text read from a port, as read (a port dialog's monitor shows a
+    // copy of what the loop reads from a port it holds).
+    std::function<void(int port, const QByteArray& text)> portText;
     // A report for the user; the loop calls it after the tick, once per fault
     // until the fault clears (default: Platform::ReportOnce).
     std::function<void(const QString& key, const QString& text)> report;
     // Where the log goes (empty: no log) and the pending comment group.
     std::function<QString()> logPath;
     std::function<QList<QByteArray>()> takePendingComment;
-    // Once per tick, after the fix lapse: the AIS targets' CPA and purge
-    // (default: AIS::CpaAndPurgeStep on the program's target list).
-    std::function<void()> aisStep;
+    // The selected time becomes the present time (first tick of a cycle).
+    std::function<void()> followClock;
+    // The clock step (reference-port tides, caption), every
+    // kClockStepsPerRoutine clock and track steps.
+    std::function<void()> timer1Routine;
+    // A track point was appended (the cursor read-out is rewritten).
+    std::function<void()> trackPointAdded;
+    // Re-centre the view on the vessel (last tick of a cycle while
+    // following, Config.FollowVessel).
+    std::function<void(float lat, float lon)> follow;
+    // Redraw the chart; `minimised` tells whether the window is minimised.
+    std::function<void()> refresh;
+    std::function<bool()> minimised;
 };
 
 class InstrumentLoop {
 public:
     static constexpr int kReadChars = 1024;
     static constexpr double kReopenSeconds = 5.0;
+    static constexpr int kCycleTicks = 21;
+    // State.ClockCounter grows by 3 a cycle; the clock step runs when it
+    // passes 60 (every 21 cycles).
+    static constexpr int kClockCounterStep = 3;
+    static constexpr int kClockCounterLimit = 60;
 
     InstrumentLoop(ProgramState& state, std::unique_ptr<SerialLayer> serial, GpsSentenceHandler::Clock clock);
 
@@ -76,6 +94,14 @@ public:
     // One tick of the comms timer.
     void Tick();
 
+    // A port as windows show it: its number plus 1 and its path.
+    QString DescribePort(int port) const { return serial_->Describe(port); }
+    // The port is held by a connected instrument (dialogs leave it alone).
+    bool PortHeld(int port) const
+    {
+        return (gps.enabled && gps.port == port) || (ais.enabled && ais.port == port);
+    }
+
     // True while an instrument is connected: the comms timer runs exactly then.
     bool AnyEnabled() const { return gps.enabled || ais.enabled; }
 
@@ -83,10 +109,21 @@ public:
     NmeaDispatcher& dispatcher() { return dispatcher_; }
     // Hook for the AIS decoder: complete, checksummed "!AIVDM" sentences.
     std::function<void(QByteArrayView sentence)> aisSentence;
+    // The AIS targets' step, on every tick while the AIS is connected or a
+    // log replay runs: their closest points of approach from a valid own
+    // fix in State (unknown without one) and the purge of silent targets.
+    // Installed by the chart window's AIS commands; empty until then.
+    std::function<void()> cpa;
+
+    // False until the loop has appended its first track point; kept when
+    // the loop stops and starts again.
+    bool trackPointRecorded() const { return trackPointRecorded_; }
 
 private:
     void ReadInstrument(InstrumentPort& instrument, bool isGps, QByteArray& monitor);
     void WriteLog();
+    void ClockAndTrackStep();
+    void FollowAndRefreshStep();
     void Report(const QString& key, const QString& text);
 
     ProgramState& state_;
@@ -96,6 +133,7 @@ private:
     NmeaDispatcher dispatcher_;
     int phase_ = 0;
     double nextLogAt_ = 0;
+    bool trackPointRecorded_ = false;
     QList<std::pair<QString, QString>> reports_;
 };
 

@@ -106,13 +106,11 @@ std::optional<LoggedFix> ReadTrackFile(const QString& path, std::vector<TrackPoi
         p.Lon = fix.lon;
         p.Cog = fix.cog;
         p.Sog = rmc.sogKn.value_or(0.0f);
+        // Each point carries its own sentence's date, so a passage logged
+        // across midnight keeps both days; a date that is not six digits
+        // leaves the point's date unknown (0).
         if (TimeOfFix(fix.timeText.trimmed(), p)) {
-            const QString d = fix.dateText;
-            if (d.size() == 6) {
-                p.Day = static_cast<int16_t>(d.left(2).toInt());
-                p.Month = static_cast<int16_t>(d.mid(2, 2).toInt());
-                p.Year = static_cast<int16_t>(d.mid(4, 2).toInt());
-            }
+            DateOfFix(fix.dateText.trimmed(), p);
             points.push_back(p);
         }
         last = fix;

@@ -1,11 +1,15 @@
 #include "platform/serial_ports.h"
 
+#include "platform/folders.h"
+#include "platform/settings.h"
+
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace Platform {
 
@@ -24,10 +28,31 @@ std::map<int, OpenPort>& OpenPorts()
     return ports;
 }
 
+// The user's port paths live in the per-user settings (section
+// "SerialPorts", key "Port<number>"), read once for each settings place
+// (tests move it) and written at every change.
+const QString kPortSection = QStringLiteral("SerialPorts");
+
 std::map<int, QString>& UserPaths()
 {
     static std::map<int, QString> paths;
+    static std::optional<QString> readFor;
+    const QString root = UserFoldersRoot();
+    if (readFor != root) {
+        paths.clear();
+        for (int n = kFirstUserPort; n <= kLastPort; ++n) {
+            const QString path = GetSetting(kPortSection, QStringLiteral("Port%1").arg(n)).toString();
+            if (path.startsWith('/'))
+                paths[n] = path;
+        }
+        readFor = root;
+    }
     return paths;
+}
+
+void StoreUserPath(int port, const QString& path)
+{
+    SaveSetting(kPortSection, QStringLiteral("Port%1").arg(port), path);
 }
 
 OpenPort* Find(int port)
@@ -94,6 +119,7 @@ int AssignUserPortPath(const QString& path)
     for (int n = kFirstUserPort; n <= kLastPort; ++n)
         if (!UserPaths().contains(n)) {
             UserPaths()[n] = path;
+            StoreUserPath(n, path);
             return n;
         }
     return -1;
@@ -107,6 +133,7 @@ void SetUserPortPath(int port, const QString& path)
         UserPaths().erase(port);
     else
         UserPaths()[port] = path;
+    StoreUserPath(port, path);
 }
 
 QList<int> ListedPorts()

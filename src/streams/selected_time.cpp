@@ -152,6 +152,18 @@ bool ClockTick(const QDateTime& now, bool commsTimerEnabled)
     return true;
 }
 
+bool FollowClock(const QDateTime& now)
+{
+    const float timeBefore = State.SelTime;
+    const int16_t dayBefore = State.SelDayOfYear;
+    const int16_t yearBefore = State.SelYear;
+    SelectNow(now);
+    if (State.SelTime == timeBefore && State.SelDayOfYear == dayBefore && State.SelYear == yearBefore)
+        return false;
+    Streams::ComputeSelectedStreams();
+    return true;
+}
+
 void SelectRealTime(const QDateTime& now)
 {
     SelectionSaved = false;

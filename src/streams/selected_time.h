@@ -58,6 +58,12 @@ extern std::function<void()> RerunShownPassage;
 // it did (the chart window then redraws).
 bool ClockTick(const QDateTime& now, bool commsTimerEnabled);
 
+// The instrument loop's clock step: while a GPS or AIS receiver is
+// connected the selected time is the present time, whatever the user chose
+// (the selected date, today and the Julian days with it). The streams are
+// recomputed when the selected minute changes. Returns true when they were.
+bool FollowClock(const QDateTime& now);
+
 // "Realtime Mode": the selected time becomes the clock's, the calculated
 // tracks are dropped (the results text and the route stay).
 void SelectRealTime(const QDateTime& now);

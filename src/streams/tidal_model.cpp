@@ -203,21 +203,53 @@ std::optional<float> SolveWeightedValue(float a, float b, float c, float d)
     return (a - r * c) / (1.0f - r);
 }
 
+QByteArray StreamHeaderLine(const QString& latText, const QString& lonText)
+{
+    using Records::FixedText;
+    return FixedText(latText, 10) + ',' + FixedText(lonText, 10) + QByteArray(5, ' ') + "\r\n";
+}
+
+QByteArray StreamDataLine(const QString& dateText, const QString& timeText, const QString& valueText)
+{
+    using Records::FixedText;
+    return FixedText(dateText, 10) + ',' + FixedText(timeText, 8) + ',' + FixedText(valueText, 6) + "\r\n";
+}
+
+std::optional<QString> AppendStreamLines(const QString& folder, const QString& fileName, const QString& latText,
+                                         const QString& lonText, const QByteArray& dataLines)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("%1: the folder does not exist").arg(QDir::toNativeSeparators(folder));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    const qint64 oldSize = file.size();
+    // A partial line means the file was changed by hand: appending would
+    // run every later line out of step, and overwriting would lose text.
+    if (oldSize % kStreamLineBytes != 0)
+        return QStringLiteral("%1: %2 bytes is not a whole number of %3-byte lines; the file is left as it is")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(oldSize)
+            .arg(kStreamLineBytes);
+    QByteArray bytes;
+    if (oldSize == 0)
+        bytes = StreamHeaderLine(latText, lonText);
+    bytes += dataLines;
+    if (!file.seek(oldSize) || file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString why = file.errorString();
+        file.resize(oldSize);
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+    }
+    return std::nullopt;
+}
+
 bool SaveStreamLine(const QString& folder, const QString& fileName, const QString& latText, const QString& lonText,
                     const QString& dateText, const QString& timeText, const QString& valueText)
 {
-    using Records::FixedText;
-    QFile file(QDir(folder).filePath(fileName));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
-        Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + file.errorString());
-        return false;
-    }
-    QByteArray line;
-    if (file.size() == 0)
-        line += FixedText(latText, 10) + ',' + FixedText(lonText, 10) + QByteArray(5, ' ') + "\r\n";
-    line += FixedText(dateText, 10) + ',' + FixedText(timeText, 8) + ',' + FixedText(valueText, 6) + "\r\n";
-    if (file.write(line) != line.size()) {
-        Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + file.errorString());
+    if (const std::optional<QString> why =
+            AppendStreamLines(folder, fileName, latText, lonText, StreamDataLine(dateText, timeText, valueText))) {
+        Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + *why);
         return false;
     }
     return true;

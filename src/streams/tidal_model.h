@@ -81,8 +81,23 @@ void CalcModelStreams();
 // equals d (no such x).
 std::optional<float> SolveWeightedValue(float a, float b, float c, float d);
 
-// Appends one line of a tidal-components file of 28-byte text records: a
-// new file starts with the position line, then one line per value. Shows
+// Tidal-components files: text lines of exactly 28 bytes (26 characters
+// and CR LF), fixed-width fields cut or blank padded. The first line holds
+// the position (latitude 10, ",", longitude 10, five blanks), every later
+// one a value (date 10, ",", time 8, ",", value 6).
+inline constexpr qsizetype kStreamLineBytes = 28;
+QByteArray StreamHeaderLine(const QString& latText, const QString& lonText);
+QByteArray StreamDataLine(const QString& dateText, const QString& timeText, const QString& valueText);
+
+// Appends data lines (whole 28-byte lines) to folder/fileName, the
+// position line first when the file is new or empty. The folder is not
+// made. A file whose length is no whole number of lines (edited by hand)
+// is left alone. The file is opened once; a write that fails is undone
+// back to the old length. The reason on failure, nothing on success.
+std::optional<QString> AppendStreamLines(const QString& folder, const QString& fileName, const QString& latText,
+                                         const QString& lonText, const QByteArray& dataLines);
+
+// Appends one line of a tidal-components file, as AppendStreamLines. Shows
 // "Error saving stream to text" with the reason and returns false on failure.
 bool SaveStreamLine(const QString& folder, const QString& fileName, const QString& latText, const QString& lonText,
                     const QString& dateText, const QString& timeText, const QString& valueText);

@@ -80,8 +80,7 @@ TEST_F(AisSentences, ChecksumAndFramingFaults)
         {"fragment number 0", AisTest::Sentence(1, 0, "", "15M67FC000G?ufbE`FepT@3n00Sa", 0), SentenceStatus::BadFraming},
         {"empty", "", SentenceStatus::NotAis},
     };
-    if (good.mid(star + 1, 2) != good.mid(star + 1, 2).toLower())
-        EXPECT_EQ(feed(lower).status, SentenceStatus::BadChecksum) << "lower-case checksum digits";
+    EXPECT_EQ(feed(lower).status, SentenceStatus::Decoded) << "lower-case checksum digits are as good";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(feed(c.sentence).status, c.status);
@@ -112,6 +111,54 @@ TEST_F(AisSentences, TwoSentenceStaticDataAreJoinedInOrder)
     feed(pos[0]);
     EXPECT_EQ(feed(pos[1]).status, SentenceStatus::NotDecoded);
     EXPECT_EQ(list.size(), 1);
+}
+
+namespace {
+// The same sentence received on the other radio channel.
+QByteArray OnChannelB(const QByteArray& sentence)
+{
+    QByteArray body = sentence.mid(1, sentence.indexOf('*') - 1);
+    QList<QByteArray> f = body.split(',');
+    f[4] = "B";
+    body = f.join(',');
+    return '!' + body + '*' + CMQuorvel1::NMEAChecksum(QString::fromLatin1(body)).toLatin1();
+}
+
+AisTest::BitPacker StaticReport(int mmsi, const QString& name)
+{
+    AisTest::BitPacker p;
+    p.put(5, 6).put(0, 2).put(mmsi, 30).put(0, 2).put(0, 30).putText(QStringLiteral("MXYZ"), 7);
+    p.putText(name, 20).put(37, 8).put(10, 9).put(2, 9).put(3, 6).put(1, 6).put(1, 4);
+    p.put(0, 4).put(0, 5).put(24, 5).put(60, 6).put(15, 8).putText(QStringLiteral("COWES"), 20).put(0, 2);
+    return p;
+}
+}  // namespace
+
+TEST_F(AisSentences, FragmentsJoinOnlyTheirOwnSequenceIdAndChannel)
+{
+    feed(AisTest::Sentences(position(1, 235000021), false)[0]);
+    feed(AisTest::Sentences(position(1, 235000022), false)[0]);
+    const QList<QByteArray> a = AisTest::Sentences(StaticReport(235000021, QStringLiteral("ALPHA")), true, 3);
+    QList<QByteArray> b = AisTest::Sentences(StaticReport(235000022, QStringLiteral("BRAVO")), true, 3);
+    b[0] = OnChannelB(b[0]);
+    b[1] = OnChannelB(b[1]);
+
+    // Both channels use sequence id 3 at once, interleaved.
+    EXPECT_EQ(feed(a[0]).status, SentenceStatus::FragmentHeld);
+    EXPECT_EQ(feed(b[0]).status, SentenceStatus::FragmentHeld);
+    EXPECT_EQ(feed(a[1]).status, SentenceStatus::Decoded);
+    EXPECT_EQ(feed(b[1]).status, SentenceStatus::Decoded);
+    EXPECT_EQ(list.Find(235000021)->Name, QStringLiteral("ALPHA"));
+    EXPECT_EQ(list.Find(235000022)->Name, QStringLiteral("BRAVO")) << "not ALPHA's first half with BRAVO's second";
+    EXPECT_FALSE(fragments.waiting()) << "each join clears its fragment 1";
+
+    // A single sentence between the two fragments leaves fragment 1 waiting.
+    EXPECT_EQ(feed(a[0]).status, SentenceStatus::FragmentHeld);
+    EXPECT_EQ(feed(AisTest::Sentences(position(1, 235000023), false)[0]).status, SentenceStatus::Decoded);
+    EXPECT_EQ(feed(a[1]).status, SentenceStatus::Decoded);
+    // Fragment 2 on the wrong channel has no fragment 1.
+    feed(a[0]);
+    EXPECT_EQ(feed(OnChannelB(a[1])).status, SentenceStatus::Unmatched);
 }
 
 TEST_F(AisSentences, ClassBStoresStatusNotDefinedAndAircraftTheirTexts)

@@ -6,10 +6,13 @@
 #include "chartwindow/sample_area_window.h"
 
 #include "ais/ais_details.h"
+#include "ais/ais_sentences.h"
 #include "ais/ais_targets.h"
 #include "ais/ui/frm_ais_details.h"
 #include "ais/ui/frm_ais_summary.h"
 #include "charts/ui/chart_viewer.h"
+#include "chartwindow/instrument_commands.h"
+#include "instruments/instrument_loop.h"
 #include "core/config.h"
 #include "core/records.h"
 #include "support/recorder.h"
@@ -76,6 +79,12 @@ protected:
         State.CursorLon = t.Lon + 0.001f;
     }
     QAction* item(frmChart& w, const char* name) { return w.menuItem(QString::fromLatin1(name)); }
+    void enableAisMenus(frmChart& w)
+    {
+        for (const char* n : {"mnuShowAISDetails", "mnuShowHistorical", "mnuAISDisplayPredicted", "mnuAISShowHeadVect",
+                              "mnuAISTargetList"})
+            w.SetMenuItemEnabled(QString::fromLatin1(n), true);
+    }
 };
 
 TEST_F(AisCommandsTest, PredictedAndHeadingSwitchesRewriteTheirSettingAndEveryTarget)
@@ -84,7 +93,7 @@ TEST_F(AisCommandsTest, PredictedAndHeadingSwitchesRewriteTheirSettingAndEveryTa
     frmChart& w = open();
     EXPECT_FALSE(item(w, "mnuAISDisplayPredicted")->isEnabled()) << "AIS input is off";
     EXPECT_FALSE(item(w, "mnuAISDisplayPredicted")->isChecked());
-    w.SetAisMenusEnabled(true);  // as AIS Enable does
+    enableAisMenus(w);  // as AIS Enable does
     Config.AisHeadingVector = false;
 
     // An empty list still switches the mark and the setting.
@@ -145,7 +154,7 @@ TEST_F(AisCommandsTest, DecodeType21StaysATestEntryPoint)
     QAction* a = item(w, "mnuDecode21");
     EXPECT_EQ(a->text(), QStringLiteral("Decode Type 21"));
     EXPECT_FALSE(a->isEnabled());
-    w.SetAisMenusEnabled(true);
+    enableAisMenus(w);
     EXPECT_FALSE(a->isEnabled()) << "nothing offers it to the user";
     w.mnuDecode21_Click();
     w.mnuDecode21_Click();
@@ -235,7 +244,7 @@ TEST_F(AisCommandsTest, TargetListHaltsTheReplayAndOpensTheSummary)
 {
     frmChart& w = open();
     threeVessels();
-    w.SetAisMenusEnabled(true);
+    enableAisMenus(w);
     int halted = 0;
     ChartWindowHooks::StopLogReplay = [&] { ++halted; };
     bool seen = false;
@@ -256,6 +265,28 @@ TEST_F(AisCommandsTest, TargetListHaltsTheReplayAndOpensTheSummary)
     WhenShown<frmAISSummary>([](frmAISSummary&) {}, &seen);
     QTest::mouseDClick(mob, Qt::LeftButton);
     EXPECT_TRUE(seen);
+}
+
+// The instrument loop hands AIS sentences to the decoder and runs the CPA
+// and purge step through the hooks the window installs.
+TEST_F(AisCommandsTest, TheInstrumentLoopFeedsTheTargetList)
+{
+    frmChart& w = open();
+    Instruments::InstrumentLoop* loop = InstrumentLoopOf(w);
+    ASSERT_TRUE(loop);
+    ASSERT_TRUE(loop->aisSentence);
+    ASSERT_TRUE(loop->cpa);
+    loop->aisSentence(QByteArrayView(AIS::kTestType21Sentence));
+    ASSERT_EQ(AIS::ProgramTargets().size(), 1);
+    State.AisEnabled = true;
+    State.GpsFixValid = true;
+    State.GpsLat = targets()[0].Lat + 0.1f;
+    State.GpsLon = targets()[0].Lon;
+    loop->cpa();
+    EXPECT_TRUE(targets()[0].CpaKnown);
+    State.GpsFixValid = false;
+    loop->cpa();
+    EXPECT_FALSE(targets()[0].CpaKnown) << "no fix, no CPA";
 }
 
 TEST_F(AisCommandsTest, PopUpItemOnlyWhileAisRuns)

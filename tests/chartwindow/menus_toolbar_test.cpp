@@ -232,7 +232,7 @@ TEST_F(MenusToolbarTest, ToolbarGroupsOpenOneAtATime)
     // Commands still to come are greyed; the built ones are not.
     EXPECT_TRUE(w.toolButton(Group::File, 1)->isEnabled());
     EXPECT_TRUE(w.toolButton(Group::File, 7)->isEnabled());
-    EXPECT_FALSE(w.toolButton(Group::File, 2)->isEnabled());
+    EXPECT_TRUE(w.toolButton(Group::File, 2)->isEnabled()) << "Load Route";
     EXPECT_FALSE(w.toolButton(Group::File, 8)->isEnabled());
     EXPECT_EQ(w.toolButton(Group::File, 8)->toolTip(), QStringLiteral("Load User Wreck Database"));
 
@@ -395,7 +395,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
         EXPECT_EQ(enabled("mnuPUDeleteRoutePoint"), points >= 1);
         EXPECT_EQ(enabled("mnuPUInsert"), points >= 2);
         EXPECT_TRUE(enabled("mnuPUZoomIn"));
-        EXPECT_FALSE(enabled("mnuPUTidalStreamDetails")) << "the diamond window comes later";
+        EXPECT_TRUE(enabled("mnuPUTidalStreamDetails"));
         EXPECT_FALSE(enabled("mnuPUAISDetails")) << "the AIS windows come later";
         State.CursorLat += 0.01f;
         w.menuItem(QStringLiteral("mnuPURouteAdd"))->trigger();

@@ -108,7 +108,8 @@ TEST_F(RouteEntryWindowTest, ThreeShiftClicksMakeTwoLegs)
         }
     }
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuCalcCOG"))->property(frmChart::kWantedEnabled).toBool());
-    EXPECT_FALSE(w.menuItem(QStringLiteral("mnucalcrte"))->isEnabled()) << "not wired yet: stays greyed";
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnucalcrte"))->isEnabled()) << "a route of two legs can be calculated";
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuCalcCOG"))->isEnabled()) << "not wired yet: stays greyed";
 
     // Ctrl+Shift adds nothing.
     mouse(w, QEvent::MouseButtonPress, pts[0], Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);

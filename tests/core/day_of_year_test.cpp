@@ -32,10 +32,15 @@ TEST_F(DayOfYearTest, EdgesOfTheYearUnderEveryPattern)
     }
 }
 
-TEST_F(DayOfYearTest, UnknownPatternGivesNoDate)
+TEST_F(DayOfYearTest, AnUnknownOrUnsetPatternStillGivesTheDay)
 {
-    ShortDateFormat = QStringLiteral("D MMM YYYY");
-    EXPECT_EQ(AIS::DateToDayOfYear(1, 1, 2017), 999);
+    // The diamond windows ask before the start-up window has set a pattern
+    // (or after it found none it knows): the day is still the day.
+    for (const char* pattern : {"D MMM YYYY", ""}) {
+        ShortDateFormat = QString::fromLatin1(pattern);
+        EXPECT_EQ(AIS::DateToDayOfYear(1, 3, 2016), 61) << pattern;
+        EXPECT_EQ(AIS::DateToDayOfYear(30, 2, 2016), 999) << pattern;
+    }
 }
 
 }  // namespace

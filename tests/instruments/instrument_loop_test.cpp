@@ -1,5 +1,7 @@
 #include "instruments/instrument_loop.h"
+#include "fake_serial.h"
 
+#include "core/config.h"
 #include "core/nmea.h"
 
 #include <gtest/gtest.h>
@@ -11,46 +13,6 @@
 using namespace Instruments;
 
 namespace {
-
-// Ports that exist or not, hold queued text, and fail on demand.
-class FakeSerial final : public SerialLayer {
-public:
-    struct Port {
-        bool present = true;
-        bool open = false;
-        bool fail = false;
-        QByteArray pending;
-        int opens = 0;
-    };
-    std::map<int, Port>* ports;
-    explicit FakeSerial(std::map<int, Port>* p) : ports(p) {}
-    bool Open(int port, int) override
-    {
-        Port& p = (*ports)[port];
-        ++p.opens;
-        p.open = p.present;
-        return p.open;
-    }
-    MarshallComms::PortRead Read(int port, int maxChars) override
-    {
-        Port& p = (*ports)[port];
-        if (!p.open)
-            return {{}, -3};
-        if (p.fail)
-            return {{}, -6};
-        MarshallComms::PortRead r{p.pending.left(maxChars), 0};
-        p.pending.remove(0, r.text.size());
-        r.count = static_cast<int>(r.text.size());
-        return r;
-    }
-    void Close(int port) override { (*ports)[port].open = false; }
-    QString Describe(int port) const override { return QString::number(port + 1); }
-};
-
-QByteArray Nmea(const QByteArray& body)
-{
-    return "$" + body + "*" + CMQuorvel1::NMEAChecksum(QString::fromLatin1(body)).toLatin1() + "\r\n";
-}
 
 struct LoopFixture {
     std::map<int, FakeSerial::Port> ports;
@@ -175,20 +137,142 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
     EXPECT_TRUE(f.reports.front().contains("could not be written"));
 }
 
-// Every tick runs the AIS step after the fix lapse, with or without a port
-// read: a silent receiver still has its old targets purged. By default the
-// step is the program's (nothing while AIS input is off).
-TEST(InstrumentLoop, EveryTickRunsTheAisStepAfterTheFixLapse)
+TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)
 {
     LoopFixture f;
-    EXPECT_TRUE(f.loop.hooks.aisStep) << "installed by default";
-    f.loop.hooks.aisStep();  // AIS input off: nothing happens
-    std::vector<bool> fixValid;
-    f.loop.hooks.aisStep = [&] { fixValid.push_back(f.state.GpsFixValid); };
+    Config = ConfigRecord{};
+    Config.FollowVessel = true;
+    int clockSteps = 0, routines = 0, refreshes = 0, cpas = 0;
+    QList<std::pair<float, float>> follows;
+    f.loop.hooks.followClock = [&] { ++clockSteps; };
+    f.loop.hooks.timer1Routine = [&] { ++routines; };
+    f.loop.hooks.refresh = [&] { ++refreshes; };
+    f.loop.hooks.follow = [&](float lat, float lon) { follows.append({lat, lon}); };
+    f.loop.cpa = [&] { ++cpas; };
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+
+    // No fix yet: the clock and track step runs on every tick.
+    for (int i = 0; i < 5; ++i)
+        f.loop.Tick();
+    EXPECT_EQ(clockSteps, 5);
+    EXPECT_FALSE(f.loop.trackPointRecorded());
+    EXPECT_EQ(cpas, 0) << "no AIS connected";
+
     f.ports[1].pending = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
     f.loop.Tick();
-    f.now += 11;  // no RMC or GLL for over 10 s: the fix lapses first
+    f.loop.Tick();  // the tick after the fix records the point
+    ASSERT_TRUE(f.loop.trackPointRecorded());
+    const std::vector<TrackPoint>& track = f.loop.gpsHandler().trackPoints();
+    ASSERT_FALSE(track.empty());
+    EXPECT_EQ(track.back().Day, 13);
+    EXPECT_EQ(track.back().Month, 5);
+    EXPECT_EQ(track.back().Year, 26);
+    EXPECT_FLOAT_EQ(track.back().Sog, 5.0f);
+
+    // From then on: one clock step and one point a cycle, a follow and a
+    // redraw at its end.
+    const int stepsBefore = clockSteps;
+    const size_t pointsBefore = track.size();
+    const int followsBefore = static_cast<int>(follows.size());
+    for (int i = 0; i < 3 * InstrumentLoop::kCycleTicks; ++i) {
+        f.now += 0.075;
+        f.loop.Tick();
+    }
+    EXPECT_EQ(clockSteps - stepsBefore, 3);
+    EXPECT_EQ(track.size() - pointsBefore, 3u) << "a point every cycle with a valid fix";
+    EXPECT_EQ(static_cast<int>(follows.size()) - followsBefore, 3);
+    EXPECT_FLOAT_EQ(follows.back().first, 50.0f);
+    EXPECT_GE(refreshes, 3);
+
+    // The AIS connected: the collision check on every tick with a fix.
+    f.state.AisEnabled = true;
+    f.ports[1].pending = Nmea("GPRMC,120005,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
+    cpas = 0;
+    for (int i = 0; i < 10; ++i)
+        f.loop.Tick();
+    EXPECT_EQ(cpas, 10);
+
+    // Position exactly 0: no follow. Not following: no follow.
+    follows.clear();
+    f.state.GpsLat = 0;
+    for (int i = 0; i < InstrumentLoop::kCycleTicks; ++i)
+        f.loop.Tick();
+    EXPECT_TRUE(follows.empty());
+}
+
+TEST(InstrumentLoop, ClockRoutineEvery21ClockSteps)
+{
+    LoopFixture f;
+    int routines = 0;
+    f.loop.hooks.timer1Routine = [&] { ++routines; };
+    ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+    // Without a track point every tick is a clock step: the counter passes
+    // 60 at the 21st (63) and starts again from 0.
+    for (int i = 0; i < 20; ++i)
+        f.loop.Tick();
+    EXPECT_EQ(routines, 0);
+    EXPECT_EQ(f.state.ClockCounter, 60);
+    f.loop.Tick();
+    EXPECT_EQ(routines, 1);
+    EXPECT_EQ(f.state.ClockCounter, 0);
+}
+
+TEST(InstrumentLoop, TrackPointNeedsDigitTimeAndDate)
+{
+    const struct {
+        const char* name;
+        const char* time;
+        const char* date;
+        bool recorded;
+    } cases[] = {
+        {"rmc", "120000.50", "130526", true},
+        {"time with letters", "12a000", "130526", false},
+        {"date with letters", "120000", "13o526", false},
+        {"short date", "120000", "13052", false},
+        {"empty date (GLL before the date is known)", "120000", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramState s;
+        s.GpsTimeText = c.time;
+        s.GpsDateText = c.date;
+        EXPECT_EQ(TrackPointOfFix(s).has_value(), c.recorded);
+    }
+}
+
+TEST(InstrumentLoop, MinimisedWindowRedrawnOnlyForAisWithoutFix)
+{
+    LoopFixture f;
+    int refreshes = 0;
+    f.loop.hooks.refresh = [&] { ++refreshes; };
+    f.loop.hooks.minimised = [] { return true; };
+    ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+    f.state.GpsFixValid = true;
+    f.state.CommsTick = InstrumentLoop::kCycleTicks;
+    f.loop.Tick();
+    EXPECT_EQ(refreshes, 0);
+    f.state.GpsFixValid = false;
+    f.state.AisEnabled = true;
+    f.state.CommsTick = InstrumentLoop::kCycleTicks;
+    f.loop.Tick();
+    EXPECT_EQ(refreshes, 1);
+}
+
+// The AIS step runs on every tick while the AIS is connected, with a fix or
+// without: without one it leaves every CPA unknown, and a silent receiver
+// still has its old targets purged.
+TEST(InstrumentLoop, AisStepRunsEveryTickWhileTheAisIsConnectedFixOrNot)
+{
+    LoopFixture f;
+    std::vector<bool> fixValid;
+    f.loop.cpa = [&] { fixValid.push_back(f.state.GpsFixValid); };
+    ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+    f.loop.Tick();
+    EXPECT_TRUE(fixValid.empty()) << "no AIS connected";
+    f.state.AisEnabled = true;
+    f.ports[1].pending = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
+    f.loop.Tick();
+    f.now += 11;  // no RMC or GLL for over 10 s: the fix lapses before the step
     f.loop.Tick();
     f.loop.Disable(f.loop.gps);
     f.loop.Tick();

@@ -4,7 +4,10 @@
 #include "instruments/gps_sentences.h"
 #include "instruments/marshall_comms.h"
 #include "instruments/nmea_stream.h"
+#include "platform/folders.h"
+#include "support/pty_pair.h"
 #include "platform/serial_ports.h"
+#include "core/nmea.h"
 
 #include <gtest/gtest.h>
 
@@ -17,33 +20,11 @@
 #include <QThread>
 
 using namespace Platform;
+using TestSupport::PtyPair;
 
 namespace {
 
 const QString kPassage = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/instruments/passage.nmea");
-
-struct PtyPair {
-    QProcess socat;
-    QString device, feed;
-    bool Start(const QTemporaryDir& dir)
-    {
-        const QString exe = QStandardPaths::findExecutable("socat");
-        if (exe.isEmpty())
-            return false;
-        device = dir.filePath("gps");
-        feed = dir.filePath("feed");
-        socat.start(exe, {"pty,raw,echo=0,link=" + device, "pty,raw,echo=0,link=" + feed});
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && !(QFileInfo::exists(device) && QFileInfo::exists(feed)))
-            QThread::msleep(20);
-        return QFileInfo::exists(device) && QFileInfo::exists(feed);
-    }
-    ~PtyPair()
-    {
-        socat.kill();
-        socat.waitForFinished(5000);
-    }
-};
 
 struct Fix {
     float lat, lon;
@@ -62,9 +43,21 @@ std::vector<Fix> FixesOf(const QByteArray& bytes)
     return fixes;
 }
 
+// The user's port paths are per-user settings: kept in a temporary place.
+class SerialPorts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        Platform::SetUserFoldersRoot(root_.path());
+    }
+    void TearDown() override { Platform::SetUserFoldersRoot({}); }
+    QTemporaryDir root_;
+};
+
 }  // namespace
 
-TEST(SerialPorts, NumbersAndCodes)
+TEST_F(SerialPorts, NumbersAndCodes)
 {
     EXPECT_EQ(SerialPortPath(0), "/dev/ttyS0");
     EXPECT_EQ(SerialPortPath(31), "/dev/ttyS31");
@@ -92,7 +85,24 @@ TEST(SerialPorts, NumbersAndCodes)
     SetUserPortPath(97, {});
 }
 
-TEST(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
+TEST_F(SerialPorts, UserPathsAreKeptInTheUserSettings)
+{
+    EXPECT_EQ(AssignUserPortPath("/tmp/quorvel-kept"), 96);
+    EXPECT_EQ(AssignUserPortPath("/tmp/quorvel-kept-2"), 97);
+    SetUserPortPath(96, {});
+    // Another user's settings know none of them.
+    QTemporaryDir other;
+    Platform::SetUserFoldersRoot(other.path());
+    EXPECT_EQ(SerialPortPath(97), "");
+    // Back in the first: the path kept its number, the freed one is free.
+    Platform::SetUserFoldersRoot(root_.path());
+    EXPECT_EQ(SerialPortPath(97), "/tmp/quorvel-kept-2");
+    EXPECT_EQ(SerialPortPath(96), "");
+    EXPECT_TRUE(ListedPorts().contains(97));
+    EXPECT_EQ(AssignUserPortPath("/tmp/quorvel-kept-3"), 96) << "the first free number";
+}
+
+TEST_F(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
 {
     QTemporaryDir dir;
     PtyPair pty;
@@ -145,7 +155,7 @@ TEST(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
 // GPS on a pty path; socat killed (the device goes), then restarted on the
 // same link: the port is closed and reported once, the fix lapses to
 // "No GPS fix", and after the reopening data flows again.
-TEST(SerialPorts, PtyPulledAndRestoredIsSurvived)
+TEST_F(SerialPorts, PtyPulledAndRestoredIsSurvived)
 {
     QTemporaryDir dir;
     auto pty = std::make_unique<PtyPair>();
@@ -197,7 +207,7 @@ TEST(SerialPorts, PtyPulledAndRestoredIsSurvived)
     SetUserPortPath(port, {});
 }
 
-TEST(SerialPorts, PortLinesOfAMissingAndAClosedPort)
+TEST_F(SerialPorts, PortLinesOfAMissingAndAClosedPort)
 {
     EXPECT_EQ(Instruments::PortLinesText(200),
               "DCD Port Doesnt exist\r\nData In to PC PIN 2\r\nData Out of PC PIN 3\r\nPort Doesnt exist\r\n"
@@ -208,7 +218,7 @@ TEST(SerialPorts, PortLinesOfAMissingAndAClosedPort)
     EXPECT_FALSE(closed.contains("Status"));
 }
 
-TEST(SerialPorts, PortLinesOfAnOpenPty)
+TEST_F(SerialPorts, PortLinesOfAnOpenPty)
 {
     QTemporaryDir dir;
     PtyPair pty;
@@ -220,5 +230,74 @@ TEST(SerialPorts, PortLinesOfAnOpenPty)
     EXPECT_TRUE(t.contains("DTR Status = SET (Pin 4-OUT)\r\n")) << t.toStdString();
     EXPECT_TRUE(t.contains("RTS Status = SET (Pin 7-OUT)\r\n")) << t.toStdString();
     EXPECT_EQ(SioDone(port), 0);
+    SetUserPortPath(port, {});
+}
+
+#include <QElapsedTimer>
+#include <thread>
+
+// A receiver sending 100 sentences a second for 10 s, read by the
+// instrument loop at its real pace (a tick every 75 ms, one 1024-character
+// read a tick): every fix arrives, in order, and the loop's track points
+// are among them.
+TEST_F(SerialPorts, RealSpeedStreamPassesWithoutLoss)
+{
+    QTemporaryDir dir;
+    PtyPair pty;
+    if (!pty.Start(dir))
+        GTEST_SKIP() << "socat not available";
+    const int port = AssignUserPortPath(pty.device);
+    constexpr int kPerSecond = 100;
+    constexpr int kSeconds = 10;
+    QList<QByteArray> sentences;
+    for (int i = 0; i < kPerSecond * kSeconds; ++i) {
+        // Each fix its own time (hundredths of a second) and position.
+        const int centis = i;
+        const QByteArray time = QByteArray::number(120000 + centis / 100).rightJustified(6, '0') + '.' +
+                                QByteArray::number(centis % 100).rightJustified(2, '0');
+        const double minutes = i * 0.001;
+        const QByteArray lat = "50" + QByteArray::number(minutes, 'f', 3).rightJustified(6, '0');
+        const QByteArray body = "GPRMC," + time + ",A," + lat + ",N,00100.000,W,5.0,90.0,130526,,";
+        sentences.append("$" + body + "*" + CMQuorvel1::NMEAChecksum(QString::fromLatin1(body)).toLatin1() + "\r\n");
+    }
+    const std::vector<Fix> expected = FixesOf(sentences.join());
+    ASSERT_EQ(expected.size(), static_cast<size_t>(sentences.size()));
+
+    ProgramState state;
+    QElapsedTimer clock;
+    clock.start();
+    Instruments::InstrumentLoop loop(state, Instruments::SystemSerialLayer(),
+                                     [&] { return clock.elapsed() / 1000.0; });
+    std::vector<Fix> got;
+    loop.gpsHandler().onFix = [&] { got.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
+    ASSERT_TRUE(loop.Enable(loop.gps, port, 4));
+
+    std::thread writer([&] {
+        QFile feed(pty.feed);
+        if (!feed.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < sentences.size(); ++i) {
+            const qint64 due = i * 1000 / kPerSecond;
+            while (t.elapsed() < due)
+                QThread::msleep(1);
+            feed.write(sentences[i]);
+        }
+    });
+    QDeadlineTimer deadline((kSeconds + 5) * 1000);
+    while (got.size() < expected.size() && !deadline.hasExpired()) {
+        QThread::msleep(75);
+        loop.Tick();
+    }
+    writer.join();
+    EXPECT_EQ(got.size(), expected.size()) << "no sentence lost";
+    EXPECT_TRUE(got == expected) << "in order";
+    const auto& track = loop.gpsHandler().trackPoints();
+    EXPECT_FALSE(track.empty());
+    for (const Instruments::TrackPoint& p : track)
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                [&](const Fix& f) { return f.lat == p.Lat && f.lon == p.Lon; }));
+    loop.Disable(loop.gps);
     SetUserPortPath(port, {});
 }

@@ -189,3 +189,19 @@ TEST(SelectedTime, UserTimeOutsideTheCalendarOrTheDayChangesNothing)
     EXPECT_DOUBLE_EQ(State.SelJulianDay, DecodeGrib::JulianDay(31, 12, 2028, 23, 45, 0));
     EXPECT_EQ(CogPoints.size(), 1);
 }
+
+TEST(SelectedTime, InstrumentsKeepTheSelectedTimeOnTheClockByTheMinute)
+{
+    StateGuard guard;
+    State.UserTime = true;  // a time the user chose gives way while a receiver is connected
+    State.SelTime = 3.0f;
+    EXPECT_TRUE(FollowClock(kNow)) << "a new minute: the streams follow";
+    EXPECT_NEAR(State.SelTime, 10 + 44 / 60.0, 1e-5);
+    EXPECT_EQ(State.SelDay, 14);
+    EXPECT_EQ(State.TodayDayOfYear, kNow.date().dayOfYear());
+    const double julian = State.SelJulianDay;
+    EXPECT_FALSE(FollowClock(kNow.addSecs(20))) << "the same minute: nothing recomputed";
+    EXPECT_GT(State.SelJulianDay, julian) << "the Julian day keeps the seconds";
+    EXPECT_TRUE(FollowClock(kNow.addSecs(40)));
+    EXPECT_TRUE(FollowClock(QDateTime(QDate(2026, 3, 15), QTime(10, 45)))) << "same time, next day";
+}

@@ -25,6 +25,10 @@ DialogRecorder::DialogRecorder()
         fileRequests_.push_back(r);
         return files_.isEmpty() ? std::optional<QString>() : files_.dequeue();
     });
+    oldEditor_ = Platform::SetTextEditorHandler([this](const Platform::TextEditorRequest& r) {
+        editorRequests_.push_back(r);
+        return editorAnswers_.isEmpty() ? true : editorAnswers_.dequeue();
+    });
 }
 
 DialogRecorder::~DialogRecorder()
@@ -32,6 +36,7 @@ DialogRecorder::~DialogRecorder()
     Platform::SetMessageHandler(std::move(oldMessage_));
     Platform::SetInputHandler(std::move(oldInput_));
     Platform::SetFileDialogHandler(std::move(oldFile_));
+    Platform::SetTextEditorHandler(std::move(oldEditor_));
     Platform::ResetReportOnce();
 }
 
@@ -48,6 +53,7 @@ void DialogRecorder::clear()
     messages_.clear();
     inputRequests_.clear();
     fileRequests_.clear();
+    editorRequests_.clear();
 }
 
 }  // namespace TestSupport

@@ -1,0 +1,123 @@
+// The optimum departure search: a ten-leg route from diamond to diamond of
+// the sample area (its 99 diamonds, the tide engine's reference ports
+// behind them) run for each of the 24 departures of a full day at the
+// default calculation interval (5 minutes). Budget: 0.25 s for the search.
+// "Cold" predicts the reference ports' tides inside the timing, as the
+// first search of a day does; "Warm" keeps the tide source between
+// searches, as the program does for the rest of that day.
+#include "streams/stream_fixtures.h"
+#include "passage/optimum_departure.h"
+#include "routes/route_editing.h"
+#include "streams/passage_engine.h"
+#include "streams/ref_port_tide_source.h"
+#include "tides/ref_ports.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace GeoTiffChartDeclares;
+
+namespace {
+
+constexpr double kBudgetS = 0.25;
+
+// Ten legs, each ending at a diamond 4 to 12 nm from its start (seeded).
+QVector<RouteLeg> RouteThroughDiamonds(const QVector<Streams::Diamond>& d, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<int> route{0};
+    while (route.size() < 11) {
+        const Streams::Diamond& from = d[route.back()];
+        std::vector<int> ring;
+        for (int i = 0; i < d.size(); ++i) {
+            const float r = Streams::Geo::Range(from.lat, from.Lon, d[i].lat, d[i].Lon);
+            if (r >= 4.0f && r <= 12.0f && (route.size() < 2 || i != route[route.size() - 2]))
+                ring.push_back(i);
+        }
+        if (ring.empty())
+            break;
+        route.push_back(ring[std::uniform_int_distribution<size_t>(0, ring.size() - 1)(rng)]);
+    }
+    QVector<RouteLeg> pts;
+    for (int i : route) {
+        RouteLeg p;
+        p.Lat = d[i].lat;
+        p.Lon = d[i].Lon;
+        p.Speed = 5.0f;
+        pts << p;
+    }
+    RouteEditing::ReplaceRoute(pts);
+    return Route;
+}
+
+struct SampleArea {
+    QVector<Streams::Diamond> diamonds;
+    QString refPortsPath;
+    QVector<int> ports;
+    bool ok = false;
+    SampleArea()
+    {
+        const QDir data(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
+        refPortsPath = data.filePath(QStringLiteral("Refports.hc"));
+        const auto file = DiamondCodec::ReadFile(data.filePath(QStringLiteral("TS/Sample Outline.l25")));
+        if (!file.ok() || !QFile::exists(refPortsPath))
+            return;
+        diamonds = file.diamonds;
+        const QVector<int16_t> listed = ReadDataBases::DiamondRefPortsOf(diamonds);
+        for (int i = 1; i < listed.size(); ++i)
+            ports << listed[i];
+        ok = true;
+    }
+};
+
+void RunSearches(benchmark::State& state, bool warm)
+{
+    StreamFixtures::EnsureGuiApp();
+    SampleArea area;
+    if (!area.ok) {
+        state.SkipWithError("the sample area is not in data/");
+        return;
+    }
+    QVector<RouteLeg> route = RouteThroughDiamonds(area.diamonds, 11);
+    Passage::OptimumInput in;
+    in.slot = 5;
+    in.day = 196;
+    in.year = 2026;
+    auto keptTides = std::make_unique<Streams::RefPortTideSource>(area.refPortsPath, area.ports, false);
+    double worstS = 0;
+    Passage::OptimumOutput out;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::unique_ptr<Streams::RefPortTideSource> fresh;
+        if (!warm)
+            fresh = std::make_unique<Streams::RefPortTideSource>(area.refPortsPath, area.ports, false);
+        Streams::StreamField field(area.diamonds, warm ? *keptTides : *fresh);
+        CalculationLists lists;
+        out = Passage::SearchDepartures(field, route, in, PassageSettings{}, lists);
+        benchmark::DoNotOptimize(out.times.data());
+        worstS = std::max(worstS, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["legs"] = static_cast<double>(route.size() - 1);
+    state.counters["departures"] = static_cast<double>(out.times.size() - 1);
+    state.counters["worst_ms"] = worstS * 1000.0;
+    state.counters["over_budget"] = worstS > kBudgetS ? 1 : 0;
+}
+
+void BM_FullDaySearch10LegsCold(benchmark::State& state)
+{
+    RunSearches(state, false);
+}
+BENCHMARK(BM_FullDaySearch10LegsCold)->Unit(benchmark::kMillisecond);
+
+void BM_FullDaySearch10LegsWarm(benchmark::State& state)
+{
+    RunSearches(state, true);
+}
+BENCHMARK(BM_FullDaySearch10LegsWarm)->Unit(benchmark::kMillisecond);
+
+}  // namespace

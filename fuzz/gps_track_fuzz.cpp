@@ -1,0 +1,40 @@
+// What a GPS receiver's text makes of the own vessel's track: sentences
+// through the GPS handling, the track point of the fix they leave, the
+// active waypoint's position from its RMB captions; and the same bytes as
+// a hand-kept track file (64-byte records) read and listed.
+#include "core/program_state.h"
+#include "fuzz_support.h"
+#include "instruments/gps_sentences.h"
+#include "instruments/monitor_waypoint.h"
+#include "instruments/nmea_stream.h"
+#include "instruments/track_file.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::EnsureCoreApp();
+    const QByteArray bytes = FuzzSupport::Bytes(data, size);
+    ProgramState state;
+    Instruments::GpsSentenceHandler gps(state, [] { return 0.0; });
+    Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
+    d.ProcessGpsData(bytes);
+    if (const auto p = Instruments::TrackPointOfFix(state)) {
+        if (p->Hour < 0 || p->Hour > 99 || p->Day < 0 || p->Day > 99 || p->Year < 0 || p->Year > 99)
+            __builtin_trap();
+    }
+    const Instruments::WaypointLabels& w = gps.waypoint();
+    if (const auto fix = Instruments::WaypointFromCaptions(w.lat, w.lon))
+        (void)std::isfinite(fix->lat);
+
+    static int serial = 0;
+    const QString path = FuzzSupport::WriteTempFile(QStringLiteral("hand%1.trk").arg(serial++ % 2), bytes);
+    const Instruments::TrackFileContents track = Instruments::ReadTrackRecords(path);
+    if (track.error.isEmpty() && static_cast<qsizetype>(track.records.size()) != bytes.size() / 64)
+        __builtin_trap();
+    for (const Instruments::TrackFileRecord& r : track.records)
+        (void)Instruments::TrackRecordLine(r);
+    return 0;
+}

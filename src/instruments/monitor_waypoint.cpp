@@ -1,0 +1,85 @@
+#include "instruments/monitor_waypoint.h"
+
+#include "core/records.h"
+#include "exchange/gpx_waypoint.h"
+#include "exchange/gpx_waypoint_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QVector>
+
+namespace Instruments {
+
+namespace {
+
+constexpr qsizetype kWayRecordBytes = 43;
+constexpr qsizetype kWayName = 0, kWayNameLen = 35, kWayLat = 35, kWayLon = 39;
+static_assert(kWayLon + 4 == kWayRecordBytes, "the longitude ends the record");
+
+std::optional<float> Coordinate(const QString& caption, int degreeDigits, QChar negative)
+{
+    const QString c = caption.trimmed();
+    const qsizetype degree = c.indexOf(QChar(0x00B0));
+    if (degree < 0 || c.size() < 2)
+        return std::nullopt;
+    bool okDeg = false, okMin = false;
+    const double deg = c.left(std::min<qsizetype>(degreeDigits, degree)).toDouble(&okDeg);
+    // The minutes run from the "°" to the hemisphere letter (the last character).
+    const double min = c.mid(degree + 1, c.size() - degree - 2).toDouble(&okMin);
+    if (!okDeg || !okMin)
+        return std::nullopt;
+    const double v = deg + min / 60.0;
+    return static_cast<float>(c.contains(negative) ? -v : v);
+}
+
+}  // namespace
+
+std::optional<WaypointFix> WaypointFromCaptions(const QString& latCaption, const QString& lonCaption)
+{
+    const std::optional<float> lat = Coordinate(latCaption, 2, 'S');
+    const std::optional<float> lon = Coordinate(lonCaption, 3, 'W');
+    if (!lat || !lon)
+        return std::nullopt;
+    return WaypointFix{*lat, *lon};
+}
+
+std::optional<QString> SaveWaypointToFile(const QString& path, const QString& name, const WaypointFix& fix)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("way")) {
+        Records::RecordWriter w(kWayRecordBytes);
+        w.text(kWayName, kWayNameLen, name);
+        w.f32(kWayLat, fix.lat);
+        w.f32(kWayLon, fix.lon);
+        qsizetype count = 0;
+        if (QFileInfo::exists(path)) {
+            const Records::RecordFileContents c = Records::ReadRecordFile(path, kWayRecordBytes);
+            if (!c.ok())
+                return c.error;
+            count = c.records.size();
+        }
+        return Records::WriteRecord(path, kWayRecordBytes, count + 1, w.bytes());
+    }
+    if (suffix != QLatin1String("gpx"))
+        return QStringLiteral("%1 is neither a GPX nor a .way waypoint file").arg(QFileInfo(path).fileName());
+    QVector<GPXWaypoint> points;
+    if (QFileInfo::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return f.errorString();
+        points = GPXBits::ParseGPXWaypoints(f.readAll());
+        // A file without points reads as the single empty record.
+        points.removeIf([](const GPXWaypoint& p) { return GPXBits::FieldText(p.Name).isEmpty() && p.Lat == 0 && p.Lon == 0; });
+    }
+    GPXWaypoint w = GPXBits::NewWaypointRecord();
+    w.Lat = fix.lat;
+    w.Lon = fix.lon;
+    // A point without a name is not written to a GPX file: the receiver's
+    // unnamed waypoint gets one.
+    const QString named = name.trimmed().isEmpty() ? QStringLiteral("GPS WPT") : name.trimmed();
+    w.Name = GPXBits::FixedField(named, GPXWaypoint::kTextChars);
+    points.append(w);
+    return GPXBits::WriteGPXWaypoints(path, points);
+}
+
+}  // namespace Instruments

@@ -1,0 +1,22 @@
+#pragma once
+// The own vessel's current track on the chart: a line through every fix
+// from the first to the newest (once there are two), and each comment of
+// the track with its five lines and a small circle, in Config.TrackColour.
+#include "charts/overlay_pipeline.h"
+#include "instruments/gps_sentences.h"
+#include "instruments/nmea_log.h"
+
+#include <functional>
+#include <vector>
+
+namespace Instruments {
+
+void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const std::vector<TrackPoint>& points,
+                  const std::vector<TrackComment>& comments);
+
+// Installs the drawer of the GPS track layer over the lists the getters
+// give (an empty getter removes it).
+void InstallGpsTrackLayer(std::function<const std::vector<TrackPoint>&()> points,
+                          std::function<const std::vector<TrackComment>&()> comments);
+
+}  // namespace Instruments

@@ -1,0 +1,46 @@
+#pragma once
+// Track files kept by hand: the track-name dialog ("Select track name") and
+// the manual entry window ("Manual Entry"), which appends one typed fix to
+// the current track file.
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class frmNewTrackName : public QDialog {
+public:
+    explicit frmNewTrackName(QWidget* parent = nullptr);
+    // The path OK accepted (in the Tracks folder); empty when cancelled.
+    QString AcceptedPath() const { return acceptedPath_; }
+
+    QLineEdit* txtNewTrackName = nullptr;
+    QListWidget* trackFileBox = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* Command2 = nullptr;
+
+private:
+    void cmdOK_Click();
+    QString acceptedPath_;
+};
+
+class frmmanualpos : public QDialog {
+public:
+    // `trackPath` is the current track file (created empty when missing).
+    explicit frmmanualpos(const QString& trackPath, QWidget* parent = nullptr);
+
+    QLineEdit* txtLat = nullptr;
+    QLineEdit* txtLong = nullptr;
+    QLineEdit* txttime = nullptr;
+    QLineEdit* txtdate = nullptr;
+    QLineEdit* txtcomment = nullptr;
+    QListWidget* List1 = nullptr;
+    QPushButton* Cmdfrmmanok = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void Cmdfrmmanok_Click();
+    QString trackPath_;
+};

@@ -1,0 +1,158 @@
+#include "passage/optimum_departure.h"
+
+#include "core/dates.h"
+#include "core/navigation.h"
+#include "core/number_patterns.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "passage/route_calculation.h"
+#include "streams/program_streams.h"
+
+#include <algorithm>
+
+namespace Passage {
+
+namespace {
+const QString kRule = QString(41, QLatin1Char('='));
+}
+
+DepartureSlot SlotOf(int slot)
+{
+    switch (slot) {
+    case 1:
+        return {0.0f, 7.0f, QStringLiteral("Midnight to 07:00hrs")};
+    case 2:
+        return {6.0f, 13.0f, QStringLiteral("06:00hrs to 13:00hrs")};
+    case 3:
+        return {12.0f, 19.0f, QStringLiteral("12:00hrs to 19:00 hrs")};
+    case 4:
+        return {18.0f, 23.0f, QStringLiteral("18:00hrs to 23:00 hrs")};
+    default:
+        return {0.0f, 23.0f, QStringLiteral("Full 24 hours")};
+    }
+}
+
+int DefaultSlot(float t)
+{
+    int slot = 1;
+    if (t < 8)
+        slot = 1;
+    if (t > 7 && t < 15)
+        slot = 2;
+    if (t > 14 && t < 20)
+        slot = 3;
+    if (t > 19)
+        slot = 4;
+    return slot;
+}
+
+OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& route, const OptimumInput& input,
+                               GeoTiffChartDeclares::PassageSettings settings,
+                               GeoTiffChartDeclares::CalculationLists& lists,
+                               const std::function<void(int percent)>& progress)
+{
+    using CMQuorvel1::FormatFixed;
+    OptimumOutput out;
+    settings.maxSteps = std::min(settings.maxSteps, kMaxLegSteps);
+    const DepartureSlot slot = SlotOf(input.slot);
+    out.startHour = slot.firstH;
+    const QString dateText = DateText(input.day, input.year);
+    out.results = {QStringLiteral("RESULTS ARE FROM DERIVED DATA AND AS SUCH ARE ONLY APPROXIMATE"),
+                   QStringLiteral("   "), QStringLiteral("Optimum Departure for ") + dateText, QStringLiteral(" "),
+                   QStringLiteral("Depart\tArrive\tTime Taken\tEffective Speed\tGround Distance\tWater Distance")};
+    out.history << QStringLiteral("Optimum Departure for ") + dateText;
+    lists.ClearDisplayed();
+    QList<LatLonPoint> points;
+    for (const RouteLeg& p : route)
+        points << LatLonPoint{p.Lat, p.Lon};
+    out.routeLengthNm = CMQuorvel1::RouteDistance(points);
+
+    const int departures = slot.Departures();
+    for (int k = 0; k < departures; ++k) {
+        const float t = slot.firstH + static_cast<float>(k);
+        if (progress)
+            progress(departures > 1 ? k * 100 / (departures - 1) : 100);
+        float timeH = t;
+        int day = input.day;
+        int year = input.year;
+        double total = 0, ground = 0, water = 0;
+        QString arrivalText;
+        for (qsizetype i = 0; i + 1 < route.size(); ++i) {
+            GeoTiffChartDeclares::LegRequest req;
+            req.startLat = route[i].Lat;
+            req.startLon = route[i].Lon;
+            req.endLat = route[i + 1].Lat;
+            req.endLon = route[i + 1].Lon;
+            req.speedKn = route[i].Speed;
+            req.departureTimeH = timeH;
+            req.departureDay = day;
+            req.departureYear = year;
+            float h = 0, g = 0;
+            if (req.speedKn > 0.0f) {
+                const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(field, req, settings, lists);
+                if (!r.refused) {
+                    h = r.legTimeH;
+                    g = r.distanceRunNm;
+                }
+            }
+            // Only the times are kept: the points and their streams go together.
+            lists.ClearDisplayed();
+            ground += g;
+            water += static_cast<double>(h) * route[i].Speed;
+            const CMQuorvel1::TimeAfterHours a = CMQuorvel1::AddHoursToTime(day, year, timeH, h);
+            arrivalText = CMQuorvel1::HoursToHHMM(a.endTimeH);
+            total += h;
+            timeH = a.endTimeH;
+            day = a.endDayOfYear;
+            year = a.endYear;
+        }
+        out.times << static_cast<float>(total);
+        const float effective = total > 0 ? static_cast<float>(out.routeLengthNm / total) : 0.0f;
+        const QString line = CMQuorvel1::HoursToHHMM(t) + QLatin1Char('\t') + arrivalText + QLatin1Char('\t') +
+                             CMQuorvel1::HoursToHrsMin(static_cast<float>(total)) + QLatin1Char('\t') +
+                             FormatFixed(effective, 2) + QStringLiteral("kt.\t\t") +
+                             FormatFixed(static_cast<float>(ground), 2) + QStringLiteral("nm.\t\t") +
+                             FormatFixed(static_cast<float>(water), 1) + QStringLiteral("nm.");
+        out.results << QStringLiteral(" ") << line;
+        out.history << line;
+    }
+    out.times << 0.0f;
+    out.history << QStringLiteral(" ");
+    for (RouteLeg& leg : route)
+        leg.TrackCount = 0;
+
+    out.results << QStringLiteral(" ") << kRule << QStringLiteral(" ");
+    out.results << QStringLiteral("Route Details - Distance = ") + CMQuorvel1::FormatTenths(out.routeLengthNm) +
+                       QStringLiteral("nm.")
+                << QStringLiteral(" ");
+    const QStringList legLines = LegListLines(route, nullptr, false);
+    out.results << legLines;
+    out.results << QStringLiteral(" ") << kRule << QString()
+                << QStringLiteral("Reference Port predictions for the areas Tidal Diamonds ") << QStringLiteral(" ");
+    out.results << RefPortBlock(input.refPorts);
+    return out;
+}
+
+OptimumOutput RunProgramDepartureSearch(int slot, const std::function<void(int percent)>& progress)
+{
+    State.OptResults = {0.0f};
+    State.RouteResultsValid = 0;
+    OptimumInput in;
+    in.slot = slot;
+    in.day = State.SelDayOfYear;
+    in.year = State.SelYear;
+    in.refPorts = ProgramRefPorts(in.day, in.year, State.SelTime);
+    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    lists.CogPoints.swap(::CogPoints);
+    OptimumOutput out = SearchDepartures(Streams::ProgramStreamField(), ::Route, in,
+                                         Streams::PassageSettingsFromConfig(), lists, progress);
+    lists.CogPoints.swap(::CogPoints);
+    State.OptResults = out.times;
+    State.OptStartHour = out.startHour;
+    RouteResults = out.results;
+    CalcHistory << out.history;
+    State.CalcResultsShown = 0;
+    return out;
+}
+
+}  // namespace Passage

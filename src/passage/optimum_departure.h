@@ -1,0 +1,58 @@
+#pragma once
+// The best time to leave on a route: the whole route through the tidal
+// streams once for every whole hour of a departure slot of one day, the
+// passage time of each departure recorded in time order, with a results
+// text and history lines. Leeway, variation and wind play no part.
+#include "core/route_records.h"
+#include "passage/passage_texts.h"
+#include "streams/passage_engine.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Passage {
+
+// Slots 1 to 5: first and last departure hour and the caption.
+struct DepartureSlot {
+    float firstH = 0;
+    float lastH = 0;
+    QString caption;
+    int Departures() const { return static_cast<int>(lastH - firstH) + 1; }
+};
+DepartureSlot SlotOf(int slot);
+inline constexpr int kSlotCount = 5;
+// The slot offered first for a selected time of day (never the full day).
+int DefaultSlot(float selTimeH);
+
+struct OptimumInput {
+    int slot = 1;
+    int day = 1;   // the departure date: day of year and year
+    int year = 2000;
+    QVector<PortTurningPoints> refPorts;  // the date's high and low waters
+};
+
+struct OptimumOutput {
+    // Entry k the passage time (hours) of the departure at startHour + k;
+    // one more entry, 0, after the last departure.
+    QVector<float> times;
+    float startHour = 0;
+    QStringList results;
+    QStringList history;
+    float routeLengthNm = 0;
+};
+
+// Every departure of the slot. Each leg starts when the one before
+// arrived, from its own route point whether or not that was reached. No
+// leg keeps a track afterwards (every TrackCount 0) and `lists` ends with
+// its displayed points and stream steps emptied together.
+OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& route, const OptimumInput& input,
+                               GeoTiffChartDeclares::PassageSettings settings,
+                               GeoTiffChartDeclares::CalculationLists& lists,
+                               const std::function<void(int percent)>& progress = {});
+
+// The search on the loaded area: writes State.OptResults, OptStartHour,
+// RouteResults and CalcHistory; the shown result is no longer valid.
+OptimumOutput RunProgramDepartureSearch(int slot, const std::function<void(int percent)>& progress = {});
+
+}  // namespace Passage

@@ -1,0 +1,301 @@
+#include "passage/route_calculation.h"
+
+#include "core/config.h"
+#include "core/dates.h"
+#include "core/navigation.h"
+#include "core/number_patterns.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "streams/program_streams.h"
+#include "streams/selected_time.h"
+#include "tides/ref_port_tides.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Passage {
+
+float EnteredLeeway = 0;
+int LeewayActive = 0;
+std::function<void()> RerunCourseOverGround;
+
+namespace {
+
+using CMQuorvel1::FormatBearing;
+using CMQuorvel1::FormatTenths;
+using CMQuorvel1::LatitudeToText;
+using CMQuorvel1::LongitudeToText;
+
+const QString kBanner = QStringLiteral("RESULTS ARE FROM DERIVED DATA AND AS SUCH ARE ONLY APPROXIMATE");
+const QString kWarning =
+    QStringLiteral("* WARNING * Unable to achieve destination waypoint, examine results before use * WARNING * ");
+
+QString Position(float lat, float lon)
+{
+    return LatitudeToText(lat) + QStringLiteral(" , ") + LongitudeToText(lon);
+}
+
+float RouteLengthOf(const QVector<RouteLeg>& route)
+{
+    double total = 0;
+    for (qsizetype i = 0; i + 1 < route.size(); ++i)
+        total += CMQuorvel1::RangeBearing(route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon).rangeNm;
+    return static_cast<float>(total);
+}
+
+// The note under the header: names the leeway only when some leg was
+// steered with it.
+QString Note(const RouteCalculationInput& in, bool leewayUsed)
+{
+    if (in.variationDeg == 0.0f || !in.leewayChecked || !leewayUsed)
+        return QStringLiteral(" ");
+    return QStringLiteral("(Leeway of ") + PlainNumber(in.leewayDeg) + QStringLiteral("° and a variation of ") +
+           PlainNumber(std::fabs(in.variationDeg)) +
+           (in.variationDeg >= 0 ? QStringLiteral("E") : QStringLiteral("W")) +
+           QStringLiteral(" applied to all legs)");
+}
+
+}  // namespace
+
+QString RouteCalculationOutput::UnreachedMessage() const
+{
+    if (unreached.isEmpty())
+        return {};
+    QString text;
+    for (const UnreachedLeg& u : unreached)
+        text += QStringLiteral("Unable to achieve leg %1 destination.\r\nCPA = %2nm\r\n")
+                    .arg(u.leg)
+                    .arg(CMQuorvel1::FormatFixed(u.cpaNm, 2));
+    text += QStringLiteral("Route waypoint modified to last good COG point.\r\n"
+                           "(Caused by boat speed and tidal stream combinations,\r\n"
+                           "modify waypoints, departure time or boat speed.)");
+    return text;
+}
+
+RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<RouteLeg>& route,
+                                      const RouteCalculationInput& input,
+                                      GeoTiffChartDeclares::PassageSettings settings,
+                                      GeoTiffChartDeclares::CalculationLists& lists,
+                                      const std::function<void(int percent)>& progress)
+{
+    RouteCalculationOutput out;
+    settings.maxSteps = std::min(settings.maxSteps, kMaxLegSteps);
+    const QString dateText = DateText(input.departureDay, input.departureYear);
+    const QString departText = CMQuorvel1::HoursToHHMM(input.departureTimeH);
+    out.results = {kBanner, QStringLiteral("   "), QStringLiteral("Route calculation for ") + dateText,
+                   QString(), QString(), QString(), QString()};
+    out.legListText = QStringLiteral("Route calculation for ") + dateText;
+    lists.ClearDisplayed();
+
+    float timeH = input.departureTimeH;
+    int day = input.departureDay;
+    int year = input.departureYear;
+    double total = 0;
+    bool leewayUsed = false;
+    const int n = static_cast<int>(route.size());
+    for (int i = 0; i + 1 < n; ++i) {
+        if (progress)
+            progress(std::max(0, (i + 1) * 100 / n - 1));
+        RouteLeg& leg = route[i];
+        const RouteLeg& next = route[i + 1];
+        GeoTiffChartDeclares::LegRequest req;
+        req.startLat = leg.Lat;
+        req.startLon = leg.Lon;
+        req.endLat = next.Lat;
+        req.endLon = next.Lon;
+        req.speedKn = leg.Speed;
+        req.departureTimeH = timeH;
+        req.departureDay = day;
+        req.departureYear = year;
+        const auto rb = CMQuorvel1::RangeBearing(req.startLat, req.startLon, req.endLat, req.endLon);
+        const QString fromText = Position(req.startLat, req.startLon) + QStringLiteral("   ") + leg.StartName.trimmed();
+        const QString toText = Position(req.endLat, req.endLon) + QStringLiteral("   ") + next.StartName.trimmed();
+
+        GeoTiffChartDeclares::PassageResult r;
+        bool calculated = true;
+        if (rb.rangeNm == 0.0f) {
+            // Start and destination coincide: reached at once.
+            r.noDistance = true;
+            r.destinationReached = true;
+            r.speedMadeGoodKn = leg.Speed;
+        } else if (!(leg.Speed > 0.0f)) {
+            calculated = false;
+        } else {
+            r = GeoTiffChartDeclares::CalculateRouteWithStreams(field, req, settings, lists);
+            calculated = !r.refused;
+        }
+        bool reached = calculated && r.destinationReached;
+        // A pass cut at the step limit ended where it was stopped, not where
+        // the leg would have ended.
+        if (r.stepLimitReached && r.stepCount >= settings.maxSteps)
+            reached = false;
+        const float legTime = calculated ? r.legTimeH : 0.0f;
+        leg.PassageTime = legTime;
+        leg.DestinationReached = reached;
+        if (!reached) {
+            out.unreached.push_back({i + 1, calculated ? r.minDistanceNm : rb.rangeNm});
+            out.results[1] = kWarning;
+            if (calculated && lists.CogPoints.size() > 1) {
+                const CogPoint& last = lists.CogPoints.last();
+                leg.LastGoodLat = last.Lat;
+                leg.LastGoodLon = last.Lon;
+                route[i + 1].Lat = last.Lat;
+                route[i + 1].Lon = last.Lon;
+            }
+        }
+        const bool sided = input.leewayChecked && (leg.LeewaySide == 1 || leg.LeewaySide == 2);
+        leewayUsed = leewayUsed || sided;
+        leg.CourseToSteer =
+            CourseToSteer(r.courseToSteerDeg, input.variationDeg, leg.LeewaySide, input.leewayChecked, input.leewayDeg);
+        const int m = calculated && !r.noDistance ? std::min<int>(r.stepCount, kMaxLegSteps) : 0;
+        for (int k = 0; k <= m && k < lists.LegCogTrack.size(); ++k)
+            leg.ConstructionTrack[k] = lists.LegCogTrack[k];
+        leg.TrackCount = static_cast<int16_t>(m);
+
+        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(day, year, timeH, legTime);
+        const QString steer = QStringLiteral("Steer ") + FormatBearing(leg.CourseToSteer) + QStringLiteral("°M\t") +
+                              QStringLiteral(" Time taken=") + CMQuorvel1::HoursToHrsMin(legTime) +
+                              QStringLiteral(" at ") + PlainNumber(leg.Speed) + QStringLiteral(" kt.");
+        const QString starting = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(timeH) +
+                                 QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.endTimeH);
+        const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
+                              QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
+        const QString sog = QStringLiteral("Speed Over Ground = ") + FormatTenths(r.speedMadeGoodKn) +
+                            QStringLiteral("kt. Water Track Distance ") + FormatTenths(r.distanceRunNm) +
+                            QStringLiteral("nm.");
+        out.results << QString() << steer << QStringLiteral("From \t") + fromText << QStringLiteral("To \t") + toText
+                    << starting << range << sog;
+        out.legListItems << QStringLiteral("From ") + fromText << QStringLiteral("To ") + toText << steer << starting
+                         << range << sog << QStringLiteral("  ");
+        total += legTime;
+        timeH = arrival.endTimeH;
+        day = arrival.endDayOfYear;
+        year = arrival.endYear;
+    }
+
+    out.totalTimeH = static_cast<float>(total);
+    out.routeLengthNm = RouteLengthOf(route);
+    out.effectiveSpeedKn = out.totalTimeH > 0 ? out.routeLengthNm / out.totalTimeH : 0.0f;
+    const QString passageText = CMQuorvel1::HoursToHrsMin(out.totalTimeH);
+    out.results[3] = QStringLiteral("Depart ") + departText + QStringLiteral(", Passage time = ") + passageText;
+    out.results[4] = QStringLiteral("Route distance = ") + FormatTenths(out.routeLengthNm) + QStringLiteral("nm.");
+    out.results[5] =
+        QStringLiteral("Effective Speed Over Ground = ") + FormatTenths(out.effectiveSpeedKn) + QStringLiteral("kt.");
+    out.results[6] = Note(input, leewayUsed);
+    out.legListItems = QStringList{out.results[3], out.results[4], out.results[5], QStringLiteral(" ")} +
+                       out.legListItems;
+    out.history = out.results.mid(2, 5);
+    out.results << QStringLiteral(" ") << QStringLiteral("Reference Port predictions for the areas Tidal Diamonds ")
+                << QStringLiteral(" ") << RefPortBlock(input.refPorts);
+    out.statusText = QStringLiteral("Route distance = ") + FormatTenths(out.routeLengthNm) +
+                     QStringLiteral("nm.  Time Taken = ") + passageText + QStringLiteral(",  SOG  = ") +
+                     FormatTenths(out.effectiveSpeedKn) + QStringLiteral("kt.");
+    return out;
+}
+
+void ApplyArrivalWinds(QVector<RouteLeg>& route, int departureDay, int departureYear, float departureTimeH,
+                       const ArrivalWindLookup& lookup)
+{
+    if (!lookup)
+        return;
+    double elapsedH = 0;
+    for (qsizetype i = 0; i < route.size(); ++i) {
+        if (i > 0)
+            elapsedH += route[i - 1].PassageTime;
+        const CMQuorvel1::TimeAfterHours t =
+            CMQuorvel1::AddHoursToTime(departureDay, departureYear, departureTimeH, static_cast<float>(elapsedH));
+        const auto wind = lookup(route[i].Lat, route[i].Lon, t.endDayOfYear, t.endYear, t.endTimeH);
+        if (!wind)
+            continue;
+        route[i].WindSpeed = wind->first;
+        route[i].WindDirection = wind->second;
+        if (&route == &::Route && i < static_cast<qsizetype>(LegWinds.size())) {
+            LegWinds[i].WindSpeed = wind->first;
+            LegWinds[i].WindDirection = wind->second;
+        }
+    }
+}
+
+LastCalculation& LastRouteCalculation()
+{
+    static LastCalculation last;
+    return last;
+}
+
+QVector<PortTurningPoints> ProgramRefPorts(int dayOfYear, int year, float timeH)
+{
+    QVector<PortTurningPoints> out;
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides().Day(dayOfYear, year);
+    const QVector<GeoTiffChartDeclares::RefPortTide> tides =
+        GeoTiffChartDeclares::CalculateRefPortTides(set, true, timeH);
+    for (int p = 1; p < tides.size(); ++p) {
+        PortTurningPoints port;
+        port.portName = tides[p].PortName;
+        const int count = std::min<int>(tides[p].TurningPointCount, static_cast<int>(tides[p].TurningPointTexts.size()) - 1);
+        for (int k = 1; k <= count; ++k)
+            port.lines << tides[p].TurningPointTexts[k].TimeText + QLatin1Char('\t') +
+                              tides[p].TurningPointTexts[k].HeightText;
+        out << port;
+    }
+    return out;
+}
+
+namespace {
+
+RouteCalculationOutput RunOnProgram(float departureTimeH, bool leewayChecked, float leewayDeg,
+                                    const std::function<void(int percent)>& progress)
+{
+    RouteCalculationInput in;
+    in.departureTimeH = departureTimeH;
+    in.departureDay = State.SelDayOfYear;
+    in.departureYear = State.SelYear;
+    in.variationDeg = Config.Variation;
+    in.leewayChecked = leewayChecked;
+    in.leewayDeg = leewayDeg;
+    in.refPorts = ProgramRefPorts(in.departureDay, in.departureYear, departureTimeH);
+    // The engine's displayed list is the chart's course over ground.
+    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    lists.CogPoints.swap(::CogPoints);
+    RouteCalculationOutput out = CalculateRoute(Streams::ProgramStreamField(), ::Route, in,
+                                                Streams::PassageSettingsFromConfig(), lists, progress);
+    lists.CogPoints.swap(::CogPoints);
+    RouteResults = out.results;
+    State.CalcResultsShown = 1;
+    State.RouteResultsValid = 1;
+    State.RouteStatusText = out.statusText;
+    LastRouteCalculation() = {leewayChecked, leewayDeg};
+    return out;
+}
+
+}  // namespace
+
+RouteCalculationOutput RunProgramRouteCalculation(float departureTimeH, bool leewayChecked, float leewayDeg,
+                                                  const std::function<void(int percent)>& progress)
+{
+    RouteCalculationOutput out = RunOnProgram(departureTimeH, leewayChecked, leewayDeg, progress);
+    CalcHistory << out.history;
+    State.DividersMode = false;
+    return out;
+}
+
+std::optional<RouteCalculationOutput> RerunShownPassage(const std::function<void(int percent)>& progress)
+{
+    SavedSelDayOfYear = State.SelDayOfYear;
+    SavedSelYear = State.SelYear;
+    SavedSelTime = State.SelTime;
+    State.CogIndex = 0;
+    if (State.RouteResultsValid == 1 && ::Route.size() >= 2) {
+        // A route the calculation would refuse (a leg at 0.5 kn or less) is
+        // not run again: there is no passage of it to follow.
+        for (const SpeedQuestion& q : CheckLegSpeeds(::Route))
+            if (q.refused)
+                return std::nullopt;
+        const LastCalculation last = LastRouteCalculation();
+        return RunOnProgram(State.SelTime, last.leewayChecked, last.leewayDeg, progress);
+    }
+    if (State.RouteResultsValid == 2 && RerunCourseOverGround)
+        RerunCourseOverGround();
+    return std::nullopt;
+}
+
+}  // namespace Passage

@@ -1,0 +1,110 @@
+#pragma once
+// The passage of a route through the tidal streams, leg by leg: each leg
+// starts when the one before arrived; the course to steer (magnetic, with
+// leeway), leg times, ranges, bearings and speeds over ground become the
+// results text, the chart's leg-list items and the history lines; each
+// leg's course, time and construction track are stored in the route. A leg
+// whose destination cannot be achieved moves the next route point to the
+// last point reached and the next leg starts there.
+#include "core/route_records.h"
+#include "passage/passage_texts.h"
+#include "streams/passage_engine.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace Passage {
+
+struct RouteCalculationInput {
+    float departureTimeH = 0;  // time of day on the departure date
+    int departureDay = 1;      // day of year
+    int departureYear = 2000;
+    float variationDeg = 0;    // east positive
+    bool leewayChecked = false;
+    float leewayDeg = 0;
+    // The reference ports' high and low waters of the departure date.
+    QVector<PortTurningPoints> refPorts;
+};
+
+struct UnreachedLeg {
+    int leg = 0;        // from 1
+    float cpaNm = 0;    // closest approach to its destination
+};
+
+struct RouteCalculationOutput {
+    QStringList results;       // the whole results text
+    QStringList history;       // the five header lines
+    QString legListText;       // the chart leg list's closed text
+    QStringList legListItems;  // the chart leg list's items
+    QString statusText;        // the route summary of the caption
+    float routeLengthNm = 0;
+    float totalTimeH = 0;
+    float effectiveSpeedKn = 0;
+    QVector<UnreachedLeg> unreached;
+    // The single message naming every leg not achieved; empty when all were.
+    QString UnreachedMessage() const;
+};
+
+// Steps of one leg at most: a leg's stored track holds kLegTrackPoints.
+inline constexpr int kMaxLegSteps = kLegTrackPoints - 1;
+
+// Runs the legs of `route` (Route[0] the start). `lists` receives the
+// course-over-ground points and stream steps of the whole passage (emptied
+// first); `progress` is told a percentage before each leg.
+RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<RouteLeg>& route,
+                                      const RouteCalculationInput& input,
+                                      GeoTiffChartDeclares::PassageSettings settings,
+                                      GeoTiffChartDeclares::CalculationLists& lists,
+                                      const std::function<void(int percent)>& progress = {});
+
+// The wind at each route point for the time the calculated passage gets
+// there (departure plus the legs' calculated times). A point the lookup
+// has no wind for keeps its own. LegWinds follow the program's Route.
+using ArrivalWindLookup =
+    std::function<std::optional<std::pair<float, float>>(float lat, float lon, int dayOfYear, int year, float timeH)>;
+void ApplyArrivalWinds(QVector<RouteLeg>& route, int departureDay, int departureYear, float departureTimeH,
+                       const ArrivalWindLookup& lookup);
+
+// --- on the running program ---------------------------------------------
+
+// What the last route calculation was given beyond the route and time: the
+// tide steps re-run the passage with the same variation and leeway.
+struct LastCalculation {
+    bool leewayChecked = false;
+    float leewayDeg = 0;
+};
+LastCalculation& LastRouteCalculation();
+
+// The leeway angle last typed in a route calculator (degrees), and whether
+// leeway is in use.
+extern float EnteredLeeway;
+extern int LeewayActive;
+
+// The reference ports' high and low waters of a day of the loaded area,
+// with where `timeH` stands against high water.
+QVector<PortTurningPoints> ProgramRefPorts(int dayOfYear, int year, float timeH);
+
+// The calculation on the loaded area's streams with the configured
+// interval, error circle and variation: the displayed course over ground
+// (::CogPoints) and the program's stream steps receive the passage;
+// RouteResults, CalcHistory, State (SelTime excepted: the caller sets the
+// departure) and LastRouteCalculation() are written.
+RouteCalculationOutput RunProgramRouteCalculation(float departureTimeH, bool leewayChecked, float leewayDeg,
+                                                  const std::function<void(int percent)>& progress = {});
+
+// The passage shown on the chart worked out again for the selected time
+// (the tide steps): a route result through the route calculation with the
+// last calculation's leeway (not when a leg's speed would be refused); a
+// course-over-ground result through
+// RerunCourseOverGround when installed. The saved selection moves to the
+// selected time. Returns the route calculation's output when one ran.
+std::optional<RouteCalculationOutput> RerunShownPassage(const std::function<void(int percent)>& progress = {});
+
+// Re-runs the last course-over-ground calculation from the inputs it
+// stored; installed by the course-over-ground calculator.
+extern std::function<void()> RerunCourseOverGround;
+
+}  // namespace Passage

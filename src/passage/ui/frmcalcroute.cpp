@@ -1,0 +1,510 @@
+#include "passage/ui/frmcalcroute.h"
+
+#include "core/area_clock.h"
+#include "core/config.h"
+#include "core/cursor_panel.h"
+#include "core/number_patterns.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "passage/passage_texts.h"
+#include "passage/route_calculation.h"
+#include "passage/route_edits.h"
+#include "passage/ui/frmresults.h"
+#include "passage/ui/passage_windows.h"
+#include "platform/messages.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+frmcalcroute::Hook& windHook()
+{
+    static frmcalcroute::Hook h;
+    return h;
+}
+frmcalcroute::Hook& tackHook()
+{
+    static frmcalcroute::Hook h;
+    return h;
+}
+
+// The typed-character filter of a box: the characters it keeps, the
+// lower-case letters it turns into capitals, and whether anything else
+// beeps. Keys without a character (arrows, Delete) pass; a control
+// character or a shortcut (copy, paste) is dropped.
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QObject* parent, QString keep, bool beep) : QObject(parent), keep_(std::move(keep)), beep_(beep) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Backspace)
+            return false;
+        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+        const QString text = k->text();
+        if (text.isEmpty() && mods == Qt::NoModifier)
+            return false;
+        if (text.size() == 1 && mods == Qt::NoModifier) {
+            const QChar c = text[0];
+            if (keep_.contains(c))
+                return false;
+            const QChar upper = c.toUpper();
+            if (c.isLower() && keep_.contains(upper)) {
+                if (auto* edit = qobject_cast<QLineEdit*>(o))
+                    edit->insert(QString(upper));
+                return true;
+            }
+        }
+        if (beep_)
+            QApplication::beep();
+        return true;
+    }
+
+private:
+    QString keep_;
+    bool beep_;
+};
+
+QLineEdit* filtered(QLineEdit* e, const QString& keep, bool beep)
+{
+    e->installEventFilter(new KeyFilter(e, keep, beep));
+    e->setContextMenuPolicy(Qt::NoContextMenu);
+    return e;
+}
+
+const QString kDigits = QStringLiteral("0123456789");
+
+}  // namespace
+
+void frmcalcroute::SetWindButtonHook(Hook hook)
+{
+    windHook() = std::move(hook);
+}
+
+void frmcalcroute::SetTackHook(Hook hook)
+{
+    tackHook() = std::move(hook);
+}
+
+frmcalcroute::frmcalcroute(QWidget* parent, std::optional<float> departureH)
+    : QDialog(parent), departureH_(departureH)
+{
+    setObjectName(QStringLiteral("frmcalcroute"));
+    setModal(true);
+    auto* top = new QVBoxLayout(this);
+    auto* main = new QHBoxLayout;
+    top->addLayout(main);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Click on an entry to modify details."), this));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setMinimumWidth(420);
+    List1->setStyleSheet(QStringLiteral("QListWidget { background: rgb(250, 250, 250); }"));
+    left->addWidget(List1);
+    lblroutedist = new QLabel(QStringLiteral("Route = "), this);
+    left->addWidget(lblroutedist);
+    main->addLayout(left, 1);
+
+    auto* right = new QGridLayout;
+    right->addWidget(new QLabel(QStringLiteral("Departure time"), this), 0, 0, 1, 2);
+    rtedeptime = filtered(new QLineEdit(this), kDigits + QLatin1Char(':'), true);
+    rtedeptime->setObjectName(QStringLiteral("rtedeptime"));
+    right->addWidget(rtedeptime, 1, 0, 1, 2);
+    right->addWidget(new QLabel(QStringLiteral("Hours"), this), 2, 0);
+    right->addWidget(new QLabel(QStringLiteral("Minutes"), this), 2, 1);
+    lsthrs = new QListWidget(this);
+    lsthrs->setObjectName(QStringLiteral("lsthrs"));
+    lstmins = new QListWidget(this);
+    lstmins->setObjectName(QStringLiteral("lstmins"));
+    right->addWidget(lsthrs, 3, 0);
+    right->addWidget(lstmins, 3, 1);
+    chkLeeway = new QCheckBox(QStringLiteral("Use Leeway Setting of"), this);
+    txtLeeway = new QLineEdit(this);
+    txtLeeway->setObjectName(QStringLiteral("txtLeeway"));
+    Label8 = new QLabel(QStringLiteral("Deg"), this);
+    auto* leeway = new QHBoxLayout;
+    leeway->addWidget(chkLeeway);
+    leeway->addWidget(txtLeeway);
+    leeway->addWidget(Label8);
+    right->addLayout(leeway, 4, 0, 1, 2);
+    cmdreverse = new QPushButton(QStringLiteral("Reverse"), this);
+    cmdWind = new QPushButton(QStringLiteral("Wind"), this);
+    cmdTack = new QPushButton(QStringLiteral("Tack ?"), this);
+    cmdCopy = new QPushButton(QStringLiteral("Copy"), this);
+    right->addWidget(cmdreverse, 5, 0);
+    right->addWidget(cmdCopy, 5, 1);
+    right->addWidget(cmdWind, 6, 0);
+    right->addWidget(cmdTack, 6, 1);
+    lblCurrentPos = new QLabel(QStringLiteral("Current Position"), this);
+    lblGPSPos = new QLabel(QStringLiteral("lblGPSPosn"), this);
+    lblSOG = new QLabel(QStringLiteral("lblSOG"), this);
+    chkUseSOG = new QCheckBox(QStringLiteral("Use Speed Over Ground"), this);
+    cmdUseGPS = new QPushButton(QStringLiteral("Use GPS for Start"), this);
+    right->addWidget(lblCurrentPos, 7, 0, 1, 2);
+    right->addWidget(lblGPSPos, 8, 0, 1, 2);
+    right->addWidget(lblSOG, 9, 0);
+    right->addWidget(chkUseSOG, 10, 0, 1, 2);
+    right->addWidget(cmdUseGPS, 11, 0, 1, 2);
+    lblProgress = new QLabel(QStringLiteral("Progress"), this);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setRange(0, 100);
+    right->addWidget(lblProgress, 12, 0);
+    right->addWidget(ProgressBar1, 12, 1);
+    Cmdrteok = new QPushButton(QStringLiteral("Calculate"), this);
+    Cmdrteok->setObjectName(QStringLiteral("Cmdrteok"));
+    cmdrtecancel = new QPushButton(QStringLiteral("Cancel"), this);
+    right->addWidget(Cmdrteok, 13, 0);
+    right->addWidget(cmdrtecancel, 13, 1);
+    main->addLayout(right);
+
+    frmModifyRoute = new QGroupBox(QStringLiteral("Modify leg details"), this);
+    auto* panel = new QGridLayout(frmModifyRoute);
+    lbllegno = new QLabel(QStringLiteral("Leg No. "), frmModifyRoute);
+    panel->addWidget(lbllegno, 0, 0);
+    panel->addWidget(new QLabel(QStringLiteral("Latitude"), frmModifyRoute), 0, 1);
+    panel->addWidget(new QLabel(QStringLiteral("Longitude"), frmModifyRoute), 0, 2);
+    panel->addWidget(new QLabel(QStringLiteral("Point name"), frmModifyRoute), 0, 3);
+    panel->addWidget(new QLabel(QStringLiteral("From"), frmModifyRoute), 1, 0);
+    panel->addWidget(new QLabel(QStringLiteral("To"), frmModifyRoute), 2, 0);
+    const QString lat = kDigits + QStringLiteral(".NS");
+    const QString lon = kDigits + QStringLiteral(".EW");
+    txtroutestartlat = filtered(new QLineEdit(frmModifyRoute), lat, false);
+    txtroutestartlong = filtered(new QLineEdit(frmModifyRoute), lon, true);
+    txtroutestartname = new QLineEdit(frmModifyRoute);
+    txtroutedestlat = filtered(new QLineEdit(frmModifyRoute), lat, false);
+    txtroutedestlong = filtered(new QLineEdit(frmModifyRoute), lon, true);
+    txtroutedestname = new QLineEdit(frmModifyRoute);
+    txtroutespeed = filtered(new QLineEdit(frmModifyRoute), kDigits + QLatin1Char('.'), false);
+    txtroutespeed->setObjectName(QStringLiteral("txtroutespeed"));
+    panel->addWidget(txtroutestartlat, 1, 1);
+    panel->addWidget(txtroutestartlong, 1, 2);
+    panel->addWidget(txtroutestartname, 1, 3);
+    panel->addWidget(txtroutedestlat, 2, 1);
+    panel->addWidget(txtroutedestlong, 2, 2);
+    panel->addWidget(txtroutedestname, 2, 3);
+    panel->addWidget(new QLabel(QStringLiteral("Leg speed"), frmModifyRoute), 3, 0);
+    panel->addWidget(txtroutespeed, 3, 1);
+    cmdmodify = new QPushButton(QStringLiteral("Accept"), frmModifyRoute);
+    cmdmodify->setObjectName(QStringLiteral("cmdmodify"));
+    cmdRouteSpeed = new QPushButton(QStringLiteral("Apply to all Legs"), frmModifyRoute);
+    panel->addWidget(cmdmodify, 3, 2);
+    panel->addWidget(cmdRouteSpeed, 3, 3);
+    top->addWidget(frmModifyRoute);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &frmcalcroute::Timer1_Timer);
+    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
+    connect(lsthrs, &QListWidget::itemClicked, this, [this] { lsthrs_Click(); });
+    connect(lstmins, &QListWidget::itemClicked, this, [this] { lstmins_Click(); });
+    connect(cmdmodify, &QPushButton::clicked, this, &frmcalcroute::cmdmodify_Click);
+    connect(cmdRouteSpeed, &QPushButton::clicked, this, &frmcalcroute::cmdRouteSpeed_Click);
+    connect(cmdreverse, &QPushButton::clicked, this, &frmcalcroute::cmdreverse_Click);
+    connect(cmdUseGPS, &QPushButton::clicked, this, &frmcalcroute::cmdUseGPS_Click);
+    connect(cmdCopy, &QPushButton::clicked, this, &frmcalcroute::cmdCopy_Click);
+    connect(cmdWind, &QPushButton::clicked, this, &frmcalcroute::cmdWind_Click);
+    connect(cmdTack, &QPushButton::clicked, this, &frmcalcroute::cmdTack_Click);
+    connect(Cmdrteok, &QPushButton::clicked, this, &frmcalcroute::Cmdrteok_Click);
+    connect(cmdrtecancel, &QPushButton::clicked, this, &QDialog::reject);
+    Form_Load();
+}
+
+bool frmcalcroute::Expanded() const
+{
+    return frmModifyRoute->isVisibleTo(this);
+}
+
+void frmcalcroute::setExpanded(bool on)
+{
+    frmModifyRoute->setVisible(on);
+    adjustSize();
+}
+
+void frmcalcroute::Form_Load()
+{
+    using CMQuorvel1::LatitudeToText;
+    using CMQuorvel1::LongitudeToText;
+    const bool gps = State.GpsEnabled;
+    if (gps) {
+        Timer1->start();
+        lblGPSPos->setText(LatitudeToText(State.GpsLat) + QStringLiteral(", ") + LongitudeToText(State.GpsLon));
+        lblSOG->setText(QStringLiteral("SOG = ") + CMQuorvel1::FormatTenths(State.GpsSog) + QStringLiteral(" kt."));
+    } else {
+        Timer1->stop();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{lblCurrentPos, lblGPSPos, lblSOG, chkUseSOG, cmdUseGPS})
+        w->setVisible(gps);
+    setExpanded(false);
+    setWindowTitle(QStringLiteral("Calculate Route"));
+    List1->clear();
+    ProgressBar1->hide();
+    lblProgress->hide();
+    Cmdrteok->show();
+    cmdCopy->show();
+    cmdrtecancel->show();
+    cmdrtecancel->setText(QStringLiteral("Cancel"));
+    lsthrs->clear();
+    lstmins->clear();
+    cmdWind->setEnabled(static_cast<bool>(windHook()));
+    cmdTack->setEnabled(static_cast<bool>(tackHook()));
+
+    float total = 0;
+    List1->addItems(Passage::LegListLines(Route, &total));
+    for (int h = 0; h < 24; ++h)
+        lsthrs->addItem(QStringLiteral(" ") + Passage::TwoDigits(h) + QStringLiteral("  "));
+    for (int m = 0; m < 60; ++m)
+        lstmins->addItem(QStringLiteral(" ") + Passage::TwoDigits(m) + QStringLiteral("  "));
+
+    int hour = 0, minute = 0;
+    if (departureH_) {
+        hour = static_cast<int>(*departureH_);
+        minute = static_cast<int>(std::nearbyint((*departureH_ - hour) * 60.0));
+    } else if (State.UserTime) {
+        hour = static_cast<int>(State.SelTime);
+        minute = static_cast<int>(std::nearbyint((State.SelTime - hour) * 60.0));
+    } else {
+        const QTime now = CMQuorvel1::AreaClockNow().time();
+        hour = now.hour();
+        minute = now.minute();
+    }
+    // Minutes that round to 60 carry into the hour.
+    if (minute >= 60) {
+        minute -= 60;
+        hour = (hour + 1) % 24;
+    }
+    rtedeptime->setText(Passage::TwoDigits(hour) + QLatin1Char(':') + Passage::TwoDigits(minute));
+    lsthrs->setCurrentRow(std::clamp(hour, 0, 23));
+    lsthrs_Click();
+    lstmins->setCurrentRow(std::clamp(minute, 0, 59));
+    lstmins_Click();
+    lblroutedist->setText(QStringLiteral("Route = ") + CMQuorvel1::FormatTenths(total) + QStringLiteral("Nm"));
+
+    const bool leeway = Config.LeewayOn;
+    txtLeeway->setVisible(leeway);
+    chkLeeway->setVisible(leeway);
+    Label8->setVisible(leeway);
+    if (leeway) {
+        txtLeeway->setText(Passage::PlainNumber(Config.LeewayAngle));
+        chkLeeway->setChecked(true);
+        if (tackHook())
+            cmdTack_Click();
+    }
+}
+
+void frmcalcroute::List1_Click()
+{
+    QListWidgetItem* item = List1->currentItem();
+    if (!item || item->text().trimmed().isEmpty())
+        return;
+    setExpanded(true);
+    SelectedLeg = (List1->currentRow() + 1) / 4 + 1;
+    const int k = SelectedLeg - 1;
+    if (k < 0 || k + 1 >= Route.size())
+        return;
+    txtroutestartname->setText(Route[k].StartName);
+    txtroutedestname->setText(Route[k].EndName);
+    txtroutestartlat->setText(CMQuorvel1::LatitudeToText(Route[k].Lat));
+    txtroutestartlong->setText(CMQuorvel1::LongitudeToText(Route[k].Lon));
+    txtroutedestlat->setText(CMQuorvel1::LatitudeToText(Route[k + 1].Lat));
+    txtroutedestlong->setText(CMQuorvel1::LongitudeToText(Route[k + 1].Lon));
+    lbllegno->setText(QStringLiteral("Leg No. %1").arg(SelectedLeg));
+    txtroutespeed->setText(Passage::PlainNumber(Route[k].Speed));
+}
+
+void frmcalcroute::afterRouteEdit()
+{
+    Form_Load();
+    PassageWindows::Call(PassageWindows::Chart().updateRouteCombo);
+}
+
+void frmcalcroute::cmdmodify_Click()
+{
+    if (PassageWindows::CalculationGuard::Running())
+        return;
+    const Passage::LegEntry entry{txtroutestartlat->text(), txtroutestartlong->text(), txtroutestartname->text(),
+                                  txtroutedestlat->text(),  txtroutedestlong->text(),  txtroutedestname->text(),
+                                  txtroutespeed->text()};
+    const QString refused = Passage::AcceptLeg(Route, SelectedLeg - 1, entry);
+    if (!refused.isEmpty()) {
+        // The panel keeps what was typed and the list stays as it was.
+        Platform::MsgBox(refused, Platform::MsgButtons::Ok, Platform::kTitle, Platform::MsgIcon::Warning);
+        return;
+    }
+    afterRouteEdit();
+}
+
+void frmcalcroute::cmdRouteSpeed_Click()
+{
+    if (PassageWindows::CalculationGuard::Running())
+        return;
+    if (!Passage::ApplySpeedToAllLegs(Route, txtroutespeed->text())) {
+        Platform::MsgBox(QStringLiteral("Must enter a valid speed"));
+        return;
+    }
+    afterRouteEdit();
+}
+
+void frmcalcroute::cmdreverse_Click()
+{
+    if (PassageWindows::CalculationGuard::Running())
+        return;
+    Passage::ReverseCalculatorRoute(Route);
+    afterRouteEdit();
+}
+
+void frmcalcroute::cmdUseGPS_Click()
+{
+    if (PassageWindows::CalculationGuard::Running())
+        return;
+    const QString refused = Passage::UseGpsForStart(Route, State.GpsFixValid, State.GpsLat, State.GpsLon,
+                                                    chkUseSOG->isChecked(), State.GpsSog);
+    if (!refused.isEmpty()) {
+        Platform::MsgBox(refused);
+        return;
+    }
+    afterRouteEdit();
+}
+
+void frmcalcroute::cmdCopy_Click()
+{
+    QString text = QStringLiteral("Route Plan \r\n\r\nDeparture Time ") + rtedeptime->text() + QStringLiteral(" on ") +
+                   Passage::DateText(State.SelDayOfYear, State.SelYear) + QStringLiteral("\r\n\r\n");
+    for (int i = 0; i < List1->count(); ++i) {
+        List1->setCurrentRow(i);
+        List1_Click();
+        text += List1->item(i)->text() + QStringLiteral("\r\n");
+    }
+    QClipboard* cb = QApplication::clipboard();
+    cb->clear();
+    cb->setText(text);
+    frmModifyRoute->setVisible(false);
+}
+
+void frmcalcroute::cmdWind_Click()
+{
+    if (!windHook())
+        return;
+    windHook()(*this);
+    cmdTack_Click();
+}
+
+void frmcalcroute::cmdTack_Click()
+{
+    if (tackHook())
+        tackHook()(*this);
+}
+
+void frmcalcroute::lsthrs_Click()
+{
+    const int h = lsthrs->currentRow();
+    if (h < 0)
+        return;
+    const QString t = rtedeptime->text();
+    const int colon = t.indexOf(QLatin1Char(':'));
+    QString minutes = colon >= 0 ? t.mid(colon + 1, 2) : t.left(2);
+    if (minutes.isEmpty())
+        minutes = QStringLiteral("00");
+    rtedeptime->setText(Passage::TwoDigits(h) + QLatin1Char(':') + minutes);
+}
+
+void frmcalcroute::lstmins_Click()
+{
+    const int m = lstmins->currentRow();
+    if (m < 0)
+        return;
+    rtedeptime->setText(rtedeptime->text().left(2) + QLatin1Char(':') + Passage::TwoDigits(m));
+}
+
+void frmcalcroute::Timer1_Timer()
+{
+    using CMQuorvel1::LatitudeToText;
+    using CMQuorvel1::LongitudeToText;
+    const QString lat = LatitudeToText(State.GpsLat);
+    const QString lon = LongitudeToText(State.GpsLon);
+    lblGPSPos->setText(lat + QStringLiteral(", ") + lon);
+    lblSOG->setText(QStringLiteral("SOG = ") + CMQuorvel1::FormatTenths(State.GpsSog) + QStringLiteral(" kt."));
+    State.GpsText1 = lat + QStringLiteral("  ") + lon;
+    State.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(State.GpsCog) + QStringLiteral("°T @ ") +
+                     Passage::PlainNumber(State.GpsSog) + QStringLiteral(" Kn");
+    CMQuorvel1::UpdateCursorPanel(LatitudeToText(State.CursorLat), LongitudeToText(State.CursorLon),
+                                  QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
+}
+
+void frmcalcroute::Cmdrteok_Click()
+{
+    using PassageWindows::CalculationGuard;
+    if (CalculationGuard::Running())
+        return;
+    ProgressBar1->show();
+    lblProgress->show();
+    const Passage::DepartureTime t = Passage::ParseDepartureTime(rtedeptime->text());
+    if (!t.hours) {
+        if (t.beep)
+            QApplication::beep();
+        Platform::MsgBox(t.message);
+        return;
+    }
+    for (const Passage::SpeedQuestion& q : Passage::CheckLegSpeeds(Route)) {
+        if (q.refused) {
+            Platform::MsgBox(q.text);
+            return;
+        }
+        if (Platform::MsgBox(q.text, Platform::MsgButtons::YesNo) != Platform::MsgResult::Yes)
+            return;
+    }
+    CalculationGuard guard;
+    State.SelTime = *t.hours;
+    cmdCopy->hide();
+    cmdrtecancel->hide();
+    Cmdrteok->hide();
+    PassageWindows::Call(PassageWindows::Chart().enableResultsMenu);
+    const bool leeway = chkLeeway->isChecked();
+    if (leeway) {
+        Passage::LeewayActive = 1;
+        if (const auto v = CMQuorvel1::LeadingNumber(txtLeeway->text()))
+            Passage::EnteredLeeway = *v;
+        else
+            Platform::MsgBox(QStringLiteral("You have selected to use leeway but there is no value entered"));
+    }
+    ProgressBar1->setValue(5);
+    CalculationGuard::Yield();
+    const Passage::RouteCalculationOutput out =
+        Passage::RunProgramRouteCalculation(*t.hours, leeway, Passage::EnteredLeeway, [this](int percent) {
+            ProgressBar1->setValue(percent);
+            CalculationGuard::Yield();
+        });
+    const PassageWindows::ChartLink& chart = PassageWindows::Chart();
+    if (chart.showLegResults)
+        chart.showLegResults(out.legListText, out.legListItems);
+    PassageWindows::Call(chart.updateStatusBar);
+    PassageWindows::Call(chart.updateCaption);
+    if (!out.unreached.isEmpty())
+        Platform::MsgBox(out.UnreachedMessage(), Platform::MsgButtons::Ok, Platform::kTitle,
+                         Platform::MsgIcon::Warning);
+    hide();
+    accept();
+    frmresults results(parentWidget(), true);
+    results.exec();
+    PassageWindows::Call(chart.dividersOff);
+    PassageWindows::Call(chart.refreshView);
+}

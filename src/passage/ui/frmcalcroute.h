@@ -1,0 +1,88 @@
+#pragma once
+// "Calculate Route": the legs of the current route with their speeds,
+// ranges and bearings; one leg corrected, one speed for every leg, the
+// route reversed or started at the GPS position (each written into the
+// route at once); the departure time; Calculate runs the route through the
+// tidal streams and opens the results.
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+class frmcalcroute : public QDialog {
+public:
+    // `departureH`: the departure offered (whole hours) instead of the
+    // selected or present time, kept across the window's refreshes.
+    explicit frmcalcroute(QWidget* parent = nullptr, std::optional<float> departureH = std::nullopt);
+
+    // "Wind" and "Tack ?" run these when installed (the wind window and the
+    // tack listing); each button is enabled only while its hook is.
+    using Hook = std::function<void(frmcalcroute&)>;
+    static void SetWindButtonHook(Hook hook);
+    static void SetTackHook(Hook hook);
+
+    // The window's load, also its refresh after every edit of the route.
+    void Form_Load();
+    void List1_Click();
+    void cmdmodify_Click();
+    void cmdRouteSpeed_Click();
+    void cmdreverse_Click();
+    void cmdUseGPS_Click();
+    void cmdCopy_Click();
+    void cmdWind_Click();
+    void cmdTack_Click();
+    void Cmdrteok_Click();
+    void lsthrs_Click();
+    void lstmins_Click();
+    void Timer1_Timer();
+
+    int SelectedLeg = 0;  // from 1; 0 before a selection
+    bool Expanded() const;
+
+    QListWidget* List1 = nullptr;
+    QGroupBox* frmModifyRoute = nullptr;
+    QLineEdit* txtroutestartlat = nullptr;
+    QLineEdit* txtroutestartlong = nullptr;
+    QLineEdit* txtroutestartname = nullptr;
+    QLineEdit* txtroutedestlat = nullptr;
+    QLineEdit* txtroutedestlong = nullptr;
+    QLineEdit* txtroutedestname = nullptr;
+    QLineEdit* txtroutespeed = nullptr;
+    QPushButton* cmdmodify = nullptr;
+    QPushButton* cmdRouteSpeed = nullptr;
+    QLabel* lbllegno = nullptr;
+    QCheckBox* chkUseSOG = nullptr;
+    QPushButton* cmdUseGPS = nullptr;
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdWind = nullptr;
+    QPushButton* cmdTack = nullptr;
+    QCheckBox* chkLeeway = nullptr;
+    QLineEdit* txtLeeway = nullptr;
+    QLabel* Label8 = nullptr;
+    QPushButton* cmdreverse = nullptr;
+    QListWidget* lstmins = nullptr;
+    QListWidget* lsthrs = nullptr;
+    QPushButton* cmdrtecancel = nullptr;
+    QPushButton* Cmdrteok = nullptr;
+    QLineEdit* rtedeptime = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* lblProgress = nullptr;
+    QLabel* lblSOG = nullptr;
+    QLabel* lblGPSPos = nullptr;
+    QLabel* lblCurrentPos = nullptr;
+    QLabel* lblroutedist = nullptr;
+    QTimer* Timer1 = nullptr;
+
+private:
+    void setExpanded(bool on);
+    void afterRouteEdit();
+    std::optional<float> departureH_;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// "Optimum Results": the passage time of every departure of the last
+// optimum departure search as a bar graph, the longest and shortest marked,
+// a time scale, a read-out of the bar under the pointer and the search's
+// results text. Copies the text or the graph, prints the text, or opens the
+// route calculator departing at a chosen hour.
+#include "passage/optimum_graph.h"
+
+#include <QDialog>
+#include <QImage>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QToolBar;
+
+namespace PassageWindows {
+
+// The graph: the bars, lines and labels painted once into an image, the
+// pointer line drawn over it.
+class OptimumGraphView : public QWidget {
+public:
+    static constexpr int kWidth = 561, kHeight = 137;
+    OptimumGraphView(const Passage::OptimumGraph& graph, QWidget* parent);
+    const QImage& Image() const { return image_; }
+    // The image with the pointer line where it was last drawn.
+    QImage ImageWithPointer() const;
+    double GraphX(int pixelX) const;
+    std::optional<int> pointerX;  // pixels
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage image_;
+};
+
+// The hour labels under the bars.
+QImage PaintTimeScale(const Passage::OptimumGraph& graph, const QColor& text);
+// The graph's picture without the pointer.
+QImage PaintOptimumGraph(const Passage::OptimumGraph& graph);
+
+}  // namespace PassageWindows
+
+class frmOptResults : public QDialog {
+public:
+    explicit frmOptResults(QWidget* parent = nullptr);
+
+    void CopyAll();
+    void CopySelected();
+    void CopyGraph();
+    void Print();
+    // Opens the route calculator departing at `bar`'s hour.
+    void CalculateCourseToSteer(int bar);
+    // The toolbar's Calculate: the bar last pointed at, else the shortest.
+    void CalculateFromToolbar();
+    // A pointer move over the graph at pixel x.
+    void PointerAt(int pixelX);
+
+    const Passage::OptimumGraph& Graph() const { return graph_; }
+    QListWidget* lstResults = nullptr;
+    QLabel* lblCursor = nullptr;
+    PassageWindows::OptimumGraphView* pctResults = nullptr;
+    QLabel* pctScale = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QMenu* mnuPopUp = nullptr;
+    QAction* mnuGraphCopy = nullptr;
+    QAction* mnuPopUpCopyAsText = nullptr;
+    QAction* mnuPopUpCTS = nullptr;
+    std::optional<int> lastBar;  // the bar last pointed at
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    Passage::OptimumGraph graph_;
+    std::optional<int> popUpBar_;
+};

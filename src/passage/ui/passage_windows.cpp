@@ -1,0 +1,118 @@
+#include "passage/ui/passage_windows.h"
+
+#include "platform/messages.h"
+#include "platform/ui/printing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPainter>
+
+namespace PassageWindows {
+
+namespace {
+bool running = false;
+}
+
+ChartLink& Chart()
+{
+    static ChartLink link;
+    return link;
+}
+
+void Call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+Passage::ArrivalWindLookup& ArrivalWind()
+{
+    static Passage::ArrivalWindLookup lookup;
+    return lookup;
+}
+
+CalculationGuard::CalculationGuard()
+{
+    running = true;
+    if (Chart().clockTimer)
+        clock_ = Chart().clockTimer();
+    if (clock_ && clock_->isActive()) {
+        clock_->stop();
+        restart_ = true;
+    }
+}
+
+CalculationGuard::~CalculationGuard()
+{
+    running = false;
+    if (clock_ && restart_)
+        clock_->start();
+}
+
+bool CalculationGuard::Running()
+{
+    return running;
+}
+
+void CalculationGuard::Yield()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TabbedLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    const QWidget* w = opt.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    painter->save();
+    painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect r = opt.rect.adjusted(3, 0, -3, 0);
+    // A tab stop every eight average character widths, as list boxes place them.
+    QTextOption to(Qt::AlignLeft | Qt::AlignVCenter);
+    to.setWrapMode(QTextOption::NoWrap);
+    to.setTabStopDistance(opt.fontMetrics.averageCharWidth() * 8.0);
+    painter->setFont(opt.font);
+    painter->drawText(QRectF(r), text, to);
+    painter->restore();
+}
+
+void SetUpResultList(QListWidget* list)
+{
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setItemDelegate(new TabbedLineDelegate(list));
+}
+
+QStringList ListLines(const QListWidget* list, bool selectedOnly)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        if (!selectedOnly || list->item(i)->isSelected())
+            out << list->item(i)->text();
+    return out;
+}
+
+void CopyLines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& l : lines)
+        text += l + QStringLiteral("\r\n");
+    QClipboard* cb = QApplication::clipboard();
+    cb->clear();
+    cb->setText(text);
+}
+
+void PrintLines(const QStringList& lines, QWidget*)
+{
+    Platform::PrintListOptions options;
+    options.font = QApplication::font();
+    options.blankLinesBefore = 6;
+    if (const auto failure = Platform::PrintLines(lines, options))
+        Platform::MsgBox(*failure, Platform::MsgButtons::Ok, Platform::kTitle, Platform::MsgIcon::Warning);
+}
+
+}  // namespace PassageWindows

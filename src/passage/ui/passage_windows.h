@@ -1,0 +1,73 @@
+#pragma once
+// What the passage windows need of the chart window, installed by it (the
+// windows cannot reach it themselves), the guard held while a calculation
+// runs, and the list helpers the result windows share: lines with TABs at
+// fixed stops, copied with CR LF after each and printed down the page.
+#include "passage/route_calculation.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <functional>
+
+class QListWidget;
+class QWidget;
+
+namespace PassageWindows {
+
+struct ChartLink {
+    std::function<QTimer*()> clockTimer;               // the chart's clock (1000 ms)
+    std::function<void()> refreshView;                 // repaint the chart and its overlays
+    std::function<void()> updateStatusBar;
+    std::function<void()> updateCaption;
+    std::function<void()> animateMenusEnable;
+    std::function<void()> updateRouteCombo;            // the leg list refilled from the route
+    std::function<void()> dividersOff;                 // "Di&viders On" unchecked
+    std::function<void()> enableResultsMenu;           // Route > "&Results"
+    // The leg list with a calculation's text and items, shown.
+    std::function<void(const QString& text, const QStringList& items)> showLegResults;
+};
+ChartLink& Chart();
+// Runs a link when installed.
+void Call(const std::function<void()>& f);
+
+// The wind at a route point for a time (the results window's closing
+// lookup); empty until the wind data is there to ask.
+Passage::ArrivalWindLookup& ArrivalWind();
+
+// Held for the length of a calculation: the chart's clock timer is stopped
+// and started again however the calculation ends; Yield() lets the windows
+// repaint without taking user input, so that nothing can start a second
+// calculation or edit the route under this one.
+class CalculationGuard {
+public:
+    CalculationGuard();
+    ~CalculationGuard();
+    CalculationGuard(const CalculationGuard&) = delete;
+    CalculationGuard& operator=(const CalculationGuard&) = delete;
+    static bool Running();
+    static void Yield();
+
+private:
+    QPointer<QTimer> clock_;
+    bool restart_ = false;
+};
+
+// Draws list lines with their TABs expanded at fixed stops.
+class TabbedLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+// A list set up for result lines: several lines selectable, TABs kept.
+void SetUpResultList(QListWidget* list);
+// The lines of a list (all or the selected ones, in list order).
+QStringList ListLines(const QListWidget* list, bool selectedOnly);
+// One text of the lines, each followed by CR LF, put on the emptied clipboard.
+void CopyLines(const QStringList& lines);
+// Six empty lines, then the lines, on the program's printer; a failure is
+// shown in a message box.
+void PrintLines(const QStringList& lines, QWidget* parent);
+
+}  // namespace PassageWindows

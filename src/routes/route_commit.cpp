@@ -1,0 +1,73 @@
+#include "routes/route_commit.h"
+
+#include "core/config.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "routes/route_editing.h"
+#include "streams/program_streams.h"
+
+namespace RouteCommit {
+
+LegSettings SettingsNow()
+{
+    return {Config.BoatSpeed, CMQuorvel1::LeadingNumber(WindSettings.TrueWindSpeed).value_or(0.0f),
+            CMQuorvel1::LeadingNumber(WindSettings.TrueWindDir).value_or(0.0f)};
+}
+
+QString TooManyPointsText(qsizetype points)
+{
+    return QStringLiteral("A route holds at most %1 points - this list has %2.\nRemove some points and try again.")
+        .arg(kMaxRoutePoints)
+        .arg(points);
+}
+
+bool CommitPoints(const QVector<GPXWaypoint>& points, const LegSettings& settings)
+{
+    if (points.size() > kMaxRoutePoints)
+        return false;
+    QVector<RouteLeg> legs;
+    legs.reserve(points.size());
+    for (const GPXWaypoint& p : points) {
+        RouteLeg leg;
+        leg.Lat = p.Lat;
+        leg.Lon = p.Lon;
+        // The field's padding is no part of the name; a field never written
+        // (null characters) is an unnamed point.
+        leg.StartName = GPXBits::FieldText(p.Name);
+        leg.StartSet = true;
+        leg.Speed = settings.Speed;
+        leg.WindSpeed = settings.WindSpeed;
+        leg.WindDirection = settings.WindDirection;
+        legs.append(leg);
+    }
+    RouteEditing::ReplaceRoute(legs);  // links the legs, discards the course over ground
+    GeoTiffChartDeclares::ProgramLists().ClearDisplayed();
+    CogPoints = QVector<CogPoint>(1);
+    State.RouteResultsValid = 0;
+    for (qsizetype i = 0; i < kLegWindCount; ++i)
+        LegWinds[i] = {0, settings.WindSpeed, settings.WindDirection};
+    for (QString& label : LegLabels)
+        label.clear();  // the calculators' labels belonged to the old route
+    if (Route.size() == 2) {
+        // The one leg is the current leg: its flags never claim positions
+        // that belong to an older leg.
+        CurrentLeg.Lat = Route[0].Lat;
+        CurrentLeg.Lon = Route[0].Lon;
+        CurrentLeg.StartLatText = CMQuorvel1::LatitudeToText(Route[0].Lat);
+        CurrentLeg.StartLonText = CMQuorvel1::LongitudeToText(Route[0].Lon);
+        CurrentLeg.LastGoodLat = Route[1].Lat;
+        CurrentLeg.LastGoodLon = Route[1].Lon;
+        CurrentLeg.EndLatText = CMQuorvel1::LatitudeToText(Route[1].Lat);
+        CurrentLeg.EndLonText = CMQuorvel1::LongitudeToText(Route[1].Lon);
+        CurrentLeg.StartSet = true;
+        CurrentLeg.EndSet = true;
+    }
+    if (!Route.isEmpty()) {
+        State.MarkLat = Route.last().Lat;
+        State.MarkLon = Route.last().Lon;
+    }
+    return true;
+}
+
+}  // namespace RouteCommit

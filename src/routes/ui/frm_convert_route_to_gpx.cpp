@@ -1,0 +1,85 @@
+#include "routes/ui/frm_convert_route_to_gpx.h"
+
+#include "platform/messages.h"
+#include "routes/legacy_route_file.h"
+#include "routes/ui/route_point_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace RouteDialogs;
+
+frmConvertRouteToGPX::frmConvertRouteToGPX(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmConvertRouteToGPX"));
+    setWindowTitle(QStringLiteral("Convert Existing Quorvel Route File to GPX format"));
+    Text1 = new QPlainTextEdit(this);
+    Text1->setReadOnly(true);
+    Text1->setPlainText(QStringLiteral("This version of Quorvel uses a more convenient exchangeable format (gpx) for "
+                                       "storing its routes and waypoints.\nClick on the save button to complete the "
+                                       "process"));
+    Text1->setMaximumHeight(70);
+    fillist = new QListWidget(this);
+    fillist->setObjectName(QStringLiteral("fillist"));
+    fillist->addItems(FilesEndingIn(RoutesFolder(), QStringLiteral(".rte")));
+    txtgpx = new QPlainTextEdit(this);
+    txtgpx->setObjectName(QStringLiteral("txtgpx"));
+    cmdSave = new QPushButton(QStringLiteral("Save"), this);
+    cmdSave->setEnabled(false);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Text1, 0, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Existing Quorvel Route files"), this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Click on filename"), this), 2, 0);
+    grid->addWidget(fillist, 3, 0);
+    grid->addWidget(txtgpx, 1, 1, 3, 2);
+    grid->addWidget(cmdSave, 4, 1);
+    grid->addWidget(cmdCancel, 4, 2);
+    resize(760, 480);
+    connect(fillist, &QListWidget::itemClicked, this, &frmConvertRouteToGPX::fillist_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmConvertRouteToGPX::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmConvertRouteToGPX::fillist_Click()
+{
+    QListWidgetItem* item = fillist->currentItem();
+    if (!item)
+        return;
+    const QString path = QDir(RoutesFolder()).filePath(item->text());
+    const LegacyRouteFile::Contents contents = LegacyRouteFile::Read(path);
+    const QString message = contents.message(path);
+    if (!contents.ok()) {
+        Platform::MsgBox(message);  // nothing to convert; the text shown stays
+        return;
+    }
+    sourceFilePath_ = path;
+    txtgpx->setPlainText(QString::fromUtf8(LegacyRouteFile::GPXText(contents.points)));
+    cmdSave->setEnabled(!txtgpx->toPlainText().isEmpty());
+    if (!message.isEmpty())
+        Platform::MsgBox(message);  // the whole points are shown; the bytes past them are not
+}
+
+void frmConvertRouteToGPX::cmdSave_Click()
+{
+    const QFileInfo source(sourceFilePath_);
+    const auto path = ChooseFile({true, QStringLiteral("Save Route as GPX"), QStringLiteral("GPX file (*.gpx)"),
+                                  QStringLiteral(".gpx"), {}, source.completeBaseName()});
+    if (!path || !MayOverwrite(*path))
+        return;
+    // The text box holds its lines with LF; the file keeps the CR LF of GPX
+    // files written here.
+    QString text = txtgpx->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const LegacyRouteFile::Saved saved = LegacyRouteFile::SaveGPXText(*path, text);
+    if (saved.error) {
+        ShowNothingSaved(*saved.error);
+        return;
+    }
+    Platform::MsgBox(QStringLiteral("File saved to \n") + saved.path);
+}

@@ -1,0 +1,90 @@
+#include "routes/ui/frm_route_load.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace RouteDialogs;
+
+frmRouteLoad::frmRouteLoad(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRouteLoad"));
+    setWindowTitle(QStringLiteral("Load Route"));
+    auto* bar = new QMenuBar(this);
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    mnuLoadRoute = file->addAction(QStringLiteral("Load Route"), this, &frmRouteLoad::OpenRouteFile);
+    mnuPrint = file->addAction(QStringLiteral("Print"), this, [this] { PrintPoints(lstNewPoints->points(), true); });
+    mnuExit = file->addAction(QStringLiteral("Exit"), this, &QDialog::reject);
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    mnuCopyAll = edit->addAction(QStringLiteral("Copy All"), this,
+                                 [this] { PutOnClipboard(CopyText(lstNewPoints->points(), true)); });
+
+    Frame1 = new QGroupBox(QStringLiteral("Route contents"), this);
+    lstNewPoints = new RoutePointList(RowForm::NameDescriptionPosition, Frame1);
+    lstNewPoints->setObjectName(QStringLiteral("lstNewPoints"));
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->addWidget(lstNewPoints);
+
+    cmdOpen = new QPushButton(QStringLiteral("Open"), this);
+    cmdOpen->setToolTip(QStringLiteral("Open file for destination list"));
+    cmdCopy = new QPushButton(QStringLiteral("Copy"), this);
+    cmdCopy->setToolTip(QStringLiteral("Copy Route to Clipboard as text"));
+    cmdPrint = new QPushButton(QStringLiteral("Print"), this);
+    cmdPrint->setToolTip(QStringLiteral("Print Route"));
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
+    // Nothing to commit until a file has been read.
+    cmdOK->setEnabled(false);
+    connect(cmdOpen, &QPushButton::clicked, this, &frmRouteLoad::OpenRouteFile);
+    connect(cmdCopy, &QPushButton::clicked, mnuCopyAll, &QAction::trigger);
+    connect(cmdPrint, &QPushButton::clicked, mnuPrint, &QAction::trigger);
+    connect(cmdOK, &QPushButton::clicked, this, &frmRouteLoad::cmdOK_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmdOpen, cmdCopy, cmdPrint})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar);
+    layout->addWidget(Frame1);
+    layout->addLayout(buttons);
+    resize(560, 420);
+}
+
+void frmRouteLoad::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!askedOnce_) {
+        askedOnce_ = true;
+        // Once the dialog is up, so that the file dialog stands over it.
+        QTimer::singleShot(0, this, &frmRouteLoad::OpenRouteFile);
+    }
+}
+
+void frmRouteLoad::OpenRouteFile()
+{
+    const auto path = ChooseFile({false, QStringLiteral("Load Route"), QStringLiteral("GPX file (*.gpx)"),
+                                  QStringLiteral(".gpx"), {}, {}});
+    if (!path)
+        return;
+    routeFilePath_ = *path;
+    QVector<GPXWaypoint> points;
+    const GPXBits::PointRead read = GPXBits::ReadGPXPoints(*path, GPXBits::RouteDestinationTags(), points);
+    lstNewPoints->setPoints(std::move(points));
+    Frame1->setTitle(QStringLiteral("Route Contents for : ") + QFileInfo(*path).fileName());
+    cmdOK->setEnabled(true);
+    ShowReadMessage(read);
+}
+
+void frmRouteLoad::cmdOK_Click()
+{
+    if (CommitPointList(lstNewPoints->points()))
+        accept();
+}

@@ -1,0 +1,258 @@
+#include "routes/ui/route_point_list.h"
+
+#include "core/folders.h"
+#include "core/position_text.h"
+#include "core/records.h"
+#include "platform/messages.h"
+#include "platform/ui/printing.h"
+#include "routes/route_commit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace RouteDialogs {
+
+namespace {
+
+QString cut(const QString& field) { return Records::TrimNull(field); }
+
+QString position(const GPXWaypoint& w)
+{
+    return QStringLiteral(" (") + CMQuorvel1::LatitudeToText(w.Lat) + QLatin1Char(',') +
+           CMQuorvel1::LongitudeToText(w.Lon) + QLatin1Char(')');
+}
+
+QString pointLine(const GPXWaypoint& w, bool withDescription)
+{
+    QString line = GPXBits::FieldText(w.Name) + QLatin1Char(',');
+    if (withDescription)
+        line += GPXBits::FieldText(w.Desc) + QLatin1Char(',');
+    return line + CMQuorvel1::LatitudeToText(w.Lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(w.Lon);
+}
+
+}  // namespace
+
+QString RoutesFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Routes"); }
+
+QStringList FilesEndingIn(const QString& folder, const QString& suffix)
+{
+    QStringList out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            out << name;
+    return out;
+}
+
+QString RowText(const GPXWaypoint& w, RowForm form)
+{
+    switch (form) {
+    case RowForm::NameDescriptionPosition:
+        return cut(w.Name).leftJustified(GPXWaypoint::kTextChars) + QStringLiteral(": ") + cut(w.Desc).trimmed() +
+               position(w);
+    case RowForm::NamePosition:
+        return GPXBits::FieldText(w.Name) + QStringLiteral(": ") + position(w);
+    }
+    return {};
+}
+
+RoutePointModel::RoutePointModel(RowForm form, QObject* parent) : QAbstractListModel(parent), form_(form) {}
+
+int RoutePointModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(points_.size());
+}
+
+QVariant RoutePointModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= points_.size())
+        return {};
+    return RowText(points_[index.row()], form_);
+}
+
+void RoutePointModel::setPoints(QVector<GPXWaypoint> points)
+{
+    beginResetModel();
+    points_ = std::move(points);
+    endResetModel();
+}
+
+RoutePointList::RoutePointList(RowForm form, QWidget* parent)
+    : QListView(parent), model_(new RoutePointModel(form, this))
+{
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is one line of the same font: the view need not measure
+    // thousands of rows.
+    setUniformItemSizes(true);
+    QFont f(QStringLiteral("Monospace"));
+    f.setStyleHint(QFont::TypeWriter);
+    setFont(f);
+}
+
+void RoutePointList::setPoints(QVector<GPXWaypoint> points) { model_->setPoints(std::move(points)); }
+
+int RoutePointList::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void RoutePointList::selectRow(int row)
+{
+    if (row < 0 || row >= model_->rowCount()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    const QModelIndex i = model_->index(row);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+QStringList RoutePointList::rowTexts() const
+{
+    QStringList out;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        out << model_->data(model_->index(r), Qt::DisplayRole).toString();
+    return out;
+}
+
+QString CopyText(const QVector<GPXWaypoint>& points, bool withDescription)
+{
+    QString text;
+    for (const GPXWaypoint& w : points)
+        text += pointLine(w, withDescription) + QStringLiteral("\r\n");
+    return text;
+}
+
+void PutOnClipboard(const QString& text)
+{
+    QClipboard* c = QApplication::clipboard();
+    c->clear();
+    if (!text.isEmpty())
+        c->setText(text);
+}
+
+QStringList PrintedLines(const QVector<GPXWaypoint>& points, bool withDescription)
+{
+    QStringList lines{QString()};
+    for (const GPXWaypoint& w : points)
+        lines << pointLine(w, withDescription) << QString();
+    return lines;
+}
+
+void PrintPoints(const QVector<GPXWaypoint>& points, bool withDescription)
+{
+    Platform::PrintListOptions options;
+    options.blankLinesBefore = 6;
+    if (auto failure = Platform::PrintLines(PrintedLines(points, withDescription), options))
+        Platform::MsgBox(*failure);
+}
+
+void SortByName(QVector<GPXWaypoint>& points)
+{
+    std::stable_sort(points.begin(), points.end(),
+                     [](const GPXWaypoint& a, const GPXWaypoint& b) { return a.Name < b.Name; });
+}
+
+void SortByDescription(QVector<GPXWaypoint>& points)
+{
+    std::stable_sort(points.begin(), points.end(),
+                     [](const GPXWaypoint& a, const GPXWaypoint& b) { return a.Desc < b.Desc; });
+}
+
+std::optional<QString> ChooseFile(const FileChoice& choice)
+{
+    Platform::FileDialogRequest r;
+    r.kind = choice.save ? Platform::FileDialogRequest::Kind::Save : Platform::FileDialogRequest::Kind::Open;
+    r.caption = choice.caption;
+    r.folder = choice.folder.isEmpty() ? RoutesFolder() : choice.folder;
+    r.fileName = choice.fileName;
+    r.filter = choice.filter;
+    r.confirmOverwrite = false;  // asked by MayOverwrite with the program's own words
+    const std::optional<QString> chosen = Platform::FileDialog(r);
+    if (!chosen || QFileInfo(*chosen).fileName().trimmed().isEmpty())
+        return std::nullopt;
+    return GPXBits::WithExtension(*chosen, choice.extension);
+}
+
+bool MayOverwrite(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return Platform::MsgBox(QStringLiteral("File exist - Overwrite?"), Platform::MsgButtons::YesNo, Platform::kTitle,
+                            Platform::MsgIcon::Question) == Platform::MsgResult::Yes;
+}
+
+void ShowNothingSaved(const QString& reason)
+{
+    Platform::MsgBox(QStringLiteral("An error occurred nothing was saved\n") + reason);
+}
+
+void ShowReadMessage(const GPXBits::PointRead& read)
+{
+    const QString m = read.message();
+    if (!m.isEmpty())
+        Platform::MsgBox(m);
+}
+
+SaveOutcome SaveRouteAsGPX(const QVector<GPXWaypoint>& points, const GPXBits::RouteTextOptions& options)
+{
+    const auto path = ChooseFile({true, QStringLiteral("Save Route"), QStringLiteral("GPX file (*.gpx)"),
+                                  QStringLiteral(".gpx"), {}, {}});
+    if (!path || !MayOverwrite(*path))
+        return SaveOutcome::Cancelled;
+    if (auto failure = GPXBits::WriteGPXRoute(*path, points, options)) {
+        ShowNothingSaved(*failure);
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Saved;
+}
+
+bool CommitPointList(const QVector<GPXWaypoint>& points)
+{
+    if (!RouteCommit::CommitPoints(points)) {
+        Platform::MsgBox(RouteCommit::TooManyPointsText(points.size()), Platform::MsgButtons::Ok, Platform::kTitle,
+                         Platform::MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void FilterCoordinateBox(QLineEdit* box, bool latitude)
+{
+    box->setMaxLength(latitude ? 10 : 11);
+    const QString letters = latitude ? QStringLiteral("NS") : QStringLiteral("EW");
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, letters, latitude](const QString& text) {
+        QString kept;
+        bool dropped = false;
+        int cursor = box->cursorPosition();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            const QChar upper = c.toUpper();
+            if (c.isDigit() && c.unicode() < 128)
+                kept += c;
+            else if (c == QLatin1Char('.'))
+                kept += c;
+            else if (letters.contains(upper))
+                kept += upper;
+            else {
+                dropped = true;
+                if (i < cursor)
+                    --cursor;
+            }
+        }
+        if (kept != text) {
+            box->setText(kept);
+            box->setCursorPosition(std::clamp(cursor, 0, static_cast<int>(kept.size())));
+        }
+        if (dropped && !latitude)
+            QApplication::beep();
+    });
+}
+
+}  // namespace RouteDialogs

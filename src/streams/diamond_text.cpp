@@ -1,0 +1,65 @@
+#include "streams/diamond_text.h"
+
+#include <charconv>
+#include <string>
+#include <cmath>
+#include <limits>
+
+namespace DiamondText {
+
+float LeadingValue(QStringView text)
+{
+    std::string digits;
+    bool seenSign = false, seenDigit = false, seenPoint = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        const char16_t u = c.unicode();
+        if ((u == '-' || u == '+') && !seenSign && !seenDigit && !seenPoint) {
+            seenSign = true;
+            if (u == '-')
+                digits += '-';
+            continue;
+        }
+        if (u >= '0' && u <= '9') {
+            seenDigit = true;
+            digits += static_cast<char>(u);
+            continue;
+        }
+        if (u == '.' && !seenPoint) {
+            seenPoint = true;
+            digits += '.';
+            continue;
+        }
+        break;
+    }
+    if (!seenDigit)
+        return 0.0f;
+    // Long runs of digits: keep the value finite (a float's largest) rather
+    // than letting a typed row of nines become an infinity.
+    double v = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec == std::errc::result_out_of_range)
+        v = digits.front() == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    else if (ec != std::errc{})
+        return 0.0f;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (v > kMax)
+        v = kMax;
+    if (v < -kMax)
+        v = -kMax;
+    return static_cast<float>(v);
+}
+
+QString GeneralNumber(float value)
+{
+    if (value == 0.0f)
+        return QStringLiteral("0");
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc{})
+        return {};
+    return QString::fromLatin1(buf, end - buf);
+}
+
+}  // namespace DiamondText

@@ -1,0 +1,565 @@
+#include "streams/ui/frm_dia_info.h"
+
+#include "core/config.h"
+#include "core/dates.h"
+#include "core/number_patterns.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "platform/file_names.h"
+#include "platform/messages.h"
+#include "platform/program_folder.h"
+#include "streams/program_streams.h"
+#include "streams/ui/diamond_printing.h"
+#include "streams/ui/frm_dia_rate.h"
+#include "tides/ref_port_tides.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString General(float v) { return QString::number(static_cast<double>(v), 'g', 7); }
+
+// The 13 hour rows of a diamond's table, HW-6 to HW+6.
+QStringList HourRows(const Diamond& d, const QString& lead)
+{
+    QStringList rows;
+    for (int i = 1; i <= 13; ++i) {
+        const int hour = i - 7;
+        rows << lead + (hour >= 0 ? QStringLiteral("+") : QString()) + QString::number(hour) + QLatin1Char('\t') +
+                    CMQuorvel1::FormatBearing(d.Direction(i)) + QStringLiteral("\t  ") +
+                    CMQuorvel1::FormatTenths(d.SpringRate(i)) + QStringLiteral("\t  ") +
+                    CMQuorvel1::FormatTenths(d.NeapRate(i));
+    }
+    return rows;
+}
+
+QString SlotLine(int h)
+{
+    return h > -1 ? QStringLiteral("Dep Slot HW +%1 hours").arg(h) : QStringLiteral("Dep Slot HW %1 hours").arg(h);
+}
+
+}  // namespace
+
+frmDiaInfo::frmDiaInfo(bool toolsShown, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDiaInfo"));
+    setWindowTitle(QStringLiteral("Tidal Diamond Data"));
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    mnuFile_ = bar->addMenu(QStringLiteral("File"));
+    mnuFile_->setObjectName(QStringLiteral("mnuFile"));
+    QAction* add = mnuFile_->addAction(QStringLiteral("Add Entry"));
+    add->setObjectName(QStringLiteral("mnuFileAdd"));
+    connect(add, &QAction::triggered, this, &frmDiaInfo::AddEntry);
+    layout->setMenuBar(bar);
+    // "Add Entry" is maintenance: only while the chart's Tools menu shows.
+    bar->setVisible(toolsShown);
+    mnuFile_->menuAction()->setVisible(toolsShown);
+
+    auto* lists = new QHBoxLayout;
+    lstDiaData_ = new QListWidget(this);
+    lstDiaData_->setObjectName(QStringLiteral("lstDiaData"));
+    lstTides_ = new QListWidget(this);
+    lstTides_->setObjectName(QStringLiteral("lstTides"));
+    lists->addWidget(lstDiaData_);
+    lists->addWidget(lstTides_);
+    layout->addLayout(lists, 1);
+    connect(lstTides_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { TidesLineClicked(lstTides_->row(item)); });
+
+    lblRate_ = new QLabel(this);
+    lblRate_->setObjectName(QStringLiteral("lblRate"));
+    layout->addWidget(lblRate_);
+    lblInstructions_ = new QLabel(this);
+    lblInstructions_->setObjectName(QStringLiteral("lblInstructions"));
+    layout->addWidget(lblInstructions_);
+
+    auto* frame1 = new QGroupBox(QStringLiteral("Reference Port Tides"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* f1 = new QVBoxLayout(frame1);
+    auto* label5 = new QLabel(frame1);
+    label5->setObjectName(QStringLiteral("Label5"));
+    label5->setText(QStringLiteral("Press the calculate button to predict the reference ports tides for the current month"));
+    label5->setWordWrap(true);
+    auto* monthsTides = new QPushButton(QStringLiteral("Calculate"), frame1);
+    monthsTides->setObjectName(QStringLiteral("cmdMonthsTides"));
+    progress_ = new QProgressBar(frame1);
+    progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress_->setRange(0, 100);
+    f1->addWidget(label5);
+    f1->addWidget(monthsTides);
+    f1->addWidget(progress_);
+    connect(monthsTides, &QPushButton::clicked, this, &frmDiaInfo::MonthsTides);
+
+    auto* report = new QGroupBox(QStringLiteral("Tidal Stream Report"), this);
+    report->setObjectName(QStringLiteral("Report"));
+    auto* r = new QVBoxLayout(report);
+    optSlack_ = new QRadioButton(QStringLiteral("Report Slack Time"), report);
+    optSlack_->setObjectName(QStringLiteral("OptSlack"));
+    optFlood_ = new QRadioButton(QStringLiteral("Report Max Flood Time"), report);
+    optFlood_->setObjectName(QStringLiteral("optFlood"));
+    optAbove_ = new QRadioButton(QStringLiteral("Times above and below"), report);
+    optAbove_->setObjectName(QStringLiteral("OptAbove"));
+    auto* rateRow = new QHBoxLayout;
+    txtRate_ = new QLineEdit(report);
+    txtRate_->setObjectName(QStringLiteral("txtRate"));
+    txtRate_->installEventFilter(this);
+    auto* kn = new QLabel(QStringLiteral("kn"), report);
+    kn->setObjectName(QStringLiteral("Label4"));
+    cmdRecalculate_ = new QPushButton(QStringLiteral("Recalculate"), report);
+    cmdRecalculate_->setObjectName(QStringLiteral("cmdRecalculate"));
+    rateRow->addWidget(txtRate_);
+    rateRow->addWidget(kn);
+    rateRow->addWidget(cmdRecalculate_);
+    auto* monthly = new QPushButton(QStringLiteral("Monthly Report"), report);
+    monthly->setObjectName(QStringLiteral("Command1"));
+    r->addWidget(optSlack_);
+    r->addWidget(optFlood_);
+    r->addWidget(optAbove_);
+    r->addLayout(rateRow);
+    r->addWidget(monthly);
+    for (QRadioButton* o : {optSlack_, optFlood_, optAbove_})
+        connect(o, &QRadioButton::clicked, this, &frmDiaInfo::Fill);
+    connect(cmdRecalculate_, &QPushButton::clicked, this, &frmDiaInfo::Fill);
+    connect(monthly, &QPushButton::clicked, this, &frmDiaInfo::MonthlyReport);
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(frame1);
+    groups->addWidget(report);
+    layout->addLayout(groups);
+
+    auto* buttons = new QHBoxLayout;
+    auto* print = new QPushButton(QStringLiteral("Print"), this);
+    print->setObjectName(QStringLiteral("cmdPrint"));
+    auto* copy = new QPushButton(QStringLiteral("Copy"), this);
+    copy->setObjectName(QStringLiteral("cmdCopy"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    buttons->addWidget(print);
+    buttons->addWidget(copy);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+    connect(print, &QPushButton::clicked, this, &frmDiaInfo::Print);
+    connect(copy, &QPushButton::clicked, this, &frmDiaInfo::Copy);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    resize(760, 620);
+    Fill();
+}
+
+QStringList frmDiaInfo::TidesLines() const
+{
+    QStringList out;
+    for (int i = 0; i < lstTides_->count(); ++i)
+        out << lstTides_->item(i)->text();
+    return out;
+}
+
+QStringList frmDiaInfo::DiamondLines() const
+{
+    QStringList out;
+    for (int i = 0; i < lstDiaData_->count(); ++i)
+        out << lstDiaData_->item(i)->text();
+    return out;
+}
+
+void frmDiaInfo::setTides(const QStringList& lines)
+{
+    lstTides_->clear();
+    lstTides_->addItems(lines);
+}
+
+void frmDiaInfo::keepWhatTheFillChanges()
+{
+    Changed c;
+    c.highlightOn = State.HighlightOn;
+    c.highlightLat = State.HighlightLat;
+    c.highlightLon = State.HighlightLon;
+    c.detail = State.DiamondDetail;
+    c.title = State.DiamondTitle;
+    c.steps = State.DiamondSteps;
+    changed_ = c;
+}
+
+void frmDiaInfo::putBack()
+{
+    if (putBackDone_ || !changed_)
+        return;
+    putBackDone_ = true;
+    State.HighlightOn = changed_->highlightOn;
+    State.HighlightLat = changed_->highlightLat;
+    State.HighlightLon = changed_->highlightLon;
+    State.DiamondDetail = changed_->detail;
+    State.DiamondTitle = changed_->title;
+    State.DiamondSteps = changed_->steps;
+}
+
+void frmDiaInfo::done(int r)
+{
+    putBack();
+    QDialog::done(r);
+}
+
+void frmDiaInfo::closeEvent(QCloseEvent* e)
+{
+    putBack();
+    QDialog::closeEvent(e);
+}
+
+bool frmDiaInfo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtRate_ && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        cmdRecalculate_->setVisible(true);
+        const QString t = k->text();
+        const bool passes = k->key() == Qt::Key_Backspace || (t.size() == 1 && (t[0].isDigit() || t[0] == u'.')) ||
+                            k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Delete ||
+                            k->key() == Qt::Key_Tab;
+        if (!passes) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString frmDiaInfo::areaDiamondFile() const
+{
+    const QString name = Config.StreamArea.trimmed() + QStringLiteral(".l25");
+    if (Platform::BareFileNameProblem(name))
+        return {};
+    return QDir(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS"))).filePath(name);
+}
+
+QString frmDiaInfo::refPortNameOf(const Diamond& d) const
+{
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides().Day(State.SelDayOfYear, State.SelYear);
+    const int port = Streams::RefPortNumber(d);
+    for (int j = 1; j < set.diamondRefPorts.size() && j < set.names.size(); ++j)
+        if (set.diamondRefPorts[j] == port)
+            return set.names[j];
+    return {};
+}
+
+DiamondReports::ReportOptions frmDiaInfo::options(bool& cancelled)
+{
+    cancelled = false;
+    DiamondReports::ReportOptions o;
+    o.slack = optSlack_->isChecked();
+    o.maxFlood = optFlood_->isChecked();
+    o.aboveBelow = optAbove_->isChecked();
+    if (o.aboveBelow && txtRate_->text().trimmed().isEmpty()) {
+        const Platform::MsgResult a =
+            Platform::MsgBox(QStringLiteral("No Rate set for required option\r\nContinue with Zero as the threshold?"),
+                             Platform::MsgButtons::YesNo, Platform::kTitle, Platform::MsgIcon::Question);
+        if (a != Platform::MsgResult::Yes) {
+            cancelled = true;
+            return o;
+        }
+        txtRate_->setText(QStringLiteral("0"));
+    }
+    o.rateText = txtRate_->text();
+    o.thresholdKn = CMQuorvel1::LeadingNumber(o.rateText).value_or(0.0f);
+    return o;
+}
+
+void frmDiaInfo::Fill()
+{
+    if (!rateBoxReady_) {
+        txtRate_->setText(General(Config.SlackThreshold).trimmed());
+        rateBoxReady_ = true;
+    }
+    reportTitle_ = QStringLiteral("Daily Tides");
+    keepWhatTheFillChanges();
+    putBackDone_ = false;
+    cmdRecalculate_->setVisible(false);
+    lblInstructions_->setText(
+        QStringLiteral("Click on a line containing a date to display the tidal diamonds rate graph."));
+    lblInstructions_->setVisible(true);
+    progress_->setVisible(false);
+    lstDiaData_->clear();
+    lstTides_->clear();
+
+    // The nearest of the diamonds the area has loaded.
+    const QVector<Diamond>& diamonds = Streams::Area().Diamonds();
+    diamondIndex_ = DiamondReports::NearestDiamond(diamonds, State.CursorLat, State.CursorLon);
+    if (diamondIndex_ < 0) {
+        lstTides_->addItem(QStringLiteral("No tidal diamond is loaded"));
+        return;
+    }
+    const Diamond d = diamonds[diamondIndex_];
+    shown_ = d;
+    State.HighlightOn = true;
+    State.HighlightLat = d.lat;
+    State.HighlightLon = d.Lon;
+
+    const QDate day(State.SelYear, State.SelMonth, State.SelDay);
+    const QString dayLine = day.isValid() ? DiamondReports::DayLine(day, QLocale()) : QString();
+
+    State.DiamondDetail = d;
+    State.DiamondTitle = dayLine;
+    const int dayOfYear = AIS::DateToDayOfYear(State.SelDay, State.SelMonth, State.SelYear);
+    const std::optional<DiamondReports::DaySteps> steps =
+        DiamondReports::ComputeDaySteps(DiamondReports::ProgramSampler(d), dayOfYear, State.SelYear);
+    // A day without a stream leaves no samples: never another day's or diamond's.
+    State.DiamondSteps = steps ? *steps : DiamondReports::DaySteps{};
+
+    latText_ = CMQuorvel1::LatitudeToText(d.lat);
+    lonText_ = CMQuorvel1::LongitudeToText(d.Lon);
+    rangeText_ = QStringLiteral("Spring Range ") + CMQuorvel1::FormatTenths(d.Sprange) + QStringLiteral("M, Neap Range ") +
+                 CMQuorvel1::FormatTenths(d.Nprange) + QStringLiteral("M.");
+    QString label = Streams::StreamResultLabel(d);
+    if (diamondIndex_ < Streams::Area().Results().size() && !Streams::Area().Results()[diamondIndex_].Label.isEmpty())
+        label = Streams::Area().Results()[diamondIndex_].Label;
+    QStringList table = {
+        QStringLiteral("\tRef Port \t") + refPortName_ + QStringLiteral(" (") + General(d.RefPort) + QLatin1Char(')'),
+        QLatin1Char('\t') + rangeText_,
+        QStringLiteral("\tID : ") + label,
+        QLatin1Char('\t') + latText_ + QLatin1Char(',') + lonText_,
+        QString(),
+        QStringLiteral("\tSlot\tDir\tSp Rate\tNp Rate"),
+    };
+    table << HourRows(d, QStringLiteral("\t"));
+    lstDiaData_->addItems(table);
+
+    bool cancelled = false;
+    const DiamondReports::ReportOptions o = options(cancelled);
+    if (cancelled) {
+        lstTides_->clear();
+        progress_->setVisible(false);
+        return;
+    }
+    setTides(DiamondReports::DailyReport(dayLine, steps, o));
+    fillReferencePort(d);
+
+    // The stream at the diamond for the selected time.
+    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(d, State.SelTime, State.SelDayOfYear, State.SelYear);
+    lblRate_->setText(now ? QStringLiteral("Tidal Stream = ") + General(now->rateKn) + QStringLiteral("kn @") +
+                                General(now->setTrueDeg) + QStringLiteral("\u00b0T")
+                          : QStringLiteral("Tidal Stream = none: no tide at the reference port"));
+    reportKind_ = 1;
+}
+
+void frmDiaInfo::fillReferencePort(const Diamond& d)
+{
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides().Day(State.SelDayOfYear, State.SelYear);
+    const int port = Streams::RefPortNumber(d);
+    for (int j = 1; j < set.diamondRefPorts.size(); ++j) {
+        if (set.diamondRefPorts[j] != port || j >= set.dayCurves.size() || j >= set.names.size())
+            continue;
+        const GeoTiffChartDeclares::RefPortDay rp =
+            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, State.SelTime);
+        refPortName_ = set.names[j];
+        delete lstDiaData_->takeItem(0);
+        lstDiaData_->insertItem(0, QStringLiteral("Reference Port ") + refPortName_.trimmed());
+        QStringList lines = {QStringLiteral("Tidal Height Prediction"), QStringLiteral("Port Name ") + refPortName_};
+        for (int t = 1; t <= rp.turningPoints.count; ++t)
+            lines << rp.turningPoints.texts[size_t(t)].TimeText + QLatin1Char('\t') +
+                         rp.turningPoints.texts[size_t(t)].HeightText;
+        lines << QString() << QStringLiteral("Days Range ") + CMQuorvel1::FormatTenths(rp.RangeM) + QStringLiteral(" Metres")
+              << SlotLine(rp.HourFromHW);
+        lstTides_->addItems(lines);
+        return;
+    }
+}
+
+void frmDiaInfo::MonthlyReport()
+{
+    if (diamondIndex_ < 0)
+        return;
+    bool cancelled = false;
+    const DiamondReports::ReportOptions o = options(cancelled);
+    if (cancelled) {
+        lstTides_->clear();
+        progress_->setVisible(false);
+        lblInstructions_->setVisible(true);
+        lstTides_->setVisible(true);
+        return;
+    }
+    reportTitle_ = QStringLiteral("Monthly Tidal Stream Times");
+    reportKind_ = 2;
+    progress_->setVisible(true);
+    // The whole month in one go: nothing else runs meanwhile, so the
+    // selected time cannot move under the report.
+    const DiamondReports::MonthStreamReport m = DiamondReports::MonthOfStreams(
+        DiamondReports::ProgramSampler(State.DiamondDetail), State.SelYear, State.SelMonth, o, QLocale(),
+        [this](int day) {
+            progress_->setValue(std::min(100, day * 100 / 35));
+            progress_->repaint();
+        });
+    State.DiamondSteps = m.lastDay ? *m.lastDay : DiamondReports::DaySteps{};
+    setTides(m.lines);
+    progress_->setVisible(false);
+    lblInstructions_->setVisible(true);
+    lstTides_->setVisible(true);
+}
+
+void frmDiaInfo::MonthsTides()
+{
+    if (diamondIndex_ < 0)
+        return;
+    reportTitle_ = QStringLiteral("Monthly Tidal Heights");
+    reportKind_ = 3;
+    // The reference port goes to the prediction directly; the tide window's
+    // port settings are never touched.
+    const QString refPorts = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc"));
+    const DiamondReports::MonthTideReport m = DiamondReports::MonthOfTides(
+        refPorts, Streams::RefPortNumber(State.DiamondDetail), State.SelYear, State.SelMonth, Config.SummerTime, QLocale());
+    setTides(m.lines);
+    lstTides_->setVisible(true);
+    lblInstructions_->setVisible(true);
+}
+
+void frmDiaInfo::Copy()
+{
+    listBusy_ = true;
+    QString text;
+    for (const QString& l : TidesLines())
+        text += l + QStringLiteral("\r\n");
+    listBusy_ = false;
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(text);
+}
+
+void frmDiaInfo::Print()
+{
+    DiamondPrinting::ListReport r;
+    r.title = reportTitle_;
+    if (reportKind_ == 1 || reportKind_ == 2)
+        r.positionLine = QStringLiteral("Position ") + latText_ + QStringLiteral(", ") + lonText_ +
+                         QStringLiteral(", Diamond Reference: ") + General(State.DiamondDetail.chartNumber) +
+                         QLatin1Char(':') + General(State.DiamondDetail.DiaRef);
+    r.portLine = refPortName_.trimmed() + QLatin1Char(' ') + rangeText_;
+    r.lines = TidesLines();
+    r.summerTime = Config.SummerTime;
+    r.onLine = [this](int i) { lstTides_->setCurrentRow(i); };
+    listBusy_ = true;
+    const std::optional<QString> failed = DiamondPrinting::PrintListReport(r);
+    listBusy_ = false;
+    if (failed)
+        Platform::MsgBox(QStringLiteral("printer error"), Platform::MsgButtons::Ok, Platform::kTitle,
+                         Platform::MsgIcon::Warning);
+}
+
+void frmDiaInfo::AddEntry()
+{
+    const QString path = areaDiamondFile();
+    if (path.isEmpty()) {
+        Platform::MsgBox(QStringLiteral("The tidal-stream area \"%1\" is not a plain file name: nothing was added.")
+                             .arg(Config.StreamArea.trimmed()));
+        return;
+    }
+    const qsizetype count = QFileInfo(path).size() / kDiamondBytes;
+    Diamond d;
+    d.chartNumber = 999;
+    d.DiaRef = 190;
+    d.RefPort = 9;
+    d.Sprange = 3.9f;
+    d.Nprange = 1.9f;
+    d.lat = 50.5f;
+    d.Lon = 0;
+    if (const std::optional<QString> problem = DiamondCodec::WriteRecord(path, count + 1, d)) {
+        Platform::MsgBox(QStringLiteral("The diamond was not added to ") + path + QStringLiteral(":\r\n") + *problem,
+                         Platform::MsgButtons::Ok, Platform::kTitle, Platform::MsgIcon::Warning);
+        return;
+    }
+    diamondIndex_ = static_cast<int>(count + 1);
+    showDiamondRecord(d);
+}
+
+void frmDiaInfo::showDiamondRecord(const Diamond& d)
+{
+    lstDiaData_->clear();
+    lstTides_->clear();
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides().Day(State.SelDayOfYear, State.SelYear);
+    const int port = Streams::RefPortNumber(d);
+    QString name;
+    for (int j = 1; j < set.diamondRefPorts.size() && j < set.dayCurves.size() && j < set.names.size(); ++j) {
+        if (set.diamondRefPorts[j] != port)
+            continue;
+        name = set.names[j];
+        const GeoTiffChartDeclares::RefPortDay rp =
+            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, State.SelTime);
+        QStringList lines = {QStringLiteral("Port Name ") + name, QStringLiteral("HW Time  ") + rp.HighWaterTime,
+                             QString(), SlotLine(rp.HourFromHW),
+                             QStringLiteral("Mins left in Slot %1").arg(rp.MinutesLeft), QString()};
+        for (int t = 1; t <= rp.turningPoints.count; ++t)
+            lines << rp.turningPoints.texts[size_t(t)].TimeText + QLatin1Char('\t') +
+                         rp.turningPoints.texts[size_t(t)].HeightText;
+        lines << QString() << QStringLiteral("Days Range ") + CMQuorvel1::FormatTenths(rp.RangeM) + QStringLiteral(" Metres");
+        lstTides_->addItems(lines);
+    }
+    QStringList table = {
+        QStringLiteral("Ref Port \t") + name + QStringLiteral(" (") + General(d.RefPort) + QLatin1Char(')'),
+        QStringLiteral("Spring Range ") + CMQuorvel1::FormatTenths(d.Sprange) + QStringLiteral(", Neap Range") +
+            CMQuorvel1::FormatTenths(d.Nprange),
+        QStringLiteral("ID : ") + Streams::StreamResultLabel(d),
+        CMQuorvel1::LatitudeToText(d.lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(d.Lon),
+        QString(),
+        QStringLiteral("Slot\tDir\tSp Rate\tNp Rate"),
+    };
+    table << HourRows(d, QString());
+    lstDiaData_->addItems(table);
+}
+
+void frmDiaInfo::TidesLineClicked(int row)
+{
+    if (listBusy_ || row < 0 || row >= lstTides_->count())
+        return;
+    const QString line = lstTides_->item(row)->text();
+    // Only a line that starts with a date opens the day graph.
+    const std::optional<QDate> date = DiamondReports::DateOfDayLine(line);
+    if (!date)
+        return;
+    const int dayOfYear = AIS::DateToDayOfYear(date->day(), date->month(), date->year());
+    const std::optional<DiamondReports::DaySteps> steps =
+        DiamondReports::ComputeDaySteps(DiamondReports::ProgramSampler(State.DiamondDetail), dayOfYear, date->year());
+    if (!steps) {
+        State.DiamondSteps = DiamondReports::DaySteps{};
+        Platform::MsgBox(QStringLiteral("The reference port of this diamond has no tide on ") + line.trimmed() +
+                         QStringLiteral(": there is no stream to draw."));
+        return;
+    }
+    State.DiamondSteps = *steps;
+    State.HighlightLat = State.DiamondDetail.lat;
+    State.HighlightLon = State.DiamondDetail.Lon;
+    State.DiamondTitle = line;
+    frmDiaRate rate(frmDiaRate::FromState(refPortName_.isEmpty() ? refPortNameOf(State.DiamondDetail) : refPortName_,
+                                          optAbove_->isChecked(),
+                                          CMQuorvel1::LeadingNumber(txtRate_->text()).value_or(0.0f)),
+                    this);
+    rate.exec();
+}
+
+namespace DiamondWindowOpener {
+
+bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsShown)
+{
+    if (Config.ShowStreams != 1.0f)
+        return false;
+    if (!DiamondReports::AnyDiamondWithin(Streams::Area().Diamonds(), lat, lon, Config.SearchCircle))
+        return false;
+    State.CursorLat = lat;
+    State.CursorLon = lon;
+    frmDiaInfo window(toolsShown, parent);
+    window.exec();
+    return true;
+}
+
+}  // namespace DiamondWindowOpener

@@ -1,0 +1,99 @@
+#pragma once
+// "Tidal Diamond Data": everything about the diamond nearest the chart
+// cursor: its table, its stream now, its reference port's tides, slack,
+// strongest-stream and above/below reports for the day or the month, the
+// month of reference-port tides, the day graph of a day line, print and
+// copy. Closing puts back only what the window itself changed in the
+// program state (the highlight and the diamond fields), as they were before
+// its last fill; anything else changed meanwhile (the clock, a fix) stays.
+#include "core/diamond.h"
+#include "streams/diamond_reports.h"
+
+#include <QDialog>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+class frmDiaInfo : public QDialog {
+    Q_OBJECT
+public:
+    // toolsShown: the chart window's Tools menu shows, which offers "Add Entry".
+    explicit frmDiaInfo(bool toolsShown, QWidget* parent = nullptr);
+
+    // The window's fill: runs at opening and on Recalculate and the options.
+    void Fill();
+    // The month of stream reports ("Monthly Report").
+    void MonthlyReport();
+    // The month of reference-port tides ("Calculate").
+    void MonthsTides();
+    void Copy();
+    void Print();
+    void AddEntry();
+    // A click on a line of the report list.
+    void TidesLineClicked(int row);
+
+    int DiamondIndex() const { return diamondIndex_; }
+    QStringList TidesLines() const;
+    QStringList DiamondLines() const;
+    int ReportKind() const { return reportKind_; }
+
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    struct Changed {
+        bool highlightOn = false;
+        float highlightLat = 0, highlightLon = 0;
+        Diamond detail;
+        QString title;
+        std::array<DiamondStep, kDiamondStepCount> steps{};
+    };
+    void keepWhatTheFillChanges();
+    void putBack();
+    DiamondReports::ReportOptions options(bool& cancelled);
+    QString areaDiamondFile() const;
+    void showDiamondRecord(const Diamond& d);
+    void setTides(const QStringList& lines);
+    void fillReferencePort(const Diamond& d);
+    QString refPortNameOf(const Diamond& d) const;
+
+    QListWidget* lstDiaData_ = nullptr;
+    QListWidget* lstTides_ = nullptr;
+    QLabel* lblRate_ = nullptr;
+    QLabel* lblInstructions_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QRadioButton* optSlack_ = nullptr;
+    QRadioButton* optFlood_ = nullptr;
+    QRadioButton* optAbove_ = nullptr;
+    QLineEdit* txtRate_ = nullptr;
+    QPushButton* cmdRecalculate_ = nullptr;
+    QMenu* mnuFile_ = nullptr;
+
+    bool rateBoxReady_ = false;
+    bool listBusy_ = false;
+    bool putBackDone_ = false;
+    std::optional<Changed> changed_;
+    int diamondIndex_ = -1;
+    Diamond shown_;
+    int reportKind_ = 0;
+    QString reportTitle_;
+    QString latText_, lonText_, refPortName_, rangeText_;
+};
+
+// The chart's double-click and "Tidal Stream Details": with the tidal
+// streams layer on and a loaded diamond within Config.SearchCircle of the
+// cursor, shows the information window modally. False, doing nothing,
+// otherwise.
+namespace DiamondWindowOpener {
+bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsShown);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// "Edit Tidal Diamonds": maintains diamond files (.l25). Lists the records
+// of one file, shows the selected one in entry fields with its graphs,
+// writes the fields back over it or as a new record, deletes it, exports
+// the file's diamonds to CSV, fills a diamond's reference port and ranges
+// from the list of reference ports, and imports tab-separated diamond
+// tables. It works on its own file only: the chart's diamonds and their
+// streams are never touched.
+#include "core/diamond.h"
+
+#include <QDialog>
+#include <QVector>
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class DayRateGraph;
+class SlotRateGraph;
+
+class frmEditDiamond : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmEditDiamond(QWidget* parent = nullptr);
+
+    // Shows the editor modally over `parent` and returns when it closes.
+    static void ShowModal(QWidget* parent);
+    // Makes the start-up window's Help > Tidal Diamonds open the editor.
+    static void InstallStartUpHook();
+
+    // Lists the records of a diamond file; the selection is cleared.
+    void OpenDiamonds(const QString& fileName);
+    // The file the record commands work on; empty until one is opened.
+    const QString& CurrentFile() const { return currentFile_; }
+    int SelectedRecord() const { return selectedRecord_; }
+    const Diamond& CurrentRecord() const { return current_; }
+
+    // The commands, as their controls run them.
+    void mnuFileOpen_Click();
+    void mnuReadTabFile_Click();
+    void cmdTabFileOpen_Click();
+    void cmdExtract_Click();
+    void cmdAmend_Click();
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdDiamondsToCSV_Click();
+    void DrawSpringsGraph();
+    void DrawNeapsGraph();
+
+    QListWidget* List1 = nullptr;
+    QListWidget* lstPorts = nullptr;
+    QLineEdit* txtChart = nullptr;
+    QLineEdit* txtId = nullptr;
+    QLineEdit* txtLat = nullptr;
+    QLineEdit* txtLon = nullptr;
+    QLineEdit* txtRefPort = nullptr;
+    QLineEdit* txtSprange = nullptr;
+    QLineEdit* txtNpRange = nullptr;
+    std::array<QLineEdit*, 13> Dir{};
+    std::array<QLineEdit*, 13> spRate{};
+    std::array<QLineEdit*, 13> txtNprate{};
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdAmend = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdDiamondsToCSV = nullptr;
+    QLineEdit* txtAreaName = nullptr;
+    QLineEdit* txtULat = nullptr;
+    QLineEdit* txtLLat = nullptr;
+    QLineEdit* txtLLon = nullptr;
+    QLineEdit* txtRLon = nullptr;
+    std::array<QRadioButton*, 5> seaAreas{};  // optEngChan, optEngIreWales, Option3, optScotland, Option4
+    QPushButton* cmdTabFileOpen = nullptr;
+    QPushButton* cmdExtract = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuReadTabFile = nullptr;
+    DayRateGraph* pctStreamRate = nullptr;
+    SlotRateGraph* pctSprings = nullptr;
+    SlotRateGraph* pctNeaps = nullptr;
+    QLabel* lblstrTime = nullptr;
+    QLabel* lblTimeScale = nullptr;
+    QLabel* lblExplanation = nullptr;
+
+    // Folders the CSV export and the tab import write to (documents
+    // QuorvelFiles/CSV and QuorvelFiles/Diamond_Imports).
+    static QString CsvFolder();
+    static QString ImportFolder();
+
+private:
+    void Form_Load();
+    void List1_Click(int row);
+    void lstPorts_Click(int row);
+    void LoadSelectedDiamond();
+    void DrawDayGraph();
+    void FillFields(const Diamond& d);
+    void ClearGraphs();
+    // The record of the entry fields; nothing (the reason shown) when one
+    // cannot be written.
+    std::optional<Diamond> RecordFromFields();
+    // The record commands work on an opened diamond file only.
+    bool RequireDiamondFile();
+    // The output name box as a bare file name; nothing (said) otherwise.
+    std::optional<QString> OutputName();
+    void chooseTabFile();
+    void chooseSeaArea(int option);
+
+    QString currentFile_;
+    int selectedRecord_ = 0;
+    Diamond current_;
+};

@@ -1,0 +1,106 @@
+// The chart window's passage commands on the sample area: "Tides >>" works
+// the calculated passage out again at the new time, and the Results items.
+#include "sample_area_window.h"
+
+#include "passage/route_calculation.h"
+#include "routes/route_editing.h"
+#include "streams/position_offset.h"
+#include "streams/program_streams.h"
+#include "streams/selected_time.h"
+#include "support/recorder.h"
+
+#include <QAction>
+#include <QComboBox>
+
+namespace {
+
+class CalculatorCommandsTest : public SampleAreaWindowTest {
+protected:
+    // Three legs from diamond to diamond of the loaded area, 4 to 12 nm apart.
+    void MakeRoute()
+    {
+        const auto& d = Streams::ProgramStreamField().diamonds();
+        ASSERT_GT(d.size(), 4);
+        QVector<int> path{0};
+        while (path.size() < 4) {
+            int next = -1;
+            for (int i = 0; i < d.size() && next < 0; ++i) {
+                const float r = Streams::Geo::Range(d[path.last()].lat, d[path.last()].Lon, d[i].lat, d[i].Lon);
+                if (r >= 4 && r <= 12 && !path.contains(i))
+                    next = i;
+            }
+            ASSERT_GE(next, 0);
+            path << next;
+        }
+        QVector<RouteLeg> pts;
+        for (int i : path) {
+            RouteLeg p;
+            p.Lat = d[i].lat;
+            p.Lon = d[i].Lon;
+            p.StartName = QStringLiteral("D%1").arg(i);
+            p.Speed = 5;
+            pts << p;
+        }
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(pts));
+    }
+};
+
+}  // namespace
+
+TEST_F(CalculatorCommandsTest, TidesForwardEqualsAFreshCalculationAtTheNewTime)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    MakeRoute();
+    State.UserTime = true;
+    State.SelTime = 10.0f;
+    Config.Variation = -2;
+    const auto first = Passage::RunProgramRouteCalculation(10.0f, true, 5);
+    ASSERT_TRUE(first.unreached.isEmpty());
+    Route[1].LeewaySide = 2;
+    const QStringList before = RouteResults;
+    const qsizetype history = CalcHistory.size();
+
+    w.mnuTideRollPlus_Click();
+    ASSERT_FLOAT_EQ(State.SelTime, 10.5f);
+    const QStringList rerun = RouteResults;
+    const QVector<RouteLeg> rerunRoute = Route;
+    EXPECT_NE(rerun, before);
+    EXPECT_TRUE(rerun[3].startsWith(QStringLiteral("Depart 10:30, Passage time = "))) << rerun[3].toStdString();
+    EXPECT_EQ(rerun[6], QStringLiteral("(Leeway of 5° and a variation of 2W applied to all legs)"));
+    EXPECT_EQ(CalcHistory.size(), history) << "a re-run is no new calculation";
+    EXPECT_FLOAT_EQ(SavedSelTime, 10.5f) << "the saved selection moves with the re-run";
+    EXPECT_EQ(w.routeCombo()->count(), 4 + 3 * 7);
+    EXPECT_EQ(w.routeCombo()->itemText(0), rerun[3]);
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
+
+    const auto fresh = Passage::RunProgramRouteCalculation(10.5f, true, 5);
+    EXPECT_TRUE(fresh.unreached.isEmpty());
+    EXPECT_EQ(RouteResults, rerun);
+    for (int i = 0; i < Route.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(Route[i].PassageTime, rerunRoute[i].PassageTime);
+        EXPECT_FLOAT_EQ(Route[i].CourseToSteer, rerunRoute[i].CourseToSteer);
+        EXPECT_EQ(Route[i].TrackCount, rerunRoute[i].TrackCount);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+TEST_F(CalculatorCommandsTest, TheResultsItems)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    RouteResults = {QString()};
+    w.menuItem(QStringLiteral("mnuLastRouteResults"))->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No Results to display")});
+    dialogs.clear();
+
+    w.SetMenuItemEnabled(QStringLiteral("mnuRouteResults"), true);
+    dialogs.queueAnswer(Platform::MsgResult::No);
+    w.menuItem(QStringLiteral("mnurouteresultsclear"))->trigger();
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuRouteResults"))->isEnabled());
+    dialogs.queueAnswer(Platform::MsgResult::Yes);
+    w.menuItem(QStringLiteral("mnurouteresultsclear"))->trigger();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("    Clear Results?"));
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuRouteResults"))->isEnabled());
+}

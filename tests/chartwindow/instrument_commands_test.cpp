@@ -1,0 +1,307 @@
+// The GPS and AIS commands of the chart window on the sample area: a
+// recorded log fed through a socat pty chosen as the port moves the own
+// vessel, follows it, records and draws the track, fills the monitor and
+// writes the log; a pty pulled and restored is survived; the timers run as
+// the connection says.
+#include "chartwindow/instrument_commands.h"
+#include "chartwindow/menu_table.h"
+#include "chartwindow/sample_area_window.h"
+#include "charts/ui/chart_viewer.h"
+#include "support/pty_pair.h"
+#include "support/recorder.h"
+
+#include "instruments/instrument_loop.h"
+#include "instruments/ui/frm_gps_detail.h"
+#include "instruments/ui/frm_gps_log.h"
+#include "instruments/ui/frm_manual_pos.h"
+#include "core/position_text.h"
+#include "platform/serial_ports.h"
+#include "core/config_change.h"
+#include "core/nmea.h"
+
+#include <QScrollBar>
+#include <cmath>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kPassage = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/instruments/passage.nmea");
+
+// Answers the port and log dialog when it shows: the port box, the log
+// name, logging on, OK.
+void AnswerLogDialog(const QString& port, const QString& name, bool* seen)
+{
+    QTimer::singleShot(0, [=] {
+        auto* d = dynamic_cast<frmGPSLog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d) << "the port and log dialog is not showing";
+        *seen = true;
+        d->cmbGPSPort->setEditText(port);
+        d->chkNmeaLogOn->setChecked(true);
+        emit d->chkNmeaLogOn->clicked(true);
+        d->txtFileName->setText(name);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+}
+
+QByteArray Sentence(const QByteArray& body)
+{
+    return "$" + body + "*" + CMQuorvel1::NMEAChecksum(QString::fromLatin1(body)).toLatin1() + "\r\n";
+}
+
+// An RMC fix at a position (NMEA ddmm.mmm fields).
+QByteArray FixAt(double lat, double lon)
+{
+    auto field = [](double v, int degreeDigits) {
+        const double a = std::abs(v);
+        const int deg = static_cast<int>(a);
+        return QByteArray::number(deg).rightJustified(degreeDigits, '0') +
+               QByteArray::number((a - deg) * 60, 'f', 3).rightJustified(6, '0');
+    };
+    return Sentence("GPRMC,120030,A," + field(lat, 2) + (lat < 0 ? ",S," : ",N,") + field(lon, 3) +
+                    (lon < 0 ? ",W," : ",E,") + "5.0,90.0,130526,,");
+}
+
+double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+class InstrumentCommandsTest : public SampleAreaWindowTest {
+protected:
+    void TearDown() override
+    {
+        if (port_ >= 0)
+            Platform::SetUserPortPath(port_, {});
+        SampleAreaWindowTest::TearDown();
+    }
+    void feed(TestSupport::PtyPair& pty, const QByteArray& bytes)
+    {
+        QFile f(pty.feed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        f.write(bytes);
+    }
+    int port_ = -1;
+};
+
+}  // namespace
+
+TEST_F(InstrumentCommandsTest, InstrumentItemsAreBoundAndLaterOnesWait)
+{
+    frmChart& w = open();
+    for (const char* name : {"mnuGPSattach", "mnuPosGpsDisconnect", "mnuGPSCentre", "mnugpsdisplay", "mnuLogGPS",
+                             "mnuStopGPSDataLog", "mnuAISEnable", "mnuAISDisable", "mnuLogAIS", "mnuStopAISDataLog",
+                             "mnuposmanual"})
+        EXPECT_TRUE(w.menuItem(QString::fromLatin1(name))->property(frmChart::kHasCommand).toBool()) << name;
+    for (const char* name : {"mnuGPSReplay", "mnuAISReplay", "mnurtegpsupload", "mnugpswaypointupload", "mnuhistPlot",
+                             "mnutrackoff", "mnuCommsMonitor", "mnugpscomment", "mnuGPSAISConfig"}) {
+        QAction* a = w.menuItem(QString::fromLatin1(name));
+        EXPECT_FALSE(a->property(frmChart::kHasCommand).toBool()) << name;
+        EXPECT_FALSE(a->isEnabled()) << name;
+    }
+    QTimer* comms = InstrumentCommsTimer(w);
+    ASSERT_TRUE(comms);
+    EXPECT_EQ(comms->interval(), 75);
+    EXPECT_FALSE(comms->isActive()) << "nothing connected";
+    EXPECT_TRUE(w.clockTimer()->isActive());
+    EXPECT_EQ(w.clockTimer()->interval(), 1000);
+}
+
+TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
+{
+    QTemporaryDir dir;
+    auto pty = std::make_unique<TestSupport::PtyPair>();
+    if (!pty->Start(dir))
+        GTEST_SKIP() << "socat not available";
+    TestSupport::DialogRecorder recorder;
+    frmChart& w = open();
+    Config.GpsRecordInterval = 1;
+    Config.FollowVessel = false;
+
+    bool seen = false;
+    AnswerLogDialog(pty->device, QStringLiteral("passage"), &seen);
+    w.menuItem(QStringLiteral("mnuGPSattach"))->trigger();
+    ASSERT_TRUE(seen);
+    port_ = Config.GpsPort;
+    EXPECT_GE(port_, Platform::kFirstUserPort) << "a typed path takes a user number";
+    EXPECT_EQ(Platform::SerialPortPath(port_), pty->device);
+    ASSERT_TRUE(State.GpsEnabled) << recorder.texts().join('|').toStdString();
+    EXPECT_TRUE(InstrumentCommsTimer(w)->isActive());
+    EXPECT_FALSE(w.clockTimer()->isActive()) << "the comms timer runs instead of the clock timer";
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuGPSattach"))->isEnabled());
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuPosGpsDisconnect"))->isEnabled());
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuStopGPSDataLog"))->isEnabled());
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnugpscomment"))->isEnabled()) << "enabled only once its command comes";
+    EXPECT_EQ(w.toolPicture(frmChart::ToolGroup::Settings, 4), "configdisgps");
+
+    // Follow on by the G key.
+    w.ChartKeyDown(Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
+    EXPECT_TRUE(Config.FollowVessel);
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuGPSCentre"))->isChecked());
+
+    QFile log(kPassage);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    feed(*pty, log.readAll());
+    ASSERT_TRUE(QTest::qWaitFor([] { return State.GpsFixValid; }, 5000));
+    Instruments::InstrumentLoop* loop = InstrumentLoopOf(w);
+    ASSERT_TRUE(loop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loop->gpsHandler().trackPoints().size() >= 2; }, 5000));
+    EXPECT_NE(State.GpsLat, 0.0f);
+    // Follow: a fix in the middle of the chart; the view, moved away,
+    // comes back to the vessel.
+    const auto& chart = GeoTiffChartDeclares::CurrentChart;
+    feed(*pty, FixAt((chart.UpperLat + chart.LowerLat) / 2, (chart.LeftLon + chart.rightLon) / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(State.GpsLat - (chart.UpperLat + chart.LowerLat) / 2) < 1e-3; },
+                                3000));
+    w.viewer()->horizontalScrollBar()->setValue(w.viewer()->horizontalScrollBar()->maximum());
+    w.viewer()->verticalScrollBar()->setValue(w.viewer()->verticalScrollBar()->maximum());
+    const auto vesselShown = [&] {
+        const QPoint p(GeoTiffChartDeclares::LonToPixel(State.GpsLon), GeoTiffChartDeclares::LatToPixel(State.GpsLat));
+        return w.viewer()->visibleArea().adjusted(20, 20, -20, -20).contains(p);
+    };
+    EXPECT_TRUE(QTest::qWaitFor(vesselShown, 4000)) << "followed";
+
+    // The monitor, shown.
+    w.menuItem(QStringLiteral("mnugpsdisplay"))->trigger();
+    frmgpsdetail* monitor = GpsMonitorOf(w);
+    ASSERT_TRUE(monitor);
+    EXPECT_TRUE(monitor->isVisible());
+    feed(*pty, Sentence("GPRMC,120100,A,5046.000,N,00118.000,W,5.0,90.0,130526,,"));
+    QTest::qWaitFor([&] { return monitor->txtNMEA->toPlainText().contains("$GPRMC,120100"); }, 3000);
+    EXPECT_TRUE(monitor->txtNMEA->toPlainText().contains("$GPRMC"));
+
+    // The log under the chosen name.
+    const QString logPath = CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks/passage.nmea");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(logPath).size() > 0; }, 4000));
+
+    // Pulled: the fix lapses to "No GPS fix"; restored: data again.
+    const QString device = pty->device;
+    pty.reset();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !State.GpsFixValid; }, 15000));
+    EXPECT_EQ(State.GpsText1, "No GPS fix");
+    EXPECT_TRUE(State.GpsEnabled) << "still connected, waiting for the device";
+    pty = std::make_unique<TestSupport::PtyPair>();
+    ASSERT_TRUE(pty->Start(dir));
+    ASSERT_EQ(pty->device, device);
+    // The port is tried again every 5 s; the receiver keeps sending.
+    bool back = false;
+    for (int i = 0; i < 40 && !back; ++i) {
+        feed(*pty, Sentence("GPRMC,120200,A,5046.000,N,00118.000,W,5.0,90.0,130526,,"));
+        back = QTest::qWaitFor([] { return State.GpsFixValid; }, 250);
+    }
+    EXPECT_TRUE(back) << "data again after the reopening";
+
+    // GPS Disable: the comms timer stops, the clock timer runs at 1000 ms.
+    w.menuItem(QStringLiteral("mnuPosGpsDisconnect"))->trigger();
+    EXPECT_FALSE(State.GpsEnabled);
+    EXPECT_FALSE(InstrumentCommsTimer(w)->isActive());
+    EXPECT_TRUE(w.clockTimer()->isActive());
+    EXPECT_EQ(w.clockTimer()->interval(), 1000);
+    EXPECT_FALSE(GpsMonitorOf(w)) << "unloaded";
+    EXPECT_EQ(w.toolPicture(frmChart::ToolGroup::Settings, 4), "configengps");
+}
+
+TEST_F(InstrumentCommandsTest, SilentConnectedGpsCostsNearlyNoCpu)
+{
+    QTemporaryDir dir;
+    TestSupport::PtyPair pty;
+    if (!pty.Start(dir))
+        GTEST_SKIP() << "socat not available";
+    TestSupport::DialogRecorder recorder;
+    frmChart& w = open();
+    bool seen = false;
+    AnswerLogDialog(pty.device, QStringLiteral("silent"), &seen);
+    w.menuItem(QStringLiteral("mnuGPSattach"))->trigger();
+    port_ = Config.GpsPort;
+    ASSERT_TRUE(State.GpsEnabled);
+    QTest::qWait(300);
+    const double cpu0 = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(3000);
+    const double share = (CpuSeconds() - cpu0) / (wall.elapsed() / 1000.0);
+    EXPECT_LT(share, 0.10) << "CPU share of a silent receiver: " << share;
+    w.menuItem(QStringLiteral("mnuPosGpsDisconnect"))->trigger();
+}
+
+TEST_F(InstrumentCommandsTest, GpsThroughTheAisReceiver)
+{
+    QTemporaryDir dir;
+    TestSupport::PtyPair pty;
+    if (!pty.Start(dir))
+        GTEST_SKIP() << "socat not available";
+    TestSupport::DialogRecorder recorder;
+    frmChart& w = open();
+    CMQuorvel1::ChangeConfiguration([] { Config.GpsThroughAis = true; });
+    bool seen = false;
+    AnswerLogDialog(pty.device, QStringLiteral("ais"), &seen);
+    w.menuItem(QStringLiteral("mnuAISEnable"))->trigger();
+    ASSERT_TRUE(seen);
+    port_ = Config.AisPort;
+    ASSERT_TRUE(State.AisEnabled && State.GpsEnabled)
+        << recorder.texts().join('|').toStdString() << " port " << Config.AisPort << " " << State.AisEnabled;
+    EXPECT_TRUE(State.OwnVesselShown);
+    EXPECT_TRUE(InstrumentCommsTimer(w)->isActive());
+    feed(pty, QByteArray("!AIVDM,1,1,,A,E3:G4RQVTR@1T0W72V@@@@@@@@@Oue;<>Lw;0:1IQ`r@1P,4*69\r\n")
+              + Sentence("GPRMC,120000,A,4130.000,N,07040.000,W,5.0,90.0,130526,,"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return State.GpsFixValid; }, 3000));
+    EXPECT_NEAR(State.GpsLat, 41.5, 1e-4);
+
+    recorder.queueAnswer(Platform::MsgResult::Ok);  // "Disable AIS link?"
+    w.menuItem(QStringLiteral("mnuAISDisable"))->trigger();
+    EXPECT_FALSE(State.AisEnabled || State.GpsEnabled);
+    EXPECT_FALSE(InstrumentCommsTimer(w)->isActive());
+    EXPECT_EQ(w.clockTimer()->interval(), 1000) << "never 30000";
+    EXPECT_TRUE(w.clockTimer()->isActive());
+}
+
+TEST_F(InstrumentCommandsTest, ManualFixesBuildADrawnTrackFile)
+{
+    TestSupport::DialogRecorder recorder;
+    frmChart& w = open();
+    State.GpsEnabled = true;
+    w.menuItem(QStringLiteral("mnuposmanual"))->trigger();
+    EXPECT_TRUE(recorder.texts().value(0).startsWith("GPS is configured to write data to file"));
+    State.GpsEnabled = false;
+
+    const auto& chart = GeoTiffChartDeclares::CurrentChart;
+    const float lat = (chart.UpperLat + chart.LowerLat) / 2, lon = (chart.LeftLon + chart.rightLon) / 2;
+    for (int fix = 0; fix < 2; ++fix) {
+        bool named = fix > 0, entered = false;
+        auto enter = [&] {
+            auto* e = dynamic_cast<frmmanualpos*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(e) << "the manual entry window is not showing";
+            entered = true;
+            e->txtLat->setText(CMQuorvel1::LatitudeToText(lat + fix * 0.01f));
+            e->txtLong->setText(CMQuorvel1::LongitudeToText(lon));
+            QTest::mouseClick(e->Cmdfrmmanok, Qt::LeftButton);
+        };
+        QTimer::singleShot(0, [&] {
+            if (fix > 0)
+                return enter();
+            auto* n = dynamic_cast<frmNewTrackName*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(n) << "the track name dialog is not showing";
+            named = true;
+            n->txtNewTrackName->setText("Passage.trk");
+            QTimer::singleShot(0, enter);
+            QTest::mouseClick(n->cmdOK, Qt::LeftButton);
+        });
+        w.menuItem(QStringLiteral("mnuposmanual"))->trigger();
+        EXPECT_TRUE(named && entered);
+    }
+    EXPECT_EQ(State.TrackName, CORE::QuorvelDocumentsFolder() + "/Tracks/Passage.trk");
+    EXPECT_TRUE(State.OwnVesselShown) << "the track file is drawn";
+    EXPECT_EQ(QFileInfo(State.TrackName).size(), 128) << "two fixes of 64 bytes";
+}

@@ -1,0 +1,202 @@
+// Track files kept by hand, the track names, the monitor's waypoint and the
+// GPS track layer.
+#include "instruments/monitor_waypoint.h"
+#include "instruments/track_file.h"
+#include "instruments/track_layer.h"
+
+#include "charts/chart_fixtures.h"
+#include "core/config.h"
+#include "exchange/gpx_waypoint_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using namespace Instruments;
+
+TEST(TrackFile, FixesAppendedInOrderWithFixedFields)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("trak2605.may");
+    ASSERT_FALSE(CreateTrackFile(path));
+    EXPECT_TRUE(ReadTrackRecords(path).records.empty());
+    const TrackFileRecord fixes[] = {
+        {50.7f, -1.05f, "10:15", "13/05/2026", "abeam the Needles"},
+        {50.71f, -1.1f, "10:45", "08 May 2026", ""},
+        {50.72f, -1.2f, "11:15123", "13/05/2026-and-more", QString(40, 'c')},
+    };
+    for (const auto& r : fixes)
+        ASSERT_FALSE(AppendTrackRecord(path, r));
+    EXPECT_EQ(QFileInfo(path).size(), 3 * 64);
+    const TrackFileContents c = ReadTrackRecords(path);
+    ASSERT_EQ(c.records.size(), 3u);
+    EXPECT_EQ(c.records[0], fixes[0]);
+    EXPECT_EQ(c.records[2].Time, "11:15") << "cut to the field";
+    EXPECT_EQ(c.records[2].Date, "13/05/2026-and-m");
+    EXPECT_EQ(c.records[2].Comment, QString(35, 'c'));
+    EXPECT_EQ(TrackRecordLine(c.records[1]).size(), TrackRecordLine(c.records[0]).size()) << "fixed widths";
+}
+
+TEST(TrackFile, TrailingBytesAreReportedAndReplacedByTheNextFix)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.trk");
+    ASSERT_FALSE(AppendTrackRecord(path, {50, -1, "10:00", "1/1/2026", ""}));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(40, 'x'));  // more than half a record: rounding would count it
+    }
+    TrackFileContents c = ReadTrackRecords(path);
+    EXPECT_EQ(c.records.size(), 1u) << "length / 64 rounded down";
+    EXPECT_EQ(c.trailingBytes, 40);
+    ASSERT_FALSE(AppendTrackRecord(path, {51, -2, "11:00", "1/1/2026", ""}));
+    c = ReadTrackRecords(path);
+    ASSERT_EQ(c.records.size(), 2u);
+    EXPECT_EQ(c.records[1].Lat, 51.0f);
+    EXPECT_EQ(c.trailingBytes, 0);
+}
+
+TEST(TrackFile, AFileThatCannotBeWrittenGivesTheReason)
+{
+    QTemporaryDir dir;
+    const auto problem = AppendTrackRecord(dir.filePath("no/such/folder/t.trk"), {50, -1, "", "", ""});
+    ASSERT_TRUE(problem);
+    EXPECT_FALSE(problem->isEmpty());
+}
+
+TEST(TrackFile, NamesCheckedInOrder)
+{
+    const struct {
+        const char* typed;
+        const char* problem;  // start of the message; "" accepted
+    } cases[] = {
+        {"Trip.JAN", ""},
+        {"  trak2605.may ", ""},
+        {"abc.xjan", ""},
+        {"route.trk", ""},
+        {"", "Enter a new waypoint file name"},
+        {"abc", "Track name invalid"},
+        {".jan", "Track name invalid"},
+        {"a.", "Track name must end with"},
+        {"../up.jan", ""},  // the separator is refused below
+        {"sub/trip.jan", ""},
+        {"tab\there.jan", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TrackNameCheck r = CheckTrackName("/tracks", QString::fromUtf8(c.typed));
+        const QString typed = QString::fromUtf8(c.typed);
+        if (typed.contains('/') || typed.contains('\t')) {
+            EXPECT_TRUE(r.path.isEmpty()) << "not a bare file name";
+            EXPECT_FALSE(r.problem.isEmpty());
+        } else if (*c.problem == 0) {
+            EXPECT_EQ(r.path, QDir("/tracks").filePath(typed.trimmed())) << "the case typed is kept";
+        } else {
+            EXPECT_TRUE(r.problem.startsWith(QString::fromUtf8(c.problem))) << r.problem.toStdString();
+        }
+    }
+}
+
+TEST(MonitorWaypoint, CaptionsGiveThePosition)
+{
+    const auto fix = WaypointFromCaptions(QString::fromUtf8("50°42.050N"), QString::fromUtf8("001°03.340W"));
+    ASSERT_TRUE(fix);
+    EXPECT_FLOAT_EQ(fix->lat, 50.700833f);
+    EXPECT_FLOAT_EQ(fix->lon, -1.0556667f);
+    const auto south = WaypointFromCaptions(QString::fromUtf8("33°51.000S"), QString::fromUtf8("151°12.000E"));
+    ASSERT_TRUE(south);
+    EXPECT_FLOAT_EQ(south->lat, -33.85f);
+    EXPECT_FLOAT_EQ(south->lon, 151.2f);
+    EXPECT_FALSE(WaypointFromCaptions("", "")) << "no RMB received";
+    EXPECT_FALSE(WaypointFromCaptions("5042.050N", QString::fromUtf8("001°03.340W"))) << "no degree sign";
+    EXPECT_FALSE(WaypointFromCaptions(QString::fromUtf8("5x°4y.050N"), QString::fromUtf8("001°03.340W")));
+}
+
+TEST(MonitorWaypoint, SavedIntoGpxOrWayFile)
+{
+    QTemporaryDir dir;
+    const QString gpx = dir.filePath("Sample.gpx");
+    QVector<GPXWaypoint> one{GPXBits::NewWaypointRecord()};
+    one[0].Name = GPXBits::FixedField("Existing", GPXWaypoint::kTextChars);
+    one[0].Lat = 50;
+    one[0].Lon = -1;
+    ASSERT_FALSE(GPXBits::WriteGPXWaypoints(gpx, one));
+    ASSERT_FALSE(SaveWaypointToFile(gpx, "WPT07", {50.700833f, -1.0556667f}));
+    QFile f(gpx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QVector<GPXWaypoint> back = GPXBits::ParseGPXWaypoints(f.readAll());
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(GPXBits::FieldText(back[0].Name), "Existing");
+    EXPECT_EQ(GPXBits::FieldText(back[1].Name), "WPT07");
+    EXPECT_NEAR(back[1].Lat, 50.700833, 1e-5);
+
+    const QString way = dir.filePath("old.way");
+    ASSERT_FALSE(SaveWaypointToFile(way, "A", {50, -1}));
+    ASSERT_FALSE(SaveWaypointToFile(way, "B", {51, -2}));
+    EXPECT_EQ(QFileInfo(way).size(), 86) << "two 43-byte records";
+    EXPECT_TRUE(SaveWaypointToFile(dir.filePath("x.txt"), "A", {50, -1})) << "neither kind";
+}
+
+TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
+{
+    ChartFixtures::EnsureGuiApp();
+    Config = ConfigRecord{};
+    Config.TrackColour = 0x0000FF;  // stored as BGR: red
+    GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
+    ChartOverlays::ViewGeometry view;
+    view.W = 800;
+    view.H = 1200;
+    view.imageWidth = 800;
+    view.imageHeight = 1200;
+    view.visibleArea = QRect(0, 0, 800, 1200);
+    QImage img(800, 1200, QImage::Format_RGB32);
+    const QRgb red = qRgb(255, 0, 0);
+    auto paint = [&](const std::vector<TrackPoint>& points, const std::vector<TrackComment>& comments) {
+        img.fill(Qt::white);
+        QPainter p(&img);
+        ChartOverlays::LabelSpace labels(QRect(0, 0, 800, 1200));
+        ChartOverlays::PaintContext ctx{p, view, 1, labels};
+        DrawGpsTrack(ctx, points, comments);
+    };
+    auto redNear = [&](QPoint s) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (img.valid(s.x() + dx, s.y() + dy) && img.pixel(s.x() + dx, s.y() + dy) == red)
+                    return true;
+        return false;
+    };
+    auto midpoint = [&](const TrackPoint& a, const TrackPoint& b) {
+        return view.PositionToScreen((a.Lat + b.Lat) / 2, (a.Lon + b.Lon) / 2);
+    };
+    TrackPoint a, b, c;
+    a.Lat = 50.2f, a.Lon = -1.8f;
+    b.Lat = 50.5f, b.Lon = -1.5f;
+    c.Lat = 50.5f, c.Lon = -1.2f;
+
+    paint({a}, {});
+    EXPECT_FALSE(redNear(view.PositionToScreen(a.Lat, a.Lon))) << "one fix is no line";
+    paint({a, b}, {});
+    EXPECT_TRUE(redNear(midpoint(a, b))) << "two fixes are a line";
+    paint({a, b, c}, {});
+    EXPECT_TRUE(redNear(midpoint(a, b))) << "from the first fix";
+    EXPECT_TRUE(redNear(midpoint(b, c))) << "to the newest";
+
+    TrackComment note;
+    note.Lat = 50.8f;
+    note.Lon = -1.5f;
+    note.Lines = {"Line one", "", "", "", ""};
+    paint({}, {note});
+    const QPoint s = view.PositionToScreen(note.Lat, note.Lon);
+    EXPECT_TRUE(redNear(s + QPoint(4, 0)) || redNear(s - QPoint(4, 0))) << "the comment's circle";
+    int dark = 0;
+    for (int y = s.y(); y < s.y() + 10; ++y)
+        for (int x = s.x() + 5; x < s.x() + 60; ++x)
+            dark += img.valid(x, y) && qGray(img.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 10) << "the comment's text in black";
+    GeoTiffChartDeclares::CurrentChart = {};
+}

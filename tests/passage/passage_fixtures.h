@@ -1,0 +1,34 @@
+#pragma once
+// Routes for the passage tests, made through the route model.
+#include "core/route_records.h"
+#include "routes/route_editing.h"
+
+#include <QString>
+#include <QVector>
+
+namespace PassageFixtures {
+
+struct Pt {
+    float lat, lon;
+    const char* name;
+    float speed;
+};
+
+// The points become the program's Route through the route model (legs
+// linked to the next point).
+inline QVector<RouteLeg> MakeRoute(std::initializer_list<Pt> pts)
+{
+    QVector<RouteLeg> r;
+    for (const Pt& p : pts) {
+        RouteLeg leg;
+        leg.Lat = p.lat;
+        leg.Lon = p.lon;
+        leg.StartName = QString::fromLatin1(p.name);
+        leg.Speed = p.speed;
+        r << leg;
+    }
+    RouteEditing::ReplaceRoute(r);
+    return Route;
+}
+
+}  // namespace PassageFixtures

@@ -1,0 +1,374 @@
+// The passage windows driven as the navigator drives them, offscreen, on
+// the sample area's streams: the route calculator, its results, the
+// history, the optimum departure search and its graph.
+#include "core/config.h"
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "passage/route_calculation.h"
+#include "passage/ui/frmcalcroute.h"
+#include "passage/ui/frmoptresults.h"
+#include "passage/ui/frmresults.h"
+#include "passage/ui/frmroutehistory.h"
+#include "passage/ui/frmrouteoptdeparture.h"
+#include "passage/ui/passage_windows.h"
+#include "routes/route_editing.h"
+#include "streams/program_streams.h"
+#include "streams/position_offset.h"
+#include "streams/stream_fixtures.h"
+#include "support/gui_app.h"
+#include "support/recorder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs `f` on the modal window of type T once it is showing.
+template <typename T>
+void WhenModal(std::function<void(T&)> f)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+            if (!w->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            f(*w);
+        }
+    });
+    timer->start();
+}
+
+class PassageWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::GuiApp();
+        area_ = std::make_unique<StreamFixtures::SampleAreaStreams>();
+        if (!area_->ok())
+            GTEST_SKIP() << "the sample area is not in data/";
+        Config = ConfigRecord{};
+        Config.CalcInterval = 5;
+        Config.ErrorCircle = 1;
+        State = ProgramState{};
+        State.SelDayOfYear = 156;
+        State.SelYear = 2026;
+        State.SelDay = 5;
+        State.SelMonth = 6;
+        State.UserTime = true;
+        State.SelTime = 10.5f;
+        RouteResults = {QString()};
+        CalcHistory = {QString()};
+        Streams::LoadAreaDiamonds(area_->diamonds());
+        // Three legs from diamond to diamond, 4 to 12 nm apart.
+        const auto& d = area_->diamonds();
+        QVector<int> path{0};
+        while (path.size() < 4) {
+            int next = -1;
+            for (int i = 0; i < d.size() && next < 0; ++i) {
+                const float r = Streams::Geo::Range(d[path.last()].lat, d[path.last()].Lon, d[i].lat, d[i].Lon);
+                if (r >= 4 && r <= 12 && !path.contains(i))
+                    next = i;
+            }
+            ASSERT_GE(next, 0);
+            path << next;
+        }
+        QVector<RouteLeg> pts;
+        for (int i : path) {
+            RouteLeg p;
+            p.Lat = d[i].lat;
+            p.Lon = d[i].Lon;
+            p.StartName = QStringLiteral("P%1").arg(pts.size() + 1);
+            p.Speed = 5;
+            pts << p;
+        }
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(pts));
+        PassageWindows::ChartLink& link = PassageWindows::Chart();
+        link = {};
+        link.animateMenusEnable = [this] { ++animateEnabled_; };
+        link.showLegResults = [this](const QString& text, const QStringList& items) {
+            legText_ = text;
+            legItems_ = items;
+        };
+        link.clockTimer = [this] { return &clock_; };
+        clock_.setInterval(1000);
+        clock_.start();
+    }
+    void TearDown() override
+    {
+        PassageWindows::Chart() = {};
+        frmcalcroute::SetWindButtonHook({});
+        frmcalcroute::SetTackHook({});
+        Route.clear();
+        State = ProgramState{};
+    }
+
+    std::unique_ptr<StreamFixtures::SampleAreaStreams> area_;
+    int animateEnabled_ = 0;
+    QString legText_;
+    QStringList legItems_;
+    QTimer clock_;
+};
+
+void TypeInto(QLineEdit* e, const QString& text)
+{
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+}
+
+}  // namespace
+
+TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmcalcroute w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
+    EXPECT_EQ(w.rtedeptime->text(), QStringLiteral("10:30"));
+    EXPECT_EQ(w.lsthrs->currentRow(), 10);
+    EXPECT_EQ(w.lstmins->currentRow(), 30);
+    ASSERT_EQ(w.List1->count(), 12);
+    EXPECT_FALSE(w.cmdTack->isEnabled()) << "no tack listing until it is installed";
+    EXPECT_FALSE(w.cmdWind->isEnabled());
+    EXPECT_FALSE(w.Expanded());
+
+    // The blank line of a leg changes nothing; line 5 opens leg 2.
+    QListWidget* list = w.List1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+    EXPECT_FALSE(w.Expanded());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(5)).center());
+    ASSERT_TRUE(w.Expanded());
+    EXPECT_EQ(w.SelectedLeg, 2);
+    EXPECT_EQ(w.lbllegno->text(), QStringLiteral("Leg No. 2"));
+    TypeInto(w.txtroutespeed, QStringLiteral("6x.5"));
+    EXPECT_EQ(w.txtroutespeed->text(), QStringLiteral("6.5")) << "the letter is dropped";
+    QTest::mouseClick(w.cmdmodify, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(Route[1].Speed, 6.5f);
+    EXPECT_TRUE(w.List1->item(6)->text().startsWith(QStringLiteral("Speed : 6.5 Kn."))) << w.List1->item(6)->text().toStdString();
+    EXPECT_FALSE(w.Expanded()) << "the refresh collapses the window";
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+
+    // A start latitude that does not read is refused and the list stays.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    w.txtroutestartlat->clear();
+    QTest::mouseClick(w.cmdmodify, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Error - Latitude entry")});
+    EXPECT_EQ(w.List1->count(), 12);
+    dialogs.clear();
+
+    // Calculate: the results window opens on the summary.
+    bool resultsSeen = false;
+    WhenModal<frmresults>([&](frmresults& r) {
+        resultsSeen = true;
+        EXPECT_EQ(r.lstResults->count(), RouteResults.size());
+        EXPECT_FALSE(r.frameOptions->isVisible());
+        EXPECT_TRUE(r.Text1->text().isEmpty());
+        QTest::mouseClick(r.cmdClipboardCopy, Qt::LeftButton);
+        EXPECT_TRUE(QApplication::clipboard()->text().startsWith(RouteResults[0] + QStringLiteral("\r\n")));
+        QTest::mouseClick(r.optTidalDetails, Qt::LeftButton);
+        EXPECT_TRUE(r.frameOptions->isVisible());
+        EXPECT_EQ(r.Text1->text(), QStringLiteral("Time\tStream\t\tPredicted Position"));
+        const int steps = std::min(GeoTiffChartDeclares::ProgramLists().StreamSteps.size(), CogPoints.size()) - 1;
+        EXPECT_EQ(r.lstResults->count(), (steps + 2) / 3);
+        QTest::mouseClick(r.chkDisplayAll, Qt::LeftButton);
+        EXPECT_EQ(r.lstResults->count(), steps);
+        EXPECT_EQ(animateEnabled_, 0);
+        QTest::mouseClick(r.cmdresultsok, Qt::LeftButton);
+    });
+    const int historyBefore = CalcHistory.size();
+    QTest::mouseClick(w.Cmdrteok, Qt::LeftButton);
+    EXPECT_TRUE(resultsSeen);
+    EXPECT_EQ(animateEnabled_, 1) << "closing the results enables Animate";
+    EXPECT_TRUE(clock_.isActive()) << "the clock runs again";
+    EXPECT_FLOAT_EQ(State.SelTime, 10.5f);
+    EXPECT_EQ(State.RouteResultsValid, 1);
+    EXPECT_EQ(CalcHistory.size(), historyBefore + 5);
+    EXPECT_TRUE(CalcHistory[historyBefore + 1].startsWith(QStringLiteral("Depart 10:30, Passage time = ")));
+    EXPECT_EQ(legText_, QStringLiteral("Route calculation for 5 Jun 2026"));
+    EXPECT_EQ(legItems_.size(), 4 + 3 * 7);
+    EXPECT_GT(CogPoints.size(), 10);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+
+    // The history lists each line of it, the empty first entry left out.
+    frmroutehistory h;
+    ASSERT_EQ(h.lsthistresults->count(), CalcHistory.size() - 1);
+    EXPECT_EQ(h.lsthistresults->item(0)->text(), CalcHistory[1]);
+    QTest::mouseClick(h.Option2, Qt::LeftButton);
+    QTest::mouseClick(h.cmdClipboardCopy, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString()) << "nothing selected";
+}
+
+TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmcalcroute w;
+    w.show();
+    w.lsthrs->setCurrentRow(7);
+    w.lsthrs_Click();
+    EXPECT_EQ(w.rtedeptime->text(), QStringLiteral("07:30"));
+    w.lstmins->setCurrentRow(5);
+    w.lstmins_Click();
+    EXPECT_EQ(w.rtedeptime->text(), QStringLiteral("07:05"));
+    TypeInto(w.rtedeptime, QStringLiteral("24:a00"));
+    EXPECT_EQ(w.rtedeptime->text(), QStringLiteral("24:00"));
+    QTest::mouseClick(w.Cmdrteok, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Please enter a valid time")});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(State.RouteResultsValid, 0);
+}
+
+TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
+{
+    int tacks = 0;
+    frmcalcroute::SetTackHook([&](frmcalcroute&) { ++tacks; });
+    Config.LeewayOn = true;
+    Config.LeewayAngle = 5;
+    frmcalcroute w;
+    EXPECT_TRUE(w.cmdTack->isEnabled());
+    EXPECT_FALSE(w.cmdWind->isEnabled());
+    EXPECT_EQ(tacks, 1) << "the load runs the tack listing with leeway on";
+    EXPECT_EQ(w.txtLeeway->text(), QStringLiteral("5"));
+    EXPECT_TRUE(w.chkLeeway->isChecked());
+}
+
+TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
+{
+    TestSupport::DialogRecorder dialogs;
+    State.SelTime = 20.0f;
+    frmRouteOptDeparture opt;
+    opt.show();
+    EXPECT_TRUE(opt.Option[3]->isChecked());
+    EXPECT_EQ(opt.Option[2]->text(), QStringLiteral("12:00hrs to 19:00 hrs"));
+    bool graphSeen = false, calculatorSeen = false;
+    WhenModal<frmOptResults>([&](frmOptResults& r) {
+        graphSeen = true;
+        EXPECT_EQ(r.Graph().n, 6);
+        EXPECT_EQ(r.lstResults->count(), RouteResults.size());
+        const int barWidth = PassageWindows::OptimumGraphView::kWidth / 6;
+        QTest::mouseMove(r.pctResults, QPoint(barWidth * 2 + barWidth / 2, 60));
+        r.PointerAt(barWidth * 2 + barWidth / 2);
+        EXPECT_TRUE(r.lblCursor->text().endsWith(QStringLiteral("departing at 20:00"))) << r.lblCursor->text().toStdString();
+        r.PointerAt(PassageWindows::OptimumGraphView::kWidth + 40);
+        EXPECT_TRUE(r.lblCursor->text().endsWith(QStringLiteral("departing at 23:00"))) << "held past the right edge";
+        r.PointerAt(barWidth * 2 + 3);
+        // The bars are blue where a passage took time.
+        const QImage img = r.pctResults->Image();
+        EXPECT_EQ(img.pixelColor(barWidth / 2, PassageWindows::OptimumGraphView::kHeight - 2), QColor(0, 51, 153));
+        WhenModal<frmcalcroute>([&](frmcalcroute& c) {
+            calculatorSeen = true;
+            EXPECT_EQ(c.rtedeptime->text(), QStringLiteral("20:00"));
+            c.Form_Load();
+            EXPECT_EQ(c.rtedeptime->text(), QStringLiteral("20:00")) << "kept across the refresh";
+            QTest::mouseClick(c.cmdrtecancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(r.pctResults, Qt::RightButton, {}, QPoint(barWidth * 2 + 3, 60));
+        EXPECT_TRUE(r.mnuPopUpCTS->isEnabled());
+        r.mnuPopUp->hide();
+        r.mnuPopUpCTS->trigger();
+    });
+    QTest::mouseClick(opt.cmdOptimise, Qt::LeftButton);
+    EXPECT_TRUE(graphSeen);
+    EXPECT_TRUE(calculatorSeen);
+    EXPECT_EQ(State.OptResults.size(), 7);
+    EXPECT_FLOAT_EQ(State.OptStartHour, 18.0f);
+    EXPECT_EQ(State.RouteResultsValid, 0);
+    EXPECT_TRUE(RouteResults[2].startsWith(QStringLiteral("Optimum Departure for 5 Jun 2026")));
+    for (const RouteLeg& leg : Route)
+        EXPECT_EQ(leg.TrackCount, 0);
+    EXPECT_TRUE(clock_.isActive());
+}
+
+TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
+{
+    State.OptResults = {0, 0, 0, 0};
+    State.OptStartHour = 6;
+    frmOptResults r;
+    EXPECT_TRUE(r.Graph().Empty());
+    r.PointerAt(100);
+    EXPECT_EQ(r.lblCursor->text(), QStringLiteral("Time taken 00Hrs 00Min  departing at 06:00"));
+    // White all over but the note in the middle.
+    const QImage img = r.pctResults->Image();
+    EXPECT_EQ(img.pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(2, PassageWindows::OptimumGraphView::kHeight - 2), QColor(Qt::white));
+}
+
+TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRunsOnce)
+{
+    int lookups = 0;
+    PassageWindows::ArrivalWind() = [&](float, float, int, int, float) -> std::optional<std::pair<float, float>> {
+        ++lookups;
+        return std::make_pair(12.0f, 200.0f);
+    };
+    {
+        frmresults shown;  // "Show Last Results"
+        shown.show();
+        QTest::mouseClick(shown.cmdresultsok, Qt::LeftButton);
+    }
+    EXPECT_EQ(lookups, 0);
+    EXPECT_EQ(animateEnabled_, 1);
+    {
+        frmresults after(nullptr, true);
+        after.show();
+        after.close();  // the close box does what OK does, once
+        QTest::keyClick(&after, Qt::Key_Escape);
+    }
+    EXPECT_EQ(lookups, Route.size());
+    EXPECT_FLOAT_EQ(Route.last().WindSpeed, 12.0f);
+    EXPECT_EQ(animateEnabled_, 2);
+    Config.UserEnteredWind = true;
+    {
+        frmresults after(nullptr, true);
+        QTest::mouseClick(after.cmdresultsok, Qt::LeftButton);
+    }
+    EXPECT_EQ(lookups, Route.size()) << "the user's own wind stays";
+    PassageWindows::ArrivalWind() = {};
+}
+
+TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmcalcroute w;
+    w.show();
+    QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
+    QString expected = QStringLiteral("Route Plan \r\n\r\nDeparture Time 10:30 on 5 Jun 2026\r\n\r\n");
+    for (int i = 0; i < w.List1->count(); ++i)
+        expected += w.List1->item(i)->text() + QStringLiteral("\r\n");
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+    EXPECT_FALSE(w.Expanded());
+    EXPECT_EQ(w.SelectedLeg, 3);
+
+    const QVector<RouteLeg> before = Route;
+    QTest::mouseClick(w.cmdreverse, Qt::LeftButton);
+    EXPECT_TRUE(w.List1->item(0)->text().endsWith(QStringLiteral("P4")));
+    QTest::mouseClick(w.cmdreverse, Qt::LeftButton);
+    for (int i = 0; i < Route.size(); ++i) {
+        EXPECT_EQ(Route[i].StartName, before[i].StartName);
+        EXPECT_FLOAT_EQ(Route[i].Speed, before[i].Speed);
+    }
+
+    State.GpsEnabled = true;
+    State.GpsFixValid = false;
+    w.Form_Load();
+    ASSERT_TRUE(w.cmdUseGPS->isVisible());
+    QTest::mouseClick(w.cmdUseGPS, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No GPS fix")});
+    EXPECT_FLOAT_EQ(Route[0].Lat, before[0].Lat);
+}

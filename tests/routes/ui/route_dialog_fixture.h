@@ -1,0 +1,101 @@
+#pragma once
+// The route dialogs on a first run: user folders in a temporary folder, the
+// configuration and the sample waypoint file written, no route, no
+// calculation. Dialogs are answered by the recorder; printing goes to PDF.
+#include "support/gui_app.h"
+#include "support/recorder.h"
+#include "support/user_folders_fixture.h"
+
+#include "core/config.h"
+#include "core/records.h"
+#include "core/route_records.h"
+#include "exchange/gpx_route_file.h"
+#include "exchange/gpx_waypoint_file.h"
+#include "routes/route_commit.h"
+#include "routes/ui/route_point_list.h"
+#include "streams/program_streams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListView>
+#include <QTest>
+
+class RouteDialogTest : public UserFoldersTest {
+protected:
+    void SetUp() override
+    {
+        UserFoldersTest::SetUp();
+        TestSupport::GuiApp();
+        CORE::SetUpUserFolders();
+        CMQuorvel1::LoadConfiguration();
+        clearRoute();
+    }
+    void TearDown() override
+    {
+        clearRoute();
+        UserFoldersTest::TearDown();
+    }
+    static void clearRoute()
+    {
+        Route.clear();
+        CogPoints = QVector<CogPoint>(1);
+        GeoTiffChartDeclares::ProgramLists().ClearDisplayed();
+        CurrentLeg = RouteLeg{};
+    }
+
+public:
+    static GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc = {})
+    {
+        GPXWaypoint w;
+        w.Lat = lat;
+        w.Lon = lon;
+        if (!name.isNull())
+            w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
+        if (!desc.isNull())
+            w.Desc = GPXBits::FixedField(desc, GPXWaypoint::kTextChars);
+        return w;
+    }
+
+protected:
+    static QString routes() { return RouteDialogs::RoutesFolder(); }
+    static QString waypoints() { return Records::TrimNull(Config.WaypointFolder).trimmed(); }
+    static QString inRoutes(const QString& name) { return QDir(routes()).filePath(name); }
+    static QString writeRoute(const QString& name, const QVector<GPXWaypoint>& points)
+    {
+        const QString path = inRoutes(name);
+        EXPECT_FALSE(GPXBits::WriteGPXRoute(path, points).has_value());
+        return path;
+    }
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QStringList names(const QVector<GPXWaypoint>& list)
+    {
+        QStringList out;
+        for (const GPXWaypoint& w : list)
+            out << GPXBits::FieldText(w.Name);
+        return out;
+    }
+    static QStringList routeNames()
+    {
+        QStringList out;
+        for (const RouteLeg& leg : Route)
+            out << leg.StartName;
+        return out;
+    }
+    static void clickRow(QListView* list, int row)
+    {
+        QCoreApplication::processEvents();  // the view lays its rows out
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    static void doubleClickRow(QListView* list, int row)
+    {
+        QCoreApplication::processEvents();
+        const QRect r = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+};
