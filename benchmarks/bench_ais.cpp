@@ -18,10 +18,13 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int kSentences = 100000;
+constexpr double kFrameMs = 16.0;
 
 // Every decoded type; a tenth of the sentences belong to two-sentence
 // type 5 messages. 400 stations, so the target list stays realistic.
@@ -200,17 +204,69 @@ void BM_Layer500(benchmark::State& state)
     view.visibleArea = QRect(0, 0, 1920, 1080);
     view.zoom = 1.0;
     QImage img(1920, 1080, QImage::Format_RGB32);
-    for (auto _ : state) {
-        img.fill(Qt::white);
+    auto draw = [&] {
         QPainter p(&img);
         // The label font the overlays select before their layers.
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
         AisLayer::DrawAISTargets(ctx, list, 12.0f);
+    };
+    // The repaints that follow the first: its hulls and label lines are
+    // kept (BM_Layer500FirstFrame times the first).
+    draw();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        img.fill(Qt::white);
+        QElapsedTimer frame;
+        frame.start();
+        draw();
+        ms.push_back(frame.nsecsElapsed() / 1e6);
     }
-    state.counters["frame_budget_ms"] = 16.0;
+    if (ms.empty())
+        return;  // the run was stopped before its first iteration
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["frame_budget_ms"] = kFrameMs;
+    // Over budget is a counter and a line, not an error: Debian's Google
+    // Benchmark 1.7 crashes computing the aggregates when every repetition
+    // of a case ends in an error.
+    state.counters["over_budget"] = p99 > kFrameMs ? 1 : 0;
+    if (p99 > kFrameMs)
+        std::fprintf(stderr, "AIS layer: median %.2f ms, 99th percentile %.2f ms\n", median, p99);
 }
 BENCHMARK(BM_Layer500)->Unit(benchmark::kMillisecond);
+
+// The first repaint after the targets appear (or after every label line
+// changed): the hulls and label lines are drawn once and kept.
+void BM_Layer500FirstFrame(benchmark::State& state)
+{
+    TestSupport::EnsurePaintingApp();
+    AIS::AisTargetList& list = FiveHundred();
+    ChartOverlays::ViewGeometry view;
+    view.W = 1920;
+    view.H = 1080;
+    view.imageWidth = 1920;
+    view.imageHeight = 1080;
+    view.visibleArea = QRect(0, 0, 1920, 1080);
+    view.zoom = 1.0;
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        AisLayer::ForgetKeptImages();
+        img.fill(Qt::white);
+        state.ResumeTiming();
+        QPainter p(&img);
+        PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
+        ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
+        ChartOverlays::PaintContext ctx{p, view, 1, labels};
+        AisLayer::DrawAISTargets(ctx, list, 12.0f);
+    }
+}
+// After BM_Layer500, with its settings and targets.
+BENCHMARK(BM_Layer500FirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <QStaticText>
 #include <QPolygon>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace AisLayer {
 
@@ -149,49 +151,288 @@ void Track(PaintContext& ctx, QPoint start, const std::array<AIS::PositionFix, A
         ctx.dc.drawImage(line[static_cast<size_t>(n)] - QPoint(3, 3), mark);
 }
 
-// Labels share the painter's font and one pen for the whole layer: the
-// text's top-left corner at `at`, transparent background. Laying out a text
-// costs more than drawing it, and most label lines read the same from one
-// repaint to the next, so their layouts are kept (plain text always: names
-// received over the air are never read as markup).
+// Whether what is drawn into an image and copied lands on exactly the
+// pixels the painter would have drawn: no scaling, rotation or fractional
+// shift, one device pixel to a pixel.
+bool CopiesArePixelExact(const QPainter& dc)
+{
+    const QTransform& m = dc.deviceTransform();
+    const QPaintDevice* device = dc.device();
+    return device && device->devicePixelRatio() == 1.0 && m.type() <= QTransform::TxTranslate &&
+           m.dx() == std::floor(m.dx()) && m.dy() == std::floor(m.dy());
+}
+
+// The drawn pixels of `region` of an image, as an image of their own;
+// `offset` (where the region's corner goes) moves with them. A repaint
+// copies hundreds of these, and the cost is the memory they span.
+QImage InkOf(const QImage& img, QRect region, QPoint& offset)
+{
+    region &= img.rect();
+    int left = region.right() + 1, right = -1, top = region.bottom() + 1, bottom = -1;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = region.left(); x <= region.right(); ++x) {
+            if (qAlpha(row[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    offset += QPoint(left - region.left(), top - region.top());
+    return img.copy(left, top, right - left + 1, bottom - top + 1);
+}
+
+// One transparent image and one painter on it for a whole repaint, where
+// the symbols and label lines that are not kept yet are drawn before they
+// are cut out: opening a painter for each would cost more than the drawing.
+class Scratch {
+public:
+    explicit Scratch(const QPaintDevice* device)
+        : dpmX_(device ? qRound(device->logicalDpiX() / 0.0254) : 3780),
+          dpmY_(device ? qRound(device->logicalDpiY() / 0.0254) : 3780)
+    {
+        previous_ = current_;
+        current_ = this;
+    }
+    ~Scratch()
+    {
+        if (painter_.isActive())
+            painter_.end();
+        current_ = previous_;
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    // The scratch of the repaint in progress, if any.
+    static Scratch* Current() { return current_; }
+
+    // A painter on a transparent area of `size` at the image's corner.
+    QPainter& Area(QSize size)
+    {
+        if (image_.width() < size.width() || image_.height() < size.height()) {
+            if (painter_.isActive())
+                painter_.end();
+            image_ = QImage(std::max(size.width(), std::max(image_.width(), 256)),
+                            std::max(size.height(), std::max(image_.height(), 64)),
+                            QImage::Format_ARGB32_Premultiplied);
+            image_.setDotsPerMeterX(dpmX_);
+            image_.setDotsPerMeterY(dpmY_);
+        }
+        if (!painter_.isActive())
+            painter_.begin(&image_);
+        painter_.setCompositionMode(QPainter::CompositionMode_Source);
+        painter_.fillRect(QRect(QPoint(0, 0), size), Qt::transparent);
+        painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return painter_;
+    }
+    // What was drawn in the area, cut to its ink.
+    QImage Cut(QSize size, QPoint& offset) const { return InkOf(image_, QRect(QPoint(0, 0), size), offset); }
+
+private:
+    static inline Scratch* current_ = nullptr;
+    Scratch* previous_ = nullptr;
+    int dpmX_, dpmY_;
+    QImage image_;
+    QPainter painter_;
+};
+
+// Draws with `paint` onto a transparent area of `size` and cuts out the
+// ink: through the repaint's scratch when there is one, else on an image of
+// its own.
+QImage DrawnInk(const QPaintDevice* device, QSize size, QPoint& offset, const std::function<void(QPainter&)>& paint)
+{
+    if (Scratch* s = Scratch::Current()) {
+        paint(s->Area(size));
+        return s->Cut(size, offset);
+    }
+    Scratch own(device);
+    paint(own.Area(size));
+    return own.Cut(size, offset);
+}
+
+// A vessel's hull with its black centre circle, kept as a small image by
+// course, colour, fill, outline width and symbol unit: a repaint of hundreds
+// of vessels copies them instead of stroking each outline again. The image
+// is drawn with the same painter calls as the direct path, shifted by whole
+// pixels, so the copy is the same picture.
+class HullImages {
+public:
+    static void Draw(QPainter& dc, QPoint c, float courseDeg, double k, uint32_t colour, bool filled, int lineWidth)
+    {
+        if (!CopiesArePixelExact(dc)) {
+            Paint(dc, c, courseDeg, k, colour, filled, lineWidth);
+            return;
+        }
+        Store& s = store();
+        const Key key{courseDeg, k, colour, lineWidth, filled};
+        auto it = s.images.find(key);
+        if (it == s.images.end()) {
+            if (s.bytes > kMaxCachedBytes) {
+                s.images.clear();
+                s.bytes = 0;
+            }
+            // The hull with its outline's width and the circle, round a
+            // centre at the origin, and a pixel to spare.
+            const std::array<QPoint, 6> hull = HullPoints(QPoint(0, 0), courseDeg, k);
+            QRect box = QPolygon(QList<QPoint>(hull.begin(), hull.end())).boundingRect();
+            box = box.adjusted(-lineWidth - 1, -lineWidth - 1, lineWidth + 1, lineWidth + 1)
+                      .united(QRect(-6, -6, 13, 13));
+            QPoint offset = box.topLeft();
+            const QImage img = DrawnInk(dc.device(), box.size(), offset, [&](QPainter& p) {
+                Paint(p, -box.topLeft(), courseDeg, k, colour, filled, lineWidth);
+            });
+            s.bytes += img.sizeInBytes();
+            it = s.images.insert(key, {img, offset});
+        }
+        dc.drawImage(c + it->offset, it->image);
+    }
+
+    static void Forget()
+    {
+        store().images.clear();
+        store().bytes = 0;
+    }
+
+private:
+    static void Paint(QPainter& dc, QPoint c, float courseDeg, double k, uint32_t colour, bool filled, int lineWidth)
+    {
+        const std::array<QPoint, 6> hull = HullPoints(c, courseDeg, k);
+        dc.setPen(SolidPen(colour, lineWidth));
+        dc.setBrush(filled ? QBrush(PolyDeclares::FromColourValue(colour)) : QBrush(Qt::NoBrush));
+        dc.drawPolygon(hull.data(), static_cast<int>(hull.size()));
+        dc.setPen(SolidPen(kBlack, 1));
+        dc.setBrush(Qt::NoBrush);
+        Circle(dc, c, 4);
+    }
+    static constexpr qsizetype kMaxCachedBytes = 16 * 1024 * 1024;
+    struct Key {
+        float course;
+        double k;
+        uint32_t colour;
+        int width;
+        bool filled;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) noexcept
+    {
+        return qHashMulti(seed, key.course, key.k, key.colour, key.width, key.filled);
+    }
+    struct Symbol {
+        QImage image;
+        QPoint offset;
+    };
+    struct Store {
+        QHash<Key, Symbol> images;
+        qsizetype bytes = 0;
+    };
+    static Store& store()
+    {
+        static Store s;
+        return s;
+    }
+};
+
+// Labels share the painter's font and pen colour for the whole layer: the
+// text's top-left corner at `at`, transparent background. Drawing glyph by
+// glyph costs several microseconds a line, and most label lines read the
+// same from one repaint to the next, so each line is kept as a small image
+// of its glyphs and copied in one blend. The glyphs are rasterised as the
+// painter would draw them at a whole pixel, so the copy is the same picture.
+// A painter that scales (a high-density screen, a printer) draws the text
+// directly. Plain text always: names received over the air are never read
+// as markup.
 class LabelWriter {
 public:
     explicit LabelWriter(QPainter& dc) : dc_(dc)
     {
+        images_ = CopiesArePixelExact(dc);
+        const QPaintDevice* device = dc.device();
         Cache& c = cache();
-        if (c.font != dc.font() || c.texts.size() > kMaxCached) {
+        const int dpiX = device ? device->logicalDpiX() : 96, dpiY = device ? device->logicalDpiY() : 96;
+        if (c.font != dc.font() || c.dpiX != dpiX || c.dpiY != dpiY || c.bytes > kMaxCachedBytes) {
             c.texts.clear();
+            c.bytes = 0;
             c.font = dc.font();
+            c.dpiX = dpiX;
+            c.dpiY = dpiY;
         }
     }
     void operator()(const QString& text, QPoint at) const
     {
         if (!FitsInt16(at) || text.isEmpty())
             return;
-        Cache& c = cache();
-        auto it = c.texts.find(text);
-        if (it == c.texts.end()) {
+        if (!images_) {
             QStaticText layout(text);
             layout.setTextFormat(Qt::PlainText);
-            layout.setPerformanceHint(QStaticText::AggressiveCaching);
-            layout.prepare(QTransform(), c.font);
-            it = c.texts.insert(text, layout);
+            dc_.drawStaticText(at, layout);
+            return;
         }
-        dc_.drawStaticText(at, *it);
+        Cache& c = cache();
+        const QRgb colour = dc_.pen().color().rgba();
+        auto it = c.texts.find(text);
+        if (it == c.texts.end() || it->colour != colour) {
+            if (it != c.texts.end())
+                c.bytes -= it->image.sizeInBytes();
+            it = c.texts.insert(text, render(text, colour, c));
+            c.bytes += it->image.sizeInBytes();
+        }
+        if (!it->image.isNull())
+            dc_.drawImage(at + it->offset, it->image);
+    }
+
+    static void Forget()
+    {
+        cache().texts.clear();
+        cache().bytes = 0;
     }
 
 private:
-    static constexpr qsizetype kMaxCached = 8192;
+    // Enough for a few thousand lines; past it the cache starts afresh at
+    // the next repaint.
+    static constexpr qsizetype kMaxCachedBytes = 32 * 1024 * 1024;
+    struct Line {
+        QImage image;
+        QPoint offset;  // of the image's corner from the text's top-left corner
+        QRgb colour = 0;
+    };
     struct Cache {
         QFont font;
-        QHash<QString, QStaticText> texts;
+        int dpiX = 0, dpiY = 0;
+        QHash<QString, Line> texts;
+        qsizetype bytes = 0;
     };
     static Cache& cache()
     {
         static Cache c;
         return c;
     }
+    Line render(const QString& text, QRgb colour, const Cache& c) const
+    {
+        Line line;
+        line.colour = colour;
+        if (!metrics_)
+            metrics_.emplace(c.font, dc_.device());
+        const QFontMetrics& fm = *metrics_;
+        // The glyphs' extent from the top-left corner, with room for
+        // antialiased edges and overhangs; cut down to the ink afterwards.
+        const QRect glyphs = fm.boundingRect(text).translated(0, fm.ascent()).adjusted(-3, -3, 3, 3);
+        if (glyphs.isEmpty())
+            return line;
+        line.offset = glyphs.topLeft();
+        line.image = DrawnInk(dc_.device(), glyphs.size(), line.offset, [&](QPainter& p) {
+            p.setFont(c.font);
+            p.setPen(QColor::fromRgba(colour));
+            p.drawText(QPoint(-glyphs.left(), fm.ascent() - glyphs.top()), text);
+        });
+        return line;
+    }
     QPainter& dc_;
+    bool images_ = false;
+    mutable std::optional<QFontMetrics> metrics_;
 };
 
 QString LineText(const AIS::AISTarget& t, int code, const QString& timeText)
@@ -286,12 +527,7 @@ void DrawInAISBoat(PaintContext& ctx, bool filled, uint32_t colour, float lat, f
     dc.setPen(SolidPen(colour, Config.AisLineWidth));
     if (showVector)
         dc.drawLine(c, VectorEnd(ctx, lat, lon, courseDeg, speedKn));
-    const std::array<QPoint, 6> hull = HullPoints(c, courseDeg, SymbolUnit());
-    dc.setBrush(filled ? QBrush(PolyDeclares::FromColourValue(colour)) : QBrush(Qt::NoBrush));
-    dc.drawPolygon(hull.data(), static_cast<int>(hull.size()));
-    dc.setPen(SolidPen(kBlack, 1));
-    dc.setBrush(Qt::NoBrush);
-    Circle(dc, c, 4);
+    HullImages::Draw(dc, c, courseDeg, SymbolUnit(), colour, filled, Config.AisLineWidth);
 }
 
 void DrawInAIS_SAR(PaintContext& ctx, float lat, float lon, float courseDeg, float speedKn, bool showVector)
@@ -406,6 +642,7 @@ void DrawAISTargets(PaintContext& ctx, AIS::AisTargetList& targets, float nowH)
     const auto classA = static_cast<uint32_t>(Config.AisClassAColour);
     const auto classB = static_cast<uint32_t>(Config.AisClassBColour);
     ctx.dc.setBackgroundMode(Qt::TransparentMode);
+    const Scratch scratch(ctx.dc.device());
     const LabelWriter text(ctx.dc);
     for (AIS::AISTarget& t : targets.targets()) {
         const bool classAVessel = t.MessageType == 1 || t.MessageType == 2 || t.MessageType == 3;
@@ -447,6 +684,12 @@ void DrawAISTargets(PaintContext& ctx, AIS::AisTargetList& targets, float nowH)
             }
         }
     }
+}
+
+void ForgetKeptImages()
+{
+    HullImages::Forget();
+    LabelWriter::Forget();
 }
 
 void InstallAisTargetLayer()

@@ -65,6 +65,10 @@ QStringList LabelLines(const AIS::AISTarget& t, float nowH);
 // of day `nowH` (hours and minutes; seconds dropped).
 void DrawAISTargets(ChartOverlays::PaintContext& ctx, AIS::AisTargetList& targets, float nowH);
 
+// Drops the hull and label images the layer keeps from one repaint to the
+// next (benchmarks of a first repaint).
+void ForgetKeptImages();
+
 // Installs the layer's drawer for the program's target list.
 void InstallAisTargetLayer();
 

@@ -229,6 +229,14 @@ void AisTargetList::UpdateCpa(bool ownFixValid, float ownLat, float ownLon, floa
     }
 }
 
+void CpaAndPurgeStep(AisTargetList& targets, const ProgramState& state)
+{
+    if (!state.AisEnabled && !state.ReplayActive)
+        return;
+    targets.UpdateCpa(state.GpsFixValid, state.GpsLat, state.GpsLon, state.GpsSog, state.GpsCog);
+    targets.Purge();
+}
+
 AisTargetList& ProgramTargets()
 {
     static AisTargetList list;

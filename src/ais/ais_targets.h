@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+struct ProgramState;
+
 namespace AIS {
 
 struct PositionFix {
@@ -150,5 +152,10 @@ private:
 
 // The program's target list (the chart window's load starts it empty).
 AisTargetList& ProgramTargets();
+
+// The instrument loop's AIS step, once per tick while AIS input or a log
+// replay runs: every target's CPA from the own fix of `state` (unknown
+// without a valid fix), then the purge of targets silent for 20 minutes.
+void CpaAndPurgeStep(AisTargetList& targets, const ::ProgramState& state);
 
 }  // namespace AIS

@@ -11,6 +11,7 @@ Step LoadHarmonicModel;
 std::function<void(bool)> SetCommsTimerRunning;
 std::function<void(bool)> SetAisDetailBoxes;
 std::function<void(bool)> SetAisHistoricalTracks;
+Step StopLogReplay;
 Step ReleaseOpenPorts;
 Step ShowWreckInfo;
 
@@ -25,6 +26,7 @@ void ClearAll()
     SetCommsTimerRunning = {};
     SetAisDetailBoxes = {};
     SetAisHistoricalTracks = {};
+    StopLogReplay = {};
     ReleaseOpenPorts = {};
     ShowWreckInfo = {};
 }

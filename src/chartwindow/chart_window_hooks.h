@@ -29,6 +29,10 @@ extern std::function<void(bool)> SetCommsTimerRunning;
 extern std::function<void(bool)> SetAisDetailBoxes;
 extern std::function<void(bool)> SetAisHistoricalTracks;
 
+// Halts a running log replay at its current sentence (the AIS target list
+// opens over it); "Pause Log Replay" starts it again.
+extern Step StopLogReplay;
+
 // Releases the serial ports the program itself opened (GPS, AIS); the
 // chart window's Exit and its close run it. No other port is touched.
 extern Step ReleaseOpenPorts;

@@ -277,6 +277,7 @@ void frmChart::buildMenus()
     installInstrumentCommands();
     installWaypointCommands();
     installWreckCommands();
+    installAisCommands();
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},

@@ -253,6 +253,26 @@ public:
     // (Config.CursorX, Config.CursorY); with a mouse it stays as it is.
     void cursorFromTouch();
 
+    // The AIS commands (chartwindow/ais_commands.cpp): the predicted-track
+    // and heading-vector switches, the target list, the built-in type 21
+    // test message, the details of the target nearest the chart cursor
+    // (pop-up, double-click, F2) and its own display flags (F3 to F6).
+    void mnuAISDisplayPredicted_Click();
+    void mnuAISShowHeadVect_Click();
+    void mnuAISTargetList_Click();
+    void mnuDecode21_Click();
+    void mnuPUAISDetails_Click();
+    // The details window on the target nearest the cursor, while AIS input
+    // or a log replay runs; then a repaint.
+    void ShowAisDetailsAtCursor();
+    // Key F3 to F6 on the chart: one flag of the target nearest the cursor.
+    void ToggleAisFlagAtCursor(int key);
+    // The detail labels of every target on or off, while AIS input or a
+    // replay runs; the check mark and Config.ShowAisDetails follow either
+    // way (the file is not written).
+    void EnableAISDetails();
+    void DisableAISDetails();
+
     // The toolbar (chartwindow/toolbar.cpp): seven groups of picture
     // buttons in the side panel; index 0 of a group opens it.
     enum class ToolGroup { File, Route, TimeDate, View, Settings, Zoom, Wrecks };
@@ -292,6 +312,7 @@ private:
     void installRouteCommands();
     void installMenuCommands();
     void installWindCommands();
+    void installAisCommands();
     void installRouteFileCommands();
     // After a route dialog closed: a committed route is shown as every
     // route edit is; otherwise names it gave the route's points show.

@@ -127,6 +127,7 @@ const std::vector<Entry>& Table()
         {"mnuGPSReplayHalt", "mnuGPS", "Halt Log File Replay", Replay},
 
         {"mnuAIS", "", "&AIS", M},
+        {"mnuDecode21", "mnuAIS", "Decode Type 21", Ais},
         {"mnuAISEnable", "mnuAIS", "AIS Enable", Instr},
         {"mnuAISDisable", "mnuAIS", "AIS Disable", Instr},
         {"mnuAISSep1", "mnuAIS", "-", Sep},
@@ -288,6 +289,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::ChartWindow:
     case Owner::TideWindow:
     case Owner::Wind:
+    case Owner::Ais:
     case Owner::RouteFiles:
     case Owner::Calculators:
     case Owner::TidalDiamonds:

@@ -262,6 +262,7 @@ void frmChart::chartMouseDown(QMouseEvent* e)
         State.MarkLon = State.CursorLon;
         SetMenuItemEnabled(QStringLiteral("mnuPUInsert"), Route.size() >= 2);
         SetMenuItemEnabled(QStringLiteral("mnuPUDeleteRoutePoint"), !Route.isEmpty());
+        SetMenuItemEnabled(QStringLiteral("mnuPUAISDetails"), State.AisEnabled || State.ReplayActive);
         MouseButtonDown = false;
         popUpPoint_ = at;
         if (QMenu* m = menuNamed(QStringLiteral("mnuPopUp")))
@@ -421,6 +422,8 @@ void frmChart::chartDoubleClick(QMouseEvent* e)
     TideWindowOpener::ShowTideWindowOnDoubleClick(this, State.CursorLat, State.CursorLon);
     // Then a tidal diamond near it opens its information window.
     showDiamondWindowAt(State.CursorLat, State.CursorLon);
+    // Then the AIS target nearest it, while AIS input or a replay runs.
+    ShowAisDetailsAtCursor();
 }
 
 // --- keys -----------------------------------------------------------------------
@@ -492,6 +495,15 @@ void frmChart::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QStr
     case Qt::Key_M:
         markAtCursor();
         RefreshView();
+        break;
+    case Qt::Key_F2:
+        ShowAisDetailsAtCursor();
+        break;
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+        ToggleAisFlagAtCursor(key);
         break;
     case Qt::Key_T: {
         QString panel;

@@ -122,7 +122,7 @@ void InstrumentLoop::Tick()
 
     if (state_.CommsTick == 1 || !trackPointRecorded_)
         ClockAndTrackStep();
-    if (state_.AisEnabled && state_.GpsFixValid && cpa)
+    if ((state_.AisEnabled || state_.ReplayActive) && cpa)
         cpa();
     if (state_.CommsTick >= kCycleTicks)
         FollowAndRefreshStep();

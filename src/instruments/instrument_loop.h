@@ -109,9 +109,10 @@ public:
     NmeaDispatcher& dispatcher() { return dispatcher_; }
     // Hook for the AIS decoder: complete, checksummed "!AIVDM" sentences.
     std::function<void(QByteArrayView sentence)> aisSentence;
-    // The closest points of approach of the AIS targets from the own fix in
-    // State; run on every tick while the AIS is connected and the fix is
-    // valid. Installed by the AIS targets' code; empty until then.
+    // The AIS targets' step, on every tick while the AIS is connected or a
+    // log replay runs: their closest points of approach from a valid own
+    // fix in State (unknown without one) and the purge of silent targets.
+    // Installed by the chart window's AIS commands; empty until then.
     std::function<void()> cpa;
 
     // False until the loop has appended its first track point; kept when

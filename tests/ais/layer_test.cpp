@@ -1,6 +1,7 @@
 // The AIS layer and its symbols painted into offscreen images.
 #include "ais/ais_layer.h"
 #include "charts/chart_fixtures.h"
+#include "charts/poly_declares.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/startup.h"
@@ -348,3 +349,62 @@ TEST_F(AisLayerTest, ReceivedNamesAreDrawnAsPlainText)
 }
 
 }  // namespace
+
+// Hulls and label lines are kept as small images and copied; the copy must
+// be the picture the painter draws directly, for every course, fill and
+// outline width, and for text.
+TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
+{
+    Config.AisLabelData = {6, 5, 4, 0, 0, 0, 0, 0, 0};
+    for (int width : {1, 2, 3})
+        for (float course : {0.0f, 37.5f, 90.0f, 200.1f, 315.0f})
+            for (bool filled : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "width " << width << " course " << course << " filled " << filled);
+                Config.AisLineWidth = width;
+                const float lat = 50.4f + course / 2000.0f, lon = -1.6f + course / 3000.0f;
+                const QPoint c = view.PositionToScreen(lat, lon);
+                const QImage copied = paint([&](auto& ctx) {
+                    // Twice, so the second comes from the kept image.
+                    DrawInAISBoat(ctx, filled, 0xFF0000, lat, lon, course, 0.0f, false);
+                    ctx.dc.fillRect(QRect(0, 0, 800, 1200), Qt::white);
+                    DrawInAISBoat(ctx, filled, 0xFF0000, lat, lon, course, 0.0f, false);
+                });
+                const QImage direct = paint([&](auto& ctx) {
+                    const std::array<QPoint, 6> hull = HullPoints(c, course, SymbolUnit());
+                    QPen pen(QColor(0, 0, 255));
+                    pen.setWidth(width <= 1 ? 0 : width);
+                    ctx.dc.setPen(pen);
+                    ctx.dc.setBrush(filled ? QBrush(QColor(0, 0, 255)) : QBrush(Qt::NoBrush));
+                    ctx.dc.drawPolygon(hull.data(), 6);
+                    ctx.dc.setPen(QPen(Qt::black, 0));
+                    ctx.dc.setBrush(Qt::NoBrush);
+                    ctx.dc.drawEllipse(c, 4, 4);
+                });
+                EXPECT_EQ(copied, direct);
+            }
+
+    AISTarget t = vessel(18, 50.5f, -1.5f, 7.5f, 123.0f);
+    t.Name = QStringLiteral("SEA WOLF");
+    t.CallSign = QStringLiteral("MABC");
+    t.ShowDetails = true;
+    Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the labels show
+    const QStringList lines = LabelLines(t, 12.0f);
+    ASSERT_EQ(lines.size(), 3);
+    list.targets().push_back(t);
+    const QPoint p = view.PositionToScreen(t.Lat, t.Lon);
+    for (int round = 0; round < 2; ++round) {
+        const QImage copied = paint([&](auto& ctx) {
+            PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 12);
+            DrawAISTargets(ctx, list, 12.0f);
+        });
+        const QImage direct = paint([&](auto& ctx) {
+            PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 12);
+            DrawInAISBoat(ctx, false, 0xFFFFFF, t.Lat, t.Lon, t.Cog, t.Sog, false);
+            ctx.dc.setPen(Qt::black);
+            const int ascent = QFontMetrics(ctx.dc.font()).ascent();
+            for (int i = 0; i < lines.size(); ++i)
+                ctx.dc.drawText(QPoint(p.x(), p.y() + 10 * (i + 1) + ascent), lines[i]);
+        });
+        EXPECT_EQ(copied, direct) << "round " << round;
+    }
+}

@@ -257,3 +257,24 @@ TEST(InstrumentLoop, MinimisedWindowRedrawnOnlyForAisWithoutFix)
     f.loop.Tick();
     EXPECT_EQ(refreshes, 1);
 }
+
+// The AIS step runs on every tick while the AIS is connected, with a fix or
+// without: without one it leaves every CPA unknown, and a silent receiver
+// still has its old targets purged.
+TEST(InstrumentLoop, AisStepRunsEveryTickWhileTheAisIsConnectedFixOrNot)
+{
+    LoopFixture f;
+    std::vector<bool> fixValid;
+    f.loop.cpa = [&] { fixValid.push_back(f.state.GpsFixValid); };
+    ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+    f.loop.Tick();
+    EXPECT_TRUE(fixValid.empty()) << "no AIS connected";
+    f.state.AisEnabled = true;
+    f.ports[1].pending = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
+    f.loop.Tick();
+    f.now += 11;  // no RMC or GLL for over 10 s: the fix lapses before the step
+    f.loop.Tick();
+    f.loop.Disable(f.loop.gps);
+    f.loop.Tick();
+    EXPECT_EQ(fixValid, (std::vector<bool>{true, false, false}));
+}

@@ -1,0 +1,121 @@
+// The texts of the AIS windows, the pick of the nearest target and the
+// instrument loop's CPA and purge step, on a clock stepped by hand.
+#include "ais/ais_details.h"
+#include "core/program_state.h"
+#include "fake_clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace AIS;
+
+AISTarget At(float lat, float lon, bool known = false, float tcpa = 0)
+{
+    AISTarget t;
+    t.Lat = lat;
+    t.Lon = lon;
+    t.CpaKnown = known;
+    t.Cpa = known ? 0.3f : 0.0f;
+    t.Tcpa = tcpa;
+    return t;
+}
+
+TEST(AisDetails, CpaTimeIsBroughtIntoTheDay)
+{
+    AISTarget t;
+    t.Tcpa = 1.5f;
+    EXPECT_EQ(CpaTimeText(t, 23.0f + 40.0f / 60.0f), QStringLiteral("01:10"));
+    t.Tcpa = 0.25f;
+    EXPECT_EQ(CpaTimeText(t, HoursAndMinutes(10.0f + 59.9f / 60.0f)), QStringLiteral("11:14")) << "seconds dropped";
+}
+
+TEST(AisDetails, SummaryNamesArePaddedBelowTwentyCharacters)
+{
+    struct Case {
+        const char* name;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"", "* name not received  "},
+        {"   ", "* name not received  "},
+        {"  GULL ", "GULL                   "},
+        {"NINETEEN CHARACTERS", "NINETEEN CHARACTERS    "},
+        {"TWENTY   CHARACTERS.", "TWENTY   CHARACTERS."},
+        {"A NAME OF TWENTY-TWO C", "A NAME OF TWENTY-TWO C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SummaryName(QString::fromLatin1(c.name)), QString::fromLatin1(c.want));
+    }
+}
+
+TEST(AisDetails, OpeningRowIsTheSoonestClosingTarget)
+{
+    struct Case {
+        const char* why;
+        std::vector<AISTarget> targets;
+        float ownLat, ownLon;
+        int want;
+    };
+    const Case cases[] = {
+        {"empty list", {}, 50, -1, -1},
+        {"no own position", {At(50, -1, true, 0.5f)}, 0, 0, -1},
+        {"opening targets come after a closing one",
+         {At(50, -1, true, -1), At(50, -1, true, 0.5f), At(50, -1, true, 0.2f), At(50, -1, true, 0.3f)}, 50, -1, 2},
+        {"first of equal times", {At(50, -1, true, 0.2f), At(50, -1, true, 0.2f)}, 50, -1, 0},
+        {"unknown CPAs never chosen", {At(50, -1, false, 0.1f), At(50, -1, true, 0.4f)}, 50, -1, 1},
+        {"none closing: the first row", {At(50, -1, true, -1), At(50, -1, false, 0)}, 50, -1, 0},
+        {"an own position on the equator", {At(0, 1, true, 0.5f)}, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(OpeningRow(c.targets, c.ownLat, c.ownLon), c.want);
+    }
+}
+
+TEST(AisDetails, NearestTargetFromOneTheFirstOfEqualsWinning)
+{
+    EXPECT_EQ(NearestTarget({}, 50, -1), 0);
+    const std::vector<AISTarget> targets = {At(50.2f, -1), At(50.1f, -1), At(49.9f, -1), At(-40, 100)};
+    EXPECT_EQ(NearestTarget(targets, 50, -1), 2) << "two equally near: the first";
+    EXPECT_EQ(NearestTarget(targets, 50.19f, -1), 1);
+    EXPECT_EQ(NearestTarget(targets, -40, 100.1f), 4) << "however far the others";
+}
+
+TEST(AisDetails, CpaAndPurgeStepOfTheInstrumentLoop)
+{
+    AisTest::FakeClock clock;
+    AisTargetList list(clock.clock(), [](float, float) { return std::optional<Drift>(); });
+    list.UpdateTargetPosition(1, 1, 50.03f, -1.0f, 180.0f, 6.0f, 0);
+    list.UpdateTargetPosition(1, 2, 50.0f, -0.9f, 360.0f, 6.0f, 0);  // course not available
+    ProgramState state;
+    state.GpsLat = 50.0f;
+    state.GpsLon = -1.0f;
+    state.GpsFixValid = true;
+
+    CpaAndPurgeStep(list, state);
+    EXPECT_FALSE(list.Find(1)->CpaKnown) << "neither AIS input nor a replay: the step does nothing";
+
+    state.AisEnabled = true;
+    CpaAndPurgeStep(list, state);
+    EXPECT_TRUE(list.Find(1)->CpaKnown);
+    EXPECT_NEAR(list.Find(1)->Cpa, 0.0f, 1e-3f) << "straight at us";
+    EXPECT_NEAR(list.Find(1)->Tcpa, 1.8f / 6.0f, 1e-3f);
+    EXPECT_FALSE(list.Find(2)->CpaKnown) << "no course, no CPA";
+
+    state.GpsFixValid = false;
+    CpaAndPurgeStep(list, state);
+    EXPECT_FALSE(list.Find(1)->CpaKnown) << "a lapsed fix leaves no CPA known";
+
+    // A silent receiver: the targets go after 20 minutes without a report.
+    state.GpsFixValid = true;
+    clock.advanceMinutes(19.5);
+    CpaAndPurgeStep(list, state);
+    EXPECT_EQ(list.size(), 2);
+    clock.advanceMinutes(1);
+    CpaAndPurgeStep(list, state);
+    EXPECT_EQ(list.size(), 0);
+}
+
+}  // namespace

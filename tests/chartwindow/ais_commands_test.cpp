@@ -1,0 +1,310 @@
+// The chart window's AIS commands driven as a user drives them on the sample
+// area: the display switches of all targets and the configuration file, the
+// target list, the built-in type 21 message, the details window on the
+// target nearest the cursor (double-click, pop-up, F2), one target's flags
+// (F3 to F6) and the GPS panel's double-click.
+#include "chartwindow/sample_area_window.h"
+
+#include "ais/ais_details.h"
+#include "ais/ais_sentences.h"
+#include "ais/ais_targets.h"
+#include "ais/ui/frm_ais_details.h"
+#include "ais/ui/frm_ais_summary.h"
+#include "charts/ui/chart_viewer.h"
+#include "chartwindow/instrument_commands.h"
+#include "instruments/instrument_loop.h"
+#include "core/config.h"
+#include "core/records.h"
+#include "support/recorder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+using namespace GeoTiffChartDeclares;
+
+ConfigRecord fileConfig()
+{
+    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
+    return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
+}
+
+// Runs `f` on the modal window of type T once it is showing, then closes it.
+template <class T>
+void WhenShown(std::function<void(T&)> f, bool* seen)
+{
+    QTimer::singleShot(0, [f, seen] {
+        T* w = dynamic_cast<T*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w) << "the window is not showing";
+        *seen = true;
+        f(*w);
+        w->close();
+    });
+}
+
+class AisCommandsTest : public SampleAreaWindowTest {
+protected:
+    void SetUp() override
+    {
+        SampleAreaWindowTest::SetUp();
+        AIS::ProgramTargets().Clear();
+        AIS::SelectedAisTarget = 0;
+    }
+    void TearDown() override
+    {
+        AIS::ProgramTargets().Clear();
+        SampleAreaWindowTest::TearDown();
+    }
+    // Three vessels across the middle of the current chart.
+    void threeVessels()
+    {
+        const float lat = (CurrentChart.UpperLat + CurrentChart.LowerLat) / 2;
+        const float lon = (CurrentChart.LeftLon + CurrentChart.rightLon) / 2;
+        const float step = (CurrentChart.rightLon - CurrentChart.LeftLon) / 8;
+        for (int i = 0; i < 3; ++i)
+            AIS::ProgramTargets().UpdateTargetPosition(1, 235000001 + i, lat, lon + (i - 1) * step, 90, 5, 0);
+    }
+    std::vector<AIS::AISTarget>& targets() { return AIS::ProgramTargets().targets(); }
+    void cursorAt(const AIS::AISTarget& t)
+    {
+        State.CursorLat = t.Lat;
+        State.CursorLon = t.Lon + 0.001f;
+    }
+    QAction* item(frmChart& w, const char* name) { return w.menuItem(QString::fromLatin1(name)); }
+    void enableAisMenus(frmChart& w)
+    {
+        for (const char* n : {"mnuShowAISDetails", "mnuShowHistorical", "mnuAISDisplayPredicted", "mnuAISShowHeadVect",
+                              "mnuAISTargetList"})
+            w.SetMenuItemEnabled(QString::fromLatin1(n), true);
+    }
+};
+
+TEST_F(AisCommandsTest, PredictedAndHeadingSwitchesRewriteTheirSettingAndEveryTarget)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    EXPECT_FALSE(item(w, "mnuAISDisplayPredicted")->isEnabled()) << "AIS input is off";
+    EXPECT_FALSE(item(w, "mnuAISDisplayPredicted")->isChecked());
+    enableAisMenus(w);  // as AIS Enable does
+    Config.AisHeadingVector = false;
+
+    // An empty list still switches the mark and the setting.
+    item(w, "mnuAISDisplayPredicted")->trigger();
+    EXPECT_TRUE(item(w, "mnuAISDisplayPredicted")->isChecked());
+    EXPECT_TRUE(Config.AisPredictedTrack);
+    EXPECT_TRUE(fileConfig().AisPredictedTrack);
+
+    threeVessels();
+    item(w, "mnuAISShowHeadVect")->trigger();
+    EXPECT_TRUE(fileConfig().AisHeadingVector);
+    EXPECT_TRUE(fileConfig().AisPredictedTrack) << "the other setting as it was";
+    for (const AIS::AISTarget& t : targets())
+        EXPECT_TRUE(t.ShowHeadingVector);
+    item(w, "mnuAISDisplayPredicted")->trigger();
+    EXPECT_FALSE(fileConfig().AisPredictedTrack);
+    for (const AIS::AISTarget& t : targets())
+        EXPECT_FALSE(t.ShowPredicted);
+
+    // The View twins reach every target through the window's hooks.
+    item(w, "mnuShowHistorical")->trigger();
+    for (const AIS::AISTarget& t : targets())
+        EXPECT_EQ(t.ShowHistory, Config.AisHistoricalTrack);
+    item(w, "mnuShowAISDetails")->trigger();
+    for (const AIS::AISTarget& t : targets())
+        EXPECT_EQ(t.ShowDetails, Config.ShowAisDetails);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)
+{
+    frmChart& w = open();
+    threeVessels();
+    for (AIS::AISTarget& t : targets())
+        t.ShowDetails = true;
+    const ConfigRecord before = fileConfig();
+    w.DisableAISDetails();
+    for (const AIS::AISTarget& t : targets())
+        EXPECT_TRUE(t.ShowDetails) << "neither AIS input nor a replay";
+    EXPECT_FALSE(item(w, "mnuShowAISDetails")->isChecked());
+    EXPECT_FALSE(Config.ShowAisDetails);
+    EXPECT_EQ(fileConfig().ShowAisDetails, before.ShowAisDetails) << "the file is not written";
+
+    State.ReplayActive = true;
+    w.DisableAISDetails();
+    for (const AIS::AISTarget& t : targets())
+        EXPECT_FALSE(t.ShowDetails);
+    w.EnableAISDetails();
+    for (const AIS::AISTarget& t : targets())
+        EXPECT_TRUE(t.ShowDetails);
+    EXPECT_TRUE(item(w, "mnuShowAISDetails")->isChecked());
+    EXPECT_TRUE(Config.ShowAisDetails);
+}
+
+TEST_F(AisCommandsTest, DecodeType21StaysATestEntryPoint)
+{
+    frmChart& w = open();
+    QAction* a = item(w, "mnuDecode21");
+    EXPECT_EQ(a->text(), QStringLiteral("Decode Type 21"));
+    EXPECT_FALSE(a->isEnabled());
+    enableAisMenus(w);
+    EXPECT_FALSE(a->isEnabled()) << "nothing offers it to the user";
+    w.mnuDecode21_Click();
+    w.mnuDecode21_Click();
+    EXPECT_TRUE(State.AisEnabled);
+    ASSERT_EQ(AIS::ProgramTargets().size(), 1) << "the second run updates the same aid";
+    EXPECT_EQ(targets()[0].Mmsi, 212190346u);
+    EXPECT_EQ(targets()[0].Name, QStringLiteral("MID CHANNEL"));
+    EXPECT_EQ(targets()[0].AidType, 3);
+}
+
+TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
+{
+    frmChart& w = open();
+    threeVessels();
+    cursorAt(targets()[2]);
+
+    // AIS off: no key, no pop-up item opens anything.
+    QTest::keyClick(w.viewer(), Qt::Key_F2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    State.AisEnabled = true;
+    bool seen = false;
+    QString mmsiLine;
+    WhenShown<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
+    QTest::keyClick(w.viewer(), Qt::Key_F2);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(AIS::SelectedAisTarget, 3);
+    EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 235000003"));
+
+    // The pop-up's item, at the cursor.
+    cursorAt(targets()[0]);
+    seen = false;
+    WhenShown<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
+    w.mnuPUAISDetails_Click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 235000001"));
+
+    // A double-click on the chart picks the target under the pointer.
+    Charts::ChartViewer* v = w.viewer();
+    const QPoint pixel(LonToPixel(targets()[1].Lon), LatToPixel(targets()[1].Lat));
+    v->centreOn(QPointF(pixel));
+    QCoreApplication::processEvents();
+    Config.ShowTideHeights = false;
+    Config.ShowStreams = 0;
+    seen = false;
+    WhenShown<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->imageToScreen(pixel));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 235000002"));
+
+    // With no targets: the empty entry.
+    AIS::ProgramTargets().Clear();
+    seen = false;
+    WhenShown<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
+    QTest::keyClick(w.viewer(), Qt::Key_F2);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(AIS::SelectedAisTarget, 0);
+    EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 0"));
+}
+
+TEST_F(AisCommandsTest, FunctionKeysSwitchOneTargetsFlags)
+{
+    frmChart& w = open();
+    threeVessels();
+    cursorAt(targets()[1]);
+    QTest::keyClick(w.viewer(), Qt::Key_F4);
+    EXPECT_FALSE(targets()[1].ShowHistory) << "AIS input is off";
+    State.AisEnabled = true;
+    const bool details = targets()[1].ShowDetails;
+    QTest::keyClick(w.viewer(), Qt::Key_F3);
+    QTest::keyClick(w.viewer(), Qt::Key_F4);
+    QTest::keyClick(w.viewer(), Qt::Key_F5);
+    QTest::keyClick(w.viewer(), Qt::Key_F6);
+    EXPECT_EQ(targets()[1].ShowDetails, !details);
+    EXPECT_TRUE(targets()[1].ShowHistory);
+    EXPECT_TRUE(targets()[1].ShowPredicted);
+    EXPECT_TRUE(targets()[1].ShowHeadingVector);
+    QTest::keyClick(w.viewer(), Qt::Key_F5);
+    EXPECT_FALSE(targets()[1].ShowPredicted);
+    for (int i : {0, 2}) {
+        EXPECT_FALSE(targets()[i].ShowHistory) << "only the target at the cursor";
+        EXPECT_FALSE(targets()[i].ShowPredicted);
+    }
+}
+
+TEST_F(AisCommandsTest, TargetListHaltsTheReplayAndOpensTheSummary)
+{
+    frmChart& w = open();
+    threeVessels();
+    enableAisMenus(w);
+    int halted = 0;
+    ChartWindowHooks::StopLogReplay = [&] { ++halted; };
+    bool seen = false;
+    int rows = 0;
+    WhenShown<frmAISSummary>([&](frmAISSummary& s) { rows = s.lstAISTargets->count(); }, &seen);
+    item(w, "mnuAISTargetList")->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(halted, 1);
+
+    // The GPS panel's lblMOB: a double-click opens it while AIS input is on.
+    QLabel* mob = w.findChild<QLabel*>(QStringLiteral("lblMOB"));
+    ASSERT_TRUE(mob);
+    seen = false;
+    QTest::mouseDClick(mob, Qt::LeftButton);
+    EXPECT_FALSE(seen) << "AIS input is off";
+    State.AisEnabled = true;
+    WhenShown<frmAISSummary>([](frmAISSummary&) {}, &seen);
+    QTest::mouseDClick(mob, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+}
+
+// The instrument loop hands AIS sentences to the decoder and runs the CPA
+// and purge step through the hooks the window installs.
+TEST_F(AisCommandsTest, TheInstrumentLoopFeedsTheTargetList)
+{
+    frmChart& w = open();
+    Instruments::InstrumentLoop* loop = InstrumentLoopOf(w);
+    ASSERT_TRUE(loop);
+    ASSERT_TRUE(loop->aisSentence);
+    ASSERT_TRUE(loop->cpa);
+    loop->aisSentence(QByteArrayView(AIS::kTestType21Sentence));
+    ASSERT_EQ(AIS::ProgramTargets().size(), 1);
+    State.AisEnabled = true;
+    State.GpsFixValid = true;
+    State.GpsLat = targets()[0].Lat + 0.1f;
+    State.GpsLon = targets()[0].Lon;
+    loop->cpa();
+    EXPECT_TRUE(targets()[0].CpaKnown);
+    State.GpsFixValid = false;
+    loop->cpa();
+    EXPECT_FALSE(targets()[0].CpaKnown) << "no fix, no CPA";
+}
+
+TEST_F(AisCommandsTest, PopUpItemOnlyWhileAisRuns)
+{
+    frmChart& w = open();
+    Charts::ChartViewer* v = w.viewer();
+    const QPoint at = v->viewport()->rect().center();
+    auto popUpItemEnabled = [&] {
+        QTest::mousePress(v->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(v->viewport(), Qt::RightButton, {}, at);
+        const bool on = item(w, "mnuPUAISDetails")->isEnabled();
+        if (QMenu* m = w.menuNamed(QStringLiteral("mnuPopUp")))
+            m->hide();
+        return on;
+    };
+    EXPECT_FALSE(popUpItemEnabled());
+    State.ReplayActive = true;
+    EXPECT_TRUE(popUpItemEnabled());
+}
+
+}  // namespace
