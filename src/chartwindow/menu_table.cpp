@@ -280,6 +280,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::ChartWindow:
     case Owner::TideWindow:
     case Owner::Wind:
+    case Owner::WindPolars:
     case Owner::RouteFiles:
     case Owner::Calculators:
     case Owner::TidalDiamonds:
