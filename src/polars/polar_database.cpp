@@ -255,8 +255,11 @@ Outcome PolarDatabase::WriteColumn(int windSpeedKn, const QStringList& boxes)
 
 PolarDatabase& Service()
 {
-    static PolarDatabase service;
-    return service;
+    // Never destroyed: removing a database connection during static
+    // destruction, after Qt's SQL drivers are gone, would crash at exit.
+    // Every write is committed when it is made.
+    static PolarDatabase* service = new PolarDatabase;
+    return *service;
 }
 
 QString DatabasePath()
