@@ -258,3 +258,44 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
     QTest::mouseClick(calc.cmdTack, Qt::LeftButton);
     EXPECT_EQ(west + Route[0].LeewaySide, 3);
 }
+
+TEST_F(WindDialogTest, TheLoadTakesTheStoredChoices)
+{
+    TestSupport::DialogRecorder dialogs;
+    struct Case {
+        const char* name;
+        int dirOption;
+        int setUp;
+        const char* dirText;
+        const char* boat;
+    };
+    const Case cases[] = {
+        {"option 12 replaces the stored text", 12, 1, "248", "Cruiser32Reefed"},
+        {"option 0 keeps the stored text", 0, 2, "100", "Racer36"},
+        {"a set-up past the list's end selects none", 0, 7, "100", ""},
+    };
+    for (const Case& c : cases) {
+        WindSettings.TrueDirOption = static_cast<int16_t>(c.dirOption);
+        WindSettings.TrueWindDir = QStringLiteral("100");
+        WindSettings.TrueWindSpeed = QStringLiteral("6.5 ");
+        WindSettings.PolarSetUp = static_cast<int16_t>(c.setUp);
+        frmWind w(nullptr, frmWind::Caller::ChartMenu);
+        EXPECT_EQ(w.txtWindDir->text(), QString::fromLatin1(c.dirText)) << c.name;
+        EXPECT_EQ(w.lblBoat->text(), QString::fromLatin1(c.boat)) << c.name;
+    }
+    // A speed box left empty makes the hand-entered wind the stored one.
+    frmWind w(nullptr, frmWind::Caller::ChartMenu);
+    w.show();
+    w.txtWindSpeed->setFocus();
+    w.txtWindSpeed->clear();
+    ManualWindSpeed = 99;
+    QTest::keyClick(w.txtWindSpeed, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(ManualWindSpeed, 6.5f);
+    // Letters are refused, pasted or typed.
+    w.txtWindSpeed->clear();
+    w.txtWindSpeed->insert(QStringLiteral("1x2"));
+    QTest::keyClicks(w.txtWindSpeed, QStringLiteral("a7"));
+    EXPECT_FALSE(w.txtWindSpeed->text().contains(QLatin1Char('x')));
+    EXPECT_FALSE(w.txtWindSpeed->text().contains(QLatin1Char('a')));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
