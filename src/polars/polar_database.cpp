@@ -102,34 +102,41 @@ Outcome PolarDatabase::Open(const QString& path)
         }
     }
     connection_ = name;
+    // The reading is done in its own scope so that no handle on the
+    // connection is alive when a failure closes it.
+    const QString problem = readSetUps();
+    if (!problem.isEmpty()) {
+        close();
+        return {false, problem};
+    }
+    return {true, {}};
+}
+
+QString PolarDatabase::readSetUps()
+{
     QSqlDatabase db = QSqlDatabase::database(connection_);
     QString setUpsName;
     for (const QString& t : db.tables()) {
         if (t.compare(QStringLiteral("SetUps"), Qt::CaseInsensitive) == 0)
             setUpsName = t;
     }
-    if (setUpsName.isEmpty()) {
-        close();
-        return {false, missing(QStringLiteral("the table SetUps"))};
-    }
+    if (setUpsName.isEmpty())
+        return missing(QStringLiteral("the table SetUps"));
     const QSqlRecord rec = db.record(setUpsName);
-    if (rec.indexOf(QStringLiteral("SetUp")) < 0) {
-        close();
-        return {false, missing(QStringLiteral("the field SetUp of SetUps"))};
-    }
+    const int field = rec.indexOf(QStringLiteral("SetUp"));
+    if (field < 0)
+        return missing(QStringLiteral("the field SetUp of SetUps"));
     QSqlQuery q(db);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                            .arg(db.driver()->escapeIdentifier(rec.fieldName(rec.indexOf(QStringLiteral("SetUp"))),
-                                                               QSqlDriver::FieldName),
+                            .arg(db.driver()->escapeIdentifier(rec.fieldName(field), QSqlDriver::FieldName),
                                  db.driver()->escapeIdentifier(setUpsName, QSqlDriver::TableName));
-    if (!q.exec(sql)) {
-        const QString why = q.lastError().text();
-        close();
-        return {false, QStringLiteral("Polars.mdb: SetUps could not be read: ") + why};
-    }
+    if (!q.exec(sql))
+        return QStringLiteral("Polars.mdb: SetUps could not be read: ") + q.lastError().text();
+    QStringList names;
     while (q.next())
-        setUps_ << q.value(0).toString();
-    return {true, {}};
+        names << q.value(0).toString();
+    setUps_ = names;
+    return {};
 }
 
 Outcome PolarDatabase::OpenSetUp(const QString& setUpText)

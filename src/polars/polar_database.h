@@ -56,6 +56,7 @@ public:
     static std::optional<QString> CheckColumnBoxes(const QStringList& boxes);
 
 private:
+    QString readSetUps();
     Outcome readTable(const QString& storedName);
     void close();
     QString connection_;

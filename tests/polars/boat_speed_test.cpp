@@ -285,3 +285,19 @@ TEST_F(PolarDbTest, AFailingColumnWriteLeavesTheColumnAsItWas)
     ASSERT_TRUE(db.OpenSetUp(QStringLiteral("Cruiser32")).ok);
     EXPECT_FALSE(db.WriteColumn(12, boxes).ok);
 }
+
+TEST_F(PolarDbTest, AFileThatIsNoDatabaseIsReported)
+{
+    // Bytes that are no database: no set-ups, the reason given.
+    const QString junk = QDir(tmp_.path()).filePath(QStringLiteral("junk.mdb"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("Standard Jet DB\0\0\0 not SQLite at all", 36).repeated(200));
+    f.close();
+    PolarDatabase db;
+    const Outcome o = db.Open(junk);
+    EXPECT_FALSE(o.ok);
+    EXPECT_FALSE(o.message.isEmpty());
+    EXPECT_TRUE(db.SetUps().isEmpty());
+    EXPECT_EQ(db.Table(), nullptr);
+}
