@@ -12,6 +12,7 @@
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/calculator_commands.h"
+#include "chartwindow/polar_commands.h"
 #include "chartwindow/chart_window_hooks.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
@@ -272,6 +273,7 @@ void frmChart::buildMenus()
     installWindCommands();
     installRouteFileCommands();
     CalculatorCommands::Install(*this);
+    PolarCommands::Install(*this);
     installDiamondCommands();
     installDiamondFileCommands();
     installInstrumentCommands();

@@ -290,6 +290,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::TideWindow:
     case Owner::Wind:
     case Owner::Ais:
+    case Owner::WindPolars:
     case Owner::RouteFiles:
     case Owner::Calculators:
     case Owner::TidalDiamonds:

@@ -71,7 +71,7 @@ void frmChart::routeWindsFromSource()
     // A fresh start from the hand-entered wind; the coverage warning may
     // show again on the next route edit, but not from here.
     gribWarningShown_ = false;
-    RouteEditing::WindRecompute w{speed, dir, false};
+    RouteEditing::WindRecompute w{speed, dir, false, RouteEditing::WindFound{speed, dir}};
     RouteEditing::RecomputeWinds(State.SelDayOfYear, State.SelYear, State.SelTime, w);
     lastGoodWindSpeed_ = w.LastGoodSpeed;
     lastGoodWindDir_ = w.LastGoodDirection;

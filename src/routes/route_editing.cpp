@@ -231,8 +231,11 @@ void RecomputeWinds(int dayOfYear, int year, float timeH, WindRecompute& w)
         }
         Route[i].WindSpeed = w.LastGoodSpeed;
         Route[i].WindDirection = w.LastGoodDirection;
-        LegWinds[i].WindSpeed = w.LastGoodSpeed;
-        LegWinds[i].WindDirection = w.LastGoodDirection;
+        if (i >= kLegWindCount)
+            continue;
+        const bool userWind = !found && w.LegWindOnMiss;
+        LegWinds[i].WindSpeed = userWind ? w.LegWindOnMiss->Speed : w.LastGoodSpeed;
+        LegWinds[i].WindDirection = userWind ? w.LegWindOnMiss->Direction : w.LastGoodDirection;
     }
 }
 

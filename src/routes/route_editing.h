@@ -83,12 +83,17 @@ struct WindRecompute {
     float LastGoodSpeed = 0;   // in: the last good wind; out: the last one found
     float LastGoodDirection = 0;
     bool CoverageMissed = false;  // some point took the last good wind
+    // When set, an uncovered point's LegWinds entry takes this wind (the
+    // hand-entered wind of the wind source command) while the route keeps
+    // the last good wind.
+    std::optional<WindFound> LegWindOnMiss;
 };
 // Looks the wind up again at every point for the time the vessel reaches
 // it from the selected time (day of year, year, hours), each leg at its own
 // speed Route[i - 1].Speed. A point that cannot be timed (past a leg of
-// speed 0) or that the data does not cover takes the last good wind. Point
-// i's wind goes to Route[i] and LegWinds[i].
+// speed 0) or that the data does not cover takes the last good wind (in
+// LegWinds LegWindOnMiss when given). Point i's wind goes to Route[i] and
+// LegWinds[i].
 void RecomputeWinds(int dayOfYear, int year, float timeH, WindRecompute& w);
 
 }  // namespace RouteEditing

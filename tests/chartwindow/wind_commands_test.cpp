@@ -417,7 +417,7 @@ TEST_F(WindCommandsTest, DataListAndConverterOpenFromTheirItems)
     w.menuItem(QStringLiteral("mnuWindTrueApp"))->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(apparent, QStringLiteral("11.2"));
-    // Wind Conditions and the GRIB request come with the polars: greyed.
-    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuWindEnter"))->isEnabled());
-    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuSailDocs"))->isEnabled());
+    // Wind Conditions and the GRIB request are bound with the polars.
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuWindEnter"))->isEnabled());
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuSailDocs"))->isEnabled());
 }

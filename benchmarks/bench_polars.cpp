@@ -1,0 +1,136 @@
+// Boat speeds from the polars: "Calculate Boat Speed From Polar Plot" over a
+// 100-leg route, each leg's wind looked up in the sample area's imported
+// forecast for the time the boat gets there (budget 20 ms: the polar table
+// is read once per set-up choice, never per cell); and the wind dialog
+// opened with the sample Polars.mdb and that route (budget 100 ms).
+#include "support/gui_app.h"
+
+#include "core/config.h"
+#include "core/route_records.h"
+#include "platform/program_folder.h"
+#include "polars/polar_database.h"
+#include "weather/leg_winds.h"
+#include "weather/ui/frm_wind.h"
+#include "weather/wind_file.h"
+#include "weather/wind_lookup.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kCalcBudgetMs = 20.0;
+constexpr double kOpenBudgetMs = 100.0;
+
+struct Sample {
+    bool ok = false;
+    LegWindPlan::Start start;
+    QVector<RouteLeg> route;
+};
+
+// The sample forecast imported once; a route of 100 legs zigzagging over
+// its grid, starting on the forecast's second day at noon.
+const Sample& sample()
+{
+    static Sample s = [] {
+        Sample out;
+        static QTemporaryDir tmp;
+        const QString wind = tmp.filePath(QStringLiteral("~wind.dat"));
+        const auto imported = Weather::ImportGribFile(
+            QStringLiteral(QUORVEL_SOURCE_DIR "/data/Grib/Sample Outline.grb"), wind);
+        if (!imported.written)
+            return out;
+        SmartMet::SetLoadedWind(Weather::ReadWindFile(wind));
+        const Weather::WindData& data = SmartMet::LoadedWind();
+        if (data.empty() || data.times.front().records.empty())
+            return out;
+        float minLat = 90, maxLat = -90, minLon = 360, maxLon = -360;
+        for (const Weather::WindRecord& r : data.times.front().records) {
+            minLat = std::min(minLat, r.Lat);
+            maxLat = std::max(maxLat, r.Lat);
+            minLon = std::min(minLon, r.Lon);
+            maxLon = std::max(maxLon, r.Lon);
+        }
+        if (minLon > 180) {
+            minLon -= 360;
+            maxLon -= 360;
+        }
+        const QDate first = QDate(2000, 1, 1).addDays(static_cast<int>(data.times.front().time) + 1);
+        out.start = {first.dayOfYear(), first.year(), 12.0f};
+        for (int i = 0; i <= 100; ++i) {
+            RouteLeg p;
+            const float t = (i % 20) / 19.0f;
+            p.Lat = minLat + (maxLat - minLat) * (0.25f + 0.5f * ((i / 20) % 2 ? 1 - t : t));
+            p.Lon = minLon + (maxLon - minLon) * (0.2f + 0.6f * i / 100.0f);
+            p.StartName = QStringLiteral("P%1").arg(i + 1);
+            p.Speed = 5;
+            out.route << p;
+        }
+        Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
+        out.ok = Polars::Service().Open(Polars::DatabasePath()).ok;
+        return out;
+    }();
+    return s;
+}
+
+void BM_CalculateBoatSpeeds100Legs(benchmark::State& state)
+{
+    const Sample& s = sample();
+    if (!s.ok) {
+        state.SkipWithError("the sample forecast or Polars.mdb is missing");
+        return;
+    }
+    Config.ClosestSailingAngle = 40;
+    double worstMs = 0;
+    int covered = 0;
+    for (auto _ : state) {
+        QVector<RouteLeg> route = s.route;
+        QElapsedTimer clock;
+        clock.start();
+        // The set-up choice reads its table once; every leg then reads memory.
+        Polars::Service().OpenSetUp(QStringLiteral("Racer36"));
+        const LegWindPlan::CalcOutcome o = LegWindPlan::CalculateLegSpeeds(
+            route, Polars::Service().Table(), 40, {false, 0, 0, 10, 225}, s.start, LegWindPlan::LoadedWindLookup());
+        worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
+        covered = 100 - static_cast<int>(o.messages.count(LegWindPlan::kCoverageMessage));
+        benchmark::DoNotOptimize(route);
+    }
+    state.counters["legs"] = 100;
+    state.counters["legs_in_forecast"] = covered;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["over_budget"] = worstMs > kCalcBudgetMs ? 1 : 0;
+}
+BENCHMARK(BM_CalculateBoatSpeeds100Legs)->Unit(benchmark::kMillisecond);
+
+void BM_OpenWindDialog(benchmark::State& state)
+{
+    TestSupport::GuiApp();
+    const Sample& s = sample();
+    if (!s.ok) {
+        state.SkipWithError("the sample forecast or Polars.mdb is missing");
+        return;
+    }
+    Route = s.route;
+    Config.UserEnteredWind = true;
+    WindSettings.PolarSetUp = 2;
+    double worstMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // Destroyed without its exit: nothing is saved.
+        auto dialog = std::make_unique<frmWind>(nullptr, frmWind::Caller::ChartMenu);
+        dialog->show();
+        worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
+        dialog->hide();
+    }
+    Route.clear();
+    state.counters["worst_ms"] = worstMs;
+    state.counters["over_budget"] = worstMs > kOpenBudgetMs ? 1 : 0;
+}
+BENCHMARK(BM_OpenWindDialog)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// The chart window's "Wind Conditions" (the wind calculation dialog with the
+// boat's polars) and the GRIB request for the chart's area, and the route
+// calculator's Wind and Tack buttons.
+class frmChart;
+
+namespace PolarCommands {
+
+// Binds the commands; the window's construction runs it once.
+void Install(frmChart& window);
+
+}  // namespace PolarCommands

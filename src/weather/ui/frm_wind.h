@@ -1,0 +1,80 @@
+#pragma once
+// "Wind Calculation": the boat's set-up chosen from the polar database, the
+// true wind entered, a boat speed estimated for a heading, and the wind and
+// polar speed of each leg of the current route. At exit the estimate goes
+// back only to the window that opened the dialog, through the hand-back it
+// gave, and the wind settings are saved.
+#include <QDialog>
+#include <functional>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QAction;
+
+class frmWind : public QDialog {
+public:
+    // Who opened the dialog; the route calculator has no single heading to
+    // estimate for.
+    enum class Caller { ChartMenu, SingleLeg, CourseOverGround, RouteCalculator };
+    // The estimate handed back at exit: the speed text and the tack of the
+    // last estimate (2 starboard, 1 port, 0 none).
+    using HandBack = std::function<void(const QString& speedText, int tack)>;
+
+    explicit frmWind(QWidget* parent = nullptr, Caller caller = Caller::ChartMenu, HandBack handBack = {});
+
+    void lstSetUps_Click();
+    void cmdCalc_Click();
+    void Command1_Click();
+    void List1_Click();
+    void List1_DblClick();
+    void cmdCalcPolar_Click();
+    void cmdReset_Click();
+    void cmdExit_Click();
+    void optDirTrue_Click(int k);
+    void optTrueForce_Click(int k);
+
+    QListWidget* lstSetUps = nullptr;
+    QLabel* lblBoat = nullptr;
+    QPushButton* Command1 = nullptr;  // "Display Polar Plot"
+    QButtonGroup* optDirTrue = nullptr;
+    QButtonGroup* optTrueForce = nullptr;
+    QLineEdit* txtWindDir = nullptr;
+    QLineEdit* txtWindSpeed = nullptr;
+    QLineEdit* txtHeading = nullptr;
+    QPushButton* cmdCalc = nullptr;
+    QLineEdit* txtResult = nullptr;
+    QListWidget* List1 = nullptr;
+    QLabel* lblWindDir = nullptr;
+    QLabel* Label11 = nullptr;
+    QPushButton* cmdCalcPolar = nullptr;
+    QPushButton* cmdReset = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QAction* mnuFileDisplay = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QAction* mnuEditPolar = nullptr;
+
+    int tack() const { return windLegOption_; }
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void Form_Load();
+    void fillLegs();
+    void runExit();
+    Caller caller_;
+    HandBack handBack_;
+    bool exited_ = false;
+    int windLegOption_ = 0;
+    int trueDirOption_ = 0, trueForceOption_ = 0, appDirOption_ = 0, appForceOption_ = 0;
+};
+
+namespace WindWindows {
+// The route calculator's "Wind" (this dialog, then the tack listing) and
+// "Tack ?" (each leg's tack from the hand-entered wind as its leeway side).
+void InstallCalculatorHooks();
+}  // namespace WindWindows

@@ -1,0 +1,301 @@
+// "Wind Calculation" driven as a user would: from the chart menu, from a
+// window that takes the estimate back, and from the route calculator.
+#include "weather/ui/frm_wind.h"
+
+#include "core/config.h"
+#include "core/folders.h"
+#include "core/route_records.h"
+#include "passage/ui/frmcalcroute.h"
+#include "polars/polar_database.h"
+#include "support/gui_app.h"
+#include "support/recorder.h"
+#include "support/user_folders_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+template <typename T>
+void WhenModal(std::function<void(T&)> f)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+            if (!w->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            f(*w);
+        }
+    });
+    timer->start();
+}
+
+void ClickRow(QListWidget* list, int row)
+{
+    const QRect r = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void Type(QLineEdit* e, const QString& text)
+{
+    e->clear();
+    QTest::keyClicks(e, text);
+}
+
+class WindDialogTest : public UserFoldersTest {
+protected:
+    void SetUp() override
+    {
+        UserFoldersTest::SetUp();
+        TestSupport::GuiApp();
+        CORE::SetUpUserFolders();
+        CMQuorvel1::LoadConfiguration();
+        const QString db = root_ + QStringLiteral("/Program/Polars.mdb");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), db));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        Config.ClosestSailingAngle = 40;
+        Config.UserEnteredWind = true;
+        Config.BoatSpeed = 5;
+        State.SelDayOfYear = 156;
+        State.SelYear = 2026;
+        State.SelTime = 10;
+        Route.clear();
+        for (int i = 0; i < 4; ++i) {
+            RouteLeg p;
+            p.Lat = 50.0f + 0.1f * i;
+            p.Lon = -1.0f + 0.12f * (i % 2);
+            p.StartName = QStringLiteral("P%1").arg(i + 1);
+            p.Speed = 5;
+            Route << p;
+        }
+        for (int i = 0; i + 1 < Route.size(); ++i)
+            Route[i].EndName = Route[i + 1].StartName;
+        CurrentLeg = RouteLeg{};
+    }
+    void TearDown() override
+    {
+        frmcalcroute::SetWindButtonHook({});
+        frmcalcroute::SetTackHook({});
+        Route.clear();
+        Polars::Service().CloseSetUp();
+        UserFoldersTest::TearDown();
+    }
+    static int RowOf(QListWidget* list, const QString& text)
+    {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == text)
+                return i;
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmWind w(nullptr, frmWind::Caller::ChartMenu);
+    w.show();
+    EXPECT_EQ(w.lstSetUps->count(), 3);
+    EXPECT_EQ(w.lblBoat->text(), QStringLiteral("Cruiser32"));  // the remembered set-up
+    EXPECT_FALSE(w.Command1->isEnabled());
+    EXPECT_FALSE(w.mnuFileDisplay->isEnabled());
+    EXPECT_FALSE(w.mnuEditPolar->isEnabled());
+    EXPECT_TRUE(w.cmdCalc->isEnabled());
+
+    ClickRow(w.lstSetUps, RowOf(w.lstSetUps, QStringLiteral("Racer36")));
+    EXPECT_EQ(w.lblBoat->text(), QStringLiteral("Racer36"));
+    EXPECT_EQ(WindSettings.PolarSetUp, 2);
+
+    struct Case {
+        const char* speed;
+        const char* dir;
+        const char* heading;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"41", "90", "0", "Invalid Wind Speed"},
+        {"10", "400", "0", "Invalid Wind Direction"},
+        {"10", "90", "", "Enter Boat Heading"},
+    };
+    for (const Case& c : refused) {
+        dialogs.clear();
+        Type(w.txtWindSpeed, QString::fromLatin1(c.speed));
+        Type(w.txtWindDir, QString::fromLatin1(c.dir));
+        Type(w.txtHeading, QString::fromLatin1(c.heading));
+        QTest::mouseClick(w.cmdCalc, Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_TRUE(w.txtResult->text().isEmpty());
+    }
+    dialogs.clear();
+    Type(w.txtHeading, QStringLiteral("0"));
+    QTest::mouseClick(w.cmdCalc, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    const Polars::BoatSpeedResult expected = Polars::CalcRouteElement(Polars::Service().Table(), 10, 90, 0, 40);
+    EXPECT_EQ(w.txtResult->text(), expected.text());
+    EXPECT_FALSE(w.txtResult->text().isEmpty());
+    EXPECT_EQ(w.tack(), 2);  // the wind from the east on a northerly heading
+    EXPECT_FLOAT_EQ(ManualWindSpeed, 10);
+    EXPECT_FLOAT_EQ(ManualWindDir, 90);
+
+    QTest::mouseClick(w.cmdExit, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings());
+    EXPECT_EQ(WindSettings.TrueWindDir.trimmed(), QStringLiteral("90"));
+    EXPECT_EQ(WindSettings.TrueWindSpeed.trimmed(), QStringLiteral("10"));
+    EXPECT_EQ(WindSettings.PolarSetUp, 2);
+}
+
+TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
+{
+    TestSupport::DialogRecorder dialogs;
+    QStringList handed;
+    {
+        frmWind w(nullptr, frmWind::Caller::SingleLeg,
+                  [&](const QString& speed, int tack) { handed << speed + QStringLiteral("/%1").arg(tack); });
+        w.show();
+        Type(w.txtWindSpeed, QStringLiteral("12"));
+        Type(w.txtWindDir, QStringLiteral("270"));
+        Type(w.txtHeading, QStringLiteral("0"));
+        QTest::mouseClick(w.cmdCalc, Qt::LeftButton);
+        const QString result = w.txtResult->text();
+        w.close();
+        EXPECT_EQ(handed, QStringList{result + QStringLiteral("/1")});  // port tack, handed once
+    }
+    // A later dialog from the chart menu hands nothing to the closed one.
+    frmWind again(nullptr, frmWind::Caller::ChartMenu);
+    again.show();
+    again.close();
+    EXPECT_EQ(handed.size(), 1);
+}
+
+TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
+{
+    QFile::remove(root_ + QStringLiteral("/Program/Polars.mdb"));
+    TestSupport::DialogRecorder dialogs;
+    frmWind w(nullptr, frmWind::Caller::ChartMenu);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("Polars.mdb")));
+    EXPECT_EQ(dialogs.messages().front().title, QStringLiteral("Quorvel"));
+    EXPECT_EQ(w.lstSetUps->count(), 0);
+    EXPECT_FALSE(QFile::exists(root_ + QStringLiteral("/Program/Polars.mdb")));
+    dialogs.clear();
+    w.show();
+    Type(w.txtHeading, QStringLiteral("10"));
+    QTest::mouseClick(w.cmdCalc, Qt::LeftButton);
+    QTest::mouseClick(w.cmdCalcPolar, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts().first(), QStringLiteral("Select a set up"));
+    EXPECT_EQ(dialogs.texts().count(QStringLiteral("Select a set up")), 2);
+}
+
+TEST_F(WindDialogTest, ALegClickSetsItsWindAndADoubleClickItsSpeed)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmWind w(nullptr, frmWind::Caller::ChartMenu);
+    w.show();
+    ASSERT_EQ(w.List1->count(), 12);
+    w.optDirTrue->button(11)->click();  // South West
+    EXPECT_EQ(w.txtWindDir->text(), QStringLiteral("225"));
+    ClickRow(w.List1, 11);  // the empty fourth line of leg 3
+    EXPECT_EQ(w.lblWindDir->text(), QStringLiteral("Wind Direction for Route Leg 3 Set To 225°"));
+    EXPECT_FLOAT_EQ(Route[2].WindDirection, 225);
+
+    w.optTrueForce->button(4)->click();  // 14 kn
+    ClickRow(w.List1, 4);
+    QTest::mouseDClick(w.List1->viewport(), Qt::LeftButton, {}, w.List1->visualItemRect(w.List1->item(4)).center());
+    EXPECT_FALSE(w.txtResult->text().isEmpty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_FLOAT_EQ(Route[1].Speed, w.txtResult->text().toFloat());
+    EXPECT_TRUE(w.List1->item(6)->text().startsWith(QStringLiteral("Speed : ") + w.txtResult->text().remove(QStringLiteral(".0"))));
+
+    QTest::mouseClick(w.cmdReset, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(Route[1].Speed, 5);
+    EXPECT_TRUE(w.List1->item(1)->text().endsWith(QStringLiteral("  P2")));
+}
+
+TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
+{
+    TestSupport::DialogRecorder dialogs;
+    WindWindows::InstallCalculatorHooks();
+    WindSettings.TrueDirOption = 5;  // East
+    frmcalcroute calc;
+    calc.show();
+    ASSERT_TRUE(calc.cmdWind->isEnabled());
+    ASSERT_TRUE(calc.cmdTack->isEnabled());
+    bool sawDialog = false;
+    WhenModal<frmWind>([&](frmWind& w) {
+        sawDialog = true;
+        EXPECT_FALSE(w.cmdCalc->isEnabled()) << "no single heading from the calculator";
+        ClickRow(w.lstSetUps, 2);  // Racer36
+        QTest::mouseClick(w.cmdCalcPolar, Qt::LeftButton);
+        QTest::mouseClick(w.cmdExit, Qt::LeftButton);
+    });
+    QTest::mouseClick(calc.cmdWind, Qt::LeftButton);
+    ASSERT_TRUE(sawDialog);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(Route[i].Speed, 5.0f) << "leg " << i + 1;
+    ASSERT_EQ(calc.List1->count(), 12);
+    EXPECT_TRUE(calc.List1->item(2)->text().endsWith(QStringLiteral("Tack")));
+    EXPECT_GT(Route[0].LeewaySide, 0);
+
+    // The tack follows the hand-entered wind alone.
+    ManualWindDir = 270;
+    QTest::mouseClick(calc.cmdTack, Qt::LeftButton);
+    const int west = Route[0].LeewaySide;
+    ManualWindDir = 90;
+    QTest::mouseClick(calc.cmdTack, Qt::LeftButton);
+    EXPECT_EQ(west + Route[0].LeewaySide, 3);
+}
+
+TEST_F(WindDialogTest, TheLoadTakesTheStoredChoices)
+{
+    TestSupport::DialogRecorder dialogs;
+    struct Case {
+        const char* name;
+        int dirOption;
+        int setUp;
+        const char* dirText;
+        const char* boat;
+    };
+    const Case cases[] = {
+        {"option 12 replaces the stored text", 12, 1, "248", "Cruiser32Reefed"},
+        {"option 0 keeps the stored text", 0, 2, "100", "Racer36"},
+        {"a set-up past the list's end selects none", 0, 7, "100", ""},
+    };
+    for (const Case& c : cases) {
+        WindSettings.TrueDirOption = static_cast<int16_t>(c.dirOption);
+        WindSettings.TrueWindDir = QStringLiteral("100");
+        WindSettings.TrueWindSpeed = QStringLiteral("6.5 ");
+        WindSettings.PolarSetUp = static_cast<int16_t>(c.setUp);
+        frmWind w(nullptr, frmWind::Caller::ChartMenu);
+        EXPECT_EQ(w.txtWindDir->text(), QString::fromLatin1(c.dirText)) << c.name;
+        EXPECT_EQ(w.lblBoat->text(), QString::fromLatin1(c.boat)) << c.name;
+    }
+    // A speed box left empty makes the hand-entered wind the stored one.
+    frmWind w(nullptr, frmWind::Caller::ChartMenu);
+    w.show();
+    w.txtWindSpeed->setFocus();
+    w.txtWindSpeed->clear();
+    ManualWindSpeed = 99;
+    QTest::keyClick(w.txtWindSpeed, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(ManualWindSpeed, 6.5f);
+    // Letters are refused, pasted or typed.
+    w.txtWindSpeed->clear();
+    w.txtWindSpeed->insert(QStringLiteral("1x2"));
+    QTest::keyClicks(w.txtWindSpeed, QStringLiteral("a7"));
+    EXPECT_FALSE(w.txtWindSpeed->text().contains(QLatin1Char('x')));
+    EXPECT_FALSE(w.txtWindSpeed->text().contains(QLatin1Char('a')));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
