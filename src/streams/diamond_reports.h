@@ -123,14 +123,14 @@ int SampleAtX(double x);
 // "Time: 13:20     Rate: 1.2Kn.    Dir: 045 °T" for a graph position x.
 QString ReadOut(const DaySteps& s, double x);
 
+// A diamond table's direction, "045"; "---" for an hour without one
+// (kNoDirection), which is no angle.
+QString DirectionText(float directionDeg);
+
 // The stream-rate CSV text: the header with the day line and the diamond's
 // position, then 144 rows "00:00,1.234,045,,0.000,0.635" (CR LF each), rows
 // at the samples' own times 00:00 to 23:50. Numbers always use ".".
 QString StreamRateCsv(const DaySteps& s, const QString& dayText, float lat, float lon);
-
-// The name a chosen save name is written as: its suffix (of the file name
-// only, never of a folder) replaced by `suffix` ("csv"), or added.
-QString WithSuffix(const QString& chosenPath, const QString& suffix);
 
 // Where the printed calendar puts a day line: the week row (1 for the first
 // week printed, one more after each Sunday) and the weekday (1 Monday .. 7

@@ -1,6 +1,7 @@
 // The diamond windows' reports on made-up days of samples: each detector
 // against the shapes a stream can take, the month's lines, the graph's
 // scale and read-out, the CSV text and the printed calendar's places.
+#include "streams/diamond_editing.h"
 #include "streams/diamond_reports.h"
 
 #include <QLocale>
@@ -215,7 +216,16 @@ TEST(DiamondReports, SuffixOfTheFileNameOnly)
         {"/home/a.b/day1.csv", "/home/a.b/day1.csv"},
     };
     for (auto c : cases)
-        EXPECT_EQ(WithSuffix(QString::fromLatin1(c.chosen), QStringLiteral("csv")), QString::fromLatin1(c.written));
+        EXPECT_EQ(DiamondEditing::WithSuffix(QString::fromLatin1(c.chosen), QStringLiteral("csv")),
+                  QString::fromLatin1(c.written));
+}
+
+TEST(DiamondReports, TableDirections)
+{
+    EXPECT_EQ(DirectionText(kNoDirection), QStringLiteral("---")) << "no value, not 081";
+    EXPECT_EQ(DirectionText(45.0f), QStringLiteral("045"));
+    EXPECT_EQ(DirectionText(288.0f), QStringLiteral("288"));
+    EXPECT_EQ(DirectionText(359.6f), QStringLiteral("000"));
 }
 
 TEST(DiamondReports, DayLinesAndTheirDates)

@@ -41,7 +41,7 @@ QStringList HourRows(const Diamond& d, const QString& lead)
     for (int i = 1; i <= 13; ++i) {
         const int hour = i - 7;
         rows << lead + (hour >= 0 ? QStringLiteral("+") : QString()) + QString::number(hour) + QLatin1Char('\t') +
-                    CMQuorvel1::FormatBearing(d.Direction(i)) + QStringLiteral("\t  ") +
+                    DiamondReports::DirectionText(d.Direction(i)) + QStringLiteral("\t  ") +
                     CMQuorvel1::FormatTenths(d.SpringRate(i)) + QStringLiteral("\t  ") +
                     CMQuorvel1::FormatTenths(d.NeapRate(i));
     }
