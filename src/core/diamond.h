@@ -60,6 +60,14 @@ std::optional<Diamond> DecodeDiamond(const QByteArray& record);
 // the hour, and windows show it as no direction.
 inline constexpr float kNoDirection = -999.0f;
 inline bool IsNoDirection(float direction) { return direction == kNoDirection; }
+// Whether any hour of the table (1..13) has no direction.
+inline bool HasHourWithoutDirection(const Diamond& d)
+{
+    for (int h = 1; h < kDiamondHours; ++h)
+        if (IsNoDirection(d.Direction(h)))
+            return true;
+    return false;
+}
 
 // The file and table readers bring the table's directions into [0, 360)
 // (-72 is read as 288); kNoDirection, and a direction beyond

@@ -141,11 +141,14 @@ QStringList CrossingLines(const DaySteps& s, float thresholdKn, const QString& r
     return out;
 }
 
-QStringList DailyReport(const QString& dayLine, const std::optional<DaySteps>& steps, const ReportOptions& o)
+QString NoStreamLine(const Diamond& d) { return HasHourWithoutDirection(d) ? kNoDirectionLine : kNoTideLine; }
+
+QStringList DailyReport(const QString& dayLine, const std::optional<DaySteps>& steps, const ReportOptions& o,
+                        const QString& noStreamLine)
 {
     QStringList list = {QStringLiteral("Tidal Streams"), QStringLiteral(" "), dayLine};
     if (!steps) {
-        list << kNoTideLine;
+        list << noStreamLine;
         return list;
     }
     if (o.slack)
@@ -163,7 +166,8 @@ QStringList DailyReport(const QString& dayLine, const std::optional<DaySteps>& s
 }
 
 MonthStreamReport MonthOfStreams(const DiamondSampler& sampler, int year, int month, const ReportOptions& o,
-                                 const QLocale& locale, const std::function<void(int day)>& progress)
+                                 const QLocale& locale, const std::function<void(int day)>& progress,
+                                 const QString& noStreamLine)
 {
     MonthStreamReport r;
     r.lines << QStringLiteral("Tidal Stream Times") << QStringLiteral(" ");
@@ -178,7 +182,7 @@ MonthStreamReport MonthOfStreams(const DiamondSampler& sampler, int year, int mo
             progress(day);
         r.lines << DayLine(date, locale);
         if (!r.lastDay) {
-            r.lines << kNoTideLine << QStringLiteral(" ");
+            r.lines << noStreamLine << QStringLiteral(" ");
             continue;
         }
         const DaySteps& s = *r.lastDay;

@@ -226,6 +226,19 @@ TEST(DiamondReports, TableDirections)
     EXPECT_EQ(DirectionText(45.0f), QStringLiteral("045"));
     EXPECT_EQ(DirectionText(288.0f), QStringLiteral("288"));
     EXPECT_EQ(DirectionText(359.6f), QStringLiteral("000"));
+
+    // A day without samples says why.
+    Diamond d;
+    d.Direction(3) = 45.0f;
+    EXPECT_EQ(NoStreamLine(d), kNoTideLine);
+    d.Direction(4) = kNoDirection;
+    EXPECT_EQ(NoStreamLine(d), kNoDirectionLine);
+    const QStringList daily = DailyReport(QStringLiteral("5 Mar 2026 (Thursday)"), std::nullopt, ReportOptions{},
+                                          NoStreamLine(d));
+    EXPECT_EQ(daily.last(), kNoDirectionLine);
+    const DiamondSampler none = [](float, int, int) -> std::optional<StreamAt> { return std::nullopt; };
+    const MonthStreamReport month = MonthOfStreams(none, 2026, 2, ReportOptions{}, QLocale(), {}, kNoDirectionLine);
+    EXPECT_EQ(month.lines.filter(kNoDirectionLine).size(), 28);
 }
 
 TEST(DiamondReports, DayLinesAndTheirDates)

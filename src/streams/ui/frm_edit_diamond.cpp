@@ -371,13 +371,11 @@ void frmEditDiamond::DrawDayGraph()
         // No samples of another diamond may stand in for this one's.
         State.DiamondSteps = {};
         pctStreamRate->clearDay();
-        bool unknownHour = false;
-        for (int k = 1; k <= 13; ++k)
-            unknownHour = unknownHour || IsNoDirection(current_.Direction(k));
         lblstrTime->setText(
-            unknownHour ? QStringLiteral("Hours without a direction (a stream code that could not be read): no stream curve")
-                        : QStringLiteral("No tide at reference port %1 on %2: no stream curve")
-                              .arg(GeneralNumber(current_.RefPort), day.toString(QStringLiteral("dd/MM/yyyy"))));
+            HasHourWithoutDirection(current_)
+                ? QStringLiteral("Hours without a direction (a stream code that could not be read): no stream curve")
+                : QStringLiteral("No tide at reference port %1 on %2: no stream curve")
+                      .arg(GeneralNumber(current_.RefPort), day.toString(QStringLiteral("dd/MM/yyyy"))));
         return;
     }
     State.DiamondSteps = *samples;
