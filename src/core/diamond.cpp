@@ -49,7 +49,7 @@ void NormaliseDiamondDirections(Diamond& d)
 {
     for (int h = 1; h < kDiamondHours; ++h) {
         const float dir = d.Direction(h);
-        if (std::isfinite(dir) && std::fabs(dir) <= RecordLimits::kMaxAngleDeg)
+        if (std::isfinite(dir) && std::fabs(dir) <= RecordLimits::kMaxAngleDeg && !IsNoDirection(dir))
             d.Direction(h) = CMQuorvel1::NormalisedBearing(dir);
     }
 }

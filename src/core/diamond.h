@@ -54,9 +54,24 @@ QByteArray EncodeDiamond(const Diamond& d);
 // is shorter than 196 bytes.
 std::optional<Diamond> DecodeDiamond(const QByteArray& record);
 
+// The direction of an hour that has none: the tab import writes it for a
+// stream code it cannot read, with both rates 0. It is "no value", never an
+// angle: readers keep it as it is, the stream engine gives no stream from
+// the hour, and windows show it as no direction.
+inline constexpr float kNoDirection = -999.0f;
+inline bool IsNoDirection(float direction) { return direction == kNoDirection; }
+// Whether any hour of the table (1..13) has no direction.
+inline bool HasHourWithoutDirection(const Diamond& d)
+{
+    for (int h = 1; h < kDiamondHours; ++h)
+        if (IsNoDirection(d.Direction(h)))
+            return true;
+    return false;
+}
+
 // The file and table readers bring the table's directions into [0, 360)
-// (-72 is read as 288); a direction beyond RecordLimits::kMaxAngleDeg stays
-// as it is, for DiamondProblem to refuse.
+// (-72 is read as 288); kNoDirection, and a direction beyond
+// RecordLimits::kMaxAngleDeg (for DiamondProblem to refuse), stay as they are.
 void NormaliseDiamondDirections(Diamond& d);
 
 // Why a diamond cannot be used: a value that is not a number or lies

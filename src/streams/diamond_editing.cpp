@@ -62,13 +62,15 @@ std::optional<QString> ExportPortName(int refPort)
     return std::nullopt;
 }
 
-QString FourDigits(float value)
+QString ZeroPadded(float value, int digits)
 {
     const QString whole = CMQuorvel1::FormatFixed(value, 0);
     if (whole.startsWith(QLatin1Char('-')))
-        return QLatin1Char('-') + whole.mid(1).rightJustified(4, QLatin1Char('0'));
-    return whole.rightJustified(4, QLatin1Char('0'));
+        return QLatin1Char('-') + whole.mid(1).rightJustified(digits, QLatin1Char('0'));
+    return whole.rightJustified(digits, QLatin1Char('0'));
 }
+
+QString FourDigits(float value) { return ZeroPadded(value, 4); }
 
 QString CsvHeader()
 {

@@ -18,7 +18,8 @@ QString ListEntry(const Diamond& d);
 
 // The path with the file name's suffix replaced (or added when it has
 // none): "/data/v1.2/area.txt" with "l25" is "/data/v1.2/area.l25". A dot
-// in a folder name is left alone.
+// in a folder name is left alone. Every diamond window names the files it
+// opens and writes with it.
 QString WithSuffix(const QString& path, const QString& suffix);
 // Whether a path names a file of that suffix (any letter case).
 bool HasSuffix(const QString& path, const QString& suffix);
@@ -29,7 +30,11 @@ std::optional<QString> ExportPortName(int refPort);
 // The reference port whose diamonds the export leaves out.
 inline constexpr int kExportLeftOutPort = 8;
 
-// "0000": at least four digits, rounded to whole ("75" is "0075").
+// The value rounded to whole, with leading zeros to at least `digits`
+// digits and its sign kept: (75, 4) is "0075", (45, 3) is "045", the
+// no-direction marker (-999, 3) is "-999".
+QString ZeroPadded(float value, int digits);
+// "0000": ZeroPadded(value, 4).
 QString FourDigits(float value);
 
 struct CsvExport {

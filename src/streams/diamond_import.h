@@ -46,7 +46,7 @@ struct DecodedRate {
     float neapKn = 0;
 };
 DecodedRate DecodeRate(const QString& code);
-inline constexpr float kBadCodeDirection = -999;
+inline constexpr float kBadCodeDirection = kNoDirection;
 
 // Fields 2 and 3 as decimal degrees ("501234" is 50.2057, "-012345" is
 // -1.3908).

@@ -18,9 +18,7 @@ namespace {
 float Rate(const DaySteps& s, int k) { return s[static_cast<size_t>(k)].Rate; }
 
 // The number of a pattern such as "0.000", always with ".".
-QString Fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
-
-QString TwoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString Fixed(double v, int decimals) { return CMQuorvel1::FormatFixed(static_cast<float>(v), decimals); }
 
 // Appends the lines of one daily turn report and puts its title first.
 void AddTurnReport(QStringList& list, const QStringList& lines, const QString& title)
@@ -143,11 +141,14 @@ QStringList CrossingLines(const DaySteps& s, float thresholdKn, const QString& r
     return out;
 }
 
-QStringList DailyReport(const QString& dayLine, const std::optional<DaySteps>& steps, const ReportOptions& o)
+QString NoStreamLine(const Diamond& d) { return HasHourWithoutDirection(d) ? kNoDirectionLine : kNoTideLine; }
+
+QStringList DailyReport(const QString& dayLine, const std::optional<DaySteps>& steps, const ReportOptions& o,
+                        const QString& noStreamLine)
 {
     QStringList list = {QStringLiteral("Tidal Streams"), QStringLiteral(" "), dayLine};
     if (!steps) {
-        list << kNoTideLine;
+        list << noStreamLine;
         return list;
     }
     if (o.slack)
@@ -165,7 +166,8 @@ QStringList DailyReport(const QString& dayLine, const std::optional<DaySteps>& s
 }
 
 MonthStreamReport MonthOfStreams(const DiamondSampler& sampler, int year, int month, const ReportOptions& o,
-                                 const QLocale& locale, const std::function<void(int day)>& progress)
+                                 const QLocale& locale, const std::function<void(int day)>& progress,
+                                 const QString& noStreamLine)
 {
     MonthStreamReport r;
     r.lines << QStringLiteral("Tidal Stream Times") << QStringLiteral(" ");
@@ -180,7 +182,7 @@ MonthStreamReport MonthOfStreams(const DiamondSampler& sampler, int year, int mo
             progress(day);
         r.lines << DayLine(date, locale);
         if (!r.lastDay) {
-            r.lines << kNoTideLine << QStringLiteral(" ");
+            r.lines << noStreamLine << QStringLiteral(" ");
             continue;
         }
         const DaySteps& s = *r.lastDay;
@@ -241,7 +243,8 @@ int ScaleTop(const DaySteps& s)
 {
     float top = -99.0f;
     for (int k = 1; k <= kDaySamples; ++k)
-        top = std::max(top, Rate(s, k));
+        if (std::isfinite(Rate(s, k)))
+            top = std::max(top, Rate(s, k));
     return std::max(1, static_cast<int>(std::nearbyint(top)) + 1);
 }
 
@@ -251,6 +254,11 @@ int SampleAtX(double x)
         return 1;
     const double k = std::nearbyint(x) + 1;
     return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(kDaySamples)));
+}
+
+QString DirectionText(float directionDeg)
+{
+    return IsNoDirection(directionDeg) ? QStringLiteral("---") : CMQuorvel1::FormatBearing(directionDeg);
 }
 
 QString ReadOut(const DaySteps& s, double x)
@@ -270,19 +278,11 @@ QString StreamRateCsv(const DaySteps& s, const QString& dayText, float lat, floa
     for (int k = 1; k <= kDaySamples; ++k) {
         const int minutes = (k - 1) * 10;
         const DiamondStep& st = s[static_cast<size_t>(k)];
-        text += TwoDigits(minutes / 60) + QLatin1Char(':') + TwoDigits(minutes % 60) + QLatin1Char(',') +
+        text += CMQuorvel1::HoursToHHMM(SampleTimeH(k)) + QLatin1Char(',') +
                 Fixed(st.Rate, 3) + QLatin1Char(',') + CMQuorvel1::FormatBearing(st.Direction) + QStringLiteral(",,") +
                 Fixed(minutes / 60.0, 3) + QLatin1Char(',') + Fixed(st.Rate * 0.514444, 3) + crlf;
     }
     return text;
-}
-
-QString WithSuffix(const QString& chosenPath, const QString& suffix)
-{
-    const qsizetype slash = std::max(chosenPath.lastIndexOf(QLatin1Char('/')), chosenPath.lastIndexOf(QLatin1Char('\\')));
-    const qsizetype dot = chosenPath.indexOf(QLatin1Char('.'), slash + 1);
-    const QString stem = dot < 0 ? chosenPath : chosenPath.left(dot);
-    return stem + QLatin1Char('.') + suffix;
 }
 
 std::optional<DayPlace> CalendarPlacer::Place(const QString& line)

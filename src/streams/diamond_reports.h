@@ -83,12 +83,20 @@ struct ReportOptions {
     QString rateText;  // the rate box's text, shown in the above/below lines
 };
 
+inline const QString kNoTideLine = QStringLiteral("No tide at the reference port: no stream for this day");
+inline const QString kNoDirectionLine =
+    QStringLiteral("Hours of this diamond have no direction (a stream code that could not be read): no stream for this day");
+// Why a day of diamond d has no samples: hours without a direction, or else
+// no tide at its reference port.
+QString NoStreamLine(const Diamond& d);
+
 // The list of the daily report (the fill of the information window):
 // "Tidal Streams" (replaced by the title of the last of the slack and flood
 // reports run), " ", the day line, then each chosen report's lines.
 // Without samples the day line is followed by kNoTideLine.
-QStringList DailyReport(const QString& dayLine, const std::optional<DaySteps>& steps, const ReportOptions& o);
-inline const QString kNoTideLine = QStringLiteral("No tide at the reference port: no stream for this day");
+// `noStreamLine` says why a day has no samples (NoStreamLine).
+QStringList DailyReport(const QString& dayLine, const std::optional<DaySteps>& steps, const ReportOptions& o,
+                        const QString& noStreamLine = kNoTideLine);
 
 // The month of stream reports: "Tidal Stream Times", " ", then for every
 // day of the month its day line and the chosen reports (monthly tests).
@@ -99,7 +107,8 @@ struct MonthStreamReport {
     std::optional<DaySteps> lastDay;  // the samples of the month's last day
 };
 MonthStreamReport MonthOfStreams(const DiamondSampler& sampler, int year, int month, const ReportOptions& o,
-                                 const QLocale& locale, const std::function<void(int day)>& progress = {});
+                                 const QLocale& locale, const std::function<void(int day)>& progress = {},
+                                 const QString& noStreamLine = kNoTideLine);
 
 // The month of high and low waters at reference port `portNumber` (a
 // record of the reference-port file at refPortsPath): "Monthly Tidal Height
@@ -123,14 +132,14 @@ int SampleAtX(double x);
 // "Time: 13:20     Rate: 1.2Kn.    Dir: 045 °T" for a graph position x.
 QString ReadOut(const DaySteps& s, double x);
 
+// A diamond table's direction, "045"; "---" for an hour without one
+// (kNoDirection), which is no angle.
+QString DirectionText(float directionDeg);
+
 // The stream-rate CSV text: the header with the day line and the diamond's
 // position, then 144 rows "00:00,1.234,045,,0.000,0.635" (CR LF each), rows
 // at the samples' own times 00:00 to 23:50. Numbers always use ".".
 QString StreamRateCsv(const DaySteps& s, const QString& dayText, float lat, float lon);
-
-// The name a chosen save name is written as: its suffix (of the file name
-// only, never of a folder) replaced by `suffix` ("csv"), or added.
-QString WithSuffix(const QString& chosenPath, const QString& suffix);
 
 // Where the printed calendar puts a day line: the week row (1 for the first
 // week printed, one more after each Sunday) and the weekday (1 Monday .. 7

@@ -86,8 +86,10 @@ QVector<StreamResult> StreamsOfDiamonds(const QVector<Diamond>& diamonds, const 
 QVector<StreamResult> CalculateStreamResults(const QVector<Diamond>& diamonds, const PortStateLookup& ports)
 {
     return StreamsOfDiamonds(diamonds, ports, [](const Diamond& d, const PortTideState& tide) {
-        const DiamondStream s = InterpolateDiamond(d, tide, RangeRule::HoldBetweenNeapsAndSprings);
-        return Store(d, s.rateKn, s.setTrueDeg);
+        const std::optional<DiamondStream> s = KnownDiamondStream(d, tide, RangeRule::HoldBetweenNeapsAndSprings);
+        if (!s)
+            return StreamResult{};  // an hour without a direction: no arrow
+        return Store(d, s->rateKn, s->setTrueDeg);
     });
 }
 
@@ -100,6 +102,8 @@ QVector<StreamResult> CalculateTidalComponents(const QVector<Diamond>& diamonds,
         const int p = std::clamp(tide.hourFromHW, -6, 6) + 7;
         const int q = p + 1 > 13 ? 1 : p + 1;
         const int m = tide.hourFromHW < -6 ? 0 : tide.minutesLeft;
+        if (HourWithoutDirection(d, p) || HourWithoutDirection(d, q))
+            return StreamResult{};  // an hour without a direction: no components
         const double v1 = HourRate(d, p, f);
         const double v2 = HourRate(d, q, f);
         const double d1 = d.StreamTable[p][0] * static_cast<double>(kDegToRad);

@@ -215,8 +215,11 @@ std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond
     }
     if (!tide)
         return std::nullopt;
-    const Streams::DiamondStream s = Streams::InterpolateDiamond(diamond, *tide, Streams::RangeRule::Extrapolate);
-    return DiamondStreamAnswer{s.rateKn, s.setTrueDeg, s.hourFromHW, Streams::DiamondAnswerLabel(diamond)};
+    const std::optional<Streams::DiamondStream> s =
+        Streams::KnownDiamondStream(diamond, *tide, Streams::RangeRule::Extrapolate);
+    if (!s)
+        return std::nullopt;  // an hour without a direction: the stream is unknown
+    return DiamondStreamAnswer{s->rateKn, s->setTrueDeg, s->hourFromHW, Streams::DiamondAnswerLabel(diamond)};
 }
 
 

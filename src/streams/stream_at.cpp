@@ -63,17 +63,42 @@ bool HourEmpty(const Diamond& d, int p)
     return d.StreamTable[p][0] + d.StreamTable[p][1] + d.StreamTable[p][2] == 0.0f;
 }
 
+namespace {
+
+// The table positions a stream is made from: p, the slot's hour, and q,
+// the neighbour it runs towards; u the minutes from the slot's hour.
+struct SlotHours {
+    int k, u, p, q;
+};
+SlotHours HoursOf(const PortTideState& tide)
+{
+    SlotHours h;
+    h.k = std::clamp(tide.hourFromHW, -6, 6);
+    h.u = tide.minutesFromHW() - 60 * h.k;  // minutes from the slot's hour, -30..30
+    h.p = h.k + 7;
+    if (h.u < 0)
+        h.q = h.p - 1 < 1 ? 13 : h.p - 1;
+    else
+        h.q = h.p + 1 > 13 ? 1 : h.p + 1;
+    return h;
+}
+
+}  // namespace
+
+bool HourWithoutDirection(const Diamond& d, int p) { return IsNoDirection(d.StreamTable[p][0]); }
+
+std::optional<DiamondStream> KnownDiamondStream(const Diamond& d, const PortTideState& tide, RangeRule rule)
+{
+    const SlotHours h = HoursOf(tide);
+    if (HourWithoutDirection(d, h.p) || HourWithoutDirection(d, h.q))
+        return std::nullopt;
+    return InterpolateDiamond(d, tide, rule);
+}
+
 DiamondStream InterpolateDiamond(const Diamond& d, const PortTideState& tide, RangeRule rule)
 {
     const float f = SpringNeapFactor(d, tide.rangeM, rule);
-    const int k = std::clamp(tide.hourFromHW, -6, 6);
-    const int u = tide.minutesFromHW() - 60 * k;  // minutes from the slot's hour, -30..30
-    const int p = k + 7;
-    int q;
-    if (u < 0)
-        q = p - 1 < 1 ? 13 : p - 1;
-    else
-        q = p + 1 > 13 ? 1 : p + 1;
+    const auto [k, u, p, q] = HoursOf(tide);
 
     const float v1 = HourRate(d, p, f);
     const float v2 = HourRate(d, q, f);
@@ -268,7 +293,13 @@ std::optional<DiamondStream> StreamField::DiamondAt(int index, float timeH, int 
                             .arg(DiamondName(d), DiamondProblem(d).value_or(QString())));
         return std::nullopt;
     }
-    return InterpolateDiamond(d, *tide, rule);
+    const std::optional<DiamondStream> s = KnownDiamondStream(d, *tide, rule);
+    if (!s)
+        Streams::Report(QStringLiteral("streams/nodirection/%1").arg(DiamondName(d)),
+                        QStringLiteral("Diamond %1 has hours without a direction (a stream code that could not be "
+                                       "read): no stream is given in them")
+                            .arg(DiamondName(d)));
+    return s;
 }
 
 StreamField::Moment& StreamField::MomentOf(float timeH, int dayOfYear, int year)

@@ -39,6 +39,13 @@ bool HourEmpty(const Diamond& d, int p);
 // comes HW-6 and before HW-6 comes HW+6.
 DiamondStream InterpolateDiamond(const Diamond& d, const PortTideState& tide, RangeRule rule);
 
+// Whether table position p (1..13) has no direction (kNoDirection).
+bool HourWithoutDirection(const Diamond& d, int p);
+// InterpolateDiamond's stream, or nothing when either hour it is made from
+// has no direction: the stream is then unknown, so nothing is drawn,
+// reported or exported from it.
+std::optional<DiamondStream> KnownDiamondStream(const Diamond& d, const PortTideState& tide, RangeRule rule);
+
 // Label of a diamond in stream answers: "2045, 7".
 QString DiamondAnswerLabel(const Diamond& d);
 

@@ -109,6 +109,34 @@ TEST(DiamondCodec, FileCountRoundsDownAndAppends)
     }
 }
 
+TEST(DiamondCodec, ReadingNormalisesDirectionsButKeepsTheNoDirectionMarker)
+{
+    // A reopened imported file must show and write back -999 (no value),
+    // never the angle 81 it would be as a bearing.
+    const struct {
+        float stored;
+        float read;
+    } cases[] = {{kNoDirection, kNoDirection}, {361.0f, 1.0f}, {-1.0f, 359.0f}, {-72.0f, 288.0f},
+                 {360.0f, 0.0f},           {45.0f, 45.0f}, {-998.0f, 82.0f}, {-1000.0f, 80.0f}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("import.l25"));
+    Diamond d = sample();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        d.Direction(static_cast<int>(i) + 1) = cases[i].stored;
+    ASSERT_FALSE(DiamondCodec::WriteFile(path, {d}).has_value());
+    const DiamondCodec::FileContents got = DiamondCodec::ReadFile(path);
+    ASSERT_TRUE(got.ok());
+    ASSERT_EQ(got.diamonds.size(), 1);
+    EXPECT_TRUE(got.refused.isEmpty()) << got.refused.join(QLatin1Char('|')).toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_FLOAT_EQ(got.diamonds[0].Direction(static_cast<int>(i) + 1), cases[i].read);
+    }
+    // Written back unchanged: the marker survives a read and a write.
+    ASSERT_FALSE(DiamondCodec::WriteFile(path, got.diamonds).has_value());
+    EXPECT_EQ(DiamondCodec::ReadFile(path).diamonds[0].Direction(1), kNoDirection);
+}
+
 TEST(DiamondRefPorts, DistinctPortsInOrderOfFirstAppearance)
 {
     struct Case {

@@ -155,6 +155,79 @@ TEST(BadRecords, DiamondDirectionMinus72IsReadAs288)
     EXPECT_FLOAT_EQ(s.setTrueDeg, 288.0f);
 }
 
+TEST(BadRecords, AnHourWithoutDirectionGivesNoStreamWhereItIsUsed)
+{
+    // The tab import stores a stream code it cannot read as direction -999
+    // with rates 0: no value. No arrow, component or read-out may come from
+    // it (as a bearing it would be 81 degrees).
+    TestSupport::DialogRecorder dialogs;
+    Diamond d;
+    d.chartNumber = 2675;
+    d.DiaRef = 3;
+    d.RefPort = 1;
+    d.Sprange = 4.0f;
+    d.Nprange = 2.0f;
+    d.lat = 50.5f;
+    d.Lon = -2.5f;
+    for (int h = 1; h <= 13; ++h) {
+        d.Direction(h) = static_cast<float>(100 + h);
+        d.SpringRate(h) = 2.0f;
+        d.NeapRate(h) = 1.0f;
+    }
+    d.Direction(5) = kNoDirection;  // HW-2
+    d.SpringRate(5) = d.NeapRate(5) = 0.0f;
+    ASSERT_FALSE(DiamondProblem(d).has_value()) << "the rest of the table is usable";
+
+    // Slots are centred on their hours; a stream runs from its slot's hour
+    // towards the neighbour on the side of the moment, and the components
+    // from the slot's hour towards the next one.
+    const struct {
+        int minutesFromHW;
+        bool stream;
+        bool components;
+    } cases[] = {
+        {-190, true, false},  // slot HW-3 before its hour: HW-3 to HW-4; components HW-3 to HW-2
+        {-170, false, false}, // slot HW-3 after its hour: towards HW-2
+        {-120, false, false}, // HW-2 itself
+        {-100, false, false},
+        {-80, false, true},   // slot HW-1 before its hour: towards HW-2; components HW-1 to HW
+        {-40, true, true},
+        {120, true, true},
+    };
+    StreamFixtures::FixedPort port;
+    StreamField field({d}, port);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minutesFromHW);
+        port.state = SlotFromMinutes(c.minutesFromHW, 3.0f);
+        const auto lookup = [&](int) { return port.state; };
+        const QVector<StreamResult> arrows = CalculateStreamResults({d}, lookup);
+        const QVector<StreamResult> components = CalculateTidalComponents({d}, lookup);
+        ASSERT_EQ(arrows.size(), 1);
+        ASSERT_EQ(components.size(), 1);
+        EXPECT_EQ(arrows[0].Valid, c.stream);
+        EXPECT_EQ(components[0].Valid, c.components);
+        const std::optional<DiamondStream> s = KnownDiamondStream(d, *port.state, RangeRule::Extrapolate);
+        EXPECT_EQ(s.has_value(), c.stream);
+        EXPECT_EQ(field.DiamondAt(0, 10.0f, 172, 2026).has_value(), c.stream);
+        if (s) {
+            EXPECT_GT(s->setTrueDeg, 100.0f) << "a direction of the table, never one made from -999";
+            EXPECT_LT(s->setTrueDeg, 114.0f);
+            EXPECT_GT(arrows[0].Direction, 100.0f);
+        }
+        ExpectSaneArrows(arrows);
+    }
+    // A diamond of no readable hour at all never gives a stream.
+    Diamond none = d;
+    for (int h = 1; h <= 13; ++h) {
+        none.Direction(h) = kNoDirection;
+        none.SpringRate(h) = none.NeapRate(h) = 0.0f;
+    }
+    for (int minutes = -400; minutes <= 400; minutes += 10) {
+        port.state = SlotFromMinutes(minutes, 3.0f);
+        EXPECT_FALSE(KnownDiamondStream(none, *port.state, RangeRule::HoldBetweenNeapsAndSprings)) << minutes;
+    }
+}
+
 TEST(BadRecords, ModelPointWithAnAmplitudeOf1e30IsRefusedAndNotDrawn)
 {
     TestSupport::DialogRecorder dialogs;

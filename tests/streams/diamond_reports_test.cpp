@@ -1,6 +1,7 @@
 // The diamond windows' reports on made-up days of samples: each detector
 // against the shapes a stream can take, the month's lines, the graph's
 // scale and read-out, the CSV text and the printed calendar's places.
+#include "streams/diamond_editing.h"
 #include "streams/diamond_reports.h"
 
 #include <QLocale>
@@ -215,7 +216,29 @@ TEST(DiamondReports, SuffixOfTheFileNameOnly)
         {"/home/a.b/day1.csv", "/home/a.b/day1.csv"},
     };
     for (auto c : cases)
-        EXPECT_EQ(WithSuffix(QString::fromLatin1(c.chosen), QStringLiteral("csv")), QString::fromLatin1(c.written));
+        EXPECT_EQ(DiamondEditing::WithSuffix(QString::fromLatin1(c.chosen), QStringLiteral("csv")),
+                  QString::fromLatin1(c.written));
+}
+
+TEST(DiamondReports, TableDirections)
+{
+    EXPECT_EQ(DirectionText(kNoDirection), QStringLiteral("---")) << "no value, not 081";
+    EXPECT_EQ(DirectionText(45.0f), QStringLiteral("045"));
+    EXPECT_EQ(DirectionText(288.0f), QStringLiteral("288"));
+    EXPECT_EQ(DirectionText(359.6f), QStringLiteral("000"));
+
+    // A day without samples says why.
+    Diamond d;
+    d.Direction(3) = 45.0f;
+    EXPECT_EQ(NoStreamLine(d), kNoTideLine);
+    d.Direction(4) = kNoDirection;
+    EXPECT_EQ(NoStreamLine(d), kNoDirectionLine);
+    const QStringList daily = DailyReport(QStringLiteral("5 Mar 2026 (Thursday)"), std::nullopt, ReportOptions{},
+                                          NoStreamLine(d));
+    EXPECT_EQ(daily.last(), kNoDirectionLine);
+    const DiamondSampler none = [](float, int, int) -> std::optional<StreamAt> { return std::nullopt; };
+    const MonthStreamReport month = MonthOfStreams(none, 2026, 2, ReportOptions{}, QLocale(), {}, kNoDirectionLine);
+    EXPECT_EQ(month.lines.filter(kNoDirectionLine).size(), 28);
 }
 
 TEST(DiamondReports, DayLinesAndTheirDates)

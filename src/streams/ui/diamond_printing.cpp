@@ -222,7 +222,7 @@ std::optional<QString> PrintRateReport(const RateReport& r)
     p.line(QStringLiteral("Slot\tDir\tSp Rate\tNp Rate"));
     for (int k = 1; k <= 13; ++k) {
         const QString slot = k < 7 ? QStringLiteral("-%1\t").arg(7 - k) : QStringLiteral("+%1").arg(k - 7);
-        p.line(slot + QLatin1Char('\t') + CMQuorvel1::FormatBearing(r.diamond.Direction(k)) + QStringLiteral("\t  ") +
+        p.line(slot + QLatin1Char('\t') + DiamondReports::DirectionText(r.diamond.Direction(k)) + QStringLiteral("\t  ") +
                CMQuorvel1::FormatTenths(r.diamond.SpringRate(k)) + QStringLiteral("\t\t  ") +
                CMQuorvel1::FormatTenths(r.diamond.NeapRate(k)));
     }

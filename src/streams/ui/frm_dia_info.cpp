@@ -41,7 +41,7 @@ QStringList HourRows(const Diamond& d, const QString& lead)
     for (int i = 1; i <= 13; ++i) {
         const int hour = i - 7;
         rows << lead + (hour >= 0 ? QStringLiteral("+") : QString()) + QString::number(hour) + QLatin1Char('\t') +
-                    CMQuorvel1::FormatBearing(d.Direction(i)) + QStringLiteral("\t  ") +
+                    DiamondReports::DirectionText(d.Direction(i)) + QStringLiteral("\t  ") +
                     CMQuorvel1::FormatTenths(d.SpringRate(i)) + QStringLiteral("\t  ") +
                     CMQuorvel1::FormatTenths(d.NeapRate(i));
     }
@@ -345,7 +345,7 @@ void frmDiaInfo::Fill()
         progress_->setVisible(false);
         return;
     }
-    setTides(DiamondReports::DailyReport(dayLine, steps, o));
+    setTides(DiamondReports::DailyReport(dayLine, steps, o, DiamondReports::NoStreamLine(d)));
     fillReferencePort(d);
 
     // The stream at the diamond for the selected time.
@@ -402,7 +402,8 @@ void frmDiaInfo::MonthlyReport()
         [this](int day) {
             progress_->setValue(std::min(100, day * 100 / 35));
             progress_->repaint();
-        });
+        },
+        DiamondReports::NoStreamLine(State.DiamondDetail));
     State.DiamondSteps = m.lastDay ? *m.lastDay : DiamondReports::DaySteps{};
     setTides(m.lines);
     progress_->setVisible(false);
@@ -532,8 +533,11 @@ void frmDiaInfo::TidesLineClicked(int row)
         DiamondReports::ComputeDaySteps(DiamondReports::ProgramSampler(State.DiamondDetail), dayOfYear, date->year());
     if (!steps) {
         State.DiamondSteps = DiamondReports::DaySteps{};
-        Platform::MsgBox(QStringLiteral("The reference port of this diamond has no tide on ") + line.trimmed() +
-                         QStringLiteral(": there is no stream to draw."));
+        Platform::MsgBox(HasHourWithoutDirection(State.DiamondDetail)
+                             ? QStringLiteral("Hours of this diamond have no direction (a stream code that could not be "
+                                              "read): there is no stream to draw for ") + line.trimmed() + QLatin1Char('.')
+                             : QStringLiteral("The reference port of this diamond has no tide on ") + line.trimmed() +
+                                   QStringLiteral(": there is no stream to draw."));
         return;
     }
     State.DiamondSteps = *steps;

@@ -6,44 +6,13 @@
 // State.DiamondTitle); it computes no stream itself.
 #include "core/diamond.h"
 #include "streams/diamond_reports.h"
+#include "streams/ui/diamond_rate_graph.h"
 
 #include <QDialog>
-#include <QPixmap>
 #include <optional>
 
 class QLabel;
 class QPushButton;
-
-// The graph: user scale 0..144 across (ten minutes a unit) and T..0 down
-// (knots), drawn once into a pixmap; a pointer move adds only its line.
-class DiamondRateGraph : public QWidget {
-    Q_OBJECT
-public:
-    explicit DiamondRateGraph(QWidget* parent = nullptr);
-    void setDay(const DiamondReports::DaySteps& steps, int scaleTop, std::optional<float> thresholdKn);
-    // Graph units of a widget position, and back.
-    QPointF toGraph(QPointF widgetPos) const;
-    QPointF toWidget(QPointF graphPos) const;
-    std::optional<double> cursorX() const { return cursorX_; }
-
-signals:
-    void cursorMoved(double x);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent*) override;
-
-private:
-    QTransform scale() const;
-    void renderBackground();
-
-    DiamondReports::DaySteps steps_{};
-    int top_ = 1;
-    std::optional<float> threshold_;
-    std::optional<double> cursorX_;
-    QPixmap background_;
-};
 
 class frmDiaRate : public QDialog {
     Q_OBJECT

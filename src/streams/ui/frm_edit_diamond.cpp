@@ -12,9 +12,11 @@
 #include "platform/program_folder.h"
 #include "streams/diamond_editing.h"
 #include "streams/diamond_import.h"
+#include "streams/diamond_reports.h"
 #include "streams/diamond_text.h"
 #include "streams/program_streams.h"
 #include "streams/ui/diamond_editor_graphs.h"
+#include "streams/ui/diamond_rate_graph.h"
 #include "tides/port_record.h"
 #include "tides/standard_port_ranges.h"
 
@@ -74,14 +76,9 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent)
 
 QString Fixed(float v, int decimals) { return CMQuorvel1::FormatFixed(v, decimals); }
 
-QString DirectionText(float v)
-{
-    // "000": whole degrees with leading zeros; the bad-code marker -999 as is.
-    const QString whole = Fixed(v, 0);
-    if (whole.startsWith(QLatin1Char('-')))
-        return QLatin1Char('-') + whole.mid(1).rightJustified(3, QLatin1Char('0'));
-    return whole.rightJustified(3, QLatin1Char('0'));
-}
+// "000": whole degrees with leading zeros; the no-direction marker -999 as
+// is, so that Change writes it back unchanged.
+QString DirectionText(float v) { return DiamondEditing::ZeroPadded(v, 3); }
 
 // The selected day of the chart window; today on the area's clock when no
 // chart has set one (the editor opened from the start-up window).
@@ -235,7 +232,7 @@ frmEditDiamond::frmEditDiamond(QWidget* parent) : QDialog(parent)
     dayHead->addWidget(label21);
     dayHead->addWidget(lblstrTime, 1);
     graphs->addLayout(dayHead, 0, 0);
-    pctStreamRate = new DayRateGraph(this);
+    pctStreamRate = new DiamondRateGraph(this);
     graphs->addWidget(pctStreamRate, 1, 0);
     lblTimeScale = new QLabel(this);
     lblTimeScale->setObjectName(QStringLiteral("lblTimeScale"));
@@ -253,7 +250,8 @@ frmEditDiamond::frmEditDiamond(QWidget* parent) : QDialog(parent)
     pctNeaps->setObjectName(QStringLiteral("pctNeaps"));
     graphs->addWidget(pctNeaps, 4, 1);
     root->addLayout(graphs);
-    pctStreamRate->onReadOut = [this](const QString& text) { lblstrTime->setText(text); };
+    connect(pctStreamRate, &DiamondRateGraph::cursorMoved, this,
+            [this](double x) { lblstrTime->setText(DiamondReports::ReadOut(pctStreamRate->steps(), x)); });
 
     connect(mnuFileOpen, &QAction::triggered, this, &frmEditDiamond::mnuFileOpen_Click);
     connect(mnuReadTabFile, &QAction::triggered, this, &frmEditDiamond::mnuReadTabFile_Click);
@@ -364,31 +362,25 @@ void frmEditDiamond::FillFields(const Diamond& d)
 
 void frmEditDiamond::DrawDayGraph()
 {
-    lblTimeScale->setText(QStringLiteral(
-        "00:00      03:00      06:00       09:00       12:00        15:00         18:00         21:00   TIME"));
-    lblExplanation->setText(
-        QStringLiteral("This graph displays tidal diamond data in a simplified presentation of rate and direction.\r\n"
-                       " Linear interpolation is used between rates and tidal stream direction is preserved until "
-                       "half way between hourly slots whereby it adopts the rate direction of the next slot.\r\n"
-                       "The graph can often look erratic, always refer to the tidal diamond data."));
+    lblTimeScale->setText(DiamondRateGraph::TimeScaleText());
+    lblExplanation->setText(DiamondRateGraph::ExplanationText());
     const QDate day = SelectedDay();
-    std::array<DiamondStep, kDiamondStepCount> samples{};
-    for (int k = 1; k < kDiamondStepCount; ++k) {
-        const float t = static_cast<float>(k - 1) / 6.0f;
-        const auto s = GeoTiffChartDeclares::GetDiamondStreamAtTime(current_, t, day.dayOfYear(), day.year());
-        if (!s) {
-            // No samples of another diamond may stand in for this one's.
-            State.DiamondSteps = {};
-            pctStreamRate->clearSamples();
-            lblstrTime->setText(QStringLiteral("No tide at reference port %1 on %2: no stream curve")
-                                    .arg(GeneralNumber(current_.RefPort), day.toString(QStringLiteral("dd/MM/yyyy"))));
-            return;
-        }
-        samples[k] = DiamondStep{s->rateKn, s->setTrueDeg, static_cast<int16_t>(s->hourFromHW)};
+    const std::optional<DiamondReports::DaySteps> samples = DiamondReports::ComputeDaySteps(
+        DiamondReports::ProgramSampler(current_), day.dayOfYear(), day.year());
+    if (!samples) {
+        // No samples of another diamond may stand in for this one's.
+        State.DiamondSteps = {};
+        pctStreamRate->clearDay();
+        lblstrTime->setText(
+            HasHourWithoutDirection(current_)
+                ? QStringLiteral("Hours without a direction (a stream code that could not be read): no stream curve")
+                : QStringLiteral("No tide at reference port %1 on %2: no stream curve")
+                      .arg(GeneralNumber(current_.RefPort), day.toString(QStringLiteral("dd/MM/yyyy"))));
+        return;
     }
-    samples[0].Rate = samples[1].Rate;
-    State.DiamondSteps = samples;
-    pctStreamRate->setSamples(samples);
+    State.DiamondSteps = *samples;
+    State.DiamondSteps[0].Rate = State.DiamondSteps[1].Rate;
+    pctStreamRate->setDay(*samples, DiamondReports::ScaleTop(*samples));
     lblstrTime->setText(QStringLiteral("Time"));
 }
 
@@ -411,7 +403,7 @@ void frmEditDiamond::DrawNeapsGraph()
 
 void frmEditDiamond::ClearGraphs()
 {
-    pctStreamRate->clearSamples();
+    pctStreamRate->clearDay();
     pctSprings->clearRates();
     pctNeaps->clearRates();
 }

@@ -18,7 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class DayRateGraph;
+class DiamondRateGraph;
 class SlotRateGraph;
 
 class frmEditDiamond : public QDialog {
@@ -76,7 +76,7 @@ public:
     QPushButton* cmdExtract = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuReadTabFile = nullptr;
-    DayRateGraph* pctStreamRate = nullptr;
+    DiamondRateGraph* pctStreamRate = nullptr;
     SlotRateGraph* pctSprings = nullptr;
     SlotRateGraph* pctNeaps = nullptr;
     QLabel* lblstrTime = nullptr;

@@ -10,7 +10,10 @@
 #include "core/folders.h"
 #include "core/ui/frmdisclaimer.h"
 #include "streams/program_streams.h"
+#include "core/number_patterns.h"
+#include "streams/diamond_reports.h"
 #include "streams/ui/diamond_editor_graphs.h"
+#include "streams/ui/diamond_rate_graph.h"
 #include "streams/ui/frm_edit_diamond.h"
 
 #include <QApplication>
@@ -325,7 +328,10 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     // The read-out under the mouse: the sample computed at 13:20 is at x = 80.
     w.pctStreamRate->ShowStreamAtCursor(80.0);
     const DiamondStep& s = State.DiamondSteps[81];
-    EXPECT_EQ(w.lblstrTime->text(), DiamondGraphs::ReadOutText({QStringLiteral("13:20"), 81}, s));
+    EXPECT_EQ(w.lblstrTime->text(), DiamondReports::ReadOut(State.DiamondSteps, 80.0));
+    EXPECT_EQ(w.lblstrTime->text(), QStringLiteral("Time: 13:20     Rate: ") + CMQuorvel1::FormatTenths(s.Rate) +
+                                        QStringLiteral("Kn.    Dir: ") + CMQuorvel1::FormatBearing(s.Direction) +
+                                        QStringLiteral(" \u00b0T"));
     EXPECT_TRUE(w.lblstrTime->text().startsWith(QStringLiteral("Time: 13:20     Rate: ")));
 
     // A diamond whose port has no tide: no curve, said, no old samples.
@@ -337,32 +343,61 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     EXPECT_EQ(Streams::Area().Diamonds(), area);
 }
 
+TEST_F(EditDiamondTest, AnHourWithoutDirectionShowsAndStaysMinus999)
+{
+    // An imported diamond whose HW-3 stream code could not be read.
+    Diamond d = Sample(5, 5);
+    d.Direction(4) = kNoDirection;
+    d.SpringRate(4) = d.NeapRate(4) = 0.0f;
+    const QString file = ts(QStringLiteral("Imported.l25"));
+    ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
+    frmEditDiamond w;
+    w.show();
+    open(w, file);
+    click(w.List1, 0);
+    EXPECT_EQ(w.Dir[3]->text(), QStringLiteral("-999")) << "not 081";
+    EXPECT_EQ(w.Dir[0]->text(), QStringLiteral("045"));
+    EXPECT_FALSE(w.pctStreamRate->hasCurve()) << "no curve made from an unknown hour";
+    EXPECT_TRUE(w.lblstrTime->text().contains(QStringLiteral("without a direction"))) << w.lblstrTime->text().toStdString();
+    QTest::mouseClick(w.cmdAmend, Qt::LeftButton);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('|').toStdString();
+    const DiamondCodec::FileContents back = DiamondCodec::ReadFile(file);
+    ASSERT_EQ(back.diamonds.size(), 1);
+    EXPECT_EQ(back.diamonds[0].Direction(4), kNoDirection);
+    EXPECT_EQ(back.diamonds[0], d) << "Change wrote the record back as it was";
+}
+
 TEST(DiamondGraphs, ScaleTopsAndReadings)
 {
+    // The editor's day graph is the rate window's: its scale and read-out.
     const struct {
         float largest;
         int top;
     } days[] = {{2.4f, 3}, {2.5f, 3}, {2.6f, 4}, {3.5f, 5}, {0.4f, 1}, {0.0f, 1}};
     for (const auto& c : days) {
         SCOPED_TRACE(c.largest);
-        std::array<DiamondStep, kDiamondStepCount> samples{};
+        DiamondReports::DaySteps samples{};
         samples[77].Rate = c.largest;
-        EXPECT_EQ(DiamondGraphs::DayScaleTop(samples), c.top);
+        EXPECT_EQ(DiamondReports::ScaleTop(samples), c.top);
     }
     Diamond d;
     EXPECT_FLOAT_EQ(DiamondGraphs::SlotScaleTop(d), 1.0f) << "all spring rates 0";
     d.SpringRate(4) = 2.6f;
     EXPECT_FLOAT_EQ(DiamondGraphs::SlotScaleTop(d), 3.6f);
 
-    EXPECT_EQ(DiamondGraphs::ReadingAt(0).sample, 1) << "the left edge reads the 00:00 sample";
-    EXPECT_EQ(DiamondGraphs::ReadingAt(0).timeText, QStringLiteral("00:00"));
-    EXPECT_EQ(DiamondGraphs::ReadingAt(2.5).sample, 3) << "halves to even: x 2";
-    EXPECT_EQ(DiamondGraphs::ReadingAt(2.5).timeText, QStringLiteral("00:25"));
-    EXPECT_EQ(DiamondGraphs::ReadingAt(144).sample, 144);
-    EXPECT_EQ(DiamondGraphs::ReadingAt(143).timeText, QStringLiteral("23:50"));
-    const DiamondStep s{1.2f, 45.0f, 0};
-    EXPECT_EQ(DiamondGraphs::ReadOutText({QStringLiteral("13:20"), 81}, s),
-              QStringLiteral("Time: 13:20     Rate: 1.2Kn.    Dir: 045 \u00b0T"));
+    // Sample k is read out at its own time (k - 1) x 10 min.
+    DiamondReports::DaySteps s{};
+    for (int k = 1; k <= DiamondReports::kDaySamples; ++k)
+        s[k] = DiamondStep{static_cast<float>(k) / 10.0f, 45.0f, 0};
+    EXPECT_EQ(DiamondReports::SampleAtX(0), 1) << "the left edge reads the 00:00 sample";
+    EXPECT_TRUE(DiamondReports::ReadOut(s, 0).startsWith(QStringLiteral("Time: 00:00     Rate: 0.1Kn.")));
+    EXPECT_EQ(DiamondReports::SampleAtX(2.5), 3) << "halves to even: x 2";
+    EXPECT_TRUE(DiamondReports::ReadOut(s, 2.5).startsWith(QStringLiteral("Time: 00:20     Rate: 0.3Kn.")))
+        << "the sample's own time, not the pointer's 00:25";
+    EXPECT_EQ(DiamondReports::SampleAtX(144), 144);
+    EXPECT_TRUE(DiamondReports::ReadOut(s, 143).startsWith(QStringLiteral("Time: 23:50")));
+    s[81] = DiamondStep{1.2f, 45.0f, 0};
+    EXPECT_EQ(DiamondReports::ReadOut(s, 80), QStringLiteral("Time: 13:20     Rate: 1.2Kn.    Dir: 045 \u00b0T"));
 }
 
 TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
