@@ -7,8 +7,14 @@
 #include <QValidator>
 #include <functional>
 
+class QAbstractItemModel;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QListView;
 class QListWidget;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace WaypointWidgets {
@@ -38,6 +44,17 @@ Platform::MsgResult Show(const Platform::MessageRequest& request);
 
 // Fills a file list with the GPX files of a folder.
 void FillFileList(QListWidget* list, const QString& folder);
+
+// A push button named `name` that never takes Return for itself.
+QPushButton* Button(QWidget* parent, const char* name, const QString& text);
+
+// "Current File:" with the file's name (lblFileName) and its count of
+// points (lblNumPoints) beside it.
+QHBoxLayout* CurrentFileRow(QWidget* parent, QLabel** fileName, QLabel** pointCount);
+
+// "Waypoints in File (Click to select)": the frame around the list of the
+// file's points (List1), one row selected at a time, rows of one height.
+QGroupBox* PointListFrame(QWidget* parent, QAbstractItemModel* model, QListView** list);
 
 // Centres a window on the screen of its parent (or the primary screen).
 void CentreOnScreen(QWidget* w);
