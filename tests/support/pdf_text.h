@@ -1,0 +1,44 @@
+#pragma once
+// Printouts read back: pdftotext (poppler-utils) turns the PDF the program
+// printed into text laid out as on the page, each page ended by a form
+// feed. Header only.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace PdfText {
+
+inline QString Pdftotext() { return QStandardPaths::findExecutable(QStringLiteral("pdftotext")); }
+
+// The text of `pdf` (pdftotext -layout); nothing when pdftotext did not
+// finish.
+inline std::optional<QString> LayoutText(const QString& pdf)
+{
+    QProcess run;
+    run.start(Pdftotext(), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!run.waitForFinished(60000))
+        return std::nullopt;
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// The lines of `text` that hold more than white space, trimmed, in order
+// over all its pages.
+inline QStringList PrintedLines(const QString& text)
+{
+    QStringList got;
+    for (const QString& l : text.split(QRegularExpression(QStringLiteral("[\\n\\f]"))))
+        if (!l.trimmed().isEmpty())
+            got << l.trimmed();
+    return got;
+}
+
+}  // namespace PdfText
+
+#define REQUIRE_PDFTOTEXT()                                                  \
+    do {                                                                     \
+        if (PdfText::Pdftotext().isEmpty())                                  \
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";    \
+    } while (0)
