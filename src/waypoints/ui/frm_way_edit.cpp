@@ -315,16 +315,11 @@ void frmWayEdit::cmdDelete_Click()
 void frmWayEdit::OpenWaypointFile()
 {
     WaypointWidgets::CentreOnScreen(this);
-    Platform::FileDialogRequest request;
-    request.kind = Platform::FileDialogRequest::Kind::Open;
-    request.caption = QStringLiteral("Open Existing or Create New Waypoint File");
-    request.folder = WaypointFiles::StandardFolder();
-    request.filter = QStringLiteral("GPX file (*.gpx)");
-    request.acceptNewName = true;
-    const std::optional<QString> chosen = Platform::FileDialog(request);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QFileInfo> chosen =
+        WaypointWidgets::ChooseWaypointFile(QStringLiteral("Open Existing or Create New Waypoint File"));
+    if (!chosen)
         return;
-    const QFileInfo fi(*chosen);
+    const QFileInfo& fi = *chosen;
     const QString path = QDir(fi.absolutePath()).filePath(WaypointFiles::GpxFileName(fi.fileName()));
     if (QFileInfo(path).exists()) {
         openFile(path);

@@ -73,18 +73,12 @@ void frmLoadWay::showEvent(QShowEvent* event)
 
 void frmLoadWay::ChooseWaypointFile()
 {
-    Platform::FileDialogRequest request;
-    request.kind = Platform::FileDialogRequest::Kind::Open;
-    request.caption = QStringLiteral("Select Waypoint File");
-    request.folder = WaypointFiles::StandardFolder();
-    request.filter = QStringLiteral("GPX file (*.gpx)");
-    request.acceptNewName = true;
-    const std::optional<QString> chosen = Platform::FileDialog(request);
-    if (!chosen || chosen->isEmpty()) {
+    const std::optional<QFileInfo> chosen = WaypointWidgets::ChooseWaypointFile(QStringLiteral("Select Waypoint File"));
+    if (!chosen) {
         reject();
         return;
     }
-    const QFileInfo fi(*chosen);
+    const QFileInfo& fi = *chosen;
     const QString folder = fi.absolutePath() + QLatin1Char('/');
     const QString name = WaypointFiles::GpxFileName(fi.fileName());
     const QString path = QDir(folder).filePath(name);

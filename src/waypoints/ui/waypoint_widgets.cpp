@@ -112,6 +112,20 @@ QGroupBox* PointListFrame(QWidget* parent, QAbstractItemModel* model, QListView*
     return frame;
 }
 
+std::optional<QFileInfo> ChooseWaypointFile(const QString& caption)
+{
+    Platform::FileDialogRequest request;
+    request.kind = Platform::FileDialogRequest::Kind::Open;
+    request.caption = caption;
+    request.folder = WaypointFiles::StandardFolder();
+    request.filter = QStringLiteral("GPX file (*.gpx)");
+    request.acceptNewName = true;
+    const std::optional<QString> chosen = Platform::FileDialog(request);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return QFileInfo(*chosen);
+}
+
 void CentreOnScreen(QWidget* w)
 {
     QScreen* screen = w->parentWidget() ? w->parentWidget()->screen() : QGuiApplication::primaryScreen();

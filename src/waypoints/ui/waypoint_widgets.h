@@ -2,10 +2,12 @@
 // Small pieces shared by the waypoint windows.
 #include "platform/messages.h"
 
+#include <QFileInfo>
 #include <QObject>
 #include <QString>
 #include <QValidator>
 #include <functional>
+#include <optional>
 
 class QAbstractItemModel;
 class QGroupBox;
@@ -55,6 +57,10 @@ QHBoxLayout* CurrentFileRow(QWidget* parent, QLabel** fileName, QLabel** pointCo
 // "Waypoints in File (Click to select)": the frame around the list of the
 // file's points (List1), one row selected at a time, rows of one height.
 QGroupBox* PointListFrame(QWidget* parent, QAbstractItemModel* model, QListView** list);
+
+// The file chosen in an Open dialog on the standard waypoint folder that
+// shows GPX files and accepts a new name; nothing when it was cancelled.
+std::optional<QFileInfo> ChooseWaypointFile(const QString& caption);
 
 // Centres a window on the screen of its parent (or the primary screen).
 void CentreOnScreen(QWidget* w);
