@@ -2,6 +2,10 @@
 // Printouts read back: pdftotext (poppler-utils) turns the PDF the program
 // printed into text laid out as on the page, each page ended by a form
 // feed. Header only.
+#include "platform/ui/printing.h"
+
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -10,6 +14,16 @@
 #include <optional>
 
 namespace PdfText {
+
+// The program's printer set to print A4 pages into the PDF file `pdf`.
+inline QPrinter& PrintToPdf(const QString& pdf)
+{
+    QPrinter& p = Platform::Printer();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setPageSize(QPageSize(QPageSize::A4));
+    p.setOutputFileName(pdf);
+    return p;
+}
 
 inline QString Pdftotext() { return QStandardPaths::findExecutable(QStringLiteral("pdftotext")); }
 

@@ -14,11 +14,8 @@ TEST(Printing, DoubleSpacedListsRunOverPagesInOrder)
     TestSupport::GuiApp();
     REQUIRE_PDFTOTEXT();
     QTemporaryDir dir;
-    QPrinter& p = Platform::Printer();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setPageSize(QPageSize(QPageSize::A4));
     const auto print = [&](int count, int after, const QString& name) {
-        p.setOutputFileName(dir.filePath(name));
+        QPrinter& p = PdfText::PrintToPdf(dir.filePath(name));
         QStringList lines;
         for (int i = 1; i <= count; ++i)
             lines << QStringLiteral("line %1").arg(i);

@@ -47,10 +47,7 @@ TEST(Printing, LongListsRunOverPagesInOrder)
     TestSupport::GuiApp();
     REQUIRE_PDFTOTEXT();
     QTemporaryDir dir;
-    QPrinter& p = Platform::Printer();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setPageSize(QPageSize(QPageSize::A4));
-    p.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
+    QPrinter& p = PdfText::PrintToPdf(dir.filePath(QStringLiteral("long.pdf")));
     QStringList lines;
     for (int i = 1; i <= 200; ++i)
         lines << QStringLiteral("line %1").arg(i);

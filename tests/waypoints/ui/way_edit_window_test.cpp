@@ -256,10 +256,7 @@ TEST_F(WayEditWindowTest, PrintedListReadsBackFromPdf)
     TestSupport::DialogRecorder dialogs;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    QPrinter& p = Platform::Printer();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setPageSize(QPageSize(QPageSize::A4));
-    p.setOutputFileName(pdf);
+    QPrinter& p = PdfText::PrintToPdf(pdf);
     QStringList printed;
     whenShown<frmWayEdit>([&](frmWayEdit& d) {
         printed = WaypointList::PrintedLines(d.model()->points());
