@@ -6,6 +6,7 @@
 #include "ais/ais_layer.h"
 #include "ais/ais_sentences.h"
 #include "ais/ais_random.h"
+#include "bench_screen_chart.h"
 #include "charts/chart_calibration.h"
 #include "charts/poly_declares.h"
 #include "core/config.h"
@@ -172,17 +173,7 @@ void BM_Layer500(benchmark::State& state)
     Config.AisLabelData = {6, 1, 4, 0, 0, 0, 0, 0, 0};
     State.GpsEnabled = true;
     ScreenHeight = 1080;
-    GeoTiffChartDeclares::ChartCalibration c;
-    c.UpperLat = 51.0f;
-    c.UpperPixels = 0.0f;
-    c.LowerLat = 50.0f;
-    c.LowerPixels = 1079.0f;
-    c.LeftLon = -2.0f;
-    c.LeftPixels = 0.0f;
-    c.rightLon = -1.0f;
-    c.RightPixels = 1919.0f;
-    GeoTiffChartDeclares::DeriveCalibration(c);
-    GeoTiffChartDeclares::CurrentChart = c;
+    const GeoTiffChartDeclares::ChartCalibration c = BenchSupport::SetScreenChart(-1.0f, 1079.0f, 1919.0f);
     GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
 
     AIS::AisTargetList& list = FiveHundred();
@@ -196,13 +187,7 @@ void BM_Layer500(benchmark::State& state)
             t.History[static_cast<size_t>(j)].Lon = t.Lon - 0.002f * j;
         }
     }
-    ChartOverlays::ViewGeometry view;
-    view.W = 1920;
-    view.H = 1080;
-    view.imageWidth = 1920;
-    view.imageHeight = 1080;
-    view.visibleArea = QRect(0, 0, 1920, 1080);
-    view.zoom = 1.0;
+    const ChartOverlays::ViewGeometry view = BenchSupport::ScreenView();
     QImage img(1920, 1080, QImage::Format_RGB32);
     auto draw = [&] {
         QPainter p(&img);

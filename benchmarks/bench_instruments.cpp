@@ -54,7 +54,7 @@ BENCHMARK(BM_GpsLog)->Unit(benchmark::kMillisecond);
 // The GPS track layer drawing a long passage: 55,000 fixes (a fix every
 // 2 s for 30 hours) and 50 comments on a full-screen view. Target: within
 // a 16 ms frame.
-#include "charts/chart_calibration.h"
+#include "bench_screen_chart.h"
 #include "instruments/track_layer.h"
 #include "core/config.h"
 #include "support/painting_app.h"
@@ -73,24 +73,9 @@ constexpr double kFrameMs = 16.0;
 void BM_GpsTrackLayer(benchmark::State& bench)
 {
     TestSupport::EnsurePaintingApp();
-    GeoTiffChartDeclares::ChartCalibration c;
-    c.UpperLat = 51.0f;
-    c.UpperPixels = 0.0f;
-    c.LowerLat = 50.0f;
-    c.LowerPixels = 1080.0f;
-    c.LeftLon = -2.0f;
-    c.LeftPixels = 0.0f;
-    c.rightLon = -0.5f;
-    c.RightPixels = 1920.0f;
-    GeoTiffChartDeclares::DeriveCalibration(c);
-    GeoTiffChartDeclares::CurrentChart = c;
+    BenchSupport::SetScreenChart(-0.5f, 1080.0f, 1920.0f);
     Config.TrackColour = 0x0000FF;
-    ChartOverlays::ViewGeometry view;
-    view.W = 1920;
-    view.H = 1080;
-    view.imageWidth = 1920;
-    view.imageHeight = 1080;
-    view.visibleArea = QRect(0, 0, 1920, 1080);
+    const ChartOverlays::ViewGeometry view = BenchSupport::ScreenView();
     std::vector<Instruments::TrackPoint> points(55000);
     for (size_t i = 0; i < points.size(); ++i) {
         const double t = static_cast<double>(i) / points.size();

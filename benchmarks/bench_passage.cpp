@@ -4,6 +4,7 @@
 // kind of route through 400 and 4,000 made-up diamonds. Each benchmark
 // reports the share of steps that met no stream ("noStream", which should
 // be 0) beside its time.
+#include "streams/diamond_routes.h"
 #include "streams/stream_fixtures.h"
 #include "streams/passage_engine.h"
 #include "streams/ref_port_tide_source.h"
@@ -20,28 +21,6 @@
 using namespace GeoTiffChartDeclares;
 
 namespace {
-
-// A route of ten legs through diamonds: each leg ends at a diamond 4 to 12
-// nautical miles from its start, the next diamond taken at random among
-// those in that ring (seeded, so every run takes the same route).
-std::vector<int> RouteThroughDiamonds(const QVector<Streams::Diamond>& d, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<int> route{0};
-    while (route.size() < 11) {
-        const Streams::Diamond& from = d[route.back()];
-        std::vector<int> ring;
-        for (int i = 0; i < d.size(); ++i) {
-            const float r = Streams::Geo::Range(from.lat, from.Lon, d[i].lat, d[i].Lon);
-            if (r >= 4.0f && r <= 12.0f && (route.size() < 2 || i != route[route.size() - 2]))
-                ring.push_back(i);
-        }
-        if (ring.empty())
-            break;
-        route.push_back(ring[std::uniform_int_distribution<size_t>(0, ring.size() - 1)(rng)]);
-    }
-    return route;
-}
 
 // The legs one after another, each departing when the last arrived, the
 // first on 15 July 2026 at 07:00. Returns the share of steps without a
@@ -85,7 +64,7 @@ void BM_SampleRoute10Legs(benchmark::State& state)
     const QVector<int16_t> listed = ReadDataBases::DiamondRefPortsOf(area.diamonds());
     for (int i = 1; i < listed.size(); ++i)
         ports << listed[i];
-    const std::vector<int> route = RouteThroughDiamonds(area.diamonds(), 10);
+    const std::vector<int> route = StreamFixtures::RandomDiamondRoute(area.diamonds(), 10);
     CalculationLists lists;
     double noStream = 0;
     for (auto _ : state) {
@@ -121,7 +100,7 @@ void BM_MadeUpRoute10Legs(benchmark::State& state)
     const float side = std::sqrt(count * 12.0f) / 60.0f;
     const QVector<Streams::Diamond> diamonds =
         StreamFixtures::RandomField(rng, count, 50.0f, -2.0f, side, 2.5f);
-    const std::vector<int> route = RouteThroughDiamonds(diamonds, 10);
+    const std::vector<int> route = StreamFixtures::RandomDiamondRoute(diamonds, 10);
     CalculationLists lists;
     double noStream = 0;
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 // "Cold" predicts the reference ports' tides inside the timing, as the
 // first search of a day does; "Warm" keeps the tide source between
 // searches, as the program does for the rest of that day.
+#include "streams/diamond_routes.h"
 #include "streams/stream_fixtures.h"
 #include "passage/optimum_departure.h"
 #include "routes/route_editing.h"
@@ -29,28 +30,9 @@ constexpr double kBudgetS = 0.25;
 // Ten legs, each ending at a diamond 4 to 12 nm from its start (seeded).
 QVector<RouteLeg> RouteThroughDiamonds(const QVector<Streams::Diamond>& d, unsigned seed)
 {
-    std::mt19937 rng(seed);
-    std::vector<int> route{0};
-    while (route.size() < 11) {
-        const Streams::Diamond& from = d[route.back()];
-        std::vector<int> ring;
-        for (int i = 0; i < d.size(); ++i) {
-            const float r = Streams::Geo::Range(from.lat, from.Lon, d[i].lat, d[i].Lon);
-            if (r >= 4.0f && r <= 12.0f && (route.size() < 2 || i != route[route.size() - 2]))
-                ring.push_back(i);
-        }
-        if (ring.empty())
-            break;
-        route.push_back(ring[std::uniform_int_distribution<size_t>(0, ring.size() - 1)(rng)]);
-    }
     QVector<RouteLeg> pts;
-    for (int i : route) {
-        RouteLeg p;
-        p.Lat = d[i].lat;
-        p.Lon = d[i].Lon;
-        p.Speed = 5.0f;
-        pts << p;
-    }
+    for (int i : StreamFixtures::RandomDiamondRoute(d, seed))
+        pts << StreamFixtures::LegAtDiamond(d[i], QString(), 5.0f);
     RouteEditing::ReplaceRoute(pts);
     return Route;
 }

@@ -78,15 +78,8 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
         double total = 0, ground = 0, water = 0;
         QString arrivalText;
         for (qsizetype i = 0; i + 1 < route.size(); ++i) {
-            GeoTiffChartDeclares::LegRequest req;
-            req.startLat = route[i].Lat;
-            req.startLon = route[i].Lon;
-            req.endLat = route[i + 1].Lat;
-            req.endLon = route[i + 1].Lon;
-            req.speedKn = route[i].Speed;
-            req.departureTimeH = timeH;
-            req.departureDay = day;
-            req.departureYear = year;
+            const GeoTiffChartDeclares::LegRequest req =
+                GeoTiffChartDeclares::LegRequestFor(route[i], route[i + 1].Lat, route[i + 1].Lon, timeH, day, year);
             float h = 0, g = 0;
             if (req.speedKn > 0.0f) {
                 const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(field, req, settings, lists);

@@ -98,15 +98,8 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
             progress(std::max(0, (i + 1) * 100 / n - 1));
         RouteLeg& leg = route[i];
         const RouteLeg& next = route[i + 1];
-        GeoTiffChartDeclares::LegRequest req;
-        req.startLat = leg.Lat;
-        req.startLon = leg.Lon;
-        req.endLat = next.Lat;
-        req.endLon = next.Lon;
-        req.speedKn = leg.Speed;
-        req.departureTimeH = timeH;
-        req.departureDay = day;
-        req.departureYear = year;
+        const GeoTiffChartDeclares::LegRequest req =
+            GeoTiffChartDeclares::LegRequestFor(leg, next.Lat, next.Lon, timeH, day, year);
         const auto rb = CMQuorvel1::RangeBearing(req.startLat, req.startLon, req.endLat, req.endLon);
         const QString fromText = Position(req.startLat, req.startLon) + QStringLiteral("   ") + leg.StartName.trimmed();
         const QString toText = Position(req.endLat, req.endLon) + QStringLiteral("   ") + next.StartName.trimmed();

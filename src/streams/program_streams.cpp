@@ -246,6 +246,21 @@ void StartTracksAtLeg(RouteLeg& leg)
 
 }  // namespace
 
+LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, float departureTimeH, int departureDay,
+                         int departureYear)
+{
+    LegRequest req;
+    req.startLat = leg.Lat;
+    req.startLon = leg.Lon;
+    req.endLat = endLat;
+    req.endLon = endLon;
+    req.speedKn = leg.Speed;
+    req.departureTimeH = departureTimeH;
+    req.departureDay = departureDay;
+    req.departureYear = departureYear;
+    return req;
+}
+
 PassageResult CalculateRouteWithStreams(const LegRequest& leg)
 {
     SharedCogPoints shared;
@@ -292,15 +307,8 @@ CogResult CalculateCOGWithStreams(RouteLeg& leg, float departureTimeH, int depar
 DiveLegResult CalculateDiveLegWithStreams(RouteLeg& leg, float departureTimeH, int departureDay, int departureYear)
 {
     SharedCogPoints shared;
-    LegRequest req;
-    req.startLat = leg.Lat;
-    req.startLon = leg.Lon;
-    req.endLat = leg.LastGoodLat;
-    req.endLon = leg.LastGoodLon;
-    req.speedKn = leg.Speed;
-    req.departureTimeH = departureTimeH;
-    req.departureDay = departureDay;
-    req.departureYear = departureYear;
+    const LegRequest req =
+        LegRequestFor(leg, leg.LastGoodLat, leg.LastGoodLon, departureTimeH, departureDay, departureYear);
     const DiveLegResult r =
         CalculateDiveLegWithStreams(Streams::ProgramStreamField(), req, Streams::PassageSettingsFromConfig(), ProgramLists());
     StartTracksAtLeg(leg);

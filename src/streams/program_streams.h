@@ -61,6 +61,11 @@ namespace GeoTiffChartDeclares {
 // ::CogPoints, swapped in for the length of each calculation.
 CalculationLists& ProgramLists();
 
+// The engine's request for `leg` sailed at its speed from its start to
+// (endLat, endLon), departing at the given moment.
+LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, float departureTimeH, int departureDay,
+                         int departureYear);
+
 // The passage engine on the loaded area with the configured interval and
 // error circle: appends to ::CogPoints and the program's stream steps and
 // sets CurrentLeg's start, end, speed and DestinationReached.

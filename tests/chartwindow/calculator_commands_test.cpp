@@ -7,6 +7,7 @@
 #include "streams/position_offset.h"
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
+#include "streams/diamond_routes.h"
 #include "support/recorder.h"
 
 #include <QAction>
@@ -21,26 +22,11 @@ protected:
     {
         const auto& d = Streams::ProgramStreamField().diamonds();
         ASSERT_GT(d.size(), 4);
-        QVector<int> path{0};
-        while (path.size() < 4) {
-            int next = -1;
-            for (int i = 0; i < d.size() && next < 0; ++i) {
-                const float r = Streams::Geo::Range(d[path.last()].lat, d[path.last()].Lon, d[i].lat, d[i].Lon);
-                if (r >= 4 && r <= 12 && !path.contains(i))
-                    next = i;
-            }
-            ASSERT_GE(next, 0);
-            path << next;
-        }
+        const QVector<int> path = StreamFixtures::DiamondPath(d, 4);
+        ASSERT_EQ(path.size(), 4);
         QVector<RouteLeg> pts;
-        for (int i : path) {
-            RouteLeg p;
-            p.Lat = d[i].lat;
-            p.Lon = d[i].Lon;
-            p.StartName = QStringLiteral("D%1").arg(i);
-            p.Speed = 5;
-            pts << p;
-        }
+        for (int i : path)
+            pts << StreamFixtures::LegAtDiamond(d[i], QStringLiteral("D%1").arg(i), 5);
         ASSERT_TRUE(RouteEditing::ReplaceRoute(pts));
     }
 };

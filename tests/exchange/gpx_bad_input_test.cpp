@@ -285,9 +285,8 @@ TEST(GpxBadInput, DialogPointTakesNothingFromBeforeItsStartTag)
 // empty-element point, a time with an offset, a track) as we do.
 TEST(GpxBadInput, RealFileFeaturesReadAsGpsbabelReadsThem)
 {
-    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-    if (gpsbabel.isEmpty())
-        GTEST_SKIP() << "gpsbabel not installed";
+    REQUIRE_GPSBABEL();
+    const QString gpsbabel = GpxReferences::Gpsbabel();
     const QByteArray file =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<gpx version=\"1.1\" creator=\"x\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"

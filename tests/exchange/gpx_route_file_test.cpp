@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,33 +33,6 @@ QStringList names(const QVector<GPXWaypoint>& list)
     QStringList out;
     for (const GPXWaypoint& w : list)
         out << FieldText(w.Name);
-    return out;
-}
-
-QStringList csvFields(const QString& line)
-{
-    QStringList out;
-    QString cur;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"'))
-                cur += line[++i];
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-            else
-                cur += c;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            out.append(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.append(cur);
     return out;
 }
 
@@ -190,9 +162,8 @@ TEST(GpxRouteFile, RoundTrip)
 TEST(GpxRouteFile, GpsbabelAndXmllintReadTheRoute)
 {
     REQUIRE_XMLLINT();
-    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-    if (gpsbabel.isEmpty())
-        GTEST_SKIP() << "gpsbabel not installed";
+    REQUIRE_GPSBABEL();
+    const QString gpsbabel = GpxReferences::Gpsbabel();
     const QVector<GPXWaypoint> list = {point(QStringLiteral("Twenty chars exactly"), -33.856f, -151.215f),
                                        point(QStringLiteral("Fish & <Chips>"), 50.5f, -1.25f, QStringLiteral("d&d")),
                                        point(QStringLiteral("\u00cele de Batz \u00e9"), 48.78f, -4.026667f),
@@ -211,13 +182,13 @@ TEST(GpxRouteFile, GpsbabelAndXmllintReadTheRoute)
         const QStringList lines =
             QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), list.size() + 1);
-        const QStringList header = csvFields(lines[0].trimmed());
+        const QStringList header = GpxReferences::CsvFields(lines[0].trimmed());
         const int latCol = header.indexOf(QStringLiteral("Latitude"));
         const int lonCol = header.indexOf(QStringLiteral("Longitude"));
         const int nameCol = header.indexOf(QStringLiteral("Name"));
         ASSERT_GE(std::min({latCol, lonCol, nameCol}), 0);
         for (int i = 0; i < list.size(); ++i) {
-            const QStringList cols = csvFields(lines[i + 1].trimmed());
+            const QStringList cols = GpxReferences::CsvFields(lines[i + 1].trimmed());
             ASSERT_GT(cols.size(), std::max({latCol, lonCol, nameCol}));
             const QString name = FieldText(list[i].Name);
             EXPECT_EQ(cols[nameCol], name.isEmpty() ? QStringLiteral("RPT%1").arg(i + 1, 3, 10, QLatin1Char('0')) : name);
@@ -231,9 +202,8 @@ TEST(GpxRouteFile, GpsbabelAndXmllintReadTheRoute)
 // read with the same names and positions in order.
 TEST(GpxRouteFile, ReadsGpsbabelRoute)
 {
-    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-    if (gpsbabel.isEmpty())
-        GTEST_SKIP() << "gpsbabel not installed";
+    REQUIRE_GPSBABEL();
+    const QString gpsbabel = GpxReferences::Gpsbabel();
     QTemporaryDir dir;
     const QString csv = GpxTestFiles::WriteFile(dir.path(), QStringLiteral("pts.csv"),
                                                 "Name,Latitude,Longitude\n"

@@ -2,11 +2,11 @@
 // Files for the GPX tests: the fixtures in tests/exchange/fixtures, files
 // written into a temporary folder, and xmllint (libxml2-utils) as the outside
 // judge of whether a written file is well-formed XML.
+#include "support/gpx_references.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 
 namespace GpxTestFiles {
@@ -32,24 +32,8 @@ inline QString WriteFile(const QString& folder, const QString& name, const QByte
     return path;
 }
 
-inline QString Xmllint() { return QStandardPaths::findExecutable(QStringLiteral("xmllint")); }
-
-// What `xmllint --noout` says of the file: empty when it is well-formed.
-inline QString XmllintComplaint(const QString& path)
-{
-    QProcess p;
-    p.start(Xmllint(), {QStringLiteral("--noout"), path});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmllint did not finish");
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return {};
-    return QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError()));
-}
+// xmllint (libxml2-utils), the outside judge shared with the waypoint tests.
+using GpxReferences::Xmllint;
+using GpxReferences::XmllintComplaint;
 
 }  // namespace GpxTestFiles
-
-#define REQUIRE_XMLLINT()                                                    \
-    do {                                                                     \
-        if (GpxTestFiles::Xmllint().isEmpty())                               \
-            GTEST_SKIP() << "xmllint (libxml2-utils) not installed";         \
-    } while (0)

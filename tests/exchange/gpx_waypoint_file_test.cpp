@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -35,34 +34,6 @@ QByteArray crlf(const char* text)
 QString field(const char* text, int width = GPXWaypoint::kTextChars)
 {
     return FixedField(QString::fromUtf8(text), width);
-}
-
-// One CSV line split into its fields (RFC 4180 quoting).
-QStringList csvFields(const QString& line)
-{
-    QStringList out;
-    QString cur;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"'))
-                cur += line[++i];
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-            else
-                cur += c;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            out.append(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.append(cur);
-    return out;
 }
 
 }  // namespace
@@ -324,9 +295,8 @@ TEST(GpxWaypointFile, SampleFileReadsBackWhole)
 // gpsbabel reads the file our writer produces and lists the same points.
 TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
 {
-    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
-    if (gpsbabel.isEmpty())
-        GTEST_SKIP() << "gpsbabel not installed";
+    REQUIRE_GPSBABEL();
+    const QString gpsbabel = GpxReferences::Gpsbabel();
     QTemporaryDir dir;
     TestSupport::DialogRecorder dialogs;
     const QString sample = dir.filePath(QStringLiteral("Sample.gpx"));
@@ -349,7 +319,7 @@ TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     // unicsv: a header line naming the columns, then one line per point.
-    const QStringList header = csvFields(lines[0].trimmed());
+    const QStringList header = GpxReferences::CsvFields(lines[0].trimmed());
     const int latCol = header.indexOf(QStringLiteral("Latitude"));
     const int lonCol = header.indexOf(QStringLiteral("Longitude"));
     const int nameCol = header.indexOf(QStringLiteral("Name"));
@@ -360,7 +330,7 @@ TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
     for (int i = 0; i < list.size(); ++i) {
         const QString name = FieldText(list[i].Name);
         SCOPED_TRACE(name.toStdString());
-        const QStringList cols = csvFields(lines[i + 1].trimmed());
+        const QStringList cols = GpxReferences::CsvFields(lines[i + 1].trimmed());
         ASSERT_GT(cols.size(), std::max({latCol, lonCol, nameCol}));
         EXPECT_EQ(cols[nameCol], name);
         EXPECT_NEAR(cols[latCol].toDouble(), list[i].Lat, 1e-5);

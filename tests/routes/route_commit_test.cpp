@@ -1,6 +1,7 @@
 // A route dialog's list committed as the chart's route: the fields of every
 // point and leg, the current leg, the mark, and the old calculation gone.
 #include "core/config.h"
+#include "routes/route_points.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
 #include "routes/route_commit.h"
@@ -26,15 +27,7 @@ struct CommitGuard {
     }
 };
 
-GPXWaypoint point(const QString& name, float lat, float lon)
-{
-    GPXWaypoint w;
-    w.Lat = lat;
-    w.Lon = lon;
-    if (!name.isNull())
-        w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
-    return w;
-}
+using RoutePoints::point;
 
 // What a finished passage calculation leaves behind.
 void calculated()

@@ -1,6 +1,7 @@
 // Route text files: the exported lines in both forms, and the import of
 // each kind of line.
 #include "routes/route_text_file.h"
+#include "routes/route_points.h"
 
 #include "exchange/gpx_waypoint.h"
 
@@ -13,15 +14,7 @@ using namespace RouteTextFile;
 
 namespace {
 
-GPXWaypoint point(const QString& name, float lat, float lon)
-{
-    GPXWaypoint w;
-    w.Lat = lat;
-    w.Lon = lon;
-    if (!name.isNull())
-        w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
-    return w;
-}
+using RoutePoints::point;
 
 QStringList names(const QVector<GPXWaypoint>& list)
 {

@@ -1,7 +1,8 @@
 // Waypoint files as the waypoint windows name, read, write and choose them,
 // with gpsbabel and xmllint as the judges of every file written.
 #include "support/user_folders_fixture.h"
-#include "waypoints/waypoint_references.h"
+#include "waypoints/waypoint_points.h"
+#include "support/gpx_references.h"
 
 #include "charts/tidal_data_loading.h"
 #include "core/config.h"
@@ -21,16 +22,7 @@ using namespace WaypointFiles;
 
 namespace {
 
-GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc = {}, const QString& sym = {})
-{
-    GPXWaypoint w = GPXBits::NewWaypointRecord();
-    w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
-    w.Desc = GPXBits::FixedField(desc, GPXWaypoint::kTextChars);
-    w.Sym = GPXBits::FixedField(sym, GPXWaypoint::kTextChars);
-    w.Lat = lat;
-    w.Lon = lon;
-    return w;
-}
+using WaypointPoints::point;
 
 QByteArray readAll(const QString& path)
 {
@@ -116,9 +108,9 @@ TEST(WaypointFileWriter, EmptyListIsTheEmptyDocument)
     EXPECT_TRUE(read.points.isEmpty());
     EXPECT_TRUE(ReadForDialog(path).points.isEmpty());
     // Well-formed, and no point for gpsbabel either.
-    if (!WaypointReferences::Gpsbabel().isEmpty() && !WaypointReferences::Xmllint().isEmpty()) {
-        EXPECT_EQ(WaypointReferences::XmllintComplaint(path), QString());
-        const auto babel = WaypointReferences::GpsbabelPoints(path);
+    if (!GpxReferences::Gpsbabel().isEmpty() && !GpxReferences::Xmllint().isEmpty()) {
+        EXPECT_EQ(GpxReferences::XmllintComplaint(path), QString());
+        const auto babel = GpxReferences::GpsbabelPoints(path);
         ASSERT_TRUE(babel.has_value());
         EXPECT_TRUE(babel->empty());
     }
@@ -170,9 +162,9 @@ TEST(WaypointFileWriter, GpsbabelAndXmllintReadEveryPoint)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.gpx"));
     ASSERT_FALSE(WritePoints(path, points).has_value());
-    EXPECT_EQ(WaypointReferences::XmllintComplaint(path), QString());
+    EXPECT_EQ(GpxReferences::XmllintComplaint(path), QString());
     QString error;
-    const auto babel = WaypointReferences::GpsbabelPoints(path, &error);
+    const auto babel = GpxReferences::GpsbabelPoints(path, &error);
     ASSERT_TRUE(babel.has_value()) << error.toStdString();
     ASSERT_EQ(babel->size(), size_t(points.size()));
     for (int i = 0; i < points.size(); ++i) {
@@ -209,7 +201,7 @@ TEST(WaypointFileReaders, ReadGpsbabelFile)
                               "Caf\xc3\xa9,48.78,-4.026667,\n"
                               "NEWES,-0.5,-0.5,x\n"));
     const QString gpx = dir.filePath(QStringLiteral("in.gpx"));
-    ASSERT_TRUE(WaypointReferences::GpsbabelGpxFromCsv(csv, gpx));
+    ASSERT_TRUE(GpxReferences::GpsbabelGpxFromCsv(csv, gpx));
     ASSERT_TRUE(readAll(gpx).contains("<time>"));
     const QStringList expected = {"Western", "Fish & <Chips>", "Caf\u00e9", "NEWES"};
     const double lats[] = {50.5, -33.856, 48.78, -0.5};

@@ -2,6 +2,7 @@
 // detail fields, the key filters, the sorts, the name search and the texts
 // printed and copied.
 #include "exchange/gpx_waypoint.h"
+#include "waypoints/waypoint_points.h"
 #include "waypoints/waypoint_list.h"
 #include "waypoints/waypoint_list_model.h"
 
@@ -11,16 +12,7 @@ using namespace WaypointList;
 
 namespace {
 
-GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc = {}, const QString& sym = {})
-{
-    GPXWaypoint w = GPXBits::NewWaypointRecord();
-    w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
-    w.Desc = GPXBits::FixedField(desc, GPXWaypoint::kTextChars);
-    w.Sym = GPXBits::FixedField(sym, GPXWaypoint::kTextChars);
-    w.Lat = lat;
-    w.Lon = lon;
-    return w;
-}
+using WaypointPoints::point;
 
 QStringList names(const QVector<GPXWaypoint>& points)
 {

@@ -464,14 +464,8 @@ void frmcalcroute::Cmdrteok_Click()
         Platform::MsgBox(t.message);
         return;
     }
-    for (const Passage::SpeedQuestion& q : Passage::CheckLegSpeeds(Route)) {
-        if (q.refused) {
-            Platform::MsgBox(q.text);
-            return;
-        }
-        if (Platform::MsgBox(q.text, Platform::MsgButtons::YesNo) != Platform::MsgResult::Yes)
-            return;
-    }
+    if (!PassageWindows::LegSpeedsAccepted(Route))
+        return;
     CalculationGuard guard;
     State.SelTime = *t.hours;
     cmdCopy->hide();

@@ -86,14 +86,8 @@ void frmRouteOptDeparture::cmdOptimise_Click()
         return;
     State.OptResults = {0.0f};
     State.RouteResultsValid = 0;
-    for (const Passage::SpeedQuestion& q : Passage::CheckLegSpeeds(Route)) {
-        if (q.refused) {
-            Platform::MsgBox(q.text);
-            return;
-        }
-        if (Platform::MsgBox(q.text, Platform::MsgButtons::YesNo) != Platform::MsgResult::Yes)
-            return;
-    }
+    if (!PassageWindows::LegSpeedsAccepted(Route))
+        return;
     PassageWindows::Call(PassageWindows::Chart().enableResultsMenu);
     {
         CalculationGuard guard;

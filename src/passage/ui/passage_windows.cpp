@@ -106,6 +106,19 @@ void CopyLines(const QStringList& lines)
     cb->setText(text);
 }
 
+bool LegSpeedsAccepted(const QVector<RouteLeg>& route)
+{
+    for (const Passage::SpeedQuestion& q : Passage::CheckLegSpeeds(route)) {
+        if (q.refused) {
+            Platform::MsgBox(q.text);
+            return false;
+        }
+        if (Platform::MsgBox(q.text, Platform::MsgButtons::YesNo) != Platform::MsgResult::Yes)
+            return false;
+    }
+    return true;
+}
+
 void PrintLines(const QStringList& lines, QWidget*)
 {
     Platform::PrintListOptions options;

@@ -54,6 +54,10 @@ private:
     bool restart_ = false;
 };
 
+// Asks each of CheckLegSpeeds' questions of the route in turn: false at a
+// refused speed (shown) or at the first No.
+bool LegSpeedsAccepted(const QVector<RouteLeg>& route);
+
 // Draws list lines with their TABs expanded at fixed stops.
 class TabbedLineDelegate : public QStyledItemDelegate {
 public:

@@ -32,15 +32,6 @@ QString waypointFolder() { return Records::TrimNull(Config.WaypointFolder).trimm
 const QString kGpxFilter = QStringLiteral("GPX file (*.gpx)");
 const QString kTextFilter = QStringLiteral("Text file (*.txt)");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    return b;
-}
-
 }  // namespace
 
 frmRouteEdit::frmRouteEdit(QWidget* parent) : QDialog(parent)
@@ -91,7 +82,7 @@ frmRouteEdit::frmRouteEdit(QWidget* parent) : QDialog(parent)
     auto* frame1 = new QGroupBox(QStringLiteral("Route contents"), this);
     lstRoutePoints = new RoutePointList(RowForm::NamePosition, frame1);
     lstRoutePoints->setObjectName(QStringLiteral("lstRoutePoints"));
-    cmdRemoveRoutePoint = button(frame1, "cmdRemoveRoutePoint", QStringLiteral("Remove Selected"));
+    cmdRemoveRoutePoint = Button(frame1, "cmdRemoveRoutePoint", QStringLiteral("Remove Selected"));
     auto* f1 = new QVBoxLayout(frame1);
     f1->addWidget(lstRoutePoints);
     f1->addWidget(cmdRemoveRoutePoint);
@@ -108,7 +99,7 @@ frmRouteEdit::frmRouteEdit(QWidget* parent) : QDialog(parent)
         f2->addWidget(r, 3 + i, 0, 1, 3);
     }
     optAdd->button(0)->setChecked(true);
-    cmdChange = button(Frame2, "cmdChange", QStringLiteral("Change"));
+    cmdChange = Button(Frame2, "cmdChange", QStringLiteral("Change"));
     f2->addWidget(cmdChange, 7, 1);
 
     // The waypoints of a waypoint file.
@@ -117,7 +108,7 @@ frmRouteEdit::frmRouteEdit(QWidget* parent) : QDialog(parent)
     List1->setObjectName(QStringLiteral("List1"));
     List1->installEventFilter(this);
     lblFileName = new QLabel(QStringLiteral("This File"), frame4);
-    cmdAdd = button(frame4, "cmdAdd", QStringLiteral("<"), QStringLiteral("Add a new route point"));
+    cmdAdd = Button(frame4, "cmdAdd", QStringLiteral("<"), QStringLiteral("Add a new route point"));
     optAddAfter = new QRadioButton(QStringLiteral("Add waypoint after selected point"), frame4);
     optAddBefore = new QRadioButton(QStringLiteral("Add waypoint before selected point"), frame4);
     optAddAfter->setChecked(true);
@@ -127,10 +118,10 @@ frmRouteEdit::frmRouteEdit(QWidget* parent) : QDialog(parent)
     sortKeys->addButton(optByWayName);
     sortKeys->addButton(optByWayDescription);
     optByWayName->setChecked(true);
-    cmdArrange = button(frame4, "cmdArrange", QStringLiteral("Sort"), QStringLiteral("Sort Ascending"));
+    cmdArrange = Button(frame4, "cmdArrange", QStringLiteral("Sort"), QStringLiteral("Sort Ascending"));
     txtSearch = new QLineEdit(frame4);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    cmdSearch = button(frame4, "cmdSearch", QStringLiteral("Search Again"));
+    cmdSearch = Button(frame4, "cmdSearch", QStringLiteral("Search Again"));
     auto* f4 = new QGridLayout(frame4);
     f4->addWidget(lblFileName, 0, 0, 1, 3);
     f4->addWidget(List1, 1, 0, 1, 3);
@@ -144,19 +135,14 @@ frmRouteEdit::frmRouteEdit(QWidget* parent) : QDialog(parent)
     f4->addWidget(txtSearch, 5, 0, 1, 2);
     f4->addWidget(cmdSearch, 5, 2);
 
-    cmdOpen = button(this, "cmdOpen", QStringLiteral("Open"), QStringLiteral("Open a route for editing"));
-    cmdSave = button(this, "cmdSave", QStringLiteral("Save"), QStringLiteral("Save current file"));
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print destination file"));
-    cmdCopy = button(this, "cmdCopy", QStringLiteral("Copy"), QStringLiteral("Copy new waypoints as text"));
-    Command1 = button(this, "Command1", QStringLiteral("View"), QStringLiteral("View a File in Notepad"));
-    cmdOK = button(this, "cmdOK", QStringLiteral("OK"));
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("Exit"));
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdOpen, cmdSave, cmdPrint, cmdCopy, Command1})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    cmdOpen = Button(this, "cmdOpen", QStringLiteral("Open"), QStringLiteral("Open a route for editing"));
+    cmdSave = Button(this, "cmdSave", QStringLiteral("Save"), QStringLiteral("Save current file"));
+    cmdPrint = Button(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print destination file"));
+    cmdCopy = Button(this, "cmdCopy", QStringLiteral("Copy"), QStringLiteral("Copy new waypoints as text"));
+    Command1 = Button(this, "Command1", QStringLiteral("View"), QStringLiteral("View a File in Notepad"));
+    cmdOK = Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("Exit"));
+    QHBoxLayout* buttons = ButtonRow({cmdOpen, cmdSave, cmdPrint, cmdCopy, Command1}, {cmdOK, cmdCancel});
 
     auto* grid = new QGridLayout(this);
     grid->setMenuBar(bar);
@@ -278,30 +264,18 @@ void frmRouteEdit::removeRoutePoint()
 
 void frmRouteEdit::search(int from)
 {
-    const QString wanted = txtSearch->text().toUpper();
-    const QVector<GPXWaypoint>& points = List1->points();
-    for (int i = std::max(from, 0); i < points.size(); ++i) {
-        const QString name = GPXBits::FieldText(points[i].Name).toUpper();
-        if (!name.isEmpty() && name.contains(wanted)) {
-            // Finding a waypoint selects it; adding it is the user's choice.
-            List1->selectRow(i);
-            searchPosition_ = i;
-            return;
-        }
+    const int i = FindByName(List1->points(), txtSearch->text(), from);
+    if (i >= 0) {
+        // Finding a waypoint selects it; adding it is the user's choice.
+        List1->selectRow(i);
+        searchPosition_ = i;
+        return;
     }
     if (from > 0)
         searchPosition_ = -1;
 }
 
-void frmRouteEdit::sortSource(bool byName)
-{
-    QVector<GPXWaypoint> points = List1->points();
-    if (byName)
-        SortByName(points);
-    else
-        SortByDescription(points);
-    List1->setPoints(std::move(points));
-}
+void frmRouteEdit::sortSource(bool byName) { List1->sortPoints(byName); }
 
 void frmRouteEdit::openRoute()
 {
@@ -418,7 +392,7 @@ bool frmRouteEdit::eventFilter(QObject* watched, QEvent* event)
     if (watched == List1 && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->matches(QKeySequence::Copy)) {
-            PutOnClipboard(List1->rowTexts().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            PutOnClipboard(List1->rowsText());
             return true;
         }
     }

@@ -17,11 +17,10 @@ frmRouteLoad::frmRouteLoad(QWidget* parent) : QDialog(parent)
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu(QStringLiteral("File"));
     mnuLoadRoute = file->addAction(QStringLiteral("Load Route"), this, &frmRouteLoad::OpenRouteFile);
-    mnuPrint = file->addAction(QStringLiteral("Print"), this, [this] { PrintPoints(lstNewPoints->points(), true); });
-    mnuExit = file->addAction(QStringLiteral("Exit"), this, &QDialog::reject);
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    mnuCopyAll = edit->addAction(QStringLiteral("Copy All"), this,
-                                 [this] { PutOnClipboard(CopyText(lstNewPoints->points(), true)); });
+    const ListMenuActions menus = AddListMenus(this, bar, file, [this] { return lstNewPoints->points(); }, true);
+    mnuPrint = menus.print;
+    mnuExit = menus.exit;
+    mnuCopyAll = menus.copyAll;
 
     Frame1 = new QGroupBox(QStringLiteral("Route contents"), this);
     lstNewPoints = new RoutePointList(RowForm::NameDescriptionPosition, Frame1);
@@ -29,14 +28,11 @@ frmRouteLoad::frmRouteLoad(QWidget* parent) : QDialog(parent)
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(lstNewPoints);
 
-    cmdOpen = new QPushButton(QStringLiteral("Open"), this);
-    cmdOpen->setToolTip(QStringLiteral("Open file for destination list"));
-    cmdCopy = new QPushButton(QStringLiteral("Copy"), this);
-    cmdCopy->setToolTip(QStringLiteral("Copy Route to Clipboard as text"));
-    cmdPrint = new QPushButton(QStringLiteral("Print"), this);
-    cmdPrint->setToolTip(QStringLiteral("Print Route"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
+    cmdOpen = Button(this, "cmdOpen", QStringLiteral("Open"), QStringLiteral("Open file for destination list"));
+    cmdCopy = Button(this, "cmdCopy", QStringLiteral("Copy"), QStringLiteral("Copy Route to Clipboard as text"));
+    cmdPrint = Button(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print Route"));
+    cmdOK = Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdExit = Button(this, "cmdExit", QStringLiteral("Exit"));
     // Nothing to commit until a file has been read.
     cmdOK->setEnabled(false);
     connect(cmdOpen, &QPushButton::clicked, this, &frmRouteLoad::OpenRouteFile);
@@ -45,12 +41,7 @@ frmRouteLoad::frmRouteLoad(QWidget* parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmRouteLoad::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdOpen, cmdCopy, cmdPrint})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdExit);
+    QHBoxLayout* buttons = ButtonRow({cmdOpen, cmdCopy, cmdPrint}, {cmdOK, cmdExit});
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);
     layout->addWidget(Frame1);

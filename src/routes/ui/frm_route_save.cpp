@@ -32,11 +32,10 @@ frmRouteSave::frmRouteSave(QWidget* parent) : QDialog(parent)
     auto* bar = new QMenuBar(this);
     QMenu* file = bar->addMenu(QStringLiteral("File"));
     mnuSaveAs = file->addAction(QStringLiteral("Save As"), this, &frmRouteSave::saveAs);
-    mnuPrint = file->addAction(QStringLiteral("Print"), this, [this] { PrintPoints(lstRoutePoints->points(), true); });
-    mnuExit = file->addAction(QStringLiteral("Exit"), this, &QDialog::reject);
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    mnuCopyAll = edit->addAction(QStringLiteral("Copy All"), this,
-                                 [this] { PutOnClipboard(CopyText(lstRoutePoints->points(), false)); });
+    const ListMenuActions menus = AddListMenus(this, bar, file, [this] { return lstRoutePoints->points(); }, false);
+    mnuPrint = menus.print;
+    mnuExit = menus.exit;
+    mnuCopyAll = menus.copyAll;
 
     Frame2 = new PointEntry(QStringLiteral("Waypoint Details"), this);
     Command1 = new QPushButton(QStringLiteral("Change Selected"), Frame2);
@@ -46,20 +45,12 @@ frmRouteSave::frmRouteSave(QWidget* parent) : QDialog(parent)
     lstRoutePoints->setObjectName(QStringLiteral("lstRoutePoints"));
     (new QVBoxLayout(frame1))->addWidget(lstRoutePoints);
 
-    cmdSave = new QPushButton(QStringLiteral("Save"), this);
-    cmdSave->setToolTip(QStringLiteral("Save Route"));
-    cmdPrint = new QPushButton(QStringLiteral("Print"), this);
-    cmdPrint->setToolTip(QStringLiteral("Print Route"));
-    cmdCopy = new QPushButton(QStringLiteral("Copy"), this);
-    cmdCopy->setToolTip(QStringLiteral("Copy Route to Clipboard as text"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdSave, cmdPrint, cmdCopy})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdExit);
+    cmdSave = Button(this, "cmdSave", QStringLiteral("Save"), QStringLiteral("Save Route"));
+    cmdPrint = Button(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print Route"));
+    cmdCopy = Button(this, "cmdCopy", QStringLiteral("Copy"), QStringLiteral("Copy Route to Clipboard as text"));
+    cmdOK = Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdExit = Button(this, "cmdExit", QStringLiteral("Exit"));
+    QHBoxLayout* buttons = ButtonRow({cmdSave, cmdPrint, cmdCopy}, {cmdOK, cmdExit});
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(bar);
     layout->addWidget(Frame2);

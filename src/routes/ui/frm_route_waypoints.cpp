@@ -43,11 +43,10 @@ frmRouteWayPoints::frmRouteWayPoints(QWidget* parent) : QDialog(parent)
     QMenu* file = bar->addMenu(QStringLiteral("File"));
     mnuLoadRoute = file->addAction(QStringLiteral("Load Route"), this, &frmRouteWayPoints::openRouteFile);
     mnuSaveAs = file->addAction(QStringLiteral("Save As"), this, &frmRouteWayPoints::save);
-    mnuPrint = file->addAction(QStringLiteral("Print"), this, [this] { PrintPoints(lstNewPoints->points(), true); });
-    mnuExit = file->addAction(QStringLiteral("Exit"), this, &QDialog::reject);
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    mnuCopyAll = edit->addAction(QStringLiteral("Copy All"), this,
-                                 [this] { PutOnClipboard(CopyText(lstNewPoints->points(), true)); });
+    const ListMenuActions menus = AddListMenus(this, bar, file, [this] { return lstNewPoints->points(); }, true);
+    mnuPrint = menus.print;
+    mnuExit = menus.exit;
+    mnuCopyAll = menus.copyAll;
 
     // The waypoint files.
     auto* frame5 = new QGroupBox(QStringLiteral("Click on Way point file name"), this);
@@ -68,13 +67,10 @@ frmRouteWayPoints::frmRouteWayPoints(QWidget* parent) : QDialog(parent)
     List1->installEventFilter(this);
     txtSearch = new QLineEdit(frame4);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    cmdSearch = new QPushButton(QStringLiteral("Search Again"), frame4);
-    cmdAdd = new QPushButton(QStringLiteral(">"), frame4);
-    cmdAdd->setToolTip(QStringLiteral("Add to Route"));
-    cmdAddAll = new QPushButton(QStringLiteral(">>>>"), frame4);
-    cmdAddAll->setToolTip(QStringLiteral("Add all to Route"));
-    cmdArrange = new QPushButton(QStringLiteral("Sort"), frame4);
-    cmdArrange->setToolTip(QStringLiteral("Sort Ascending"));
+    cmdSearch = Button(frame4, "cmdSearch", QStringLiteral("Search Again"));
+    cmdAdd = Button(frame4, "cmdAdd", QStringLiteral(">"), QStringLiteral("Add to Route"));
+    cmdAddAll = Button(frame4, "cmdAddAll", QStringLiteral(">>>>"), QStringLiteral("Add all to Route"));
+    cmdArrange = Button(frame4, "cmdArrange", QStringLiteral("Sort"), QStringLiteral("Sort Ascending"));
     optByWayName = new QRadioButton(QStringLiteral("Arrange by Name"), frame4);
     optByWayDescription = new QRadioButton(QStringLiteral("By Description"), frame4);
     auto* f4 = new QGridLayout(frame4);
@@ -109,30 +105,22 @@ frmRouteWayPoints::frmRouteWayPoints(QWidget* parent) : QDialog(parent)
     Frame1 = new QGroupBox(QStringLiteral("Route contents"), this);
     lstNewPoints = new RoutePointList(RowForm::NameDescriptionPosition, Frame1);
     lstNewPoints->setObjectName(QStringLiteral("lstNewPoints"));
-    cmdRemoveRoutePoint = new QPushButton(QStringLiteral("Remove Selected"), Frame1);
-    cmdClearList = new QPushButton(QStringLiteral("Clear"), Frame1);
-    cmdClearList->setToolTip(QStringLiteral("Clear route list"));
-    cmdOpen = new QPushButton(QStringLiteral("Open"), Frame1);
-    cmdOpen->setToolTip(QStringLiteral("Open file for destination list"));
-    cmdSave = new QPushButton(QStringLiteral("Save"), Frame1);
-    cmdSave->setToolTip(QStringLiteral("Save Route"));
-    cmdPrint = new QPushButton(QStringLiteral("Print"), Frame1);
-    cmdPrint->setToolTip(QStringLiteral("Print Route"));
-    cmdCopy = new QPushButton(QStringLiteral("Copy"), Frame1);
-    cmdCopy->setToolTip(QStringLiteral("Copy Route to Clipboard as text"));
+    cmdRemoveRoutePoint = Button(Frame1, "cmdRemoveRoutePoint", QStringLiteral("Remove Selected"));
+    cmdClearList = Button(Frame1, "cmdClearList", QStringLiteral("Clear"), QStringLiteral("Clear route list"));
+    cmdOpen = Button(Frame1, "cmdOpen", QStringLiteral("Open"), QStringLiteral("Open file for destination list"));
+    cmdSave = Button(Frame1, "cmdSave", QStringLiteral("Save"), QStringLiteral("Save Route"));
+    cmdPrint = Button(Frame1, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print Route"));
+    cmdCopy = Button(Frame1, "cmdCopy", QStringLiteral("Copy"), QStringLiteral("Copy Route to Clipboard as text"));
     auto* f1 = new QGridLayout(Frame1);
     f1->addWidget(lstNewPoints, 0, 0, 1, 6);
     int col = 0;
     for (QPushButton* b : {cmdRemoveRoutePoint, cmdClearList, cmdOpen, cmdSave, cmdPrint, cmdCopy})
         f1->addWidget(b, 1, col++);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {cmdOK, cmdCancel, cmdExit})
-        buttons->addWidget(b);
+    cmdOK = Button(this, "cmdOK", QStringLiteral("OK"));
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("Cancel"));
+    cmdExit = Button(this, "cmdExit", QStringLiteral("Exit"));
+    QHBoxLayout* buttons = ButtonRow({}, {cmdOK, cmdCancel, cmdExit});
 
     auto* grid = new QGridLayout(this);
     grid->setMenuBar(bar);
@@ -220,31 +208,19 @@ void frmRouteWayPoints::addAll()
 
 void frmRouteWayPoints::search(int from)
 {
-    const QString wanted = txtSearch->text().toUpper();
-    const QVector<GPXWaypoint>& points = List1->points();
-    for (int i = std::max(from, 0); i < points.size(); ++i) {
-        const QString name = GPXBits::FieldText(points[i].Name).toUpper();
-        if (!name.isEmpty() && name.contains(wanted)) {
-            List1->selectRow(i);
-            showSelectedWaypoint();
-            searchPosition_ = i;
-            return;
-        }
+    const int i = FindByName(List1->points(), txtSearch->text(), from);
+    if (i >= 0) {
+        List1->selectRow(i);
+        showSelectedWaypoint();
+        searchPosition_ = i;
+        return;
     }
     // Search Again past the last match starts over at the next press.
     if (from > 0)
         searchPosition_ = -1;
 }
 
-void frmRouteWayPoints::arrange()
-{
-    QVector<GPXWaypoint> points = List1->points();
-    if (optByWayName->isChecked())
-        SortByName(points);
-    else
-        SortByDescription(points);
-    List1->setPoints(std::move(points));
-}
+void frmRouteWayPoints::arrange() { List1->sortPoints(optByWayName->isChecked()); }
 
 void frmRouteWayPoints::removeSelected()
 {
@@ -298,7 +274,7 @@ bool frmRouteWayPoints::eventFilter(QObject* watched, QEvent* event)
         }
         if (k->matches(QKeySequence::Copy)) {
             // Every line of the list, the selection left where it is.
-            PutOnClipboard(List1->rowTexts().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            PutOnClipboard(List1->rowsText());
             return true;
         }
     }

@@ -10,8 +10,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <algorithm>
 
 namespace RouteDialogs {
@@ -119,6 +123,63 @@ QStringList RoutePointList::rowTexts() const
     for (int r = 0; r < model_->rowCount(); ++r)
         out << model_->data(model_->index(r), Qt::DisplayRole).toString();
     return out;
+}
+
+QString RoutePointList::rowsText() const { return rowTexts().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+
+void RoutePointList::sortPoints(bool byName)
+{
+    QVector<GPXWaypoint> points = this->points();
+    if (byName)
+        SortByName(points);
+    else
+        SortByDescription(points);
+    setPoints(std::move(points));
+}
+
+int FindByName(const QVector<GPXWaypoint>& points, const QString& wanted, int from)
+{
+    const QString upper = wanted.toUpper();
+    for (int i = std::max(from, 0); i < points.size(); ++i) {
+        const QString name = GPXBits::FieldText(points[i].Name).toUpper();
+        if (!name.isEmpty() && name.contains(upper))
+            return i;
+    }
+    return -1;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& tip)
+{
+    auto* b = new QPushButton(caption, parent);
+    if (name)
+        b->setObjectName(QString::fromLatin1(name));
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    return b;
+}
+
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> left, std::initializer_list<QPushButton*> right)
+{
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : left)
+        row->addWidget(b);
+    row->addStretch();
+    for (QPushButton* b : right)
+        row->addWidget(b);
+    return row;
+}
+
+ListMenuActions AddListMenus(QDialog* dialog, QMenuBar* bar, QMenu* file,
+                             std::function<QVector<GPXWaypoint>()> points, bool copyDescriptions)
+{
+    ListMenuActions a;
+    a.print = file->addAction(QStringLiteral("Print"), dialog, [points] { PrintPoints(points(), true); });
+    a.exit = file->addAction(QStringLiteral("Exit"), dialog, &QDialog::reject);
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    a.copyAll = edit->addAction(QStringLiteral("Copy All"), dialog, [points, copyDescriptions] {
+        PutOnClipboard(CopyText(points(), copyDescriptions));
+    });
+    return a;
 }
 
 QString CopyText(const QVector<GPXWaypoint>& points, bool withDescription)

@@ -11,9 +11,17 @@
 #include <QListView>
 #include <QString>
 #include <QVector>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
+class QAction;
+class QDialog;
+class QHBoxLayout;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
 
 namespace RouteDialogs {
 
@@ -62,6 +70,12 @@ public:
     int selectedRow() const;
     void selectRow(int row);  // -1 clears the selection
     QStringList rowTexts() const;
+    // Every row's text, each ended by CR LF: what the list's Copy key puts
+    // on the clipboard.
+    QString rowsText() const;
+    // Sorts the points by name or by description (SortByName,
+    // SortByDescription).
+    void sortPoints(bool byName);
 
 private:
     RoutePointModel* model_;
@@ -84,6 +98,31 @@ void PrintPoints(const QVector<GPXWaypoint>& points, bool withDescription);
 // fields keeping their order.
 void SortByName(QVector<GPXWaypoint>& points);
 void SortByDescription(QVector<GPXWaypoint>& points);
+
+// The first point at or after `from` whose name, cut at its first null
+// character, is not empty and holds `wanted` in any letter case; -1 when
+// none does.
+int FindByName(const QVector<GPXWaypoint>& points, const QString& wanted, int from);
+
+// A push button with its object name (when `name` is given) and tool tip
+// (when `tip` is not empty).
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& tip = {});
+
+// The dialog's bottom row: `left` from the left edge, `right` at the right
+// edge.
+QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> left, std::initializer_list<QPushButton*> right);
+
+// The menus of a dialog around one route list: `file` (holding the
+// dialog's own items) ends with Print and Exit, and the Edit menu holds
+// Copy All. The printout holds the descriptions; the copy holds them when
+// `copyDescriptions`.
+struct ListMenuActions {
+    QAction* print = nullptr;
+    QAction* exit = nullptr;
+    QAction* copyAll = nullptr;
+};
+ListMenuActions AddListMenus(QDialog* dialog, QMenuBar* bar, QMenu* file,
+                             std::function<QVector<GPXWaypoint>()> points, bool copyDescriptions);
 
 // A file chosen in a file dialog that starts in `folder` (the routes folder
 // when empty): the path as chosen, its last suffix replaced by `extension`

@@ -27,14 +27,6 @@
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QToolButton* pictureButton(QWidget* parent, const char* name, const QString& text, const QString& tip)
 {
     auto* b = new QToolButton(parent);
@@ -132,27 +124,9 @@ void frmWayEdit::build()
     body->addWidget(filesFrame);
 
     auto* middle = new QVBoxLayout;
-    auto* current = new QHBoxLayout;
-    current->addWidget(new QLabel(QStringLiteral("Current File:"), this));
-    lblFileName_ = new QLabel(this);
-    lblFileName_->setObjectName(QStringLiteral("lblFileName"));
-    current->addWidget(lblFileName_, 1);
-    lblNumPoints_ = new QLabel(this);
-    lblNumPoints_->setObjectName(QStringLiteral("lblNumPoints"));
-    current->addWidget(lblNumPoints_);
-    middle->addLayout(current);
-    auto* listFrame = new QGroupBox(QStringLiteral("Waypoints in File (Click to select)"), this);
-    auto* listLayout = new QVBoxLayout(listFrame);
-    list1_ = new QListView(listFrame);
-    list1_->setObjectName(QStringLiteral("List1"));
-    // Rows of one height: the view lays out thousands of rows without
-    // asking each for its size.
-    list1_->setUniformItemSizes(true);
-    list1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list1_->setModel(model_);
+    middle->addLayout(WaypointWidgets::CurrentFileRow(this, &lblFileName_, &lblNumPoints_));
+    QGroupBox* listFrame = WaypointWidgets::PointListFrame(this, model_, &list1_);
     list1_->installEventFilter(this);
-    listLayout->addWidget(list1_);
     middle->addWidget(listFrame, 1);
     body->addLayout(middle, 1);
 
@@ -192,15 +166,15 @@ void frmWayEdit::build()
                               details);
     lblSym->setObjectName(QStringLiteral("lblSym"));
     grid->addWidget(lblSym, r++, 0, 1, 3);
-    auto* add = button(details, "cmdAdd", QStringLiteral("Add Waypoint"));
-    auto* change = button(details, "cmdChangeSelected", QStringLiteral("Change Selected Point"));
-    auto* remove = button(details, "cmdDelete", QStringLiteral("Delete Selected Point"));
+    auto* add = WaypointWidgets::Button(details, "cmdAdd", QStringLiteral("Add Waypoint"));
+    auto* change = WaypointWidgets::Button(details, "cmdChangeSelected", QStringLiteral("Change Selected Point"));
+    auto* remove = WaypointWidgets::Button(details, "cmdDelete", QStringLiteral("Delete Selected Point"));
     grid->addWidget(add, r++, 0, 1, 3);
     grid->addWidget(change, r++, 0, 1, 3);
     grid->addWidget(remove, r++, 0, 1, 3);
     body->addWidget(details);
 
-    auto* exit = button(this, "cmdCancel", QStringLiteral("Exit"));
+    auto* exit = WaypointWidgets::Button(this, "cmdCancel", QStringLiteral("Exit"));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(exit);
@@ -341,16 +315,11 @@ void frmWayEdit::cmdDelete_Click()
 void frmWayEdit::OpenWaypointFile()
 {
     WaypointWidgets::CentreOnScreen(this);
-    Platform::FileDialogRequest request;
-    request.kind = Platform::FileDialogRequest::Kind::Open;
-    request.caption = QStringLiteral("Open Existing or Create New Waypoint File");
-    request.folder = WaypointFiles::StandardFolder();
-    request.filter = QStringLiteral("GPX file (*.gpx)");
-    request.acceptNewName = true;
-    const std::optional<QString> chosen = Platform::FileDialog(request);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QFileInfo> chosen =
+        WaypointWidgets::ChooseWaypointFile(QStringLiteral("Open Existing or Create New Waypoint File"));
+    if (!chosen)
         return;
-    const QFileInfo fi(*chosen);
+    const QFileInfo& fi = *chosen;
     const QString path = QDir(fi.absolutePath()).filePath(WaypointFiles::GpxFileName(fi.fileName()));
     if (QFileInfo(path).exists()) {
         openFile(path);

@@ -36,26 +36,8 @@ frmWayFileLocate::frmWayFileLocate(QWidget* parent) : QDialog(parent)
     filesLayout->addWidget(file1_);
     grid->addWidget(filesFrame, 0, 0, 3, 1);
 
-    auto* current = new QHBoxLayout;
-    current->addWidget(new QLabel(QStringLiteral("Current File:"), this));
-    lblFileName_ = new QLabel(this);
-    lblFileName_->setObjectName(QStringLiteral("lblFileName"));
-    current->addWidget(lblFileName_, 1);
-    lblNumPoints_ = new QLabel(this);
-    lblNumPoints_->setObjectName(QStringLiteral("lblNumPoints"));
-    current->addWidget(lblNumPoints_);
-    grid->addLayout(current, 0, 1, 1, 2);
-
-    auto* listFrame = new QGroupBox(QStringLiteral("Waypoints in File (Click to select)"), this);
-    auto* listLayout = new QVBoxLayout(listFrame);
-    list1_ = new QListView(listFrame);
-    list1_->setObjectName(QStringLiteral("List1"));
-    list1_->setUniformItemSizes(true);
-    list1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list1_->setModel(model_);
-    listLayout->addWidget(list1_);
-    grid->addWidget(listFrame, 1, 1, 1, 2);
+    grid->addLayout(WaypointWidgets::CurrentFileRow(this, &lblFileName_, &lblNumPoints_), 0, 1, 1, 2);
+    grid->addWidget(WaypointWidgets::PointListFrame(this, model_, &list1_), 1, 1, 1, 2);
 
     auto* side = new QVBoxLayout;
     side->addWidget(new QLabel(QStringLiteral("Type in search letters eg wes for Western"), this));

@@ -23,14 +23,6 @@
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QListWidget* fileList(QWidget* parent, const char* name, const QString& folder)
 {
     auto* list = new QListWidget(parent);
@@ -62,7 +54,7 @@ frmLoadWay::frmLoadWay(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmLoadWay"));
     setWindowTitle(QStringLiteral("Select Waypoint File"));
     auto* layout = new QVBoxLayout(this);
-    auto* close = button(this, "Command2", QStringLiteral("Close"));
+    auto* close = WaypointWidgets::Button(this, "Command2", QStringLiteral("Close"));
     layout->addWidget(close);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     resize(320, 80);
@@ -81,18 +73,12 @@ void frmLoadWay::showEvent(QShowEvent* event)
 
 void frmLoadWay::ChooseWaypointFile()
 {
-    Platform::FileDialogRequest request;
-    request.kind = Platform::FileDialogRequest::Kind::Open;
-    request.caption = QStringLiteral("Select Waypoint File");
-    request.folder = WaypointFiles::StandardFolder();
-    request.filter = QStringLiteral("GPX file (*.gpx)");
-    request.acceptNewName = true;
-    const std::optional<QString> chosen = Platform::FileDialog(request);
-    if (!chosen || chosen->isEmpty()) {
+    const std::optional<QFileInfo> chosen = WaypointWidgets::ChooseWaypointFile(QStringLiteral("Select Waypoint File"));
+    if (!chosen) {
         reject();
         return;
     }
-    const QFileInfo fi(*chosen);
+    const QFileInfo& fi = *chosen;
     const QString folder = fi.absolutePath() + QLatin1Char('/');
     const QString name = WaypointFiles::GpxFileName(fi.fileName());
     const QString path = QDir(folder).filePath(name);
@@ -137,8 +123,8 @@ frmNewWay::frmNewWay(QWidget* parent) : QDialog(parent)
                                              "To enter waypoints use 'Create by mouse' from the Toolbar or "
                                              "Waypoint menu.")),
                     2, 1);
-    auto* ok = button(this, "cmdOK", QStringLiteral("OK"));
-    auto* cancel = button(this, "Command2", QStringLiteral("Cancel"));
+    auto* ok = WaypointWidgets::Button(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancel = WaypointWidgets::Button(this, "Command2", QStringLiteral("Cancel"));
     grid->addWidget(ok, 4, 0);
     grid->addWidget(cancel, 4, 1);
     connect(ok, &QPushButton::clicked, this, &frmNewWay::cmdOK_Click);
@@ -189,8 +175,8 @@ frmWaySave::frmWaySave(QWidget* parent) : QDialog(parent)
     grid->addWidget(txtNewRouteName_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("NOTE: Waypoints stored in folder"), this), 2, 1);
     grid->addWidget(label(this, "lblPath", QDir::toNativeSeparators(folder)), 3, 1);
-    auto* ok = button(this, "cmdOK", QStringLiteral("OK"));
-    auto* cancel = button(this, "Command2", QStringLiteral("Cancel"));
+    auto* ok = WaypointWidgets::Button(this, "cmdOK", QStringLiteral("OK"));
+    auto* cancel = WaypointWidgets::Button(this, "Command2", QStringLiteral("Cancel"));
     grid->addWidget(ok, 4, 0);
     grid->addWidget(cancel, 4, 1);
     // A listed file is taken whole as the name, to be written over.
@@ -243,8 +229,8 @@ frmdeleteWay::frmdeleteWay(QWidget* parent) : QDialog(parent)
     grid->addWidget(list1_, 1, 1);
     lblFileToUse_ = label(this, "lblFileToUse", QString());
     grid->addWidget(lblFileToUse_, 2, 0, 1, 2);
-    auto* ok = button(this, "cmdOK", QStringLiteral("Delete"));
-    auto* cancel = button(this, "Command2", QStringLiteral("Cancel"));
+    auto* ok = WaypointWidgets::Button(this, "cmdOK", QStringLiteral("Delete"));
+    auto* cancel = WaypointWidgets::Button(this, "Command2", QStringLiteral("Cancel"));
     grid->addWidget(ok, 3, 0);
     grid->addWidget(cancel, 3, 1);
     connect(file1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { showFile(item->text()); });

@@ -4,9 +4,15 @@
 #include "waypoints/waypoint_list.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScreen>
 
 namespace WaypointWidgets {
@@ -67,6 +73,57 @@ void FillFileList(QListWidget* list, const QString& folder)
 {
     list->clear();
     list->addItems(WaypointFiles::GpxFilesIn(folder));
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QHBoxLayout* CurrentFileRow(QWidget* parent, QLabel** fileName, QLabel** pointCount)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Current File:"), parent));
+    *fileName = new QLabel(parent);
+    (*fileName)->setObjectName(QStringLiteral("lblFileName"));
+    row->addWidget(*fileName, 1);
+    *pointCount = new QLabel(parent);
+    (*pointCount)->setObjectName(QStringLiteral("lblNumPoints"));
+    row->addWidget(*pointCount);
+    return row;
+}
+
+QGroupBox* PointListFrame(QWidget* parent, QAbstractItemModel* model, QListView** list)
+{
+    auto* frame = new QGroupBox(QStringLiteral("Waypoints in File (Click to select)"), parent);
+    auto* layout = new QVBoxLayout(frame);
+    *list = new QListView(frame);
+    (*list)->setObjectName(QStringLiteral("List1"));
+    // Rows of one height: the view lays out thousands of rows without
+    // asking each for its size.
+    (*list)->setUniformItemSizes(true);
+    (*list)->setSelectionMode(QAbstractItemView::SingleSelection);
+    (*list)->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    (*list)->setModel(model);
+    layout->addWidget(*list);
+    return frame;
+}
+
+std::optional<QFileInfo> ChooseWaypointFile(const QString& caption)
+{
+    Platform::FileDialogRequest request;
+    request.kind = Platform::FileDialogRequest::Kind::Open;
+    request.caption = caption;
+    request.folder = WaypointFiles::StandardFolder();
+    request.filter = QStringLiteral("GPX file (*.gpx)");
+    request.acceptNewName = true;
+    const std::optional<QString> chosen = Platform::FileDialog(request);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return QFileInfo(*chosen);
 }
 
 void CentreOnScreen(QWidget* w)

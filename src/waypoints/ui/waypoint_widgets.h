@@ -2,13 +2,21 @@
 // Small pieces shared by the waypoint windows.
 #include "platform/messages.h"
 
+#include <QFileInfo>
 #include <QObject>
 #include <QString>
 #include <QValidator>
 #include <functional>
+#include <optional>
 
+class QAbstractItemModel;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QListView;
 class QListWidget;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace WaypointWidgets {
@@ -38,6 +46,21 @@ Platform::MsgResult Show(const Platform::MessageRequest& request);
 
 // Fills a file list with the GPX files of a folder.
 void FillFileList(QListWidget* list, const QString& folder);
+
+// A push button named `name` that never takes Return for itself.
+QPushButton* Button(QWidget* parent, const char* name, const QString& text);
+
+// "Current File:" with the file's name (lblFileName) and its count of
+// points (lblNumPoints) beside it.
+QHBoxLayout* CurrentFileRow(QWidget* parent, QLabel** fileName, QLabel** pointCount);
+
+// "Waypoints in File (Click to select)": the frame around the list of the
+// file's points (List1), one row selected at a time, rows of one height.
+QGroupBox* PointListFrame(QWidget* parent, QAbstractItemModel* model, QListView** list);
+
+// The file chosen in an Open dialog on the standard waypoint folder that
+// shows GPX files and accepts a new name; nothing when it was cancelled.
+std::optional<QFileInfo> ChooseWaypointFile(const QString& caption);
 
 // Centres a window on the screen of its parent (or the primary screen).
 void CentreOnScreen(QWidget* w);

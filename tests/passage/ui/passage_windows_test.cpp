@@ -14,6 +14,7 @@
 #include "routes/route_editing.h"
 #include "streams/program_streams.h"
 #include "streams/position_offset.h"
+#include "streams/diamond_routes.h"
 #include "streams/stream_fixtures.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
@@ -79,26 +80,11 @@ protected:
         Streams::LoadAreaDiamonds(area_->diamonds());
         // Three legs from diamond to diamond, 4 to 12 nm apart.
         const auto& d = area_->diamonds();
-        QVector<int> path{0};
-        while (path.size() < 4) {
-            int next = -1;
-            for (int i = 0; i < d.size() && next < 0; ++i) {
-                const float r = Streams::Geo::Range(d[path.last()].lat, d[path.last()].Lon, d[i].lat, d[i].Lon);
-                if (r >= 4 && r <= 12 && !path.contains(i))
-                    next = i;
-            }
-            ASSERT_GE(next, 0);
-            path << next;
-        }
+        const QVector<int> path = StreamFixtures::DiamondPath(d, 4);
+        ASSERT_EQ(path.size(), 4);
         QVector<RouteLeg> pts;
-        for (int i : path) {
-            RouteLeg p;
-            p.Lat = d[i].lat;
-            p.Lon = d[i].Lon;
-            p.StartName = QStringLiteral("P%1").arg(pts.size() + 1);
-            p.Speed = 5;
-            pts << p;
-        }
+        for (int i : path)
+            pts << StreamFixtures::LegAtDiamond(d[i], QStringLiteral("P%1").arg(pts.size() + 1), 5);
         ASSERT_TRUE(RouteEditing::ReplaceRoute(pts));
         PassageWindows::ChartLink& link = PassageWindows::Chart();
         link = {};

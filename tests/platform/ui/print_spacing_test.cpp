@@ -2,27 +2,20 @@
 // lines still in order over as many pages as they need, and no page sent
 // holding nothing but the empty lines of the last line.
 #include "support/gui_app.h"
+#include "support/pdf_text.h"
 #include "platform/ui/printing.h"
 
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(Printing, DoubleSpacedListsRunOverPagesInOrder)
 {
     TestSupport::GuiApp();
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    REQUIRE_PDFTOTEXT();
     QTemporaryDir dir;
-    QPrinter& p = Platform::Printer();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setPageSize(QPageSize(QPageSize::A4));
     const auto print = [&](int count, int after, const QString& name) {
-        p.setOutputFileName(dir.filePath(name));
+        QPrinter& p = PdfText::PrintToPdf(dir.filePath(name));
         QStringList lines;
         for (int i = 1; i <= count; ++i)
             lines << QStringLiteral("line %1").arg(i);
@@ -31,18 +24,14 @@ TEST(Printing, DoubleSpacedListsRunOverPagesInOrder)
         o.blankLinesAfterEach = after;
         EXPECT_FALSE(Platform::PrintLines(lines, o));
         p.setOutputFileName({});
-        QProcess run;
-        run.start(pdftotext, {QStringLiteral("-layout"), dir.filePath(name), QStringLiteral("-")});
-        EXPECT_TRUE(run.waitForFinished(60000));
-        return QString::fromUtf8(run.readAllStandardOutput());
+        const std::optional<QString> text = PdfText::LayoutText(dir.filePath(name));
+        EXPECT_TRUE(text.has_value());
+        return text.value_or(QString());
     };
     const QString single = print(120, 0, QStringLiteral("single.pdf"));
     const QString twice = print(120, 1, QStringLiteral("double.pdf"));
     // Each line once, in order.
-    QStringList got;
-    for (const QString& l : twice.split(QRegularExpression(QStringLiteral("[\\n\\f]"))))
-        if (!l.trimmed().isEmpty())
-            got << l.trimmed();
+    const QStringList got = PdfText::PrintedLines(twice);
     ASSERT_EQ(got.size(), 120);
     EXPECT_EQ(got.first(), QStringLiteral("line 1"));
     EXPECT_EQ(got.last(), QStringLiteral("line 120"));

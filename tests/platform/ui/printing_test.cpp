@@ -1,14 +1,12 @@
 // The program's printer: Select Printer shows the print dialog on the one
 // printer that later printouts use.
 #include "support/gui_app.h"
+#include "support/pdf_text.h"
 #include "platform/ui/printing.h"
 
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -47,14 +45,9 @@ TEST(Printing, ARefusedJobIsAReasonNotASuccess)
 TEST(Printing, LongListsRunOverPagesInOrder)
 {
     TestSupport::GuiApp();
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    REQUIRE_PDFTOTEXT();
     QTemporaryDir dir;
-    QPrinter& p = Platform::Printer();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setPageSize(QPageSize(QPageSize::A4));
-    p.setOutputFileName(dir.filePath(QStringLiteral("long.pdf")));
+    QPrinter& p = PdfText::PrintToPdf(dir.filePath(QStringLiteral("long.pdf")));
     QStringList lines;
     for (int i = 1; i <= 200; ++i)
         lines << QStringLiteral("line %1").arg(i);
@@ -63,15 +56,10 @@ TEST(Printing, LongListsRunOverPagesInOrder)
     ASSERT_FALSE(Platform::PrintLines(lines, o));
     p.setOutputFileName({});
 
-    QProcess run;
-    run.start(pdftotext, {QStringLiteral("-layout"), dir.filePath(QStringLiteral("long.pdf")), QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    const std::optional<QString> read = PdfText::LayoutText(dir.filePath(QStringLiteral("long.pdf")));
+    ASSERT_TRUE(read.has_value());
+    const QString text = *read;
     const QStringList pages = text.split(QChar(u'\f'), Qt::SkipEmptyParts);
     EXPECT_GE(pages.size(), 3);
-    QStringList got;
-    for (const QString& l : text.split(QRegularExpression(QStringLiteral("[\\n\\f]"))))
-        if (!l.trimmed().isEmpty())
-            got << l.trimmed();
-    EXPECT_EQ(got, lines);
+    EXPECT_EQ(PdfText::PrintedLines(text), lines);
 }

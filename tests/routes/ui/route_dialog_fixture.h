@@ -3,6 +3,7 @@
 // configuration and the sample waypoint file written, no route, no
 // calculation. Dialogs are answered by the recorder; printing goes to PDF.
 #include "support/gui_app.h"
+#include "routes/route_points.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
@@ -46,14 +47,7 @@ protected:
 public:
     static GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc = {})
     {
-        GPXWaypoint w;
-        w.Lat = lat;
-        w.Lon = lon;
-        if (!name.isNull())
-            w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
-        if (!desc.isNull())
-            w.Desc = GPXBits::FixedField(desc, GPXWaypoint::kTextChars);
-        return w;
+        return RoutePoints::point(name, lat, lon, desc);
     }
 
 protected:

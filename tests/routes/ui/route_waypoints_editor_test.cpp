@@ -3,6 +3,7 @@
 #include "route_dialog_fixture.h"
 
 #include "platform/ui/printing.h"
+#include "support/pdf_text.h"
 #include "routes/ui/frm_route_edit.h"
 #include "routes/ui/frm_route_waypoints.h"
 
@@ -13,11 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using Platform::MsgResult;
@@ -296,9 +294,7 @@ TEST_F(RouteBuildingTest, EditorSavesRoutesAndWaypointListsAsGpx)
 // followed by an empty line, read back from the PDF.
 TEST_F(RouteBuildingTest, PrintedListReadsBackFromThePdf)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    REQUIRE_PDFTOTEXT();
     QTemporaryDir dir;
     QPrinter& printer = Platform::Printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -314,12 +310,7 @@ TEST_F(RouteBuildingTest, PrintedListReadsBackFromThePdf)
     QTest::mouseClick(d.cmdPrint, Qt::LeftButton);  // the route, as File > Print prints a list
     printer.setOutputFileName({});
     EXPECT_TRUE(dialogs.messages().empty());
-    QProcess run;
-    run.start(pdftotext, {QStringLiteral("-layout"), dir.filePath(QStringLiteral("route.pdf")), QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    QStringList got;
-    for (const QString& l : QString::fromUtf8(run.readAllStandardOutput()).split(QRegularExpression(QStringLiteral("[\\n\\f]"))))
-        if (!l.trimmed().isEmpty())
-            got << l.trimmed();
-    EXPECT_EQ(got, (QStringList{"Needles,,50.39.75N,001.35.25W", "Cowes,,50.46.00N,001.18.00W"}));
+    const std::optional<QString> text = PdfText::LayoutText(dir.filePath(QStringLiteral("route.pdf")));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(PdfText::PrintedLines(*text), (QStringList{"Needles,,50.39.75N,001.35.25W", "Cowes,,50.46.00N,001.18.00W"}));
 }

@@ -6,6 +6,7 @@
 
 #include "core/position_text.h"
 #include "platform/ui/printing.h"
+#include "support/pdf_text.h"
 #include "waypoints/ui/frm_single_way_point.h"
 #include "waypoints/ui/frm_way_edit.h"
 #include "waypoints/waypoint_list.h"
@@ -15,9 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -253,17 +251,12 @@ TEST_F(WayEditWindowTest, CopiesAndEditSelected)
 // below seven empty lines and one empty line after each.
 TEST_F(WayEditWindowTest, PrintedListReadsBackFromPdf)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    REQUIRE_PDFTOTEXT();
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    QPrinter& p = Platform::Printer();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setPageSize(QPageSize(QPageSize::A4));
-    p.setOutputFileName(pdf);
+    QPrinter& p = PdfText::PrintToPdf(pdf);
     QStringList printed;
     whenShown<frmWayEdit>([&](frmWayEdit& d) {
         printed = WaypointList::PrintedLines(d.model()->points());
@@ -273,16 +266,11 @@ TEST_F(WayEditWindowTest, PrintedListReadsBackFromPdf)
     trigger(w, "mnuwayedit");
     p.setOutputFileName({});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
-    QProcess run;
-    run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString text = QString::fromUtf8(run.readAllStandardOutput());
-    QStringList got;
-    for (const QString& l : text.split(QRegularExpression(QStringLiteral("[\\n\\f]"))))
-        if (!l.trimmed().isEmpty())
-            got << l.trimmed();
+    const std::optional<QString> read = PdfText::LayoutText(pdf);
+    ASSERT_TRUE(read.has_value());
+    const QString text = *read;
     ASSERT_FALSE(printed.isEmpty());
-    EXPECT_EQ(got, printed);
+    EXPECT_EQ(PdfText::PrintedLines(text), printed);
     // Double spacing: on the first page an empty line stands between two
     // printed lines.
     const QString firstPage = text.split(QChar(u'\f')).first();

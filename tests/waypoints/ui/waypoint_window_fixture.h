@@ -5,7 +5,7 @@
 #include "chartwindow/sample_area_window.h"
 #include "charts/ui/chart_viewer.h"
 #include "support/recorder.h"
-#include "waypoints/waypoint_references.h"
+#include "support/gpx_references.h"
 
 #include "core/records.h"
 #include "exchange/gpx_waypoint.h"
@@ -106,10 +106,10 @@ protected:
     // and passes xmllint.
     static void expectReadableFile(const QString& path, const QStringList& expectedNames)
     {
-        if (WaypointReferences::Gpsbabel().isEmpty() || WaypointReferences::Xmllint().isEmpty())
+        if (GpxReferences::Gpsbabel().isEmpty() || GpxReferences::Xmllint().isEmpty())
             return;
-        EXPECT_EQ(WaypointReferences::XmllintComplaint(path), QString()) << path.toStdString();
-        const auto babel = WaypointReferences::GpsbabelPoints(path);
+        EXPECT_EQ(GpxReferences::XmllintComplaint(path), QString()) << path.toStdString();
+        const auto babel = GpxReferences::GpsbabelPoints(path);
         ASSERT_TRUE(babel.has_value()) << path.toStdString();
         QStringList got;
         for (const auto& b : *babel)

@@ -1,8 +1,9 @@
 #pragma once
-// The outside judges of the waypoint files written: gpsbabel reads them
-// back as a list of names and positions (unicsv), xmllint says whether they
-// are well-formed XML; gpsbabel also writes GPX 1.1 files as other programs
-// do. Header only, for the computation and the window tests.
+// The outside judges of the GPX files written: gpsbabel reads them back as
+// a list of names and positions (unicsv), xmllint (libxml2-utils) says
+// whether they are well-formed XML; gpsbabel also writes GPX 1.1 files as
+// other programs do. Header only, for the exchange, waypoint and window
+// tests.
 #include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace WaypointReferences {
+namespace GpxReferences {
 
 inline QString Gpsbabel() { return QStandardPaths::findExecutable(QStringLiteral("gpsbabel")); }
 inline QString Xmllint() { return QStandardPaths::findExecutable(QStringLiteral("xmllint")); }
@@ -109,10 +110,22 @@ inline bool GpsbabelGpxFromCsv(const QString& csvPath, const QString& gpxPath)
     return p.waitForFinished(60000) && p.exitCode() == 0;
 }
 
-}  // namespace WaypointReferences
+}  // namespace GpxReferences
+
+#define REQUIRE_XMLLINT()                                                    \
+    do {                                                                     \
+        if (GpxReferences::Xmllint().isEmpty())                              \
+            GTEST_SKIP() << "xmllint (libxml2-utils) not installed";         \
+    } while (0)
+
+#define REQUIRE_GPSBABEL()                                                   \
+    do {                                                                     \
+        if (GpxReferences::Gpsbabel().isEmpty())                             \
+            GTEST_SKIP() << "gpsbabel not installed";                        \
+    } while (0)
 
 #define REQUIRE_GPSBABEL_AND_XMLLINT()                                                     \
     do {                                                                                   \
-        if (WaypointReferences::Gpsbabel().isEmpty() || WaypointReferences::Xmllint().isEmpty()) \
+        if (GpxReferences::Gpsbabel().isEmpty() || GpxReferences::Xmllint().isEmpty())     \
             GTEST_SKIP() << "gpsbabel or xmllint (libxml2-utils) not installed";           \
     } while (0)
