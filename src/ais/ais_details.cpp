@@ -137,8 +137,10 @@ QString DetailHeader(const AISTarget& t, bool gpsEnabled, float nowH)
                QStringLiteral("(AIS Aid to Navigation - MMSI : ") + mmsi + QStringLiteral(")");
     }
     QString header = QStringLiteral("MMSI") + kS1 + mmsi + kCrLf + QStringLiteral("Name") + kS1 + t.Name;
-    // A CPA that is not known has no line, whatever was computed before.
-    if (t.CpaKnown && t.Cpa > 0)
+    // A CPA that is not known has no line, whatever was computed before; nor
+    // has an opening range (-12). A known CPA of 0, a vessel heading straight
+    // at us, is the one that matters most.
+    if (t.CpaKnown && t.Cpa >= 0)
         header += kCrLf + QStringLiteral("CPA") + kS1 + Nm(t.Cpa) + kAt + (gpsEnabled ? CpaTimeText(t, nowH) : QString());
     return header;
 }

@@ -135,6 +135,16 @@ TEST_F(AisWindowsTest, VesselWithCallSignAndCpaCopiesItsTwentySixLines)
     frmAisDetails opening(target(kGull), true, clock.timeOfDayH);
     EXPECT_EQ(Items(opening.List1)[8], QStringLiteral("CPA\t\t : No Closure"));
     EXPECT_FALSE(opening.txtMMSI->toPlainText().contains(QStringLiteral("CPA")));
+
+    // Heading straight at us: CPA 0, in the header as in the list.
+    vessel(kHeron, 0.0f, 2.0f, 180.0f, 6.0f);
+    ownFix();
+    ASSERT_TRUE(target(kHeron).CpaKnown);
+    ASSERT_LT(target(kHeron).Cpa, 0.005f);
+    frmAisDetails collision(target(kHeron), true, clock.timeOfDayH);
+    EXPECT_EQ(Items(collision.List1)[8], QStringLiteral("CPA\t\t : 0.00nm @ 10:20"));
+    EXPECT_EQ(collision.txtMMSI->toPlainText().section(QLatin1Char('\n'), 2),
+              QStringLiteral("CPA\t : 0.00nm @ 10:20"));
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
