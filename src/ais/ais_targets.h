@@ -139,9 +139,6 @@ public:
     // The clock's present reading.
     ClockReading Now() const { return clock_(); }
 
-    // Switches that new targets start with (Config.ShowAisDetails).
-    bool newTargetShowsDetails = false;
-
 private:
     void predict(AISTarget& t, float lat, float lon, const ClockReading& now);
 
