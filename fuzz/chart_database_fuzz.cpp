@@ -22,20 +22,6 @@ namespace {
 
 const QString kArea = QStringLiteral("Fuzz");
 
-QVariant valueOf(const QString& text)
-{
-    if (text.isEmpty())
-        return QVariant(QMetaType(QMetaType::QString));  // NULL
-    bool ok = false;
-    const qlonglong i = text.toLongLong(&ok);
-    if (ok)
-        return i;
-    const double d = text.toDouble(&ok);
-    if (ok)
-        return d;
-    return text;
-}
-
 void writeRows(const QString& path, const QByteArray& bytes)
 {
     if (ReadDataBases::CreateChartDatabase(path))
@@ -68,7 +54,7 @@ void writeRows(const QString& path, const QByteArray& bytes)
                 q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
                 for (qsizetype i = 0; i < names.size(); ++i)
-                    q.addBindValue(valueOf(fields[i]));
+                    q.addBindValue(FuzzSupport::SqlValue(fields[i]));
                 q.exec();
             }
             db.close();

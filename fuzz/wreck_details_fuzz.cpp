@@ -26,20 +26,6 @@ namespace {
 
 const QString kArea = QStringLiteral("Fuzz");
 
-QVariant valueOf(const QString& text)
-{
-    if (text.isEmpty())
-        return QVariant(QMetaType(QMetaType::QString));  // NULL
-    bool ok = false;
-    const qlonglong i = text.toLongLong(&ok);
-    if (ok)
-        return i;
-    const double d = text.toDouble(&ok);
-    if (ok)
-        return d;
-    return text;
-}
-
 QStringList writeRows(const QString& path, const QByteArray& bytes)
 {
     QStringList first;
@@ -64,7 +50,7 @@ QStringList writeRows(const QString& path, const QByteArray& bytes)
                 q.prepare(QStringLiteral("INSERT INTO wrecks (%1) VALUES (%2)")
                               .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
                 for (qsizetype i = 0; i < names.size(); ++i)
-                    q.addBindValue(valueOf(fields[i]));
+                    q.addBindValue(FuzzSupport::SqlValue(fields[i]));
                 q.exec();
             }
             db.close();

@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <functional>
+#include "support/modal.h"
+
+using TestSupport::WhenShown;
 
 namespace {
 
@@ -58,19 +61,6 @@ protected:
         ASSERT_EQ(Config.MouseAttached, mouse);
     }
 };
-
-// Runs `f` on the modal window of type T once it is showing.
-template <class T>
-void WhenShown(std::function<void(T&)> f, bool* seen = nullptr)
-{
-    QTimer::singleShot(0, [f, seen] {
-        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w) << "no " << T::staticMetaObject.className() << " is showing";
-        if (seen)
-            *seen = true;
-        f(*w);
-    });
-}
 
 }  // namespace
 

@@ -32,23 +32,14 @@
 #include <QToolButton>
 #include <cmath>
 #include <functional>
+#include "support/modal.h"
+
+using TestSupport::WhenShown;
 
 namespace {
 
 using Group = frmChart::ToolGroup;
 using namespace GeoTiffChartDeclares;
-
-// Runs `f` on the modal window of type T once it is showing.
-template <class T>
-void WhenShown(std::function<void(T&)> f, bool* seen)
-{
-    QTimer::singleShot(0, [f, seen] {
-        T* w = dynamic_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w) << "the window is not showing";
-        *seen = true;
-        f(*w);
-    });
-}
 
 class WindCommandsTest : public SampleAreaWindowTest {
 protected:

@@ -21,19 +21,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include "support/modal.h"
+
+using TestSupport::WhenShown;
 
 namespace {
-
-template <class T>
-void WhenShown(std::function<void(T&)> f, bool* seen)
-{
-    QTimer::singleShot(0, [f, seen] {
-        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w) << "no " << T::staticMetaObject.className() << " is showing";
-        *seen = true;
-        f(*w);
-    });
-}
 
 QStringList wreckNames()
 {

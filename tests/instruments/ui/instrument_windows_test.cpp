@@ -24,6 +24,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include "support/modal.h"
+
+using TestSupport::WhenShown;
 
 namespace {
 
@@ -38,17 +41,6 @@ protected:
     }
     QString tracks() const { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
 };
-
-// Runs `f` on the modal dialog of type T once it shows.
-template <class T>
-void WhenShown(std::function<void(T&)> f)
-{
-    QTimer::singleShot(0, [f] {
-        T* w = dynamic_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w) << "the dialog is not showing";
-        f(*w);
-    });
-}
 
 }  // namespace
 

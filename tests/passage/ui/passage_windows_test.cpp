@@ -36,26 +36,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "support/modal.h"
+
+using TestSupport::WhenModal;
 
 namespace {
-
-// Runs `f` on the modal window of type T once it is showing.
-template <typename T>
-void WhenModal(std::function<void(T&)> f)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-            if (!w->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            f(*w);
-        }
-    });
-    timer->start();
-}
 
 class PassageWindowsTest : public ::testing::Test {
 protected:

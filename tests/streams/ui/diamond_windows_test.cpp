@@ -27,21 +27,11 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include "support/modal.h"
+
+using TestSupport::WhenShown;
 
 namespace {
-
-// Runs `f` on the modal window of type T once it is showing.
-template <class T>
-void WhenShown(std::function<void(T&)> f, bool* seen = nullptr)
-{
-    QTimer::singleShot(0, [f, seen] {
-        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w) << "no " << T::staticMetaObject.className() << " is showing";
-        if (seen)
-            *seen = true;
-        f(*w);
-    });
-}
 
 template <class W>
 W* Child(QObject& parent, const char* name)

@@ -25,19 +25,11 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include "support/modal.h"
+
+using TestSupport::WhenShown;
 
 namespace {
-
-// Runs `f` on the modal window of type T once it is showing.
-template <class T>
-void WhenShown(std::function<void(T&)> f)
-{
-    QTimer::singleShot(0, [f] {
-        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w) << "no " << T::staticMetaObject.className() << " is showing";
-        f(*w);
-    });
-}
 
 template <class W = QWidget>
 W* Child(QObject& parent, const char* name)

@@ -22,25 +22,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include "support/modal.h"
+
+using TestSupport::WhenModal;
 
 namespace {
-
-template <typename T>
-void WhenModal(std::function<void(T&)> f)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, f] {
-        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-            if (!w->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            f(*w);
-        }
-    });
-    timer->start();
-}
 
 void ClickRow(QListWidget* list, int row)
 {

@@ -33,6 +33,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include "support/modal.h"
+
+using TestSupport::WhenShown;
 
 using ReadDataBases::FilterWreckIds;
 
@@ -72,17 +75,6 @@ protected:
     ChartFixtures::ProgramFolder folder_;
     TestSupport::DialogRecorder dialogs_;
 };
-
-template <class T>
-void WhenShown(std::function<void(T&)> f, bool* seen)
-{
-    QTimer::singleShot(0, [f, seen] {
-        T* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w) << "no " << T::staticMetaObject.className() << " is showing";
-        *seen = true;
-        f(*w);
-    });
-}
 
 struct PtyPair {
     QProcess socat;
