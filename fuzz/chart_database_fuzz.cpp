@@ -5,6 +5,7 @@
 // stored as a number, anything else as text), so that the fuzzer works on
 // the values of the rows rather than on SQLite's pages.
 #include "charts/chart_database.h"
+#include "fuzz_sql.h"
 #include "fuzz_support.h"
 #include "platform/program_folder.h"
 
@@ -44,18 +45,7 @@ void writeRows(const QString& path, const QByteArray& bytes)
                     q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS clock (HoursFromUT REAL, Name TEXT)"));
                 // The first values fill the table's first columns; the table
                 // and column names are those of the schema, never the input's.
-                const QSqlRecord columns = db.record(table);
-                QStringList names;
-                QStringList marks;
-                for (int i = 0; i < columns.count() && i < fields.size(); ++i) {
-                    names << columns.fieldName(i);
-                    marks << QStringLiteral("?");
-                }
-                q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-                for (qsizetype i = 0; i < names.size(); ++i)
-                    q.addBindValue(FuzzSupport::SqlValue(fields[i]));
-                q.exec();
+                FuzzSupport::InsertRow(db, table, fields);
             }
             db.close();
         }

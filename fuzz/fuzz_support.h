@@ -4,7 +4,6 @@
 // application object or show messages.
 #include <QByteArray>
 #include <QString>
-#include <QVariant>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,22 +13,6 @@ namespace FuzzSupport {
 inline QByteArray Bytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-}
-
-// A field of a "|"-separated row as an SQLite value: empty is NULL, a whole
-// number is stored as a number, then a real, anything else as text.
-inline QVariant SqlValue(const QString& text)
-{
-    if (text.isEmpty())
-        return QVariant(QMetaType(QMetaType::QString));  // NULL
-    bool ok = false;
-    const qlonglong i = text.toLongLong(&ok);
-    if (ok)
-        return i;
-    const double d = text.toDouble(&ok);
-    if (ok)
-        return d;
-    return text;
 }
 
 // A folder made once per process and removed at its end.

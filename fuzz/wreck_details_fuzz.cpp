@@ -6,6 +6,7 @@
 // fresh database by bound parameters. The first row's name, cargo and two
 // further values also fill the filter's fields.
 #include "charts/chart_database.h"
+#include "fuzz_sql.h"
 #include "fuzz_support.h"
 #include "platform/program_folder.h"
 #include "wrecks/waypoint_sentence.h"
@@ -36,22 +37,11 @@ QStringList writeRows(const QString& path, const QByteArray& bytes)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         if (db.open()) {
-            QSqlQuery q(db);
-            const QSqlRecord columns = db.record(QStringLiteral("wrecks"));
             for (const QString& line : QString::fromUtf8(bytes).split(QLatin1Char('\n'))) {
                 const QStringList fields = line.split(QLatin1Char('|'));
                 if (first.isEmpty())
                     first = fields;
-                QStringList names, marks;
-                for (int i = 0; i < columns.count() && i < fields.size(); ++i) {
-                    names << columns.fieldName(i);
-                    marks << QStringLiteral("?");
-                }
-                q.prepare(QStringLiteral("INSERT INTO wrecks (%1) VALUES (%2)")
-                              .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-                for (qsizetype i = 0; i < names.size(); ++i)
-                    q.addBindValue(FuzzSupport::SqlValue(fields[i]));
-                q.exec();
+                FuzzSupport::InsertRow(db, QStringLiteral("wrecks"), fields);
             }
             db.close();
         }

@@ -26,6 +26,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include "support/modal.h"
+
+using TestSupport::WhenShownThenClose;
 
 namespace {
 
@@ -35,19 +38,6 @@ ConfigRecord fileConfig()
 {
     const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
-}
-
-// Runs `f` on the modal window of type T once it is showing, then closes it.
-template <class T>
-void WhenShown(std::function<void(T&)> f, bool* seen)
-{
-    QTimer::singleShot(0, [f, seen] {
-        T* w = dynamic_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w) << "the window is not showing";
-        *seen = true;
-        f(*w);
-        w->close();
-    });
 }
 
 class AisCommandsTest : public SampleAreaWindowTest {
@@ -178,7 +168,7 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
     State.AisEnabled = true;
     bool seen = false;
     QString mmsiLine;
-    WhenShown<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
+    WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
     QTest::keyClick(w.viewer(), Qt::Key_F2);
     EXPECT_TRUE(seen);
     EXPECT_EQ(AIS::SelectedAisTarget, 3);
@@ -187,7 +177,7 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
     // The pop-up's item, at the cursor.
     cursorAt(targets()[0]);
     seen = false;
-    WhenShown<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
+    WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
     w.mnuPUAISDetails_Click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 235000001"));
@@ -200,7 +190,7 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
     Config.ShowTideHeights = false;
     Config.ShowStreams = 0;
     seen = false;
-    WhenShown<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
+    WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->imageToScreen(pixel));
     EXPECT_TRUE(seen);
     EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 235000002"));
@@ -208,7 +198,7 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
     // With no targets: the empty entry.
     AIS::ProgramTargets().Clear();
     seen = false;
-    WhenShown<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
+    WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
     QTest::keyClick(w.viewer(), Qt::Key_F2);
     EXPECT_TRUE(seen);
     EXPECT_EQ(AIS::SelectedAisTarget, 0);
@@ -249,7 +239,7 @@ TEST_F(AisCommandsTest, TargetListHaltsTheReplayAndOpensTheSummary)
     ChartWindowHooks::StopLogReplay = [&] { ++halted; };
     bool seen = false;
     int rows = 0;
-    WhenShown<frmAISSummary>([&](frmAISSummary& s) { rows = s.lstAISTargets->count(); }, &seen);
+    WhenShownThenClose<frmAISSummary>([&](frmAISSummary& s) { rows = s.lstAISTargets->count(); }, &seen);
     item(w, "mnuAISTargetList")->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(rows, 3);
@@ -262,7 +252,7 @@ TEST_F(AisCommandsTest, TargetListHaltsTheReplayAndOpensTheSummary)
     QTest::mouseDClick(mob, Qt::LeftButton);
     EXPECT_FALSE(seen) << "AIS input is off";
     State.AisEnabled = true;
-    WhenShown<frmAISSummary>([](frmAISSummary&) {}, &seen);
+    WhenShownThenClose<frmAISSummary>([](frmAISSummary&) {}, &seen);
     QTest::mouseDClick(mob, Qt::LeftButton);
     EXPECT_TRUE(seen);
 }

@@ -45,6 +45,9 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include "support/modal.h"
+
+using TestSupport::WhenShownThenClose;
 
 namespace {
 
@@ -153,19 +156,6 @@ QStringList Items(const QListWidget* list)
     for (int i = 0; i < list->count(); ++i)
         out << list->item(i)->text();
     return out;
-}
-
-// Runs `f` on the modal window of type T once it shows, then closes it.
-template <class T>
-void WhenShown(std::function<void(T&)> f, bool* seen)
-{
-    QTimer::singleShot(0, [f, seen] {
-        T* w = dynamic_cast<T*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w) << "the window is not showing";
-        *seen = true;
-        f(*w);
-        w->close();
-    });
 }
 
 class AisPtyWindowTest : public SampleAreaWindowTest {
@@ -367,7 +357,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     // opening; its row marked on the chart.
     feed(*gps_, OwnFix(ownLat_, ownLon_));
     bool seen = false;
-    WhenShown<frmAISSummary>([&](frmAISSummary& s) {
+    WhenShownThenClose<frmAISSummary>([&](frmAISSummary& s) {
         std::set<uint32_t> rowStations;
         int colliderRow = -1;
         const QStringList rows = Items(s.lstAISTargets);
@@ -406,7 +396,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     QStringList details, header;
     QString copied;
     seen = false;
-    WhenShown<frmAisDetails>([&](frmAisDetails& d) {
+    WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) {
         details = Items(d.List1);
         header = d.txtMMSI->toPlainText().split(QLatin1Char('\n'));
         QTest::mouseClick(d.cmdCopy, Qt::LeftButton);

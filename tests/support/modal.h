@@ -24,6 +24,19 @@ void WhenShown(std::function<void(T&)> f, bool* seen = nullptr)
     });
 }
 
+// As WhenShown, then closes the window (for windows without an OK of their
+// own that the steps press).
+template <class T>
+void WhenShownThenClose(std::function<void(T&)> f, bool* seen = nullptr)
+{
+    WhenShown<T>(
+        [f](T& w) {
+            f(w);
+            w.close();
+        },
+        seen);
+}
+
 // Runs `f` on the modal window of type T once it is visible, checking every
 // 10 ms (for windows opened after some work of their own).
 template <class T>
