@@ -343,6 +343,27 @@ QAction* frmChart::bindCommand(const QString& name, std::function<void()> comman
     return a;
 }
 
+void frmChart::applyMenuStates(const MenuStates& states)
+{
+    for (const MenuItemState& state : states) {
+        if (state.visible)
+            setVisible(state.name, *state.visible);
+        if (state.enabled)
+            setEnabled(state.name, *state.enabled);
+        if (state.checked)
+            setChecked(state.name, *state.checked);
+    }
+}
+
+void frmChart::updateStatus()
+{
+    UpdateStatusBar();
+    UpdateCaption();
+}
+
+float frmChart::cursorLat() const { return owners_.settings.State.CursorLat; }
+float frmChart::cursorLon() const { return owners_.settings.State.CursorLon; }
+
 void frmChart::bindHandlers(std::initializer_list<MenuHandler> handlers)
 {
     for (const MenuHandler& m : handlers) {

@@ -6,6 +6,7 @@
 // layers over the chart on every repaint.
 #include <QHash>
 #include <QMainWindow>
+#include "core/ui/chart_shell.h"
 #include <QStringList>
 #include <QRect>
 #include <cstdint>
@@ -34,7 +35,7 @@ class ChartViewer;
 class ChartThumbnail;
 }  // namespace Charts
 
-class frmChart : public QMainWindow {
+class frmChart : public QMainWindow, public ChartShell {
     Q_OBJECT
 public:
     // The window draws the route and the selected time of `owners` and
@@ -133,13 +134,20 @@ public:
 
     // A menu item by its control name (mnuViewChartBoundaries ...); nothing
     // when the menu table has no such entry.
-    QAction* menuItem(const QString& name) const;
+    QAction* menuItem(const QString& name) const override;
     // Binds a command to an item of the menu table (chartwindow/
     // menu_table.cpp): later subsystems install their commands this way. The
     // item is enabled from then on, unless the set-up disables it. A name that is
     // not an item of the table binds nothing and is listed in
     // UnknownMenuNames().
-    QAction* bindCommand(const QString& name, std::function<void()> command);
+    QAction* bindCommand(const QString& name, std::function<void()> command) override;
+    // The shell's side (core/ui/chart_shell.h).
+    QWidget* dialogParent() override { return this; }
+    void applyMenuStates(const MenuStates& states) override;
+    void refresh() override { RefreshView(); }
+    void updateStatus() override;
+    float cursorLat() const override;
+    float cursorLon() const override;
     // A table of the window's own handlers bound by name. A checkable item's
     // handler reads its mark as it was before the click (Qt flips the mark
     // before `triggered`, so it is flipped back first).

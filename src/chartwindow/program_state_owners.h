@@ -1,10 +1,10 @@
 #pragma once
 // The owners of the program's changing records, made once in main() and
 // handed by reference to the chart window, which hands each command and
-// window the parts it uses. Tests make their own. The settings join as
-// their records leave the globals.
+// window the parts it uses. Tests make their own.
 #include "ais/instruments_state.h"
 #include "charts/sea_area_state.h"
+#include "core/settings_state.h"
 #include "core/route_state.h"
 #include "exchange/waypoints_state.h"
 #include "streams/program_streams.h"
@@ -18,6 +18,7 @@ struct ProgramStateOwners {
     SeaAreaState area;
     WaypointsState waypoints;
     TidalModelState model;
+    SettingsState settings;
 
     // The harmonic model's streams follow every move of the selected time.
     ProgramStateOwners()

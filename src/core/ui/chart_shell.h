@@ -1,0 +1,50 @@
+#pragma once
+// What a subsystem's commands reach of the chart window: a narrow shell.
+// Each subsystem installs its commands from its own folder with one
+// Install(ChartShell&, <the owners it uses>) function: it binds commands to
+// the menu table's items by name, opens its windows over the shell's
+// window, and asks for a repaint or a new status bar. Which of its items are
+// enabled, checked or shown is one function of the owners' state (a
+// MenuStates), applied through the shell.
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QWidget;
+
+// The state of one item of the menu table; a field left empty is not
+// touched.
+struct MenuItemState {
+    QString name;
+    std::optional<bool> enabled;
+    std::optional<bool> checked;
+    std::optional<bool> visible;
+
+    bool operator==(const MenuItemState&) const = default;
+};
+using MenuStates = std::vector<MenuItemState>;
+
+class ChartShell {
+public:
+    virtual ~ChartShell() = default;
+
+    // The chart window: the parent of the windows a command opens.
+    virtual QWidget* dialogParent() = 0;
+    // Binds `command` to the menu table's item `name`; the item is enabled
+    // from then on. A name that is not an item of the table binds nothing
+    // (nullptr) and is listed by the window, which its test catches.
+    virtual QAction* bindCommand(const QString& name, std::function<void()> command) = 0;
+    // The item of the table named `name`; nullptr when the table has none.
+    virtual QAction* menuItem(const QString& name) const = 0;
+    // Sets the items' enabled, checked and shown states.
+    virtual void applyMenuStates(const MenuStates& states) = 0;
+    // Repaints the chart and its overlays.
+    virtual void refresh() = 0;
+    // Rewrites the status bar panels and the caption.
+    virtual void updateStatus() = 0;
+    // The chart cursor, decimal degrees (south and west negative).
+    virtual float cursorLat() const = 0;
+    virtual float cursorLon() const = 0;
+};
