@@ -39,6 +39,7 @@ constexpr int kWrecks = 20000;
 struct Fixture {
     QTemporaryDir dir;
     SeaAreaState area;
+    ChartCalibration chart;  // the 2200 x 1600 chart shown
     Fixture()
     {
         TestSupport::EnsurePaintingApp();
@@ -63,8 +64,7 @@ struct Fixture {
         c.rightLon = -1.0f;
         c.RightPixels = 2200.0f;
         DeriveCalibration(c);
-        CurrentChart = c;
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
+        chart = c;
         Config.WreckNames = true;
         Config.WreckFill = true;
         Config.ShowObstructionDetails = true;
@@ -179,6 +179,8 @@ void BM_RepaintWreckLayers(benchmark::State& state)
     const WreckFilter::Statement s = WreckFilter::BuildStatement(WreckFilter::Fields{});
     ReadDataBases::ReadWrecks(area, s.sql, s.binds);
     ChartOverlays::ViewGeometry v;
+    v.chart = fixture().chart;
+    v.pixelsPerLonDegree = PixelsPerLonDegreeOf(v.chart);
     v.W = 1920;
     v.H = 1080;
     v.imageWidth = 2200;

@@ -84,12 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         writeRows(path, bytes);
     }
-    ReadDataBases::ReadAreaCharts(kArea);
+    SeaAreaState area;
+    ReadDataBases::ReadAreaCharts(area, kArea);
     ReadDataBases::ReadChartList(kArea, QStringLiteral("1"));
     ReadDataBases::ReadAreaClock(kArea);
     if (const auto read = CMQuorvel1::ReadAreaVariationFile(path); read.variation)
         CMQuorvel1::VariationOnDate(*read.variation, QDate(2026, 7, 1));
-    SeaAreaState area;
     ReadDataBases::ReadDiamonds(area, kArea);
     ReadDataBases::ReadWrecks(area, kArea, ReadDataBases::BuildWreckQuery(true, true, true, true));
     ReadDataBases::ReadFilterWrecks(area, kArea, ReadDataBases::BuildWreckQuery(true, false, true, false));

@@ -795,11 +795,9 @@ int LabelLineStep(const QPainter& dc)
     return QFontMetrics(dc.font(), dc.device()).lineSpacing();
 }
 
-bool InsideChart(float lat, float lon)
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, float lat, float lon)
 {
-    using GeoTiffChartDeclares::CurrentChart;
-    return lon > CurrentChart.LeftLon && lon < CurrentChart.rightLon && lat > CurrentChart.LowerLat &&
-           lat < CurrentChart.UpperLat;
+    return lon > chart.LeftLon && lon < chart.rightLon && lat > chart.LowerLat && lat < chart.UpperLat;
 }
 
 std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k)
@@ -820,7 +818,7 @@ std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k)
 void DrawInAISBoat(PaintContext& ctx, bool filled, uint32_t colour, float lat, float lon, float courseDeg,
                    float speedKn, bool showVector)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint c = ctx.view.PositionToScreen(lat, lon);
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
@@ -830,7 +828,7 @@ void DrawInAISBoat(PaintContext& ctx, bool filled, uint32_t colour, float lat, f
 
 void DrawInAIS_SAR(PaintContext& ctx, float lat, float lon, float courseDeg, float speedKn, bool showVector)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint c = ctx.view.PositionToScreen(lat, lon);
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
@@ -1132,7 +1130,7 @@ void DrawAISTargets(PaintContext& ctx, const AIS::AisTargetList& targets, float 
         const AIS::AISTarget& t = all[i];
         TargetPoints::Points& pts = g.screen[i];
         g.points.of(ctx, t, t.ShowHeadingVector, pts);
-        if (!(t.ShowHistory || t.ShowPredicted) || !InsideChart(t.Lat, t.Lon))
+        if (!(t.ShowHistory || t.ShowPredicted) || !InsideChart(ctx.view.chart, t.Lat, t.Lon))
             continue;
         if (t.ShowHistory)
             g.history.add(pts.at, pts.history.data(), view, g.tiles);
@@ -1150,7 +1148,7 @@ void DrawAISTargets(PaintContext& ctx, const AIS::AisTargetList& targets, float 
         const QPoint* vector = t.ShowHeadingVector ? &pts.vectorEnd : nullptr;
         const bool classAVessel = t.MessageType == 1 || t.MessageType == 2 || t.MessageType == 3;
         const bool slowClassA = classAVessel && t.Sog < Config.AisMinSpeed;
-        const bool inside = InsideChart(t.Lat, t.Lon);
+        const bool inside = InsideChart(ctx.view.chart, t.Lat, t.Lon);
         bool alarmed = false;
         // Off the screen a symbol is drawn only for its course vector.
         const bool seen = inside && (symbolRoom.contains(p) ||

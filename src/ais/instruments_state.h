@@ -17,7 +17,9 @@
 class InstrumentsState : public QObject {
     Q_OBJECT
 public:
-    explicit InstrumentsState(AIS::Clock clock = AIS::ProgramClock, AIS::StreamAt stream = AIS::ProgramStreamAt,
+    // `clock` reads the elapsed time and the time of day on the area's
+    // clock (AIS::ProgramClock).
+    explicit InstrumentsState(AIS::Clock clock, AIS::StreamAt stream = AIS::ProgramStreamAt,
                               QObject* parent = nullptr);
 
     // The AIS targets (the chart window's load starts the list empty).

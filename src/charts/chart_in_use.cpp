@@ -2,10 +2,12 @@
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
+#include "charts/sea_area_state.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/magnetic_variation.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
@@ -63,7 +65,7 @@ QString ChartInUse::message() const
     return text + QStringLiteral("\nChart %1 (%2) of \"%3\" is shown instead.").arg(chartNumber, chartName, area);
 }
 
-ChartInUse OpenChartInUse()
+ChartInUse OpenChartInUse(SeaAreaState& area)
 {
     ChartInUse r;
     r.askedArea = Records::TrimNull(Config.ChartName).trimmed();
@@ -73,12 +75,12 @@ ChartInUse OpenChartInUse()
     if (!hasDatabase(r.askedArea)) {
         r.reason = QStringLiteral("the sea area has no chart database");
     } else {
-        ReadDataBases::ReadAreaCharts(r.askedArea);
-        if (!hasCharts(ChartTable)) {
+        ReadDataBases::ReadAreaCharts(area, r.askedArea);
+        if (!hasCharts(area.ChartTable)) {
             r.reason = QStringLiteral("the sea area's chart database holds no usable chart");
         } else {
             r.area = r.askedArea;
-            chosen = chartOrOverview(ChartTable, r.askedChart);
+            chosen = chartOrOverview(area.ChartTable, r.askedChart);
             if (chosen && chosen->chartNumber != r.askedChart)
                 r.reason = QStringLiteral("the chart is not in that area's chart table");
         }
@@ -87,11 +89,12 @@ ChartInUse OpenChartInUse()
         // The default area's overview chart.
         r.area = ConfigDefaults::kChartName;
         if (hasDatabase(r.area)) {
-            ReadDataBases::ReadAreaCharts(r.area);
-            if (hasCharts(ChartTable))
-                chosen = chartOrOverview(ChartTable, ConfigDefaults::kChartImage);
+            ReadDataBases::ReadAreaCharts(area, r.area);
+            if (hasCharts(area.ChartTable))
+                chosen = chartOrOverview(area.ChartTable, ConfigDefaults::kChartImage);
         } else {
-            ChartTable = {ChartCalibration{}};
+            area.ChartTable = {ChartCalibration{}};
+            area.Announce();
         }
     }
     if (!chosen) {
@@ -109,9 +112,11 @@ ChartInUse OpenChartInUse()
     Config.ChartFile = Platform::ProgramFolder() + QStringLiteral("/Charts/") + r.chartNumber;
     if (r.fellBack())
         Config.ChartFileName = r.chartNumber;
-    ReadChartSettings();
+    ReadChartSettings(area.ChartTable, area.CurrentChart, Config.ChartFile);
+    area.Announce();
     // The area's clock is read with its chart table: "today" is its date.
-    FollowAreaVariation(r.area, CMQuorvel1::AreaClockNow().date());
+    FollowAreaVariation(r.area,
+                        CMQuorvel1::AreaClockNow(area.LoadedAreaClock, TransitionalSettings().Config.SummerTime).date());
     return r;
 }
 

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QString>
 
+class SeaAreaState;
+
 namespace GeoTiffChartDeclares {
 
 struct ChartInUse {
@@ -24,16 +26,17 @@ struct ChartInUse {
     QString message() const;
 };
 
-// Reads the chart table of the configured area into ChartTable and makes
-// the configured chart CurrentChart. When the chart is not in the area's
-// table, the area's lowest-rank chart (its overview; the first in table
-// order on equal ranks) is taken; when the area has no chart database (or
-// no usable chart), the default area's overview chart. Config.ChartName,
+// Reads the chart table of the configured area into the ChartTable of
+// `area` and makes the configured chart its CurrentChart, and announces the
+// change. When the chart is not in the area's table, the area's lowest-rank
+// chart (its overview; the first in table order on equal ranks) is taken;
+// when the area has no chart database (or no usable chart), the default
+// area's overview chart. Config.ChartName,
 // ChartFile and ChartFileName (and StreamArea when the area changes) are set
 // to what opened, in memory only; the caller writes the file. The
 // configured variation follows the area opened (FollowAreaVariation, on the
 // present date of the area's clock). Shows nothing.
-ChartInUse OpenChartInUse();
+ChartInUse OpenChartInUse(SeaAreaState& area);
 
 // The configured magnetic variation follows the sea area `area`: unless the
 // user has set one (Config.VariationSetByUser), Config.Variation becomes the

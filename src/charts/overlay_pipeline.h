@@ -13,6 +13,7 @@
 // Nothing is drawn outside the chart image: the painter is clipped to the
 // image as it lies on screen, and labels are placed only where they fit
 // inside it, clear of the labels already drawn (LabelSpace).
+#include "charts/chart_calibration.h"
 #include "charts/label_space.h"
 
 #include <QPainter>
@@ -21,6 +22,8 @@
 #include <QString>
 #include <functional>
 #include <vector>
+
+class SeaAreaState;
 
 namespace ChartOverlays {
 
@@ -44,6 +47,10 @@ struct ViewGeometry {
     int imageHeight = 0;
     QPointF origin;     // image point at the viewer's top-left corner
     double zoom = 1.0;  // screen pixels per image pixel
+    // The calibration of the chart shown and its image columns per degree
+    // of longitude: the positions the layers draw go through them.
+    GeoTiffChartDeclares::ChartCalibration chart;
+    double pixelsPerLonDegree = 0;
 
     // A calibrated image point (continuous) to continuous screen
     // coordinates, and to the screen pixel that holds it.
@@ -52,7 +59,7 @@ struct ViewGeometry {
     // The screen pixel of the centre of image pixel (column, row).
     QPoint ImageToScreen(int column, int row) const;
     QPoint ScreenToImage(QPoint screen) const;
-    // A position through the current chart's calibration to the screen,
+    // A position through the chart's calibration to the screen,
     // continuous and as the screen pixel that holds it.
     QPointF PositionToScreenF(double lat, double lon) const;
     QPoint PositionToScreen(double lat, double lon) const;
@@ -152,8 +159,12 @@ int LastSymbolUnit();
 // The labels placed by the last repaint, in placing order.
 const std::vector<PlacedLabel>& LastLabels();
 
+// Installs the drawer of the chart boundaries: the outlines of the charts
+// of the area's chart table that lie on the chart shown.
+void InstallChartBoundaryLayer(const SeaAreaState& area);
+
 // Drawers of this library's own layers, exposed for tests.
-void DrawChartBoundaries(PaintContext& ctx);
+void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable);
 void DrawHighlight(PaintContext& ctx);
 void DrawAisMark(PaintContext& ctx);
 void DrawTrackFile(PaintContext& ctx);

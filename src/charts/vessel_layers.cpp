@@ -31,9 +31,8 @@ constexpr float kDividersMaxRangeNm = 3000.0f;
 
 int px(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-bool insideChart(float lat, float lon)
+bool insideChart(const GeoTiffChartDeclares::ChartCalibration& c, float lat, float lon)
 {
-    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
     return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
 }
 
@@ -83,7 +82,7 @@ void DrawInBoat(PaintContext& ctx, float lat, float lon, float& headingDeg)
 {
     if (headingDeg >= 360.0f)
         headingDeg -= 360.0f;
-    if (!insideChart(lat, lon))
+    if (!insideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = screen(ctx, lat, lon);
     const float heading = headingDeg;
@@ -91,7 +90,7 @@ void DrawInBoat(PaintContext& ctx, float lat, float lon, float& headingDeg)
         // The heading vector, ending inside the chart.
         float length = Config.BoatVectorLength;
         if (std::isfinite(length) && length > 0.0f) {
-            GeoTiffChartDeclares::ClipVectorToChart(lat, lon, heading, length);
+            GeoTiffChartDeclares::ClipVectorToChart(ctx.view.chart, lat, lon, heading, length);
             const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(heading, length);
             const LatLonPoint end = CMQuorvel1::OffsetPosition(lat, lon, o.eastNm, o.northNm);
             PolyDeclares::SelectSolidPen(ctx.dc, 1, kBlack);
@@ -111,7 +110,7 @@ void DrawLastKnownBoat(PaintContext& ctx, float lat, float lon, float& headingDe
 {
     if (headingDeg >= 360.0f)
         headingDeg -= 360.0f;
-    if (!insideChart(lat, lon))
+    if (!insideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = screen(ctx, lat, lon);
     // No heading vector: the course is as old as the position. The hull
@@ -141,7 +140,7 @@ void DrawOwnVessel(PaintContext& ctx, const OwnShipPredictionArray& prediction)
 
 void DrawBoatVector(PaintContext& ctx, float lat, float lon)
 {
-    if (!insideChart(lat, lon) || !Config.ShowRangeRings)
+    if (!insideChart(ctx.view.chart, lat, lon) || !Config.ShowRangeRings)
         return;
     const struct {
         float rangeNm;
@@ -230,8 +229,8 @@ void DrawDividersLayer(PaintContext& ctx)
     if (!Config.MouseAttached) {
         // With touch input the moving end is the cursor.
         const QPoint image = ctx.view.ScreenToImage(QPoint(Config.CursorX, Config.CursorY));
-        State.DividersLat = GeoTiffChartDeclares::PixelToLat(image.y());
-        State.DividersLon = GeoTiffChartDeclares::PixelToLon(image.x());
+        State.DividersLat = GeoTiffChartDeclares::PixelToLat(ctx.view.chart, image.y());
+        State.DividersLon = GeoTiffChartDeclares::PixelToLon(ctx.view.chart, image.x());
     }
     // Measured to the end as it is drawn.
     const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(State.DividersZeroLat, State.DividersZeroLon,

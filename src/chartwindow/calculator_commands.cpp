@@ -3,6 +3,7 @@
 #include "chartwindow/frmchart.h"
 #include "chartwindow/program_state_owners.h"
 #include "weather/wind_lookup.h"
+#include "core/area_clock.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
 #include "passage/route_calculation.h"
@@ -70,9 +71,12 @@ void LinkChart(frmChart& window)
     };
     // The results window's closing lookup: the forecast wind, once the wind
     // data is installed.
-    PassageWindows::ArrivalWind() = [](float lat, float lon, int day, int year,
-                                       float timeH) -> std::optional<std::pair<float, float>> {
-        const auto found = SmartMet::ForecastWindAt(lat, lon, day, year, timeH);
+    const ProgramStateOwners& owners = window.owners();
+    PassageWindows::ArrivalWind() = [&owners](float lat, float lon, int day, int year,
+                                              float timeH) -> std::optional<std::pair<float, float>> {
+        const double clockHours =
+            CMQuorvel1::AreaClockHoursFromUT(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime);
+        const auto found = SmartMet::ForecastWindAt(clockHours, lat, lon, day, year, timeH);
         if (!found)
             return std::nullopt;
         return std::make_pair(found->Speed, found->Direction);
@@ -113,14 +117,14 @@ void Install(frmChart& window)
         if (!w)
             return;
         State.RouteDragMode = false;
-        frmcalcroute calc(w->owners().route, w);
+        frmcalcroute calc(w->owners().route, w->owners().area, w);
         calc.exec();
         w->RefreshView();
     });
     window.bindCommand(QStringLiteral("mnuRouteOptimise"), [w] {
         if (!w)
             return;
-        frmRouteOptDeparture opt(w->owners().route, w);
+        frmRouteOptDeparture opt(w->owners().route, w->owners().area, w);
         opt.exec();
     });
     window.bindCommand(QStringLiteral("mnuLastRouteResults"), [w, &owners] {

@@ -27,7 +27,7 @@ void frmChart::mnuDiamondsEdit_Click()
 {
     // The editor works on its own file; the chart's diamonds and streams
     // are the same after it closes.
-    frmEditDiamond::ShowModal(this);
+    frmEditDiamond::ShowModal(this, owners_.area.LoadedAreaClock);
 }
 
 void frmChart::mnuStreamstoCSV_Click()
@@ -41,7 +41,7 @@ void frmChart::mnuStreamstoCSV_Click()
     }
     QDate first = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
     if (State.SelYear <= 0 || !first.isValid())
-        first = CMQuorvel1::AreaClockNow().date();
+        first = CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime).date();
 
     // One run without the event loop: nothing else moves the selected time
     // while the days are exported.

@@ -152,7 +152,8 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteLayers::InstallRouteLayers(owners_.route);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction);
     AisLayer::InstallAisTargetLayer(owners_.instruments);
-    WindLayer::InstallWindLayer();
+    WindLayer::InstallWindLayer(owners_.area);
+    ChartOverlays::InstallChartBoundaryLayer(owners_.area);
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.
@@ -199,6 +200,9 @@ frmChart::~frmChart()
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::UserSites, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wrecks, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Obstructions, {});
+    // The chart-boundary and wind drawers read its chart table and clock.
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::ChartBoundaries, {});
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, {});
     // The waypoint and stream drawers read this window's waypoint list and
     // tidal model.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
@@ -543,7 +547,10 @@ void frmChart::Form_Load()
         if (!notice.isEmpty())
             loadNotices_ << notice;
     });
-    step("ReadChartSettings", [] { ReadChartSettings(); });
+    step("ReadChartSettings", [this] {
+        ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, Config.ChartFile);
+        owners_.area.Announce();
+    });
     step("ReadDiamonds", [this] { ReadDataBases::ReadDiamonds(owners_.area); });
     step("ListDiamondRefPorts", [this] { ReadDataBases::ListDiamondRefPorts(owners_.area); });
     step("CalculateRefPortTides", [this] { TideTimeCommands::CalculateRefPortTides(*this); });
@@ -561,7 +568,7 @@ void frmChart::Form_Load()
         // that they cannot fall on either side of midnight.
         setSelectedTimeToNow();
     });
-    step("Timer1Routine", [] { TideTimeCommands::Timer1Routine(); });
+    step("Timer1Routine", [this] { TideTimeCommands::Timer1Routine(owners_); });
     step("clock timer", [this] {
         timer1_->setInterval(1000);
         timer1_->start();
@@ -603,7 +610,7 @@ void frmChart::Form_Load()
 QString frmChart::openChartInUse()
 {
     const ConfigRecord before = Config;
-    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse();
+    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse(owners_.area);
     // What opened is what the settings name from now on, so that the next
     // start, and every dialog that re-reads the file, finds the same chart
     // and the variation that came with its area.
@@ -621,7 +628,8 @@ QString frmChart::openChartInUse()
 
 void frmChart::setSelectedTimeToNow()
 {
-    SelectedTime::SelectNow(owners_.time, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectNow(owners_.time, CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock,
+                                                                   owners_.settings.Config.SummerTime));
 }
 
 void frmChart::HideMenusAtStart()
@@ -745,10 +753,13 @@ void frmChart::openImageAndRestoreView()
     picture1_->setVisible(Config.ShowToolbar);
     // The scale factors of a chart whose calibration can map pixels (the
     // chart table refuses rows that cannot; an unmatched chart keeps zero).
-    if (CurrentChart.rightLon != CurrentChart.LeftLon)
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
-    if (CurrentChart.UpperLat != CurrentChart.LowerLat)
-        PixelsPerLatDegree = viewer_->imageHeight() / (static_cast<double>(CurrentChart.UpperLat) - CurrentChart.LowerLat);
+    SeaAreaState& area = owners_.area;
+    if (area.CurrentChart.rightLon != area.CurrentChart.LeftLon)
+        area.PixelsPerLonDegree = PixelsPerLonDegreeOf(area.CurrentChart);
+    if (area.CurrentChart.UpperLat != area.CurrentChart.LowerLat)
+        area.PixelsPerLatDegree =
+            viewer_->imageHeight() / (static_cast<double>(area.CurrentChart.UpperLat) - area.CurrentChart.LowerLat);
+    area.Announce();
     ShowChartImage();
     const Platform::ViewArea saved = Platform::LoadViewArea().value_or(Platform::ViewArea{0, 0, -1, -1});
     if (saved.Width > 10 || saved.Height > 10)
@@ -825,7 +836,8 @@ void frmChart::placeCursorAtViewCentre()
 void frmChart::ShowCursorPosition()
 {
     CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
-                                  CMQuorvel1::LongitudeToText(State.CursorLon));
+                                  CMQuorvel1::LongitudeToText(State.CursorLon), owners_.area.LoadedAreaClock,
+                                  owners_.settings.Config.SummerTime);
 }
 
 void frmChart::showCursorPanel(const CMQuorvel1::CursorPanelText& text)
@@ -852,8 +864,8 @@ void frmChart::showEvent(QShowEvent* event)
 void frmChart::coordsFromPixels(int x, int y, float& lon, float& lat) const
 {
     const QPoint px = viewer_->screenToImage(QPoint(x, y));
-    lat = PixelToLat(px.y());
-    lon = PixelToLon(px.x());
+    lat = PixelToLat(owners_.area, px.y());
+    lon = PixelToLon(owners_.area, px.x());
 }
 
 void frmChart::RefreshView() { viewer_->refresh(); }
@@ -868,6 +880,8 @@ void frmChart::paintOverlays(QPainter& painter)
     g.imageHeight = viewer_->imageHeight();
     g.origin = viewer_->view().origin();
     g.zoom = viewer_->view().zoom();
+    g.chart = owners_.area.CurrentChart;
+    g.pixelsPerLonDegree = owners_.area.PixelsPerLonDegree;
     const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, MouseButtonDown);
     ChartOverlays::ReportFailuresLater(r.failures);
     // The read-outs follow every repaint. With touch input the cursor is the
@@ -879,7 +893,8 @@ void frmChart::paintOverlays(QPainter& painter)
         float lon = 0, lat = 0;
         coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
         CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(lat),
-                                      CMQuorvel1::LongitudeToText(lon));
+                                      CMQuorvel1::LongitudeToText(lon), owners_.area.LoadedAreaClock,
+                                      owners_.settings.Config.SummerTime);
     }
 }
 
@@ -972,15 +987,16 @@ void frmChart::UpdateStatusBar()
         mode = QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag");
     if (!mode.isEmpty())
         panels_[0]->setText(mode);
-    panels_[1]->setText(QStringLiteral("Chart in use = ") + CurrentChart.chartName.trimmed() + QStringLiteral(" : ") +
-                        CurrentChart.chartNumber);
+    const ChartCalibration& chart = owners_.area.CurrentChart;
+    panels_[1]->setText(QStringLiteral("Chart in use = ") + chart.chartName.trimmed() + QStringLiteral(" : ") +
+                        chart.chartNumber);
     panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(Config.WaypointFile).trimmed());
     // A cleared route leaves the last length shown until one is measured again.
     const float length = RouteFigures::RouteLength(owners_.route.Route);
     if (length > 0)
         panels_[3]->setText(QStringLiteral("Route= %1nm").arg(static_cast<double>(length), 0, 'f', 1));
     // The issue date is stored as month.year (12.2016).
-    const double issued = CurrentChart.issueDate;
+    const double issued = chart.issueDate;
     const int month = static_cast<int>(issued);
     const int year = static_cast<int>(std::lround((issued - month) * 10000.0));
     panels_[4]->setText(QStringLiteral("Chart issued %1/%2").arg(month).arg(year, 4, 10, QLatin1Char('0')));
@@ -994,7 +1010,8 @@ void frmChart::UpdateCaption()
     // The clock the selected time is on follows the date ("UT-5").
     setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
                    QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
-                   CMQuorvel1::AreaClockText() + QStringLiteral("  ") + State.RouteStatusText);
+                   CMQuorvel1::AreaClockText(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime) +
+                   QStringLiteral("  ") + State.RouteStatusText);
 }
 
 // --- layer switches -------------------------------------------------------------

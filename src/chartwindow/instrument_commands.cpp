@@ -152,9 +152,13 @@ private:
         Instruments::LoopHooks& h = loop_.hooks;
         QPointer<frmChart> w = window_;
         SelectedTimeState& time = window_->owners().time;
-        h.followClock = [&time] { SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow()); };
-        h.timer1Routine = [w] {
-            TideTimeCommands::Timer1Routine();
+        const ProgramStateOwners& owners = window_->owners();
+        h.followClock = [&time, &owners] {
+            SelectedTime::FollowClock(
+                time, CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime));
+        };
+        h.timer1Routine = [w, &owners] {
+            TideTimeCommands::Timer1Routine(owners);
             if (w)
                 w->UpdateCaption();
         };
@@ -305,7 +309,8 @@ void frmChart::installInstrumentCommands()
             State.TrackName.clear();
         }
         if (State.TrackName.isEmpty()) {
-            frmNewTrackName names(this);
+            frmNewTrackName names(
+                CMQuorvel1::AreaClockNow(owners().area.LoadedAreaClock, owners().settings.Config.SummerTime), this);
             const bool accepted = names.exec() == QDialog::Accepted;
             // The name dialog sets the GPS menu as it leaves.
             for (const char* n : {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay"})
@@ -317,7 +322,9 @@ void frmChart::installInstrumentCommands()
         }
         State.OwnVesselShown = true;
         setEnabled(QStringLiteral("mnutrackoff"), true);
-        frmmanualpos entry(State.TrackName, owners().route.Route, this);
+        frmmanualpos entry(State.TrackName, owners().route.Route,
+                           CMQuorvel1::AreaClockNow(owners().area.LoadedAreaClock, owners().settings.Config.SummerTime),
+                           this);
         if (entry.exec() == QDialog::Accepted) {
             State.OwnVesselShown = true;
             RefreshView();

@@ -18,14 +18,13 @@ void Install(frmChart& window)
     frmChart* w = &window;
     // Opened from the menu the dialog hands its estimate to no window.
     window.bindCommand(QStringLiteral("mnuWindEnter"), [w] {
-        frmWind dialog(w->owners().route, w, frmWind::Caller::ChartMenu);
+        frmWind dialog(w->owners().route, w->owners().area, w, frmWind::Caller::ChartMenu);
         dialog.exec();
         w->RefreshView();
     });
-    window.bindCommand(QStringLiteral("mnuSailDocs"), [] {
-        using GeoTiffChartDeclares::CurrentChart;
-        const QString text = GribRequest::RequestText(CurrentChart.UpperLat, CurrentChart.LowerLat,
-                                                      CurrentChart.LeftLon, CurrentChart.rightLon);
+    window.bindCommand(QStringLiteral("mnuSailDocs"), [w] {
+        const GeoTiffChartDeclares::ChartCalibration& chart = w->owners().area.CurrentChart;
+        const QString text = GribRequest::RequestText(chart.UpperLat, chart.LowerLat, chart.LeftLon, chart.rightLon);
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->clear();
         clipboard->setText(text);

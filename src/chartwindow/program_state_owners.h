@@ -14,7 +14,9 @@
 struct ProgramStateOwners {
     RouteState route;
     SelectedTimeState time;
-    InstrumentsState instruments;
+    // The targets' time of day is on the loaded area's clock.
+    InstrumentsState instruments{
+        [this] { return AIS::ProgramClock(area.LoadedAreaClock, settings.Config.SummerTime); }};
     SeaAreaState area;
     WaypointsState waypoints;
     TidalModelState model;

@@ -28,6 +28,7 @@
 #include "streams/selected_time.h"
 
 #include <QAction>
+#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -190,7 +191,10 @@ void frmChart::recomputeRouteWinds()
         return;
     RouteEditing::WindRecompute w{lastGoodWindSpeed_, lastGoodWindDir_, false};
     RouteEditing::RecomputeWinds(owners_.route, State.SelDayOfYear, State.SelYear, State.SelTime,
-                                 SmartMet::ForecastWindAt, w);
+                                 std::bind_front(SmartMet::ForecastWindAt,
+                                                 CMQuorvel1::AreaClockHoursFromUT(owners_.area.LoadedAreaClock,
+                                                                                  owners_.settings.Config.SummerTime)),
+                                 w);
     lastGoodWindSpeed_ = w.LastGoodSpeed;
     lastGoodWindDir_ = w.LastGoodDirection;
     if (w.CoverageMissed && !gribWarningShown_) {
@@ -216,7 +220,8 @@ void frmChart::addRoutePointAt(float lat, float lon)
     RouteEditing::AddPoint(owners_.route, p);
     recomputeRouteWinds();
     CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(p.Lat),
-                                  CMQuorvel1::LongitudeToText(p.Lon), QStringLiteral(" "), QStringLiteral(" "),
+                                  CMQuorvel1::LongitudeToText(p.Lon), owners_.area.LoadedAreaClock,
+                                  owners_.settings.Config.SummerTime, QStringLiteral(" "), QStringLiteral(" "),
                                   QStringLiteral(" "));
     const RouteLeg& added = owners_.route.Route.last();
     State.MarkLat = added.Lat;
@@ -712,7 +717,7 @@ void frmChart::ClearRouteAndResetTime()
 {
     resetRouteEntry();
     // Back to the present on the sea area's clock.
-    SelectedTime::SelectRealTime(owners_.time, owners_.route, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectRealTime(owners_.time, owners_.route, CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime));
     UpdateCaption();
     UpdateStatusBar();
     RefreshView();

@@ -44,7 +44,7 @@ void CalculateRefPortTides(frmChart& window)
     // just read may keep another clock: in real time the selected time is
     // taken again on it first, and the caption names it.
     if (!State.UserTime)
-        SelectedTime::SelectNow(window.owners().time, CMQuorvel1::AreaClockNow());
+        SelectedTime::SelectNow(window.owners().time, CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock, window.owners().settings.Config.SummerTime));
     window.UpdateCaption();
     Streams::LoadAreaDiamonds(window.owners().area.Diamonds);
     Streams::InstallStreamLayers(window.owners().model);
@@ -58,13 +58,14 @@ void LoadHarmonicModel(TidalModelState& model)
         TidalModelBits::CalcModelStreams(model);
 }
 
-void Timer1Routine()
+void Timer1Routine(const ProgramStateOwners& owners)
 {
     // Today's tides of the configured port for the clock's date
     // (recomputed only when that date or the port changes). The streams of
     // the selected time are already current: the load computes them with
     // the diamonds, and the clock tick before calling this.
-    const QDate today = CMQuorvel1::AreaClockNow().date();
+    const QDate today =
+        CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime).date();
     State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
     State.TodayYear = static_cast<int16_t>(today.year());
     const QString portFile = Config.PortFile.trimmed();
@@ -76,9 +77,9 @@ void Timer1Routine()
 
 void Timer1Tick(frmChart& window)
 {
-    if (!SelectedTime::ClockTick(window.owners().time, CMQuorvel1::AreaClockNow(), false))
+    if (!SelectedTime::ClockTick(window.owners().time, CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock, window.owners().settings.Config.SummerTime), false))
         return;
-    Timer1Routine();
+    Timer1Routine(window.owners());
     window.UpdateCaption();
     if (!window.isMinimized())
         window.RefreshView();
@@ -111,7 +112,9 @@ void TideRollPlus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
     const RouteState& route = window.owners().route;
-    WithClockStopped(window, [&time, &route] { SelectedTime::TideRollPlus(time, route, CMQuorvel1::AreaClockNow()); });
+    const QDateTime now = CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
+                                                   window.owners().settings.Config.SummerTime);
+    WithClockStopped(window, [&time, &route, &now] { SelectedTime::TideRollPlus(time, route, now); });
     window.RefreshView();
     window.UpdateCaption();
 }
@@ -120,14 +123,16 @@ void TideRollMinus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
     const RouteState& route = window.owners().route;
-    WithClockStopped(window, [&time, &route] { SelectedTime::TideRollMinus(time, route, CMQuorvel1::AreaClockNow()); });
+    const QDateTime now = CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
+                                                   window.owners().settings.Config.SummerTime);
+    WithClockStopped(window, [&time, &route, &now] { SelectedTime::TideRollMinus(time, route, now); });
     window.RefreshView();
     window.UpdateCaption();
 }
 
 void SelectRealTime(frmChart& window)
 {
-    SelectedTime::SelectRealTime(window.owners().time, window.owners().route, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectRealTime(window.owners().time, window.owners().route, CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock, window.owners().settings.Config.SummerTime));
     window.UpdateCaption();
     window.RefreshView();
 }

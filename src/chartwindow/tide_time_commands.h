@@ -6,6 +6,7 @@
 // the streams.
 class frmChart;
 class TidalModelState;
+struct ProgramStateOwners;
 
 namespace TideTimeCommands {
 
@@ -15,8 +16,9 @@ namespace TideTimeCommands {
 void CalculateRefPortTides(frmChart& window);
 // The area's harmonic stream model, when the area has one, and its streams.
 void LoadHarmonicModel(TidalModelState& model);
-// The clock routine: today's date and today's tides of the configured port.
-void Timer1Routine();
+// The clock routine: today's date on the area's clock and today's tides of
+// the configured port.
+void Timer1Routine(const ProgramStateOwners& owners);
 // Every tick of the window's clock timer: the selected time follows the
 // clock, and when it moved the clock routine runs and the window refreshes.
 void Timer1Tick(frmChart& window);

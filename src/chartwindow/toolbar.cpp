@@ -5,6 +5,7 @@
 // the menu commands of the same name; a button whose command is not
 // installed yet is greyed, and enables once its menu item gets a command.
 #include "chartwindow/frmchart.h"
+#include "chartwindow/program_state_owners.h"
 #include "chartwindow/toolbar_pictures.h"
 
 #include "charts/chart_calibration.h"
@@ -464,7 +465,7 @@ void frmChart::runToolCommand(ToolGroup group, int index)
             float lon = 0, lat = 0;
             coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
             PreviousChart();
-            const QPoint pixel(LonToPixel(lon), LatToPixel(lat));
+            const QPoint pixel(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat));
             const QPoint at = viewer_->imageToScreen(pixel);
             Config.CursorX = at.x();
             Config.CursorY = at.y();

@@ -5,6 +5,7 @@
 #include "chartwindow/frmchart.h"
 #include "chartwindow/program_state_owners.h"
 
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
@@ -16,6 +17,7 @@
 #include "weather/wind_lookup.h"
 
 #include <QAction>
+#include <functional>
 #include <algorithm>
 
 namespace {
@@ -65,7 +67,10 @@ void frmChart::routeWindsFromSource()
     gribWarningShown_ = false;
     RouteEditing::WindRecompute w{speed, dir, false, RouteEditing::WindFound{speed, dir}};
     RouteEditing::RecomputeWinds(owners_.route, State.SelDayOfYear, State.SelYear, State.SelTime,
-                                 SmartMet::ForecastWindAt, w);
+                                 std::bind_front(SmartMet::ForecastWindAt,
+                                                 CMQuorvel1::AreaClockHoursFromUT(owners_.area.LoadedAreaClock,
+                                                                                  owners_.settings.Config.SummerTime)),
+                                 w);
     lastGoodWindSpeed_ = w.LastGoodSpeed;
     lastGoodWindDir_ = w.LastGoodDirection;
 }

@@ -774,7 +774,10 @@ SaveResult writeRecord1(const QString& path, const QByteArray& record)
 ConfigRecord newConfiguration(const ConfigRecord& base)
 {
     ConfigRecord c = DefaultConfig(base, Platform::ProgramFolder(), DocumentsFolder);
-    if (const std::optional<float> v = DefaultAreaVariation(Platform::ProgramFolder(), AreaClockNow().date()))
+    // A configuration is made before any area is loaded (at start-up and by
+    // the start-up window's restore): its clock is UT's.
+    if (const std::optional<float> v =
+            DefaultAreaVariation(Platform::ProgramFolder(), AreaClockNow(AreaClock{}, base.SummerTime).date()))
         c.Variation = *v;
     return c;
 }

@@ -85,13 +85,13 @@ CursorPanelText BuildCursorPanel(const RouteState& route, const QString& latText
     return out;
 }
 
-void UpdateCursorPanel(const RouteState& route, const QString& latText, const QString& lonText, const QString&,
-                       const QString&, const QString&)
+void UpdateCursorPanel(const RouteState& route, const QString& latText, const QString& lonText,
+                       const AreaClock& clock, bool summerTime, const QString&, const QString&, const QString&)
 {
     const CursorPanelDisplay& display = installedDisplay();
     if (!display)
         return;
-    display(BuildCursorPanel(route, latText, lonText, AreaClockNow().time()));
+    display(BuildCursorPanel(route, latText, lonText, AreaClockNow(clock, summerTime).time()));
 }
 
 void SetCursorPanelDisplay(CursorPanelDisplay display) { installedDisplay() = std::move(display); }

@@ -8,6 +8,7 @@
 // chart window installs the display that shows them. Anything that moves
 // the cursor or the vessel (mouse, GPS timer, calculators) calls
 // UpdateCursorPanel.
+#include "core/area_clock.h"
 #include "core/route_state.h"
 
 #include <QString>
@@ -46,11 +47,12 @@ CursorPanelText BuildCursorPanel(const RouteState& route, const QString& latText
                                  const QTime& now);
 
 // Shows BuildCursorPanel(route, latText, lonText, the present time on
-// the area's clock) through the installed display; nothing when no chart
-// window has installed one. Some callers pass three more texts (" " or
-// empty); they are not used.
+// the area's `clock`, one hour on with `summerTime`) through the installed
+// display; nothing when no chart window has installed one. Some callers
+// pass three more texts (" " or empty); they are not used.
 void UpdateCursorPanel(const RouteState& route, const QString& latText, const QString& lonText,
-                       const QString& unused3 = {}, const QString& unused4 = {}, const QString& unused5 = {});
+                       const AreaClock& clock, bool summerTime, const QString& unused3 = {},
+                       const QString& unused4 = {}, const QString& unused5 = {});
 
 // The chart window's display of the read-outs; an empty function removes it.
 using CursorPanelDisplay = std::function<void(const CursorPanelText&)>;

@@ -70,7 +70,7 @@ StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
     v.northLat = State.ViewTopLat;
     v.westLon = State.ViewLeftLon;
     v.eastLon = State.ViewRightLon;
-    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
+    const GeoTiffChartDeclares::ChartCalibration& c = ctx.view.chart;
     v.chartLowerLat = c.LowerLat;
     v.chartUpperLat = c.UpperLat;
     v.chartLeftLon = c.LeftLon;

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPointF>
 
+class SeaAreaState;
+
 namespace WindLayer {
 
 // WMO barbs: a pennant for each 50 knots, a full barb for each 10 left,
@@ -44,9 +46,10 @@ BarbStyle BarbStyleFromConfig();
 // with its label ("15kn @ 220°T") when the style has labels.
 void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 
-// The two grid layers.
+// The two grid layers; the forecast's times are UTC, the selected time is
+// on the area's clock, `clockHoursFromUT` hours from UT.
 void DrawManualWind(ChartOverlays::PaintContext& ctx);
-void DrawGribWind(ChartOverlays::PaintContext& ctx);
+void DrawGribWind(ChartOverlays::PaintContext& ctx, double clockHoursFromUT);
 
 // The wind symbol at a route point: a feathered blue arrow 2L long through
 // `at` along the wind from `fromDeg`, and the red no-go sector of
@@ -56,7 +59,8 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double lengthL);
 // The same at a position of the current chart, L = ScreenHeight / 16.
 void DrawInWind(ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg);
 
-// Installs the Wind layer's drawer in the paint pipeline.
-void InstallWindLayer();
+// Installs the Wind layer's drawer in the paint pipeline; the forecast is
+// drawn at the selected time on the clock of `area`.
+void InstallWindLayer(const SeaAreaState& area);
 
 }  // namespace WindLayer

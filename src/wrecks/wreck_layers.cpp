@@ -99,9 +99,8 @@ void circle(QPainter& dc, QPoint c, int r, int16_t width, uint32_t colour)
 
 }  // namespace
 
-bool InsideChart(float lat, float lon)
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& c, float lat, float lon)
 {
-    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
     return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
 }
 
@@ -164,7 +163,7 @@ void wreckName(PaintContext& ctx, const QString& name, QPoint at)
 void DrawInWreck(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat, float lon,
                  float headingDeg, const QString& name)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     brush(ctx.dc, fill, fillColour);
@@ -178,7 +177,7 @@ void DrawInWreck(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t 
 void DrawInUserSite(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat, float lon,
                     float headingDeg, const QString& name)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     if (Config.WreckAsBoat) {
@@ -197,7 +196,7 @@ void DrawInUserSite(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32
 
 void DrawObstructionMark(PaintContext& ctx, float lat, float lon, const QString& name)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     circle(ctx.dc, at, 5, Config.ObstructionLineWidth, Config.ObstructionColour);
@@ -210,7 +209,7 @@ void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
     const auto& ports = area.PortList;
     for (qsizetype i = 1; i < ports.size(); ++i) {
         const TidePorts::PortHeader& p = ports[i];
-        if (!p.usable || !InsideChart(p.Lat, p.Lon))
+        if (!p.usable || !InsideChart(ctx.view.chart, p.Lat, p.Lon))
             continue;
         const QPoint at = ctx.view.PositionToScreen(p.Lat, p.Lon);
         if (at.x() < 1 || at.x() >= ctx.view.W || at.y() < 1 || at.y() >= ctx.view.H)
@@ -240,7 +239,7 @@ void DrawWrecks(PaintContext& ctx, const SeaAreaState& area)
     PolyDeclares::SelectSolidPen(ctx.dc, Config.WreckLineWidth, Config.WreckOutlineColour);
     const QPen pen = ctx.dc.pen();
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.iD == 0 || !w.IsWreck || !InsideChart(w.latitude, w.longitude))
+        if (w.iD == 0 || !w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         boat(ctx, at, 60.0f);
@@ -257,7 +256,7 @@ void DrawObstructions(PaintContext& ctx, const SeaAreaState& area)
     PolyDeclares::SelectSolidPen(ctx.dc, Config.ObstructionLineWidth, Config.ObstructionColour);
     ctx.dc.setBrush(Qt::NoBrush);
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.iD == 0 || w.IsWreck || !InsideChart(w.latitude, w.longitude))
+        if (w.iD == 0 || w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));

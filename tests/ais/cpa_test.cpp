@@ -126,7 +126,7 @@ TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
     State.GpsCog = 0.0f;
     Config.BoatAheadInterval = 10.0f;
     Config.UseTides = false;
-    InstrumentsState instruments;
+    InstrumentsState instruments([] { return AIS::ProgramClock(AreaClock{}, false); });
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::fixChanged, [&] { ++announced; });
     PredictOwnShipPositions(instruments);

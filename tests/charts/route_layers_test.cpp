@@ -91,9 +91,6 @@ protected:
         Config.MouseAttached = true;
         State = ProgramState{};
         State.OverlaysOn = true;
-        CurrentChart = ChartFixtures::ExactChart();
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
-        ChartTable = {CurrentChart};
         savedScreenHeight_ = ScreenHeight;
         setZoom(1.25, QPointF(0, 300));
     }
@@ -105,8 +102,6 @@ protected:
             SetLayerDrawer(id, {});
         Config = ConfigRecord{};
         State = ProgramState{};
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
         ScreenHeight = savedScreenHeight_;
     }
     // The route the layers draw.
@@ -114,6 +109,8 @@ protected:
     void setZoom(double zoom, QPointF origin)
     {
         view_ = ViewGeometry{};
+        view_.chart = ChartFixtures::ExactChart();
+        view_.pixelsPerLonDegree = PixelsPerLonDegreeOf(view_.chart);
         view_.W = 1000;
         view_.H = 800;
         view_.imageWidth = 800;
@@ -565,8 +562,8 @@ TEST_F(RouteLayersTest, TouchDividersReadTheRangeToTheEndAsDrawn)
     Config.CursorY = 300;
     draw(VesselLayers::DrawDividersLayer);
     const QPoint image = view_.ScreenToImage(QPoint(600, 300));
-    EXPECT_EQ(State.DividersLat, PixelToLat(image.y()));
-    EXPECT_EQ(State.DividersLon, PixelToLon(image.x()));
+    EXPECT_EQ(State.DividersLat, PixelToLat(view_.chart, image.y()));
+    EXPECT_EQ(State.DividersLon, PixelToLon(view_.chart, image.x()));
     const CMQuorvel1::RangeAndBearing rb =
         CMQuorvel1::RangeBearing(50.5f, -1.5f, State.DividersLat, State.DividersLon);
     EXPECT_EQ(State.DividersRange, rb.rangeNm);

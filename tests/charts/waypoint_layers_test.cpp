@@ -79,9 +79,6 @@ protected:
         Config.WaypointFill = 1;
         State = ProgramState{};
         State.OverlaysOn = true;
-        CurrentChart = ChartFixtures::ExactChart();
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
-        ChartTable = {CurrentChart};
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(kWhite);
         view_.setImage(img);
@@ -95,8 +92,6 @@ protected:
         Platform::SetUserFoldersRoot({});
         Config = ConfigRecord{};
         State = ProgramState{};
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
     }
     QImage paint() const
     {
@@ -108,6 +103,8 @@ protected:
         g.imageHeight = view_.imageHeight();
         g.origin = view_.origin();
         g.zoom = view_.zoom();
+        g.chart = chart_;
+        g.pixelsPerLonDegree = PixelsPerLonDegreeOf(chart_);
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
@@ -116,11 +113,13 @@ protected:
         return out;
     }
     // 1.5 W is image column 375, so viewer column 275.
-    static QPoint screenOf(float lat) { return QPoint(275, LatToPixel(lat) - 400); }
+    QPoint screenOf(float lat) const { return QPoint(275, LatToPixel(chart_, lat) - 400); }
 
     QTemporaryDir settings_;
     Charts::ChartView view_;
     WaypointsState waypoints_;  // the list the layer draws
+    // The chart on screen.
+    const ChartCalibration chart_ = ChartFixtures::ExactChart();
 };
 
 }  // namespace

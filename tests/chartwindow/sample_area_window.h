@@ -37,7 +37,6 @@ protected:
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
         State = ProgramState{};
-        LoadedAreaClock = {};
         CORE::SetUpUserFolders();
     }
     void TearDown() override
@@ -45,10 +44,7 @@ protected:
         window_.reset();
         Platform::SetUserFoldersRoot({});
         Platform::ResetReportOnce();
-        GeoTiffChartDeclares::ChartTable = {GeoTiffChartDeclares::ChartCalibration{}};
-        GeoTiffChartDeclares::CurrentChart = {};
         State = ProgramState{};
-        LoadedAreaClock = {};
     }
     // Opens the chart window as the start-up window does.
     frmChart& open()

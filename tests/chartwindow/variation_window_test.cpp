@@ -28,12 +28,12 @@ namespace {
 class VariationWindowTest : public SampleAreaWindowTest {
 protected:
     // The area's stated variation on today's date of its clock.
-    static float areaVariationToday(const QString& area)
+    float areaVariationToday(const QString& area) const
     {
         const CMQuorvel1::AreaVariationRead read = CMQuorvel1::ReadAreaVariationFile(
             Platform::ProgramFolder() + QStringLiteral("/Charts/") + area + QStringLiteral(".l35"));
         EXPECT_TRUE(read.variation.has_value()) << read.problem.toStdString();
-        return read.variation ? CMQuorvel1::VariationOnDate(*read.variation, CMQuorvel1::AreaClockNow().date())
+        return read.variation ? CMQuorvel1::VariationOnDate(*read.variation, CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime).date())
                               : 0.0f;
     }
     static float fileVariation()

@@ -186,7 +186,9 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     QWidget* parent = &chart;
 
     GPXWaypoint point = GPXBits::NewWaypointRecord();
-    AIS::AisTargetList targets;
+    const AreaClock& clock = owners_.area.LoadedAreaClock;
+    const QDateTime now = CMQuorvel1::AreaClockNow(clock, owners_.settings.Config.SummerTime);
+    AIS::AisTargetList targets([&] { return AIS::ProgramClock(clock, owners_.settings.Config.SummerTime); });
     AIS::AISTarget target;
     target.MessageType = 1;
     target.Mmsi = 235000001;
@@ -202,7 +204,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"disclaimer", [] { return new Frmdisclaimer; }},
         {"about", [&] { return new frmAbout(parent); }},
         {"quick instructions", [&] { return new frmQuickInstructions(parent); }},
-        {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, &chart); }},
+        {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, &chart, now); }},
         {"chart catalogue", [&] { return new frmLoadChart(chart.owners().area, parent); }},
         {"diamond file choice", [&] { return new frmSelectL25(parent); }},
         {"coastline outline",
@@ -220,14 +222,14 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
          }},
         {"tide options", [&] { return new frmTideOptions(parent); }},
         {"tide sea area", [&] { return new frmTidesSeaArea(parent); }},
-        {"diamond information", [&] { return new frmDiaInfo(false, parent); }},
-        {"diamond information with the Tools menu", [&] { return new frmDiaInfo(true, parent); }},
+        {"diamond information", [&] { return new frmDiaInfo(false, clock, parent); }},
+        {"diamond information with the Tools menu", [&] { return new frmDiaInfo(true, clock, parent); }},
         {"diamond rate", [&] { return new frmDiaRate(frmDiaRate::Input{}, parent); }},
-        {"diamond editor", [&] { return new frmEditDiamond(parent); }},
-        {"route calculator", [&] { return new frmcalcroute(owners_.route, parent); }},
+        {"diamond editor", [&] { return new frmEditDiamond(clock, parent); }},
+        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.area, parent); }},
         {"route results", [&] { return new frmresults(owners_.route, parent); }},
-        {"optimum results", [&] { return new frmOptResults(owners_.route, parent); }},
-        {"optimum departure", [&] { return new frmRouteOptDeparture(owners_.route, parent); }},
+        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.area, parent); }},
+        {"optimum departure", [&] { return new frmRouteOptDeparture(owners_.route, owners_.area, parent); }},
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
         {"route save", [&] { return new frmRouteSave(owners_.route, parent); }},
         {"route load", [&] { return new frmRouteLoad(owners_.route, parent); }},
@@ -244,7 +246,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"waypoint by mouse", [&] { return new frmMouseInput(owners_.waypoints, parent); }},
         {"single waypoint",
          [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
-        {"wind", [&] { return new frmWind(owners_.route, parent); }},
+        {"wind", [&] { return new frmWind(owners_.route, owners_.area, parent); }},
         {"true and apparent wind", [&] { return new frmTrueAppWind(parent); }},
         {"wind forecast", [&] { return new frmViewSmartMet(parent); }},
         {"GRIB import", [&] { return new frmGribImport(parent); }},
@@ -253,8 +255,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"GPS details", [&] { return new frmgpsdetail(parent); }},
         {"GPS log", [&] { return new frmGPSLog(parent); }},
         {"AIS log", [&] { return new frmAISLog(parent); }},
-        {"track name", [&] { return new frmNewTrackName(parent); }},
-        {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, parent); }},
+        {"track name", [&] { return new frmNewTrackName(now, parent); }},
+        {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, now, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
         {"AIS summary", [&] { return new frmAISSummary(targets, parent); }},
     };

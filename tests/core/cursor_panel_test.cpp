@@ -303,19 +303,20 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
 
 TEST_F(CursorPanelTest, UpdateShowsThroughTheInstalledDisplay)
 {
-    UpdateCursorPanel(route_, kLatText, kLonText);  // nothing installed: nothing happens
+    const AreaClock ut;
+    UpdateCursorPanel(route_, kLatText, kLonText, ut, false);  // nothing installed: nothing happens
 
     QList<CursorPanelText> shown;
     SetCursorPanelDisplay([&shown](const CursorPanelText& t) { shown << t; });
     State.GpsEnabled = true;
     setGpsTexts();
-    UpdateCursorPanel(route_, kLatText, kLonText, QStringLiteral(" "), {}, QStringLiteral(" "));
+    UpdateCursorPanel(route_, kLatText, kLonText, ut, false, QStringLiteral(" "), {}, QStringLiteral(" "));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], BuildCursorPanel(route_, kLatText, kLonText, AreaClockNow().time()));
+    EXPECT_EQ(shown[0], BuildCursorPanel(route_, kLatText, kLonText, AreaClockNow(ut, false).time()));
     EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
 
     SetCursorPanelDisplay({});
-    UpdateCursorPanel(route_, kLatText, kLonText);
+    UpdateCursorPanel(route_, kLatText, kLonText, ut, false);
     EXPECT_EQ(shown.size(), 1);
 }
 
@@ -329,7 +330,7 @@ namespace {
 TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
 {
     TestSupport::ComputerZone tokyo("JST-9");
-    LoadedAreaClock = {-5, QStringLiteral("EST")};
+    const AreaClock est{-5, QStringLiteral("EST")};
     QList<CursorPanelText> shown;
     SetCursorPanelDisplay([&shown](const CursorPanelText& t) { shown << t; });
     State.GpsEnabled = true;
@@ -347,17 +348,16 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
                               t, RangeBearing(50.0f, -1.0f, 50.1f, -1.0f).rangeNm / 6.0f)
                    .text;
     };
-    const QDateTime before = AreaClockNow();
+    const QDateTime before = AreaClockNow(est, false);
     State.TodayDayOfYear = static_cast<int16_t>(before.date().dayOfYear());
     State.TodayYear = static_cast<int16_t>(before.date().year());
-    UpdateCursorPanel(route_, kLatText, kLonText);
-    const QDateTime after = AreaClockNow();
+    UpdateCursorPanel(route_, kLatText, kLonText, est, false);
+    const QDateTime after = AreaClockNow(est, false);
     ASSERT_EQ(shown.size(), 1);
     ASSERT_TRUE(shown[0].labelLines.has_value());
     const QString eta = shown[0].labelLines->value(3);
     if (before.date() == after.date())
         EXPECT_TRUE(eta == expectedAt(before) || eta == expectedAt(after)) << eta.toStdString();
-    LoadedAreaClock = {};
 }
 
 }  // namespace

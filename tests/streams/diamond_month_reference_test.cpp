@@ -138,7 +138,6 @@ TEST(DiamondMonthReference, SlackAndStrongestStreamAgreeWithTheNoaaStations)
 {
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     Platform::SetProgramFolder(data);
-    LoadedAreaClock = {-5, QStringLiteral("EST")};
     Config.SummerTime = false;
     SeaAreaState area;
     ReadDataBases::ReadDiamonds(area, QStringLiteral("Sample Outline"));

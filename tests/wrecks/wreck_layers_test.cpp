@@ -26,9 +26,8 @@ protected:
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
-        GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
-        GeoTiffChartDeclares::PixelsPerLonDegree =
-            GeoTiffChartDeclares::PixelsPerLonDegreeOf(GeoTiffChartDeclares::CurrentChart);
+        view_.chart = ChartFixtures::ExactChart();
+        view_.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view_.chart);
         Config = ConfigRecord{};
         Config.WreckFill = true;
         Config.WreckColour = rgb(255, 255, 0);
@@ -53,8 +52,6 @@ protected:
     void TearDown() override
     {
         Config = ConfigRecord{};
-        GeoTiffChartDeclares::CurrentChart = {};
-        GeoTiffChartDeclares::PixelsPerLonDegree = 0;
     }
     // Paints `draw` onto a white image; the labels placed are kept.
     QImage paint(const std::function<void(ChartOverlays::PaintContext&)>& draw)

@@ -193,7 +193,7 @@ void frmLoadChart::Form_Load()
         const bool areaInUse =
             Records::TrimNull(savedConfig_.ChartName).trimmed() == Records::TrimNull(Config.ChartName).trimmed();
         const QSignalBlocker b(listResults_);
-        for (const ChartCalibration& c : areaInUse ? GeoTiffChartDeclares::ChartTable : areaCharts_) {
+        for (const ChartCalibration& c : areaInUse ? area_.ChartTable : areaCharts_) {
             const QString name = Records::TrimNull(c.chartName);
             if (!name.trimmed().isEmpty())
                 listResults_->addItem(name);
@@ -400,19 +400,20 @@ void frmLoadChart::cmdOK_Click()
     Config.StreamArea = selectedArea_;
     Config.ChartFile = selectedChartPath_;
     Config.ChartFileName = selectedChartNumber_;
-    ReadDataBases::ReadAreaCharts();
-    if (!GeoTiffChartDeclares::FindChart(GeoTiffChartDeclares::ChartTable, Config.ChartFile)) {
+    ReadDataBases::ReadAreaCharts(area_);
+    if (!GeoTiffChartDeclares::FindChart(area_.ChartTable, Config.ChartFile)) {
         // The area's chart table refused the chart's row (its calibration
         // cannot map pixels): the chart in use stays.
         Platform::MsgBox(QStringLiteral("Chart %1 of %2 has no usable calibration in its chart table and cannot "
                                         "be shown.")
                              .arg(selectedChartNumber_, selectedArea_));
         Config = savedConfig_;
-        ReadDataBases::ReadAreaCharts();
+        ReadDataBases::ReadAreaCharts(area_);
         return;
     }
     okPressed_ = true;
-    GeoTiffChartDeclares::ReadChartSettings();
+    GeoTiffChartDeclares::ReadChartSettings(area_.ChartTable, area_.CurrentChart, Config.ChartFile);
+    area_.Announce();
     accept();
 }
 

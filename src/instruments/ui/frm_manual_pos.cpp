@@ -1,6 +1,5 @@
 #include "instruments/ui/frm_manual_pos.h"
 
-#include "core/area_clock.h"
 #include "core/folders.h"
 #include "core/position_text.h"
 #include "core/route_records.h"
@@ -37,7 +36,7 @@ QLineEdit* Box(QWidget* parent, const char* name, int maxLength, std::function<b
 
 }  // namespace
 
-frmNewTrackName::frmNewTrackName(QWidget* parent) : QDialog(parent)
+frmNewTrackName::frmNewTrackName(const QDateTime& now, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmNewTrackName"));
     setWindowTitle(QStringLiteral("Select track name"));
@@ -68,7 +67,7 @@ frmNewTrackName::frmNewTrackName(QWidget* parent) : QDialog(parent)
     for (const char* m : {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"})
         patterns << QStringLiteral("t*.") + QString::fromLatin1(m);
     trackFileBox->addItems(QDir(TracksFolder()).entryList(patterns, QDir::Files, QDir::Name));
-    txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(CMQuorvel1::AreaClockNow().date()));
+    txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(now.date()));
     connect(trackFileBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { txtNewTrackName->setText(item->text()); });
     connect(cmdOK, &QPushButton::clicked, this, &frmNewTrackName::cmdOK_Click);
@@ -86,7 +85,8 @@ void frmNewTrackName::cmdOK_Click()
     accept();
 }
 
-frmmanualpos::frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& route, QWidget* parent)
+frmmanualpos::frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& route, const QDateTime& now,
+                           QWidget* parent)
     : QDialog(parent), trackPath_(trackPath)
 {
     setObjectName(QStringLiteral("frmmanualpos"));
@@ -133,7 +133,6 @@ frmmanualpos::frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& ro
         txtLat->setText(CMQuorvel1::LatitudeToText(route[0].Lat));
         txtLong->setText(CMQuorvel1::LongitudeToText(route[0].Lon));
     }
-    const QDateTime now = CMQuorvel1::AreaClockNow();
     txttime->setText(now.toString(QStringLiteral("HH:mm")));
     // The default date keeps its month name; typed, the box takes only
     // digits and "/".

@@ -1,5 +1,6 @@
 #include "passage/ui/frmcalcroute.h"
 
+#include "charts/sea_area_state.h"
 #include "core/route_state.h"
 
 #include "core/area_clock.h"
@@ -8,6 +9,7 @@
 #include "core/number_patterns.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "core/route_records.h"
 #include "passage/passage_texts.h"
 #include "passage/route_calculation.h"
@@ -107,8 +109,9 @@ void frmcalcroute::SetTackHook(Hook hook)
     tackHook() = std::move(hook);
 }
 
-frmcalcroute::frmcalcroute(RouteState& route, QWidget* parent, std::optional<float> departureH)
-    : QDialog(parent), departureH_(departureH), route_(route)
+frmcalcroute::frmcalcroute(RouteState& route, const SeaAreaState& area, QWidget* parent,
+                           std::optional<float> departureH)
+    : QDialog(parent), departureH_(departureH), route_(route), area_(area)
 {
     setObjectName(QStringLiteral("frmcalcroute"));
     setModal(true);
@@ -285,7 +288,8 @@ void frmcalcroute::Form_Load()
         hour = static_cast<int>(State.SelTime);
         minute = static_cast<int>(std::nearbyint((State.SelTime - hour) * 60.0));
     } else {
-        const QTime now = CMQuorvel1::AreaClockNow().time();
+        const QTime now =
+            CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, TransitionalSettings().Config.SummerTime).time();
         hour = now.hour();
         minute = now.minute();
     }
@@ -449,7 +453,8 @@ void frmcalcroute::Timer1_Timer()
     State.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(State.GpsCog) + QStringLiteral("°T @ ") +
                      Passage::PlainNumber(State.GpsSog) + QStringLiteral(" Kn");
     CMQuorvel1::UpdateCursorPanel(route_, LatitudeToText(State.CursorLat), LongitudeToText(State.CursorLon),
-                                  QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
+                                  area_.LoadedAreaClock, TransitionalSettings().Config.SummerTime, QStringLiteral(" "),
+                                  QStringLiteral(" "), QStringLiteral(" "));
 }
 
 void frmcalcroute::Cmdrteok_Click()

@@ -17,13 +17,15 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class RouteState;
+class SeaAreaState;
 
 class frmcalcroute : public QDialog {
 public:
     // `departureH`: the departure offered (whole hours) instead of the
     // selected or present time, kept across the window's refreshes. The
-    // leeway typed in goes to `route`.
-    explicit frmcalcroute(RouteState& route, QWidget* parent = nullptr,
+    // leeway typed in goes to `route`. The present time is on the clock of
+    // `area`.
+    explicit frmcalcroute(RouteState& route, const SeaAreaState& area, QWidget* parent = nullptr,
                           std::optional<float> departureH = std::nullopt);
 
     // "Wind" and "Tack ?" run these when installed (the wind window and the
@@ -34,6 +36,8 @@ public:
 
     // The route the calculator works on.
     RouteState& routeState() const { return route_; }
+    // The sea area whose clock the present time is read on.
+    const SeaAreaState& areaState() const { return area_; }
 
     // The window's load, also its refresh after every edit of the route.
     void Form_Load();
@@ -92,4 +96,5 @@ private:
     void afterRouteEdit();
     std::optional<float> departureH_;
     RouteState& route_;
+    const SeaAreaState& area_;
 };

@@ -117,8 +117,9 @@ void OptimumGraphView::paintEvent(QPaintEvent*)
 
 }  // namespace PassageWindows
 
-frmOptResults::frmOptResults(RouteState& route, QWidget* parent)
-    : QDialog(parent), graph_(Passage::MakeOptimumGraph(State.OptResults, State.OptStartHour)), route_(route)
+frmOptResults::frmOptResults(RouteState& route, const SeaAreaState& area, QWidget* parent)
+    : QDialog(parent), graph_(Passage::MakeOptimumGraph(State.OptResults, State.OptStartHour)), route_(route),
+      area_(area)
 {
     setObjectName(QStringLiteral("frmOptResults"));
     setWindowTitle(QStringLiteral("Optimum Results"));
@@ -258,7 +259,7 @@ void frmOptResults::CalculateCourseToSteer(int bar)
     bar = std::clamp(bar, 0, graph_.n - 1);
     hide();
     State.RouteDragMode = false;
-    frmcalcroute calc(route_, parentWidget(), static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
+    frmcalcroute calc(route_, area_, parentWidget(), static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
     calc.exec();
     accept();
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class RouteState;
+class SeaAreaState;
 
 class QAction;
 class QLabel;
@@ -48,7 +49,7 @@ QImage PaintOptimumGraph(const Passage::OptimumGraph& graph);
 
 class frmOptResults : public QDialog {
 public:
-    explicit frmOptResults(RouteState& route, QWidget* parent = nullptr);
+    explicit frmOptResults(RouteState& route, const SeaAreaState& area, QWidget* parent = nullptr);
 
     void CopyAll();
     void CopySelected();
@@ -80,4 +81,5 @@ private:
     Passage::OptimumGraph graph_;
     std::optional<int> popUpBar_;
     RouteState& route_;
+    const SeaAreaState& area_;
 };

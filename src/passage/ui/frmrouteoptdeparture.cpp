@@ -22,7 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, QWidget* parent) : QDialog(parent), route_(route)
+frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, const SeaAreaState& area, QWidget* parent)
+    : QDialog(parent), route_(route), area_(area)
 {
     setObjectName(QStringLiteral("frmRouteOptDeparture"));
     setWindowTitle(QStringLiteral("Optimise Departure"));
@@ -193,7 +194,7 @@ void frmRouteOptDeparture::searchFinished()
         PassageWindows::Call(chart.animateMenusEnable);
     hide();
     accept();
-    frmOptResults results(route_, parentWidget());
+    frmOptResults results(route_, area_, parentWidget());
     results.exec();
     PassageWindows::Call(PassageWindows::Chart().refreshView);
 }

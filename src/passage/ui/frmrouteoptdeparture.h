@@ -17,6 +17,7 @@
 #include <stop_token>
 
 class RouteState;
+class SeaAreaState;
 
 namespace PassageWindows {
 class CalculationGuard;
@@ -31,7 +32,7 @@ class QRadioButton;
 
 class frmRouteOptDeparture : public QDialog {
 public:
-    explicit frmRouteOptDeparture(RouteState& route, QWidget* parent = nullptr);
+    explicit frmRouteOptDeparture(RouteState& route, const SeaAreaState& area, QWidget* parent = nullptr);
     // A search still running is stopped and waited for.
     ~frmRouteOptDeparture() override;
 
@@ -63,6 +64,7 @@ private:
     void endSearch();
 
     RouteState& route_;
+    const SeaAreaState& area_;
     bool searching_ = false;
     Passage::DepartureSearchJob job_;
     std::stop_source stop_;

@@ -82,10 +82,10 @@ private:
     double w_ = 0, h_ = 0, x_ = 0, y_ = 0;
 };
 
-void Footer(PagePrinter& p, double x, bool summerTime)
+void Footer(PagePrinter& p, double x, bool summerTime, const QDateTime& printedAt)
 {
     p.setX(x);
-    p.line(QStringLiteral("Printed on ") + PrintedOnText());
+    p.line(QStringLiteral("Printed on ") + PrintedOnText(printedAt));
     p.line(DiamondReports::kApproximateLine);
     p.line(DiamondReports::TimeBasisLine(summerTime));
     for (const QString& l : DiamondReports::DataOwnerNotice())
@@ -94,9 +94,8 @@ void Footer(PagePrinter& p, double x, bool summerTime)
 
 }  // namespace
 
-QString PrintedOnText()
+QString PrintedOnText(const QDateTime& now)
 {
-    const QDateTime now = CMQuorvel1::AreaClockNow();
     return now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  at ") + now.toString(QStringLiteral("hh:mm"));
 }
 
@@ -148,7 +147,7 @@ std::optional<QString> PrintListReport(const ListReport& r)
     p.moveTo(B, H * 7 / 8);
     p.line({});
     p.line({});
-    Footer(p, B, r.summerTime);
+    Footer(p, B, r.summerTime, r.printedAt);
     if (!p.end())
         return QStringLiteral("printer error");
     return std::nullopt;
@@ -167,7 +166,7 @@ std::optional<QString> PrintRateReport(const RateReport& r)
     p.moveTo(L, H / 10);
     p.line(r.caption);
     p.line({});
-    p.line(QStringLiteral("Printed on ") + PrintedOnText());
+    p.line(QStringLiteral("Printed on ") + PrintedOnText(r.printedAt));
     p.line({});
     p.line({});
     p.line({});
@@ -230,7 +229,7 @@ std::optional<QString> PrintRateReport(const RateReport& r)
     p.moveTo(L, H * 7 / 8);
     p.line({});
     p.line({});
-    Footer(p, L, r.summerTime);
+    Footer(p, L, r.summerTime, r.printedAt);
     if (!p.end())
         return QStringLiteral("printer error");
     return std::nullopt;

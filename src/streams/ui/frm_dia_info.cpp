@@ -57,7 +57,7 @@ QString SlotLine(int h)
 
 }  // namespace
 
-frmDiaInfo::frmDiaInfo(bool toolsShown, QWidget* parent) : QDialog(parent)
+frmDiaInfo::frmDiaInfo(bool toolsShown, const AreaClock& clock, QWidget* parent) : QDialog(parent), clock_(clock)
 {
     setObjectName(QStringLiteral("frmDiaInfo"));
     setWindowTitle(QStringLiteral("Tidal Diamond Data"));
@@ -521,6 +521,7 @@ void frmDiaInfo::Print()
     r.portLine = refPortName_.trimmed() + QLatin1Char(' ') + rangeText_;
     r.lines = TidesLines();
     r.summerTime = Config.SummerTime;
+    r.printedAt = CMQuorvel1::AreaClockNow(clock_, r.summerTime);
     r.onLine = [this](int i) { lstTides_->setCurrentRow(i); };
     listBusy_ = true;
     const std::optional<QString> failed = DiamondPrinting::PrintListReport(r);
@@ -616,16 +617,17 @@ void frmDiaInfo::TidesLineClicked(int row)
     State.HighlightLat = State.DiamondDetail.lat;
     State.HighlightLon = State.DiamondDetail.Lon;
     State.DiamondTitle = line;
-    frmDiaRate rate(frmDiaRate::FromState(refPortName_.isEmpty() ? refPortNameOf(State.DiamondDetail) : refPortName_,
-                                          optAbove_->isChecked(),
-                                          CMQuorvel1::LeadingNumber(txtRate_->text()).value_or(0.0f)),
-                    this);
+    frmDiaRate::Input in =
+        frmDiaRate::FromState(refPortName_.isEmpty() ? refPortNameOf(State.DiamondDetail) : refPortName_,
+                              optAbove_->isChecked(), CMQuorvel1::LeadingNumber(txtRate_->text()).value_or(0.0f));
+    in.clock = clock_;
+    frmDiaRate rate(in, this);
     rate.exec();
 }
 
 namespace DiamondWindowOpener {
 
-bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsShown)
+bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsShown, const AreaClock& clock)
 {
     if (Config.ShowStreams != 1.0f)
         return false;
@@ -633,7 +635,7 @@ bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsSho
         return false;
     State.CursorLat = lat;
     State.CursorLon = lon;
-    frmDiaInfo window(toolsShown, parent);
+    frmDiaInfo window(toolsShown, clock, parent);
     window.exec();
     return true;
 }

@@ -6,6 +6,7 @@
 // copy. Closing puts back only what the window itself changed in the
 // program state (the highlight and the diamond fields), as they were before
 // its last fill; anything else changed meanwhile (the clock, a fix) stays.
+#include "core/area_clock.h"
 #include "core/diamond.h"
 #include "streams/diamond_reports.h"
 
@@ -30,7 +31,8 @@ class frmDiaInfo : public QDialog {
     Q_OBJECT
 public:
     // toolsShown: the chart window's Tools menu shows, which offers "Add Entry".
-    explicit frmDiaInfo(bool toolsShown, QWidget* parent = nullptr);
+    // `clock` is the loaded area's: the printed reports are dated on it.
+    explicit frmDiaInfo(bool toolsShown, const AreaClock& clock, QWidget* parent = nullptr);
     // A monthly report still running is stopped and waited for.
     ~frmDiaInfo() override;
 
@@ -101,6 +103,7 @@ private:
 
     bool rateBoxReady_ = false;
     bool listBusy_ = false;
+    AreaClock clock_;
     bool putBackDone_ = false;
     std::optional<Changed> changed_;
     int diamondIndex_ = -1;
@@ -112,8 +115,8 @@ private:
 
 // The chart's double-click and "Tidal Stream Details": with the tidal
 // streams layer on and a loaded diamond within Config.SearchCircle of the
-// cursor, shows the information window modally. False, doing nothing,
-// otherwise.
+// cursor, shows the information window modally (on the area's `clock`).
+// False, doing nothing, otherwise.
 namespace DiamondWindowOpener {
-bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsShown);
+bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsShown, const AreaClock& clock);
 }

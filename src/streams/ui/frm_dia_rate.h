@@ -4,6 +4,7 @@
 // as a one-page report and exported as CSV. It draws what the information
 // window computed (State.DiamondSteps, State.DiamondDetail,
 // State.DiamondTitle); it computes no stream itself.
+#include "core/area_clock.h"
 #include "core/diamond.h"
 #include "streams/diamond_reports.h"
 #include "streams/ui/diamond_rate_graph.h"
@@ -25,6 +26,7 @@ public:
         QString refPortName;
         bool aboveBelowShown = false;  // the information window's "Times above and below"
         float thresholdKn = 0;         // its rate box
+        AreaClock clock;               // the loaded area's: the report is dated on it
     };
     // From the program state that the information window filled.
     static Input FromState(const QString& refPortName, bool aboveBelowShown, float thresholdKn);

@@ -7,6 +7,7 @@
 #include "core/position_text.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
@@ -86,12 +87,12 @@ QString DirectionText(float v) { return DiamondEditing::ZeroPadded(v, 3); }
 
 // The selected day of the chart window; today on the area's clock when no
 // chart has set one (the editor opened from the start-up window).
-QDate SelectedDay()
+QDate SelectedDay(const AreaClock& clock)
 {
     const QDate d(State.SelYear, State.SelMonth, State.SelDay);
     if (State.SelYear > 0 && d.isValid())
         return d;
-    return CMQuorvel1::AreaClockNow().date();
+    return CMQuorvel1::AreaClockNow(clock, TransitionalSettings().Config.SummerTime).date();
 }
 
 }  // namespace
@@ -99,15 +100,15 @@ QDate SelectedDay()
 QString frmEditDiamond::CsvFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/CSV"); }
 QString frmEditDiamond::ImportFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Diamond_Imports"); }
 
-void frmEditDiamond::ShowModal(QWidget* parent)
+void frmEditDiamond::ShowModal(QWidget* parent, const AreaClock& clock)
 {
-    frmEditDiamond editor(parent);
+    frmEditDiamond editor(clock, parent);
     editor.exec();
 }
 
-void frmEditDiamond::InstallStartUpHook() { Frmdisclaimer::SetDiamondEditorHook(&frmEditDiamond::ShowModal); }
+void frmEditDiamond::InstallStartUpHook() { Frmdisclaimer::SetDiamondEditorHook([](QWidget* parent) { ShowModal(parent, AreaClock{}); }); }
 
-frmEditDiamond::frmEditDiamond(QWidget* parent) : QDialog(parent)
+frmEditDiamond::frmEditDiamond(const AreaClock& clock, QWidget* parent) : QDialog(parent), clock_(clock)
 {
     setObjectName(QStringLiteral("frmEditDiamond"));
     setWindowTitle(QStringLiteral("Edit Tidal Diamonds"));
@@ -384,7 +385,7 @@ void frmEditDiamond::DrawDayGraph()
 {
     lblTimeScale->setText(DiamondRateGraph::TimeScaleText());
     lblExplanation->setText(DiamondRateGraph::ExplanationText());
-    const QDate day = SelectedDay();
+    const QDate day = SelectedDay(clock_);
     const std::optional<DiamondReports::DaySteps> samples = DiamondReports::ComputeDaySteps(
         DiamondReports::ProgramSampler(current_), day.dayOfYear(), day.year());
     if (!samples) {

@@ -6,6 +6,7 @@
 // from the list of reference ports, and imports tab-separated diamond
 // tables. It works on its own file only: the chart's diamonds and their
 // streams are never touched.
+#include "core/area_clock.h"
 #include "core/diamond.h"
 
 #include <QDialog>
@@ -24,11 +25,14 @@ class SlotRateGraph;
 class frmEditDiamond : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEditDiamond(QWidget* parent = nullptr);
+    // `clock` is the loaded area's (UT before any area is loaded): the day
+    // graph falls back to today on it.
+    explicit frmEditDiamond(const AreaClock& clock, QWidget* parent = nullptr);
 
     // Shows the editor modally over `parent` and returns when it closes.
-    static void ShowModal(QWidget* parent);
-    // Makes the start-up window's Help > Tidal Diamonds open the editor.
+    static void ShowModal(QWidget* parent, const AreaClock& clock);
+    // Makes the start-up window's Help > Tidal Diamonds open the editor; no
+    // area is loaded yet, so its clock is UT.
     static void InstallStartUpHook();
 
     // Lists the records of a diamond file; the selection is cleared.
@@ -109,4 +113,5 @@ private:
     QString currentFile_;
     int selectedRecord_ = 0;
     Diamond current_;
+    AreaClock clock_;
 };

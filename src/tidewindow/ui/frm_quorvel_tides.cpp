@@ -5,6 +5,7 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "core/startup.h"
 #include "platform/messages.h"
 #include "platform/wrappers.h"
@@ -61,18 +62,24 @@ private:
 
 namespace {
 
-double PresentTimeOfDay()
+// The present moment on the clock of the loaded area.
+QDateTime AreaNow(const SeaAreaState& area)
 {
-    const QTime t = CMQuorvel1::AreaClockNow().time();
+    return CMQuorvel1::AreaClockNow(area.LoadedAreaClock, TransitionalSettings().Config.SummerTime);
+}
+
+double PresentTimeOfDay(const SeaAreaState& area)
+{
+    const QTime t = AreaNow(area).time();
     return t.hour() + t.minute() / 60.0;
 }
 
-QDate ChartSelectedDate()
+QDate ChartSelectedDate(const SeaAreaState& area)
 {
     const QDate d = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
     if (State.SelYear > 0 && State.SelDayOfYear >= 1 && d.isValid() && d.year() == State.SelYear)
         return d;
-    return CMQuorvel1::AreaClockNow().date();
+    return AreaNow(area).date();
 }
 
 const char* kLayerNames[7][2] = {{"chkZ0", "Z0(...)"}, {"chkM2", "M2"}, {"chkS2", "S2"}, {"chkK1", "K1(...)"},
@@ -267,8 +274,8 @@ void frmQuorvelTides::Form_Load()
     port_ = opening.choice;
     portbox->setText(QStringLiteral("Port    : ") + (port_ ? port_->port.PortName.trimmed() : QString()));
 
-    day_ = ChartSelectedDate();
-    cursorTime_ = PresentTimeOfDay();
+    day_ = ChartSelectedDate(area_);
+    cursorTime_ = PresentTimeOfDay(area_);
     PredictHeights();
     if (!port_)
         Platform::MsgBox(opening.problem + QStringLiteral("\rNo tide can be shown."));
@@ -295,7 +302,7 @@ void frmQuorvelTides::SetPort(const QString& portFilePath, int record)
     const int count = int(QFileInfo(portFilePath).size() / TidePorts::kPortRecordBytes);
     port_ = TideWindow::PortChoice{portFilePath, record, count, *p};
     portbox->setText(QStringLiteral("Port    : ") + p->PortName.trimmed());
-    cursorTime_ = PresentTimeOfDay();
+    cursorTime_ = PresentTimeOfDay(area_);
     PredictHeights();
 }
 
@@ -313,7 +320,7 @@ void frmQuorvelTides::PredictHeights()
         RenderPlot();
         return;
     }
-    shown_ = TideWindow::ComputeDay(port_->port, day_, Config.SummerTime, LoadedAreaClock.HoursFromUT);
+    shown_ = TideWindow::ComputeDay(port_->port, day_, Config.SummerTime, area_.LoadedAreaClock.HoursFromUT);
     scale_ = TideWindow::ScaleFor(shown_->curve);
     daystide1->setText(TideWindow::HighLowLabel(*shown_));
     if (const auto sn = TideWindow::SpringsNeapsFor(shown_->curve)) {
@@ -405,7 +412,7 @@ void frmQuorvelTides::PointerPressed()
 
 void frmQuorvelTides::RefreshCaption()
 {
-    setWindowTitle(TideWindow::Caption(shown_ ? &shown_->curve : nullptr, CMQuorvel1::AreaClockNow().time()));
+    setWindowTitle(TideWindow::Caption(shown_ ? &shown_->curve : nullptr, AreaNow(area_).time()));
 }
 
 void frmQuorvelTides::ShowLevelControls(bool on)
@@ -440,7 +447,7 @@ void frmQuorvelTides::MonthsTide()
     QRect g = monthspredictions->geometry();
     g.setBottom(Picture1->geometry().bottom() + Nextday->height() / 2);
     monthspredictions->setGeometry(g);
-    cursorTime_ = PresentTimeOfDay();
+    cursorTime_ = PresentTimeOfDay(area_);
     PredictHeights();
     monthspredictions->show();
 }
@@ -460,7 +467,7 @@ void frmQuorvelTides::CopyMonthsTides()
 
 void frmQuorvelTides::SelectDate()
 {
-    frmTidesTimeDate d(this, CMQuorvel1::AreaClockNow().date());
+    frmTidesTimeDate d(this, AreaNow(area_).date());
     if (d.exec() == QDialog::Accepted) {
         monthspredictions->clear();
         monthspredictions->hide();

@@ -1,5 +1,6 @@
 #include "weather/ui/frm_wind.h"
 
+#include "charts/sea_area_state.h"
 #include "core/route_state.h"
 
 #include "core/config.h"
@@ -7,6 +8,7 @@
 #include "core/number_patterns.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "passage/ui/frmcalcroute.h"
 #include "platform/messages.h"
@@ -28,6 +30,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The loaded forecast, its times read on the clock of `area`.
+LegWindPlan::Lookup LoadedWindOnAreaClock(const SeaAreaState& area)
+{
+    return LegWindPlan::LoadedWindLookup(
+        CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, TransitionalSettings().Config.SummerTime));
+}
 
 const char* const kDirTexts[17] = {"", "0", "22", "45", "68", "90", "112", "135", "158", "180",
                                    "202", "225", "248", "270", "292", "315", "338"};
@@ -83,8 +92,8 @@ LegWindPlan::Start passageStart() { return {State.SelDayOfYear, State.SelYear, S
 
 }  // namespace
 
-frmWind::frmWind(RouteState& routeState, QWidget* parent, Caller caller, HandBack handBack)
-    : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState)
+frmWind::frmWind(RouteState& routeState, const SeaAreaState& area, QWidget* parent, Caller caller, HandBack handBack)
+    : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState), area_(area)
 {
     setObjectName(QStringLiteral("frmWind"));
     setWindowTitle(QStringLiteral("Wind Calculation"));
@@ -328,7 +337,7 @@ void frmWind::List1_Click()
         return;
     const LegWindPlan::ClickOutcome o =
         LegWindPlan::SetLegWind(routeState_.Route, routeState_.LegWinds, leg, windSource(), passageStart(),
-                                LegWindPlan::LoadedWindLookup());
+                                LoadedWindOnAreaClock(area_));
     routeState_.Announce();  // the leg's wind is drawn beside its point
     if (!o.message.isEmpty())
         tell(o.message);
@@ -372,7 +381,7 @@ void frmWind::cmdCalcPolar_Click()
     const Polars::PolarTable* table = lblBoat->text().isEmpty() ? nullptr : Polars::Service().Table();
     const LegWindPlan::CalcOutcome o =
         LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table, Config.ClosestSailingAngle,
-                                        windSource(), passageStart(), LegWindPlan::LoadedWindLookup());
+                                        windSource(), passageStart(), LoadedWindOnAreaClock(area_));
     for (const QString& m : o.messages)
         tell(m);
     if (o.completed)
@@ -427,7 +436,7 @@ namespace WindWindows {
 void InstallCalculatorHooks()
 {
     frmcalcroute::SetWindButtonHook([](frmcalcroute& calculator) {
-        frmWind window(calculator.routeState(), &calculator, frmWind::Caller::RouteCalculator);
+        frmWind window(calculator.routeState(), calculator.areaState(), &calculator, frmWind::Caller::RouteCalculator);
         window.exec();
     });
     frmcalcroute::SetTackHook([](frmcalcroute& calculator) {

@@ -20,8 +20,6 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-using GeoTiffChartDeclares::ChartTable;
-using GeoTiffChartDeclares::CurrentChart;
 
 namespace {
 
@@ -55,15 +53,10 @@ protected:
         Config.ChartName = QStringLiteral("Sample Outline");
         Config.StreamArea = QStringLiteral("Sample Outline");
         Config.ChartFile = to + QStringLiteral("N11-0");
-        ReadDataBases::ReadAreaCharts();
-        GeoTiffChartDeclares::ReadChartSettings();
+        ReadDataBases::ReadAreaCharts(area_);
+        GeoTiffChartDeclares::ReadChartSettings(area_.ChartTable, area_.CurrentChart, Config.ChartFile);
     }
-    void TearDown() override
-    {
-        ChartTable = {GeoTiffChartDeclares::ChartCalibration{}};
-        CurrentChart = {};
-        UserFoldersTest::TearDown();
-    }
+    void TearDown() override { UserFoldersTest::TearDown(); }
     // An area whose chart names hold commas.
     void makeDover()
     {
@@ -137,7 +130,7 @@ TEST_F(CatalogueTest, ListsTheAreasAndChartsAndTheChosenChartBecomesCurrent)
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/1102"));
     EXPECT_EQ(Config.StreamArea, QStringLiteral("Sample Outline"));
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("1102"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("1102"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -198,7 +191,7 @@ TEST_F(CatalogueTest, CancelAndTheCloseBoxRestoreTheConfiguration)
         EXPECT_EQ(Config.ChartName, before.ChartName);
         EXPECT_EQ(Config.ChartFile, before.ChartFile);
         EXPECT_EQ(Config.StreamArea, before.StreamArea);
-        EXPECT_EQ(ChartTable.size(), 4);
+        EXPECT_EQ(area_.ChartTable.size(), 4);
         EXPECT_TRUE(dialogs.texts().isEmpty());  // the area's portfolio is sound
     }
 }
@@ -242,7 +235,7 @@ TEST_F(CatalogueTest, OkRefusesAChartWhoseImageCannotBeRead)
     EXPECT_TRUE(w.isVisible());  // the user can choose another chart
     EXPECT_FALSE(w.OKPressed());
     EXPECT_EQ(Config.ChartFile, before.ChartFile);
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
 }
 
 // A chart chosen in one area and OK pressed after clicking another area
@@ -274,7 +267,7 @@ TEST_F(CatalogueTest, OkWaitsForAChartOfTheAreaShown)
     EXPECT_FALSE(w.OKPressed());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(Config.ChartFile, before.ChartFile);
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
 
     // A search in the area shown keeps the chart chosen there.
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Charts/C10-0.l55"),
@@ -290,8 +283,8 @@ TEST_F(CatalogueTest, OkWaitsForAChartOfTheAreaShown)
     EXPECT_EQ(Config.StreamArea, QStringLiteral("English Channel"));
     EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/C10-0"));
     EXPECT_EQ(Config.ChartFileName, QStringLiteral("C10-0"));
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("C10-0"));
-    EXPECT_EQ(ChartTable.size(), 1);
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("C10-0"));
+    EXPECT_EQ(area_.ChartTable.size(), 1);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -314,7 +307,7 @@ TEST_F(CatalogueTest, CancelAfterClearSearchKeepsTheAreaInUse)
     EXPECT_EQ(Config.ChartName, before.ChartName);
     EXPECT_EQ(Config.ChartFile, before.ChartFile);
     EXPECT_EQ(Config.StreamArea, before.StreamArea);
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -340,7 +333,7 @@ TEST_F(CatalogueTest, AFaultyPortfolioOnCancelIsReportedAndChangesNothing)
     EXPECT_EQ(Config.ChartName, before.ChartName);
     EXPECT_EQ(Config.ChartFile, before.ChartFile);
     EXPECT_EQ(Config.Variation, -14.5f);
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(quit);
 }

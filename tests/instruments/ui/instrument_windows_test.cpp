@@ -7,6 +7,7 @@
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/route_records.h"
 #include "exchange/gpx_waypoint_file.h"
@@ -216,8 +217,10 @@ TEST_F(InstrumentWindowsTest, SaveWaypointIntoTheCurrentGpxFile)
 TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)
 {
     TestSupport::DialogRecorder recorder;
+    // The present moment on the clock of an area on UT.
+    const QDateTime now = CMQuorvel1::AreaClockNow(AreaClock{}, false);
     {
-        frmNewTrackName names;
+        frmNewTrackName names(now);
         EXPECT_TRUE(names.txtNewTrackName->text().startsWith("trak"));
         names.show();
         for (const char* bad : {"abc", ".jan", "a.", ""}) {
@@ -236,7 +239,7 @@ TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)
     const QString path = tracks() + "/Trip.JAN";
     const char* lats[] = {"50.42.05N", "50.43.00N", "50.44.00N"};
     for (int i = 0; i < 3; ++i) {
-        frmmanualpos entry(path, {});
+        frmmanualpos entry(path, {}, now);
         EXPECT_EQ(entry.List1->count(), i) << "the fixes so far, in order";
         entry.show();
         entry.txtLat->clear();
@@ -255,7 +258,7 @@ TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)
     EXPECT_NEAR(c.records[0].Lon, -(1 + 3.34 / 60), 1e-4);
 
     // Refusals: longitude first, then a position the parser refuses.
-    frmmanualpos entry(path, {});
+    frmmanualpos entry(path, {}, now);
     entry.show();
     entry.txtLat->clear();
     entry.txtLong->clear();

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/route_records.h"
+#include "charts/sea_area_state.h"
 #include "core/route_state.h"
 #include "passage/ui/frmcalcroute.h"
 #include "polars/polar_database.h"
@@ -79,6 +80,7 @@ protected:
     }
     // The route the windows work on.
     RouteState route_;
+    SeaAreaState area_;  // the area whose clock the forecast is read on
     static int RowOf(QListWidget* list, const QString& text)
     {
         for (int i = 0; i < list->count(); ++i)
@@ -93,7 +95,7 @@ protected:
 TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, area_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     EXPECT_EQ(w.lstSetUps->count(), 3);
     EXPECT_EQ(w.lblBoat->text(), QStringLiteral("Cruiser32"));  // the remembered set-up
@@ -150,7 +152,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
     TestSupport::DialogRecorder dialogs;
     QStringList handed;
     {
-        frmWind w(route_, nullptr, frmWind::Caller::SingleLeg,
+        frmWind w(route_, area_, nullptr, frmWind::Caller::SingleLeg,
                   [&](const QString& speed, int tack) { handed << speed + QStringLiteral("/%1").arg(tack); });
         w.show();
         Type(w.txtWindSpeed, QStringLiteral("12"));
@@ -162,7 +164,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
         EXPECT_EQ(handed, QStringList{result + QStringLiteral("/1")});  // port tack, handed once
     }
     // A later dialog from the chart menu hands nothing to the closed one.
-    frmWind again(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind again(route_, area_, nullptr, frmWind::Caller::ChartMenu);
     again.show();
     again.close();
     EXPECT_EQ(handed.size(), 1);
@@ -172,7 +174,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 {
     QFile::remove(root_ + QStringLiteral("/Program/Polars.mdb"));
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, area_, nullptr, frmWind::Caller::ChartMenu);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("Polars.mdb")));
     EXPECT_EQ(dialogs.messages().front().title, QStringLiteral("Quorvel"));
@@ -190,7 +192,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 TEST_F(WindDialogTest, ALegClickSetsItsWindAndADoubleClickItsSpeed)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, area_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     ASSERT_EQ(w.List1->count(), 12);
     w.optDirTrue->button(11)->click();  // South West
@@ -216,7 +218,7 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
     TestSupport::DialogRecorder dialogs;
     WindWindows::InstallCalculatorHooks();
     WindSettings.TrueDirOption = 5;  // East
-    frmcalcroute calc(route_);
+    frmcalcroute calc(route_, area_);
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
     ASSERT_TRUE(calc.cmdTack->isEnabled());
@@ -273,7 +275,7 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     Config.UserEnteredWind = false;
     WindSettings.TrueDirOption = 3;  // North East
     WindWindows::InstallCalculatorHooks();
-    frmcalcroute calc(route_);
+    frmcalcroute calc(route_, area_);
     calc.show();
     bool sawDialog = false;
     WhenModal<frmWind>([&](frmWind& w) {
@@ -321,12 +323,12 @@ TEST_F(WindDialogTest, TheLoadTakesTheStoredChoices)
         WindSettings.TrueWindDir = QStringLiteral("100");
         WindSettings.TrueWindSpeed = QStringLiteral("6.5 ");
         WindSettings.PolarSetUp = static_cast<int16_t>(c.setUp);
-        frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+        frmWind w(route_, area_, nullptr, frmWind::Caller::ChartMenu);
         EXPECT_EQ(w.txtWindDir->text(), QString::fromLatin1(c.dirText)) << c.name;
         EXPECT_EQ(w.lblBoat->text(), QString::fromLatin1(c.boat)) << c.name;
     }
     // A speed box left empty makes the hand-entered wind the stored one.
-    frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, area_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     w.txtWindSpeed->setFocus();
     w.txtWindSpeed->clear();
