@@ -15,6 +15,7 @@
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/calculator_commands.h"
 #include "chartwindow/polar_commands.h"
+#include "chartwindow/chart_menu_bar.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
 #include "chartwindow/toolbar_pictures.h"
@@ -258,37 +259,7 @@ void frmChart::buildPanel()
 
 void frmChart::buildMenus()
 {
-    // Every menu, item and separator of the table, in its order. An item
-    // stays greyed until its command is bound.
-    for (const ChartMenus::Entry& e : ChartMenus::Table()) {
-        const QString name = QString::fromLatin1(e.name);
-        const QString caption = QString::fromLatin1(e.caption);
-        QAction* a = nullptr;
-        if (e.isMenu()) {
-            QMenu* m = nullptr;
-            if (!e.parent)
-                m = new QMenu(caption, this);
-            else if (*e.parent)
-                m = menus_.value(QString::fromLatin1(e.parent))->addMenu(caption);
-            else
-                m = menuBar()->addMenu(caption);
-            m->setObjectName(name);
-            menus_.insert(name, m);
-            a = m->menuAction();
-        } else {
-            QWidget* parent = *e.parent ? static_cast<QWidget*>(menus_.value(QString::fromLatin1(e.parent)))
-                                        : static_cast<QWidget*>(menuBar());
-            a = new QAction(caption == QLatin1String("-") ? QString() : caption, parent);
-            a->setSeparator(caption == QLatin1String("-"));
-            parent->addAction(a);
-        }
-        a->setObjectName(name);
-        a->setProperty(kWantedVisible, true);
-        a->setProperty(kWantedEnabled, true);
-        items_.insert(name, a);
-    }
-    for (QAction* a : std::as_const(items_))
-        applyVisibility(a);
+    menus_ = new ChartMenuBar(*this);
 
     buildNavigationMenus();
     installRouteCommands();
@@ -321,40 +292,6 @@ void frmChart::buildMenus()
     });
 }
 
-void frmChart::applyVisibility(QAction* a)
-{
-    // An item whose command is not installed yet stays in its menu, greyed:
-    // the menu bar always shows the program's whole set of commands.
-    a->setVisible(a->property(kWantedVisible).toBool());
-    const bool commandReady = a->menu() || a->isSeparator() || a->property(kHasCommand).toBool();
-    a->setEnabled(a->property(kWantedEnabled).toBool() && commandReady);
-}
-
-QAction* frmChart::bindCommand(const QString& name, std::function<void()> command)
-{
-    QAction* a = menuItem(name);
-    if (!a || a->menu() || a->isSeparator()) {
-        unknownMenuNames_ << name;
-        return nullptr;
-    }
-    a->setProperty(kHasCommand, true);
-    connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
-    applyVisibility(a);
-    return a;
-}
-
-void frmChart::applyMenuStates(const MenuStates& states)
-{
-    for (const MenuItemState& state : states) {
-        if (state.visible)
-            setVisible(state.name, *state.visible);
-        if (state.enabled)
-            setEnabled(state.name, *state.enabled);
-        if (state.checked)
-            setChecked(state.name, *state.checked);
-    }
-}
-
 void frmChart::updateStatus()
 {
     UpdateStatusBar();
@@ -368,78 +305,10 @@ void frmChart::bindHandlers(std::initializer_list<MenuHandler> handlers)
 {
     for (const MenuHandler& m : handlers) {
         const QString name = QString::fromLatin1(m.name);
-        QAction* a = menuItem(name);
-        if (a && m.checkable)
-            a->setCheckable(true);
-        bindCommand(name, [this, a, h = m.handler, c = m.checkable] {
-            if (a && c)
-                a->setChecked(!a->isChecked());
-            (this->*h)();
-        });
-    }
-}
-
-QMenu* frmChart::menuNamed(const QString& name) const
-{
-    QMenu* m = menus_.value(name);
-    if (!m)
-        const_cast<frmChart*>(this)->unknownMenuNames_ << name;
-    return m;
-}
-
-QAction* frmChart::addMenuItem(const QString& menu, const QString& name, const QString& caption)
-{
-    if (QAction* a = menuItem(name)) {
-        // A command of the table: the caller connects it.
-        a->setProperty(kHasCommand, true);
-        applyVisibility(a);
-        return a;
-    }
-    // Not in the table: made so that the command works, and listed so that
-    // the table's test names it.
-    unknownMenuNames_ << name;
-    QMenu* m = menus_.value(menu);
-    QAction* a = m ? m->addAction(caption) : menuBar()->addAction(caption);
-    a->setObjectName(name);
-    items_.insert(name, a);
-    return a;
-}
-
-QAction* frmChart::menuItem(const QString& name) const { return items_.value(name); }
-
-QAction* frmChart::knownItem(const QString& name)
-{
-    QAction* a = items_.value(name);
-    if (!a)
-        unknownMenuNames_ << name;
-    return a;
-}
-
-void frmChart::SetMenuItemVisible(const QString& name, bool on) { setVisible(name, on); }
-
-void frmChart::SetMenuItemEnabled(const QString& name, bool on) { setEnabled(name, on); }
-
-void frmChart::setVisible(const QString& name, bool on)
-{
-    if (QAction* a = knownItem(name)) {
-        a->setProperty(kWantedVisible, on);
-        applyVisibility(a);
-    }
-}
-
-void frmChart::setEnabled(const QString& name, bool on)
-{
-    if (QAction* a = knownItem(name)) {
-        a->setProperty(kWantedEnabled, on);
-        applyVisibility(a);
-    }
-}
-
-void frmChart::setChecked(const QString& name, bool on)
-{
-    if (QAction* a = knownItem(name)) {
-        a->setCheckable(true);
-        a->setChecked(on);
+        if (m.checkable)
+            menus_->bindCheckable(name, [this, h = m.handler] { (this->*h)(); });
+        else
+            menus_->bindCommand(name, [this, h = m.handler] { (this->*h)(); });
     }
 }
 

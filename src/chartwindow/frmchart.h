@@ -6,6 +6,7 @@
 // layers over the chart on every repaint.
 #include <QHash>
 #include <QMainWindow>
+#include "chartwindow/chart_menu_bar.h"
 #include "core/ui/chart_shell.h"
 #include <QStringList>
 #include <QRect>
@@ -132,47 +133,35 @@ public:
     void mnuViewNormal_Click();
     void mnuIncreaseIntensity_Click();
 
-    // A menu item by its control name (mnuViewChartBoundaries ...); nothing
-    // when the menu table has no such entry.
-    QAction* menuItem(const QString& name) const override;
-    // Binds a command to an item of the menu table (chartwindow/
-    // menu_table.cpp): later subsystems install their commands this way. The
-    // item is enabled from then on, unless the set-up disables it. A name that is
-    // not an item of the table binds nothing and is listed in
-    // UnknownMenuNames().
-    QAction* bindCommand(const QString& name, std::function<void()> command) override;
+    // The window's menus, by their control names (chartwindow/chart_menu_bar.h).
+    ChartMenuBar& menus() const { return *menus_; }
     // The shell's side (core/ui/chart_shell.h).
+    QAction* menuItem(const QString& name) const override { return menus_->menuItem(name); }
+    QAction* bindCommand(const QString& name, std::function<void()> command) override
+    {
+        return menus_->bindCommand(name, std::move(command));
+    }
+    void applyMenuStates(const MenuStates& states) override { menus_->applyMenuStates(states); }
     QWidget* dialogParent() override { return this; }
-    void applyMenuStates(const MenuStates& states) override;
     void refresh() override { RefreshView(); }
     void updateStatus() override;
     float cursorLat() const override;
     float cursorLon() const override;
     // A table of the window's own handlers bound by name. A checkable item's
-    // handler reads its mark as it was before the click (Qt flips the mark
-    // before `triggered`, so it is flipped back first).
+    // handler reads its mark as it was before the click.
     struct MenuHandler {
         const char* name;
         void (frmChart::*handler)();
         bool checkable = false;
     };
     void bindHandlers(std::initializer_list<MenuHandler> handlers);
-    // The item of the table named `name`, for a caller that connects it
-    // itself; a name outside the table still gets an item in `menu` so that
-    // its command works, and is listed in UnknownMenuNames().
-    QAction* addMenuItem(const QString& menu, const QString& name, const QString& caption);
-    QMenu* menuNamed(const QString& menu) const;
-    // Shows or hides an item as the set-up procedures do.
-    void SetMenuItemVisible(const QString& name, bool on);
-    // Enables or greys an item as the set-up procedures do (an item without
-    // a command stays greyed).
-    void SetMenuItemEnabled(const QString& name, bool on);
-    // Every menu or item name used so far that the menu table does not hold;
-    // empty in a sound build.
-    const QStringList& UnknownMenuNames() const { return unknownMenuNames_; }
-    static constexpr const char* kHasCommand = "quorvelHasCommand";
-    static constexpr const char* kWantedVisible = "quorvelWantedVisible";
-    static constexpr const char* kWantedEnabled = "quorvelWantedEnabled";
+    QMenu* menuNamed(const QString& menu) const { return menus_->menuNamed(menu); }
+    void SetMenuItemVisible(const QString& name, bool on) { menus_->setVisible(name, on); }
+    void SetMenuItemEnabled(const QString& name, bool on) { menus_->setEnabled(name, on); }
+    const QStringList& UnknownMenuNames() const { return menus_->UnknownMenuNames(); }
+    static constexpr const char* kHasCommand = ChartMenuBar::kHasCommand;
+    static constexpr const char* kWantedVisible = ChartMenuBar::kWantedVisible;
+    static constexpr const char* kWantedEnabled = ChartMenuBar::kWantedEnabled;
 
     Charts::ChartViewer* viewer() const { return viewer_; }
     Charts::ChartThumbnail* thumbnail() const { return thumbnail_; }
@@ -386,12 +375,10 @@ private:
     void keepConfigInStep(const std::function<void()>& set);
     void step(const char* name, const std::function<void()>& action);
 
-    QAction* item(const QString& name) { return knownItem(name); }
-    QAction* knownItem(const QString& name);
-    void applyVisibility(QAction* a);
-    void setVisible(const QString& name, bool on);
-    void setEnabled(const QString& name, bool on);
-    void setChecked(const QString& name, bool on);
+    QAction* item(const QString& name) { return menus_->knownItem(name); }
+    void setVisible(const QString& name, bool on) { menus_->setVisible(name, on); }
+    void setEnabled(const QString& name, bool on) { menus_->setEnabled(name, on); }
+    void setChecked(const QString& name, bool on) { menus_->setChecked(name, on); }
 
     Charts::ChartViewer* viewer_ = nullptr;
     Charts::ChartThumbnail* thumbnail_ = nullptr;
@@ -407,9 +394,7 @@ private:
     QPushButton* cmdShowToolBar_ = nullptr;
     QList<QLabel*> panels_;
     QTimer* timer1_ = nullptr;
-    QHash<QString, QAction*> items_;
-    QHash<QString, QMenu*> menus_;
-    QStringList unknownMenuNames_;
+    ChartMenuBar* menus_ = nullptr;
     QStringList loadTrace_;
     QStringList loadFailures_;
     QStringList loadNotices_;
