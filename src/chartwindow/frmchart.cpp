@@ -20,6 +20,7 @@
 #include "chartwindow/side_panel.h"
 #include "chartwindow/toolbar_pictures.h"
 #include "chartwindow/tide_time_commands.h"
+#include "chartwindow/view_commands.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/config_change.h"
@@ -126,7 +127,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     cmdShowToolBar_->setIconSize(QSize(ToolbarPictures::kWidth - 4, ToolbarPictures::kHeight - 4));
     cmdShowToolBar_->setIcon(
         QIcon(ToolbarPictures::Picture(QStringLiteral("cmdShowToolBar"), QStringLiteral("Show Toolbar"), {})));
-    connect(cmdShowToolBar_, &QPushButton::clicked, this, &frmChart::mnuShowToolBar_Click);
+    connect(cmdShowToolBar_, &QPushButton::clicked, this, [this] { ViewCommands::mnuShowToolBar_Click(*this); });
     cmdShowToolBar_->hide();
 
     for (int i = 0; i < 5; ++i) {
@@ -275,21 +276,7 @@ void frmChart::buildMenus()
     installWreckCommands();
     installAisCommands();
 
-    bindHandlers({
-        {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},
-        {"mnuShowTidalStreams", &frmChart::mnuShowTidalStreams_Click, true},
-        {"mnushowTideHeights", &frmChart::mnushowTideHeights_Click, true},
-        {"mnuShowWaypoints", &frmChart::mnuShowWaypoints_Click, true},
-        {"mnuViewWrecksShow", &frmChart::ToggleWrecksLayer, true},
-        {"mnuViewVectors", &frmChart::mnuViewVectors_Click, true},
-        {"mnuThumbShow", &frmChart::mnuThumbShow_Click, true},
-        {"mnuShowToolBar", &frmChart::mnuShowToolBar_Click, true},
-        {"mnuViewNight", &frmChart::mnuViewNight_Click, false},
-        {"mnuIncreaseIntensity", &frmChart::mnuIncreaseIntensity_Click, false},
-        {"mnuViewNormal", &frmChart::mnuViewNormal_Click, false},
-        {"mnuShowAISDetails", &frmChart::mnuShowAISDetails_Click, true},
-        {"mnuShowHistorical", &frmChart::mnuShowHistorical_Click, true},
-    });
+    ViewCommands::Install(*this);
 }
 
 void frmChart::updateStatus()
@@ -673,16 +660,6 @@ void frmChart::CheckImagingStatus()
     MakeChartThumbnail();
 }
 
-void frmChart::mnuThumbShow_Click()
-{
-    QAction* a = item(QStringLiteral("mnuThumbShow"));
-    const bool shown = a && a->isChecked();
-    if (a)
-        a->setChecked(!shown);
-    thumbnail_->setVisible(!shown);
-    RefreshView();
-}
-
 void frmChart::placeCursorAtViewCentre()
 {
     Config.CursorX = viewer_->viewport()->width() / 2;
@@ -866,125 +843,10 @@ void frmChart::UpdateCaption()
                    CMQuorvel1::AreaClockText() + QStringLiteral("  ") + State.RouteStatusText);
 }
 
-// --- layer switches -------------------------------------------------------------
-
-void frmChart::keepConfigInStep(const std::function<void()>& set)
+void frmChart::setBrightnessLevel(int level)
 {
-    // The file may have been changed by a dialog since it was read: the
-    // helper re-reads it, sets the field again and writes it back.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(set); !saved)
-        Platform::ReportOnce(QStringLiteral("layer-switch-save"),
-                             QStringLiteral("The configuration file could not be written (%1); the display "
-                                            "settings hold until the program ends.")
-                                 .arg(saved.reason()));
+    brightnessLevel_ = level;
+    viewer_->setBrightness(level);
 }
 
-namespace {
-// A switch decided by its check mark: on when the mark was off.
-bool flip(QAction* a)
-{
-    const bool on = !(a && a->isChecked());
-    if (a) {
-        a->setCheckable(true);
-        a->setChecked(on);
-    }
-    return on;
-}
-}  // namespace
-
-void frmChart::mnuShowAISDetails_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuShowAISDetails")));
-    keepConfigInStep([on] { Config.ShowAisDetails = on; });
-    owners_.instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, on);
-}
-
-void frmChart::mnuShowHistorical_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuShowHistorical")));
-    keepConfigInStep([on] { Config.AisHistoricalTrack = on; });
-    owners_.instruments.SetEveryTarget(&AIS::AISTarget::ShowHistory, on);
-}
-
-void frmChart::mnuShowTidalStreams_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuShowTidalStreams")));
-    keepConfigInStep([on] { Config.ShowStreams = on ? 1.0f : 0.0f; });
-    RefreshView();
-}
-
-void frmChart::mnushowTideHeights_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnushowTideHeights")));
-    keepConfigInStep([on] { Config.ShowTideHeights = on; });
-    RefreshView();
-}
-
-void frmChart::mnuShowWaypoints_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuShowWaypoints")));
-    keepConfigInStep([on] { Config.ShowWaypoints = on ? 1.0f : 0.0f; });
-    RefreshView();
-}
-
-void frmChart::mnuViewChartBoundaries_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuViewChartBoundaries")));
-    keepConfigInStep([on] { Config.ShowChartBoundaries = on; });
-    RefreshView();
-}
-
-void frmChart::mnuViewVectors_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuViewVectors")));
-    keepConfigInStep([on] { Config.ShowVectors = on; });
-    State.ShowVectors = on;
-    RefreshView();
-}
-
-void frmChart::ToggleWrecksLayer()
-{
-    const bool on = !Config.ShowWrecksLayer;
-    keepConfigInStep([on] { Config.ShowWrecksLayer = on; });
-    setChecked(QStringLiteral("mnuViewWrecksShow"), on);
-    RefreshView();
-}
-
-void frmChart::mnuShowToolBar_Click()
-{
-    const bool on = !Config.ShowToolbar;
-    keepConfigInStep([on] { Config.ShowToolbar = on; });
-    setChecked(QStringLiteral("mnuShowToolBar"), on);
-    Form_Resize();
-    RefreshView();
-    UpdateStatusBar();
-}
-
-void frmChart::mnuViewNight_Click()
-{
-    setPanelColours(Qt::black, QColor(0, 255, 0));
-    if (brightnessLevel_ > 10) {
-        brightnessLevel_ -= 10;
-        viewer_->setBrightness(brightnessLevel_);
-    }
-    RefreshView();
-}
-
-void frmChart::mnuViewNormal_Click()
-{
-    setPanelColours(QColor(223, 234, 255), Qt::black);
-    if (brightnessLevel_ < 100) {
-        brightnessLevel_ = 100;
-        viewer_->setBrightness(brightnessLevel_);
-    }
-    RefreshView();
-}
-
-void frmChart::mnuIncreaseIntensity_Click()
-{
-    if (brightnessLevel_ < 100) {
-        brightnessLevel_ += 10;
-        viewer_->setBrightness(brightnessLevel_);
-    }
-    RefreshView();
-}
+void frmChart::keepConfigInStep(const std::function<void()>& set) { ViewCommands::KeepConfigInStep(set); }

@@ -115,23 +115,13 @@ public:
     // "Change Chart": the chart catalogue, then the chosen area's data.
     void mnuSelectChartVisually_Click();
 
-    // Layer switches of the View menu and toolbar: each flips its check
-    // mark and its configuration field, keeps the configuration file in
-    // step and repaints.
-    void mnuShowAISDetails_Click();
-    void mnuShowHistorical_Click();
-    void mnuShowTidalStreams_Click();
-    void mnushowTideHeights_Click();
-    void mnuShowWaypoints_Click();
-    void mnuViewChartBoundaries_Click();
-    void mnuViewVectors_Click();
-    void ToggleWrecksLayer();
-    void mnuShowToolBar_Click();
-    void mnuThumbShow_Click();
-    // Brightness and colour scheme (not stored).
-    void mnuViewNight_Click();
-    void mnuViewNormal_Click();
-    void mnuIncreaseIntensity_Click();
+    // Brightness of the chart image, per cent; the View menu's Night,
+    // Normal and Increase Intensity set it (chartwindow/view_commands.cpp).
+    void setBrightnessLevel(int level);
+    // The side panel's colours (the View menu's colour schemes).
+    void setPanelColours(const QColor& background, const QColor& text);
+    // Lays out the toolbar, the viewer's buttons and the status bar panels.
+    void Form_Resize();
 
     // The window's menus, by their control names (chartwindow/chart_menu_bar.h).
     ChartMenuBar& menus() const { return *menus_; }
@@ -363,22 +353,19 @@ private:
     void ShowChartImage();
     void MakeChartThumbnail();
     void CheckImagingStatus();
-    void Form_Resize();
     // Sizes the status bar's panels to the window and to their texts.
     void fitStatusPanels();
     void placeViewerButtons();
     void openImageAndRestoreView();
     void setSelectedTimeToNow();
     void paintOverlays(QPainter& painter);
-    void setPanelColours(const QColor& background, const QColor& text);
-    // Re-reads record 1, applies `set` again and writes the record back.
-    void keepConfigInStep(const std::function<void()>& set);
     void step(const char* name, const std::function<void()>& action);
 
     QAction* item(const QString& name) { return menus_->knownItem(name); }
     void setVisible(const QString& name, bool on) { menus_->setVisible(name, on); }
     void setEnabled(const QString& name, bool on) { menus_->setEnabled(name, on); }
     void setChecked(const QString& name, bool on) { menus_->setChecked(name, on); }
+    void keepConfigInStep(const std::function<void()>& set);
 
     Charts::ChartViewer* viewer_ = nullptr;
     Charts::ChartThumbnail* thumbnail_ = nullptr;

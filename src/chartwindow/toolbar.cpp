@@ -5,6 +5,7 @@
 // the menu commands of the same name; a button whose command is not
 // installed yet is greyed, and enables once its menu item gets a command.
 #include "chartwindow/frmchart.h"
+#include "chartwindow/view_commands.h"
 #include "chartwindow/toolbar_pictures.h"
 
 #include "charts/chart_calibration.h"
@@ -395,21 +396,21 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         break;
     case ToolGroup::View:
         switch (index) {
-        case 16: mnuShowToolBar_Click(); break;
-        case 1: mnuShowTidalStreams_Click(); layerFace(1, Config.ShowStreams == 1.0f); break;
-        case 2: mnushowTideHeights_Click(); layerFace(2, Config.ShowTideHeights); break;
-        case 3: mnuShowWaypoints_Click(); layerFace(3, Config.ShowWaypoints == 1.0f); break;
+        case 16: ViewCommands::mnuShowToolBar_Click(*this); break;
+        case 1: ViewCommands::mnuShowTidalStreams_Click(*this); layerFace(1, Config.ShowStreams == 1.0f); break;
+        case 2: ViewCommands::mnushowTideHeights_Click(*this); layerFace(2, Config.ShowTideHeights); break;
+        case 3: ViewCommands::mnuShowWaypoints_Click(*this); layerFace(3, Config.ShowWaypoints == 1.0f); break;
         case 4: menu("mnuWindDisplay"); layerFace(4, Config.ShowWind); break;
         case 5: mnuDisplayWindOverRoute_Click(); layerFace(5, Config.ShowWindOverRoute); break;
-        case 6: mnuViewVectors_Click(); layerFace(6, Config.ShowVectors); break;
-        case 7: mnuViewChartBoundaries_Click(); break;
-        case 11: mnuThumbShow_Click(); break;
+        case 6: ViewCommands::mnuViewVectors_Click(*this); layerFace(6, Config.ShowVectors); break;
+        case 7: ViewCommands::mnuViewChartBoundaries_Click(*this); break;
+        case 11: ViewCommands::mnuThumbShow_Click(*this); break;
         case 12: {
             mnuDividersOn_Click();
             layerFace(12, State.DividersMode);
             break;
         }
-        case 13: ToggleWrecksLayer(); layerFace(13, Config.ShowWrecksLayer); break;
+        case 13: ViewCommands::ToggleWrecksLayer(*this); layerFace(13, Config.ShowWrecksLayer); break;
         case 14: {
             // Decided from the value in memory; the file's other fields
             // come back with the re-read.

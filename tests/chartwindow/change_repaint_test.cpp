@@ -4,6 +4,7 @@
 #include "sample_area_window.h"
 
 #include "chartwindow/paint_counter.h"
+#include "chartwindow/view_commands.h"
 
 #include "ais/ais_layer.h"
 #include "ais/instruments_state.h"
@@ -238,7 +239,7 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
              }
          }},
         // The View switch sets every target's details through the owner.
-        {"Show AIS Details", [&] { w.mnuShowAISDetails_Click(); }},
+        {"Show AIS Details", [&] { ViewCommands::mnuShowAISDetails_Click(w); }},
         // The CPA step switches an alarmed vessel's details on.
         {"an alarm in the CPA step",
          [&] {

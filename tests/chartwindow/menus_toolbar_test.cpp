@@ -2,6 +2,7 @@
 // driven as a user drives them: menu items triggered, toolbar buttons
 // clicked, the chart clicked and dragged.
 #include "chartwindow/menu_table.h"
+#include "chartwindow/view_commands.h"
 #include "chartwindow/sample_area_window.h"
 #include "shown_caption.h"
 #include "support/recorder.h"
@@ -311,7 +312,7 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     if (Config.ShowTideHeights)
-        w.mnushowTideHeights_Click();
+        ViewCommands::mnushowTideHeights_Click(w);
     ASSERT_FALSE(Config.ShowTideHeights);
     Config.ShowStreams = 0.5f;  // anything but exactly 1.0 is off
     click(w, Group::View, 0);
