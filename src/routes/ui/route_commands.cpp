@@ -26,9 +26,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
+#include <memory>
 
 namespace RouteCommands {
 
@@ -139,11 +141,12 @@ void RouteInteraction::bind()
     // Qt has moved a checkable item's mark when its command runs: the mark
     // is the new state.
     const auto checkable = [this](const char* name, std::function<void(bool)> command) {
-        const QString n = QString::fromLatin1(name);
-        if (QAction* a = shell_.menuItem(n)) {
-            a->setCheckable(true);
-            shell_.bindCommand(n, [a, command = std::move(command)] { command(a->isChecked()); });
-        }
+        auto item = std::make_shared<QPointer<QAction>>();
+        *item = shell_.bindCommand(QString::fromLatin1(name), [item, command = std::move(command)] {
+            command(*item && (*item)->isChecked());
+        });
+        if (*item)
+            (*item)->setCheckable(true);
     };
     shell_.bindCommand(QStringLiteral("mnurouteclear"), [this] { clearRoute(); });
     shell_.bindCommand(QStringLiteral("mnuRouteReverse"), [this] {
@@ -295,7 +298,7 @@ void RouteInteraction::recomputeRouteWinds()
     const ProgramState& state = owners_.settings.State;
     if (owners_.settings.Config.UserEnteredWind)
         return;
-    RouteEditing::WindRecompute w{LastGoodWindSpeed, LastGoodWindDir, false};
+    RouteEditing::WindRecompute w{LastGoodWindSpeed, LastGoodWindDir, false, std::nullopt};
     RouteEditing::RecomputeWinds(owners_.route, state.SelDayOfYear, state.SelYear, state.SelTime,
                                  SmartMet::ForecastWindAt, w);
     LastGoodWindSpeed = w.LastGoodSpeed;
