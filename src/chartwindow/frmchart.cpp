@@ -13,7 +13,6 @@
 #include "charts/vessel_layers.h"
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
-#include "chartwindow/calculator_commands.h"
 #include "chartwindow/polar_commands.h"
 #include "chartwindow/chart_menu_bar.h"
 #include "chartwindow/menu_table.h"
@@ -37,6 +36,8 @@
 #include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/wrappers.h"
+#include "passage/ui/calculator_commands.h"
+#include "routes/ui/route_commands.h"
 #include "streams/selected_time.h"
 #include "core/folders.h"
 #include "weather/sample_grib.h"
@@ -263,11 +264,26 @@ void frmChart::buildMenus()
     menus_ = new ChartMenuBar(*this);
 
     buildNavigationMenus();
-    installRouteCommands();
+    // The window's own handling of the pointer comes first: it places the
+    // chart cursor the route's commands read.
+    installChartInput();
+    routeInteraction_ = &RouteCommands::Install(
+        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings},
+        {viewer_, cmbRoute_, lbldividers_, toolButton(ToolGroup::Route, 5)});
+    connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this,
+            &frmChart::mouseWaypointInput);
+    // Dividers switched off, from wherever, show the View group's face at
+    // once; switched on from the menu, the face waits for the next View
+    // click.
+    if (QAction* dividers = menuItem(QStringLiteral("mnuDividersOn")))
+        connect(dividers, &QAction::toggled, this, [this](bool on) {
+            if (!on)
+                setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
+        });
     installMenuCommands();
     installWindCommands();
-    installRouteFileCommands();
-    CalculatorCommands::Install(*this);
+    RouteCommands::InstallFileCommands(*this, owners_.route, *routeInteraction_);
+    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, *routeInteraction_, timer1_);
     PolarCommands::Install(*this);
     installDiamondCommands();
     installDiamondFileCommands();
@@ -277,6 +293,12 @@ void frmChart::buildMenus()
     installAisCommands();
 
     ViewCommands::Install(*this);
+}
+
+void frmChart::setStatusPanelText(int panel, const QString& text)
+{
+    if (QLabel* l = statusPanel(panel))
+        l->setText(text);
 }
 
 void frmChart::updateStatus()
@@ -383,12 +405,10 @@ void frmChart::Form_Load()
     });
     step("ConfigureHelpMenus", [this] { ConfigureHelpMenus(); });
     step("AnimateMenusDisable", [this] {
-        AnimateMenusDisable();
+        // No passage to animate yet; "Dividers Home" and its separator are
+        // there only while the dividers are on, and they are off at start.
+        routeInteraction_->WithdrawAnimation();
         setChecked(QStringLiteral("mnuThumbShow"), true);
-        // "Dividers Home" and its separator are there only while the
-        // dividers are on, and they are off at start.
-        setVisible(QStringLiteral("mnuPUDivHome"), false);
-        setVisible(QStringLiteral("mnuPuSepDiv"), false);
     });
 
     // The data of the area, in this order.
@@ -408,7 +428,7 @@ void frmChart::Form_Load()
     step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area); });
 
     step("modes", [this] {
-        MouseMode = 1;
+        routeInteraction_->MouseMode = 1;
         State.DividersMode = false;
         State.RouteResultsValid = 0;
         owners_.route.CurrentLeg.Speed = Config.BoatSpeed;
@@ -424,7 +444,7 @@ void frmChart::Form_Load()
     });
     step("UpdateCaption", [this] {
         UpdateCaption();
-        MouseMode = 3;
+        routeInteraction_->MouseMode = 3;
     });
     step("chart image", [this] {
         chartDrawn_ = false;
@@ -545,8 +565,8 @@ void frmChart::ConfigureMenus()
     State.NmeaLogFile.clear();
     State.NmeaLogOpen = false;
     State.ReplayActive = false;
-    DisableRouteMenus();
-    AnimateMenusEnable();
+    setEnabled(QStringLiteral("mnuposmobcancel"), false);
+    routeInteraction_->ApplyMenuStates();
     setVisible(QStringLiteral("mnuUserWrecks"), true);
     // With a mouse the details searches are in the pop-up menu.
     if (Config.MouseAttached) {
@@ -561,32 +581,6 @@ void frmChart::ConfigureHelpMenus()
     // The separator above the details items shows after a switch to mouse
     // input, not at start.
     setVisible(QStringLiteral("mnuPUSep3"), false);
-}
-
-void frmChart::AnimateMenusEnable()
-{
-    setVisible(QStringLiteral("mnuAnimate"), true);
-    for (const char* n : {"mnuAnimateStart", "mnuAnimatePause", "mnuAnimateReverse", "mnuAnimateStop"})
-        setEnabled(QString::fromLatin1(n), true);
-}
-
-void frmChart::AnimateMenusDisable()
-{
-    setVisible(QStringLiteral("mnuAnimate"), false);
-    for (const char* n : {"mnuAnimateStart", "mnuAnimatePause", "mnuAnimateReverse", "mnuAnimateStop"})
-        setEnabled(QString::fromLatin1(n), false);
-    State.AnimActive = false;
-    State.AnimDirection = 0;
-    State.AnimIndex = 0;
-    if (timerAnimate_)
-        timerAnimate_->stop();
-}
-
-void frmChart::DisableRouteMenus()
-{
-    for (const char* n : {"mnuRouteSave", "mnucalcrte", "mnuRouteOptimise", "mnuRouteResults", "mnuposmobcancel"})
-        setEnabled(QString::fromLatin1(n), false);
-    setEnabled(QStringLiteral("mnuCalcCOG"), true);
 }
 
 // --- chart image -------------------------------------------------------------
@@ -804,18 +798,8 @@ void frmChart::setPanelColours(const QColor& background, const QColor& text)
 
 void frmChart::UpdateStatusBar()
 {
-    // Panel 1, the mode: later tests win; with none the panel keeps its text.
-    QString mode;
-    if (MouseMode == 7)
-        mode = QStringLiteral("Mode = RoutePoint Marked (Delete (Del Key); Insert (Insert key))");
-    if (MouseMode == 3)
-        mode = QStringLiteral("Mode = Route Creation (Use Route Menu or Shift + Click using mouse)");
-    if (MouseMode == 2)
-        mode = QStringLiteral("Mode = Waypoint Entry (Shift + Click using mouse)");
-    if (State.DividersMode)
-        mode = QStringLiteral("Mode = Dividers (Shift + Click sets zero point)");
-    if (State.RouteDragMode)
-        mode = QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag");
+    // Panel 1, the mode; with none the panel keeps its text.
+    const QString mode = RouteCommands::ModeText(routeInteraction_->MouseMode, State);
     if (!mode.isEmpty())
         panels_[0]->setText(mode);
     panels_[1]->setText(QStringLiteral("Chart in use = ") + CurrentChart.chartName.trimmed() + QStringLiteral(" : ") +

@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -26,6 +27,10 @@ class QTimer;
 class QToolButton;
 class ChartSidePanel;
 struct ProgramStateOwners;
+
+namespace RouteCommands {
+class RouteInteraction;
+}
 
 namespace CMQuorvel1 {
 struct CursorPanelText;
@@ -68,9 +73,6 @@ public:
     // Rewrites the status bar panels and the caption.
     void UpdateStatusBar();
     void UpdateCaption();
-    void AnimateMenusEnable();
-    void AnimateMenusDisable();
-    void DisableRouteMenus();
     // Latitude and longitude of a viewer point.
     void coordsFromPixels(int x, int y, float& lon, float& lat) const;
     // Repaints the viewer (and with it the overlays).
@@ -135,6 +137,9 @@ public:
     QWidget* dialogParent() override { return this; }
     void refresh() override { RefreshView(); }
     void updateStatus() override;
+    void updateCaption() override { UpdateCaption(); }
+    void setStatusPanelText(int panel, const QString& text) override;
+    void addChartKeyHandler(ChartKeyHandler handler) override;
     float cursorLat() const override;
     float cursorLon() const override;
     // A table of the window's own handlers bound by name. A checkable item's
@@ -161,32 +166,14 @@ public:
     QTimer* clockTimer() const { return timer1_; }
     bool ChartDrawn() const { return chartDrawn_; }
     int BrightnessLevel() const { return brightnessLevel_; }
-    // 1 no route editing, 2 waypoint entry by mouse, 3 route creation,
-    // 7 a route point marked (key M).
-    int MouseMode = 1;
+    // The route's interaction on the chart (routes/ui/route_commands.h):
+    // its mouse mode and its displays, which the waypoint, wind and time
+    // commands also use.
+    RouteCommands::RouteInteraction& routeInteraction() const { return *routeInteraction_; }
 
-    // The route on the chart (chartwindow/route_interaction.cpp): the legs
-    // list, the route menus, the mouse modes, the chart keys, the Route and
-    // Animate menus.
-    void UpdateRouteCombo();
-    void EnableRouteMenus();
+    // The screen copy of the File group (chartwindow/chart_input.cpp).
     void CopyScreenToClipboard();
-    void ClearRouteAndResetTime();
-    void mnurouteclear_Click();
-    void mnuRouteReverse_Click();
-    void mnuRouteDrag_Click();
-    void mnuDividersOn_Click();
-    void mnuMouseWayPoint_Click();
-    void mnuPURouteAdd_Click();
-    void mnuPUInsert_Click();
-    void mnuPUDeleteRoutePoint_Click();
-    void mnuAnimateStart_Click();
-    void mnuAnimatePause_Click();
-    void mnuAnimateReverse_Click();
-    void mnuAnimateStop_Click();
-    // One step of the passage animation (the timer's tick).
-    void TimerAnimate_Timer();
-    QTimer* animateTimer() const { return timerAnimate_; }
+    // The legs list of the side panel, filled by the route's commands.
     QComboBox* routeCombo() const { return cmbRoute_; }
     // A key pressed while the chart has the focus; `text` is the character
     // typed ("#", "+").
@@ -212,15 +199,6 @@ public:
     void mnuWindDisplay_Click();
     void mnuUserEntered_Click();
     void mnuSmartMet_Click();
-    // The route files and route dialogs (chartwindow/route_file_commands.cpp):
-    // each opens its dialog modally; a route committed there becomes the
-    // chart's route with its legs list, status bar, menus and chart redrawn.
-    void mnuLoadExistRoute_Click();
-    void mnuRouteSave_Click();
-    void mnuRouteWaypoints_Click();
-    void mnuRouteEdit_Click();
-    void mnuFileRouteDelete_Click();
-    void mnuConvertRouteToGPX_Click();
     // The diamond file commands (chartwindow/diamond_file_commands.cpp):
     // "Edit Tidal Diamonds" and "Streams to CSV" of the Tools menu.
     void mnuDiamondsEdit_Click();
@@ -303,14 +281,11 @@ private:
     // differs from the one stored last.
     void storeViewArea();
     void buildPanel();
-    void installRouteCommands();
+    // The chart's own pointer and key handling (chartwindow/chart_input.cpp).
+    void installChartInput();
     void installMenuCommands();
     void installWindCommands();
     void installAisCommands();
-    void installRouteFileCommands();
-    // After a route dialog closed: a committed route is shown as every
-    // route edit is; otherwise names it gave the route's points show.
-    void afterRouteDialog(bool committed);
     void installDiamondCommands();
     // The diamond information window on the diamond nearest the cursor,
     // when the streams layer shows one within Config.SearchCircle.
@@ -339,14 +314,6 @@ private:
     void chartMouseDown(QMouseEvent* e);
     void chartMouseMove(QMouseEvent* e);
     void chartMouseUp(QMouseEvent* e);
-    void addRoutePointAt(float lat, float lon);
-    void routeEdited();
-    void recomputeRouteWinds();
-    void resetRouteEntry();
-    void showRouteLength();
-    void deleteAtCursor();
-    void insertAtCursor();
-    void markAtCursor();
     void HideMenusAtStart();
     void ConfigureMenus();
     void ConfigureHelpMenus();
@@ -390,14 +357,11 @@ private:
     bool chartDrawn_ = false;
     bool shownOnce_ = false;
     int brightnessLevel_ = 100;
-    QTimer* timerAnimate_ = nullptr;
     QMenu* popUp_ = nullptr;
-    bool routeDragLocked_ = false;
     bool panning_ = false;
     QPoint panLast_;
-    bool gribWarningShown_ = false;
-    float lastGoodWindSpeed_ = 0;
-    float lastGoodWindDir_ = 0;
+    RouteCommands::RouteInteraction* routeInteraction_ = nullptr;
+    std::vector<ChartKeyHandler> chartKeyHandlers_;
 };
 
 // Creates the chart window, runs its load and shows it. The start-up

@@ -368,16 +368,16 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         break;
     case ToolGroup::Route:
         switch (index) {
-        case 3: State.AnimActive ? mnuAnimateStop_Click() : mnuAnimateStart_Click(); break;
-        case 4: mnurouteclear_Click(); break;
-        case 5: ClearRouteAndResetTime(); break;
-        case 6: mnuPURouteAdd_Click(); break;
+        case 3: menu(State.AnimActive ? "mnuAnimateStop" : "mnuAnimateStart"); break;
+        case 4: menu("mnurouteclear"); break;
+        case 5: break;  // "Clear All": the route's commands hold the button
+        case 6: menu("mnuPURouteAdd"); break;
         case 8:
-            mnuMouseWayPoint_Click();
+            menu("mnuMouseWayPoint");
             setToolPicture(group, 8, State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
             break;
         case 9:
-            mnuRouteDrag_Click();
+            menu("mnuRouteDrag");
             setToolPicture(group, 9, State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
             break;
         default:
@@ -406,7 +406,7 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         case 7: ViewCommands::mnuViewChartBoundaries_Click(*this); break;
         case 11: ViewCommands::mnuThumbShow_Click(*this); break;
         case 12: {
-            mnuDividersOn_Click();
+            menu("mnuDividersOn");
             layerFace(12, State.DividersMode);
             break;
         }

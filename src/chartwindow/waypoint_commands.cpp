@@ -5,6 +5,7 @@
 #include "chartwindow/program_state_owners.h"
 #include "charts/tidal_data_loading.h"
 #include "core/program_state.h"
+#include "routes/ui/route_commands.h"
 #include "waypoints/ui/frm_mouse_input.h"
 #include "waypoints/ui/frm_way_edit.h"
 #include "waypoints/ui/frm_way_file_locate.h"
@@ -40,9 +41,8 @@ void frmChart::installWaypointCommands()
         dialog.exec();
     });
     bindCommand(QStringLiteral("mnuwayedit"), [this] {
-        MouseMode = 3;
-        if (QAction* mouse = menuItem(QStringLiteral("mnuWayMouse")))
-            mouse->setChecked(false);
+        routeInteraction_->MouseMode = 3;
+        routeInteraction_->ApplyMenuStates();
         frmWayEdit dialog(this);
         dialog.exec();
         // Edits of the current file show on the chart.
@@ -65,8 +65,7 @@ void frmChart::installWaypointCommands()
         mouse->setCheckable(true);
         // Qt has already moved the check mark when the command runs.
         bindCommand(QStringLiteral("mnuWayMouse"), [this, mouse] {
-            MouseMode = mouse->isChecked() ? 2 : 3;
-            UpdateStatusBar();
+            routeInteraction_->SetMouseMode(mouse->isChecked() ? 2 : 3);
         });
     }
 }

@@ -10,6 +10,7 @@
 #include "core/route_records.h"
 #include "platform/messages.h"
 #include "routes/route_editing.h"
+#include "routes/ui/route_commands.h"
 #include "weather/ui/frm_grib_import.h"
 #include "weather/ui/frm_true_app_wind.h"
 #include "weather/ui/frm_view_smartmet.h"
@@ -62,12 +63,12 @@ void frmChart::routeWindsFromSource()
     }
     // A fresh start from the hand-entered wind; the coverage warning may
     // show again on the next route edit, but not from here.
-    gribWarningShown_ = false;
+    routeInteraction_->GribWarningShown = false;
     RouteEditing::WindRecompute w{speed, dir, false, RouteEditing::WindFound{speed, dir}};
     RouteEditing::RecomputeWinds(owners_.route, State.SelDayOfYear, State.SelYear, State.SelTime,
                                  SmartMet::ForecastWindAt, w);
-    lastGoodWindSpeed_ = w.LastGoodSpeed;
-    lastGoodWindDir_ = w.LastGoodDirection;
+    routeInteraction_->LastGoodWindSpeed = w.LastGoodSpeed;
+    routeInteraction_->LastGoodWindDir = w.LastGoodDirection;
 }
 
 void frmChart::mnuWindGribImport_Click()

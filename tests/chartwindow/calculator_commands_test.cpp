@@ -38,11 +38,11 @@ protected:
     void ShowCalculatedPassage(frmChart& w)
     {
         MakeRoute();
-        w.EnableRouteMenus();
+        w.routeInteraction().OfferResults(true);
         State.UserTime = true;
         State.SelTime = 10.0f;
         ASSERT_TRUE(Passage::RunProgramRouteCalculation(owners_.route, 10.0f, false, 0).unreached.isEmpty());
-        w.AnimateMenusEnable();
+        w.routeInteraction().OfferAnimation();
         w.UpdateCaption();
     }
 };
@@ -150,7 +150,7 @@ TEST_F(CalculatorCommandsTest, TheOptimumSearchLeavesTheShownPassageOnTheChart)
 
     // Animate steps along the passage from its departure.
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
-    w.TimerAnimate_Timer();
+    tick(w.routeInteraction().AnimateTimer());
     EXPECT_GT(State.AnimIndex, 0);
     EXPECT_GT(State.SelTime, 10.0f);
     w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();

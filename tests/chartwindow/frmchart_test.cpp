@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "platform/settings.h"
+#include "routes/ui/route_commands.h"
 #include "support/computer_zone.h"
 #include "support/recorder.h"
 
@@ -124,7 +125,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_FLOAT_EQ(owners.route.LegWinds[25].WindSpeed, 0.0f);
     EXPECT_EQ(GeoTiffChartDeclares::CurrentChart.chartNumber, QStringLiteral("N11-0"));
     EXPECT_TRUE(State.OverlaysOn);
-    EXPECT_EQ(w.MouseMode, 3);
+    EXPECT_EQ(w.routeInteraction().MouseMode, 3);
     EXPECT_TRUE(w.ChartDrawn());
     EXPECT_EQ(w.viewer()->imageHeight(), 1200);
     EXPECT_DOUBLE_EQ(w.viewer()->zoomPercent(), 50);  // nothing saved yet

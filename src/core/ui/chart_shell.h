@@ -7,6 +7,7 @@
 // enabled, checked or shown is one function of the owners' state (a
 // MenuStates), applied through the shell.
 #include <QString>
+#include <QtCore/qnamespace.h>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -44,6 +45,17 @@ public:
     virtual void refresh() = 0;
     // Rewrites the status bar panels and the caption.
     virtual void updateStatus() = 0;
+    // Rewrites the caption alone: a command that has put its own text in a
+    // status panel keeps it.
+    virtual void updateCaption() = 0;
+    // Shows `text` in status panel `panel` (1 to 5) until the next rewrite.
+    virtual void setStatusPanelText(int panel, const QString& text) = 0;
+    // A key pressed while the chart has the focus is offered to the handlers
+    // in the order they were added; one that takes it returns true, and the
+    // caption is rewritten after it. The keys nobody takes are the window's
+    // own (scrolling, zoom, the layer keys).
+    using ChartKeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
+    virtual void addChartKeyHandler(ChartKeyHandler handler) = 0;
     // The chart cursor, decimal degrees (south and west negative).
     virtual float cursorLat() const = 0;
     virtual float cursorLon() const = 0;

@@ -7,6 +7,7 @@
 #include "core/position_text.h"
 #include "waypoints/ui/frm_mouse_input.h"
 #include "waypoints/ui/frm_way_file_locate.h"
+#include "routes/ui/route_commands.h"
 #include "waypoints/waypoint_list_model.h"
 
 #include <QMouseEvent>
@@ -44,7 +45,7 @@ TEST_F(MouseInputLocatorTest, ShiftClickAddsAWaypointOnceWritten)
     const QString path = WaypointFiles::CurrentFilePath();
     const QStringList before = names(owners_.waypoints.Waypoints);
     trigger(w, "mnuWayMouse");
-    EXPECT_EQ(w.MouseMode, 2);
+    EXPECT_EQ(w.routeInteraction().MouseMode, 2);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuWayMouse"))->isChecked());
     const QPoint at(w.viewer()->viewport()->width() / 3, w.viewer()->viewport()->height() / 3);
 
@@ -83,7 +84,7 @@ TEST_F(MouseInputLocatorTest, ShiftClickAddsAWaypointOnceWritten)
 
     // Off again: a Shift+click adds a route point, no waypoint window.
     trigger(w, "mnuWayMouse");
-    EXPECT_EQ(w.MouseMode, 3);
+    EXPECT_EQ(w.routeInteraction().MouseMode, 3);
 }
 
 // Position 0 is asked about, longitude first; a refused position is said.
