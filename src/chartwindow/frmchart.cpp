@@ -35,6 +35,11 @@
 #include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/wrappers.h"
+#include "streams/ui/diamond_commands.h"
+#include "streams/ui/diamond_file_commands.h"
+#include "tidewindow/ui/tide_window_commands.h"
+#include "waypoints/ui/waypoint_commands.h"
+#include "wrecks/ui/wreck_commands.h"
 #include "streams/selected_time.h"
 #include "core/folders.h"
 #include "weather/sample_grib.h"
@@ -297,12 +302,14 @@ void frmChart::buildMenus()
     installRouteFileCommands();
     CalculatorCommands::Install(*this);
     PolarCommands::Install(*this);
-    installDiamondCommands();
-    installDiamondFileCommands();
+    DiamondCommands::Install(*this, owners_.settings);
+    DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings);
     installInstrumentCommands();
-    installWaypointCommands();
-    installWreckCommands();
+    WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
+    WreckCommands::Install(*this, owners_.area, owners_.settings);
+    TideWindowCommands::Install(*this, owners_.area, owners_.settings);
     installAisCommands();
+    handOver(PointerAction::AisTargetAt, [this] { ShowAisDetailsAtCursor(); });
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},
@@ -363,6 +370,19 @@ void frmChart::updateStatus()
 
 float frmChart::cursorLat() const { return owners_.settings.State.CursorLat; }
 float frmChart::cursorLon() const { return owners_.settings.State.CursorLon; }
+
+void frmChart::centreOnPosition(float lat, float lon) { LocatePoint(lat, lon); }
+
+void frmChart::handOver(PointerAction action, std::function<void()> run)
+{
+    pointerActions_[static_cast<size_t>(action)] = std::move(run);
+}
+
+void frmChart::setWaypointEntryByMouse(bool on)
+{
+    MouseMode = on ? 2 : 3;
+    UpdateStatusBar();
+}
 
 void frmChart::bindHandlers(std::initializer_list<MenuHandler> handlers)
 {
@@ -487,6 +507,8 @@ void frmChart::Form_Load()
     step("LoadConfiguration", [this] {
         CMQuorvel1::LoadConfiguration();
         CMQuorvel1::StartingLegWinds(owners_.route.LegWinds);
+        // The items that show a setting follow the file as read.
+        owners_.settings.Announce();
     });
     step("wind data", [] {
         // The area's sample forecast gives a first import something to open;
