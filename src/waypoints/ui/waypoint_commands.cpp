@@ -64,7 +64,8 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
     if (mouse) {
         mouse->setCheckable(true);
         // Qt has already moved the check mark when the command runs.
-        shell.bindCommand(QStringLiteral("mnuWayMouse"), [&shell, mouse] { shell.setWaypointEntryByMouse(mouse->isChecked()); });
+        shell.bindCommand(QStringLiteral("mnuWayMouse"),
+                          [&shell, mouse] { shell.setWaypointEntryByMouse(mouse->isChecked()); });
     }
     // The Shift+click while waypoints are entered by mouse: the mouse input
     // of a waypoint at the clicked point.

@@ -33,7 +33,8 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
             const ReadDataBases::WreckListEntry& w = area.WreckList[i];
             if (w.iD == 0)
                 continue;
-            const float nm = CMQuorvel1::RangeBearing(state.CursorLat, state.CursorLon, w.latitude, w.longitude).rangeNm;
+            const float nm =
+                CMQuorvel1::RangeBearing(state.CursorLat, state.CursorLon, w.latitude, w.longitude).rangeNm;
             ranges[i] = nm;
             if (nm < best) {
                 best = nm;
@@ -61,8 +62,9 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
 void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
 {
     WreckLayers::InstallWreckLayers(area);
-    shell.bindCommand(QStringLiteral("mnuSearchWrecks"),
-                      [&shell, &area] { frmWreckFilter::Open(area, shell.dialogParent(), [&shell] { shell.refresh(); }); });
+    shell.bindCommand(QStringLiteral("mnuSearchWrecks"), [&shell, &area] {
+        frmWreckFilter::Open(area, shell.dialogParent(), [&shell] { shell.refresh(); });
+    });
     shell.bindCommand(QStringLiteral("mnuWreckDetails"),
                       [&shell, &area, &settings] { ShowWreckDetails(shell, area, settings); });
     // The wrecks and obstructions near a double-click, while either layer
