@@ -5,7 +5,6 @@
 // through the shell's key handlers.
 #include "chartwindow/frmchart.h"
 #include "chartwindow/program_state_owners.h"
-#include "tidewindow/ui/tide_window_opener.h"
 
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
@@ -126,17 +125,13 @@ void frmChart::chartDoubleClick(QMouseEvent* e)
         return;
     const QPoint at = e->position().toPoint();
     coordsFromPixels(at.x(), at.y(), State.CursorLon, State.CursorLat);
-    // A tide-height station within the search circle opens the tide window
-    // on it; on open water nothing opens.
-    TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, this, State.CursorLat, State.CursorLon);
-    // Then a tidal diamond near it opens its information window.
-    showDiamondWindowAt(State.CursorLat, State.CursorLon);
-    // Then the AIS target nearest it, while AIS input or a replay runs.
-    ShowAisDetailsAtCursor();
-    // Then the wrecks and obstructions near it, while either layer shows,
-    // as the pop-up's item and the Details button show them.
-    if (Config.ShowWrecksLayer || Config.ShowObstructionsLayer)
-        ShowWreckDetails();
+    // A tide-height station near it, then a tidal diamond, then the AIS
+    // target nearest it, then the wrecks and obstructions: each subsystem's
+    // own search, in that order.
+    for (PointerAction search : {PointerAction::TideStationAt, PointerAction::TidalDiamondAt,
+                                 PointerAction::AisTargetAt, PointerAction::WrecksAt})
+        if (const auto& run = pointerActions_[static_cast<size_t>(search)])
+            run();
 }
 
 // --- keys -----------------------------------------------------------------------

@@ -38,6 +38,11 @@
 #include "platform/wrappers.h"
 #include "passage/ui/calculator_commands.h"
 #include "routes/ui/route_commands.h"
+#include "streams/ui/diamond_commands.h"
+#include "streams/ui/diamond_file_commands.h"
+#include "tidewindow/ui/tide_window_commands.h"
+#include "waypoints/ui/waypoint_commands.h"
+#include "wrecks/ui/wreck_commands.h"
 #include "streams/selected_time.h"
 #include "core/folders.h"
 #include "weather/sample_grib.h"
@@ -270,8 +275,12 @@ void frmChart::buildMenus()
     routeInteraction_ = &RouteCommands::Install(
         *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings},
         {viewer_, cmbRoute_, lbldividers_, toolButton(ToolGroup::Route, 5)});
-    connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this,
-            &frmChart::mouseWaypointInput);
+    connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this, [this] {
+        // The waypoint entry's window takes the release.
+        MouseButtonDown = false;
+        if (const auto& enter = pointerActions_[static_cast<size_t>(PointerAction::WaypointEntry)])
+            enter();
+    });
     // Dividers switched off, from wherever, show the View group's face at
     // once; switched on from the menu, the face waits for the next View
     // click.
@@ -285,12 +294,14 @@ void frmChart::buildMenus()
     RouteCommands::InstallFileCommands(*this, owners_.route, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, *routeInteraction_, timer1_);
     PolarCommands::Install(*this);
-    installDiamondCommands();
-    installDiamondFileCommands();
+    DiamondCommands::Install(*this, owners_.settings);
+    DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings);
     installInstrumentCommands();
-    installWaypointCommands();
-    installWreckCommands();
+    WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
+    WreckCommands::Install(*this, owners_.area, owners_.settings);
+    TideWindowCommands::Install(*this, owners_.area, owners_.settings);
     installAisCommands();
+    handOver(PointerAction::AisTargetAt, [this] { ShowAisDetailsAtCursor(); });
 
     ViewCommands::Install(*this);
 }
@@ -309,6 +320,15 @@ void frmChart::updateStatus()
 
 float frmChart::cursorLat() const { return owners_.settings.State.CursorLat; }
 float frmChart::cursorLon() const { return owners_.settings.State.CursorLon; }
+
+void frmChart::centreOnPosition(float lat, float lon) { LocatePoint(lat, lon); }
+
+void frmChart::handOver(PointerAction action, std::function<void()> run)
+{
+    pointerActions_[static_cast<size_t>(action)] = std::move(run);
+}
+
+void frmChart::setWaypointEntryByMouse(bool on) { routeInteraction_->SetMouseMode(on ? 2 : 3); }
 
 void frmChart::bindHandlers(std::initializer_list<MenuHandler> handlers)
 {
@@ -365,6 +385,8 @@ void frmChart::Form_Load()
     step("LoadConfiguration", [this] {
         CMQuorvel1::LoadConfiguration();
         CMQuorvel1::StartingLegWinds(owners_.route.LegWinds);
+        // The items that show a setting follow the file as read.
+        owners_.settings.Announce();
     });
     step("wind data", [] {
         // The area's sample forecast gives a first import something to open;

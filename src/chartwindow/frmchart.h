@@ -10,6 +10,7 @@
 #include "core/ui/chart_shell.h"
 #include <QStringList>
 #include <QRect>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -142,6 +143,12 @@ public:
     void addChartKeyHandler(ChartKeyHandler handler) override;
     float cursorLat() const override;
     float cursorLon() const override;
+    // With touch input the chart cursor is taken from the touch cursor
+    // (Config.CursorX, Config.CursorY); with a mouse it stays as it is.
+    void cursorFromTouch() override;
+    void centreOnPosition(float lat, float lon) override;
+    void handOver(PointerAction action, std::function<void()> run) override;
+    void setWaypointEntryByMouse(bool on) override;
     // A table of the window's own handlers bound by name. A checkable item's
     // handler reads its mark as it was before the click.
     struct MenuHandler {
@@ -188,7 +195,6 @@ public:
     void mnuConfigMouseAttached_Click();
     void mnuQuickHelp_Click();
     void mnuAbout_Click();
-    void mnuTidesCalculate_Click();
     // The wind commands (chartwindow/wind_commands.cpp): the GRIB import
     // window, the wind data list, the true and apparent wind converter, the
     // wind grid switch (also the # key and the View group's Wind Grid) and
@@ -199,10 +205,6 @@ public:
     void mnuWindDisplay_Click();
     void mnuUserEntered_Click();
     void mnuSmartMet_Click();
-    // The diamond file commands (chartwindow/diamond_file_commands.cpp):
-    // "Edit Tidal Diamonds" and "Streams to CSV" of the Tools menu.
-    void mnuDiamondsEdit_Click();
-    void mnuStreamstoCSV_Click();
     // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
     // group and the keys.
     void mnuPUZoomIn_Click();
@@ -213,16 +215,6 @@ public:
     void mnuZoom10_Click();
     void mnuPUSetCursorPos_Click();
     void mnuPUDivHome_Click();
-    // The tide window on the last station of the port list within 2.0 nm
-    // of the cursor; nothing when none is, or the stations layer is off.
-    void ShowTideHeightDetails();
-    // Lists the wrecks within Config.WreckSearchRange of the cursor in
-    // FilterWreckIds and highlights the nearest; then the details window
-    // (Wreck/Obstruction Details) over that list.
-    void ShowWreckDetails();
-    // With touch input the chart cursor is taken from the touch cursor
-    // (Config.CursorX, Config.CursorY); with a mouse it stays as it is.
-    void cursorFromTouch();
 
     // The AIS commands (chartwindow/ais_commands.cpp): the predicted-track
     // and heading-vector switches, the target list, the built-in type 21
@@ -286,19 +278,8 @@ private:
     void installMenuCommands();
     void installWindCommands();
     void installAisCommands();
-    void installDiamondCommands();
-    // The diamond information window on the diamond nearest the cursor,
-    // when the streams layer shows one within Config.SearchCircle.
-    void ShowTidalStreamDetails();
-    void showDiamondWindowAt(float lat, float lon);
-    void installDiamondFileCommands();
     // The GPS and AIS commands (chartwindow/instrument_commands.cpp).
     void installInstrumentCommands();
-    // The waypoint commands (chartwindow/waypoint_commands.cpp) and the
-    // waypoint placed by a Shift+click while waypoints are entered by mouse.
-    void installWaypointCommands();
-    void mouseWaypointInput();
-    void installWreckCommands();
     // The Wind menu's ticks and the Wind Grid face from the configuration.
     void showWindSettings();
     // Every route point's wind from the source in use; no message.
@@ -362,6 +343,8 @@ private:
     QPoint panLast_;
     RouteCommands::RouteInteraction* routeInteraction_ = nullptr;
     std::vector<ChartKeyHandler> chartKeyHandlers_;
+    // What the chart's pointer hands over, by ChartShell::PointerAction.
+    std::array<std::function<void()>, kPointerActions> pointerActions_;
 };
 
 // Creates the chart window, runs its load and shows it. The start-up

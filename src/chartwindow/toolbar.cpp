@@ -112,9 +112,9 @@ const ButtonDef kButtons[] = {
     {Group::Zoom, 5, "In a Chart", nullptr, L2, 144, nullptr, "magnifier+"},
     {Group::Zoom, 6, "Out a Chart", nullptr, L2, 208, nullptr, "magnifier-"},
 
-    {Group::Wrecks, 1, "Wreck Detail", nullptr, L1, 208, nullptr, "wreck"},
+    {Group::Wrecks, 1, "Wreck Detail", nullptr, L1, 208, "mnuWreckDetails", "wreck"},
     {Group::Wrecks, 2, "Search Wrecks", nullptr, L1, 272, "mnuSearchWrecks", "wreck"},
-    {Group::Wrecks, 3, "Tidal Height", nullptr, L1, 80, nullptr, "ports"},
+    {Group::Wrecks, 3, "Tidal Height", nullptr, L1, 80, "mnuPUTidalHeightDetails", "ports"},
     {Group::Wrecks, 4, "Stream Detail", nullptr, L1, 144, "mnuPUTidalStreamDetails", "streams"},
 };
 
@@ -476,13 +476,8 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         }
         break;
     case ToolGroup::Wrecks:
-        switch (index) {
-        case 1: ShowWreckDetails(); break;
-        case 3: ShowTideHeightDetails(); break;
-        default:
-            if (bd && bd->menuItem)
-                menu(bd->menuItem);
-        }
+        if (bd && bd->menuItem)
+            menu(bd->menuItem);
         break;
     }
 }

@@ -15,6 +15,7 @@
 #include "core/ui/frm_quick_instructions.h"
 #include "routes/chart_keys.h"
 #include "tidewindow/ui/frm_quorvel_tides.h"
+#include "tidewindow/ui/tide_window_opener.h"
 #include "wrecks/ui/frm_wreck_info.h"
 
 #include <QAction>
@@ -481,7 +482,7 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
     State.CursorLat = lat + 2.2f / 60.0f + 1.2f / 60.0f;
     const QString missing = QStringLiteral("No Such Ports");
     Config.PortFile = missing;
-    w.ShowTideHeightDetails();
+    w.menuItem(QStringLiteral("mnuPUTidalHeightDetails"))->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(State.TidePortFromChart, -1);
     EXPECT_FALSE(QFile::exists(Platform::ProgramFolder() + QStringLiteral("/TS/") + missing));
@@ -489,7 +490,7 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
     // The stations layer hidden: nothing.
     Config.ShowTideHeights = false;
     State.CursorLat = lat;
-    w.ShowTideHeightDetails();
+    w.menuItem(QStringLiteral("mnuPUTidalHeightDetails"))->trigger();
     EXPECT_EQ(State.TidePortFromChart, -1);
 }
 
@@ -530,7 +531,7 @@ TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
     Config.ShowWrecksLayer = false;
     State.HighlightOn = false;
     listedWhenShown();
-    w.ShowWreckDetails();
+    w.menuItem(QStringLiteral("mnuWreckDetails"))->trigger();
     EXPECT_TRUE(listed.isEmpty());
     EXPECT_FALSE(State.HighlightOn);
     EXPECT_FLOAT_EQ(State.HighlightLat, 0.0f);
@@ -622,4 +623,68 @@ TEST_F(MenusToolbarTest, DoubleClickOnATideStationOpensItsTideWindow)
     EXPECT_TRUE(seen);
     EXPECT_EQ(PortList[during].PortName, PortList[port].PortName);
     EXPECT_EQ(State.TidePortFromChart, -1);
+}
+
+// With touch input the Details group's Wreck Detail and Tidal Height
+// buttons search where the touch cursor stands, as the pop-up's items do
+// with a mouse.
+TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    setInput(w, false);
+    using namespace GeoTiffChartDeclares;
+    Charts::ChartViewer* v = w.viewer();
+    auto touchCursorAt = [&](float lat, float lon) {
+        const QPoint pixel(LonToPixel(lon), LatToPixel(lat));
+        v->centreOn(QPointF(pixel));
+        QCoreApplication::processEvents();
+        const QPoint at = v->imageToScreen(pixel);
+        Config.CursorX = at.x();
+        Config.CursorY = at.y();
+        // The chart cursor elsewhere: the buttons take the touch cursor.
+        State.CursorLat = lat + 1.0f;
+        State.CursorLon = lon + 1.0f;
+    };
+
+    // The sample wreck in Vineyard Sound.
+    Config.ShowWrecksLayer = true;
+    Config.WreckSearchRange = 1.0f;
+    touchCursorAt(41.415f, -70.79f);
+    click(w, Group::Wrecks, 0);
+    bool seen = false;
+    TestSupport::WhenShownThenClose<frmWreckInfo>([&](frmWreckInfo&) { seen = true; });
+    click(w, Group::Wrecks, 1);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(owners_.area.FilterWreckIds.isEmpty());
+    EXPECT_NEAR(State.HighlightLat, 41.415f, 1e-4);
+    EXPECT_NEAR(State.CursorLat, 41.415f, 0.01f);
+
+    // The first usable tide station inside the chart with no other within
+    // the 2.0 nm of the search.
+    const QVector<TidePorts::PortHeader>& PortList = owners_.area.PortList;
+    int port = -1;
+    for (int i = 1; i < PortList.size() && port < 0; ++i) {
+        const QPoint px(LonToPixel(PortList[i].Lon), LatToPixel(PortList[i].Lat));
+        if (PortList[i].usable && px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight() &&
+            TideWindowOpener::FindStationNear(PortList, PortList[i].Lat, PortList[i].Lon,
+                                              TideWindowOpener::kDetailsSearchNm) == i)
+            port = i;
+    }
+    ASSERT_GT(port, 0);
+    Config.ShowTideHeights = true;
+    touchCursorAt(PortList[port].Lat, PortList[port].Lon);
+    int during = 0;
+    seen = false;
+    WhenShown<frmQuorvelTides>(
+        [&](frmQuorvelTides& t) {
+            during = State.TidePortFromChart;
+            t.close();
+        },
+        &seen);
+    click(w, Group::Wrecks, 3);
+    EXPECT_TRUE(seen);
+    ASSERT_GT(during, 0);
+    EXPECT_EQ(PortList[during].PortName, PortList[port].PortName);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

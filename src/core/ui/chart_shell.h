@@ -3,7 +3,8 @@
 // Each subsystem installs its commands from its own folder with one
 // Install(ChartShell&, <the owners it uses>) function: it binds commands to
 // the menu table's items by name, opens its windows over the shell's
-// window, and asks for a repaint or a new status bar. Which of its items are
+// window, and asks for a repaint or a new status bar; what the user points
+// at on the chart is handed over to it. Which of its items are
 // enabled, checked or shown is one function of the owners' state (a
 // MenuStates), applied through the shell.
 #include <QString>
@@ -59,4 +60,24 @@ public:
     // The chart cursor, decimal degrees (south and west negative).
     virtual float cursorLat() const = 0;
     virtual float cursorLon() const = 0;
+    // With touch input the chart cursor is first taken from the touch
+    // cursor, where a pop-up item or a Details button acts; with a mouse it
+    // stays where the pointer put it.
+    virtual void cursorFromTouch() = 0;
+    // Shows the same area of the chart centred on a position (nothing for a
+    // position right of or below the image): a command that finds a place
+    // shows it.
+    virtual void centreOnPosition(float lat, float lon) = 0;
+
+    // What the chart's pointer hands over to a subsystem: the searches a
+    // double-click runs at the clicked point, in this order, and the
+    // waypoint entry a Shift+click runs while waypoints are entered by
+    // mouse. The chart cursor is at the clicked point when they run. The
+    // window keeps the pointer; the subsystem knows what lies there.
+    enum class PointerAction { TideStationAt, TidalDiamondAt, AisTargetAt, WrecksAt, WaypointEntry };
+    static constexpr int kPointerActions = 5;
+    virtual void handOver(PointerAction action, std::function<void()> run) = 0;
+    // What a Shift+click on the chart does: enter a waypoint (on) or add a
+    // route point (off). The status bar names the mode.
+    virtual void setWaypointEntryByMouse(bool on) = 0;
 };

@@ -53,6 +53,10 @@ public:
     void addChartKeyHandler(ChartKeyHandler handler) override { keys.push_back(std::move(handler)); }
     float cursorLat() const override { return 0; }
     float cursorLon() const override { return 0; }
+    void cursorFromTouch() override {}
+    void centreOnPosition(float, float) override {}
+    void handOver(PointerAction, std::function<void()>) override {}
+    void setWaypointEntryByMouse(bool) override {}
 
     bool key(int k)
     {

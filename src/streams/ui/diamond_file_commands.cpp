@@ -1,11 +1,8 @@
-// The chart window's diamond file commands of the Tools menu: the diamond
-// editor and the export of every diamond's hourly stream components.
-#include "chartwindow/frmchart.h"
-#include "chartwindow/program_state_owners.h"
+#include "streams/ui/diamond_file_commands.h"
 
 #include "core/area_clock.h"
-#include "core/folders.h"
-#include "core/program_state.h"
+#include "core/settings_state.h"
+#include "core/ui/chart_shell.h"
 #include "platform/messages.h"
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
@@ -15,32 +12,23 @@
 #include <QApplication>
 #include <QDir>
 
-void frmChart::installDiamondFileCommands()
-{
-    bindHandlers({
-        {"mnuDiamondsEdit", &frmChart::mnuDiamondsEdit_Click, false},
-        {"mnuStreamstoCSV", &frmChart::mnuStreamstoCSV_Click, false},
-    });
-}
+namespace DiamondFileCommands {
 
-void frmChart::mnuDiamondsEdit_Click()
-{
-    // The editor works on its own file; the chart's diamonds and streams
-    // are the same after it closes.
-    frmEditDiamond::ShowModal(this);
-}
+namespace {
 
-void frmChart::mnuStreamstoCSV_Click()
+void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route, const SettingsState& settings)
 {
-    // The writer refuses a missing folder; the command makes it first.
-    const QString folder = CORE::QuorvelDocumentsFolder() + QStringLiteral("/TidalComponents");
+    // The writer refuses a missing folder; the command makes it first. It
+    // is the TidalComponents folder of the documents' QuorvelFiles.
+    const QString folder = settings.DocumentsFolder + QStringLiteral("/QuorvelFiles/TidalComponents");
     if (!QDir().mkpath(folder)) {
         Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n%1: the folder could not be made")
                              .arg(QDir::toNativeSeparators(folder)));
         return;
     }
-    QDate first = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
-    if (State.SelYear <= 0 || !first.isValid())
+    const ProgramState& state = settings.State;
+    QDate first = QDate(state.SelYear, 1, 1).addDays(state.SelDayOfYear - 1);
+    if (state.SelYear <= 0 || !first.isValid())
         first = CMQuorvel1::AreaClockNow().date();
 
     // One run without the event loop: nothing else moves the selected time
@@ -54,12 +42,25 @@ void frmChart::mnuStreamstoCSV_Click()
         return;
     }
     // As after stepping through the days: user time, 00:00 of the next day.
-    SelectedTime::SelectUserTime(owners().time, owners().route, r.nextDay, 0.0f);
-    UpdateCaption();
-    RefreshView();
+    SelectedTime::SelectUserTime(time, route, r.nextDay, 0.0f);
+    shell.updateStatus();
+    shell.refresh();
     QString text = QStringLiteral("End of routine");
     if (!r.withoutStream.isEmpty())
         text += QStringLiteral("\r\nNo stream for some hours (no tide at the reference port) at diamonds ") +
                 r.withoutStream.join(QStringLiteral(", "));
     Platform::MsgBox(text);
 }
+
+}  // namespace
+
+void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings)
+{
+    // The editor works on its own file; the chart's diamonds and streams
+    // are the same after it closes.
+    shell.bindCommand(QStringLiteral("mnuDiamondsEdit"), [&shell] { frmEditDiamond::ShowModal(shell.dialogParent()); });
+    shell.bindCommand(QStringLiteral("mnuStreamstoCSV"),
+                      [&shell, &time, &route, &settings] { StreamsToCsv(shell, time, route, settings); });
+}
+
+}  // namespace DiamondFileCommands
