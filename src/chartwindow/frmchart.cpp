@@ -4,6 +4,10 @@
 #include "core/navigation.h"
 
 #include "ais/ais_layer.h"
+#include "ais/ui/ais_commands.h"
+#include "instruments/ui/instrument_commands.h"
+#include "weather/ui/polar_commands.h"
+#include "weather/ui/wind_commands.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "charts/chart_in_use.h"
@@ -14,7 +18,6 @@
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/calculator_commands.h"
-#include "chartwindow/polar_commands.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
 #include "chartwindow/toolbar_pictures.h"
@@ -293,16 +296,16 @@ void frmChart::buildMenus()
     buildNavigationMenus();
     installRouteCommands();
     installMenuCommands();
-    installWindCommands();
+    WindCommands::Install(*this, owners_.settings, owners_.route);
     installRouteFileCommands();
     CalculatorCommands::Install(*this);
-    PolarCommands::Install(*this);
+    PolarCommands::Install(*this, owners_.route);
     installDiamondCommands();
     installDiamondFileCommands();
-    installInstrumentCommands();
+    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time);
     installWaypointCommands();
     installWreckCommands();
-    installAisCommands();
+    AisCommands::Install(*this, owners_.instruments, owners_.settings);
 
     bindHandlers({
         {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},
@@ -363,6 +366,37 @@ void frmChart::updateStatus()
 
 float frmChart::cursorLat() const { return owners_.settings.State.CursorLat; }
 float frmChart::cursorLon() const { return owners_.settings.State.CursorLon; }
+
+void frmChart::addMenuStates(std::function<MenuStates()> states)
+{
+    if (menuStates_.empty())
+        for (QMenu* m : std::as_const(menus_))
+            connect(m, &QMenu::aboutToShow, this, &frmChart::applyRegisteredMenuStates);
+    applyMenuStates(states());
+    menuStates_.push_back(std::move(states));
+}
+
+void frmChart::applyRegisteredMenuStates()
+{
+    for (const auto& states : menuStates_)
+        applyMenuStates(states());
+}
+
+void frmChart::addChartKeyHandler(std::function<bool(int key)> handler)
+{
+    chartKeyHandlers_.push_back(std::move(handler));
+}
+
+void frmChart::addChartDoubleClickHandler(std::function<void()> handler)
+{
+    doubleClickHandlers_.push_back(std::move(handler));
+}
+
+void frmChart::runClockRoutine()
+{
+    TideTimeCommands::Timer1Routine();
+    UpdateCaption();
+}
 
 void frmChart::bindHandlers(std::initializer_list<MenuHandler> handlers)
 {
@@ -655,10 +689,6 @@ void frmChart::ConfigureMenus()
     }
     setVisible(QStringLiteral("mnuPuSepDiv"), false);
     setVisible(QStringLiteral("mnuPUDivHome"), true);
-    setEnabled(QStringLiteral("mnuAISDisable"), false);
-    setEnabled(QStringLiteral("mnuAISEnable"), true);
-    setEnabled(QStringLiteral("mnuStopGPSDataLog"), false);
-    setEnabled(QStringLiteral("mnuLogGPS"), false);
     setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
     setChecked(QStringLiteral("mnuConfigMouseAttached"), Config.MouseAttached);
     if (Config.GpsThroughAis) {
@@ -670,25 +700,15 @@ void frmChart::ConfigureMenus()
         if (QAction* a = item(QStringLiteral("mnuAIS")))
             a->setText(QStringLiteral("AIS"));
     }
-    if (Config.ShowAisDetails)
-        setChecked(QStringLiteral("mnuShowAISDetails"), true);
-    setChecked(Config.UserEnteredWind ? QStringLiteral("mnuUserEntered") : QStringLiteral("mnuSmartMet"), true);
-    setChecked(QStringLiteral("mnuWindDisplay"), Config.ShowWind);
     setChecked(QStringLiteral("mnuDisplayWindOverRoute"), Config.ShowWindOverRoute);
     setChecked(QStringLiteral("mnuShowWaypoints"), Config.ShowWaypoints == 1.0f);
     setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
     setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
-    for (const char* n : {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay", "mnuGPSCentre",
-                          "mnutrackoff", "mnuShowAISDetails", "mnuAISDisable", "mnuAISTargetList",
-                          "mnuShowHistorical", "mnuAISDisplayPredicted", "mnuAISShowHeadVect", "mnuStopAISDataLog",
-                          "mnuLogAIS"})
-        setEnabled(QString::fromLatin1(n), false);
-    setEnabled(QStringLiteral("mnuAISReplay"), true);
-    for (const char* n : {"mnuAISReplayHalt", "mnuAISReplayPause", "mnuGPSReplayPause", "mnuGPSReplayHalt"})
-        setEnabled(QString::fromLatin1(n), false);
     State.NmeaLogFile.clear();
     State.NmeaLogOpen = false;
     State.ReplayActive = false;
+    // The subsystems' items from the state the load left.
+    applyRegisteredMenuStates();
     DisableRouteMenus();
     AnimateMenusEnable();
     setVisible(QStringLiteral("mnuUserWrecks"), true);

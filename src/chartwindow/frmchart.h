@@ -76,13 +76,15 @@ public:
     void RefreshView();
     // The cursor read-outs for State's cursor position (the side panel and
     // the GPS label, as CMQuorvel1::UpdateCursorPanel builds them).
-    void ShowCursorPosition();
+    void ShowCursorPosition() override;
     // Shows built read-outs; the installed display of UpdateCursorPanel.
     void showCursorPanel(const CMQuorvel1::CursorPanelText& text);
     // The lines the side panel prints: "Cursor", the position, perhaps a
     // range and bearing line.
     const QStringList& cursorPanelLines() const;
-    QLabel* gpsLabel() const { return lblGPS_; }
+    QLabel* gpsLabel() const override { return lblGPS_; }
+    QLabel* mobLabel() const override { return lblMOB_; }
+    QFrame* gpsFrame() const override { return frame1_; }
 
     // The selected time: "   Tides >> ", "   << Tides   " and "&Realtime
     // Mode" (chartwindow/tide_time_commands.cpp).
@@ -97,7 +99,7 @@ public:
     // the same area centred on a position of the chart (nothing for a point
     // right of or below the image); LocateGPS scrolls to it.
     void LocatePoint(float& lat, float& lon);
-    void LocateGPS(float& lat, float& lon);
+    void LocateGPS(float& lat, float& lon) override;
     // Four fifths of the view in one direction; a jump flag other than 0
     // goes to the image's edge.
     void ScrollChartLeft(int16_t& jump);
@@ -148,6 +150,10 @@ public:
     void updateStatus() override;
     float cursorLat() const override;
     float cursorLon() const override;
+    void addMenuStates(std::function<MenuStates()> states) override;
+    void addChartKeyHandler(std::function<bool(int key)> handler) override;
+    void addChartDoubleClickHandler(std::function<void()> handler) override;
+    void runClockRoutine() override;
     // A table of the window's own handlers bound by name. A checkable item's
     // handler reads its mark as it was before the click (Qt flips the mark
     // before `triggered`, so it is flipped back first).
@@ -179,7 +185,7 @@ public:
     QWidget* toolbarPanel() const { return picture1_; }
     QPushButton* showToolbarButton() const { return cmdShowToolBar_; }
     QLabel* statusPanel(int i) const;
-    QTimer* clockTimer() const { return timer1_; }
+    QTimer* clockTimer() const override { return timer1_; }
     bool ChartDrawn() const { return chartDrawn_; }
     int BrightnessLevel() const { return brightnessLevel_; }
     // 1 no route editing, 2 waypoint entry by mouse, 3 route creation,
@@ -223,16 +229,6 @@ public:
     void mnuQuickHelp_Click();
     void mnuAbout_Click();
     void mnuTidesCalculate_Click();
-    // The wind commands (chartwindow/wind_commands.cpp): the GRIB import
-    // window, the wind data list, the true and apparent wind converter, the
-    // wind grid switch (also the # key and the View group's Wind Grid) and
-    // the wind source of the route points.
-    void mnuWindGribImport_Click();
-    void mnuViewSmartMet_Click();
-    void mnuWindTrueApp_Click();
-    void mnuWindDisplay_Click();
-    void mnuUserEntered_Click();
-    void mnuSmartMet_Click();
     // The route files and route dialogs (chartwindow/route_file_commands.cpp):
     // each opens its dialog modally; a route committed there becomes the
     // chart's route with its legs list, status bar, menus and chart redrawn.
@@ -265,36 +261,16 @@ public:
     void ShowWreckDetails();
     // With touch input the chart cursor is taken from the touch cursor
     // (Config.CursorX, Config.CursorY); with a mouse it stays as it is.
-    void cursorFromTouch();
-
-    // The AIS commands (chartwindow/ais_commands.cpp): the predicted-track
-    // and heading-vector switches, the target list, the built-in type 21
-    // test message, the details of the target nearest the chart cursor
-    // (pop-up, double-click, F2) and its own display flags (F3 to F6).
-    void mnuAISDisplayPredicted_Click();
-    void mnuAISShowHeadVect_Click();
-    void mnuAISTargetList_Click();
-    void mnuDecode21_Click();
-    void mnuPUAISDetails_Click();
-    // The details window on the target nearest the cursor, while AIS input
-    // or a log replay runs; then a repaint.
-    void ShowAisDetailsAtCursor();
-    // Key F3 to F6 on the chart: one flag of the target nearest the cursor.
-    void ToggleAisFlagAtCursor(int key);
-    // The detail labels of every target on or off, while AIS input or a
-    // replay runs; the check mark and Config.ShowAisDetails follow either
-    // way (the file is not written).
-    void EnableAISDetails();
-    void DisableAISDetails();
+    void cursorFromTouch() override;
 
     // The toolbar (chartwindow/toolbar.cpp): seven groups of picture
-    // buttons in the side panel; index 0 of a group opens it.
-    enum class ToolGroup { File, Route, TimeDate, View, Settings, Zoom, Wrecks };
+    // buttons in the side panel (ChartShell::ToolGroup).
     static constexpr int kToolGroups = 7;
     QToolButton* toolButton(ToolGroup group, int index) const;
     // The picture a button shows, by its key ("tidalstreamsvis", "ptsnap", ...).
     QString toolPicture(ToolGroup group, int index) const;
     void cmdToolbar_Click(ToolGroup group, int index);
+    void setToolPicture(ToolGroup group, int index, const QString& key) override;
     // The View group's layer pictures from the settings.
     void setViewLayers();
 
@@ -326,8 +302,6 @@ private:
     void buildPanel();
     void installRouteCommands();
     void installMenuCommands();
-    void installWindCommands();
-    void installAisCommands();
     void installRouteFileCommands();
     // After a route dialog closed: a committed route is shown as every
     // route edit is; otherwise names it gave the route's points show.
@@ -338,22 +312,14 @@ private:
     void ShowTidalStreamDetails();
     void showDiamondWindowAt(float lat, float lon);
     void installDiamondFileCommands();
-    // The GPS and AIS commands (chartwindow/instrument_commands.cpp).
-    void installInstrumentCommands();
     // The waypoint commands (chartwindow/waypoint_commands.cpp) and the
     // waypoint placed by a Shift+click while waypoints are entered by mouse.
     void installWaypointCommands();
     void mouseWaypointInput();
     void installWreckCommands();
-    // The Wind menu's ticks and the Wind Grid face from the configuration.
-    void showWindSettings();
-    // Every route point's wind from the source in use; no message.
-    void routeWindsFromSource();
     void buildToolbar();
     void layOutToolGroup(ToolGroup group);
     void runToolCommand(ToolGroup group, int index);
-    void setToolPicture(ToolGroup group, int index, const QString& key);
-    void layOutInstrumentButtons();
     void applyInputMode();
     void rectangleZoomEnded();
     void chartDoubleClick(QMouseEvent* e);
@@ -410,6 +376,11 @@ private:
     QHash<QString, QAction*> items_;
     QHash<QString, QMenu*> menus_;
     QStringList unknownMenuNames_;
+    // What the subsystems' commands registered through the shell.
+    std::vector<std::function<MenuStates()>> menuStates_;
+    std::vector<std::function<bool(int key)>> chartKeyHandlers_;
+    std::vector<std::function<void()>> doubleClickHandlers_;
+    void applyRegisteredMenuStates();
     QStringList loadTrace_;
     QStringList loadFailures_;
     QStringList loadNotices_;

@@ -264,7 +264,6 @@ void frmChart::chartMouseDown(QMouseEvent* e)
         State.MarkLon = State.CursorLon;
         SetMenuItemEnabled(QStringLiteral("mnuPUInsert"), owners_.route.Route.size() >= 2);
         SetMenuItemEnabled(QStringLiteral("mnuPUDeleteRoutePoint"), !owners_.route.Route.isEmpty());
-        SetMenuItemEnabled(QStringLiteral("mnuPUAISDetails"), State.AisEnabled || State.ReplayActive);
         MouseButtonDown = false;
         popUpPoint_ = at;
         if (QMenu* m = menuNamed(QStringLiteral("mnuPopUp")))
@@ -435,8 +434,10 @@ void frmChart::chartDoubleClick(QMouseEvent* e)
     TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, this, State.CursorLat, State.CursorLon);
     // Then a tidal diamond near it opens its information window.
     showDiamondWindowAt(State.CursorLat, State.CursorLon);
-    // Then the AIS target nearest it, while AIS input or a replay runs.
-    ShowAisDetailsAtCursor();
+    // Then the subsystems' windows (the AIS target nearest it, while AIS
+    // input or a replay runs).
+    for (const auto& handler : doubleClickHandlers_)
+        handler();
     // Then the wrecks and obstructions near it, while either layer shows,
     // as the pop-up's item and the Details button show them.
     if (Config.ShowWrecksLayer || Config.ShowObstructionsLayer)
@@ -513,15 +514,6 @@ void frmChart::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QStr
         markAtCursor();
         RefreshView();
         break;
-    case Qt::Key_F2:
-        ShowAisDetailsAtCursor();
-        break;
-    case Qt::Key_F3:
-    case Qt::Key_F4:
-    case Qt::Key_F5:
-    case Qt::Key_F6:
-        ToggleAisFlagAtCursor(key);
-        break;
     case Qt::Key_T: {
         QString panel;
         if (State.ShowCog &&
@@ -538,6 +530,10 @@ void frmChart::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QStr
             State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
             break;
         }
+        // The subsystems' keys (the AIS target keys F2 to F6).
+        for (const auto& handler : chartKeyHandlers_)
+            if (handler(key))
+                return;
         // Keys whose menu commands are installed run them; the others do
         // nothing until their commands come.
         const char* item = nullptr;
