@@ -15,6 +15,7 @@
 #include "instruments/ui/instrument_commands.h"
 #include "instruments/instrument_loop.h"
 #include "core/config.h"
+#include "core/config_change.h"
 #include "core/records.h"
 #include "support/recorder.h"
 
@@ -101,6 +102,25 @@ TEST_F(AisCommandsTest, PredictedAndHeadingSwitchesRewriteTheirSettingAndEveryTa
     for (const AIS::AISTarget& t : targets())
         EXPECT_EQ(t.ShowDetails, Config.ShowAisDetails);
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// The marks tell the stored settings from the start: the first click on a
+// switch stored on turns it off, not on again.
+TEST_F(AisCommandsTest, SwitchMarksStartFromTheStoredSettings)
+{
+    open();
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration([] {
+        Config.AisPredictedTrack = true;
+        Config.AisHeadingVector = false;
+    }));
+    window_.reset();
+    frmChart& w = open();
+    EXPECT_TRUE(item(w, "mnuAISDisplayPredicted")->isChecked());
+    EXPECT_FALSE(item(w, "mnuAISShowHeadVect")->isChecked());
+    enableAisMenus(w);
+    item(w, "mnuAISDisplayPredicted")->trigger();
+    EXPECT_FALSE(fileConfig().AisPredictedTrack);
+    EXPECT_FALSE(item(w, "mnuAISDisplayPredicted")->isChecked());
 }
 
 TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)

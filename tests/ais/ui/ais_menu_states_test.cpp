@@ -25,15 +25,16 @@ std::map<QString, MenuItemState> ByName(const MenuStates& states)
 TEST(AisMenuStates, RunningAndSettingsToItems)
 {
     struct Row {
+        const char* name;
         bool aisEnabled, replay;
         bool details, history, predicted, heading;
         bool popUpItem;
     };
     const Row rows[] = {
-        {false, false, false, false, false, false, false},
-        {true, false, true, false, true, false, true},
-        {false, true, false, true, false, true, true},
-        {true, true, true, true, true, true, true},
+        {"nothing running, every switch off", false, false, false, false, false, false, false},
+        {"AIS input, details and predicted tracks on", true, false, true, false, true, false, true},
+        {"a log replay, history and heading vectors on", false, true, false, true, false, true, true},
+        {"both, every switch on", true, true, true, true, true, true, true},
     };
     for (const Row& r : rows) {
         ProgramState state;
@@ -45,7 +46,7 @@ TEST(AisMenuStates, RunningAndSettingsToItems)
         config.AisPredictedTrack = r.predicted;
         config.AisHeadingVector = r.heading;
         auto m = ByName(AisCommands::AisMenuStates(state, config));
-        const std::string row = std::to_string(r.aisEnabled) + "/" + std::to_string(r.replay);
+        const std::string row = r.name;
         EXPECT_EQ(m["mnuPUAISDetails"].enabled, r.popUpItem) << row;
         EXPECT_EQ(m["mnuDecode21"].enabled, false) << row;
         EXPECT_EQ(m["mnuShowAISDetails"].checked, r.details) << row;
