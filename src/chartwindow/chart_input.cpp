@@ -186,15 +186,6 @@ void frmChart::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QStr
         viewer_->setZoomPercent(State.Zoom * 100.0);
         break;
     }
-    case Qt::Key_F2:
-        ShowAisDetailsAtCursor();
-        break;
-    case Qt::Key_F3:
-    case Qt::Key_F4:
-    case Qt::Key_F5:
-    case Qt::Key_F6:
-        ToggleAisFlagAtCursor(key);
-        break;
     default:
         if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
             viewer_->setZoomPercent(ChartKeys::DigitZoom(key - Qt::Key_0) * 100.0);

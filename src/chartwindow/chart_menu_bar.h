@@ -42,6 +42,8 @@ public:
     void setEnabled(const QString& name, bool on);
     void setChecked(const QString& name, bool on);
     void applyMenuStates(const MenuStates& states);
+    // Every menu of the table, the pop-up included.
+    QList<QMenu*> allMenus() const { return menus_.values(); }
     // The item `name`, listing the name when the table has no such item.
     QAction* knownItem(const QString& name);
     // Every menu or item name used so far that the table does not hold;

@@ -4,6 +4,10 @@
 #include "core/navigation.h"
 
 #include "ais/ais_layer.h"
+#include "ais/ui/ais_commands.h"
+#include "instruments/ui/instrument_commands.h"
+#include "weather/ui/polar_commands.h"
+#include "weather/ui/wind_commands.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "charts/chart_in_use.h"
@@ -13,7 +17,6 @@
 #include "charts/vessel_layers.h"
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
-#include "chartwindow/polar_commands.h"
 #include "chartwindow/chart_menu_bar.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
@@ -290,18 +293,17 @@ void frmChart::buildMenus()
                 setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
         });
     installMenuCommands();
-    installWindCommands();
+    WindCommands::Install(*this, owners_.settings, owners_.route);
     RouteCommands::InstallFileCommands(*this, owners_.route, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, *routeInteraction_, timer1_);
-    PolarCommands::Install(*this);
+    PolarCommands::Install(*this, owners_.route);
     DiamondCommands::Install(*this, owners_.settings);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings);
-    installInstrumentCommands();
+    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time);
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
     WreckCommands::Install(*this, owners_.area, owners_.settings);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings);
-    installAisCommands();
-    handOver(PointerAction::AisTargetAt, [this] { ShowAisDetailsAtCursor(); });
+    AisCommands::Install(*this, owners_.instruments, owners_.settings);
 
     ViewCommands::Install(*this);
 }
@@ -329,6 +331,27 @@ void frmChart::handOver(PointerAction action, std::function<void()> run)
 }
 
 void frmChart::setWaypointEntryByMouse(bool on) { routeInteraction_->SetMouseMode(on ? 2 : 3); }
+
+void frmChart::addMenuStates(std::function<MenuStates()> states)
+{
+    if (menuStates_.empty())
+        for (QMenu* m : menus_->allMenus())
+            connect(m, &QMenu::aboutToShow, this, &frmChart::applyRegisteredMenuStates);
+    applyMenuStates(states());
+    menuStates_.push_back(std::move(states));
+}
+
+void frmChart::applyRegisteredMenuStates()
+{
+    for (const auto& states : menuStates_)
+        applyMenuStates(states());
+}
+
+void frmChart::runClockRoutine()
+{
+    TideTimeCommands::Timer1Routine();
+    UpdateCaption();
+}
 
 void frmChart::bindHandlers(std::initializer_list<MenuHandler> handlers)
 {
@@ -553,10 +576,6 @@ void frmChart::ConfigureMenus()
     }
     setVisible(QStringLiteral("mnuPuSepDiv"), false);
     setVisible(QStringLiteral("mnuPUDivHome"), true);
-    setEnabled(QStringLiteral("mnuAISDisable"), false);
-    setEnabled(QStringLiteral("mnuAISEnable"), true);
-    setEnabled(QStringLiteral("mnuStopGPSDataLog"), false);
-    setEnabled(QStringLiteral("mnuLogGPS"), false);
     setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
     setChecked(QStringLiteral("mnuConfigMouseAttached"), Config.MouseAttached);
     if (Config.GpsThroughAis) {
@@ -568,27 +587,17 @@ void frmChart::ConfigureMenus()
         if (QAction* a = item(QStringLiteral("mnuAIS")))
             a->setText(QStringLiteral("AIS"));
     }
-    if (Config.ShowAisDetails)
-        setChecked(QStringLiteral("mnuShowAISDetails"), true);
-    setChecked(Config.UserEnteredWind ? QStringLiteral("mnuUserEntered") : QStringLiteral("mnuSmartMet"), true);
-    setChecked(QStringLiteral("mnuWindDisplay"), Config.ShowWind);
     setChecked(QStringLiteral("mnuDisplayWindOverRoute"), Config.ShowWindOverRoute);
     setChecked(QStringLiteral("mnuShowWaypoints"), Config.ShowWaypoints == 1.0f);
     setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
     setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
-    for (const char* n : {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay", "mnuGPSCentre",
-                          "mnutrackoff", "mnuShowAISDetails", "mnuAISDisable", "mnuAISTargetList",
-                          "mnuShowHistorical", "mnuAISDisplayPredicted", "mnuAISShowHeadVect", "mnuStopAISDataLog",
-                          "mnuLogAIS"})
-        setEnabled(QString::fromLatin1(n), false);
-    setEnabled(QStringLiteral("mnuAISReplay"), true);
-    for (const char* n : {"mnuAISReplayHalt", "mnuAISReplayPause", "mnuGPSReplayPause", "mnuGPSReplayHalt"})
-        setEnabled(QString::fromLatin1(n), false);
     State.NmeaLogFile.clear();
     State.NmeaLogOpen = false;
     State.ReplayActive = false;
     setEnabled(QStringLiteral("mnuposmobcancel"), false);
     routeInteraction_->ApplyMenuStates();
+    // The subsystems' items from the state the load left.
+    applyRegisteredMenuStates();
     setVisible(QStringLiteral("mnuUserWrecks"), true);
     // With a mouse the details searches are in the pop-up menu.
     if (Config.MouseAttached) {

@@ -80,13 +80,15 @@ public:
     void RefreshView();
     // The cursor read-outs for State's cursor position (the side panel and
     // the GPS label, as CMQuorvel1::UpdateCursorPanel builds them).
-    void ShowCursorPosition();
+    void ShowCursorPosition() override;
     // Shows built read-outs; the installed display of UpdateCursorPanel.
     void showCursorPanel(const CMQuorvel1::CursorPanelText& text);
     // The lines the side panel prints: "Cursor", the position, perhaps a
     // range and bearing line.
     const QStringList& cursorPanelLines() const;
-    QLabel* gpsLabel() const { return lblGPS_; }
+    QLabel* gpsLabel() const override { return lblGPS_; }
+    QLabel* mobLabel() const override { return lblMOB_; }
+    QFrame* gpsFrame() const override { return frame1_; }
 
     // The selected time: "   Tides >> ", "   << Tides   " and "&Realtime
     // Mode" (chartwindow/tide_time_commands.cpp).
@@ -101,7 +103,7 @@ public:
     // the same area centred on a position of the chart (nothing for a point
     // right of or below the image); LocateGPS scrolls to it.
     void LocatePoint(float& lat, float& lon);
-    void LocateGPS(float& lat, float& lon);
+    void LocateGPS(float& lat, float& lon) override;
     // Four fifths of the view in one direction; a jump flag other than 0
     // goes to the image's edge.
     void ScrollChartLeft(int16_t& jump);
@@ -149,6 +151,8 @@ public:
     void centreOnPosition(float lat, float lon) override;
     void handOver(PointerAction action, std::function<void()> run) override;
     void setWaypointEntryByMouse(bool on) override;
+    void addMenuStates(std::function<MenuStates()> states) override;
+    void runClockRoutine() override;
     // A table of the window's own handlers bound by name. A checkable item's
     // handler reads its mark as it was before the click.
     struct MenuHandler {
@@ -170,7 +174,7 @@ public:
     QWidget* toolbarPanel() const { return picture1_; }
     QPushButton* showToolbarButton() const { return cmdShowToolBar_; }
     QLabel* statusPanel(int i) const;
-    QTimer* clockTimer() const { return timer1_; }
+    QTimer* clockTimer() const override { return timer1_; }
     bool ChartDrawn() const { return chartDrawn_; }
     int BrightnessLevel() const { return brightnessLevel_; }
     // The route's interaction on the chart (routes/ui/route_commands.h):
@@ -195,16 +199,6 @@ public:
     void mnuConfigMouseAttached_Click();
     void mnuQuickHelp_Click();
     void mnuAbout_Click();
-    // The wind commands (chartwindow/wind_commands.cpp): the GRIB import
-    // window, the wind data list, the true and apparent wind converter, the
-    // wind grid switch (also the # key and the View group's Wind Grid) and
-    // the wind source of the route points.
-    void mnuWindGribImport_Click();
-    void mnuViewSmartMet_Click();
-    void mnuWindTrueApp_Click();
-    void mnuWindDisplay_Click();
-    void mnuUserEntered_Click();
-    void mnuSmartMet_Click();
     // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
     // group and the keys.
     void mnuPUZoomIn_Click();
@@ -216,34 +210,14 @@ public:
     void mnuPUSetCursorPos_Click();
     void mnuPUDivHome_Click();
 
-    // The AIS commands (chartwindow/ais_commands.cpp): the predicted-track
-    // and heading-vector switches, the target list, the built-in type 21
-    // test message, the details of the target nearest the chart cursor
-    // (pop-up, double-click, F2) and its own display flags (F3 to F6).
-    void mnuAISDisplayPredicted_Click();
-    void mnuAISShowHeadVect_Click();
-    void mnuAISTargetList_Click();
-    void mnuDecode21_Click();
-    void mnuPUAISDetails_Click();
-    // The details window on the target nearest the cursor, while AIS input
-    // or a log replay runs; then a repaint.
-    void ShowAisDetailsAtCursor();
-    // Key F3 to F6 on the chart: one flag of the target nearest the cursor.
-    void ToggleAisFlagAtCursor(int key);
-    // The detail labels of every target on or off, while AIS input or a
-    // replay runs; the check mark and Config.ShowAisDetails follow either
-    // way (the file is not written).
-    void EnableAISDetails();
-    void DisableAISDetails();
-
     // The toolbar (chartwindow/toolbar.cpp): seven groups of picture
-    // buttons in the side panel; index 0 of a group opens it.
-    enum class ToolGroup { File, Route, TimeDate, View, Settings, Zoom, Wrecks };
+    // buttons in the side panel (ChartShell::ToolGroup).
     static constexpr int kToolGroups = 7;
     QToolButton* toolButton(ToolGroup group, int index) const;
     // The picture a button shows, by its key ("tidalstreamsvis", "ptsnap", ...).
     QString toolPicture(ToolGroup group, int index) const;
     void cmdToolbar_Click(ToolGroup group, int index);
+    void setToolPicture(ToolGroup group, int index, const QString& key) override;
     // The View group's layer pictures from the settings.
     void setViewLayers();
 
@@ -276,19 +250,9 @@ private:
     // The chart's own pointer and key handling (chartwindow/chart_input.cpp).
     void installChartInput();
     void installMenuCommands();
-    void installWindCommands();
-    void installAisCommands();
-    // The GPS and AIS commands (chartwindow/instrument_commands.cpp).
-    void installInstrumentCommands();
-    // The Wind menu's ticks and the Wind Grid face from the configuration.
-    void showWindSettings();
-    // Every route point's wind from the source in use; no message.
-    void routeWindsFromSource();
     void buildToolbar();
     void layOutToolGroup(ToolGroup group);
     void runToolCommand(ToolGroup group, int index);
-    void setToolPicture(ToolGroup group, int index, const QString& key);
-    void layOutInstrumentButtons();
     void applyInputMode();
     void rectangleZoomEnded();
     void chartDoubleClick(QMouseEvent* e);
@@ -330,6 +294,9 @@ private:
     QList<QLabel*> panels_;
     QTimer* timer1_ = nullptr;
     ChartMenuBar* menus_ = nullptr;
+    // The subsystems' item states registered through the shell.
+    std::vector<std::function<MenuStates()>> menuStates_;
+    void applyRegisteredMenuStates();
     QStringList loadTrace_;
     QStringList loadFailures_;
     QStringList loadNotices_;

@@ -270,20 +270,6 @@ void frmChart::cmdToolbar_Click(ToolGroup group, int index)
         RefreshView();
 }
 
-void frmChart::layOutInstrumentButtons()
-{
-    auto place = [this](int index, bool shown) {
-        if (QToolButton* b = toolButton(ToolGroup::Settings, index)) {
-            const ButtonDef* bd = findButton(ToolGroup::Settings, index);
-            b->move(bd->left, bd->top);
-            b->setVisible(shown);
-        }
-    };
-    place(4, !Config.GpsThroughAis);
-    place(5, !Config.GpsThroughAis);
-    place(6, Config.GpsThroughAis);
-}
-
 void frmChart::layOutToolGroup(ToolGroup group)
 {
     const int gi = static_cast<int>(group);
@@ -304,6 +290,13 @@ void frmChart::layOutToolGroup(ToolGroup group)
                 shown = mouse;
             else if (index >= 4)
                 shown = !mouse;
+            break;
+        case ToolGroup::Settings:
+            // The connect buttons of the instrument mode in use.
+            if (index == 4 || index == 5)
+                shown = !Config.GpsThroughAis;
+            else if (index == 6)
+                shown = Config.GpsThroughAis;
             break;
         case ToolGroup::Wrecks:
             if (index == 1)
@@ -327,8 +320,6 @@ void frmChart::layOutToolGroup(ToolGroup group)
         b->setEnabled(ready);
         b->setVisible(shown);
     }
-    if (group == ToolGroup::Settings)
-        layOutInstrumentButtons();
 }
 
 namespace {
@@ -434,7 +425,7 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         switch (index) {
         case 2:
             menu("mnuGPSAISConfig");
-            layOutInstrumentButtons();
+            layOutToolGroup(ToolGroup::Settings);
             break;
         case 3:
             mnuConfigMouseAttached_Click();

@@ -13,19 +13,6 @@ const QString kAisPortTail = QStringLiteral(
     " requested for the AIS does not exist or is in use.\r\nUse the Configure GPS/AIS menu to see what available "
     "ports are on this PC.");
 
-// The recording pair of a menu: Start on and Stop off, or the reverse.
-void RecordingPair(ConnectionOutcome& o, bool aisPair, bool logging)
-{
-    o.menus.append({aisPair ? QStringLiteral("mnuStopAISDataLog") : QStringLiteral("mnuStopGPSDataLog"), logging});
-    o.menus.append({aisPair ? QStringLiteral("mnuLogAIS") : QStringLiteral("mnuLogGPS"), !logging});
-}
-
-void Menus(ConnectionOutcome& o, std::initializer_list<const char*> names, bool on)
-{
-    for (const char* n : names)
-        o.menus.append({QString::fromLatin1(n), on});
-}
-
 // The AIS line speed: the stored code, 38400 baud (AIS receivers' rate)
 // when none is stored.
 int AisBaud()
@@ -80,24 +67,16 @@ ConnectionOutcome InstrumentConnection::GpsEnable(bool accepted, const QString& 
     if (!accepted) {
         // Not connecting: the test port is closed again.
         loop_.Disable(loop_.gps);
-        Menus(o, {"mnuStopGPSDataLog"}, false);
-        Menus(o, {"mnuLogGPS"}, true);
         o.refresh = true;
         return o;
     }
     state_.NmeaLogFile = logName;
     LoadTrack(logName);
-    RecordingPair(o, false, state_.NmeaLogOpen);
-    RecordingPair(o, true, state_.NmeaLogOpen);
     o.gpsFrameShown = true;
     state_.GpsPortOpen = true;
-    Menus(o, {"mnuGPSattach", "mnuCommsMonitor"}, false);
-    Menus(o, {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay", "mnuGPSCentre"}, true);
-    Menus(o, {"mnuGPSReplay", "mnuGPSReplayPause", "mnuGPSReplayHalt"}, false);
     state_.TrackPlotOn = false;
     state_.GpsEnabled = true;
     state_.OwnVesselShown = true;
-    o.followMark = Config.FollowVessel;
     o.faces.append({4, QStringLiteral("configdisgps")});
     o.refresh = true;
     o.connected = true;
@@ -114,10 +93,6 @@ ConnectionOutcome InstrumentConnection::GpsDisable()
     state_.GpsEnabled = loop_.gpsThroughAis && loop_.ais.enabled;
     o.monitorUnloaded = true;
     o.clearGpsLabel = true;
-    Menus(o, {"mnuGPSattach", "mnuGPSReplay", "mnuCommsMonitor"}, true);
-    Menus(o, {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay", "mnuGPSCentre", "mnuLogGPS",
-              "mnuStopGPSDataLog", "mnuGPSReplayPause", "mnuGPSReplayHalt"},
-          false);
     state_.TrackPlotOn = false;
     o.gpsFrameShown = false;
     o.faces.append({4, QStringLiteral("configengps")});
@@ -153,10 +128,6 @@ ConnectionOutcome InstrumentConnection::AisEnable(bool accepted, const QString& 
             return o;
         state_.AisPortOpen = true;
         loop_.gpsThroughAis = false;
-        Menus(o, {"mnuAISDisable", "mnuShowAISDetails", "mnuAISTargetList", "mnuShowHistorical",
-                  "mnuAISDisplayPredicted", "mnuAISShowHeadVect", "mnuLogAIS", "mnuStopGPSDataLog"},
-              true);
-        Menus(o, {"mnuAISEnable", "mnuStopAISDataLog", "mnuAISReplay", "mnuLogGPS"}, false);
         state_.CommsPhase = 0;
         o.faces.append({5, QStringLiteral("confdisais")});
         return o;
@@ -165,12 +136,6 @@ ConnectionOutcome InstrumentConnection::AisEnable(bool accepted, const QString& 
     state_.AisPortOpen = true;
     state_.GpsEnabled = true;
     loop_.gpsThroughAis = true;
-    Menus(o, {"mnuAISDisable", "mnuShowAISDetails", "mnuShowHistorical", "mnuAISTargetList", "mnuAISDisplayPredicted",
-              "mnuAISShowHeadVect"},
-          true);
-    Menus(o, {"mnuAISEnable"}, false);
-    RecordingPair(o, true, state_.NmeaLogOpen);
-    Menus(o, {"mnuAISReplay"}, false);
     state_.OwnVesselShown = true;
     LoadTrack(logName);
     o.faces.append({6, QStringLiteral("configdisaisgps")});
@@ -183,10 +148,6 @@ ConnectionOutcome InstrumentConnection::AisDisable()
     loop_.Disable(loop_.ais);
     o.gpsFrameShown = loop_.gps.enabled;
     state_.AisPortOpen = false;
-    Menus(o, {"mnuAISEnable", "mnuAISReplay"}, true);
-    Menus(o, {"mnuAISDisable", "mnuShowAISDetails", "mnuAISTargetList", "mnuShowHistorical", "mnuAISDisplayPredicted",
-              "mnuAISShowHeadVect", "mnuStopAISDataLog", "mnuLogAIS"},
-          false);
     o.faces.append({5, QStringLiteral("configenais")});
     if (loop_.gpsThroughAis && state_.AisEnabled) {
         loop_.gpsThroughAis = false;
@@ -202,7 +163,6 @@ ConnectionOutcome InstrumentConnection::AisDisable()
             state_.GpsText3.clear();
             state_.GpsLat = 0;
             state_.GpsLon = 0;
-            Menus(o, {"mnugpscomment", "mnuGPSCentre"}, false);
         }
         o.faces.append({6, QStringLiteral("configenaisgps")});
     }
@@ -211,24 +171,22 @@ ConnectionOutcome InstrumentConnection::AisDisable()
     return o;
 }
 
-ConnectionOutcome InstrumentConnection::StartRecording(bool aisPair, bool accepted, const QString& logName)
+// Either pair's command serves both: one switch records whatever the
+// connected receivers send.
+ConnectionOutcome InstrumentConnection::StartRecording(bool /*aisPair*/, bool accepted, const QString& logName)
 {
     ConnectionOutcome o;
-    if (!accepted) {
-        RecordingPair(o, aisPair, false);
+    if (!accepted)
         return o;
-    }
     state_.NmeaLogOpen = true;
     state_.NmeaLogFile = logName;
-    RecordingPair(o, aisPair, true);
     return o;
 }
 
-ConnectionOutcome InstrumentConnection::StopRecording(bool aisPair)
+ConnectionOutcome InstrumentConnection::StopRecording(bool /*aisPair*/)
 {
     ConnectionOutcome o;
     state_.NmeaLogOpen = false;
-    RecordingPair(o, aisPair, false);
     o.message = QStringLiteral("Data logging stopped");
     return o;
 }

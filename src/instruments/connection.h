@@ -1,7 +1,8 @@
 #pragma once
 // Connecting and disconnecting the GPS and AIS receivers: the flags of
 // State, the instrument loop's ports, the track of the chosen log, and what
-// the chart window is to show (menu items, toolbar faces, messages). The
+// the chart window is to show (toolbar faces, messages; the menu items
+// follow the state). The
 // port and log dialogs run before these; they never touch a port that a
 // connected instrument holds, so connecting one instrument leaves the other
 // running.
@@ -25,8 +26,6 @@ namespace Instruments {
 struct ConnectionOutcome {
     bool connected = false;               // the command connected its instrument
     QString message;                      // to show in a message box; empty for none
-    QList<std::pair<QString, bool>> menus;  // items to enable (true) or grey, in order
-    std::optional<bool> followMark;       // the check mark of "GPS Find Position on Chart"
     QList<std::pair<int, QString>> faces;   // Settings toolbar button, its picture key
     std::optional<bool> gpsFrameShown;    // the "GPS Details" frame
     bool clearGpsLabel = false;

@@ -8,12 +8,14 @@
 #include "ais/ais_details.h"
 #include "ais/ais_sentences.h"
 #include "ais/ais_targets.h"
+#include "ais/ui/ais_commands.h"
 #include "ais/ui/frm_ais_details.h"
 #include "ais/ui/frm_ais_summary.h"
 #include "charts/ui/chart_viewer.h"
-#include "chartwindow/instrument_commands.h"
+#include "instruments/ui/instrument_commands.h"
 #include "instruments/instrument_loop.h"
 #include "core/config.h"
+#include "core/config_change.h"
 #include "core/records.h"
 #include "support/recorder.h"
 
@@ -102,6 +104,25 @@ TEST_F(AisCommandsTest, PredictedAndHeadingSwitchesRewriteTheirSettingAndEveryTa
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+// The marks tell the stored settings from the start: the first click on a
+// switch stored on turns it off, not on again.
+TEST_F(AisCommandsTest, SwitchMarksStartFromTheStoredSettings)
+{
+    open();
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration([] {
+        Config.AisPredictedTrack = true;
+        Config.AisHeadingVector = false;
+    }));
+    window_.reset();
+    frmChart& w = open();
+    EXPECT_TRUE(item(w, "mnuAISDisplayPredicted")->isChecked());
+    EXPECT_FALSE(item(w, "mnuAISShowHeadVect")->isChecked());
+    enableAisMenus(w);
+    item(w, "mnuAISDisplayPredicted")->trigger();
+    EXPECT_FALSE(fileConfig().AisPredictedTrack);
+    EXPECT_FALSE(item(w, "mnuAISDisplayPredicted")->isChecked());
+}
+
 TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)
 {
     frmChart& w = open();
@@ -109,7 +130,7 @@ TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)
     for (AIS::AISTarget& t : targets())
         t.ShowDetails = true;
     const ConfigRecord before = fileConfig();
-    w.DisableAISDetails();
+    AisCommands::ShowEveryTargetsDetails(owners_.instruments, owners_.settings, false);
     for (const AIS::AISTarget& t : targets())
         EXPECT_TRUE(t.ShowDetails) << "neither AIS input nor a replay";
     EXPECT_FALSE(item(w, "mnuShowAISDetails")->isChecked());
@@ -117,10 +138,10 @@ TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)
     EXPECT_EQ(fileConfig().ShowAisDetails, before.ShowAisDetails) << "the file is not written";
 
     State.ReplayActive = true;
-    w.DisableAISDetails();
+    AisCommands::ShowEveryTargetsDetails(owners_.instruments, owners_.settings, false);
     for (const AIS::AISTarget& t : targets())
         EXPECT_FALSE(t.ShowDetails);
-    w.EnableAISDetails();
+    AisCommands::ShowEveryTargetsDetails(owners_.instruments, owners_.settings, true);
     for (const AIS::AISTarget& t : targets())
         EXPECT_TRUE(t.ShowDetails);
     EXPECT_TRUE(item(w, "mnuShowAISDetails")->isChecked());
@@ -135,8 +156,11 @@ TEST_F(AisCommandsTest, DecodeType21StaysATestEntryPoint)
     EXPECT_FALSE(a->isEnabled());
     enableAisMenus(w);
     EXPECT_FALSE(a->isEnabled()) << "nothing offers it to the user";
-    w.mnuDecode21_Click();
-    w.mnuDecode21_Click();
+    // Run as a test harness runs it: the greyed item enabled for the call.
+    a->setEnabled(true);
+    a->trigger();
+    a->trigger();
+    a->setEnabled(false);
     EXPECT_TRUE(State.AisEnabled);
     ASSERT_EQ(owners_.instruments.Targets.size(), 1) << "the second run updates the same aid";
     EXPECT_EQ(targets()[0].Mmsi, 212190346u);
@@ -167,7 +191,8 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
     cursorAt(targets()[0]);
     seen = false;
     WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
-    w.mnuPUAISDetails_Click();
+    item(w, "mnuPUAISDetails")->setEnabled(true);  // as opening the pop-up does while AIS runs
+    item(w, "mnuPUAISDetails")->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 235000001"));
 

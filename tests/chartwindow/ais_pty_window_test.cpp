@@ -5,7 +5,7 @@
 // straight at the own vessel is alarmed and drawn filled with its data
 // lines; the summary lists the targets and marks the alarmed one on the
 // chart; its details window copies its text.
-#include "chartwindow/instrument_commands.h"
+#include "instruments/ui/instrument_commands.h"
 #include "support/reference_tools.h"
 #include "chartwindow/sample_area_window.h"
 #include "charts/poly_declares.h"

@@ -10,7 +10,7 @@
 #include "ais/instruments_state.h"
 #include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
-#include "chartwindow/instrument_commands.h"
+#include "instruments/ui/instrument_commands.h"
 #include "instruments/instrument_loop.h"
 #include "passage/route_calculation.h"
 #include "routes/route_editing.h"

@@ -3,7 +3,7 @@
 // vessel, follows it, records and draws the track, fills the monitor and
 // writes the log; a pty pulled and restored is survived; the timers run as
 // the connection says.
-#include "chartwindow/instrument_commands.h"
+#include "instruments/ui/instrument_commands.h"
 #include "support/reference_tools.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/sample_area_window.h"

@@ -14,6 +14,9 @@
 #include <vector>
 
 class QAction;
+class QFrame;
+class QLabel;
+class QTimer;
 class QWidget;
 
 // The state of one item of the menu table; a field left empty is not
@@ -31,6 +34,9 @@ using MenuStates = std::vector<MenuItemState>;
 class ChartShell {
 public:
     virtual ~ChartShell() = default;
+
+    // The side panel's toolbar groups; index 0 of a group opens it.
+    enum class ToolGroup { File, Route, TimeDate, View, Settings, Zoom, Wrecks };
 
     // The chart window: the parent of the windows a command opens.
     virtual QWidget* dialogParent() = 0;
@@ -80,4 +86,25 @@ public:
     // What a Shift+click on the chart does: enter a waypoint (on) or add a
     // route point (off). The status bar names the mode.
     virtual void setWaypointEntryByMouse(bool on) = 0;
+
+    // Registers a subsystem's item states: applied now, after the window's
+    // load has set up its menus, and whenever one of its menus (the pop-up
+    // included) is about to show, so an opened menu tells the state of that
+    // moment.
+    virtual void addMenuStates(std::function<MenuStates()> states) = 0;
+
+    // What the instruments reach of the window: the clock timer, which
+    // stops while the comms timer runs; the clock's routine (today's tides,
+    // the caption) that the instrument loop runs in its stead; the GPS
+    // panel's frame and labels; the toolbar faces of the connect buttons;
+    // the cursor read-outs rewritten when a track point is added; the view
+    // following the vessel.
+    virtual QTimer* clockTimer() const = 0;
+    virtual void runClockRoutine() = 0;
+    virtual QFrame* gpsFrame() const = 0;
+    virtual QLabel* gpsLabel() const = 0;
+    virtual QLabel* mobLabel() const = 0;
+    virtual void setToolPicture(ToolGroup group, int index, const QString& key) = 0;
+    virtual void ShowCursorPosition() = 0;
+    virtual void LocateGPS(float& lat, float& lon) = 0;
 };

@@ -298,13 +298,13 @@ void RouteInteraction::recomputeRouteWinds()
     const ProgramState& state = owners_.settings.State;
     if (owners_.settings.Config.UserEnteredWind)
         return;
-    RouteEditing::WindRecompute w{LastGoodWindSpeed, LastGoodWindDir, false, std::nullopt};
+    RouteEditing::WindRecompute w{owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir, false, std::nullopt};
     RouteEditing::RecomputeWinds(owners_.route, state.SelDayOfYear, state.SelYear, state.SelTime,
                                  SmartMet::ForecastWindAt, w);
-    LastGoodWindSpeed = w.LastGoodSpeed;
-    LastGoodWindDir = w.LastGoodDirection;
-    if (w.CoverageMissed && !GribWarningShown) {
-        GribWarningShown = true;
+    owners_.route.LastGoodWindSpeed = w.LastGoodSpeed;
+    owners_.route.LastGoodWindDir = w.LastGoodDirection;
+    if (w.CoverageMissed && !owners_.route.GribWarningShown) {
+        owners_.route.GribWarningShown = true;
         Platform::MsgBox(QStringLiteral("GRIB Wind file data coverage incorrect - using last good wind values"));
     }
 }
@@ -677,10 +677,10 @@ void RouteInteraction::resetRouteEntry()
     ProgramState& state = owners_.settings.State;
     state.CogIndex = 0;
     WithdrawAnimation();
-    GribWarningShown = false;
-    LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
-    LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
-    RouteEditing::ClearRoute(owners_.route, LastGoodWindSpeed, LastGoodWindDir);
+    owners_.route.GribWarningShown = false;
+    owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
+    owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
+    RouteEditing::ClearRoute(owners_.route, owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir);
     widgets_.legs->clear();
     widgets_.legs->setEditText(QStringLiteral("RouteDetails"));
     widgets_.legs->setVisible(false);
@@ -784,8 +784,8 @@ void RouteInteraction::animateStop()
     Menus.animationPaused = false;
     ApplyMenuStates();
     PassageAnimation::Exit(owners_.time);
-    LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
-    LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
+    owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
+    owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
     shell_.updateCaption();
     shell_.refresh();
 }

@@ -79,11 +79,6 @@ public:
     int MouseMode = 1;
     // A right-button drag holds the point it took until the release.
     bool DragLocked = false;
-    // The wind a route point takes where the forecast has none, and whether
-    // the user was told once.
-    float LastGoodWindSpeed = 0;
-    float LastGoodWindDir = 0;
-    bool GribWarningShown = false;
     RouteMenuFlags Menus;
 
     // Sets the mouse mode and shows it in the status bar.

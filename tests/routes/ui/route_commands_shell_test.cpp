@@ -57,6 +57,15 @@ public:
     void centreOnPosition(float, float) override {}
     void handOver(PointerAction, std::function<void()>) override {}
     void setWaypointEntryByMouse(bool) override {}
+    void addMenuStates(std::function<MenuStates()> states) override { applyMenuStates(states()); }
+    QTimer* clockTimer() const override { return nullptr; }
+    void runClockRoutine() override {}
+    QFrame* gpsFrame() const override { return nullptr; }
+    QLabel* gpsLabel() const override { return nullptr; }
+    QLabel* mobLabel() const override { return nullptr; }
+    void setToolPicture(ToolGroup, int, const QString&) override {}
+    void ShowCursorPosition() override {}
+    void LocateGPS(float&, float&) override {}
 
     bool key(int k)
     {
