@@ -82,7 +82,8 @@ void LinkChart(frmChart& window)
 // The tide steps' re-run of the passage on the chart at the new time.
 void RerunPassage(ProgramStateOwners& owners, frmChart* w)
 {
-    const std::optional<Passage::RouteCalculationOutput> out = Passage::RerunShownPassage(owners.time, owners.route);
+    const std::optional<Passage::RouteCalculationOutput> out =
+        Passage::RerunShownPassage(owners.time, owners.route, owners.settings);
     if (!w)
         return;
     if (out) {
@@ -113,14 +114,14 @@ void Install(frmChart& window)
         if (!w)
             return;
         State.RouteDragMode = false;
-        frmcalcroute calc(w->owners().route, w);
+        frmcalcroute calc(w->owners().route, w->owners().settings, w);
         calc.exec();
         w->RefreshView();
     });
     window.bindCommand(QStringLiteral("mnuRouteOptimise"), [w] {
         if (!w)
             return;
-        frmRouteOptDeparture opt(w->owners().route, w);
+        frmRouteOptDeparture opt(w->owners().route, w->owners().settings, w);
         opt.exec();
     });
     window.bindCommand(QStringLiteral("mnuLastRouteResults"), [w, &owners] {
@@ -128,7 +129,7 @@ void Install(frmChart& window)
             Platform::MsgBox(QStringLiteral("No Results to display"));
             return;
         }
-        frmresults results(owners.route, w);
+        frmresults results(owners.route, owners.settings, w);
         results.exec();
     });
     window.bindCommand(QStringLiteral("mnuRouteResultsReview"), [w, &owners] {

@@ -152,7 +152,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteLayers::InstallRouteLayers(owners_.route);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction);
     AisLayer::InstallAisTargetLayer(owners_.instruments);
-    WindLayer::InstallWindLayer();
+    WindLayer::InstallWindLayer(owners_.settings);
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.
@@ -488,12 +488,12 @@ void frmChart::Form_Load()
         CMQuorvel1::LoadConfiguration();
         CMQuorvel1::StartingLegWinds(owners_.route.LegWinds);
     });
-    step("wind data", [] {
+    step("wind data", [this] {
         // The area's sample forecast gives a first import something to open;
         // the wind file is read once here and after each import.
         Weather::CopySampleGribIfNone(DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
                                       Config.StreamArea);
-        SmartMet::ReloadWind();
+        SmartMet::ReloadWind(owners_.settings.State);
     });
     step("window size", [this] {
         // The screen's width and nine tenths of its height, within the room

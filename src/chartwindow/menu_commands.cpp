@@ -255,6 +255,6 @@ void frmChart::ShowWreckDetails()
     area.Announce();
     State.HighlightLat = examined ? nearestLat : 0.0f;
     State.HighlightLon = examined ? nearestLon : 0.0f;
-    frmWreckInfo::Open(owners_.area, this, [this] { RefreshView(); });
+    frmWreckInfo::Open(owners_.area, owners_.settings, this, [this] { RefreshView(); });
     RefreshView();
 }

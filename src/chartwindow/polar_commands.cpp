@@ -18,7 +18,7 @@ void Install(frmChart& window)
     frmChart* w = &window;
     // Opened from the menu the dialog hands its estimate to no window.
     window.bindCommand(QStringLiteral("mnuWindEnter"), [w] {
-        frmWind dialog(w->owners().route, w, frmWind::Caller::ChartMenu);
+        frmWind dialog(w->owners().route, w->owners().settings, w, frmWind::Caller::ChartMenu);
         dialog.exec();
         w->RefreshView();
     });

@@ -41,7 +41,7 @@ void frmChart::afterRouteDialog(bool committed)
 
 void frmChart::mnuLoadExistRoute_Click()
 {
-    frmRouteLoad dialog(owners_.route, this);
+    frmRouteLoad dialog(owners_.route, owners_.settings, this);
     afterRouteDialog(dialog.exec() == QDialog::Accepted);
 }
 
@@ -54,7 +54,7 @@ void frmChart::mnuRouteSave_Click()
 
 void frmChart::mnuRouteWaypoints_Click()
 {
-    frmRouteWayPoints dialog(owners_.route, this);
+    frmRouteWayPoints dialog(owners_.route, owners_.settings, this);
     afterRouteDialog(dialog.exec() == QDialog::Accepted);
     State.RouteStatusText = QStringLiteral("Route distance = %1nm.")
                                 .arg(static_cast<double>(RouteFigures::RouteLength(owners_.route.Route)), 0, 'f', 1);
@@ -63,7 +63,7 @@ void frmChart::mnuRouteWaypoints_Click()
 
 void frmChart::mnuRouteEdit_Click()
 {
-    frmRouteEdit dialog(owners_.route, this);
+    frmRouteEdit dialog(owners_.route, owners_.settings, this);
     afterRouteDialog(dialog.exec() == QDialog::Accepted);
 }
 

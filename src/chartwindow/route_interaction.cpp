@@ -213,7 +213,7 @@ void frmChart::addRoutePointAt(float lat, float lon)
         p.Lon = State.HoverWaypointLon;
         p.Name = State.HoverWaypointName;
     }
-    RouteEditing::AddPoint(owners_.route, p);
+    RouteEditing::AddPoint(owners_.route, owners_.settings.State, p);
     recomputeRouteWinds();
     CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(p.Lat),
                                   CMQuorvel1::LongitudeToText(p.Lon), QStringLiteral(" "), QStringLiteral(" "),
@@ -360,7 +360,7 @@ void frmChart::chartMouseMove(QMouseEvent* e)
             p.Lon = State.CursorLon;
             p.StartName.clear();
             RouteEditing::LinkLegs(owners_.route);
-            RouteEditing::DiscardPassage(owners_.route);
+            RouteEditing::DiscardPassage(owners_.route, owners_.settings.State);
             AnimateMenusDisable();
             ShowCursorPosition();
             showRouteLength();
@@ -456,7 +456,7 @@ void frmChart::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QStr
     int16_t jump = shift ? 1 : 0;
     switch (key) {
     case Qt::Key_Backspace:
-        RouteEditing::RemoveLastPoint(owners_.route);
+        RouteEditing::RemoveLastPoint(owners_.route, owners_.settings.State);
         routeEdited();
         break;
     case Qt::Key_Return:
@@ -466,7 +466,7 @@ void frmChart::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QStr
     case Qt::Key_Escape:
         if (State.CalcResultsShown == 1) {
             State.DividersMode = false;
-            RouteEditing::DiscardPassage(owners_.route);
+            RouteEditing::DiscardPassage(owners_.route, owners_.settings.State);
             AnimateMenusDisable();
             RefreshView();
         } else {
@@ -525,7 +525,8 @@ void frmChart::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QStr
     case Qt::Key_T: {
         QString panel;
         if (State.ShowCog &&
-            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, State.CursorLat, State.CursorLon, panel)) {
+            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.settings.State, State.CursorLat,
+                                               State.CursorLon, panel)) {
             if (!panel.isEmpty())
                 statusPanel(3)->setText(panel);
             RefreshView();
@@ -606,7 +607,8 @@ void frmChart::insertAtCursor()
             Platform::MsgBox(QStringLiteral("A route holds at most %1 points - nothing done").arg(kMaxRoutePoints));
         } else {
             const RouteEditing::InsertResult r =
-                RouteEditing::InsertPoint(owners_.route, State.CursorLat, State.CursorLon, Config.BoatSpeed);
+                RouteEditing::InsertPoint(owners_.route, owners_.settings.State, State.CursorLat, State.CursorLon,
+                                          Config.BoatSpeed);
             if (r.Inserted && r.Guessed)
                 Platform::MsgBox(QStringLiteral("Points are anomalous - best guess inserted"));
             if (r.Inserted)
@@ -628,7 +630,7 @@ void frmChart::deleteAtCursor()
     bool deleted = false;
     if (point && Platform::MsgBox(QStringLiteral("Delete a route point?"), Platform::MsgButtons::YesNo,
                                   QStringLiteral("Delete Route Point")) == Platform::MsgResult::Yes) {
-        RouteEditing::DeletePoint(owners_.route, *point);
+        RouteEditing::DeletePoint(owners_.route, owners_.settings.State, *point);
         recomputeRouteWinds();
         deleted = true;
         State.HighlightOn = false;
@@ -676,7 +678,7 @@ void frmChart::resetRouteEntry()
     gribWarningShown_ = false;
     lastGoodWindSpeed_ = manualWind(WindSettings.TrueWindSpeed);
     lastGoodWindDir_ = manualWind(WindSettings.TrueWindDir);
-    RouteEditing::ClearRoute(owners_.route, lastGoodWindSpeed_, lastGoodWindDir_);
+    RouteEditing::ClearRoute(owners_.route, owners_.settings.State, lastGoodWindSpeed_, lastGoodWindDir_);
     cmbRoute_->clear();
     cmbRoute_->setEditText(QStringLiteral("RouteDetails"));
     cmbRoute_->setVisible(false);
@@ -702,7 +704,7 @@ void frmChart::mnurouteclear_Click()
                          Platform::MsgIcon::Question) != Platform::MsgResult::Yes)
         return;
     resetRouteEntry();
-    PassageAnimation::RestoreSavedSelection(owners_.time);
+    PassageAnimation::RestoreSavedSelection(owners_.time, owners_.settings.State);
     UpdateStatusBar();
     UpdateCaption();
     RefreshView();
@@ -720,7 +722,7 @@ void frmChart::ClearRouteAndResetTime()
 
 void frmChart::mnuRouteReverse_Click()
 {
-    RouteEditing::ReverseRoute(owners_.route);
+    RouteEditing::ReverseRoute(owners_.route, owners_.settings.State);
     recomputeRouteWinds();
     routeEdited();
 }
@@ -821,7 +823,7 @@ void frmChart::mnuAnimateStop_Click()
     timerAnimate_->stop();
     if (QAction* a = menuItem(QStringLiteral("mnuAnimatePause")))
         a->setChecked(false);
-    PassageAnimation::Exit(owners_.time);
+    PassageAnimation::Exit(owners_.time, owners_.settings.State);
     lastGoodWindSpeed_ = manualWind(WindSettings.TrueWindSpeed);
     lastGoodWindDir_ = manualWind(WindSettings.TrueWindDir);
     UpdateCaption();
@@ -830,7 +832,8 @@ void frmChart::mnuAnimateStop_Click()
 
 void frmChart::TimerAnimate_Timer()
 {
-    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time);
+    const PassageAnimation::StepResult r =
+        PassageAnimation::Step(owners_.route, owners_.time, owners_.settings.State);
     if (r.Finished)
         timerAnimate_->stop();
     if (!r.Moved)

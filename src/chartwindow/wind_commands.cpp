@@ -72,7 +72,7 @@ void frmChart::routeWindsFromSource()
 
 void frmChart::mnuWindGribImport_Click()
 {
-    frmGribImport window(this);
+    frmGribImport window(owners_.settings, this);
     // Close stores the window's two options: the menu follows them.
     connect(&window, &frmGribImport::optionsStored, this, &frmChart::showWindSettings);
     window.exec();
@@ -85,13 +85,13 @@ void frmChart::mnuWindGribImport_Click()
 
 void frmChart::mnuViewSmartMet_Click()
 {
-    frmViewSmartMet window(this);
+    frmViewSmartMet window(owners_.settings, this);
     window.exec();
 }
 
 void frmChart::mnuWindTrueApp_Click()
 {
-    frmTrueAppWind window(this);
+    frmTrueAppWind window(owners_.settings, this);
     window.exec();
     // Its true wind becomes the hand-entered wind the grid shows.
     RefreshView();

@@ -9,7 +9,7 @@
 
 void frmChart::installWreckCommands()
 {
-    WreckLayers::InstallWreckLayers(owners_.area);
+    WreckLayers::InstallWreckLayers(owners_.area, owners_.settings.Config);
     bindCommand(QStringLiteral("mnuSearchWrecks"),
-                [this] { frmWreckFilter::Open(owners_.area, this, [this] { RefreshView(); }); });
+                [this] { frmWreckFilter::Open(owners_.area, owners_.settings, this, [this] { RefreshView(); }); });
 }
