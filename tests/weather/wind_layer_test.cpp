@@ -4,6 +4,7 @@
 #include "charts/chart_fixtures.h"
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
+#include "charts/route_layers.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
@@ -68,6 +69,7 @@ protected:
     void TearDown() override
     {
         ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, {});
+        RouteLayers::SetWindAtRoutePoint({});  // it reads this test's settings
         SmartMet::SetLoadedWind({});
         settings_.Config = ConfigRecord{};
         settings_.State = ProgramState{};

@@ -125,7 +125,7 @@ void frmWreckFilter::cmdApply_Click()
 {
     const WreckFilter::Statement s = WreckFilter::BuildStatement(settings_.Config, fields());
     // Options that select nothing read nothing.
-    ReadDataBases::ReadWrecks(area_, s.sql, s.binds);
+    ReadDataBases::ReadWrecks(area_, settings_.Config.ChartName, s.sql, s.binds);
     if (refresh_)
         refresh_();
     accept();
@@ -139,7 +139,7 @@ void frmWreckFilter::cmdShow_Click()
         area_.FilterWreckIds = {0};
         area_.Announce();
     } else {
-        ReadDataBases::ReadFilterWrecks(area_, s.sql, s.binds);
+        ReadDataBases::ReadFilterWrecks(area_, settings_.Config.ChartName, s.sql, s.binds);
     }
     if (area_.FilterWreckIds.value(0) != 0)
         frmWreckInfo::Open(area_, settings_, this, refresh_);
