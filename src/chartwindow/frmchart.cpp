@@ -163,7 +163,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteLayers::InstallRouteLayers(owners_.route);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction);
     AisLayer::InstallAisTargetLayer(owners_.instruments);
-    WindLayer::InstallWindLayer();
+    WindLayer::InstallWindLayer(owners_.settings);
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.
@@ -294,9 +294,9 @@ void frmChart::buildMenus()
         });
     installMenuCommands();
     WindCommands::Install(*this, owners_.settings, owners_.route);
-    RouteCommands::InstallFileCommands(*this, owners_.route, *routeInteraction_);
+    RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, *routeInteraction_, timer1_);
-    PolarCommands::Install(*this, owners_.route);
+    PolarCommands::Install(*this, owners_.route, owners_.settings);
     DiamondCommands::Install(*this, owners_.settings);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings);
     InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time);
@@ -411,12 +411,12 @@ void frmChart::Form_Load()
         // The items that show a setting follow the file as read.
         owners_.settings.Announce();
     });
-    step("wind data", [] {
+    step("wind data", [this] {
         // The area's sample forecast gives a first import something to open;
         // the wind file is read once here and after each import.
         Weather::CopySampleGribIfNone(DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
                                       Config.StreamArea);
-        SmartMet::ReloadWind();
+        SmartMet::ReloadWind(owners_.settings.State);
     });
     step("window size", [this] {
         // The screen's width and nine tenths of its height, within the room

@@ -116,10 +116,11 @@ protected:
         ASSERT_GT(d.size(), 4);
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);
-        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, pts));
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
         State.UserTime = true;
         State.SelTime = 10.0f;
-        ASSERT_TRUE(Passage::RunProgramRouteCalculation(owners_.route, 10.0f, true, 5).unreached.isEmpty());
+        ASSERT_TRUE(
+            Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, true, 5).unreached.isEmpty());
     }
     // Vessels across the middle of the chart with every display flag on
     // but the details, the first closing inside the alarm range, the own
@@ -181,7 +182,9 @@ TEST_F(ChangeRepaintTest, EachChangeRepaintsTheChartOncePerTurnOfTheEventLoop)
         {"Tides >> with a calculated route", [&] { w.mnuTideRollPlus_Click(); }},
         // A route edit announces itself.
         {"a route point added",
-         [&] { ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, {50.5f, -1.5f, {}, 5, 0, 0})); }},
+         [&] {
+             ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {50.5f, -1.5f, {}, 5, 0, 0}));
+         }},
         {"a date entered",
          [&] { SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 6, 2), 14.0f); }},
         {"every owner, twice over",

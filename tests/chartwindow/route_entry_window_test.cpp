@@ -368,7 +368,7 @@ TEST_F(RouteEntryWindowTest, TheHundredAndFirstPointIsRefused)
     Config.MouseAttached = true;
     for (int i = 0; i < kMaxRoutePoints; ++i)
         ASSERT_TRUE(RouteEditing::AddPoint(
-            owners_.route,
+            owners_.route, owners_.settings.State,
             {owners_.route.Route.isEmpty() ? 41.4f : owners_.route.Route.last().Lat + 0.001f, -70.9f, {}, 5, 0, 0}));
     shiftClick(w, threePoints(w)[0]);
     EXPECT_EQ(owners_.route.Route.size(), kMaxRoutePoints);
@@ -506,9 +506,9 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 7, 15), 18.0f);
     w.UpdateCaption();
     const QString caption = w.windowTitle();
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, {41.489f, -70.598f, {}, 6, 0, 0}));
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, {41.470f, -70.588f, {}, 6, 0, 0}));
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, {41.40f, -70.62f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.489f, -70.598f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.470f, -70.588f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.40f, -70.62f, {}, 6, 0, 0}));
     owners_.route.CogPoints = QVector<CogPoint>(1);
     ProgramLists().ClearDisplayed();
     for (int i = 0; i + 1 < owners_.route.Route.size(); ++i) {

@@ -82,7 +82,7 @@ void LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTim
 void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
                   RouteInteraction& routeChart)
 {
-    const std::optional<Passage::RouteCalculationOutput> out = Passage::RerunShownPassage(time, route);
+    const std::optional<Passage::RouteCalculationOutput> out = Passage::RerunShownPassage(time, route, settings);
     if (out) {
         routeChart.ShowLegResults(out->legListText, out->legListItems);
         routeChart.OfferResults(true);
@@ -108,20 +108,20 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
                      });
     shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &settings] {
         settings.State.RouteDragMode = false;
-        frmcalcroute calc(route, shell.dialogParent());
+        frmcalcroute calc(route, settings, shell.dialogParent());
         calc.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route] {
-        frmRouteOptDeparture opt(route, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &settings] {
+        frmRouteOptDeparture opt(route, settings, shell.dialogParent());
         opt.exec();
     });
-    shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route] {
+    shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route, &settings] {
         if (route.RouteResults.size() - 1 < 6) {
             Platform::MsgBox(QStringLiteral("No Results to display"));
             return;
         }
-        frmresults results(route, shell.dialogParent());
+        frmresults results(route, settings, shell.dialogParent());
         results.exec();
     });
     shell.bindCommand(QStringLiteral("mnuRouteResultsReview"), [&shell, &route] {

@@ -150,7 +150,7 @@ void RouteInteraction::bind()
     };
     shell_.bindCommand(QStringLiteral("mnurouteclear"), [this] { clearRoute(); });
     shell_.bindCommand(QStringLiteral("mnuRouteReverse"), [this] {
-        RouteEditing::ReverseRoute(owners_.route);
+        RouteEditing::ReverseRoute(owners_.route, owners_.settings.State);
         recomputeRouteWinds();
         ShowRouteEdit();
     });
@@ -329,7 +329,7 @@ void RouteInteraction::addRoutePointAt(float lat, float lon)
         p.Lon = state.HoverWaypointLon;
         p.Name = state.HoverWaypointName;
     }
-    RouteEditing::AddPoint(route, p);
+    RouteEditing::AddPoint(route, owners_.settings.State, p);
     recomputeRouteWinds();
     CMQuorvel1::UpdateCursorPanel(route, CMQuorvel1::LatitudeToText(p.Lat), CMQuorvel1::LongitudeToText(p.Lon),
                                   QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
@@ -459,7 +459,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
             p.Lon = state.CursorLon;
             p.StartName.clear();
             RouteEditing::LinkLegs(route);
-            RouteEditing::DiscardPassage(route);
+            RouteEditing::DiscardPassage(route, owners_.settings.State);
             WithdrawAnimation();
             CMQuorvel1::UpdateCursorPanel(route, CMQuorvel1::LatitudeToText(state.CursorLat),
                                           CMQuorvel1::LongitudeToText(state.CursorLon));
@@ -523,13 +523,13 @@ bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
     ProgramState& state = owners_.settings.State;
     switch (key) {
     case Qt::Key_Backspace:
-        RouteEditing::RemoveLastPoint(owners_.route);
+        RouteEditing::RemoveLastPoint(owners_.route, owners_.settings.State);
         ShowRouteEdit();
         return true;
     case Qt::Key_Escape:
         if (state.CalcResultsShown == 1) {
             DividersOff();
-            RouteEditing::DiscardPassage(owners_.route);
+            RouteEditing::DiscardPassage(owners_.route, owners_.settings.State);
             WithdrawAnimation();
             shell_.refresh();
         } else {
@@ -549,7 +549,7 @@ bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
     case Qt::Key_T: {
         QString panel;
         if (state.ShowCog &&
-            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, state.CursorLat, state.CursorLon, panel)) {
+            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, state, state.CursorLat, state.CursorLon, panel)) {
             if (!panel.isEmpty())
                 shell_.setStatusPanelText(3, panel);
             shell_.refresh();
@@ -607,7 +607,7 @@ void RouteInteraction::insertAtCursor()
             Platform::MsgBox(QStringLiteral("A route holds at most %1 points - nothing done").arg(kMaxRoutePoints));
         } else {
             const RouteEditing::InsertResult r = RouteEditing::InsertPoint(
-                owners_.route, state.CursorLat, state.CursorLon, owners_.settings.Config.BoatSpeed);
+                owners_.route, state, state.CursorLat, state.CursorLon, owners_.settings.Config.BoatSpeed);
             if (r.Inserted && r.Guessed)
                 Platform::MsgBox(QStringLiteral("Points are anomalous - best guess inserted"));
             if (r.Inserted)
@@ -631,7 +631,7 @@ void RouteInteraction::deleteAtCursor()
     bool deleted = false;
     if (point && Platform::MsgBox(QStringLiteral("Delete a route point?"), Platform::MsgButtons::YesNo,
                                   QStringLiteral("Delete Route Point")) == Platform::MsgResult::Yes) {
-        RouteEditing::DeletePoint(owners_.route, *point);
+        RouteEditing::DeletePoint(owners_.route, owners_.settings.State, *point);
         recomputeRouteWinds();
         deleted = true;
         state.HighlightOn = false;
@@ -680,7 +680,7 @@ void RouteInteraction::resetRouteEntry()
     owners_.route.GribWarningShown = false;
     owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
     owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
-    RouteEditing::ClearRoute(owners_.route, owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir);
+    RouteEditing::ClearRoute(owners_.route, owners_.settings.State, owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir);
     widgets_.legs->clear();
     widgets_.legs->setEditText(QStringLiteral("RouteDetails"));
     widgets_.legs->setVisible(false);
@@ -704,7 +704,7 @@ void RouteInteraction::clearRoute()
                          Platform::MsgIcon::Question) != Platform::MsgResult::Yes)
         return;
     resetRouteEntry();
-    PassageAnimation::RestoreSavedSelection(owners_.time);
+    PassageAnimation::RestoreSavedSelection(owners_.time, owners_.settings.State);
     shell_.updateStatus();
     shell_.refresh();
 }
@@ -783,7 +783,7 @@ void RouteInteraction::animateStop()
     timerAnimate_->stop();
     Menus.animationPaused = false;
     ApplyMenuStates();
-    PassageAnimation::Exit(owners_.time);
+    PassageAnimation::Exit(owners_.time, owners_.settings.State);
     owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
     owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
     shell_.updateCaption();
@@ -792,7 +792,7 @@ void RouteInteraction::animateStop()
 
 void RouteInteraction::animateStep()
 {
-    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time);
+    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time, owners_.settings.State);
     if (r.Finished)
         timerAnimate_->stop();
     if (!r.Moved)

@@ -147,6 +147,6 @@ RouteInteraction& Install(ChartShell& shell, const RouteOwners& owners, const Ro
 // The route files and route dialogs: each opens its dialog modally; a route
 // committed there becomes the chart's route with its legs list, status bar,
 // menus and chart redrawn.
-void InstallFileCommands(ChartShell& shell, RouteState& route, RouteInteraction& routeChart);
+void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& settings, RouteInteraction& routeChart);
 
 }  // namespace RouteCommands

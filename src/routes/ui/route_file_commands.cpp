@@ -17,7 +17,7 @@
 
 namespace RouteCommands {
 
-void InstallFileCommands(ChartShell& shell, RouteState& route, RouteInteraction& routeChart)
+void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& settings, RouteInteraction& routeChart)
 {
     // After a route dialog closed: a committed route is shown as every
     // route edit is; otherwise names it gave the route's points show.
@@ -29,8 +29,8 @@ void InstallFileCommands(ChartShell& shell, RouteState& route, RouteInteraction&
             chart->ShowLegs();
         shell.refresh();
     };
-    const auto load = [&shell, &route, afterDialog] {
-        frmRouteLoad dialog(route, shell.dialogParent());
+    const auto load = [&shell, &route, &settings, afterDialog] {
+        frmRouteLoad dialog(route, settings, shell.dialogParent());
         afterDialog(dialog.exec() == QDialog::Accepted);
     };
     shell.bindCommand(QStringLiteral("mnuLoadExistRoute"), load);
@@ -42,15 +42,15 @@ void InstallFileCommands(ChartShell& shell, RouteState& route, RouteInteraction&
     };
     shell.bindCommand(QStringLiteral("mnuRouteSave"), save);
     shell.bindCommand(QStringLiteral("mnuSaveCurrentRoute"), save);
-    shell.bindCommand(QStringLiteral("mnuRouteWaypoints"), [&shell, &route, chart, afterDialog] {
-        frmRouteWayPoints dialog(route, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteWaypoints"), [&shell, &route, &settings, chart, afterDialog] {
+        frmRouteWayPoints dialog(route, settings, shell.dialogParent());
         afterDialog(dialog.exec() == QDialog::Accepted);
         chart->SetRouteStatusText(QStringLiteral("Route distance = %1nm.")
                                       .arg(static_cast<double>(RouteFigures::RouteLength(route.Route)), 0, 'f', 1));
         shell.updateCaption();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteEdit"), [&shell, &route, afterDialog] {
-        frmRouteEdit dialog(route, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteEdit"), [&shell, &route, &settings, afterDialog] {
+        frmRouteEdit dialog(route, settings, shell.dialogParent());
         afterDialog(dialog.exec() == QDialog::Accepted);
     });
     shell.bindCommand(QStringLiteral("mnuFileRouteDelete"), [&shell] {

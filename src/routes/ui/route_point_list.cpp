@@ -274,9 +274,9 @@ SaveOutcome SaveRouteAsGPX(const QVector<GPXWaypoint>& points, const GPXBits::Ro
     return SaveOutcome::Saved;
 }
 
-bool CommitPointList(RouteState& route, const QVector<GPXWaypoint>& points)
+bool CommitPointList(RouteState& route, SettingsState& settings, const QVector<GPXWaypoint>& points)
 {
-    if (!RouteCommit::CommitPoints(route, points)) {
+    if (!RouteCommit::CommitPoints(route, settings, points)) {
         Platform::MsgBox(RouteCommit::TooManyPointsText(points.size()), Platform::MsgButtons::Ok, Platform::kTitle,
                          Platform::MsgIcon::Warning);
         return false;

@@ -11,12 +11,12 @@
 
 namespace PolarCommands {
 
-void Install(ChartShell& shell, RouteState& route)
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings)
 {
     WindWindows::InstallCalculatorHooks();
     // Opened from the menu the dialog hands its estimate to no window.
-    shell.bindCommand(QStringLiteral("mnuWindEnter"), [&shell, &route] {
-        frmWind dialog(route, shell.dialogParent(), frmWind::Caller::ChartMenu);
+    shell.bindCommand(QStringLiteral("mnuWindEnter"), [&shell, &route, &settings] {
+        frmWind dialog(route, settings, shell.dialogParent(), frmWind::Caller::ChartMenu);
         dialog.exec();
         shell.refresh();
     });

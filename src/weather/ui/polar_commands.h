@@ -5,10 +5,11 @@
 #include "core/ui/chart_shell.h"
 
 class RouteState;
+class SettingsState;
 
 namespace PolarCommands {
 
 // Binds the commands; the window's construction runs it once.
-void Install(ChartShell& shell, RouteState& route);
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings);
 
 }  // namespace PolarCommands

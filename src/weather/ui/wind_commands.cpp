@@ -81,7 +81,7 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route)
 {
     QWidget* parent = shell.dialogParent();
     shell.bindCommand(QStringLiteral("mnuWindGribImport"), [&shell, &settings, &route, parent] {
-        frmGribImport window(parent);
+        frmGribImport window(settings, parent);
         // Close stores the window's two options: the menu follows them.
         QObject::connect(&window, &frmGribImport::optionsStored, parent,
                          [&shell, &settings] { ShowWindSettings(shell, settings); });
@@ -92,12 +92,12 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route)
             RouteWindsFromSource(settings, route);
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuViewSmartMet"), [parent] {
-        frmViewSmartMet window(parent);
+    shell.bindCommand(QStringLiteral("mnuViewSmartMet"), [&settings, parent] {
+        frmViewSmartMet window(settings, parent);
         window.exec();
     });
-    shell.bindCommand(QStringLiteral("mnuWindTrueApp"), [&shell, parent] {
-        frmTrueAppWind window(parent);
+    shell.bindCommand(QStringLiteral("mnuWindTrueApp"), [&shell, &settings, parent] {
+        frmTrueAppWind window(settings, parent);
         window.exec();
         // Its true wind becomes the hand-entered wind the grid shows.
         shell.refresh();

@@ -53,7 +53,7 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
     area.Announce();
     state.HighlightLat = examined ? nearestLat : 0.0f;
     state.HighlightLon = examined ? nearestLon : 0.0f;
-    frmWreckInfo::Open(area, shell.dialogParent(), [&shell] { shell.refresh(); });
+    frmWreckInfo::Open(area, settings, shell.dialogParent(), [&shell] { shell.refresh(); });
     shell.refresh();
 }
 
@@ -61,9 +61,9 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
 
 void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
 {
-    WreckLayers::InstallWreckLayers(area);
-    shell.bindCommand(QStringLiteral("mnuSearchWrecks"), [&shell, &area] {
-        frmWreckFilter::Open(area, shell.dialogParent(), [&shell] { shell.refresh(); });
+    WreckLayers::InstallWreckLayers(area, settings.Config);
+    shell.bindCommand(QStringLiteral("mnuSearchWrecks"), [&shell, &area, &settings] {
+        frmWreckFilter::Open(area, settings, shell.dialogParent(), [&shell] { shell.refresh(); });
     });
     shell.bindCommand(QStringLiteral("mnuWreckDetails"),
                       [&shell, &area, &settings] { ShowWreckDetails(shell, area, settings); });
