@@ -33,7 +33,7 @@ void frmChart::mnuDiamondsEdit_Click()
 void frmChart::mnuStreamstoCSV_Click()
 {
     // The writer refuses a missing folder; the command makes it first.
-    const QString folder = CORE::QuorvelDocumentsFolder() + QStringLiteral("/TidalComponents");
+    const QString folder = CORE::QuorvelDocumentsFolder(owners_.settings) + QStringLiteral("/TidalComponents");
     if (!QDir().mkpath(folder)) {
         Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n%1: the folder could not be made")
                              .arg(QDir::toNativeSeparators(folder)));
@@ -41,7 +41,7 @@ void frmChart::mnuStreamstoCSV_Click()
     }
     QDate first = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
     if (State.SelYear <= 0 || !first.isValid())
-        first = CMQuorvel1::AreaClockNow().date();
+        first = CMQuorvel1::AreaClockNow(owners_.settings.Config).date();
 
     // One run without the event loop: nothing else moves the selected time
     // while the days are exported.

@@ -485,8 +485,8 @@ void frmChart::Form_Load()
             a->setText(QStringLiteral("Instruments (GPS && AIS)"));
     });
     step("LoadConfiguration", [this] {
-        CMQuorvel1::LoadConfiguration();
-        CMQuorvel1::StartingLegWinds(owners_.route.LegWinds);
+        CMQuorvel1::LoadConfiguration(owners_.settings);
+        CMQuorvel1::StartingLegWinds(owners_.settings, owners_.route.LegWinds);
     });
     step("wind data", [] {
         // The area's sample forecast gives a first import something to open;
@@ -612,7 +612,7 @@ QString frmChart::openChartInUse()
                          Config.Variation != before.Variation;
     QString notice = opened.fellBack() ? opened.message() : QString();
     if (changed)
-        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(); !saved)
+        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners_.settings); !saved)
             notice += QStringLiteral("\nThe settings file could not be written (%1): the next start will ask for "
                                      "the same chart again.")
                           .arg(saved.reason());
@@ -621,7 +621,7 @@ QString frmChart::openChartInUse()
 
 void frmChart::setSelectedTimeToNow()
 {
-    SelectedTime::SelectNow(owners_.time, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectNow(owners_.time, CMQuorvel1::AreaClockNow(owners_.settings.Config));
 }
 
 void frmChart::HideMenusAtStart()
@@ -824,7 +824,7 @@ void frmChart::placeCursorAtViewCentre()
 
 void frmChart::ShowCursorPosition()
 {
-    CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
                                   CMQuorvel1::LongitudeToText(State.CursorLon));
 }
 
@@ -878,7 +878,7 @@ void frmChart::paintOverlays(QPainter& painter)
     } else {
         float lon = 0, lat = 0;
         coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
-        CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(lat),
+        CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
                                       CMQuorvel1::LongitudeToText(lon));
     }
 }
@@ -994,7 +994,7 @@ void frmChart::UpdateCaption()
     // The clock the selected time is on follows the date ("UT-5").
     setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
                    QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
-                   CMQuorvel1::AreaClockText() + QStringLiteral("  ") + State.RouteStatusText);
+                   CMQuorvel1::AreaClockText(owners_.settings.Config) + QStringLiteral("  ") + State.RouteStatusText);
 }
 
 // --- layer switches -------------------------------------------------------------
@@ -1003,7 +1003,7 @@ void frmChart::keepConfigInStep(const std::function<void()>& set)
 {
     // The file may have been changed by a dialog since it was read: the
     // helper re-reads it, sets the field again and writes it back.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(set); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(owners_.settings, set); !saved)
         Platform::ReportOnce(QStringLiteral("layer-switch-save"),
                              QStringLiteral("The configuration file could not be written (%1); the display "
                                             "settings hold until the program ends.")

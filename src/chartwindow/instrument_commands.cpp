@@ -20,6 +20,7 @@
 #include "core/config_change.h"
 #include "core/folders.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "instruments/connection.h"
 #include "instruments/instrument_loop.h"
 #include "instruments/marshall_comms.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-QString TracksFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
+QString TracksFolder() { return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Tracks"); }
 
 // The instruments of one chart window: the loop, the connection, the comms
 // timer and the windows that show what the receivers send.
@@ -152,7 +153,8 @@ private:
         Instruments::LoopHooks& h = loop_.hooks;
         QPointer<frmChart> w = window_;
         SelectedTimeState& time = window_->owners().time;
-        h.followClock = [&time] { SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow()); };
+        const ConfigRecord& config = window_->owners().settings.Config;
+        h.followClock = [&time, &config] { SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow(config)); };
         h.timer1Routine = [w] {
             TideTimeCommands::Timer1Routine();
             if (w)
@@ -272,7 +274,9 @@ void frmChart::installInstrumentCommands()
     });
     bindCommand(QStringLiteral("mnuGPSCentre"), [this] {
         const bool follow = !Config.FollowVessel;
-        if (const auto saved = CMQuorvel1::ChangeConfiguration([follow] { Config.FollowVessel = follow; }); !saved)
+        if (const auto saved =
+                CMQuorvel1::ChangeConfiguration(owners_.settings, [follow] { Config.FollowVessel = follow; });
+            !saved)
             Platform::ReportOnce(QStringLiteral("follow vessel setting"),
                                  QStringLiteral("The configuration file could not be written (%1); following the "
                                                 "vessel is changed for this session only.")

@@ -73,7 +73,7 @@ void frmChart::mnuQuickHelp_Click() { frmQuickInstructions::Open(this); }
 
 void frmChart::mnuAbout_Click() { frmAbout::Open(this); }
 
-void frmChart::mnuTidesCalculate_Click() { TideWindowOpener::ShowTideWindow(owners_.area, this); }
+void frmChart::mnuTidesCalculate_Click() { TideWindowOpener::ShowTideWindow(owners_.area, owners_.settings, this); }
 
 void frmChart::mnuDisplayWindOverRoute_Click()
 {
@@ -84,7 +84,7 @@ void frmChart::mnuDisplayWindOverRoute_Click()
         a->setCheckable(true);
         a->setChecked(on);
     }
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(owners_.settings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
     keepConfigInStep([on] { Config.ShowWindOverRoute = on; });
@@ -112,7 +112,7 @@ void frmChart::mnuConfigMouseAttached_Click()
     Config.MouseAttached = !Config.MouseAttached;
     applyInputMode();
     // The whole record as it is in memory.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners_.settings); !saved)
         Platform::ReportOnce(QStringLiteral("input-method-save"),
                              QStringLiteral("The configuration file could not be written (%1); the input method "
                                             "holds until the program ends.")
@@ -217,7 +217,7 @@ void frmChart::ShowTideHeightDetails()
     // file itself is not opened here, so a missing file is never created
     // and simply finds nothing. The double-click searches the same way,
     // within the search circle.
-    TideWindowOpener::ShowTideHeightDetails(owners_.area, this, State.CursorLat, State.CursorLon);
+    TideWindowOpener::ShowTideHeightDetails(owners_.area, owners_.settings, this, State.CursorLat, State.CursorLon);
 }
 
 void frmChart::ShowWreckDetails()

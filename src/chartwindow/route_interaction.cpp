@@ -215,7 +215,7 @@ void frmChart::addRoutePointAt(float lat, float lon)
     }
     RouteEditing::AddPoint(owners_.route, p);
     recomputeRouteWinds();
-    CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(p.Lat),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(p.Lat),
                                   CMQuorvel1::LongitudeToText(p.Lon), QStringLiteral(" "), QStringLiteral(" "),
                                   QStringLiteral(" "));
     const RouteLeg& added = owners_.route.Route.last();
@@ -432,7 +432,8 @@ void frmChart::chartDoubleClick(QMouseEvent* e)
     coordsFromPixels(at.x(), at.y(), State.CursorLon, State.CursorLat);
     // A tide-height station within the search circle opens the tide window
     // on it; on open water nothing opens.
-    TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, this, State.CursorLat, State.CursorLon);
+    TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, owners_.settings, this, State.CursorLat,
+                                                  State.CursorLon);
     // Then a tidal diamond near it opens its information window.
     showDiamondWindowAt(State.CursorLat, State.CursorLon);
     // Then the AIS target nearest it, while AIS input or a replay runs.
@@ -712,7 +713,7 @@ void frmChart::ClearRouteAndResetTime()
 {
     resetRouteEntry();
     // Back to the present on the sea area's clock.
-    SelectedTime::SelectRealTime(owners_.time, owners_.route, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectRealTime(owners_.time, owners_.route, CMQuorvel1::AreaClockNow(owners_.settings.Config));
     UpdateCaption();
     UpdateStatusBar();
     RefreshView();

@@ -16,7 +16,7 @@ void frmChart::installWaypointCommands()
 {
     // A new current file: its points are drawn and its name shown.
     const auto chooseFile = [this] {
-        frmLoadWay dialog(this);
+        frmLoadWay dialog(owners_.settings, this);
         dialog.exec();
         RefreshView();
         UpdateStatusBar();
@@ -24,26 +24,26 @@ void frmChart::installWaypointCommands()
     bindCommand(QStringLiteral("mnuFilWayLoad"), chooseFile);
     bindCommand(QStringLiteral("mnuwaychoose"), chooseFile);
     bindCommand(QStringLiteral("mnuWayCreateNew"), [this] {
-        frmNewWay dialog(this);
+        frmNewWay dialog(owners_.settings, this);
         dialog.exec();
         RefreshView();
         UpdateStatusBar();
     });
     const auto saveAs = [this] {
-        frmWaySave dialog(owners_.waypoints, this);
+        frmWaySave dialog(owners_.waypoints, owners_.settings, this);
         dialog.exec();
     };
     bindCommand(QStringLiteral("mnuFileWayPoints"), saveAs);
     bindCommand(QStringLiteral("mnuWaySave"), saveAs);
     bindCommand(QStringLiteral("mnuFileWayDelete"), [this] {
-        frmdeleteWay dialog(this);
+        frmdeleteWay dialog(owners_.settings, this);
         dialog.exec();
     });
     bindCommand(QStringLiteral("mnuwayedit"), [this] {
         MouseMode = 3;
         if (QAction* mouse = menuItem(QStringLiteral("mnuWayMouse")))
             mouse->setChecked(false);
-        frmWayEdit dialog(this);
+        frmWayEdit dialog(owners_.settings, this);
         dialog.exec();
         // Edits of the current file show on the chart.
         GeoTiffChartDeclares::LoadWaypoints();
@@ -53,7 +53,7 @@ void frmChart::installWaypointCommands()
     bindCommand(QStringLiteral("mnuGoToWaypoint"), [this] {
         State.LocateLat = 90.0f;
         State.LocateLon = 0;
-        frmWayFileLocate dialog(this);
+        frmWayFileLocate dialog(owners_.settings, this);
         dialog.exec();
         if (State.LocateLat < 90.0f) {
             float lat = State.LocateLat;
@@ -74,7 +74,7 @@ void frmChart::installWaypointCommands()
 void frmChart::mouseWaypointInput()
 {
     MouseButtonDown = false;
-    frmMouseInput dialog(owners_.waypoints, this);
+    frmMouseInput dialog(owners_.waypoints, owners_.settings, this);
     dialog.exec();
     RefreshView();
 }

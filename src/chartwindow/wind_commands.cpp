@@ -101,7 +101,7 @@ void frmChart::mnuWindDisplay_Click()
 {
     QAction* a = menuItem(QStringLiteral("mnuWindDisplay"));
     const bool on = !(a && a->isChecked());
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(owners_.settings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
     keepConfigInStep([on] { Config.ShowWind = on; });

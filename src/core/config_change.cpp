@@ -4,12 +4,12 @@
 
 namespace CMQuorvel1 {
 
-SaveResult ChangeConfiguration(const std::function<void()>& set)
+SaveResult ChangeConfiguration(SettingsState& settings, const std::function<void()>& set)
 {
     set();
-    if (ReloadConfiguration())
+    if (ReloadConfiguration(settings))
         set();
-    return SaveConfiguration();
+    return SaveConfiguration(settings);
 }
 
 }  // namespace CMQuorvel1

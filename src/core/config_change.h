@@ -9,9 +9,9 @@
 
 namespace CMQuorvel1 {
 
-// `set` changes fields of Config; it runs before and, when the file could
-// be read again, after the re-read. False, with the reason, when the file
-// could not be written: Config then holds the change in memory only.
-SaveResult ChangeConfiguration(const std::function<void()>& set);
+// `set` changes fields of settings.Config; it runs before and, when the file
+// could be read again, after the re-read. False, with the reason, when the
+// file could not be written: Config then holds the change in memory only.
+SaveResult ChangeConfiguration(SettingsState& settings, const std::function<void()>& set);
 
 }  // namespace CMQuorvel1

@@ -1,6 +1,7 @@
 #include "weather/true_apparent.h"
 
 #include "core/number_patterns.h"
+#include "core/settings_state.h"
 
 #include <cmath>
 
@@ -118,7 +119,7 @@ CMQuorvel1::SaveResult StoreOnExit(const ExitState& s)
     if (const auto refused = RefusedWind(s))
         return {*refused};
     WindSettings = settingsOf(s);
-    return CMQuorvel1::SaveWindSettings();
+    return CMQuorvel1::SaveWindSettings(TransitionalSettings());
 }
 
 }  // namespace TrueApparent

@@ -12,6 +12,7 @@
 #include "ais/ui/frm_ais_summary.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/instrument_commands.h"
+#include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
 #include "core/config.h"
 #include "core/records.h"
@@ -36,7 +37,7 @@ using namespace GeoTiffChartDeclares;
 
 ConfigRecord fileConfig()
 {
-    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
+    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }
 

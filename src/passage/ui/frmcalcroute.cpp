@@ -9,6 +9,7 @@
 #include "core/position_text.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "passage/route_calculation.h"
 #include "passage/route_edits.h"
@@ -285,7 +286,7 @@ void frmcalcroute::Form_Load()
         hour = static_cast<int>(State.SelTime);
         minute = static_cast<int>(std::nearbyint((State.SelTime - hour) * 60.0));
     } else {
-        const QTime now = CMQuorvel1::AreaClockNow().time();
+        const QTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).time();
         hour = now.hour();
         minute = now.minute();
     }
@@ -448,8 +449,9 @@ void frmcalcroute::Timer1_Timer()
     State.GpsText1 = lat + QStringLiteral("  ") + lon;
     State.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(State.GpsCog) + QStringLiteral("°T @ ") +
                      Passage::PlainNumber(State.GpsSog) + QStringLiteral(" Kn");
-    CMQuorvel1::UpdateCursorPanel(route_, LatitudeToText(State.CursorLat), LongitudeToText(State.CursorLon),
-                                  QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
+    CMQuorvel1::UpdateCursorPanel(TransitionalSettings(), route_, LatitudeToText(State.CursorLat),
+                                  LongitudeToText(State.CursorLon), QStringLiteral(" "), QStringLiteral(" "),
+                                  QStringLiteral(" "));
 }
 
 void frmcalcroute::Cmdrteok_Click()

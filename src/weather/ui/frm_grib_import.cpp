@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/config_change.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "weather/wind_lookup.h"
 
@@ -158,11 +159,12 @@ void frmGribImport::storeOptions()
     const bool manual = !chkUseGrib_->isChecked(), show = chkShowwind_->isChecked();
     const QString folder = Config.GribFolder;
     // This window's fields only: the rest of the file is as other windows left it.
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration([manual, show, folder] {
-        Config.UserEnteredWind = manual;
-        Config.ShowWind = show;
-        Config.GribFolder = folder;
-    });
+    const CMQuorvel1::SaveResult saved =
+        CMQuorvel1::ChangeConfiguration(TransitionalSettings(), [manual, show, folder] {
+            Config.UserEnteredWind = manual;
+            Config.ShowWind = show;
+            Config.GribFolder = folder;
+        });
     if (!saved)
         Platform::MsgBox(QStringLiteral("The wind options could not be stored in the configuration file.\n") +
                          saved.reason());

@@ -7,6 +7,7 @@
 #include "core/number_patterns.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "passage/ui/frmcalcroute.h"
 #include "platform/messages.h"
@@ -400,7 +401,7 @@ void frmWind::runExit()
     WindSettings.ApparentForceOption = static_cast<int16_t>(appForceOption_);
     WindSettings.TrueWindDir = fixedWidth(txtWindDir->text(), 3);
     WindSettings.TrueWindSpeed = fixedWidth(txtWindSpeed->text(), 4);
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(TransitionalSettings()); !saved)
         tell(QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
 }
 

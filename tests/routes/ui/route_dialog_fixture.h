@@ -3,6 +3,7 @@
 // configuration and the sample waypoint file written, no route, no
 // calculation. Dialogs are answered by the recorder; printing goes to PDF.
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "support/gui_app.h"
 #include "routes/route_points.h"
 #include "support/recorder.h"
@@ -28,8 +29,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
         clearRoute();
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 // "Read Grib Data" driven as a user would: the sample file imported off the
 // window's thread, its records listed, the options stored at Close.
 #include "weather/ui/frm_grib_import.h"
+#include "core/settings_state.h"
 #include "weather/ui/frm_view_smartmet.h"
 #include "core/position_text.h"
 #include <QListView>
@@ -25,8 +26,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
     }
 };
 
@@ -72,7 +73,7 @@ TEST_F(GribImportWindowTest, OptionsAreStoredAtClose)
     EXPECT_FALSE(Config.UserEnteredWind);
     EXPECT_TRUE(Config.ShowWind);
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_FALSE(Config.UserEnteredWind);
     EXPECT_TRUE(Config.ShowWind);
 }

@@ -2,6 +2,7 @@
 #include "weather/ui/frm_true_app_wind.h"
 
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
@@ -20,8 +21,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
     }
     static void Type(QLineEdit* e, const QString& text)
     {
@@ -73,7 +74,7 @@ TEST_F(TrueAppWindowTest, ConvertsBothWaysAndStoresAtExit)
     EXPECT_EQ(w.txtAppWindSpeed->text(), QStringLiteral("8"));
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     WindSettings = WindSettingsRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings());
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(TransitionalSettings()));
     EXPECT_EQ(WindSettings.TrueDirOption, 2);
     EXPECT_EQ(WindSettings.TrueForceOption, 0);
     EXPECT_EQ(WindSettings.ApparentDirOption, 0);

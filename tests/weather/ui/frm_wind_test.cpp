@@ -6,6 +6,7 @@
 #include "core/folders.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "passage/ui/frmcalcroute.h"
 #include "polars/polar_database.h"
 #include "support/gui_app.h"
@@ -48,8 +49,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
         const QString db = root_ + QStringLiteral("/Program/Polars.mdb");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), db));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
@@ -139,7 +140,7 @@ TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
 
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
-    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings());
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(TransitionalSettings()));
     EXPECT_EQ(WindSettings.TrueWindDir.trimmed(), QStringLiteral("90"));
     EXPECT_EQ(WindSettings.TrueWindSpeed.trimmed(), QStringLiteral("10"));
     EXPECT_EQ(WindSettings.PolarSetUp, 2);
