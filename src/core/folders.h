@@ -43,7 +43,7 @@ void SetUpUserFolders(SettingsState& settings);
 // Grib Data, and the program folder with its sub-folders.
 QStringList DataFolders(const SettingsState& settings);
 
-// Removes from DataFolders() the temporary files of saves that never
+// Removes from DataFolders(settings) the temporary files of saves that never
 // finished (Platform::SaveWholeFile's), ones last written more than two
 // minutes before `now`; returns their paths.
 QStringList RemoveInterruptedSaves(const SettingsState& settings, const QDateTime& now);
