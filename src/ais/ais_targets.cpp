@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "streams/program_streams.h"
 
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ ClockReading ProgramClock()
         t.start();
         return t;
     }();
-    const QTime t = CMQuorvel1::AreaClockNow().time();
+    const QTime t = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).time();
     return {elapsed.nsecsElapsed() / 1e9,
             static_cast<float>(t.hour() + t.minute() / 60.0 + t.second() / 3600.0)};
 }

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/magnetic_variation.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
@@ -111,7 +112,7 @@ ChartInUse OpenChartInUse()
         Config.ChartFileName = r.chartNumber;
     ReadChartSettings();
     // The area's clock is read with its chart table: "today" is its date.
-    FollowAreaVariation(r.area, CMQuorvel1::AreaClockNow().date());
+    FollowAreaVariation(r.area, CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date());
     return r;
 }
 

@@ -406,8 +406,8 @@ void frmChart::Form_Load()
             a->setText(QStringLiteral("Instruments (GPS && AIS)"));
     });
     step("LoadConfiguration", [this] {
-        CMQuorvel1::LoadConfiguration();
-        CMQuorvel1::StartingLegWinds(owners_.route.LegWinds);
+        CMQuorvel1::LoadConfiguration(owners_.settings);
+        CMQuorvel1::StartingLegWinds(owners_.settings, owners_.route.LegWinds);
         // The items that show a setting follow the file as read.
         owners_.settings.Announce();
     });
@@ -533,7 +533,7 @@ QString frmChart::openChartInUse()
                          Config.Variation != before.Variation;
     QString notice = opened.fellBack() ? opened.message() : QString();
     if (changed)
-        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(); !saved)
+        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners_.settings); !saved)
             notice += QStringLiteral("\nThe settings file could not be written (%1): the next start will ask for "
                                      "the same chart again.")
                           .arg(saved.reason());
@@ -542,7 +542,7 @@ QString frmChart::openChartInUse()
 
 void frmChart::setSelectedTimeToNow()
 {
-    SelectedTime::SelectNow(owners_.time, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectNow(owners_.time, CMQuorvel1::AreaClockNow(owners_.settings.Config));
 }
 
 void frmChart::HideMenusAtStart()
@@ -695,7 +695,7 @@ void frmChart::placeCursorAtViewCentre()
 
 void frmChart::ShowCursorPosition()
 {
-    CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
                                   CMQuorvel1::LongitudeToText(State.CursorLon));
 }
 
@@ -749,7 +749,7 @@ void frmChart::paintOverlays(QPainter& painter)
     } else {
         float lon = 0, lat = 0;
         coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
-        CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(lat),
+        CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
                                       CMQuorvel1::LongitudeToText(lon));
     }
 }
@@ -855,7 +855,7 @@ void frmChart::UpdateCaption()
     // The clock the selected time is on follows the date ("UT-5").
     setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
                    QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
-                   CMQuorvel1::AreaClockText() + QStringLiteral("  ") + State.RouteStatusText);
+                   CMQuorvel1::AreaClockText(owners_.settings.Config) + QStringLiteral("  ") + State.RouteStatusText);
 }
 
 void frmChart::setBrightnessLevel(int level)
@@ -864,4 +864,4 @@ void frmChart::setBrightnessLevel(int level)
     viewer_->setBrightness(level);
 }
 
-void frmChart::keepConfigInStep(const std::function<void()>& set) { ViewCommands::KeepConfigInStep(set); }
+void frmChart::keepConfigInStep(const std::function<void()>& set) { CMQuorvel1::KeepConfigInStep(owners_.settings, set); }

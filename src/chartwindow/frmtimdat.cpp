@@ -362,7 +362,7 @@ void frmtimdat::date1ok_Click()
 void frmChart::mnudate_Click()
 {
     {
-        frmtimdat dialog(owners().time, owners().route, this, CMQuorvel1::AreaClockNow(), this);
+        frmtimdat dialog(owners().time, owners().route, this, CMQuorvel1::AreaClockNow(owners().settings.Config), this);
         dialog.exec();
     }
     RefreshView();

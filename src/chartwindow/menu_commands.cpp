@@ -76,7 +76,7 @@ void frmChart::mnuDisplayWindOverRoute_Click()
         a->setCheckable(true);
         a->setChecked(on);
     }
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(owners_.settings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
     keepConfigInStep([on] { Config.ShowWindOverRoute = on; });
@@ -104,7 +104,7 @@ void frmChart::mnuConfigMouseAttached_Click()
     // The subsystems' pop-up items follow the input method.
     owners_.settings.Announce();
     // The whole record as it is in memory.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners_.settings); !saved)
         Platform::ReportOnce(QStringLiteral("input-method-save"),
                              QStringLiteral("The configuration file could not be written (%1); the input method "
                                             "holds until the program ends.")

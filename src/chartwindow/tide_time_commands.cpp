@@ -5,6 +5,7 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "tides/ref_ports.h"
 #include "streams/program_streams.h"
@@ -44,7 +45,7 @@ void CalculateRefPortTides(frmChart& window)
     // just read may keep another clock: in real time the selected time is
     // taken again on it first, and the caption names it.
     if (!State.UserTime)
-        SelectedTime::SelectNow(window.owners().time, CMQuorvel1::AreaClockNow());
+        SelectedTime::SelectNow(window.owners().time, CMQuorvel1::AreaClockNow(window.owners().settings.Config));
     window.UpdateCaption();
     Streams::LoadAreaDiamonds(window.owners().area.Diamonds);
     Streams::InstallStreamLayers(window.owners().model);
@@ -64,7 +65,7 @@ void Timer1Routine()
     // (recomputed only when that date or the port changes). The streams of
     // the selected time are already current: the load computes them with
     // the diamonds, and the clock tick before calling this.
-    const QDate today = CMQuorvel1::AreaClockNow().date();
+    const QDate today = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date();
     State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
     State.TodayYear = static_cast<int16_t>(today.year());
     const QString portFile = Config.PortFile.trimmed();
@@ -76,7 +77,8 @@ void Timer1Routine()
 
 void Timer1Tick(frmChart& window)
 {
-    if (!SelectedTime::ClockTick(window.owners().time, CMQuorvel1::AreaClockNow(), false))
+    const ConfigRecord& config = window.owners().settings.Config;
+    if (!SelectedTime::ClockTick(window.owners().time, CMQuorvel1::AreaClockNow(config), false))
         return;
     Timer1Routine();
     window.UpdateCaption();
@@ -111,7 +113,10 @@ void TideRollPlus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
     const RouteState& route = window.owners().route;
-    WithClockStopped(window, [&time, &route] { SelectedTime::TideRollPlus(time, route, CMQuorvel1::AreaClockNow()); });
+    const ConfigRecord& config = window.owners().settings.Config;
+    WithClockStopped(window, [&time, &route, &config] {
+        SelectedTime::TideRollPlus(time, route, CMQuorvel1::AreaClockNow(config));
+    });
     window.RefreshView();
     window.UpdateCaption();
 }
@@ -120,14 +125,18 @@ void TideRollMinus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
     const RouteState& route = window.owners().route;
-    WithClockStopped(window, [&time, &route] { SelectedTime::TideRollMinus(time, route, CMQuorvel1::AreaClockNow()); });
+    const ConfigRecord& config = window.owners().settings.Config;
+    WithClockStopped(window, [&time, &route, &config] {
+        SelectedTime::TideRollMinus(time, route, CMQuorvel1::AreaClockNow(config));
+    });
     window.RefreshView();
     window.UpdateCaption();
 }
 
 void SelectRealTime(frmChart& window)
 {
-    SelectedTime::SelectRealTime(window.owners().time, window.owners().route, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectRealTime(window.owners().time, window.owners().route,
+                                 CMQuorvel1::AreaClockNow(window.owners().settings.Config));
     window.UpdateCaption();
     window.RefreshView();
 }

@@ -41,17 +41,6 @@ void Install(frmChart& w)
     checkable("mnuShowHistorical", mnuShowHistorical_Click);
 }
 
-void KeepConfigInStep(const std::function<void()>& set)
-{
-    // The file may have been changed by a dialog since it was read: the
-    // helper re-reads it, sets the field again and writes it back.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(set); !saved)
-        Platform::ReportOnce(QStringLiteral("layer-switch-save"),
-                             QStringLiteral("The configuration file could not be written (%1); the display "
-                                            "settings hold until the program ends.")
-                                 .arg(saved.reason()));
-}
-
 // A switch decided by its check mark: on when the mark was off.
 bool flip(QAction* a)
 {
@@ -66,49 +55,49 @@ bool flip(QAction* a)
 void mnuShowAISDetails_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowAISDetails")));
-    KeepConfigInStep([on] { Config.ShowAisDetails = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowAisDetails = on; });
     w.owners().instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, on);
 }
 
 void mnuShowHistorical_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowHistorical")));
-    KeepConfigInStep([on] { Config.AisHistoricalTrack = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.AisHistoricalTrack = on; });
     w.owners().instruments.SetEveryTarget(&AIS::AISTarget::ShowHistory, on);
 }
 
 void mnuShowTidalStreams_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowTidalStreams")));
-    KeepConfigInStep([on] { Config.ShowStreams = on ? 1.0f : 0.0f; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowStreams = on ? 1.0f : 0.0f; });
     w.RefreshView();
 }
 
 void mnushowTideHeights_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnushowTideHeights")));
-    KeepConfigInStep([on] { Config.ShowTideHeights = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowTideHeights = on; });
     w.RefreshView();
 }
 
 void mnuShowWaypoints_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowWaypoints")));
-    KeepConfigInStep([on] { Config.ShowWaypoints = on ? 1.0f : 0.0f; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowWaypoints = on ? 1.0f : 0.0f; });
     w.RefreshView();
 }
 
 void mnuViewChartBoundaries_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewChartBoundaries")));
-    KeepConfigInStep([on] { Config.ShowChartBoundaries = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowChartBoundaries = on; });
     w.RefreshView();
 }
 
 void mnuViewVectors_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewVectors")));
-    KeepConfigInStep([on] { Config.ShowVectors = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowVectors = on; });
     State.ShowVectors = on;
     w.RefreshView();
 }
@@ -116,7 +105,7 @@ void mnuViewVectors_Click(frmChart& w)
 void ToggleWrecksLayer(frmChart& w)
 {
     const bool on = !Config.ShowWrecksLayer;
-    KeepConfigInStep([on] { Config.ShowWrecksLayer = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowWrecksLayer = on; });
     w.menus().setChecked(QStringLiteral("mnuViewWrecksShow"), on);
     w.RefreshView();
 }
@@ -124,7 +113,7 @@ void ToggleWrecksLayer(frmChart& w)
 void mnuShowToolBar_Click(frmChart& w)
 {
     const bool on = !Config.ShowToolbar;
-    KeepConfigInStep([on] { Config.ShowToolbar = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowToolbar = on; });
     w.menus().setChecked(QStringLiteral("mnuShowToolBar"), on);
     w.Form_Resize();
     w.RefreshView();

@@ -9,11 +9,6 @@ namespace ViewCommands {
 // Binds the commands to their items of the menu table.
 void Install(frmChart& w);
 
-// Sets a field of the configuration file as a layer switch does: the file
-// is re-read, `set` applied and the record written back; a failure is said
-// once and the switch holds until the program ends.
-void KeepConfigInStep(const std::function<void()>& set);
-
 // The layer switches: each flips its item's check mark and its
 // configuration field, keeps the file in step and repaints.
 void mnuShowAISDetails_Click(frmChart& w);

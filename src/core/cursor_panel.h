@@ -10,6 +10,8 @@
 // UpdateCursorPanel.
 #include "core/route_state.h"
 
+class SettingsState;
+
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -29,9 +31,10 @@ struct CursorPanelText {
 };
 
 // The read-outs for the cursor position texts `latText`, `lonText` from
-// State, Config, the route's CurrentLeg and PointerLat/PointerLon; `now` is the time of
-// day on the area's clock the arrival time is counted from (seconds
-// dropped), the clock of State.TodayDayOfYear.
+// the settings' State and Config, the route's CurrentLeg and
+// PointerLat/PointerLon; `now` is the time of day on the area's clock the
+// arrival time is counted from (seconds dropped), the clock of
+// State.TodayDayOfYear.
 //  - Dividers (mode on, zero point set): "Range 2.4  @045" from the zero
 //    point to the cursor; the label keeps its text.
 //  - Route entry (a start point placed, nothing highlighted): "Range
@@ -42,15 +45,16 @@ struct CursorPanelText {
 //  - An object highlighted with GPS on and no route drag: "From Mark ..."
 //    from the cursor to it; the label gives range, bearing and arrival time
 //    from the own vessel.
-CursorPanelText BuildCursorPanel(const RouteState& route, const QString& latText, const QString& lonText,
-                                 const QTime& now);
+CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
+                                 const QString& lonText, const QTime& now);
 
-// Shows BuildCursorPanel(route, latText, lonText, the present time on
-// the area's clock) through the installed display; nothing when no chart
-// window has installed one. Some callers pass three more texts (" " or
-// empty); they are not used.
-void UpdateCursorPanel(const RouteState& route, const QString& latText, const QString& lonText,
-                       const QString& unused3 = {}, const QString& unused4 = {}, const QString& unused5 = {});
+// Shows BuildCursorPanel(settings, route, latText, lonText, the present
+// time on the area's clock) through the installed display; nothing when no
+// chart window has installed one. Some callers pass three more texts (" "
+// or empty); they are not used.
+void UpdateCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
+                       const QString& lonText, const QString& unused3 = {}, const QString& unused4 = {},
+                       const QString& unused5 = {});
 
 // The chart window's display of the read-outs; an empty function removes it.
 using CursorPanelDisplay = std::function<void(const CursorPanelText&)>;

@@ -1,6 +1,7 @@
 #include "weather/true_apparent.h"
 
 #include "core/number_patterns.h"
+#include "core/settings_state.h"
 
 #include <cmath>
 
@@ -119,7 +120,7 @@ CMQuorvel1::SaveResult StoreOnExit(SettingsState& settings, const ExitState& s)
     if (const auto refused = RefusedWind(settings.WindSettings, s))
         return {*refused};
     settings.WindSettings = settingsOf(settings.WindSettings, s);
-    return CMQuorvel1::SaveWindSettings();
+    return CMQuorvel1::SaveWindSettings(settings);
 }
 
 }  // namespace TrueApparent

@@ -3,6 +3,7 @@
 // World Magnetic Model 2025 (npm geomagnetism, run at test time) at the
 // centre of their overview charts, and their charts' issue as month.year.
 #include "charts/chart_in_use.h"
+#include "core/settings_state.h"
 #include "support/reference_tools.h"
 #include "chart_fixtures.h"
 #include "core/area_clock.h"
@@ -111,16 +112,16 @@ TEST_F(AreaVariationTest, OpeningAnotherAreaBringsItsVariation)
     Config.ChartFile = program_.chartsPath(QStringLiteral("N11-0"));
     Config.Variation = -2.0f;
     ASSERT_FALSE(OpenChartInUse().fellBack());
-    EXPECT_FLOAT_EQ(Config.Variation,
-                    CMQuorvel1::VariationOnDate({-13.97, 2026, 0.07}, CMQuorvel1::AreaClockNow().date()));
+    const QDate today = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date();
+    EXPECT_FLOAT_EQ(Config.Variation, CMQuorvel1::VariationOnDate({-13.97, 2026, 0.07}, today));
 
     // An area the configuration cannot open falls back to the default area,
     // whose variation comes with it.
     Config.ChartName = QStringLiteral("Atlantis");
     ASSERT_TRUE(OpenChartInUse().fellBack());
     EXPECT_EQ(Config.ChartName, ConfigDefaults::kChartName);
-    EXPECT_FLOAT_EQ(Config.Variation,
-                    CMQuorvel1::VariationOnDate({0.67, 2026, 0.17}, CMQuorvel1::AreaClockNow().date()));
+    const QDate todayThere = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date();
+    EXPECT_FLOAT_EQ(Config.Variation, CMQuorvel1::VariationOnDate({0.67, 2026, 0.17}, todayThere));
 
     // Once the user has set one, no area changes it.
     Config.VariationSetByUser = true;

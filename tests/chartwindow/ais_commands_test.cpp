@@ -13,6 +13,7 @@
 #include "ais/ui/frm_ais_summary.h"
 #include "charts/ui/chart_viewer.h"
 #include "instruments/ui/instrument_commands.h"
+#include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
 #include "core/config.h"
 #include "core/config_change.h"
@@ -38,7 +39,7 @@ using namespace GeoTiffChartDeclares;
 
 ConfigRecord fileConfig()
 {
-    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
+    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }
 
@@ -109,9 +110,10 @@ TEST_F(AisCommandsTest, PredictedAndHeadingSwitchesRewriteTheirSettingAndEveryTa
 TEST_F(AisCommandsTest, SwitchMarksStartFromTheStoredSettings)
 {
     open();
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration([] {
-        Config.AisPredictedTrack = true;
-        Config.AisHeadingVector = false;
+    ConfigRecord& config = owners_.settings.Config;
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(owners_.settings, [&config] {
+        config.AisPredictedTrack = true;
+        config.AisHeadingVector = false;
     }));
     window_.reset();
     frmChart& w = open();

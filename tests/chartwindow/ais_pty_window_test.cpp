@@ -6,6 +6,7 @@
 // lines; the summary lists the targets and marks the alarmed one on the
 // chart; its details window copies its text.
 #include "instruments/ui/instrument_commands.h"
+#include "core/settings_state.h"
 #include "support/reference_tools.h"
 #include "chartwindow/sample_area_window.h"
 #include "charts/poly_declares.h"
@@ -274,7 +275,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     frmChart& w = open();
     // The settings as the user keeps them (the port dialogs read the
     // configuration file again).
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration([] {
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(TransitionalSettings(), [] {
         Config.FollowVessel = false;
         Config.ShowStreams = 0;
         Config.ShowTideHeights = false;

@@ -11,6 +11,7 @@
 #include "core/folders.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "platform/settings.h"
@@ -53,7 +54,7 @@ protected:
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
         State = ProgramState{};
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(TransitionalSettings());
         makeArea();
     }
     void TearDown() override
@@ -117,7 +118,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_EQ(w.LoadTrace(), expected);
 
     // A first run: the configuration is made with its defaults and read.
-    EXPECT_TRUE(QFile::exists(CMQuorvel1::ConfigFilePath()));
+    EXPECT_TRUE(QFile::exists(CMQuorvel1::ConfigFilePath(TransitionalSettings())));
     EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
     // The route owner's first 25 points start with the hand-entered wind.
     EXPECT_FLOAT_EQ(owners.route.LegWinds[0].WindSpeed, 5.0f);
@@ -257,7 +258,7 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     frmChart w(owners);
     w.Form_Load();
     auto fileConfig = [] {
-        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
+        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
         EXPECT_TRUE(rec.has_value());
         return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
     };
@@ -306,7 +307,7 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     // A dialog's change to the file is kept: the switch re-reads it first.
     ConfigRecord other = Config;
     other.Variation = -3.5f;
-    ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1,
+    ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1,
                                       EncodeConfigRecord(other)).has_value());
     ViewCommands::mnuViewChartBoundaries_Click(w);
     EXPECT_EQ(fileConfig().Variation, -3.5f);
@@ -355,7 +356,7 @@ TEST_F(ChartWindowTest, MenusFollowTheConfiguration)
         // Write the configuration the load will read.
         Config = DefaultConfig(ConfigRecord{}, program(), DocumentsFolder);
         c.set(Config);
-        ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(TransitionalSettings()));
         ProgramStateOwners owners;
         frmChart w(owners);
         w.Form_Load();

@@ -8,6 +8,7 @@
 #include "core/navigation.h"
 #include "core/position_text.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "core/ui/frm_quick_instructions.h"
 #include "exchange/gpx_waypoint.h"
 #include "exchange/gpx_waypoint_file.h"
@@ -306,7 +307,7 @@ TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_TRUE(owners_.route.Route.isEmpty());
     EXPECT_FALSE(State.UserTime);
-    const QDateTime now = CMQuorvel1::AreaClockNow();
+    const QDateTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
     EXPECT_EQ(State.SelDayOfYear, now.date().dayOfYear());
     EXPECT_NEAR(State.SelTime, SelectedTime::ClockHours(now.time()), 0.05) << "the sea area's clock";
     EXPECT_EQ(w.routeInteraction().MouseMode, 3);
@@ -463,7 +464,7 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
         EXPECT_EQ(lw.WindDirection, 270.0f);
     }
     EXPECT_FALSE(State.UserTime);
-    EXPECT_EQ(State.SelDayOfYear, CMQuorvel1::AreaClockNow().date().dayOfYear());
+    EXPECT_EQ(State.SelDayOfYear, CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date().dayOfYear());
     EXPECT_EQ(w.routeCombo()->currentText(), QStringLiteral("RouteDetails"));
     EXPECT_TRUE(w.statusPanel(4)->text().isEmpty());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();

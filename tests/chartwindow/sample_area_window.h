@@ -41,7 +41,7 @@ protected:
         Config = ConfigRecord{};
         State = ProgramState{};
         LoadedAreaClock = {};
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(owners_.settings);
     }
     void TearDown() override
     {

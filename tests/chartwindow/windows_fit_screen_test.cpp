@@ -199,7 +199,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     std::unique_ptr<frmQuorvelTides> tides;
     const std::vector<Window> windows = {
         {"chart window", [&]() -> QWidget* { return &chart; }},
-        {"disclaimer", [] { return new Frmdisclaimer; }},
+        {"disclaimer", [&] { return new Frmdisclaimer(owners_.settings); }},
         {"about", [&] { return new frmAbout(parent); }},
         {"quick instructions", [&] { return new frmQuickInstructions(parent); }},
         {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, &chart); }},
@@ -207,19 +207,19 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"diamond file choice", [&] { return new frmSelectL25(parent); }},
         {"coastline outline",
          [&] { return new frmOutlineEdit(chart.owners().area, *chart.viewer(), owners_.route.Route, parent); }},
-        {"tide window", [&] { return new frmQuorvelTides(chart.owners().area, parent); }},
+        {"tide window", [&] { return new frmQuorvelTides(chart.owners().area, owners_.settings, parent); }},
         {"tide port name",
          [&]() -> QWidget* {
-             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, parent);
-             return new frmPortName(tides.get());
+             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, owners_.settings, parent);
+             return new frmPortName(owners_.settings, tides.get());
          }},
         {"tide date",
          [&]() -> QWidget* {
-             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, parent);
+             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, owners_.settings, parent);
              return new frmTidesTimeDate(tides.get(), QDate(2026, 7, 15));
          }},
-        {"tide options", [&] { return new frmTideOptions(parent); }},
-        {"tide sea area", [&] { return new frmTidesSeaArea(parent); }},
+        {"tide options", [&] { return new frmTideOptions(owners_.settings, parent); }},
+        {"tide sea area", [&] { return new frmTidesSeaArea(owners_.settings, parent); }},
         {"diamond information", [&] { return new frmDiaInfo(false, parent); }},
         {"diamond information with the Tools menu", [&] { return new frmDiaInfo(true, parent); }},
         {"diamond rate", [&] { return new frmDiaRate(frmDiaRate::Input{}, parent); }},
@@ -235,13 +235,13 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"route waypoints", [&] { return new frmRouteWayPoints(owners_.route, owners_.settings, parent); }},
         {"route delete", [&] { return new frmDeleteRoute(parent); }},
         {"route to GPX", [&] { return new frmConvertRouteToGPX(parent); }},
-        {"waypoint load", [&] { return new frmLoadWay(parent); }},
-        {"waypoint new file", [&] { return new frmNewWay(parent); }},
-        {"waypoint save", [&] { return new frmWaySave(owners_.waypoints, parent); }},
-        {"waypoint delete", [&] { return new frmdeleteWay(parent); }},
-        {"waypoint file locate", [&] { return new frmWayFileLocate(parent); }},
-        {"waypoint editor", [&] { return new frmWayEdit(parent); }},
-        {"waypoint by mouse", [&] { return new frmMouseInput(owners_.waypoints, parent); }},
+        {"waypoint load", [&] { return new frmLoadWay(owners_.settings, parent); }},
+        {"waypoint new file", [&] { return new frmNewWay(owners_.settings, parent); }},
+        {"waypoint save", [&] { return new frmWaySave(owners_.waypoints, owners_.settings, parent); }},
+        {"waypoint delete", [&] { return new frmdeleteWay(owners_.settings, parent); }},
+        {"waypoint file locate", [&] { return new frmWayFileLocate(owners_.settings, parent); }},
+        {"waypoint editor", [&] { return new frmWayEdit(owners_.settings, parent); }},
+        {"waypoint by mouse", [&] { return new frmMouseInput(owners_.waypoints, owners_.settings, parent); }},
         {"single waypoint",
          [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
         {"wind", [&] { return new frmWind(owners_.route, owners_.settings, parent); }},

@@ -37,17 +37,6 @@ private:
     std::function<void()> action_;
 };
 
-// Re-reads record 1, sets the field again and writes the record back; the
-// setting holds for the session when the file cannot be written.
-void KeepConfigInStep(const std::function<void()>& set)
-{
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(set); !saved)
-        Platform::ReportOnce(QStringLiteral("layer-switch-save"),
-                             QStringLiteral("The configuration file could not be written (%1); the display "
-                                            "settings hold until the program ends.")
-                                 .arg(saved.reason()));
-}
-
 // The details window on the target nearest the cursor, while AIS input or
 // a log replay runs.
 void ShowDetailsAtCursor(ChartShell& shell, InstrumentsState& instruments, const SettingsState& settings)
@@ -92,7 +81,7 @@ void BindEveryTargetSwitch(ChartShell& shell, InstrumentsState& instruments, Set
     QAction* a = shell.bindCommand(name, [&shell, &instruments, &settings, name, field, flag] {
         QAction* item = shell.menuItem(name);
         const bool on = item && item->isChecked();
-        KeepConfigInStep([&settings, field, on] { settings.Config.*field = on; });
+        CMQuorvel1::KeepConfigInStep(settings, [&settings, field, on] { settings.Config.*field = on; });
         instruments.SetEveryTarget(flag, on);
     });
     if (a)

@@ -4,6 +4,7 @@
 #include "core/config_change.h"
 #include "core/folders.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "instruments/marshall_comms.h"
 #include "instruments/nmea_log.h"
 #include "instruments/ui/key_filters.h"
@@ -51,7 +52,7 @@ QString PortText(int port)
     return path.isEmpty() ? QString::number(port + 1) : QStringLiteral("%1 (%2)").arg(port + 1).arg(path);
 }
 
-QString TracksFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
+QString TracksFolder() { return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Tracks"); }
 
 }  // namespace
 
@@ -376,7 +377,7 @@ void frmGPSLog::cmdOK_Click()
     const bool gps = kind_ == Kind::Gps;
     const int typeCode = gpsTypeCode_;
     const int baud = baudCode_;
-    const CMQuorvel1::SaveResult written = CMQuorvel1::ChangeConfiguration([=] {
+    const CMQuorvel1::SaveResult written = CMQuorvel1::ChangeConfiguration(TransitionalSettings(), [=] {
         Config.NmeaLogOn = logging;
         if (gps) {
             Config.GpsType = QString::number(typeCode);

@@ -4,6 +4,7 @@
 #include "core/folders.h"
 #include "core/position_text.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "instruments/track_file.h"
 #include "instruments/ui/key_filters.h"
 #include "platform/messages.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-QString TracksFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
+QString TracksFolder() { return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Tracks"); }
 
 QLineEdit* Box(QWidget* parent, const char* name, int maxLength, std::function<bool(QChar)> accept, QString raise)
 {
@@ -68,7 +69,8 @@ frmNewTrackName::frmNewTrackName(QWidget* parent) : QDialog(parent)
     for (const char* m : {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"})
         patterns << QStringLiteral("t*.") + QString::fromLatin1(m);
     trackFileBox->addItems(QDir(TracksFolder()).entryList(patterns, QDir::Files, QDir::Name));
-    txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(CMQuorvel1::AreaClockNow().date()));
+    txtNewTrackName->setText(
+        CMQuorvel1::DefaultTrackFileName(CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date()));
     connect(trackFileBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { txtNewTrackName->setText(item->text()); });
     connect(cmdOK, &QPushButton::clicked, this, &frmNewTrackName::cmdOK_Click);
@@ -133,7 +135,7 @@ frmmanualpos::frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& ro
         txtLat->setText(CMQuorvel1::LatitudeToText(route[0].Lat));
         txtLong->setText(CMQuorvel1::LongitudeToText(route[0].Lon));
     }
-    const QDateTime now = CMQuorvel1::AreaClockNow();
+    const QDateTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
     txttime->setText(now.toString(QStringLiteral("HH:mm")));
     // The default date keeps its month name; typed, the box takes only
     // digits and "/".

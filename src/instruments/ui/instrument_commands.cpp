@@ -36,7 +36,10 @@ namespace InstrumentCommands {
 
 namespace {
 
-QString TracksFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
+QString TracksFolder(const SettingsState& settings)
+{
+    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Tracks");
+}
 
 // The instruments of one chart window: the loop, the connection, the comms
 // timer and the windows that show what the receivers send.
@@ -48,7 +51,7 @@ public:
           shell_(shell),
           settings_(settings),
           loop_(settings.State, Instruments::SystemSerialLayer(), [this] { return clock_.elapsed() / 1000.0; }),
-          connection_(settings.State, loop_, [] { return TracksFolder(); })
+          connection_(settings.State, loop_, [&settings] { return TracksFolder(settings); })
     {
         clock_.start();
         comms_ = new QTimer(this);
@@ -177,7 +180,9 @@ private:
 
         Instruments::LoopHooks& h = loop_.hooks;
         ChartShell& shell = shell_;
-        h.followClock = [&time] { SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow()); };
+        h.followClock = [&time, &config = settings_.Config] {
+            SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow(config));
+        };
         h.timer1Routine = [&shell] { shell.runClockRoutine(); };
         h.trackPointAdded = [&shell] { shell.ShowCursorPosition(); };
         h.follow = [&shell](float lat, float lon) { shell.LocateGPS(lat, lon); };
@@ -310,7 +315,7 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     if (QAction* a = shell.bindCommand(QStringLiteral("mnuGPSCentre"), [&shell, &settings, c] {
             const bool follow = !settings.Config.FollowVessel;
             if (const auto saved =
-                    CMQuorvel1::ChangeConfiguration([&settings, follow] { settings.Config.FollowVessel = follow; });
+                    CMQuorvel1::ChangeConfiguration(settings, [&settings, follow] { settings.Config.FollowVessel = follow; });
                 !saved)
                 Platform::ReportOnce(QStringLiteral("follow vessel setting"),
                                      QStringLiteral("The configuration file could not be written (%1); following the "

@@ -9,6 +9,7 @@
 #include "core/position_text.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "passage/route_calculation.h"
 #include "passage/route_edits.h"
@@ -288,7 +289,7 @@ void frmcalcroute::Form_Load()
         hour = static_cast<int>(settings_.State.SelTime);
         minute = static_cast<int>(std::nearbyint((settings_.State.SelTime - hour) * 60.0));
     } else {
-        const QTime now = CMQuorvel1::AreaClockNow().time();
+        const QTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).time();
         hour = now.hour();
         minute = now.minute();
     }
@@ -454,7 +455,7 @@ void frmcalcroute::Timer1_Timer()
     state.GpsText1 = lat + QStringLiteral("  ") + lon;
     state.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(state.GpsCog) + QStringLiteral("°T @ ") +
                      Passage::PlainNumber(state.GpsSog) + QStringLiteral(" Kn");
-    CMQuorvel1::UpdateCursorPanel(route_, LatitudeToText(state.CursorLat), LongitudeToText(state.CursorLon),
+    CMQuorvel1::UpdateCursorPanel(settings_, route_, LatitudeToText(state.CursorLat), LongitudeToText(state.CursorLon),
                                   QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
 }
 

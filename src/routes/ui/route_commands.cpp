@@ -331,7 +331,7 @@ void RouteInteraction::addRoutePointAt(float lat, float lon)
     }
     RouteEditing::AddPoint(route, owners_.settings.State, p);
     recomputeRouteWinds();
-    CMQuorvel1::UpdateCursorPanel(route, CMQuorvel1::LatitudeToText(p.Lat), CMQuorvel1::LongitudeToText(p.Lon),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(p.Lat), CMQuorvel1::LongitudeToText(p.Lon),
                                   QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
     const RouteLeg& added = route.Route.last();
     state.MarkLat = added.Lat;
@@ -461,7 +461,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
             RouteEditing::LinkLegs(route);
             RouteEditing::DiscardPassage(route, owners_.settings.State);
             WithdrawAnimation();
-            CMQuorvel1::UpdateCursorPanel(route, CMQuorvel1::LatitudeToText(state.CursorLat),
+            CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(state.CursorLat),
                                           CMQuorvel1::LongitudeToText(state.CursorLon));
             showRouteLength();
             shell_.refresh();
@@ -479,7 +479,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         wp.Lon = state.CursorLon;
         state.HighlightLat = wp.Lat;
         state.HighlightLon = wp.Lon;
-        CMQuorvel1::UpdateCursorPanel(route, CMQuorvel1::LatitudeToText(state.CursorLat),
+        CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(state.CursorLat),
                                       CMQuorvel1::LongitudeToText(state.CursorLon));
         shell_.updateStatus();
         owners_.waypoints.Announce();
@@ -713,7 +713,7 @@ void RouteInteraction::ClearRouteAndResetTime()
 {
     resetRouteEntry();
     // Back to the present on the sea area's clock.
-    SelectedTime::SelectRealTime(owners_.time, owners_.route, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectRealTime(owners_.time, owners_.route, CMQuorvel1::AreaClockNow(owners_.settings.Config));
     shell_.updateStatus();
     shell_.refresh();
 }

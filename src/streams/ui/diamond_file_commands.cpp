@@ -18,9 +18,8 @@ namespace {
 
 void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route, const SettingsState& settings)
 {
-    // The writer refuses a missing folder; the command makes it first. It
-    // is the TidalComponents folder of the documents' QuorvelFiles.
-    const QString folder = settings.DocumentsFolder + QStringLiteral("/QuorvelFiles/TidalComponents");
+    // The writer refuses a missing folder; the command makes it first.
+    const QString folder = CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/TidalComponents");
     if (!QDir().mkpath(folder)) {
         Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n%1: the folder could not be made")
                              .arg(QDir::toNativeSeparators(folder)));
@@ -29,7 +28,7 @@ void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route,
     const ProgramState& state = settings.State;
     QDate first = QDate(state.SelYear, 1, 1).addDays(state.SelDayOfYear - 1);
     if (state.SelYear <= 0 || !first.isValid())
-        first = CMQuorvel1::AreaClockNow().date();
+        first = CMQuorvel1::AreaClockNow(settings.Config).date();
 
     // One run without the event loop: nothing else moves the selected time
     // while the days are exported.

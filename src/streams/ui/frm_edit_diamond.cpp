@@ -2,6 +2,7 @@
 
 #include "core/area_clock.h"
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "core/ui/frmdisclaimer.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
@@ -91,13 +92,19 @@ QDate SelectedDay()
     const QDate d(State.SelYear, State.SelMonth, State.SelDay);
     if (State.SelYear > 0 && d.isValid())
         return d;
-    return CMQuorvel1::AreaClockNow().date();
+    return CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date();
 }
 
 }  // namespace
 
-QString frmEditDiamond::CsvFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/CSV"); }
-QString frmEditDiamond::ImportFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Diamond_Imports"); }
+QString frmEditDiamond::CsvFolder()
+{
+    return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/CSV");
+}
+QString frmEditDiamond::ImportFolder()
+{
+    return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Diamond_Imports");
+}
 
 void frmEditDiamond::ShowModal(QWidget* parent)
 {

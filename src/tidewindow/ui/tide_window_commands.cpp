@@ -14,7 +14,7 @@ MenuStates TideWindowMenuStates(const SettingsState& settings)
 void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
 {
     shell.bindCommand(QStringLiteral("mnuTidesCalculate"),
-                      [&shell, &area] { TideWindowOpener::ShowTideWindow(area, shell.dialogParent()); });
+                      [&shell, &area, &settings] { TideWindowOpener::ShowTideWindow(area, settings, shell.dialogParent()); });
     // The tide window on the last station of the port list within 2.0 nm
     // of the cursor; nothing when none is, or the stations layer is off.
     shell.bindCommand(QStringLiteral("mnuPUTidalHeightDetails"), [&shell, &area, &settings] {
@@ -25,13 +25,13 @@ void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
         // file itself is not opened here, so a missing file is never
         // created and simply finds nothing. The double-click searches the
         // same way, within the search circle.
-        TideWindowOpener::ShowTideHeightDetails(area, shell.dialogParent(), settings.State.CursorLat,
+        TideWindowOpener::ShowTideHeightDetails(area, settings, shell.dialogParent(), settings.State.CursorLat,
                                                 settings.State.CursorLon);
     });
     // A tide-height station within the search circle of a double-click
     // opens the tide window on it; on open water nothing opens.
-    shell.handOver(ChartShell::PointerAction::TideStationAt, [&shell, &area] {
-        TideWindowOpener::ShowTideWindowOnDoubleClick(area, shell.dialogParent(), shell.cursorLat(), shell.cursorLon());
+    shell.handOver(ChartShell::PointerAction::TideStationAt, [&shell, &area, &settings] {
+        TideWindowOpener::ShowTideWindowOnDoubleClick(area, settings, shell.dialogParent(), shell.cursorLat(), shell.cursorLon());
     });
     shell.applyMenuStates(TideWindowMenuStates(settings));
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),

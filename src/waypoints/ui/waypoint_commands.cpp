@@ -16,36 +16,36 @@ namespace WaypointCommands {
 void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settings)
 {
     // A new current file: its points are drawn and its name shown.
-    const auto chooseFile = [&shell] {
-        frmLoadWay dialog(shell.dialogParent());
+    const auto chooseFile = [&shell, &settings] {
+        frmLoadWay dialog(settings, shell.dialogParent());
         dialog.exec();
         shell.refresh();
         shell.updateStatus();
     };
     shell.bindCommand(QStringLiteral("mnuFilWayLoad"), chooseFile);
     shell.bindCommand(QStringLiteral("mnuwaychoose"), chooseFile);
-    shell.bindCommand(QStringLiteral("mnuWayCreateNew"), [&shell] {
-        frmNewWay dialog(shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuWayCreateNew"), [&shell, &settings] {
+        frmNewWay dialog(settings, shell.dialogParent());
         dialog.exec();
         shell.refresh();
         shell.updateStatus();
     });
-    const auto saveAs = [&shell, &waypoints] {
-        frmWaySave dialog(waypoints, shell.dialogParent());
+    const auto saveAs = [&shell, &waypoints, &settings] {
+        frmWaySave dialog(waypoints, settings, shell.dialogParent());
         dialog.exec();
     };
     shell.bindCommand(QStringLiteral("mnuFileWayPoints"), saveAs);
     shell.bindCommand(QStringLiteral("mnuWaySave"), saveAs);
-    shell.bindCommand(QStringLiteral("mnuFileWayDelete"), [&shell] {
-        frmdeleteWay dialog(shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuFileWayDelete"), [&shell, &settings] {
+        frmdeleteWay dialog(settings, shell.dialogParent());
         dialog.exec();
     });
     QAction* mouse = shell.menuItem(QStringLiteral("mnuWayMouse"));
-    shell.bindCommand(QStringLiteral("mnuwayedit"), [&shell, mouse] {
+    shell.bindCommand(QStringLiteral("mnuwayedit"), [&shell, &settings, mouse] {
         shell.setWaypointEntryByMouse(false);
         if (mouse)
             mouse->setChecked(false);
-        frmWayEdit dialog(shell.dialogParent());
+        frmWayEdit dialog(settings, shell.dialogParent());
         dialog.exec();
         // Edits of the current file show on the chart.
         GeoTiffChartDeclares::LoadWaypoints();
@@ -56,7 +56,7 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
         ProgramState& state = settings.State;
         state.LocateLat = 90.0f;
         state.LocateLon = 0;
-        frmWayFileLocate dialog(shell.dialogParent());
+        frmWayFileLocate dialog(settings, shell.dialogParent());
         dialog.exec();
         if (state.LocateLat < 90.0f)
             shell.centreOnPosition(state.LocateLat, state.LocateLon);
@@ -69,8 +69,8 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
     }
     // The Shift+click while waypoints are entered by mouse: the mouse input
     // of a waypoint at the clicked point.
-    shell.handOver(ChartShell::PointerAction::WaypointEntry, [&shell, &waypoints] {
-        frmMouseInput dialog(waypoints, shell.dialogParent());
+    shell.handOver(ChartShell::PointerAction::WaypointEntry, [&shell, &waypoints, &settings] {
+        frmMouseInput dialog(waypoints, settings, shell.dialogParent());
         dialog.exec();
         shell.refresh();
     });

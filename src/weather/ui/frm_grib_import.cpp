@@ -160,7 +160,7 @@ void frmGribImport::storeOptions()
     const QString folder = settings_.Config.GribFolder;
     // This window's fields only: the rest of the file is as other windows left it.
     ConfigRecord& config = settings_.Config;
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration([&config, manual, show, folder] {
+    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(settings_, [&config, manual, show, folder] {
         config.UserEnteredWind = manual;
         config.ShowWind = show;
         config.GribFolder = folder;

@@ -8,6 +8,7 @@
 #include "core/number_patterns.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "passage/ui/frmcalcroute.h"
 #include "platform/messages.h"
@@ -407,7 +408,7 @@ void frmWind::runExit()
     settings_.WindSettings.ApparentForceOption = static_cast<int16_t>(appForceOption_);
     settings_.WindSettings.TrueWindDir = fixedWidth(txtWindDir->text(), 3);
     settings_.WindSettings.TrueWindSpeed = fixedWidth(txtWindSpeed->text(), 4);
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings_); !saved)
         tell(QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
 }
 

@@ -22,15 +22,6 @@ namespace {
 // The hand-entered wind of the wind settings; a text that is no number reads as 0.
 float manualWind(const QString& text) { return CMQuorvel1::LeadingNumber(text).value_or(0.0f); }
 
-void KeepConfigInStep(const std::function<void()>& set)
-{
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(set); !saved)
-        Platform::ReportOnce(QStringLiteral("layer-switch-save"),
-                             QStringLiteral("The configuration file could not be written (%1); the display "
-                                            "settings hold until the program ends.")
-                                 .arg(saved.reason()));
-}
-
 // The Wind menu's ticks and the Wind Grid face from the configuration.
 void ShowWindSettings(ChartShell& shell, const SettingsState& settings)
 {
@@ -113,22 +104,22 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route)
             a->setCheckable(true);
     };
     checkable(QStringLiteral("mnuWindDisplay"), [&shell, &settings](bool on) {
-        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(); !saved)
+        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings); !saved)
             Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                                  QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-        KeepConfigInStep([&settings, on] { settings.Config.ShowWind = on; });
+        CMQuorvel1::KeepConfigInStep(settings, [&settings, on] { settings.Config.ShowWind = on; });
         ShowWindSettings(shell, settings);
         shell.refresh();
     });
     checkable(QStringLiteral("mnuUserEntered"), [&shell, &settings, &route](bool) {
-        KeepConfigInStep([&settings] { settings.Config.UserEnteredWind = true; });
+        CMQuorvel1::KeepConfigInStep(settings, [&settings] { settings.Config.UserEnteredWind = true; });
         ShowWindSettings(shell, settings);
         RouteWindsFromSource(settings, route);
         shell.refresh();
     });
     // The ticked item switches back to the hand-entered wind.
     checkable(QStringLiteral("mnuSmartMet"), [&shell, &settings, &route](bool grib) {
-        KeepConfigInStep([&settings, grib] { settings.Config.UserEnteredWind = !grib; });
+        CMQuorvel1::KeepConfigInStep(settings, [&settings, grib] { settings.Config.UserEnteredWind = !grib; });
         ShowWindSettings(shell, settings);
         RouteWindsFromSource(settings, route);
         shell.refresh();

@@ -1,6 +1,7 @@
 // The instrument windows driven as a user drives them: the port and log
 // dialog, the GPS monitor and the manual fixes.
 #include "instruments/ui/frm_gps_detail.h"
+#include "core/settings_state.h"
 #include "instruments/ui/frm_gps_log.h"
 #include "instruments/ui/frm_manual_pos.h"
 #include "support/gui_app.h"
@@ -36,9 +37,9 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(TransitionalSettings());
     }
-    QString tracks() const { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
+    QString tracks() const { return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Tracks"); }
 };
 
 }  // namespace
@@ -81,7 +82,7 @@ TEST_F(InstrumentWindowsTest, LogDialogTypeBaudNameKeysAndOk)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(Config.GpsType.trimmed(), "6");
     EXPECT_EQ(Config.GpsBaudCode, 6) << "the connection uses the speed just chosen";
-    QFile file(CMQuorvel1::ConfigFilePath());
+    QFile file(CMQuorvel1::ConfigFilePath(TransitionalSettings()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::optional<ConfigRecord> stored = DecodeConfigRecord(file.readAll());
     ASSERT_TRUE(stored);
@@ -189,7 +190,7 @@ TEST_F(InstrumentWindowsTest, MonitorSectionsAndSteering)
 TEST_F(InstrumentWindowsTest, SaveWaypointIntoTheCurrentGpxFile)
 {
     TestSupport::DialogRecorder recorder;
-    Config.WaypointFolder = CORE::QuorvelDocumentsFolder() + QStringLiteral("/Waypoints/");
+    Config.WaypointFolder = CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Waypoints/");
     Config.WaypointFile = QStringLiteral("Sample.gpx");
     frmgpsdetail monitor;
     State.RmbWaypointSeen = true;

@@ -29,8 +29,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
         clearRoute();
     }
     void TearDown() override

@@ -42,7 +42,7 @@ TEST_F(MouseInputLocatorTest, ShiftClickAddsAWaypointOnceWritten)
 {
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
-    const QString path = WaypointFiles::CurrentFilePath();
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
     const QStringList before = names(owners_.waypoints.Waypoints);
     trigger(w, "mnuWayMouse");
     EXPECT_EQ(w.routeInteraction().MouseMode, 2);
@@ -55,8 +55,9 @@ TEST_F(MouseInputLocatorTest, ShiftClickAddsAWaypointOnceWritten)
     bool ran = false;
     whenShown<frmMouseInput>([&](frmMouseInput& d) {
         ran = true;
-        EXPECT_EQ(child<QLineEdit>(d, "txtLatitude")->text(), CMQuorvel1::LatitudeToText(State.CursorLat));
-        EXPECT_EQ(child<QLineEdit>(d, "txtLongitude")->text(), CMQuorvel1::LongitudeToText(State.CursorLon));
+        const ProgramState& state = settings.State;
+        EXPECT_EQ(child<QLineEdit>(d, "txtLatitude")->text(), CMQuorvel1::LatitudeToText(state.CursorLat));
+        EXPECT_EQ(child<QLineEdit>(d, "txtLongitude")->text(), CMQuorvel1::LongitudeToText(state.CursorLon));
         EXPECT_EQ(child<QLineEdit>(d, "txtWaypointName")->text(), QString());
         click(d, "cmdOK");
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Point Must have a name")});
@@ -127,7 +128,7 @@ TEST_F(MouseInputLocatorTest, LocatorFindsAndCentres)
     TestSupport::DialogRecorder dialogs;
     w.viewer()->setZoomPercent(100);
     const QSize viewSize = w.viewer()->visibleArea().size();
-    const QString path = WaypointFiles::CurrentFilePath();
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
     ASSERT_FALSE(WaypointFiles::WritePoints(path, {point(QStringLiteral("Anvil"), 41.3f, -70.9f),
                                                     point(QStringLiteral("Western"), 41.5f, -70.6f),
                                                     point(QStringLiteral("east"), 41.4f, -70.7f),

@@ -1,6 +1,7 @@
 // "Read Grib Data" driven as a user would: the sample file imported off the
 // window's thread, its records listed, the options stored at Close.
 #include "weather/ui/frm_grib_import.h"
+#include "core/settings_state.h"
 #include "weather/ui/frm_view_smartmet.h"
 #include "core/position_text.h"
 #include "core/settings_state.h"
@@ -26,8 +27,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
     }
     // The settings the windows read and store.
     SettingsState settings_;
@@ -75,7 +76,7 @@ TEST_F(GribImportWindowTest, OptionsAreStoredAtClose)
     EXPECT_FALSE(settings_.Config.UserEnteredWind);
     EXPECT_TRUE(settings_.Config.ShowWind);
     settings_.Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings_));
     EXPECT_FALSE(settings_.Config.UserEnteredWind);
     EXPECT_TRUE(settings_.Config.ShowWind);
 }

@@ -21,8 +21,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
     }
     static void Type(QLineEdit* e, const QString& text)
     {
@@ -76,7 +76,7 @@ TEST_F(TrueAppWindowTest, ConvertsBothWaysAndStoresAtExit)
     EXPECT_EQ(w.txtAppWindSpeed->text(), QStringLiteral("8"));
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     settings_.WindSettings = WindSettingsRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings());
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(settings_));
     EXPECT_EQ(settings_.WindSettings.TrueDirOption, 2);
     EXPECT_EQ(settings_.WindSettings.TrueForceOption, 0);
     EXPECT_EQ(settings_.WindSettings.ApparentDirOption, 0);

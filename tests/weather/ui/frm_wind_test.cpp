@@ -49,8 +49,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
         const QString db = root_ + QStringLiteral("/Program/Polars.mdb");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), db));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
@@ -141,7 +141,7 @@ TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
 
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
-    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings());
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(settings_));
     EXPECT_EQ(settings_.WindSettings.TrueWindDir.trimmed(), QStringLiteral("90"));
     EXPECT_EQ(settings_.WindSettings.TrueWindSpeed.trimmed(), QStringLiteral("10"));
     EXPECT_EQ(settings_.WindSettings.PolarSetUp, 2);
