@@ -47,16 +47,6 @@ private:
 
 void frmChart::installAisCommands()
 {
-    // The instrument loop hands checked "!AIVDM" sentences to the decoder
-    // and runs the CPA and purge step on every tick, over the instruments
-    // owner's targets; the loop's cycle repaints the targets that moved.
-    InstrumentsState& instruments = owners_.instruments;
-    if (Instruments::InstrumentLoop* loop = InstrumentLoopOf(*this)) {
-        loop->aisSentence = [&instruments, fragments = std::make_shared<AIS::AisFragments>()](QByteArrayView s) {
-            AIS::DecodeSentence(s, *fragments, instruments.Targets);
-        };
-        loop->cpa = [&instruments] { AIS::CpaAndPurgeStep(instruments, State); };
-    }
     bindHandlers({
         {"mnuAISDisplayPredicted", &frmChart::mnuAISDisplayPredicted_Click, true},
         {"mnuAISShowHeadVect", &frmChart::mnuAISShowHeadVect_Click, true},
@@ -69,7 +59,7 @@ void frmChart::installAisCommands()
     if (lblMOB_)
         lblMOB_->installEventFilter(new DoubleClickFilter(lblMOB_, [this] {
             if (State.AisEnabled)
-                frmAISSummary::Open(owners_.instruments.Targets, this);
+                frmAISSummary::Open(owners_.instruments.Targets, owners_.settings, this);
         }));
 }
 
@@ -93,7 +83,7 @@ void frmChart::mnuAISShowHeadVect_Click()
 
 void frmChart::mnuAISTargetList_Click()
 {
-    frmAISSummary::Open(owners_.instruments.Targets, this);
+    frmAISSummary::Open(owners_.instruments.Targets, owners_.settings, this);
 }
 
 void frmChart::mnuDecode21_Click()
@@ -116,7 +106,7 @@ void frmChart::ShowAisDetailsAtCursor()
         return;
     InstrumentsState& instruments = owners_.instruments;
     instruments.SelectedAisTarget = AIS::NearestTarget(instruments.Targets.targets(), State.CursorLat, State.CursorLon);
-    frmAisDetails::Open(instruments, this);
+    frmAisDetails::Open(instruments, owners_.settings, this);
     instruments.AnnounceTargets();
 }
 

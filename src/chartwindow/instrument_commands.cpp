@@ -50,8 +50,9 @@ public:
     explicit InstrumentCommands(frmChart& window)
         : QObject(nullptr),
           window_(&window),
-          loop_(State, Instruments::SystemSerialLayer(), [this] { return clock_.elapsed() / 1000.0; }),
-          connection_(State, loop_, [] { return TracksFolder(); })
+          loop_(window.owners().settings, window.owners().instruments, Instruments::SystemSerialLayer(),
+                [this] { return clock_.elapsed() / 1000.0; }),
+          connection_(window.owners().settings, loop_, [] { return TracksFolder(); })
     {
         clock_.start();
         comms_ = new QTimer(this);
@@ -61,13 +62,14 @@ public:
         // disconnecting do, and nothing else.
         connect(comms_, &QTimer::timeout, this, [this] { loop_.Tick(); });
         InstallLoopHooks();
-        Instruments::InstallGpsTrackLayer([this]() -> const std::vector<Instruments::TrackPoint>& {
-            return loop_.gpsHandler().trackPoints();
-        }, [this]() -> const std::vector<Instruments::TrackComment>& { return connection_.comments(); });
+        Instruments::InstallGpsTrackLayer(
+            window.owners().settings.Config,
+            [this]() -> const std::vector<Instruments::TrackPoint>& { return loop_.gpsHandler().trackPoints(); },
+            [this]() -> const std::vector<Instruments::TrackComment>& { return connection_.comments(); });
     }
     ~InstrumentCommands() override
     {
-        Instruments::InstallGpsTrackLayer({}, {});
+        Instruments::RemoveGpsTrackLayer();
         connection_.ReleasePorts();
     }
 
@@ -118,9 +120,9 @@ public:
         std::unique_ptr<frmGPSLog> dialog;
         auto held = [this](int port) { return loop_.PortHeld(port); };
         if (kind == frmGPSLog::Kind::Gps)
-            dialog = std::make_unique<frmGPSLog>(window_, held);
+            dialog = std::make_unique<frmGPSLog>(window_->owners().settings, window_, held);
         else
-            dialog = std::make_unique<frmAISLog>(window_, held);
+            dialog = std::make_unique<frmAISLog>(window_->owners().settings, window_, held);
         logDialog_ = dialog.get();
         dialog->exec();
         logDialog_ = nullptr;
@@ -132,7 +134,7 @@ public:
     {
         if (monitor_)
             return;
-        monitor_ = new frmgpsdetail(window_);
+        monitor_ = new frmgpsdetail(window_->owners().settings, window_);
         monitor_->reloadWaypoints = [w = window_] {
             GeoTiffChartDeclares::LoadWaypoints();
             if (w)
@@ -158,21 +160,18 @@ private:
             if (w)
                 w->UpdateCaption();
         };
-        h.trackPointAdded = [w] {
+        // The loop's track points and its wish to follow the vessel come
+        // through the instruments owner; its cycle's end announces the fix
+        // and the targets there, on which the chart repaints.
+        InstrumentsState& instruments = window_->owners().instruments;
+        connect(&instruments, &InstrumentsState::trackPointAdded, this, [w] {
             if (w)
                 w->ShowCursorPosition();
-        };
-        h.follow = [w](float lat, float lon) {
+        });
+        connect(&instruments, &InstrumentsState::followWanted, this, [w](float lat, float lon) {
             if (w)
                 w->LocateGPS(lat, lon);
-        };
-        // The loop's cycle: the fix and the targets have moved; the chart
-        // repaints on the owner's announcement.
-        InstrumentsState& instruments = window_->owners().instruments;
-        h.refresh = [&instruments] {
-            instruments.AnnounceFix();
-            instruments.AnnounceTargets();
-        };
+        });
         h.minimised = [w] { return w && w->isMinimized(); };
         h.logPath = [this] { return connection_.LogPath(State.NmeaLogFile); };
         // A message box shown from the tick would hold the comms timer, whose
