@@ -173,7 +173,6 @@ private:
                 w->LocateGPS(lat, lon);
         });
         h.minimised = [w] { return w && w->isMinimized(); };
-        h.logPath = [this] { return connection_.LogPath(State.NmeaLogFile); };
         // A message box shown from the tick would hold the comms timer, whose
         // tick has not returned, until the user closes it: the read-out, the
         // other receiver, the fix's lapse, the log and the caption clock
@@ -304,7 +303,7 @@ void frmChart::installInstrumentCommands()
             State.TrackName.clear();
         }
         if (State.TrackName.isEmpty()) {
-            frmNewTrackName names(this);
+            frmNewTrackName names(owners().settings, this);
             const bool accepted = names.exec() == QDialog::Accepted;
             // The name dialog sets the GPS menu as it leaves.
             for (const char* n : {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay"})

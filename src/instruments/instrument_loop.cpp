@@ -207,10 +207,10 @@ void InstrumentLoop::WriteLog()
     if (now < nextLogAt_)
         return;
     nextLogAt_ = now + logIntervalSeconds;
-    const QString path = hooks.logPath ? hooks.logPath() : QString();
+    const QString path = NmeaLogPath(TracksFolder(settings_), state_.NmeaLogFile).path;
     if (!state_.NmeaLogOpen || path.isEmpty())
         return;  // what was captured waits for the next log
-    const QList<QByteArray> comment = hooks.takePendingComment ? hooks.takePendingComment() : QList<QByteArray>{};
+    const QList<QByteArray> comment = std::exchange(pendingComment_, {});
     const QList<QByteArray> sentences = gpsHandler_.capture().Take();
     gpsHandler_.capture().ClearSeenFlags();
     const WriteResult r = AppendToNmeaLog(path, comment, sentences);

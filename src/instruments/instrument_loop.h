@@ -67,9 +67,6 @@ struct LoopHooks {
     // window queues what it shows: a modal box opened here would stop the
     // comms timer, whose tick has not returned, for as long as it is open.
     std::function<void(const QString& key, const QString& text)> report;
-    // Where the log goes (empty: no log) and the pending comment group.
-    std::function<QString()> logPath;
-    std::function<QList<QByteArray>()> takePendingComment;
     // The selected time becomes the present time (first tick of a cycle).
     std::function<void()> followClock;
     // The clock step (reference-port tides, caption), every
@@ -114,6 +111,12 @@ public:
     // One tick of the comms timer.
     void Tick();
 
+    // The log is State.NmeaLogFile in the Tracks folder of the settings
+    // (TracksFolder), written while State.NmeaLogOpen. A comment group
+    // (CommentSentences) goes into it ahead of the sentences at the next
+    // write; a later group before then replaces it.
+    void QueueLogComment(QList<QByteArray> group) { pendingComment_ = std::move(group); }
+
     // A port as windows show it: its number plus 1 and its path.
     QString DescribePort(int port) const { return serial_->Describe(port); }
     // The port is held by a connected instrument (dialogs leave it alone).
@@ -151,6 +154,7 @@ private:
     // The fragments of multi-sentence AIS messages read so far.
     AIS::AisFragments aisFragments_;
     qint64 aisSentencesRead_ = 0;
+    QList<QByteArray> pendingComment_;
     std::unique_ptr<SerialLayer> serial_;
     GpsSentenceHandler::Clock clock_;
     GpsSentenceHandler gpsHandler_;

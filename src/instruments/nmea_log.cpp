@@ -1,6 +1,7 @@
 #include "instruments/nmea_log.h"
 
 #include "core/nmea.h"
+#include "core/settings_state.h"
 #include "instruments/nmea_stream.h"
 #include "platform/file_names.h"
 
@@ -10,6 +11,11 @@
 #include <cmath>
 
 namespace Instruments {
+
+QString TracksFolder(const SettingsState& settings)
+{
+    return settings.DocumentsFolder + QStringLiteral("/QuorvelFiles/Tracks");
+}
 
 LogPath NmeaLogPath(const QString& tracksFolder, const QString& name)
 {

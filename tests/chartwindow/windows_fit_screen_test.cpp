@@ -253,7 +253,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"GPS details", [&] { return new frmgpsdetail(owners_.settings, parent); }},
         {"GPS log", [&] { return new frmGPSLog(owners_.settings, parent); }},
         {"AIS log", [&] { return new frmAISLog(owners_.settings, parent); }},
-        {"track name", [&] { return new frmNewTrackName(parent); }},
+        {"track name", [&] { return new frmNewTrackName(owners_.settings, parent); }},
         {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
         {"AIS summary", [&] { return new frmAISSummary(targets, owners_.settings, parent); }},

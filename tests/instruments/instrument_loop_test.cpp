@@ -4,9 +4,11 @@
 
 #include "core/config.h"
 #include "core/nmea.h"
+#include "instruments/nmea_log.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
@@ -133,8 +135,11 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
 {
     LoopFixture f;
     QTemporaryDir dir;
-    QString path = dir.filePath("trip.nmea");
-    f.loop.hooks.logPath = [&] { return path; };
+    f.settings.DocumentsFolder = dir.path();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("QuorvelFiles/Tracks"));
+    const QString path = dir.filePath("QuorvelFiles/Tracks/trip.nmea");
+    ASSERT_EQ(TracksFolder(f.settings) + "/trip.nmea", path);
+    f.state.NmeaLogFile = "trip";
     f.state.NmeaLogOpen = true;
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
     const QByteArray rmc = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
@@ -149,7 +154,7 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), rmc + rmc) << "one RMC per interval";
-    path = dir.filePath("no/such/folder.nmea");
+    f.settings.DocumentsFolder = dir.filePath("no/such");
     for (int i = 0; i < 5; ++i) {
         f.now += 10;
         f.loop.Tick();
@@ -158,6 +163,34 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
     // Platform::ReportOnce. Every failed interval is offered after its tick.
     EXPECT_GE(f.reports.size(), 1);
     EXPECT_TRUE(f.reports.front().contains("could not be written"));
+}
+
+// A comment queued for the log goes in ahead of the sentences of the next
+// write, once.
+TEST(InstrumentLoop, AQueuedCommentGoesIntoTheNextWriteOnly)
+{
+    LoopFixture f;
+    QTemporaryDir dir;
+    f.settings.DocumentsFolder = dir.path();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("QuorvelFiles/Tracks"));
+    f.state.NmeaLogFile = "trip";
+    f.state.NmeaLogOpen = true;
+    ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+    const QByteArray rmc = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
+    const QList<QByteArray> group = CommentSentences(50.0f, -1.0f, "130526", "120000", {"Anchored", "", "", "", ""});
+    f.loop.QueueLogComment(group);
+    f.ports[1].pending = rmc;
+    f.now = 1;
+    f.loop.Tick();
+    f.ports[1].pending = rmc;
+    f.now = 12;
+    f.loop.Tick();
+    QByteArray expected;
+    for (const QByteArray& line : group)
+        expected += line + "\r\n";
+    QFile file(dir.filePath("QuorvelFiles/Tracks/trip.nmea"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected + rmc + rmc);
 }
 
 TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)

@@ -1,6 +1,7 @@
 #pragma once
 // A test's own settings and instruments owner, the settings starting from
-// the records' defaults and left at them again.
+// the records' defaults and left at them again (the documents folder as it
+// was).
 #include "ais/instruments_state.h"
 #include "core/settings_state.h"
 
@@ -10,7 +11,11 @@ namespace Instruments {
 
 struct OwnSettings {
     OwnSettings() { Reset(); }
-    ~OwnSettings() { Reset(); }
+    ~OwnSettings()
+    {
+        Reset();
+        settings.DocumentsFolder = documentsFolder_;
+    }
     OwnSettings(const OwnSettings&) = delete;
     OwnSettings& operator=(const OwnSettings&) = delete;
     void Reset()
@@ -20,6 +25,7 @@ struct OwnSettings {
     }
 
     SettingsState settings;
+    const QString documentsFolder_ = settings.DocumentsFolder;
     // Targets on a clock the test sets, with no stream.
     double clockS = 1000.0;
     InstrumentsState instruments{settings, [this] { return AIS::ClockReading{clockS, 12.0f}; },

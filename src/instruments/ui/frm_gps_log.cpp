@@ -2,7 +2,6 @@
 
 #include "core/config.h"
 #include "core/config_change.h"
-#include "core/folders.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "instruments/marshall_comms.h"
@@ -51,8 +50,6 @@ QString PortText(int port)
     const QString path = Platform::SerialPortPath(port);
     return path.isEmpty() ? QString::number(port + 1) : QStringLiteral("%1 (%2)").arg(port + 1).arg(path);
 }
-
-QString TracksFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
 
 }  // namespace
 
@@ -200,7 +197,7 @@ void frmGPSLog::Form_Load()
     const QDate today = QDate::currentDate();
     const QString defaultName = today.toString(QStringLiteral("dd")) + QLocale().toString(today, QStringLiteral("MMM")) +
                                 today.toString(QStringLiteral("yyyy"));
-    const QStringList logs = QDir(TracksFolder()).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
+    const QStringList logs = QDir(Instruments::TracksFolder(settings_)).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
     trackFileBox->addItems(logs);
     txtNMEA->hide();
     const QString current = settings_.State.NmeaLogFile.trimmed();
@@ -360,7 +357,7 @@ void frmGPSLog::cmdOK_Click()
 {
     const QString name = txtFileName->text().section('.', 0, 0).trimmed();
     if (!name.isEmpty()) {
-        const Instruments::LogPath log = Instruments::NmeaLogPath(TracksFolder(), name);
+        const Instruments::LogPath log = Instruments::NmeaLogPath(Instruments::TracksFolder(settings_), name);
         if (!log.problem.isEmpty()) {
             Platform::MsgBox(log.problem);
             return;

@@ -220,7 +220,7 @@ TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)
 {
     TestSupport::DialogRecorder recorder;
     {
-        frmNewTrackName names;
+        frmNewTrackName names(settings);
         EXPECT_TRUE(names.txtNewTrackName->text().startsWith("trak"));
         names.show();
         for (const char* bad : {"abc", ".jan", "a.", ""}) {
