@@ -49,6 +49,13 @@ public:
     // lat, lon (the instrument loop's cycle while the configuration's
     // FollowVessel is on and the fix is valid).
     void AskToFollow(float lat, float lon) { emit followWanted(lat, lon); }
+    // The instrument loop's clock step, which stands in for the chart
+    // window's clock timer while the receivers are polled: the selected
+    // time is to become the present time (first tick of each cycle), and,
+    // every 21 steps, the reference port's tides and the caption are to
+    // follow the clock.
+    void AskToFollowClock() { emit followClockWanted(); }
+    void AskForClockRoutine() { emit clockRoutineWanted(); }
 
     // Asks whoever runs the receivers to hold (false) or resume (true) the
     // instrument polling while the chart window loads a chart, and to
@@ -62,6 +69,8 @@ signals:
     void fixChanged();
     void trackPointAdded();
     void followWanted(float lat, float lon);
+    void followClockWanted();
+    void clockRoutineWanted();
     void pollingHoldWanted(bool run);
     void portsReleaseWanted();
 };

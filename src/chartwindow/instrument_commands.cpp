@@ -153,17 +153,19 @@ private:
     {
         Instruments::LoopHooks& h = loop_.hooks;
         QPointer<frmChart> w = window_;
+        // The loop's clock step, its track points and its wish to follow
+        // the vessel come through the instruments owner; its cycle's end
+        // announces the fix and the targets there, on which the chart
+        // repaints.
+        InstrumentsState& instruments = window_->owners().instruments;
         SelectedTimeState& time = window_->owners().time;
-        h.followClock = [&time] { SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow()); };
-        h.timer1Routine = [w] {
+        connect(&instruments, &InstrumentsState::followClockWanted, this,
+                [&time] { SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow()); });
+        connect(&instruments, &InstrumentsState::clockRoutineWanted, this, [w] {
             TideTimeCommands::Timer1Routine();
             if (w)
                 w->UpdateCaption();
-        };
-        // The loop's track points and its wish to follow the vessel come
-        // through the instruments owner; its cycle's end announces the fix
-        // and the targets there, on which the chart repaints.
-        InstrumentsState& instruments = window_->owners().instruments;
+        });
         connect(&instruments, &InstrumentsState::trackPointAdded, this, [w] {
             if (w)
                 w->ShowCursorPosition();

@@ -156,12 +156,10 @@ void InstrumentLoop::Tick()
 
 void InstrumentLoop::ClockAndTrackStep()
 {
-    if (hooks.followClock)
-        hooks.followClock();
+    instruments_.AskToFollowClock();
     state_.ClockCounter = static_cast<int16_t>(state_.ClockCounter + kClockCounterStep);
     if (state_.ClockCounter > kClockCounterLimit) {
-        if (hooks.timer1Routine)
-            hooks.timer1Routine();
+        instruments_.AskForClockRoutine();
         state_.ClockCounter = 0;
     }
     if (!state_.GpsFixValid)

@@ -6,10 +6,10 @@
 // instruments owner: the AIS sentences it reads are decoded into the
 // owner's targets, their CPA step runs on every tick while the AIS is
 // connected, and the owner announces what moved (the fix and the targets
-// at the cycle's end, each track point, the wish to follow the vessel). The
-// windows own the timer (75 ms) and install the hooks for what lies outside
-// this library (the clock step, the monitor and port windows, the log's
-// path, the reports).
+// at the cycle's end, each track point, the wish to follow the vessel, the
+// clock step). The windows own the timer (75 ms) and install the hooks for
+// what lies outside this library (whether the chart window is minimised,
+// the monitor and port windows, the reports).
 //
 // A port that fails (device removed, pty closed, its path now naming another
 // device) is closed and reported once; while its instrument stays enabled
@@ -67,11 +67,6 @@ struct LoopHooks {
     // window queues what it shows: a modal box opened here would stop the
     // comms timer, whose tick has not returned, for as long as it is open.
     std::function<void(const QString& key, const QString& text)> report;
-    // The selected time becomes the present time (first tick of a cycle).
-    std::function<void()> followClock;
-    // The clock step (reference-port tides, caption), every
-    // kClockStepsPerRoutine clock and track steps.
-    std::function<void()> timer1Routine;
     // Whether the chart window is minimised: the cycle's end then
     // announces the fix and the targets only for the AIS without a fix.
     std::function<bool()> minimised;

@@ -199,8 +199,8 @@ TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)
     f.settings.Config.FollowVessel = true;
     int clockSteps = 0, routines = 0, refreshes = 0, cpas = 0, trackPoints = 0;
     QList<std::pair<float, float>> follows;
-    f.loop.hooks.followClock = [&] { ++clockSteps; };
-    f.loop.hooks.timer1Routine = [&] { ++routines; };
+    QObject::connect(&f.instruments, &InstrumentsState::followClockWanted, [&] { ++clockSteps; });
+    QObject::connect(&f.instruments, &InstrumentsState::clockRoutineWanted, [&] { ++routines; });
     QObject::connect(&f.instruments, &InstrumentsState::fixChanged, [&] { ++refreshes; });
     QObject::connect(&f.instruments, &InstrumentsState::followWanted,
                      [&](float lat, float lon) { follows.append({lat, lon}); });
@@ -270,7 +270,7 @@ TEST(InstrumentLoop, ClockRoutineEvery21ClockSteps)
 {
     LoopFixture f;
     int routines = 0;
-    f.loop.hooks.timer1Routine = [&] { ++routines; };
+    QObject::connect(&f.instruments, &InstrumentsState::clockRoutineWanted, [&] { ++routines; });
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
     // Without a track point every tick is a clock step: the counter passes
     // 60 at the 21st (63) and starts again from 0.
