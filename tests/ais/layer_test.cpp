@@ -136,7 +136,8 @@ TEST_F(AisLayerTest, HullPointsForCourseNorthAndEast)
 TEST_F(AisLayerTest, VesselShapeAndCircleMode)
 {
     const QPoint c = view.PositionToScreen(50.5, -1.5);
-    const QImage boat = paint([&](auto& ctx) { DrawInAISBoat(ctx, settings, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 0.0f, false); });
+    const QImage boat =
+        paint([&](auto& ctx) { DrawInAISBoat(ctx, settings, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 0.0f, false); });
     const Extent hull = ExtentOf(boat, {qRgb(0, 0, 255)});
     ASSERT_FALSE(hull.empty());
     EXPECT_EQ(hull.bottom, c.y()) << "the stern on the position";
@@ -310,8 +311,8 @@ TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
 
     AISTarget b = vessel(18, 50.5f, -1.5f, 0.0f);
     list.targets() = {b};
-    EXPECT_FALSE(ExtentOf(paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); }), {qRgb(0, 255, 0)}).empty())
-        << "a class B vessel at speed 0 is drawn";
+    const QImage slowClassB = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+    EXPECT_FALSE(ExtentOf(slowClassB, {qRgb(0, 255, 0)}).empty()) << "a class B vessel at speed 0 is drawn";
 }
 
 TEST_F(AisLayerTest, TypeThreeIsClassAAndTypeNineteenClassB)
@@ -501,7 +502,8 @@ TEST_F(AisLayerTest, TheNameReplacesTheMmsiLineOnceKnown)
     // A slot that shows the name already keeps the MMSI line.
     settings.Config.AisLabelData = {6, 5, 0, 0, 0, 0, 0, 0, 0};
     t.Name = QStringLiteral("SEA WOLF");
-    EXPECT_EQ(LabelLines(t, 12.0f, settings), (QStringList{QStringLiteral("SEA WOLF"), QStringLiteral("MMSI : 235000001")}));
+    EXPECT_EQ(LabelLines(t, 12.0f, settings),
+              (QStringList{QStringLiteral("SEA WOLF"), QStringLiteral("MMSI : 235000001")}));
 }
 
 // In a crowd, labels printed over each other until none could be read. A

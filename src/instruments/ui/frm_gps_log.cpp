@@ -197,7 +197,8 @@ void frmGPSLog::Form_Load()
     const QDate today = QDate::currentDate();
     const QString defaultName = today.toString(QStringLiteral("dd")) + QLocale().toString(today, QStringLiteral("MMM")) +
                                 today.toString(QStringLiteral("yyyy"));
-    const QStringList logs = QDir(Instruments::TracksFolder(settings_)).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
+    const QStringList logs =
+        QDir(Instruments::TracksFolder(settings_)).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
     trackFileBox->addItems(logs);
     txtNMEA->hide();
     const QString current = settings_.State.NmeaLogFile.trimmed();

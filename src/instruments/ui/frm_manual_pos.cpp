@@ -76,7 +76,8 @@ frmNewTrackName::frmNewTrackName(const SettingsState& settings, QWidget* parent)
 
 void frmNewTrackName::cmdOK_Click()
 {
-    const Instruments::TrackNameCheck check = Instruments::CheckTrackName(Instruments::TracksFolder(settings_), txtNewTrackName->text());
+    const Instruments::TrackNameCheck check =
+        Instruments::CheckTrackName(Instruments::TracksFolder(settings_), txtNewTrackName->text());
     if (!check.problem.isEmpty()) {
         Platform::MsgBox(check.problem);
         return;
