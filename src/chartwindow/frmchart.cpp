@@ -162,7 +162,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     WaypointLayers::InstallWaypointLayer(owners_.waypoints);
     RouteLayers::InstallRouteLayers(owners_.route);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction);
-    AisLayer::InstallAisTargetLayer(owners_.instruments);
+    AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings);
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     // The view area is stored once the view rests, not on every frame of a

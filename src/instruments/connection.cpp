@@ -1,6 +1,7 @@
 #include "instruments/connection.h"
 
 #include "core/config.h"
+#include "core/settings_state.h"
 
 namespace Instruments {
 
@@ -15,16 +16,16 @@ const QString kAisPortTail = QStringLiteral(
 
 // The AIS line speed: the stored code, 38400 baud (AIS receivers' rate)
 // when none is stored.
-int AisBaud()
+int AisBaud(const ConfigRecord& config)
 {
-    return Config.AisBaudCode > 0 && Config.AisBaudCode <= 9 ? Config.AisBaudCode : 7;
+    return config.AisBaudCode > 0 && config.AisBaudCode <= 9 ? config.AisBaudCode : 7;
 }
 
 }  // namespace
 
-InstrumentConnection::InstrumentConnection(ProgramState& state, InstrumentLoop& loop,
+InstrumentConnection::InstrumentConnection(SettingsState& settings, InstrumentLoop& loop,
                                            std::function<QString()> tracksFolder)
-    : state_(state), loop_(loop), tracksFolder_(std::move(tracksFolder))
+    : config_(settings.Config), state_(settings.State), loop_(loop), tracksFolder_(std::move(tracksFolder))
 {
 }
 
@@ -58,10 +59,10 @@ ConnectionOutcome InstrumentConnection::GpsEnable(bool accepted, const QString& 
     // The port test, whatever the dialog's outcome: a port that does not
     // open is reported even when the dialog was cancelled. The AIS
     // receiver's port is in use, not opened a second time.
-    const bool aisHolds = loop_.ais.enabled && loop_.ais.port == Config.GpsPort;
-    if (aisHolds || !loop_.Enable(loop_.gps, Config.GpsPort, Config.GpsBaudCode)) {
+    const bool aisHolds = loop_.ais.enabled && loop_.ais.port == config_.GpsPort;
+    if (aisHolds || !loop_.Enable(loop_.gps, config_.GpsPort, config_.GpsBaudCode)) {
         state_.GpsPortOpen = false;
-        o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(Config.GpsPort) + kQuorvelGpsPortTail;
+        o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(config_.GpsPort) + kQuorvelGpsPortTail;
         return o;
     }
     if (!accepted) {
@@ -109,21 +110,21 @@ ConnectionOutcome InstrumentConnection::AisEnable(bool accepted, const QString& 
     }
     o.gpsFrameShown = true;
     state_.NmeaLogFile = logName;
-    if (Config.AisPort < 0) {
+    if (config_.AisPort < 0) {
         o.message = QStringLiteral("The Comm Port requested for the AIS does not exist.\r\nUse the Configure GPS/AIS "
                                    "menu to see what available ports are on this PC.");
         return o;
     }
-    const bool gpsHolds = loop_.gps.enabled && loop_.gps.port == Config.AisPort;
-    if (loop_.ais.enabled && loop_.ais.port == Config.AisPort) {
+    const bool gpsHolds = loop_.gps.enabled && loop_.gps.port == config_.AisPort;
+    if (loop_.ais.enabled && loop_.ais.port == config_.AisPort) {
         // Already connected on that port: nothing to open again.
-    } else if (gpsHolds || !loop_.Enable(loop_.ais, Config.AisPort, AisBaud())) {
-        o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(Config.AisPort) + kAisPortTail;
+    } else if (gpsHolds || !loop_.Enable(loop_.ais, config_.AisPort, AisBaud(config_))) {
+        o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(config_.AisPort) + kAisPortTail;
         return o;
     }
     state_.AisEnabled = true;
     o.connected = true;
-    if (!Config.GpsThroughAis) {
+    if (!config_.GpsThroughAis) {
         if (state_.AisPortOpen)
             return o;
         state_.AisPortOpen = true;

@@ -1,8 +1,8 @@
 #pragma once
 // Connecting and disconnecting the GPS and AIS receivers: the flags of
-// State, the instrument loop's ports, the track of the chosen log, and what
-// the chart window is to show (toolbar faces, messages; the menu items
-// follow the state). The
+// the settings' State, the instrument loop's ports, the track of the chosen
+// log, and what the chart window is to show (toolbar faces, messages; the
+// menu items follow the state). The
 // port and log dialogs run before these; they never touch a port that a
 // connected instrument holds, so connecting one instrument leaves the other
 // running.
@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+class SettingsState;
+
 namespace Instruments {
 
 struct ConnectionOutcome {
@@ -35,7 +37,8 @@ struct ConnectionOutcome {
 
 class InstrumentConnection {
 public:
-    InstrumentConnection(ProgramState& state, InstrumentLoop& loop, std::function<QString()> tracksFolder);
+    // The ports and modes are `settings`' Config; the flags its State.
+    InstrumentConnection(SettingsState& settings, InstrumentLoop& loop, std::function<QString()> tracksFolder);
 
     // After the GPS port and log dialog: `accepted` when OK took a name,
     // `logName` the name it accepted. The port (Config.GpsPort at
@@ -64,6 +67,7 @@ public:
 
 private:
     void LoadTrack(const QString& logName);
+    const ConfigRecord& config_;
     ProgramState& state_;
     InstrumentLoop& loop_;
     std::function<QString()> tracksFolder_;

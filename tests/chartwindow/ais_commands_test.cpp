@@ -270,25 +270,23 @@ TEST_F(AisCommandsTest, TargetListHaltsTheReplayAndOpensTheSummary)
     EXPECT_TRUE(seen);
 }
 
-// The instrument loop hands AIS sentences to the decoder and runs the CPA
-// and purge step through the hooks the window installs.
+// The window's instrument loop decodes the AIS sentences it reads into the
+// instruments owner's targets and runs the CPA and purge step on its ticks.
 TEST_F(AisCommandsTest, TheInstrumentLoopFeedsTheTargetList)
 {
     frmChart& w = open();
     Instruments::InstrumentLoop* loop = InstrumentLoopOf(w);
     ASSERT_TRUE(loop);
-    ASSERT_TRUE(loop->aisSentence);
-    ASSERT_TRUE(loop->cpa);
-    loop->aisSentence(QByteArrayView(AIS::kTestType21Sentence));
+    loop->dispatcher().ProcessAisData(QByteArray(AIS::kTestType21Sentence) + "\r\n");
     ASSERT_EQ(owners_.instruments.Targets.size(), 1);
     State.AisEnabled = true;
     State.GpsFixValid = true;
     State.GpsLat = targets()[0].Lat + 0.1f;
     State.GpsLon = targets()[0].Lon;
-    loop->cpa();
+    loop->Tick();
     EXPECT_TRUE(targets()[0].CpaKnown);
     State.GpsFixValid = false;
-    loop->cpa();
+    loop->Tick();
     EXPECT_FALSE(targets()[0].CpaKnown) << "no fix, no CPA";
 }
 

@@ -352,8 +352,8 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     ASSERT_TRUE(waitWithFix([&] { return target(kCollider)->CpaKnown && target(kOpener)->CpaKnown; }, 15));
     EXPECT_NEAR(target(kCollider)->Cpa, 0.0f, 0.01f);
     EXPECT_GT(target(kCollider)->Tcpa, 0.0f);
-    EXPECT_TRUE(AisLayer::Alarmed(*target(kCollider)));
-    EXPECT_FALSE(AisLayer::Alarmed(*target(kOpener)));
+    EXPECT_TRUE(AisLayer::Alarmed(*target(kCollider), owners_.settings));
+    EXPECT_FALSE(AisLayer::Alarmed(*target(kOpener), owners_.settings));
     EXPECT_LT(target(kOpener)->Tcpa, 0.0f) << "opening";
 
     // Drawn: the collider's hull filled, its data lines on; the opener's
@@ -361,7 +361,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     feed(*gps_, OwnFix(ownLat_, ownLon_));
     const QImage drawn = w.viewer()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
-    const double k = AisLayer::SymbolUnit();
+    const double k = AisLayer::SymbolUnit(owners_.settings.ScreenHeight);
     const QRgb green = qRgb(0, 255, 0), cyan = qRgb(0, 255, 255);
     const AIS::AISTarget& collider = *target(kCollider);
     const AIS::AISTarget& opener = *target(kOpener);

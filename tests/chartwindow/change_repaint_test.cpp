@@ -233,7 +233,11 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
         {"the own fix announces", [&] { owners_.instruments.AnnounceFix(); }},
         // The end of the instrument loop's cycle announces the fix and the
         // targets through the owner.
-        {"the instrument loop's cycle", [&] { InstrumentLoopOf(w)->hooks.refresh(); }},
+        {"the instrument loop's cycle",
+         [&] {
+             State.CommsTick = Instruments::InstrumentLoop::kCycleTicks;
+             InstrumentLoopOf(w)->Tick();
+         }},
         {"both, three times over",
          [&] {
              for (int i = 0; i < 3; ++i) {
@@ -251,7 +255,7 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
              t.Cog = 270.0f;  // towards the own vessel from its east
              t.Lat = State.GpsLat;
              t.Lon = State.GpsLon + 0.01f;
-             AIS::CpaAndPurgeStep(owners_.instruments, State);
+             AIS::CpaAndPurgeStep(owners_.instruments, owners_.settings);
              EXPECT_TRUE(t.ShowDetails);
          }},
     };
@@ -264,7 +268,7 @@ TEST_F(ChangeRepaintTest, APaintLeavesTheInstrumentsAsTheyWere)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     AisTargetsAndOwnVessel();
-    ASSERT_TRUE(AisLayer::Alarmed(owners_.instruments.Targets.targets()[0])) << "an alarmed vessel";
+    ASSERT_TRUE(AisLayer::Alarmed(owners_.instruments.Targets.targets()[0], owners_.settings)) << "an alarmed vessel";
     ASSERT_FALSE(owners_.instruments.Targets.targets()[0].ShowDetails);
     Settle();
     QWidget* view = w.viewer()->viewport();

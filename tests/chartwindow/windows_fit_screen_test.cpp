@@ -186,7 +186,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     QWidget* parent = &chart;
 
     GPXWaypoint point = GPXBits::NewWaypointRecord();
-    AIS::AisTargetList targets;
+    AIS::AisTargetList targets(owners_.settings.Config, AIS::ProgramClock, AIS::ProgramStream(owners_.settings));
     AIS::AISTarget target;
     target.MessageType = 1;
     target.Mmsi = 235000001;
@@ -251,13 +251,13 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"wreck filter",
          [&] { return new frmWreckFilter(chart.owners().area, chart.owners().settings, [] {}, parent); }},
         {"wreck details", [&] { return new frmWreckInfo(chart.owners().area, chart.owners().settings, parent); }},
-        {"GPS details", [&] { return new frmgpsdetail(parent); }},
-        {"GPS log", [&] { return new frmGPSLog(parent); }},
-        {"AIS log", [&] { return new frmAISLog(parent); }},
-        {"track name", [&] { return new frmNewTrackName(parent); }},
+        {"GPS details", [&] { return new frmgpsdetail(owners_.settings, parent); }},
+        {"GPS log", [&] { return new frmGPSLog(owners_.settings, parent); }},
+        {"AIS log", [&] { return new frmAISLog(owners_.settings, parent); }},
+        {"track name", [&] { return new frmNewTrackName(owners_.settings, parent); }},
         {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
-        {"AIS summary", [&] { return new frmAISSummary(targets, parent); }},
+        {"AIS summary", [&] { return new frmAISSummary(targets, owners_.settings, parent); }},
     };
     for (const Window& entry : windows) {
         SCOPED_TRACE(entry.name);

@@ -4,6 +4,7 @@
 #include "instruments/connection.h"
 #include "instruments/ui/instrument_commands.h"
 #include "fake_serial.h"
+#include "own_settings.h"
 
 #include "core/config.h"
 
@@ -20,19 +21,19 @@ namespace {
 struct ConnectionFixture {
     QTemporaryDir tracks;
     std::map<int, FakeSerial::Port> ports;
-    ProgramState state;
+    OwnSettings own;
+    SettingsState& settings = own.settings;
+    ProgramState& state = settings.State;
     double now = 0;
-    InstrumentLoop loop{state, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
-    InstrumentConnection connection{state, loop, [this] { return tracks.path(); }};
+    InstrumentLoop loop{settings, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentConnection connection{settings, loop, [this] { return tracks.path(); }};
     ConnectionFixture()
     {
-        Config = ConfigRecord{};
-        Config.GpsPort = 2;
-        Config.GpsBaudCode = 4;
-        Config.AisPort = 3;
-        Config.AisBaudCode = 7;
+        settings.Config.GpsPort = 2;
+        settings.Config.GpsBaudCode = 4;
+        settings.Config.AisPort = 3;
+        settings.Config.AisBaudCode = 7;
     }
-    ~ConnectionFixture() { Config = ConfigRecord{}; }
 };
 
 // The items enabled and greyed in the state a path left, as one map.
@@ -161,7 +162,7 @@ TEST(InstrumentConnection, EachInstrumentConnectsWithTheOtherRunning)
 TEST(InstrumentConnection, GpsThroughAisConnectsAndDisconnectsBoth)
 {
     ConnectionFixture f;
-    Config.GpsThroughAis = true;
+    f.settings.Config.GpsThroughAis = true;
     ConnectionOutcome o = f.connection.AisEnable(true, "b");
     ASSERT_TRUE(o.connected);
     EXPECT_TRUE(f.state.GpsEnabled && f.state.AisEnabled && f.state.OwnVesselShown);
@@ -203,7 +204,7 @@ TEST(InstrumentConnection, APortTheOtherInstrumentHoldsIsInUse)
 {
     ConnectionFixture f;
     ASSERT_TRUE(f.connection.AisEnable(true, "a").connected);
-    Config.GpsPort = Config.AisPort;
+    f.settings.Config.GpsPort = f.settings.Config.AisPort;
     const ConnectionOutcome o = f.connection.GpsEnable(true, "a");
     EXPECT_FALSE(o.connected);
     EXPECT_TRUE(o.message.contains("does not exist or is in use"));

@@ -45,7 +45,7 @@ void ShowDetailsAtCursor(ChartShell& shell, InstrumentsState& instruments, const
         return;
     instruments.SelectedAisTarget =
         AIS::NearestTarget(instruments.Targets.targets(), shell.cursorLat(), shell.cursorLon());
-    frmAisDetails::Open(instruments, shell.dialogParent());
+    frmAisDetails::Open(instruments, settings, shell.dialogParent());
     instruments.AnnounceTargets();
 }
 
@@ -118,7 +118,7 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     BindEveryTargetSwitch(shell, instruments, settings, QStringLiteral("mnuAISShowHeadVect"),
                           &ConfigRecord::AisHeadingVector, &AIS::AISTarget::ShowHeadingVector);
     shell.bindCommand(QStringLiteral("mnuAISTargetList"),
-                      [&shell, &instruments] { frmAISSummary::Open(instruments.Targets, shell.dialogParent()); });
+                      [&shell, &instruments, &settings] { frmAISSummary::Open(instruments.Targets, settings, shell.dialogParent()); });
     shell.bindCommand(QStringLiteral("mnuDecode21"), [&settings, &instruments] {
         settings.State.AisEnabled = true;
         AIS::AisFragments fragments;
@@ -142,7 +142,7 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     if (QLabel* mob = shell.mobLabel())
         mob->installEventFilter(new DoubleClickFilter(mob, [&shell, &instruments, &settings] {
             if (settings.State.AisEnabled)
-                frmAISSummary::Open(instruments.Targets, shell.dialogParent());
+                frmAISSummary::Open(instruments.Targets, settings, shell.dialogParent());
         }));
 
     const auto states = [&settings] { return AisMenuStates(settings.State, settings.Config); };

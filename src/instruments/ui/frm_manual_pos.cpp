@@ -1,10 +1,10 @@
 #include "instruments/ui/frm_manual_pos.h"
 
 #include "core/area_clock.h"
-#include "core/folders.h"
 #include "core/position_text.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
+#include "instruments/nmea_log.h"
 #include "instruments/track_file.h"
 #include "instruments/ui/key_filters.h"
 #include "platform/messages.h"
@@ -24,8 +24,6 @@
 
 namespace {
 
-QString TracksFolder() { return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Tracks"); }
-
 QLineEdit* Box(QWidget* parent, const char* name, int maxLength, std::function<bool(QChar)> accept, QString raise)
 {
     auto* e = new QLineEdit(parent);
@@ -38,7 +36,8 @@ QLineEdit* Box(QWidget* parent, const char* name, int maxLength, std::function<b
 
 }  // namespace
 
-frmNewTrackName::frmNewTrackName(QWidget* parent) : QDialog(parent)
+frmNewTrackName::frmNewTrackName(const SettingsState& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmNewTrackName"));
     setWindowTitle(QStringLiteral("Select track name"));
@@ -68,9 +67,8 @@ frmNewTrackName::frmNewTrackName(QWidget* parent) : QDialog(parent)
     QStringList patterns;
     for (const char* m : {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"})
         patterns << QStringLiteral("t*.") + QString::fromLatin1(m);
-    trackFileBox->addItems(QDir(TracksFolder()).entryList(patterns, QDir::Files, QDir::Name));
-    txtNewTrackName->setText(
-        CMQuorvel1::DefaultTrackFileName(CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date()));
+    trackFileBox->addItems(QDir(Instruments::TracksFolder(settings_)).entryList(patterns, QDir::Files, QDir::Name));
+    txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(CMQuorvel1::AreaClockNow(settings_.Config).date()));
     connect(trackFileBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { txtNewTrackName->setText(item->text()); });
     connect(cmdOK, &QPushButton::clicked, this, &frmNewTrackName::cmdOK_Click);
@@ -79,7 +77,8 @@ frmNewTrackName::frmNewTrackName(QWidget* parent) : QDialog(parent)
 
 void frmNewTrackName::cmdOK_Click()
 {
-    const Instruments::TrackNameCheck check = Instruments::CheckTrackName(TracksFolder(), txtNewTrackName->text());
+    const Instruments::TrackNameCheck check =
+        Instruments::CheckTrackName(Instruments::TracksFolder(settings_), txtNewTrackName->text());
     if (!check.problem.isEmpty()) {
         Platform::MsgBox(check.problem);
         return;

@@ -5,6 +5,8 @@
 // (portsReleaseWanted: the window's Exit and close).
 #include "instruments/ui/instrument_commands.h"
 
+#include "instruments/nmea_log.h"
+
 #include "ais/ais_sentences.h"
 #include "ais/instruments_state.h"
 #include "charts/tidal_data_loading.h"
@@ -36,11 +38,6 @@ namespace InstrumentCommands {
 
 namespace {
 
-QString TracksFolder(const SettingsState& settings)
-{
-    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Tracks");
-}
-
 // The instruments of one chart window: the loop, the connection, the comms
 // timer and the windows that show what the receivers send.
 class InstrumentRunner : public QObject {
@@ -50,8 +47,8 @@ public:
         : QObject(nullptr),
           shell_(shell),
           settings_(settings),
-          loop_(settings.State, Instruments::SystemSerialLayer(), [this] { return clock_.elapsed() / 1000.0; }),
-          connection_(settings.State, loop_, [&settings] { return TracksFolder(settings); })
+          loop_(settings, instruments, Instruments::SystemSerialLayer(), [this] { return clock_.elapsed() / 1000.0; }),
+          connection_(settings, loop_, [&settings] { return Instruments::TracksFolder(settings); })
     {
         clock_.start();
         comms_ = new QTimer(this);
@@ -61,13 +58,14 @@ public:
         // disconnecting do, and nothing else.
         connect(comms_, &QTimer::timeout, this, [this] { loop_.Tick(); });
         InstallLoopHooks(instruments, time);
-        Instruments::InstallGpsTrackLayer([this]() -> const std::vector<Instruments::TrackPoint>& {
-            return loop_.gpsHandler().trackPoints();
-        }, [this]() -> const std::vector<Instruments::TrackComment>& { return connection_.comments(); });
+        Instruments::InstallGpsTrackLayer(
+            settings.Config,
+            [this]() -> const std::vector<Instruments::TrackPoint>& { return loop_.gpsHandler().trackPoints(); },
+            [this]() -> const std::vector<Instruments::TrackComment>& { return connection_.comments(); });
     }
     ~InstrumentRunner() override
     {
-        Instruments::InstallGpsTrackLayer({}, {});
+        Instruments::RemoveGpsTrackLayer();
         connection_.ReleasePorts();
     }
 
@@ -140,9 +138,9 @@ public:
         std::unique_ptr<frmGPSLog> dialog;
         auto held = [this](int port) { return loop_.PortHeld(port); };
         if (kind == frmGPSLog::Kind::Gps)
-            dialog = std::make_unique<frmGPSLog>(shell_.dialogParent(), held);
+            dialog = std::make_unique<frmGPSLog>(settings_, shell_.dialogParent(), held);
         else
-            dialog = std::make_unique<frmAISLog>(shell_.dialogParent(), held);
+            dialog = std::make_unique<frmAISLog>(settings_, shell_.dialogParent(), held);
         logDialog_ = dialog.get();
         dialog->exec();
         logDialog_ = nullptr;
@@ -154,7 +152,7 @@ public:
     {
         if (monitor_)
             return;
-        monitor_ = new frmgpsdetail(shell_.dialogParent());
+        monitor_ = new frmgpsdetail(settings_, shell_.dialogParent());
         monitor_->reloadWaypoints = [&shell = shell_] {
             GeoTiffChartDeclares::LoadWaypoints();
             shell.refresh();
@@ -170,30 +168,20 @@ public:
 private:
     void InstallLoopHooks(InstrumentsState& instruments, SelectedTimeState& time)
     {
-        // Checked "!AIVDM" sentences go to the decoder, and the CPA and
-        // purge step runs on every tick, over the instruments owner's
-        // targets; the loop's cycle repaints the targets that moved.
-        loop_.aisSentence = [&instruments, fragments = std::make_shared<AIS::AisFragments>()](QByteArrayView s) {
-            AIS::DecodeSentence(s, *fragments, instruments.Targets);
-        };
-        loop_.cpa = [&instruments, &state = settings_.State] { AIS::CpaAndPurgeStep(instruments, state); };
-
+        // The loop's clock step, its track points and its wish to follow
+        // the vessel come through the instruments owner; its cycle's end
+        // announces the fix and the targets there, on which the chart
+        // repaints.
         Instruments::LoopHooks& h = loop_.hooks;
         ChartShell& shell = shell_;
-        h.followClock = [&time, &config = settings_.Config] {
+        connect(&instruments, &InstrumentsState::followClockWanted, this, [&time, &config = settings_.Config] {
             SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow(config));
-        };
-        h.timer1Routine = [&shell] { shell.runClockRoutine(); };
-        h.trackPointAdded = [&shell] { shell.ShowCursorPosition(); };
-        h.follow = [&shell](float lat, float lon) { shell.LocateGPS(lat, lon); };
-        // The loop's cycle: the fix and the targets have moved; the chart
-        // repaints on the owner's announcement.
-        h.refresh = [&instruments] {
-            instruments.AnnounceFix();
-            instruments.AnnounceTargets();
-        };
+        });
+        connect(&instruments, &InstrumentsState::clockRoutineWanted, this, [&shell] { shell.runClockRoutine(); });
+        connect(&instruments, &InstrumentsState::trackPointAdded, this, [&shell] { shell.ShowCursorPosition(); });
+        connect(&instruments, &InstrumentsState::followWanted, this,
+                [&shell](float lat, float lon) { shell.LocateGPS(lat, lon); });
         h.minimised = [&shell] { return shell.dialogParent()->isMinimized(); };
-        h.logPath = [this] { return connection_.LogPath(settings_.State.NmeaLogFile); };
         // A message box shown from the tick would hold the comms timer, whose
         // tick has not returned, until the user closes it: the read-out, the
         // other receiver, the fix's lapse, the log and the caption clock
@@ -351,7 +339,7 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
             state.TrackName.clear();
         }
         if (state.TrackName.isEmpty()) {
-            frmNewTrackName names(parent);
+            frmNewTrackName names(settings, parent);
             const bool accepted = names.exec() == QDialog::Accepted;
             if (accepted)
                 state.TrackName = names.AcceptedPath();
