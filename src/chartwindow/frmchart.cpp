@@ -96,12 +96,6 @@ const char* const kHiddenAtStart[] = {
     "mnuExport",      "mnuFileSep6",     "mnuGoogleEarth",   "FilSep2",           "mnuHistoricalTrack",
     "mnuoboardtable", "FileSep6",        "mnuPosition"};
 
-QPointer<frmChart>& theWindow()
-{
-    static QPointer<frmChart> w;
-    return w;
-}
-
 }  // namespace
 
 frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(parent), owners_(owners)
@@ -187,11 +181,15 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         State.CursorLon = owners_.route.PointerLon;
         ShowCursorPosition();
     });
-    theWindow() = this;
-    CMQuorvel1::SetCursorPanelDisplay([w = QPointer<frmChart>(this)](const CMQuorvel1::CursorPanelText& t) {
-        if (w)
-            w->showCursorPanel(t);
-    });
+    // The read-outs show what the settings' owner announces; they follow
+    // every change of what they are built from, and every move of the view
+    // (a touch cursor stays where it is on the screen).
+    connect(&owners_.settings, &SettingsState::cursorReadoutChanged, this, &frmChart::showCursorPanel);
+    connect(&owners_.route, &RouteState::changed, this, &frmChart::refreshCursorReadout);
+    connect(&owners_.time, &SelectedTimeState::changed, this, &frmChart::refreshCursorReadout);
+    connect(&owners_.settings, &SettingsState::changed, this, &frmChart::refreshCursorReadout);
+    connect(&owners_.instruments, &InstrumentsState::fixChanged, this, &frmChart::refreshCursorReadout);
+    connect(viewer_, &Charts::ChartViewer::viewChanged, this, &frmChart::refreshCursorReadout);
 }
 
 frmChart::~frmChart()
@@ -202,8 +200,6 @@ frmChart::~frmChart()
     // owner may go before the next window installs its own.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::AisTargets, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::OwnVessel, {});
-    if (theWindow().data() == this)
-        CMQuorvel1::SetCursorPanelDisplay({});
     // The station, dive-site, wreck and obstruction drawers read this
     // window's sea area.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TideStations, {});
@@ -216,8 +212,6 @@ frmChart::~frmChart()
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
 }
-
-frmChart* ChartWindow() { return theWindow(); }
 
 frmChart* OpenChartWindow(ProgramStateOwners& owners)
 {
@@ -699,6 +693,21 @@ void frmChart::ShowCursorPosition()
                                   CMQuorvel1::LongitudeToText(State.CursorLon));
 }
 
+void frmChart::refreshCursorReadout()
+{
+    // With touch input the cursor is the touch cursor's point on screen;
+    // with a mouse it is where the pointer last moved.
+    const SettingsState& settings = owners_.settings;
+    if (settings.Config.MouseAttached) {
+        ShowCursorPosition();
+        return;
+    }
+    float lon = 0, lat = 0;
+    coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
+                                  CMQuorvel1::LongitudeToText(lon));
+}
+
 void frmChart::showCursorPanel(const CMQuorvel1::CursorPanelText& text)
 {
     sidePanel_->setReadoutLines(text.panelLines);
@@ -741,17 +750,6 @@ void frmChart::paintOverlays(QPainter& painter)
     g.zoom = viewer_->view().zoom();
     const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, MouseButtonDown);
     ChartOverlays::ReportFailuresLater(r.failures);
-    // The read-outs follow every repaint. With touch input the cursor is the
-    // touch cursor's point on screen; with a mouse it is where the pointer
-    // last moved.
-    if (Config.MouseAttached) {
-        ShowCursorPosition();
-    } else {
-        float lon = 0, lat = 0;
-        coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
-        CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
-                                      CMQuorvel1::LongitudeToText(lon));
-    }
 }
 
 // --- layout ------------------------------------------------------------------

@@ -81,8 +81,10 @@ public:
     // The cursor read-outs for State's cursor position (the side panel and
     // the GPS label, as CMQuorvel1::UpdateCursorPanel builds them).
     void ShowCursorPosition() override;
-    // Shows built read-outs; the installed display of UpdateCursorPanel.
+    // Shows read-outs the settings' owner announces.
     void showCursorPanel(const CMQuorvel1::CursorPanelText& text);
+    // The read-outs built again for the cursor as it stands.
+    void refreshCursorReadout();
     // The lines the side panel prints: "Cursor", the position, perhaps a
     // range and bearing line.
     const QStringList& cursorPanelLines() const;
@@ -317,5 +319,3 @@ private:
 // Creates the chart window, runs its load and shows it. The start-up
 // window calls it when the user accepts the disclaimer.
 frmChart* OpenChartWindow(ProgramStateOwners& owners);
-// The chart window, once opened.
-frmChart* ChartWindow();

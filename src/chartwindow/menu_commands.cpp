@@ -189,6 +189,7 @@ void frmChart::mnuPUSetCursorPos_Click()
     const QPoint at = viewer_->imageToScreen(pixel);
     Config.CursorX = at.x();
     Config.CursorY = at.y();
+    owners_.settings.Announce();
     RefreshView();
 }
 

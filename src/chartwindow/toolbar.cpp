@@ -5,6 +5,7 @@
 // the menu commands of the same name; a button whose command is not
 // installed yet is greyed, and enables once its menu item gets a command.
 #include "chartwindow/frmchart.h"
+#include "chartwindow/program_state_owners.h"
 #include "chartwindow/view_commands.h"
 #include "chartwindow/toolbar_pictures.h"
 
@@ -460,6 +461,7 @@ void frmChart::runToolCommand(ToolGroup group, int index)
             const QPoint at = viewer_->imageToScreen(pixel);
             Config.CursorX = at.x();
             Config.CursorY = at.y();
+            owners().settings.Announce();
             RefreshView();
             break;
         }

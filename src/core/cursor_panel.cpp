@@ -13,12 +13,6 @@ namespace CMQuorvel1 {
 
 namespace {
 
-CursorPanelDisplay& installedDisplay()
-{
-    static CursorPanelDisplay d;
-    return d;
-}
-
 const QString kDegreesTrue = QStringLiteral("\u00B0T");
 
 // "2.4nm @045°T"
@@ -88,15 +82,10 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
     return out;
 }
 
-void UpdateCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
+void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
                        const QString& lonText, const QString&, const QString&, const QString&)
 {
-    const CursorPanelDisplay& display = installedDisplay();
-    if (!display)
-        return;
-    display(BuildCursorPanel(settings, route, latText, lonText, AreaClockNow(settings.Config).time()));
+    settings.ShowCursorReadout(BuildCursorPanel(settings, route, latText, lonText, AreaClockNow(settings.Config).time()));
 }
-
-void SetCursorPanelDisplay(CursorPanelDisplay display) { installedDisplay() = std::move(display); }
 
 }  // namespace CMQuorvel1

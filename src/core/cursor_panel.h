@@ -5,9 +5,10 @@
 // is highlighted, range, bearing and arrival time from the own vessel to it.
 //
 // The texts are built here from the program state, without any widget; the
-// chart window installs the display that shows them. Anything that moves
-// the cursor or the vessel (mouse, GPS timer, calculators) calls
+// settings' owner announces them and the chart window shows them. Anything
+// that moves the cursor or the vessel (mouse, GPS timer, calculators) calls
 // UpdateCursorPanel.
+#include "core/cursor_panel_text.h"
 #include "core/route_state.h"
 
 class SettingsState;
@@ -19,16 +20,6 @@ class SettingsState;
 #include <optional>
 
 namespace CMQuorvel1 {
-
-struct CursorPanelText {
-    // The panel's lines from the top: "Cursor", the position, and the range
-    // and bearing line when the mode has one.
-    QStringList panelLines;
-    // The label's new lines; nothing when the label keeps its text.
-    std::optional<QStringList> labelLines;
-
-    bool operator==(const CursorPanelText&) const = default;
-};
 
 // The read-outs for the cursor position texts `latText`, `lonText` from
 // the settings' State and Config, the route's CurrentLeg and
@@ -48,16 +39,11 @@ struct CursorPanelText {
 CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
                                  const QString& lonText, const QTime& now);
 
-// Shows BuildCursorPanel(settings, route, latText, lonText, the present
-// time on the area's clock) through the installed display; nothing when no
-// chart window has installed one. Some callers pass three more texts (" "
-// or empty); they are not used.
-void UpdateCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
+// Announces BuildCursorPanel(settings, route, latText, lonText, the present
+// time on the area's clock) through the settings' cursorReadoutChanged.
+// Some callers pass three more texts (" " or empty); they are not used.
+void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
                        const QString& lonText, const QString& unused3 = {}, const QString& unused4 = {},
                        const QString& unused5 = {});
-
-// The chart window's display of the read-outs; an empty function removes it.
-using CursorPanelDisplay = std::function<void(const CursorPanelText&)>;
-void SetCursorPanelDisplay(CursorPanelDisplay display);
 
 }  // namespace CMQuorvel1

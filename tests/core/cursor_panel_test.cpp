@@ -87,7 +87,6 @@ protected:
     void TearDown() override
     {
         reset();
-        SetCursorPanelDisplay({});
     }
     void reset()
     {
@@ -303,12 +302,11 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
     }
 }
 
-TEST_F(CursorPanelTest, UpdateShowsThroughTheInstalledDisplay)
+TEST_F(CursorPanelTest, UpdateAnnouncesTheReadoutsThroughTheSettings)
 {
-    UpdateCursorPanel(settings_, route_, kLatText, kLonText);  // nothing installed: nothing happens
-
     QList<CursorPanelText> shown;
-    SetCursorPanelDisplay([&shown](const CursorPanelText& t) { shown << t; });
+    QObject::connect(&settings_, &SettingsState::cursorReadoutChanged,
+                     [&shown](const CursorPanelText& t) { shown << t; });
     settings_.State.GpsEnabled = true;
     setGpsTexts(settings_.State);
     UpdateCursorPanel(settings_, route_, kLatText, kLonText, QStringLiteral(" "), {}, QStringLiteral(" "));
@@ -316,9 +314,6 @@ TEST_F(CursorPanelTest, UpdateShowsThroughTheInstalledDisplay)
     EXPECT_EQ(shown[0], BuildCursorPanel(settings_, route_, kLatText, kLonText, AreaClockNow(settings_.Config).time()));
     EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
 
-    SetCursorPanelDisplay({});
-    UpdateCursorPanel(settings_, route_, kLatText, kLonText);
-    EXPECT_EQ(shown.size(), 1);
 }
 
 }  // namespace
@@ -333,7 +328,8 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
     TestSupport::ComputerZone tokyo("JST-9");
     LoadedAreaClock = {-5, QStringLiteral("EST")};
     QList<CursorPanelText> shown;
-    SetCursorPanelDisplay([&shown](const CursorPanelText& t) { shown << t; });
+    QObject::connect(&settings_, &SettingsState::cursorReadoutChanged,
+                     [&shown](const CursorPanelText& t) { shown << t; });
     settings_.State.GpsEnabled = true;
     settings_.State.HighlightOn = true;
     settings_.State.GpsLat = 50.0f;
