@@ -12,6 +12,7 @@
 #include "charts/sea_area_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 #include "wrecks/wreck_details.h"
@@ -39,6 +40,7 @@ constexpr int kWrecks = 20000;
 struct Fixture {
     QTemporaryDir dir;
     SeaAreaState area;
+    SettingsState settings;
     ChartCalibration chart;  // the 2200 x 1600 chart shown
     Fixture()
     {
@@ -51,8 +53,9 @@ struct Fixture {
         Platform::SetProgramFolder(dir.path());
         const QString path = dir.path() + "/Charts/Big.l35";
         CreateChartDatabaseOrDie(path);
-        Config.ChartName = "Big";
-        Config.ShowWrecks = Config.ShowObstructions = Config.DisplayLive = Config.DisplayDead = true;
+        settings.Config.ChartName = "Big";
+        ConfigRecord& config = settings.Config;
+        config.ShowWrecks = config.ShowObstructions = config.DisplayLive = config.DisplayDead = true;
 
         ChartCalibration c;
         c.UpperLat = 51.0f;
@@ -65,16 +68,16 @@ struct Fixture {
         c.RightPixels = 2200.0f;
         DeriveCalibration(c);
         chart = c;
-        Config.WreckNames = true;
-        Config.WreckFill = true;
-        Config.ShowObstructionDetails = true;
-        Config.WaypointTextSize = 12;
-        Config.WreckLineWidth = 1;
-        Config.ObstructionLineWidth = 2;
-        State.OverlaysOn = true;
-        Config.ShowWrecksLayer = true;
-        Config.ShowObstructionsLayer = true;
-        WreckLayers::InstallWreckLayers(area);
+        settings.Config.WreckNames = true;
+        settings.Config.WreckFill = true;
+        settings.Config.ShowObstructionDetails = true;
+        settings.Config.WaypointTextSize = 12;
+        settings.Config.WreckLineWidth = 1;
+        settings.Config.ObstructionLineWidth = 2;
+        settings.State.OverlaysOn = true;
+        settings.Config.ShowWrecksLayer = true;
+        settings.Config.ShowObstructionsLayer = true;
+        WreckLayers::InstallWreckLayers(area, settings.Config);
     }
     static void CreateChartDatabaseOrDie(const QString& path)
     {
@@ -163,7 +166,8 @@ void BM_DisplayOnChartOneLetter(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        const WreckFilter::Statement s = WreckFilter::BuildStatement(WreckFilter::Fields{.name = "A"});
+        const WreckFilter::Statement s =
+            WreckFilter::BuildStatement(fixture().settings.Config, WreckFilter::Fields{.name = "A"});
         ReadDataBases::ReadWrecks(area, s.sql, s.binds);
         read = area.WreckList.size();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
@@ -176,7 +180,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
 {
     SeaAreaState& area = fixture().area;
     // 2,000 named wrecks and obstructions in the 1920 x 1080 view.
-    const WreckFilter::Statement s = WreckFilter::BuildStatement(WreckFilter::Fields{});
+    const WreckFilter::Statement s = WreckFilter::BuildStatement(fixture().settings.Config, WreckFilter::Fields{});
     ReadDataBases::ReadWrecks(area, s.sql, s.binds);
     ChartOverlays::ViewGeometry v;
     v.chart = fixture().chart;
@@ -220,11 +224,12 @@ void BM_RepaintWreckLayers(benchmark::State& state)
 
 void BM_RepaintWreckLayersWithoutNames(benchmark::State& state)
 {
-    Config.WreckNames = false;
-    Config.ShowObstructionDetails = false;
+    ConfigRecord& config = fixture().settings.Config;
+    config.WreckNames = false;
+    config.ShowObstructionDetails = false;
     BM_RepaintWreckLayers(state);
-    Config.WreckNames = true;
-    Config.ShowObstructionDetails = true;
+    config.WreckNames = true;
+    config.ShowObstructionDetails = true;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "chartwindow/frmchart.h"
 #include "core/startup.h"
+#include "routes/ui/route_commands.h"
 #include "platform/messages.h"
 #include "streams/selected_time.h"
 
@@ -352,7 +353,7 @@ void frmtimdat::date1ok_Click()
     }
     SelectedTime::SelectUserTime(time_, route_, *date, static_cast<float>(hours + minutes / 60.0));
     if (chart_)
-        chart_->AnimateMenusDisable();
+        chart_->routeInteraction().WithdrawAnimation();
     accept();
 }
 

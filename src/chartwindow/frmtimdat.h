@@ -5,6 +5,7 @@
 // SelectedTime::SelectUserTime), drops the last calculation's tracks and
 // stops the passage animation.
 #include "core/area_clock.h"
+#include "core/settings_state.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -12,15 +12,17 @@
 #include "streams/tidal_model.h"
 
 struct ProgramStateOwners {
+    // First: the other owners may read it from their construction on.
+    SettingsState settings;
     RouteState route;
     SelectedTimeState time;
+    // Before the instruments, whose clock reads its area clock.
+    SeaAreaState area;
     // The targets' time of day is on the loaded area's clock.
     InstrumentsState instruments{
-        [this] { return AIS::ProgramClock(area.LoadedAreaClock, settings.Config.SummerTime); }};
-    SeaAreaState area;
+        settings, [this] { return AIS::ProgramClock(area.LoadedAreaClock, settings.Config.SummerTime); }};
     WaypointsState waypoints;
     TidalModelState model;
-    SettingsState settings;
 
     // The harmonic model's streams follow every move of the selected time.
     ProgramStateOwners()

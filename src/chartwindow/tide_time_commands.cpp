@@ -5,6 +5,7 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "tides/ref_ports.h"
 #include "streams/program_streams.h"
@@ -44,7 +45,9 @@ void CalculateRefPortTides(frmChart& window)
     // just read may keep another clock: in real time the selected time is
     // taken again on it first, and the caption names it.
     if (!State.UserTime)
-        SelectedTime::SelectNow(window.owners().time, CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock, window.owners().settings.Config.SummerTime));
+        SelectedTime::SelectNow(window.owners().time,
+                                CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
+                                                         window.owners().settings.Config.SummerTime));
     window.UpdateCaption();
     Streams::LoadAreaDiamonds(window.owners().area.Diamonds);
     Streams::InstallStreamLayers(window.owners().model);
@@ -77,7 +80,10 @@ void Timer1Routine(const ProgramStateOwners& owners)
 
 void Timer1Tick(frmChart& window)
 {
-    if (!SelectedTime::ClockTick(window.owners().time, CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock, window.owners().settings.Config.SummerTime), false))
+    const SeaAreaState& area = window.owners().area;
+    const ConfigRecord& config = window.owners().settings.Config;
+    if (!SelectedTime::ClockTick(window.owners().time, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime),
+                                 false))
         return;
     Timer1Routine(window.owners());
     window.UpdateCaption();
@@ -112,9 +118,11 @@ void TideRollPlus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
     const RouteState& route = window.owners().route;
-    const QDateTime now = CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
-                                                   window.owners().settings.Config.SummerTime);
-    WithClockStopped(window, [&time, &route, &now] { SelectedTime::TideRollPlus(time, route, now); });
+    const SeaAreaState& area = window.owners().area;
+    const ConfigRecord& config = window.owners().settings.Config;
+    WithClockStopped(window, [&time, &route, &area, &config] {
+        SelectedTime::TideRollPlus(time, route, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
+    });
     window.RefreshView();
     window.UpdateCaption();
 }
@@ -123,16 +131,20 @@ void TideRollMinus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
     const RouteState& route = window.owners().route;
-    const QDateTime now = CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
-                                                   window.owners().settings.Config.SummerTime);
-    WithClockStopped(window, [&time, &route, &now] { SelectedTime::TideRollMinus(time, route, now); });
+    const SeaAreaState& area = window.owners().area;
+    const ConfigRecord& config = window.owners().settings.Config;
+    WithClockStopped(window, [&time, &route, &area, &config] {
+        SelectedTime::TideRollMinus(time, route, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
+    });
     window.RefreshView();
     window.UpdateCaption();
 }
 
 void SelectRealTime(frmChart& window)
 {
-    SelectedTime::SelectRealTime(window.owners().time, window.owners().route, CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock, window.owners().settings.Config.SummerTime));
+    SelectedTime::SelectRealTime(window.owners().time, window.owners().route,
+                                 CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
+                                                          window.owners().settings.Config.SummerTime));
     window.UpdateCaption();
     window.RefreshView();
 }

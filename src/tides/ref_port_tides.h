@@ -34,8 +34,9 @@ struct RefPortDay {
 int MinuteOfDayTaken(float timeH);
 
 // useGivenTime true takes the time of day from timeH (decimal hours) and
-// ignores `clock`; false takes the hour and minute of `clock` (the present
-// time on the area's clock, CMQuorvel1::AreaClockNow) and ignores timeH.
+// needs no `clock`; false takes the hour and minute of `clock` (the
+// caller's present time on the area's clock, CMQuorvel1::AreaClockNow) and
+// ignores timeH.
 RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenTime, float timeH,
                                QTime clock = QTime());
 

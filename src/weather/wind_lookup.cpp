@@ -87,9 +87,9 @@ const Weather::WindData& LoadedWind() { return Loaded(); }
 
 void SetLoadedWind(Weather::WindData data) { Loaded() = std::move(data); }
 
-void ReloadWind()
+void ReloadWind(const ProgramState& state)
 {
-    const QString path = Weather::WindFilePath();
+    const QString path = Weather::WindFilePath(state);
     Weather::WindData data = Weather::ReadWindFile(path);
     if (!data.error.isEmpty())
         Platform::ReportOnce(QStringLiteral("wind file read"),

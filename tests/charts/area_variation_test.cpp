@@ -110,18 +110,16 @@ TEST_F(AreaVariationTest, OpeningAnotherAreaBringsItsVariation)
     Config.ChartFile = program_.chartsPath(QStringLiteral("N11-0"));
     Config.Variation = -2.0f;
     ASSERT_FALSE(OpenChartInUse(area_).fellBack());
-    EXPECT_FLOAT_EQ(Config.Variation,
-                    CMQuorvel1::VariationOnDate(
-                        {-13.97, 2026, 0.07}, CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, Config.SummerTime).date()));
+    const QDate today = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, Config.SummerTime).date();
+    EXPECT_FLOAT_EQ(Config.Variation, CMQuorvel1::VariationOnDate({-13.97, 2026, 0.07}, today));
 
     // An area the configuration cannot open falls back to the default area,
     // whose variation comes with it.
     Config.ChartName = QStringLiteral("Atlantis");
     ASSERT_TRUE(OpenChartInUse(area_).fellBack());
     EXPECT_EQ(Config.ChartName, ConfigDefaults::kChartName);
-    EXPECT_FLOAT_EQ(Config.Variation,
-                    CMQuorvel1::VariationOnDate(
-                        {0.67, 2026, 0.17}, CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, Config.SummerTime).date()));
+    const QDate todayThere = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, Config.SummerTime).date();
+    EXPECT_FLOAT_EQ(Config.Variation, CMQuorvel1::VariationOnDate({0.67, 2026, 0.17}, todayThere));
 
     // Once the user has set one, no area changes it.
     Config.VariationSetByUser = true;

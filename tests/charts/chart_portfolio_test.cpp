@@ -6,6 +6,7 @@
 #include "charts/sea_area_state.h"
 #include "core/config.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
@@ -109,15 +110,15 @@ TEST_F(PortfolioTest, CountsOfWholeRecordsAndNullEntries)
 // from inside the library; now the reading only says it is not usable.
 TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
 {
-    CORE::SetUpUserFolders();
+    CORE::SetUpUserFolders(TransitionalSettings());
     TestSupport::DialogRecorder dialogs;
     writeFixture({}, 0);
-    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig());
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(TransitionalSettings()));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     Config.ChartName = QStringLiteral("Fixture");
     const QString chartFile = programFolder() + QStringLiteral("/Charts/Fixture");
     Config.ChartFile = chartFile;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(TransitionalSettings()));
     SeaAreaState area;
     const PortfolioRead r = LoadChartPortfolio(area);
     EXPECT_FALSE(r.ok());
@@ -130,7 +131,7 @@ TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
                                  .arg(programFolder());
     EXPECT_EQ(PortfolioErrorText(r), expected);
     EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
     EXPECT_EQ(Config.ChartFile, chartFile);
 }

@@ -18,8 +18,11 @@
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
+#include "routes/ui/route_commands.h"
 
 #include <QDir>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,7 +40,7 @@ protected:
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
         State = ProgramState{};
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(owners_.settings);
     }
     void TearDown() override
     {
@@ -45,6 +48,12 @@ protected:
         Platform::SetUserFoldersRoot({});
         Platform::ResetReportOnce();
         State = ProgramState{};
+    }
+    // One tick of a running timer, as its timer event brings it.
+    static void tick(QTimer* timer)
+    {
+        QTimerEvent e(timer->timerId());
+        QCoreApplication::sendEvent(timer, &e);
     }
     // Opens the chart window as the start-up window does.
     frmChart& open()

@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/program_state.h"
 #include "core/sample_waypoints.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
 #include "platform/folders.h"
 #include "support/recorder.h"
@@ -37,16 +38,16 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     Platform::SetUserFoldersRoot(tmp.path());
     Config = ConfigRecord{};
     State = ProgramState{};
-    CORE::SetUpUserFolders();
+    CORE::SetUpUserFolders(TransitionalSettings());
     TestSupport::DialogRecorder dialogs;
-    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile());
+    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(TransitionalSettings()));
     ProgramStateOwners owners;
     frmChart w(owners);
     for (const auto& layer : ChartOverlays::Layers())
         if (layer.id == ChartOverlays::LayerId::Waypoints)
             EXPECT_TRUE(static_cast<bool>(layer.draw)) << "waypoint layer installed";
 
-    const QFileInfo sample(CORE::SampleWaypointFilePath());
+    const QFileInfo sample(CORE::SampleWaypointFilePath(TransitionalSettings()));
     Config.WaypointFolder = sample.absolutePath() + QLatin1Char('/');
     Config.WaypointFile = QStringLiteral("Sample");
     GeoTiffChartDeclares::LoadWaypoints();

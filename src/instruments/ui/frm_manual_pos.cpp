@@ -1,8 +1,9 @@
 #include "instruments/ui/frm_manual_pos.h"
 
-#include "core/folders.h"
 #include "core/position_text.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
+#include "instruments/nmea_log.h"
 #include "instruments/track_file.h"
 #include "instruments/ui/key_filters.h"
 #include "platform/messages.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-QString TracksFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
-
 QLineEdit* Box(QWidget* parent, const char* name, int maxLength, std::function<bool(QChar)> accept, QString raise)
 {
     auto* e = new QLineEdit(parent);
@@ -36,7 +35,8 @@ QLineEdit* Box(QWidget* parent, const char* name, int maxLength, std::function<b
 
 }  // namespace
 
-frmNewTrackName::frmNewTrackName(const QDateTime& now, QWidget* parent) : QDialog(parent)
+frmNewTrackName::frmNewTrackName(const SettingsState& settings, const QDateTime& now, QWidget* parent)
+    : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmNewTrackName"));
     setWindowTitle(QStringLiteral("Select track name"));
@@ -66,7 +66,7 @@ frmNewTrackName::frmNewTrackName(const QDateTime& now, QWidget* parent) : QDialo
     QStringList patterns;
     for (const char* m : {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"})
         patterns << QStringLiteral("t*.") + QString::fromLatin1(m);
-    trackFileBox->addItems(QDir(TracksFolder()).entryList(patterns, QDir::Files, QDir::Name));
+    trackFileBox->addItems(QDir(Instruments::TracksFolder(settings_)).entryList(patterns, QDir::Files, QDir::Name));
     txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(now.date()));
     connect(trackFileBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { txtNewTrackName->setText(item->text()); });
@@ -76,7 +76,8 @@ frmNewTrackName::frmNewTrackName(const QDateTime& now, QWidget* parent) : QDialo
 
 void frmNewTrackName::cmdOK_Click()
 {
-    const Instruments::TrackNameCheck check = Instruments::CheckTrackName(TracksFolder(), txtNewTrackName->text());
+    const Instruments::TrackNameCheck check =
+        Instruments::CheckTrackName(Instruments::TracksFolder(settings_), txtNewTrackName->text());
     if (!check.problem.isEmpty()) {
         Platform::MsgBox(check.problem);
         return;

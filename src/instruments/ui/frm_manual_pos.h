@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+class SettingsState;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -15,9 +16,9 @@ class QPushButton;
 
 class frmNewTrackName : public QDialog {
 public:
-    // `now` is the present moment on the area's clock: the default name is
-    // of its date.
-    explicit frmNewTrackName(const QDateTime& now, QWidget* parent = nullptr);
+    // The tracks offered are in the Tracks folder of `settings`; `now` is the
+    // present moment on the area's clock: the default name is of its date.
+    explicit frmNewTrackName(const SettingsState& settings, const QDateTime& now, QWidget* parent = nullptr);
     // The path OK accepted (in the Tracks folder); empty when cancelled.
     QString AcceptedPath() const { return acceptedPath_; }
 
@@ -28,6 +29,7 @@ public:
 
 private:
     void cmdOK_Click();
+    const SettingsState& settings_;
     QString acceptedPath_;
 };
 

@@ -18,14 +18,17 @@ class QPushButton;
 class QTimer;
 class RouteState;
 class SeaAreaState;
+class SettingsState;
 
 class frmcalcroute : public QDialog {
 public:
     // `departureH`: the departure offered (whole hours) instead of the
     // selected or present time, kept across the window's refreshes. The
-    // leeway typed in goes to `route`. The present time is on the clock of
-    // `area`.
-    explicit frmcalcroute(RouteState& route, const SeaAreaState& area, QWidget* parent = nullptr,
+    // leeway typed in goes to `route`; the departure, the GPS fix and the
+    // leeway setting come from `settings`. The present time is on the clock
+    // of `area`.
+    explicit frmcalcroute(RouteState& route, SettingsState& settings, const SeaAreaState& area,
+                          QWidget* parent = nullptr,
                           std::optional<float> departureH = std::nullopt);
 
     // "Wind" and "Tack ?" run these when installed (the wind window and the
@@ -36,6 +39,8 @@ public:
 
     // The route the calculator works on.
     RouteState& routeState() const { return route_; }
+    // The settings and program state it reads and writes.
+    SettingsState& settings() const { return settings_; }
     // The sea area whose clock the present time is read on.
     const SeaAreaState& areaState() const { return area_; }
 
@@ -96,5 +101,6 @@ private:
     void afterRouteEdit();
     std::optional<float> departureH_;
     RouteState& route_;
+    SettingsState& settings_;
     const SeaAreaState& area_;
 };

@@ -12,6 +12,7 @@
 
 class RouteState;
 class SeaAreaState;
+class SettingsState;
 
 class QAction;
 class QLabel;
@@ -49,7 +50,10 @@ QImage PaintOptimumGraph(const Passage::OptimumGraph& graph);
 
 class frmOptResults : public QDialog {
 public:
-    explicit frmOptResults(RouteState& route, const SeaAreaState& area, QWidget* parent = nullptr);
+    // Shows the search's results of `settings`' program state; the
+    // calculator it opens reads the present time on the clock of `area`.
+    explicit frmOptResults(RouteState& route, SettingsState& settings, const SeaAreaState& area,
+                           QWidget* parent = nullptr);
 
     void CopyAll();
     void CopySelected();
@@ -81,5 +85,6 @@ private:
     Passage::OptimumGraph graph_;
     std::optional<int> popUpBar_;
     RouteState& route_;
+    SettingsState& settings_;
     const SeaAreaState& area_;
 };

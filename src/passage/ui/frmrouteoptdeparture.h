@@ -18,6 +18,7 @@
 
 class RouteState;
 class SeaAreaState;
+class SettingsState;
 
 namespace PassageWindows {
 class CalculationGuard;
@@ -32,7 +33,10 @@ class QRadioButton;
 
 class frmRouteOptDeparture : public QDialog {
 public:
-    explicit frmRouteOptDeparture(RouteState& route, const SeaAreaState& area, QWidget* parent = nullptr);
+    // Searches `route` from the selected day of `settings`' program state;
+    // its results' calculator reads the present time on the clock of `area`.
+    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, const SeaAreaState& area,
+                                  QWidget* parent = nullptr);
     // A search still running is stopped and waited for.
     ~frmRouteOptDeparture() override;
 
@@ -64,6 +68,7 @@ private:
     void endSearch();
 
     RouteState& route_;
+    SettingsState& settings_;
     const SeaAreaState& area_;
     bool searching_ = false;
     Passage::DepartureSearchJob job_;

@@ -2,12 +2,12 @@
 
 #include "core/area_clock.h"
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "core/ui/frmdisclaimer.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
 #include "core/records.h"
-#include "core/settings_state.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
@@ -97,8 +97,14 @@ QDate SelectedDay(const AreaClock& clock)
 
 }  // namespace
 
-QString frmEditDiamond::CsvFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/CSV"); }
-QString frmEditDiamond::ImportFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Diamond_Imports"); }
+QString frmEditDiamond::CsvFolder()
+{
+    return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/CSV");
+}
+QString frmEditDiamond::ImportFolder()
+{
+    return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Diamond_Imports");
+}
 
 void frmEditDiamond::ShowModal(QWidget* parent, const AreaClock& clock)
 {

@@ -62,24 +62,26 @@ private:
 
 namespace {
 
-// The present moment on the clock of the loaded area.
-QDateTime AreaNow(const SeaAreaState& area)
+// The present moment on the clock of the loaded area, one hour on with the
+// configuration's summer time.
+QDateTime AreaNow(const SeaAreaState& area, const ConfigRecord& config)
 {
-    return CMQuorvel1::AreaClockNow(area.LoadedAreaClock, TransitionalSettings().Config.SummerTime);
+    return CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime);
 }
 
-double PresentTimeOfDay(const SeaAreaState& area)
+double PresentTimeOfDay(const SeaAreaState& area, const ConfigRecord& config)
 {
-    const QTime t = AreaNow(area).time();
+    const QTime t = AreaNow(area, config).time();
     return t.hour() + t.minute() / 60.0;
 }
 
-QDate ChartSelectedDate(const SeaAreaState& area)
+QDate ChartSelectedDate(const SeaAreaState& area, const SettingsState& settings)
 {
-    const QDate d = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
-    if (State.SelYear > 0 && State.SelDayOfYear >= 1 && d.isValid() && d.year() == State.SelYear)
+    const ProgramState& state = settings.State;
+    const QDate d = QDate(state.SelYear, 1, 1).addDays(state.SelDayOfYear - 1);
+    if (state.SelYear > 0 && state.SelDayOfYear >= 1 && d.isValid() && d.year() == state.SelYear)
         return d;
-    return AreaNow(area).date();
+    return AreaNow(area, settings.Config).date();
 }
 
 const char* kLayerNames[7][2] = {{"chkZ0", "Z0(...)"}, {"chkM2", "M2"}, {"chkS2", "S2"}, {"chkK1", "K1(...)"},
@@ -90,7 +92,8 @@ const QColor kLayerText[7] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 
 
 }  // namespace
 
-frmQuorvelTides::frmQuorvelTides(SeaAreaState& area, QWidget* parent) : QDialog(parent), area_(area)
+frmQuorvelTides::frmQuorvelTides(SeaAreaState& area, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), area_(area), settings_(settings)
 {
     setObjectName(QStringLiteral("frmQuorvelTides"));
     setModal(true);
@@ -265,17 +268,18 @@ void frmQuorvelTides::Form_Load()
     hitelabel->show();
     frozen_ = false;
     lblmousestatus->setText(QStringLiteral("(Click mouse to freeze)"));
-    disclaimer->setText(TideWindow::Disclaimer(Config.SummerTime));
+    disclaimer->setText(TideWindow::Disclaimer(settings_.Config.SummerTime));
 
     // The port: a station picked on the chart, else the configured one. The
     // pick is the window's port only; the configuration keeps its own.
-    const int wanted = State.TidePortFromChart > 0 ? State.TidePortFromChart : Config.PortNumber;
-    const TideWindow::PortOpening opening = TideWindow::OpenPort(Config.PortFile, wanted);
+    const int fromChart = settings_.State.TidePortFromChart;
+    const int wanted = fromChart > 0 ? fromChart : settings_.Config.PortNumber;
+    const TideWindow::PortOpening opening = TideWindow::OpenPort(settings_.Config.PortFile, wanted);
     port_ = opening.choice;
     portbox->setText(QStringLiteral("Port    : ") + (port_ ? port_->port.PortName.trimmed() : QString()));
 
-    day_ = ChartSelectedDate(area_);
-    cursorTime_ = PresentTimeOfDay(area_);
+    day_ = ChartSelectedDate(area_, settings_);
+    cursorTime_ = PresentTimeOfDay(area_, settings_.Config);
     PredictHeights();
     if (!port_)
         Platform::MsgBox(opening.problem + QStringLiteral("\rNo tide can be shown."));
@@ -302,13 +306,13 @@ void frmQuorvelTides::SetPort(const QString& portFilePath, int record)
     const int count = int(QFileInfo(portFilePath).size() / TidePorts::kPortRecordBytes);
     port_ = TideWindow::PortChoice{portFilePath, record, count, *p};
     portbox->setText(QStringLiteral("Port    : ") + p->PortName.trimmed());
-    cursorTime_ = PresentTimeOfDay(area_);
+    cursorTime_ = PresentTimeOfDay(area_, settings_.Config);
     PredictHeights();
 }
 
 void frmQuorvelTides::PredictHeights()
 {
-    tidedatebox->setText(TideWindow::DateLine(day_, ShortDateFormat));
+    tidedatebox->setText(TideWindow::DateLine(day_, settings_.ShortDateFormat));
     readoutTime_.reset();
     if (!port_) {
         shown_.reset();
@@ -320,7 +324,7 @@ void frmQuorvelTides::PredictHeights()
         RenderPlot();
         return;
     }
-    shown_ = TideWindow::ComputeDay(port_->port, day_, Config.SummerTime, area_.LoadedAreaClock.HoursFromUT);
+    shown_ = TideWindow::ComputeDay(port_->port, day_, settings_.Config.SummerTime, area_.LoadedAreaClock.HoursFromUT);
     scale_ = TideWindow::ScaleFor(shown_->curve);
     daystide1->setText(TideWindow::HighLowLabel(*shown_));
     if (const auto sn = TideWindow::SpringsNeapsFor(shown_->curve)) {
@@ -354,9 +358,9 @@ void frmQuorvelTides::RenderPlot()
     plot_ = QImage(size, QImage::Format_RGB32);
     QPainter p(&plot_);
     TideWindow::PlotOptions o;
-    o.displayOption = Config.TideDisplayOption;
-    o.draughtM = Config.Draught;
-    o.clearanceM = Config.UnderKeelClearance;
+    o.displayOption = settings_.Config.TideDisplayOption;
+    o.draughtM = settings_.Config.Draught;
+    o.clearanceM = settings_.Config.UnderKeelClearance;
     o.layersShown = layersShown_;
     for (int i = 0; i < 7; ++i)
         o.layers[i] = layerBoxes_[i]->isChecked();
@@ -412,7 +416,7 @@ void frmQuorvelTides::PointerPressed()
 
 void frmQuorvelTides::RefreshCaption()
 {
-    setWindowTitle(TideWindow::Caption(shown_ ? &shown_->curve : nullptr, AreaNow(area_).time()));
+    setWindowTitle(TideWindow::Caption(shown_ ? &shown_->curve : nullptr, AreaNow(area_, settings_.Config).time()));
 }
 
 void frmQuorvelTides::ShowLevelControls(bool on)
@@ -440,14 +444,14 @@ void frmQuorvelTides::MonthsTide()
         Platform::MsgBox(QStringLiteral("No tide port could be read; no month can be calculated."));
         return;
     }
-    month_ = TideWindow::MonthTides(port_->port, day_, Config.SummerTime);
+    month_ = TideWindow::MonthTides(port_->port, day_, settings_.Config.SummerTime);
     monthspredictions->clear();
     monthspredictions->addItems(month_.lines);
     // Down to half a button below the picture.
     QRect g = monthspredictions->geometry();
     g.setBottom(Picture1->geometry().bottom() + Nextday->height() / 2);
     monthspredictions->setGeometry(g);
-    cursorTime_ = PresentTimeOfDay(area_);
+    cursorTime_ = PresentTimeOfDay(area_, settings_.Config);
     PredictHeights();
     monthspredictions->show();
 }
@@ -467,7 +471,7 @@ void frmQuorvelTides::CopyMonthsTides()
 
 void frmQuorvelTides::SelectDate()
 {
-    frmTidesTimeDate d(this, AreaNow(area_).date());
+    frmTidesTimeDate d(this, AreaNow(area_, settings_.Config).date());
     if (d.exec() == QDialog::Accepted) {
         monthspredictions->clear();
         monthspredictions->hide();
@@ -477,7 +481,7 @@ void frmQuorvelTides::SelectDate()
 
 void frmQuorvelTides::PortByName()
 {
-    frmPortName d(this);
+    frmPortName d(settings_, this);
     if (!d.Problem().isEmpty()) {
         Platform::MsgBox(d.Problem());
         return;
@@ -489,7 +493,7 @@ void frmQuorvelTides::PortByName()
 void frmQuorvelTides::SeaArea()
 {
     {
-        frmTidesSeaArea d(this);
+        frmTidesSeaArea d(settings_, this);
         d.exec();
     }
     // A port of the area now configured; cancelling it keeps the window's port.
@@ -499,14 +503,14 @@ void frmQuorvelTides::SeaArea()
 
 void frmQuorvelTides::DisplayOptions()
 {
-    frmTideOptions d(this);
+    frmTideOptions d(settings_, this);
     d.exec();
     // Either button: the window is refreshed for the settings as they now are,
     // on its own port and day.
     monthspredictions->clear();
     monthspredictions->hide();
     month_ = {};
-    disclaimer->setText(TideWindow::Disclaimer(Config.SummerTime));
+    disclaimer->setText(TideWindow::Disclaimer(settings_.Config.SummerTime));
     PredictHeights();
 }
 

@@ -2,13 +2,13 @@
 
 #include "charts/sea_area_state.h"
 #include "core/route_state.h"
+#include "core/settings_state.h"
 
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
-#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "passage/ui/frmcalcroute.h"
 #include "platform/messages.h"
@@ -31,11 +31,11 @@
 
 namespace {
 
-// The loaded forecast, its times read on the clock of `area`.
-LegWindPlan::Lookup LoadedWindOnAreaClock(const SeaAreaState& area)
+// The loaded forecast, its times read on the clock of `area` (one hour on
+// with `config`'s summer time).
+LegWindPlan::Lookup LoadedWindOnAreaClock(const SeaAreaState& area, const ConfigRecord& config)
 {
-    return LegWindPlan::LoadedWindLookup(
-        CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, TransitionalSettings().Config.SummerTime));
+    return LegWindPlan::LoadedWindLookup(CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, config.SummerTime));
 }
 
 const char* const kDirTexts[17] = {"", "0", "22", "45", "68", "90", "112", "135", "158", "180",
@@ -77,23 +77,28 @@ QLineEdit* box(const char* name, int maxLength, bool decimals)
 
 QString fixedWidth(const QString& text, int width) { return text.left(width).leftJustified(width, QLatin1Char(' ')); }
 
-LegWindPlan::WindSource windSource()
+LegWindPlan::WindSource windSource(const SettingsState& settings)
 {
     LegWindPlan::WindSource s;
-    s.userEntered = Config.UserEnteredWind;
-    s.manualSpeed = ManualWindSpeed;
-    s.manualDir = ManualWindDir;
-    s.storedSpeed = number(WindSettings.TrueWindSpeed);
-    s.storedDir = number(WindSettings.TrueWindDir);
+    s.userEntered = settings.Config.UserEnteredWind;
+    s.manualSpeed = settings.ManualWindSpeed;
+    s.manualDir = settings.ManualWindDir;
+    s.storedSpeed = number(settings.WindSettings.TrueWindSpeed);
+    s.storedDir = number(settings.WindSettings.TrueWindDir);
     return s;
 }
 
-LegWindPlan::Start passageStart() { return {State.SelDayOfYear, State.SelYear, State.SelTime}; }
+LegWindPlan::Start passageStart(const ProgramState& state)
+{
+    return {state.SelDayOfYear, state.SelYear, state.SelTime};
+}
 
 }  // namespace
 
-frmWind::frmWind(RouteState& routeState, const SeaAreaState& area, QWidget* parent, Caller caller, HandBack handBack)
-    : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState), area_(area)
+frmWind::frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, QWidget* parent,
+                 Caller caller, HandBack handBack)
+    : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState), settings_(settings),
+      area_(area)
 {
     setObjectName(QStringLiteral("frmWind"));
     setWindowTitle(QStringLiteral("Wind Calculation"));
@@ -190,10 +195,11 @@ frmWind::frmWind(RouteState& routeState, const SeaAreaState& area, QWidget* pare
     connect(lstSetUps, &QListWidget::itemClicked, this, [this] { lstSetUps_Click(); });
     connect(optDirTrue, &QButtonGroup::idClicked, this, [this](int k) { optDirTrue_Click(k); });
     connect(optTrueForce, &QButtonGroup::idClicked, this, [this](int k) { optTrueForce_Click(k); });
-    connect(txtWindDir, &QLineEdit::editingFinished, this, [this] { ManualWindDir = number(txtWindDir->text()); });
+    connect(txtWindDir, &QLineEdit::editingFinished, this,
+            [this] { settings_.ManualWindDir = number(txtWindDir->text()); });
     connect(txtWindSpeed, &QLineEdit::editingFinished, this, [this] {
         const float s = number(txtWindSpeed->text());
-        ManualWindSpeed = s != 0 ? s : number(WindSettings.TrueWindSpeed);
+        settings_.ManualWindSpeed = s != 0 ? s : number(settings_.WindSettings.TrueWindSpeed);
     });
     connect(cmdCalc, &QPushButton::clicked, this, &frmWind::cmdCalc_Click);
     connect(Command1, &QPushButton::clicked, this, &frmWind::Command1_Click);
@@ -214,7 +220,7 @@ void frmWind::Form_Load()
     QString help = QStringLiteral(
         "Set True Wind Direction and Wind Strength, then click on each leg to manually set the wind direction.\n"
         "Double click to calculate the leg speed from the polar plot.");
-    if (!Config.UserEnteredWind)
+    if (!settings_.Config.UserEnteredWind)
         help += QStringLiteral("\nConfigured to use GRIB - Ensure you have current data");
     Label11->setText(help);
 
@@ -223,7 +229,7 @@ void frmWind::Form_Load()
     if (!opened.ok)
         tell(opened.message);
     lstSetUps->addItems(db.SetUps());
-    const int stored = WindSettings.PolarSetUp;
+    const int stored = settings_.WindSettings.PolarSetUp;
     if (stored >= 0 && stored < lstSetUps->count()) {
         lstSetUps->setCurrentRow(stored);
         lstSetUps_Click();
@@ -231,10 +237,10 @@ void frmWind::Form_Load()
         db.CloseSetUp();
     }
 
-    txtWindDir->setText(WindSettings.TrueWindDir.trimmed());
-    txtWindSpeed->setText(WindSettings.TrueWindSpeed);
-    const int dir = WindSettings.TrueDirOption;
-    const int force = WindSettings.TrueForceOption;
+    txtWindDir->setText(settings_.WindSettings.TrueWindDir.trimmed());
+    txtWindSpeed->setText(settings_.WindSettings.TrueWindSpeed);
+    const int dir = settings_.WindSettings.TrueDirOption;
+    const int force = settings_.WindSettings.TrueForceOption;
     if (dir >= 0 && dir <= 16) {
         if (QAbstractButton* b = optDirTrue->button(dir))
             b->setChecked(true);
@@ -244,10 +250,10 @@ void frmWind::Form_Load()
         optTrueForce->button(force)->setChecked(true);
         optTrueForce_Click(force);
     }
-    trueDirOption_ = WindSettings.TrueDirOption;
-    trueForceOption_ = WindSettings.TrueForceOption;
-    appDirOption_ = WindSettings.ApparentDirOption;
-    appForceOption_ = WindSettings.ApparentForceOption;
+    trueDirOption_ = settings_.WindSettings.TrueDirOption;
+    trueForceOption_ = settings_.WindSettings.TrueForceOption;
+    appDirOption_ = settings_.WindSettings.ApparentDirOption;
+    appForceOption_ = settings_.WindSettings.ApparentForceOption;
 
     if (routeState_.CurrentLeg.Lon != 0) {
         const auto rb =
@@ -267,7 +273,7 @@ void frmWind::lstSetUps_Click()
         return;
     const QString name = lstSetUps->item(row)->text().trimmed();
     const Polars::Outcome o = Polars::Service().OpenSetUp(name);
-    WindSettings.PolarSetUp = static_cast<int16_t>(row);
+    settings_.WindSettings.PolarSetUp = static_cast<int16_t>(row);
     if (!o.ok) {
         // Every command then asks for a set-up.
         lblBoat->clear();
@@ -282,8 +288,8 @@ void frmWind::optDirTrue_Click(int k)
     if (k >= 1 && k <= 16)
         txtWindDir->setText(QString::fromLatin1(kDirTexts[k]));
     trueDirOption_ = k;
-    ManualWindDir = number(txtWindDir->text());
-    ManualWindSpeed = number(txtWindSpeed->text());
+    settings_.ManualWindDir = number(txtWindDir->text());
+    settings_.ManualWindSpeed = number(txtWindSpeed->text());
 }
 
 void frmWind::optTrueForce_Click(int k)
@@ -291,9 +297,9 @@ void frmWind::optTrueForce_Click(int k)
     if (k >= 0 && k <= 7)
         txtWindSpeed->setText(QString::fromLatin1(kForceTexts[k]));
     trueForceOption_ = k;
-    WindSettings.TrueForceOption = static_cast<int16_t>(k);
-    ManualWindDir = number(txtWindDir->text());
-    ManualWindSpeed = number(txtWindSpeed->text());
+    settings_.WindSettings.TrueForceOption = static_cast<int16_t>(k);
+    settings_.ManualWindDir = number(txtWindDir->text());
+    settings_.ManualWindSpeed = number(txtWindSpeed->text());
 }
 
 void frmWind::cmdCalc_Click()
@@ -309,13 +315,14 @@ void frmWind::cmdCalc_Click()
     if (txtHeading->text().isEmpty())
         return tell(QStringLiteral("Enter Boat Heading"));
     const Polars::BoatSpeedResult r = Polars::CalcRouteElement(Polars::Service().Table(), speed, dir,
-                                                               number(txtHeading->text()), Config.ClosestSailingAngle);
+                                                               number(txtHeading->text()),
+                                                               settings_.Config.ClosestSailingAngle);
     if (!r.speed)
         return tell(r.message);
     windLegOption_ = r.starboardTack ? 2 : 1;
     txtResult->setText(r.text());
-    ManualWindSpeed = speed;
-    ManualWindDir = dir;
+    settings_.ManualWindSpeed = speed;
+    settings_.ManualWindDir = dir;
 }
 
 void frmWind::Command1_Click()
@@ -336,8 +343,8 @@ void frmWind::List1_Click()
     if (leg == 0)
         return;
     const LegWindPlan::ClickOutcome o =
-        LegWindPlan::SetLegWind(routeState_.Route, routeState_.LegWinds, leg, windSource(), passageStart(),
-                                LoadedWindOnAreaClock(area_));
+        LegWindPlan::SetLegWind(routeState_.Route, routeState_.LegWinds, leg, windSource(settings_),
+                                passageStart(settings_.State), LoadedWindOnAreaClock(area_, settings_.Config));
     routeState_.Announce();  // the leg's wind is drawn beside its point
     if (!o.message.isEmpty())
         tell(o.message);
@@ -362,7 +369,7 @@ void frmWind::List1_DblClick()
     const Polars::BoatSpeedResult r =
         Polars::CalcRouteElement(lblBoat->text().isEmpty() ? nullptr : Polars::Service().Table(),
                                  number(txtWindSpeed->text()), number(txtWindDir->text()), rb.bearingTrueDeg,
-                                 Config.ClosestSailingAngle);
+                                 settings_.Config.ClosestSailingAngle);
     if (!r.speed) {
         // The leg keeps the speed it had.
         tell(r.message);
@@ -380,8 +387,9 @@ void frmWind::cmdCalcPolar_Click()
 {
     const Polars::PolarTable* table = lblBoat->text().isEmpty() ? nullptr : Polars::Service().Table();
     const LegWindPlan::CalcOutcome o =
-        LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table, Config.ClosestSailingAngle,
-                                        windSource(), passageStart(), LoadedWindOnAreaClock(area_));
+        LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table,
+                                        settings_.Config.ClosestSailingAngle, windSource(settings_),
+                                        passageStart(settings_.State), LoadedWindOnAreaClock(area_, settings_.Config));
     for (const QString& m : o.messages)
         tell(m);
     if (o.completed)
@@ -390,7 +398,7 @@ void frmWind::cmdCalcPolar_Click()
 
 void frmWind::cmdReset_Click()
 {
-    LegWindPlan::ResetLegSpeeds(routeState_.Route, Config.BoatSpeed);
+    LegWindPlan::ResetLegSpeeds(routeState_.Route, settings_.Config.BoatSpeed);
     fillLegs();
 }
 
@@ -401,15 +409,15 @@ void frmWind::runExit()
     exited_ = true;
     if (handBack_) {
         handBack_(txtResult->text(), windLegOption_);
-        ManualWindDir = number(txtWindDir->text());
+        settings_.ManualWindDir = number(txtWindDir->text());
     }
-    WindSettings.TrueDirOption = static_cast<int16_t>(trueDirOption_);
-    WindSettings.TrueForceOption = static_cast<int16_t>(trueForceOption_);
-    WindSettings.ApparentDirOption = static_cast<int16_t>(appDirOption_);
-    WindSettings.ApparentForceOption = static_cast<int16_t>(appForceOption_);
-    WindSettings.TrueWindDir = fixedWidth(txtWindDir->text(), 3);
-    WindSettings.TrueWindSpeed = fixedWidth(txtWindSpeed->text(), 4);
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(); !saved)
+    settings_.WindSettings.TrueDirOption = static_cast<int16_t>(trueDirOption_);
+    settings_.WindSettings.TrueForceOption = static_cast<int16_t>(trueForceOption_);
+    settings_.WindSettings.ApparentDirOption = static_cast<int16_t>(appDirOption_);
+    settings_.WindSettings.ApparentForceOption = static_cast<int16_t>(appForceOption_);
+    settings_.WindSettings.TrueWindDir = fixedWidth(txtWindDir->text(), 3);
+    settings_.WindSettings.TrueWindSpeed = fixedWidth(txtWindSpeed->text(), 4);
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings_); !saved)
         tell(QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
 }
 
@@ -436,14 +444,17 @@ namespace WindWindows {
 void InstallCalculatorHooks()
 {
     frmcalcroute::SetWindButtonHook([](frmcalcroute& calculator) {
-        frmWind window(calculator.routeState(), calculator.areaState(), &calculator, frmWind::Caller::RouteCalculator);
+        frmWind window(calculator.routeState(), calculator.settings(), calculator.areaState(), &calculator,
+                       frmWind::Caller::RouteCalculator);
         window.exec();
     });
     frmcalcroute::SetTackHook([](frmcalcroute& calculator) {
         calculator.List1->clear();
         RouteState& route = calculator.routeState();
-        calculator.List1->addItems(LegWindPlan::PlanTacks(route.Route, [&route](int leg) {
-            return LegWindPlan::TackWindDirection(route.LegWinds, leg, Config.UserEnteredWind, ManualWindDir);
+        const SettingsState& settings = calculator.settings();
+        calculator.List1->addItems(LegWindPlan::PlanTacks(route.Route, [&route, &settings](int leg) {
+            return LegWindPlan::TackWindDirection(route.LegWinds, leg, settings.Config.UserEnteredWind,
+                                                  settings.ManualWindDir);
         }));
     });
 }

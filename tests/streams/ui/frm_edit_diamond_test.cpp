@@ -3,6 +3,7 @@
 // ports, the CSV export, the tab import and the graphs. Its own file only:
 // the chart's diamonds stay as they were.
 #include "support/gui_app.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
@@ -60,7 +61,7 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(TransitionalSettings());
         QDir(programFolder()).mkpath(QStringLiteral("TS"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc"),
                                 programFolder() + QStringLiteral("/Refports.hc")));
@@ -404,7 +405,7 @@ TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
 {
     frmEditDiamond::InstallStartUpHook();
     {
-        Frmdisclaimer w;
+        Frmdisclaimer w(TransitionalSettings());
         w.show();
         // The hidden menu shows after a Shift-click on the window itself.
         const QPointF local(2, w.centralWidget()->height() - 2);

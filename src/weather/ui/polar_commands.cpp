@@ -1,8 +1,8 @@
-#include "chartwindow/polar_commands.h"
+#include "weather/ui/polar_commands.h"
 
-#include "chartwindow/frmchart.h"
-#include "chartwindow/program_state_owners.h"
 #include "charts/chart_calibration.h"
+#include "charts/sea_area_state.h"
+#include "core/route_state.h"
 #include "platform/messages.h"
 #include "weather/grib_request.h"
 #include "weather/ui/frm_wind.h"
@@ -12,18 +12,17 @@
 
 namespace PolarCommands {
 
-void Install(frmChart& window)
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area)
 {
     WindWindows::InstallCalculatorHooks();
-    frmChart* w = &window;
     // Opened from the menu the dialog hands its estimate to no window.
-    window.bindCommand(QStringLiteral("mnuWindEnter"), [w] {
-        frmWind dialog(w->owners().route, w->owners().area, w, frmWind::Caller::ChartMenu);
+    shell.bindCommand(QStringLiteral("mnuWindEnter"), [&shell, &route, &settings, &area] {
+        frmWind dialog(route, settings, area, shell.dialogParent(), frmWind::Caller::ChartMenu);
         dialog.exec();
-        w->RefreshView();
+        shell.refresh();
     });
-    window.bindCommand(QStringLiteral("mnuSailDocs"), [w] {
-        const GeoTiffChartDeclares::ChartCalibration& chart = w->owners().area.CurrentChart;
+    shell.bindCommand(QStringLiteral("mnuSailDocs"), [&area] {
+        const GeoTiffChartDeclares::ChartCalibration& chart = area.CurrentChart;
         const QString text = GribRequest::RequestText(chart.UpperLat, chart.LowerLat, chart.LeftLon, chart.rightLon);
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->clear();

@@ -1,0 +1,45 @@
+#include "streams/ui/diamond_commands.h"
+
+#include "charts/sea_area_state.h"
+#include "core/settings_state.h"
+#include "streams/ui/frm_dia_info.h"
+
+#include <QAction>
+
+namespace DiamondCommands {
+
+namespace {
+
+// The information window on the diamond nearest the position, when the
+// streams layer shows one within Config.SearchCircle; its times are on the
+// area's clock.
+void ShowDiamondWindowAt(ChartShell& shell, const SeaAreaState& area, float lat, float lon)
+{
+    // "Add Entry" is offered only while the maintenance Tools menu shows.
+    const QAction* tools = shell.menuItem(QStringLiteral("mnuTools"));
+    if (DiamondWindowOpener::ShowTidalStreamDetails(shell.dialogParent(), lat, lon, tools && tools->isVisible(),
+                                                     area.LoadedAreaClock))
+        shell.refresh();  // the highlight went back as it was
+}
+
+}  // namespace
+
+MenuStates DiamondMenuStates(const SettingsState& settings)
+{
+    return {{QStringLiteral("mnuPUTidalStreamDetails"), {}, {}, settings.Config.MouseAttached}};
+}
+
+void Install(ChartShell& shell, SettingsState& settings, const SeaAreaState& area)
+{
+    shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &area] {
+        shell.cursorFromTouch();
+        ShowDiamondWindowAt(shell, area, shell.cursorLat(), shell.cursorLon());
+    });
+    shell.handOver(ChartShell::PointerAction::TidalDiamondAt,
+                   [&shell, &area] { ShowDiamondWindowAt(shell, area, shell.cursorLat(), shell.cursorLon()); });
+    shell.applyMenuStates(DiamondMenuStates(settings));
+    QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),
+                     [&shell, &settings] { shell.applyMenuStates(DiamondMenuStates(settings)); });
+}
+
+}  // namespace DiamondCommands

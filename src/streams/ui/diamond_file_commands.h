@@ -1,0 +1,16 @@
+#pragma once
+// The diamond file commands of the chart window's Tools menu: the diamond
+// editor and the export of every diamond's hourly stream components.
+class ChartShell;
+class RouteState;
+class SeaAreaState;
+class SelectedTimeState;
+class SettingsState;
+
+namespace DiamondFileCommands {
+
+// The present date is on the clock of `area`.
+void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings,
+             const SeaAreaState& area);
+
+}  // namespace DiamondFileCommands
