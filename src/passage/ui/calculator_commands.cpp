@@ -28,15 +28,17 @@ namespace {
 
 using RouteCommands::RouteInteraction;
 
-void LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTimer, const SettingsState& settings,
-               const SeaAreaState& area)
+// What the calculator windows reach of the chart window: handed to each
+// window these commands open.
+PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTimer,
+                                    const SettingsState& settings, const SeaAreaState& area)
 {
     // The links outlive no window: each checks that the window's route
     // displays are still there.
     QPointer<RouteInteraction> r(&routeChart);
     ChartShell* s = &shell;
     QPointer<QTimer> clock(clockTimer);
-    PassageWindows::ChartLink& link = PassageWindows::Chart();
+    PassageWindows::ChartLink link;
     link.clockTimer = [clock]() -> QTimer* { return clock; };
     link.refreshView = [r, s] {
         if (r)
@@ -72,8 +74,8 @@ void LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTim
     };
     // The results window's closing lookup: the forecast wind, once the wind
     // data is installed; its times are on the area's clock.
-    PassageWindows::ArrivalWind() = [&settings, &area](float lat, float lon, int day, int year,
-                                                       float timeH) -> std::optional<std::pair<float, float>> {
+    link.arrivalWind = [&settings, &area](float lat, float lon, int day, int year,
+                                          float timeH) -> std::optional<std::pair<float, float>> {
         const double clockHours =
             CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime);
         const auto found = SmartMet::ForecastWindAt(clockHours, lat, lon, day, year, timeH);
@@ -81,6 +83,7 @@ void LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTim
             return std::nullopt;
         return std::make_pair(found->Speed, found->Direction);
     };
+    return link;
 }
 
 // The tide steps' re-run of the passage on the chart at the new time.
@@ -105,28 +108,31 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
              const SeaAreaState& area, RouteInteraction& routeChart, QTimer* clockTimer)
 {
-    LinkChart(shell, routeChart, clockTimer, settings, area);
+    const PassageWindows::ChartLink link = LinkChart(shell, routeChart, clockTimer, settings, area);
     // The tide steps ask for the shown passage at the new time.
     QObject::connect(&time, &SelectedTimeState::passageRerunWanted, &routeChart,
                      [&shell, &route, &time, &settings, &routeChart] {
                          RerunPassage(shell, route, time, settings, routeChart);
                      });
-    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &settings, &area] {
+    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &settings, &area, link] {
         settings.State.RouteDragMode = false;
         frmcalcroute calc(route, settings, area, shell.dialogParent());
+        calc.setChartLink(link);
         calc.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &settings, &area] {
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &settings, &area, link] {
         frmRouteOptDeparture opt(route, settings, area, shell.dialogParent());
+        opt.setChartLink(link);
         opt.exec();
     });
-    shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route, &settings] {
+    shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route, &settings, link] {
         if (route.RouteResults.size() - 1 < 6) {
             Platform::MsgBox(QStringLiteral("No Results to display"));
             return;
         }
         frmresults results(route, settings, shell.dialogParent());
+        results.setChartLink(link);
         results.exec();
     });
     shell.bindCommand(QStringLiteral("mnuRouteResultsReview"), [&shell, &route] {

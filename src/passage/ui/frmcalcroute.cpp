@@ -341,7 +341,7 @@ void frmcalcroute::List1_Click()
 void frmcalcroute::afterRouteEdit()
 {
     Form_Load();
-    PassageWindows::Call(PassageWindows::Chart().updateRouteCombo);
+    PassageWindows::Call(link_.updateRouteCombo);
 }
 
 void frmcalcroute::cmdmodify_Click()
@@ -477,12 +477,12 @@ void frmcalcroute::Cmdrteok_Click()
     }
     if (!PassageWindows::LegSpeedsAccepted(route_.Route))
         return;
-    CalculationGuard guard;
+    CalculationGuard guard(link_.clock());
     settings_.State.SelTime = *t.hours;
     cmdCopy->hide();
     cmdrtecancel->hide();
     Cmdrteok->hide();
-    PassageWindows::Call(PassageWindows::Chart().enableResultsMenu);
+    PassageWindows::Call(link_.enableResultsMenu);
     const bool leeway = chkLeeway->isChecked();
     if (leeway) {
         route_.LeewayActive = 1;
@@ -498,7 +498,7 @@ void frmcalcroute::Cmdrteok_Click()
     const Passage::RouteCalculationOutput out =
         Passage::RunProgramRouteCalculation(route_, settings_, *t.hours, leeway, route_.EnteredLeeway,
                                             [this](int percent) { ProgressBar1->setValue(percent); });
-    const PassageWindows::ChartLink& chart = PassageWindows::Chart();
+    const PassageWindows::ChartLink& chart = link_;
     if (chart.showLegResults)
         chart.showLegResults(out.legListText, out.legListItems);
     PassageWindows::Call(chart.updateStatusBar);
@@ -510,6 +510,7 @@ void frmcalcroute::Cmdrteok_Click()
     accept();
     route_.Announce();
     frmresults results(route_, settings_, parentWidget(), true);
+    results.setChartLink(link_);
     results.exec();
     PassageWindows::Call(chart.dividersOff);
     PassageWindows::Call(chart.refreshView);

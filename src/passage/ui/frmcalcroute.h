@@ -4,6 +4,7 @@
 // route reversed or started at the GPS position (each written into the
 // route at once); the departure time; Calculate runs the route through the
 // tidal streams and opens the results.
+#include "passage/ui/passage_windows.h"
 #include <QDialog>
 #include <functional>
 #include <optional>
@@ -96,7 +97,12 @@ public:
     QLabel* lblroutedist = nullptr;
     QTimer* Timer1 = nullptr;
 
+    // What the window reaches of the chart window (and hands on to the
+    // windows it opens).
+    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+
 private:
+    PassageWindows::ChartLink link_;
     void setExpanded(bool on);
     void afterRouteEdit();
     std::optional<float> departureH_;

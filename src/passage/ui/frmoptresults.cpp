@@ -264,6 +264,7 @@ void frmOptResults::CalculateCourseToSteer(int bar)
     settings_.State.RouteDragMode = false;
     frmcalcroute calc(route_, settings_, area_, parentWidget(),
                       static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
+    calc.setChartLink(link_);
     calc.exec();
     accept();
 }

@@ -4,6 +4,7 @@
 // a time scale, a read-out of the bar under the pointer and the search's
 // results text. Copies the text or the graph, prints the text, or opens the
 // route calculator departing at a chosen hour.
+#include "passage/ui/passage_windows.h"
 #include "passage/optimum_graph.h"
 
 #include <QDialog>
@@ -33,6 +34,7 @@ public:
     QImage ImageWithPointer() const;
     double GraphX(int pixelX) const;
     std::optional<int> pointerX;  // pixels
+
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -78,10 +80,15 @@ public:
     QAction* mnuPopUpCTS = nullptr;
     std::optional<int> lastBar;  // the bar last pointed at
 
+    // What the window reaches of the chart window (and hands on to the
+    // windows it opens).
+    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    PassageWindows::ChartLink link_;
     Passage::OptimumGraph graph_;
     std::optional<int> popUpBar_;
     RouteState& route_;

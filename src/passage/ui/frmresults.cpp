@@ -163,12 +163,12 @@ void frmresults::closingWork()
     finished_ = true;
     lstResults->clear();
     hide();
-    if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && PassageWindows::ArrivalWind())
+    if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && link_.arrivalWind)
         Passage::ApplyArrivalWinds(route_.Route, settings_.State.SelDayOfYear, settings_.State.SelYear,
-                                   settings_.State.SelTime, PassageWindows::ArrivalWind(), &route_.LegWinds);
+                                   settings_.State.SelTime, link_.arrivalWind, &route_.LegWinds);
     route_.Announce();
-    PassageWindows::Call(PassageWindows::Chart().animateMenusEnable);
-    PassageWindows::Call(PassageWindows::Chart().refreshView);
+    PassageWindows::Call(link_.animateMenusEnable);
+    PassageWindows::Call(link_.refreshView);
 }
 
 void frmresults::cmdresultsok_Click()

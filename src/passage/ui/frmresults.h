@@ -4,6 +4,7 @@
 // it brings the chart up to date: after a route calculation the route
 // points take the wind of their arrival times (when the wind comes from the
 // wind data), the Animate menu is enabled and the chart repainted.
+#include "passage/ui/passage_windows.h"
 #include <QDialog>
 
 class QCheckBox;
@@ -43,12 +44,17 @@ public:
     QPushButton* cmdresultsprint = nullptr;
     QPushButton* cmdresultsok = nullptr;
 
+    // What the window reaches of the chart window (and hands on to the
+    // windows it opens).
+    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    PassageWindows::ChartLink link_;
     void closingWork();
     RouteState& route_;
     SettingsState& settings_;

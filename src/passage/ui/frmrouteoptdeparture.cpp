@@ -104,7 +104,7 @@ void frmRouteOptDeparture::cmdreverse_Click()
     Passage::ReverseCalculatorRoute(route_.Route, &route_.LegWinds);
     route_.Announce();
     Form_Load();
-    PassageWindows::Call(PassageWindows::Chart().updateRouteCombo);
+    PassageWindows::Call(link_.updateRouteCombo);
 }
 
 void frmRouteOptDeparture::cmdOptimise_Click()
@@ -117,8 +117,8 @@ void frmRouteOptDeparture::cmdOptimise_Click()
     // itself works a shown passage out again.
     if (!PassageWindows::LegSpeedsAccepted(route_.Route))
         return;
-    PassageWindows::Call(PassageWindows::Chart().enableResultsMenu);
-    guard_ = std::make_unique<CalculationGuard>();
+    PassageWindows::Call(link_.enableResultsMenu);
+    guard_ = std::make_unique<CalculationGuard>(link_.clock());
     searching_ = true;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdOptimise, cmdreverse, cmdrtecancel})
         w->setEnabled(false);
@@ -187,7 +187,7 @@ void frmRouteOptDeparture::searchFinished()
         Passage::ApplyProgramDepartureSearch(route_, settings_, job_, std::move(*result));
     const std::optional<Passage::RouteCalculationOutput>& shown = out.shownPassage;
     route_.Announce();
-    const PassageWindows::ChartLink& chart = PassageWindows::Chart();
+    const PassageWindows::ChartLink& chart = link_;
     if (shown && chart.showLegResults)
         chart.showLegResults(shown->legListText, shown->legListItems);
     PassageWindows::Call(chart.updateStatusBar);
@@ -197,6 +197,7 @@ void frmRouteOptDeparture::searchFinished()
     hide();
     accept();
     frmOptResults results(route_, settings_, area_, parentWidget());
+    results.setChartLink(link_);
     results.exec();
-    PassageWindows::Call(PassageWindows::Chart().refreshView);
+    PassageWindows::Call(link_.refreshView);
 }

@@ -5,6 +5,7 @@
 // runs on a worker thread on a copy of the route and the area, with a
 // progress window whose Cancel leaves everything as it was; its result is
 // put into the program in one step when it is complete.
+#include "passage/ui/passage_windows.h"
 #include "passage/optimum_departure.h"
 
 #include <QDialog>
@@ -61,7 +62,12 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* lblProgress = nullptr;
 
+    // What the window reaches of the chart window (and hands on to the
+    // windows it opens).
+    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+
 private:
+    PassageWindows::ChartLink link_;
     using SearchFuture = std::optional<Passage::DepartureSearchResult>;
     void showProgress(int percent);
     void searchFinished();

@@ -14,29 +14,15 @@ namespace {
 bool running = false;
 }
 
-ChartLink& Chart()
-{
-    static ChartLink link;
-    return link;
-}
-
 void Call(const std::function<void()>& f)
 {
     if (f)
         f();
 }
 
-Passage::ArrivalWindLookup& ArrivalWind()
-{
-    static Passage::ArrivalWindLookup lookup;
-    return lookup;
-}
-
-CalculationGuard::CalculationGuard()
+CalculationGuard::CalculationGuard(QTimer* clock) : clock_(clock)
 {
     running = true;
-    if (Chart().clockTimer)
-        clock_ = Chart().clockTimer();
     if (clock_ && clock_->isActive()) {
         clock_->stop();
         restart_ = true;

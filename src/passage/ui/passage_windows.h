@@ -1,7 +1,7 @@
 #pragma once
-// What the passage windows need of the chart window, installed by it (the
-// windows cannot reach it themselves), the guard held while a calculation
-// runs, and the list helpers the result windows share: lines with TABs at
+// What the passage windows need of the chart window, handed to each window
+// by the command that opens it (and passed on to the windows it opens), the
+// guard held while a calculation runs, and the list helpers the result windows share: lines with TABs at
 // fixed stops, copied with CR LF after each and printed down the page.
 #include "passage/route_calculation.h"
 
@@ -16,6 +16,8 @@ class QWidget;
 
 namespace PassageWindows {
 
+// A window opened without a link (the tests' windows) shows its results
+// and changes no chart.
 struct ChartLink {
     std::function<QTimer*()> clockTimer;               // the chart's clock (1000 ms)
     std::function<void()> refreshView;                 // repaint the chart and its overlays
@@ -27,21 +29,22 @@ struct ChartLink {
     std::function<void()> enableResultsMenu;           // Route > "&Results"
     // The leg list with a calculation's text and items, shown.
     std::function<void(const QString& text, const QStringList& items)> showLegResults;
-};
-ChartLink& Chart();
-// Runs a link when installed.
-void Call(const std::function<void()>& f);
+    // The wind at a route point for a time (the results window's closing
+    // lookup); empty until the wind data is there to ask.
+    Passage::ArrivalWindLookup arrivalWind;
 
-// The wind at a route point for a time (the results window's closing
-// lookup); empty until the wind data is there to ask.
-Passage::ArrivalWindLookup& ArrivalWind();
+    // The chart's clock, or nothing.
+    QTimer* clock() const { return clockTimer ? clockTimer() : nullptr; }
+};
+// Runs a link when there is one.
+void Call(const std::function<void()>& f);
 
 // Held for the length of a calculation: the chart's clock timer is stopped
 // and started again however the calculation ends, and no second
 // calculation starts while it is held.
 class CalculationGuard {
 public:
-    CalculationGuard();
+    explicit CalculationGuard(QTimer* clock);
     ~CalculationGuard();
     CalculationGuard(const CalculationGuard&) = delete;
     CalculationGuard& operator=(const CalculationGuard&) = delete;

@@ -72,8 +72,7 @@ protected:
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("P"), true);
         ASSERT_EQ(pts.size(), 4);
         ASSERT_TRUE(RouteEditing::ReplaceRoute(route_, settings_.State, pts));
-        PassageWindows::ChartLink& link = PassageWindows::Chart();
-        link = {};
+        PassageWindows::ChartLink& link = link_;
         link.animateMenusEnable = [this] { ++animateEnabled_; };
         link.showLegResults = [this](const QString& text, const QStringList& items) {
             legText_ = text;
@@ -85,7 +84,6 @@ protected:
     }
     void TearDown() override
     {
-        PassageWindows::Chart() = {};
         frmcalcroute::SetWindButtonHook({});
         frmcalcroute::SetTackHook({});
         settings_.State = ProgramState{};
@@ -96,6 +94,8 @@ protected:
     QString legText_;
     QStringList legItems_;
     QTimer clock_;
+    // What the windows reach of a chart window, handed to each one opened.
+    PassageWindows::ChartLink link_;
     // The settings and the route owner the calculator windows are handed.
     SettingsState settings_;
     RouteState route_;
@@ -115,6 +115,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 {
     TestSupport::DialogRecorder dialogs;
     frmcalcroute w(route_, settings_, seaArea_);
+    w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
     EXPECT_EQ(w.rtedeptime->text(), QStringLiteral("10:30"));
@@ -196,6 +197,7 @@ TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 {
     TestSupport::DialogRecorder dialogs;
     frmcalcroute w(route_, settings_, seaArea_);
+    w.setChartLink(link_);
     w.show();
     w.lsthrs->setCurrentRow(7);
     w.lsthrs_Click();
@@ -218,6 +220,7 @@ TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
     settings_.Config.LeewayOn = true;
     settings_.Config.LeewayAngle = 5;
     frmcalcroute w(route_, settings_, seaArea_);
+    w.setChartLink(link_);
     EXPECT_TRUE(w.cmdTack->isEnabled());
     EXPECT_FALSE(w.cmdWind->isEnabled());
     EXPECT_EQ(tacks, 1) << "the load runs the tack listing with leeway on";
@@ -230,6 +233,7 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
     TestSupport::DialogRecorder dialogs;
     settings_.State.SelTime = 20.0f;
     frmRouteOptDeparture opt(route_, settings_, seaArea_);
+    opt.setChartLink(link_);
     opt.show();
     EXPECT_TRUE(opt.Option[3]->isChecked());
     EXPECT_EQ(opt.Option[2]->text(), QStringLiteral("12:00hrs to 19:00 hrs"));
@@ -317,6 +321,8 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     ASSERT_GT(points.size(), 10);
 
     frmRouteOptDeparture opt(route_, settings_, seaArea_);
+
+    opt.setChartLink(link_);
     opt.show();
     QTest::mouseClick(opt.cmdOptimise, Qt::LeftButton);
     ASSERT_TRUE(opt.Searching());
@@ -374,6 +380,7 @@ TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
     settings_.State.OptResults = {0, 0, 0, 0};
     settings_.State.OptStartHour = 6;
     frmOptResults r(route_, settings_, seaArea_);
+    r.setChartLink(link_);
     EXPECT_TRUE(r.Graph().Empty());
     r.PointerAt(100);
     EXPECT_EQ(r.lblCursor->text(), QStringLiteral("Time taken 00Hrs 00Min  departing at 06:00"));
@@ -386,12 +393,13 @@ TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRunsOnce)
 {
     int lookups = 0;
-    PassageWindows::ArrivalWind() = [&](float, float, int, int, float) -> std::optional<std::pair<float, float>> {
+    link_.arrivalWind = [&](float, float, int, int, float) -> std::optional<std::pair<float, float>> {
         ++lookups;
         return std::make_pair(12.0f, 200.0f);
     };
     {
         frmresults shown(route_, settings_);  // "Show Last Results"
+        shown.setChartLink(link_);
         shown.show();
         QTest::mouseClick(shown.cmdresultsok, Qt::LeftButton);
     }
@@ -399,6 +407,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
     EXPECT_EQ(animateEnabled_, 1);
     {
         frmresults after(route_, settings_, nullptr, true);
+        after.setChartLink(link_);
         after.show();
         after.close();  // the close box does what OK does, once
         QTest::keyClick(&after, Qt::Key_Escape);
@@ -409,16 +418,18 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
     settings_.Config.UserEnteredWind = true;
     {
         frmresults after(route_, settings_, nullptr, true);
+        after.setChartLink(link_);
         QTest::mouseClick(after.cmdresultsok, Qt::LeftButton);
     }
     EXPECT_EQ(lookups, route_.Route.size()) << "the user's own wind stays";
-    PassageWindows::ArrivalWind() = {};
+    link_.arrivalWind = {};
 }
 
 TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
     frmcalcroute w(route_, settings_, seaArea_);
+    w.setChartLink(link_);
     w.show();
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
     QString expected = QStringLiteral("Route Plan \r\n\r\nDeparture Time 10:30 on 5 Jun 2026\r\n\r\n");
