@@ -7,6 +7,7 @@
 #include "ais/ui/ais_commands.h"
 #include "instruments/ui/instrument_commands.h"
 #include "weather/ui/polar_commands.h"
+#include "weather/ui/frm_wind.h"
 #include "weather/ui/wind_commands.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
@@ -297,7 +298,7 @@ void frmChart::buildMenus()
     WindCommands::Install(*this, owners_.settings, owners_.route, owners_.area);
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, *routeInteraction_,
-                                timer1_);
+                                timer1_, WindWindows::CalculatorButtons());
     PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     DiamondCommands::Install(*this, owners_.settings, owners_.area);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);

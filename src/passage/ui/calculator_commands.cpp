@@ -106,9 +106,11 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
 }  // namespace
 
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             const SeaAreaState& area, RouteInteraction& routeChart, QTimer* clockTimer)
+             const SeaAreaState& area, RouteInteraction& routeChart, QTimer* clockTimer,
+             PassageWindows::CalculatorButtons buttons)
 {
-    const PassageWindows::ChartLink link = LinkChart(shell, routeChart, clockTimer, settings, area);
+    PassageWindows::ChartLink link = LinkChart(shell, routeChart, clockTimer, settings, area);
+    link.buttons = std::move(buttons);
     // The tide steps ask for the shown passage at the new time.
     QObject::connect(&time, &SelectedTimeState::passageRerunWanted, &routeChart,
                      [&shell, &route, &time, &settings, &routeChart] {

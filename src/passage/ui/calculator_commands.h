@@ -4,6 +4,7 @@
 // menu and route toolbar), the passage re-run of the tide steps, and what
 // the passage windows need of the chart's displays.
 #include "core/ui/chart_shell.h"
+#include "passage/ui/passage_windows.h"
 
 class QTimer;
 class RouteState;
@@ -17,11 +18,13 @@ class RouteInteraction;
 
 namespace CalculatorCommands {
 
-// Binds the commands and installs the links; the window's construction
-// runs it once. `clockTimer` is the chart's clock, held still while a
-// calculation runs. The present time and the forecast's times are on the
-// clock of `area`.
+// Binds the commands; the window's construction runs it once. Each
+// calculator window they open is handed what it reaches of the chart.
+// `clockTimer` is the chart's clock, held still while a calculation runs;
+// `buttons` are the calculator's Wind and Tack commands. The present time
+// and the forecast's times are on the clock of `area`.
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             const SeaAreaState& area, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer);
+             const SeaAreaState& area, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
+             PassageWindows::CalculatorButtons buttons);
 
 }  // namespace CalculatorCommands

@@ -36,17 +36,6 @@
 
 namespace {
 
-frmcalcroute::Hook& windHook()
-{
-    static frmcalcroute::Hook h;
-    return h;
-}
-frmcalcroute::Hook& tackHook()
-{
-    static frmcalcroute::Hook h;
-    return h;
-}
-
 // The typed-character filter of a box: the characters it keeps, the
 // lower-case letters it turns into capitals, and whether anything else
 // beeps. Keys without a character (arrows, Delete) pass; a control
@@ -99,14 +88,10 @@ const QString kDigits = QStringLiteral("0123456789");
 
 }  // namespace
 
-void frmcalcroute::SetWindButtonHook(Hook hook)
+void frmcalcroute::setChartLink(PassageWindows::ChartLink link)
 {
-    windHook() = std::move(hook);
-}
-
-void frmcalcroute::SetTackHook(Hook hook)
-{
-    tackHook() = std::move(hook);
+    link_ = std::move(link);
+    Form_Load();
 }
 
 frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, const SeaAreaState& area, QWidget* parent,
@@ -272,8 +257,8 @@ void frmcalcroute::Form_Load()
     cmdrtecancel->setText(QStringLiteral("Cancel"));
     lsthrs->clear();
     lstmins->clear();
-    cmdWind->setEnabled(static_cast<bool>(windHook()));
-    cmdTack->setEnabled(static_cast<bool>(tackHook()));
+    cmdWind->setEnabled(static_cast<bool>(link_.buttons.wind));
+    cmdTack->setEnabled(static_cast<bool>(link_.buttons.tack));
 
     float total = 0;
     List1->addItems(Passage::LegListLines(route_.Route, &total));
@@ -313,7 +298,7 @@ void frmcalcroute::Form_Load()
     if (leeway) {
         txtLeeway->setText(Passage::PlainNumber(settings_.Config.LeewayAngle));
         chkLeeway->setChecked(true);
-        if (tackHook())
+        if (link_.buttons.tack)
             cmdTack_Click();
     }
 }
@@ -411,16 +396,16 @@ void frmcalcroute::cmdCopy_Click()
 
 void frmcalcroute::cmdWind_Click()
 {
-    if (!windHook())
+    if (!link_.buttons.wind)
         return;
-    windHook()(*this);
+    link_.buttons.wind(*this);
     cmdTack_Click();
 }
 
 void frmcalcroute::cmdTack_Click()
 {
-    if (tackHook())
-        tackHook()(*this);
+    if (link_.buttons.tack)
+        link_.buttons.tack(*this);
 }
 
 void frmcalcroute::lsthrs_Click()

@@ -32,12 +32,6 @@ public:
                           QWidget* parent = nullptr,
                           std::optional<float> departureH = std::nullopt);
 
-    // "Wind" and "Tack ?" run these when installed (the wind window and the
-    // tack listing); each button is enabled only while its hook is.
-    using Hook = std::function<void(frmcalcroute&)>;
-    static void SetWindButtonHook(Hook hook);
-    static void SetTackHook(Hook hook);
-
     // The route the calculator works on.
     RouteState& routeState() const { return route_; }
     // The settings and program state it reads and writes.
@@ -99,7 +93,8 @@ public:
 
     // What the window reaches of the chart window (and hands on to the
     // windows it opens).
-    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+    // The window loads again with it ("Wind" and "Tack ?" come with it).
+    void setChartLink(PassageWindows::ChartLink link);
 
 private:
     PassageWindows::ChartLink link_;

@@ -13,8 +13,17 @@
 
 class QListWidget;
 class QWidget;
+class frmcalcroute;
 
 namespace PassageWindows {
+
+// The route calculator's "Wind" (the wind window, then the tack listing)
+// and "Tack ?" (each leg's tack); each button is enabled only while it has
+// its command.
+struct CalculatorButtons {
+    std::function<void(frmcalcroute&)> wind;
+    std::function<void(frmcalcroute&)> tack;
+};
 
 // A window opened without a link (the tests' windows) shows its results
 // and changes no chart.
@@ -32,6 +41,7 @@ struct ChartLink {
     // The wind at a route point for a time (the results window's closing
     // lookup); empty until the wind data is there to ask.
     Passage::ArrivalWindLookup arrivalWind;
+    CalculatorButtons buttons;
 
     // The chart's clock, or nothing.
     QTimer* clock() const { return clockTimer ? clockTimer() : nullptr; }

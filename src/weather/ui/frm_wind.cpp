@@ -441,14 +441,15 @@ void frmWind::closeEvent(QCloseEvent* e)
 
 namespace WindWindows {
 
-void InstallCalculatorHooks()
+PassageWindows::CalculatorButtons CalculatorButtons()
 {
-    frmcalcroute::SetWindButtonHook([](frmcalcroute& calculator) {
+    PassageWindows::CalculatorButtons buttons;
+    buttons.wind = [](frmcalcroute& calculator) {
         frmWind window(calculator.routeState(), calculator.settings(), calculator.areaState(), &calculator,
                        frmWind::Caller::RouteCalculator);
         window.exec();
-    });
-    frmcalcroute::SetTackHook([](frmcalcroute& calculator) {
+    };
+    buttons.tack = [](frmcalcroute& calculator) {
         calculator.List1->clear();
         RouteState& route = calculator.routeState();
         const SettingsState& settings = calculator.settings();
@@ -456,7 +457,8 @@ void InstallCalculatorHooks()
             return LegWindPlan::TackWindDirection(route.LegWinds, leg, settings.Config.UserEnteredWind,
                                                   settings.ManualWindDir);
         }));
-    });
+    };
+    return buttons;
 }
 
 }  // namespace WindWindows

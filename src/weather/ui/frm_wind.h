@@ -4,6 +4,8 @@
 // polar speed of each leg of the current route. At exit the estimate goes
 // back only to the window that opened the dialog, through the hand-back it
 // gave, and the wind settings are saved.
+#include "passage/ui/passage_windows.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -87,6 +89,6 @@ private:
 namespace WindWindows {
 // The route calculator's "Wind" (this dialog, then the tack listing) and
 // "Tack ?" (each leg's tack, from the wind that set its speed, as its
-// leeway side).
-void InstallCalculatorHooks();
+// leeway side), handed to the calculators the chart window opens.
+PassageWindows::CalculatorButtons CalculatorButtons();
 }  // namespace WindWindows

@@ -14,7 +14,6 @@ namespace PolarCommands {
 
 void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area)
 {
-    WindWindows::InstallCalculatorHooks();
     // Opened from the menu the dialog hands its estimate to no window.
     shell.bindCommand(QStringLiteral("mnuWindEnter"), [&shell, &route, &settings, &area] {
         frmWind dialog(route, settings, area, shell.dialogParent(), frmWind::Caller::ChartMenu);

@@ -84,8 +84,6 @@ protected:
     }
     void TearDown() override
     {
-        frmcalcroute::SetWindButtonHook({});
-        frmcalcroute::SetTackHook({});
         settings_.State = ProgramState{};
     }
 
@@ -216,7 +214,7 @@ TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
 {
     int tacks = 0;
-    frmcalcroute::SetTackHook([&](frmcalcroute&) { ++tacks; });
+    link_.buttons.tack = [&](frmcalcroute&) { ++tacks; };
     settings_.Config.LeewayOn = true;
     settings_.Config.LeewayAngle = 5;
     frmcalcroute w(route_, settings_, seaArea_);

@@ -74,8 +74,6 @@ protected:
     }
     void TearDown() override
     {
-        frmcalcroute::SetWindButtonHook({});
-        frmcalcroute::SetTackHook({});
         Polars::Service().CloseSetUp();
         UserFoldersTest::TearDown();
     }
@@ -218,9 +216,9 @@ TEST_F(WindDialogTest, ALegClickSetsItsWindAndADoubleClickItsSpeed)
 TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
 {
     TestSupport::DialogRecorder dialogs;
-    WindWindows::InstallCalculatorHooks();
     settings_.WindSettings.TrueDirOption = 5;  // East
     frmcalcroute calc(route_, settings_, area_);
+    calc.setChartLink({.buttons = WindWindows::CalculatorButtons()});
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
     ASSERT_TRUE(calc.cmdTack->isEnabled());
@@ -276,8 +274,8 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     route_.Route[0].EndName = route_.Route[1].StartName;
     settings_.Config.UserEnteredWind = false;
     settings_.WindSettings.TrueDirOption = 3;  // North East
-    WindWindows::InstallCalculatorHooks();
     frmcalcroute calc(route_, settings_, area_);
+    calc.setChartLink({.buttons = WindWindows::CalculatorButtons()});
     calc.show();
     bool sawDialog = false;
     WhenModal<frmWind>([&](frmWind& w) {
