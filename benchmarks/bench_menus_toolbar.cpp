@@ -8,6 +8,7 @@
 #include "bench_chart_window.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/frmchart.h"
+#include "chartwindow/toolbar.h"
 #include "chartwindow/program_state_owners.h"
 #include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
@@ -66,7 +67,7 @@ void BM_OpenToolbarGroup(benchmark::State& state)
         const auto g = (n++ % 2) ? frmChart::ToolGroup::View : frmChart::ToolGroup::Route;
         QElapsedTimer t;
         t.start();
-        w.cmdToolbar_Click(g, 0);
+        w.toolbar().cmdToolbar_Click(g, 0);
         w.toolbarPanel()->repaint();
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
@@ -76,12 +77,12 @@ void BM_OpenToolbarGroup(benchmark::State& state)
 void BM_ViewLayerClick(benchmark::State& state)
 {
     frmChart& w = *fixture().window;
-    w.cmdToolbar_Click(frmChart::ToolGroup::View, 0);
+    w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 0);
     std::vector<double> ms;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        w.cmdToolbar_Click(frmChart::ToolGroup::View, 3);  // waypoints on / off
+        w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 3);  // waypoints on / off
         w.viewer()->viewport()->repaint();
         w.toolbarPanel()->repaint();
         ms.push_back(t.nsecsElapsed() / 1e6);
@@ -93,7 +94,7 @@ void BM_PopUpPreparation(benchmark::State& state)
 {
     frmChart& w = *fixture().window;
     QWidget* vp = w.viewer()->viewport();
-    QMenu* popUp = w.menuNamed(QStringLiteral("mnuPopUp"));
+    QMenu* popUp = w.menus().menuNamed(QStringLiteral("mnuPopUp"));
     std::vector<double> ms;
     for (auto _ : state) {
         const QPointF at(400, 300);

@@ -1,7 +1,6 @@
-// Moving the chart window's view and changing the chart on screen:
-// centring on a position, keyboard scroll steps, switching among the charts
-// of the area that contain the cursor, and "Change Chart" through the chart
-// catalogue.
+#include "chartwindow/chart_navigation.h"
+
+#include "chartwindow/chart_load.h"
 #include "chartwindow/frmchart.h"
 
 #include "charts/chart_calibration.h"
@@ -75,48 +74,53 @@ void saveConfiguration()
 
 }  // namespace
 
-void frmChart::buildNavigationMenus()
+ChartNavigation::ChartNavigation(frmChart& window, Charts::ChartViewer& viewer, ProgramStateOwners& owners)
+    : window_(window), viewer_(viewer), owners_(owners)
 {
-    bindCommand(QStringLiteral("mnuSelectChartVisually"), [this] { mnuSelectChartVisually_Click(); });
-    bindCommand(QStringLiteral("mnuPUZoomToChart"), [this] { ZoomToChart(); });
-    bindCommand(QStringLiteral("mnuPUZoomNextScale"), [this] { NextScaleChart(); });
-    bindCommand(QStringLiteral("mnuPUPrevChart"), [this] { PreviousChart(); });
+}
+
+void ChartNavigation::Install()
+{
+    window_.bindCommand(QStringLiteral("mnuSelectChartVisually"), [this] { mnuSelectChartVisually_Click(); });
+    window_.bindCommand(QStringLiteral("mnuPUZoomToChart"), [this] { ZoomToChart(); });
+    window_.bindCommand(QStringLiteral("mnuPUZoomNextScale"), [this] { NextScaleChart(); });
+    window_.bindCommand(QStringLiteral("mnuPUPrevChart"), [this] { PreviousChart(); });
 }
 
 // --- centring and scrolling ------------------------------------------------------
 
-void frmChart::LocatePoint(float& lat, float& lon)
+void ChartNavigation::LocatePoint(float& lat, float& lon)
 {
     const int x = LonToPixel(owners_.area, lon);
     const int y = LatToPixel(owners_.area, lat);
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
-    const QRect a = viewer_->visibleArea();
-    const int imageW = viewer_->imageWidth();
-    if (x >= imageW || y >= viewer_->imageHeight())
+    State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+    const QRect a = viewer_.visibleArea();
+    const int imageW = viewer_.imageWidth();
+    if (x >= imageW || y >= viewer_.imageHeight())
         return;
     int newTop = std::max(0, roundEven(y - a.height() / 2.0));
     int newLeft = std::max(0, roundEven(x - a.width() / 2.0));
     if (x + a.width() > imageW)
         newLeft = imageW - a.width();
     // The same size of area: the zoom stays as it is.
-    viewer_->centreOn(QPointF(newLeft + a.width() / 2.0, newTop + a.height() / 2.0));
-    RefreshView();
+    viewer_.centreOn(QPointF(newLeft + a.width() / 2.0, newTop + a.height() / 2.0));
+    window_.RefreshView();
 }
 
-void frmChart::LocateGPS(float& lat, float& lon)
+void ChartNavigation::LocateGPS(float& lat, float& lon)
 {
     const int x = LonToPixel(owners_.area, lon);
     const int y = LatToPixel(owners_.area, lat);
-    const double z = viewer_->zoomPercent() / 100.0;
+    const double z = viewer_.zoomPercent() / 100.0;
     State.Zoom = static_cast<float>(z);
-    const QRect area = viewer_->visibleArea();
+    const QRect area = viewer_.visibleArea();
     // Scroll positions are zoomed image pixels throughout.
     int a = std::max(0, roundEven(z * (x - area.width() / 2.0)));
     int b = std::max(0, roundEven(z * (y - area.height() / 2.0)));
     // The viewer sets its scroll ranges whenever its view changes, so they
     // are already those of the present zoom.
-    QScrollBar* h = viewer_->horizontalScrollBar();
-    QScrollBar* v = viewer_->verticalScrollBar();
+    QScrollBar* h = viewer_.horizontalScrollBar();
+    QScrollBar* v = viewer_.verticalScrollBar();
     a = std::min(a, h->maximum());
     b = std::min(b, v->maximum());
     h->setValue(a);
@@ -161,14 +165,14 @@ static void scrollStep(frmChart& w, Charts::ChartViewer& viewer, ScrollDir dir, 
     w.RefreshView();
 }
 
-void frmChart::ScrollChartLeft(int16_t& jump) { scrollStep(*this, *viewer_, ScrollDir::Left, jump); }
-void frmChart::ScrollChartRight(int16_t& jump) { scrollStep(*this, *viewer_, ScrollDir::Right, jump); }
-void frmChart::ScrollChartUp(int16_t& jump) { scrollStep(*this, *viewer_, ScrollDir::Up, jump); }
-void frmChart::ScrollChartDown(int16_t& jump) { scrollStep(*this, *viewer_, ScrollDir::Down, jump); }
+void ChartNavigation::ScrollChartLeft(int16_t& jump) { scrollStep(window_, viewer_, ScrollDir::Left, jump); }
+void ChartNavigation::ScrollChartRight(int16_t& jump) { scrollStep(window_, viewer_, ScrollDir::Right, jump); }
+void ChartNavigation::ScrollChartUp(int16_t& jump) { scrollStep(window_, viewer_, ScrollDir::Up, jump); }
+void ChartNavigation::ScrollChartDown(int16_t& jump) { scrollStep(window_, viewer_, ScrollDir::Down, jump); }
 
 // --- chart switching ---------------------------------------------------------------
 
-void frmChart::SwitchToChart(const QString& chartNumber, const std::function<void()>& beforeSave)
+void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::function<void()>& beforeSave)
 {
     const QString imagePath = imagePathOf(chartNumber);
     {
@@ -183,8 +187,8 @@ void frmChart::SwitchToChart(const QString& chartNumber, const std::function<voi
         }
     }
     // The geographic extent of the present view on the old chart.
-    const QRect a = viewer_->visibleArea();
-    const double oldZoomPercent = viewer_->zoomPercent();
+    const QRect a = viewer_.visibleArea();
+    const double oldZoomPercent = viewer_.zoomPercent();
     float left = PixelToLon(owners_.area, a.left());
     float right = PixelToLon(owners_.area, a.left() + a.width());
     float top = PixelToLat(owners_.area, a.top());
@@ -200,7 +204,7 @@ void frmChart::SwitchToChart(const QString& chartNumber, const std::function<voi
     ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, Config.ChartFile);
     owners_.area.Announce();
     State.OverlaysOn = false;
-    DrawChart();
+    window_.DrawChart();
 
     // The old extent cut to the new chart's calibrated edges.
     const ChartCalibration& chart = owners_.area.CurrentChart;
@@ -216,32 +220,32 @@ void frmChart::SwitchToChart(const QString& chartNumber, const std::function<voi
     newTop = std::max(0, newTop);
     const QPointF cursor(LonToPixel(owners_.area, State.CursorLon), LatToPixel(owners_.area, State.CursorLat));
     if (newWidth > 0 && newHeight > 0) {
-        viewer_->showArea(newLeft, newTop, newWidth, newHeight);
+        viewer_.showArea(newLeft, newTop, newWidth, newHeight);
         // The whole area in view and in the middle of it.
-        viewer_->centreOn(QPointF(newLeft + newWidth / 2.0, newTop + newHeight / 2.0));
+        viewer_.centreOn(QPointF(newLeft + newWidth / 2.0, newTop + newHeight / 2.0));
     } else {
         // The old view lay outside the new chart: the old zoom around the
         // cursor.
-        viewer_->setZoomPercent(oldZoomPercent);
-        viewer_->centreOn(cursor);
+        viewer_.setZoomPercent(oldZoomPercent);
+        viewer_.centreOn(cursor);
     }
-    if (!viewer_->visibleArea().contains(cursor.toPoint()))
-        viewer_->centreOn(cursor);
-    RefreshView();
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    if (!viewer_.visibleArea().contains(cursor.toPoint()))
+        viewer_.centreOn(cursor);
+    window_.RefreshView();
+    State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
 
     State.OverlaysOn = true;
-    UpdateStatusBar();
-    RefreshView();
-    ShowCursorPosition();
-    storeViewArea();
+    window_.UpdateStatusBar();
+    window_.RefreshView();
+    window_.ShowCursorPosition();
+    window_.storeViewArea();
 }
 
-void frmChart::ZoomToChart()
+void ChartNavigation::ZoomToChart()
 {
     if (!Config.MouseAttached) {
         float lon = 0, lat = 0;
-        coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
+        window_.coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
         State.CursorLat = lat;
         State.CursorLon = lon;
     }
@@ -255,7 +259,7 @@ void frmChart::ZoomToChart()
     SwitchToChart(chosen->chartNumber);
 }
 
-void frmChart::NextScaleChart()
+void ChartNavigation::NextScaleChart()
 {
     QVector<ChartCalibration> candidates = chartsAtCursor(owners_.area.ChartTable);
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -269,7 +273,7 @@ void frmChart::NextScaleChart()
     SwitchToChart(it->chartNumber);
 }
 
-void frmChart::PreviousChart()
+void ChartNavigation::PreviousChart()
 {
     const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable), [this](const ChartCalibration& c) {
         return c.rank > 0 && c.rank < owners_.area.CurrentChart.rank;
@@ -277,31 +281,31 @@ void frmChart::PreviousChart()
     if (!chosen)
         return;
     SwitchToChart(chosen->chartNumber);
-    if (viewer_->zoomPercent() > 120.0) {
-        viewer_->setZoomPercent(100.0);
+    if (viewer_.zoomPercent() > 120.0) {
+        viewer_.setZoomPercent(100.0);
         State.Zoom = 1.0f;
-        RefreshView();
+        window_.RefreshView();
     }
 }
 
 // --- Change Chart ----------------------------------------------------------------------
 
-QString frmChart::ReloadAreaData()
+QString ChartNavigation::ReloadAreaData()
 {
     // The chart table and the current chart first, made to agree: every
     // later load reads the area that the chart on screen belongs to.
-    const QString notice = openChartInUse();
+    const QString notice = ChartLoad::OpenChartInUse(owners_);
     ReadDataBases::ReadDiamonds(owners_.area);
     ReadDataBases::ListDiamondRefPorts(owners_.area);
     // The area's streams follow its diamonds and their reference ports.
-    TideTimeCommands::CalculateRefPortTides(*this);
+    TideTimeCommands::CalculateRefPortTides(window_);
     LoadPortsFile(owners_.area);
     ReadDataBases::LoadWrecks(owners_.area);
     TideTimeCommands::LoadHarmonicModel(owners_.model);
     return notice;
 }
 
-void frmChart::mnuSelectChartVisually_Click()
+void ChartNavigation::mnuSelectChartVisually_Click()
 {
     const bool portOpen = State.GpsPortOpen || State.AisPortOpen;
     if (portOpen)
@@ -309,7 +313,7 @@ void frmChart::mnuSelectChartVisually_Click()
 
     bool chosen = false;
     {
-        frmLoadChart catalogue(owners_.area, this);
+        frmLoadChart catalogue(owners_.area, &window_);
         catalogue.exec();
         chosen = catalogue.OKPressed();
     }
@@ -322,26 +326,26 @@ void frmChart::mnuSelectChartVisually_Click()
     }
 
     // The view of the chart being left, for the next chart to start from.
-    storeViewArea();
+    window_.storeViewArea();
     // The catalogue has set the area and chart of the configuration; the
     // area's data are read for them and what opened is written.
     const QString notice = ReloadAreaData();
     saveConfiguration();
-    UpdateStatusBar();
-    DrawChart();
+    window_.UpdateStatusBar();
+    window_.DrawChart();
 
     // The whole height of the chart in view; the cursor at its centre.
-    viewer_->viewport()->setCursor(Qt::CrossCursor);
-    if (viewer_->imageHeight() > 0)
-        viewer_->setZoomPercent(100.0 * viewer_->viewport()->height() / viewer_->imageHeight());
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
-    Config.CursorX = viewer_->viewport()->width() / 2;
-    Config.CursorY = viewer_->viewport()->height() / 2;
-    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
-    ShowCursorPosition();
-    UpdateStatusBar();
-    RefreshView();
-    storeViewArea();
+    viewer_.viewport()->setCursor(Qt::CrossCursor);
+    if (viewer_.imageHeight() > 0)
+        viewer_.setZoomPercent(100.0 * viewer_.viewport()->height() / viewer_.imageHeight());
+    State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+    Config.CursorX = viewer_.viewport()->width() / 2;
+    Config.CursorY = viewer_.viewport()->height() / 2;
+    window_.coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    window_.ShowCursorPosition();
+    window_.UpdateStatusBar();
+    window_.RefreshView();
+    window_.storeViewArea();
     if (!notice.isEmpty())
         Platform::MsgBox(notice);
 

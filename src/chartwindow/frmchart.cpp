@@ -18,7 +18,12 @@
 #include "charts/vessel_layers.h"
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
+#include "chartwindow/chart_input.h"
+#include "chartwindow/chart_load.h"
 #include "chartwindow/chart_menu_bar.h"
+#include "chartwindow/chart_navigation.h"
+#include "chartwindow/menu_commands.h"
+#include "chartwindow/toolbar.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
 #include "chartwindow/toolbar_pictures.h"
@@ -87,15 +92,62 @@ constexpr int kToolbarPanelWidth = 280;
 constexpr int kToolbarBottom = 532;
 const QColor kPanelGrey(224, 224, 224);
 
-// Items that the first menu pass hides, in order; all but the last are
-// shown again once the configuration is read.
-const char* const kHiddenAtStart[] = {
-    "mnuGPS",         "mnuAIS",          "mnuAnimate",       "mnuWrecksRoot",     "mnuWaypoints",
-    "mnuWind",        "mnuGPSAISConfig", "mnuShowWaypoints", "mnuWindDisplay",    "mnuDisplayWindOverRoute",
-    "mnuViewVectors", "mnuViewWrecksShow", "mnuSelectPrinter", "mnuFileSep1",     "mnuWaySaveCurrent",
-    "mnuFileWaySep",  "mnuSaveCOG",      "mnuRootRoute",     "mnuFileDelete",     "FileSep1",
-    "mnuExport",      "mnuFileSep6",     "mnuGoogleEarth",   "FilSep2",           "mnuHistoricalTrack",
-    "mnuoboardtable", "FileSep6",        "mnuPosition"};
+// The thumbnail at the viewer's top-left corner, the button that brings
+// the toolbar back near its right edge, both in front of the chart.
+void placeViewerButtons(Charts::ChartViewer& viewer, Charts::ChartThumbnail& thumbnail, QPushButton& showToolbar)
+{
+    const int vw = viewer.viewport()->width();
+    showToolbar.move(std::max(0, vw - static_cast<int>(1.25 * showToolbar.width())), 4);
+    thumbnail.move(0, 0);
+    thumbnail.raise();
+    showToolbar.raise();
+}
+
+// Sizes the status bar's panels to the window and to their texts.
+void fitStatusPanels(const QList<QLabel*>& panels, int w)
+{
+    // The panels share the window's width 30, 25, 15, 10 and 20 per cent.
+    // On a narrow screen the mode and the chart in use need more than
+    // their share: while every text fits in the width there is, each panel
+    // gets what its text needs and the rest is shared in those proportions.
+    constexpr std::array<int, 5> shares = {30, 25, 15, 10, 20};
+    constexpr int kGapPx = 8;  // between panels
+    const int n = std::min<int>(panels.size(), static_cast<int>(shares.size()));
+    std::array<int, 5> designed{}, needed{};
+    int room = 0, sumNeeded = 0, sumShares = 0;
+    bool allFit = true;
+    for (int i = 0; i < n; ++i) {
+        const QLabel* l = panels[i];
+        designed[static_cast<size_t>(i)] = std::max(10, w * shares[static_cast<size_t>(i)] / 100 - kGapPx);
+        needed[static_cast<size_t>(i)] = l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 2 * l->frameWidth() + 2;
+        allFit = allFit && needed[static_cast<size_t>(i)] <= designed[static_cast<size_t>(i)];
+        room += designed[static_cast<size_t>(i)];
+        sumNeeded += needed[static_cast<size_t>(i)];
+        sumShares += shares[static_cast<size_t>(i)];
+    }
+    for (int i = 0; i < n; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        int width = designed[k];
+        if (!allFit && sumNeeded <= room)
+            width = needed[k] + (room - sumNeeded) * shares[k] / std::max(1, sumShares);
+        panels[i]->setFixedWidth(width);
+    }
+}
+
+void setSelectedTimeToNow(ProgramStateOwners& owners)
+{
+    SelectedTime::SelectNow(owners.time, CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock,
+                                                                  owners.settings.Config.SummerTime));
+}
+
+// The chart cursor at the centre of the view the user sees.
+void placeCursorAtViewCentre(frmChart& w)
+{
+    Config.CursorX = w.viewer()->viewport()->width() / 2;
+    Config.CursorY = w.viewer()->viewport()->height() / 2;
+    w.coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    w.ShowCursorPosition();
+}
 
 }  // namespace
 
@@ -109,7 +161,37 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     viewer_ = new Charts::ChartViewer(central);
     viewer_->setObjectName(QStringLiteral("oGdViewer"));
     row->addWidget(viewer_, 1);
-    buildPanel();
+    // The side panel: the cursor read-out at the top, the toolbar groups at
+    // their own cells below it, and the labels after the toolbar.
+    sidePanel_ = new ChartSidePanel(this);
+    picture1_ = sidePanel_;
+    picture1_->setObjectName(QStringLiteral("Picture1"));
+    picture1_->setFixedWidth(kToolbarPanelWidth);
+    picture1_->setAutoFillBackground(true);
+    // Moving the pointer over the panel shows the cursor's position again.
+    connect(sidePanel_, &ChartSidePanel::pointerMoved, this, &frmChart::ShowCursorPosition);
+    auto* col = new QVBoxLayout(picture1_);
+    col->setContentsMargins(4, kToolbarBottom, 4, 4);
+    toolbar_ = std::make_unique<ChartToolbar>(*this, *picture1_);
+    frame1_ = new QFrame(picture1_);
+    frame1_->setObjectName(QStringLiteral("Frame1"));
+    frame1_->setFrameShape(QFrame::StyledPanel);
+    col->addWidget(frame1_);
+    lblGPS_ = new QLabel(picture1_);
+    lblGPS_->setObjectName(QStringLiteral("lblGPS"));
+    lblGPS_->setWordWrap(true);
+    col->addWidget(lblGPS_);
+    lblMOB_ = new QLabel(picture1_);
+    lblMOB_->setObjectName(QStringLiteral("lblMOB"));
+    lblMOB_->setWordWrap(true);
+    col->addWidget(lblMOB_);
+    cmbRoute_ = new QComboBox(picture1_);
+    cmbRoute_->setObjectName(QStringLiteral("cmbRoute"));
+    col->addWidget(cmbRoute_);
+    lbldividers_ = new QPushButton(picture1_);
+    lbldividers_->setObjectName(QStringLiteral("lbldividers"));
+    col->addWidget(lbldividers_);
+    col->addStretch(1);
     row->addWidget(picture1_);
     setCentralWidget(central);
     // A change of what the chart draws repaints it; the viewer's update()
@@ -143,7 +225,46 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     timer1_->setObjectName(QStringLiteral("Timer1"));
     connect(timer1_, &QTimer::timeout, this, [this] { TideTimeCommands::Timer1Tick(*this); });
 
-    buildMenus();
+    menus_ = new ChartMenuBar(*this);
+
+    navigation_ = std::make_unique<ChartNavigation>(*this, *viewer_, owners_);
+    navigation_->Install();
+    // The window's own handling of the pointer comes first: it places the
+    // chart cursor the route's commands read.
+    input_ = std::make_unique<ChartInput>(*this, *viewer_);
+    routeInteraction_ = &RouteCommands::Install(
+        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.area},
+        {viewer_, cmbRoute_, lbldividers_, toolbar_->toolButton(ToolGroup::Route, 5)});
+    connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this, [this] {
+        // The waypoint entry's window takes the release.
+        MouseButtonDown = false;
+        input_->runPointerAction(PointerAction::WaypointEntry);
+    });
+    // Dividers switched off, from wherever, show the View group's face at
+    // once; switched on from the menu, the face waits for the next View
+    // click.
+    if (QAction* dividers = menuItem(QStringLiteral("mnuDividersOn")))
+        connect(dividers, &QAction::toggled, this, [this](bool on) {
+            if (!on)
+                setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
+        });
+    MenuCommands::Install(*this);
+    WindCommands::Install(*this, owners_.settings, owners_.route, owners_.area);
+    RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
+    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, *routeInteraction_,
+                                timer1_, WindWindows::CalculatorButtons());
+    PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
+    DiamondCommands::Install(*this, owners_.settings, owners_.area);
+    DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);
+    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time,
+                                owners_.area);
+    WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
+    WreckCommands::Install(*this, owners_.area, owners_.settings);
+    TideWindowCommands::Install(*this, owners_.area, owners_.settings);
+    AisCommands::Install(*this, owners_.instruments, owners_.settings);
+
+    ViewCommands::Install(*this);
+
     // The load reads the current waypoint file through the GPX reader; the
     // repaint draws its waypoints. What the file held that could not be
     // taken as it stood is said in one message.
@@ -160,7 +281,20 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings, owners_.area);
     ChartOverlays::InstallChartBoundaryLayer(owners_.area);
-    viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
+    viewer_->setAfterPaint([this](QPainter& painter) {
+        ChartOverlays::ViewGeometry g;
+        g.W = viewer_->viewport()->width();
+        g.H = viewer_->viewport()->height();
+        g.visibleArea = viewer_->visibleArea();
+        g.imageWidth = viewer_->imageWidth();
+        g.imageHeight = viewer_->imageHeight();
+        g.origin = viewer_->view().origin();
+        g.zoom = viewer_->view().zoom();
+        g.chart = owners_.area.CurrentChart;
+        g.pixelsPerLonDegree = owners_.area.PixelsPerLonDegree;
+        const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, MouseButtonDown);
+        ChartOverlays::ReportFailuresLater(r.failures);
+    });
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.
     viewStoreTimer_ = new QTimer(this);
@@ -168,7 +302,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     viewStoreTimer_->setInterval(kViewSettleMs);
     connect(viewStoreTimer_, &QTimer::timeout, this, &frmChart::storeViewArea);
     connect(viewer_, &Charts::ChartViewer::viewChanged, this, [this] {
-        placeViewerButtons();
+        placeViewerButtons(*viewer_, *thumbnail_, *cmdShowToolBar_);
         if (chartDrawn_ && viewer_->hasImage())
             viewStoreTimer_->start();
     });
@@ -186,15 +320,34 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // The read-outs show what the settings' owner announces; they follow
     // every change of what they are built from, and every move of the view
     // (a touch cursor stays where it is on the screen).
-    connect(&owners_.settings, &SettingsState::cursorReadoutChanged, this, &frmChart::showCursorPanel);
-    connect(&owners_.route, &RouteState::changed, this, &frmChart::refreshCursorReadout);
-    connect(&owners_.time, &SelectedTimeState::changed, this, &frmChart::refreshCursorReadout);
-    connect(&owners_.settings, &SettingsState::changed, this, &frmChart::refreshCursorReadout);
-    connect(&owners_.instruments, &InstrumentsState::fixChanged, this, &frmChart::refreshCursorReadout);
+    connect(&owners_.settings, &SettingsState::cursorReadoutChanged, this,
+            [this](const CMQuorvel1::CursorPanelText& text) {
+                sidePanel_->setReadoutLines(text.panelLines);
+                // A multi-line label: one line of the read-out to a line of the label.
+                if (text.labelLines)
+                    lblGPS_->setText(text.labelLines->join(QLatin1Char('\n')));
+            });
+    const auto refreshCursorReadout = [this] {
+        // With touch input the cursor is the touch cursor's point on screen;
+        // with a mouse it is where the pointer last moved.
+        const SettingsState& settings = owners_.settings;
+        if (settings.Config.MouseAttached) {
+            ShowCursorPosition();
+            return;
+        }
+        float lon = 0, lat = 0;
+        coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
+        CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
+                                      CMQuorvel1::LongitudeToText(lon), owners_.area.LoadedAreaClock);
+    };
+    connect(&owners_.route, &RouteState::changed, this, refreshCursorReadout);
+    connect(&owners_.time, &SelectedTimeState::changed, this, refreshCursorReadout);
+    connect(&owners_.settings, &SettingsState::changed, this, refreshCursorReadout);
+    connect(&owners_.instruments, &InstrumentsState::fixChanged, this, refreshCursorReadout);
     // The area holds the chart on screen (the pointer's position) and the
     // clock of the arrival times.
-    connect(&owners_.area, &SeaAreaState::changed, this, &frmChart::refreshCursorReadout);
-    connect(viewer_, &Charts::ChartViewer::viewChanged, this, &frmChart::refreshCursorReadout);
+    connect(&owners_.area, &SeaAreaState::changed, this, refreshCursorReadout);
+    connect(viewer_, &Charts::ChartViewer::viewChanged, this, refreshCursorReadout);
 }
 
 frmChart::~frmChart()
@@ -231,87 +384,6 @@ frmChart* OpenChartWindow(ProgramStateOwners& owners)
     return w;
 }
 
-// --- construction ------------------------------------------------------------
-
-void frmChart::buildPanel()
-{
-    sidePanel_ = new ChartSidePanel(this);
-    picture1_ = sidePanel_;
-    picture1_->setObjectName(QStringLiteral("Picture1"));
-    picture1_->setFixedWidth(kToolbarPanelWidth);
-    picture1_->setAutoFillBackground(true);
-    // Moving the pointer over the panel shows the cursor's position again.
-    connect(sidePanel_, &ChartSidePanel::pointerMoved, this, &frmChart::ShowCursorPosition);
-    auto* col = new QVBoxLayout(picture1_);
-    // The cursor read-out is printed at the top, the toolbar groups stand at
-    // their own cells below it, and the labels follow the toolbar.
-    col->setContentsMargins(4, kToolbarBottom, 4, 4);
-    buildToolbar();
-
-    frame1_ = new QFrame(picture1_);
-    frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setFrameShape(QFrame::StyledPanel);
-    col->addWidget(frame1_);
-    lblGPS_ = new QLabel(picture1_);
-    lblGPS_->setObjectName(QStringLiteral("lblGPS"));
-    lblGPS_->setWordWrap(true);
-    col->addWidget(lblGPS_);
-    lblMOB_ = new QLabel(picture1_);
-    lblMOB_->setObjectName(QStringLiteral("lblMOB"));
-    lblMOB_->setWordWrap(true);
-    col->addWidget(lblMOB_);
-    cmbRoute_ = new QComboBox(picture1_);
-    cmbRoute_->setObjectName(QStringLiteral("cmbRoute"));
-    col->addWidget(cmbRoute_);
-    lbldividers_ = new QPushButton(picture1_);
-    lbldividers_->setObjectName(QStringLiteral("lbldividers"));
-    col->addWidget(lbldividers_);
-    col->addStretch(1);
-}
-
-void frmChart::buildMenus()
-{
-    menus_ = new ChartMenuBar(*this);
-
-    buildNavigationMenus();
-    // The window's own handling of the pointer comes first: it places the
-    // chart cursor the route's commands read.
-    installChartInput();
-    routeInteraction_ = &RouteCommands::Install(
-        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.area},
-        {viewer_, cmbRoute_, lbldividers_, toolButton(ToolGroup::Route, 5)});
-    connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this, [this] {
-        // The waypoint entry's window takes the release.
-        MouseButtonDown = false;
-        if (const auto& enter = pointerActions_[static_cast<size_t>(PointerAction::WaypointEntry)])
-            enter();
-    });
-    // Dividers switched off, from wherever, show the View group's face at
-    // once; switched on from the menu, the face waits for the next View
-    // click.
-    if (QAction* dividers = menuItem(QStringLiteral("mnuDividersOn")))
-        connect(dividers, &QAction::toggled, this, [this](bool on) {
-            if (!on)
-                setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
-        });
-    installMenuCommands();
-    WindCommands::Install(*this, owners_.settings, owners_.route, owners_.area);
-    RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
-    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, *routeInteraction_,
-                                timer1_, WindWindows::CalculatorButtons());
-    PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
-    DiamondCommands::Install(*this, owners_.settings, owners_.area);
-    DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);
-    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time,
-                                owners_.area);
-    WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
-    WreckCommands::Install(*this, owners_.area, owners_.settings);
-    TideWindowCommands::Install(*this, owners_.area, owners_.settings);
-    AisCommands::Install(*this, owners_.instruments, owners_.settings);
-
-    ViewCommands::Install(*this);
-}
-
 void frmChart::setStatusPanelText(int panel, const QString& text)
 {
     if (QLabel* l = statusPanel(panel))
@@ -327,11 +399,25 @@ void frmChart::updateStatus()
 float frmChart::cursorLat() const { return owners_.settings.State.CursorLat; }
 float frmChart::cursorLon() const { return owners_.settings.State.CursorLon; }
 
-void frmChart::centreOnPosition(float lat, float lon) { LocatePoint(lat, lon); }
+void frmChart::centreOnPosition(float lat, float lon) { navigation_->LocatePoint(lat, lon); }
 
-void frmChart::handOver(PointerAction action, std::function<void()> run)
+void frmChart::handOver(PointerAction action, std::function<void()> run) { input_->handOver(action, std::move(run)); }
+
+void frmChart::addChartKeyHandler(ChartKeyHandler handler) { input_->addChartKeyHandler(std::move(handler)); }
+
+void frmChart::setToolPicture(ToolGroup group, int index, const QString& key)
 {
-    pointerActions_[static_cast<size_t>(action)] = std::move(run);
+    if (toolbar_)
+        toolbar_->setToolPicture(group, index, key);
+}
+
+void frmChart::LocateGPS(float& lat, float& lon) { navigation_->LocateGPS(lat, lon); }
+
+void frmChart::cursorFromTouch()
+{
+    if (Config.MouseAttached)
+        return;
+    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
 }
 
 void frmChart::setWaypointEntryByMouse(bool on) { routeInteraction_->SetMouseMode(on ? 2 : 3); }
@@ -357,42 +443,29 @@ void frmChart::runClockRoutine()
     UpdateCaption();
 }
 
-void frmChart::bindHandlers(std::initializer_list<MenuHandler> handlers)
-{
-    for (const MenuHandler& m : handlers) {
-        const QString name = QString::fromLatin1(m.name);
-        if (m.checkable)
-            menus_->bindCheckable(name, [this, h = m.handler] { (this->*h)(); });
-        else
-            menus_->bindCommand(name, [this, h = m.handler] { (this->*h)(); });
-    }
-}
-
 QLabel* frmChart::statusPanel(int i) const { return i >= 1 && i <= panels_.size() ? panels_[i - 1] : nullptr; }
 
 // --- start-up ------------------------------------------------------------------
-
-void frmChart::step(const char* name, const std::function<void()>& action)
-{
-    // A failing step is skipped and the load goes on with the next; its
-    // name and reason are kept for the one message after the load. The
-    // loaders show their own messages.
-    const QString stepName = QString::fromLatin1(name);
-    loadTrace_ << stepName;
-    try {
-        action();
-    } catch (const std::exception& e) {
-        loadFailures_ << stepName + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        loadFailures_ << stepName + QStringLiteral(": unknown failure");
-    }
-}
 
 void frmChart::Form_Load()
 {
     loadTrace_.clear();
     loadFailures_.clear();
     loadNotices_.clear();
+    // A failing step is skipped and the load goes on with the next; its
+    // name and reason are kept for the one message after the load. The
+    // loaders show their own messages.
+    const auto step = [this](const char* name, const std::function<void()>& action) {
+        const QString stepName = QString::fromLatin1(name);
+        loadTrace_ << stepName;
+        try {
+            action();
+        } catch (const std::exception& e) {
+            loadFailures_ << stepName + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            loadFailures_ << stepName + QStringLiteral(": unknown failure");
+        }
+    };
     step("shared arrays", [this] {
         owners_.route.Route.clear();
         owners_.area.PortList = {TidePorts::PortHeader{}};
@@ -400,13 +473,13 @@ void frmChart::Form_Load()
     step("overlays on", [] { State.OverlaysOn = true; });
     step("HideMenusAtStart", [this] {
         frame1_->hide();
-        HideMenusAtStart();
-        setVisible(QStringLiteral("mnuHazardEdit"), false);
-        setVisible(QStringLiteral("mnuTools"), false);
+        ChartLoad::HideMenusAtStart(*menus_);
+        menus_->setVisible(QStringLiteral("mnuHazardEdit"), false);
+        menus_->setVisible(QStringLiteral("mnuTools"), false);
         setPanelColours(kPanelGrey, Qt::black);
         lbldividers_->hide();
-        setVisible(QStringLiteral("mnuPopUp"), false);
-        if (QAction* a = item(QStringLiteral("mnuGPSAISConfig")))
+        menus_->setVisible(QStringLiteral("mnuPopUp"), false);
+        if (QAction* a = menus_->knownItem(QStringLiteral("mnuGPSAISConfig")))
             a->setText(QStringLiteral("Instruments (GPS && AIS)"));
     });
     step("LoadConfiguration", [this] {
@@ -428,8 +501,8 @@ void frmChart::Form_Load()
         const Platform::ScreenMetrics s = Platform::CurrentScreenMetrics();
         const QSize room = Platform::WindowRoom(*this);
         resize(std::min(s.widthPx, room.width()), std::min(static_cast<int>(0.9 * s.heightPx), room.height()));
-        setChecked(QStringLiteral("mnuShowToolBar"), Config.ShowToolbar);
-        if (QAction* a = item(QStringLiteral("mnuShowToolBar")))
+        menus_->setChecked(QStringLiteral("mnuShowToolBar"), Config.ShowToolbar);
+        if (QAction* a = menus_->knownItem(QStringLiteral("mnuShowToolBar")))
             a->setText(QStringLiteral("Show Toolbar"));
         brightnessLevel_ = 100;
         picture1_->setVisible(Config.ShowToolbar);
@@ -446,25 +519,25 @@ void frmChart::Form_Load()
         RegApi::WriteRegistryString(RegApi::RootKey::LocalMachine, QStringLiteral("Software\\Quorvel"),
                                     QStringLiteral("InstallPath"), f);
     });
-    step("selected time", [this] { setSelectedTimeToNow(); });
+    step("selected time", [this] { setSelectedTimeToNow(owners_); });
     step("ConfigureMenus", [this] {
-        setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
+        menus_->setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
         State.AisLayerOn = true;
-        ConfigureMenus();
+        ChartLoad::ConfigureMenus(*this);
     });
-    step("ConfigureHelpMenus", [this] { ConfigureHelpMenus(); });
+    step("ConfigureHelpMenus", [this] { ChartLoad::ConfigureHelpMenus(*this); });
     step("AnimateMenusDisable", [this] {
         // No passage to animate yet; "Dividers Home" and its separator are
         // there only while the dividers are on, and they are off at start.
         routeInteraction_->WithdrawAnimation();
-        setChecked(QStringLiteral("mnuThumbShow"), true);
+        menus_->setChecked(QStringLiteral("mnuThumbShow"), true);
     });
 
     // The data of the area, in this order.
     step("LoadWaypoints", [] { LoadWaypoints(); });
     step("ReadAreaCharts", [this] {
-        setEnabled(QStringLiteral("mnuGap"), false);
-        const QString notice = openChartInUse();
+        menus_->setEnabled(QStringLiteral("mnuGap"), false);
+        const QString notice = ChartLoad::OpenChartInUse(owners_);
         if (!notice.isEmpty())
             loadNotices_ << notice;
     });
@@ -487,7 +560,7 @@ void frmChart::Form_Load()
         // The area's clock is known once its chart table is read: today and
         // the selected date and time are taken again from it, together, so
         // that they cannot fall on either side of midnight.
-        setSelectedTimeToNow();
+        setSelectedTimeToNow(owners_);
     });
     step("Timer1Routine", [this] { TideTimeCommands::Timer1Routine(owners_); });
     step("clock timer", [this] {
@@ -502,7 +575,7 @@ void frmChart::Form_Load()
         chartDrawn_ = false;
         owners_.route.CogPoints = QVector<CogPoint>(1);
         State.ShowCog = true;
-        openImageAndRestoreView();
+        DrawChart();
     });
     step("UpdateStatusBar", [this] {
         for (QLabel* l : panels_)
@@ -511,7 +584,7 @@ void frmChart::Form_Load()
         UpdateStatusBar();
     });
     step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model); });
-    step("cursor", [this] { placeCursorAtViewCentre(); });
+    step("cursor", [this] { placeCursorAtViewCentre(*this); });
     step("refresh", [this] {
         RefreshView();
         cmdShowToolBar_->raise();
@@ -528,103 +601,9 @@ void frmChart::Form_Load()
         Platform::MsgBox(parts.join(QStringLiteral("\n\n")));
 }
 
-QString frmChart::openChartInUse()
-{
-    const ConfigRecord before = Config;
-    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse(owners_.area);
-    // What opened is what the settings name from now on, so that the next
-    // start, and every dialog that re-reads the file, finds the same chart
-    // and the variation that came with its area.
-    const bool changed = Config.ChartName != before.ChartName || Config.ChartFile != before.ChartFile ||
-                         Config.StreamArea != before.StreamArea || Config.ChartFileName != before.ChartFileName ||
-                         Config.Variation != before.Variation;
-    QString notice = opened.fellBack() ? opened.message() : QString();
-    if (changed)
-        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners_.settings); !saved)
-            notice += QStringLiteral("\nThe settings file could not be written (%1): the next start will ask for "
-                                     "the same chart again.")
-                          .arg(saved.reason());
-    return notice.trimmed();
-}
-
-void frmChart::setSelectedTimeToNow()
-{
-    SelectedTime::SelectNow(owners_.time, CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock,
-                                                                   owners_.settings.Config.SummerTime));
-}
-
-void frmChart::HideMenusAtStart()
-{
-    for (const char* name : kHiddenAtStart)
-        setVisible(QString::fromLatin1(name), false);
-}
-
-void frmChart::ConfigureMenus()
-{
-    // Everything hidden at start but the Position menu comes back.
-    for (const char* name : kHiddenAtStart) {
-        if (QLatin1String(name) != QLatin1String("mnuPosition"))
-            setVisible(QString::fromLatin1(name), true);
-    }
-    setChecked(QStringLiteral("mnuViewWrecksShow"), Config.ShowWrecksLayer || Config.ShowObstructionsLayer);
-    setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
-    setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
-    State.ShowVectors = Config.ShowVectors;
-    setChecked(QStringLiteral("mnuViewVectors"), Config.ShowVectors);
-    if (!Config.UseTides) {
-        State.ShowVectors = false;
-        setVisible(QStringLiteral("mnuTideRollPlus"), false);
-        setVisible(QStringLiteral("mnuTideRollMinus"), false);
-        setVisible(QStringLiteral("mnuCalcCOG"), true);
-        setVisible(QStringLiteral("mnuRouteOptimise"), false);
-        setVisible(QStringLiteral("mnuShowTidalStreams"), false);
-    } else {
-        for (const char* n : {"mnuTideRollPlus", "mnuTideRollMinus", "mnuRouteOptimise", "mnuShowTidalStreams"})
-            setVisible(QString::fromLatin1(n), true);
-    }
-    setVisible(QStringLiteral("mnuPuSepDiv"), false);
-    setVisible(QStringLiteral("mnuPUDivHome"), true);
-    setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
-    setChecked(QStringLiteral("mnuConfigMouseAttached"), Config.MouseAttached);
-    if (Config.GpsThroughAis) {
-        if (QAction* a = item(QStringLiteral("mnuAIS")))
-            a->setText(QStringLiteral("AIS/GPS"));
-        setVisible(QStringLiteral("mnuGPS"), false);
-    } else {
-        setVisible(QStringLiteral("mnuGPS"), true);
-        if (QAction* a = item(QStringLiteral("mnuAIS")))
-            a->setText(QStringLiteral("AIS"));
-    }
-    setChecked(QStringLiteral("mnuDisplayWindOverRoute"), Config.ShowWindOverRoute);
-    setChecked(QStringLiteral("mnuShowWaypoints"), Config.ShowWaypoints == 1.0f);
-    setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
-    setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
-    State.NmeaLogFile.clear();
-    State.NmeaLogOpen = false;
-    State.ReplayActive = false;
-    setEnabled(QStringLiteral("mnuposmobcancel"), false);
-    routeInteraction_->ApplyMenuStates();
-    // The subsystems' items from the state the load left.
-    applyRegisteredMenuStates();
-    setVisible(QStringLiteral("mnuUserWrecks"), true);
-    // With a mouse the details searches are in the pop-up menu.
-    if (Config.MouseAttached) {
-        if (QToolButton* b = toolButton(ToolGroup::Wrecks, 0))
-            b->hide();
-    }
-}
-
-void frmChart::ConfigureHelpMenus()
-{
-    applyInputMode();
-    // The separator above the details items shows after a switch to mouse
-    // input, not at start.
-    setVisible(QStringLiteral("mnuPUSep3"), false);
-}
-
 // --- chart image -------------------------------------------------------------
 
-void frmChart::openImageAndRestoreView()
+void frmChart::DrawChart()
 {
     Config.ChartFile = Config.ChartFile.trimmed();
     const QString path = Records::TrimNull(Config.ChartFile) + QStringLiteral(".l55");
@@ -641,7 +620,10 @@ void frmChart::openImageAndRestoreView()
         area.PixelsPerLatDegree =
             viewer_->imageHeight() / (static_cast<double>(area.CurrentChart.UpperLat) - area.CurrentChart.LowerLat);
     area.Announce();
-    ShowChartImage();
+    if (viewer_->status() != Charts::ChartView::Ok)
+        Platform::MsgBox(QStringLiteral("error code: %1").arg(viewer_->status()));
+    else
+        thumbnail_->remake();
     const Platform::ViewArea saved = Platform::LoadViewArea().value_or(Platform::ViewArea{0, 0, -1, -1});
     if (saved.Width > 10 || saved.Height > 10)
         viewer_->showArea(saved.Left, saved.Top, saved.Width, saved.Height);
@@ -650,8 +632,6 @@ void frmChart::openImageAndRestoreView()
     State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
     chartDrawn_ = true;
 }
-
-void frmChart::DrawChart() { openImageAndRestoreView(); }
 
 bool frmChart::ViewAreaStorePending() const { return viewStoreTimer_ && viewStoreTimer_->isActive(); }
 
@@ -678,59 +658,10 @@ void frmChart::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
-void frmChart::ShowChartImage()
-{
-    if (viewer_->status() != Charts::ChartView::Ok) {
-        Platform::MsgBox(QStringLiteral("error code: %1").arg(viewer_->status()));
-        return;
-    }
-    MakeChartThumbnail();
-}
-
-void frmChart::MakeChartThumbnail() { thumbnail_->remake(); }
-
-void frmChart::CheckImagingStatus()
-{
-    if (viewer_->status() != Charts::ChartView::Ok)
-        Platform::MsgBox(QStringLiteral("error code: %1").arg(viewer_->status()));
-    MakeChartThumbnail();
-}
-
-void frmChart::placeCursorAtViewCentre()
-{
-    Config.CursorX = viewer_->viewport()->width() / 2;
-    Config.CursorY = viewer_->viewport()->height() / 2;
-    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
-    ShowCursorPosition();
-}
-
 void frmChart::ShowCursorPosition()
 {
     CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
                                   CMQuorvel1::LongitudeToText(State.CursorLon), owners_.area.LoadedAreaClock);
-}
-
-void frmChart::refreshCursorReadout()
-{
-    // With touch input the cursor is the touch cursor's point on screen;
-    // with a mouse it is where the pointer last moved.
-    const SettingsState& settings = owners_.settings;
-    if (settings.Config.MouseAttached) {
-        ShowCursorPosition();
-        return;
-    }
-    float lon = 0, lat = 0;
-    coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
-    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
-                                  CMQuorvel1::LongitudeToText(lon), owners_.area.LoadedAreaClock);
-}
-
-void frmChart::showCursorPanel(const CMQuorvel1::CursorPanelText& text)
-{
-    sidePanel_->setReadoutLines(text.panelLines);
-    // A multi-line label: one line of the read-out to a line of the label.
-    if (text.labelLines)
-        lblGPS_->setText(text.labelLines->join(QLatin1Char('\n')));
 }
 
 const QStringList& frmChart::cursorPanelLines() const { return sidePanel_->readoutLines(); }
@@ -742,7 +673,7 @@ void frmChart::showEvent(QShowEvent* event)
     // the first showing puts it at the centre of the view the user sees.
     if (!shownOnce_) {
         shownOnce_ = true;
-        placeCursorAtViewCentre();
+        placeCursorAtViewCentre(*this);
     }
 }
 
@@ -755,21 +686,6 @@ void frmChart::coordsFromPixels(int x, int y, float& lon, float& lat) const
 
 void frmChart::RefreshView() { viewer_->refresh(); }
 
-void frmChart::paintOverlays(QPainter& painter)
-{
-    ChartOverlays::ViewGeometry g;
-    g.W = viewer_->viewport()->width();
-    g.H = viewer_->viewport()->height();
-    g.visibleArea = viewer_->visibleArea();
-    g.imageWidth = viewer_->imageWidth();
-    g.imageHeight = viewer_->imageHeight();
-    g.origin = viewer_->view().origin();
-    g.zoom = viewer_->view().zoom();
-    g.chart = owners_.area.CurrentChart;
-    g.pixelsPerLonDegree = owners_.area.PixelsPerLonDegree;
-    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, MouseButtonDown);
-    ChartOverlays::ReportFailuresLater(r.failures);
-}
 
 // --- layout ------------------------------------------------------------------
 
@@ -779,54 +695,12 @@ void frmChart::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
-void frmChart::placeViewerButtons()
-{
-    // The thumbnail at the viewer's top-left corner, the button that brings
-    // the toolbar back near its right edge, both in front of the chart.
-    const int vw = viewer_->viewport()->width();
-    cmdShowToolBar_->move(std::max(0, vw - static_cast<int>(1.25 * cmdShowToolBar_->width())), 4);
-    thumbnail_->move(0, 0);
-    thumbnail_->raise();
-    cmdShowToolBar_->raise();
-}
-
 void frmChart::Form_Resize()
 {
     picture1_->setVisible(Config.ShowToolbar);
     cmdShowToolBar_->setVisible(!Config.ShowToolbar);
-    placeViewerButtons();
-    fitStatusPanels();
-}
-
-void frmChart::fitStatusPanels()
-{
-    // The panels share the window's width 30, 25, 15, 10 and 20 per cent.
-    // On a narrow screen the mode and the chart in use need more than
-    // their share: while every text fits in the width there is, each panel
-    // gets what its text needs and the rest is shared in those proportions.
-    const int w = width();
-    constexpr std::array<int, 5> shares = {30, 25, 15, 10, 20};
-    constexpr int kGapPx = 8;  // between panels
-    const int n = std::min<int>(panels_.size(), static_cast<int>(shares.size()));
-    std::array<int, 5> designed{}, needed{};
-    int room = 0, sumNeeded = 0, sumShares = 0;
-    bool allFit = true;
-    for (int i = 0; i < n; ++i) {
-        const QLabel* l = panels_[i];
-        designed[static_cast<size_t>(i)] = std::max(10, w * shares[static_cast<size_t>(i)] / 100 - kGapPx);
-        needed[static_cast<size_t>(i)] = l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 2 * l->frameWidth() + 2;
-        allFit = allFit && needed[static_cast<size_t>(i)] <= designed[static_cast<size_t>(i)];
-        room += designed[static_cast<size_t>(i)];
-        sumNeeded += needed[static_cast<size_t>(i)];
-        sumShares += shares[static_cast<size_t>(i)];
-    }
-    for (int i = 0; i < n; ++i) {
-        const size_t k = static_cast<size_t>(i);
-        int width = designed[k];
-        if (!allFit && sumNeeded <= room)
-            width = needed[k] + (room - sumNeeded) * shares[k] / std::max(1, sumShares);
-        panels_[i]->setFixedWidth(width);
-    }
+    placeViewerButtons(*viewer_, *thumbnail_, *cmdShowToolBar_);
+    fitStatusPanels(panels_, width());
 }
 
 void frmChart::setPanelColours(const QColor& background, const QColor& text)
@@ -863,7 +737,7 @@ void frmChart::UpdateStatusBar()
     const int month = static_cast<int>(issued);
     const int year = static_cast<int>(std::lround((issued - month) * 10000.0));
     panels_[4]->setText(QStringLiteral("Chart issued %1/%2").arg(month).arg(year, 4, 10, QLatin1Char('0')));
-    fitStatusPanels();
+    fitStatusPanels(panels_, width());
 }
 
 void frmChart::UpdateCaption()
@@ -882,5 +756,3 @@ void frmChart::setBrightnessLevel(int level)
     brightnessLevel_ = level;
     viewer_->setBrightness(level);
 }
-
-void frmChart::keepConfigInStep(const std::function<void()>& set) { CMQuorvel1::KeepConfigInStep(owners_.settings, set); }

@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,20 +22,17 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QMouseEvent;
 class QPushButton;
 class QTimer;
-class QToolButton;
 class ChartSidePanel;
+class ChartInput;
+class ChartNavigation;
+class ChartToolbar;
 struct ProgramStateOwners;
 
 namespace RouteCommands {
 class RouteInteraction;
 }
-
-namespace CMQuorvel1 {
-struct CursorPanelText;
-}  // namespace CMQuorvel1
 
 namespace Charts {
 class ChartViewer;
@@ -81,10 +78,6 @@ public:
     // The cursor read-outs for State's cursor position (the side panel and
     // the GPS label, as CMQuorvel1::UpdateCursorPanel builds them).
     void ShowCursorPosition() override;
-    // Shows read-outs the settings' owner announces.
-    void showCursorPanel(const CMQuorvel1::CursorPanelText& text);
-    // The read-outs built again for the cursor as it stands.
-    void refreshCursorReadout();
     // The lines the side panel prints: "Cursor", the position, perhaps a
     // range and bearing line.
     const QStringList& cursorPanelLines() const;
@@ -92,35 +85,13 @@ public:
     QLabel* mobLabel() const override { return lblMOB_; }
     QFrame* gpsFrame() const override { return frame1_; }
 
-    // The selected time: "   Tides >> ", "   << Tides   " and "&Realtime
-    // Mode" (chartwindow/tide_time_commands.cpp).
-    void mnuTideRollPlus_Click();
-    void mnuTideRollMinus_Click();
-    void mnuselrealtime_Click();
-    // "&Date and Time": the date and time dialog, then a repaint and the
-    // caption (chartwindow/frmtimdat.cpp).
-    void mnudate_Click();
-
-    // Moving the view (chartwindow/chart_navigation.cpp). LocatePoint shows
-    // the same area centred on a position of the chart (nothing for a point
-    // right of or below the image); LocateGPS scrolls to it.
-    void LocatePoint(float& lat, float& lon);
-    void LocateGPS(float& lat, float& lon) override;
-    // Four fifths of the view in one direction; a jump flag other than 0
-    // goes to the image's edge.
-    void ScrollChartLeft(int16_t& jump);
-    void ScrollChartRight(int16_t& jump);
-    void ScrollChartUp(int16_t& jump);
-    void ScrollChartDown(int16_t& jump);
-    // Chart switching among the charts of the area that contain the cursor:
-    // "To Chart" the most detailed, "In a Chart" the next more detailed,
-    // "Out a Chart" the next less detailed. The chosen chart is written to
-    // the configuration file and shown over the same geographic area.
-    void ZoomToChart();
-    void NextScaleChart();
-    void PreviousChart();
-    // "Change Chart": the chart catalogue, then the chosen area's data.
-    void mnuSelectChartVisually_Click();
+    // Moving the view and changing the chart on screen
+    // (chartwindow/chart_navigation.h).
+    ChartNavigation& navigation() const { return *navigation_; }
+    // The toolbar of the side panel (chartwindow/toolbar.h).
+    ChartToolbar& toolbar() const { return *toolbar_; }
+    // The chart's own pointer and key handling (chartwindow/chart_input.h).
+    ChartInput& input() const { return *input_; }
 
     // Brightness of the chart image, per cent; the View menu's Night,
     // Normal and Increase Intensity set it (chartwindow/view_commands.cpp).
@@ -155,26 +126,16 @@ public:
     void setWaypointEntryByMouse(bool on) override;
     void addMenuStates(std::function<MenuStates()> states) override;
     void runClockRoutine() override;
-    // A table of the window's own handlers bound by name. A checkable item's
-    // handler reads its mark as it was before the click.
-    struct MenuHandler {
-        const char* name;
-        void (frmChart::*handler)();
-        bool checkable = false;
-    };
-    void bindHandlers(std::initializer_list<MenuHandler> handlers);
-    QMenu* menuNamed(const QString& menu) const { return menus_->menuNamed(menu); }
-    void SetMenuItemVisible(const QString& name, bool on) { menus_->setVisible(name, on); }
-    void SetMenuItemEnabled(const QString& name, bool on) { menus_->setEnabled(name, on); }
-    const QStringList& UnknownMenuNames() const { return menus_->UnknownMenuNames(); }
-    static constexpr const char* kHasCommand = ChartMenuBar::kHasCommand;
-    static constexpr const char* kWantedVisible = ChartMenuBar::kWantedVisible;
-    static constexpr const char* kWantedEnabled = ChartMenuBar::kWantedEnabled;
+    void setToolPicture(ToolGroup group, int index, const QString& key) override;
+    void LocateGPS(float& lat, float& lon) override;
+    // The subsystems' item states registered through the shell, applied
+    // again (the load does after its menu set-up).
+    void applyRegisteredMenuStates();
 
     Charts::ChartViewer* viewer() const { return viewer_; }
     Charts::ChartThumbnail* thumbnail() const { return thumbnail_; }
+    // The side panel: the cursor read-out, the toolbar and the labels.
     QWidget* toolbarPanel() const { return picture1_; }
-    QPushButton* showToolbarButton() const { return cmdShowToolBar_; }
     QLabel* statusPanel(int i) const;
     QTimer* clockTimer() const override { return timer1_; }
     bool ChartDrawn() const { return chartDrawn_; }
@@ -184,44 +145,13 @@ public:
     // commands also use.
     RouteCommands::RouteInteraction& routeInteraction() const { return *routeInteraction_; }
 
-    // The screen copy of the File group (chartwindow/chart_input.cpp).
-    void CopyScreenToClipboard();
     // The legs list of the side panel, filled by the route's commands.
     QComboBox* routeCombo() const { return cmbRoute_; }
-    // A key pressed while the chart has the focus; `text` is the character
-    // typed ("#", "+").
-    void ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text = {});
     // A press is in progress: the repaint skips the later layers.
     bool MouseButtonDown = false;
-
-    // Menu commands (chartwindow/menu_commands.cpp).
-    void mnuexit_Click();
-    void mnuSelectPrinter_Click();
-    void mnuDisplayWindOverRoute_Click();
-    void mnuConfigMouseAttached_Click();
-    void mnuQuickHelp_Click();
-    void mnuAbout_Click();
-    // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
-    // group and the keys.
-    void mnuPUZoomIn_Click();
-    void mnuPUZoomOut_Click();
-    void mnuPUZoomRect_Click();
-    void mnuPUZoomtoWidth_Click();
-    void mnuPUZoomToHeight_Click();
-    void mnuZoom10_Click();
-    void mnuPUSetCursorPos_Click();
-    void mnuPUDivHome_Click();
-
-    // The toolbar (chartwindow/toolbar.cpp): seven groups of picture
-    // buttons in the side panel (ChartShell::ToolGroup).
-    static constexpr int kToolGroups = 7;
-    QToolButton* toolButton(ToolGroup group, int index) const;
-    // The picture a button shows, by its key ("tidalstreamsvis", "ptsnap", ...).
-    QString toolPicture(ToolGroup group, int index) const;
-    void cmdToolbar_Click(ToolGroup group, int index);
-    void setToolPicture(ToolGroup group, int index, const QString& key) override;
-    // The View group's layer pictures from the settings.
-    void setViewLayers();
+    // Stores the visible area now, when a chart is shown and the area
+    // differs from the one stored last.
+    void storeViewArea();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -230,56 +160,6 @@ protected:
 
 private:
     ProgramStateOwners& owners_;
-    void placeCursorAtViewCentre();
-    void buildMenus();
-    void buildNavigationMenus();
-    // Makes `chartNumber` the current chart and shows it over the present
-    // view's geographic area; `beforeSave` runs after the configuration's
-    // chart fields are set and before the file is written.
-    void SwitchToChart(const QString& chartNumber, const std::function<void()>& beforeSave = {});
-    // Reloads the area's charts, tidal data, ports and wrecks. Returns the
-    // message of a chart that could not be opened as asked (empty when it
-    // opened).
-    QString ReloadAreaData();
-    // Reads the chart table and makes the configured chart current, falling
-    // back to a chart that can be shown; writes the configuration when it
-    // had to change. Returns the message to show, empty when none.
-    QString openChartInUse();
-    // Stores the visible area now, when a chart is shown and the area
-    // differs from the one stored last.
-    void storeViewArea();
-    void buildPanel();
-    // The chart's own pointer and key handling (chartwindow/chart_input.cpp).
-    void installChartInput();
-    void installMenuCommands();
-    void buildToolbar();
-    void layOutToolGroup(ToolGroup group);
-    void runToolCommand(ToolGroup group, int index);
-    void applyInputMode();
-    void rectangleZoomEnded();
-    void chartDoubleClick(QMouseEvent* e);
-    void chartMouseDown(QMouseEvent* e);
-    void chartMouseMove(QMouseEvent* e);
-    void chartMouseUp(QMouseEvent* e);
-    void HideMenusAtStart();
-    void ConfigureMenus();
-    void ConfigureHelpMenus();
-    void ShowChartImage();
-    void MakeChartThumbnail();
-    void CheckImagingStatus();
-    // Sizes the status bar's panels to the window and to their texts.
-    void fitStatusPanels();
-    void placeViewerButtons();
-    void openImageAndRestoreView();
-    void setSelectedTimeToNow();
-    void paintOverlays(QPainter& painter);
-    void step(const char* name, const std::function<void()>& action);
-
-    QAction* item(const QString& name) { return menus_->knownItem(name); }
-    void setVisible(const QString& name, bool on) { menus_->setVisible(name, on); }
-    void setEnabled(const QString& name, bool on) { menus_->setEnabled(name, on); }
-    void setChecked(const QString& name, bool on) { menus_->setChecked(name, on); }
-    void keepConfigInStep(const std::function<void()>& set);
 
     Charts::ChartViewer* viewer_ = nullptr;
     Charts::ChartThumbnail* thumbnail_ = nullptr;
@@ -290,15 +170,12 @@ private:
     QLabel* lblMOB_ = nullptr;
     QComboBox* cmbRoute_ = nullptr;
     QPushButton* lbldividers_ = nullptr;
-    QList<QList<QToolButton*>> toolButtons_;
-    QPoint popUpPoint_;  // where the pop-up menu was last opened (viewer)
     QPushButton* cmdShowToolBar_ = nullptr;
     QList<QLabel*> panels_;
     QTimer* timer1_ = nullptr;
     ChartMenuBar* menus_ = nullptr;
     // The subsystems' item states registered through the shell.
     std::vector<std::function<MenuStates()>> menuStates_;
-    void applyRegisteredMenuStates();
     QStringList loadTrace_;
     QStringList loadFailures_;
     QStringList loadNotices_;
@@ -307,13 +184,10 @@ private:
     bool chartDrawn_ = false;
     bool shownOnce_ = false;
     int brightnessLevel_ = 100;
-    QMenu* popUp_ = nullptr;
-    bool panning_ = false;
-    QPoint panLast_;
     RouteCommands::RouteInteraction* routeInteraction_ = nullptr;
-    std::vector<ChartKeyHandler> chartKeyHandlers_;
-    // What the chart's pointer hands over, by ChartShell::PointerAction.
-    std::array<std::function<void()>, kPointerActions> pointerActions_;
+    std::unique_ptr<ChartToolbar> toolbar_;
+    std::unique_ptr<ChartInput> input_;
+    std::unique_ptr<ChartNavigation> navigation_;
 };
 
 // Creates the chart window, runs its load and shows it. The start-up

@@ -1,5 +1,7 @@
 #include "chartwindow/frmtimdat.h"
 
+#include "chartwindow/tide_time_commands.h"
+
 #include "chartwindow/program_state_owners.h"
 
 #include "chartwindow/frmchart.h"
@@ -359,14 +361,15 @@ void frmtimdat::date1ok_Click()
 
 // --- the chart window's command ------------------------------------------------
 
-void frmChart::mnudate_Click()
+void TideTimeCommands::SelectDateAndTime(frmChart& window)
 {
     {
-        frmtimdat dialog(owners().time, owners().route, this,
-                         CMQuorvel1::AreaClockNow(owners().area.LoadedAreaClock, owners().settings.Config.SummerTime),
-                         this);
+        const ProgramStateOwners& owners = window.owners();
+        frmtimdat dialog(window.owners().time, window.owners().route, &window,
+                         CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime),
+                         &window);
         dialog.exec();
     }
-    RefreshView();
-    UpdateCaption();
+    window.RefreshView();
+    window.UpdateCaption();
 }

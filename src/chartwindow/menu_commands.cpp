@@ -1,8 +1,11 @@
 // The chart window's own menu commands: Exit, the printer, the input
 // method, the wind-over-route layer, the help windows and the zoom
 // operations of the pop-up menu.
+#include "chartwindow/menu_commands.h"
+
+#include "chartwindow/chart_input.h"
 #include "chartwindow/frmchart.h"
-#include "chartwindow/program_state_owners.h"
+#include "chartwindow/toolbar.h"
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
@@ -11,6 +14,7 @@
 #include "charts/ui/coastline_outline_window.h"
 #include "chartwindow/program_state_owners.h"
 #include "core/config.h"
+#include "core/config_change.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
 #include "core/ui/frm_about.h"
@@ -26,177 +30,180 @@
 using namespace GeoTiffChartDeclares;
 using namespace ReadDataBases;
 
-void frmChart::installMenuCommands()
+namespace MenuCommands {
+
+void Install(frmChart& w)
 {
-    bindHandlers({
-        {"mnuexit", &frmChart::mnuexit_Click, false},
-        {"mnuSelectPrinter", &frmChart::mnuSelectPrinter_Click, false},
-        {"mnuDisplayWindOverRoute", &frmChart::mnuDisplayWindOverRoute_Click, true},
-        {"mnuConfigMouseAttached", &frmChart::mnuConfigMouseAttached_Click, true},
-        {"mnuQuickHelp", &frmChart::mnuQuickHelp_Click, false},
-        {"mnuAbout", &frmChart::mnuAbout_Click, false},
-        {"mnuPUZoomIn", &frmChart::mnuPUZoomIn_Click, false},
-        {"mnuPUZoomOut", &frmChart::mnuPUZoomOut_Click, false},
-        {"mnuPUZoomRect", &frmChart::mnuPUZoomRect_Click, true},
-        {"mnuPUZoomtoWidth", &frmChart::mnuPUZoomtoWidth_Click, false},
-        {"mnuPUZoomToHeight", &frmChart::mnuPUZoomToHeight_Click, false},
-        {"mnuZoom10", &frmChart::mnuZoom10_Click, false},
-        {"mnuPUSetCursorPos", &frmChart::mnuPUSetCursorPos_Click, false},
-        {"mnuPUDivHome", &frmChart::mnuPUDivHome_Click, false},
+    ChartMenuBar& menus = w.menus();
+    const auto checkable = [&](const char* name, void (*command)(frmChart&)) {
+        menus.bindCheckable(QString::fromLatin1(name), [&w, command] { command(w); });
+    };
+    const auto plain = [&](const char* name, void (*command)(frmChart&)) {
+        menus.bindCommand(QString::fromLatin1(name), [&w, command] { command(w); });
+    };
+    plain("mnuexit", mnuexit_Click);
+    plain("mnuSelectPrinter", mnuSelectPrinter_Click);
+    checkable("mnuDisplayWindOverRoute", mnuDisplayWindOverRoute_Click);
+    checkable("mnuConfigMouseAttached", mnuConfigMouseAttached_Click);
+    plain("mnuQuickHelp", mnuQuickHelp_Click);
+    plain("mnuAbout", mnuAbout_Click);
+    plain("mnuPUZoomIn", mnuPUZoomIn_Click);
+    plain("mnuPUZoomOut", mnuPUZoomOut_Click);
+    checkable("mnuPUZoomRect", mnuPUZoomRect_Click);
+    plain("mnuPUZoomtoWidth", mnuPUZoomtoWidth_Click);
+    plain("mnuPUZoomToHeight", mnuPUZoomToHeight_Click);
+    plain("mnuZoom10", mnuZoom10_Click);
+    plain("mnuPUSetCursorPos", mnuPUSetCursorPos_Click);
+    plain("mnuPUDivHome", mnuPUDivHome_Click);
+    ProgramStateOwners& owners = w.owners();
+    Charts::ChartViewer& viewer = *w.viewer();
+    w.bindCommand(QStringLiteral("mnuLoadOutline"),
+                  [&owners, &viewer] { CoastlineOutline::LoadOutlineFile(owners.area, viewer); });
+    w.bindCommand(QStringLiteral("mnuEditOutline"), [&w, &owners, &viewer] {
+        frmOutlineEdit::Open(owners.area, viewer, owners.route.Route, &w);
     });
-    bindCommand(QStringLiteral("mnuLoadOutline"),
-                [this] { CoastlineOutline::LoadOutlineFile(owners_.area, *viewer_); });
-    bindCommand(QStringLiteral("mnuEditOutline"),
-                [this] { frmOutlineEdit::Open(owners_.area, *viewer_, owners_.route.Route, this); });
-    connect(viewer_, &Charts::ChartViewer::rectangleZoomed, this, &frmChart::rectangleZoomEnded);
+    // The end of a rectangle zoom.
+    QObject::connect(&viewer, &Charts::ChartViewer::rectangleZoomed, &w, [&w] {
+        State.ZoomRectMode = false;
+        if (QAction* a = w.menuItem(QStringLiteral("mnuPUZoomRect")))
+            a->setChecked(false);
+        w.viewer()->viewport()->setCursor(Qt::CrossCursor);
+        w.RefreshView();
+    });
 }
 
 // --- File, View, Configuration, Help --------------------------------------------
 
-void frmChart::mnuexit_Click()
+void mnuexit_Click(frmChart& w)
 {
     // Only the ports this program opened are released (the instruments know
     // which); probing every port number would disturb other programs.
-    owners().instruments.ReleasePorts();
-    close();
+    w.owners().instruments.ReleasePorts();
+    w.close();
 }
 
-void frmChart::mnuSelectPrinter_Click() { Platform::SelectPrinter(this); }
+void mnuSelectPrinter_Click(frmChart& w) { Platform::SelectPrinter(&w); }
 
-void frmChart::mnuQuickHelp_Click() { frmQuickInstructions::Open(this); }
+void mnuQuickHelp_Click(frmChart& w) { frmQuickInstructions::Open(&w); }
 
-void frmChart::mnuAbout_Click() { frmAbout::Open(this); }
+void mnuAbout_Click(frmChart& w) { frmAbout::Open(&w); }
 
-void frmChart::mnuDisplayWindOverRoute_Click()
+void mnuDisplayWindOverRoute_Click(frmChart& w)
 {
     // Follows the check mark, which the load set from the configuration.
-    QAction* a = menuItem(QStringLiteral("mnuDisplayWindOverRoute"));
+    QAction* a = w.menuItem(QStringLiteral("mnuDisplayWindOverRoute"));
     const bool on = !(a && a->isChecked());
     if (a) {
         a->setCheckable(true);
         a->setChecked(on);
     }
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(owners_.settings); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(w.owners().settings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-    keepConfigInStep([on] { Config.ShowWindOverRoute = on; });
-    RefreshView();
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on] { Config.ShowWindOverRoute = on; });
+    w.RefreshView();
 }
 
-void frmChart::applyInputMode()
+void ApplyInputMode(frmChart& w)
 {
     const bool mouse = Config.MouseAttached;
-    if (QAction* a = menuItem(QStringLiteral("mnuConfigMouseAttached"))) {
+    if (QAction* a = w.menuItem(QStringLiteral("mnuConfigMouseAttached"))) {
         a->setCheckable(true);
         a->setChecked(mouse);
         a->setText(mouse ? QStringLiteral("Mouse in Use (Click for Touch Input)")
                          : QStringLiteral("Touch Input (Click for Mouse Input)"));
     }
-    setVisible(QStringLiteral("mnuPUSetCursorPos"), !mouse);
-    setVisible(QStringLiteral("mnuPUSep10"), !mouse);
-    setVisible(QStringLiteral("mnuPUSep3"), mouse);
+    w.menus().setVisible(QStringLiteral("mnuPUSetCursorPos"), !mouse);
+    w.menus().setVisible(QStringLiteral("mnuPUSep10"), !mouse);
+    w.menus().setVisible(QStringLiteral("mnuPUSep3"), mouse);
 }
 
-void frmChart::mnuConfigMouseAttached_Click()
+void mnuConfigMouseAttached_Click(frmChart& w)
 {
     Config.MouseAttached = !Config.MouseAttached;
-    applyInputMode();
+    ApplyInputMode(w);
     // The subsystems' pop-up items follow the input method.
-    owners_.settings.Announce();
+    w.owners().settings.Announce();
     // The whole record as it is in memory.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners_.settings); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(w.owners().settings); !saved)
         Platform::ReportOnce(QStringLiteral("input-method-save"),
                              QStringLiteral("The configuration file could not be written (%1); the input method "
                                             "holds until the program ends.")
                                  .arg(saved.reason()));
     // The Details group is the touch user's way to the details searches.
-    if (QToolButton* b = toolButton(ToolGroup::Wrecks, 0))
+    if (QToolButton* b = w.toolbar().toolButton(ChartShell::ToolGroup::Wrecks, 0))
         b->setVisible(!Config.MouseAttached);
-    RefreshView();
+    w.RefreshView();
 }
 
 // --- zoom ----------------------------------------------------------------------
 
-void frmChart::mnuPUZoomIn_Click()
+void mnuPUZoomIn_Click(frmChart& w)
 {
     // From the stored factor: a rectangle zoom does not change it.
     State.Zoom = ChartKeys::ZoomInStep(State.Zoom);
-    viewer_->setZoomPercent(State.Zoom * 100.0);
+    w.viewer()->setZoomPercent(State.Zoom * 100.0);
 }
 
-void frmChart::mnuPUZoomOut_Click()
+void mnuPUZoomOut_Click(frmChart& w)
 {
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
     State.Zoom = ChartKeys::MenuZoomOutStep(State.Zoom);
-    viewer_->setZoomPercent(State.Zoom * 100.0);
+    w.viewer()->setZoomPercent(State.Zoom * 100.0);
 }
 
-void frmChart::mnuPUZoomRect_Click()
+void mnuPUZoomRect_Click(frmChart& w)
 {
-    QAction* a = menuItem(QStringLiteral("mnuPUZoomRect"));
+    QAction* a = w.menuItem(QStringLiteral("mnuPUZoomRect"));
     const bool armed = a && a->isChecked();
     State.ZoomRectMode = !armed;
     if (a) {
         a->setCheckable(true);
         a->setChecked(!armed);
     }
-    viewer_->setRectangleMode(!armed);
+    w.viewer()->setRectangleMode(!armed);
     if (armed)
-        RefreshView();
+        w.RefreshView();
 }
 
-void frmChart::rectangleZoomEnded()
+void mnuPUZoomtoWidth_Click(frmChart& w)
 {
-    State.ZoomRectMode = false;
-    if (QAction* a = menuItem(QStringLiteral("mnuPUZoomRect")))
-        a->setChecked(false);
-    viewer_->viewport()->setCursor(Qt::CrossCursor);
-    RefreshView();
+    w.viewer()->fitToWidth();
+    State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 
-void frmChart::mnuPUZoomtoWidth_Click()
+void mnuPUZoomToHeight_Click(frmChart& w)
 {
-    viewer_->fitToWidth();
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    w.viewer()->fitToHeight();
+    State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 
-void frmChart::mnuPUZoomToHeight_Click()
-{
-    viewer_->fitToHeight();
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
-}
-
-void frmChart::mnuZoom10_Click()
+void mnuZoom10_Click(frmChart& w)
 {
     // As the 0 key: the chart at full scale.
-    viewer_->setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    w.viewer()->setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
+    State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 
 // --- pop-up items at the cursor ----------------------------------------------------
 
-void frmChart::cursorFromTouch()
-{
-    if (Config.MouseAttached)
-        return;
-    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
-}
-
-void frmChart::mnuPUSetCursorPos_Click()
+void mnuPUSetCursorPos_Click(frmChart& w)
 {
     // The touch cursor goes to the pixel the menu was opened on.
-    const QPoint pixel = viewer_->screenToImage(popUpPoint_);
-    const QPoint at = viewer_->imageToScreen(pixel);
+    const QPoint pixel = w.viewer()->screenToImage(w.input().popUpPoint());
+    const QPoint at = w.viewer()->imageToScreen(pixel);
     Config.CursorX = at.x();
     Config.CursorY = at.y();
-    owners_.settings.Announce();
-    RefreshView();
+    w.owners().settings.Announce();
+    w.RefreshView();
 }
 
-void frmChart::mnuPUDivHome_Click()
+void mnuPUDivHome_Click(frmChart& w)
 {
     State.DividersZeroLat = State.CursorLat;
     State.DividersZeroLon = State.CursorLon;
     State.DividersLat = 0;
-    RefreshView();
+    w.RefreshView();
 }
+
+}  // namespace MenuCommands

@@ -96,22 +96,22 @@ void AddCommands(frmChart& window)
     QPointer<frmChart> w(&window);
     window.bindCommand(QStringLiteral("mnudate"), [w] {
         if (w)
-            w->mnudate_Click();
+            SelectDateAndTime(*w);
     });
     window.bindCommand(QStringLiteral("mnuselrealtime"), [w] {
         if (w)
-            w->mnuselrealtime_Click();
+            SelectRealTime(*w);
     });
     window.bindCommand(QStringLiteral("mnuTideRollPlus"), [w] {
         if (w)
-            w->mnuTideRollPlus_Click();
+            TideRollPlus(*w);
     });
     window.bindCommand(QStringLiteral("mnuTideRollMinus"), [w] {
         if (w)
-            w->mnuTideRollMinus_Click();
+            TideRollMinus(*w);
     });
-    window.SetMenuItemVisible(QStringLiteral("mnuTideRollPlus"), Config.UseTides);
-    window.SetMenuItemVisible(QStringLiteral("mnuTideRollMinus"), Config.UseTides);
+    window.menus().setVisible(QStringLiteral("mnuTideRollPlus"), Config.UseTides);
+    window.menus().setVisible(QStringLiteral("mnuTideRollMinus"), Config.UseTides);
 }
 
 void TideRollPlus(frmChart& window)
@@ -150,18 +150,3 @@ void SelectRealTime(frmChart& window)
 }
 
 }  // namespace TideTimeCommands
-
-void frmChart::mnuTideRollPlus_Click()
-{
-    TideTimeCommands::TideRollPlus(*this);
-}
-
-void frmChart::mnuTideRollMinus_Click()
-{
-    TideTimeCommands::TideRollMinus(*this);
-}
-
-void frmChart::mnuselrealtime_Click()
-{
-    TideTimeCommands::SelectRealTime(*this);
-}

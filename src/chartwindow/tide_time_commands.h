@@ -31,5 +31,8 @@ void AddCommands(frmChart& window);
 void TideRollPlus(frmChart& window);
 void TideRollMinus(frmChart& window);
 void SelectRealTime(frmChart& window);
+// "&Date and Time": the date and time dialog, then a repaint and the
+// caption (chartwindow/frmtimdat.cpp).
+void SelectDateAndTime(frmChart& window);
 
 }  // namespace TideTimeCommands

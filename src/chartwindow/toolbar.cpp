@@ -4,14 +4,21 @@
 // share with the other groups, whose buttons are hidden. Most commands are
 // the menu commands of the same name; a button whose command is not
 // installed yet is greyed, and enables once its menu item gets a command.
+#include "chartwindow/toolbar.h"
+
+#include "chartwindow/chart_input.h"
+#include "chartwindow/chart_navigation.h"
 #include "chartwindow/frmchart.h"
+#include "chartwindow/menu_commands.h"
 #include "chartwindow/program_state_owners.h"
+#include "chartwindow/tide_time_commands.h"
 #include "chartwindow/view_commands.h"
 #include "chartwindow/toolbar_pictures.h"
 
 #include "charts/chart_calibration.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
+#include "core/config_change.h"
 #include "core/program_state.h"
 
 #include <QAction>
@@ -21,7 +28,7 @@ using namespace GeoTiffChartDeclares;
 
 namespace {
 
-using Group = frmChart::ToolGroup;
+using Group = ChartShell::ToolGroup;
 
 struct GroupDef {
     const char* name;  // control array
@@ -32,7 +39,7 @@ struct GroupDef {
     const char* symbol;
 };
 
-const GroupDef kGroups[frmChart::kToolGroups] = {
+const GroupDef kGroups[ChartToolbar::kToolGroups] = {
     {"cmdFile", "File", 80, 8, "File Operations", "frame"},
     {"cmdRoute", "Route", 144, 12, nullptr, "route"},
     {"cmdTimeDate", "Time & Date", 208, 4, "Set/Reset Time and Date", "clock"},
@@ -148,9 +155,8 @@ QString buttonName(Group g, int index)
 
 }  // namespace
 
-void frmChart::buildToolbar()
+ChartToolbar::ChartToolbar(frmChart& window, QWidget& panel) : window_(window)
 {
-    toolButtons_.clear();
     for (int gi = 0; gi < kToolGroups; ++gi) {
         const GroupDef& gd = kGroups[gi];
         const Group g = static_cast<Group>(gi);
@@ -159,7 +165,7 @@ void frmChart::buildToolbar()
             const ButtonDef* bd = index == 0 ? nullptr : findButton(g, index);
             if (index != 0 && !bd)
                 continue;  // indices the group does not use (View 8 to 10)
-            auto* b = new QToolButton(picture1_);
+            auto* b = new QToolButton(&panel);
             b->setObjectName(buttonName(g, index));
             b->setFixedSize(ToolbarPictures::kWidth, ToolbarPictures::kHeight);
             b->setIconSize(QSize(ToolbarPictures::kWidth - 4, ToolbarPictures::kHeight - 4));
@@ -174,7 +180,7 @@ void frmChart::buildToolbar()
             else
                 b->move(bd->left, bd->top);
             b->setVisible(index == 0);
-            connect(b, &QToolButton::clicked, this, [this, g, index] { cmdToolbar_Click(g, index); });
+            QObject::connect(b, &QToolButton::clicked, b, [this, g, index] { cmdToolbar_Click(g, index); });
             buttons[index] = b;
         }
         toolButtons_.append(buttons);
@@ -192,7 +198,7 @@ void frmChart::buildToolbar()
     setToolPicture(Group::Settings, 6, QStringLiteral("configenaisgps"));
 }
 
-QToolButton* frmChart::toolButton(ToolGroup group, int index) const
+QToolButton* ChartToolbar::toolButton(ToolGroup group, int index) const
 {
     const int gi = static_cast<int>(group);
     if (gi < 0 || gi >= toolButtons_.size() || index < 0 || index >= toolButtons_[gi].size())
@@ -200,13 +206,13 @@ QToolButton* frmChart::toolButton(ToolGroup group, int index) const
     return toolButtons_[gi][index];
 }
 
-QString frmChart::toolPicture(ToolGroup group, int index) const
+QString ChartToolbar::toolPicture(ToolGroup group, int index) const
 {
     QToolButton* b = toolButton(group, index);
     return b ? b->property("pictureKey").toString() : QString();
 }
 
-void frmChart::setToolPicture(ToolGroup group, int index, const QString& key)
+void ChartToolbar::setToolPicture(ToolGroup group, int index, const QString& key)
 {
     QToolButton* b = toolButton(group, index);
     if (!b)
@@ -219,7 +225,7 @@ void frmChart::setToolPicture(ToolGroup group, int index, const QString& key)
     b->setProperty("pictureKey", key);
 }
 
-void frmChart::setViewLayers()
+void ChartToolbar::setViewLayers()
 {
     auto face = [this](int index, bool on) {
         for (const LayerFaces& f : kViewFaces)
@@ -238,7 +244,7 @@ void frmChart::setViewLayers()
     face(15, Config.ShowUserWrecksLayer);
 }
 
-void frmChart::cmdToolbar_Click(ToolGroup group, int index)
+void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
 {
     // Only one group is open at a time.
     for (int gi = 0; gi < kToolGroups; ++gi) {
@@ -268,10 +274,10 @@ void frmChart::cmdToolbar_Click(ToolGroup group, int index)
     else
         runToolCommand(group, index);
     if (group == ToolGroup::View)
-        RefreshView();
+        window_.RefreshView();
 }
 
-void frmChart::layOutToolGroup(ToolGroup group)
+void ChartToolbar::layOutToolGroup(ToolGroup group)
 {
     const int gi = static_cast<int>(group);
     const bool mouse = Config.MouseAttached;
@@ -311,11 +317,11 @@ void frmChart::layOutToolGroup(ToolGroup group)
         // A button that runs a menu command waits for that command.
         bool ready = true;
         if (bd->menuItem) {
-            QAction* a = menuItem(QString::fromLatin1(bd->menuItem));
-            ready = a && a->property(kHasCommand).toBool();
+            QAction* a = window_.menuItem(QString::fromLatin1(bd->menuItem));
+            ready = a && a->property(ChartMenuBar::kHasCommand).toBool();
             if (group == ToolGroup::Settings && index == 4) {
-                QAction* off = menuItem(QStringLiteral("mnuPosGpsDisconnect"));
-                ready = ready || (off && off->property(kHasCommand).toBool());
+                QAction* off = window_.menuItem(QStringLiteral("mnuPosGpsDisconnect"));
+                ready = ready || (off && off->property(ChartMenuBar::kHasCommand).toBool());
             }
         }
         b->setEnabled(ready);
@@ -328,7 +334,7 @@ namespace {
 // is greyed by the program's state (the toolbar calls the command itself).
 void runMenuCommand(QAction* a)
 {
-    if (!a || !a->property(frmChart::kHasCommand).toBool())
+    if (!a || !a->property(ChartMenuBar::kHasCommand).toBool())
         return;
     if (a->isEnabled()) {
         a->trigger();
@@ -340,9 +346,9 @@ void runMenuCommand(QAction* a)
 }
 }  // namespace
 
-void frmChart::runToolCommand(ToolGroup group, int index)
+void ChartToolbar::runToolCommand(ToolGroup group, int index)
 {
-    auto menu = [this](const char* name) { runMenuCommand(menuItem(QString::fromLatin1(name))); };
+    auto menu = [this](const char* name) { runMenuCommand(window_.menuItem(QString::fromLatin1(name))); };
     auto layerFace = [this](int i, bool on) {
         for (const LayerFaces& f : kViewFaces)
             if (f.index == i)
@@ -352,9 +358,9 @@ void frmChart::runToolCommand(ToolGroup group, int index)
     switch (group) {
     case ToolGroup::File:
         if (index == 1)
-            mnuSelectChartVisually_Click();
+            window_.navigation().mnuSelectChartVisually_Click();
         else if (index == 7)
-            CopyScreenToClipboard();
+            window_.input().CopyScreenToClipboard();
         else if (bd && bd->menuItem)
             menu(bd->menuItem);
         break;
@@ -379,44 +385,44 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         break;
     case ToolGroup::TimeDate:
         switch (index) {
-        case 1: mnudate_Click(); break;
-        case 2: mnuselrealtime_Click(); break;
-        case 3: mnuTideRollPlus_Click(); break;
-        case 4: mnuTideRollMinus_Click(); break;
+        case 1: TideTimeCommands::SelectDateAndTime(window_); break;
+        case 2: TideTimeCommands::SelectRealTime(window_); break;
+        case 3: TideTimeCommands::TideRollPlus(window_); break;
+        case 4: TideTimeCommands::TideRollMinus(window_); break;
         default: break;
         }
         break;
     case ToolGroup::View:
         switch (index) {
-        case 16: ViewCommands::mnuShowToolBar_Click(*this); break;
-        case 1: ViewCommands::mnuShowTidalStreams_Click(*this); layerFace(1, Config.ShowStreams == 1.0f); break;
-        case 2: ViewCommands::mnushowTideHeights_Click(*this); layerFace(2, Config.ShowTideHeights); break;
-        case 3: ViewCommands::mnuShowWaypoints_Click(*this); layerFace(3, Config.ShowWaypoints == 1.0f); break;
+        case 16: ViewCommands::mnuShowToolBar_Click(window_); break;
+        case 1: ViewCommands::mnuShowTidalStreams_Click(window_); layerFace(1, Config.ShowStreams == 1.0f); break;
+        case 2: ViewCommands::mnushowTideHeights_Click(window_); layerFace(2, Config.ShowTideHeights); break;
+        case 3: ViewCommands::mnuShowWaypoints_Click(window_); layerFace(3, Config.ShowWaypoints == 1.0f); break;
         case 4: menu("mnuWindDisplay"); layerFace(4, Config.ShowWind); break;
-        case 5: mnuDisplayWindOverRoute_Click(); layerFace(5, Config.ShowWindOverRoute); break;
-        case 6: ViewCommands::mnuViewVectors_Click(*this); layerFace(6, Config.ShowVectors); break;
-        case 7: ViewCommands::mnuViewChartBoundaries_Click(*this); break;
-        case 11: ViewCommands::mnuThumbShow_Click(*this); break;
+        case 5: MenuCommands::mnuDisplayWindOverRoute_Click(window_); layerFace(5, Config.ShowWindOverRoute); break;
+        case 6: ViewCommands::mnuViewVectors_Click(window_); layerFace(6, Config.ShowVectors); break;
+        case 7: ViewCommands::mnuViewChartBoundaries_Click(window_); break;
+        case 11: ViewCommands::mnuThumbShow_Click(window_); break;
         case 12: {
             menu("mnuDividersOn");
             layerFace(12, State.DividersMode);
             break;
         }
-        case 13: ViewCommands::ToggleWrecksLayer(*this); layerFace(13, Config.ShowWrecksLayer); break;
+        case 13: ViewCommands::ToggleWrecksLayer(window_); layerFace(13, Config.ShowWrecksLayer); break;
         case 14: {
             // Decided from the value in memory; the file's other fields
             // come back with the re-read.
             const bool on = !Config.ShowObstructionsLayer;
-            keepConfigInStep([on] { Config.ShowObstructionsLayer = on; });
+            CMQuorvel1::KeepConfigInStep(window_.owners().settings, [on] { Config.ShowObstructionsLayer = on; });
             layerFace(14, Config.ShowObstructionsLayer);
-            RefreshView();
+            window_.RefreshView();
             break;
         }
         case 15: {
             const bool on = !Config.ShowUserWrecksLayer;
-            keepConfigInStep([on] { Config.ShowUserWrecksLayer = on; });
+            CMQuorvel1::KeepConfigInStep(window_.owners().settings, [on] { Config.ShowUserWrecksLayer = on; });
             layerFace(15, Config.ShowUserWrecksLayer);
-            RefreshView();
+            window_.RefreshView();
             break;
         }
         default: break;
@@ -429,7 +435,7 @@ void frmChart::runToolCommand(ToolGroup group, int index)
             layOutToolGroup(ToolGroup::Settings);
             break;
         case 3:
-            mnuConfigMouseAttached_Click();
+            MenuCommands::mnuConfigMouseAttached_Click(window_);
             setToolPicture(group, 3, Config.MouseAttached ? QStringLiteral("configinputmouse")
                                                           : QStringLiteral("configinputtouch"));
             break;
@@ -445,24 +451,24 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         switch (index) {
         case 1: {
             // As the pop-up's "To Rectangle", which reads its check mark.
-            mnuPUZoomRect_Click();
+            MenuCommands::mnuPUZoomRect_Click(window_);
             break;
         }
-        case 2: mnuPUZoomIn_Click(); break;
-        case 3: mnuPUZoomOut_Click(); break;
-        case 4: ZoomToChart(); break;
-        case 5: NextScaleChart(); break;
+        case 2: MenuCommands::mnuPUZoomIn_Click(window_); break;
+        case 3: MenuCommands::mnuPUZoomOut_Click(window_); break;
+        case 4: window_.navigation().ZoomToChart(); break;
+        case 5: window_.navigation().NextScaleChart(); break;
         case 6: {
             // The touch cursor stays on the same place of the sea.
             float lon = 0, lat = 0;
-            coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
-            PreviousChart();
-            const QPoint pixel(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat));
-            const QPoint at = viewer_->imageToScreen(pixel);
+            window_.coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
+            window_.navigation().PreviousChart();
+            const QPoint pixel(LonToPixel(window_.owners().area, lon), LatToPixel(window_.owners().area, lat));
+            const QPoint at = window_.viewer()->imageToScreen(pixel);
             Config.CursorX = at.x();
             Config.CursorY = at.y();
-            owners().settings.Announce();
-            RefreshView();
+            window_.owners().settings.Announce();
+            window_.RefreshView();
             break;
         }
         default: break;

@@ -66,7 +66,7 @@ protected:
     {
         for (const char* n : {"mnuShowAISDetails", "mnuShowHistorical", "mnuAISDisplayPredicted", "mnuAISShowHeadVect",
                               "mnuAISTargetList"})
-            w.SetMenuItemEnabled(QString::fromLatin1(n), true);
+            w.menus().setEnabled(QString::fromLatin1(n), true);
     }
 };
 
@@ -300,7 +300,7 @@ TEST_F(AisCommandsTest, PopUpItemOnlyWhileAisRuns)
         QTest::mousePress(v->viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(v->viewport(), Qt::RightButton, {}, at);
         const bool on = item(w, "mnuPUAISDetails")->isEnabled();
-        if (QMenu* m = w.menuNamed(QStringLiteral("mnuPopUp")))
+        if (QMenu* m = w.menus().menuNamed(QStringLiteral("mnuPopUp")))
             m->hide();
         return on;
     };

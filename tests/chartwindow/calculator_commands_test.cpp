@@ -1,6 +1,7 @@
 // The chart window's passage commands on the sample area: "Tides >>" works
 // the calculated passage out again at the new time, and the Results items.
 #include "sample_area_window.h"
+#include "chartwindow/tide_time_commands.h"
 
 #include "passage/route_calculation.h"
 #include "routes/route_editing.h"
@@ -64,7 +65,7 @@ TEST_F(CalculatorCommandsTest, TidesForwardEqualsAFreshCalculationAtTheNewTime)
     const QStringList before = owners_.route.RouteResults;
     const qsizetype history = owners_.route.CalcHistory.size();
 
-    w.mnuTideRollPlus_Click();
+    TideTimeCommands::TideRollPlus(w);
     ASSERT_FLOAT_EQ(State.SelTime, 10.5f);
     const QStringList rerun = owners_.route.RouteResults;
     const QVector<RouteLeg> rerunRoute = owners_.route.Route;
@@ -98,7 +99,7 @@ TEST_F(CalculatorCommandsTest, TheResultsItems)
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No Results to display")});
     dialogs.clear();
 
-    w.SetMenuItemEnabled(QStringLiteral("mnuRouteResults"), true);
+    w.menus().setEnabled(QStringLiteral("mnuRouteResults"), true);
     dialogs.queueAnswer(Platform::MsgResult::No);
     w.menuItem(QStringLiteral("mnurouteresultsclear"))->trigger();
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuRouteResults"))->isEnabled());

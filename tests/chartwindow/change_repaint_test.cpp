@@ -2,6 +2,7 @@
 // announce a change, once per turn of the event loop however many changed,
 // and its paint leaves them as they were.
 #include "sample_area_window.h"
+#include "chartwindow/tide_time_commands.h"
 
 #include "chartwindow/paint_counter.h"
 #include "chartwindow/view_commands.h"
@@ -178,7 +179,7 @@ TEST_F(ChangeRepaintTest, EachChangeRepaintsTheChartOncePerTurnOfTheEventLoop)
          }},
         // The step moves the time, works the passage out again (the route
         // announces) and the command asks for a repaint of its own.
-        {"Tides >> with a calculated route", [&] { w.mnuTideRollPlus_Click(); }},
+        {"Tides >> with a calculated route", [&] { TideTimeCommands::TideRollPlus(w); }},
         // A route edit announces itself.
         {"a route point added",
          [&] {
@@ -209,7 +210,7 @@ TEST_F(ChangeRepaintTest, APaintLeavesTheRouteAndTheSelectedTimeAsTheyWere)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     CalculateRoute();
-    w.mnuTideRollPlus_Click();  // a saved selection and a re-run passage
+    TideTimeCommands::TideRollPlus(w);  // a saved selection and a re-run passage
     Settle();
     QWidget* view = w.viewer()->viewport();
     const QByteArray before = RouteAndTimeDigest(owners_);

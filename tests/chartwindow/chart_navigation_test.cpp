@@ -7,6 +7,7 @@
 #include "charts/ui/chart_viewer.h"
 #include "charts/ui/frm_load_chart.h"
 #include "chartwindow/frmchart.h"
+#include "chartwindow/chart_navigation.h"
 #include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
 #include "core/diamond.h"
@@ -238,28 +239,28 @@ TEST_F(ChartNavigationTest, LocatePointAndScrollStepsMoveTheView)
 
     // Centred on a position of the chart, at the same zoom.
     float lat = 41.5f, lon = -70.6f;
-    w.LocatePoint(lat, lon);
+    w.navigation().LocatePoint(lat, lon);
     const QRect a = v->visibleArea();
     EXPECT_EQ(a.size(), start.size());
     EXPECT_NEAR(a.center().x(), LonToPixel(owners_.area, lon), 2);
     EXPECT_NEAR(a.center().y(), LatToPixel(owners_.area, lat), 2);
     // A point right of the image is not located.
     float east = owners_.area.CurrentChart.rightLon + 1.0f;
-    w.LocatePoint(lat, east);
+    w.navigation().LocatePoint(lat, east);
     EXPECT_EQ(v->visibleArea(), a);
 
     // One step moves four fifths of the view; a jump goes to the edge.
     int16_t step = 0, jump = 1;
-    w.ScrollChartLeft(step);
+    w.navigation().ScrollChartLeft(step);
     EXPECT_EQ(v->visibleArea().left(), std::max(0, a.left() - static_cast<int>(std::nearbyint(a.width() * 0.8))));
-    w.ScrollChartRight(jump);
+    w.navigation().ScrollChartRight(jump);
     EXPECT_EQ(v->horizontalScrollBar()->value(), v->horizontalScrollBar()->maximum());
     EXPECT_EQ(v->visibleArea().right(), v->imageWidth() - 1);
-    w.ScrollChartRight(step);  // at the edge it stays there
+    w.navigation().ScrollChartRight(step);  // at the edge it stays there
     EXPECT_EQ(v->visibleArea().right(), v->imageWidth() - 1);
-    w.ScrollChartUp(jump);
+    w.navigation().ScrollChartUp(jump);
     EXPECT_EQ(v->visibleArea().top(), 0);
-    w.ScrollChartDown(step);
+    w.navigation().ScrollChartDown(step);
     EXPECT_EQ(v->visibleArea().top(), static_cast<int>(std::nearbyint(a.height() * 0.8)));
 }
 

@@ -252,7 +252,7 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     QAction* date = w.menuItem(QStringLiteral("mnudate"));
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(date->text(), QStringLiteral("&Date and Time"));
-    EXPECT_EQ(w.menuNamed(QStringLiteral("mnuSelect"))->actions().first(), date);
+    EXPECT_EQ(w.menus().menuNamed(QStringLiteral("mnuSelect"))->actions().first(), date);
 
     // A calculation and its animation on show.
     owners_.route.CogPoints = QVector<CogPoint>(5);

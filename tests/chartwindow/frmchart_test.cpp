@@ -313,7 +313,7 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     ViewCommands::mnuShowToolBar_Click(w);
     EXPECT_EQ(fileConfig().ShowToolbar, !bar);
     EXPECT_EQ(w.toolbarPanel()->isVisible(), !bar);
-    EXPECT_EQ(w.showToolbarButton()->isVisible(), bar);
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("cmdShowToolBar"))->isVisible(), bar);
 }
 
 TEST_F(ChartWindowTest, MenusFollowTheConfiguration)

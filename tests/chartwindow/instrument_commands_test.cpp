@@ -4,6 +4,8 @@
 // writes the log; a pty pulled and restored is survived; the timers run as
 // the connection says.
 #include "instruments/ui/instrument_commands.h"
+#include "chartwindow/chart_input.h"
+#include "chartwindow/toolbar.h"
 #include "core/settings_state.h"
 #include "support/reference_tools.h"
 #include "chartwindow/menu_table.h"
@@ -144,11 +146,11 @@ TEST_F(InstrumentCommandsTest, InstrumentItemsAreBoundAndLaterOnesWait)
     for (const char* name : {"mnuGPSattach", "mnuPosGpsDisconnect", "mnuGPSCentre", "mnugpsdisplay", "mnuLogGPS",
                              "mnuStopGPSDataLog", "mnuAISEnable", "mnuAISDisable", "mnuLogAIS", "mnuStopAISDataLog",
                              "mnuposmanual"})
-        EXPECT_TRUE(w.menuItem(QString::fromLatin1(name))->property(frmChart::kHasCommand).toBool()) << name;
+        EXPECT_TRUE(w.menuItem(QString::fromLatin1(name))->property(ChartMenuBar::kHasCommand).toBool()) << name;
     for (const char* name : {"mnuGPSReplay", "mnuAISReplay", "mnurtegpsupload", "mnugpswaypointupload", "mnuhistPlot",
                              "mnutrackoff", "mnuCommsMonitor", "mnugpscomment", "mnuGPSAISConfig"}) {
         QAction* a = w.menuItem(QString::fromLatin1(name));
-        EXPECT_FALSE(a->property(frmChart::kHasCommand).toBool()) << name;
+        EXPECT_FALSE(a->property(ChartMenuBar::kHasCommand).toBool()) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
     }
     QTimer* comms = InstrumentCommsTimer(w);
@@ -184,10 +186,10 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuPosGpsDisconnect"))->isEnabled());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuStopGPSDataLog"))->isEnabled());
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnugpscomment"))->isEnabled()) << "enabled only once its command comes";
-    EXPECT_EQ(w.toolPicture(frmChart::ToolGroup::Settings, 4), "configdisgps");
+    EXPECT_EQ(w.toolbar().toolPicture(frmChart::ToolGroup::Settings, 4), "configdisgps");
 
     // Follow on by the G key.
-    w.ChartKeyDown(Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
+    w.input().ChartKeyDown(Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
     EXPECT_TRUE(Config.FollowVessel);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuGPSCentre"))->isChecked());
 
@@ -276,7 +278,7 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     EXPECT_TRUE(w.clockTimer()->isActive());
     EXPECT_EQ(w.clockTimer()->interval(), 1000);
     EXPECT_FALSE(GpsMonitorOf(w)) << "unloaded";
-    EXPECT_EQ(w.toolPicture(frmChart::ToolGroup::Settings, 4), "configengps");
+    EXPECT_EQ(w.toolbar().toolPicture(frmChart::ToolGroup::Settings, 4), "configengps");
 }
 
 // The AIS receiver pulled while the GPS sends: the message box, open for as

@@ -66,14 +66,14 @@ TEST_F(MenuTableTest, EveryNameTheWindowUsesIsAnEntryOfTheTable)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();  // the load's set-up and every command bound
-    EXPECT_TRUE(w.UnknownMenuNames().isEmpty()) << w.UnknownMenuNames().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(w.menus().UnknownMenuNames().isEmpty()) << w.menus().UnknownMenuNames().join(QLatin1Char(' ')).toStdString();
     for (const ChartMenus::Entry& e : ChartMenus::Table())
         EXPECT_NE(w.menuItem(QString::fromLatin1(e.name)), nullptr) << e.name;
 
     // A name outside the table binds nothing and is named.
     EXPECT_EQ(w.bindCommand(QStringLiteral("mnuNoSuchCommand"), [] {}), nullptr);
-    w.SetMenuItemVisible(QStringLiteral("mnuAlsoMissing"), true);
-    EXPECT_EQ(w.UnknownMenuNames(),
+    w.menus().setVisible(QStringLiteral("mnuAlsoMissing"), true);
+    EXPECT_EQ(w.menus().UnknownMenuNames(),
               (QStringList{QStringLiteral("mnuNoSuchCommand"), QStringLiteral("mnuAlsoMissing")}));
 }
 
@@ -89,7 +89,7 @@ TEST_F(MenuTableTest, AnEntryWithoutItsCommandIsShownGreyed)
     EXPECT_TRUE(upload->isVisible());
     EXPECT_FALSE(upload->isEnabled());
     // Enabling it by name does not make an item without a command clickable.
-    w.SetMenuItemEnabled(QStringLiteral("mnuGPSReplay"), true);
+    w.menus().setEnabled(QStringLiteral("mnuGPSReplay"), true);
     EXPECT_FALSE(upload->isEnabled());
     // Commands that exist are shown and enabled, as the set-up leaves them.
     for (const char* name : {"mnuSelectChartVisually", "mnuView", "mnuTideRollPlus"}) {
@@ -102,7 +102,7 @@ TEST_F(MenuTableTest, AnEntryWithoutItsCommandIsShownGreyed)
     upload->trigger();
     EXPECT_EQ(uploads, 1);
     // Disabled by the program, a bound command stays disabled.
-    w.SetMenuItemEnabled(QStringLiteral("mnuGPSReplay"), false);
+    w.menus().setEnabled(QStringLiteral("mnuGPSReplay"), false);
     EXPECT_FALSE(upload->isEnabled());
     // The Position menu stays hidden whatever it holds.
     ASSERT_NE(w.bindCommand(QStringLiteral("mnuposmobcancel"), [] {}), nullptr);

@@ -2,6 +2,9 @@
 // driven as a user drives them: menu items triggered, toolbar buttons
 // clicked, the chart clicked and dragged.
 #include "chartwindow/menu_table.h"
+#include "chartwindow/menu_commands.h"
+#include "chartwindow/chart_input.h"
+#include "chartwindow/toolbar.h"
 #include "chartwindow/view_commands.h"
 #include "chartwindow/sample_area_window.h"
 #include "core/settings_state.h"
@@ -43,7 +46,7 @@ class MenusToolbarTest : public SampleAreaWindowTest {
 protected:
     void click(frmChart& w, Group g, int index)
     {
-        QToolButton* b = w.toolButton(g, index);
+        QToolButton* b = w.toolbar().toolButton(g, index);
         ASSERT_TRUE(b);
         ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
         ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
@@ -53,16 +56,16 @@ protected:
     static QMap<QString, QPoint> shownCommands(frmChart& w)
     {
         QMap<QString, QPoint> shown;
-        for (int g = 0; g < frmChart::kToolGroups; ++g)
+        for (int g = 0; g < ChartToolbar::kToolGroups; ++g)
             for (int i = 1; i <= 16; ++i)
-                if (QToolButton* b = w.toolButton(static_cast<Group>(g), i); b && b->isVisible())
+                if (QToolButton* b = w.toolbar().toolButton(static_cast<Group>(g), i); b && b->isVisible())
                     shown.insert(b->objectName(), b->pos());
         return shown;
     }
     void setInput(frmChart& w, bool mouse)
     {
         if (Config.MouseAttached != mouse)
-            w.mnuConfigMouseAttached_Click();
+            MenuCommands::mnuConfigMouseAttached_Click(w);
         ASSERT_EQ(Config.MouseAttached, mouse);
     }
 };
@@ -73,14 +76,14 @@ TEST_F(MenusToolbarTest, TheMenuTableIsTheMenuBar)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    EXPECT_TRUE(w.UnknownMenuNames().isEmpty()) << w.UnknownMenuNames().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(w.menus().UnknownMenuNames().isEmpty()) << w.menus().UnknownMenuNames().join(QLatin1Char(' ')).toStdString();
     for (const ChartMenus::Entry& e : ChartMenus::Table()) {
         SCOPED_TRACE(e.name);
         QAction* a = w.menuItem(QString::fromLatin1(e.name));
         ASSERT_TRUE(a);
         if (e.owner == Owner::Menu || e.owner == Owner::Separator)
             continue;
-        const bool hasCommand = a->property(frmChart::kHasCommand).toBool();
+        const bool hasCommand = a->property(ChartMenuBar::kHasCommand).toBool();
         if (a->isEnabled())
             EXPECT_TRUE(hasCommand) << "enabled without a command";
         if (e.owner == Owner::NoCommand || !ChartMenus::OwnerBuilt(e.owner)) {
@@ -114,8 +117,8 @@ TEST_F(MenusToolbarTest, TheMenuTableIsTheMenuBar)
     EXPECT_EQ(bar, (QStringList{"mnuFile", "mnuSelect", "mnuRoute", "mnuAnimate", "mnuGPS", "mnuAIS", "mnuPosition",
                                 "mnuTideHt", "mnuWind", "mnuWaypoints", "mnuWrecksRoot", "mnuView", "mnuConfig",
                                 "mnuHelpRoot", "mnuGap", "mnuTideRollPlus", "mnuTideRollMinus", "mnuTools"}));
-    EXPECT_TRUE(w.menuNamed(QStringLiteral("mnuPopUp"))->actions().contains(w.menuItem(QStringLiteral("mnuZoom"))));
-    EXPECT_TRUE(w.menuNamed(QStringLiteral("mnuZoom"))->actions().contains(w.menuItem(QStringLiteral("mnuPUZoomRect"))));
+    EXPECT_TRUE(w.menus().menuNamed(QStringLiteral("mnuPopUp"))->actions().contains(w.menuItem(QStringLiteral("mnuZoom"))));
+    EXPECT_TRUE(w.menus().menuNamed(QStringLiteral("mnuZoom"))->actions().contains(w.menuItem(QStringLiteral("mnuPUZoomRect"))));
     // Tools items are reached by name while the menu is hidden.
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuLoadOutline"))->isEnabled());
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuSaveTidalDiamonds"))->isEnabled());
@@ -218,11 +221,11 @@ TEST_F(MenusToolbarTest, ToolbarGroupsOpenOneAtATime)
     setInput(w, true);
     // At start only the group buttons show (Details hidden with a mouse).
     EXPECT_TRUE(shownCommands(w).isEmpty());
-    for (int g = 0; g < frmChart::kToolGroups; ++g)
-        EXPECT_EQ(w.toolButton(static_cast<Group>(g), 0)->isVisible(), static_cast<Group>(g) != Group::Wrecks) << g;
-    EXPECT_EQ(w.toolButton(Group::File, 0)->toolTip(), QStringLiteral("File Operations"));
-    EXPECT_EQ(w.toolButton(Group::File, 0)->pos(), QPoint(8, 80));
-    EXPECT_EQ(w.toolButton(Group::Wrecks, 0)->pos(), QPoint(8, 464));
+    for (int g = 0; g < ChartToolbar::kToolGroups; ++g)
+        EXPECT_EQ(w.toolbar().toolButton(static_cast<Group>(g), 0)->isVisible(), static_cast<Group>(g) != Group::Wrecks) << g;
+    EXPECT_EQ(w.toolbar().toolButton(Group::File, 0)->toolTip(), QStringLiteral("File Operations"));
+    EXPECT_EQ(w.toolbar().toolButton(Group::File, 0)->pos(), QPoint(8, 80));
+    EXPECT_EQ(w.toolbar().toolButton(Group::Wrecks, 0)->pos(), QPoint(8, 464));
     EXPECT_GE(w.toolbarPanel()->width(), 192 + 80);
 
     click(w, Group::File, 0);
@@ -231,11 +234,11 @@ TEST_F(MenusToolbarTest, ToolbarGroupsOpenOneAtATime)
                                      {"cmdFile_7", {192, 80}},  {"cmdFile_8", {192, 144}}};
     EXPECT_EQ(shownCommands(w), file);
     // Commands still to come are greyed; the built ones are not.
-    EXPECT_TRUE(w.toolButton(Group::File, 1)->isEnabled());
-    EXPECT_TRUE(w.toolButton(Group::File, 7)->isEnabled());
-    EXPECT_TRUE(w.toolButton(Group::File, 2)->isEnabled()) << "Load Route";
-    EXPECT_FALSE(w.toolButton(Group::File, 8)->isEnabled());
-    EXPECT_EQ(w.toolButton(Group::File, 8)->toolTip(), QStringLiteral("Load User Wreck Database"));
+    EXPECT_TRUE(w.toolbar().toolButton(Group::File, 1)->isEnabled());
+    EXPECT_TRUE(w.toolbar().toolButton(Group::File, 7)->isEnabled());
+    EXPECT_TRUE(w.toolbar().toolButton(Group::File, 2)->isEnabled()) << "Load Route";
+    EXPECT_FALSE(w.toolbar().toolButton(Group::File, 8)->isEnabled());
+    EXPECT_EQ(w.toolbar().toolButton(Group::File, 8)->toolTip(), QStringLiteral("Load User Wreck Database"));
 
     // A command click leaves its group open.
     click(w, Group::File, 7);
@@ -247,31 +250,31 @@ TEST_F(MenusToolbarTest, ToolbarGroupsOpenOneAtATime)
     EXPECT_FALSE(shown.contains(QStringLiteral("cmdFile_1")));
     EXPECT_EQ(shown.size(), 11);
     EXPECT_FALSE(shown.values().contains(QPoint(192, 80)));
-    EXPECT_EQ(w.toolButton(Group::Route, 8)->toolTip(),
+    EXPECT_EQ(w.toolbar().toolButton(Group::Route, 8)->toolTip(),
               QStringLiteral("Add Route Point by Snaping to Near-By Waypoint"));
     click(w, Group::File, 0);
     EXPECT_EQ(shownCommands(w), file);
 
     // Touch input from the Configuration group, then Route again.
     click(w, Group::Settings, 0);
-    EXPECT_EQ(w.toolPicture(Group::Settings, 3), QStringLiteral("configinputmouse"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::Settings, 3), QStringLiteral("configinputmouse"));
     click(w, Group::Settings, 3);
     EXPECT_FALSE(Config.MouseAttached);
-    EXPECT_EQ(w.toolPicture(Group::Settings, 3), QStringLiteral("configinputtouch"));
-    EXPECT_TRUE(w.toolButton(Group::Wrecks, 0)->isVisible()) << "touch input shows the Details group";
+    EXPECT_EQ(w.toolbar().toolPicture(Group::Settings, 3), QStringLiteral("configinputtouch"));
+    EXPECT_TRUE(w.toolbar().toolButton(Group::Wrecks, 0)->isVisible()) << "touch input shows the Details group";
     click(w, Group::Route, 0);
-    EXPECT_EQ(w.toolButton(Group::Route, 6)->pos(), QPoint(192, 80));
-    EXPECT_TRUE(w.toolButton(Group::Route, 6)->isVisible());
-    EXPECT_EQ(w.toolButton(Group::Route, 6)->toolTip(), QStringLiteral("Add Route point under cursor"));
+    EXPECT_EQ(w.toolbar().toolButton(Group::Route, 6)->pos(), QPoint(192, 80));
+    EXPECT_TRUE(w.toolbar().toolButton(Group::Route, 6)->isVisible());
+    EXPECT_EQ(w.toolbar().toolButton(Group::Route, 6)->toolTip(), QStringLiteral("Add Route point under cursor"));
 
     // Zoom with touch input: 2 to 6; with a mouse 1 to 3.
     click(w, Group::Zoom, 0);
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(w.toolButton(Group::Zoom, i)->isVisible(), i != 1) << i;
+        EXPECT_EQ(w.toolbar().toolButton(Group::Zoom, i)->isVisible(), i != 1) << i;
     setInput(w, true);
     click(w, Group::Zoom, 0);
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(w.toolButton(Group::Zoom, i)->isVisible(), i <= 3) << i;
+        EXPECT_EQ(w.toolbar().toolButton(Group::Zoom, i)->isVisible(), i <= 3) << i;
 }
 
 TEST_F(MenusToolbarTest, InstrumentAndDetailsButtonsFollowTheSettings)
@@ -281,32 +284,32 @@ TEST_F(MenusToolbarTest, InstrumentAndDetailsButtonsFollowTheSettings)
     setInput(w, false);
     Config.GpsThroughAis = false;
     click(w, Group::Settings, 0);
-    EXPECT_EQ(w.toolButton(Group::Settings, 4)->pos(), QPoint(104, 400));
-    EXPECT_EQ(w.toolButton(Group::Settings, 5)->pos(), QPoint(104, 464));
-    EXPECT_TRUE(w.toolButton(Group::Settings, 4)->isVisible());
-    EXPECT_TRUE(w.toolButton(Group::Settings, 5)->isVisible());
-    EXPECT_FALSE(w.toolButton(Group::Settings, 6)->isVisible());
-    EXPECT_EQ(w.toolPicture(Group::Settings, 4), QStringLiteral("configengps"));
+    EXPECT_EQ(w.toolbar().toolButton(Group::Settings, 4)->pos(), QPoint(104, 400));
+    EXPECT_EQ(w.toolbar().toolButton(Group::Settings, 5)->pos(), QPoint(104, 464));
+    EXPECT_TRUE(w.toolbar().toolButton(Group::Settings, 4)->isVisible());
+    EXPECT_TRUE(w.toolbar().toolButton(Group::Settings, 5)->isVisible());
+    EXPECT_FALSE(w.toolbar().toolButton(Group::Settings, 6)->isVisible());
+    EXPECT_EQ(w.toolbar().toolPicture(Group::Settings, 4), QStringLiteral("configengps"));
     Config.GpsThroughAis = true;
     click(w, Group::Settings, 0);
-    EXPECT_FALSE(w.toolButton(Group::Settings, 4)->isVisible());
-    EXPECT_FALSE(w.toolButton(Group::Settings, 5)->isVisible());
-    EXPECT_TRUE(w.toolButton(Group::Settings, 6)->isVisible());
-    EXPECT_EQ(w.toolButton(Group::Settings, 6)->pos(), QPoint(104, 400));
+    EXPECT_FALSE(w.toolbar().toolButton(Group::Settings, 4)->isVisible());
+    EXPECT_FALSE(w.toolbar().toolButton(Group::Settings, 5)->isVisible());
+    EXPECT_TRUE(w.toolbar().toolButton(Group::Settings, 6)->isVisible());
+    EXPECT_EQ(w.toolbar().toolButton(Group::Settings, 6)->pos(), QPoint(104, 400));
 
     // Details: wrecks hidden shows only the tide and stream buttons.
     Config.ShowWrecksLayer = false;
     click(w, Group::Wrecks, 0);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_EQ(w.toolButton(Group::Wrecks, i)->isVisible(), i >= 3) << i;
-    EXPECT_EQ(w.toolButton(Group::Wrecks, 1)->pos(), QPoint(104, 208));
+        EXPECT_EQ(w.toolbar().toolButton(Group::Wrecks, i)->isVisible(), i >= 3) << i;
+    EXPECT_EQ(w.toolbar().toolButton(Group::Wrecks, 1)->pos(), QPoint(104, 208));
     Config.ShowWrecksLayer = true;
     click(w, Group::Wrecks, 0);
     for (int i = 1; i <= 4; ++i)
-        EXPECT_TRUE(w.toolButton(Group::Wrecks, i)->isVisible()) << i;
+        EXPECT_TRUE(w.toolbar().toolButton(Group::Wrecks, i)->isVisible()) << i;
     // With a mouse the Details button is hidden and Wreck Detail would not show.
     setInput(w, true);
-    EXPECT_FALSE(w.toolButton(Group::Wrecks, 0)->isVisible());
+    EXPECT_FALSE(w.toolbar().toolButton(Group::Wrecks, 0)->isVisible());
 }
 
 TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
@@ -318,21 +321,21 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     ASSERT_FALSE(Config.ShowTideHeights);
     Config.ShowStreams = 0.5f;  // anything but exactly 1.0 is off
     click(w, Group::View, 0);
-    EXPECT_EQ(w.toolPicture(Group::View, 1), QStringLiteral("tidalstreamshidden"));
-    EXPECT_EQ(w.toolPicture(Group::View, 2), QStringLiteral("portshidden"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 1), QStringLiteral("tidalstreamshidden"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 2), QStringLiteral("portshidden"));
     Config.ShowStreams = 1.0f;
     click(w, Group::View, 0);
-    EXPECT_EQ(w.toolPicture(Group::View, 1), QStringLiteral("tidalstreamsvis"));
-    EXPECT_EQ(w.toolPicture(Group::View, 12), QStringLiteral("dividers"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 1), QStringLiteral("tidalstreamsvis"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 12), QStringLiteral("dividers"));
     for (int i : {16, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15})
-        EXPECT_TRUE(w.toolButton(Group::View, i)->isVisible()) << i;
-    EXPECT_EQ(w.toolButton(Group::View, 6)->toolTip(), QStringLiteral("Show/Hide Course Construction Vectors"));
+        EXPECT_TRUE(w.toolbar().toolButton(Group::View, i)->isVisible()) << i;
+    EXPECT_EQ(w.toolbar().toolButton(Group::View, 6)->toolTip(), QStringLiteral("Show/Hide Course Construction Vectors"));
 
     // A layer click switches the layer, its menu check and its picture.
     click(w, Group::View, 2);
     EXPECT_TRUE(Config.ShowTideHeights);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnushowTideHeights"))->isChecked());
-    EXPECT_EQ(w.toolPicture(Group::View, 2), QStringLiteral("portsvis"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 2), QStringLiteral("portsvis"));
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_TRUE(Config.ShowTideHeights) << "kept in the configuration file";
 
@@ -340,7 +343,7 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     const bool obstructions = Config.ShowObstructionsLayer;
     click(w, Group::View, 14);
     EXPECT_EQ(Config.ShowObstructionsLayer, !obstructions);
-    EXPECT_EQ(w.toolPicture(Group::View, 14),
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 14),
               Config.ShowObstructionsLayer ? QStringLiteral("obstructionsvis") : QStringLiteral("obstructionshidden"));
 
     // Dividers: the button shows "on" at once; the menu switching them off
@@ -348,32 +351,32 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     // View click.
     click(w, Group::View, 12);
     EXPECT_TRUE(State.DividersMode);
-    EXPECT_EQ(w.toolPicture(Group::View, 12), QStringLiteral("dividerson"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 12), QStringLiteral("dividerson"));
     w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
     EXPECT_FALSE(State.DividersMode);
-    EXPECT_EQ(w.toolPicture(Group::View, 12), QStringLiteral("dividers"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 12), QStringLiteral("dividers"));
     w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
     EXPECT_TRUE(State.DividersMode);
-    EXPECT_EQ(w.toolPicture(Group::View, 12), QStringLiteral("dividers"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 12), QStringLiteral("dividers"));
     click(w, Group::View, 0);
-    EXPECT_EQ(w.toolPicture(Group::View, 12), QStringLiteral("dividerson"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 12), QStringLiteral("dividerson"));
 
     // Snap from the menu waits for the next Route click; from the button
     // it shows at once.
     w.menuItem(QStringLiteral("mnuMouseWayPoint"))->trigger();
     click(w, Group::Route, 0);
-    EXPECT_EQ(w.toolPicture(Group::Route, 8), QStringLiteral("ptsnapon"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::Route, 8), QStringLiteral("ptsnapon"));
     click(w, Group::Route, 8);
-    EXPECT_EQ(w.toolPicture(Group::Route, 8), QStringLiteral("ptsnap"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::Route, 8), QStringLiteral("ptsnap"));
     EXPECT_FALSE(State.MouseWaypointMode);
 
     // Full Screen hides the panel; the show-toolbar button brings it back.
     click(w, Group::View, 0);
     click(w, Group::View, 16);
     EXPECT_FALSE(w.toolbarPanel()->isVisible());
-    QTest::mouseClick(w.showToolbarButton(), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdShowToolBar")), Qt::LeftButton);
     EXPECT_TRUE(w.toolbarPanel()->isVisible());
-    EXPECT_TRUE(w.toolButton(Group::View, 1)->isVisible()) << "the open group stays open";
+    EXPECT_TRUE(w.toolbar().toolButton(Group::View, 1)->isVisible()) << "the open group stays open";
 }
 
 TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
@@ -382,7 +385,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
     frmChart& w = open();
     setInput(w, true);
     Charts::ChartViewer* v = w.viewer();
-    QMenu* popUp = w.menuNamed(QStringLiteral("mnuPopUp"));
+    QMenu* popUp = w.menus().menuNamed(QStringLiteral("mnuPopUp"));
     auto rightClick = [&] {
         QTest::mousePress(v->viewport(), Qt::RightButton, {}, QPoint(100, 100));
         QTest::mouseRelease(v->viewport(), Qt::RightButton, {}, QPoint(100, 100));
@@ -416,7 +419,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
     EXPECT_FALSE(visible("mnuPUTidalHeightDetails"));
     EXPECT_FALSE(visible("mnuPUTidalStreamDetails"));
     EXPECT_FALSE(visible("mnuPUSep3"));
-    EXPECT_TRUE(w.toolButton(Group::Wrecks, 0)->isVisible());
+    EXPECT_TRUE(w.toolbar().toolButton(Group::Wrecks, 0)->isVisible());
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_FALSE(Config.MouseAttached) << "written to the configuration";
     w.menuItem(QStringLiteral("mnuConfigMouseAttached"))->trigger();
@@ -425,7 +428,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
               QStringLiteral("Mouse in Use (Click for Touch Input)"));
     EXPECT_TRUE(visible("mnuPUSep3"));
     EXPECT_TRUE(visible("mnuPUTidalHeightDetails"));
-    EXPECT_FALSE(w.toolButton(Group::Wrecks, 0)->isVisible());
+    EXPECT_FALSE(w.toolbar().toolButton(Group::Wrecks, 0)->isVisible());
 
     // Dividers Home: there only while the dividers are on; it moves the
     // zero point to the cursor.
@@ -574,7 +577,7 @@ TEST_F(MenusToolbarTest, HelpTidesWindAndExitCommands)
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_EQ(Config.ShowWindOverRoute, !was);
     // The N key runs the same command.
-    w.ChartKeyDown(Qt::Key_N, Qt::NoModifier);
+    w.input().ChartKeyDown(Qt::Key_N, Qt::NoModifier);
     EXPECT_EQ(Config.ShowWindOverRoute, was);
 
     // Exit releases the program's own ports through the instruments.

@@ -2,6 +2,8 @@
 // snapping to a waypoint, a right-button drag, the chart keys and the Route
 // and Animate menus, on the shipped sample area.
 #include "chartwindow/sample_area_window.h"
+#include "chartwindow/chart_input.h"
+#include "chartwindow/toolbar.h"
 #include "charts/chart_calibration.h"
 #include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
@@ -113,7 +115,7 @@ TEST_F(RouteEntryWindowTest, ThreeShiftClicksMakeTwoLegs)
             EXPECT_EQ(owners_.route.Route[i].LastGoodLon, owners_.route.Route[i + 1].Lon);
         }
     }
-    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuCalcCOG"))->property(frmChart::kWantedEnabled).toBool());
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuCalcCOG"))->property(ChartMenuBar::kWantedEnabled).toBool());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnucalcrte"))->isEnabled()) << "a route of two legs can be calculated";
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuCalcCOG"))->isEnabled()) << "not wired yet: stays greyed";
 
@@ -451,7 +453,7 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
     WindSettings.TrueWindSpeed = QStringLiteral("calm");
     WindSettings.TrueWindDir = QStringLiteral("270");
     SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 1, 2), 3.0f);
-    w.toolButton(frmChart::ToolGroup::Route, 5)->click();  // "Clear All"
+    w.toolbar().toolButton(frmChart::ToolGroup::Route, 5)->click();  // "Clear All"
     EXPECT_TRUE(owners_.route.Route.isEmpty());
     EXPECT_FALSE(State.DividersMode);
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuDividersOn"))->isChecked());
@@ -495,7 +497,7 @@ TEST_F(RouteEntryWindowTest, ScreenCopyGoesToTheClipboard)
 {
     frmChart& w = open();
     QApplication::clipboard()->clear();
-    w.CopyScreenToClipboard();
+    w.input().CopyScreenToClipboard();
     const QPixmap copied = QApplication::clipboard()->pixmap();
     EXPECT_EQ(copied.size(), w.grab().size());
 }

@@ -2,6 +2,7 @@
 // opens its dialog, and a route committed there is the chart's route with
 // its legs list, status bar and menus, as a route drawn on the chart is.
 #include "chartwindow/sample_area_window.h"
+#include "chartwindow/toolbar.h"
 #include "core/route_records.h"
 #include "exchange/gpx_route_file.h"
 #include "routes/route_commit.h"
@@ -74,7 +75,7 @@ TEST_F(RouteFileCommandsTest, LoadExistingRouteBecomesTheChartsRoute)
     dialogs.queueFile(path);
     whenShown<frmRouteLoad>([](frmRouteLoad* d) { return d->cmdOK->isEnabled(); },
                             [](frmRouteLoad* d) { QTest::mouseClick(d->cmdOK, Qt::LeftButton); });
-    w.toolButton(frmChart::ToolGroup::File, 2)->click();  // "Load Route"
+    w.toolbar().toolButton(frmChart::ToolGroup::File, 2)->click();  // "Load Route"
     ASSERT_EQ(owners_.route.Route.size(), 3);
     EXPECT_EQ(owners_.route.Route[1].StartName, QStringLiteral("Hurst"));
     EXPECT_TRUE(w.routeCombo()->isVisible());
@@ -113,7 +114,7 @@ TEST_F(RouteFileCommandsTest, EveryRouteCommandOpensItsDialog)
     EXPECT_TRUE(State.RouteStatusText.startsWith(QStringLiteral("Route distance = ")));
 
     // Route > Edit Route stands after Save Current Route.
-    const QList<QAction*> route = w.menuNamed(QStringLiteral("mnuRoute"))->actions();
+    const QList<QAction*> route = w.menus().menuNamed(QStringLiteral("mnuRoute"))->actions();
     const qsizetype save = route.indexOf(w.menuItem(QStringLiteral("mnuSaveCurrentRoute")));
     ASSERT_GE(save, 0);
     EXPECT_EQ(route.value(save + 1), w.menuItem(QStringLiteral("mnuRouteEdit")));

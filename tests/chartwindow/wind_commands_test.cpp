@@ -3,6 +3,9 @@
 // forecast barbs on the chart for the selected time, the route points'
 // winds, the wind grid key and the wind windows.
 #include "chartwindow/menu_table.h"
+#include "chartwindow/menu_commands.h"
+#include "chartwindow/chart_input.h"
+#include "chartwindow/toolbar.h"
 #include "chartwindow/sample_area_window.h"
 #include "core/settings_state.h"
 #include "support/recorder.h"
@@ -116,10 +119,10 @@ protected:
     {
         EXPECT_TRUE(Config.ShowWind);
         const QImage on = w.viewer()->viewport()->grab().toImage();
-        w.ChartKeyDown(Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
+        w.input().ChartKeyDown(Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
         EXPECT_FALSE(Config.ShowWind);
         const QImage off = w.viewer()->viewport()->grab().toImage();
-        w.ChartKeyDown(Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
+        w.input().ChartKeyDown(Qt::Key_NumberSign, Qt::NoModifier, QStringLiteral("#"));
         EXPECT_EQ(on.size(), off.size());
         QImage mask(on.size(), QImage::Format_Mono);
         mask.fill(0);
@@ -185,7 +188,7 @@ TEST_F(WindCommandsTest, ImportFromTheMenuListsTheFileAndTheTicksFollowItsOption
     EXPECT_FALSE(checked(w, "mnuUserEntered"));
     EXPECT_TRUE(checked(w, "mnuSmartMet"));
     EXPECT_TRUE(checked(w, "mnuWindDisplay"));
-    EXPECT_EQ(w.toolPicture(Group::View, 4), QStringLiteral("windon"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 4), QStringLiteral("windon"));
     Config = ConfigRecord{};
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_FALSE(Config.UserEnteredWind);
@@ -197,13 +200,13 @@ TEST_F(WindCommandsTest, ImportFromTheMenuListsTheFileAndTheTicksFollowItsOption
     EXPECT_TRUE(checked(w, "mnuUserEntered"));
     EXPECT_FALSE(checked(w, "mnuSmartMet"));
     EXPECT_FALSE(checked(w, "mnuWindDisplay"));
-    EXPECT_EQ(w.toolPicture(Group::View, 4), QStringLiteral("windoff"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 4), QStringLiteral("windoff"));
 
     // The File group's "Import a GRIB File" opens the same window.
     bool seen = false;
     WhenShown<frmGribImport>([](frmGribImport& d) { QTest::mouseClick(d.cmdExit(), Qt::LeftButton); }, &seen);
-    QTest::mouseClick(w.toolButton(Group::File, 0), Qt::LeftButton);
-    QToolButton* grib = w.toolButton(Group::File, 5);
+    QTest::mouseClick(w.toolbar().toolButton(Group::File, 0), Qt::LeftButton);
+    QToolButton* grib = w.toolbar().toolButton(Group::File, 5);
     EXPECT_EQ(grib->toolTip(), QStringLiteral("Import a GRIB File"));
     ASSERT_TRUE(grib->isEnabled());
     QTest::mouseClick(grib, Qt::LeftButton);
@@ -262,7 +265,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     if (!Config.MouseAttached)
-        w.mnuConfigMouseAttached_Click();
+        MenuCommands::mnuConfigMouseAttached_Click(w);
     importSample(w, dialogs, true, false);
     selectTimeInTheForecast();
     const Weather::WindSlot* slot = slotAt(selectedUtcDays());
@@ -308,7 +311,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
     auto grab = [&] { return w.viewer()->viewport()->grab().toImage(); };
     const bool over = Config.ShowWindOverRoute;
     const QImage before = grab();
-    w.ChartKeyDown(Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
+    w.input().ChartKeyDown(Qt::Key_N, Qt::NoModifier, QStringLiteral("n"));
     ASSERT_NE(Config.ShowWindOverRoute, over);
     const QImage after = grab();
     const QImage& withSymbols = Config.ShowWindOverRoute ? after : before;
@@ -371,11 +374,11 @@ TEST_F(WindCommandsTest, HashKeyMenuAndButtonSwitchTheWindGrid)
     EXPECT_EQ(Config.ShowWind, was);
     EXPECT_EQ(grid->isChecked(), was);
     // The View group's Wind Grid button, with its face.
-    QTest::mouseClick(w.toolButton(Group::View, 0), Qt::LeftButton);
-    QTest::mouseClick(w.toolButton(Group::View, 4), Qt::LeftButton);
+    QTest::mouseClick(w.toolbar().toolButton(Group::View, 0), Qt::LeftButton);
+    QTest::mouseClick(w.toolbar().toolButton(Group::View, 4), Qt::LeftButton);
     EXPECT_EQ(Config.ShowWind, !was);
     EXPECT_EQ(grid->isChecked(), !was);
-    EXPECT_EQ(w.toolPicture(Group::View, 4), !was ? QStringLiteral("windon") : QStringLiteral("windoff"));
+    EXPECT_EQ(w.toolbar().toolPicture(Group::View, 4), !was ? QStringLiteral("windon") : QStringLiteral("windoff"));
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }
 

@@ -2,6 +2,8 @@
 // near the cursor from the pop-up menu, the wreck filter from the Wrecks
 // menu, and the wreck layers on the chart.
 #include "sample_area_window.h"
+#include "chartwindow/menu_commands.h"
+#include "chartwindow/toolbar.h"
 
 #include "charts/chart_database.h"
 #include "charts/ui/chart_viewer.h"
@@ -50,7 +52,7 @@ TEST_F(WreckCommandsTest, DetailsBetweenTheTwoCloseSampleWrecks)
     EXPECT_TRUE(wreckNames(owners_.area).contains("SAMPLE obstruction, Nantucket Sound"));
     Config.ShowWrecksLayer = true;
     if (!Config.MouseAttached)
-        w.mnuConfigMouseAttached_Click();
+        MenuCommands::mnuConfigMouseAttached_Click(w);
     // Half a mile from each of the two Vineyard Sound wrecks.
     State.CursorLat = 41.415f + 0.5f / 60.0f;
     State.CursorLon = -70.79f;
@@ -91,8 +93,8 @@ TEST_F(WreckCommandsTest, SearchWrecksNarrowsTheLayer)
     ASSERT_TRUE(search && search->isEnabled());
     EXPECT_FALSE(w.menuItem("mnuUserWrecks")->isEnabled()) << "the user's wrecks come with the dive sites";
     // The toolbar's buttons follow their menu items when their group opens.
-    QTest::mouseClick(w.toolButton(frmChart::ToolGroup::File, 0), Qt::LeftButton);
-    EXPECT_FALSE(w.toolButton(frmChart::ToolGroup::File, 8)->isEnabled());
+    QTest::mouseClick(w.toolbar().toolButton(frmChart::ToolGroup::File, 0), Qt::LeftButton);
+    EXPECT_FALSE(w.toolbar().toolButton(frmChart::ToolGroup::File, 8)->isEnabled());
 
     bool seen = false;
     WhenShown<frmWreckFilter>([](frmWreckFilter& f) {
@@ -112,9 +114,9 @@ TEST_F(WreckCommandsTest, SearchWrecksNarrowsTheLayer)
     // The Details group's Search Wrecks (touch input shows the group).
     Config.ShowWrecksLayer = true;
     if (Config.MouseAttached)
-        w.mnuConfigMouseAttached_Click();
-    QTest::mouseClick(w.toolButton(frmChart::ToolGroup::Wrecks, 0), Qt::LeftButton);
-    QToolButton* searchButton = w.toolButton(frmChart::ToolGroup::Wrecks, 2);
+        MenuCommands::mnuConfigMouseAttached_Click(w);
+    QTest::mouseClick(w.toolbar().toolButton(frmChart::ToolGroup::Wrecks, 0), Qt::LeftButton);
+    QToolButton* searchButton = w.toolbar().toolButton(frmChart::ToolGroup::Wrecks, 2);
     ASSERT_TRUE(searchButton->isVisible() && searchButton->isEnabled());
     QTest::mouseClick(searchButton, Qt::LeftButton);
     ASSERT_TRUE(seen);
@@ -175,7 +177,7 @@ TEST_F(WreckCommandsTest, TheChannelAreaHasItsOwnWrecks)
         << wreckNames(owners_.area).join('|').toStdString();
     Config.ShowWrecksLayer = true;
     if (!Config.MouseAttached)
-        w.mnuConfigMouseAttached_Click();
+        MenuCommands::mnuConfigMouseAttached_Click(w);
     State.CursorLat = 50.20f + 0.5f / 60.0f;
     State.CursorLon = -1.0f;
     bool seen = false;

@@ -1,0 +1,121 @@
+#include "chartwindow/chart_load.h"
+
+#include "charts/chart_in_use.h"
+#include "chartwindow/chart_menu_bar.h"
+#include "chartwindow/frmchart.h"
+#include "chartwindow/menu_commands.h"
+#include "chartwindow/program_state_owners.h"
+#include "chartwindow/toolbar.h"
+#include "core/config.h"
+#include "core/program_state.h"
+#include "routes/ui/route_commands.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace ChartLoad {
+namespace {
+
+// Items that the first menu pass hides, in order; all but the last are
+// shown again once the configuration is read.
+const char* const kHiddenAtStart[] = {
+    "mnuGPS",         "mnuAIS",          "mnuAnimate",       "mnuWrecksRoot",     "mnuWaypoints",
+    "mnuWind",        "mnuGPSAISConfig", "mnuShowWaypoints", "mnuWindDisplay",    "mnuDisplayWindOverRoute",
+    "mnuViewVectors", "mnuViewWrecksShow", "mnuSelectPrinter", "mnuFileSep1",     "mnuWaySaveCurrent",
+    "mnuFileWaySep",  "mnuSaveCOG",      "mnuRootRoute",     "mnuFileDelete",     "FileSep1",
+    "mnuExport",      "mnuFileSep6",     "mnuGoogleEarth",   "FilSep2",           "mnuHistoricalTrack",
+    "mnuoboardtable", "FileSep6",        "mnuPosition"};
+
+}  // namespace
+
+QString OpenChartInUse(ProgramStateOwners& owners)
+{
+    const ConfigRecord before = Config;
+    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse(owners.area);
+    // What opened is what the settings name from now on, so that the next
+    // start, and every dialog that re-reads the file, finds the same chart
+    // and the variation that came with its area.
+    const bool changed = Config.ChartName != before.ChartName || Config.ChartFile != before.ChartFile ||
+                         Config.StreamArea != before.StreamArea || Config.ChartFileName != before.ChartFileName ||
+                         Config.Variation != before.Variation;
+    QString notice = opened.fellBack() ? opened.message() : QString();
+    if (changed)
+        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners.settings); !saved)
+            notice += QStringLiteral("\nThe settings file could not be written (%1): the next start will ask for "
+                                     "the same chart again.")
+                          .arg(saved.reason());
+    return notice.trimmed();
+}
+
+void HideMenusAtStart(ChartMenuBar& menus)
+{
+    for (const char* name : kHiddenAtStart)
+        menus.setVisible(QString::fromLatin1(name), false);
+}
+
+void ConfigureMenus(frmChart& window)
+{
+    ChartMenuBar& menus = window.menus();
+    // Everything hidden at start but the Position menu comes back.
+    for (const char* name : kHiddenAtStart) {
+        if (QLatin1String(name) != QLatin1String("mnuPosition"))
+            menus.setVisible(QString::fromLatin1(name), true);
+    }
+    menus.setChecked(QStringLiteral("mnuViewWrecksShow"), Config.ShowWrecksLayer || Config.ShowObstructionsLayer);
+    menus.setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
+    menus.setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
+    State.ShowVectors = Config.ShowVectors;
+    menus.setChecked(QStringLiteral("mnuViewVectors"), Config.ShowVectors);
+    if (!Config.UseTides) {
+        State.ShowVectors = false;
+        menus.setVisible(QStringLiteral("mnuTideRollPlus"), false);
+        menus.setVisible(QStringLiteral("mnuTideRollMinus"), false);
+        menus.setVisible(QStringLiteral("mnuCalcCOG"), true);
+        menus.setVisible(QStringLiteral("mnuRouteOptimise"), false);
+        menus.setVisible(QStringLiteral("mnuShowTidalStreams"), false);
+    } else {
+        for (const char* n : {"mnuTideRollPlus", "mnuTideRollMinus", "mnuRouteOptimise", "mnuShowTidalStreams"})
+            menus.setVisible(QString::fromLatin1(n), true);
+    }
+    menus.setVisible(QStringLiteral("mnuPuSepDiv"), false);
+    menus.setVisible(QStringLiteral("mnuPUDivHome"), true);
+    menus.setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
+    menus.setChecked(QStringLiteral("mnuConfigMouseAttached"), Config.MouseAttached);
+    if (Config.GpsThroughAis) {
+        if (QAction* a = menus.knownItem(QStringLiteral("mnuAIS")))
+            a->setText(QStringLiteral("AIS/GPS"));
+        menus.setVisible(QStringLiteral("mnuGPS"), false);
+    } else {
+        menus.setVisible(QStringLiteral("mnuGPS"), true);
+        if (QAction* a = menus.knownItem(QStringLiteral("mnuAIS")))
+            a->setText(QStringLiteral("AIS"));
+    }
+    menus.setChecked(QStringLiteral("mnuDisplayWindOverRoute"), Config.ShowWindOverRoute);
+    menus.setChecked(QStringLiteral("mnuShowWaypoints"), Config.ShowWaypoints == 1.0f);
+    menus.setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
+    menus.setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
+    State.NmeaLogFile.clear();
+    State.NmeaLogOpen = false;
+    State.ReplayActive = false;
+    menus.setEnabled(QStringLiteral("mnuposmobcancel"), false);
+    window.routeInteraction().ApplyMenuStates();
+    // The subsystems' items from the state the load left.
+    window.applyRegisteredMenuStates();
+    menus.setVisible(QStringLiteral("mnuUserWrecks"), true);
+    // With a mouse the details searches are in the pop-up menu.
+    if (Config.MouseAttached) {
+        if (QToolButton* b = window.toolbar().toolButton(ChartShell::ToolGroup::Wrecks, 0))
+            b->hide();
+    }
+}
+
+void ConfigureHelpMenus(frmChart& window)
+{
+    ChartMenuBar& menus = window.menus();
+    MenuCommands::ApplyInputMode(window);
+    // The separator above the details items shows after a switch to mouse
+    // input, not at start.
+    menus.setVisible(QStringLiteral("mnuPUSep3"), false);
+}
+
+}  // namespace ChartLoad

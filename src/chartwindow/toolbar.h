@@ -1,0 +1,38 @@
+#pragma once
+// The chart window's toolbar (chartwindow/toolbar.cpp): seven groups of
+// picture buttons in the side panel (ChartShell::ToolGroup).
+#include "core/ui/chart_shell.h"
+
+#include <QList>
+#include <QString>
+
+class frmChart;
+class QToolButton;
+class QWidget;
+
+class ChartToolbar {
+public:
+    using ToolGroup = ChartShell::ToolGroup;
+    static constexpr int kToolGroups = 7;
+
+    // Builds the groups' buttons in `panel`; their commands are the
+    // window's.
+    ChartToolbar(frmChart& window, QWidget& panel);
+
+    QToolButton* toolButton(ToolGroup group, int index) const;
+    // The picture a button shows, by its key ("tidalstreamsvis", "ptsnap", ...).
+    QString toolPicture(ToolGroup group, int index) const;
+    void setToolPicture(ToolGroup group, int index, const QString& key);
+    // The View group's layer pictures from the settings.
+    void setViewLayers();
+    // A click on a button: index 0 opens its group, the others run their
+    // commands.
+    void cmdToolbar_Click(ToolGroup group, int index);
+
+private:
+    void layOutToolGroup(ToolGroup group);
+    void runToolCommand(ToolGroup group, int index);
+
+    frmChart& window_;
+    QList<QList<QToolButton*>> toolButtons_;
+};
