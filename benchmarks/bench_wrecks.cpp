@@ -12,6 +12,7 @@
 #include "charts/sea_area_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 #include "wrecks/wreck_details.h"
@@ -164,7 +165,7 @@ void BM_DisplayOnChartOneLetter(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         const WreckFilter::Statement s = WreckFilter::BuildStatement(WreckFilter::Fields{.name = "A"});
-        ReadDataBases::ReadWrecks(area, s.sql, s.binds);
+        ReadDataBases::ReadWrecks(area, TransitionalSettings().Config, s.sql, s.binds);
         read = area.WreckList.size();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
     }
@@ -177,7 +178,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
     SeaAreaState& area = fixture().area;
     // 2,000 named wrecks and obstructions in the 1920 x 1080 view.
     const WreckFilter::Statement s = WreckFilter::BuildStatement(WreckFilter::Fields{});
-    ReadDataBases::ReadWrecks(area, s.sql, s.binds);
+    ReadDataBases::ReadWrecks(area, TransitionalSettings().Config, s.sql, s.binds);
     ChartOverlays::ViewGeometry v;
     v.W = 1920;
     v.H = 1080;
@@ -197,7 +198,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         // The first paint fills the glyph cache; the frames after it are
         // the ones the user sees while panning.
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, v);
+        ChartOverlays::PaintOverlays(p, v, TransitionalSettings());
     }
     double worst = 0;
     size_t labels = 0;
@@ -206,7 +207,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v));
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, TransitionalSettings()));
         p.end();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
         labels = ChartOverlays::LastLabels().size();

@@ -54,8 +54,8 @@ std::optional<Drift> ProgramStreamAt(float lat, float lon)
 {
     if (!Config.UseTides)
         return std::nullopt;
-    const Streams::StreamAtPosition s =
-        Streams::ProgramStreamField().At(lat, lon, State.SelTime, State.SelDayOfYear, State.SelYear);
+    const Streams::StreamAtPosition s = Streams::ProgramStreamField(TransitionalSettings().Config)
+                                            .At(lat, lon, State.SelTime, State.SelDayOfYear, State.SelYear);
     if (s.diamondIndex < 0 || s.rateKn == 0.0f)
         return std::nullopt;
     return Drift{s.rateKn, s.setTrueDeg};

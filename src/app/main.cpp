@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     // Accept opens the chart window; its load reads the configuration.
     Frmdisclaimer::SetAcceptHook([&owners] { OpenChartWindow(owners); });
     // Help > Tidal Diamonds of the start-up window: the diamond editor.
-    frmEditDiamond::InstallStartUpHook();
+    frmEditDiamond::InstallStartUpHook(owners.settings);
 
     auto* startUp = new Frmdisclaimer;
     startUp->setAttribute(Qt::WA_DeleteOnClose);

@@ -96,8 +96,6 @@ void ReadChartSettings(QString& chartFile)
         CurrentChart = ChartTable[*i];
 }
 
-void ReadChartSettings() { ReadChartSettings(Config.ChartFile); }
-
 int32_t LonToPixel(const ChartCalibration& c, double pixelsPerLonDegree, float lon)
 {
     const float d = static_cast<float>((static_cast<double>(lon) - c.LeftLon) * pixelsPerLonDegree);

@@ -70,8 +70,6 @@ std::optional<qsizetype> FindChart(const QVector<ChartCalibration>& table, const
 // and cut at its first null character in place. CurrentChart is kept when
 // no entry matches.
 void ReadChartSettings(QString& chartFile);
-// The same for Config.ChartFile.
-void ReadChartSettings();
 
 // Conversions on a given calibration (pure, allocate nothing). Pixel results
 // are rounded to the nearest integer, halves to even, and kept within

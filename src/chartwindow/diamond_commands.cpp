@@ -3,6 +3,7 @@
 // button) and the double-click on the chart.
 #include "chartwindow/frmchart.h"
 
+#include "chartwindow/program_state_owners.h"
 #include "core/program_state.h"
 #include "streams/ui/frm_dia_info.h"
 
@@ -19,7 +20,7 @@ void frmChart::showDiamondWindowAt(float lat, float lon)
 {
     // "Add Entry" is offered only while the maintenance Tools menu shows.
     const QAction* tools = menuItem(QStringLiteral("mnuTools"));
-    if (DiamondWindowOpener::ShowTidalStreamDetails(this, lat, lon, tools && tools->isVisible()))
+    if (DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, this, lat, lon, tools && tools->isVisible()))
         RefreshView();  // the highlight went back as it was
 }
 

@@ -27,7 +27,7 @@ void frmChart::mnuDiamondsEdit_Click()
 {
     // The editor works on its own file; the chart's diamonds and streams
     // are the same after it closes.
-    frmEditDiamond::ShowModal(this);
+    frmEditDiamond::ShowModal(owners_.settings, this);
 }
 
 void frmChart::mnuStreamstoCSV_Click()
@@ -47,14 +47,14 @@ void frmChart::mnuStreamstoCSV_Click()
     // while the days are exported.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const StreamComponents::ExportResult r = StreamComponents::ExportStreamComponents(
-        Streams::ProgramTides(), Streams::Area().Diamonds(), folder, first);
+        Streams::ProgramTides(owners_.settings.Config), Streams::Area().Diamonds(), folder, first);
     QApplication::restoreOverrideCursor();
     if (!r.ok()) {
         Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + r.error);
         return;
     }
     // As after stepping through the days: user time, 00:00 of the next day.
-    SelectedTime::SelectUserTime(owners().time, owners().route, r.nextDay, 0.0f);
+    SelectedTime::SelectUserTime(owners().time, owners().settings, owners().route, r.nextDay, 0.0f);
     UpdateCaption();
     RefreshView();
     QString text = QStringLiteral("End of routine");

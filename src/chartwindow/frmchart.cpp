@@ -148,9 +148,10 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                              GPXBits::CountsMessage(read.counts));
         return read.error;
     });
-    WaypointLayers::InstallWaypointLayer(owners_.waypoints);
-    RouteLayers::InstallRouteLayers(owners_.route);
-    VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction);
+    ChartOverlays::InstallChartLayers(owners_.settings);
+    WaypointLayers::InstallWaypointLayer(owners_.waypoints, owners_.settings.Config);
+    RouteLayers::InstallRouteLayers(owners_.route, owners_.settings);
+    VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings);
     AisLayer::InstallAisTargetLayer(owners_.instruments);
     WindLayer::InstallWindLayer();
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
@@ -204,6 +205,13 @@ frmChart::~frmChart()
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
+    // The chart's own, the route's, the cursor's, the replayed vessel's and
+    // the dividers' drawers read this window's settings.
+    using ChartOverlays::LayerId;
+    for (LayerId id : {LayerId::Highlight, LayerId::AisMark, LayerId::ChartBoundaries, LayerId::TrackFile,
+                       LayerId::RouteLegs, LayerId::RouteConnections, LayerId::CourseOverGround, LayerId::RouteResults,
+                       LayerId::Cursor, LayerId::ReplayVessel, LayerId::Dividers})
+        ChartOverlays::SetLayerDrawer(id, {});
 }
 
 frmChart* ChartWindow() { return theWindow(); }
@@ -536,20 +544,20 @@ void frmChart::Form_Load()
     });
 
     // The data of the area, in this order.
-    step("LoadWaypoints", [] { LoadWaypoints(); });
+    step("LoadWaypoints", [this] { LoadWaypoints(owners_.settings.Config); });
     step("ReadAreaCharts", [this] {
         setEnabled(QStringLiteral("mnuGap"), false);
         const QString notice = openChartInUse();
         if (!notice.isEmpty())
             loadNotices_ << notice;
     });
-    step("ReadChartSettings", [] { ReadChartSettings(); });
-    step("ReadDiamonds", [this] { ReadDataBases::ReadDiamonds(owners_.area); });
+    step("ReadChartSettings", [this] { ReadChartSettings(owners_.settings.Config.ChartFile); });
+    step("ReadDiamonds", [this] { ReadDataBases::ReadDiamonds(owners_.area, owners_.settings.Config); });
     step("ListDiamondRefPorts", [this] { ReadDataBases::ListDiamondRefPorts(owners_.area); });
     step("CalculateRefPortTides", [this] { TideTimeCommands::CalculateRefPortTides(*this); });
-    step("LoadPortsFile", [this] { LoadPortsFile(owners_.area); });
-    step("LoadWrecks", [this] { ReadDataBases::LoadWrecks(owners_.area); });
-    step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area); });
+    step("LoadPortsFile", [this] { LoadPortsFile(owners_.area, owners_.settings.Config); });
+    step("LoadWrecks", [this] { ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config); });
+    step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area, owners_.settings.Config); });
 
     step("modes", [this] {
         MouseMode = 1;
@@ -603,7 +611,7 @@ void frmChart::Form_Load()
 QString frmChart::openChartInUse()
 {
     const ConfigRecord before = Config;
-    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse();
+    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse(owners_.settings.Config);
     // What opened is what the settings name from now on, so that the next
     // start, and every dialog that re-reads the file, finds the same chart
     // and the variation that came with its area.
@@ -621,7 +629,7 @@ QString frmChart::openChartInUse()
 
 void frmChart::setSelectedTimeToNow()
 {
-    SelectedTime::SelectNow(owners_.time, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectNow(owners_.time, owners_.settings.State, CMQuorvel1::AreaClockNow());
 }
 
 void frmChart::HideMenusAtStart()
@@ -868,7 +876,11 @@ void frmChart::paintOverlays(QPainter& painter)
     g.imageHeight = viewer_->imageHeight();
     g.origin = viewer_->view().origin();
     g.zoom = viewer_->view().zoom();
-    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, MouseButtonDown);
+    // What follows the view is worked out before the overlays paint; the
+    // paint itself only reads.
+    ChartOverlays::StoreViewExtent(owners_.settings.State, g);
+    VesselLayers::FollowDividers(owners_.settings, g);
+    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, owners_.settings, MouseButtonDown);
     ChartOverlays::ReportFailuresLater(r.failures);
     // The read-outs follow every repaint. With touch input the cursor is the
     // touch cursor's point on screen; with a mouse it is where the pointer

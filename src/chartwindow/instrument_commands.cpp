@@ -133,8 +133,8 @@ public:
         if (monitor_)
             return;
         monitor_ = new frmgpsdetail(window_);
-        monitor_->reloadWaypoints = [w = window_] {
-            GeoTiffChartDeclares::LoadWaypoints();
+        monitor_->reloadWaypoints = [w = window_, &config = window_->owners().settings.Config] {
+            GeoTiffChartDeclares::LoadWaypoints(config);
             if (w)
                 w->RefreshView();
         };
@@ -152,7 +152,8 @@ private:
         Instruments::LoopHooks& h = loop_.hooks;
         QPointer<frmChart> w = window_;
         SelectedTimeState& time = window_->owners().time;
-        h.followClock = [&time] { SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow()); };
+        SettingsState& settings = window_->owners().settings;
+        h.followClock = [&time, &settings] { SelectedTime::FollowClock(time, settings, CMQuorvel1::AreaClockNow()); };
         h.timer1Routine = [w] {
             TideTimeCommands::Timer1Routine();
             if (w)

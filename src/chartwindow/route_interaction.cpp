@@ -658,7 +658,7 @@ void frmChart::deleteAtCursor()
             if (const std::optional<QString> failed = GPXBits::WriteGPXWaypoints(path, kept))
                 Platform::MsgBox(QStringLiteral("The waypoint file could not be rewritten - nothing deleted\n") + *failed);
             else
-                GeoTiffChartDeclares::LoadWaypoints();
+                GeoTiffChartDeclares::LoadWaypoints(owners_.settings.Config);
             MouseMode = 3;
             State.HighlightOn = false;
             State.HighlightKind = 0;
@@ -712,7 +712,7 @@ void frmChart::ClearRouteAndResetTime()
 {
     resetRouteEntry();
     // Back to the present on the sea area's clock.
-    SelectedTime::SelectRealTime(owners_.time, owners_.route, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectRealTime(owners_.time, owners_.settings, owners_.route, CMQuorvel1::AreaClockNow());
     UpdateCaption();
     UpdateStatusBar();
     RefreshView();

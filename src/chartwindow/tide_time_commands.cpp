@@ -44,18 +44,18 @@ void CalculateRefPortTides(frmChart& window)
     // just read may keep another clock: in real time the selected time is
     // taken again on it first, and the caption names it.
     if (!State.UserTime)
-        SelectedTime::SelectNow(window.owners().time, CMQuorvel1::AreaClockNow());
+        SelectedTime::SelectNow(window.owners().time, window.owners().settings.State, CMQuorvel1::AreaClockNow());
     window.UpdateCaption();
-    Streams::LoadAreaDiamonds(window.owners().area.Diamonds);
-    Streams::InstallStreamLayers(window.owners().model);
-    Streams::ComputeSelectedStreams();
-    Streams::FollowSelectedTime(window.owners().model);
+    Streams::LoadAreaDiamonds(window.owners().area.Diamonds, window.owners().settings.Config);
+    Streams::InstallStreamLayers(window.owners().model, window.owners().settings);
+    Streams::ComputeSelectedStreams(window.owners().settings);
+    Streams::FollowSelectedTime(window.owners().model, window.owners().settings.State);
 }
 
 void LoadHarmonicModel(TidalModelState& model)
 {
-    if (TidalModelBits::LoadAreaHarmonicModel(model, Config.StreamArea))
-        TidalModelBits::CalcModelStreams(model);
+    if (TidalModelBits::LoadAreaHarmonicModel(model, TransitionalSettings().State, Config.StreamArea))
+        TidalModelBits::CalcModelStreams(model, TransitionalSettings().State);
 }
 
 void Timer1Routine()
@@ -76,7 +76,7 @@ void Timer1Routine()
 
 void Timer1Tick(frmChart& window)
 {
-    if (!SelectedTime::ClockTick(window.owners().time, CMQuorvel1::AreaClockNow(), false))
+    if (!SelectedTime::ClockTick(window.owners().time, window.owners().settings, CMQuorvel1::AreaClockNow(), false))
         return;
     Timer1Routine();
     window.UpdateCaption();
@@ -110,8 +110,11 @@ void AddCommands(frmChart& window)
 void TideRollPlus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
+    SettingsState& settings = window.owners().settings;
     const RouteState& route = window.owners().route;
-    WithClockStopped(window, [&time, &route] { SelectedTime::TideRollPlus(time, route, CMQuorvel1::AreaClockNow()); });
+    WithClockStopped(window, [&time, &settings, &route] {
+        SelectedTime::TideRollPlus(time, settings, route, CMQuorvel1::AreaClockNow());
+    });
     window.RefreshView();
     window.UpdateCaption();
 }
@@ -119,15 +122,19 @@ void TideRollPlus(frmChart& window)
 void TideRollMinus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
+    SettingsState& settings = window.owners().settings;
     const RouteState& route = window.owners().route;
-    WithClockStopped(window, [&time, &route] { SelectedTime::TideRollMinus(time, route, CMQuorvel1::AreaClockNow()); });
+    WithClockStopped(window, [&time, &settings, &route] {
+        SelectedTime::TideRollMinus(time, settings, route, CMQuorvel1::AreaClockNow());
+    });
     window.RefreshView();
     window.UpdateCaption();
 }
 
 void SelectRealTime(frmChart& window)
 {
-    SelectedTime::SelectRealTime(window.owners().time, window.owners().route, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectRealTime(window.owners().time, window.owners().settings, window.owners().route,
+                                 CMQuorvel1::AreaClockNow());
     window.UpdateCaption();
     window.RefreshView();
 }

@@ -46,7 +46,7 @@ void frmChart::installWaypointCommands()
         frmWayEdit dialog(this);
         dialog.exec();
         // Edits of the current file show on the chart.
-        GeoTiffChartDeclares::LoadWaypoints();
+        GeoTiffChartDeclares::LoadWaypoints(owners_.settings.Config);
         RefreshView();
         UpdateStatusBar();
     });

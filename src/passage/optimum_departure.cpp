@@ -139,8 +139,8 @@ DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, int sl
     job.input.year = State.SelYear;
     job.input.refPorts = ProgramRefPorts(job.input.day, job.input.year, State.SelTime);
     job.route = route.Route;
-    job.area = Streams::CopyProgramArea();
-    job.settings = Streams::PassageSettingsFromConfig();
+    job.area = Streams::CopyProgramArea(TransitionalSettings().Config);
+    job.settings = Streams::PassageSettingsFromConfig(TransitionalSettings().Config);
     job.lists = GeoTiffChartDeclares::ProgramLists();
     job.lists.CogPoints = route.CogPoints;
     return job;

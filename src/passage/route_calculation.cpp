@@ -220,7 +220,7 @@ LastCalculation& LastRouteCalculation()
 QVector<PortTurningPoints> ProgramRefPorts(int dayOfYear, int year, float timeH)
 {
     QVector<PortTurningPoints> out;
-    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides().Day(dayOfYear, year);
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(TransitionalSettings().Config).Day(dayOfYear, year);
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
         GeoTiffChartDeclares::CalculateRefPortTides(set, true, timeH);
     for (int p = 1; p < tides.size(); ++p) {
@@ -252,8 +252,9 @@ RouteCalculationOutput RunOnProgram(RouteState& route, float departureTimeH, int
     // The engine's displayed list is the chart's course over ground.
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
-    RouteCalculationOutput out = CalculateRoute(Streams::ProgramStreamField(), route.Route, in,
-                                                Streams::PassageSettingsFromConfig(), lists, progress);
+    const ConfigRecord& config = TransitionalSettings().Config;
+    RouteCalculationOutput out = CalculateRoute(Streams::ProgramStreamField(config), route.Route, in,
+                                                Streams::PassageSettingsFromConfig(config), lists, progress);
     lists.CogPoints.swap(route.CogPoints);
     route.RouteResults = out.results;
     State.CalcResultsShown = 1;

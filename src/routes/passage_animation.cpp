@@ -42,7 +42,7 @@ void selectPointTime(SelectedTimeState& time, const CogPoint& p)
     State.SelYear = p.Year;
     State.SelDayOfYear = p.Day;
     setDateAndJulianDays();
-    Streams::ComputeSelectedStreams();
+    Streams::ComputeSelectedStreams(TransitionalSettings());
     time.Announce();
 }
 
@@ -138,7 +138,7 @@ bool RestoreSavedSelection(SelectedTimeState& time)
     State.SelDay = time.SavedSelDay;
     time.SelectionSaved = false;
     setDateAndJulianDays();
-    Streams::ComputeSelectedStreams();
+    Streams::ComputeSelectedStreams(TransitionalSettings());
     time.Announce();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "charts/sea_area_state.h"
 #include "core/config.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
@@ -33,6 +34,7 @@ ChartPortfolioEntry chart(const QString& image)
 
 class PortfolioTest : public UserFoldersTest {
 protected:
+    SettingsState settings_;
     QString writeFixture(const QStringList& images, int trailingBytes)
     {
         QByteArray bytes;
@@ -114,12 +116,12 @@ TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
     writeFixture({}, 0);
     ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig());
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    Config.ChartName = QStringLiteral("Fixture");
+    settings_.Config.ChartName = QStringLiteral("Fixture");
     const QString chartFile = programFolder() + QStringLiteral("/Charts/Fixture");
-    Config.ChartFile = chartFile;
+    settings_.Config.ChartFile = chartFile;
     ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
     SeaAreaState area;
-    const PortfolioRead r = LoadChartPortfolio(area);
+    const PortfolioRead r = LoadChartPortfolio(area, settings_.Config);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_TRUE(area.ChartPortfolio.isEmpty());
@@ -129,10 +131,10 @@ TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
         "Please report the error to Quorvel")
                                  .arg(programFolder());
     EXPECT_EQ(PortfolioErrorText(r), expected);
-    EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
+    EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("Fixture"));
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
-    EXPECT_EQ(Config.ChartFile, chartFile);
+    EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("Fixture"));
+    EXPECT_EQ(settings_.Config.ChartFile, chartFile);
 }
 
 TEST(ChartPortfolio, TheSampleAreasShipAPortfolio)

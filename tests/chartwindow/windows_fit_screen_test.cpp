@@ -203,10 +203,14 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"about", [&] { return new frmAbout(parent); }},
         {"quick instructions", [&] { return new frmQuickInstructions(parent); }},
         {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, &chart); }},
-        {"chart catalogue", [&] { return new frmLoadChart(chart.owners().area, parent); }},
-        {"diamond file choice", [&] { return new frmSelectL25(parent); }},
+        {"chart catalogue",
+         [&] { return new frmLoadChart(chart.owners().area, chart.owners().settings.Config, parent); }},
+        {"diamond file choice", [&] { return new frmSelectL25(chart.owners().settings, parent); }},
         {"coastline outline",
-         [&] { return new frmOutlineEdit(chart.owners().area, *chart.viewer(), owners_.route.Route, parent); }},
+         [&] {
+             return new frmOutlineEdit(chart.owners().area, chart.owners().settings.State, *chart.viewer(),
+                                       owners_.route.Route, parent);
+         }},
         {"tide window", [&] { return new frmQuorvelTides(chart.owners().area, parent); }},
         {"tide port name",
          [&]() -> QWidget* {
@@ -220,10 +224,11 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
          }},
         {"tide options", [&] { return new frmTideOptions(parent); }},
         {"tide sea area", [&] { return new frmTidesSeaArea(parent); }},
-        {"diamond information", [&] { return new frmDiaInfo(false, parent); }},
-        {"diamond information with the Tools menu", [&] { return new frmDiaInfo(true, parent); }},
+        {"diamond information", [&] { return new frmDiaInfo(chart.owners().settings, false, parent); }},
+        {"diamond information with the Tools menu",
+         [&] { return new frmDiaInfo(chart.owners().settings, true, parent); }},
         {"diamond rate", [&] { return new frmDiaRate(frmDiaRate::Input{}, parent); }},
-        {"diamond editor", [&] { return new frmEditDiamond(parent); }},
+        {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, parent); }},
         {"route calculator", [&] { return new frmcalcroute(owners_.route, parent); }},
         {"route results", [&] { return new frmresults(owners_.route, parent); }},
         {"optimum results", [&] { return new frmOptResults(owners_.route, parent); }},
@@ -243,12 +248,19 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"waypoint editor", [&] { return new frmWayEdit(parent); }},
         {"waypoint by mouse", [&] { return new frmMouseInput(owners_.waypoints, parent); }},
         {"single waypoint",
-         [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
+         [&] {
+             return new frmSingleWayPoint(
+                 point, [](const WaypointList::PointFields&) { return true; }, parent);
+         }},
         {"wind", [&] { return new frmWind(owners_.route, parent); }},
         {"true and apparent wind", [&] { return new frmTrueAppWind(parent); }},
         {"wind forecast", [&] { return new frmViewSmartMet(parent); }},
         {"GRIB import", [&] { return new frmGribImport(parent); }},
-        {"wreck filter", [&] { return new frmWreckFilter(chart.owners().area, [] {}, parent); }},
+        {"wreck filter",
+         [&] {
+             return new frmWreckFilter(
+                 chart.owners().area, [] {}, parent);
+         }},
         {"wreck details", [&] { return new frmWreckInfo(chart.owners().area, parent); }},
         {"GPS details", [&] { return new frmgpsdetail(parent); }},
         {"GPS log", [&] { return new frmGPSLog(parent); }},

@@ -7,6 +7,7 @@
 // program state (the highlight and the diamond fields), as they were before
 // its last fill; anything else changed meanwhile (the clock, a fix) stays.
 #include "core/diamond.h"
+#include "core/settings_state.h"
 #include "streams/diamond_reports.h"
 
 #include <QDialog>
@@ -30,7 +31,9 @@ class frmDiaInfo : public QDialog {
     Q_OBJECT
 public:
     // toolsShown: the chart window's Tools menu shows, which offers "Add Entry".
-    explicit frmDiaInfo(bool toolsShown, QWidget* parent = nullptr);
+    // The diamond is the one nearest the cursor of `settings`, whose program
+    // state the fill changes (and closing puts back).
+    frmDiaInfo(SettingsState& settings, bool toolsShown, QWidget* parent = nullptr);
     // A monthly report still running is stopped and waited for.
     ~frmDiaInfo() override;
 
@@ -83,6 +86,7 @@ private:
     void fillReferencePort(const Diamond& d);
     QString refPortNameOf(const Diamond& d) const;
 
+    SettingsState& settings_;
     QListWidget* lstDiaData_ = nullptr;
     QListWidget* lstTides_ = nullptr;
     QLabel* lblRate_ = nullptr;
@@ -111,9 +115,10 @@ private:
 };
 
 // The chart's double-click and "Tidal Stream Details": with the tidal
-// streams layer on and a loaded diamond within Config.SearchCircle of the
-// cursor, shows the information window modally. False, doing nothing,
+// streams layer on and a loaded diamond within the configuration's
+// SearchCircle of the position, makes the position the cursor of `settings`
+// and shows the information window modally. False, doing nothing,
 // otherwise.
 namespace DiamondWindowOpener {
-bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsShown);
+bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat, float lon, bool toolsShown);
 }

@@ -86,10 +86,10 @@ QString DirectionText(float v) { return DiamondEditing::ZeroPadded(v, 3); }
 
 // The selected day of the chart window; today on the area's clock when no
 // chart has set one (the editor opened from the start-up window).
-QDate SelectedDay()
+QDate SelectedDay(const ProgramState& state)
 {
-    const QDate d(State.SelYear, State.SelMonth, State.SelDay);
-    if (State.SelYear > 0 && d.isValid())
+    const QDate d(state.SelYear, state.SelMonth, state.SelDay);
+    if (state.SelYear > 0 && d.isValid())
         return d;
     return CMQuorvel1::AreaClockNow().date();
 }
@@ -99,15 +99,18 @@ QDate SelectedDay()
 QString frmEditDiamond::CsvFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/CSV"); }
 QString frmEditDiamond::ImportFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Diamond_Imports"); }
 
-void frmEditDiamond::ShowModal(QWidget* parent)
+void frmEditDiamond::ShowModal(SettingsState& settings, QWidget* parent)
 {
-    frmEditDiamond editor(parent);
+    frmEditDiamond editor(settings, parent);
     editor.exec();
 }
 
-void frmEditDiamond::InstallStartUpHook() { Frmdisclaimer::SetDiamondEditorHook(&frmEditDiamond::ShowModal); }
+void frmEditDiamond::InstallStartUpHook(SettingsState& settings)
+{
+    Frmdisclaimer::SetDiamondEditorHook([&settings](QWidget* parent) { ShowModal(settings, parent); });
+}
 
-frmEditDiamond::frmEditDiamond(QWidget* parent) : QDialog(parent)
+frmEditDiamond::frmEditDiamond(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmEditDiamond"));
     setWindowTitle(QStringLiteral("Edit Tidal Diamonds"));
@@ -384,12 +387,12 @@ void frmEditDiamond::DrawDayGraph()
 {
     lblTimeScale->setText(DiamondRateGraph::TimeScaleText());
     lblExplanation->setText(DiamondRateGraph::ExplanationText());
-    const QDate day = SelectedDay();
+    const QDate day = SelectedDay(settings_.State);
     const std::optional<DiamondReports::DaySteps> samples = DiamondReports::ComputeDaySteps(
-        DiamondReports::ProgramSampler(current_), day.dayOfYear(), day.year());
+        DiamondReports::ProgramSampler(settings_.Config, current_), day.dayOfYear(), day.year());
     if (!samples) {
         // No samples of another diamond may stand in for this one's.
-        State.DiamondSteps = {};
+        settings_.State.DiamondSteps = {};
         pctStreamRate->clearDay();
         lblstrTime->setText(
             HasHourWithoutDirection(current_)
@@ -398,8 +401,8 @@ void frmEditDiamond::DrawDayGraph()
                       .arg(GeneralNumber(current_.RefPort), day.toString(QStringLiteral("dd/MM/yyyy"))));
         return;
     }
-    State.DiamondSteps = *samples;
-    State.DiamondSteps[0].Rate = State.DiamondSteps[1].Rate;
+    settings_.State.DiamondSteps = *samples;
+    settings_.State.DiamondSteps[0].Rate = settings_.State.DiamondSteps[1].Rate;
     pctStreamRate->setDay(*samples, DiamondReports::ScaleTop(*samples));
     lblstrTime->setText(QStringLiteral("Time"));
 }

@@ -7,6 +7,7 @@
 // tables. It works on its own file only: the chart's diamonds and their
 // streams are never touched.
 #include "core/diamond.h"
+#include "core/settings_state.h"
 
 #include <QDialog>
 #include <QVector>
@@ -24,12 +25,15 @@ class SlotRateGraph;
 class frmEditDiamond : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEditDiamond(QWidget* parent = nullptr);
+    // The day graph is of the selected day of `settings`, whose program
+    // state holds the day's samples it drew.
+    explicit frmEditDiamond(SettingsState& settings, QWidget* parent = nullptr);
 
     // Shows the editor modally over `parent` and returns when it closes.
-    static void ShowModal(QWidget* parent);
-    // Makes the start-up window's Help > Tidal Diamonds open the editor.
-    static void InstallStartUpHook();
+    static void ShowModal(SettingsState& settings, QWidget* parent);
+    // Makes the start-up window's Help > Tidal Diamonds open the editor on
+    // `settings` (which outlives the start-up window).
+    static void InstallStartUpHook(SettingsState& settings);
 
     // Lists the records of a diamond file; the selection is cleared.
     void OpenDiamonds(const QString& fileName);
@@ -89,6 +93,7 @@ public:
     static QString ImportFolder();
 
 private:
+    SettingsState& settings_;
     void Form_Load();
     void List1_Click(int row);
     void lstPorts_Click(int row);

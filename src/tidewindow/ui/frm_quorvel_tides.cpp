@@ -5,6 +5,7 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "core/startup.h"
 #include "platform/messages.h"
 #include "platform/wrappers.h"
@@ -487,7 +488,7 @@ void frmQuorvelTides::SeaArea()
     }
     // A port of the area now configured; cancelling it keeps the window's port.
     PortByName();
-    GeoTiffChartDeclares::LoadPortsFile(area_);
+    GeoTiffChartDeclares::LoadPortsFile(area_, TransitionalSettings().Config);
 }
 
 void frmQuorvelTides::DisplayOptions()

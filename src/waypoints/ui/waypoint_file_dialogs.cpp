@@ -2,6 +2,7 @@
 
 #include "charts/tidal_data_loading.h"
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
 #include "platform/messages.h"
 #include "waypoints/ui/waypoint_widgets.h"
@@ -95,7 +96,7 @@ void frmLoadWay::ChooseWaypointFile()
         Platform::MsgBox(*failed);
         return;
     }
-    GeoTiffChartDeclares::LoadWaypoints();
+    GeoTiffChartDeclares::LoadWaypoints(TransitionalSettings().Config);
     accept();
 }
 
@@ -153,7 +154,7 @@ void frmNewWay::cmdOK_Click()
         Platform::MsgBox(*failed);
         return;
     }
-    GeoTiffChartDeclares::LoadWaypoints();
+    GeoTiffChartDeclares::LoadWaypoints(TransitionalSettings().Config);
     accept();
 }
 

@@ -3,6 +3,7 @@
 #include "charts/sea_area_state.h"
 
 #include "charts/chart_database.h"
+#include "core/settings_state.h"
 #include "wrecks/ui/frm_wreck_info.h"
 
 #include <QComboBox>
@@ -122,7 +123,7 @@ void frmWreckFilter::cmdApply_Click()
 {
     const WreckFilter::Statement s = WreckFilter::BuildStatement(fields());
     // Options that select nothing read nothing.
-    ReadDataBases::ReadWrecks(area_, s.sql, s.binds);
+    ReadDataBases::ReadWrecks(area_, TransitionalSettings().Config, s.sql, s.binds);
     if (refresh_)
         refresh_();
     accept();
@@ -136,7 +137,7 @@ void frmWreckFilter::cmdShow_Click()
         area_.FilterWreckIds = {0};
         area_.Announce();
     } else {
-        ReadDataBases::ReadFilterWrecks(area_, s.sql, s.binds);
+        ReadDataBases::ReadFilterWrecks(area_, TransitionalSettings().Config, s.sql, s.binds);
     }
     if (area_.FilterWreckIds.value(0) != 0)
         frmWreckInfo::Open(area_, this, refresh_);

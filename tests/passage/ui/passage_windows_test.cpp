@@ -64,7 +64,7 @@ protected:
         State.SelMonth = 6;
         State.UserTime = true;
         State.SelTime = 10.5f;
-        Streams::LoadAreaDiamonds(area_->diamonds());
+        Streams::LoadAreaDiamonds(area_->diamonds(), TransitionalSettings().Config);
         // Three legs from diamond to diamond, 4 to 12 nm apart.
         const auto& d = area_->diamonds();
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("P"), true);
@@ -282,8 +282,9 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
     QVector<RouteLeg> route = route_.Route;
     GeoTiffChartDeclares::CalculationLists lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints = route_.CogPoints;
-    const Passage::OptimumOutput direct = Passage::SearchDepartures(
-        Streams::ProgramStreamField(), route, job.input, Streams::PassageSettingsFromConfig(), lists);
+    const Passage::OptimumOutput direct =
+        Passage::SearchDepartures(Streams::ProgramStreamField(TransitionalSettings().Config), route, job.input,
+                                  Streams::PassageSettingsFromConfig(TransitionalSettings().Config), lists);
     EXPECT_EQ(copy->out.times, direct.times);
     EXPECT_EQ(copy->out.results, direct.results);
     EXPECT_EQ(copy->out.history, direct.history);

@@ -8,6 +8,7 @@
 
 #include "core/diamond.h"
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "core/ui/frmdisclaimer.h"
 #include "streams/program_streams.h"
 #include "core/number_patterns.h"
@@ -56,6 +57,7 @@ QByteArray Bytes(const QString& path)
 
 class EditDiamondTest : public UserFoldersTest {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
         TestSupport::GuiApp();
@@ -64,15 +66,15 @@ protected:
         QDir(programFolder()).mkpath(QStringLiteral("TS"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc"),
                                 programFolder() + QStringLiteral("/Refports.hc")));
-        State.SelYear = 2026;
-        State.SelMonth = 6;
-        State.SelDay = 21;
-        State.SelDayOfYear = 172;
-        Streams::LoadAreaDiamonds({});
+        settings_.State.SelYear = 2026;
+        settings_.State.SelMonth = 6;
+        settings_.State.SelDay = 21;
+        settings_.State.SelDayOfYear = 172;
+        Streams::LoadAreaDiamonds({}, settings_.Config);
     }
     void TearDown() override
     {
-        Streams::LoadAreaDiamonds({});
+        Streams::LoadAreaDiamonds({}, settings_.Config);
         UserFoldersTest::TearDown();
     }
     QString ts(const QString& name) const { return programFolder() + QStringLiteral("/TS/") + name; }
@@ -105,7 +107,7 @@ TEST_F(EditDiamondTest, RecordCommandsOnAFile)
 {
     const QString file = ts(QStringLiteral("Edit.l25"));
     { QFile f(file); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
-    frmEditDiamond w;
+    frmEditDiamond w(settings_);
     w.show();
     ASSERT_EQ(w.lstPorts->count(), 2);
     EXPECT_TRUE(w.lstPorts->item(0)->text().startsWith(QStringLiteral("1:")));
@@ -185,7 +187,7 @@ TEST_F(EditDiamondTest, DeleteRemovesTheSelectedRecordAndKeepsTheOrder)
 {
     const QString file = ts(QStringLiteral("Three.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1), Sample(1, 2), Sample(1, 3)}));
-    frmEditDiamond w;
+    frmEditDiamond w(settings_);
     w.show();
     open(w, file);
     click(w.List1, 1);
@@ -203,7 +205,7 @@ TEST_F(EditDiamondTest, CancelledDialogsAndTabFilesWriteNothing)
 {
     const QString file = ts(QStringLiteral("One.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1)}));
-    frmEditDiamond w;
+    frmEditDiamond w(settings_);
     w.show();
     open(w, file);
     rec.queueFile(std::nullopt);
@@ -237,7 +239,7 @@ TEST_F(EditDiamondTest, CsvExportToTheDocumentsFolder)
     const QString file = ts(QStringLiteral("Csv.l25"));
     Diamond d = Sample(75, 1, 2);
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w;
+    frmEditDiamond w(settings_);
     w.show();
     QTest::mouseClick(w.cmdDiamondsToCSV, Qt::LeftButton);
     EXPECT_EQ(rec.texts().value(0), QStringLiteral("Select a file"));
@@ -275,7 +277,7 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
             line += "2451207\t";
         f.write("ID\tLAT\n" + line + "\r\n" + "B\tshort\r\n" + line + "\r\n");
     }
-    frmEditDiamond w;
+    frmEditDiamond w(settings_);
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);
@@ -309,26 +311,26 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
 TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
 {
     const QVector<Diamond> area{Sample(1100, 1), Sample(1100, 2)};
-    Streams::LoadAreaDiamonds(area);
+    Streams::LoadAreaDiamonds(area, settings_.Config);
     const QString file = ts(QStringLiteral("Graphs.l25"));
     Diamond noTide = Sample(9, 9, 7);  // Refports.hc holds two ports
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(5, 5), noTide}));
-    frmEditDiamond w;
+    frmEditDiamond w(settings_);
     w.show();
     open(w, file);
     click(w.List1, 0);
     EXPECT_EQ(Streams::Area().Diamonds(), area) << "the chart keeps its diamonds";
     EXPECT_TRUE(w.pctStreamRate->hasCurve());
-    EXPECT_GT(State.DiamondSteps[50].Rate, 0.0f);
-    EXPECT_EQ(State.DiamondSteps[0].Rate, State.DiamondSteps[1].Rate);
+    EXPECT_GT(settings_.State.DiamondSteps[50].Rate, 0.0f);
+    EXPECT_EQ(settings_.State.DiamondSteps[0].Rate, settings_.State.DiamondSteps[1].Rate);
     // Largest spring rate 1.2 kn: both hour graphs on the top 2.2.
     EXPECT_FLOAT_EQ(w.pctSprings->scaleTop(), 2.2f);
     EXPECT_FLOAT_EQ(w.pctNeaps->scaleTop(), 2.2f);
 
     // The read-out under the mouse: the sample computed at 13:20 is at x = 80.
     w.pctStreamRate->ShowStreamAtCursor(80.0);
-    const DiamondStep& s = State.DiamondSteps[81];
-    EXPECT_EQ(w.lblstrTime->text(), DiamondReports::ReadOut(State.DiamondSteps, 80.0));
+    const DiamondStep& s = settings_.State.DiamondSteps[81];
+    EXPECT_EQ(w.lblstrTime->text(), DiamondReports::ReadOut(settings_.State.DiamondSteps, 80.0));
     EXPECT_EQ(w.lblstrTime->text(), QStringLiteral("Time: 13:20     Rate: ") + CMQuorvel1::FormatTenths(s.Rate) +
                                         QStringLiteral("Kn.    Dir: ") + CMQuorvel1::FormatBearing(s.Direction) +
                                         QStringLiteral(" \u00b0T"));
@@ -339,7 +341,7 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     EXPECT_FALSE(w.pctStreamRate->hasCurve());
     EXPECT_TRUE(w.lblstrTime->text().startsWith(QStringLiteral("No tide at reference port 7")))
         << w.lblstrTime->text().toStdString();
-    EXPECT_EQ(State.DiamondSteps[50].Rate, 0.0f);
+    EXPECT_EQ(settings_.State.DiamondSteps[50].Rate, 0.0f);
     EXPECT_EQ(Streams::Area().Diamonds(), area);
 }
 
@@ -351,7 +353,7 @@ TEST_F(EditDiamondTest, AnHourWithoutDirectionShowsAndStaysMinus999)
     d.SpringRate(4) = d.NeapRate(4) = 0.0f;
     const QString file = ts(QStringLiteral("Imported.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w;
+    frmEditDiamond w(settings_);
     w.show();
     open(w, file);
     click(w.List1, 0);
@@ -402,7 +404,7 @@ TEST(DiamondGraphs, ScaleTopsAndReadings)
 
 TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
 {
-    frmEditDiamond::InstallStartUpHook();
+    frmEditDiamond::InstallStartUpHook(settings_);
     {
         Frmdisclaimer w;
         w.show();
@@ -438,7 +440,7 @@ TEST_F(EditDiamondTest, ImportWithTheDesignedBoxesAndAHeaderOnly)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("ID\tLAT\tLON\r\n");
     }
-    frmEditDiamond w;
+    frmEditDiamond w(settings_);
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);
