@@ -12,7 +12,7 @@
 #include "charts/poly_declares.h"
 #include "core/config.h"
 #include "core/program_state.h"
-#include "core/startup.h"
+#include "core/settings_state.h"
 #include "instruments/nmea_stream.h"
 #include "support/painting_app.h"
 
@@ -119,7 +119,8 @@ void BM_DecodeLog(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        AIS::AisTargetList list(FixedClock, [](float, float) { return std::optional<AIS::Drift>(); });
+        const ConfigRecord config;
+        AIS::AisTargetList list(config, FixedClock, [](float, float) { return std::optional<AIS::Drift>(); });
         AIS::AisFragments fragments;
         // The AIS port's dispatcher: the checksum, then the decoder.
         Instruments::NmeaDispatcher dispatcher(
@@ -153,7 +154,8 @@ BENCHMARK(BM_GpsdecodeLog)->UseManualTime()->Iterations(1)->Unit(benchmark::kMil
 
 AIS::AisTargetList& FiveHundred()
 {
-    static AIS::AisTargetList list(FixedClock, [](float, float) { return std::optional<AIS::Drift>(); });
+    static const ConfigRecord config;
+    static AIS::AisTargetList list(config, FixedClock, [](float, float) { return std::optional<AIS::Drift>(); });
     if (list.size() == 0) {
         AisTest::RandomMessages gen(500);
         for (int i = 0; i < 500; ++i)
@@ -181,20 +183,28 @@ void BM_Cpa500(benchmark::State& state)
 }
 BENCHMARK(BM_Cpa500)->Unit(benchmark::kMicrosecond);
 
+// The settings the repaint benchmarks draw with.
+SettingsState& LayerSettings()
+{
+    static SettingsState settings;
+    return settings;
+}
+
 // The layer's settings of the repaint benchmarks: boat icons, class colours,
 // three label lines, a 1920 x 1080 screen chart with the GPS on.
 void SetUpLayerScreen()
 {
     TestSupport::EnsurePaintingApp();
-    Config.AisAsBoatIcon = true;
-    Config.AisLineWidth = 2;
-    Config.AisClassAColour = 0xFF0000;
-    Config.AisClassBColour = 0x00FF00;
-    Config.CpaAlarmRange = 0.5f;
-    Config.TextColour = 0;
-    Config.AisLabelData = {6, 1, 4, 0, 0, 0, 0, 0, 0};
-    State.GpsEnabled = true;
-    ScreenHeight = 1080;
+    SettingsState& settings = LayerSettings();
+    settings.Config.AisAsBoatIcon = true;
+    settings.Config.AisLineWidth = 2;
+    settings.Config.AisClassAColour = 0xFF0000;
+    settings.Config.AisClassBColour = 0x00FF00;
+    settings.Config.CpaAlarmRange = 0.5f;
+    settings.Config.TextColour = 0;
+    settings.Config.AisLabelData = {6, 1, 4, 0, 0, 0, 0, 0, 0};
+    settings.State.GpsEnabled = true;
+    settings.ScreenHeight = 1080;
     const GeoTiffChartDeclares::ChartCalibration c = BenchSupport::SetScreenChart(-1.0f, 1079.0f, 1919.0f);
     GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
 }
@@ -228,7 +238,7 @@ void TimeLayerFrames(benchmark::State& state, const AIS::AisTargetList& list, co
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        AisLayer::DrawAISTargets(ctx, list, 12.0f);
+        AisLayer::DrawAISTargets(ctx, LayerSettings(), list, 12.0f);
     };
     draw();
     std::vector<double> ms;
@@ -296,7 +306,7 @@ void BM_Layer500FirstFrame(benchmark::State& state)
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        AisLayer::DrawAISTargets(ctx, list, 12.0f);
+        AisLayer::DrawAISTargets(ctx, LayerSettings(), list, 12.0f);
     }
 }
 // After BM_Layer500, with its settings and targets.
@@ -309,7 +319,8 @@ BENCHMARK(BM_Layer500FirstFrame)->Unit(benchmark::kMillisecond);
 AIS::AisTargetList& Flooded()
 {
     static double clockS = 1000.0;
-    static AIS::AisTargetList list([] { return AIS::ClockReading{clockS, 12.0f}; },
+    static const ConfigRecord config;
+    static AIS::AisTargetList list(config, [] { return AIS::ClockReading{clockS, 12.0f}; },
                                    [](float, float) { return std::optional<AIS::Drift>(); });
     if (list.size() == 0) {
         AisTest::RandomMessages gen(2000);
@@ -337,7 +348,8 @@ void BM_FloodOf9000Stations(benchmark::State& state)
     long long held = 0;
     for (auto _ : state) {
         double clockS = 1000.0;
-        AIS::AisTargetList list([&clockS] { return AIS::ClockReading{clockS, 12.0f}; },
+        const ConfigRecord config;
+        AIS::AisTargetList list(config, [&clockS] { return AIS::ClockReading{clockS, 12.0f}; },
                                 [](float, float) { return std::optional<AIS::Drift>(); });
         for (int i = 0; i < 9000; ++i) {
             clockS += 0.02;

@@ -8,6 +8,7 @@
 #include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "support/gui_app.h"
@@ -27,7 +28,7 @@ struct ChartWindow {
             QDir(dir.path()).mkpath(QString::fromLatin1(d));
         Platform::SetUserFoldersRoot(dir.path());
         Platform::SetMessageHandler([](const Platform::MessageRequest&) { return Platform::MsgResult::Yes; });
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(TransitionalSettings());
         window = std::make_unique<frmChart>(owners);
         window->Form_Load();
         TideTimeCommands::AddCommands(*window);

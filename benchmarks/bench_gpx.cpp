@@ -10,6 +10,7 @@
 // Targets: the reader well under 100 ms and faster than gpsbabel both ways;
 // the list filled and painted in under 100 ms.
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_point_reader.h"
 #include "exchange/gpx_route_file.h"
 #include "routes/ui/frm_route_load.h"
@@ -206,7 +207,8 @@ void BM_DialogLists10000Points(benchmark::State& state)
     TestSupport::GuiApp();
     static const QVector<GPXWaypoint> points = RoutePoints();
     RouteState route;
-    frmRouteLoad dialog(route);
+    SettingsState settings;
+    frmRouteLoad dialog(route, settings);
     dialog.resize(800, 600);
     dialog.show();
     double worstMs = 0;

@@ -4,6 +4,7 @@
 // lookup for a route; a repaint of labelled barbs.
 #include "core/area_clock.h"
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "support/painting_app.h"
 #include "weather/wind_file.h"
 #include "weather/wind_layer.h"
@@ -261,18 +262,20 @@ void BM_RepaintBarbs41x41(benchmark::State& state)
 {
     const bool labelled = state.range(0) != 0;
     TestSupport::EnsurePaintingApp();
-    Config.BarbLength = 30;
-    Config.BarbSpacing = 5;
-    Config.BarbLineWidth = 2;
-    Config.WindColour = 0;
-    Config.BarbDisplayText = labelled;
-    Config.WindFontSize = 10;
-    Config.WindFontColour = 255;
+    SettingsState settings;
+    ConfigRecord& config = settings.Config;
+    config.BarbLength = 30;
+    config.BarbSpacing = 5;
+    config.BarbLineWidth = 2;
+    config.WindColour = 0;
+    config.BarbDisplayText = labelled;
+    config.WindFontSize = 10;
+    config.WindFontColour = 255;
     QImage img(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         img.fill(Qt::white);
         QPainter dc(&img);
-        const WindLayer::BarbStyle style = WindLayer::BarbStyleFromConfig();
+        const WindLayer::BarbStyle style = WindLayer::BarbStyleFromConfig(config);
         for (int a = 0; a < 41; ++a)
             for (int b = 0; b < 41; ++b)
                 WindLayer::DrawBarb(dc, style, QPointF(20 + a * 46.5, 20 + b * 25.5), 5.0f + float((a * 3 + b) % 60),

@@ -74,7 +74,8 @@ void BM_GpsTrackLayer(benchmark::State& bench)
 {
     TestSupport::EnsurePaintingApp();
     BenchSupport::SetScreenChart(-0.5f, 1080.0f, 1920.0f);
-    Config.TrackColour = 0x0000FF;
+    ConfigRecord config;
+    config.TrackColour = 0x0000FF;
     const ChartOverlays::ViewGeometry view = BenchSupport::ScreenView();
     std::vector<Instruments::TrackPoint> points(55000);
     for (size_t i = 0; i < points.size(); ++i) {
@@ -98,7 +99,7 @@ void BM_GpsTrackLayer(benchmark::State& bench)
             QPainter p(&image);
             ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
             ChartOverlays::PaintContext ctx{p, view, 1, labels};
-            Instruments::DrawGpsTrack(ctx, points, comments);
+            Instruments::DrawGpsTrack(ctx, config, points, comments);
         }
         ms.push_back(t.nsecsElapsed() / 1e6);
     }

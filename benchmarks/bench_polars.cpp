@@ -4,6 +4,7 @@
 // is read once per set-up choice, never per cell); and the wind dialog
 // opened with the sample Polars.mdb and that route (budget 100 ms).
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "support/gui_app.h"
 
 #include "core/config.h"
@@ -85,7 +86,8 @@ void BM_CalculateBoatSpeeds100Legs(benchmark::State& state)
         state.SkipWithError("the sample forecast or Polars.mdb is missing");
         return;
     }
-    Config.ClosestSailingAngle = 40;
+    SettingsState settings;
+    settings.Config.ClosestSailingAngle = 40;
     double worstMs = 0;
     int covered = 0;
     for (auto _ : state) {
@@ -96,8 +98,8 @@ void BM_CalculateBoatSpeeds100Legs(benchmark::State& state)
         // The set-up choice reads its table once; every leg then reads memory.
         Polars::Service().OpenSetUp(QStringLiteral("Racer36"));
         const LegWindPlan::CalcOutcome o = LegWindPlan::CalculateLegSpeeds(
-            route, legWinds, Polars::Service().Table(), 40, {false, 0, 0, 10, 225}, s.start,
-            LegWindPlan::LoadedWindLookup());
+            route, legWinds, Polars::Service().Table(), settings.Config.ClosestSailingAngle, {false, 0, 0, 10, 225},
+            s.start, LegWindPlan::LoadedWindLookup());
         worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
         covered = 100 - static_cast<int>(o.messages.count(LegWindPlan::kCoverageMessage));
         benchmark::DoNotOptimize(route);
@@ -119,14 +121,15 @@ void BM_OpenWindDialog(benchmark::State& state)
     }
     RouteState route;
     route.Route = s.route;
-    Config.UserEnteredWind = true;
-    WindSettings.PolarSetUp = 2;
+    SettingsState settings;
+    settings.Config.UserEnteredWind = true;
+    settings.WindSettings.PolarSetUp = 2;
     double worstMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         // Destroyed without its exit: nothing is saved.
-        auto dialog = std::make_unique<frmWind>(route, nullptr, frmWind::Caller::ChartMenu);
+        auto dialog = std::make_unique<frmWind>(route, settings, nullptr, frmWind::Caller::ChartMenu);
         dialog->show();
         worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
         dialog->hide();

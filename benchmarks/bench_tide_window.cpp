@@ -6,6 +6,7 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "tidewindow/ui/frm_quorvel_tides.h"
@@ -46,7 +47,7 @@ void BM_OpenTideWindow(benchmark::State& state)
 {
     Setup();
     for (auto _ : state) {
-        frmQuorvelTides w(Setup().area);
+        frmQuorvelTides w(Setup().area, TransitionalSettings());
         w.show();
         benchmark::DoNotOptimize(w.PictureImage());
     }
@@ -56,7 +57,7 @@ BENCHMARK(BM_OpenTideWindow)->Unit(benchmark::kMillisecond);
 void BM_MonthsTide31Days(benchmark::State& state)
 {
     Setup();
-    frmQuorvelTides w(Setup().area);
+    frmQuorvelTides w(Setup().area, TransitionalSettings());
     w.show();
     for (auto _ : state) {
         w.MonthsTide();
@@ -68,7 +69,7 @@ BENCHMARK(BM_MonthsTide31Days)->Unit(benchmark::kMillisecond);
 void BM_NextDayWithRepaint(benchmark::State& state)
 {
     Setup();
-    frmQuorvelTides w(Setup().area);
+    frmQuorvelTides w(Setup().area, TransitionalSettings());
     w.show();
     for (auto _ : state) {
         w.NextDay();
@@ -80,7 +81,7 @@ BENCHMARK(BM_NextDayWithRepaint)->Unit(benchmark::kMillisecond);
 void BM_PointerReadout(benchmark::State& state)
 {
     Setup();
-    frmQuorvelTides w(Setup().area);
+    frmQuorvelTides w(Setup().area, TransitionalSettings());
     w.show();
     double t = 0;
     for (auto _ : state) {

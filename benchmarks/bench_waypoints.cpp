@@ -7,6 +7,7 @@
 #include "support/gui_app.h"
 
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
 #include "exchange/gpx_waypoint_file.h"
 #include "platform/folders.h"
@@ -55,7 +56,7 @@ struct BigFile {
         TestSupport::GuiApp();
         Config.WaypointFolder = dir.path() + QLatin1Char('/');
         Config.WaypointFile = QStringLiteral("big.gpx");
-        path = WaypointFiles::CurrentFilePath();
+        path = WaypointFiles::CurrentFilePath(TransitionalSettings().Config);
         WaypointFiles::WritePoints(path, manyPoints());
     }
 };
@@ -81,7 +82,7 @@ void openWindow(benchmark::State& state, const char* what)
 {
     BigFile big;
     {
-        Window warm;  // fonts and style, loaded once per program
+        Window warm(TransitionalSettings());  // fonts and style, loaded once per program
         warm.show();
         benchmark::DoNotOptimize(warm.grab());
     }
@@ -89,7 +90,7 @@ void openWindow(benchmark::State& state, const char* what)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        Window w;
+        Window w(TransitionalSettings());
         w.show();
         benchmark::DoNotOptimize(w.grab());  // the list laid out and painted
         ms.push_back(t.nsecsElapsed() / 1e6);
@@ -104,7 +105,7 @@ void BM_OpenLocator(benchmark::State& state) { openWindow<frmWayFileLocate>(stat
 void BM_AddInManager(benchmark::State& state)
 {
     BigFile big;
-    frmWayEdit w;
+    frmWayEdit w(TransitionalSettings());
     w.show();
     const auto set = [&w](const char* name, const QString& text) {
         w.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);

@@ -40,6 +40,7 @@ constexpr int kWrecks = 20000;
 struct Fixture {
     QTemporaryDir dir;
     SeaAreaState area;
+    SettingsState settings;
     Fixture()
     {
         TestSupport::EnsurePaintingApp();
@@ -51,8 +52,9 @@ struct Fixture {
         Platform::SetProgramFolder(dir.path());
         const QString path = dir.path() + "/Charts/Big.l35";
         CreateChartDatabaseOrDie(path);
-        Config.ChartName = "Big";
-        Config.ShowWrecks = Config.ShowObstructions = Config.DisplayLive = Config.DisplayDead = true;
+        settings.Config.ChartName = "Big";
+        ConfigRecord& config = settings.Config;
+        config.ShowWrecks = config.ShowObstructions = config.DisplayLive = config.DisplayDead = true;
 
         ChartCalibration c;
         c.UpperLat = 51.0f;
@@ -66,16 +68,16 @@ struct Fixture {
         DeriveCalibration(c);
         CurrentChart = c;
         PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
-        Config.WreckNames = true;
-        Config.WreckFill = true;
-        Config.ShowObstructionDetails = true;
-        Config.WaypointTextSize = 12;
-        Config.WreckLineWidth = 1;
-        Config.ObstructionLineWidth = 2;
-        State.OverlaysOn = true;
-        Config.ShowWrecksLayer = true;
-        Config.ShowObstructionsLayer = true;
-        WreckLayers::InstallWreckLayers(area);
+        settings.Config.WreckNames = true;
+        settings.Config.WreckFill = true;
+        settings.Config.ShowObstructionDetails = true;
+        settings.Config.WaypointTextSize = 12;
+        settings.Config.WreckLineWidth = 1;
+        settings.Config.ObstructionLineWidth = 2;
+        settings.State.OverlaysOn = true;
+        settings.Config.ShowWrecksLayer = true;
+        settings.Config.ShowObstructionsLayer = true;
+        WreckLayers::InstallWreckLayers(area, settings.Config);
     }
     static void CreateChartDatabaseOrDie(const QString& path)
     {
@@ -164,8 +166,9 @@ void BM_DisplayOnChartOneLetter(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        const WreckFilter::Statement s = WreckFilter::BuildStatement(WreckFilter::Fields{.name = "A"});
-        ReadDataBases::ReadWrecks(area, TransitionalSettings().Config, s.sql, s.binds);
+        const WreckFilter::Statement s =
+            WreckFilter::BuildStatement(fixture().settings.Config, WreckFilter::Fields{.name = "A"});
+        ReadDataBases::ReadWrecks(area, fixture().settings.Config, s.sql, s.binds);
         read = area.WreckList.size();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
     }
@@ -177,8 +180,8 @@ void BM_RepaintWreckLayers(benchmark::State& state)
 {
     SeaAreaState& area = fixture().area;
     // 2,000 named wrecks and obstructions in the 1920 x 1080 view.
-    const WreckFilter::Statement s = WreckFilter::BuildStatement(WreckFilter::Fields{});
-    ReadDataBases::ReadWrecks(area, TransitionalSettings().Config, s.sql, s.binds);
+    const WreckFilter::Statement s = WreckFilter::BuildStatement(fixture().settings.Config, WreckFilter::Fields{});
+    ReadDataBases::ReadWrecks(area, fixture().settings.Config, s.sql, s.binds);
     ChartOverlays::ViewGeometry v;
     v.W = 1920;
     v.H = 1080;
@@ -198,7 +201,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         // The first paint fills the glyph cache; the frames after it are
         // the ones the user sees while panning.
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, v, TransitionalSettings());
+        ChartOverlays::PaintOverlays(p, v, fixture().settings);
     }
     double worst = 0;
     size_t labels = 0;
@@ -207,7 +210,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, TransitionalSettings()));
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, fixture().settings));
         p.end();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
         labels = ChartOverlays::LastLabels().size();
@@ -219,11 +222,12 @@ void BM_RepaintWreckLayers(benchmark::State& state)
 
 void BM_RepaintWreckLayersWithoutNames(benchmark::State& state)
 {
-    Config.WreckNames = false;
-    Config.ShowObstructionDetails = false;
+    ConfigRecord& config = fixture().settings.Config;
+    config.WreckNames = false;
+    config.ShowObstructionDetails = false;
     BM_RepaintWreckLayers(state);
-    Config.WreckNames = true;
-    Config.ShowObstructionDetails = true;
+    config.WreckNames = true;
+    config.ShowObstructionDetails = true;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // never holds a station that cannot be.
 #include "ais/ais_sentences.h"
 #include "ais/ais_targets.h"
+#include "core/config.h"
 #include "instruments/nmea_stream.h"
 
 #include <QByteArray>
@@ -18,7 +19,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     double clockS = 1000.0;
-    AIS::AisTargetList targets([&clockS] { return AIS::ClockReading{clockS, 12.0f}; },
+    const ConfigRecord config;
+    AIS::AisTargetList targets(config, [&clockS] { return AIS::ClockReading{clockS, 12.0f}; },
                                [](float, float) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     Instruments::NmeaDispatcher dispatcher(

@@ -3,7 +3,10 @@
 // other input is rows: one line per row, "table|value|value|...", put into
 // a fresh database by bound parameters (an empty value is NULL, a number is
 // stored as a number, anything else as text), so that the fuzzer works on
-// the values of the rows rather than on SQLite's pages.
+// the values of the rows rather than on SQLite's pages. A rows input is read
+// by the readers of the tables it filled (a reader of an empty table is the
+// seeds' business): each reader opens the database, and opening is most of
+// an input's cost.
 #include "charts/chart_database.h"
 #include "charts/sea_area_state.h"
 #include "core/magnetic_variation.h"
@@ -17,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <cstddef>
@@ -26,11 +30,13 @@ namespace {
 
 const QString kArea = QStringLiteral("Fuzz");
 
-void writeRows(const QString& path, const QByteArray& bytes)
+// The tables given rows.
+QSet<QString> writeRows(const QString& path, const QByteArray& bytes)
 {
+    QSet<QString> filled;
     FuzzSupport::WriteFreshChartDatabase(path);
     if (!QFile::exists(path))
-        return;
+        return filled;
     const QString connection = QStringLiteral("fuzz_rows");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -55,12 +61,14 @@ void writeRows(const QString& path, const QByteArray& bytes)
                 // The first values fill the table's first columns; the table
                 // and column names are those of the schema, never the input's.
                 FuzzSupport::InsertRow(db, table, fields);
+                filled.insert(table);
             }
             db.commit();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(connection);
+    return filled;
 }
 
 }  // namespace
@@ -77,23 +85,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = QDir(charts).filePath(kArea + QStringLiteral(".l35"));
     QFile::remove(path);
     const QByteArray bytes = FuzzSupport::Bytes(data, size);
-    if (bytes.startsWith(QByteArrayLiteral("SQLite format 3"))) {
+    const bool wholeFile = bytes.startsWith(QByteArrayLiteral("SQLite format 3"));
+    QSet<QString> filled;
+    if (wholeFile) {
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))
             f.write(bytes);
     } else {
-        writeRows(path, bytes);
+        filled = writeRows(path, bytes);
     }
-    ReadDataBases::ReadAreaCharts(kArea);
-    ReadDataBases::ReadChartList(kArea, QStringLiteral("1"));
-    ReadDataBases::ReadAreaClock(kArea);
-    if (const auto read = CMQuorvel1::ReadAreaVariationFile(path); read.variation)
-        CMQuorvel1::VariationOnDate(*read.variation, QDate(2026, 7, 1));
+    const auto read = [&](const char* table) { return wholeFile || filled.contains(QLatin1String(table)); };
+    if (read("charts")) {
+        ReadDataBases::ReadAreaCharts(kArea);
+        ReadDataBases::ReadChartList(kArea, QStringLiteral("1"));
+    }
+    if (read("clock"))
+        ReadDataBases::ReadAreaClock(kArea);
+    if (read("variation"))
+        if (const auto v = CMQuorvel1::ReadAreaVariationFile(path); v.variation)
+            CMQuorvel1::VariationOnDate(*v.variation, QDate(2026, 7, 1));
     SeaAreaState area;
-    ReadDataBases::ReadDiamonds(area, kArea);
-    ReadDataBases::ReadWrecks(area, kArea, ReadDataBases::BuildWreckQuery(true, true, true, true));
-    ReadDataBases::ReadFilterWrecks(area, kArea, ReadDataBases::BuildWreckQuery(true, false, true, false));
-    ReadDataBases::ReadVesselTypes(area, kArea);
-    ReadDataBases::ListDiamondRefPorts(area);
+    if (read("diamonds")) {
+        ReadDataBases::ReadDiamonds(area, kArea);
+        ReadDataBases::ListDiamondRefPorts(area);
+    }
+    if (read("wrecks")) {
+        ReadDataBases::ReadWrecks(area, kArea, ReadDataBases::BuildWreckQuery(true, true, true, true));
+        ReadDataBases::ReadFilterWrecks(area, kArea, ReadDataBases::BuildWreckQuery(true, false, true, false));
+    }
+    if (read("vesseltypes"))
+        ReadDataBases::ReadVesselTypes(area, kArea);
     return 0;
 }

@@ -3,6 +3,7 @@
 // checksum, the sentence type and the AIS decoder.
 #include "ais/ais_sentences.h"
 #include "ais/ais_targets.h"
+#include "core/config.h"
 #include "instruments/nmea_stream.h"
 
 #include <QByteArray>
@@ -12,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    AIS::AisTargetList targets([] { return AIS::ClockReading{1000.0, 12.0f}; },
+    const ConfigRecord config;
+    AIS::AisTargetList targets(config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                [](float, float) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     Instruments::NmeaDispatcher dispatcher({

@@ -6,6 +6,7 @@
 // speed and direction.
 #include "core/config.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "weather/leg_winds.h"
 #include "weather/true_apparent.h"
 
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     TrueApparent::CalculateApparent(wind->TrueWindDir, wind->TrueWindSpeed, QStringLiteral("6.5"));
-    TrueApparent::CalculateTrue(wind->ApparentWindDir, wind->ApparentWindSpeed, QStringLiteral("6.5"));
+    SettingsState settings;  // takes the computed true wind as the hand-entered one
+    TrueApparent::CalculateTrue(settings, wind->ApparentWindDir, wind->ApparentWindSpeed, QStringLiteral("6.5"));
 
     LegWindPlan::WindSource source;
     source.manualSpeed = CMQuorvel1::LeadingNumber(wind->TrueWindSpeed).value_or(0.0f);

@@ -9,7 +9,7 @@
 #include "core/number_patterns.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
-#include "core/startup.h"
+#include "core/settings_state.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -129,11 +129,11 @@ QPoint VectorEnd(const PaintContext& ctx, float lat, float lon, float courseDeg,
 }
 
 // Circle mode: the same black circle for every vessel and aircraft.
-bool DrawPlainCircle(QPainter& dc, QPoint c)
+bool DrawPlainCircle(QPainter& dc, QPoint c, const ConfigRecord& config)
 {
-    if (Config.AisAsBoatIcon)
+    if (config.AisAsBoatIcon)
         return false;
-    dc.setPen(SolidPen(kBlack, Config.AisLineWidth));
+    dc.setPen(SolidPen(kBlack, config.AisLineWidth));
     dc.setBrush(Qt::NoBrush);
     Circle(dc, c, 5);
     return true;
@@ -597,26 +597,28 @@ public:
         int width = 0;  // of the widest line
         quint64 usedFrame = 0;
     };
-    const Label& LabelOf(const AIS::AISTarget& t, float nowH) const
+    const Label& LabelOf(const AIS::AISTarget& t, float nowH, const SettingsState& settings) const
     {
+        const bool gpsEnabled = settings.State.GpsEnabled;
+        const std::array<int16_t, 9>& labelData = settings.Config.AisLabelData;
         Cache& c = cache();
         Label& l = c.labels[t.Mmsi];
         l.usedFrame = c.frame;
         const bool aid = t.MessageType == 21;
         const bool same = l.made && l.messageType == t.MessageType && l.mmsi == t.Mmsi &&
                           l.name == t.Name &&
-                          (aid || (l.cpaKnown == t.CpaKnown && l.gps == State.GpsEnabled && l.cpa == t.Cpa &&
+                          (aid || (l.cpaKnown == t.CpaKnown && l.gps == gpsEnabled && l.cpa == t.Cpa &&
                                    l.tcpa == t.Tcpa && l.cog == t.Cog && l.sog == t.Sog && l.nowH == nowH &&
                                    l.navStatus == t.NavStatus && l.callSign == t.CallSign &&
                                    l.destination == t.Destination && l.dimensions == t.Dimensions &&
-                                   l.shipType == t.ShipTypeText && l.labelData == Config.AisLabelData));
+                                   l.shipType == t.ShipTypeText && l.labelData == labelData));
         if (same)
             return l;
         l.made = true;
         l.messageType = t.MessageType;
         l.mmsi = t.Mmsi;
         l.cpaKnown = t.CpaKnown;
-        l.gps = State.GpsEnabled;
+        l.gps = gpsEnabled;
         l.cpa = t.Cpa;
         l.tcpa = t.Tcpa;
         l.cog = t.Cog;
@@ -628,12 +630,12 @@ public:
         l.destination = t.Destination;
         l.dimensions = t.Dimensions;
         l.shipType = t.ShipTypeText;
-        l.labelData = Config.AisLabelData;
+        l.labelData = labelData;
         if (aid) {
             l.lines = QStringList{t.Name.trimmed(), QStringLiteral("(AIS Nav Aid)")};
             l.firstRow = 0;
         } else {
-            l.lines = LabelLines(t, nowH);
+            l.lines = LabelLines(t, nowH, settings);
             l.firstRow = 1;
         }
         l.width = 0;
@@ -721,13 +723,13 @@ private:
     bool images_ = false;
 };
 
-QString LineText(const AIS::AISTarget& t, int code, const QString& timeText, bool nameForMmsi)
+QString LineText(const AIS::AISTarget& t, int code, const QString& timeText, bool nameForMmsi, bool gpsEnabled)
 {
     switch (code) {
     case 1:
         // A CPA not known (no GPS, no fix, a target without motion data)
         // shows as a blank line, never as 0.00nm.
-        if (!State.GpsEnabled || !t.CpaKnown)
+        if (!gpsEnabled || !t.CpaKnown)
             return QStringLiteral(" ");
         if (t.Cpa >= 0)
             return QStringLiteral("CPA    ") + CMQuorvel1::FormatFixed(t.Cpa, 2) + QStringLiteral("nm @ ") + timeText;
@@ -765,10 +767,10 @@ QString TimeText(const AIS::AISTarget& t, float nowH)
     return CMQuorvel1::HoursToHHMM(static_cast<float>(h));
 }
 
-void DrawAid(QPainter& dc, QPoint p, int aidType)
+void DrawAid(QPainter& dc, QPoint p, int aidType, const ConfigRecord& config)
 {
     const std::vector<uint32_t> c = AidColours(aidType);
-    const int fill = Config.WaypointFill, size = Config.WaypointSize, width = Config.WaypointLineWidth;
+    const int fill = config.WaypointFill, size = config.WaypointSize, width = config.WaypointLineWidth;
     if (c.size() == 1)
         DrawAidSymbolGeneral(dc, p.x(), p.y(), c[0], fill, size, width);
     else if (c.size() == 2)
@@ -782,13 +784,14 @@ void DrawAid(QPainter& dc, QPoint p, int aidType)
 // The symbols at a screen point already worked out; `vectorEnd` is the end
 // of the course vector, when one is shown.
 // `exact` is CopiesArePixelExact(ctx.dc), `k` the symbol unit.
-void DrawBoatAt(PaintContext& ctx, bool exact, double k, QPoint c, const QPoint* vectorEnd, bool filled,
-                uint32_t colour, float courseDeg);
-void DrawAircraftAt(PaintContext& ctx, QPoint c, const QPoint* vectorEnd, float courseDeg);
+void DrawBoatAt(PaintContext& ctx, const ConfigRecord& config, bool exact, double k, QPoint c,
+                const QPoint* vectorEnd, bool filled, uint32_t colour, float courseDeg);
+void DrawAircraftAt(PaintContext& ctx, const SettingsState& settings, QPoint c, const QPoint* vectorEnd,
+                    float courseDeg);
 
 }  // namespace
 
-double SymbolUnit() { return ScreenHeight / 150.0; }
+double SymbolUnit(int32_t screenHeight) { return screenHeight / 150.0; }
 
 int LabelLineStep(const QPainter& dc)
 {
@@ -817,53 +820,55 @@ std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k)
             QPoint(Px(p5x), Px(p5y))};
 }
 
-void DrawInAISBoat(PaintContext& ctx, bool filled, uint32_t colour, float lat, float lon, float courseDeg,
+void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour, float lat,
+                   float lon, float courseDeg, float speedKn, bool showVector)
+{
+    if (!InsideChart(lat, lon))
+        return;
+    const QPoint c = ctx.view.PositionToScreen(lat, lon);
+    const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
+    DrawBoatAt(ctx, settings.Config, CopiesArePixelExact(ctx.dc), SymbolUnit(settings.ScreenHeight), c,
+               showVector ? &end : nullptr, filled, colour, courseDeg);
+}
+
+void DrawInAIS_SAR(PaintContext& ctx, const SettingsState& settings, float lat, float lon, float courseDeg,
                    float speedKn, bool showVector)
 {
     if (!InsideChart(lat, lon))
         return;
     const QPoint c = ctx.view.PositionToScreen(lat, lon);
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
-    DrawBoatAt(ctx, CopiesArePixelExact(ctx.dc), SymbolUnit(), c, showVector ? &end : nullptr, filled, colour,
-               courseDeg);
-}
-
-void DrawInAIS_SAR(PaintContext& ctx, float lat, float lon, float courseDeg, float speedKn, bool showVector)
-{
-    if (!InsideChart(lat, lon))
-        return;
-    const QPoint c = ctx.view.PositionToScreen(lat, lon);
-    const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
-    DrawAircraftAt(ctx, c, showVector ? &end : nullptr, courseDeg);
+    DrawAircraftAt(ctx, settings, c, showVector ? &end : nullptr, courseDeg);
 }
 
 namespace {
 
-void DrawBoatAt(PaintContext& ctx, bool exact, double k, QPoint c, const QPoint* vectorEnd, bool filled,
-                uint32_t colour, float courseDeg)
+void DrawBoatAt(PaintContext& ctx, const ConfigRecord& config, bool exact, double k, QPoint c,
+                const QPoint* vectorEnd, bool filled, uint32_t colour, float courseDeg)
 {
     QPainter& dc = ctx.dc;
     const PenAndBrush keep(dc);
-    if (DrawPlainCircle(dc, c))
+    if (DrawPlainCircle(dc, c, config))
         return;
-    dc.setPen(SolidPen(colour, Config.AisLineWidth));
+    dc.setPen(SolidPen(colour, config.AisLineWidth));
     if (vectorEnd)
         dc.drawLine(c, *vectorEnd);
-    HullImages::Draw(dc, exact, c, courseDeg, k, colour, filled, Config.AisLineWidth);
+    HullImages::Draw(dc, exact, c, courseDeg, k, colour, filled, config.AisLineWidth);
 }
 
-void DrawAircraftAt(PaintContext& ctx, QPoint c, const QPoint* vectorEnd, float courseDeg)
+void DrawAircraftAt(PaintContext& ctx, const SettingsState& settings, QPoint c, const QPoint* vectorEnd,
+                    float courseDeg)
 {
     QPainter& dc = ctx.dc;
     const PenAndBrush keep(dc);
-    if (DrawPlainCircle(dc, c))
+    if (DrawPlainCircle(dc, c, settings.Config))
         return;
     // Everything of the aircraft in its red pen, the vector too.
-    dc.setPen(SolidPen(kRed, Config.AisLineWidth));
+    dc.setPen(SolidPen(kRed, settings.Config.AisLineWidth));
     dc.setBrush(Qt::NoBrush);
     if (vectorEnd)
         dc.drawLine(c, *vectorEnd);
-    const double k = SymbolUnit();
+    const double k = SymbolUnit(settings.ScreenHeight);
     const double a = courseDeg * CMQuorvel1::kRadiansPerDegree;
     const double fx = std::sin(a), fy = -std::cos(a);
     const double sx = std::cos(a), sy = std::sin(a);
@@ -941,21 +946,25 @@ std::vector<uint32_t> AidColours(int aidType)
     }
 }
 
-bool Alarmed(const AIS::AISTarget& t) { return AIS::CpaAlarm(t, State.GpsEnabled); }
-
-QStringList LabelLines(const AIS::AISTarget& t, float nowH)
+bool Alarmed(const AIS::AISTarget& t, const SettingsState& settings)
 {
+    return AIS::CpaAlarm(t, settings.State.GpsEnabled, settings.Config);
+}
+
+QStringList LabelLines(const AIS::AISTarget& t, float nowH, const SettingsState& settings)
+{
+    const std::array<int16_t, 9>& labelData = settings.Config.AisLabelData;
     const QString timeText = TimeText(t, nowH);
     // The name takes the MMSI line's place, unless a slot shows the name
     // already.
     bool nameChosen = false;
     for (int slot = 0; slot < 8; ++slot)
-        nameChosen = nameChosen || Config.AisLabelData[static_cast<size_t>(slot)] == 6;
+        nameChosen = nameChosen || labelData[static_cast<size_t>(slot)] == 6;
     QStringList lines;
     for (int slot = 0; slot < 8; ++slot) {
-        const int code = Config.AisLabelData[static_cast<size_t>(slot)];
+        const int code = labelData[static_cast<size_t>(slot)];
         if (code > 0)
-            lines << LineText(t, code, timeText, !nameChosen);
+            lines << LineText(t, code, timeText, !nameChosen, settings.State.GpsEnabled);
     }
     return lines;
 }
@@ -981,11 +990,11 @@ struct LabelRank {
     }
 };
 
-LabelRank RankOf(const AIS::AISTarget& t, int index)
+LabelRank RankOf(const AIS::AISTarget& t, int index, const SettingsState& settings)
 {
-    if (t.MessageType != 21 && Alarmed(t))
+    if (t.MessageType != 21 && Alarmed(t, settings))
         return {0, t.Cpa, t.Tcpa, index};
-    if (t.MessageType != 21 && State.GpsEnabled && t.CpaKnown && t.Cpa >= 0 && t.Tcpa > 0)
+    if (t.MessageType != 21 && settings.State.GpsEnabled && t.CpaKnown && t.Cpa >= 0 && t.Tcpa > 0)
         return {1, t.Cpa, t.Tcpa, index};
     return {2, 0, 0, index};
 }
@@ -1099,11 +1108,12 @@ QRect ViewOnScreen(const PaintContext& ctx)
 
 }  // namespace
 
-void DrawAISTargets(PaintContext& ctx, const AIS::AisTargetList& targets, float nowH)
+void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS::AisTargetList& targets, float nowH)
 {
     QPainter& dc = ctx.dc;
-    const auto classA = static_cast<uint32_t>(Config.AisClassAColour);
-    const auto classB = static_cast<uint32_t>(Config.AisClassBColour);
+    const ConfigRecord& config = settings.Config;
+    const auto classA = static_cast<uint32_t>(config.AisClassAColour);
+    const auto classB = static_cast<uint32_t>(config.AisClassBColour);
     dc.setBackgroundMode(Qt::TransparentMode);
     const Scratch scratch(dc.device());
     const LabelWriter text(dc);
@@ -1113,10 +1123,10 @@ void DrawAISTargets(PaintContext& ctx, const AIS::AisTargetList& targets, float 
     const QRect view = ViewOnScreen(ctx);
     // Symbols reach a few units from their point (a hull 4 units long, the
     // aircraft's 8-pixel circle, an aid 3 sizes high).
-    const double unit = SymbolUnit();
+    const double unit = SymbolUnit(settings.ScreenHeight);
     const bool exact = CopiesArePixelExact(dc);
-    const int reach = static_cast<int>(std::ceil(8 * unit)) + 3 * std::max<int>(Config.WaypointSize, 0) +
-                      std::max<int>(Config.AisLineWidth, 1) + 10;
+    const int reach = static_cast<int>(std::ceil(8 * unit)) + 3 * std::max<int>(config.WaypointSize, 0) +
+                      std::max<int>(config.AisLineWidth, 1) + 10;
     const QRect symbolRoom = view.adjusted(-reach, -reach, reach, reach);
     const std::vector<AIS::AISTarget>& all = targets.targets();
     Gathered& g = Kept();
@@ -1149,7 +1159,7 @@ void DrawAISTargets(PaintContext& ctx, const AIS::AisTargetList& targets, float 
         const QPoint p = pts.at;
         const QPoint* vector = t.ShowHeadingVector ? &pts.vectorEnd : nullptr;
         const bool classAVessel = t.MessageType == 1 || t.MessageType == 2 || t.MessageType == 3;
-        const bool slowClassA = classAVessel && t.Sog < Config.AisMinSpeed;
+        const bool slowClassA = classAVessel && t.Sog < config.AisMinSpeed;
         const bool inside = InsideChart(t.Lat, t.Lon);
         bool alarmed = false;
         // Off the screen a symbol is drawn only for its course vector.
@@ -1157,22 +1167,22 @@ void DrawAISTargets(PaintContext& ctx, const AIS::AisTargetList& targets, float 
                                      (vector && QRect(p, *vector).normalized().intersects(view)));
         if (classAVessel || t.MessageType == 18 || t.MessageType == 19) {
             const uint32_t colour = classAVessel ? classA : classB;
-            alarmed = Alarmed(t);
+            alarmed = Alarmed(t, settings);
             if (alarmed) {
                 if (seen)
-                    DrawBoatAt(ctx, exact, unit, p, vector, true, colour, t.Cog);
+                    DrawBoatAt(ctx, config, exact, unit, p, vector, true, colour, t.Cog);
             } else if (!slowClassA && seen) {
-                DrawBoatAt(ctx, exact, unit, p, vector, false, colour, t.Cog);
+                DrawBoatAt(ctx, config, exact, unit, p, vector, false, colour, t.Cog);
             }
         } else if (t.MessageType == 9) {
             if (seen)
-                DrawAircraftAt(ctx, p, vector, t.Cog);
+                DrawAircraftAt(ctx, settings, p, vector, t.Cog);
         } else if (t.MessageType == 21) {
             if (symbolRoom.contains(p))
-                DrawAid(dc, p, t.AidType);
+                DrawAid(dc, p, t.AidType, config);
         }
         if ((t.MessageType == 21 || ((t.ShowDetails || alarmed) && !slowClassA)) && inside && view.contains(p))
-            g.labels.push_back(RankOf(t, i));
+            g.labels.push_back(RankOf(t, i, settings));
     }
 
     // The tracks over the symbols (as each target's track was drawn over
@@ -1194,10 +1204,10 @@ void DrawAISTargets(PaintContext& ctx, const AIS::AisTargetList& targets, float 
     std::sort(g.labels.begin(), g.labels.end());
     const bool roomChecked = !ctx.labels.Bounds().isEmpty();
     const PenAndBrush keep(dc);
-    dc.setPen(SolidPen(static_cast<uint32_t>(Config.TextColour), 1));
+    dc.setPen(SolidPen(static_cast<uint32_t>(config.TextColour), 1));
     for (const LabelRank& rank : g.labels) {
         const AIS::AISTarget& t = all[static_cast<size_t>(rank.index)];
-        const LabelWriter::Label& label = text.LabelOf(t, nowH);
+        const LabelWriter::Label& label = text.LabelOf(t, nowH, settings);
         if (label.lines.isEmpty())
             continue;
         const QPoint p = g.screen[static_cast<size_t>(rank.index)].at;
@@ -1220,13 +1230,13 @@ void ForgetKeptImages()
     LabelWriter::Forget();
 }
 
-void InstallAisTargetLayer(InstrumentsState& instruments)
+void InstallAisTargetLayer(InstrumentsState& instruments, const SettingsState& settings)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::AisTargets, [&instruments](PaintContext& ctx) {
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::AisTargets, [&instruments, &settings](PaintContext& ctx) {
         AIS::AisTargetList& list = instruments.Targets;
         const float now = list.Now().timeOfDayH;
         // Hours and minutes of the clock; seconds are dropped.
-        DrawAISTargets(ctx, list, std::floor(now * 60.0f + 1e-4f) / 60.0f);
+        DrawAISTargets(ctx, settings, list, std::floor(now * 60.0f + 1e-4f) / 60.0f);
     });
 }
 

@@ -3,7 +3,9 @@
 // search and rescue aircraft, aid to navigation), its history and predicted
 // tracks, the name of an aid and the data lines of a vessel, and the CPA
 // alarm: a vessel whose known CPA lies within Config.CpaAlarmRange is drawn
-// filled and gets its data lines switched on.
+// filled and gets its data lines switched on. What the layer reads of the
+// configuration, the GPS switch and the screen height comes from the
+// settings handed in.
 //
 // Screen points are viewer pixels, x to the right, y down. Colours are
 // values red + 256 x green + 65536 x blue, as the configuration holds them.
@@ -19,11 +21,13 @@
 #include <cstdint>
 
 class InstrumentsState;
+class SettingsState;
 
 namespace AisLayer {
 
-// Symbol unit of the vessel and aircraft shapes: ScreenHeight / 150 pixels.
-double SymbolUnit();
+// Symbol unit of the vessel and aircraft shapes: the screen height (in
+// pixels, SettingsState::ScreenHeight) / 150 pixels.
+double SymbolUnit(int32_t screenHeight);
 
 // Strictly inside the current chart's calibrated edges.
 bool InsideChart(float lat, float lon);
@@ -35,10 +39,10 @@ std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k);
 
 // Vessel and aircraft symbols at a position; nothing outside the chart. In
 // circle mode (Config.AisAsBoatIcon off) both are a black circle of radius 5.
-void DrawInAISBoat(ChartOverlays::PaintContext& ctx, bool filled, uint32_t colour, float lat, float lon,
+void DrawInAISBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour,
+                   float lat, float lon, float courseDeg, float speedKn, bool showVector);
+void DrawInAIS_SAR(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon,
                    float courseDeg, float speedKn, bool showVector);
-void DrawInAIS_SAR(ChartOverlays::PaintContext& ctx, float lat, float lon, float courseDeg, float speedKn,
-                   bool showVector);
 
 // Aid marks standing on row y with the middle of their foot at (x, y), `size`
 // pixels wide: one band 2.5 x size high, two bands (1.5 and 1 size), three
@@ -56,13 +60,13 @@ std::vector<uint32_t> AidColours(int aidType);
 
 // Whether a vessel is alarmed: a known CPA from 0 to the alarm range while
 // the GPS is on.
-bool Alarmed(const AIS::AISTarget& t);
+bool Alarmed(const AIS::AISTarget& t, const SettingsState& settings);
 
 // The data lines of a vessel for the label slots of Config.AisLabelData, in
 // slot order (the slots chosen, whatever was drawn); `nowH` the present time
 // of day in decimal hours. Once the vessel's name is known it replaces the
 // MMSI line, unless a slot shows the name already.
-QStringList LabelLines(const AIS::AISTarget& t, float nowH);
+QStringList LabelLines(const AIS::AISTarget& t, float nowH, const SettingsState& settings);
 
 // How far apart the lines of a target's label are drawn: the line spacing
 // of the painter's font. The first line is one step below the target, and
@@ -72,14 +76,15 @@ int LabelLineStep(const QPainter& dc);
 // The layer: every target of `targets` in list order, with the present time
 // of day `nowH` (hours and minutes; seconds dropped). The targets are only
 // read.
-void DrawAISTargets(ChartOverlays::PaintContext& ctx, const AIS::AisTargetList& targets, float nowH);
+void DrawAISTargets(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+                    const AIS::AisTargetList& targets, float nowH);
 
 // Drops the hull and label images the layer keeps from one repaint to the
 // next (benchmarks of a first repaint).
 void ForgetKeptImages();
 
-// Installs the layer's drawer for the target list of `instruments`, which
-// outlives the drawer.
-void InstallAisTargetLayer(InstrumentsState& instruments);
+// Installs the layer's drawer for the target list of `instruments` with
+// `settings`, which both outlive the drawer.
+void InstallAisTargetLayer(InstrumentsState& instruments, const SettingsState& settings);
 
 }  // namespace AisLayer

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "streams/program_streams.h"
 
 #include <QElapsedTimer>
@@ -45,20 +46,26 @@ ClockReading ProgramClock()
         t.start();
         return t;
     }();
-    const QTime t = CMQuorvel1::AreaClockNow().time();
+    const QTime t = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).time();
     return {elapsed.nsecsElapsed() / 1e9,
             static_cast<float>(t.hour() + t.minute() / 60.0 + t.second() / 3600.0)};
 }
 
-std::optional<Drift> ProgramStreamAt(float lat, float lon)
+std::optional<Drift> ProgramStreamAt(const SettingsState& settings, float lat, float lon)
 {
-    if (!Config.UseTides)
+    if (!settings.Config.UseTides)
         return std::nullopt;
-    const Streams::StreamAtPosition s = Streams::ProgramStreamField(TransitionalSettings().Config)
-                                            .At(lat, lon, State.SelTime, State.SelDayOfYear, State.SelYear);
+    const ProgramState& state = settings.State;
+    const Streams::StreamAtPosition s =
+        Streams::ProgramStreamField(settings.Config).At(lat, lon, state.SelTime, state.SelDayOfYear, state.SelYear);
     if (s.diamondIndex < 0 || s.rateKn == 0.0f)
         return std::nullopt;
     return Drift{s.rateKn, s.setTrueDeg};
+}
+
+StreamAt ProgramStream(const SettingsState& settings)
+{
+    return [&settings](float lat, float lon) { return ProgramStreamAt(settings, lat, lon); };
 }
 
 PositionFix DeadReckonPosition(float lat, float lon, float minutes, float sogKn, float cogTrueDeg,
@@ -82,7 +89,10 @@ PositionFix DeadReckonPosition(float lat, float lon, float minutes, float sogKn,
     return f;
 }
 
-AisTargetList::AisTargetList(Clock clock, StreamAt stream) : clock_(std::move(clock)), stream_(std::move(stream)) {}
+AisTargetList::AisTargetList(const ConfigRecord& config, Clock clock, StreamAt stream)
+    : config_(&config), clock_(std::move(clock)), stream_(std::move(stream))
+{
+}
 
 const AISTarget* AisTargetList::Find(uint32_t mmsi) const
 {
@@ -143,7 +153,7 @@ bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, float l
         n.MessageType = messageType;
         n.ReportTime = now.timeOfDayH;
         n.ReportClockS = now.elapsedS;
-        n.ShowDetails = Config.ShowAisDetails;
+        n.ShowDetails = config_->ShowAisDetails;
         for (int j = 1; j <= kTrackPoints; ++j)
             n.History[static_cast<size_t>(j)] = PositionFix{lat, lon, now.timeOfDayH, now.elapsedS};
         predict(n, lat, lon, now);
@@ -250,18 +260,18 @@ void AisTargetList::UpdateCpa(bool ownFixValid, float ownLat, float ownLon, floa
     }
 }
 
-bool CpaAlarm(const AISTarget& t, bool gpsEnabled)
+bool CpaAlarm(const AISTarget& t, bool gpsEnabled, const ConfigRecord& config)
 {
-    return t.CpaKnown && t.Cpa >= 0 && gpsEnabled && t.Cpa <= Config.CpaAlarmRange;
+    return t.CpaKnown && t.Cpa >= 0 && gpsEnabled && t.Cpa <= config.CpaAlarmRange;
 }
 
-bool SwitchOnAlarmedDetails(AisTargetList& targets, bool gpsEnabled)
+bool SwitchOnAlarmedDetails(AisTargetList& targets, bool gpsEnabled, const ConfigRecord& config)
 {
     bool switched = false;
     for (AISTarget& t : targets.targets()) {
         const int m = t.MessageType;
         const bool vessel = m == 1 || m == 2 || m == 3 || m == 18 || m == 19;
-        if (vessel && !t.ShowDetails && CpaAlarm(t, gpsEnabled)) {
+        if (vessel && !t.ShowDetails && CpaAlarm(t, gpsEnabled, config)) {
             t.ShowDetails = true;
             switched = true;
         }
@@ -269,12 +279,13 @@ bool SwitchOnAlarmedDetails(AisTargetList& targets, bool gpsEnabled)
     return switched;
 }
 
-bool CpaAndPurgeStep(AisTargetList& targets, const ProgramState& state)
+bool CpaAndPurgeStep(AisTargetList& targets, const SettingsState& settings)
 {
+    const ProgramState& state = settings.State;
     if (!state.AisEnabled && !state.ReplayActive)
         return false;
     targets.UpdateCpa(state.GpsFixValid, state.GpsLat, state.GpsLon, state.GpsSog, state.GpsCog);
-    const bool switched = SwitchOnAlarmedDetails(targets, state.GpsEnabled);
+    const bool switched = SwitchOnAlarmedDetails(targets, state.GpsEnabled, settings.Config);
     targets.Purge();
     return switched;
 }

@@ -22,7 +22,8 @@
 #include <optional>
 #include <vector>
 
-struct ProgramState;
+struct ConfigRecord;
+class SettingsState;
 
 namespace AIS {
 
@@ -89,9 +90,12 @@ struct Drift {
     float setTrueDeg = 0;
 };
 using StreamAt = std::function<std::optional<Drift>(float lat, float lon)>;
-// The loaded area's stream at the selected time while Config.UseTides is
-// on (Streams::ProgramStreamField); nothing otherwise.
-std::optional<Drift> ProgramStreamAt(float lat, float lon);
+// The loaded area's stream at the selected time of `settings` (its
+// State.SelTime, SelDayOfYear and SelYear) while its Config.UseTides is on
+// (Streams::ProgramStreamField); nothing otherwise.
+std::optional<Drift> ProgramStreamAt(const SettingsState& settings, float lat, float lon);
+// The same as a StreamAt; `settings` outlives it.
+StreamAt ProgramStream(const SettingsState& settings);
 
 // Plane sailing `minutes` ahead at `sogKn` on `cogTrueDeg`, with `drift`
 // added when given. A result that is not finite gives the start.
@@ -100,7 +104,9 @@ PositionFix DeadReckonPosition(float lat, float lon, float minutes, float sogKn,
 
 class AisTargetList {
 public:
-    explicit AisTargetList(Clock clock = ProgramClock, StreamAt stream = ProgramStreamAt);
+    // A new target shows its details as `config`'s ShowAisDetails says at
+    // its first report; `config` outlives the list.
+    AisTargetList(const ConfigRecord& config, Clock clock, StreamAt stream);
 
     // The targets in the order first heard.
     const std::vector<AISTarget>& targets() const { return targets_; }
@@ -152,25 +158,27 @@ public:
 private:
     void predict(AISTarget& t, float lat, float lon, const ClockReading& now);
 
+    const ConfigRecord* config_;
     Clock clock_;
     StreamAt stream_;
     std::vector<AISTarget> targets_;
 };
 
 // Whether a target's CPA raises the alarm: known, closing, within
-// Config.CpaAlarmRange, with the GPS on.
-bool CpaAlarm(const AISTarget& t, bool gpsEnabled);
+// config.CpaAlarmRange, with the GPS on.
+bool CpaAlarm(const AISTarget& t, bool gpsEnabled, const ConfigRecord& config);
 
 // Switches the details on for every vessel (types 1, 2, 3, 18 and 19)
 // whose CPA raises the alarm; they stay on once the alarm is over (the View
 // switch or F3 takes them off). Returns whether it switched any on.
-bool SwitchOnAlarmedDetails(AisTargetList& targets, bool gpsEnabled);
+bool SwitchOnAlarmedDetails(AisTargetList& targets, bool gpsEnabled, const ConfigRecord& config);
 
 // The instrument loop's AIS step, once per tick while AIS input or a log
-// replay runs: every target's CPA from the own fix of `state` (unknown
-// without a valid fix), the details switched on for every vessel whose CPA
-// raises the alarm (SwitchOnAlarmedDetails), then the purge of targets
-// silent for 20 minutes. Returns whether it switched any details on.
-bool CpaAndPurgeStep(AisTargetList& targets, const ::ProgramState& state);
+// replay runs: every target's CPA from the own fix of `settings`' State
+// (unknown without a valid fix), the details switched on for every vessel
+// whose CPA raises the alarm of its Config (SwitchOnAlarmedDetails), then
+// the purge of targets silent for 20 minutes. Returns whether it switched
+// any details on.
+bool CpaAndPurgeStep(AisTargetList& targets, const SettingsState& settings);
 
 }  // namespace AIS

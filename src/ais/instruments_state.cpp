@@ -3,9 +3,16 @@
 #include "ais/ais_cpa.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 
-InstrumentsState::InstrumentsState(AIS::Clock clock, AIS::StreamAt stream, QObject* parent)
-    : QObject(parent), Targets(std::move(clock), std::move(stream))
+InstrumentsState::InstrumentsState(const SettingsState& settings, AIS::Clock clock, QObject* parent)
+    : InstrumentsState(settings, std::move(clock), AIS::ProgramStream(settings), parent)
+{
+}
+
+InstrumentsState::InstrumentsState(const SettingsState& settings, AIS::Clock clock, AIS::StreamAt stream,
+                                   QObject* parent)
+    : QObject(parent), Targets(settings.Config, std::move(clock), std::move(stream))
 {
 }
 
@@ -18,19 +25,20 @@ void InstrumentsState::SetEveryTarget(bool AIS::AISTarget::*flag, bool on)
 
 namespace AIS {
 
-void CpaAndPurgeStep(InstrumentsState& instruments, const ProgramState& state)
+void CpaAndPurgeStep(InstrumentsState& instruments, const SettingsState& settings)
 {
     // The loop's cycle repaints the moved targets; an alarm that switches a
     // vessel's details on is shown at once.
-    if (CpaAndPurgeStep(instruments.Targets, state))
+    if (CpaAndPurgeStep(instruments.Targets, settings))
         instruments.AnnounceTargets();
 }
 
-void PredictOwnShipPositions(InstrumentsState& instruments)
+void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState& settings)
 {
-    const OwnPrediction p = PredictOwnShipPositions(State.GpsLat, State.GpsLon, State.GpsSog, State.GpsCog,
-                                                    Config.BoatAheadInterval,
-                                                    ProgramStreamAt(State.GpsLat, State.GpsLon));
+    const ProgramState& state = settings.State;
+    const OwnPrediction p = PredictOwnShipPositions(state.GpsLat, state.GpsLon, state.GpsSog, state.GpsCog,
+                                                    settings.Config.BoatAheadInterval,
+                                                    ProgramStreamAt(settings, state.GpsLat, state.GpsLon));
     for (size_t i = 0; i < p.size() && i < instruments.OwnShipPrediction.size(); ++i)
         instruments.OwnShipPrediction[i] = {p[i].Lat, p[i].Lon, p[i].Time};
     instruments.AnnounceFix();

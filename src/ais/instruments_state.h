@@ -14,11 +14,18 @@
 
 #include <QObject>
 
+class SettingsState;
+
 class InstrumentsState : public QObject {
     Q_OBJECT
 public:
-    explicit InstrumentsState(AIS::Clock clock = AIS::ProgramClock, AIS::StreamAt stream = AIS::ProgramStreamAt,
+    // The targets take `settings`' configuration (new targets' details)
+    // and, unless a stream is given, its stream at the selected time;
+    // `settings` outlives the owner.
+    explicit InstrumentsState(const SettingsState& settings, AIS::Clock clock = AIS::ProgramClock,
                               QObject* parent = nullptr);
+    InstrumentsState(const SettingsState& settings, AIS::Clock clock, AIS::StreamAt stream,
+                     QObject* parent = nullptr);
 
     // The AIS targets (the chart window's load starts the list empty).
     AIS::AisTargetList Targets;
@@ -35,6 +42,20 @@ public:
     // prediction, changed.
     void AnnounceTargets() { emit targetsChanged(); }
     void AnnounceFix() { emit fixChanged(); }
+    // Tells the listeners that the instrument loop appended a point to the
+    // own vessel's track (the cursor read-out shows it).
+    void AnnounceTrackPoint() { emit trackPointAdded(); }
+    // Asks whoever shows the chart to centre it on the own vessel at
+    // lat, lon (the instrument loop's cycle while the configuration's
+    // FollowVessel is on and the fix is valid).
+    void AskToFollow(float lat, float lon) { emit followWanted(lat, lon); }
+    // The instrument loop's clock step, which stands in for the chart
+    // window's clock timer while the receivers are polled: the selected
+    // time is to become the present time (first tick of each cycle), and,
+    // every 21 steps, the reference port's tides and the caption are to
+    // follow the clock.
+    void AskToFollowClock() { emit followClockWanted(); }
+    void AskForClockRoutine() { emit clockRoutineWanted(); }
 
     // Asks whoever runs the receivers to hold (false) or resume (true) the
     // instrument polling while the chart window loads a chart, and to
@@ -46,6 +67,10 @@ public:
 signals:
     void targetsChanged();
     void fixChanged();
+    void trackPointAdded();
+    void followWanted(float lat, float lon);
+    void followClockWanted();
+    void clockRoutineWanted();
     void pollingHoldWanted(bool run);
     void portsReleaseWanted();
 };
@@ -53,16 +78,17 @@ signals:
 namespace AIS {
 
 // The instrument loop's AIS step, once per tick while AIS input or a log
-// replay runs: every target's CPA from the own fix of `state` (unknown
-// without a valid fix), the details switched on for every vessel whose CPA
-// raises the alarm, then the purge of targets silent for 20 minutes.
-// Announces the targets' change when an alarm switched details on (the
-// loop's own cycle repaints the targets that moved).
-void CpaAndPurgeStep(InstrumentsState& instruments, const ::ProgramState& state);
+// replay runs: every target's CPA from the own fix of `settings`' State
+// (unknown without a valid fix), the details switched on for every vessel
+// whose CPA raises the alarm, then the purge of targets silent for 20
+// minutes. Announces the targets' change when an alarm switched details on
+// (the loop's own cycle repaints the targets that moved).
+void CpaAndPurgeStep(InstrumentsState& instruments, const SettingsState& settings);
 
 // Fills the owner's OwnShipPrediction, which the chart's own-vessel layer
-// draws, from the GPS fix of State and Config.BoatAheadInterval, with the
-// stream when Config.UseTides is on; announces the fix's change.
-void PredictOwnShipPositions(InstrumentsState& instruments);
+// draws, from the GPS fix of `settings`' State and its
+// Config.BoatAheadInterval, with the stream when Config.UseTides is on;
+// announces the fix's change.
+void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState& settings);
 
 }  // namespace AIS

@@ -21,7 +21,9 @@ int main(int argc, char** argv)
     // Help > Tidal Diamonds of the start-up window: the diamond editor.
     frmEditDiamond::InstallStartUpHook(owners.settings);
 
-    auto* startUp = new Frmdisclaimer;
+    // The start-up window finds the user's folders, the screen height and the
+    // date pattern and keeps them in the settings the chart window reads.
+    auto* startUp = new Frmdisclaimer(owners.settings);
     startUp->setAttribute(Qt::WA_DeleteOnClose);
     startUp->show();
     return app.exec();

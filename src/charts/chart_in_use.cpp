@@ -111,7 +111,7 @@ ChartInUse OpenChartInUse(ConfigRecord& config)
         config.ChartFileName = r.chartNumber;
     ReadChartSettings(config.ChartFile);
     // The area's clock is read with its chart table: "today" is its date.
-    FollowAreaVariation(config, r.area, CMQuorvel1::AreaClockNow().date());
+    FollowAreaVariation(config, r.area, CMQuorvel1::AreaClockNow(config).date());
     return r;
 }
 

@@ -15,6 +15,7 @@
 #include "core/diamond.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
@@ -65,7 +66,7 @@ QString imagePathOf(const QString& chartNumber)
 
 void saveConfiguration()
 {
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(TransitionalSettings()); !saved)
         Platform::ReportOnce(QStringLiteral("chart-switch-save"),
                              QStringLiteral("The configuration file could not be written (%1); the chart shown will "
                                             "not be the one shown at the next start.")
@@ -294,7 +295,7 @@ QString frmChart::ReloadAreaData()
     TideTimeCommands::CalculateRefPortTides(*this);
     LoadPortsFile(owners_.area, owners_.settings.Config);
     ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config);
-    TideTimeCommands::LoadHarmonicModel(owners_.model);
+    TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings);
     return notice;
 }
 

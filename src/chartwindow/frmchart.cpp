@@ -4,6 +4,10 @@
 #include "core/navigation.h"
 
 #include "ais/ais_layer.h"
+#include "ais/ui/ais_commands.h"
+#include "instruments/ui/instrument_commands.h"
+#include "weather/ui/polar_commands.h"
+#include "weather/ui/wind_commands.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "charts/chart_in_use.h"
@@ -13,12 +17,12 @@
 #include "charts/vessel_layers.h"
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
-#include "chartwindow/calculator_commands.h"
-#include "chartwindow/polar_commands.h"
+#include "chartwindow/chart_menu_bar.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/side_panel.h"
 #include "chartwindow/toolbar_pictures.h"
 #include "chartwindow/tide_time_commands.h"
+#include "chartwindow/view_commands.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/config_change.h"
@@ -35,6 +39,13 @@
 #include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/wrappers.h"
+#include "passage/ui/calculator_commands.h"
+#include "routes/ui/route_commands.h"
+#include "streams/ui/diamond_commands.h"
+#include "streams/ui/diamond_file_commands.h"
+#include "tidewindow/ui/tide_window_commands.h"
+#include "waypoints/ui/waypoint_commands.h"
+#include "wrecks/ui/wreck_commands.h"
 #include "streams/selected_time.h"
 #include "core/folders.h"
 #include "weather/sample_grib.h"
@@ -85,12 +96,6 @@ const char* const kHiddenAtStart[] = {
     "mnuExport",      "mnuFileSep6",     "mnuGoogleEarth",   "FilSep2",           "mnuHistoricalTrack",
     "mnuoboardtable", "FileSep6",        "mnuPosition"};
 
-QPointer<frmChart>& theWindow()
-{
-    static QPointer<frmChart> w;
-    return w;
-}
-
 }  // namespace
 
 frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(parent), owners_(owners)
@@ -125,7 +130,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     cmdShowToolBar_->setIconSize(QSize(ToolbarPictures::kWidth - 4, ToolbarPictures::kHeight - 4));
     cmdShowToolBar_->setIcon(
         QIcon(ToolbarPictures::Picture(QStringLiteral("cmdShowToolBar"), QStringLiteral("Show Toolbar"), {})));
-    connect(cmdShowToolBar_, &QPushButton::clicked, this, &frmChart::mnuShowToolBar_Click);
+    connect(cmdShowToolBar_, &QPushButton::clicked, this, [this] { ViewCommands::mnuShowToolBar_Click(*this); });
     cmdShowToolBar_->hide();
 
     for (int i = 0; i < 5; ++i) {
@@ -152,8 +157,8 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     WaypointLayers::InstallWaypointLayer(owners_.waypoints, owners_.settings.Config);
     RouteLayers::InstallRouteLayers(owners_.route, owners_.settings);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings);
-    AisLayer::InstallAisTargetLayer(owners_.instruments);
-    WindLayer::InstallWindLayer();
+    AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
+    WindLayer::InstallWindLayer(owners_.settings);
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.
@@ -177,11 +182,15 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         State.CursorLon = owners_.route.PointerLon;
         ShowCursorPosition();
     });
-    theWindow() = this;
-    CMQuorvel1::SetCursorPanelDisplay([w = QPointer<frmChart>(this)](const CMQuorvel1::CursorPanelText& t) {
-        if (w)
-            w->showCursorPanel(t);
-    });
+    // The read-outs show what the settings' owner announces; they follow
+    // every change of what they are built from, and every move of the view
+    // (a touch cursor stays where it is on the screen).
+    connect(&owners_.settings, &SettingsState::cursorReadoutChanged, this, &frmChart::showCursorPanel);
+    connect(&owners_.route, &RouteState::changed, this, &frmChart::refreshCursorReadout);
+    connect(&owners_.time, &SelectedTimeState::changed, this, &frmChart::refreshCursorReadout);
+    connect(&owners_.settings, &SettingsState::changed, this, &frmChart::refreshCursorReadout);
+    connect(&owners_.instruments, &InstrumentsState::fixChanged, this, &frmChart::refreshCursorReadout);
+    connect(viewer_, &Charts::ChartViewer::viewChanged, this, &frmChart::refreshCursorReadout);
 }
 
 frmChart::~frmChart()
@@ -192,8 +201,6 @@ frmChart::~frmChart()
     // owner may go before the next window installs its own.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::AisTargets, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::OwnVessel, {});
-    if (theWindow().data() == this)
-        CMQuorvel1::SetCursorPanelDisplay({});
     // The station, dive-site, wreck and obstruction drawers read this
     // window's sea area.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TideStations, {});
@@ -213,8 +220,6 @@ frmChart::~frmChart()
                        LayerId::Cursor, LayerId::ReplayVessel, LayerId::Dividers})
         ChartOverlays::SetLayerDrawer(id, {});
 }
-
-frmChart* ChartWindow() { return theWindow(); }
 
 frmChart* OpenChartWindow(ProgramStateOwners& owners)
 {
@@ -266,101 +271,49 @@ void frmChart::buildPanel()
 
 void frmChart::buildMenus()
 {
-    // Every menu, item and separator of the table, in its order. An item
-    // stays greyed until its command is bound.
-    for (const ChartMenus::Entry& e : ChartMenus::Table()) {
-        const QString name = QString::fromLatin1(e.name);
-        const QString caption = QString::fromLatin1(e.caption);
-        QAction* a = nullptr;
-        if (e.isMenu()) {
-            QMenu* m = nullptr;
-            if (!e.parent)
-                m = new QMenu(caption, this);
-            else if (*e.parent)
-                m = menus_.value(QString::fromLatin1(e.parent))->addMenu(caption);
-            else
-                m = menuBar()->addMenu(caption);
-            m->setObjectName(name);
-            menus_.insert(name, m);
-            a = m->menuAction();
-        } else {
-            QWidget* parent = *e.parent ? static_cast<QWidget*>(menus_.value(QString::fromLatin1(e.parent)))
-                                        : static_cast<QWidget*>(menuBar());
-            a = new QAction(caption == QLatin1String("-") ? QString() : caption, parent);
-            a->setSeparator(caption == QLatin1String("-"));
-            parent->addAction(a);
-        }
-        a->setObjectName(name);
-        a->setProperty(kWantedVisible, true);
-        a->setProperty(kWantedEnabled, true);
-        items_.insert(name, a);
-    }
-    for (QAction* a : std::as_const(items_))
-        applyVisibility(a);
+    menus_ = new ChartMenuBar(*this);
 
     buildNavigationMenus();
-    installRouteCommands();
-    installMenuCommands();
-    installWindCommands();
-    installRouteFileCommands();
-    CalculatorCommands::Install(*this);
-    PolarCommands::Install(*this);
-    installDiamondCommands();
-    installDiamondFileCommands();
-    installInstrumentCommands();
-    installWaypointCommands();
-    installWreckCommands();
-    installAisCommands();
-
-    bindHandlers({
-        {"mnuViewChartBoundaries", &frmChart::mnuViewChartBoundaries_Click, true},
-        {"mnuShowTidalStreams", &frmChart::mnuShowTidalStreams_Click, true},
-        {"mnushowTideHeights", &frmChart::mnushowTideHeights_Click, true},
-        {"mnuShowWaypoints", &frmChart::mnuShowWaypoints_Click, true},
-        {"mnuViewWrecksShow", &frmChart::ToggleWrecksLayer, true},
-        {"mnuViewVectors", &frmChart::mnuViewVectors_Click, true},
-        {"mnuThumbShow", &frmChart::mnuThumbShow_Click, true},
-        {"mnuShowToolBar", &frmChart::mnuShowToolBar_Click, true},
-        {"mnuViewNight", &frmChart::mnuViewNight_Click, false},
-        {"mnuIncreaseIntensity", &frmChart::mnuIncreaseIntensity_Click, false},
-        {"mnuViewNormal", &frmChart::mnuViewNormal_Click, false},
-        {"mnuShowAISDetails", &frmChart::mnuShowAISDetails_Click, true},
-        {"mnuShowHistorical", &frmChart::mnuShowHistorical_Click, true},
+    // The window's own handling of the pointer comes first: it places the
+    // chart cursor the route's commands read.
+    installChartInput();
+    routeInteraction_ = &RouteCommands::Install(
+        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings},
+        {viewer_, cmbRoute_, lbldividers_, toolButton(ToolGroup::Route, 5)});
+    connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this, [this] {
+        // The waypoint entry's window takes the release.
+        MouseButtonDown = false;
+        if (const auto& enter = pointerActions_[static_cast<size_t>(PointerAction::WaypointEntry)])
+            enter();
     });
+    // Dividers switched off, from wherever, show the View group's face at
+    // once; switched on from the menu, the face waits for the next View
+    // click.
+    if (QAction* dividers = menuItem(QStringLiteral("mnuDividersOn")))
+        connect(dividers, &QAction::toggled, this, [this](bool on) {
+            if (!on)
+                setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
+        });
+    installMenuCommands();
+    WindCommands::Install(*this, owners_.settings, owners_.route);
+    RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
+    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, *routeInteraction_, timer1_);
+    PolarCommands::Install(*this, owners_.route, owners_.settings);
+    DiamondCommands::Install(*this, owners_.settings);
+    DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings);
+    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time);
+    WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
+    WreckCommands::Install(*this, owners_.area, owners_.settings);
+    TideWindowCommands::Install(*this, owners_.area, owners_.settings);
+    AisCommands::Install(*this, owners_.instruments, owners_.settings);
+
+    ViewCommands::Install(*this);
 }
 
-void frmChart::applyVisibility(QAction* a)
+void frmChart::setStatusPanelText(int panel, const QString& text)
 {
-    // An item whose command is not installed yet stays in its menu, greyed:
-    // the menu bar always shows the program's whole set of commands.
-    a->setVisible(a->property(kWantedVisible).toBool());
-    const bool commandReady = a->menu() || a->isSeparator() || a->property(kHasCommand).toBool();
-    a->setEnabled(a->property(kWantedEnabled).toBool() && commandReady);
-}
-
-QAction* frmChart::bindCommand(const QString& name, std::function<void()> command)
-{
-    QAction* a = menuItem(name);
-    if (!a || a->menu() || a->isSeparator()) {
-        unknownMenuNames_ << name;
-        return nullptr;
-    }
-    a->setProperty(kHasCommand, true);
-    connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
-    applyVisibility(a);
-    return a;
-}
-
-void frmChart::applyMenuStates(const MenuStates& states)
-{
-    for (const MenuItemState& state : states) {
-        if (state.visible)
-            setVisible(state.name, *state.visible);
-        if (state.enabled)
-            setEnabled(state.name, *state.enabled);
-        if (state.checked)
-            setChecked(state.name, *state.checked);
-    }
+    if (QLabel* l = statusPanel(panel))
+        l->setText(text);
 }
 
 void frmChart::updateStatus()
@@ -372,82 +325,44 @@ void frmChart::updateStatus()
 float frmChart::cursorLat() const { return owners_.settings.State.CursorLat; }
 float frmChart::cursorLon() const { return owners_.settings.State.CursorLon; }
 
+void frmChart::centreOnPosition(float lat, float lon) { LocatePoint(lat, lon); }
+
+void frmChart::handOver(PointerAction action, std::function<void()> run)
+{
+    pointerActions_[static_cast<size_t>(action)] = std::move(run);
+}
+
+void frmChart::setWaypointEntryByMouse(bool on) { routeInteraction_->SetMouseMode(on ? 2 : 3); }
+
+void frmChart::addMenuStates(std::function<MenuStates()> states)
+{
+    if (menuStates_.empty())
+        for (QMenu* m : menus_->allMenus())
+            connect(m, &QMenu::aboutToShow, this, &frmChart::applyRegisteredMenuStates);
+    applyMenuStates(states());
+    menuStates_.push_back(std::move(states));
+}
+
+void frmChart::applyRegisteredMenuStates()
+{
+    for (const auto& states : menuStates_)
+        applyMenuStates(states());
+}
+
+void frmChart::runClockRoutine()
+{
+    TideTimeCommands::Timer1Routine();
+    UpdateCaption();
+}
+
 void frmChart::bindHandlers(std::initializer_list<MenuHandler> handlers)
 {
     for (const MenuHandler& m : handlers) {
         const QString name = QString::fromLatin1(m.name);
-        QAction* a = menuItem(name);
-        if (a && m.checkable)
-            a->setCheckable(true);
-        bindCommand(name, [this, a, h = m.handler, c = m.checkable] {
-            if (a && c)
-                a->setChecked(!a->isChecked());
-            (this->*h)();
-        });
-    }
-}
-
-QMenu* frmChart::menuNamed(const QString& name) const
-{
-    QMenu* m = menus_.value(name);
-    if (!m)
-        const_cast<frmChart*>(this)->unknownMenuNames_ << name;
-    return m;
-}
-
-QAction* frmChart::addMenuItem(const QString& menu, const QString& name, const QString& caption)
-{
-    if (QAction* a = menuItem(name)) {
-        // A command of the table: the caller connects it.
-        a->setProperty(kHasCommand, true);
-        applyVisibility(a);
-        return a;
-    }
-    // Not in the table: made so that the command works, and listed so that
-    // the table's test names it.
-    unknownMenuNames_ << name;
-    QMenu* m = menus_.value(menu);
-    QAction* a = m ? m->addAction(caption) : menuBar()->addAction(caption);
-    a->setObjectName(name);
-    items_.insert(name, a);
-    return a;
-}
-
-QAction* frmChart::menuItem(const QString& name) const { return items_.value(name); }
-
-QAction* frmChart::knownItem(const QString& name)
-{
-    QAction* a = items_.value(name);
-    if (!a)
-        unknownMenuNames_ << name;
-    return a;
-}
-
-void frmChart::SetMenuItemVisible(const QString& name, bool on) { setVisible(name, on); }
-
-void frmChart::SetMenuItemEnabled(const QString& name, bool on) { setEnabled(name, on); }
-
-void frmChart::setVisible(const QString& name, bool on)
-{
-    if (QAction* a = knownItem(name)) {
-        a->setProperty(kWantedVisible, on);
-        applyVisibility(a);
-    }
-}
-
-void frmChart::setEnabled(const QString& name, bool on)
-{
-    if (QAction* a = knownItem(name)) {
-        a->setProperty(kWantedEnabled, on);
-        applyVisibility(a);
-    }
-}
-
-void frmChart::setChecked(const QString& name, bool on)
-{
-    if (QAction* a = knownItem(name)) {
-        a->setCheckable(true);
-        a->setChecked(on);
+        if (m.checkable)
+            menus_->bindCheckable(name, [this, h = m.handler] { (this->*h)(); });
+        else
+            menus_->bindCommand(name, [this, h = m.handler] { (this->*h)(); });
     }
 }
 
@@ -493,15 +408,17 @@ void frmChart::Form_Load()
             a->setText(QStringLiteral("Instruments (GPS && AIS)"));
     });
     step("LoadConfiguration", [this] {
-        CMQuorvel1::LoadConfiguration();
-        CMQuorvel1::StartingLegWinds(owners_.route.LegWinds);
+        CMQuorvel1::LoadConfiguration(owners_.settings);
+        CMQuorvel1::StartingLegWinds(owners_.settings, owners_.route.LegWinds);
+        // The items that show a setting follow the file as read.
+        owners_.settings.Announce();
     });
-    step("wind data", [] {
+    step("wind data", [this] {
         // The area's sample forecast gives a first import something to open;
         // the wind file is read once here and after each import.
         Weather::CopySampleGribIfNone(DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
                                       Config.StreamArea);
-        SmartMet::ReloadWind();
+        SmartMet::ReloadWind(owners_.settings.State);
     });
     step("window size", [this] {
         // The screen's width and nine tenths of its height, within the room
@@ -535,12 +452,10 @@ void frmChart::Form_Load()
     });
     step("ConfigureHelpMenus", [this] { ConfigureHelpMenus(); });
     step("AnimateMenusDisable", [this] {
-        AnimateMenusDisable();
+        // No passage to animate yet; "Dividers Home" and its separator are
+        // there only while the dividers are on, and they are off at start.
+        routeInteraction_->WithdrawAnimation();
         setChecked(QStringLiteral("mnuThumbShow"), true);
-        // "Dividers Home" and its separator are there only while the
-        // dividers are on, and they are off at start.
-        setVisible(QStringLiteral("mnuPUDivHome"), false);
-        setVisible(QStringLiteral("mnuPuSepDiv"), false);
     });
 
     // The data of the area, in this order.
@@ -560,7 +475,7 @@ void frmChart::Form_Load()
     step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area, owners_.settings.Config); });
 
     step("modes", [this] {
-        MouseMode = 1;
+        routeInteraction_->MouseMode = 1;
         State.DividersMode = false;
         State.RouteResultsValid = 0;
         owners_.route.CurrentLeg.Speed = Config.BoatSpeed;
@@ -576,7 +491,7 @@ void frmChart::Form_Load()
     });
     step("UpdateCaption", [this] {
         UpdateCaption();
-        MouseMode = 3;
+        routeInteraction_->MouseMode = 3;
     });
     step("chart image", [this] {
         chartDrawn_ = false;
@@ -590,7 +505,7 @@ void frmChart::Form_Load()
         Form_Resize();
         UpdateStatusBar();
     });
-    step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model); });
+    step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings); });
     step("cursor", [this] { placeCursorAtViewCentre(); });
     step("refresh", [this] {
         RefreshView();
@@ -620,7 +535,7 @@ QString frmChart::openChartInUse()
                          Config.Variation != before.Variation;
     QString notice = opened.fellBack() ? opened.message() : QString();
     if (changed)
-        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(); !saved)
+        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners_.settings); !saved)
             notice += QStringLiteral("\nThe settings file could not be written (%1): the next start will ask for "
                                      "the same chart again.")
                           .arg(saved.reason());
@@ -629,7 +544,7 @@ QString frmChart::openChartInUse()
 
 void frmChart::setSelectedTimeToNow()
 {
-    SelectedTime::SelectNow(owners_.time, owners_.settings.State, CMQuorvel1::AreaClockNow());
+    SelectedTime::SelectNow(owners_.time, owners_.settings.State, CMQuorvel1::AreaClockNow(owners_.settings.Config));
 }
 
 void frmChart::HideMenusAtStart()
@@ -663,10 +578,6 @@ void frmChart::ConfigureMenus()
     }
     setVisible(QStringLiteral("mnuPuSepDiv"), false);
     setVisible(QStringLiteral("mnuPUDivHome"), true);
-    setEnabled(QStringLiteral("mnuAISDisable"), false);
-    setEnabled(QStringLiteral("mnuAISEnable"), true);
-    setEnabled(QStringLiteral("mnuStopGPSDataLog"), false);
-    setEnabled(QStringLiteral("mnuLogGPS"), false);
     setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
     setChecked(QStringLiteral("mnuConfigMouseAttached"), Config.MouseAttached);
     if (Config.GpsThroughAis) {
@@ -678,27 +589,17 @@ void frmChart::ConfigureMenus()
         if (QAction* a = item(QStringLiteral("mnuAIS")))
             a->setText(QStringLiteral("AIS"));
     }
-    if (Config.ShowAisDetails)
-        setChecked(QStringLiteral("mnuShowAISDetails"), true);
-    setChecked(Config.UserEnteredWind ? QStringLiteral("mnuUserEntered") : QStringLiteral("mnuSmartMet"), true);
-    setChecked(QStringLiteral("mnuWindDisplay"), Config.ShowWind);
     setChecked(QStringLiteral("mnuDisplayWindOverRoute"), Config.ShowWindOverRoute);
     setChecked(QStringLiteral("mnuShowWaypoints"), Config.ShowWaypoints == 1.0f);
     setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
     setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
-    for (const char* n : {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay", "mnuGPSCentre",
-                          "mnutrackoff", "mnuShowAISDetails", "mnuAISDisable", "mnuAISTargetList",
-                          "mnuShowHistorical", "mnuAISDisplayPredicted", "mnuAISShowHeadVect", "mnuStopAISDataLog",
-                          "mnuLogAIS"})
-        setEnabled(QString::fromLatin1(n), false);
-    setEnabled(QStringLiteral("mnuAISReplay"), true);
-    for (const char* n : {"mnuAISReplayHalt", "mnuAISReplayPause", "mnuGPSReplayPause", "mnuGPSReplayHalt"})
-        setEnabled(QString::fromLatin1(n), false);
     State.NmeaLogFile.clear();
     State.NmeaLogOpen = false;
     State.ReplayActive = false;
-    DisableRouteMenus();
-    AnimateMenusEnable();
+    setEnabled(QStringLiteral("mnuposmobcancel"), false);
+    routeInteraction_->ApplyMenuStates();
+    // The subsystems' items from the state the load left.
+    applyRegisteredMenuStates();
     setVisible(QStringLiteral("mnuUserWrecks"), true);
     // With a mouse the details searches are in the pop-up menu.
     if (Config.MouseAttached) {
@@ -713,32 +614,6 @@ void frmChart::ConfigureHelpMenus()
     // The separator above the details items shows after a switch to mouse
     // input, not at start.
     setVisible(QStringLiteral("mnuPUSep3"), false);
-}
-
-void frmChart::AnimateMenusEnable()
-{
-    setVisible(QStringLiteral("mnuAnimate"), true);
-    for (const char* n : {"mnuAnimateStart", "mnuAnimatePause", "mnuAnimateReverse", "mnuAnimateStop"})
-        setEnabled(QString::fromLatin1(n), true);
-}
-
-void frmChart::AnimateMenusDisable()
-{
-    setVisible(QStringLiteral("mnuAnimate"), false);
-    for (const char* n : {"mnuAnimateStart", "mnuAnimatePause", "mnuAnimateReverse", "mnuAnimateStop"})
-        setEnabled(QString::fromLatin1(n), false);
-    State.AnimActive = false;
-    State.AnimDirection = 0;
-    State.AnimIndex = 0;
-    if (timerAnimate_)
-        timerAnimate_->stop();
-}
-
-void frmChart::DisableRouteMenus()
-{
-    for (const char* n : {"mnuRouteSave", "mnucalcrte", "mnuRouteOptimise", "mnuRouteResults", "mnuposmobcancel"})
-        setEnabled(QString::fromLatin1(n), false);
-    setEnabled(QStringLiteral("mnuCalcCOG"), true);
 }
 
 // --- chart image -------------------------------------------------------------
@@ -812,16 +687,6 @@ void frmChart::CheckImagingStatus()
     MakeChartThumbnail();
 }
 
-void frmChart::mnuThumbShow_Click()
-{
-    QAction* a = item(QStringLiteral("mnuThumbShow"));
-    const bool shown = a && a->isChecked();
-    if (a)
-        a->setChecked(!shown);
-    thumbnail_->setVisible(!shown);
-    RefreshView();
-}
-
 void frmChart::placeCursorAtViewCentre()
 {
     Config.CursorX = viewer_->viewport()->width() / 2;
@@ -832,8 +697,23 @@ void frmChart::placeCursorAtViewCentre()
 
 void frmChart::ShowCursorPosition()
 {
-    CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
                                   CMQuorvel1::LongitudeToText(State.CursorLon));
+}
+
+void frmChart::refreshCursorReadout()
+{
+    // With touch input the cursor is the touch cursor's point on screen;
+    // with a mouse it is where the pointer last moved.
+    const SettingsState& settings = owners_.settings;
+    if (settings.Config.MouseAttached) {
+        ShowCursorPosition();
+        return;
+    }
+    float lon = 0, lat = 0;
+    coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
+                                  CMQuorvel1::LongitudeToText(lon));
 }
 
 void frmChart::showCursorPanel(const CMQuorvel1::CursorPanelText& text)
@@ -882,17 +762,6 @@ void frmChart::paintOverlays(QPainter& painter)
     VesselLayers::FollowDividers(owners_.settings, g);
     const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, owners_.settings, MouseButtonDown);
     ChartOverlays::ReportFailuresLater(r.failures);
-    // The read-outs follow every repaint. With touch input the cursor is the
-    // touch cursor's point on screen; with a mouse it is where the pointer
-    // last moved.
-    if (Config.MouseAttached) {
-        ShowCursorPosition();
-    } else {
-        float lon = 0, lat = 0;
-        coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
-        CMQuorvel1::UpdateCursorPanel(owners_.route, CMQuorvel1::LatitudeToText(lat),
-                                      CMQuorvel1::LongitudeToText(lon));
-    }
 }
 
 // --- layout ------------------------------------------------------------------
@@ -970,18 +839,8 @@ void frmChart::setPanelColours(const QColor& background, const QColor& text)
 
 void frmChart::UpdateStatusBar()
 {
-    // Panel 1, the mode: later tests win; with none the panel keeps its text.
-    QString mode;
-    if (MouseMode == 7)
-        mode = QStringLiteral("Mode = RoutePoint Marked (Delete (Del Key); Insert (Insert key))");
-    if (MouseMode == 3)
-        mode = QStringLiteral("Mode = Route Creation (Use Route Menu or Shift + Click using mouse)");
-    if (MouseMode == 2)
-        mode = QStringLiteral("Mode = Waypoint Entry (Shift + Click using mouse)");
-    if (State.DividersMode)
-        mode = QStringLiteral("Mode = Dividers (Shift + Click sets zero point)");
-    if (State.RouteDragMode)
-        mode = QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag");
+    // Panel 1, the mode; with none the panel keeps its text.
+    const QString mode = RouteCommands::ModeText(routeInteraction_->MouseMode, State);
     if (!mode.isEmpty())
         panels_[0]->setText(mode);
     panels_[1]->setText(QStringLiteral("Chart in use = ") + CurrentChart.chartName.trimmed() + QStringLiteral(" : ") +
@@ -1006,128 +865,13 @@ void frmChart::UpdateCaption()
     // The clock the selected time is on follows the date ("UT-5").
     setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
                    QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
-                   CMQuorvel1::AreaClockText() + QStringLiteral("  ") + State.RouteStatusText);
+                   CMQuorvel1::AreaClockText(owners_.settings.Config) + QStringLiteral("  ") + State.RouteStatusText);
 }
 
-// --- layer switches -------------------------------------------------------------
-
-void frmChart::keepConfigInStep(const std::function<void()>& set)
+void frmChart::setBrightnessLevel(int level)
 {
-    // The file may have been changed by a dialog since it was read: the
-    // helper re-reads it, sets the field again and writes it back.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(set); !saved)
-        Platform::ReportOnce(QStringLiteral("layer-switch-save"),
-                             QStringLiteral("The configuration file could not be written (%1); the display "
-                                            "settings hold until the program ends.")
-                                 .arg(saved.reason()));
+    brightnessLevel_ = level;
+    viewer_->setBrightness(level);
 }
 
-namespace {
-// A switch decided by its check mark: on when the mark was off.
-bool flip(QAction* a)
-{
-    const bool on = !(a && a->isChecked());
-    if (a) {
-        a->setCheckable(true);
-        a->setChecked(on);
-    }
-    return on;
-}
-}  // namespace
-
-void frmChart::mnuShowAISDetails_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuShowAISDetails")));
-    keepConfigInStep([on] { Config.ShowAisDetails = on; });
-    owners_.instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, on);
-}
-
-void frmChart::mnuShowHistorical_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuShowHistorical")));
-    keepConfigInStep([on] { Config.AisHistoricalTrack = on; });
-    owners_.instruments.SetEveryTarget(&AIS::AISTarget::ShowHistory, on);
-}
-
-void frmChart::mnuShowTidalStreams_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuShowTidalStreams")));
-    keepConfigInStep([on] { Config.ShowStreams = on ? 1.0f : 0.0f; });
-    RefreshView();
-}
-
-void frmChart::mnushowTideHeights_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnushowTideHeights")));
-    keepConfigInStep([on] { Config.ShowTideHeights = on; });
-    RefreshView();
-}
-
-void frmChart::mnuShowWaypoints_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuShowWaypoints")));
-    keepConfigInStep([on] { Config.ShowWaypoints = on ? 1.0f : 0.0f; });
-    RefreshView();
-}
-
-void frmChart::mnuViewChartBoundaries_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuViewChartBoundaries")));
-    keepConfigInStep([on] { Config.ShowChartBoundaries = on; });
-    RefreshView();
-}
-
-void frmChart::mnuViewVectors_Click()
-{
-    const bool on = flip(item(QStringLiteral("mnuViewVectors")));
-    keepConfigInStep([on] { Config.ShowVectors = on; });
-    State.ShowVectors = on;
-    RefreshView();
-}
-
-void frmChart::ToggleWrecksLayer()
-{
-    const bool on = !Config.ShowWrecksLayer;
-    keepConfigInStep([on] { Config.ShowWrecksLayer = on; });
-    setChecked(QStringLiteral("mnuViewWrecksShow"), on);
-    RefreshView();
-}
-
-void frmChart::mnuShowToolBar_Click()
-{
-    const bool on = !Config.ShowToolbar;
-    keepConfigInStep([on] { Config.ShowToolbar = on; });
-    setChecked(QStringLiteral("mnuShowToolBar"), on);
-    Form_Resize();
-    RefreshView();
-    UpdateStatusBar();
-}
-
-void frmChart::mnuViewNight_Click()
-{
-    setPanelColours(Qt::black, QColor(0, 255, 0));
-    if (brightnessLevel_ > 10) {
-        brightnessLevel_ -= 10;
-        viewer_->setBrightness(brightnessLevel_);
-    }
-    RefreshView();
-}
-
-void frmChart::mnuViewNormal_Click()
-{
-    setPanelColours(QColor(223, 234, 255), Qt::black);
-    if (brightnessLevel_ < 100) {
-        brightnessLevel_ = 100;
-        viewer_->setBrightness(brightnessLevel_);
-    }
-    RefreshView();
-}
-
-void frmChart::mnuIncreaseIntensity_Click()
-{
-    if (brightnessLevel_ < 100) {
-        brightnessLevel_ += 10;
-        viewer_->setBrightness(brightnessLevel_);
-    }
-    RefreshView();
-}
+void frmChart::keepConfigInStep(const std::function<void()>& set) { CMQuorvel1::KeepConfigInStep(owners_.settings, set); }

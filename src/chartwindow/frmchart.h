@@ -6,13 +6,16 @@
 // layers over the chart on every repaint.
 #include <QHash>
 #include <QMainWindow>
+#include "chartwindow/chart_menu_bar.h"
 #include "core/ui/chart_shell.h"
 #include <QStringList>
 #include <QRect>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -25,6 +28,10 @@ class QTimer;
 class QToolButton;
 class ChartSidePanel;
 struct ProgramStateOwners;
+
+namespace RouteCommands {
+class RouteInteraction;
+}
 
 namespace CMQuorvel1 {
 struct CursorPanelText;
@@ -67,22 +74,23 @@ public:
     // Rewrites the status bar panels and the caption.
     void UpdateStatusBar();
     void UpdateCaption();
-    void AnimateMenusEnable();
-    void AnimateMenusDisable();
-    void DisableRouteMenus();
     // Latitude and longitude of a viewer point.
     void coordsFromPixels(int x, int y, float& lon, float& lat) const;
     // Repaints the viewer (and with it the overlays).
     void RefreshView();
     // The cursor read-outs for State's cursor position (the side panel and
     // the GPS label, as CMQuorvel1::UpdateCursorPanel builds them).
-    void ShowCursorPosition();
-    // Shows built read-outs; the installed display of UpdateCursorPanel.
+    void ShowCursorPosition() override;
+    // Shows read-outs the settings' owner announces.
     void showCursorPanel(const CMQuorvel1::CursorPanelText& text);
+    // The read-outs built again for the cursor as it stands.
+    void refreshCursorReadout();
     // The lines the side panel prints: "Cursor", the position, perhaps a
     // range and bearing line.
     const QStringList& cursorPanelLines() const;
-    QLabel* gpsLabel() const { return lblGPS_; }
+    QLabel* gpsLabel() const override { return lblGPS_; }
+    QLabel* mobLabel() const override { return lblMOB_; }
+    QFrame* gpsFrame() const override { return frame1_; }
 
     // The selected time: "   Tides >> ", "   << Tides   " and "&Realtime
     // Mode" (chartwindow/tide_time_commands.cpp).
@@ -97,7 +105,7 @@ public:
     // the same area centred on a position of the chart (nothing for a point
     // right of or below the image); LocateGPS scrolls to it.
     void LocatePoint(float& lat, float& lon);
-    void LocateGPS(float& lat, float& lon);
+    void LocateGPS(float& lat, float& lon) override;
     // Four fifths of the view in one direction; a jump flag other than 0
     // goes to the image's edge.
     void ScrollChartLeft(int16_t& jump);
@@ -114,100 +122,71 @@ public:
     // "Change Chart": the chart catalogue, then the chosen area's data.
     void mnuSelectChartVisually_Click();
 
-    // Layer switches of the View menu and toolbar: each flips its check
-    // mark and its configuration field, keeps the configuration file in
-    // step and repaints.
-    void mnuShowAISDetails_Click();
-    void mnuShowHistorical_Click();
-    void mnuShowTidalStreams_Click();
-    void mnushowTideHeights_Click();
-    void mnuShowWaypoints_Click();
-    void mnuViewChartBoundaries_Click();
-    void mnuViewVectors_Click();
-    void ToggleWrecksLayer();
-    void mnuShowToolBar_Click();
-    void mnuThumbShow_Click();
-    // Brightness and colour scheme (not stored).
-    void mnuViewNight_Click();
-    void mnuViewNormal_Click();
-    void mnuIncreaseIntensity_Click();
+    // Brightness of the chart image, per cent; the View menu's Night,
+    // Normal and Increase Intensity set it (chartwindow/view_commands.cpp).
+    void setBrightnessLevel(int level);
+    // The side panel's colours (the View menu's colour schemes).
+    void setPanelColours(const QColor& background, const QColor& text);
+    // Lays out the toolbar, the viewer's buttons and the status bar panels.
+    void Form_Resize();
 
-    // A menu item by its control name (mnuViewChartBoundaries ...); nothing
-    // when the menu table has no such entry.
-    QAction* menuItem(const QString& name) const override;
-    // Binds a command to an item of the menu table (chartwindow/
-    // menu_table.cpp): later subsystems install their commands this way. The
-    // item is enabled from then on, unless the set-up disables it. A name that is
-    // not an item of the table binds nothing and is listed in
-    // UnknownMenuNames().
-    QAction* bindCommand(const QString& name, std::function<void()> command) override;
+    // The window's menus, by their control names (chartwindow/chart_menu_bar.h).
+    ChartMenuBar& menus() const { return *menus_; }
     // The shell's side (core/ui/chart_shell.h).
+    QAction* menuItem(const QString& name) const override { return menus_->menuItem(name); }
+    QAction* bindCommand(const QString& name, std::function<void()> command) override
+    {
+        return menus_->bindCommand(name, std::move(command));
+    }
+    void applyMenuStates(const MenuStates& states) override { menus_->applyMenuStates(states); }
     QWidget* dialogParent() override { return this; }
-    void applyMenuStates(const MenuStates& states) override;
     void refresh() override { RefreshView(); }
     void updateStatus() override;
+    void updateCaption() override { UpdateCaption(); }
+    void setStatusPanelText(int panel, const QString& text) override;
+    void addChartKeyHandler(ChartKeyHandler handler) override;
     float cursorLat() const override;
     float cursorLon() const override;
+    // With touch input the chart cursor is taken from the touch cursor
+    // (Config.CursorX, Config.CursorY); with a mouse it stays as it is.
+    void cursorFromTouch() override;
+    void centreOnPosition(float lat, float lon) override;
+    void handOver(PointerAction action, std::function<void()> run) override;
+    void setWaypointEntryByMouse(bool on) override;
+    void addMenuStates(std::function<MenuStates()> states) override;
+    void runClockRoutine() override;
     // A table of the window's own handlers bound by name. A checkable item's
-    // handler reads its mark as it was before the click (Qt flips the mark
-    // before `triggered`, so it is flipped back first).
+    // handler reads its mark as it was before the click.
     struct MenuHandler {
         const char* name;
         void (frmChart::*handler)();
         bool checkable = false;
     };
     void bindHandlers(std::initializer_list<MenuHandler> handlers);
-    // The item of the table named `name`, for a caller that connects it
-    // itself; a name outside the table still gets an item in `menu` so that
-    // its command works, and is listed in UnknownMenuNames().
-    QAction* addMenuItem(const QString& menu, const QString& name, const QString& caption);
-    QMenu* menuNamed(const QString& menu) const;
-    // Shows or hides an item as the set-up procedures do.
-    void SetMenuItemVisible(const QString& name, bool on);
-    // Enables or greys an item as the set-up procedures do (an item without
-    // a command stays greyed).
-    void SetMenuItemEnabled(const QString& name, bool on);
-    // Every menu or item name used so far that the menu table does not hold;
-    // empty in a sound build.
-    const QStringList& UnknownMenuNames() const { return unknownMenuNames_; }
-    static constexpr const char* kHasCommand = "quorvelHasCommand";
-    static constexpr const char* kWantedVisible = "quorvelWantedVisible";
-    static constexpr const char* kWantedEnabled = "quorvelWantedEnabled";
+    QMenu* menuNamed(const QString& menu) const { return menus_->menuNamed(menu); }
+    void SetMenuItemVisible(const QString& name, bool on) { menus_->setVisible(name, on); }
+    void SetMenuItemEnabled(const QString& name, bool on) { menus_->setEnabled(name, on); }
+    const QStringList& UnknownMenuNames() const { return menus_->UnknownMenuNames(); }
+    static constexpr const char* kHasCommand = ChartMenuBar::kHasCommand;
+    static constexpr const char* kWantedVisible = ChartMenuBar::kWantedVisible;
+    static constexpr const char* kWantedEnabled = ChartMenuBar::kWantedEnabled;
 
     Charts::ChartViewer* viewer() const { return viewer_; }
     Charts::ChartThumbnail* thumbnail() const { return thumbnail_; }
     QWidget* toolbarPanel() const { return picture1_; }
     QPushButton* showToolbarButton() const { return cmdShowToolBar_; }
     QLabel* statusPanel(int i) const;
-    QTimer* clockTimer() const { return timer1_; }
+    QTimer* clockTimer() const override { return timer1_; }
     bool ChartDrawn() const { return chartDrawn_; }
     int BrightnessLevel() const { return brightnessLevel_; }
-    // 1 no route editing, 2 waypoint entry by mouse, 3 route creation,
-    // 7 a route point marked (key M).
-    int MouseMode = 1;
+    // The route's interaction on the chart (routes/ui/route_commands.h):
+    // its mouse mode and its displays, which the waypoint, wind and time
+    // commands also use.
+    RouteCommands::RouteInteraction& routeInteraction() const { return *routeInteraction_; }
 
-    // The route on the chart (chartwindow/route_interaction.cpp): the legs
-    // list, the route menus, the mouse modes, the chart keys, the Route and
-    // Animate menus.
-    void UpdateRouteCombo();
-    void EnableRouteMenus();
+    // The screen copy of the File group (chartwindow/chart_input.cpp).
     void CopyScreenToClipboard();
-    void ClearRouteAndResetTime();
-    void mnurouteclear_Click();
-    void mnuRouteReverse_Click();
-    void mnuRouteDrag_Click();
-    void mnuDividersOn_Click();
-    void mnuMouseWayPoint_Click();
-    void mnuPURouteAdd_Click();
-    void mnuPUInsert_Click();
-    void mnuPUDeleteRoutePoint_Click();
-    void mnuAnimateStart_Click();
-    void mnuAnimatePause_Click();
-    void mnuAnimateReverse_Click();
-    void mnuAnimateStop_Click();
-    // One step of the passage animation (the timer's tick).
-    void TimerAnimate_Timer();
-    QTimer* animateTimer() const { return timerAnimate_; }
+    // The legs list of the side panel, filled by the route's commands.
     QComboBox* routeCombo() const { return cmbRoute_; }
     // A key pressed while the chart has the focus; `text` is the character
     // typed ("#", "+").
@@ -222,30 +201,6 @@ public:
     void mnuConfigMouseAttached_Click();
     void mnuQuickHelp_Click();
     void mnuAbout_Click();
-    void mnuTidesCalculate_Click();
-    // The wind commands (chartwindow/wind_commands.cpp): the GRIB import
-    // window, the wind data list, the true and apparent wind converter, the
-    // wind grid switch (also the # key and the View group's Wind Grid) and
-    // the wind source of the route points.
-    void mnuWindGribImport_Click();
-    void mnuViewSmartMet_Click();
-    void mnuWindTrueApp_Click();
-    void mnuWindDisplay_Click();
-    void mnuUserEntered_Click();
-    void mnuSmartMet_Click();
-    // The route files and route dialogs (chartwindow/route_file_commands.cpp):
-    // each opens its dialog modally; a route committed there becomes the
-    // chart's route with its legs list, status bar, menus and chart redrawn.
-    void mnuLoadExistRoute_Click();
-    void mnuRouteSave_Click();
-    void mnuRouteWaypoints_Click();
-    void mnuRouteEdit_Click();
-    void mnuFileRouteDelete_Click();
-    void mnuConvertRouteToGPX_Click();
-    // The diamond file commands (chartwindow/diamond_file_commands.cpp):
-    // "Edit Tidal Diamonds" and "Streams to CSV" of the Tools menu.
-    void mnuDiamondsEdit_Click();
-    void mnuStreamstoCSV_Click();
     // The zoom operations of the pop-up's "Zoom" submenu, the Zoom toolbar
     // group and the keys.
     void mnuPUZoomIn_Click();
@@ -256,45 +211,15 @@ public:
     void mnuZoom10_Click();
     void mnuPUSetCursorPos_Click();
     void mnuPUDivHome_Click();
-    // The tide window on the last station of the port list within 2.0 nm
-    // of the cursor; nothing when none is, or the stations layer is off.
-    void ShowTideHeightDetails();
-    // Lists the wrecks within Config.WreckSearchRange of the cursor in
-    // FilterWreckIds and highlights the nearest; then the details window
-    // (Wreck/Obstruction Details) over that list.
-    void ShowWreckDetails();
-    // With touch input the chart cursor is taken from the touch cursor
-    // (Config.CursorX, Config.CursorY); with a mouse it stays as it is.
-    void cursorFromTouch();
-
-    // The AIS commands (chartwindow/ais_commands.cpp): the predicted-track
-    // and heading-vector switches, the target list, the built-in type 21
-    // test message, the details of the target nearest the chart cursor
-    // (pop-up, double-click, F2) and its own display flags (F3 to F6).
-    void mnuAISDisplayPredicted_Click();
-    void mnuAISShowHeadVect_Click();
-    void mnuAISTargetList_Click();
-    void mnuDecode21_Click();
-    void mnuPUAISDetails_Click();
-    // The details window on the target nearest the cursor, while AIS input
-    // or a log replay runs; then a repaint.
-    void ShowAisDetailsAtCursor();
-    // Key F3 to F6 on the chart: one flag of the target nearest the cursor.
-    void ToggleAisFlagAtCursor(int key);
-    // The detail labels of every target on or off, while AIS input or a
-    // replay runs; the check mark and Config.ShowAisDetails follow either
-    // way (the file is not written).
-    void EnableAISDetails();
-    void DisableAISDetails();
 
     // The toolbar (chartwindow/toolbar.cpp): seven groups of picture
-    // buttons in the side panel; index 0 of a group opens it.
-    enum class ToolGroup { File, Route, TimeDate, View, Settings, Zoom, Wrecks };
+    // buttons in the side panel (ChartShell::ToolGroup).
     static constexpr int kToolGroups = 7;
     QToolButton* toolButton(ToolGroup group, int index) const;
     // The picture a button shows, by its key ("tidalstreamsvis", "ptsnap", ...).
     QString toolPicture(ToolGroup group, int index) const;
     void cmdToolbar_Click(ToolGroup group, int index);
+    void setToolPicture(ToolGroup group, int index, const QString& key) override;
     // The View group's layer pictures from the settings.
     void setViewLayers();
 
@@ -324,74 +249,37 @@ private:
     // differs from the one stored last.
     void storeViewArea();
     void buildPanel();
-    void installRouteCommands();
+    // The chart's own pointer and key handling (chartwindow/chart_input.cpp).
+    void installChartInput();
     void installMenuCommands();
-    void installWindCommands();
-    void installAisCommands();
-    void installRouteFileCommands();
-    // After a route dialog closed: a committed route is shown as every
-    // route edit is; otherwise names it gave the route's points show.
-    void afterRouteDialog(bool committed);
-    void installDiamondCommands();
-    // The diamond information window on the diamond nearest the cursor,
-    // when the streams layer shows one within Config.SearchCircle.
-    void ShowTidalStreamDetails();
-    void showDiamondWindowAt(float lat, float lon);
-    void installDiamondFileCommands();
-    // The GPS and AIS commands (chartwindow/instrument_commands.cpp).
-    void installInstrumentCommands();
-    // The waypoint commands (chartwindow/waypoint_commands.cpp) and the
-    // waypoint placed by a Shift+click while waypoints are entered by mouse.
-    void installWaypointCommands();
-    void mouseWaypointInput();
-    void installWreckCommands();
-    // The Wind menu's ticks and the Wind Grid face from the configuration.
-    void showWindSettings();
-    // Every route point's wind from the source in use; no message.
-    void routeWindsFromSource();
     void buildToolbar();
     void layOutToolGroup(ToolGroup group);
     void runToolCommand(ToolGroup group, int index);
-    void setToolPicture(ToolGroup group, int index, const QString& key);
-    void layOutInstrumentButtons();
     void applyInputMode();
     void rectangleZoomEnded();
     void chartDoubleClick(QMouseEvent* e);
     void chartMouseDown(QMouseEvent* e);
     void chartMouseMove(QMouseEvent* e);
     void chartMouseUp(QMouseEvent* e);
-    void addRoutePointAt(float lat, float lon);
-    void routeEdited();
-    void recomputeRouteWinds();
-    void resetRouteEntry();
-    void showRouteLength();
-    void deleteAtCursor();
-    void insertAtCursor();
-    void markAtCursor();
     void HideMenusAtStart();
     void ConfigureMenus();
     void ConfigureHelpMenus();
     void ShowChartImage();
     void MakeChartThumbnail();
     void CheckImagingStatus();
-    void Form_Resize();
     // Sizes the status bar's panels to the window and to their texts.
     void fitStatusPanels();
     void placeViewerButtons();
     void openImageAndRestoreView();
     void setSelectedTimeToNow();
     void paintOverlays(QPainter& painter);
-    void setPanelColours(const QColor& background, const QColor& text);
-    // Re-reads record 1, applies `set` again and writes the record back.
-    void keepConfigInStep(const std::function<void()>& set);
     void step(const char* name, const std::function<void()>& action);
 
-    QAction* item(const QString& name) { return knownItem(name); }
-    QAction* knownItem(const QString& name);
-    void applyVisibility(QAction* a);
-    void setVisible(const QString& name, bool on);
-    void setEnabled(const QString& name, bool on);
-    void setChecked(const QString& name, bool on);
+    QAction* item(const QString& name) { return menus_->knownItem(name); }
+    void setVisible(const QString& name, bool on) { menus_->setVisible(name, on); }
+    void setEnabled(const QString& name, bool on) { menus_->setEnabled(name, on); }
+    void setChecked(const QString& name, bool on) { menus_->setChecked(name, on); }
+    void keepConfigInStep(const std::function<void()>& set);
 
     Charts::ChartViewer* viewer_ = nullptr;
     Charts::ChartThumbnail* thumbnail_ = nullptr;
@@ -407,9 +295,10 @@ private:
     QPushButton* cmdShowToolBar_ = nullptr;
     QList<QLabel*> panels_;
     QTimer* timer1_ = nullptr;
-    QHash<QString, QAction*> items_;
-    QHash<QString, QMenu*> menus_;
-    QStringList unknownMenuNames_;
+    ChartMenuBar* menus_ = nullptr;
+    // The subsystems' item states registered through the shell.
+    std::vector<std::function<MenuStates()>> menuStates_;
+    void applyRegisteredMenuStates();
     QStringList loadTrace_;
     QStringList loadFailures_;
     QStringList loadNotices_;
@@ -418,18 +307,15 @@ private:
     bool chartDrawn_ = false;
     bool shownOnce_ = false;
     int brightnessLevel_ = 100;
-    QTimer* timerAnimate_ = nullptr;
     QMenu* popUp_ = nullptr;
-    bool routeDragLocked_ = false;
     bool panning_ = false;
     QPoint panLast_;
-    bool gribWarningShown_ = false;
-    float lastGoodWindSpeed_ = 0;
-    float lastGoodWindDir_ = 0;
+    RouteCommands::RouteInteraction* routeInteraction_ = nullptr;
+    std::vector<ChartKeyHandler> chartKeyHandlers_;
+    // What the chart's pointer hands over, by ChartShell::PointerAction.
+    std::array<std::function<void()>, kPointerActions> pointerActions_;
 };
 
 // Creates the chart window, runs its load and shows it. The start-up
 // window calls it when the user accepts the disclaimer.
 frmChart* OpenChartWindow(ProgramStateOwners& owners);
-// The chart window, once opened.
-frmChart* ChartWindow();

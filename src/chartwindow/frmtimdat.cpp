@@ -4,6 +4,7 @@
 
 #include "chartwindow/frmchart.h"
 #include "core/startup.h"
+#include "routes/ui/route_commands.h"
 #include "platform/messages.h"
 #include "streams/selected_time.h"
 
@@ -353,7 +354,7 @@ void frmtimdat::date1ok_Click()
     SelectedTime::SelectUserTime(time_, TransitionalSettings(), route_, *date,
                                  static_cast<float>(hours + minutes / 60.0));
     if (chart_)
-        chart_->AnimateMenusDisable();
+        chart_->routeInteraction().WithdrawAnimation();
     accept();
 }
 
@@ -362,7 +363,7 @@ void frmtimdat::date1ok_Click()
 void frmChart::mnudate_Click()
 {
     {
-        frmtimdat dialog(owners().time, owners().route, this, CMQuorvel1::AreaClockNow(), this);
+        frmtimdat dialog(owners().time, owners().route, this, CMQuorvel1::AreaClockNow(owners().settings.Config), this);
         dialog.exec();
     }
     RefreshView();

@@ -5,6 +5,7 @@
 // SelectedTime::SelectUserTime), drops the last calculation's tracks and
 // stops the passage animation.
 #include "core/area_clock.h"
+#include "core/settings_state.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -26,7 +27,8 @@ public:
     // OK; `now` is the present date and time the dialog opens with, on the
     // area's clock.
     explicit frmtimdat(SelectedTimeState& time, RouteState& route, frmChart* chart,
-                       const QDateTime& now = CMQuorvel1::AreaClockNow(), QWidget* parent = nullptr);
+                       const QDateTime& now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config),
+                       QWidget* parent = nullptr);
 
     // The date of the three date boxes read in the order of the regional
     // short-date pattern; nothing when they do not make a date.

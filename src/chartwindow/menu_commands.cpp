@@ -1,7 +1,6 @@
 // The chart window's own menu commands: Exit, the printer, the input
-// method, the wind-over-route layer, the help windows, the zoom operations
-// of the pop-up menu, and the searches near the cursor (tide station,
-// wrecks).
+// method, the wind-over-route layer, the help windows and the zoom
+// operations of the pop-up menu.
 #include "chartwindow/frmchart.h"
 #include "chartwindow/program_state_owners.h"
 
@@ -19,8 +18,6 @@
 #include "platform/messages.h"
 #include "platform/ui/printing.h"
 #include "routes/chart_keys.h"
-#include "tidewindow/ui/tide_window_opener.h"
-#include "wrecks/ui/frm_wreck_info.h"
 
 #include <QAction>
 #include <QMenu>
@@ -38,7 +35,6 @@ void frmChart::installMenuCommands()
         {"mnuConfigMouseAttached", &frmChart::mnuConfigMouseAttached_Click, true},
         {"mnuQuickHelp", &frmChart::mnuQuickHelp_Click, false},
         {"mnuAbout", &frmChart::mnuAbout_Click, false},
-        {"mnuTidesCalculate", &frmChart::mnuTidesCalculate_Click, false},
         {"mnuPUZoomIn", &frmChart::mnuPUZoomIn_Click, false},
         {"mnuPUZoomOut", &frmChart::mnuPUZoomOut_Click, false},
         {"mnuPUZoomRect", &frmChart::mnuPUZoomRect_Click, true},
@@ -47,8 +43,6 @@ void frmChart::installMenuCommands()
         {"mnuZoom10", &frmChart::mnuZoom10_Click, false},
         {"mnuPUSetCursorPos", &frmChart::mnuPUSetCursorPos_Click, false},
         {"mnuPUDivHome", &frmChart::mnuPUDivHome_Click, false},
-        {"mnuPUTidalHeightDetails", &frmChart::ShowTideHeightDetails, false},
-        {"mnuWreckDetails", &frmChart::ShowWreckDetails, false},
     });
     bindCommand(QStringLiteral("mnuLoadOutline"),
                 [this] { CoastlineOutline::LoadOutlineFile(owners_.area, owners_.settings.State, *viewer_); });
@@ -74,8 +68,6 @@ void frmChart::mnuQuickHelp_Click() { frmQuickInstructions::Open(this); }
 
 void frmChart::mnuAbout_Click() { frmAbout::Open(this); }
 
-void frmChart::mnuTidesCalculate_Click() { TideWindowOpener::ShowTideWindow(owners_.area, this); }
-
 void frmChart::mnuDisplayWindOverRoute_Click()
 {
     // Follows the check mark, which the load set from the configuration.
@@ -85,7 +77,7 @@ void frmChart::mnuDisplayWindOverRoute_Click()
         a->setCheckable(true);
         a->setChecked(on);
     }
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(owners_.settings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
     keepConfigInStep([on] { Config.ShowWindOverRoute = on; });
@@ -103,8 +95,6 @@ void frmChart::applyInputMode()
     }
     setVisible(QStringLiteral("mnuPUSetCursorPos"), !mouse);
     setVisible(QStringLiteral("mnuPUSep10"), !mouse);
-    setVisible(QStringLiteral("mnuPUTidalHeightDetails"), mouse);
-    setVisible(QStringLiteral("mnuPUTidalStreamDetails"), mouse);
     setVisible(QStringLiteral("mnuPUSep3"), mouse);
 }
 
@@ -112,8 +102,10 @@ void frmChart::mnuConfigMouseAttached_Click()
 {
     Config.MouseAttached = !Config.MouseAttached;
     applyInputMode();
+    // The subsystems' pop-up items follow the input method.
+    owners_.settings.Announce();
     // The whole record as it is in memory.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners_.settings); !saved)
         Platform::ReportOnce(QStringLiteral("input-method-save"),
                              QStringLiteral("The configuration file could not be written (%1); the input method "
                                             "holds until the program ends.")
@@ -198,6 +190,7 @@ void frmChart::mnuPUSetCursorPos_Click()
     const QPoint at = viewer_->imageToScreen(pixel);
     Config.CursorX = at.x();
     Config.CursorY = at.y();
+    owners_.settings.Announce();
     RefreshView();
 }
 
@@ -206,56 +199,5 @@ void frmChart::mnuPUDivHome_Click()
     State.DividersZeroLat = State.CursorLat;
     State.DividersZeroLon = State.CursorLon;
     State.DividersLat = 0;
-    RefreshView();
-}
-
-void frmChart::ShowTideHeightDetails()
-{
-    if (!Config.ShowTideHeights)
-        return;
-    cursorFromTouch();
-    // The port list as the load read it from the area's port file: the
-    // file itself is not opened here, so a missing file is never created
-    // and simply finds nothing. The double-click searches the same way,
-    // within the search circle.
-    TideWindowOpener::ShowTideHeightDetails(owners_.area, this, State.CursorLat, State.CursorLon);
-}
-
-void frmChart::ShowWreckDetails()
-{
-    SeaAreaState& area = owners_.area;
-    area.FilterWreckIds.clear();
-    bool examined = false;
-    float nearestLat = 0, nearestLon = 0;
-    if (Config.ShowWrecksLayer) {
-        cursorFromTouch();
-        float best = 9999.0f;
-        QVector<float> ranges(area.WreckList.size(), -1.0f);
-        // Every row, from the first; the blank entry (id 0) the list keeps
-        // when no wreck is read is no wreck.
-        for (int i = 0; i < area.WreckList.size(); ++i) {
-            const WreckListEntry& w = area.WreckList[i];
-            if (w.iD == 0)
-                continue;
-            const float nm = CMQuorvel1::RangeBearing(State.CursorLat, State.CursorLon, w.latitude, w.longitude).rangeNm;
-            ranges[i] = nm;
-            if (nm < best) {
-                best = nm;
-                nearestLat = w.latitude;
-                nearestLon = w.longitude;
-                examined = true;
-            }
-        }
-        for (int i = 0; i < area.WreckList.size(); ++i) {
-            if (ranges[i] >= 0 && ranges[i] < Config.WreckSearchRange) {
-                area.FilterWreckIds.append(area.WreckList[i].iD);
-                State.HighlightOn = true;
-            }
-        }
-    }
-    area.Announce();
-    State.HighlightLat = examined ? nearestLat : 0.0f;
-    State.HighlightLon = examined ? nearestLon : 0.0f;
-    frmWreckInfo::Open(owners_.area, this, [this] { RefreshView(); });
     RefreshView();
 }

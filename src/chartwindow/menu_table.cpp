@@ -274,11 +274,11 @@ const std::vector<Entry>& Table()
         {"mnuPUDeleteRoutePoint", "mnuPopUp", "Delete Route Point", Chart},
         {"mnuPUInsert", "mnuPopUp", "Insert Route Point", Chart},
         {"mnuPUSep3", "mnuPopUp", "-", Sep},
-        {"mnuPUTidalHeightDetails", "mnuPopUp", "Tidal Height Details", Chart},
+        {"mnuPUTidalHeightDetails", "mnuPopUp", "Tidal Height Details", Tides},
         {"mnuPUTidalStreamDetails", "mnuPopUp", "Tidal Stream Details", Diamonds},
         {"mnuPUSepTides", "mnuPopUp", "-", Sep},
         {"mnuPUAISDetails", "mnuPopUp", "AIS Target Details", Ais},
-        {"mnuWreckDetails", "mnuPopUp", "Wreck/Obstruction Details", Chart},
+        {"mnuWreckDetails", "mnuPopUp", "Wreck/Obstruction Details", Wrecks},
     };
     return table;
 }

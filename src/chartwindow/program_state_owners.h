@@ -12,13 +12,14 @@
 #include "streams/tidal_model.h"
 
 struct ProgramStateOwners {
+    // First: the other owners may read it from their construction on.
+    SettingsState settings;
     RouteState route;
     SelectedTimeState time;
-    InstrumentsState instruments;
+    InstrumentsState instruments{settings};
     SeaAreaState area;
     WaypointsState waypoints;
     TidalModelState model;
-    SettingsState settings;
 
     // The harmonic model's streams follow every move of the selected time.
     ProgramStateOwners()

@@ -5,6 +5,7 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "tides/ref_ports.h"
 #include "streams/program_streams.h"
@@ -44,7 +45,8 @@ void CalculateRefPortTides(frmChart& window)
     // just read may keep another clock: in real time the selected time is
     // taken again on it first, and the caption names it.
     if (!State.UserTime)
-        SelectedTime::SelectNow(window.owners().time, window.owners().settings.State, CMQuorvel1::AreaClockNow());
+        SelectedTime::SelectNow(window.owners().time, window.owners().settings.State,
+                                CMQuorvel1::AreaClockNow(window.owners().settings.Config));
     window.UpdateCaption();
     Streams::LoadAreaDiamonds(window.owners().area.Diamonds, window.owners().settings.Config);
     Streams::InstallStreamLayers(window.owners().model, window.owners().settings);
@@ -52,10 +54,10 @@ void CalculateRefPortTides(frmChart& window)
     Streams::FollowSelectedTime(window.owners().model, window.owners().settings.State);
 }
 
-void LoadHarmonicModel(TidalModelState& model)
+void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings)
 {
-    if (TidalModelBits::LoadAreaHarmonicModel(model, TransitionalSettings().State, Config.StreamArea))
-        TidalModelBits::CalcModelStreams(model, TransitionalSettings().State);
+    if (TidalModelBits::LoadAreaHarmonicModel(model, settings.State, settings.Config.StreamArea))
+        TidalModelBits::CalcModelStreams(model, settings.State);
 }
 
 void Timer1Routine()
@@ -64,7 +66,7 @@ void Timer1Routine()
     // (recomputed only when that date or the port changes). The streams of
     // the selected time are already current: the load computes them with
     // the diamonds, and the clock tick before calling this.
-    const QDate today = CMQuorvel1::AreaClockNow().date();
+    const QDate today = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date();
     State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
     State.TodayYear = static_cast<int16_t>(today.year());
     const QString portFile = Config.PortFile.trimmed();
@@ -76,7 +78,8 @@ void Timer1Routine()
 
 void Timer1Tick(frmChart& window)
 {
-    if (!SelectedTime::ClockTick(window.owners().time, window.owners().settings, CMQuorvel1::AreaClockNow(), false))
+    SettingsState& settings = window.owners().settings;
+    if (!SelectedTime::ClockTick(window.owners().time, settings, CMQuorvel1::AreaClockNow(settings.Config), false))
         return;
     Timer1Routine();
     window.UpdateCaption();
@@ -113,7 +116,7 @@ void TideRollPlus(frmChart& window)
     SettingsState& settings = window.owners().settings;
     const RouteState& route = window.owners().route;
     WithClockStopped(window, [&time, &settings, &route] {
-        SelectedTime::TideRollPlus(time, settings, route, CMQuorvel1::AreaClockNow());
+        SelectedTime::TideRollPlus(time, settings, route, CMQuorvel1::AreaClockNow(settings.Config));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -125,7 +128,7 @@ void TideRollMinus(frmChart& window)
     SettingsState& settings = window.owners().settings;
     const RouteState& route = window.owners().route;
     WithClockStopped(window, [&time, &settings, &route] {
-        SelectedTime::TideRollMinus(time, settings, route, CMQuorvel1::AreaClockNow());
+        SelectedTime::TideRollMinus(time, settings, route, CMQuorvel1::AreaClockNow(settings.Config));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -133,8 +136,9 @@ void TideRollMinus(frmChart& window)
 
 void SelectRealTime(frmChart& window)
 {
-    SelectedTime::SelectRealTime(window.owners().time, window.owners().settings, window.owners().route,
-                                 CMQuorvel1::AreaClockNow());
+    SettingsState& settings = window.owners().settings;
+    SelectedTime::SelectRealTime(window.owners().time, settings, window.owners().route,
+                                 CMQuorvel1::AreaClockNow(settings.Config));
     window.UpdateCaption();
     window.RefreshView();
 }

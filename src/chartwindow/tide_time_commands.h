@@ -5,6 +5,7 @@
 // the harmonic model is loaded in its place, and the clock refresh recomputes
 // the streams.
 class frmChart;
+class SettingsState;
 class TidalModelState;
 
 namespace TideTimeCommands {
@@ -13,8 +14,9 @@ namespace TideTimeCommands {
 // in real time the selected time on the area's clock, the caption, the
 // area's streams, their layers and the streams of the selected time.
 void CalculateRefPortTides(frmChart& window);
-// The area's harmonic stream model, when the area has one, and its streams.
-void LoadHarmonicModel(TidalModelState& model);
+// The area's harmonic stream model, when the area has one, and its streams
+// for the selected time of `settings`.
+void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings);
 // The clock routine: today's date and today's tides of the configured port.
 void Timer1Routine();
 // Every tick of the window's clock timer: the selected time follows the

@@ -5,6 +5,8 @@
 // the menu commands of the same name; a button whose command is not
 // installed yet is greyed, and enables once its menu item gets a command.
 #include "chartwindow/frmchart.h"
+#include "chartwindow/program_state_owners.h"
+#include "chartwindow/view_commands.h"
 #include "chartwindow/toolbar_pictures.h"
 
 #include "charts/chart_calibration.h"
@@ -111,9 +113,9 @@ const ButtonDef kButtons[] = {
     {Group::Zoom, 5, "In a Chart", nullptr, L2, 144, nullptr, "magnifier+"},
     {Group::Zoom, 6, "Out a Chart", nullptr, L2, 208, nullptr, "magnifier-"},
 
-    {Group::Wrecks, 1, "Wreck Detail", nullptr, L1, 208, nullptr, "wreck"},
+    {Group::Wrecks, 1, "Wreck Detail", nullptr, L1, 208, "mnuWreckDetails", "wreck"},
     {Group::Wrecks, 2, "Search Wrecks", nullptr, L1, 272, "mnuSearchWrecks", "wreck"},
-    {Group::Wrecks, 3, "Tidal Height", nullptr, L1, 80, nullptr, "ports"},
+    {Group::Wrecks, 3, "Tidal Height", nullptr, L1, 80, "mnuPUTidalHeightDetails", "ports"},
     {Group::Wrecks, 4, "Stream Detail", nullptr, L1, 144, "mnuPUTidalStreamDetails", "streams"},
 };
 
@@ -269,20 +271,6 @@ void frmChart::cmdToolbar_Click(ToolGroup group, int index)
         RefreshView();
 }
 
-void frmChart::layOutInstrumentButtons()
-{
-    auto place = [this](int index, bool shown) {
-        if (QToolButton* b = toolButton(ToolGroup::Settings, index)) {
-            const ButtonDef* bd = findButton(ToolGroup::Settings, index);
-            b->move(bd->left, bd->top);
-            b->setVisible(shown);
-        }
-    };
-    place(4, !Config.GpsThroughAis);
-    place(5, !Config.GpsThroughAis);
-    place(6, Config.GpsThroughAis);
-}
-
 void frmChart::layOutToolGroup(ToolGroup group)
 {
     const int gi = static_cast<int>(group);
@@ -303,6 +291,13 @@ void frmChart::layOutToolGroup(ToolGroup group)
                 shown = mouse;
             else if (index >= 4)
                 shown = !mouse;
+            break;
+        case ToolGroup::Settings:
+            // The connect buttons of the instrument mode in use.
+            if (index == 4 || index == 5)
+                shown = !Config.GpsThroughAis;
+            else if (index == 6)
+                shown = Config.GpsThroughAis;
             break;
         case ToolGroup::Wrecks:
             if (index == 1)
@@ -326,8 +321,6 @@ void frmChart::layOutToolGroup(ToolGroup group)
         b->setEnabled(ready);
         b->setVisible(shown);
     }
-    if (group == ToolGroup::Settings)
-        layOutInstrumentButtons();
 }
 
 namespace {
@@ -367,16 +360,16 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         break;
     case ToolGroup::Route:
         switch (index) {
-        case 3: State.AnimActive ? mnuAnimateStop_Click() : mnuAnimateStart_Click(); break;
-        case 4: mnurouteclear_Click(); break;
-        case 5: ClearRouteAndResetTime(); break;
-        case 6: mnuPURouteAdd_Click(); break;
+        case 3: menu(State.AnimActive ? "mnuAnimateStop" : "mnuAnimateStart"); break;
+        case 4: menu("mnurouteclear"); break;
+        case 5: break;  // "Clear All": the route's commands hold the button
+        case 6: menu("mnuPURouteAdd"); break;
         case 8:
-            mnuMouseWayPoint_Click();
+            menu("mnuMouseWayPoint");
             setToolPicture(group, 8, State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
             break;
         case 9:
-            mnuRouteDrag_Click();
+            menu("mnuRouteDrag");
             setToolPicture(group, 9, State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
             break;
         default:
@@ -395,21 +388,21 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         break;
     case ToolGroup::View:
         switch (index) {
-        case 16: mnuShowToolBar_Click(); break;
-        case 1: mnuShowTidalStreams_Click(); layerFace(1, Config.ShowStreams == 1.0f); break;
-        case 2: mnushowTideHeights_Click(); layerFace(2, Config.ShowTideHeights); break;
-        case 3: mnuShowWaypoints_Click(); layerFace(3, Config.ShowWaypoints == 1.0f); break;
+        case 16: ViewCommands::mnuShowToolBar_Click(*this); break;
+        case 1: ViewCommands::mnuShowTidalStreams_Click(*this); layerFace(1, Config.ShowStreams == 1.0f); break;
+        case 2: ViewCommands::mnushowTideHeights_Click(*this); layerFace(2, Config.ShowTideHeights); break;
+        case 3: ViewCommands::mnuShowWaypoints_Click(*this); layerFace(3, Config.ShowWaypoints == 1.0f); break;
         case 4: menu("mnuWindDisplay"); layerFace(4, Config.ShowWind); break;
         case 5: mnuDisplayWindOverRoute_Click(); layerFace(5, Config.ShowWindOverRoute); break;
-        case 6: mnuViewVectors_Click(); layerFace(6, Config.ShowVectors); break;
-        case 7: mnuViewChartBoundaries_Click(); break;
-        case 11: mnuThumbShow_Click(); break;
+        case 6: ViewCommands::mnuViewVectors_Click(*this); layerFace(6, Config.ShowVectors); break;
+        case 7: ViewCommands::mnuViewChartBoundaries_Click(*this); break;
+        case 11: ViewCommands::mnuThumbShow_Click(*this); break;
         case 12: {
-            mnuDividersOn_Click();
+            menu("mnuDividersOn");
             layerFace(12, State.DividersMode);
             break;
         }
-        case 13: ToggleWrecksLayer(); layerFace(13, Config.ShowWrecksLayer); break;
+        case 13: ViewCommands::ToggleWrecksLayer(*this); layerFace(13, Config.ShowWrecksLayer); break;
         case 14: {
             // Decided from the value in memory; the file's other fields
             // come back with the re-read.
@@ -433,7 +426,7 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         switch (index) {
         case 2:
             menu("mnuGPSAISConfig");
-            layOutInstrumentButtons();
+            layOutToolGroup(ToolGroup::Settings);
             break;
         case 3:
             mnuConfigMouseAttached_Click();
@@ -468,6 +461,7 @@ void frmChart::runToolCommand(ToolGroup group, int index)
             const QPoint at = viewer_->imageToScreen(pixel);
             Config.CursorX = at.x();
             Config.CursorY = at.y();
+            owners().settings.Announce();
             RefreshView();
             break;
         }
@@ -475,13 +469,8 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         }
         break;
     case ToolGroup::Wrecks:
-        switch (index) {
-        case 1: ShowWreckDetails(); break;
-        case 3: ShowTideHeightDetails(); break;
-        default:
-            if (bd && bd->menuItem)
-                menu(bd->menuItem);
-        }
+        if (bd && bd->menuItem)
+            menu(bd->menuItem);
         break;
     }
 }

@@ -19,17 +19,17 @@ int OffsetMinutes(double hoursFromUT)
 }
 }  // namespace
 
-double AreaClockHoursFromUT()
+double AreaClockHoursFromUT(const ConfigRecord& config)
 {
-    return LoadedAreaClock.HoursFromUT + (Config.SummerTime ? 1.0 : 0.0);
+    return LoadedAreaClock.HoursFromUT + (config.SummerTime ? 1.0 : 0.0);
 }
 
-QDateTime ToAreaClock(const QDateTime& utc)
+QDateTime ToAreaClock(const ConfigRecord& config, const QDateTime& utc)
 {
-    return utc.toOffsetFromUtc(OffsetMinutes(AreaClockHoursFromUT()) * 60);
+    return utc.toOffsetFromUtc(OffsetMinutes(AreaClockHoursFromUT(config)) * 60);
 }
 
-QDateTime AreaClockNow() { return ToAreaClock(QDateTime::currentDateTimeUtc()); }
+QDateTime AreaClockNow(const ConfigRecord& config) { return ToAreaClock(config, QDateTime::currentDateTimeUtc()); }
 
 QString ClockText(double hoursFromUT)
 {
@@ -44,6 +44,6 @@ QString ClockText(double hoursFromUT)
     return text;
 }
 
-QString AreaClockText() { return ClockText(AreaClockHoursFromUT()); }
+QString AreaClockText(const ConfigRecord& config) { return ClockText(AreaClockHoursFromUT(config)); }
 
 }  // namespace CMQuorvel1

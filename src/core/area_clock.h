@@ -7,9 +7,12 @@
 // clock here, and nowhere else.
 //
 // Hours from UT are east positive (UT-5 is -5). With summer time on
-// (Config.SummerTime) the clock runs one hour ahead of the area's own.
+// (the configuration's SummerTime) the clock runs one hour ahead of the
+// area's own.
 #include <QDateTime>
 #include <QString>
+
+struct ConfigRecord;
 
 struct AreaClock {
     double HoursFromUT = 0;  // the area's standard clock, east positive
@@ -29,20 +32,20 @@ namespace CMQuorvel1 {
 inline constexpr double kMaxClockHoursFromUT = 14.0;
 
 // Hours from UT of the clock in use: the loaded area's, one hour more with
-// summer time on.
-double AreaClockHoursFromUT();
+// summer time on in `config`.
+double AreaClockHoursFromUT(const ConfigRecord& config);
 
 // `utc` (any instant) on the clock in use: date() and time() of the result
 // read as that clock shows them.
-QDateTime ToAreaClock(const QDateTime& utc);
+QDateTime ToAreaClock(const ConfigRecord& config, const QDateTime& utc);
 
 // The present moment on the clock in use, from the computer's UTC.
-QDateTime AreaClockNow();
+QDateTime AreaClockNow(const ConfigRecord& config);
 
 // The clock named by its hours from UT: "UT", "UT+1", "UT-4", and with the
 // minutes of a part-hour zone "UT+5:30", "UT-3:30".
 QString ClockText(double hoursFromUT);
 // ClockText of the clock in use.
-QString AreaClockText();
+QString AreaClockText(const ConfigRecord& config);
 
 }  // namespace CMQuorvel1

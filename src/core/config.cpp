@@ -8,6 +8,7 @@
 #include "core/program_state.h"
 #include "core/records.h"
 #include "core/sample_waypoints.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
@@ -771,26 +772,30 @@ SaveResult writeRecord1(const QString& path, const QByteArray& record)
 // The defaults of a new configuration on this machine: the magnetic
 // variation is the default area's for the present year when its chart
 // database states one.
-ConfigRecord newConfiguration(const ConfigRecord& base)
+ConfigRecord newConfiguration(const SettingsState& settings)
 {
-    ConfigRecord c = DefaultConfig(base, Platform::ProgramFolder(), DocumentsFolder);
-    if (const std::optional<float> v = DefaultAreaVariation(Platform::ProgramFolder(), AreaClockNow().date()))
+    ConfigRecord c = DefaultConfig(settings.Config, Platform::ProgramFolder(), settings.DocumentsFolder);
+    if (const std::optional<float> v =
+            DefaultAreaVariation(Platform::ProgramFolder(), AreaClockNow(settings.Config).date()))
         c.Variation = *v;
     return c;
 }
 
-void setWindFromSettings()
+void setWindFromSettings(SettingsState& settings)
 {
-    if (const auto v = LeadingNumber(WindSettings.TrueWindSpeed))
-        ManualWindSpeed = *v;
-    if (const auto v = LeadingNumber(WindSettings.TrueWindDir))
-        ManualWindDir = *v;
+    if (const auto v = LeadingNumber(settings.WindSettings.TrueWindSpeed))
+        settings.ManualWindSpeed = *v;
+    if (const auto v = LeadingNumber(settings.WindSettings.TrueWindDir))
+        settings.ManualWindDir = *v;
 }
 
 }  // namespace
 
-QString ConfigFilePath() { return State.AppDataFolder + ConfigFileName; }
-QString WindConfigFilePath() { return State.AppDataFolder + WindConfigFileName; }
+QString ConfigFilePath(const SettingsState& settings) { return settings.State.AppDataFolder + ConfigFileName; }
+QString WindConfigFilePath(const SettingsState& settings)
+{
+    return settings.State.AppDataFolder + WindConfigFileName;
+}
 
 bool FileExists(const QString& path)
 {
@@ -830,10 +835,10 @@ std::optional<float> LeadingNumber(const QString& text)
 namespace {
 
 // The configuration file with its defaults.
-bool createDefaultConfigFile()
+bool createDefaultConfigFile(SettingsState& settings)
 {
-    Config = newConfiguration(Config);
-    if (const SaveResult saved = writeRecord1(ConfigFilePath(), EncodeConfigRecord(Config)); !saved) {
+    settings.Config = newConfiguration(settings);
+    if (const SaveResult saved = writeRecord1(ConfigFilePath(settings), EncodeConfigRecord(settings.Config)); !saved) {
         Platform::MsgBox(QStringLiteral("Unable to create a configuration file.\n") + saved.reason());
         return false;
     }
@@ -843,58 +848,66 @@ bool createDefaultConfigFile()
 // At start, a missing or unusable configuration gets the defaults, and so
 // do the wind settings when they have no file yet; a wind settings file
 // that exists is the start-up's to judge and is never overwritten here.
-void createDefaultsAtStart()
+void createDefaultsAtStart(SettingsState& settings)
 {
-    if (checkRecordFile(WindConfigFilePath(), kWindSettingsRecordBytes) == FileCheck::Absent)
-        CreateDefaultConfig();
+    if (checkRecordFile(WindConfigFilePath(settings), kWindSettingsRecordBytes) == FileCheck::Absent)
+        CreateDefaultConfig(settings);
     else
-        createDefaultConfigFile();
+        createDefaultConfigFile(settings);
 }
 
 }  // namespace
 
-bool CreateDefaultConfig()
+bool CreateDefaultConfig(SettingsState& settings)
 {
-    if (!createDefaultConfigFile())
+    if (!createDefaultConfigFile(settings))
         return false;
-    WindSettings = DefaultWindSettings();
-    if (const SaveResult saved = writeRecord1(WindConfigFilePath(), EncodeWindSettings(WindSettings)); !saved) {
+    settings.WindSettings = DefaultWindSettings();
+    if (const SaveResult saved =
+            writeRecord1(WindConfigFilePath(settings), EncodeWindSettings(settings.WindSettings));
+        !saved) {
         Platform::MsgBox(QStringLiteral("Unable to create a configuration file.\n") + saved.reason());
         return false;
     }
     return true;
 }
 
-bool ReloadConfiguration()
+bool ReloadConfiguration(SettingsState& settings)
 {
-    const auto c = readConfig(ConfigFilePath(), nullptr);
+    const auto c = readConfig(ConfigFilePath(settings), nullptr);
     if (!c)
         return false;
-    Config = *c;
+    settings.Config = *c;
     return true;
 }
 
-SaveResult SaveConfiguration() { return writeRecord1(ConfigFilePath(), EncodeConfigRecord(Config)); }
-
-bool ReloadWindSettings()
+SaveResult SaveConfiguration(const SettingsState& settings)
 {
-    const auto rec = readRecord1(WindConfigFilePath(), kWindSettingsRecordBytes);
+    return writeRecord1(ConfigFilePath(settings), EncodeConfigRecord(settings.Config));
+}
+
+bool ReloadWindSettings(SettingsState& settings)
+{
+    const auto rec = readRecord1(WindConfigFilePath(settings), kWindSettingsRecordBytes);
     if (!rec)
         return false;
     const auto w = DecodeWindSettings(*rec);
     if (!w)
         return false;
-    WindSettings = *w;
+    settings.WindSettings = *w;
     return true;
 }
 
-SaveResult SaveWindSettings() { return writeRecord1(WindConfigFilePath(), EncodeWindSettings(WindSettings)); }
+SaveResult SaveWindSettings(const SettingsState& settings)
+{
+    return writeRecord1(WindConfigFilePath(settings), EncodeWindSettings(settings.WindSettings));
+}
 
-void LoadConfiguration()
+void LoadConfiguration(SettingsState& settings)
 {
     // 1. The configuration file: made with defaults only when absent. A
     // file that cannot be used is moved aside, never deleted or overwritten.
-    const QString configPath = ConfigFilePath();
+    const QString configPath = ConfigFilePath(settings);
     bool defaultsInMemory = false;
     // A record of the right size whose fields are impossible is as
     // unusable as a short one.
@@ -904,7 +917,7 @@ void LoadConfiguration()
         configCheck = FileCheck::Unusable;
     switch (configCheck) {
     case FileCheck::Absent:
-        createDefaultsAtStart();
+        createDefaultsAtStart(settings);
         defaultsInMemory = true;
         break;
     case FileCheck::Unusable: {
@@ -913,10 +926,10 @@ void LoadConfiguration()
         reportUnusable(QStringLiteral("config-file"), QStringLiteral("configuration file"), configPath, moved, keptAs,
                        impossible);
         if (moved) {
-            createDefaultsAtStart();
+            createDefaultsAtStart(settings);
         } else {
-            Config = newConfiguration(Config);
-            WindSettings = DefaultWindSettings();
+            settings.Config = newConfiguration(settings);
+            settings.WindSettings = DefaultWindSettings();
         }
         defaultsInMemory = true;
         break;
@@ -927,21 +940,21 @@ void LoadConfiguration()
 
     // 2. The sample waypoint file, made when absent; a file that exists is
     // the user's and is left as it is.
-    const QString samplePath = CORE::SampleWaypointFilePath();
+    const QString samplePath = CORE::SampleWaypointFilePath(settings);
     if (!QFileInfo::exists(samplePath))
-        GPXBits::WriteSampleWaypointFile();
+        GPXBits::WriteSampleWaypointFile(settings);
 
     // 3. The dive-site database, made when absent.
-    const QString sitesPath = CORE::UserSitesDatabasePath();
+    const QString sitesPath = CORE::UserSitesDatabasePath(settings);
     if (!QFileInfo::exists(sitesPath))
         WrecksModule::CreateUserDatabase(sitesPath, QStringLiteral("D"));
 
     // 4. Record 1 into Config.
-    if (!ReloadConfiguration() && !defaultsInMemory)
-        Config = newConfiguration(Config);
+    if (!ReloadConfiguration(settings) && !defaultsInMemory)
+        settings.Config = newConfiguration(settings);
 
     // 5, 6. The wind settings: made with the start-up values when absent.
-    const QString windPath = WindConfigFilePath();
+    const QString windPath = WindConfigFilePath(settings);
     FileCheck windCheck = checkRecordFile(windPath, kWindSettingsRecordBytes);
     QStringList impossibleWind;
     if (windCheck == FileCheck::Usable) {
@@ -953,35 +966,35 @@ void LoadConfiguration()
     }
     switch (windCheck) {
     case FileCheck::Absent:
-        WindSettings = StartUpWindSettings();
-        writeRecord1(windPath, EncodeWindSettings(WindSettings));
+        settings.WindSettings = StartUpWindSettings();
+        writeRecord1(windPath, EncodeWindSettings(settings.WindSettings));
         break;
     case FileCheck::Unusable: {
         QString keptAs;
         const bool moved = keepAside(windPath, &keptAs);
         reportUnusable(QStringLiteral("wind-file"), QStringLiteral("wind settings file"), windPath, moved, keptAs,
                        impossibleWind);
-        WindSettings = StartUpWindSettings();
+        settings.WindSettings = StartUpWindSettings();
         if (moved)
-            writeRecord1(windPath, EncodeWindSettings(WindSettings));
+            writeRecord1(windPath, EncodeWindSettings(settings.WindSettings));
         break;
     }
     case FileCheck::Usable:
         break;
     }
-    ReloadWindSettings();
+    ReloadWindSettings(settings);
 
     // 7. The user-entered wind as numbers (8, the first 25 legs' wind, is
     // StartingLegWinds, called by the route owner's holder).
-    setWindFromSettings();
+    setWindFromSettings(settings);
 }
 
-void StartingLegWinds(LegWindList& legWinds)
+void StartingLegWinds(const SettingsState& settings, LegWindList& legWinds)
 {
     // The first 25 route points start with the hand-entered wind.
     for (int leg = 0; leg < 25; ++leg) {
-        legWinds[leg].WindSpeed = ManualWindSpeed;
-        legWinds[leg].WindDirection = ManualWindDir;
+        legWinds[leg].WindSpeed = settings.ManualWindSpeed;
+        legWinds[leg].WindDirection = settings.ManualWindDir;
     }
 }
 

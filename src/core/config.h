@@ -242,40 +242,43 @@ extern WindSettingsRecord WindSettings;
 extern float ManualWindSpeed;   // knots, from WindSettings.TrueWindSpeed
 extern float ManualWindDir;     // degrees true, from WindSettings.TrueWindDir
 
+class SettingsState;
+
 namespace CMQuorvel1 {
 
-// Full paths of the two files: State.AppDataFolder + ConfigFileName and
-// + WindConfigFileName.
-QString ConfigFilePath();
-QString WindConfigFilePath();
+// Full paths of the two files: the settings' State.AppDataFolder +
+// ConfigFileName and + WindConfigFileName.
+QString ConfigFilePath(const SettingsState& settings);
+QString WindConfigFilePath(const SettingsState& settings);
 
 // Start-up: makes the configuration file when it is absent (and the sample
 // waypoint file and dive-site database when they are absent), reads record 1
-// into Config, makes or reads the wind settings and fills ManualWindSpeed
-// and ManualWindDir (the route's winds follow through StartingLegWinds). A configuration or wind file
+// into settings.Config, makes or reads the wind settings and fills
+// ManualWindSpeed and ManualWindDir of `settings` (the route's winds follow
+// through StartingLegWinds). A configuration or wind file
 // of the wrong size or that cannot be read, or a configuration holding
 // impossible settings (ImpossibleConfigFields), is renamed aside (".bad"),
 // the user is told once (naming the first impossible fields), and the
 // defaults are used; nothing is deleted.
-void LoadConfiguration();
+void LoadConfiguration(SettingsState& settings);
 
 // The first 25 route points (entries 0 to 24) take the hand-entered wind
-// that LoadConfiguration left in ManualWindSpeed and ManualWindDir; the
-// other entries are kept. The chart window's load calls it right after
-// LoadConfiguration with the route owner's winds.
-void StartingLegWinds(LegWindList& legWinds);
+// that LoadConfiguration left in the settings' ManualWindSpeed and
+// ManualWindDir; the other entries are kept. The chart window's load calls
+// it right after LoadConfiguration with the route owner's winds.
+void StartingLegWinds(const SettingsState& settings, LegWindList& legWinds);
 
 // Writes the default configuration and wind settings (both files) and
-// leaves the same values in Config and WindSettings. The variation is the
+// leaves the same values in the settings' Config and WindSettings. The variation is the
 // default area's for the present year when its chart database states one
 // (magnetic_variation.h), else DefaultConfig's. On failure shows
 // "Unable to create a configuration file." with the reason and returns false.
-bool CreateDefaultConfig();
+bool CreateDefaultConfig(SettingsState& settings);
 
-// Re-reads record 1 of the configuration file into Config (the base of
-// every change a dialog makes); false, and Config unchanged, when the file
-// cannot be read as one whole record or holds impossible settings.
-bool ReloadConfiguration();
+// Re-reads record 1 of the configuration file into settings.Config (the
+// base of every change a dialog makes); false, and Config unchanged, when
+// the file cannot be read as one whole record or holds impossible settings.
+bool ReloadConfiguration(SettingsState& settings);
 
 // The outcome of writing a settings file: true when written; otherwise the
 // old file is kept and `failure` says why ("<path> not saved: no space left
@@ -286,11 +289,11 @@ struct SaveResult {
     QString reason() const { return failure.value_or(QString()); }
 };
 
-// Writes Config as record 1, atomically.
-SaveResult SaveConfiguration();
-// The same pair for WindSettings.
-bool ReloadWindSettings();
-SaveResult SaveWindSettings();
+// Writes settings.Config as record 1, atomically.
+SaveResult SaveConfiguration(const SettingsState& settings);
+// The same pair for settings.WindSettings.
+bool ReloadWindSettings(SettingsState& settings);
+SaveResult SaveWindSettings(const SettingsState& settings);
 
 // True when `path` names a file that can be opened for reading; a folder,
 // an empty text or a missing file gives false.

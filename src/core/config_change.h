@@ -9,9 +9,14 @@
 
 namespace CMQuorvel1 {
 
-// `set` changes fields of Config; it runs before and, when the file could
-// be read again, after the re-read. False, with the reason, when the file
-// could not be written: Config then holds the change in memory only.
-SaveResult ChangeConfiguration(const std::function<void()>& set);
+// `set` changes fields of settings.Config; it runs before and, when the file
+// could be read again, after the re-read. False, with the reason, when the
+// file could not be written: Config then holds the change in memory only.
+SaveResult ChangeConfiguration(SettingsState& settings, const std::function<void()>& set);
+
+// A display switch's change: ChangeConfiguration, and when the file cannot
+// be written the user is told once (the switch holds until the program
+// ends); the settings' listeners hear of the change either way.
+void KeepConfigInStep(SettingsState& settings, const std::function<void()>& set);
 
 }  // namespace CMQuorvel1

@@ -7,16 +7,11 @@
 #include "core/number_patterns.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 
 namespace CMQuorvel1 {
 
 namespace {
-
-CursorPanelDisplay& installedDisplay()
-{
-    static CursorPanelDisplay d;
-    return d;
-}
 
 const QString kDegreesTrue = QStringLiteral("\u00B0T");
 
@@ -28,18 +23,19 @@ QString rangeAtBearing(const RangeAndBearing& rb)
 
 }  // namespace
 
-CursorPanelText BuildCursorPanel(const RouteState& route, const QString& latText, const QString& lonText,
-                                 const QTime& now)
+CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
+                                 const QString& lonText, const QTime& now)
 {
+    const ProgramState& state = settings.State;
     CursorPanelText out;
     const QStringList cursorLines{QStringLiteral("Cursor"), latText + QStringLiteral("  ") + lonText};
     out.panelLines = cursorLines;
 
     // Dividers: a zero latitude is how the dividers commands mark the zero
     // point as not yet placed.
-    if (State.DividersMode && State.DividersZeroLat != 0.0f) {
+    if (state.DividersMode && state.DividersZeroLat != 0.0f) {
         const RangeAndBearing rb =
-            RangeBearing(State.DividersZeroLat, State.DividersZeroLon, State.CursorLat, State.CursorLon);
+            RangeBearing(state.DividersZeroLat, state.DividersZeroLon, state.CursorLat, state.CursorLon);
         out.panelLines << QStringLiteral("Range ") + FormatTenths(rb.rangeNm) + QStringLiteral("  @") +
                               FormatBearing(rb.bearingTrueDeg);
         return out;
@@ -49,51 +45,47 @@ CursorPanelText BuildCursorPanel(const RouteState& route, const QString& latText
     // Route entry: from the marked point (the last point placed) to the
     // pointer. A mark still at 0, 0 was never set; a mark on the equator or
     // on the Greenwich meridian is a real point and is measured from.
-    if (startPlaced && !State.HighlightOn) {
-        if (State.MarkLat != 0.0f || State.MarkLon != 0.0f) {
-            const RangeAndBearing rb = RangeBearing(State.MarkLat, State.MarkLon, route.PointerLat, route.PointerLon);
+    if (startPlaced && !state.HighlightOn) {
+        if (state.MarkLat != 0.0f || state.MarkLon != 0.0f) {
+            const RangeAndBearing rb = RangeBearing(state.MarkLat, state.MarkLon, route.PointerLat, route.PointerLon);
             out.panelLines << QStringLiteral("Range ") + rangeAtBearing(rb);
         }
     }
     // Dragging a route point over a highlighted object: the cursor alone.
-    if (startPlaced && State.HighlightOn && State.RouteDragMode)
+    if (startPlaced && state.HighlightOn && state.RouteDragMode)
         out.panelLines = cursorLines;
 
-    const bool gpsFeed = State.GpsEnabled || State.ReplayActive || (Config.GpsThroughAis && State.AisEnabled);
-    if (gpsFeed && !State.HighlightOn) {
-        out.labelLines = QStringList{Config.FollowVessel ? QStringLiteral("GPS(Located on Screen)") : QStringLiteral("GPS"),
-                                     State.GpsText1, State.GpsText2, State.GpsText3, State.GpsText4};
+    const ConfigRecord& config = settings.Config;
+    const bool gpsFeed = state.GpsEnabled || state.ReplayActive || (config.GpsThroughAis && state.AisEnabled);
+    if (gpsFeed && !state.HighlightOn) {
+        out.labelLines = QStringList{config.FollowVessel ? QStringLiteral("GPS(Located on Screen)") : QStringLiteral("GPS"),
+                                     state.GpsText1, state.GpsText2, state.GpsText3, state.GpsText4};
     }
 
-    if (State.HighlightOn && !State.RouteDragMode && State.GpsEnabled) {
+    if (state.HighlightOn && !state.RouteDragMode && state.GpsEnabled) {
         const RangeAndBearing fromBoat =
-            RangeBearing(State.GpsLat, State.GpsLon, State.HighlightLat, State.HighlightLon);
+            RangeBearing(state.GpsLat, state.GpsLon, state.HighlightLat, state.HighlightLon);
         const RangeAndBearing fromCursor =
-            RangeBearing(State.CursorLat, State.CursorLon, State.HighlightLat, State.HighlightLon);
+            RangeBearing(state.CursorLat, state.CursorLon, state.HighlightLat, state.HighlightLon);
         const float timeOfDayH = static_cast<float>(now.hour() + now.minute() / 60.0);
         QString arrival = QStringLiteral("Not calculated");
-        if (State.GpsSog > 0.0f)
-            arrival = AddHoursToTime(State.TodayDayOfYear, State.TodayYear, timeOfDayH,
-                                     fromBoat.rangeNm / State.GpsSog)
+        if (state.GpsSog > 0.0f)
+            arrival = AddHoursToTime(state.TodayDayOfYear, state.TodayYear, timeOfDayH,
+                                     fromBoat.rangeNm / state.GpsSog)
                           .text;
         out.panelLines = cursorLines;
         out.panelLines << QStringLiteral("From Mark ") + rangeAtBearing(fromCursor);
         out.labelLines = QStringList{QStringLiteral("From Boat To Marked Point ") + rangeAtBearing(fromBoat),
-                                     State.GpsText1, State.GpsText2,
+                                     state.GpsText1, state.GpsText2,
                                      QStringLiteral("ETA at Marked Point ") + arrival};
     }
     return out;
 }
 
-void UpdateCursorPanel(const RouteState& route, const QString& latText, const QString& lonText, const QString&,
-                       const QString&, const QString&)
+void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
+                       const QString& lonText, const QString&, const QString&, const QString&)
 {
-    const CursorPanelDisplay& display = installedDisplay();
-    if (!display)
-        return;
-    display(BuildCursorPanel(route, latText, lonText, AreaClockNow().time()));
+    settings.ShowCursorReadout(BuildCursorPanel(settings, route, latText, lonText, AreaClockNow(settings.Config).time()));
 }
-
-void SetCursorPanelDisplay(CursorPanelDisplay display) { installedDisplay() = std::move(display); }
 
 }  // namespace CMQuorvel1

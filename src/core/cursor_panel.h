@@ -5,10 +5,13 @@
 // is highlighted, range, bearing and arrival time from the own vessel to it.
 //
 // The texts are built here from the program state, without any widget; the
-// chart window installs the display that shows them. Anything that moves
-// the cursor or the vessel (mouse, GPS timer, calculators) calls
+// settings' owner announces them and the chart window shows them. Anything
+// that moves the cursor or the vessel (mouse, GPS timer, calculators) calls
 // UpdateCursorPanel.
+#include "core/cursor_panel_text.h"
 #include "core/route_state.h"
+
+class SettingsState;
 
 #include <QString>
 #include <QStringList>
@@ -18,20 +21,11 @@
 
 namespace CMQuorvel1 {
 
-struct CursorPanelText {
-    // The panel's lines from the top: "Cursor", the position, and the range
-    // and bearing line when the mode has one.
-    QStringList panelLines;
-    // The label's new lines; nothing when the label keeps its text.
-    std::optional<QStringList> labelLines;
-
-    bool operator==(const CursorPanelText&) const = default;
-};
-
 // The read-outs for the cursor position texts `latText`, `lonText` from
-// State, Config, the route's CurrentLeg and PointerLat/PointerLon; `now` is the time of
-// day on the area's clock the arrival time is counted from (seconds
-// dropped), the clock of State.TodayDayOfYear.
+// the settings' State and Config, the route's CurrentLeg and
+// PointerLat/PointerLon; `now` is the time of day on the area's clock the
+// arrival time is counted from (seconds dropped), the clock of
+// State.TodayDayOfYear.
 //  - Dividers (mode on, zero point set): "Range 2.4  @045" from the zero
 //    point to the cursor; the label keeps its text.
 //  - Route entry (a start point placed, nothing highlighted): "Range
@@ -42,18 +36,14 @@ struct CursorPanelText {
 //  - An object highlighted with GPS on and no route drag: "From Mark ..."
 //    from the cursor to it; the label gives range, bearing and arrival time
 //    from the own vessel.
-CursorPanelText BuildCursorPanel(const RouteState& route, const QString& latText, const QString& lonText,
-                                 const QTime& now);
+CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
+                                 const QString& lonText, const QTime& now);
 
-// Shows BuildCursorPanel(route, latText, lonText, the present time on
-// the area's clock) through the installed display; nothing when no chart
-// window has installed one. Some callers pass three more texts (" " or
-// empty); they are not used.
-void UpdateCursorPanel(const RouteState& route, const QString& latText, const QString& lonText,
-                       const QString& unused3 = {}, const QString& unused4 = {}, const QString& unused5 = {});
-
-// The chart window's display of the read-outs; an empty function removes it.
-using CursorPanelDisplay = std::function<void(const CursorPanelText&)>;
-void SetCursorPanelDisplay(CursorPanelDisplay display);
+// Announces BuildCursorPanel(settings, route, latText, lonText, the present
+// time on the area's clock) through the settings' cursorReadoutChanged.
+// Some callers pass three more texts (" " or empty); they are not used.
+void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
+                       const QString& lonText, const QString& unused3 = {}, const QString& unused4 = {},
+                       const QString& unused5 = {});
 
 }  // namespace CMQuorvel1

@@ -1,6 +1,7 @@
 #include "core/dive_sites.h"
 
 #include "core/folders.h"
+#include "core/settings_state.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,15 +12,15 @@
 
 namespace WrecksModule {
 
-void MakeMyDiveSitesFolder()
+void MakeMyDiveSitesFolder(const SettingsState& settings)
 {
-    QDir().mkdir(DocumentsFolder + QStringLiteral("/QuorvelFiles"));
-    QDir().mkdir(DocumentsFolder + QStringLiteral("/QuorvelFiles/My Dive Sites"));
+    QDir().mkdir(settings.DocumentsFolder + QStringLiteral("/QuorvelFiles"));
+    QDir().mkdir(settings.DocumentsFolder + QStringLiteral("/QuorvelFiles/My Dive Sites"));
 }
 
-void MakeDiveSitesFolder()
+void MakeDiveSitesFolder(const SettingsState& settings)
 {
-    QDir().mkdir(PicturesFolder + QStringLiteral("/Dive Sites"));
+    QDir().mkdir(settings.PicturesFolder + QStringLiteral("/Dive Sites"));
 }
 
 bool CreateUserDatabase(const QString& path, const QString& kind)

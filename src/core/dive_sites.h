@@ -3,12 +3,15 @@
 // SQLite file (Qt SQL, QSQLITE) holding the table Sites.
 #include <QString>
 
+class SettingsState;
+
 namespace WrecksModule {
 
-// DocumentsFolder/QuorvelFiles, then .../My Dive Sites; failures ignored.
-void MakeMyDiveSitesFolder();
-// PicturesFolder/Dive Sites; failures ignored.
-void MakeDiveSitesFolder();
+// The settings' DocumentsFolder/QuorvelFiles, then .../My Dive Sites;
+// failures ignored.
+void MakeMyDiveSitesFolder(const SettingsState& settings);
+// The settings' PicturesFolder/Dive Sites; failures ignored.
+void MakeDiveSitesFolder(const SettingsState& settings);
 
 // Makes a new, empty database at `path` with the table of `kind` ("D": the
 // dive-sites table Sites). An existing file is never changed. Failures are

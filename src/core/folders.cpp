@@ -2,6 +2,7 @@
 
 #include "core/dive_sites.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "platform/whole_file.h"
@@ -23,55 +24,64 @@ void makeOne(const QString& path)
     QDir().mkdir(path);
 }
 
-void makeDocumentsSub(const char* sub)
+void makeDocumentsSub(const SettingsState& settings, const char* sub)
 {
-    makeOne(DocumentsFolder + QStringLiteral("/QuorvelFiles"));
-    makeOne(DocumentsFolder + QStringLiteral("/QuorvelFiles/") + QLatin1String(sub));
+    makeOne(settings.DocumentsFolder + QStringLiteral("/QuorvelFiles"));
+    makeOne(settings.DocumentsFolder + QStringLiteral("/QuorvelFiles/") + QLatin1String(sub));
 }
 
 }  // namespace
 
-void MakeAppDataFolder() { makeOne(State.AppDataFolder + QStringLiteral("/QuorvelFiles")); }
-void MakeRoutesFolder() { makeDocumentsSub("Routes"); }
-void MakeWaypointsFolder() { makeDocumentsSub("Waypoints"); }
-void MakeTracksFolder() { makeDocumentsSub("Tracks"); }
-void MakeGoogleEarthFolder() { makeDocumentsSub("Google Earth"); }
-void MakeGribDataFolder() { makeOne(DocumentsFolder + QStringLiteral("/Grib Data")); }
-
-void SetUpUserFolders()
+void MakeAppDataFolder(const SettingsState& settings)
 {
-    DocumentsFolder = Platform::UserDocumentsFolder();
-    if (DocumentsFolder.isEmpty())
-        DocumentsFolder = QDir::rootPath().chopped(QDir::rootPath().endsWith(QLatin1Char('/')) ? 1 : 0);
-    PicturesFolder = Platform::UserPicturesFolder();
-    if (PicturesFolder.isEmpty())
-        PicturesFolder = Platform::ProgramFolder();
-    State.AppDataFolder = Platform::UserAppDataFolder();
+    makeOne(settings.State.AppDataFolder + QStringLiteral("/QuorvelFiles"));
+}
+void MakeRoutesFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Routes"); }
+void MakeWaypointsFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Waypoints"); }
+void MakeTracksFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Tracks"); }
+void MakeGoogleEarthFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Google Earth"); }
+void MakeGribDataFolder(const SettingsState& settings)
+{
+    makeOne(settings.DocumentsFolder + QStringLiteral("/Grib Data"));
+}
+
+void SetUpUserFolders(SettingsState& settings)
+{
+    QString& documents = settings.DocumentsFolder;
+    QString& pictures = settings.PicturesFolder;
+    QString& appData = settings.State.AppDataFolder;
+    documents = Platform::UserDocumentsFolder();
+    if (documents.isEmpty())
+        documents = QDir::rootPath().chopped(QDir::rootPath().endsWith(QLatin1Char('/')) ? 1 : 0);
+    pictures = Platform::UserPicturesFolder();
+    if (pictures.isEmpty())
+        pictures = Platform::ProgramFolder();
+    appData = Platform::UserAppDataFolder();
     // Everything that follows needs a folder for the configuration file.
-    if (State.AppDataFolder.isEmpty())
-        State.AppDataFolder = DocumentsFolder;
+    if (appData.isEmpty())
+        appData = documents;
     // A new account on some desktops has no documents, pictures or data
     // folder yet; without them no configuration file could be made.
-    for (const QString& base : {DocumentsFolder, PicturesFolder, State.AppDataFolder}) {
+    for (const QString& base : {documents, pictures, appData}) {
         if (!base.isEmpty())
             QDir().mkpath(base);
     }
 
-    MakeAppDataFolder();
-    MakeRoutesFolder();
-    MakeWaypointsFolder();
-    MakeTracksFolder();
-    MakeGoogleEarthFolder();
-    MakeGribDataFolder();
-    WrecksModule::MakeMyDiveSitesFolder();
-    WrecksModule::MakeDiveSitesFolder();
-    RemoveInterruptedSaves(QDateTime::currentDateTimeUtc());
+    MakeAppDataFolder(settings);
+    MakeRoutesFolder(settings);
+    MakeWaypointsFolder(settings);
+    MakeTracksFolder(settings);
+    MakeGoogleEarthFolder(settings);
+    MakeGribDataFolder(settings);
+    WrecksModule::MakeMyDiveSitesFolder(settings);
+    WrecksModule::MakeDiveSitesFolder(settings);
+    RemoveInterruptedSaves(settings, QDateTime::currentDateTimeUtc());
 }
 
-QStringList DataFolders()
+QStringList DataFolders(const SettingsState& settings)
 {
-    QStringList folders{State.AppDataFolder + QStringLiteral("/QuorvelFiles"), QuorvelDocumentsFolder(),
-                        DocumentsFolder + QStringLiteral("/Grib Data")};
+    QStringList folders{settings.State.AppDataFolder + QStringLiteral("/QuorvelFiles"),
+                        QuorvelDocumentsFolder(settings), settings.DocumentsFolder + QStringLiteral("/Grib Data")};
     auto withSubFolders = [&folders](const QString& folder) {
         if (folder.isEmpty())
             return;
@@ -80,20 +90,29 @@ QStringList DataFolders()
         for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             folders.append(dir.filePath(sub));
     };
-    withSubFolders(QuorvelDocumentsFolder());
+    withSubFolders(QuorvelDocumentsFolder(settings));
     withSubFolders(Platform::ProgramFolder());
     folders.removeDuplicates();
     return folders;
 }
 
-QStringList RemoveInterruptedSaves(const QDateTime& now)
+QStringList RemoveInterruptedSaves(const SettingsState& settings, const QDateTime& now)
 {
     // A save under way in another copy of the program is younger than this.
-    return Platform::RemoveInterruptedSaves(DataFolders(), now.addSecs(-120));
+    return Platform::RemoveInterruptedSaves(DataFolders(settings), now.addSecs(-120));
 }
 
-QString QuorvelDocumentsFolder() { return DocumentsFolder + QStringLiteral("/QuorvelFiles"); }
-QString SampleWaypointFilePath() { return QuorvelDocumentsFolder() + QStringLiteral("/Waypoints/Sample.gpx"); }
-QString UserSitesDatabasePath() { return QuorvelDocumentsFolder() + QStringLiteral("/My Dive Sites/My Sites.mdb"); }
+QString QuorvelDocumentsFolder(const SettingsState& settings)
+{
+    return settings.DocumentsFolder + QStringLiteral("/QuorvelFiles");
+}
+QString SampleWaypointFilePath(const SettingsState& settings)
+{
+    return QuorvelDocumentsFolder(settings) + QStringLiteral("/Waypoints/Sample.gpx");
+}
+QString UserSitesDatabasePath(const SettingsState& settings)
+{
+    return QuorvelDocumentsFolder(settings) + QStringLiteral("/My Dive Sites/My Sites.mdb");
+}
 
 }  // namespace CORE

@@ -17,36 +17,40 @@ extern QString PicturesFolder;   // the program folder when the desktop gives no
 extern const QString ConfigFileName;      // "/QuorvelFiles/TorbellConfigv1000.cfg"
 extern const QString WindConfigFileName;  // "/QuorvelFiles/WindConfig.cfg"
 
+class SettingsState;
+
 namespace CORE {
 
-// Each makes the folders of its row in order and ignores every failure
-// (existing folder, missing parent, refused access).
-void MakeAppDataFolder();
-void MakeRoutesFolder();
-void MakeWaypointsFolder();
-void MakeTracksFolder();
-void MakeGoogleEarthFolder();
-void MakeGribDataFolder();
+// Each makes the folders of its row under the folders of `settings`, in
+// order, and ignores every failure (existing folder, missing parent,
+// refused access).
+void MakeAppDataFolder(const SettingsState& settings);
+void MakeRoutesFolder(const SettingsState& settings);
+void MakeWaypointsFolder(const SettingsState& settings);
+void MakeTracksFolder(const SettingsState& settings);
+void MakeGoogleEarthFolder(const SettingsState& settings);
+void MakeGribDataFolder(const SettingsState& settings);
 
-// Finds the documents, pictures and application-data folders (State.AppDataFolder;
-// the documents folder when the desktop gives none), makes the whole data
-// folder tree and clears it of what interrupted saves left behind
-// (RemoveInterruptedSaves at the present time).
-void SetUpUserFolders();
+// Finds the documents, pictures and application-data folders and keeps
+// them in `settings` (DocumentsFolder, PicturesFolder, State.AppDataFolder;
+// the documents folder when the desktop gives no application-data folder),
+// makes the whole data folder tree and clears it of what interrupted saves
+// left behind (RemoveInterruptedSaves at the present time).
+void SetUpUserFolders(SettingsState& settings);
 
 // The folders the program saves its own files in: QuorvelFiles of the
 // application data, QuorvelFiles of the documents with its sub-folders,
 // Grib Data, and the program folder with its sub-folders.
-QStringList DataFolders();
+QStringList DataFolders(const SettingsState& settings);
 
-// Removes from DataFolders() the temporary files of saves that never
+// Removes from DataFolders(settings) the temporary files of saves that never
 // finished (Platform::SaveWholeFile's), ones last written more than two
 // minutes before `now`; returns their paths.
-QStringList RemoveInterruptedSaves(const QDateTime& now);
+QStringList RemoveInterruptedSaves(const SettingsState& settings, const QDateTime& now);
 
-// DocumentsFolder + "/QuorvelFiles" and its sub-folders.
-QString QuorvelDocumentsFolder();
-QString SampleWaypointFilePath();  // .../QuorvelFiles/Waypoints/Sample.gpx
-QString UserSitesDatabasePath();   // .../QuorvelFiles/My Dive Sites/My Sites.mdb
+// The settings' DocumentsFolder + "/QuorvelFiles" and its sub-folders.
+QString QuorvelDocumentsFolder(const SettingsState& settings);
+QString SampleWaypointFilePath(const SettingsState& settings);  // .../QuorvelFiles/Waypoints/Sample.gpx
+QString UserSitesDatabasePath(const SettingsState& settings);   // .../QuorvelFiles/My Dive Sites/My Sites.mdb
 
 }  // namespace CORE

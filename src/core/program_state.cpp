@@ -1,15 +1,17 @@
 #include "core/program_state.h"
 
+#include "core/settings_state.h"
+
 ProgramState State;
 ProgramState SavedState;
 
 namespace CMQuorvel1 {
 
-void SaveProgramState()
+void SaveProgramState(SettingsState& settings)
 {
     // Every member is a value (QString and QVector copy on write), so this is
     // a deep copy: later changes to State never show in SavedState.
-    SavedState = State;
+    settings.SavedState = settings.State;
 }
 
 }  // namespace CMQuorvel1

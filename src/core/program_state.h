@@ -122,7 +122,9 @@ extern ProgramState State;
 // A whole copy of State taken before a passage calculation.
 extern ProgramState SavedState;
 
+class SettingsState;
+
 namespace CMQuorvel1 {
-// Copies the whole of State into SavedState.
-void SaveProgramState();
+// Copies the whole of the settings' State into their SavedState.
+void SaveProgramState(SettingsState& settings);
 }  // namespace CMQuorvel1

@@ -54,6 +54,14 @@ public:
     float EnteredLeeway = 0;
     int LeewayActive = 0;
 
+    // The wind a new route point takes where the forecast has none (the
+    // last one found), and whether the user was told once that the
+    // forecast does not cover the route; a change of the wind source starts
+    // both afresh.
+    float LastGoodWindSpeed = 0;
+    float LastGoodWindDir = 0;
+    bool GribWarningShown = false;
+
     // Tells the listeners that the route or its calculation changed.
     void Announce() { emit changed(); }
 

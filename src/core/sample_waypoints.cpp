@@ -98,9 +98,9 @@ bool WriteSampleWaypointFileTo(const QString& path)
     return true;
 }
 
-bool WriteSampleWaypointFile()
+bool WriteSampleWaypointFile(const SettingsState& settings)
 {
-    return WriteSampleWaypointFileTo(CORE::SampleWaypointFilePath());
+    return WriteSampleWaypointFileTo(CORE::SampleWaypointFilePath(settings));
 }
 
 }  // namespace GPXBits

@@ -1,12 +1,15 @@
 #pragma once
 #include <QString>
 
+class SettingsState;
+
 namespace GPXBits {
 
-// Writes the sample waypoint file (documents QuorvelFiles/Waypoints/Sample.gpx)
-// with the built-in sample waypoints, replacing a file of that name. The file
-// is replaced safely; errors are caught inside: false when it was not written.
-bool WriteSampleWaypointFile();
+// Writes the sample waypoint file (the settings' documents folder's
+// QuorvelFiles/Waypoints/Sample.gpx) with the built-in sample waypoints,
+// replacing a file of that name. The file is replaced safely; errors are
+// caught inside: false when it was not written.
+bool WriteSampleWaypointFile(const SettingsState& settings);
 
 // The same file written at `path` (tests).
 bool WriteSampleWaypointFileTo(const QString& path);

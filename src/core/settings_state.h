@@ -13,6 +13,7 @@
 // core/folders.h and core/startup.h; once none is read elsewhere they
 // become this object's own.
 #include "core/config.h"
+#include "core/cursor_panel_text.h"
 #include "core/folders.h"
 #include "core/program_state.h"
 #include "core/startup.h"
@@ -43,9 +44,12 @@ public:
 
     // Tells the listeners that a setting changed.
     void Announce() { emit changed(); }
+    // Tells the chart window's read-outs what to show for the cursor.
+    void ShowCursorReadout(const CMQuorvel1::CursorPanelText& text) { emit cursorReadoutChanged(text); }
 
 signals:
     void changed();
+    void cursorReadoutChanged(const CMQuorvel1::CursorPanelText& text);
 };
 
 // The settings of the code that is not yet handed its own: the program-wide

@@ -1,6 +1,7 @@
 #include "instruments/connection.h"
 
 #include "core/config.h"
+#include "core/settings_state.h"
 
 namespace Instruments {
 
@@ -13,31 +14,18 @@ const QString kAisPortTail = QStringLiteral(
     " requested for the AIS does not exist or is in use.\r\nUse the Configure GPS/AIS menu to see what available "
     "ports are on this PC.");
 
-// The recording pair of a menu: Start on and Stop off, or the reverse.
-void RecordingPair(ConnectionOutcome& o, bool aisPair, bool logging)
-{
-    o.menus.append({aisPair ? QStringLiteral("mnuStopAISDataLog") : QStringLiteral("mnuStopGPSDataLog"), logging});
-    o.menus.append({aisPair ? QStringLiteral("mnuLogAIS") : QStringLiteral("mnuLogGPS"), !logging});
-}
-
-void Menus(ConnectionOutcome& o, std::initializer_list<const char*> names, bool on)
-{
-    for (const char* n : names)
-        o.menus.append({QString::fromLatin1(n), on});
-}
-
 // The AIS line speed: the stored code, 38400 baud (AIS receivers' rate)
 // when none is stored.
-int AisBaud()
+int AisBaud(const ConfigRecord& config)
 {
-    return Config.AisBaudCode > 0 && Config.AisBaudCode <= 9 ? Config.AisBaudCode : 7;
+    return config.AisBaudCode > 0 && config.AisBaudCode <= 9 ? config.AisBaudCode : 7;
 }
 
 }  // namespace
 
-InstrumentConnection::InstrumentConnection(ProgramState& state, InstrumentLoop& loop,
+InstrumentConnection::InstrumentConnection(SettingsState& settings, InstrumentLoop& loop,
                                            std::function<QString()> tracksFolder)
-    : state_(state), loop_(loop), tracksFolder_(std::move(tracksFolder))
+    : config_(settings.Config), state_(settings.State), loop_(loop), tracksFolder_(std::move(tracksFolder))
 {
 }
 
@@ -71,33 +59,25 @@ ConnectionOutcome InstrumentConnection::GpsEnable(bool accepted, const QString& 
     // The port test, whatever the dialog's outcome: a port that does not
     // open is reported even when the dialog was cancelled. The AIS
     // receiver's port is in use, not opened a second time.
-    const bool aisHolds = loop_.ais.enabled && loop_.ais.port == Config.GpsPort;
-    if (aisHolds || !loop_.Enable(loop_.gps, Config.GpsPort, Config.GpsBaudCode)) {
+    const bool aisHolds = loop_.ais.enabled && loop_.ais.port == config_.GpsPort;
+    if (aisHolds || !loop_.Enable(loop_.gps, config_.GpsPort, config_.GpsBaudCode)) {
         state_.GpsPortOpen = false;
-        o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(Config.GpsPort) + kQuorvelGpsPortTail;
+        o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(config_.GpsPort) + kQuorvelGpsPortTail;
         return o;
     }
     if (!accepted) {
         // Not connecting: the test port is closed again.
         loop_.Disable(loop_.gps);
-        Menus(o, {"mnuStopGPSDataLog"}, false);
-        Menus(o, {"mnuLogGPS"}, true);
         o.refresh = true;
         return o;
     }
     state_.NmeaLogFile = logName;
     LoadTrack(logName);
-    RecordingPair(o, false, state_.NmeaLogOpen);
-    RecordingPair(o, true, state_.NmeaLogOpen);
     o.gpsFrameShown = true;
     state_.GpsPortOpen = true;
-    Menus(o, {"mnuGPSattach", "mnuCommsMonitor"}, false);
-    Menus(o, {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay", "mnuGPSCentre"}, true);
-    Menus(o, {"mnuGPSReplay", "mnuGPSReplayPause", "mnuGPSReplayHalt"}, false);
     state_.TrackPlotOn = false;
     state_.GpsEnabled = true;
     state_.OwnVesselShown = true;
-    o.followMark = Config.FollowVessel;
     o.faces.append({4, QStringLiteral("configdisgps")});
     o.refresh = true;
     o.connected = true;
@@ -114,10 +94,6 @@ ConnectionOutcome InstrumentConnection::GpsDisable()
     state_.GpsEnabled = loop_.gpsThroughAis && loop_.ais.enabled;
     o.monitorUnloaded = true;
     o.clearGpsLabel = true;
-    Menus(o, {"mnuGPSattach", "mnuGPSReplay", "mnuCommsMonitor"}, true);
-    Menus(o, {"mnuPosGpsDisconnect", "mnugpscomment", "mnuGPSUpload", "mnugpsdisplay", "mnuGPSCentre", "mnuLogGPS",
-              "mnuStopGPSDataLog", "mnuGPSReplayPause", "mnuGPSReplayHalt"},
-          false);
     state_.TrackPlotOn = false;
     o.gpsFrameShown = false;
     o.faces.append({4, QStringLiteral("configengps")});
@@ -134,29 +110,25 @@ ConnectionOutcome InstrumentConnection::AisEnable(bool accepted, const QString& 
     }
     o.gpsFrameShown = true;
     state_.NmeaLogFile = logName;
-    if (Config.AisPort < 0) {
+    if (config_.AisPort < 0) {
         o.message = QStringLiteral("The Comm Port requested for the AIS does not exist.\r\nUse the Configure GPS/AIS "
                                    "menu to see what available ports are on this PC.");
         return o;
     }
-    const bool gpsHolds = loop_.gps.enabled && loop_.gps.port == Config.AisPort;
-    if (loop_.ais.enabled && loop_.ais.port == Config.AisPort) {
+    const bool gpsHolds = loop_.gps.enabled && loop_.gps.port == config_.AisPort;
+    if (loop_.ais.enabled && loop_.ais.port == config_.AisPort) {
         // Already connected on that port: nothing to open again.
-    } else if (gpsHolds || !loop_.Enable(loop_.ais, Config.AisPort, AisBaud())) {
-        o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(Config.AisPort) + kAisPortTail;
+    } else if (gpsHolds || !loop_.Enable(loop_.ais, config_.AisPort, AisBaud(config_))) {
+        o.message = QStringLiteral("The Comm Port ") + loop_.DescribePort(config_.AisPort) + kAisPortTail;
         return o;
     }
     state_.AisEnabled = true;
     o.connected = true;
-    if (!Config.GpsThroughAis) {
+    if (!config_.GpsThroughAis) {
         if (state_.AisPortOpen)
             return o;
         state_.AisPortOpen = true;
         loop_.gpsThroughAis = false;
-        Menus(o, {"mnuAISDisable", "mnuShowAISDetails", "mnuAISTargetList", "mnuShowHistorical",
-                  "mnuAISDisplayPredicted", "mnuAISShowHeadVect", "mnuLogAIS", "mnuStopGPSDataLog"},
-              true);
-        Menus(o, {"mnuAISEnable", "mnuStopAISDataLog", "mnuAISReplay", "mnuLogGPS"}, false);
         state_.CommsPhase = 0;
         o.faces.append({5, QStringLiteral("confdisais")});
         return o;
@@ -165,12 +137,6 @@ ConnectionOutcome InstrumentConnection::AisEnable(bool accepted, const QString& 
     state_.AisPortOpen = true;
     state_.GpsEnabled = true;
     loop_.gpsThroughAis = true;
-    Menus(o, {"mnuAISDisable", "mnuShowAISDetails", "mnuShowHistorical", "mnuAISTargetList", "mnuAISDisplayPredicted",
-              "mnuAISShowHeadVect"},
-          true);
-    Menus(o, {"mnuAISEnable"}, false);
-    RecordingPair(o, true, state_.NmeaLogOpen);
-    Menus(o, {"mnuAISReplay"}, false);
     state_.OwnVesselShown = true;
     LoadTrack(logName);
     o.faces.append({6, QStringLiteral("configdisaisgps")});
@@ -183,10 +149,6 @@ ConnectionOutcome InstrumentConnection::AisDisable()
     loop_.Disable(loop_.ais);
     o.gpsFrameShown = loop_.gps.enabled;
     state_.AisPortOpen = false;
-    Menus(o, {"mnuAISEnable", "mnuAISReplay"}, true);
-    Menus(o, {"mnuAISDisable", "mnuShowAISDetails", "mnuAISTargetList", "mnuShowHistorical", "mnuAISDisplayPredicted",
-              "mnuAISShowHeadVect", "mnuStopAISDataLog", "mnuLogAIS"},
-          false);
     o.faces.append({5, QStringLiteral("configenais")});
     if (loop_.gpsThroughAis && state_.AisEnabled) {
         loop_.gpsThroughAis = false;
@@ -202,7 +164,6 @@ ConnectionOutcome InstrumentConnection::AisDisable()
             state_.GpsText3.clear();
             state_.GpsLat = 0;
             state_.GpsLon = 0;
-            Menus(o, {"mnugpscomment", "mnuGPSCentre"}, false);
         }
         o.faces.append({6, QStringLiteral("configenaisgps")});
     }
@@ -211,24 +172,22 @@ ConnectionOutcome InstrumentConnection::AisDisable()
     return o;
 }
 
-ConnectionOutcome InstrumentConnection::StartRecording(bool aisPair, bool accepted, const QString& logName)
+// Either pair's command serves both: one switch records whatever the
+// connected receivers send.
+ConnectionOutcome InstrumentConnection::StartRecording(bool /*aisPair*/, bool accepted, const QString& logName)
 {
     ConnectionOutcome o;
-    if (!accepted) {
-        RecordingPair(o, aisPair, false);
+    if (!accepted)
         return o;
-    }
     state_.NmeaLogOpen = true;
     state_.NmeaLogFile = logName;
-    RecordingPair(o, aisPair, true);
     return o;
 }
 
-ConnectionOutcome InstrumentConnection::StopRecording(bool aisPair)
+ConnectionOutcome InstrumentConnection::StopRecording(bool /*aisPair*/)
 {
     ConnectionOutcome o;
     state_.NmeaLogOpen = false;
-    RecordingPair(o, aisPair, false);
     o.message = QStringLiteral("Data logging stopped");
     return o;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Connecting and disconnecting the GPS and AIS receivers: the flags of
-// State, the instrument loop's ports, the track of the chosen log, and what
-// the chart window is to show (menu items, toolbar faces, messages). The
+// the settings' State, the instrument loop's ports, the track of the chosen
+// log, and what the chart window is to show (toolbar faces, messages; the
+// menu items follow the state). The
 // port and log dialogs run before these; they never touch a port that a
 // connected instrument holds, so connecting one instrument leaves the other
 // running.
@@ -20,13 +21,13 @@
 #include <utility>
 #include <vector>
 
+class SettingsState;
+
 namespace Instruments {
 
 struct ConnectionOutcome {
     bool connected = false;               // the command connected its instrument
     QString message;                      // to show in a message box; empty for none
-    QList<std::pair<QString, bool>> menus;  // items to enable (true) or grey, in order
-    std::optional<bool> followMark;       // the check mark of "GPS Find Position on Chart"
     QList<std::pair<int, QString>> faces;   // Settings toolbar button, its picture key
     std::optional<bool> gpsFrameShown;    // the "GPS Details" frame
     bool clearGpsLabel = false;
@@ -36,7 +37,8 @@ struct ConnectionOutcome {
 
 class InstrumentConnection {
 public:
-    InstrumentConnection(ProgramState& state, InstrumentLoop& loop, std::function<QString()> tracksFolder);
+    // The ports and modes are `settings`' Config; the flags its State.
+    InstrumentConnection(SettingsState& settings, InstrumentLoop& loop, std::function<QString()> tracksFolder);
 
     // After the GPS port and log dialog: `accepted` when OK took a name,
     // `logName` the name it accepted. The port (Config.GpsPort at
@@ -65,6 +67,7 @@ public:
 
 private:
     void LoadTrack(const QString& logName);
+    const ConfigRecord& config_;
     ProgramState& state_;
     InstrumentLoop& loop_;
     std::function<QString()> tracksFolder_;

@@ -1,6 +1,8 @@
 #include "instruments/instrument_loop.h"
 
+#include "ais/instruments_state.h"
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "instruments/nmea_log.h"
 #include "platform/messages.h"
 #include "platform/serial_ports.h"
@@ -34,9 +36,14 @@ std::unique_ptr<SerialLayer> SystemSerialLayer()
     return std::make_unique<SystemSerial>();
 }
 
-InstrumentLoop::InstrumentLoop(ProgramState& state, std::unique_ptr<SerialLayer> serial,
-                               GpsSentenceHandler::Clock clock)
-    : state_(state), serial_(std::move(serial)), clock_(clock), gpsHandler_(state, clock)
+InstrumentLoop::InstrumentLoop(SettingsState& settings, InstrumentsState& instruments,
+                               std::unique_ptr<SerialLayer> serial, GpsSentenceHandler::Clock clock)
+    : settings_(settings),
+      state_(settings.State),
+      instruments_(instruments),
+      serial_(std::move(serial)),
+      clock_(clock),
+      gpsHandler_(settings.State, clock)
 {
     dispatcher_.SetHooks({
         .gpsSentence = [this](QByteArrayView s) { gpsHandler_.HandleGpsSentence(s); },
@@ -44,8 +51,9 @@ InstrumentLoop::InstrumentLoop(ProgramState& state, std::unique_ptr<SerialLayer>
             [this](QByteArrayView s) {
                 if (state_.NmeaLogOpen)
                     gpsHandler_.capture().CaptureAis(s);
-                if (aisSentence)
-                    aisSentence(s);
+                // The targets that moved are drawn at the cycle's end.
+                ++aisSentencesRead_;
+                AIS::DecodeSentence(s, aisFragments_, instruments_.Targets);
             },
         .aisPortLog =
             [this](QByteArrayView s) {
@@ -130,8 +138,8 @@ void InstrumentLoop::Tick()
 
     if (state_.CommsTick == 1 || !trackPointRecorded_)
         ClockAndTrackStep();
-    if ((state_.AisEnabled || state_.ReplayActive) && cpa)
-        cpa();
+    if (state_.AisEnabled || state_.ReplayActive)
+        AIS::CpaAndPurgeStep(instruments_, settings_);
     if (state_.CommsTick >= kCycleTicks)
         FollowAndRefreshStep();
     ++state_.CommsTick;
@@ -148,12 +156,10 @@ void InstrumentLoop::Tick()
 
 void InstrumentLoop::ClockAndTrackStep()
 {
-    if (hooks.followClock)
-        hooks.followClock();
+    instruments_.AskToFollowClock();
     state_.ClockCounter = static_cast<int16_t>(state_.ClockCounter + kClockCounterStep);
     if (state_.ClockCounter > kClockCounterLimit) {
-        if (hooks.timer1Routine)
-            hooks.timer1Routine();
+        instruments_.AskForClockRoutine();
         state_.ClockCounter = 0;
     }
     if (!state_.GpsFixValid)
@@ -165,26 +171,32 @@ void InstrumentLoop::ClockAndTrackStep()
         return;
     gpsHandler_.trackPoints().push_back(*p);
     trackPointRecorded_ = true;
-    if (hooks.trackPointAdded)
-        hooks.trackPointAdded();
+    instruments_.AnnounceTrackPoint();
 }
 
 void InstrumentLoop::FollowAndRefreshStep()
 {
     // A position of exactly 0 is the state's "no position yet".
-    if (state_.GpsFixValid && Config.FollowVessel && state_.GpsLat != 0.0f && hooks.follow) {
-        hooks.follow(state_.GpsLat, state_.GpsLon);
+    if (state_.GpsFixValid && settings_.Config.FollowVessel && state_.GpsLat != 0.0f) {
+        instruments_.AskToFollow(state_.GpsLat, state_.GpsLon);
         state_.OverlaysOn = true;
     }
     state_.CommsTick = 0;
     const bool minimised = hooks.minimised && hooks.minimised();
     if (!minimised) {
         state_.OverlaysOn = true;
-        if (hooks.refresh)
-            hooks.refresh();
-    } else if (state_.AisEnabled && !state_.GpsFixValid && hooks.refresh) {
-        hooks.refresh();
+        AnnounceCycle();
+    } else if (state_.AisEnabled && !state_.GpsFixValid) {
+        AnnounceCycle();
     }
+}
+
+void InstrumentLoop::AnnounceCycle()
+{
+    // What the chart draws of the fix and the targets has moved; the chart
+    // repaints on the owner's announcement.
+    instruments_.AnnounceFix();
+    instruments_.AnnounceTargets();
 }
 
 void InstrumentLoop::WriteLog()
@@ -193,10 +205,10 @@ void InstrumentLoop::WriteLog()
     if (now < nextLogAt_)
         return;
     nextLogAt_ = now + logIntervalSeconds;
-    const QString path = hooks.logPath ? hooks.logPath() : QString();
+    const QString path = NmeaLogPath(TracksFolder(settings_), state_.NmeaLogFile).path;
     if (!state_.NmeaLogOpen || path.isEmpty())
         return;  // what was captured waits for the next log
-    const QList<QByteArray> comment = hooks.takePendingComment ? hooks.takePendingComment() : QList<QByteArray>{};
+    const QList<QByteArray> comment = std::exchange(pendingComment_, {});
     const QList<QByteArray> sentences = gpsHandler_.capture().Take();
     gpsHandler_.capture().ClearSeenFlags();
     const WriteResult r = AppendToNmeaLog(path, comment, sentences);

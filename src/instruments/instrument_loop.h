@@ -2,9 +2,14 @@
 // The instrument loop's computation: one tick reads one instrument port (GPS
 // and AIS in turn), frames and dispatches what it read, lets a fix lapse
 // that the receiver no longer renews, and writes the NMEA log at its
-// interval. The windows own the timer (75 ms) and install the hooks for
-// what lies outside this library (the clock step, track points, follow,
-// collision checks, the monitor window).
+// interval. It works on the settings' State and Config and on the
+// instruments owner: the AIS sentences it reads are decoded into the
+// owner's targets, their CPA step runs on every tick while the AIS is
+// connected, and the owner announces what moved (the fix and the targets
+// at the cycle's end, each track point, the wish to follow the vessel, the
+// clock step). The windows own the timer (75 ms) and install the hooks for
+// what lies outside this library (whether the chart window is minimised,
+// the monitor and port windows, the reports).
 //
 // A port that fails (device removed, pty closed, its path now naming another
 // device) is closed and reported once; while its instrument stays enabled
@@ -13,6 +18,7 @@
 // after the tick's work; the hook must not hold the tick (a window queues
 // its message box to show after the tick), so the other port, the fix's
 // lapse, the log and the clock run on while a message is open.
+#include "ais/ais_sentences.h"
 #include "instruments/gps_sentences.h"
 #include "instruments/marshall_comms.h"
 #include "instruments/nmea_stream.h"
@@ -23,6 +29,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+
+class InstrumentsState;
+class SettingsState;
 
 namespace Instruments {
 
@@ -58,23 +67,8 @@ struct LoopHooks {
     // window queues what it shows: a modal box opened here would stop the
     // comms timer, whose tick has not returned, for as long as it is open.
     std::function<void(const QString& key, const QString& text)> report;
-    // Where the log goes (empty: no log) and the pending comment group.
-    std::function<QString()> logPath;
-    std::function<QList<QByteArray>()> takePendingComment;
-    // The selected time becomes the present time (first tick of a cycle).
-    std::function<void()> followClock;
-    // The clock step (reference-port tides, caption), every
-    // kClockStepsPerRoutine clock and track steps.
-    std::function<void()> timer1Routine;
-    // A track point was appended (the cursor read-out is rewritten).
-    std::function<void()> trackPointAdded;
-    // Re-centre the view on the vessel (last tick of a cycle while
-    // following, Config.FollowVessel).
-    std::function<void(float lat, float lon)> follow;
-    // The cycle's end: what the chart draws of the fix and the targets has
-    // moved (the chart window announces it through the instruments owner);
-    // `minimised` tells whether the window is minimised.
-    std::function<void()> refresh;
+    // Whether the chart window is minimised: the cycle's end then
+    // announces the fix and the targets only for the AIS without a fix.
     std::function<bool()> minimised;
 };
 
@@ -88,7 +82,9 @@ public:
     static constexpr int kClockCounterStep = 3;
     static constexpr int kClockCounterLimit = 60;
 
-    InstrumentLoop(ProgramState& state, std::unique_ptr<SerialLayer> serial, GpsSentenceHandler::Clock clock);
+    // `settings` and `instruments` outlive the loop.
+    InstrumentLoop(SettingsState& settings, InstrumentsState& instruments, std::unique_ptr<SerialLayer> serial,
+                   GpsSentenceHandler::Clock clock);
     // The clock (seconds) of the loop and its GPS handling: the fix's lapse,
     // the log interval, the reopening. Tests drive it.
     void SetClock(GpsSentenceHandler::Clock clock)
@@ -110,6 +106,12 @@ public:
     // One tick of the comms timer.
     void Tick();
 
+    // The log is State.NmeaLogFile in the Tracks folder of the settings
+    // (TracksFolder), written while State.NmeaLogOpen. A comment group
+    // (CommentSentences) goes into it ahead of the sentences at the next
+    // write; a later group before then replaces it.
+    void QueueLogComment(QList<QByteArray> group) { pendingComment_ = std::move(group); }
+
     // A port as windows show it: its number plus 1 and its path.
     QString DescribePort(int port) const { return serial_->Describe(port); }
     // The port is held by a connected instrument (dialogs leave it alone).
@@ -123,13 +125,9 @@ public:
 
     GpsSentenceHandler& gpsHandler() { return gpsHandler_; }
     NmeaDispatcher& dispatcher() { return dispatcher_; }
-    // Hook for the AIS decoder: complete, checksummed "!AIVDM" sentences.
-    std::function<void(QByteArrayView sentence)> aisSentence;
-    // The AIS targets' step, on every tick while the AIS is connected or a
-    // log replay runs: their closest points of approach from a valid own
-    // fix in State (unknown without one) and the purge of silent targets.
-    // Installed by the chart window's AIS commands; empty until then.
-    std::function<void()> cpa;
+    // How many complete, checksummed "!AIVDM" sentences the loop has handed
+    // to the AIS decoder.
+    qint64 aisSentencesRead() const { return aisSentencesRead_; }
 
     // False until the loop has appended its first track point; kept when
     // the loop stops and starts again.
@@ -140,11 +138,18 @@ private:
     void WriteLog();
     void ClockAndTrackStep();
     void FollowAndRefreshStep();
+    void AnnounceCycle();
     // Once per key until ClearReport (the fault has cleared).
     void Report(const QString& key, const QString& text);
     void ClearReport(const QString& key);
 
+    SettingsState& settings_;
     ProgramState& state_;
+    InstrumentsState& instruments_;
+    // The fragments of multi-sentence AIS messages read so far.
+    AIS::AisFragments aisFragments_;
+    qint64 aisSentencesRead_ = 0;
+    QList<QByteArray> pendingComment_;
     std::unique_ptr<SerialLayer> serial_;
     GpsSentenceHandler::Clock clock_;
     GpsSentenceHandler gpsHandler_;

@@ -1,6 +1,9 @@
 #include "instruments/nmea_log.h"
 
+#include "core/folders.h"
+
 #include "core/nmea.h"
+#include "core/settings_state.h"
 #include "instruments/nmea_stream.h"
 #include "platform/file_names.h"
 
@@ -10,6 +13,11 @@
 #include <cmath>
 
 namespace Instruments {
+
+QString TracksFolder(const SettingsState& settings)
+{
+    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Tracks");
+}
 
 LogPath NmeaLogPath(const QString& tracksFolder, const QString& name)
 {

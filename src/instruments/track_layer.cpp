@@ -13,12 +13,12 @@ constexpr int kCommentCircle = 4;     // pixels
 constexpr int kCommentLineStep = 10;  // pixels between a comment's lines
 }  // namespace
 
-void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const std::vector<TrackPoint>& points,
+void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const std::vector<TrackPoint>& points,
                   const std::vector<TrackComment>& comments)
 {
     if (points.size() < 2 && comments.empty())
         return;
-    PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(Config.TrackColour));
+    PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(config.TrackColour));
     if (points.size() >= 2) {
         // One polyline: a long passage is one call for the painter, which
         // clips what lies outside the view.
@@ -40,16 +40,23 @@ void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const std::vector<TrackPoint
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallGpsTrackLayer(std::function<const std::vector<TrackPoint>&()> points,
+void InstallGpsTrackLayer(const ConfigRecord& config, std::function<const std::vector<TrackPoint>&()> points,
                           std::function<const std::vector<TrackComment>&()> comments)
 {
     if (!points || !comments) {
-        ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::GpsTrack, {});
+        RemoveGpsTrackLayer();
         return;
     }
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::GpsTrack,
-                                  [points = std::move(points), comments = std::move(comments)](
-                                      ChartOverlays::PaintContext& ctx) { DrawGpsTrack(ctx, points(), comments()); });
+                                  [&config, points = std::move(points), comments = std::move(comments)](
+                                      ChartOverlays::PaintContext& ctx) {
+                                      DrawGpsTrack(ctx, config, points(), comments());
+                                  });
+}
+
+void RemoveGpsTrackLayer()
+{
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::GpsTrack, {});
 }
 
 }  // namespace Instruments

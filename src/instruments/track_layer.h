@@ -1,7 +1,8 @@
 #pragma once
 // The own vessel's current track on the chart: a line through every fix
 // from the first to the newest (once there are two), and each comment of
-// the track with its five lines and a small circle, in Config.TrackColour.
+// the track with its five lines and a small circle, in the configuration's
+// TrackColour.
 #include "charts/overlay_pipeline.h"
 #include "instruments/gps_sentences.h"
 #include "instruments/nmea_log.h"
@@ -9,14 +10,19 @@
 #include <functional>
 #include <vector>
 
+struct ConfigRecord;
+
 namespace Instruments {
 
-void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const std::vector<TrackPoint>& points,
+void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const std::vector<TrackPoint>& points,
                   const std::vector<TrackComment>& comments);
 
 // Installs the drawer of the GPS track layer over the lists the getters
-// give (an empty getter removes it).
-void InstallGpsTrackLayer(std::function<const std::vector<TrackPoint>&()> points,
+// give, in the colour `config` holds when it draws (an empty getter removes
+// it); `config` outlives the drawer.
+void InstallGpsTrackLayer(const ConfigRecord& config, std::function<const std::vector<TrackPoint>&()> points,
                           std::function<const std::vector<TrackComment>&()> comments);
+// Removes the drawer of the GPS track layer.
+void RemoveGpsTrackLayer();
 
 }  // namespace Instruments

@@ -128,19 +128,20 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
     return out;
 }
 
-DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, int slot)
+DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings, int slot)
 {
+    const ProgramState& state = settings.State;
     DepartureSearchJob job;
-    job.routeShown = State.RouteResultsValid == 1 && route.CogPoints.size() > 1;
+    job.routeShown = state.RouteResultsValid == 1 && route.CogPoints.size() > 1;
     if (job.routeShown)
         job.departure = route.CogPoints.first();
     job.input.slot = slot;
-    job.input.day = State.SelDayOfYear;
-    job.input.year = State.SelYear;
-    job.input.refPorts = ProgramRefPorts(job.input.day, job.input.year, State.SelTime);
+    job.input.day = state.SelDayOfYear;
+    job.input.year = state.SelYear;
+    job.input.refPorts = ProgramRefPorts(settings.Config, job.input.day, job.input.year, state.SelTime);
     job.route = route.Route;
-    job.area = Streams::CopyProgramArea(TransitionalSettings().Config);
-    job.settings = Streams::PassageSettingsFromConfig(TransitionalSettings().Config);
+    job.area = Streams::CopyProgramArea(settings.Config);
+    job.settings = Streams::PassageSettingsFromConfig(settings.Config);
     job.lists = GeoTiffChartDeclares::ProgramLists();
     job.lists.CogPoints = route.CogPoints;
     return job;
@@ -160,9 +161,10 @@ std::optional<DepartureSearchResult> RunDepartureSearch(DepartureSearchJob job,
     return r;
 }
 
-OptimumOutput ApplyProgramDepartureSearch(RouteState& route, const DepartureSearchJob& job,
+OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& settings, const DepartureSearchJob& job,
                                           DepartureSearchResult result)
 {
+    ProgramState& state = settings.State;
     OptimumOutput out = std::move(result.out);
     // The search emptied the course over ground and the legs' tracks; the
     // program's lists keep the search's working lists, as when it ran on them.
@@ -174,26 +176,27 @@ OptimumOutput ApplyProgramDepartureSearch(RouteState& route, const DepartureSear
     lists.LegCogTrack = std::move(result.lists.LegCogTrack);
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
-    State.RouteResultsValid = 0;
-    State.OptResults = out.times;
-    State.OptStartHour = out.startHour;
+    state.RouteResultsValid = 0;
+    state.OptResults = out.times;
+    state.OptStartHour = out.startHour;
     route.RouteResults = out.results;
     route.CalcHistory << out.history;
-    State.CalcResultsShown = 0;
+    state.CalcResultsShown = 0;
     if (job.routeShown) {
-        out.shownPassage = RecalculateShownRoute(route, job.departure);
+        out.shownPassage = RecalculateShownRoute(route, settings, job.departure);
         // A passage that cannot be worked out again is shown no more.
         if (!out.shownPassage)
-            State.RouteStatusText.clear();
+            state.RouteStatusText.clear();
     }
     return out;
 }
 
-OptimumOutput RunProgramDepartureSearch(RouteState& route, int slot, const std::function<void(int percent)>& progress)
+OptimumOutput RunProgramDepartureSearch(RouteState& route, SettingsState& settings, int slot,
+                                        const std::function<void(int percent)>& progress)
 {
-    const DepartureSearchJob job = PrepareProgramDepartureSearch(route, slot);
+    const DepartureSearchJob job = PrepareProgramDepartureSearch(route, settings, slot);
     std::optional<DepartureSearchResult> r = RunDepartureSearch(job, progress);
-    return ApplyProgramDepartureSearch(route, job, std::move(*r));
+    return ApplyProgramDepartureSearch(route, settings, job, std::move(*r));
 }
 
 }  // namespace Passage

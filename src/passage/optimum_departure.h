@@ -84,24 +84,27 @@ struct DepartureSearchResult {
     QVector<RouteLeg> route;                      // the copy, its tracks emptied
     GeoTiffChartDeclares::CalculationLists lists;  // as the search left them
 };
-DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, int slot);
+// The departure day and the shown passage are read from settings.State,
+// the area's streams and the passage options from settings.Config.
+DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings, int slot);
 // Nothing when a stop was requested: the program is then left as it was.
 std::optional<DepartureSearchResult> RunDepartureSearch(DepartureSearchJob job,
                                                         const std::function<void(int percent)>& progress = {},
                                                         std::stop_token stop = {});
 // Writes what RunProgramDepartureSearch writes, and works the shown
 // passage out again.
-OptimumOutput ApplyProgramDepartureSearch(RouteState& route, const DepartureSearchJob& job,
+OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& settings, const DepartureSearchJob& job,
                                           DepartureSearchResult result);
 
-// The search on the loaded area: writes State.OptResults, OptStartHour,
-// route.RouteResults and route.CalcHistory. The search empties the chart's course over
+// The search on the loaded area: writes settings.State.OptResults,
+// OptStartHour, route.RouteResults and route.CalcHistory (the variation is
+// settings.Config's). The search empties the chart's course over
 // ground and the legs' tracks; a route passage that was shown is worked
 // out again afterwards, departing when it departed, so that the chart, the
 // caption and the animation show it as before (route.RouteResults keeps the
 // search's text). Without one the shown result is no longer valid. The
 // three steps above, on the calling thread.
-OptimumOutput RunProgramDepartureSearch(RouteState& route, int slot,
+OptimumOutput RunProgramDepartureSearch(RouteState& route, SettingsState& settings, int slot,
                                         const std::function<void(int percent)>& progress = {});
 
 }  // namespace Passage

@@ -217,10 +217,10 @@ LastCalculation& LastRouteCalculation()
     return last;
 }
 
-QVector<PortTurningPoints> ProgramRefPorts(int dayOfYear, int year, float timeH)
+QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, int dayOfYear, int year, float timeH)
 {
     QVector<PortTurningPoints> out;
-    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(TransitionalSettings().Config).Day(dayOfYear, year);
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(config).Day(dayOfYear, year);
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
         GeoTiffChartDeclares::CalculateRefPortTides(set, true, timeH);
     for (int p = 1; p < tides.size(); ++p) {
@@ -237,70 +237,75 @@ QVector<PortTurningPoints> ProgramRefPorts(int dayOfYear, int year, float timeH)
 
 namespace {
 
-RouteCalculationOutput RunOnProgram(RouteState& route, float departureTimeH, int departureDay, int departureYear,
-                                    bool leewayChecked, float leewayDeg,
+RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, float departureTimeH, int departureDay,
+                                    int departureYear, bool leewayChecked, float leewayDeg,
                                     const std::function<void(int percent)>& progress)
 {
     RouteCalculationInput in;
     in.departureTimeH = departureTimeH;
     in.departureDay = departureDay;
     in.departureYear = departureYear;
-    in.variationDeg = Config.Variation;
+    in.variationDeg = settings.Config.Variation;
     in.leewayChecked = leewayChecked;
     in.leewayDeg = leewayDeg;
-    in.refPorts = ProgramRefPorts(in.departureDay, in.departureYear, departureTimeH);
+    in.refPorts = ProgramRefPorts(settings.Config, in.departureDay, in.departureYear, departureTimeH);
     // The engine's displayed list is the chart's course over ground.
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
-    const ConfigRecord& config = TransitionalSettings().Config;
+    const ConfigRecord& config = settings.Config;
     RouteCalculationOutput out = CalculateRoute(Streams::ProgramStreamField(config), route.Route, in,
                                                 Streams::PassageSettingsFromConfig(config), lists, progress);
     lists.CogPoints.swap(route.CogPoints);
     route.RouteResults = out.results;
-    State.CalcResultsShown = 1;
-    State.RouteResultsValid = 1;
-    State.RouteStatusText = out.statusText;
+    settings.State.CalcResultsShown = 1;
+    settings.State.RouteResultsValid = 1;
+    settings.State.RouteStatusText = out.statusText;
     LastRouteCalculation() = {leewayChecked, leewayDeg};
     return out;
 }
 
 }  // namespace
 
-RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, float departureTimeH, bool leewayChecked,
-                                                  float leewayDeg, const std::function<void(int percent)>& progress)
+RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, float departureTimeH,
+                                                  bool leewayChecked, float leewayDeg,
+                                                  const std::function<void(int percent)>& progress)
 {
-    RouteCalculationOutput out =
-        RunOnProgram(route, departureTimeH, State.SelDayOfYear, State.SelYear, leewayChecked, leewayDeg, progress);
+    ProgramState& state = settings.State;
+    RouteCalculationOutput out = RunOnProgram(route, settings, departureTimeH, state.SelDayOfYear, state.SelYear,
+                                              leewayChecked, leewayDeg, progress);
     route.CalcHistory << out.history;
-    State.DividersMode = false;
+    state.DividersMode = false;
     return out;
 }
 
 std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time, RouteState& route,
+                                                        SettingsState& settings,
                                                         const std::function<void(int percent)>& progress)
 {
-    time.SavedSelDayOfYear = State.SelDayOfYear;
-    time.SavedSelYear = State.SelYear;
-    time.SavedSelTime = State.SelTime;
-    State.CogIndex = 0;
-    if (State.RouteResultsValid == 1 && route.Route.size() >= 2) {
+    ProgramState& state = settings.State;
+    time.SavedSelDayOfYear = state.SelDayOfYear;
+    time.SavedSelYear = state.SelYear;
+    time.SavedSelTime = state.SelTime;
+    state.CogIndex = 0;
+    if (state.RouteResultsValid == 1 && route.Route.size() >= 2) {
         // A route the calculation would refuse (a leg at 0.5 kn or less) is
         // not run again: there is no passage of it to follow.
         for (const SpeedQuestion& q : CheckLegSpeeds(route.Route))
             if (q.refused)
                 return std::nullopt;
         const LastCalculation last = LastRouteCalculation();
-        RouteCalculationOutput out = RunOnProgram(route, State.SelTime, State.SelDayOfYear, State.SelYear,
+        RouteCalculationOutput out = RunOnProgram(route, settings, state.SelTime, state.SelDayOfYear, state.SelYear,
                                                   last.leewayChecked, last.leewayDeg, progress);
         route.Announce();
         return out;
     }
-    if (State.RouteResultsValid == 2)
+    if (state.RouteResultsValid == 2)
         emit route.courseOverGroundRerunWanted();
     return std::nullopt;
 }
 
-std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, const CogPoint& departure)
+std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, SettingsState& settings,
+                                                            const CogPoint& departure)
 {
     if (route.Route.size() < 2)
         return std::nullopt;
@@ -309,8 +314,8 @@ std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, c
             return std::nullopt;
     const QStringList results = route.RouteResults;
     const LastCalculation last = LastRouteCalculation();
-    RouteCalculationOutput out =
-        RunOnProgram(route, departure.Time, departure.Day, departure.Year, last.leewayChecked, last.leewayDeg, {});
+    RouteCalculationOutput out = RunOnProgram(route, settings, departure.Time, departure.Day, departure.Year,
+                                              last.leewayChecked, last.leewayDeg, {});
     route.RouteResults = results;
     return out;
 }

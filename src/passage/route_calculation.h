@@ -9,6 +9,7 @@
 #include "core/config.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "streams/passage_engine.h"
 #include "streams/selected_time.h"
@@ -83,16 +84,17 @@ struct LastCalculation {
 LastCalculation& LastRouteCalculation();
 
 // The reference ports' high and low waters of a day of the loaded area,
-// with where `timeH` stands against high water.
-QVector<PortTurningPoints> ProgramRefPorts(int dayOfYear, int year, float timeH);
+// with where `timeH` stands against high water, on the clock of `config`.
+QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, int dayOfYear, int year, float timeH);
 
 // The calculation on the loaded area's streams with the configured
-// interval, error circle and variation: the displayed course over ground
-// (route.CogPoints) and the program's stream steps receive the passage;
-// route.RouteResults, route.CalcHistory, State (SelTime excepted: the caller
-// sets the departure) and LastRouteCalculation() are written.
-RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, float departureTimeH, bool leewayChecked,
-                                                  float leewayDeg,
+// interval, error circle and variation (settings.Config): the displayed
+// course over ground (route.CogPoints) and the program's stream steps
+// receive the passage; route.RouteResults, route.CalcHistory,
+// settings.State (SelTime excepted: the caller sets the departure) and
+// LastRouteCalculation() are written.
+RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, float departureTimeH,
+                                                  bool leewayChecked, float leewayDeg,
                                                   const std::function<void(int percent)>& progress = {});
 
 // The passage shown on the chart worked out again for the selected time
@@ -102,6 +104,7 @@ RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, float depar
 // (RouteState::courseOverGroundRerunWanted). The saved selection moves to
 // the selected time. Returns the route calculation's output when one ran.
 std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time, RouteState& route,
+                                                        SettingsState& settings,
                                                         const std::function<void(int percent)>& progress = {});
 
 // The route passage shown on the chart worked out again, departing when it
@@ -110,6 +113,7 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
 // tracks: the chart, the caption and the animation have it back, while
 // route.RouteResults and route.CalcHistory keep what that calculation
 // wrote. Nothing when a leg's speed would be refused.
-std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, const CogPoint& departure);
+std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, SettingsState& settings,
+                                                            const CogPoint& departure);
 
 }  // namespace Passage

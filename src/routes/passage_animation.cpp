@@ -15,16 +15,16 @@ namespace PassageAnimation {
 
 namespace {
 
-void setDateAndJulianDays()
+void setDateAndJulianDays(ProgramState& state)
 {
-    if (const auto date = CMQuorvel1::DayOfYearToDate(State.SelDayOfYear, State.SelYear)) {
-        State.SelDay = static_cast<int16_t>(date->dayOfMonth);
-        State.SelMonth = static_cast<int16_t>(date->month);
+    if (const auto date = CMQuorvel1::DayOfYearToDate(state.SelDayOfYear, state.SelYear)) {
+        state.SelDay = static_cast<int16_t>(date->dayOfMonth);
+        state.SelMonth = static_cast<int16_t>(date->month);
     }
-    const int hours = static_cast<int>(std::floor(State.SelTime));
-    const int minutes = static_cast<int>(std::lround((State.SelTime - hours) * 60.0));
-    State.SelJulianDay = DecodeGrib::JulianDay(State.SelDay, State.SelMonth, State.SelYear, hours, minutes, 0);
-    State.SelDateSerial = DecodeGrib::JulianDay(State.SelDay, State.SelMonth, State.SelYear, 0, 0, 0);
+    const int hours = static_cast<int>(std::floor(state.SelTime));
+    const int minutes = static_cast<int>(std::lround((state.SelTime - hours) * 60.0));
+    state.SelJulianDay = DecodeGrib::JulianDay(state.SelDay, state.SelMonth, state.SelYear, hours, minutes, 0);
+    state.SelDateSerial = DecodeGrib::JulianDay(state.SelDay, state.SelMonth, state.SelYear, 0, 0, 0);
 }
 
 QString monthAbbrev(const CogPoint& p)
@@ -34,14 +34,14 @@ QString monthAbbrev(const CogPoint& p)
 }
 
 // The selected time becomes that of point p; the streams follow.
-void selectPointTime(SelectedTimeState& time, const CogPoint& p)
+void selectPointTime(SelectedTimeState& time, ProgramState& state, const CogPoint& p)
 {
-    SaveSelectionOnce(time);
-    State.UserTime = true;
-    State.SelTime = p.Time;
-    State.SelYear = p.Year;
-    State.SelDayOfYear = p.Day;
-    setDateAndJulianDays();
+    SaveSelectionOnce(time, state);
+    state.UserTime = true;
+    state.SelTime = p.Time;
+    state.SelYear = p.Year;
+    state.SelDayOfYear = p.Day;
+    setDateAndJulianDays(state);
     Streams::ComputeSelectedStreams(TransitionalSettings());
     time.Announce();
 }
@@ -78,36 +78,36 @@ std::optional<int> NextIndex(int direction, int index, int lastIndex)
     return std::nullopt;
 }
 
-StepResult Step(RouteState& route, SelectedTimeState& selected)
+StepResult Step(RouteState& route, SelectedTimeState& selected, ProgramState& state)
 {
     StepResult r;
-    if (!State.AnimActive || (State.AnimDirection != 1 && State.AnimDirection != 2))
+    if (!state.AnimActive || (state.AnimDirection != 1 && state.AnimDirection != 2))
         return r;
     const int last = static_cast<int>(route.CogPoints.size()) - 1;
     if (last < 1) {
         r.Finished = true;
-        State.AnimIndex = 0;
+        state.AnimIndex = 0;
         return r;
     }
-    const std::optional<int> next = NextIndex(State.AnimDirection, State.AnimIndex, last);
+    const std::optional<int> next = NextIndex(state.AnimDirection, state.AnimIndex, last);
     if (!next) {
         r.Finished = true;
-        State.AnimIndex = static_cast<int16_t>(State.AnimDirection == 1 ? last : 0);
+        state.AnimIndex = static_cast<int16_t>(state.AnimDirection == 1 ? last : 0);
         return r;
     }
-    State.AnimIndex = static_cast<int16_t>(*next);
-    State.CogIndex = State.AnimIndex;
+    state.AnimIndex = static_cast<int16_t>(*next);
+    state.CogIndex = state.AnimIndex;
     const CogPoint p = route.CogPoints[*next];
-    selectPointTime(selected, p);
+    selectPointTime(selected, state, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
-    const QString day = QStringLiteral("%1 %2").arg(State.SelDay).arg(monthAbbrev(p));
+    const QString day = QStringLiteral("%1 %2").arg(state.SelDay).arg(monthAbbrev(p));
     if (route.Route.size() == 1) {
-        State.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day;
+        state.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day;
         r.PanelText = QStringLiteral("ETA : ") + time;
     } else {
         const std::optional<float> xte = CrossTrackError(route, p.Lat, p.Lon);
         const QString x = xte ? QStringLiteral("%1 nm").arg(static_cast<double>(*xte), 0, 'f', 2) : QString();
-        State.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day +
+        state.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day +
                               QStringLiteral(": Cross Track Error = ") + x;
         r.PanelText = QStringLiteral("ETA : ") + time + QStringLiteral(" : Cross Track Error = ") + x;
     }
@@ -115,45 +115,46 @@ StepResult Step(RouteState& route, SelectedTimeState& selected)
     return r;
 }
 
-void SaveSelectionOnce(SelectedTimeState& time)
+void SaveSelectionOnce(SelectedTimeState& time, ProgramState& state)
 {
     if (time.SelectionSaved)
         return;
     time.SelectionSaved = true;
-    time.SavedUserTime = State.UserTime;
-    time.SavedSelDayOfYear = State.SelDayOfYear;
-    time.SavedSelTime = State.SelTime;
-    time.SavedSelYear = State.SelYear;
-    time.SavedSelDay = State.SelDay;
+    time.SavedUserTime = state.UserTime;
+    time.SavedSelDayOfYear = state.SelDayOfYear;
+    time.SavedSelTime = state.SelTime;
+    time.SavedSelYear = state.SelYear;
+    time.SavedSelDay = state.SelDay;
 }
 
-bool RestoreSavedSelection(SelectedTimeState& time)
+bool RestoreSavedSelection(SelectedTimeState& time, ProgramState& state)
 {
     if (!time.SelectionSaved)
         return false;
-    State.SelYear = time.SavedSelYear;
-    State.UserTime = time.SavedUserTime;
-    State.SelDayOfYear = time.SavedSelDayOfYear;
-    State.SelTime = time.SavedSelTime;
-    State.SelDay = time.SavedSelDay;
+    state.SelYear = time.SavedSelYear;
+    state.UserTime = time.SavedUserTime;
+    state.SelDayOfYear = time.SavedSelDayOfYear;
+    state.SelTime = time.SavedSelTime;
+    state.SelDay = time.SavedSelDay;
     time.SelectionSaved = false;
-    setDateAndJulianDays();
+    setDateAndJulianDays(state);
     Streams::ComputeSelectedStreams(TransitionalSettings());
     time.Announce();
     return true;
 }
 
-void Exit(SelectedTimeState& time)
+void Exit(SelectedTimeState& time, ProgramState& state)
 {
-    State.AnimDirection = 0;
-    State.AnimIndex = 0;
-    State.AnimActive = false;
-    State.CogIndex = 0;
-    State.AnimationText.clear();
-    RestoreSavedSelection(time);
+    state.AnimDirection = 0;
+    state.AnimIndex = 0;
+    state.AnimActive = false;
+    state.CogIndex = 0;
+    state.AnimationText.clear();
+    RestoreSavedSelection(time, state);
 }
 
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, float lat, float lon, QString& panelText)
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, ProgramState& state, float lat, float lon,
+                      QString& panelText)
 {
     if (route.CogPoints.size() < 2)
         return false;
@@ -166,16 +167,17 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, float lat,
             bestRange = r;
         }
     }
-    State.CogIndex = static_cast<int16_t>(best);
-    State.AnimIndex = static_cast<int16_t>(best);
+    state.CogIndex = static_cast<int16_t>(best);
+    state.AnimIndex = static_cast<int16_t>(best);
     const CogPoint p = route.CogPoints[best];
-    selectPointTime(selected, p);
+    selectPointTime(selected, state, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
-    State.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(State.SelDay).arg(monthAbbrev(p));
+    state.AnimationText =
+        QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(state.SelDay).arg(monthAbbrev(p));
     const std::optional<float> xte = CrossTrackError(route, p.Lat, p.Lon);
     if (xte && *xte > 0) {
         const QString x = QStringLiteral("%1 nm").arg(static_cast<double>(*xte), 0, 'f', 2);
-        State.AnimationText += QStringLiteral(" Cross Track Error : ") + x;
+        state.AnimationText += QStringLiteral(" Cross Track Error : ") + x;
         panelText = QStringLiteral("ETA : ") + time + QStringLiteral(" Off Line : ") + x;
     }
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // Stepping the chart's selected time along a calculated passage (CogPoints)
 // and the read-outs beside the marked point: the time of arrival and the
-// cross-track error from the route. Works on State; the chart window runs
-// the steps from its timer and redraws.
+// cross-track error from the route. Works on the program state handed in;
+// the chart window runs the steps from its timer and redraws.
+#include "core/program_state.h"
 #include "core/route_state.h"
 #include "streams/selected_time.h"
 
@@ -29,24 +30,25 @@ struct StepResult {
     bool Finished = false;  // the timer stops
     QString PanelText;      // status-bar panel 3 when Moved
 };
-// One timer step on State (AnimActive, AnimDirection, AnimIndex): the
+// One timer step on `state` (AnimActive, AnimDirection, AnimIndex): the
 // selected time becomes the point's, saved once before the first step, the
-// streams follow; State.AnimationText carries the read-out. The points are
+// streams follow; state.AnimationText carries the read-out. The points are
 // read afresh: with fewer than two the animation finishes.
-StepResult Step(RouteState& route, SelectedTimeState& selected);
+StepResult Step(RouteState& route, SelectedTimeState& selected, ProgramState& state);
 
 // Saves the selected time once, before it is first stepped.
-void SaveSelectionOnce(SelectedTimeState& time);
+void SaveSelectionOnce(SelectedTimeState& time, ProgramState& state);
 // The selected time saved before the first step comes back, when one was
 // saved; false when none was (nothing changes then).
-bool RestoreSavedSelection(SelectedTimeState& time);
+bool RestoreSavedSelection(SelectedTimeState& time, ProgramState& state);
 
 // "Exit Animation": stopped, the point unmarked, the saved time restored.
-void Exit(SelectedTimeState& time);
+void Exit(SelectedTimeState& time, ProgramState& state);
 
 // Key T: the calculated point nearest (lat, lon) is shown with its time and
 // cross-track error; false with fewer than two points. `panelText` is set
 // only when the error is above 0.
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, float lat, float lon, QString& panelText);
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, ProgramState& state, float lat, float lon,
+                      QString& panelText);
 
 }  // namespace PassageAnimation

@@ -1,18 +1,16 @@
 #include "routes/route_commit.h"
 
-#include "core/config.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "routes/route_editing.h"
 #include "streams/program_streams.h"
 
 namespace RouteCommit {
 
-LegSettings SettingsNow()
+LegSettings SettingsNow(const SettingsState& settings)
 {
-    return {Config.BoatSpeed, CMQuorvel1::LeadingNumber(WindSettings.TrueWindSpeed).value_or(0.0f),
-            CMQuorvel1::LeadingNumber(WindSettings.TrueWindDir).value_or(0.0f)};
+    return {settings.Config.BoatSpeed, CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindSpeed).value_or(0.0f),
+            CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindDir).value_or(0.0f)};
 }
 
 QString TooManyPointsText(qsizetype points)
@@ -22,8 +20,10 @@ QString TooManyPointsText(qsizetype points)
         .arg(points);
 }
 
-bool CommitPoints(RouteState& route, const QVector<GPXWaypoint>& points, const LegSettings& settings)
+bool CommitPoints(RouteState& route, SettingsState& settings, const QVector<GPXWaypoint>& points)
 {
+    const LegSettings now = SettingsNow(settings);
+    ProgramState& state = settings.State;
     if (points.size() > kMaxRoutePoints)
         return false;
     QVector<RouteLeg> legs;
@@ -36,17 +36,17 @@ bool CommitPoints(RouteState& route, const QVector<GPXWaypoint>& points, const L
         // (null characters) is an unnamed point.
         leg.StartName = GPXBits::FieldText(p.Name);
         leg.StartSet = true;
-        leg.Speed = settings.Speed;
-        leg.WindSpeed = settings.WindSpeed;
-        leg.WindDirection = settings.WindDirection;
+        leg.Speed = now.Speed;
+        leg.WindSpeed = now.WindSpeed;
+        leg.WindDirection = now.WindDirection;
         legs.append(leg);
     }
-    RouteEditing::ReplaceRoute(route, legs);  // links the legs, discards the course over ground
+    RouteEditing::ReplaceRoute(route, state, legs);  // links the legs, discards the course over ground
     GeoTiffChartDeclares::ProgramLists().ClearDisplayed();
     route.CogPoints = QVector<CogPoint>(1);
-    State.RouteResultsValid = 0;
+    state.RouteResultsValid = 0;
     for (qsizetype i = 0; i < kLegWindCount; ++i)
-        route.LegWinds[i] = {0, settings.WindSpeed, settings.WindDirection};
+        route.LegWinds[i] = {0, now.WindSpeed, now.WindDirection};
     for (QString& label : route.LegLabels)
         label.clear();  // the calculators' labels belonged to the old route
     if (route.Route.size() == 2) {
@@ -64,8 +64,8 @@ bool CommitPoints(RouteState& route, const QVector<GPXWaypoint>& points, const L
         route.CurrentLeg.EndSet = true;
     }
     if (!route.Route.isEmpty()) {
-        State.MarkLat = route.Route.last().Lat;
-        State.MarkLon = route.Route.last().Lon;
+        state.MarkLat = route.Route.last().Lat;
+        state.MarkLon = route.Route.last().Lon;
     }
     return true;
 }

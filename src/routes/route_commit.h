@@ -6,6 +6,7 @@
 // is thrown away as for every other route edit. No window is touched; the
 // chart window brings its displays up to date afterwards.
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ struct LegSettings {
 };
 // Config.BoatSpeed and the leading numbers of the wind settings' texts (0
 // for a text without a number).
-LegSettings SettingsNow();
+LegSettings SettingsNow(const SettingsState& settings);
 
 // The message shown when a list holds more points than a route can.
 QString TooManyPointsText(qsizetype points);
@@ -28,7 +29,9 @@ QString TooManyPointsText(qsizetype points);
 // Replaces the route by `points` in order (none: no route). Refused (false,
 // nothing changed) beyond kMaxRoutePoints points. A route of exactly two
 // points sets the current leg to its one leg; the marked point goes to the
-// last point (a route without points keeps the mark).
-bool CommitPoints(RouteState& route, const QVector<GPXWaypoint>& points, const LegSettings& settings = SettingsNow());
+// last point (a route without points keeps the mark). The points take
+// `settings`' boat speed and wind (SettingsNow); the results' validity and
+// the mark are those of its program state.
+bool CommitPoints(RouteState& route, SettingsState& settings, const QVector<GPXWaypoint>& points);
 
 }  // namespace RouteCommit

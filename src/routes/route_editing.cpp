@@ -19,10 +19,10 @@ float rangeTo(const RouteLeg& leg, float lat, float lon)
 
 // Every edit ends alike: the legs follow the points and no calculated
 // point of the old route stays on the chart.
-void finishEdit(RouteState& route)
+void finishEdit(RouteState& route, ProgramState& state)
 {
     LinkLegs(route);
-    DiscardPassage(route);
+    DiscardPassage(route, state);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void LinkLegs(RouteState& route)
     }
 }
 
-void DiscardPassage(RouteState& route)
+void DiscardPassage(RouteState& route, ProgramState& state)
 {
     route.CogPoints = QVector<CogPoint>(1);
     for (RouteLeg& leg : route.Route) {
@@ -54,10 +54,10 @@ void DiscardPassage(RouteState& route)
         leg.PassageTime = 0;
         leg.DestinationReached = false;
     }
-    State.CogIndex = 0;
-    State.AnimIndex = 0;
-    State.AnimationText.clear();
-    State.CalcResultsShown = 0;
+    state.CogIndex = 0;
+    state.AnimIndex = 0;
+    state.AnimationText.clear();
+    state.CalcResultsShown = 0;
     route.Announce();
 }
 
@@ -75,7 +75,7 @@ std::optional<int> NearestRoutePoint(RouteState& route, float lat, float lon)
     return best;
 }
 
-bool AddPoint(RouteState& route, const NewPoint& p)
+bool AddPoint(RouteState& route, ProgramState& state, const NewPoint& p)
 {
     if (route.Route.size() >= kMaxRoutePoints)
         return false;
@@ -92,11 +92,11 @@ bool AddPoint(RouteState& route, const NewPoint& p)
     const qsizetype i = route.Route.size() - 1;
     route.LegWinds[i].WindSpeed = p.WindSpeed;
     route.LegWinds[i].WindDirection = p.WindDirection;
-    finishEdit(route);
+    finishEdit(route, state);
     return true;
 }
 
-InsertResult InsertPoint(RouteState& route, float lat, float lon, float speed)
+InsertResult InsertPoint(RouteState& route, ProgramState& state, float lat, float lon, float speed)
 {
     InsertResult result;
     const int n = static_cast<int>(route.Route.size());
@@ -132,7 +132,7 @@ InsertResult InsertPoint(RouteState& route, float lat, float lon, float speed)
     for (int i = static_cast<int>(route.Route.size()) - 1; i > at; --i)
         route.LegWinds[i] = route.LegWinds[i - 1];
     route.LegWinds[at] = LegWind{};
-    finishEdit(route);
+    finishEdit(route, state);
     result.Inserted = true;
     result.Index = at;
     return result;
@@ -149,7 +149,7 @@ std::optional<int> PointToDelete(RouteState& route, float lat, float lon, std::o
     return std::nullopt;
 }
 
-bool DeletePoint(RouteState& route, int index)
+bool DeletePoint(RouteState& route, ProgramState& state, int index)
 {
     if (index < 0 || index >= route.Route.size())
         return false;
@@ -158,42 +158,42 @@ bool DeletePoint(RouteState& route, int index)
         route.LegWinds[i] = route.LegWinds[i + 1];
     if (!route.Route.isEmpty())
         route.Route[0].FirstLeg = true;
-    finishEdit(route);
+    finishEdit(route, state);
     return true;
 }
 
-bool RemoveLastPoint(RouteState& route)
+bool RemoveLastPoint(RouteState& route, ProgramState& state)
 {
     if (route.Route.isEmpty())
         return false;
-    return DeletePoint(route, static_cast<int>(route.Route.size()) - 1);
+    return DeletePoint(route, state, static_cast<int>(route.Route.size()) - 1);
 }
 
-bool ReplaceRoute(RouteState& route, const QVector<RouteLeg>& points)
+bool ReplaceRoute(RouteState& route, ProgramState& state, const QVector<RouteLeg>& points)
 {
     if (points.size() > kMaxRoutePoints)
         return false;
     route.Route = points;
     for (qsizetype i = 0; i < route.Route.size(); ++i)
         route.Route[i].FirstLeg = i == 0;
-    finishEdit(route);
+    finishEdit(route, state);
     return true;
 }
 
-void ReverseRoute(RouteState& route)
+void ReverseRoute(RouteState& route, ProgramState& state)
 {
     const int n = static_cast<int>(route.Route.size());
     std::reverse(route.Route.begin(), route.Route.end());
     std::reverse(route.LegWinds.begin(), route.LegWinds.begin() + n);
     for (int i = 0; i < n; ++i)
         route.Route[i].FirstLeg = i == 0;
-    finishEdit(route);
+    finishEdit(route, state);
 }
 
-void ClearRoute(RouteState& route, float manualWindSpeed, float manualWindDirection)
+void ClearRoute(RouteState& route, ProgramState& state, float manualWindSpeed, float manualWindDirection)
 {
     route.Route.clear();
-    DiscardPassage(route);
+    DiscardPassage(route, state);
     for (LegWind& w : route.LegWinds) {
         w.WindSpeed = manualWindSpeed;
         w.WindDirection = manualWindDirection;

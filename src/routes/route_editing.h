@@ -3,9 +3,11 @@
 // any window: adding, inserting, deleting and removing points, reversing and
 // clearing. Every edit leaves each leg ending at the next point as stored,
 // the last point without a leg, and the calculated passage discarded, and
-// announces the change (RouteState::changed). Ranges are nautical miles from
-// CMQuorvel1::RangeBearing.
+// announces the change (RouteState::changed); `state` is the program state
+// whose marked calculated point and animation go with the passage. Ranges
+// are nautical miles from CMQuorvel1::RangeBearing.
 #include "core/route_state.h"
+#include "core/program_state.h"
 #include "core/route_records.h"
 
 #include <QString>
@@ -20,8 +22,9 @@ void LinkLegs(RouteState& route);
 
 // Throws away the calculated passage: the course over ground, the stream
 // steps of the engine's lists are the caller's; every leg's calculated track
-// (TrackCount 0) and the marked calculated point.
-void DiscardPassage(RouteState& route);
+// (TrackCount 0) and, in `state`, the marked calculated point, the
+// animation's point and text and the shown results.
+void DiscardPassage(RouteState& route, ProgramState& state);
 
 // Index of the route point nearest (lat, lon), the first of equals; none
 // without points.
@@ -37,7 +40,7 @@ struct NewPoint {
 
 // Appends a point. Refused (false, nothing changed) when the route already
 // holds kMaxRoutePoints points.
-bool AddPoint(RouteState& route, const NewPoint& p);
+bool AddPoint(RouteState& route, ProgramState& state, const NewPoint& p);
 
 struct InsertResult {
     bool Inserted = false;
@@ -48,7 +51,7 @@ struct InsertResult {
 // they are not neighbours the point goes after the nearest one, or, when
 // the nearest is the last, between the last two. Needs two points; refused
 // at kMaxRoutePoints.
-InsertResult InsertPoint(RouteState& route, float lat, float lon, float speed);
+InsertResult InsertPoint(RouteState& route, ProgramState& state, float lat, float lon, float speed);
 
 // The route point Delete acts on: the marked one (`marked`, when it is a
 // point of the route), else the nearest within `searchCircleNm`; none when
@@ -56,22 +59,22 @@ InsertResult InsertPoint(RouteState& route, float lat, float lon, float speed);
 std::optional<int> PointToDelete(RouteState& route, float lat, float lon, std::optional<int> marked,
                                  float searchCircleNm);
 // Removes point `index`; false when there is no such point.
-bool DeletePoint(RouteState& route, int index);
+bool DeletePoint(RouteState& route, ProgramState& state, int index);
 // Backspace: removes the last point; false on an empty route.
-bool RemoveLastPoint(RouteState& route);
+bool RemoveLastPoint(RouteState& route, ProgramState& state);
 
 // A whole route committed at once (a route dialog or a route file): refused
 // (false, nothing changed) beyond kMaxRoutePoints points; else it becomes
 // the route, its legs linked and any passage discarded.
-bool ReplaceRoute(RouteState& route, const QVector<RouteLeg>& points);
+bool ReplaceRoute(RouteState& route, ProgramState& state, const QVector<RouteLeg>& points);
 
 // The route in the opposite order. Each point keeps its name, speed and
 // wind; the destinations and end names follow the new order.
-void ReverseRoute(RouteState& route);
+void ReverseRoute(RouteState& route, ProgramState& state);
 
 // No route: Route, the per-point labels and the course over ground emptied,
 // every route.LegWinds entry the given manual wind, CurrentLeg cleared.
-void ClearRoute(RouteState& route, float manualWindSpeed, float manualWindDirection);
+void ClearRoute(RouteState& route, ProgramState& state, float manualWindSpeed, float manualWindDirection);
 
 // The wind of the wind data at a position and time; none when the data does
 // not cover it. The chart window hands in the wind subsystem's lookup

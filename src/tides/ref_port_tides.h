@@ -33,15 +33,16 @@ struct RefPortDay {
 // for equal minutes are equal, so callers may keep them by this key.
 int MinuteOfDayTaken(float timeH);
 
-// useGivenTime true takes the time of day from timeH (decimal hours);
-// false takes the hour and minute of `clock` (the present time on the
-// area's clock when not given) and ignores timeH.
+// useGivenTime true takes the time of day from timeH (decimal hours) and
+// needs no `clock`; false takes the hour and minute of `clock` (the
+// caller's present time on the area's clock, CMQuorvel1::AreaClockNow) and
+// ignores timeH.
 RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenTime, float timeH,
-                               QTime clock = CMQuorvel1::AreaClockNow().time());
+                               QTime clock = QTime());
 
 // One entry per reference port of the set, entry k (from 1) for port k;
 // entry 0 is empty.
 QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bool useGivenTime, float timeH,
-                                           QTime clock = CMQuorvel1::AreaClockNow().time());
+                                           QTime clock = QTime());
 
 }  // namespace GeoTiffChartDeclares

@@ -5,6 +5,7 @@
 #include "core/config_change.h"
 #include "core/folders.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_point_reader.h"
 #include "exchange/gpx_waypoint_file.h"
 #include "platform/file_names.h"
@@ -26,13 +27,17 @@ Platform::MessageRequest plainMessage(const char* text)
 
 }  // namespace
 
-QString StandardFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Waypoints/"); }
-
-QString CurrentFolder() { return Records::TrimNull(Config.WaypointFolder).trimmed(); }
-
-QString CurrentFilePath()
+QString StandardFolder(const SettingsState& settings)
 {
-    return GeoTiffChartDeclares::WaypointFilePath(CurrentFolder(), Records::TrimNull(Config.WaypointFile).trimmed());
+    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Waypoints/");
+}
+
+QString CurrentFolder(const ConfigRecord& config) { return Records::TrimNull(config.WaypointFolder).trimmed(); }
+
+QString CurrentFilePath(const ConfigRecord& config)
+{
+    return GeoTiffChartDeclares::WaypointFilePath(CurrentFolder(config),
+                                                  Records::TrimNull(config.WaypointFile).trimmed());
 }
 
 QString GpxFileName(const QString& name) { return GeoTiffChartDeclares::WaypointFilePath(QString(), name); }
@@ -113,26 +118,28 @@ std::optional<QString> WritePoints(const QString& path, const QVector<GPXWaypoin
 
 std::optional<QString> WriteEmptyDocument(const QString& path) { return WritePoints(path, {}); }
 
-std::optional<QString> StoreCurrentFile(const std::optional<QString>& folder, const QString& fileName)
+std::optional<QString> StoreCurrentFile(SettingsState& settings, const std::optional<QString>& folder,
+                                        const QString& fileName)
 {
-    const ConfigRecord before = Config;
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration([&] {
+    const ConfigRecord before = settings.Config;
+    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(settings, [&] {
         if (folder)
-            Config.WaypointFolder = *folder;
-        Config.WaypointFile = fileName;
+            settings.Config.WaypointFolder = *folder;
+        settings.Config.WaypointFile = fileName;
     });
     if (saved)
         return std::nullopt;
-    Config = before;
+    settings.Config = before;
     return QStringLiteral("Error saving the configuration file\n") + saved.reason();
 }
 
-std::optional<QString> AddToCurrentFile(WaypointsState& waypoints, const GPXWaypoint& point)
+std::optional<QString> AddToCurrentFile(WaypointsState& waypoints, const ConfigRecord& config,
+                                        const GPXWaypoint& point)
 {
     QVector<GPXWaypoint> list = waypoints.Waypoints;
     list.removeIf([](const GPXWaypoint& w) { return GPXBits::IsResetRecord(w); });
     list.append(point);
-    if (auto failed = WritePoints(CurrentFilePath(), list))
+    if (auto failed = WritePoints(CurrentFilePath(config), list))
         return failed;
     waypoints.Waypoints = std::move(list);
     waypoints.Announce();

@@ -2,7 +2,7 @@
 // Waypoint files as the waypoint windows name, read, write and choose them.
 //
 // One name rule: the current file is GeoTiffChartDeclares::WaypointFilePath
-// of Config.WaypointFolder and Config.WaypointFile, the file the chart
+// of the configuration's WaypointFolder and WaypointFile, the file the chart
 // loads; a file clicked in a list is used whole; a name chosen in a file
 // dialog or typed gets ".gpx" by the same rule. A typed name must be a bare
 // file name, joined to its folder by QDir.
@@ -19,15 +19,18 @@
 #include <QVector>
 #include <optional>
 
+struct ConfigRecord;
+class SettingsState;
+
 namespace WaypointFiles {
 
-// The standard waypoint folder: the documents folder's
+// The standard waypoint folder: the settings' documents folder's
 // QuorvelFiles/Waypoints/, with its trailing separator.
-QString StandardFolder();
-// Config.WaypointFolder cut at its first null character and trimmed.
-QString CurrentFolder();
+QString StandardFolder(const SettingsState& settings);
+// config.WaypointFolder cut at its first null character and trimmed.
+QString CurrentFolder(const ConfigRecord& config);
 // The current waypoint file, the one the chart loads.
-QString CurrentFilePath();
+QString CurrentFilePath(const ConfigRecord& config);
 
 // The file name a chosen or typed name gives: a last suffix ".gpx" in any
 // letter case kept, another replaced by ".gpx", ".gpx" added to a name
@@ -79,16 +82,18 @@ std::optional<QString> WriteEmptyDocument(const QString& path);
 
 // Makes `folder` and `fileName` the current waypoint file: both fields
 // written into record 1 of the configuration file as it is on disk and
-// nothing else. When the file cannot be written, Config is left as it was
-// and the reason is returned.
+// nothing else. When the file cannot be written, settings.Config is left as
+// it was and the reason is returned.
 // Without a folder only the file name is written (a file made in the
 // current folder).
-std::optional<QString> StoreCurrentFile(const std::optional<QString>& folder, const QString& fileName);
+std::optional<QString> StoreCurrentFile(SettingsState& settings, const std::optional<QString>& folder,
+                                        const QString& fileName);
 
-// Adds a point to the current waypoint file: the list the chart holds with
-// the point at its end is written, and only once it is written does it
-// become the chart's list (`waypoints`, announced). The reason when it could
-// not be written; the list then unchanged.
-std::optional<QString> AddToCurrentFile(WaypointsState& waypoints, const GPXWaypoint& point);
+// Adds a point to the current waypoint file of `config`: the list the chart
+// holds with the point at its end is written, and only once it is written
+// does it become the chart's list (`waypoints`, announced). The reason when
+// it could not be written; the list then unchanged.
+std::optional<QString> AddToCurrentFile(WaypointsState& waypoints, const ConfigRecord& config,
+                                        const GPXWaypoint& point);
 
 }  // namespace WaypointFiles

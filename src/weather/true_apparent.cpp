@@ -1,6 +1,7 @@
 #include "weather/true_apparent.h"
 
 #include "core/number_patterns.h"
+#include "core/settings_state.h"
 
 #include <cmath>
 
@@ -58,7 +59,8 @@ Conversion CalculateApparent(const QString& trueDirText, const QString& trueSpee
     return AddHeadwind(BoxNumber(trueSpeedText), dir, boat);
 }
 
-Conversion CalculateTrue(const QString& appDirText, const QString& appSpeedText, const QString& boatText)
+Conversion CalculateTrue(SettingsState& settings, const QString& appDirText, const QString& appSpeedText,
+                         const QString& boatText)
 {
     const double boat = BoxNumber(boatText), dir = BoxNumber(appDirText);
     if (boat == 0.0)
@@ -67,17 +69,17 @@ Conversion CalculateTrue(const QString& appDirText, const QString& appSpeedText,
         return Refused(QStringLiteral("Check Apparent Wind Direction"));
     Conversion c = AddHeadwind(BoxNumber(appSpeedText), dir, -boat);
     if (c.ok()) {
-        ManualWindSpeed = float(BoxNumber(c.speedText));
-        ManualWindDir = float(BoxNumber(c.dirText));
+        settings.ManualWindSpeed = float(BoxNumber(c.speedText));
+        settings.ManualWindDir = float(BoxNumber(c.dirText));
     }
     return c;
 }
 
 namespace {
 
-WindSettingsRecord settingsOf(const ExitState& s)
+WindSettingsRecord settingsOf(const WindSettingsRecord& current, const ExitState& s)
 {
-    WindSettingsRecord w = WindSettings;
+    WindSettingsRecord w = current;
     w.TrueDirOption = int16_t(s.trueDirOption);
     w.TrueForceOption = int16_t(s.trueForceOption);
     w.ApparentDirOption = int16_t(s.appDirOption);
@@ -91,11 +93,11 @@ WindSettingsRecord settingsOf(const ExitState& s)
 
 }  // namespace
 
-std::optional<QString> RefusedWind(const ExitState& s)
+std::optional<QString> RefusedWind(const WindSettingsRecord& current, const ExitState& s)
 {
     // A wind no sea has would reach every leg and be set aside at the next
     // start: it is refused, naming the box and its text.
-    const WindSettingsRecord w = settingsOf(s);
+    const WindSettingsRecord w = settingsOf(current, s);
     const QStringList bad = ImpossibleWindSettingsFields(w);
     if (bad.isEmpty())
         return std::nullopt;
@@ -113,12 +115,12 @@ std::optional<QString> RefusedWind(const ExitState& s)
     return reasons.join(QLatin1Char('\n'));
 }
 
-CMQuorvel1::SaveResult StoreOnExit(const ExitState& s)
+CMQuorvel1::SaveResult StoreOnExit(SettingsState& settings, const ExitState& s)
 {
-    if (const auto refused = RefusedWind(s))
+    if (const auto refused = RefusedWind(settings.WindSettings, s))
         return {*refused};
-    WindSettings = settingsOf(s);
-    return CMQuorvel1::SaveWindSettings();
+    settings.WindSettings = settingsOf(settings.WindSettings, s);
+    return CMQuorvel1::SaveWindSettings(settings);
 }
 
 }  // namespace TrueApparent

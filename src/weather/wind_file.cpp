@@ -347,7 +347,10 @@ WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, QByt
     });
 }
 
-QString WindFilePath() { return QDir(State.AppDataFolder).filePath(QStringLiteral("QuorvelFiles/~wind.dat")); }
+QString WindFilePath(const ProgramState& state)
+{
+    return QDir(state.AppDataFolder).filePath(QStringLiteral("QuorvelFiles/~wind.dat"));
+}
 
 std::optional<QString> WriteWindFile(const QString& path, const QByteArray& bytes)
 {

@@ -5,6 +5,7 @@
 // Record 1 is a fixed header; records 2 onward run by time slot, then grid
 // column, then grid row. Built from the U and V records of a GRIB import,
 // read once per import (and at start) and kept by slot.
+#include "core/program_state.h"
 #include "weather/grib_reader.h"
 
 #include <QByteArray>
@@ -71,8 +72,9 @@ WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records);
 // and the values of one slot.
 WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, QByteArrayView gribBytes);
 
-// "~wind.dat" in the QuorvelFiles folder of the application data.
-QString WindFilePath();
+// "~wind.dat" in the QuorvelFiles folder of the application data
+// (state.AppDataFolder).
+QString WindFilePath(const ProgramState& state);
 
 // Writes `bytes` as the whole file through a temporary file; the reason
 // when it failed (the old file then stays).

@@ -122,20 +122,20 @@ void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool draw
     PolyDeclares::RestorePen(dc);
 }
 
-BarbStyle BarbStyleFromConfig()
+BarbStyle BarbStyleFromConfig(const ConfigRecord& config)
 {
     BarbStyle s;
-    s.length = Config.BarbLength;
-    s.spacing = Config.BarbSpacing;
-    s.colour = uint32_t(Config.WindColour);
-    s.width = Config.BarbLineWidth;
-    s.labels = Config.BarbDisplayText;
+    s.length = config.BarbLength;
+    s.spacing = config.BarbSpacing;
+    s.colour = uint32_t(config.WindColour);
+    s.width = config.BarbLineWidth;
+    s.labels = config.BarbDisplayText;
     if (s.labels) {
         QImage probe(1, 1, QImage::Format_RGB32);
         QPainter p(&probe);
-        s.font = PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), int16_t(Config.WindFontSize));
+        s.font = PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), int16_t(config.WindFontSize));
         s.ascent = QFontMetrics(s.font).ascent();
-        s.textColour = PolyDeclares::FromColourValue(uint32_t(Config.WindFontColour));
+        s.textColour = PolyDeclares::FromColourValue(uint32_t(config.WindFontColour));
     }
     return s;
 }
@@ -175,12 +175,12 @@ void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, f
     dc.setPen(pen);
 }
 
-void DrawManualWind(ChartOverlays::PaintContext& ctx)
+void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
 {
-    const float speed = CMQuorvel1::LeadingNumber(WindSettings.TrueWindSpeed).value_or(0.0f);
-    const float dir = CMQuorvel1::LeadingNumber(WindSettings.TrueWindDir).value_or(0.0f);
+    const float speed = CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindSpeed).value_or(0.0f);
+    const float dir = CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindDir).value_or(0.0f);
     const double latFrom = std::floor(CurrentChart.LowerLat - 0.5), latTo = std::floor(CurrentChart.UpperLat + 0.5);
-    const BarbStyle style = BarbStyleFromConfig();
+    const BarbStyle style = BarbStyleFromConfig(settings.Config);
     const double lonFrom = std::floor(CurrentChart.LeftLon - 0.5), lonTo = std::floor(CurrentChart.rightLon + 0.5);
     for (double lat = latFrom; lat <= latTo; lat += 0.5)
         for (double lon = lonFrom; lon <= lonTo; lon += 0.5)
@@ -188,13 +188,14 @@ void DrawManualWind(ChartOverlays::PaintContext& ctx)
                 DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(lat, lon), speed, dir);
 }
 
-void DrawGribWind(ChartOverlays::PaintContext& ctx)
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
 {
     // The selected time is on the area's clock, the file on UTC.
-    const auto window = SmartMet::SlotWindowUtc(State.SelDayOfYear, State.SelYear, State.SelTime);
+    const ProgramState& state = settings.State;
+    const auto window = SmartMet::SlotWindowUtc(state.SelDayOfYear, state.SelYear, state.SelTime);
     if (!window.valid)
         return;
-    const BarbStyle style = BarbStyleFromConfig();
+    const BarbStyle style = BarbStyleFromConfig(settings.Config);
     for (const Weather::WindSlot& slot : SmartMet::LoadedWind().times) {
         if (!(slot.time >= window.first && slot.time < window.last))
             continue;
@@ -206,7 +207,7 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx)
     }
 }
 
-void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L)
+void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L, float closestSailingAngleDeg)
 {
     constexpr uint32_t kBlue = 255u << 16, kRed = 255u;
     constexpr double kMark = 768.0 / 150.0;
@@ -225,8 +226,8 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L)
     Line(dc, downwind, Towards(downwind, fromDeg - 45.0, kMark * M_SQRT2));
     PolyDeclares::RestorePen(dc);
     PolyDeclares::SelectSolidPen(dc, 2, kRed);
-    const QPointF port = Towards(at, fromDeg - Config.ClosestSailingAngle, L);
-    const QPointF starboard = Towards(at, fromDeg + Config.ClosestSailingAngle, L);
+    const QPointF port = Towards(at, fromDeg - closestSailingAngleDeg, L);
+    const QPointF starboard = Towards(at, fromDeg + closestSailingAngleDeg, L);
     Line(dc, at, port);
     Line(dc, at, starboard);
     PolyDeclares::RestorePen(dc);
@@ -236,23 +237,25 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L)
     dc.restore();
 }
 
-void DrawInWind(ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg)
+void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon, float fromDeg)
 {
-    DrawInWind(ctx.dc, ctx.view.PositionToScreenF(lat, NearChart(lon)), fromDeg, ScreenHeight / 16.0);
+    DrawInWind(ctx.dc, ctx.view.PositionToScreenF(lat, NearChart(lon)), fromDeg, settings.ScreenHeight / 16.0,
+               settings.Config.ClosestSailingAngle);
 }
 
-void InstallWindLayer()
+void InstallWindLayer(const SettingsState& settings)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [](ChartOverlays::PaintContext& ctx) {
-        if (Config.UserEnteredWind)
-            DrawManualWind(ctx);
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings](ChartOverlays::PaintContext& ctx) {
+        if (settings.Config.UserEnteredWind)
+            DrawManualWind(ctx, settings);
         else
-            DrawGribWind(ctx);
+            DrawGribWind(ctx, settings);
     });
     // The route layer draws it at each point while wind over route is on.
-    RouteLayers::SetWindAtRoutePoint([](ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg) {
-        DrawInWind(ctx, lat, lon, fromDeg);
-    });
+    RouteLayers::SetWindAtRoutePoint(
+        [&settings](ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg) {
+            DrawInWind(ctx, settings, lat, lon, fromDeg);
+        });
 }
 
 }  // namespace WindLayer

@@ -3,6 +3,7 @@
 // or of the wind data file for the three-hour slot of the selected time;
 // and the wind symbol at a route point. Draws on any QPainter.
 #include "charts/overlay_pipeline.h"
+#include "core/settings_state.h"
 
 #include <QFont>
 #include <QPainter>
@@ -38,25 +39,29 @@ struct BarbStyle {
     int ascent = 0;
     QColor textColour;
 };
-BarbStyle BarbStyleFromConfig();
+BarbStyle BarbStyleFromConfig(const ConfigRecord& config);
 
 // One barb arrow for a wind of `speedKn` from `fromDeg` ending at `at`,
 // with its label ("15kn @ 220°T") when the style has labels.
 void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 
-// The two grid layers.
-void DrawManualWind(ChartOverlays::PaintContext& ctx);
-void DrawGribWind(ChartOverlays::PaintContext& ctx);
+// The two grid layers: the hand-entered wind of `settings`' wind settings,
+// and the loaded wind data at its selected time.
+void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
 
 // The wind symbol at a route point: a feathered blue arrow 2L long through
 // `at` along the wind from `fromDeg`, and the red no-go sector of
-// Config.ClosestSailingAngle either side of the wind. The route layer calls
-// it for each point while Config.ShowWindOverRoute is set.
-void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double lengthL);
-// The same at a position of the current chart, L = ScreenHeight / 16.
-void DrawInWind(ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg);
+// `closestSailingAngleDeg` (Config.ClosestSailingAngle) either side of the
+// wind. The route layer calls it for each point while
+// Config.ShowWindOverRoute is set.
+void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double lengthL, float closestSailingAngleDeg);
+// The same at a position of the current chart, L = ScreenHeight / 16, with
+// `settings`' closest sailing angle.
+void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon, float fromDeg);
 
-// Installs the Wind layer's drawer in the paint pipeline.
-void InstallWindLayer();
+// Installs the Wind layer's drawer in the paint pipeline; it draws from
+// `settings`, which outlives the drawer.
+void InstallWindLayer(const SettingsState& settings);
 
 }  // namespace WindLayer

@@ -3,6 +3,7 @@
 #include "core/area_clock.h"
 #include "core/dates.h"
 #include "core/navigation.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH)
         timeOfDayH = 0.0;
     const double day = Weather::DaysSince2000(1, 1, year, 0.0) + (dayOfYear - 1);
     // The area's clock to UTC, then the slot of that UTC day.
-    const double utcH = timeOfDayH - CMQuorvel1::AreaClockHoursFromUT();
+    const double utcH = timeOfDayH - CMQuorvel1::AreaClockHoursFromUT(TransitionalSettings().Config);
     const double utcDay = day + std::floor(utcH / 24.0);
     const double fraction = (utcH - 24.0 * std::floor(utcH / 24.0)) / 24.0;
     const Slot s = GetThreeHourSlot(fraction);
@@ -87,9 +88,9 @@ const Weather::WindData& LoadedWind() { return Loaded(); }
 
 void SetLoadedWind(Weather::WindData data) { Loaded() = std::move(data); }
 
-void ReloadWind()
+void ReloadWind(const ProgramState& state)
 {
-    const QString path = Weather::WindFilePath();
+    const QString path = Weather::WindFilePath(state);
     Weather::WindData data = Weather::ReadWindFile(path);
     if (!data.error.isEmpty())
         Platform::ReportOnce(QStringLiteral("wind file read"),

@@ -61,9 +61,9 @@ const Weather::WindData& LoadedWind();
 // data's wind at a place and a time on the area's clock; none unless a
 // record within reach was found.
 std::optional<RouteEditing::WindFound> ForecastWindAt(float lat, float lon, int dayOfYear, int year, float timeH);
-// Reads the file again (WindFilePath()); reports an unreadable file or a
-// trailing part-record once.
-void ReloadWind();
+// Reads the file again (WindFilePath(state)); reports an unreadable file or
+// a trailing part-record once.
+void ReloadWind(const ProgramState& state);
 // Replaces the loaded wind (tests, and an import that has its data at hand).
 void SetLoadedWind(Weather::WindData data);
 

@@ -120,11 +120,11 @@ Built BuildWaypointSentence(int receiverType, const QString& name, const QString
     return BuildWaypointSentence(receiverType, name, *lat.value, *lon.value);
 }
 
-std::optional<QString> SendToGps(const QByteArray& sentence)
+std::optional<QString> SendToGps(const SettingsState& settings, const QByteArray& sentence)
 {
-    if (!State.GpsEnabled && !State.GpsPortOpen)
+    if (!settings.State.GpsEnabled && !settings.State.GpsPortOpen)
         return kPortNotOpen;
-    const int r = Platform::SioPuts(Config.GpsPort, sentence.constData(), static_cast<int>(sentence.size()));
+    const int r = Platform::SioPuts(settings.Config.GpsPort, sentence.constData(), static_cast<int>(sentence.size()));
     if (r == Platform::kPortNotOpen || r == Platform::kNoSuchPort)
         return kPortNotOpen;
     if (r != sentence.size())

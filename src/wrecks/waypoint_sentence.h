@@ -11,6 +11,8 @@
 // without the characters NMEA 0183 reserves ($ ! * , \ ^ ~), and is cut so
 // that the whole sentence, CR LF included, stays within the standard's 82
 // characters: a name can neither add a field nor start a sentence.
+#include "core/settings_state.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -50,10 +52,10 @@ Built BuildWaypointSentence(int receiverType, const QString& name, double latDeg
 // tested first.
 Built BuildWaypointSentence(int receiverType, const QString& name, const QString& latText, const QString& lonText);
 
-// Writes the sentence in one write on the GPS port (Config.GpsPort) while
-// GPS input is on (State.GpsEnabled or State.GpsPortOpen). Nothing when it
+// Writes the sentence in one write on the GPS port (settings.Config.GpsPort)
+// while GPS input is on (settings.State.GpsEnabled or GpsPortOpen). Nothing when it
 // went; otherwise the reason: kPortNotOpen, or the failed write. Nothing is
 // written when the port is not open.
-std::optional<QString> SendToGps(const QByteArray& sentence);
+std::optional<QString> SendToGps(const SettingsState& settings, const QByteArray& sentence);
 
 }  // namespace WaypointSentence

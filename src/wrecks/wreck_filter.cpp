@@ -72,10 +72,10 @@ Statement BuildStatement(const QString& baseStatement, const Fields& f)
     return {sql, binds};
 }
 
-Statement BuildStatement(const Fields& fields)
+Statement BuildStatement(const ConfigRecord& config, const Fields& fields)
 {
-    return BuildStatement(ReadDataBases::BuildWreckQuery(Config.ShowWrecks, Config.ShowObstructions,
-                                                         Config.DisplayLive, Config.DisplayDead),
+    return BuildStatement(ReadDataBases::BuildWreckQuery(config.ShowWrecks, config.ShowObstructions,
+                                                         config.DisplayLive, config.DisplayDead),
                           fields);
 }
 

@@ -4,6 +4,8 @@
 // matches on the name, cargo, vessel type and circumstances of loss and by
 // the years of sinking. The texts and years travel as bound values, so any
 // character typed (an apostrophe too) is matched as itself.
+#include "core/config.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -36,8 +38,9 @@ double YearEndDay(int year);
 // The base statement's condition and the filter's joined by AND, an ORDER BY
 // of the base kept last.
 Statement BuildStatement(const QString& base, const Fields& fields);
-// BuildStatement on the base of the configuration's display options.
-Statement BuildStatement(const Fields& fields);
+// BuildStatement on the base of the configuration's display options
+// (ShowWrecks, ShowObstructions, DisplayLive, DisplayDead).
+Statement BuildStatement(const ConfigRecord& config, const Fields& fields);
 
 // The vessel type keywords of the type list, in order.
 const QStringList& TypeKeywords();

@@ -51,13 +51,13 @@ struct LabelFont {
     }
 };
 
-void label(PaintContext& ctx, const QString& name, QPoint at, uint32_t colour)
+void label(PaintContext& ctx, const ConfigRecord& config, const QString& name, QPoint at, uint32_t colour)
 {
     const QString text = name.trimmed();
     if (text.isEmpty())
         return;
     static LabelFont cache;
-    const int height = Config.WaypointTextSize > 0 ? static_cast<int>(Config.WaypointTextSize) : 12;
+    const int height = config.WaypointTextSize > 0 ? static_cast<int>(config.WaypointTextSize) : 12;
     if (cache.height != height) {
         cache.height = height;
         cache.font = PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(height));
@@ -153,56 +153,56 @@ void boat(PaintContext& ctx, QPoint at, float headingDeg)
     ctx.dc.drawPolygon(p.data(), static_cast<int>(p.size()));
 }
 
-void wreckName(PaintContext& ctx, const QString& name, QPoint at)
+void wreckName(PaintContext& ctx, const ConfigRecord& config, const QString& name, QPoint at)
 {
-    if (Config.WreckNames && WreckNameShown(name))
-        label(ctx, name, at, Config.TextColour);
+    if (config.WreckNames && WreckNameShown(name))
+        label(ctx, config, name, at, config.TextColour);
 }
 
 }  // namespace
 
-void DrawInWreck(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat, float lon,
-                 float headingDeg, const QString& name)
+void DrawInWreck(PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
+                 uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name)
 {
     if (!InsideChart(lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     brush(ctx.dc, fill, fillColour);
-    PolyDeclares::SelectSolidPen(ctx.dc, Config.WreckLineWidth, outlineColour);
+    PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, outlineColour);
     boat(ctx, at, headingDeg);
     PolyDeclares::RestorePen(ctx.dc);
     ctx.dc.setBrush(Qt::NoBrush);
-    wreckName(ctx, name, at);
+    wreckName(ctx, config, name, at);
 }
 
-void DrawInUserSite(PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat, float lon,
-                    float headingDeg, const QString& name)
+void DrawInUserSite(PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
+                    uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name)
 {
     if (!InsideChart(lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
-    if (Config.WreckAsBoat) {
+    if (config.WreckAsBoat) {
         const auto p = BoatOutline(at, headingDeg);
         brush(ctx.dc, fill, fillColour);
-        PolyDeclares::SelectSolidPen(ctx.dc, Config.WreckLineWidth, outlineColour);
+        PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, outlineColour);
         ctx.dc.drawPolygon(QPolygon({p[0], p[1], p[3], p[5]}));
         PolyDeclares::RestorePen(ctx.dc);
         ctx.dc.setBrush(Qt::NoBrush);
     } else {
-        circle(ctx.dc, at, 5, Config.WreckLineWidth, outlineColour);
+        circle(ctx.dc, at, 5, config.WreckLineWidth, outlineColour);
     }
-    if (Config.WreckNames)
-        label(ctx, name, at, Config.TextColour);
+    if (config.WreckNames)
+        label(ctx, config, name, at, config.TextColour);
 }
 
-void DrawObstructionMark(PaintContext& ctx, float lat, float lon, const QString& name)
+void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, float lat, float lon, const QString& name)
 {
     if (!InsideChart(lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
-    circle(ctx.dc, at, 5, Config.ObstructionLineWidth, Config.ObstructionColour);
-    if (Config.ShowObstructionDetails)
-        label(ctx, name, at, Config.WaypointTextColour);
+    circle(ctx.dc, at, 5, config.ObstructionLineWidth, config.ObstructionColour);
+    if (config.ShowObstructionDetails)
+        label(ctx, config, name, at, config.WaypointTextColour);
 }
 
 void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
@@ -221,12 +221,12 @@ void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
     }
 }
 
-void DrawUserSites(PaintContext& ctx, const SeaAreaState& area)
+void DrawUserSites(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config)
 {
     const auto& sites = area.UserSites;
     for (qsizetype i = 1; i < sites.size(); ++i) {
         const UserDiveSites::UserSite& s = sites[i];
-        DrawInUserSite(ctx, Config.WreckFill, Config.UserWreckLineColour, Config.DiveSiteColour, s.latitude,
+        DrawInUserSite(ctx, config, config.WreckFill, config.UserWreckLineColour, config.DiveSiteColour, s.latitude,
                        s.longitude, 0.0f, s.Name);
     }
 }
@@ -234,47 +234,49 @@ void DrawUserSites(PaintContext& ctx, const SeaAreaState& area)
 // The layers choose the pen and brush once for all their symbols (the
 // same for every entry) and draw them as DrawInWreck and
 // DrawObstructionMark would.
-void DrawWrecks(PaintContext& ctx, const SeaAreaState& area)
+void DrawWrecks(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config)
 {
-    brush(ctx.dc, Config.WreckFill, Config.WreckColour);
-    PolyDeclares::SelectSolidPen(ctx.dc, Config.WreckLineWidth, Config.WreckOutlineColour);
+    brush(ctx.dc, config.WreckFill, config.WreckColour);
+    PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, config.WreckOutlineColour);
     const QPen pen = ctx.dc.pen();
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
         if (w.iD == 0 || !w.IsWreck || !InsideChart(w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         boat(ctx, at, 60.0f);
-        if (Config.WreckNames && WreckNameShown(w.Name)) {
-            label(ctx, w.Name, at, Config.TextColour);
+        if (config.WreckNames && WreckNameShown(w.Name)) {
+            label(ctx, config, w.Name, at, config.TextColour);
         }
     }
     PolyDeclares::RestorePen(ctx.dc);
     ctx.dc.setBrush(Qt::NoBrush);
 }
 
-void DrawObstructions(PaintContext& ctx, const SeaAreaState& area)
+void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config)
 {
-    PolyDeclares::SelectSolidPen(ctx.dc, Config.ObstructionLineWidth, Config.ObstructionColour);
+    PolyDeclares::SelectSolidPen(ctx.dc, config.ObstructionLineWidth, config.ObstructionColour);
     ctx.dc.setBrush(Qt::NoBrush);
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
         if (w.iD == 0 || w.IsWreck || !InsideChart(w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));
-        if (Config.ShowObstructionDetails)
-            label(ctx, w.Name, at, Config.WaypointTextColour);
+        if (config.ShowObstructionDetails)
+            label(ctx, config, w.Name, at, config.WaypointTextColour);
     }
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallWreckLayers(const SeaAreaState& area)
+void InstallWreckLayers(const SeaAreaState& area, const ConfigRecord& config)
 {
     using ChartOverlays::LayerId;
     ChartOverlays::SetLayerDrawer(LayerId::TideStations, [&area](PaintContext& ctx) { DrawPorts(ctx, area); });
-    ChartOverlays::SetLayerDrawer(LayerId::UserSites, [&area](PaintContext& ctx) { DrawUserSites(ctx, area); });
-    ChartOverlays::SetLayerDrawer(LayerId::Wrecks, [&area](PaintContext& ctx) { DrawWrecks(ctx, area); });
+    ChartOverlays::SetLayerDrawer(LayerId::UserSites,
+                                  [&area, &config](PaintContext& ctx) { DrawUserSites(ctx, area, config); });
+    ChartOverlays::SetLayerDrawer(LayerId::Wrecks,
+                                  [&area, &config](PaintContext& ctx) { DrawWrecks(ctx, area, config); });
     ChartOverlays::SetLayerDrawer(LayerId::Obstructions,
-                                  [&area](PaintContext& ctx) { DrawObstructions(ctx, area); });
+                                  [&area, &config](PaintContext& ctx) { DrawObstructions(ctx, area, config); });
 }
 
 }  // namespace WreckLayers

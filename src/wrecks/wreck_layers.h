@@ -11,6 +11,7 @@
 // blank entry (id 0) when nothing was read.
 #include "charts/overlay_pipeline.h"
 #include "charts/user_site.h"
+#include "core/config.h"
 
 #include <QPoint>
 #include <QString>
@@ -39,21 +40,24 @@ bool WreckNameShown(const QString& name);
 // and a T from (x - 4, y - 2) to (x + 4, y - 2) and (x, y - 2) to (x, y + 4).
 void DrawStationSymbol(QPainter& dc, QPoint at);
 
-void DrawInWreck(ChartOverlays::PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour, float lat,
-                 float lon, float headingDeg, const QString& name);
-void DrawInUserSite(ChartOverlays::PaintContext& ctx, bool fill, uint32_t outlineColour, uint32_t fillColour,
-                    float lat, float lon, float headingDeg, const QString& name);
-void DrawObstructionMark(ChartOverlays::PaintContext& ctx, float lat, float lon, const QString& name);
+// The symbols take their line widths, label size and colours, and whether
+// names are written, from `config`.
+void DrawInWreck(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
+                 uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name);
+void DrawInUserSite(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
+                    uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name);
+void DrawObstructionMark(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, float lat, float lon,
+                         const QString& name);
 
 void DrawPorts(ChartOverlays::PaintContext& ctx, const SeaAreaState& area);
-void DrawUserSites(ChartOverlays::PaintContext& ctx, const SeaAreaState& area);
+void DrawUserSites(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
 // The wrecks and obstructions of the area's WreckList.
-void DrawWrecks(ChartOverlays::PaintContext& ctx, const SeaAreaState& area);
-void DrawObstructions(ChartOverlays::PaintContext& ctx, const SeaAreaState& area);
+void DrawWrecks(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
+void DrawObstructions(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
 
 // Installs the four drawers into the chart overlays; the stations, dive
-// sites, wrecks and obstructions drawn are those of `area`, which outlives
-// the drawers.
-void InstallWreckLayers(const SeaAreaState& area);
+// sites, wrecks and obstructions drawn are those of `area` in the look of
+// `config`, both of which outlive the drawers.
+void InstallWreckLayers(const SeaAreaState& area, const ConfigRecord& config);
 
 }  // namespace WreckLayers

@@ -6,6 +6,7 @@
 #include "core/navigation.h"
 #include "core/own_ship_prediction.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -118,24 +119,25 @@ TEST(AisCpa, OwnShipPredictionRunsAlongTheCourse)
 // the GPS fix fills the one list it reads, and the owner tells of it.
 TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
 {
-    const ProgramState savedState = State;
-    const ConfigRecord savedConfig = Config;
-    State.GpsLat = 50.0f;
-    State.GpsLon = -1.0f;
-    State.GpsSog = 6.0f;
-    State.GpsCog = 0.0f;
-    Config.BoatAheadInterval = 10.0f;
-    Config.UseTides = false;
-    InstrumentsState instruments;
+    SettingsState settings;
+    const ProgramState savedState = settings.State;
+    const ConfigRecord savedConfig = settings.Config;
+    settings.State.GpsLat = 50.0f;
+    settings.State.GpsLon = -1.0f;
+    settings.State.GpsSog = 6.0f;
+    settings.State.GpsCog = 0.0f;
+    settings.Config.BoatAheadInterval = 10.0f;
+    settings.Config.UseTides = false;
+    InstrumentsState instruments(settings);
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::fixChanged, [&] { ++announced; });
-    PredictOwnShipPositions(instruments);
+    PredictOwnShipPositions(instruments, settings);
     EXPECT_FLOAT_EQ(instruments.OwnShipPrediction[0].Lat, 50.0f);
     EXPECT_NEAR(instruments.OwnShipPrediction[3].Lat, 50.05, 1e-5);
     EXPECT_NEAR(instruments.OwnShipPrediction[6].Lon, -1.0, 1e-6);
     EXPECT_EQ(announced, 1);
-    State = savedState;
-    Config = savedConfig;
+    settings.State = savedState;
+    settings.Config = savedConfig;
 }
 
 }  // namespace

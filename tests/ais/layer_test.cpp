@@ -4,7 +4,7 @@
 #include "charts/poly_declares.h"
 #include "core/config.h"
 #include "core/program_state.h"
-#include "core/startup.h"
+#include "core/settings_state.h"
 #include "fake_clock.h"
 
 #include <QImage>
@@ -55,21 +55,21 @@ protected:
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
-        Config = ConfigRecord{};
-        State = ProgramState{};
-        Config.TextSize = 12;
-        Config.TextColour = 0x000000;
-        Config.AisAsBoatIcon = true;
-        Config.AisLineWidth = 1;
-        Config.AisClassAColour = 0xFF0000;  // blue
-        Config.AisClassBColour = 0x00FF00;  // green
-        Config.CpaAlarmRange = 1.0f;
-        Config.AisMinSpeed = 1.0f;
-        Config.WaypointSize = 6;
-        Config.WaypointFill = 1;
-        Config.WaypointLineWidth = 1;
-        State.GpsEnabled = true;
-        ScreenHeight = 750;  // k = 5
+        settings.Config = ConfigRecord{};
+        settings.State = ProgramState{};
+        settings.Config.TextSize = 12;
+        settings.Config.TextColour = 0x000000;
+        settings.Config.AisAsBoatIcon = true;
+        settings.Config.AisLineWidth = 1;
+        settings.Config.AisClassAColour = 0xFF0000;  // blue
+        settings.Config.AisClassBColour = 0x00FF00;  // green
+        settings.Config.CpaAlarmRange = 1.0f;
+        settings.Config.AisMinSpeed = 1.0f;
+        settings.Config.WaypointSize = 6;
+        settings.Config.WaypointFill = 1;
+        settings.Config.WaypointLineWidth = 1;
+        settings.State.GpsEnabled = true;
+        settings.ScreenHeight = 750;  // k = 5
         GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
         GeoTiffChartDeclares::PixelsPerLonDegree =
             GeoTiffChartDeclares::PixelsPerLonDegreeOf(GeoTiffChartDeclares::CurrentChart);
@@ -83,8 +83,8 @@ protected:
     }
     void TearDown() override
     {
-        Config = ConfigRecord{};
-        State = ProgramState{};
+        settings.Config = ConfigRecord{};
+        settings.State = ProgramState{};
         GeoTiffChartDeclares::CurrentChart = {};
     }
     QImage paint(const std::function<void(ChartOverlays::PaintContext&)>& draw)
@@ -114,8 +114,9 @@ protected:
     }
 
     ChartOverlays::ViewGeometry view;
+    SettingsState settings;
     AisTest::FakeClock clock;
-    AIS::AisTargetList list{clock.clock(), [](float, float) { return std::optional<AIS::Drift>(); }};
+    AIS::AisTargetList list{settings.Config, clock.clock(), [](float, float) { return std::optional<AIS::Drift>(); }};
 };
 
 TEST_F(AisLayerTest, HullPointsForCourseNorthAndEast)
@@ -135,17 +136,18 @@ TEST_F(AisLayerTest, HullPointsForCourseNorthAndEast)
 TEST_F(AisLayerTest, VesselShapeAndCircleMode)
 {
     const QPoint c = view.PositionToScreen(50.5, -1.5);
-    const QImage boat = paint([&](auto& ctx) { DrawInAISBoat(ctx, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 0.0f, false); });
+    const QImage boat =
+        paint([&](auto& ctx) { DrawInAISBoat(ctx, settings, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 0.0f, false); });
     const Extent hull = ExtentOf(boat, {qRgb(0, 0, 255)});
     ASSERT_FALSE(hull.empty());
     EXPECT_EQ(hull.bottom, c.y()) << "the stern on the position";
     EXPECT_NEAR(hull.top, c.y() - 20, 1) << "4k ahead";
     EXPECT_NEAR(hull.width(), 10, 1) << "2k wide";
 
-    Config.AisAsBoatIcon = false;
+    settings.Config.AisAsBoatIcon = false;
     const QImage circle = paint([&](auto& ctx) {
-        DrawInAISBoat(ctx, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 10.0f, true);
-        DrawInAIS_SAR(ctx, 50.6f, -1.5f, 0.0f, 100.0f, true);
+        DrawInAISBoat(ctx, settings, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 10.0f, true);
+        DrawInAIS_SAR(ctx, settings, 50.6f, -1.5f, 0.0f, 100.0f, true);
     });
     EXPECT_TRUE(ExtentOf(circle, {qRgb(0, 0, 255), qRgb(255, 0, 0)}).empty()) << "no class colour, no red";
     const Extent black = ExtentOf(circle, {qRgb(0, 0, 0)});
@@ -182,14 +184,14 @@ TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
     list.targets() = {vessel(1, 50.5f, -2.0f)};
     list.targets()[0].ShowDetails = true;
     list.targets()[0].ShowHistory = true;
-    Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); }), kWhite), 0);
+    settings.Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); }), kWhite), 0);
 
     AISTarget aid = vessel(21, 50.5f, -2.0f);
     aid.AidType = 14;
     aid.Name = QStringLiteral("NAB");
     list.targets() = {aid};
-    const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
     const QPoint p = view.PositionToScreen(50.5, -2.0);
     EXPECT_FALSE(ExtentOf(img, {qRgb(0, 255, 0)}).empty()) << "the aid's mark";
     int below = 0;  // anything drawn under the mark and its red circle
@@ -200,7 +202,7 @@ TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
 
     // The same aid inside the chart gets its name and "(AIS Nav Aid)".
     list.targets()[0].Lon = -1.9f;
-    const QImage inside = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const QImage inside = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
     const QPoint q = view.PositionToScreen(50.5, -1.9);
     int labelled = 0;
     for (int y = q.y() + 6; y < q.y() + 40; ++y)
@@ -229,76 +231,76 @@ TEST_F(AisLayerTest, AlarmFillsTheVesselAndSwitchesItsDetailsOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        State.GpsEnabled = c.gps;
+        settings.State.GpsEnabled = c.gps;
         AISTarget t = vessel(18, 50.5f, -1.5f, 0.0f);
         t.CpaKnown = c.known;
         t.Cpa = c.cpa;
         t.Tcpa = 0.2f;
-        Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};  // the MMSI line
+        settings.Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};  // the MMSI line
         list.targets() = {t};
-        EXPECT_EQ(Alarmed(t), c.alarmed);
-        const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+        EXPECT_EQ(Alarmed(t, settings), c.alarmed);
+        const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
         const QPoint p = view.PositionToScreen(50.5, -1.5);
         EXPECT_EQ(img.pixel(p.x(), p.y() - 12) == qRgb(0, 255, 0), c.alarmed) << "filled hull";
         EXPECT_FALSE(list.targets()[0].ShowDetails) << "the paint changes no target";
         // Labelled while alarmed, as with its details on.
         list.targets()[0].ShowDetails = true;
-        const QImage withDetails = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+        const QImage withDetails = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
         EXPECT_EQ(img == withDetails, c.alarmed) << "the label";
         list.targets()[0].ShowDetails = false;
-        EXPECT_EQ(AIS::SwitchOnAlarmedDetails(list, c.gps), c.alarmed);
+        EXPECT_EQ(AIS::SwitchOnAlarmedDetails(list, c.gps, settings.Config), c.alarmed);
         EXPECT_EQ(list.targets()[0].ShowDetails, c.alarmed);
     }
 }
 
 TEST_F(AisLayerTest, LabelLines)
 {
-    Config.AisLabelData = {1, 0, 4, -1, 0, 0, 0, 0, 7};
+    settings.Config.AisLabelData = {1, 0, 4, -1, 0, 0, 0, 0, 7};
     AISTarget t = vessel(1, 50.5f, -1.5f, 7.46f, 45.2f);
     t.CpaKnown = true;
     t.Cpa = 0.25f;
     t.Tcpa = 0.5f;
-    EXPECT_EQ(LabelLines(t, 23.0f + 50.0f / 60.0f),
+    EXPECT_EQ(LabelLines(t, 23.0f + 50.0f / 60.0f, settings),
               (QStringList{QStringLiteral("CPA    0.25nm @ 00:20"), QStringLiteral("Heading 045\u00B0T@7.5kn")}))
         << "slots 1, 0, 4: two lines; 23:50 + 0.5 h is 00:20";
 
     t.Tcpa = 0.0f;
-    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral("CPA    0.25nm @ No Closure"));
+    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral("CPA    0.25nm @ No Closure"));
     t.Cpa = -12.0f;
     t.Tcpa = -1.0f;
-    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral("CPA    No Closure"));
+    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral("CPA    No Closure"));
     t.CpaKnown = false;
-    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral(" ")) << "an unknown CPA is a blank line, never 0.00nm";
-    State.GpsEnabled = false;
+    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral(" ")) << "an unknown CPA is a blank line, never 0.00nm";
+    settings.State.GpsEnabled = false;
     t.CpaKnown = true;
-    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral(" "));
+    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral(" "));
 
-    Config.AisLabelData = {6, 5, 2, 3, 8, 7, 0, 0, 0};
+    settings.Config.AisLabelData = {6, 5, 2, 3, 8, 7, 0, 0, 0};
     t.Name = QStringLiteral("SEA WOLF  ");
     t.CallSign = QStringLiteral(" ");
     t.NavStatus = 15;
-    EXPECT_EQ(LabelLines(t, 12.0f),
+    EXPECT_EQ(LabelLines(t, 12.0f, settings),
               (QStringList{QStringLiteral("SEA WOLF  "), QStringLiteral("MMSI : 235000001"),
                            QStringLiteral("Dest : Not Received"), QStringLiteral("Dims : Not Received"),
                            QStringLiteral("Ship Type : 0"), QStringLiteral("Nav Status : Not defined")}));
     t.CallSign = QStringLiteral("MABC");
-    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral("SEA WOLF  (MABC)"));
+    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral("SEA WOLF  (MABC)"));
     t.Name = QStringLiteral(" ");
-    EXPECT_EQ(LabelLines(t, 12.0f)[0], QStringLiteral(" "));
+    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral(" "));
 }
 
 TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
 {
-    Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};
+    settings.Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};
     AISTarget t = vessel(1, 50.5f, -1.5f, 0.5f);
     t.ShowDetails = true;
     list.targets() = {t};
-    EXPECT_EQ(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); }), kWhite), 0)
+    EXPECT_EQ(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); }), kWhite), 0)
         << "no symbol, no lines";
 
     list.targets()[0].ShowHistory = true;
     list.targets()[0].History[1].Lat = 50.45f;
-    const QImage track = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const QImage track = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
     const QPoint h = view.PositionToScreen(50.45, -1.5);
     const QPoint p = view.PositionToScreen(50.5, -1.5);
     EXPECT_EQ(track.pixel(h + QPoint(3, 0)), qRgb(0, 0, 0)) << "a circle of radius 3 on the history point";
@@ -309,8 +311,8 @@ TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
 
     AISTarget b = vessel(18, 50.5f, -1.5f, 0.0f);
     list.targets() = {b};
-    EXPECT_FALSE(ExtentOf(paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); }), {qRgb(0, 255, 0)}).empty())
-        << "a class B vessel at speed 0 is drawn";
+    const QImage slowClassB = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+    EXPECT_FALSE(ExtentOf(slowClassB, {qRgb(0, 255, 0)}).empty()) << "a class B vessel at speed 0 is drawn";
 }
 
 TEST_F(AisLayerTest, TypeThreeIsClassAAndTypeNineteenClassB)
@@ -318,14 +320,14 @@ TEST_F(AisLayerTest, TypeThreeIsClassAAndTypeNineteenClassB)
     for (const auto& [type, colour] : {std::pair{3, qRgb(0, 0, 255)}, std::pair{19, qRgb(0, 255, 0)}}) {
         SCOPED_TRACE(type);
         list.targets() = {vessel(type, 50.5f, -1.5f, 5.0f)};
-        EXPECT_FALSE(ExtentOf(paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); }), {colour}).empty());
+        EXPECT_FALSE(ExtentOf(paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); }), {colour}).empty());
     }
 }
 
 TEST_F(AisLayerTest, AircraftIsDrawnInRedWhateverItsSpeed)
 {
     list.targets() = {vessel(9, 50.5f, -1.5f, 0.0f)};
-    const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+    const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
     const Extent red = ExtentOf(img, {qRgb(255, 0, 0)});
     ASSERT_FALSE(red.empty());
     const QPoint p = view.PositionToScreen(50.5, -1.5);
@@ -340,17 +342,17 @@ TEST_F(AisLayerTest, ReceivedNamesAreDrawnAsPlainText)
 {
     // A name sent over the air that looks like markup is written out as it
     // stands, tags and all, never interpreted.
-    Config.AisLabelData = {6, 0, 0, 0, 0, 0, 0, 0, 0};
+    settings.Config.AisLabelData = {6, 0, 0, 0, 0, 0, 0, 0, 0};
     auto labelWidth = [&](const QString& name) {
         AISTarget t = vessel(18, 50.5f, -1.5f);
         t.ShowDetails = true;
         t.Name = name;
         t.CallSign = QStringLiteral(" ");
         list.targets() = {t};
-        Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the label is black
+        settings.Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the label is black
         const QImage img = paint([&](auto& ctx) {
             ctx.dc.setFont(QFont(QStringLiteral("Arial"), 12));
-            DrawAISTargets(ctx, list, 12.0f);
+            DrawAISTargets(ctx, settings, list, 12.0f);
         });
         const QPoint p = view.PositionToScreen(50.5, -1.5);
         Extent e;
@@ -374,22 +376,22 @@ TEST_F(AisLayerTest, ReceivedNamesAreDrawnAsPlainText)
 // outline width, and for text.
 TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
 {
-    Config.AisLabelData = {6, 5, 4, 0, 0, 0, 0, 0, 0};
+    settings.Config.AisLabelData = {6, 5, 4, 0, 0, 0, 0, 0, 0};
     for (int width : {1, 2, 3})
         for (float course : {0.0f, 37.5f, 90.0f, 200.1f, 315.0f})
             for (bool filled : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "width " << width << " course " << course << " filled " << filled);
-                Config.AisLineWidth = width;
+                settings.Config.AisLineWidth = width;
                 const float lat = 50.4f + course / 2000.0f, lon = -1.6f + course / 3000.0f;
                 const QPoint c = view.PositionToScreen(lat, lon);
                 const QImage copied = paint([&](auto& ctx) {
                     // Twice, so the second comes from the kept image.
-                    DrawInAISBoat(ctx, filled, 0xFF0000, lat, lon, course, 0.0f, false);
+                    DrawInAISBoat(ctx, settings, filled, 0xFF0000, lat, lon, course, 0.0f, false);
                     ctx.dc.fillRect(QRect(0, 0, 800, 1200), Qt::white);
-                    DrawInAISBoat(ctx, filled, 0xFF0000, lat, lon, course, 0.0f, false);
+                    DrawInAISBoat(ctx, settings, filled, 0xFF0000, lat, lon, course, 0.0f, false);
                 });
                 const QImage direct = paint([&](auto& ctx) {
-                    const std::array<QPoint, 6> hull = HullPoints(c, course, SymbolUnit());
+                    const std::array<QPoint, 6> hull = HullPoints(c, course, SymbolUnit(settings.ScreenHeight));
                     QPen pen(QColor(0, 0, 255));
                     pen.setWidth(width <= 1 ? 0 : width);
                     ctx.dc.setPen(pen);
@@ -406,19 +408,19 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
     t.Name = QStringLiteral("SEA WOLF");
     t.CallSign = QStringLiteral("MABC");
     t.ShowDetails = true;
-    Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the labels show
-    const QStringList lines = LabelLines(t, 12.0f);
+    settings.Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the labels show
+    const QStringList lines = LabelLines(t, 12.0f, settings);
     ASSERT_EQ(lines.size(), 3);
     list.targets().push_back(t);
     const QPoint p = view.PositionToScreen(t.Lat, t.Lon);
     for (int round = 0; round < 2; ++round) {
         const QImage copied = paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 12);
-            DrawAISTargets(ctx, list, 12.0f);
+            DrawAISTargets(ctx, settings, list, 12.0f);
         });
         const QImage direct = paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 12);
-            DrawInAISBoat(ctx, false, 0xFFFFFF, t.Lat, t.Lon, t.Cog, t.Sog, false);
+            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, t.Lat, t.Lon, t.Cog, t.Sog, false);
             ctx.dc.setPen(Qt::black);
             const QFontMetrics fm(ctx.dc.font());
             for (int i = 0; i < lines.size(); ++i)
@@ -432,8 +434,8 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
 // chart's 20-pixel font "CPA", "Heading" and "MMSI" printed over each other.
 TEST_F(AisLayerTest, DataLinesStackOneFontLineApart)
 {
-    Config.AisLabelData = {1, 4, 5, 0, 0, 0, 0, 0, 0};
-    Config.AisClassAColour = 0xFFFFFF;  // the hull in white: only the labels show
+    settings.Config.AisLabelData = {1, 4, 5, 0, 0, 0, 0, 0, 0};
+    settings.Config.AisClassAColour = 0xFFFFFF;  // the hull in white: only the labels show
     AISTarget t = vessel(1, 50.5f, -1.5f, 7.5f, 123.0f);
     t.CpaKnown = true;
     t.Cpa = 0.4f;
@@ -447,7 +449,7 @@ TEST_F(AisLayerTest, DataLinesStackOneFontLineApart)
         const QImage img = paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(pixels));
             step = LabelLineStep(ctx.dc);
-            DrawAISTargets(ctx, list, 12.0f);
+            DrawAISTargets(ctx, settings, list, 12.0f);
         });
         EXPECT_GE(step, pixels) << "at least the font's height apart";
         // The rows holding ink below the target fall into three bands, one
@@ -475,7 +477,7 @@ TEST_F(AisLayerTest, DataLinesStackOneFontLineApart)
 
 TEST_F(AisLayerTest, TheNameReplacesTheMmsiLineOnceKnown)
 {
-    Config.AisLabelData = {1, 4, 5, 0, 0, 0, 0, 0, 0};
+    settings.Config.AisLabelData = {1, 4, 5, 0, 0, 0, 0, 0, 0};
     AISTarget t = vessel(1, 50.5f, -1.5f, 7.5f, 123.0f);
     t.CpaKnown = true;
     t.Cpa = 0.4f;
@@ -492,15 +494,16 @@ TEST_F(AisLayerTest, TheNameReplacesTheMmsiLineOnceKnown)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         t.Name = c.vesselName;
-        const QStringList lines = LabelLines(t, 12.0f);
+        const QStringList lines = LabelLines(t, 12.0f, settings);
         ASSERT_EQ(lines.size(), 3);
         EXPECT_EQ(lines[0], QStringLiteral("CPA    0.40nm @ 12:15"));
         EXPECT_EQ(lines[2], c.third);
     }
     // A slot that shows the name already keeps the MMSI line.
-    Config.AisLabelData = {6, 5, 0, 0, 0, 0, 0, 0, 0};
+    settings.Config.AisLabelData = {6, 5, 0, 0, 0, 0, 0, 0, 0};
     t.Name = QStringLiteral("SEA WOLF");
-    EXPECT_EQ(LabelLines(t, 12.0f), (QStringList{QStringLiteral("SEA WOLF"), QStringLiteral("MMSI : 235000001")}));
+    EXPECT_EQ(LabelLines(t, 12.0f, settings),
+              (QStringList{QStringLiteral("SEA WOLF"), QStringLiteral("MMSI : 235000001")}));
 }
 
 // In a crowd, labels printed over each other until none could be read. A
@@ -509,9 +512,9 @@ TEST_F(AisLayerTest, TheNameReplacesTheMmsiLineOnceKnown)
 // nearest approach among closing vessels, then list order.
 TEST_F(AisLayerTest, OverprintingLabelsAreLeftOutTheMostPressingKeepsItsLabel)
 {
-    Config.AisLabelData = {6, 1, 0, 0, 0, 0, 0, 0, 0};
-    Config.CpaAlarmRange = 0.5f;
-    Config.AisClassBColour = 0xFFFFFF;  // the hulls in white: only the labels show
+    settings.Config.AisLabelData = {6, 1, 0, 0, 0, 0, 0, 0, 0};
+    settings.Config.CpaAlarmRange = 0.5f;
+    settings.Config.AisClassBColour = 0xFFFFFF;  // the hulls in white: only the labels show
     struct Approach {
         bool known;
         float cpa, tcpa;
@@ -546,7 +549,7 @@ TEST_F(AisLayerTest, OverprintingLabelsAreLeftOutTheMostPressingKeepsItsLabel)
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 800, 1200));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        DrawAISTargets(ctx, list, 12.0f);
+        DrawAISTargets(ctx, settings, list, 12.0f);
         p.end();
         placed.clear();
         for (const ChartOverlays::PlacedLabel& l : labels.Placed())
@@ -584,7 +587,7 @@ TEST_F(AisLayerTest, OverprintingLabelsAreLeftOutTheMostPressingKeepsItsLabel)
         ChartOverlays::LabelSpace labels(QRect(0, 0, 800, 1200));
         ASSERT_TRUE(labels.TakeIfFree(QStringLiteral("2.1"), QRect(at + QPoint(0, 20), QSize(30, 12))));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        DrawAISTargets(ctx, list, 12.0f);
+        DrawAISTargets(ctx, settings, list, 12.0f);
         p.end();
         int ink = 0;
         for (int y = at.y() + 8; y < at.y() + 60; ++y)
@@ -600,7 +603,7 @@ TEST_F(AisLayerTest, OverprintingLabelsAreLeftOutTheMostPressingKeepsItsLabel)
 // off the screen still shows its part on it.
 TEST_F(AisLayerTest, PlottedTracksLieOnThePaintersLines)
 {
-    Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the track shows
+    settings.Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the track shows
     const struct {
         const char* name;
         std::array<QPoint, AIS::kTrackPoints> offsets;  // of the history points from the target, pixels
@@ -630,9 +633,9 @@ TEST_F(AisLayerTest, PlottedTracksLieOnThePaintersLines)
             line[static_cast<size_t>(n)] = view.PositionToScreen(lat, lon);
         }
         list.targets() = {t};
-        const QImage plotted = paint([&](auto& ctx) { DrawAISTargets(ctx, list, 12.0f); });
+        const QImage plotted = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
         const QImage painted = paint([&](auto& ctx) {
-            DrawInAISBoat(ctx, false, 0xFFFFFF, t.Lat, t.Lon, t.Cog, t.Sog, false);
+            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, t.Lat, t.Lon, t.Cog, t.Sog, false);
             ctx.dc.setPen(QPen(Qt::black, 0));
             ctx.dc.setBrush(Qt::NoBrush);
             ctx.dc.drawPolyline(line.data(), static_cast<int>(line.size()));
@@ -669,8 +672,8 @@ TEST_F(AisLayerTest, PlottedTracksLieOnThePaintersLines)
 // a first repaint with nothing kept draws.
 TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
 {
-    Config.AisLabelData = {6, 1, 4, 7, 0, 0, 0, 0, 0};
-    Config.CpaAlarmRange = 0.2f;
+    settings.Config.AisLabelData = {6, 1, 4, 7, 0, 0, 0, 0, 0};
+    settings.Config.CpaAlarmRange = 0.2f;
     auto fresh = [&] {
         AISTarget t = vessel(1, 50.5f, -1.5f, 7.5f, 123.0f);
         t.Mmsi = 7;
@@ -702,8 +705,8 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
         {"moved", [](AISTarget& t) { t.Lat += 0.01f; t.Lon -= 0.02f; }},
         {"a history point", [](AISTarget& t) { t.History[3].Lat -= 0.01f; }},
         {"a predicted point", [](AISTarget& t) { t.Predicted[6].Lon += 0.01f; }},
-        {"GPS off", [](AISTarget&) { State.GpsEnabled = false; }},
-        {"label slots", [](AISTarget&) { Config.AisLabelData = {5, 8, 0, 0, 0, 0, 0, 0, 0}; }},
+        {"GPS off", [&](AISTarget&) { settings.State.GpsEnabled = false; }},
+        {"label slots", [&](AISTarget&) { settings.Config.AisLabelData = {5, 8, 0, 0, 0, 0, 0, 0, 0}; }},
         {"label font", [&](AISTarget&) { fontPx = 20; }},
         {"view panned", [&](AISTarget&) { view.origin += QPointF(17, -9); }},
         {"view zoomed", [&](AISTarget&) { view.zoom = 1.5; }},
@@ -711,13 +714,13 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
     auto draw = [&] {
         return paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(fontPx));
-            DrawAISTargets(ctx, list, nowH);
+            DrawAISTargets(ctx, settings, list, nowH);
         });
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramState state = State;
-        const ConfigRecord config = Config;
+        const ProgramState state = settings.State;
+        const ConfigRecord config = settings.Config;
         const ChartOverlays::ViewGeometry viewBefore = view;
         fontPx = 12;
         nowH = 12.0f;
@@ -727,8 +730,8 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
         const QImage kept = draw();
         ForgetKeptImages();
         EXPECT_EQ(kept, draw());
-        State = state;
-        Config = config;
+        settings.State = state;
+        settings.Config = config;
         view = viewBefore;
     }
 }

@@ -1,6 +1,7 @@
 // Sentences through framing, checksum, joining and the action table.
 #include "ais/ais_sentences.h"
 #include "ais/ais_texts.h"
+#include "core/config.h"
 #include "ais_packer.h"
 #include "ais_random.h"
 #include "fake_clock.h"
@@ -14,7 +15,8 @@ using namespace AIS;
 class AisSentences : public ::testing::Test {
 protected:
     AisTest::FakeClock clock;
-    AisTargetList list{clock.clock(), [](float, float) { return std::optional<Drift>(); }};
+    ConfigRecord config;
+    AisTargetList list{config, clock.clock(), [](float, float) { return std::optional<Drift>(); }};
     AisFragments fragments;
 
     SentenceResult feed(const QByteArray& s) { return DecodeSentence(s + "\r\n", fragments, list); }

@@ -16,7 +16,8 @@ class AisTargetListTest : public ::testing::Test {
 protected:
     AisTest::FakeClock clock;
     std::optional<Drift> drift;
-    AisTargetList list{clock.clock(), [this](float, float) { return drift; }};
+    ConfigRecord config;
+    AisTargetList list{config, clock.clock(), [this](float, float) { return drift; }};
 
     const AISTarget& only()
     {

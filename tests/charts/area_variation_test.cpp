@@ -3,6 +3,7 @@
 // World Magnetic Model 2025 (npm geomagnetism, run at test time) at the
 // centre of their overview charts, and their charts' issue as month.year.
 #include "charts/chart_in_use.h"
+#include "core/settings_state.h"
 #include "support/reference_tools.h"
 #include "chart_fixtures.h"
 #include "core/area_clock.h"
@@ -113,16 +114,16 @@ TEST_F(AreaVariationTest, OpeningAnotherAreaBringsItsVariation)
     settings_.Config.ChartFile = program_.chartsPath(QStringLiteral("N11-0"));
     settings_.Config.Variation = -2.0f;
     ASSERT_FALSE(OpenChartInUse(settings_.Config).fellBack());
-    EXPECT_FLOAT_EQ(settings_.Config.Variation,
-                    CMQuorvel1::VariationOnDate({-13.97, 2026, 0.07}, CMQuorvel1::AreaClockNow().date()));
+    const QDate today = CMQuorvel1::AreaClockNow(settings_.Config).date();
+    EXPECT_FLOAT_EQ(settings_.Config.Variation, CMQuorvel1::VariationOnDate({-13.97, 2026, 0.07}, today));
 
     // An area the configuration cannot open falls back to the default area,
     // whose variation comes with it.
     settings_.Config.ChartName = QStringLiteral("Atlantis");
     ASSERT_TRUE(OpenChartInUse(settings_.Config).fellBack());
     EXPECT_EQ(settings_.Config.ChartName, ConfigDefaults::kChartName);
-    EXPECT_FLOAT_EQ(settings_.Config.Variation,
-                    CMQuorvel1::VariationOnDate({0.67, 2026, 0.17}, CMQuorvel1::AreaClockNow().date()));
+    const QDate todayThere = CMQuorvel1::AreaClockNow(settings_.Config).date();
+    EXPECT_FLOAT_EQ(settings_.Config.Variation, CMQuorvel1::VariationOnDate({0.67, 2026, 0.17}, todayThere));
 
     // Once the user has set one, no area changes it.
     settings_.Config.VariationSetByUser = true;

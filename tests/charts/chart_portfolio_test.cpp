@@ -111,15 +111,15 @@ TEST_F(PortfolioTest, CountsOfWholeRecordsAndNullEntries)
 // from inside the library; now the reading only says it is not usable.
 TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
 {
-    CORE::SetUpUserFolders();
+    CORE::SetUpUserFolders(settings_);
     TestSupport::DialogRecorder dialogs;
     writeFixture({}, 0);
-    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig());
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(settings_));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings_));
     settings_.Config.ChartName = QStringLiteral("Fixture");
     const QString chartFile = programFolder() + QStringLiteral("/Charts/Fixture");
     settings_.Config.ChartFile = chartFile;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings_));
     SeaAreaState area;
     const PortfolioRead r = LoadChartPortfolio(area, settings_.Config);
     EXPECT_FALSE(r.ok());
@@ -132,7 +132,7 @@ TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
                                  .arg(programFolder());
     EXPECT_EQ(PortfolioErrorText(r), expected);
     EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("Fixture"));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings_));
     EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("Fixture"));
     EXPECT_EQ(settings_.Config.ChartFile, chartFile);
 }

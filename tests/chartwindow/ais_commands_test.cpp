@@ -8,12 +8,15 @@
 #include "ais/ais_details.h"
 #include "ais/ais_sentences.h"
 #include "ais/ais_targets.h"
+#include "ais/ui/ais_commands.h"
 #include "ais/ui/frm_ais_details.h"
 #include "ais/ui/frm_ais_summary.h"
 #include "charts/ui/chart_viewer.h"
-#include "chartwindow/instrument_commands.h"
+#include "instruments/ui/instrument_commands.h"
+#include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
 #include "core/config.h"
+#include "core/config_change.h"
 #include "core/records.h"
 #include "support/recorder.h"
 
@@ -36,7 +39,7 @@ using namespace GeoTiffChartDeclares;
 
 ConfigRecord fileConfig()
 {
-    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
+    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }
 
@@ -102,6 +105,26 @@ TEST_F(AisCommandsTest, PredictedAndHeadingSwitchesRewriteTheirSettingAndEveryTa
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+// The marks tell the stored settings from the start: the first click on a
+// switch stored on turns it off, not on again.
+TEST_F(AisCommandsTest, SwitchMarksStartFromTheStoredSettings)
+{
+    open();
+    ConfigRecord& config = owners_.settings.Config;
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(owners_.settings, [&config] {
+        config.AisPredictedTrack = true;
+        config.AisHeadingVector = false;
+    }));
+    window_.reset();
+    frmChart& w = open();
+    EXPECT_TRUE(item(w, "mnuAISDisplayPredicted")->isChecked());
+    EXPECT_FALSE(item(w, "mnuAISShowHeadVect")->isChecked());
+    enableAisMenus(w);
+    item(w, "mnuAISDisplayPredicted")->trigger();
+    EXPECT_FALSE(fileConfig().AisPredictedTrack);
+    EXPECT_FALSE(item(w, "mnuAISDisplayPredicted")->isChecked());
+}
+
 TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)
 {
     frmChart& w = open();
@@ -109,7 +132,7 @@ TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)
     for (AIS::AISTarget& t : targets())
         t.ShowDetails = true;
     const ConfigRecord before = fileConfig();
-    w.DisableAISDetails();
+    AisCommands::ShowEveryTargetsDetails(owners_.instruments, owners_.settings, false);
     for (const AIS::AISTarget& t : targets())
         EXPECT_TRUE(t.ShowDetails) << "neither AIS input nor a replay";
     EXPECT_FALSE(item(w, "mnuShowAISDetails")->isChecked());
@@ -117,10 +140,10 @@ TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)
     EXPECT_EQ(fileConfig().ShowAisDetails, before.ShowAisDetails) << "the file is not written";
 
     State.ReplayActive = true;
-    w.DisableAISDetails();
+    AisCommands::ShowEveryTargetsDetails(owners_.instruments, owners_.settings, false);
     for (const AIS::AISTarget& t : targets())
         EXPECT_FALSE(t.ShowDetails);
-    w.EnableAISDetails();
+    AisCommands::ShowEveryTargetsDetails(owners_.instruments, owners_.settings, true);
     for (const AIS::AISTarget& t : targets())
         EXPECT_TRUE(t.ShowDetails);
     EXPECT_TRUE(item(w, "mnuShowAISDetails")->isChecked());
@@ -135,8 +158,11 @@ TEST_F(AisCommandsTest, DecodeType21StaysATestEntryPoint)
     EXPECT_FALSE(a->isEnabled());
     enableAisMenus(w);
     EXPECT_FALSE(a->isEnabled()) << "nothing offers it to the user";
-    w.mnuDecode21_Click();
-    w.mnuDecode21_Click();
+    // Run as a test harness runs it: the greyed item enabled for the call.
+    a->setEnabled(true);
+    a->trigger();
+    a->trigger();
+    a->setEnabled(false);
     EXPECT_TRUE(State.AisEnabled);
     ASSERT_EQ(owners_.instruments.Targets.size(), 1) << "the second run updates the same aid";
     EXPECT_EQ(targets()[0].Mmsi, 212190346u);
@@ -167,7 +193,8 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
     cursorAt(targets()[0]);
     seen = false;
     WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
-    w.mnuPUAISDetails_Click();
+    item(w, "mnuPUAISDetails")->setEnabled(true);  // as opening the pop-up does while AIS runs
+    item(w, "mnuPUAISDetails")->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 235000001"));
 
@@ -243,25 +270,23 @@ TEST_F(AisCommandsTest, TargetListHaltsTheReplayAndOpensTheSummary)
     EXPECT_TRUE(seen);
 }
 
-// The instrument loop hands AIS sentences to the decoder and runs the CPA
-// and purge step through the hooks the window installs.
+// The window's instrument loop decodes the AIS sentences it reads into the
+// instruments owner's targets and runs the CPA and purge step on its ticks.
 TEST_F(AisCommandsTest, TheInstrumentLoopFeedsTheTargetList)
 {
     frmChart& w = open();
     Instruments::InstrumentLoop* loop = InstrumentLoopOf(w);
     ASSERT_TRUE(loop);
-    ASSERT_TRUE(loop->aisSentence);
-    ASSERT_TRUE(loop->cpa);
-    loop->aisSentence(QByteArrayView(AIS::kTestType21Sentence));
+    loop->dispatcher().ProcessAisData(QByteArray(AIS::kTestType21Sentence) + "\r\n");
     ASSERT_EQ(owners_.instruments.Targets.size(), 1);
     State.AisEnabled = true;
     State.GpsFixValid = true;
     State.GpsLat = targets()[0].Lat + 0.1f;
     State.GpsLon = targets()[0].Lon;
-    loop->cpa();
+    loop->Tick();
     EXPECT_TRUE(targets()[0].CpaKnown);
     State.GpsFixValid = false;
-    loop->cpa();
+    loop->Tick();
     EXPECT_FALSE(targets()[0].CpaKnown) << "no fix, no CPA";
 }
 

@@ -5,7 +5,8 @@
 // straight at the own vessel is alarmed and drawn filled with its data
 // lines; the summary lists the targets and marks the alarmed one on the
 // chart; its details window copies its text.
-#include "chartwindow/instrument_commands.h"
+#include "instruments/ui/instrument_commands.h"
+#include "core/settings_state.h"
 #include "support/reference_tools.h"
 #include "chartwindow/sample_area_window.h"
 #include "charts/poly_declares.h"
@@ -274,7 +275,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     frmChart& w = open();
     // The settings as the user keeps them (the port dialogs read the
     // configuration file again).
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration([] {
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(TransitionalSettings(), [] {
         Config.FollowVessel = false;
         Config.ShowStreams = 0;
         Config.ShowTideHeights = false;
@@ -351,8 +352,8 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     ASSERT_TRUE(waitWithFix([&] { return target(kCollider)->CpaKnown && target(kOpener)->CpaKnown; }, 15));
     EXPECT_NEAR(target(kCollider)->Cpa, 0.0f, 0.01f);
     EXPECT_GT(target(kCollider)->Tcpa, 0.0f);
-    EXPECT_TRUE(AisLayer::Alarmed(*target(kCollider)));
-    EXPECT_FALSE(AisLayer::Alarmed(*target(kOpener)));
+    EXPECT_TRUE(AisLayer::Alarmed(*target(kCollider), owners_.settings));
+    EXPECT_FALSE(AisLayer::Alarmed(*target(kOpener), owners_.settings));
     EXPECT_LT(target(kOpener)->Tcpa, 0.0f) << "opening";
 
     // Drawn: the collider's hull filled, its data lines on; the opener's
@@ -360,7 +361,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     feed(*gps_, OwnFix(ownLat_, ownLon_));
     const QImage drawn = w.viewer()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
-    const double k = AisLayer::SymbolUnit();
+    const double k = AisLayer::SymbolUnit(owners_.settings.ScreenHeight);
     const QRgb green = qRgb(0, 255, 0), cyan = qRgb(0, 255, 255);
     const AIS::AISTarget& collider = *target(kCollider);
     const AIS::AISTarget& opener = *target(kOpener);

@@ -31,18 +31,19 @@ protected:
         ASSERT_GT(d.size(), 4);
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);
-        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, pts));
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
     }
     // That route calculated at 10:00 and shown on the chart, its menus and
     // caption as after the route's last point was entered and calculated.
     void ShowCalculatedPassage(frmChart& w)
     {
         MakeRoute();
-        w.EnableRouteMenus();
+        w.routeInteraction().OfferResults(true);
         State.UserTime = true;
         State.SelTime = 10.0f;
-        ASSERT_TRUE(Passage::RunProgramRouteCalculation(owners_.route, 10.0f, false, 0).unreached.isEmpty());
-        w.AnimateMenusEnable();
+        ASSERT_TRUE(
+            Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, false, 0).unreached.isEmpty());
+        w.routeInteraction().OfferAnimation();
         w.UpdateCaption();
     }
 };
@@ -57,7 +58,7 @@ TEST_F(CalculatorCommandsTest, TidesForwardEqualsAFreshCalculationAtTheNewTime)
     State.UserTime = true;
     State.SelTime = 10.0f;
     Config.Variation = -2;
-    const auto first = Passage::RunProgramRouteCalculation(owners_.route, 10.0f, true, 5);
+    const auto first = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, true, 5);
     ASSERT_TRUE(first.unreached.isEmpty());
     owners_.route.Route[1].LeewaySide = 2;
     const QStringList before = owners_.route.RouteResults;
@@ -76,7 +77,7 @@ TEST_F(CalculatorCommandsTest, TidesForwardEqualsAFreshCalculationAtTheNewTime)
     EXPECT_EQ(w.routeCombo()->itemText(0), rerun[3]);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
 
-    const auto fresh = Passage::RunProgramRouteCalculation(owners_.route, 10.5f, true, 5);
+    const auto fresh = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.5f, true, 5);
     EXPECT_TRUE(fresh.unreached.isEmpty());
     EXPECT_EQ(owners_.route.RouteResults, rerun);
     for (int i = 0; i < owners_.route.Route.size(); ++i) {
@@ -150,7 +151,7 @@ TEST_F(CalculatorCommandsTest, TheOptimumSearchLeavesTheShownPassageOnTheChart)
 
     // Animate steps along the passage from its departure.
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
-    w.TimerAnimate_Timer();
+    tick(w.routeInteraction().AnimateTimer());
     EXPECT_GT(State.AnimIndex, 0);
     EXPECT_GT(State.SelTime, 10.0f);
     w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();

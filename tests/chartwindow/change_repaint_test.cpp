@@ -4,12 +4,13 @@
 #include "sample_area_window.h"
 
 #include "chartwindow/paint_counter.h"
+#include "chartwindow/view_commands.h"
 
 #include "ais/ais_layer.h"
 #include "ais/instruments_state.h"
 #include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
-#include "chartwindow/instrument_commands.h"
+#include "instruments/ui/instrument_commands.h"
 #include "instruments/instrument_loop.h"
 #include "passage/route_calculation.h"
 #include "routes/route_editing.h"
@@ -115,10 +116,11 @@ protected:
         ASSERT_GT(d.size(), 4);
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);
-        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, pts));
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
         State.UserTime = true;
         State.SelTime = 10.0f;
-        ASSERT_TRUE(Passage::RunProgramRouteCalculation(owners_.route, 10.0f, true, 5).unreached.isEmpty());
+        ASSERT_TRUE(
+            Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, true, 5).unreached.isEmpty());
     }
     // Vessels across the middle of the chart with every display flag on
     // but the details, the first closing inside the alarm range, the own
@@ -181,7 +183,7 @@ TEST_F(ChangeRepaintTest, EachChangeRepaintsTheChartOncePerTurnOfTheEventLoop)
         // A route edit announces itself.
         {"a route point added",
          [&] {
-             ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, {50.5f, -1.5f, {}, 5, 0, 0}));
+             ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {50.5f, -1.5f, {}, 5, 0, 0}));
          }},
         {"a date entered",
          [&] {
@@ -233,7 +235,11 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
         {"the own fix announces", [&] { owners_.instruments.AnnounceFix(); }},
         // The end of the instrument loop's cycle announces the fix and the
         // targets through the owner.
-        {"the instrument loop's cycle", [&] { InstrumentLoopOf(w)->hooks.refresh(); }},
+        {"the instrument loop's cycle",
+         [&] {
+             State.CommsTick = Instruments::InstrumentLoop::kCycleTicks;
+             InstrumentLoopOf(w)->Tick();
+         }},
         {"both, three times over",
          [&] {
              for (int i = 0; i < 3; ++i) {
@@ -242,7 +248,7 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
              }
          }},
         // The View switch sets every target's details through the owner.
-        {"Show AIS Details", [&] { w.mnuShowAISDetails_Click(); }},
+        {"Show AIS Details", [&] { ViewCommands::mnuShowAISDetails_Click(w); }},
         // The CPA step switches an alarmed vessel's details on.
         {"an alarm in the CPA step",
          [&] {
@@ -251,7 +257,7 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
              t.Cog = 270.0f;  // towards the own vessel from its east
              t.Lat = State.GpsLat;
              t.Lon = State.GpsLon + 0.01f;
-             AIS::CpaAndPurgeStep(owners_.instruments, State);
+             AIS::CpaAndPurgeStep(owners_.instruments, owners_.settings);
              EXPECT_TRUE(t.ShowDetails);
          }},
     };
@@ -264,7 +270,7 @@ TEST_F(ChangeRepaintTest, APaintLeavesTheInstrumentsAsTheyWere)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     AisTargetsAndOwnVessel();
-    ASSERT_TRUE(AisLayer::Alarmed(owners_.instruments.Targets.targets()[0])) << "an alarmed vessel";
+    ASSERT_TRUE(AisLayer::Alarmed(owners_.instruments.Targets.targets()[0], owners_.settings)) << "an alarmed vessel";
     ASSERT_FALSE(owners_.instruments.Targets.targets()[0].ShowDetails);
     Settle();
     QWidget* view = w.viewer()->viewport();

@@ -10,6 +10,7 @@
 #include "charts/ui/frm_load_chart.h"
 #include "core/diamond.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "streams/diamond_streams.h"
 #include "support/recorder.h"
 
@@ -35,7 +36,7 @@ QByteArray fileBytes(const QString& path)
 
 ConfigRecord fileConfig()
 {
-    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
+    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }
 
@@ -100,7 +101,7 @@ protected:
     {
         Config = DefaultConfig(ConfigRecord{}, Platform::ProgramFolder(), DocumentsFolder);
         set(Config);
-        ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(TransitionalSettings()));
         Config = ConfigRecord{};
     }
 };
@@ -151,7 +152,7 @@ TEST_F(ChartInUseTest, ChangeChartOkOnlyForAChartOfTheAreaShownAndARestartOpensI
     State = ProgramState{};
     ChartTable = {ChartCalibration{}};
     CurrentChart = {};
-    CORE::SetUpUserFolders();  // as the start-up window does
+    CORE::SetUpUserFolders(TransitionalSettings());  // as the start-up window does
     frmChart& again = open();
     expectOneChart(again, QStringLiteral("Sample Outline"), QStringLiteral("1102"), k1102, 99);
     EXPECT_TRUE(again.LoadFailures().isEmpty());
@@ -162,7 +163,7 @@ TEST_F(ChartInUseTest, CancelKeepsTheChartItsDataAndTheSettings)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    const QByteArray before = fileBytes(CMQuorvel1::ConfigFilePath());
+    const QByteArray before = fileBytes(CMQuorvel1::ConfigFilePath(TransitionalSettings()));
     const QRect view = w.viewer()->visibleArea();
     const QString status = w.statusPanel(2)->text();
     for (const bool closeBox : {false, true}) {
@@ -179,7 +180,7 @@ TEST_F(ChartInUseTest, CancelKeepsTheChartItsDataAndTheSettings)
         EXPECT_EQ(ChartTable.size(), 4);
         EXPECT_EQ(w.viewer()->visibleArea(), view);
         EXPECT_EQ(w.statusPanel(2)->text(), status);
-        EXPECT_EQ(fileBytes(CMQuorvel1::ConfigFilePath()), before);
+        EXPECT_EQ(fileBytes(CMQuorvel1::ConfigFilePath(TransitionalSettings())), before);
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -178,3 +178,64 @@ TEST_F(ChartMouseWindowTest, EveryReleaseDrawsTheStreamsAgain)
     owners_.route.Route.clear();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
+
+// What the pointer hands over to the subsystems: a double-click runs the
+// tide-station, diamond, AIS and wreck searches in that order with the
+// chart cursor at the clicked point; a Shift+click runs the waypoint entry
+// only while waypoints are entered by mouse, and adds a route point
+// otherwise.
+TEST_F(ChartMouseWindowTest, ThePointerHandsOverInOrderAtTheClickedPoint)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    using Action = ChartShell::PointerAction;
+    QStringList ran;
+    float lat = 0, lon = 0;
+    const auto record = [&](Action a, const char* name) {
+        w.handOver(a, [&, name] {
+            ran << QString::fromLatin1(name);
+            lat = w.cursorLat();
+            lon = w.cursorLon();
+        });
+    };
+    record(Action::WrecksAt, "wrecks");
+    record(Action::AisTargetAt, "ais");
+    record(Action::TideStationAt, "tide");
+    record(Action::WaypointEntry, "waypoint");
+    record(Action::TidalDiamondAt, "diamond");
+
+    const QPoint at(w.viewer()->viewport()->width() / 3, w.viewer()->viewport()->height() / 4);
+    float atLon = 0, atLat = 0;
+    w.coordsFromPixels(at.x(), at.y(), atLon, atLat);
+    QTest::mouseDClick(w.viewer()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(ran, (QStringList{"tide", "diamond", "ais", "wrecks"}));
+    EXPECT_FLOAT_EQ(lat, atLat);
+    EXPECT_FLOAT_EQ(lon, atLon);
+
+    owners_.route.Route.clear();
+    const QPoint other = at + QPoint(40, 30);
+    const auto shiftClick = [&] {
+        ran.clear();
+        mouse(w, QEvent::MouseMove, other, Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+        mouse(w, QEvent::MouseButtonPress, other, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+        mouse(w, QEvent::MouseButtonRelease, other, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    };
+    w.setWaypointEntryByMouse(true);
+    EXPECT_EQ(w.routeInteraction().MouseMode, 2);
+    shiftClick();
+    EXPECT_EQ(ran, QStringList{"waypoint"});
+    EXPECT_TRUE(owners_.route.Route.isEmpty());
+    float otherLon = 0, otherLat = 0;
+    w.coordsFromPixels(other.x(), other.y(), otherLon, otherLat);
+    EXPECT_FLOAT_EQ(lat, otherLat);
+    EXPECT_FLOAT_EQ(lon, otherLon);
+
+    w.setWaypointEntryByMouse(false);
+    EXPECT_EQ(w.routeInteraction().MouseMode, 3);
+    shiftClick();
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(owners_.route.Route.size(), 1);
+    owners_.route.Route.clear();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}

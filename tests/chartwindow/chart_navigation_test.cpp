@@ -12,6 +12,7 @@
 #include "core/diamond.h"
 #include "core/folders.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "streams/diamond_streams.h"
@@ -59,13 +60,13 @@ protected:
         const QString file = Platform::ProgramFolder() + QStringLiteral("/Charts/") + number;
         EXPECT_EQ(Config.ChartFile, file);
         const ConfigRecord inMemory = Config;
-        ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+        ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
         EXPECT_EQ(Config.ChartFile, file);  // written through
         Config = inMemory;
         EXPECT_TRUE(State.OverlaysOn);
         EXPECT_TRUE(w.statusPanel(2)->text().contains(number));
     }
-    QString configFile() const { return CMQuorvel1::ConfigFilePath(); }
+    QString configFile() const { return CMQuorvel1::ConfigFilePath(TransitionalSettings()); }
 
 };
 

@@ -124,14 +124,19 @@ TEST_F(CursorPanelWindowTest, PanelAndChartSwitchesShowTheCursorAgain)
     EXPECT_EQ(w.cursorPanelLines().value(1), positionLine(41.38f, -70.88f));
 }
 
-TEST_F(CursorPanelWindowTest, TouchInputReadsTheTouchCursorAtEachRepaint)
+// The read-outs follow the touch cursor when it moves (the settings hold
+// it), not the paint: a paint only reads.
+TEST_F(CursorPanelWindowTest, TouchInputReadsTheTouchCursorWhenItMoves)
 {
     frmChart& w = open();
     Config.MouseAttached = false;
     const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(-70.88f), LatToPixel(41.38f)));
     Config.CursorX = at.x();
     Config.CursorY = at.y();
+    const QStringList before = w.cursorPanelLines();
     w.viewer()->viewport()->repaint();
+    EXPECT_EQ(w.cursorPanelLines(), before) << "a paint leaves the read-outs as they were";
+    w.owners().settings.Announce();
     float lon = 0, lat = 0;
     w.coordsFromPixels(at.x(), at.y(), lon, lat);
     EXPECT_EQ(w.cursorPanelLines().value(1), positionLine(lat, lon));

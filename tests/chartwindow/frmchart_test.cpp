@@ -4,15 +4,18 @@
 #include "charts/overlay_pipeline.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/frmchart.h"
+#include "chartwindow/view_commands.h"
 #include "chartwindow/program_state_owners.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "platform/settings.h"
+#include "routes/ui/route_commands.h"
 #include "support/computer_zone.h"
 #include "support/recorder.h"
 
@@ -51,7 +54,7 @@ protected:
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
         State = ProgramState{};
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(TransitionalSettings());
         makeArea();
     }
     void TearDown() override
@@ -115,7 +118,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_EQ(w.LoadTrace(), expected);
 
     // A first run: the configuration is made with its defaults and read.
-    EXPECT_TRUE(QFile::exists(CMQuorvel1::ConfigFilePath()));
+    EXPECT_TRUE(QFile::exists(CMQuorvel1::ConfigFilePath(TransitionalSettings())));
     EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
     // The route owner's first 25 points start with the hand-entered wind.
     EXPECT_FLOAT_EQ(owners.route.LegWinds[0].WindSpeed, 5.0f);
@@ -123,7 +126,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_FLOAT_EQ(owners.route.LegWinds[25].WindSpeed, 0.0f);
     EXPECT_EQ(GeoTiffChartDeclares::CurrentChart.chartNumber, QStringLiteral("N11-0"));
     EXPECT_TRUE(State.OverlaysOn);
-    EXPECT_EQ(w.MouseMode, 3);
+    EXPECT_EQ(w.routeInteraction().MouseMode, 3);
     EXPECT_TRUE(w.ChartDrawn());
     EXPECT_EQ(w.viewer()->imageHeight(), 1200);
     EXPECT_DOUBLE_EQ(w.viewer()->zoomPercent(), 50);  // nothing saved yet
@@ -255,7 +258,7 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     frmChart w(owners);
     w.Form_Load();
     auto fileConfig = [] {
-        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
+        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
         EXPECT_TRUE(rec.has_value());
         return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
     };
@@ -266,19 +269,19 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
         std::function<bool(const ConfigRecord&)> on;
     };
     const Case cases[] = {
-        {"tidal streams", "mnuShowTidalStreams", [&] { w.mnuShowTidalStreams_Click(); },
+        {"tidal streams", "mnuShowTidalStreams", [&] { ViewCommands::mnuShowTidalStreams_Click(w); },
          [](const ConfigRecord& c) { return c.ShowStreams == 1.0f; }},
-        {"tide heights", "mnushowTideHeights", [&] { w.mnushowTideHeights_Click(); },
+        {"tide heights", "mnushowTideHeights", [&] { ViewCommands::mnushowTideHeights_Click(w); },
          [](const ConfigRecord& c) { return c.ShowTideHeights; }},
-        {"waypoints", "mnuShowWaypoints", [&] { w.mnuShowWaypoints_Click(); },
+        {"waypoints", "mnuShowWaypoints", [&] { ViewCommands::mnuShowWaypoints_Click(w); },
          [](const ConfigRecord& c) { return c.ShowWaypoints == 1.0f; }},
-        {"chart boundaries", "mnuViewChartBoundaries", [&] { w.mnuViewChartBoundaries_Click(); },
+        {"chart boundaries", "mnuViewChartBoundaries", [&] { ViewCommands::mnuViewChartBoundaries_Click(w); },
          [](const ConfigRecord& c) { return c.ShowChartBoundaries; }},
-        {"vectors", "mnuViewVectors", [&] { w.mnuViewVectors_Click(); },
+        {"vectors", "mnuViewVectors", [&] { ViewCommands::mnuViewVectors_Click(w); },
          [](const ConfigRecord& c) { return c.ShowVectors; }},
-        {"wrecks", "mnuViewWrecksShow", [&] { w.ToggleWrecksLayer(); },
+        {"wrecks", "mnuViewWrecksShow", [&] { ViewCommands::ToggleWrecksLayer(w); },
          [](const ConfigRecord& c) { return c.ShowWrecksLayer; }},
-        {"AIS details", "mnuShowAISDetails", [&] { w.mnuShowAISDetails_Click(); },
+        {"AIS details", "mnuShowAISDetails", [&] { ViewCommands::mnuShowAISDetails_Click(w); },
          [](const ConfigRecord& c) { return c.ShowAisDetails; }},
     };
     for (const Case& c : cases) {
@@ -292,27 +295,27 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
         EXPECT_EQ(c.on(fileConfig()), before);
     }
     // Streams off writes exactly 0.0, on exactly 1.0.
-    w.mnuShowTidalStreams_Click();
+    ViewCommands::mnuShowTidalStreams_Click(w);
     EXPECT_EQ(fileConfig().ShowStreams, 0.0f);
-    w.mnuShowTidalStreams_Click();
+    ViewCommands::mnuShowTidalStreams_Click(w);
     EXPECT_EQ(fileConfig().ShowStreams, 1.0f);
     // The vectors switch sets the program state too.
     const bool v = State.ShowVectors;
-    w.mnuViewVectors_Click();
+    ViewCommands::mnuViewVectors_Click(w);
     EXPECT_EQ(State.ShowVectors, !v);
 
     // A dialog's change to the file is kept: the switch re-reads it first.
     ConfigRecord other = Config;
     other.Variation = -3.5f;
-    ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1,
+    ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1,
                                       EncodeConfigRecord(other)).has_value());
-    w.mnuViewChartBoundaries_Click();
+    ViewCommands::mnuViewChartBoundaries_Click(w);
     EXPECT_EQ(fileConfig().Variation, -3.5f);
 
     // The toolbar switch hides the panel and shows the small button.
     w.show();
     const bool bar = Config.ShowToolbar;
-    w.mnuShowToolBar_Click();
+    ViewCommands::mnuShowToolBar_Click(w);
     EXPECT_EQ(fileConfig().ShowToolbar, !bar);
     EXPECT_EQ(w.toolbarPanel()->isVisible(), !bar);
     EXPECT_EQ(w.showToolbarButton()->isVisible(), bar);
@@ -353,7 +356,7 @@ TEST_F(ChartWindowTest, MenusFollowTheConfiguration)
         // Write the configuration the load will read.
         Config = DefaultConfig(ConfigRecord{}, program(), DocumentsFolder);
         c.set(Config);
-        ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(TransitionalSettings()));
         ProgramStateOwners owners;
         frmChart w(owners);
         w.Form_Load();
@@ -370,19 +373,19 @@ TEST_F(ChartWindowTest, BrightnessStepsAndThumbnailSwitch)
     frmChart w(owners);
     w.Form_Load();
     for (int i = 0; i < 10; ++i)
-        w.mnuViewNight_Click();
+        ViewCommands::mnuViewNight_Click(w);
     EXPECT_EQ(w.BrightnessLevel(), 10);  // nine steps from 100
-    w.mnuIncreaseIntensity_Click();
+    ViewCommands::mnuIncreaseIntensity_Click(w);
     EXPECT_EQ(w.BrightnessLevel(), 20);
-    w.mnuViewNormal_Click();
+    ViewCommands::mnuViewNormal_Click(w);
     EXPECT_EQ(w.BrightnessLevel(), 100);
 
     w.show();
     const bool shown = w.thumbnail()->isVisible();
     const bool checked = w.menuItem(QStringLiteral("mnuThumbShow"))->isChecked();
-    w.mnuThumbShow_Click();
+    ViewCommands::mnuThumbShow_Click(w);
     EXPECT_NE(w.thumbnail()->isVisible(), shown);
-    w.mnuThumbShow_Click();
+    ViewCommands::mnuThumbShow_Click(w);
     EXPECT_EQ(w.thumbnail()->isVisible(), shown);
     EXPECT_EQ(w.menuItem(QStringLiteral("mnuThumbShow"))->isChecked(), checked);
 }

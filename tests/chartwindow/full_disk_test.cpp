@@ -9,6 +9,7 @@
 #include "core/program_state.h"
 #include "core/route_point_record.h"
 #include "core/sample_waypoints.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_route_file.h"
 #include "exchange/gpx_waypoint.h"
 #include "instruments/monitor_waypoint.h"
@@ -66,12 +67,12 @@ const std::vector<Writer>& writers()
         {"configuration", "QuorvelFiles/TorbellConfigv1000.cfg",
          [](const QString&, int g) {
              Config.BoatSpeed = 5.0f + float(g);
-             return orNothing(CMQuorvel1::SaveConfiguration());
+             return orNothing(CMQuorvel1::SaveConfiguration(TransitionalSettings()));
          }},
         {"wind settings", "QuorvelFiles/WindConfig.cfg",
          [](const QString&, int g) {
              WindSettings.TrueWindSpeed = g ? QStringLiteral("12") : QStringLiteral("8");
-             return orNothing(CMQuorvel1::SaveWindSettings());
+             return orNothing(CMQuorvel1::SaveWindSettings(TransitionalSettings()));
          }},
         {"Save Route (100 points)", "passage.gpx",
          [](const QString& p, int g) { return GPXBits::WriteGPXRoute(p, route(100, g)); }},
@@ -187,7 +188,7 @@ TEST_F(FullDiskWindowTest, LayerSwitchKeepsTheConfigurationAndSaysWhy)
     // The configuration moves to the full disk.
     QDir(disk.dir()).mkpath(QStringLiteral("QuorvelFiles"));
     const QString moved = disk.dir() + ConfigFileName;
-    ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(), moved));
+    ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(TransitionalSettings()), moved));
     State.AppDataFolder = disk.dir();
     const QByteArray old = readAll(moved);
     ASSERT_TRUE(disk.Fill());
@@ -203,5 +204,5 @@ TEST_F(FullDiskWindowTest, LayerSwitchKeepsTheConfigurationAndSaysWhy)
 
     // The next start reads the old settings, not an empty file.
     Config = ConfigRecord{};
-    EXPECT_TRUE(CMQuorvel1::ReloadConfiguration());
+    EXPECT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
 }

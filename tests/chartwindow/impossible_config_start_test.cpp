@@ -6,6 +6,7 @@
 #include "sample_area_window.h"
 
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "support/recorder.h"
 
@@ -19,7 +20,7 @@ TEST_F(SampleAreaWindowTest, ImpossibleConfigurationGivesOneMessageAndTheSampleC
         window_.reset();
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
-        const QString path = CMQuorvel1::ConfigFilePath();
+        const QString path = CMQuorvel1::ConfigFilePath(TransitionalSettings());
         QFile::remove(path);
         QFile::remove(path + QStringLiteral(".bad"));
         ASSERT_TRUE(QFile::copy(fixtures + QLatin1String(name), path));

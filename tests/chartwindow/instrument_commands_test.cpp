@@ -3,7 +3,8 @@
 // vessel, follows it, records and draws the track, fills the monitor and
 // writes the log; a pty pulled and restored is survived; the timers run as
 // the connection says.
-#include "chartwindow/instrument_commands.h"
+#include "instruments/ui/instrument_commands.h"
+#include "core/settings_state.h"
 #include "support/reference_tools.h"
 #include "chartwindow/menu_table.h"
 #include "chartwindow/sample_area_window.h"
@@ -221,7 +222,8 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     EXPECT_TRUE(tickUntil([&] { return monitor->txtNMEA->toPlainText().contains("$GPRMC,120100"); }, 3));
 
     // The log under the chosen name.
-    const QString logPath = CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks/passage.nmea");
+    const QString logPath =
+        CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Tracks/passage.nmea");
     EXPECT_TRUE(tickUntil([&] { return QFileInfo(logPath).size() > 0; }, 4));
 
     // Back on the chart before the pull.
@@ -373,7 +375,7 @@ TEST_F(InstrumentCommandsTest, GpsThroughTheAisReceiver)
         QUORVEL_REFERENCE_MISSING("socat", "socat");
     TestSupport::DialogRecorder recorder;
     frmChart& w = open();
-    CMQuorvel1::ChangeConfiguration([] { Config.GpsThroughAis = true; });
+    CMQuorvel1::ChangeConfiguration(TransitionalSettings(), [] { Config.GpsThroughAis = true; });
     bool seen = false;
     AnswerLogDialog(pty.device, QStringLiteral("ais"), &seen);
     w.menuItem(QStringLiteral("mnuAISEnable"))->trigger();
@@ -431,7 +433,7 @@ TEST_F(InstrumentCommandsTest, ManualFixesBuildADrawnTrackFile)
         w.menuItem(QStringLiteral("mnuposmanual"))->trigger();
         EXPECT_TRUE(named && entered);
     }
-    EXPECT_EQ(State.TrackName, CORE::QuorvelDocumentsFolder() + "/Tracks/Passage.trk");
+    EXPECT_EQ(State.TrackName, CORE::QuorvelDocumentsFolder(TransitionalSettings()) + "/Tracks/Passage.trk");
     EXPECT_TRUE(State.OwnVesselShown) << "the track file is drawn";
     EXPECT_EQ(QFileInfo(State.TrackName).size(), 128) << "two fixes of 64 bytes";
 }

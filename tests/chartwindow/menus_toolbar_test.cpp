@@ -2,7 +2,9 @@
 // driven as a user drives them: menu items triggered, toolbar buttons
 // clicked, the chart clicked and dragged.
 #include "chartwindow/menu_table.h"
+#include "chartwindow/view_commands.h"
 #include "chartwindow/sample_area_window.h"
+#include "core/settings_state.h"
 #include "shown_caption.h"
 #include "support/recorder.h"
 
@@ -14,6 +16,7 @@
 #include "core/ui/frm_quick_instructions.h"
 #include "routes/chart_keys.h"
 #include "tidewindow/ui/frm_quorvel_tides.h"
+#include "tidewindow/ui/tide_window_opener.h"
 #include "wrecks/ui/frm_wreck_info.h"
 
 #include <QAction>
@@ -311,7 +314,7 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     if (Config.ShowTideHeights)
-        w.mnushowTideHeights_Click();
+        ViewCommands::mnushowTideHeights_Click(w);
     ASSERT_FALSE(Config.ShowTideHeights);
     Config.ShowStreams = 0.5f;  // anything but exactly 1.0 is off
     click(w, Group::View, 0);
@@ -330,7 +333,7 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     EXPECT_TRUE(Config.ShowTideHeights);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnushowTideHeights"))->isChecked());
     EXPECT_EQ(w.toolPicture(Group::View, 2), QStringLiteral("portsvis"));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_TRUE(Config.ShowTideHeights) << "kept in the configuration file";
 
     // Obstructions: decided from memory, the file's other fields come back.
@@ -414,7 +417,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
     EXPECT_FALSE(visible("mnuPUTidalStreamDetails"));
     EXPECT_FALSE(visible("mnuPUSep3"));
     EXPECT_TRUE(w.toolButton(Group::Wrecks, 0)->isVisible());
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_FALSE(Config.MouseAttached) << "written to the configuration";
     w.menuItem(QStringLiteral("mnuConfigMouseAttached"))->trigger();
     EXPECT_TRUE(Config.MouseAttached);
@@ -480,7 +483,7 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
     State.CursorLat = lat + 2.2f / 60.0f + 1.2f / 60.0f;
     const QString missing = QStringLiteral("No Such Ports");
     Config.PortFile = missing;
-    w.ShowTideHeightDetails();
+    w.menuItem(QStringLiteral("mnuPUTidalHeightDetails"))->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(State.TidePortFromChart, -1);
     EXPECT_FALSE(QFile::exists(Platform::ProgramFolder() + QStringLiteral("/TS/") + missing));
@@ -488,7 +491,7 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
     // The stations layer hidden: nothing.
     Config.ShowTideHeights = false;
     State.CursorLat = lat;
-    w.ShowTideHeightDetails();
+    w.menuItem(QStringLiteral("mnuPUTidalHeightDetails"))->trigger();
     EXPECT_EQ(State.TidePortFromChart, -1);
 }
 
@@ -529,7 +532,7 @@ TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
     Config.ShowWrecksLayer = false;
     State.HighlightOn = false;
     listedWhenShown();
-    w.ShowWreckDetails();
+    w.menuItem(QStringLiteral("mnuWreckDetails"))->trigger();
     EXPECT_TRUE(listed.isEmpty());
     EXPECT_FALSE(State.HighlightOn);
     EXPECT_FLOAT_EQ(State.HighlightLat, 0.0f);
@@ -568,7 +571,7 @@ TEST_F(MenusToolbarTest, HelpTidesWindAndExitCommands)
     wind->trigger();
     EXPECT_EQ(wind->isChecked(), !was);
     EXPECT_EQ(Config.ShowWindOverRoute, !was);
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_EQ(Config.ShowWindOverRoute, !was);
     // The N key runs the same command.
     w.ChartKeyDown(Qt::Key_N, Qt::NoModifier);
@@ -621,4 +624,68 @@ TEST_F(MenusToolbarTest, DoubleClickOnATideStationOpensItsTideWindow)
     EXPECT_TRUE(seen);
     EXPECT_EQ(PortList[during].PortName, PortList[port].PortName);
     EXPECT_EQ(State.TidePortFromChart, -1);
+}
+
+// With touch input the Details group's Wreck Detail and Tidal Height
+// buttons search where the touch cursor stands, as the pop-up's items do
+// with a mouse.
+TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    setInput(w, false);
+    using namespace GeoTiffChartDeclares;
+    Charts::ChartViewer* v = w.viewer();
+    auto touchCursorAt = [&](float lat, float lon) {
+        const QPoint pixel(LonToPixel(lon), LatToPixel(lat));
+        v->centreOn(QPointF(pixel));
+        QCoreApplication::processEvents();
+        const QPoint at = v->imageToScreen(pixel);
+        Config.CursorX = at.x();
+        Config.CursorY = at.y();
+        // The chart cursor elsewhere: the buttons take the touch cursor.
+        State.CursorLat = lat + 1.0f;
+        State.CursorLon = lon + 1.0f;
+    };
+
+    // The sample wreck in Vineyard Sound.
+    Config.ShowWrecksLayer = true;
+    Config.WreckSearchRange = 1.0f;
+    touchCursorAt(41.415f, -70.79f);
+    click(w, Group::Wrecks, 0);
+    bool seen = false;
+    TestSupport::WhenShownThenClose<frmWreckInfo>([&](frmWreckInfo&) { seen = true; });
+    click(w, Group::Wrecks, 1);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(owners_.area.FilterWreckIds.isEmpty());
+    EXPECT_NEAR(State.HighlightLat, 41.415f, 1e-4);
+    EXPECT_NEAR(State.CursorLat, 41.415f, 0.01f);
+
+    // The first usable tide station inside the chart with no other within
+    // the 2.0 nm of the search.
+    const QVector<TidePorts::PortHeader>& PortList = owners_.area.PortList;
+    int port = -1;
+    for (int i = 1; i < PortList.size() && port < 0; ++i) {
+        const QPoint px(LonToPixel(PortList[i].Lon), LatToPixel(PortList[i].Lat));
+        if (PortList[i].usable && px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight() &&
+            TideWindowOpener::FindStationNear(PortList, PortList[i].Lat, PortList[i].Lon,
+                                              TideWindowOpener::kDetailsSearchNm) == i)
+            port = i;
+    }
+    ASSERT_GT(port, 0);
+    Config.ShowTideHeights = true;
+    touchCursorAt(PortList[port].Lat, PortList[port].Lon);
+    int during = 0;
+    seen = false;
+    WhenShown<frmQuorvelTides>(
+        [&](frmQuorvelTides& t) {
+            during = State.TidePortFromChart;
+            t.close();
+        },
+        &seen);
+    click(w, Group::Wrecks, 3);
+    EXPECT_TRUE(seen);
+    ASSERT_GT(during, 0);
+    EXPECT_EQ(PortList[during].PortName, PortList[port].PortName);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

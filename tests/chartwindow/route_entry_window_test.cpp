@@ -8,6 +8,7 @@
 #include "core/navigation.h"
 #include "core/position_text.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "core/ui/frm_quick_instructions.h"
 #include "exchange/gpx_waypoint.h"
 #include "exchange/gpx_waypoint_file.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 using namespace GeoTiffChartDeclares;
@@ -86,7 +88,7 @@ TEST_F(RouteEntryWindowTest, ThreeShiftClicksMakeTwoLegs)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     Config.MouseAttached = true;
-    ASSERT_EQ(w.MouseMode, 3);
+    ASSERT_EQ(w.routeInteraction().MouseMode, 3);
     const QList<QPoint> pts = threePoints(w);
     for (const QPoint& p : pts)
         shiftClick(w, p);
@@ -172,7 +174,7 @@ TEST_F(RouteEntryWindowTest, RightDragMovesAPointAndDiscardsThePassage)
     owners_.route.CogPoints =
         QVector<CogPoint>(20, CogPoint{owners_.route.Route[0].Lat, owners_.route.Route[0].Lon, 10, 100, 2026});
     owners_.route.Route[0].TrackCount = 5;
-    w.AnimateMenusEnable();
+    w.routeInteraction().OfferAnimation();
     w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
     ASSERT_TRUE(State.RouteDragMode);
     EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag"));
@@ -305,10 +307,10 @@ TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_TRUE(owners_.route.Route.isEmpty());
     EXPECT_FALSE(State.UserTime);
-    const QDateTime now = CMQuorvel1::AreaClockNow();
+    const QDateTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
     EXPECT_EQ(State.SelDayOfYear, now.date().dayOfYear());
     EXPECT_NEAR(State.SelTime, SelectedTime::ClockHours(now.time()), 0.05) << "the sea area's clock";
-    EXPECT_EQ(w.MouseMode, 3);
+    EXPECT_EQ(w.routeInteraction().MouseMode, 3);
     EXPECT_FALSE(w.routeCombo()->isVisible());
     EXPECT_EQ(w.routeCombo()->currentText(), QStringLiteral("RouteDetails"));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
@@ -367,7 +369,7 @@ TEST_F(RouteEntryWindowTest, TheHundredAndFirstPointIsRefused)
     Config.MouseAttached = true;
     for (int i = 0; i < kMaxRoutePoints; ++i)
         ASSERT_TRUE(RouteEditing::AddPoint(
-            owners_.route,
+            owners_.route, owners_.settings.State,
             {owners_.route.Route.isEmpty() ? 41.4f : owners_.route.Route.last().Lat + 0.001f, -70.9f, {}, 5, 0, 0}));
     shiftClick(w, threePoints(w)[0]);
     EXPECT_EQ(owners_.route.Route.size(), kMaxRoutePoints);
@@ -383,14 +385,14 @@ TEST_F(RouteEntryWindowTest, AnimationStepsTheSelectedTime)
     owners_.route.CogPoints.clear();
     for (int i = 0; i < 10; ++i)
         owners_.route.CogPoints << CogPoint{41.4f, -70.9f + 0.01f * i, 10.0f + i / 12.0f, 100, 2026};
-    w.AnimateMenusEnable();
+    w.routeInteraction().OfferAnimation();
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
-    EXPECT_TRUE(w.animateTimer()->isActive());
-    EXPECT_EQ(w.animateTimer()->interval(), 750);
+    EXPECT_TRUE(w.routeInteraction().AnimateTimer()->isActive());
+    EXPECT_EQ(w.routeInteraction().AnimateTimer()->interval(), 750);
     QList<int> shown;
-    for (int i = 0; i < 5 && w.animateTimer()->isActive(); ++i) {
-        w.TimerAnimate_Timer();
-        if (w.animateTimer()->isActive())
+    for (int i = 0; i < 5 && w.routeInteraction().AnimateTimer()->isActive(); ++i) {
+        tick(w.routeInteraction().AnimateTimer());
+        if (w.routeInteraction().AnimateTimer()->isActive())
             shown << State.CogIndex;
     }
     EXPECT_EQ(shown, (QList<int>{3, 6, 9}));
@@ -399,12 +401,12 @@ TEST_F(RouteEntryWindowTest, AnimationStepsTheSelectedTime)
     w.menuItem(QStringLiteral("mnuAnimateReverse"))->trigger();
     w.menuItem(QStringLiteral("mnuAnimatePause"))->trigger();
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimatePause"))->isChecked());
-    EXPECT_FALSE(w.animateTimer()->isActive());
+    EXPECT_FALSE(w.routeInteraction().AnimateTimer()->isActive());
     w.menuItem(QStringLiteral("mnuAnimatePause"))->trigger();
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuAnimatePause"))->isChecked());
-    EXPECT_TRUE(w.animateTimer()->isActive());
+    EXPECT_TRUE(w.routeInteraction().AnimateTimer()->isActive());
     w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
-    EXPECT_FALSE(w.animateTimer()->isActive());
+    EXPECT_FALSE(w.routeInteraction().AnimateTimer()->isActive());
     EXPECT_EQ(w.windowTitle(), caption) << "Exit restores the caption's time";
 }
 
@@ -444,25 +446,25 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
         shiftClick(w, p);
     w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
     ASSERT_TRUE(State.DividersMode);
-    w.AnimateMenusEnable();
+    w.routeInteraction().OfferAnimation();
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
     WindSettings.TrueWindSpeed = QStringLiteral("calm");
     WindSettings.TrueWindDir = QStringLiteral("270");
     SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 1, 2), 3.0f);
-    w.ClearRouteAndResetTime();
+    w.toolButton(frmChart::ToolGroup::Route, 5)->click();  // "Clear All"
     EXPECT_TRUE(owners_.route.Route.isEmpty());
     EXPECT_FALSE(State.DividersMode);
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuDividersOn"))->isChecked());
     EXPECT_EQ(State.DividersZeroLat, 0.0f);
     EXPECT_FALSE(label->isVisible());
-    EXPECT_FALSE(w.animateTimer()->isActive());
+    EXPECT_FALSE(w.routeInteraction().AnimateTimer()->isActive());
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
     for (const LegWind& lw : owners_.route.LegWinds) {
         EXPECT_EQ(lw.WindSpeed, 0.0f);
         EXPECT_EQ(lw.WindDirection, 270.0f);
     }
     EXPECT_FALSE(State.UserTime);
-    EXPECT_EQ(State.SelDayOfYear, CMQuorvel1::AreaClockNow().date().dayOfYear());
+    EXPECT_EQ(State.SelDayOfYear, CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date().dayOfYear());
     EXPECT_EQ(w.routeCombo()->currentText(), QStringLiteral("RouteDetails"));
     EXPECT_TRUE(w.statusPanel(4)->text().isEmpty());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
@@ -505,9 +507,9 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 7, 15), 18.0f);
     w.UpdateCaption();
     const QString caption = w.windowTitle();
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, {41.489f, -70.598f, {}, 6, 0, 0}));
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, {41.470f, -70.588f, {}, 6, 0, 0}));
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, {41.40f, -70.62f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.489f, -70.598f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.470f, -70.588f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.40f, -70.62f, {}, 6, 0, 0}));
     owners_.route.CogPoints = QVector<CogPoint>(1);
     ProgramLists().ClearDisplayed();
     for (int i = 0; i + 1 < owners_.route.Route.size(); ++i) {
@@ -519,7 +521,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
         ASSERT_FALSE(r.refused);
     }
     ASSERT_GT(owners_.route.CogPoints.size(), 12);
-    w.AnimateMenusEnable();
+    w.routeInteraction().OfferAnimation();
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
     auto streamLabels = [&w] {
         w.viewer()->grab();
@@ -531,7 +533,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     QStringList before = streamLabels();
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE(step);
-        w.TimerAnimate_Timer();
+        tick(w.routeInteraction().AnimateTimer());
         ASSERT_EQ(State.CogIndex, 3 * step);
         const CogPoint& p = owners_.route.CogPoints[3 * step];
         EXPECT_FLOAT_EQ(State.SelTime, p.Time);

@@ -18,8 +18,11 @@
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
+#include "routes/ui/route_commands.h"
 
 #include <QDir>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,7 +41,7 @@ protected:
         Config = ConfigRecord{};
         State = ProgramState{};
         LoadedAreaClock = {};
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(owners_.settings);
     }
     void TearDown() override
     {
@@ -49,6 +52,12 @@ protected:
         GeoTiffChartDeclares::CurrentChart = {};
         State = ProgramState{};
         LoadedAreaClock = {};
+    }
+    // One tick of a running timer, as its timer event brings it.
+    static void tick(QTimer* timer)
+    {
+        QTimerEvent e(timer->timerId());
+        QCoreApplication::sendEvent(timer, &e);
     }
     // Opens the chart window as the start-up window does.
     frmChart& open()

@@ -7,6 +7,7 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "streams/selected_time.h"
 #include "support/computer_zone.h"
 #include "tides/ref_ports.h"
@@ -82,7 +83,7 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     ProgramStateOwners owners;
     frmChart w(owners);
     TideTimeCommands::Timer1Routine();
-    EXPECT_EQ(State.TodayDayOfYear, CMQuorvel1::AreaClockNow().date().dayOfYear());
+    EXPECT_EQ(State.TodayDayOfYear, CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date().dayOfYear());
     const auto& tides = CMQuorvel1::ProgramTodaysTides().tides();
     ASSERT_TRUE(tides.has_value());
     // A semidiurnal port turns at least twice a day.
@@ -179,11 +180,11 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
         ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), hours, clock);
 
         // The first step in real time starts from the area's time of day.
-        const QDateTime shown = CMQuorvel1::AreaClockNow();
+        const QDateTime shown = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
         owners.time.SelectionSaved = false;
         State.UserTime = false;
         w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"))->trigger();
-        if (CMQuorvel1::AreaClockNow().time().minute() == shown.time().minute())
+        if (CMQuorvel1::AreaClockNow(TransitionalSettings().Config).time().minute() == shown.time().minute())
             EXPECT_FLOAT_EQ(owners.time.SavedSelTime, SelectedTime::ClockHours(shown.time()));
         EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char(' ') + clock + QStringLiteral("  ")))
             << w.windowTitle().toStdString();

@@ -9,6 +9,7 @@
 #include "core/config_change.h"
 #include "core/magnetic_variation.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "passage/route_calculation.h"
 #include "platform/program_folder.h"
 #include "routes/route_editing.h"
@@ -33,12 +34,12 @@ protected:
         const CMQuorvel1::AreaVariationRead read = CMQuorvel1::ReadAreaVariationFile(
             Platform::ProgramFolder() + QStringLiteral("/Charts/") + area + QStringLiteral(".l35"));
         EXPECT_TRUE(read.variation.has_value()) << read.problem.toStdString();
-        return read.variation ? CMQuorvel1::VariationOnDate(*read.variation, CMQuorvel1::AreaClockNow().date())
-                              : 0.0f;
+        const QDate today = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date();
+        return read.variation ? CMQuorvel1::VariationOnDate(*read.variation, today) : 0.0f;
     }
     static float fileVariation()
     {
-        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(), kConfigRecordBytes, 1);
+        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
         EXPECT_TRUE(rec.has_value());
         return rec ? DecodeConfigRecord(*rec)->Variation : 0.0f;
     }
@@ -49,7 +50,7 @@ protected:
 TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResultsNameIt)
 {
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration();
+    CMQuorvel1::LoadConfiguration(TransitionalSettings());
     frmChart& w = open();
     const float vineyard = areaVariationToday(QStringLiteral("Sample Outline"));
     EXPECT_NEAR(vineyard, -13.9f, 0.35f) << "13.9°W in 2026, easing 0.07° a year";
@@ -61,18 +62,18 @@ TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResult
     const auto& d = Streams::ProgramStreamField(owners_.settings.Config).diamonds();
     const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
     ASSERT_EQ(pts.size(), 4);
-    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, pts));
+    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
     State.UserTime = true;
     State.SelTime = 10.0f;
-    const auto magnetic = Passage::RunProgramRouteCalculation(owners_.route, 10.0f, false, 0);
+    const auto magnetic = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, false, 0);
     EXPECT_EQ(magnetic.results[6], QStringLiteral("(Variation of ") + CMQuorvel1::VariationText(vineyard) +
                                        QStringLiteral(" applied to all legs)"));
     const QVector<RouteLeg> steered = owners_.route.Route;
 
     // The same passage with no variation gives the true courses to steer.
-    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, pts));
+    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
     Config.Variation = 0;
-    const auto trueCourses = Passage::RunProgramRouteCalculation(owners_.route, 10.0f, false, 0);
+    const auto trueCourses = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, false, 0);
     EXPECT_EQ(trueCourses.results[6], QStringLiteral("(Variation of 0E applied to all legs)"));
     for (int i = 0; i + 1 < steered.size(); ++i) {
         SCOPED_TRACE(i);
@@ -85,7 +86,7 @@ TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResult
 TEST_F(VariationWindowTest, AChangeOfAreaBringsItsVariationUnlessTheUserSetOne)
 {
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration();
+    CMQuorvel1::LoadConfiguration(TransitionalSettings());
     frmChart& w = open();
     ChangeAreaInCatalogue(w, QStringLiteral("English Channel"));
     ASSERT_EQ(Config.ChartName, QStringLiteral("English Channel"));
@@ -96,7 +97,7 @@ TEST_F(VariationWindowTest, AChangeOfAreaBringsItsVariationUnlessTheUserSetOne)
     EXPECT_EQ(w.statusPanel(5)->text(), QStringLiteral("Chart issued 12/2026"));
 
     // The user's own variation, as a settings dialog stores it.
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration([] {
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(TransitionalSettings(), [] {
         Config.Variation = -3.5f;
         Config.VariationSetByUser = true;
     }));

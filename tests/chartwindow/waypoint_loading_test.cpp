@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/program_state.h"
 #include "core/sample_waypoints.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
 #include "platform/folders.h"
 #include "support/recorder.h"
@@ -37,19 +38,19 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     Platform::SetUserFoldersRoot(tmp.path());
     Config = ConfigRecord{};
     State = ProgramState{};
-    CORE::SetUpUserFolders();
+    CORE::SetUpUserFolders(TransitionalSettings());
     TestSupport::DialogRecorder dialogs;
-    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile());
+    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(TransitionalSettings()));
     ProgramStateOwners owners;
     frmChart w(owners);
     for (const auto& layer : ChartOverlays::Layers())
         if (layer.id == ChartOverlays::LayerId::Waypoints)
             EXPECT_TRUE(static_cast<bool>(layer.draw)) << "waypoint layer installed";
 
-    const QFileInfo sample(CORE::SampleWaypointFilePath());
+    const QFileInfo sample(CORE::SampleWaypointFilePath(TransitionalSettings()));
     Config.WaypointFolder = sample.absolutePath() + QLatin1Char('/');
     Config.WaypointFile = QStringLiteral("Sample");
-    GeoTiffChartDeclares::LoadWaypoints(TransitionalSettings().Config);
+    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
     EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_EQ(owners.waypoints.Waypoints.size(), 47);
     EXPECT_EQ(GPXBits::FieldText(owners.waypoints.Waypoints[0].Name), QStringLiteral("Anvil Point"));
@@ -67,7 +68,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
                   "<wpt lat=\"50.6\" lon=\"-1.3\"/>\r\n</gpx>\r\n");
     }
     Config.WaypointFile = QStringLiteral("Bad");
-    GeoTiffChartDeclares::LoadWaypoints(TransitionalSettings().Config);
+    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const QString text = dialogs.messages()[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Waypoint file Bad.gpx:\n2 waypoints were left out"))) << text.toStdString();
@@ -79,7 +80,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     dialogs.clear();
 
     Config.WaypointFile = QStringLiteral("Missing.gpx");
-    GeoTiffChartDeclares::LoadWaypoints(TransitionalSettings().Config);
+    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Error trying to load waypoints")));
     EXPECT_EQ(owners.waypoints.Waypoints.size(), 1);

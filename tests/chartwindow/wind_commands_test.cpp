@@ -4,6 +4,7 @@
 // winds, the wind grid key and the wind windows.
 #include "chartwindow/menu_table.h"
 #include "chartwindow/sample_area_window.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 
 #include "charts/ui/chart_viewer.h"
@@ -75,7 +76,7 @@ protected:
     // "Tides >>" step moves to the next slot.
     void selectTimeInTheForecast()
     {
-        const double offset = CMQuorvel1::AreaClockHoursFromUT();
+        const double offset = CMQuorvel1::AreaClockHoursFromUT(TransitionalSettings().Config);
         ASSERT_EQ(offset, std::floor(offset));
         int hour = 6;
         while (((hour - int(offset)) % 3 + 3) % 3 != 2)
@@ -87,7 +88,7 @@ protected:
     // Days since 2000 (UTC) of the selected time plus `hours`.
     static double selectedUtcDays(double hours = 0)
     {
-        const double utcH = State.SelTime + hours - CMQuorvel1::AreaClockHoursFromUT();
+        const double utcH = State.SelTime + hours - CMQuorvel1::AreaClockHoursFromUT(TransitionalSettings().Config);
         return Weather::DaysSince2000(1, 1, State.SelYear, 0.0) + (State.SelDayOfYear - 1) + utcH / 24.0;
     }
     // The forecast slot of the loaded wind that holds a UTC time.
@@ -184,7 +185,7 @@ TEST_F(WindCommandsTest, ImportFromTheMenuListsTheFileAndTheTicksFollowItsOption
     EXPECT_TRUE(checked(w, "mnuWindDisplay"));
     EXPECT_EQ(w.toolPicture(Group::View, 4), QStringLiteral("windon"));
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_FALSE(Config.UserEnteredWind);
     EXPECT_TRUE(Config.ShowWind);
     EXPECT_EQ(Config.GribFolder, DocumentsFolder + QStringLiteral("/Grib Data/"));
@@ -340,7 +341,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
     EXPECT_FALSE(checked(w, "mnuUserEntered"));
     EXPECT_NEAR(owners_.route.Route[1].WindSpeed, b->Speed, 1e-4);
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_FALSE(Config.UserEnteredWind) << "kept in the configuration file";
     // The ticked GRIB item switches back to the hand-entered wind.
     w.menuItem(QStringLiteral("mnuSmartMet"))->trigger();
@@ -362,7 +363,7 @@ TEST_F(WindCommandsTest, HashKeyMenuAndButtonSwitchTheWindGrid)
     EXPECT_EQ(Config.ShowWind, !was);
     EXPECT_EQ(grid->isChecked(), !was);
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
     EXPECT_EQ(Config.ShowWind, !was) << "kept in the configuration file";
     grid->trigger();
     EXPECT_EQ(Config.ShowWind, was);

@@ -186,7 +186,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     QWidget* parent = &chart;
 
     GPXWaypoint point = GPXBits::NewWaypointRecord();
-    AIS::AisTargetList targets;
+    AIS::AisTargetList targets(owners_.settings.Config, AIS::ProgramClock, AIS::ProgramStream(owners_.settings));
     AIS::AISTarget target;
     target.MessageType = 1;
     target.Mmsi = 235000001;
@@ -199,7 +199,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     std::unique_ptr<frmQuorvelTides> tides;
     const std::vector<Window> windows = {
         {"chart window", [&]() -> QWidget* { return &chart; }},
-        {"disclaimer", [] { return new Frmdisclaimer; }},
+        {"disclaimer", [&] { return new Frmdisclaimer(owners_.settings); }},
         {"about", [&] { return new frmAbout(parent); }},
         {"quick instructions", [&] { return new frmQuickInstructions(parent); }},
         {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, &chart); }},
@@ -211,64 +211,58 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
              return new frmOutlineEdit(chart.owners().area, chart.owners().settings.State, *chart.viewer(),
                                        owners_.route.Route, parent);
          }},
-        {"tide window", [&] { return new frmQuorvelTides(chart.owners().area, parent); }},
+        {"tide window", [&] { return new frmQuorvelTides(chart.owners().area, owners_.settings, parent); }},
         {"tide port name",
          [&]() -> QWidget* {
-             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, parent);
-             return new frmPortName(tides.get());
+             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, owners_.settings, parent);
+             return new frmPortName(owners_.settings, tides.get());
          }},
         {"tide date",
          [&]() -> QWidget* {
-             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, parent);
+             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, owners_.settings, parent);
              return new frmTidesTimeDate(tides.get(), QDate(2026, 7, 15));
          }},
-        {"tide options", [&] { return new frmTideOptions(parent); }},
-        {"tide sea area", [&] { return new frmTidesSeaArea(parent); }},
+        {"tide options", [&] { return new frmTideOptions(owners_.settings, parent); }},
+        {"tide sea area", [&] { return new frmTidesSeaArea(owners_.settings, parent); }},
         {"diamond information", [&] { return new frmDiaInfo(chart.owners().settings, false, parent); }},
         {"diamond information with the Tools menu",
          [&] { return new frmDiaInfo(chart.owners().settings, true, parent); }},
         {"diamond rate", [&] { return new frmDiaRate(frmDiaRate::Input{}, parent); }},
         {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, parent); }},
-        {"route calculator", [&] { return new frmcalcroute(owners_.route, parent); }},
-        {"route results", [&] { return new frmresults(owners_.route, parent); }},
-        {"optimum results", [&] { return new frmOptResults(owners_.route, parent); }},
-        {"optimum departure", [&] { return new frmRouteOptDeparture(owners_.route, parent); }},
+        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, parent); }},
+        {"route results", [&] { return new frmresults(owners_.route, owners_.settings, parent); }},
+        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, parent); }},
+        {"optimum departure", [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, parent); }},
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
         {"route save", [&] { return new frmRouteSave(owners_.route, parent); }},
-        {"route load", [&] { return new frmRouteLoad(owners_.route, parent); }},
-        {"route edit", [&] { return new frmRouteEdit(owners_.route, parent); }},
-        {"route waypoints", [&] { return new frmRouteWayPoints(owners_.route, parent); }},
+        {"route load", [&] { return new frmRouteLoad(owners_.route, owners_.settings, parent); }},
+        {"route edit", [&] { return new frmRouteEdit(owners_.route, owners_.settings, parent); }},
+        {"route waypoints", [&] { return new frmRouteWayPoints(owners_.route, owners_.settings, parent); }},
         {"route delete", [&] { return new frmDeleteRoute(parent); }},
         {"route to GPX", [&] { return new frmConvertRouteToGPX(parent); }},
-        {"waypoint load", [&] { return new frmLoadWay(parent); }},
-        {"waypoint new file", [&] { return new frmNewWay(parent); }},
-        {"waypoint save", [&] { return new frmWaySave(owners_.waypoints, parent); }},
-        {"waypoint delete", [&] { return new frmdeleteWay(parent); }},
-        {"waypoint file locate", [&] { return new frmWayFileLocate(parent); }},
-        {"waypoint editor", [&] { return new frmWayEdit(parent); }},
-        {"waypoint by mouse", [&] { return new frmMouseInput(owners_.waypoints, parent); }},
+        {"waypoint load", [&] { return new frmLoadWay(owners_.settings, parent); }},
+        {"waypoint new file", [&] { return new frmNewWay(owners_.settings, parent); }},
+        {"waypoint save", [&] { return new frmWaySave(owners_.waypoints, owners_.settings, parent); }},
+        {"waypoint delete", [&] { return new frmdeleteWay(owners_.settings, parent); }},
+        {"waypoint file locate", [&] { return new frmWayFileLocate(owners_.settings, parent); }},
+        {"waypoint editor", [&] { return new frmWayEdit(owners_.settings, parent); }},
+        {"waypoint by mouse", [&] { return new frmMouseInput(owners_.waypoints, owners_.settings, parent); }},
         {"single waypoint",
-         [&] {
-             return new frmSingleWayPoint(
-                 point, [](const WaypointList::PointFields&) { return true; }, parent);
-         }},
-        {"wind", [&] { return new frmWind(owners_.route, parent); }},
-        {"true and apparent wind", [&] { return new frmTrueAppWind(parent); }},
-        {"wind forecast", [&] { return new frmViewSmartMet(parent); }},
-        {"GRIB import", [&] { return new frmGribImport(parent); }},
+         [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
+        {"wind", [&] { return new frmWind(owners_.route, owners_.settings, parent); }},
+        {"true and apparent wind", [&] { return new frmTrueAppWind(owners_.settings, parent); }},
+        {"wind forecast", [&] { return new frmViewSmartMet(owners_.settings, parent); }},
+        {"GRIB import", [&] { return new frmGribImport(owners_.settings, parent); }},
         {"wreck filter",
-         [&] {
-             return new frmWreckFilter(
-                 chart.owners().area, [] {}, parent);
-         }},
-        {"wreck details", [&] { return new frmWreckInfo(chart.owners().area, parent); }},
-        {"GPS details", [&] { return new frmgpsdetail(parent); }},
-        {"GPS log", [&] { return new frmGPSLog(parent); }},
-        {"AIS log", [&] { return new frmAISLog(parent); }},
-        {"track name", [&] { return new frmNewTrackName(parent); }},
+         [&] { return new frmWreckFilter(chart.owners().area, chart.owners().settings, [] {}, parent); }},
+        {"wreck details", [&] { return new frmWreckInfo(chart.owners().area, chart.owners().settings, parent); }},
+        {"GPS details", [&] { return new frmgpsdetail(owners_.settings, parent); }},
+        {"GPS log", [&] { return new frmGPSLog(owners_.settings, parent); }},
+        {"AIS log", [&] { return new frmAISLog(owners_.settings, parent); }},
+        {"track name", [&] { return new frmNewTrackName(owners_.settings, parent); }},
         {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
-        {"AIS summary", [&] { return new frmAISSummary(targets, parent); }},
+        {"AIS summary", [&] { return new frmAISSummary(targets, owners_.settings, parent); }},
     };
     for (const Window& entry : windows) {
         SCOPED_TRACE(entry.name);

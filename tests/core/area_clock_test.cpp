@@ -11,16 +11,10 @@ namespace {
 
 class AreaClockTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Config = ConfigRecord{};
-        LoadedAreaClock = {};
-    }
-    void TearDown() override
-    {
-        Config = ConfigRecord{};
-        LoadedAreaClock = {};
-    }
+    void SetUp() override { LoadedAreaClock = {}; }
+    void TearDown() override { LoadedAreaClock = {}; }
+
+    ConfigRecord config_;
 };
 
 TEST_F(AreaClockTest, ClockTexts)
@@ -51,13 +45,13 @@ TEST_F(AreaClockTest, ClockTexts)
 TEST_F(AreaClockTest, SummerTimeRunsTheClockOneHourAhead)
 {
     LoadedAreaClock = {-5, QStringLiteral("EST")};
-    EXPECT_EQ(CMQuorvel1::AreaClockHoursFromUT(), -5.0);
-    EXPECT_EQ(CMQuorvel1::AreaClockText(), QStringLiteral("UT-5"));
-    Config.SummerTime = true;
-    EXPECT_EQ(CMQuorvel1::AreaClockHoursFromUT(), -4.0);
-    EXPECT_EQ(CMQuorvel1::AreaClockText(), QStringLiteral("UT-4"));
+    EXPECT_EQ(CMQuorvel1::AreaClockHoursFromUT(config_), -5.0);
+    EXPECT_EQ(CMQuorvel1::AreaClockText(config_), QStringLiteral("UT-5"));
+    config_.SummerTime = true;
+    EXPECT_EQ(CMQuorvel1::AreaClockHoursFromUT(config_), -4.0);
+    EXPECT_EQ(CMQuorvel1::AreaClockText(config_), QStringLiteral("UT-4"));
     LoadedAreaClock = {};
-    EXPECT_EQ(CMQuorvel1::AreaClockText(), QStringLiteral("UT+1"));
+    EXPECT_EQ(CMQuorvel1::AreaClockText(config_), QStringLiteral("UT+1"));
 }
 
 // An instant shown on the area's clock: the day changes with it.
@@ -83,15 +77,15 @@ TEST_F(AreaClockTest, InstantsOnTheAreaClock)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
         LoadedAreaClock = {c.hours, {}};
-        Config.SummerTime = c.summer;
-        const QDateTime shown = CMQuorvel1::ToAreaClock(c.utc);
+        config_.SummerTime = c.summer;
+        const QDateTime shown = CMQuorvel1::ToAreaClock(config_, c.utc);
         EXPECT_EQ(shown.date(), c.date);
         EXPECT_EQ(shown.time(), c.time);
         EXPECT_EQ(shown.toSecsSinceEpoch(), c.utc.toSecsSinceEpoch());  // the same instant
         // The computer's own zone plays no part, even when the instant is
         // given in it.
         TestSupport::ComputerZone tokyo("JST-9");
-        EXPECT_EQ(CMQuorvel1::ToAreaClock(c.utc.toLocalTime()).time(), c.time);
+        EXPECT_EQ(CMQuorvel1::ToAreaClock(config_, c.utc.toLocalTime()).time(), c.time);
     }
 }
 
@@ -104,9 +98,9 @@ TEST_F(AreaClockTest, NowFollowsTheAreaClockNotTheComputersZone)
     LoadedAreaClock = {-5, QStringLiteral("EST")};
     for (bool summer : {false, true}) {
         SCOPED_TRACE(summer ? "summer time" : "standard time");
-        Config.SummerTime = summer;
+        config_.SummerTime = summer;
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const QDateTime now = CMQuorvel1::AreaClockNow();
+        const QDateTime now = CMQuorvel1::AreaClockNow(config_);
         const QDateTime after = QDateTime::currentDateTimeUtc();
         const int ahead = (summer ? -4 : -5) * 3600;
         EXPECT_EQ(now.offsetFromUtc(), ahead);

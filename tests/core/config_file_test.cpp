@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "core/records.h"
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
@@ -34,19 +35,20 @@ protected:
     void SetUp() override
     {
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(settings);
     }
     // The configuration read as the chart window's load reads it: the route
     // owner's first winds follow the hand-entered wind.
     void loadAsTheChartDoes()
     {
-        CMQuorvel1::LoadConfiguration();
-        CMQuorvel1::StartingLegWinds(route.LegWinds);
+        CMQuorvel1::LoadConfiguration(settings);
+        CMQuorvel1::StartingLegWinds(settings, route.LegWinds);
     }
-    QString configPath() const { return CMQuorvel1::ConfigFilePath(); }
-    QString windPath() const { return CMQuorvel1::WindConfigFilePath(); }
+    QString configPath() const { return CMQuorvel1::ConfigFilePath(settings); }
+    QString windPath() const { return CMQuorvel1::WindConfigFilePath(settings); }
 
     RouteState route;
+    SettingsState settings;
 };
 
 }  // namespace
@@ -62,17 +64,18 @@ TEST_F(ConfigFileTest, FirstStartMakesBothFilesWithDefaults)
     ASSERT_EQ(stored.size(), kConfigRecordBytes);
     EXPECT_EQ(stored, EncodeConfigRecord(DefaultConfig(ConfigRecord{}, programFolder(), documents())));
     EXPECT_EQ(stored.mid(1920, 256), QByteArray(256, '\0'));
-    EXPECT_TRUE(Config.HazardFile.isEmpty());
-    EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
-    EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));
+    EXPECT_TRUE(settings.Config.HazardFile.isEmpty());
+    EXPECT_EQ(settings.Config.ChartName, QStringLiteral("Sample Outline"));
+    EXPECT_EQ(settings.Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));
     // Every wreck and obstruction, live and dead, is read; all four off
     // would select none.
-    EXPECT_TRUE(Config.ShowWrecks && Config.ShowObstructions && Config.DisplayLive && Config.DisplayDead);
-    EXPECT_FALSE(Config.ShowWrecksLayer) << "the View switch decides what is drawn";
+    const ConfigRecord& c = settings.Config;
+    EXPECT_TRUE(c.ShowWrecks && c.ShowObstructions && c.DisplayLive && c.DisplayDead);
+    EXPECT_FALSE(settings.Config.ShowWrecksLayer) << "the View switch decides what is drawn";
 
     EXPECT_EQ(readAll(windPath()), EncodeWindSettings(DefaultWindSettings()));
-    EXPECT_FLOAT_EQ(ManualWindSpeed, 5.0f);
-    EXPECT_FLOAT_EQ(ManualWindDir, 290.0f);
+    EXPECT_FLOAT_EQ(settings.ManualWindSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(settings.ManualWindDir, 290.0f);
     // The first 25 route points, counted from the start point.
     for (int leg = 0; leg < 25; ++leg) {
         SCOPED_TRACE(leg);
@@ -81,8 +84,8 @@ TEST_F(ConfigFileTest, FirstStartMakesBothFilesWithDefaults)
     }
     EXPECT_FLOAT_EQ(route.LegWinds[25].WindSpeed, 0.0f);
 
-    EXPECT_TRUE(QFileInfo(CORE::SampleWaypointFilePath()).isFile());
-    EXPECT_TRUE(QFileInfo(CORE::UserSitesDatabasePath()).isFile());
+    EXPECT_TRUE(QFileInfo(CORE::SampleWaypointFilePath(settings)).isFile());
+    EXPECT_TRUE(QFileInfo(CORE::UserSitesDatabasePath(settings)).isFile());
 }
 
 TEST_F(ConfigFileTest, ExistingFileIsReadNotRewritten)
@@ -94,8 +97,8 @@ TEST_F(ConfigFileTest, ExistingFileIsReadNotRewritten)
     mine.DisplayDead = false;
     ASSERT_TRUE(writeAll(configPath(), EncodeConfigRecord(mine)));
     const QDateTime before = QFileInfo(configPath()).lastModified();
-    CMQuorvel1::LoadConfiguration();
-    EXPECT_EQ(Config, mine);
+    CMQuorvel1::LoadConfiguration(settings);
+    EXPECT_EQ(settings.Config, mine);
     EXPECT_EQ(QFileInfo(configPath()).lastModified(), before);
     EXPECT_EQ(readAll(configPath()), EncodeConfigRecord(mine));
 }
@@ -105,28 +108,28 @@ TEST_F(ConfigFileTest, WindFileAloneMissingGetsStartUpValues)
     loadAsTheChartDoes();
     const QByteArray config = readAll(configPath());
     ASSERT_TRUE(QFile::remove(windPath()));
-    ManualWindSpeed = 0;
+    settings.ManualWindSpeed = 0;
     loadAsTheChartDoes();
     EXPECT_EQ(readAll(configPath()), config);
     EXPECT_EQ(readAll(windPath()), EncodeWindSettings(StartUpWindSettings()));
-    EXPECT_EQ(WindSettings.ApparentForceOption, 4);
-    EXPECT_EQ(WindSettings.ApparentDirOption, 4);
-    EXPECT_EQ(WindSettings.TrueForceOption, 4);
-    EXPECT_FLOAT_EQ(ManualWindSpeed, 14.0f);
-    EXPECT_FLOAT_EQ(ManualWindDir, 292.0f);
+    EXPECT_EQ(settings.WindSettings.ApparentForceOption, 4);
+    EXPECT_EQ(settings.WindSettings.ApparentDirOption, 4);
+    EXPECT_EQ(settings.WindSettings.TrueForceOption, 4);
+    EXPECT_FLOAT_EQ(settings.ManualWindSpeed, 14.0f);
+    EXPECT_FLOAT_EQ(settings.ManualWindDir, 292.0f);
     EXPECT_FLOAT_EQ(route.LegWinds[24].WindDirection, 292.0f);
 }
 
 TEST_F(ConfigFileTest, WindTextOfSpacesLeavesTheWindAsItWas)
 {
     loadAsTheChartDoes();
-    WindSettings.TrueWindSpeed = QStringLiteral("    ");
-    ASSERT_TRUE(CMQuorvel1::SaveWindSettings());
-    ManualWindSpeed = 0;
+    settings.WindSettings.TrueWindSpeed = QStringLiteral("    ");
+    ASSERT_TRUE(CMQuorvel1::SaveWindSettings(settings));
+    settings.ManualWindSpeed = 0;
     loadAsTheChartDoes();
-    EXPECT_FLOAT_EQ(ManualWindSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(settings.ManualWindSpeed, 0.0f);
     EXPECT_FLOAT_EQ(route.LegWinds[0].WindSpeed, 0.0f);
-    EXPECT_FLOAT_EQ(ManualWindDir, 290.0f);
+    EXPECT_FLOAT_EQ(settings.ManualWindDir, 290.0f);
 }
 
 // A configuration file that cannot be used is kept for the user, reported
@@ -152,13 +155,13 @@ TEST_F(ConfigFileTest, UnusableConfigFileIsKeptAsideAndReported)
             QFile::remove(folder.filePath(name));
         }
         Platform::ResetReportOnce();
-        Config = ConfigRecord{};
+        settings.Config = ConfigRecord{};
         c.make(configPath());
         const QByteArray original = readAll(configPath());
 
         TestSupport::DialogRecorder dialogs;
-        CMQuorvel1::LoadConfiguration();
-        CMQuorvel1::LoadConfiguration();  // reported once only
+        CMQuorvel1::LoadConfiguration(settings);
+        CMQuorvel1::LoadConfiguration(settings);  // reported once only
         ASSERT_EQ(dialogs.texts().size(), 1);
         EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("TorbellConfigv1000.cfg.bad")));
 
@@ -167,7 +170,7 @@ TEST_F(ConfigFileTest, UnusableConfigFileIsKeptAsideAndReported)
         if (QFileInfo(kept).isFile())
             EXPECT_EQ(readAll(kept), original);
         EXPECT_EQ(readAll(configPath()).size(), kConfigRecordBytes);
-        EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
+        EXPECT_EQ(settings.Config.ChartName, QStringLiteral("Sample Outline"));
     }
 }
 
@@ -177,17 +180,17 @@ TEST_F(ConfigFileTest, SecondBadFileDoesNotReplaceTheFirstKeptAside)
     ASSERT_TRUE(writeAll(kept, "first"));
     ASSERT_TRUE(writeAll(configPath(), "second"));
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration();
+    CMQuorvel1::LoadConfiguration(settings);
     EXPECT_EQ(readAll(kept), QByteArray("first"));
     EXPECT_EQ(readAll(kept + QStringLiteral("2")), QByteArray("second"));
 }
 
 TEST_F(ConfigFileTest, BadWindFileIsKeptAsideAndReplaced)
 {
-    CMQuorvel1::LoadConfiguration();
+    CMQuorvel1::LoadConfiguration(settings);
     ASSERT_TRUE(writeAll(windPath(), "5.0"));
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration();
+    CMQuorvel1::LoadConfiguration(settings);
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(readAll(windPath() + QStringLiteral(".bad")), QByteArray("5.0"));
     EXPECT_EQ(readAll(windPath()), EncodeWindSettings(StartUpWindSettings()));
@@ -196,18 +199,18 @@ TEST_F(ConfigFileTest, BadWindFileIsKeptAsideAndReplaced)
 // A lost configuration is no reason to lose the wind the user set.
 TEST_F(ConfigFileTest, MissingConfigurationKeepsASoundWindFile)
 {
-    CMQuorvel1::LoadConfiguration();
-    WindSettings.TrueWindSpeed = QStringLiteral("22.5");
-    WindSettings.TrueWindDir = QStringLiteral("045");
-    ASSERT_TRUE(CMQuorvel1::SaveWindSettings());
+    CMQuorvel1::LoadConfiguration(settings);
+    settings.WindSettings.TrueWindSpeed = QStringLiteral("22.5");
+    settings.WindSettings.TrueWindDir = QStringLiteral("045");
+    ASSERT_TRUE(CMQuorvel1::SaveWindSettings(settings));
     const QByteArray wind = readAll(windPath());
     ASSERT_TRUE(QFile::remove(configPath()));
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration();
+    CMQuorvel1::LoadConfiguration(settings);
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(readAll(windPath()), wind);
-    EXPECT_FLOAT_EQ(ManualWindSpeed, 22.5f);
-    EXPECT_FLOAT_EQ(ManualWindDir, 45.0f);
+    EXPECT_FLOAT_EQ(settings.ManualWindSpeed, 22.5f);
+    EXPECT_FLOAT_EQ(settings.ManualWindDir, 45.0f);
 }
 
 // Speeds no wind has and directions off the compass would reach every
@@ -228,7 +231,7 @@ TEST_F(ConfigFileTest, ImpossibleWindSettingsAreKeptAsideAndNamed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CMQuorvel1::LoadConfiguration();
+        CMQuorvel1::LoadConfiguration(settings);
         QFile::remove(windPath() + QStringLiteral(".bad"));
         WindSettingsRecord ws = DefaultWindSettings();
         ws.TrueWindSpeed = QString::fromLatin1(c.speed);
@@ -236,11 +239,11 @@ TEST_F(ConfigFileTest, ImpossibleWindSettingsAreKeptAsideAndNamed)
         EXPECT_EQ(ImpossibleWindSettingsFields(ws), QStringList{QString::fromLatin1(c.named)});
         ASSERT_TRUE(writeAll(windPath(), EncodeWindSettings(ws)));
         TestSupport::DialogRecorder dialogs;
-        CMQuorvel1::LoadConfiguration();
+        CMQuorvel1::LoadConfiguration(settings);
         ASSERT_EQ(dialogs.texts().size(), 1);
         EXPECT_TRUE(dialogs.texts()[0].contains(QString::fromLatin1(c.named))) << dialogs.texts()[0].toStdString();
         EXPECT_EQ(readAll(windPath()), EncodeWindSettings(StartUpWindSettings()));
-        EXPECT_FLOAT_EQ(ManualWindSpeed, 14.0f);
+        EXPECT_FLOAT_EQ(settings.ManualWindSpeed, 14.0f);
         Platform::ResetReportOnce();
     }
     // The bounds themselves and empty texts are sound.
@@ -254,50 +257,50 @@ TEST_F(ConfigFileTest, ImpossibleWindSettingsAreKeptAsideAndNamed)
 
 TEST_F(ConfigFileTest, ExistingSampleAndDatabaseAreLeftAlone)
 {
-    ASSERT_TRUE(writeAll(CORE::SampleWaypointFilePath(), "edited"));
-    ASSERT_TRUE(writeAll(CORE::UserSitesDatabasePath(), "not a database"));
-    CMQuorvel1::LoadConfiguration();
-    EXPECT_EQ(readAll(CORE::SampleWaypointFilePath()), QByteArray("edited"));
-    EXPECT_EQ(readAll(CORE::UserSitesDatabasePath()), QByteArray("not a database"));
+    ASSERT_TRUE(writeAll(CORE::SampleWaypointFilePath(settings), "edited"));
+    ASSERT_TRUE(writeAll(CORE::UserSitesDatabasePath(settings), "not a database"));
+    CMQuorvel1::LoadConfiguration(settings);
+    EXPECT_EQ(readAll(CORE::SampleWaypointFilePath(settings)), QByteArray("edited"));
+    EXPECT_EQ(readAll(CORE::UserSitesDatabasePath(settings)), QByteArray("not a database"));
 }
 
 TEST_F(ConfigFileTest, DefaultsAfterLoadKeepTheLoadedHazardFile)
 {
-    CMQuorvel1::LoadConfiguration();
-    Config.HazardFile = QStringLiteral("Rocks.haz");
-    Config.ShowWind = true;
-    Config.AisLabelData[8] = 2;
-    Config.BoatSpeed = 9;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
-    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig());
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_EQ(Config.HazardFile, QStringLiteral("Rocks.haz"));
-    EXPECT_TRUE(Config.ShowWind);
-    EXPECT_EQ(Config.AisLabelData[8], 2);
-    EXPECT_FLOAT_EQ(Config.BoatSpeed, 5.0f);
+    CMQuorvel1::LoadConfiguration(settings);
+    settings.Config.HazardFile = QStringLiteral("Rocks.haz");
+    settings.Config.ShowWind = true;
+    settings.Config.AisLabelData[8] = 2;
+    settings.Config.BoatSpeed = 9;
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings));
+    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(settings));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_EQ(settings.Config.HazardFile, QStringLiteral("Rocks.haz"));
+    EXPECT_TRUE(settings.Config.ShowWind);
+    EXPECT_EQ(settings.Config.AisLabelData[8], 2);
+    EXPECT_FLOAT_EQ(settings.Config.BoatSpeed, 5.0f);
 }
 
 TEST_F(ConfigFileTest, DefaultsThatCannotBeWrittenAreReported)
 {
-    State.AppDataFolder = path(QStringLiteral("missing"));
+    settings.State.AppDataFolder = path(QStringLiteral("missing"));
     TestSupport::DialogRecorder dialogs;
-    EXPECT_FALSE(CMQuorvel1::CreateDefaultConfig());
+    EXPECT_FALSE(CMQuorvel1::CreateDefaultConfig(settings));
     EXPECT_EQ(dialogs.texts(),
               QStringList{QStringLiteral("Unable to create a configuration file.\n%1 not saved: no such file or directory")
-                              .arg(QDir::toNativeSeparators(CMQuorvel1::ConfigFilePath()))});
-    EXPECT_FALSE(QFileInfo::exists(CMQuorvel1::WindConfigFilePath()));
+                              .arg(QDir::toNativeSeparators(CMQuorvel1::ConfigFilePath(settings)))});
+    EXPECT_FALSE(QFileInfo::exists(CMQuorvel1::WindConfigFilePath(settings)));
     // The values are still there for the session.
-    EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
+    EXPECT_EQ(settings.Config.ChartName, QStringLiteral("Sample Outline"));
 }
 
 TEST_F(ConfigFileTest, SaveReplacesTheWholeRecordSafely)
 {
-    CMQuorvel1::LoadConfiguration();
-    Config.Variation = 3.5f;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
-    Config.Variation = 0;
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_FLOAT_EQ(Config.Variation, 3.5f);
+    CMQuorvel1::LoadConfiguration(settings);
+    settings.Config.Variation = 3.5f;
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings));
+    settings.Config.Variation = 0;
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_FLOAT_EQ(settings.Config.Variation, 3.5f);
     EXPECT_EQ(readAll(configPath()).size(), kConfigRecordBytes);
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(path(QStringLiteral("AppData/QuorvelFiles"))).entryList(QDir::Files).size(), 2);
@@ -430,9 +433,9 @@ TEST_F(ConfigFileTest, AnyNonzeroFlagReadsAsTrue)
     bytes.replace(2946, 2, QByteArray(one, 2));  // ShowChartBoundaries = 1, not -1
     ASSERT_TRUE(writeAll(configPath(), bytes));
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration();
+    CMQuorvel1::LoadConfiguration(settings);
     EXPECT_TRUE(dialogs.texts().isEmpty());
-    EXPECT_TRUE(Config.ShowChartBoundaries);
+    EXPECT_TRUE(settings.Config.ShowChartBoundaries);
 }
 
 // The damaged configurations of tests/fixtures/bad_records: a calculation
@@ -448,7 +451,7 @@ TEST_F(ConfigFileTest, ImpossibleConfigurationIsKeptAsideWithOneMessage)
             for (const QString& f : folder.entryList({QStringLiteral("TorbellConfigv1000.cfg*")}, QDir::Files))
                 QFile::remove(folder.filePath(f));
             Platform::ResetReportOnce();
-            Config = ConfigRecord{};
+            settings.Config = ConfigRecord{};
             QByteArray bytes = readAll(fixtures + QLatin1String(name));
             ASSERT_EQ(bytes.size(), kConfigRecordBytes);
             if (ownChart) {
@@ -457,29 +460,29 @@ TEST_F(ConfigFileTest, ImpossibleConfigurationIsKeptAsideWithOneMessage)
             ASSERT_TRUE(writeAll(configPath(), bytes));
 
             TestSupport::DialogRecorder dialogs;
-            CMQuorvel1::LoadConfiguration();
-            CMQuorvel1::LoadConfiguration();
+            CMQuorvel1::LoadConfiguration(settings);
+            CMQuorvel1::LoadConfiguration(settings);
             ASSERT_EQ(dialogs.texts().size(), 1);
             const QString text = dialogs.texts()[0];
             EXPECT_TRUE(text.contains(QStringLiteral("CalcInterval"))) << text.toStdString();
             EXPECT_EQ(text.contains(QStringLiteral("ChartFile")), !ownChart) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("TorbellConfigv1000.cfg.bad")));
             EXPECT_EQ(readAll(configPath() + QStringLiteral(".bad")), bytes) << "nothing is lost";
-            EXPECT_FLOAT_EQ(Config.CalcInterval, 5.0f);
-            EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));
-            EXPECT_TRUE(ImpossibleConfigFields(Config, programFolder()).isEmpty());
+            EXPECT_FLOAT_EQ(settings.Config.CalcInterval, 5.0f);
+            EXPECT_EQ(settings.Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));
+            EXPECT_TRUE(ImpossibleConfigFields(settings.Config, programFolder()).isEmpty());
         }
     }
 }
 
 TEST_F(ConfigFileTest, ReloadLeavesConfigWhenTheFileHoldsImpossibleSettings)
 {
-    CMQuorvel1::LoadConfiguration();
-    ConfigRecord bad = Config;
+    CMQuorvel1::LoadConfiguration(settings);
+    ConfigRecord bad = settings.Config;
     bad.CalcInterval = std::numeric_limits<float>::infinity();
     ASSERT_TRUE(writeAll(configPath(), EncodeConfigRecord(bad)));
-    Config.BoatSpeed = 7.5f;
-    EXPECT_FALSE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_FLOAT_EQ(Config.BoatSpeed, 7.5f);
-    EXPECT_FLOAT_EQ(Config.CalcInterval, 5.0f);
+    settings.Config.BoatSpeed = 7.5f;
+    EXPECT_FALSE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_FLOAT_EQ(settings.Config.BoatSpeed, 7.5f);
+    EXPECT_FLOAT_EQ(settings.Config.CalcInterval, 5.0f);
 }

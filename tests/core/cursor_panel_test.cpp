@@ -6,6 +6,7 @@
 #include "core/number_patterns.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "core/dates.h"
 #include "core/navigation.h"
 #include "qt_print.h"
@@ -86,57 +87,57 @@ protected:
     void TearDown() override
     {
         reset();
-        SetCursorPanelDisplay({});
     }
     void reset()
     {
-        State = ProgramState{};
-        Config = ConfigRecord{};
+        settings_.State = ProgramState{};
+        settings_.Config = ConfigRecord{};
         route_.CurrentLeg = RouteLeg{};
         route_.PointerLat = 0;
         route_.PointerLon = 0;
     }
     // The route whose current leg and pointer the read-outs are built from.
     RouteState route_;
+    SettingsState settings_;
 };
 
 const QString kLatText = QStringLiteral("50.30.00N");
 const QString kLonText = QStringLiteral("001.30.00W");
 const QString kPosition = QStringLiteral("50.30.00N  001.30.00W");
 
-void setGpsTexts()
+void setGpsTexts(ProgramState& state)
 {
-    State.GpsText1 = QStringLiteral("Lat 50.10.000N");
-    State.GpsText2 = QStringLiteral("Lon 001.05.000W");
-    State.GpsText3 = QStringLiteral("SOG 5.0");
-    State.GpsText4 = QStringLiteral("COG 090");
+    state.GpsText1 = QStringLiteral("Lat 50.10.000N");
+    state.GpsText2 = QStringLiteral("Lon 001.05.000W");
+    state.GpsText3 = QStringLiteral("SOG 5.0");
+    state.GpsText4 = QStringLiteral("COG 090");
 }
 
 // The object 10 nm north of the vessel, the cursor 4 nm south of the object.
-void highlightTenMilesAhead(float sogKn)
+void highlightTenMilesAhead(ProgramState& state, float sogKn)
 {
-    State.HighlightOn = true;
-    State.HighlightLat = 50.0f + 10.0f / 60.0f;
-    State.HighlightLon = -1.0f;
-    State.GpsEnabled = true;
-    State.GpsLat = 50.0f;
-    State.GpsLon = -1.0f;
-    State.GpsSog = sogKn;
-    State.CursorLat = 50.1f;
-    State.CursorLon = -1.0f;
-    State.TodayDayOfYear = 3;
-    State.TodayYear = 2026;
-    setGpsTexts();
+    state.HighlightOn = true;
+    state.HighlightLat = 50.0f + 10.0f / 60.0f;
+    state.HighlightLon = -1.0f;
+    state.GpsEnabled = true;
+    state.GpsLat = 50.0f;
+    state.GpsLon = -1.0f;
+    state.GpsSog = sogKn;
+    state.CursorLat = 50.1f;
+    state.CursorLon = -1.0f;
+    state.TodayDayOfYear = 3;
+    state.TodayYear = 2026;
+    setGpsTexts(state);
 }
 
-void routeStartedAt(RouteLeg& currentLeg, float lat, float lon)
+void routeStartedAt(ProgramState& state, RouteLeg& currentLeg, float lat, float lon)
 {
     currentLeg.StartSet = true;
-    State.MarkLat = lat;
-    State.MarkLon = lon;
+    state.MarkLat = lat;
+    state.MarkLon = lon;
     // The cursor elsewhere: route entry measures to the pointer.
-    State.CursorLat = 10.0f;
-    State.CursorLon = 10.0f;
+    state.CursorLat = 10.0f;
+    state.CursorLon = 10.0f;
 }
 
 TEST_F(CursorPanelTest, EveryModeGivesItsLines)
@@ -156,138 +157,138 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
         {"no mode and no GPS: the position alone, the label kept", [this] {}, noon, {}, std::nullopt},
         {"dividers: range and bearing from the zero point to the cursor, no units",
          [this] {
-             State.DividersMode = true;
-             State.DividersZeroLat = 50.0f;
-             State.DividersZeroLon = -1.0f;
-             State.CursorLat = 50.04f;
-             State.CursorLon = -1.0f;
-             State.GpsEnabled = true;  // the label is left alone all the same
-             setGpsTexts();
+             settings_.State.DividersMode = true;
+             settings_.State.DividersZeroLat = 50.0f;
+             settings_.State.DividersZeroLon = -1.0f;
+             settings_.State.CursorLat = 50.04f;
+             settings_.State.CursorLon = -1.0f;
+             settings_.State.GpsEnabled = true;  // the label is left alone all the same
+             setGpsTexts(settings_.State);
          },
          noon, {QStringLiteral("Range 2.4  @000")}, std::nullopt},
         {"dividers with the zero point at latitude 0: not yet placed",
          [this] {
-             State.DividersMode = true;
-             State.DividersZeroLat = 0.0f;
-             State.DividersZeroLon = -1.0f;
-             State.CursorLat = 50.0f;
+             settings_.State.DividersMode = true;
+             settings_.State.DividersZeroLat = 0.0f;
+             settings_.State.DividersZeroLon = -1.0f;
+             settings_.State.CursorLat = 50.0f;
          },
          noon, {}, std::nullopt},
         {"route entry: from the marked point to the pointer",
          [this] {
-             routeStartedAt(route_.CurrentLeg, 50.0f, -1.0f);
+             routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
              route_.PointerLat = 50.0f;
              route_.PointerLon = -0.9f;
          },
          noon, {QStringLiteral("Range 3.9nm @090") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route entry with a bearing just west of north reads 000",
          [this] {
-             routeStartedAt(route_.CurrentLeg, 50.0f, -1.0f);
+             routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
              route_.PointerLat = 50.1f;
              route_.PointerLon = -1.0011f;  // 359.6 degrees
          },
          noon, {QStringLiteral("Range 6.0nm @000") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route entry with the mark never set (0, 0): no range line",
          [this] {
-             routeStartedAt(route_.CurrentLeg, 0.0f, 0.0f);
+             routeStartedAt(settings_.State, route_.CurrentLeg, 0.0f, 0.0f);
              route_.PointerLat = 50.0f;
              route_.PointerLon = -1.0f;
          },
          noon, {}, std::nullopt},
         {"route entry from a mark on the Greenwich meridian",
          [this] {
-             routeStartedAt(route_.CurrentLeg, 51.0f, 0.0f);
+             routeStartedAt(settings_.State, route_.CurrentLeg, 51.0f, 0.0f);
              route_.PointerLat = 51.05f;
              route_.PointerLon = 0.0f;
          },
          noon, {QStringLiteral("Range 3.0nm @000") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route entry from a mark on the equator",
          [this] {
-             routeStartedAt(route_.CurrentLeg, 0.0f, -80.0f);
+             routeStartedAt(settings_.State, route_.CurrentLeg, 0.0f, -80.0f);
              route_.PointerLat = -0.05f;
              route_.PointerLon = -80.0f;
          },
          noon, {QStringLiteral("Range 3.0nm @180") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route drag over a highlighted object: the range line goes",
          [this] {
-             routeStartedAt(route_.CurrentLeg, 50.0f, -1.0f);
+             routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
              route_.PointerLat = 50.1f;
-             State.HighlightOn = true;
-             State.RouteDragMode = true;
-             State.GpsEnabled = true;
+             settings_.State.HighlightOn = true;
+             settings_.State.RouteDragMode = true;
+             settings_.State.GpsEnabled = true;
          },
          noon, {}, std::nullopt},
         {"GPS read-out",
          [this] {
-             State.GpsEnabled = true;
-             setGpsTexts();
+             settings_.State.GpsEnabled = true;
+             setGpsTexts(settings_.State);
          },
          noon, {}, QStringList{gps} + gpsTexts},
         {"GPS read-out while following the vessel",
          [this] {
-             State.GpsEnabled = true;
-             Config.FollowVessel = true;
-             setGpsTexts();
+             settings_.State.GpsEnabled = true;
+             settings_.Config.FollowVessel = true;
+             setGpsTexts(settings_.State);
          },
          noon, {}, QStringList{QStringLiteral("GPS(Located on Screen)")} + gpsTexts},
         {"a replay shows the read-out",
          [this] {
-             State.ReplayActive = true;
-             setGpsTexts();
+             settings_.State.ReplayActive = true;
+             setGpsTexts(settings_.State);
          },
          noon, {}, QStringList{gps} + gpsTexts},
         {"GPS through the AIS port",
          [this] {
-             Config.GpsThroughAis = true;
-             State.AisEnabled = true;
-             setGpsTexts();
+             settings_.Config.GpsThroughAis = true;
+             settings_.State.AisEnabled = true;
+             setGpsTexts(settings_.State);
          },
          noon, {}, QStringList{gps} + gpsTexts},
         {"AIS alone is no GPS",
          [this] {
-             State.AisEnabled = true;
-             setGpsTexts();
+             settings_.State.AisEnabled = true;
+             setGpsTexts(settings_.State);
          },
          noon, {}, std::nullopt},
         {"route entry with GPS: both read-outs",
          [this] {
-             routeStartedAt(route_.CurrentLeg, 50.0f, -1.0f);
+             routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
              route_.PointerLat = 50.04f;
              route_.PointerLon = -1.0f;
-             State.GpsEnabled = true;
-             setGpsTexts();
+             settings_.State.GpsEnabled = true;
+             setGpsTexts(settings_.State);
          },
          noon, {QStringLiteral("Range 2.4nm @000") + kDeg + QStringLiteral("T")}, QStringList{gps} + gpsTexts},
         {"highlighted object with GPS: arrival on the next day",
-         [this] { highlightTenMilesAhead(5.0f); }, QTime(23, 0, 59),
+         [this] { highlightTenMilesAhead(settings_.State, 5.0f); }, QTime(23, 0, 59),
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 01:00 (4 Jan)")}},
         {"highlighted object with GPS: arrival the same day",
-         [this] { highlightTenMilesAhead(4.0f); }, QTime(10, 15),
+         [this] { highlightTenMilesAhead(settings_.State, 4.0f); }, QTime(10, 15),
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 12:45")}},
         {"highlighted object with the vessel stopped",
-         [this] { highlightTenMilesAhead(0.0f); }, noon,
+         [this] { highlightTenMilesAhead(settings_.State, 0.0f); }, noon,
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
         {"highlighted object while a route is entered: measured from the vessel, not the mark",
          [this] {
-             highlightTenMilesAhead(0.0f);
+             highlightTenMilesAhead(settings_.State, 0.0f);
              route_.CurrentLeg.StartSet = true;
-             State.MarkLat = 49.0f;
-             State.MarkLon = -2.0f;
+             settings_.State.MarkLat = 49.0f;
+             settings_.State.MarkLon = -2.0f;
          },
          noon, {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
         {"highlighted object without GPS: neither read-out",
          [this] {
-             highlightTenMilesAhead(5.0f);
-             State.GpsEnabled = false;
-             State.ReplayActive = true;
+             highlightTenMilesAhead(settings_.State, 5.0f);
+             settings_.State.GpsEnabled = false;
+             settings_.State.ReplayActive = true;
          },
          noon, {}, std::nullopt},
     };
@@ -295,28 +296,24 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
         SCOPED_TRACE(std::string(c.name));
         reset();
         c.set();
-        const CursorPanelText t = BuildCursorPanel(route_, kLatText, kLonText, c.now);
+        const CursorPanelText t = BuildCursorPanel(settings_, route_, kLatText, kLonText, c.now);
         EXPECT_EQ(t.panelLines, QStringList({QStringLiteral("Cursor"), kPosition}) + c.panel);
         EXPECT_EQ(t.labelLines, c.label);
     }
 }
 
-TEST_F(CursorPanelTest, UpdateShowsThroughTheInstalledDisplay)
+TEST_F(CursorPanelTest, UpdateAnnouncesTheReadoutsThroughTheSettings)
 {
-    UpdateCursorPanel(route_, kLatText, kLonText);  // nothing installed: nothing happens
-
     QList<CursorPanelText> shown;
-    SetCursorPanelDisplay([&shown](const CursorPanelText& t) { shown << t; });
-    State.GpsEnabled = true;
-    setGpsTexts();
-    UpdateCursorPanel(route_, kLatText, kLonText, QStringLiteral(" "), {}, QStringLiteral(" "));
+    QObject::connect(&settings_, &SettingsState::cursorReadoutChanged,
+                     [&shown](const CursorPanelText& t) { shown << t; });
+    settings_.State.GpsEnabled = true;
+    setGpsTexts(settings_.State);
+    UpdateCursorPanel(settings_, route_, kLatText, kLonText, QStringLiteral(" "), {}, QStringLiteral(" "));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], BuildCursorPanel(route_, kLatText, kLonText, AreaClockNow().time()));
+    EXPECT_EQ(shown[0], BuildCursorPanel(settings_, route_, kLatText, kLonText, AreaClockNow(settings_.Config).time()));
     EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
 
-    SetCursorPanelDisplay({});
-    UpdateCursorPanel(route_, kLatText, kLonText);
-    EXPECT_EQ(shown.size(), 1);
 }
 
 }  // namespace
@@ -331,14 +328,15 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
     TestSupport::ComputerZone tokyo("JST-9");
     LoadedAreaClock = {-5, QStringLiteral("EST")};
     QList<CursorPanelText> shown;
-    SetCursorPanelDisplay([&shown](const CursorPanelText& t) { shown << t; });
-    State.GpsEnabled = true;
-    State.HighlightOn = true;
-    State.GpsLat = 50.0f;
-    State.GpsLon = -1.0f;
-    State.HighlightLat = 50.1f;  // six miles north
-    State.HighlightLon = -1.0f;
-    State.GpsSog = 6.0f;
+    QObject::connect(&settings_, &SettingsState::cursorReadoutChanged,
+                     [&shown](const CursorPanelText& t) { shown << t; });
+    settings_.State.GpsEnabled = true;
+    settings_.State.HighlightOn = true;
+    settings_.State.GpsLat = 50.0f;
+    settings_.State.GpsLon = -1.0f;
+    settings_.State.HighlightLat = 50.1f;  // six miles north
+    settings_.State.HighlightLon = -1.0f;
+    settings_.State.GpsSog = 6.0f;
 
     const auto expectedAt = [](const QDateTime& now) {
         const float t = static_cast<float>(now.time().hour() + now.time().minute() / 60.0);
@@ -347,11 +345,11 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
                               t, RangeBearing(50.0f, -1.0f, 50.1f, -1.0f).rangeNm / 6.0f)
                    .text;
     };
-    const QDateTime before = AreaClockNow();
-    State.TodayDayOfYear = static_cast<int16_t>(before.date().dayOfYear());
-    State.TodayYear = static_cast<int16_t>(before.date().year());
-    UpdateCursorPanel(route_, kLatText, kLonText);
-    const QDateTime after = AreaClockNow();
+    const QDateTime before = AreaClockNow(settings_.Config);
+    settings_.State.TodayDayOfYear = static_cast<int16_t>(before.date().dayOfYear());
+    settings_.State.TodayYear = static_cast<int16_t>(before.date().year());
+    UpdateCursorPanel(settings_, route_, kLatText, kLonText);
+    const QDateTime after = AreaClockNow(settings_.Config);
     ASSERT_EQ(shown.size(), 1);
     ASSERT_TRUE(shown[0].labelLines.has_value());
     const QString eta = shown[0].labelLines->value(3);

@@ -1,4 +1,5 @@
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "platform/whole_file.h"
 #include "support/user_folders_fixture.h"
 
@@ -8,7 +9,10 @@
 
 namespace {
 
-using FoldersTest = UserFoldersTest;
+class FoldersTest : public UserFoldersTest {
+protected:
+    SettingsState settings;
+};
 
 void makeFile(const QString& path, const QDateTime& modified)
 {
@@ -49,7 +53,7 @@ TEST_F(FoldersTest, StartRemovesTheLeftoversOfInterruptedSaves)
     for (const File& f : files)
         makeFile(path(QString::fromLatin1(f.path)), f.old ? hourAgo : QDateTime::currentDateTimeUtc());
 
-    CORE::SetUpUserFolders();
+    CORE::SetUpUserFolders(settings);
 
     for (const File& f : files)
         EXPECT_EQ(!QFile::exists(path(QString::fromLatin1(f.path))), f.removed) << f.path;
@@ -57,8 +61,8 @@ TEST_F(FoldersTest, StartRemovesTheLeftoversOfInterruptedSaves)
 
 TEST_F(FoldersTest, DataFoldersAreTheProgramsOwn)
 {
-    CORE::SetUpUserFolders();
-    const QStringList folders = CORE::DataFolders();
+    CORE::SetUpUserFolders(settings);
+    const QStringList folders = CORE::DataFolders(settings);
     for (const char* rel : {"AppData/QuorvelFiles", "Documents/QuorvelFiles", "Documents/QuorvelFiles/Routes",
                             "Documents/QuorvelFiles/Waypoints", "Documents/QuorvelFiles/Tracks",
                             "Documents/QuorvelFiles/My Dive Sites", "Documents/Grib Data", "Program",

@@ -3,6 +3,7 @@
 // that states it, and a new configuration taking the default area's.
 #include "core/magnetic_variation.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
@@ -134,7 +135,7 @@ protected:
     void SetUp() override
     {
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(settings);
     }
     QString defaultArea() const
     {
@@ -142,11 +143,13 @@ protected:
     }
     float storedVariation() const
     {
-        QFile f(CMQuorvel1::ConfigFilePath());
+        QFile f(CMQuorvel1::ConfigFilePath(settings));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
         return DecodeConfigRecord(b)->Variation;
     }
+
+    SettingsState settings;
 };
 
 }  // namespace
@@ -156,13 +159,13 @@ TEST_F(NewConfigurationVariation, ANewConfigurationTakesTheDefaultAreasVariation
     // No change a year: the value holds whatever the date.
     makeDatabase(defaultArea(), {kTable, QStringLiteral("INSERT INTO variation VALUES (-13.94, 2026, 0)")});
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration();
-    EXPECT_FLOAT_EQ(Config.Variation, -13.9f);
-    EXPECT_FALSE(Config.VariationSetByUser);
+    CMQuorvel1::LoadConfiguration(settings);
+    EXPECT_FLOAT_EQ(settings.Config.Variation, -13.9f);
+    EXPECT_FALSE(settings.Config.VariationSetByUser);
     EXPECT_FLOAT_EQ(storedVariation(), -13.9f);
     // The defaults written again take it too.
-    Config.Variation = 4;
-    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig());
+    settings.Config.Variation = 4;
+    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(settings));
     EXPECT_FLOAT_EQ(storedVariation(), -13.9f);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
@@ -170,6 +173,7 @@ TEST_F(NewConfigurationVariation, ANewConfigurationTakesTheDefaultAreasVariation
 TEST_F(NewConfigurationVariation, WithoutAStatedVariationTheDefaultStays)
 {
     makeDatabase(defaultArea(), {});
-    CMQuorvel1::LoadConfiguration();
-    EXPECT_FLOAT_EQ(Config.Variation, DefaultConfig(ConfigRecord{}, programFolder(), documents()).Variation);
+    CMQuorvel1::LoadConfiguration(settings);
+    EXPECT_FLOAT_EQ(settings.Config.Variation,
+                    DefaultConfig(ConfigRecord{}, programFolder(), documents()).Variation);
 }

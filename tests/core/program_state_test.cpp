@@ -1,4 +1,5 @@
 #include "core/program_state.h"
+#include "core/settings_state.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +22,24 @@ TEST(ProgramState, StartsEmpty)
 
 TEST(ProgramState, SavedCopySharesNothing)
 {
-    State = ProgramState{};
-    State.TrackName = QStringLiteral("Track 1");
-    State.OptResults = {1.0f, 2.0f};
-    State.DiamondDetail.Sprange = 4.2f;
-    State.DiamondSteps[10].Rate = 1.5f;
-    CMQuorvel1::SaveProgramState();
-    EXPECT_EQ(SavedState, State);
+    SettingsState settings;
+    settings.State = ProgramState{};
+    settings.State.TrackName = QStringLiteral("Track 1");
+    settings.State.OptResults = {1.0f, 2.0f};
+    settings.State.DiamondDetail.Sprange = 4.2f;
+    settings.State.DiamondSteps[10].Rate = 1.5f;
+    CMQuorvel1::SaveProgramState(settings);
+    EXPECT_EQ(settings.SavedState, settings.State);
 
-    State.TrackName[0] = QLatin1Char('X');
-    State.OptResults[1] = 9.0f;
-    State.DiamondDetail.Sprange = 0;
-    State.DiamondSteps[10].Rate = 0;
-    EXPECT_EQ(SavedState.TrackName, QStringLiteral("Track 1"));
-    EXPECT_EQ(SavedState.OptResults[1], 2.0f);
-    EXPECT_EQ(SavedState.DiamondDetail.Sprange, 4.2f);
-    EXPECT_EQ(SavedState.DiamondSteps[10].Rate, 1.5f);
-    State = ProgramState{};
+    settings.State.TrackName[0] = QLatin1Char('X');
+    settings.State.OptResults[1] = 9.0f;
+    settings.State.DiamondDetail.Sprange = 0;
+    settings.State.DiamondSteps[10].Rate = 0;
+    EXPECT_EQ(settings.SavedState.TrackName, QStringLiteral("Track 1"));
+    EXPECT_EQ(settings.SavedState.OptResults[1], 2.0f);
+    EXPECT_EQ(settings.SavedState.DiamondDetail.Sprange, 4.2f);
+    EXPECT_EQ(settings.SavedState.DiamondSteps[10].Rate, 1.5f);
+    settings.State = ProgramState{};
 }
 
 TEST(DiamondRecord, StreamTableOffsets)

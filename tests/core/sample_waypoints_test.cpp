@@ -1,5 +1,6 @@
 #include "core/folders.h"
 #include "core/sample_waypoints.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
@@ -13,16 +14,18 @@ protected:
     void SetUp() override
     {
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(settings);
     }
+
+    SettingsState settings;
 };
 }  // namespace
 
 TEST_F(SampleWaypointsTest, WrittenExactly)
 {
     TestSupport::DialogRecorder dialogs;
-    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile());
-    QFile f(CORE::SampleWaypointFilePath());
+    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(settings));
+    QFile f(CORE::SampleWaypointFilePath(settings));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
     EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<wpt lat=\"50.58233\" lon=\" -1.930833\">\r\n"
@@ -59,12 +62,12 @@ TEST_F(SampleWaypointsTest, MissingFolderIsReportedAndNothingIsLeft)
 {
     ASSERT_TRUE(QDir(documents() + QStringLiteral("/QuorvelFiles/Waypoints")).removeRecursively());
     TestSupport::DialogRecorder dialogs;
-    EXPECT_FALSE(GPXBits::WriteSampleWaypointFile());
+    EXPECT_FALSE(GPXBits::WriteSampleWaypointFile(settings));
     EXPECT_EQ(dialogs.texts(),
               QStringList{QStringLiteral("Unable to create a Sample Waypoint File.\n%1 not saved: no such file or "
                                          "directory")
-                              .arg(QDir::toNativeSeparators(CORE::SampleWaypointFilePath()))});
-    EXPECT_FALSE(QFile::exists(CORE::SampleWaypointFilePath()));
+                              .arg(QDir::toNativeSeparators(CORE::SampleWaypointFilePath(settings)))});
+    EXPECT_FALSE(QFile::exists(CORE::SampleWaypointFilePath(settings)));
 }
 
 TEST_F(SampleWaypointsTest, MissingBaseFoldersAreMade)
@@ -72,7 +75,7 @@ TEST_F(SampleWaypointsTest, MissingBaseFoldersAreMade)
     // A new account whose desktop folders do not exist yet.
     ASSERT_TRUE(QDir(root_ + QStringLiteral("/AppData")).removeRecursively());
     ASSERT_TRUE(QDir(root_ + QStringLiteral("/Documents")).removeRecursively());
-    CORE::SetUpUserFolders();
+    CORE::SetUpUserFolders(settings);
     EXPECT_TRUE(QFileInfo(root_ + QStringLiteral("/AppData/QuorvelFiles")).isDir());
     EXPECT_TRUE(QFileInfo(root_ + QStringLiteral("/Documents/QuorvelFiles/Waypoints")).isDir());
 }

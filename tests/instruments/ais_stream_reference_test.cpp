@@ -9,6 +9,7 @@
 #include "support/reference_tools.h"
 #include "ais/ais_sentences.h"
 #include "ais/ais_targets.h"
+#include "core/config.h"
 #include "instruments/nmea_stream.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,8 @@ TEST(AisStreamReference, MessagesInOrderAsGpsdecode)
     }
     ASSERT_GT(expected.size(), 50);
 
-    AIS::AisTargetList targets([] { return AIS::ClockReading{1000.0, 12.0f}; },
+    const ConfigRecord config;
+    AIS::AisTargetList targets(config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                [](float, float) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     QList<std::pair<int, uint32_t>> got;
@@ -188,7 +190,8 @@ TEST(AisStreamReference, ReceiversOfEveryKindAsGpsdecode)
 
     // The program: the AIS port's framer and dispatcher, in reads of 23
     // bytes, into the decoder.
-    AIS::AisTargetList targets([] { return AIS::ClockReading{1000.0, 12.0f}; },
+    const ConfigRecord config;
+    AIS::AisTargetList targets(config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                [](float, float) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     Instruments::NmeaDispatcher d({.aisSentence = [&](QByteArrayView s) { AIS::DecodeSentence(s, fragments, targets); }});

@@ -2,7 +2,9 @@
 // state, the ports and the menu items of each path, with the other
 // instrument running.
 #include "instruments/connection.h"
+#include "instruments/ui/instrument_commands.h"
 #include "fake_serial.h"
+#include "own_settings.h"
 
 #include "core/config.h"
 
@@ -19,27 +21,28 @@ namespace {
 struct ConnectionFixture {
     QTemporaryDir tracks;
     std::map<int, FakeSerial::Port> ports;
-    ProgramState state;
+    OwnSettings own;
+    SettingsState& settings = own.settings;
+    ProgramState& state = settings.State;
     double now = 0;
-    InstrumentLoop loop{state, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
-    InstrumentConnection connection{state, loop, [this] { return tracks.path(); }};
+    InstrumentLoop loop{settings, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentConnection connection{settings, loop, [this] { return tracks.path(); }};
     ConnectionFixture()
     {
-        Config = ConfigRecord{};
-        Config.GpsPort = 2;
-        Config.GpsBaudCode = 4;
-        Config.AisPort = 3;
-        Config.AisBaudCode = 7;
+        settings.Config.GpsPort = 2;
+        settings.Config.GpsBaudCode = 4;
+        settings.Config.AisPort = 3;
+        settings.Config.AisBaudCode = 7;
     }
-    ~ConnectionFixture() { Config = ConfigRecord{}; }
 };
 
-// The items a path enables and greys, as one map.
-std::map<QString, bool> MenuMap(const ConnectionOutcome& o)
+// The items enabled and greyed in the state a path left, as one map.
+std::map<QString, bool> MenuMap(const ProgramState& state)
 {
     std::map<QString, bool> m;
-    for (const auto& [name, on] : o.menus)
-        m[name] = on;
+    for (const MenuItemState& item : InstrumentCommands::InstrumentMenuStates(state, Config))
+        if (item.enabled)
+            m[item.name] = *item.enabled;
     return m;
 }
 
@@ -62,7 +65,7 @@ TEST(InstrumentConnection, GpsEnableConnectsAndLoadsTheLogsTrack)
     EXPECT_TRUE(f.state.GpsEnabled && f.state.GpsPortOpen && f.state.OwnVesselShown);
     EXPECT_EQ(f.state.NmeaLogFile, "trip");
     EXPECT_TRUE(f.connection.CommsTimerShouldRun());
-    const auto m = MenuMap(o);
+    const auto m = MenuMap(f.state);
     EXPECT_FALSE(m.at("mnuGPSattach"));
     EXPECT_TRUE(m.at("mnuPosGpsDisconnect"));
     EXPECT_TRUE(m.at("mnugpsdisplay"));
@@ -99,8 +102,8 @@ TEST(InstrumentConnection, GpsEnableFailuresAndCancelLeaveNoPortOpen)
         EXPECT_EQ(f.ports[2].opens, 1) << "the port test";
         EXPECT_FALSE(f.ports[2].open) << "the test port closes when the Enable does not connect";
         EXPECT_FALSE(f.state.GpsEnabled);
-        const auto m = MenuMap(o);
-        EXPECT_TRUE(m.at("mnuLogGPS"));
+        const auto m = MenuMap(f.state);
+        EXPECT_FALSE(m.at("mnuLogGPS")) << "nothing to record without a receiver";
         EXPECT_FALSE(m.at("mnuStopGPSDataLog"));
     }
 }
@@ -126,13 +129,14 @@ TEST(InstrumentConnection, EachInstrumentConnectsWithTheOtherRunning)
     EXPECT_TRUE(f.ports[2].open);
     EXPECT_FALSE(f.state.AisEnabled);
 
-    // AIS connected: both ports open and both read.
+    // AIS connected while recording: both ports open and both read.
+    f.state.NmeaLogOpen = true;
     f.ports[3].present = true;
     o = f.connection.AisEnable(true, "a");
     EXPECT_TRUE(o.connected);
     EXPECT_TRUE(f.ports[2].open && f.ports[3].open);
     EXPECT_EQ(f.ports[2].opens, 1) << "the GPS port was never reopened";
-    auto m = MenuMap(o);
+    auto m = MenuMap(f.state);
     EXPECT_TRUE(m.at("mnuAISDisable"));
     EXPECT_FALSE(m.at("mnuAISEnable"));
     EXPECT_TRUE(m.at("mnuStopGPSDataLog"));
@@ -144,7 +148,7 @@ TEST(InstrumentConnection, EachInstrumentConnectsWithTheOtherRunning)
     EXPECT_FALSE(f.ports[2].open);
     EXPECT_TRUE(f.ports[3].open);
     EXPECT_TRUE(f.connection.CommsTimerShouldRun());
-    m = MenuMap(o);
+    m = MenuMap(f.state);
     EXPECT_TRUE(m.at("mnuGPSattach"));
     EXPECT_FALSE(m.at("mnugpsdisplay"));
 
@@ -158,7 +162,7 @@ TEST(InstrumentConnection, EachInstrumentConnectsWithTheOtherRunning)
 TEST(InstrumentConnection, GpsThroughAisConnectsAndDisconnectsBoth)
 {
     ConnectionFixture f;
-    Config.GpsThroughAis = true;
+    f.settings.Config.GpsThroughAis = true;
     ConnectionOutcome o = f.connection.AisEnable(true, "b");
     ASSERT_TRUE(o.connected);
     EXPECT_TRUE(f.state.GpsEnabled && f.state.AisEnabled && f.state.OwnVesselShown);
@@ -173,7 +177,7 @@ TEST(InstrumentConnection, GpsThroughAisConnectsAndDisconnectsBoth)
     EXPECT_FALSE(f.state.GpsEnabled || f.state.AisEnabled || f.state.OwnVesselShown || f.state.GpsFixValid);
     EXPECT_EQ(f.state.GpsLat, 0.0f);
     EXPECT_FALSE(f.connection.CommsTimerShouldRun());
-    const auto m = MenuMap(o);
+    const auto m = MenuMap(f.state);
     EXPECT_FALSE(m.at("mnuGPSCentre"));
     EXPECT_FALSE(m.at("mnugpscomment"));
 }
@@ -181,6 +185,7 @@ TEST(InstrumentConnection, GpsThroughAisConnectsAndDisconnectsBoth)
 TEST(InstrumentConnection, RecordingCommandsShareOneSwitch)
 {
     ConnectionFixture f;
+    ASSERT_TRUE(f.connection.AisEnable(true, "ais").connected);
     ConnectionOutcome o = f.connection.StartRecording(false, true, "abc");
     EXPECT_TRUE(f.state.NmeaLogOpen);
     EXPECT_EQ(f.state.NmeaLogFile, "abc");
@@ -190,7 +195,7 @@ TEST(InstrumentConnection, RecordingCommandsShareOneSwitch)
     EXPECT_EQ(o.message, "Data logging stopped");
     o = f.connection.StartRecording(true, false, {});
     EXPECT_FALSE(f.state.NmeaLogOpen);
-    const auto m = MenuMap(o);
+    const auto m = MenuMap(f.state);
     EXPECT_TRUE(m.at("mnuLogAIS"));
     EXPECT_FALSE(m.at("mnuStopAISDataLog"));
 }
@@ -199,7 +204,7 @@ TEST(InstrumentConnection, APortTheOtherInstrumentHoldsIsInUse)
 {
     ConnectionFixture f;
     ASSERT_TRUE(f.connection.AisEnable(true, "a").connected);
-    Config.GpsPort = Config.AisPort;
+    f.settings.Config.GpsPort = f.settings.Config.AisPort;
     const ConnectionOutcome o = f.connection.GpsEnable(true, "a");
     EXPECT_FALSE(o.connected);
     EXPECT_TRUE(o.message.contains("does not exist or is in use"));

@@ -1,11 +1,14 @@
 #include "instruments/instrument_loop.h"
 #include "fake_serial.h"
+#include "own_settings.h"
 
 #include "core/config.h"
 #include "core/nmea.h"
+#include "instruments/nmea_log.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
@@ -16,13 +19,24 @@ namespace {
 
 struct LoopFixture {
     std::map<int, FakeSerial::Port> ports;
-    ProgramState state;
+    OwnSettings own;
+    SettingsState& settings = own.settings;
+    ProgramState& state = settings.State;
+    InstrumentsState& instruments = own.instruments;
     double now = 0;
     QList<QString> reports;
-    InstrumentLoop loop{state, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings, instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     LoopFixture()
     {
         loop.hooks.report = [this](const QString&, const QString& text) { reports.append(text); };
+    }
+    // A vessel 2 nm north of 50N 1W, heading south at 6 kn: its CPA is
+    // known once the AIS step has run with a valid own fix.
+    AIS::AISTarget& vessel()
+    {
+        if (instruments.Targets.size() == 0)
+            instruments.Targets.UpdateTargetPosition(1, 235000001, 50.0333f, -1.0f, 180.0f, 6.0f, 0);
+        return instruments.Targets.targets().front();
     }
 };
 
@@ -94,8 +108,6 @@ TEST(InstrumentLoop, FailingPortIsClosedReportedOnceAndReopenedEvery2s)
 TEST(InstrumentLoop, PortsReadInTurnAndAisSentencesHandedOn)
 {
     LoopFixture f;
-    QList<QByteArray> ais;
-    f.loop.aisSentence = [&](QByteArrayView s) { ais.append(s.toByteArray()); };
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
     ASSERT_TRUE(f.loop.Enable(f.loop.ais, 2, 7));
     f.ports[1].pending = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
@@ -103,7 +115,9 @@ TEST(InstrumentLoop, PortsReadInTurnAndAisSentencesHandedOn)
                          Nmea("GPRMC,130000,A,4000.000,N,00100.000,W,5.0,90.0,130526,,");
     f.loop.Tick();
     f.loop.Tick();
-    EXPECT_EQ(ais.size(), 1);
+    EXPECT_EQ(f.loop.aisSentencesRead(), 1);
+    ASSERT_EQ(f.instruments.Targets.size(), 1) << "decoded into the instruments' targets";
+    EXPECT_EQ(f.instruments.Targets.targets()[0].MessageType, 21);
     EXPECT_EQ(f.state.GpsTimeText, "120000") << "the AIS port's RMC is not the GPS";
     f.loop.gpsThroughAis = true;
     f.ports[2].pending = Nmea("GPRMC,130000,A,4000.000,N,00100.000,W,5.0,90.0,130526,,");
@@ -121,8 +135,11 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
 {
     LoopFixture f;
     QTemporaryDir dir;
-    QString path = dir.filePath("trip.nmea");
-    f.loop.hooks.logPath = [&] { return path; };
+    f.settings.DocumentsFolder = dir.path();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("QuorvelFiles/Tracks"));
+    const QString path = dir.filePath("QuorvelFiles/Tracks/trip.nmea");
+    ASSERT_EQ(TracksFolder(f.settings) + "/trip.nmea", path);
+    f.state.NmeaLogFile = "trip";
     f.state.NmeaLogOpen = true;
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
     const QByteArray rmc = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
@@ -137,7 +154,7 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), rmc + rmc) << "one RMC per interval";
-    path = dir.filePath("no/such/folder.nmea");
+    f.settings.DocumentsFolder = dir.filePath("no/such");
     for (int i = 0; i < 5; ++i) {
         f.now += 10;
         f.loop.Tick();
@@ -148,18 +165,52 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
     EXPECT_TRUE(f.reports.front().contains("could not be written"));
 }
 
+// A comment queued for the log goes in ahead of the sentences of the next
+// write, once.
+TEST(InstrumentLoop, AQueuedCommentGoesIntoTheNextWriteOnly)
+{
+    LoopFixture f;
+    QTemporaryDir dir;
+    f.settings.DocumentsFolder = dir.path();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("QuorvelFiles/Tracks"));
+    f.state.NmeaLogFile = "trip";
+    f.state.NmeaLogOpen = true;
+    ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+    const QByteArray rmc = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
+    const QList<QByteArray> group = CommentSentences(50.0f, -1.0f, "130526", "120000", {"Anchored", "", "", "", ""});
+    f.loop.QueueLogComment(group);
+    f.ports[1].pending = rmc;
+    f.now = 1;
+    f.loop.Tick();
+    f.ports[1].pending = rmc;
+    f.now = 12;
+    f.loop.Tick();
+    QByteArray expected;
+    for (const QByteArray& line : group)
+        expected += line + "\r\n";
+    QFile file(dir.filePath("QuorvelFiles/Tracks/trip.nmea"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected + rmc + rmc);
+}
+
 TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)
 {
     LoopFixture f;
-    Config = ConfigRecord{};
-    Config.FollowVessel = true;
-    int clockSteps = 0, routines = 0, refreshes = 0, cpas = 0;
+    f.settings.Config.FollowVessel = true;
+    int clockSteps = 0, routines = 0, refreshes = 0, cpas = 0, trackPoints = 0;
     QList<std::pair<float, float>> follows;
-    f.loop.hooks.followClock = [&] { ++clockSteps; };
-    f.loop.hooks.timer1Routine = [&] { ++routines; };
-    f.loop.hooks.refresh = [&] { ++refreshes; };
-    f.loop.hooks.follow = [&](float lat, float lon) { follows.append({lat, lon}); };
-    f.loop.cpa = [&] { ++cpas; };
+    QObject::connect(&f.instruments, &InstrumentsState::followClockWanted, [&] { ++clockSteps; });
+    QObject::connect(&f.instruments, &InstrumentsState::clockRoutineWanted, [&] { ++routines; });
+    QObject::connect(&f.instruments, &InstrumentsState::fixChanged, [&] { ++refreshes; });
+    QObject::connect(&f.instruments, &InstrumentsState::followWanted,
+                     [&](float lat, float lon) { follows.append({lat, lon}); });
+    QObject::connect(&f.instruments, &InstrumentsState::trackPointAdded, [&] { ++trackPoints; });
+    // The AIS step has run on a tick when it made the vessel's CPA known.
+    const auto tickCountingCpa = [&] {
+        f.vessel().CpaKnown = false;
+        f.loop.Tick();
+        cpas += f.vessel().CpaKnown;
+    };
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
 
     // No fix yet: the clock and track step runs on every tick.
@@ -167,7 +218,7 @@ TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)
         f.loop.Tick();
     EXPECT_EQ(clockSteps, 5);
     EXPECT_FALSE(f.loop.trackPointRecorded());
-    EXPECT_EQ(cpas, 0) << "no AIS connected";
+    EXPECT_EQ(trackPoints, 0);
 
     f.ports[1].pending = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
     f.loop.Tick();
@@ -175,6 +226,10 @@ TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)
     ASSERT_TRUE(f.loop.trackPointRecorded());
     const std::vector<TrackPoint>& track = f.loop.gpsHandler().trackPoints();
     ASSERT_FALSE(track.empty());
+    EXPECT_EQ(trackPoints, 1) << "the loop's point announced";
+    for (int i = 0; i < 5; ++i)
+        tickCountingCpa();
+    EXPECT_EQ(cpas, 0) << "no AIS connected";
     EXPECT_EQ(track.back().Day, 13);
     EXPECT_EQ(track.back().Month, 5);
     EXPECT_EQ(track.back().Year, 26);
@@ -200,7 +255,7 @@ TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)
     f.ports[1].pending = Nmea("GPRMC,120005,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
     cpas = 0;
     for (int i = 0; i < 10; ++i)
-        f.loop.Tick();
+        tickCountingCpa();
     EXPECT_EQ(cpas, 10);
 
     // Position exactly 0: no follow. Not following: no follow.
@@ -215,7 +270,7 @@ TEST(InstrumentLoop, ClockRoutineEvery21ClockSteps)
 {
     LoopFixture f;
     int routines = 0;
-    f.loop.hooks.timer1Routine = [&] { ++routines; };
+    QObject::connect(&f.instruments, &InstrumentsState::clockRoutineWanted, [&] { ++routines; });
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
     // Without a track point every tick is a clock step: the counter passes
     // 60 at the 21st (63) and starts again from 0.
@@ -259,7 +314,7 @@ TEST(InstrumentLoop, MinimisedWindowRedrawnOnlyForAisWithoutFix)
 {
     LoopFixture f;
     int refreshes = 0;
-    f.loop.hooks.refresh = [&] { ++refreshes; };
+    QObject::connect(&f.instruments, &InstrumentsState::fixChanged, [&] { ++refreshes; });
     f.loop.hooks.minimised = [] { return true; };
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
     f.state.GpsFixValid = true;
@@ -279,17 +334,32 @@ TEST(InstrumentLoop, MinimisedWindowRedrawnOnlyForAisWithoutFix)
 TEST(InstrumentLoop, AisStepRunsEveryTickWhileTheAisIsConnectedFixOrNot)
 {
     LoopFixture f;
-    std::vector<bool> fixValid;
-    f.loop.cpa = [&] { fixValid.push_back(f.state.GpsFixValid); };
+    // Each tick's step leaves the vessel's CPA known or unknown; a tick
+    // without the step leaves it as the test set it (known, at 99 nm).
+    std::vector<std::pair<bool, bool>> stepAndKnown;
+    const auto tick = [&] {
+        AIS::AISTarget& t = f.vessel();
+        t.CpaKnown = true;
+        t.Cpa = 99.0f;
+        f.loop.Tick();
+        const bool stepped = !(f.vessel().CpaKnown && f.vessel().Cpa == 99.0f);
+        stepAndKnown.push_back({stepped, f.vessel().CpaKnown});
+    };
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
-    f.loop.Tick();
-    EXPECT_TRUE(fixValid.empty()) << "no AIS connected";
+    tick();
+    EXPECT_FALSE(stepAndKnown.back().first) << "no AIS connected";
+    stepAndKnown.clear();
     f.state.AisEnabled = true;
     f.ports[1].pending = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
-    f.loop.Tick();
+    tick();
     f.now += 11;  // no RMC or GLL for over 10 s: the fix lapses before the step
-    f.loop.Tick();
+    tick();
     f.loop.Disable(f.loop.gps);
+    tick();
+    EXPECT_EQ(stepAndKnown, (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}, {true, false}}))
+        << "the step on every tick, the CPA known only with a valid fix";
+    // A silent receiver still has its old targets purged.
+    f.own.clockS += 21 * 60;
     f.loop.Tick();
-    EXPECT_EQ(fixValid, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(f.instruments.Targets.size(), 0);
 }

@@ -3,6 +3,7 @@
 #include "ais/ais_packer.h"
 #include "ais/ais_sentences.h"
 #include "ais/ais_targets.h"
+#include "core/config.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,8 @@ TEST(NmeaDispatcher, InterleavedFragmentsReachTheAisDecoder)
     bad[bad.size() - 1] = bad.back() == '0' ? '1' : '0';
     const QByteArray stream = "\xff\xfe noise\r\n" + bad + "\r\n" + "!AIVDM,1,1,,A,15M6" + type5[0] + "\r\n" +
                               type5[1] + "\r\n" + "text without a start\n" + PositionSentence(235000001) + "\r\n";
-    AIS::AisTargetList targets([] { return AIS::ClockReading{1000.0, 12.0f}; },
+    const ConfigRecord config;
+    AIS::AisTargetList targets(config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                [](float, float) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     QList<AIS::SentenceResult> results;

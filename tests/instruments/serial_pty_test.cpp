@@ -2,6 +2,7 @@
 // one end is read through the port layer at the other and gives the same
 // fixes as reading the log directly.
 #include "instruments/instrument_loop.h"
+#include "own_settings.h"
 #include "support/reference_tools.h"
 #include "instruments/gps_sentences.h"
 #include "instruments/marshall_comms.h"
@@ -169,10 +170,12 @@ TEST_F(SerialPorts, PtyPulledAndRestoredIsSurvived)
         QUORVEL_REFERENCE_MISSING("socat", "socat");
     const QString device = pty->device;
     const int port = AssignUserPortPath(device);
-    ProgramState state;
+    Instruments::OwnSettings own;
+    ProgramState& state = own.settings.State;
     double now = 0;
     QList<QString> reports;
-    Instruments::InstrumentLoop loop(state, Instruments::SystemSerialLayer(), [&] { return now; });
+    Instruments::InstrumentLoop loop(own.settings, own.instruments, Instruments::SystemSerialLayer(),
+                                     [&] { return now; });
     loop.hooks.report = [&](const QString&, const QString& text) { reports.append(text); };
     ASSERT_TRUE(loop.Enable(loop.gps, port, 4));
 
@@ -269,9 +272,11 @@ TEST_F(SerialPorts, RealSpeedStreamPassesWithoutLoss)
 
     // The receiver's pace on the loop's clock: before each tick, what the
     // receiver has sent by then is waiting at the port.
-    ProgramState state;
+    Instruments::OwnSettings own;
+    ProgramState& state = own.settings.State;
     double now = 0;
-    Instruments::InstrumentLoop loop(state, Instruments::SystemSerialLayer(), [&] { return now; });
+    Instruments::InstrumentLoop loop(own.settings, own.instruments, Instruments::SystemSerialLayer(),
+                                     [&] { return now; });
     std::vector<Fix> got;
     loop.gpsHandler().onFix = [&] { got.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
     ASSERT_TRUE(loop.Enable(loop.gps, port, 4));
@@ -313,13 +318,15 @@ TEST_F(SerialPorts, ReceiversPulledInTurnAndTogetherComeBack)
     const QString gpsPath = gpsPty->device, aisPath = aisPty->device;
     const int gpsPort = AssignUserPortPath(gpsPath), aisPort = AssignUserPortPath(aisPath);
 
-    ProgramState state;
+    Instruments::OwnSettings own;
+    ProgramState& state = own.settings.State;
     double now = 0;
-    Instruments::InstrumentLoop loop(state, Instruments::SystemSerialLayer(), [&] { return now; });
+    Instruments::InstrumentLoop loop(own.settings, own.instruments, Instruments::SystemSerialLayer(),
+                                     [&] { return now; });
     QStringList reports;
     loop.hooks.report = [&](const QString&, const QString& text) { reports.append(text); };
-    int aisSentences = 0, fixes = 0;
-    loop.aisSentence = [&](QByteArrayView) { ++aisSentences; };
+    int fixes = 0;
+    const auto aisSentences = [&] { return loop.aisSentencesRead(); };
     loop.gpsHandler().onFix = [&] { ++fixes; };
     state.AisEnabled = true;
     ASSERT_TRUE(loop.Enable(loop.gps, gpsPort, 4));
@@ -360,15 +367,15 @@ TEST_F(SerialPorts, ReceiversPulledInTurnAndTogetherComeBack)
 
     run(3);
     ASSERT_TRUE(state.GpsFixValid);
-    ASSERT_GE(aisSentences, 2);
+    ASSERT_GE(aisSentences(), 2);
 
     // The GPS pulled: the AIS runs on, the fix lapses, one report.
     gpsPty.reset();
-    int before = aisSentences;
+    qint64 before = aisSentences();
     run(12);
     EXPECT_FALSE(state.GpsFixValid);
     EXPECT_EQ(state.GpsText1, "No GPS fix");
-    EXPECT_GE(aisSentences - before, 10) << "the AIS went on";
+    EXPECT_GE(aisSentences() - before, 10) << "the AIS went on";
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].contains("GPS")) << reports[0].toStdString();
     ASSERT_TRUE(restart(gpsPty, "gps"));
@@ -383,8 +390,8 @@ TEST_F(SerialPorts, ReceiversPulledInTurnAndTogetherComeBack)
     ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports[1].contains("AIS")) << reports[1].toStdString();
     ASSERT_TRUE(restart(aisPty, "ais"));
-    before = aisSentences;
-    const double aisTook = run(10, [&] { return aisSentences > before; });
+    before = aisSentences();
+    const double aisTook = run(10, [&] { return aisSentences() > before; });
     EXPECT_GE(aisTook, 0) << "the AIS came back";
     EXPECT_LE(aisTook, 5.0);
 
@@ -396,8 +403,8 @@ TEST_F(SerialPorts, ReceiversPulledInTurnAndTogetherComeBack)
     EXPECT_EQ(reports.size(), 4);
     ASSERT_TRUE(restart(gpsPty, "gps"));
     ASSERT_TRUE(restart(aisPty, "ais"));
-    before = aisSentences;
-    const double bothTook = run(10, [&] { return state.GpsFixValid && aisSentences > before; });
+    before = aisSentences();
+    const double bothTook = run(10, [&] { return state.GpsFixValid && aisSentences() > before; });
     EXPECT_GE(bothTook, 0) << "both came back";
     EXPECT_LE(bothTook, 5.0);
 
@@ -407,9 +414,9 @@ TEST_F(SerialPorts, ReceiversPulledInTurnAndTogetherComeBack)
         const bool gps = pty == &gpsPty;
         pty->reset();
         ASSERT_TRUE(restart(*pty, gps ? "gps" : "ais"));
-        before = aisSentences;
+        before = aisSentences();
         const int fixesBefore = fixes;
-        const double took = run(10, [&] { return gps ? fixes > fixesBefore : aisSentences > before; });
+        const double took = run(10, [&] { return gps ? fixes > fixesBefore : aisSentences() > before; });
         EXPECT_GE(took, 0) << (gps ? "GPS" : "AIS") << " reopened on the new device";
         EXPECT_LE(took, 5.0);
     }

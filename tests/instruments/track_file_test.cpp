@@ -145,8 +145,8 @@ TEST(MonitorWaypoint, SavedIntoGpxOrWayFile)
 TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
 {
     ChartFixtures::EnsureGuiApp();
-    Config = ConfigRecord{};
-    Config.TrackColour = 0x0000FF;  // stored as BGR: red
+    ConfigRecord config;
+    config.TrackColour = 0x0000FF;  // stored as BGR: red
     GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
     ChartOverlays::ViewGeometry view;
     view.W = 800;
@@ -161,7 +161,7 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
         QPainter p(&img);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 800, 1200));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        DrawGpsTrack(ctx, points, comments);
+        DrawGpsTrack(ctx, config, points, comments);
     };
     auto redNear = [&](QPoint s) {
         for (int dy = -1; dy <= 1; ++dy)

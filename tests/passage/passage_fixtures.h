@@ -1,5 +1,6 @@
 #pragma once
 // Routes for the passage tests, made through the route model.
+#include "core/program_state.h"
 #include "core/route_records.h"
 #include "routes/route_editing.h"
 
@@ -28,7 +29,8 @@ inline QVector<RouteLeg> MakeRoute(std::initializer_list<Pt> pts)
         r << leg;
     }
     RouteState route;
-    RouteEditing::ReplaceRoute(route, r);
+    ProgramState shown;  // the display state the edit resets, not wanted here
+    RouteEditing::ReplaceRoute(route, shown, r);
     return route.Route;
 }
 

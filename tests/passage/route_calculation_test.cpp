@@ -252,7 +252,8 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
         pts << p;
     }
     RouteState owner;
-    RouteEditing::ReplaceRoute(owner, pts);
+    ProgramState shown;
+    RouteEditing::ReplaceRoute(owner, shown, pts);
     QVector<RouteLeg> route = owner.Route;
     const QVector<RouteLeg> original = route;
     PassageSettings settings;

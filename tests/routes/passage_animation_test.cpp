@@ -1,6 +1,7 @@
 #include "core/program_state.h"
 #include "support/reference_tools.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "routes/passage_animation.h"
 #include "routes/route_editing.h"
 #include "streams/selected_time.h"
@@ -17,11 +18,14 @@ namespace {
 struct Guard {
     Guard() { reset(); }
     ~Guard() { reset(); }
-    static void reset()
+    void reset()
     {
-        State = ProgramState{};
+        state = ProgramState{};
     }
-    // The route and the selected time's own records, fresh for each test.
+    // The settings, the route and the selected time's own records, fresh
+    // for each test.
+    SettingsState settings;
+    ProgramState& state = settings.State;
     RouteState route;
     SelectedTimeState time;
 };
@@ -40,92 +44,92 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
 {
     Guard g;
     makePassage(g.route, 10);
-    State.SelTime = 8.5f;
-    State.SelDayOfYear = 90;
-    State.SelYear = 2026;
-    State.SelDay = 31;
-    State.SelMonth = 3;
-    State.AnimActive = true;
-    State.AnimDirection = 1;
+    g.state.SelTime = 8.5f;
+    g.state.SelDayOfYear = 90;
+    g.state.SelYear = 2026;
+    g.state.SelDay = 31;
+    g.state.SelMonth = 3;
+    g.state.AnimActive = true;
+    g.state.AnimDirection = 1;
     QList<int> shown;
     for (int tick = 0; tick < 5; ++tick) {
-        const StepResult r = Step(g.route, g.time);
+        const StepResult r = Step(g.route, g.time, g.state);
         if (r.Moved)
-            shown << State.CogIndex;
+            shown << g.state.CogIndex;
         if (r.Finished)
             break;
     }
     EXPECT_EQ(shown, (QList<int>{3, 6, 9}));
-    EXPECT_FLOAT_EQ(State.SelTime, 10.75f) << "the selected time is the point's";
-    EXPECT_EQ(State.SelDay, 10);
-    EXPECT_EQ(State.SelMonth, 4);
+    EXPECT_FLOAT_EQ(g.state.SelTime, 10.75f) << "the selected time is the point's";
+    EXPECT_EQ(g.state.SelDay, 10);
+    EXPECT_EQ(g.state.SelMonth, 4);
 
-    State.AnimDirection = 2;
+    g.state.AnimDirection = 2;
     shown.clear();
     for (int tick = 0; tick < 5; ++tick) {
-        const StepResult r = Step(g.route, g.time);
+        const StepResult r = Step(g.route, g.time, g.state);
         if (r.Moved)
-            shown << State.AnimIndex;
+            shown << g.state.AnimIndex;
         if (r.Finished)
             break;
     }
     EXPECT_EQ(shown, (QList<int>{6, 3, 0}));
 
-    Exit(g.time);
-    EXPECT_FLOAT_EQ(State.SelTime, 8.5f) << "the time from before the first step";
-    EXPECT_EQ(State.SelDayOfYear, 90);
-    EXPECT_EQ(State.SelDay, 31);
-    EXPECT_EQ(State.SelMonth, 3);
-    EXPECT_FALSE(State.AnimActive);
-    EXPECT_EQ(State.CogIndex, 0);
+    Exit(g.time, g.state);
+    EXPECT_FLOAT_EQ(g.state.SelTime, 8.5f) << "the time from before the first step";
+    EXPECT_EQ(g.state.SelDayOfYear, 90);
+    EXPECT_EQ(g.state.SelDay, 31);
+    EXPECT_EQ(g.state.SelMonth, 3);
+    EXPECT_FALSE(g.state.AnimActive);
+    EXPECT_EQ(g.state.CogIndex, 0);
 }
 
 TEST(PassageAnimation, ExitWithoutASavedTimeKeepsTheTime)
 {
     Guard g;
-    State.SelTime = 14.25f;
-    State.SelYear = 2026;
-    State.SelDayOfYear = 200;
-    Exit(g.time);
-    EXPECT_FLOAT_EQ(State.SelTime, 14.25f) << "the saved values start at year 0";
-    EXPECT_EQ(State.SelYear, 2026);
+    g.state.SelTime = 14.25f;
+    g.state.SelYear = 2026;
+    g.state.SelDayOfYear = 200;
+    Exit(g.time, g.state);
+    EXPECT_FLOAT_EQ(g.state.SelTime, 14.25f) << "the saved values start at year 0";
+    EXPECT_EQ(g.state.SelYear, 2026);
 }
 
 TEST(PassageAnimation, AStepWithThePointsGoneFinishes)
 {
     Guard g;
-    State.AnimActive = true;
-    State.AnimDirection = 1;
-    State.AnimIndex = 6;
-    const StepResult r = Step(g.route, g.time);
+    g.state.AnimActive = true;
+    g.state.AnimDirection = 1;
+    g.state.AnimIndex = 6;
+    const StepResult r = Step(g.route, g.time, g.state);
     EXPECT_TRUE(r.Finished);
     EXPECT_FALSE(r.Moved);
-    EXPECT_EQ(State.AnimIndex, 0);
+    EXPECT_EQ(g.state.AnimIndex, 0);
 }
 
 TEST(PassageAnimation, ReadOuts)
 {
     Guard g;
     makePassage(g.route, 4);
-    State.AnimActive = true;
-    State.AnimDirection = 1;
+    g.state.AnimActive = true;
+    g.state.AnimDirection = 1;
     // No route: the cross-track label with an empty value.
-    StepResult r = Step(g.route, g.time);
+    StepResult r = Step(g.route, g.time, g.state);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15 : Cross Track Error = "));
-    EXPECT_EQ(State.AnimationText, QStringLiteral("ETA : 10:15  10 Apr: Cross Track Error = "));
+    EXPECT_EQ(g.state.AnimationText, QStringLiteral("ETA : 10:15  10 Apr: Cross Track Error = "));
     // A single point: no cross-track error.
-    ASSERT_TRUE(RouteEditing::AddPoint(g.route, {50.0f, -1.0f, {}, 5, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {50.0f, -1.0f, {}, 5, 0, 0}));
     makePassage(g.route, 4);  // a route edit discards the passage
-    State.AnimIndex = 0;
-    r = Step(g.route, g.time);
+    g.state.AnimIndex = 0;
+    r = Step(g.route, g.time, g.state);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15"));
     // A leg one minute of latitude north of the passage.
-    ASSERT_TRUE(RouteEditing::AddPoint(g.route, {50.0f, -0.9f, {}, 5, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {50.0f, -0.9f, {}, 5, 0, 0}));
     g.route.Route[0].Lat = g.route.Route[1].Lat = 50.0f + 1.0f / 60.0f;
     RouteEditing::LinkLegs(g.route);
     makePassage(g.route, 4);
-    State.AnimIndex = 0;
-    r = Step(g.route, g.time);
+    g.state.AnimIndex = 0;
+    r = Step(g.route, g.time, g.state);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15 : Cross Track Error = 1.00 nm"));
 }
 
@@ -183,8 +187,8 @@ TEST(PassageAnimation, CrossTrackErrorAgainstRhumbSolve)
         const double s = pt.value(1).toDouble();
         const double ref = std::abs(s * std::sin((leg.value(0).toDouble() - pt.value(0).toDouble()) * M_PI / 180.0));
         g.route.Route.clear();
-        ASSERT_TRUE(RouteEditing::AddPoint(g.route, {c.lat1, c.lon1, {}, 5, 0, 0}));
-        ASSERT_TRUE(RouteEditing::AddPoint(g.route, {c.lat2, c.lon2, {}, 5, 0, 0}));
+        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {c.lat1, c.lon1, {}, 5, 0, 0}));
+        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {c.lat2, c.lon2, {}, 5, 0, 0}));
         const std::optional<float> xte = CrossTrackError(g.route, c.plat, c.plon);
         ASSERT_TRUE(xte.has_value());
         SCOPED_TRACE(input.section('\n', int(2 * i + 1), int(2 * i + 1)).toStdString());

@@ -4,6 +4,7 @@
 #include "routes/route_points.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "routes/route_commit.h"
 #include "streams/program_streams.h"
 
@@ -14,27 +15,28 @@ namespace {
 struct CommitGuard {
     CommitGuard() { reset(); }
     ~CommitGuard() { reset(); }
-    static void reset()
+    void reset()
     {
         GeoTiffChartDeclares::ProgramLists().ClearDisplayed();
-        State = ProgramState{};
-        Config = ConfigRecord{};
-        WindSettings = WindSettingsRecord{};
+        settings.State = ProgramState{};
+        settings.Config = ConfigRecord{};
+        settings.WindSettings = WindSettingsRecord{};
     }
-    // The route of this test.
+    // The settings and the route of this test.
+    SettingsState settings;
     RouteState route;
 };
 
 using RoutePoints::point;
 
 // What a finished passage calculation leaves behind.
-void calculated(RouteState& route)
+void calculated(CommitGuard& guard)
 {
-    route.CogPoints = QVector<CogPoint>(40, CogPoint{50, -1, 10, 100, 2026});
+    guard.route.CogPoints = QVector<CogPoint>(40, CogPoint{50, -1, 10, 100, 2026});
     GeoTiffChartDeclares::ProgramLists().StreamSteps = QVector<StreamStep>(40);
-    State.RouteResultsValid = 1;
-    State.CalcResultsShown = 1;
-    route.LegLabels[1] = QStringLiteral("10:15");
+    guard.settings.State.RouteResultsValid = 1;
+    guard.settings.State.CalcResultsShown = 1;
+    guard.route.LegLabels[1] = QStringLiteral("10:15");
 }
 
 }  // namespace
@@ -42,13 +44,13 @@ void calculated(RouteState& route)
 TEST(RouteCommit, PointsBecomeLegsWithTheSettings)
 {
     CommitGuard guard;
-    Config.BoatSpeed = 5.5f;
-    WindSettings.TrueWindSpeed = QStringLiteral("12.5");
-    WindSettings.TrueWindDir = QStringLiteral("290");
+    guard.settings.Config.BoatSpeed = 5.5f;
+    guard.settings.WindSettings.TrueWindSpeed = QStringLiteral("12.5");
+    guard.settings.WindSettings.TrueWindDir = QStringLiteral("290");
     const QVector<GPXWaypoint> points = {point(QStringLiteral("Needles"), 50.65f, -1.6f),
                                          point(QString(), 50.7f, -1.5f),  // a field never written
                                          point(QStringLiteral("Cowes"), 50.76f, -1.3f)};
-    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, points));
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, points));
     struct Row {
         const char* name;
         float lat, lon, endLat, endLon;
@@ -76,14 +78,14 @@ TEST(RouteCommit, PointsBecomeLegsWithTheSettings)
     EXPECT_EQ(RouteFigures::RoutePointCount(guard.route.Route), 3);
     EXPECT_EQ(RouteFigures::RouteLegCount(guard.route.Route), 2);
     EXPECT_GT(RouteFigures::RouteLength(guard.route.Route), 0.0f);
-    EXPECT_EQ(State.MarkLat, 50.76f);
-    EXPECT_EQ(State.MarkLon, -1.3f);
+    EXPECT_EQ(guard.settings.State.MarkLat, 50.76f);
+    EXPECT_EQ(guard.settings.State.MarkLon, -1.3f);
     EXPECT_FALSE(guard.route.CurrentLeg.StartSet) << "three points leave the current leg as it was";
     EXPECT_FALSE(guard.route.CurrentLeg.EndSet);
 
     // A wind text that is no number gives no wind.
-    WindSettings.TrueWindSpeed = QStringLiteral("calm");
-    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, points));
+    guard.settings.WindSettings.TrueWindSpeed = QStringLiteral("calm");
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, points));
     EXPECT_EQ(guard.route.Route[0].WindSpeed, 0.0f);
 }
 
@@ -92,7 +94,8 @@ TEST(RouteCommit, OneLegIsTheCurrentLeg)
     CommitGuard guard;
     guard.route.CurrentLeg.Lat = 10;  // an older leg's
     ASSERT_TRUE(RouteCommit::CommitPoints(
-        guard.route, {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
+        guard.route, guard.settings,
+        {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
     EXPECT_TRUE(guard.route.CurrentLeg.StartSet);
     EXPECT_TRUE(guard.route.CurrentLeg.EndSet);
     EXPECT_EQ(guard.route.CurrentLeg.Lat, 50.5f) << "the flags never vouch for an older leg's positions";
@@ -103,31 +106,34 @@ TEST(RouteCommit, EmptyListEmptiesTheRouteAndKeepsTheMark)
 {
     CommitGuard guard;
     ASSERT_TRUE(RouteCommit::CommitPoints(
-        guard.route, {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
-    State.MarkLat = 49;
-    State.MarkLon = -2;
-    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, {}));
+        guard.route, guard.settings,
+        {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
+    guard.settings.State.MarkLat = 49;
+    guard.settings.State.MarkLon = -2;
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, {}));
     EXPECT_TRUE(guard.route.Route.isEmpty()) << "no point at 0, 0";
     EXPECT_EQ(RouteFigures::RoutePointCount(guard.route.Route), 0);
     EXPECT_EQ(RouteFigures::RouteLength(guard.route.Route), 0.0f);
-    EXPECT_EQ(State.MarkLat, 49.0f);
-    EXPECT_EQ(State.MarkLon, -2.0f);
+    EXPECT_EQ(guard.settings.State.MarkLat, 49.0f);
+    EXPECT_EQ(guard.settings.State.MarkLon, -2.0f);
 }
 
 TEST(RouteCommit, TheOldCalculationIsGone)
 {
     CommitGuard guard;
     ASSERT_TRUE(RouteCommit::CommitPoints(
-        guard.route, {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
-    calculated(guard.route);
+        guard.route, guard.settings,
+        {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
+    calculated(guard);
     guard.route.Route[0].TrackCount = 12;
-    ASSERT_TRUE(RouteCommit::CommitPoints(
-        guard.route, {point(QStringLiteral("C"), 50.5f, -1.5f), point(QStringLiteral("D"), 50.6f, -1.4f),
-                      point(QStringLiteral("E"), 50.7f, -1.3f)}));
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings,
+                                          {point(QStringLiteral("C"), 50.5f, -1.5f),
+                                           point(QStringLiteral("D"), 50.6f, -1.4f),
+                                           point(QStringLiteral("E"), 50.7f, -1.3f)}));
     EXPECT_EQ(guard.route.CogPoints.size(), 1);
     EXPECT_EQ(GeoTiffChartDeclares::ProgramLists().StreamSteps.size(), 1);
-    EXPECT_EQ(State.RouteResultsValid, 0);
-    EXPECT_EQ(State.CalcResultsShown, 0);
+    EXPECT_EQ(guard.settings.State.RouteResultsValid, 0);
+    EXPECT_EQ(guard.settings.State.CalcResultsShown, 0);
     EXPECT_TRUE(guard.route.LegLabels[1].isEmpty());
     for (const RouteLeg& leg : guard.route.Route)
         EXPECT_EQ(leg.TrackCount, 0);
@@ -136,17 +142,17 @@ TEST(RouteCommit, TheOldCalculationIsGone)
 TEST(RouteCommit, MoreThanARouteHoldsIsRefusedWhole)
 {
     CommitGuard guard;
-    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, {point(QStringLiteral("A"), 50.5f, -1.5f)}));
-    calculated(guard.route);
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, {point(QStringLiteral("A"), 50.5f, -1.5f)}));
+    calculated(guard);
     QVector<GPXWaypoint> many;
     for (int i = 0; i < kMaxRoutePoints + 1; ++i)
         many.append(point(QStringLiteral("P%1").arg(i), 50.0f + 0.001f * i, -1.0f));
-    EXPECT_FALSE(RouteCommit::CommitPoints(guard.route, many));
+    EXPECT_FALSE(RouteCommit::CommitPoints(guard.route, guard.settings, many));
     ASSERT_EQ(guard.route.Route.size(), 1) << "nothing changed";
     EXPECT_EQ(guard.route.Route[0].StartName, QStringLiteral("A"));
     EXPECT_EQ(guard.route.CogPoints.size(), 40) << "not even the calculation";
     EXPECT_TRUE(RouteCommit::TooManyPointsText(101).contains(QStringLiteral("101")));
     many.removeLast();
-    EXPECT_TRUE(RouteCommit::CommitPoints(guard.route, many));
+    EXPECT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, many));
     EXPECT_EQ(guard.route.Route.size(), kMaxRoutePoints);
 }

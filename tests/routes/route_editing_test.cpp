@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "routes/route_editing.h"
 
 #include <gtest/gtest.h>
@@ -15,31 +16,34 @@ namespace {
 struct RouteGuard {
     RouteGuard()
     {
-        State = ProgramState{};
+        state = ProgramState{};
     }
     ~RouteGuard()
     {
-        State = ProgramState{};
+        state = ProgramState{};
     }
-    // The route of this test.
+    // The settings and route of this test.
+    SettingsState settings;
+    ProgramState& state = settings.State;
     RouteState route;
 };
 
 // Points along the parallel 50° N, 0.1° of longitude apart, named A, B, ...
-void makeRoute(RouteState& route, int n)
+void makeRoute(RouteGuard& g, int n)
 {
     for (int i = 0; i < n; ++i)
-        ASSERT_TRUE(AddPoint(route, {50.0f, -1.0f + 0.1f * i, QString(QChar('A' + i)), 5.0f, float(i), float(10 * i)}));
+        ASSERT_TRUE(AddPoint(g.route, g.state,
+                             {50.0f, -1.0f + 0.1f * i, QString(QChar('A' + i)), 5.0f, float(i), float(10 * i)}));
 }
 
 // A calculated passage on show.
-void calculate(RouteState& route)
+void calculate(RouteGuard& g)
 {
-    route.CogPoints = QVector<CogPoint>(12, CogPoint{50.0f, -1.0f, 10.0f, 100, 2026});
-    for (RouteLeg& leg : route.Route)
+    g.route.CogPoints = QVector<CogPoint>(12, CogPoint{50.0f, -1.0f, 10.0f, 100, 2026});
+    for (RouteLeg& leg : g.route.Route)
         leg.TrackCount = 7;
-    State.CogIndex = 4;
-    State.CalcResultsShown = 1;
+    g.state.CogIndex = 4;
+    g.state.CalcResultsShown = 1;
 }
 
 QString names(RouteState& route)
@@ -50,8 +54,9 @@ QString names(RouteState& route)
     return s;
 }
 
-void expectSound(RouteState& route)
+void expectSound(RouteGuard& g)
 {
+    const RouteState& route = g.route;
     for (qsizetype i = 0; i < route.Route.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(route.Route[i].TrackCount, 0);
@@ -66,7 +71,7 @@ void expectSound(RouteState& route)
         }
     }
     EXPECT_EQ(route.CogPoints.size(), 1) << "no calculated point remains";
-    EXPECT_EQ(State.CogIndex, 0);
+    EXPECT_EQ(g.state.CogIndex, 0);
     EXPECT_EQ(RouteFigures::RoutePointCount(route.Route), route.Route.size());
 }
 
@@ -78,10 +83,10 @@ TEST(RouteEditing, CountsAndLengthComeFromTheRoute)
     EXPECT_EQ(RouteFigures::RoutePointCount(g.route.Route), 0);
     EXPECT_EQ(RouteFigures::RouteLegCount(g.route.Route), 0);
     EXPECT_EQ(RouteFigures::RouteLength(g.route.Route), 0.0f);
-    makeRoute(g.route, 1);
+    makeRoute(g, 1);
     EXPECT_EQ(RouteFigures::RouteLegCount(g.route.Route), 0);
-    makeRoute(g.route, 0);
-    ASSERT_TRUE(AddPoint(g.route, {50.0f, -0.9f, "B", 5, 0, 0}));
+    makeRoute(g, 0);
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.9f, "B", 5, 0, 0}));
     EXPECT_EQ(RouteFigures::RouteLegCount(g.route.Route), 1);
     // 0.1° of longitude at 50° N: 6 cos 50° nm.
     EXPECT_NEAR(RouteFigures::RouteLength(g.route.Route), 6.0 * std::cos(50.0 * M_PI / 180.0), 0.01);
@@ -93,13 +98,13 @@ TEST(RouteEditing, TheHundredAndFirstPointIsRefused)
 {
     RouteGuard g;
     for (int i = 0; i < kMaxRoutePoints; ++i)
-        ASSERT_TRUE(AddPoint(g.route, {50.0f + 0.01f * i, -1.0f, {}, 5, 3, float(i)}));
+        ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f + 0.01f * i, -1.0f, {}, 5, 3, float(i)}));
     EXPECT_EQ(g.route.LegWinds[99].WindDirection, 99.0f) << "point i's wind is LegWinds[i]";
     const QVector<RouteLeg> before = g.route.Route;
-    EXPECT_FALSE(AddPoint(g.route, {51.5f, -1.0f, {}, 5, 3, 0}));
+    EXPECT_FALSE(AddPoint(g.route, g.state, {51.5f, -1.0f, {}, 5, 3, 0}));
     EXPECT_EQ(g.route.Route, before);
     EXPECT_EQ(g.route.LegWinds[100].WindDirection, 0.0f) << "nothing written past the lists";
-    EXPECT_FALSE(InsertPoint(g.route, 50.005f, -1.0f, 5).Inserted);
+    EXPECT_FALSE(InsertPoint(g.route, g.state, 50.005f, -1.0f, 5).Inserted);
     EXPECT_EQ(g.route.Route.size(), kMaxRoutePoints);
 }
 
@@ -123,16 +128,16 @@ TEST(RouteEditing, InsertCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RouteGuard g;
-        makeRoute(g.route, c.points);
-        calculate(g.route);
-        const InsertResult r = InsertPoint(g.route, c.lat, c.lon, 6.5f);
+        makeRoute(g, c.points);
+        calculate(g);
+        const InsertResult r = InsertPoint(g.route, g.state, c.lat, c.lon, 6.5f);
         EXPECT_EQ(r.Inserted, c.inserted);
         EXPECT_EQ(r.Guessed, c.guessed);
         EXPECT_EQ(names(g.route), QString::fromLatin1(c.after));
         if (r.Inserted) {
             EXPECT_EQ(g.route.Route[r.Index].Speed, 6.5f);
             EXPECT_EQ(g.route.Route[r.Index].Lon, c.lon);
-            expectSound(g.route);
+            expectSound(g);
         }
     }
 }
@@ -141,26 +146,26 @@ TEST(RouteEditing, InsertWhenTheTwoNearestAreNotNeighbours)
 {
     RouteGuard g;
     // D lies back beside B: nearest B, second nearest D; after the nearest.
-    ASSERT_TRUE(AddPoint(g.route, {50.0f, -1.0f, "A", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, {50.0f, -0.9f, "B", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, {50.3f, -0.9f, "C", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, {50.0f, -0.95f, "D", 5, 0, 0}));
-    InsertResult r = InsertPoint(g.route, 50.0f, -0.92f, 5);
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -1.0f, "A", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.9f, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.3f, -0.9f, "C", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.95f, "D", 5, 0, 0}));
+    InsertResult r = InsertPoint(g.route, g.state, 50.0f, -0.92f, 5);
     EXPECT_TRUE(r.Inserted);
     EXPECT_TRUE(r.Guessed);
     EXPECT_EQ(names(g.route), QStringLiteral("AB*CD"));
-    expectSound(g.route);
+    expectSound(g);
 
     g.route.Route.clear();
     // A, B far apart, C close to A: cursor beyond C, nearest C (last), second A.
-    ASSERT_TRUE(AddPoint(g.route, {50.0f, -1.0f, "A", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, {51.0f, -1.0f, "B", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, {50.0f, -0.9f, "C", 5, 0, 0}));
-    r = InsertPoint(g.route, 50.0f, -0.8f, 5);
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -1.0f, "A", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {51.0f, -1.0f, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.9f, "C", 5, 0, 0}));
+    r = InsertPoint(g.route, g.state, 50.0f, -0.8f, 5);
     EXPECT_TRUE(r.Inserted);
     EXPECT_TRUE(r.Guessed);
     EXPECT_EQ(names(g.route), QStringLiteral("AB*C")) << "between the last two";
-    expectSound(g.route);
+    expectSound(g);
 }
 
 TEST(RouteEditing, DeleteCases)
@@ -184,14 +189,14 @@ TEST(RouteEditing, DeleteCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RouteGuard g;
-        makeRoute(g.route, c.points);
-        calculate(g.route);
+        makeRoute(g, c.points);
+        calculate(g);
         // Points are 3.86 nm apart; a circle of 0.5 nm.
         const std::optional<int> chosen = PointToDelete(g.route, 50.0f, c.lon, c.marked, 0.5f);
         EXPECT_EQ(chosen, c.chosen);
         if (chosen) {
-            EXPECT_TRUE(DeletePoint(g.route, *chosen));
-            expectSound(g.route);
+            EXPECT_TRUE(DeletePoint(g.route, g.state, *chosen));
+            expectSound(g);
         }
         EXPECT_EQ(names(g.route), QString::fromLatin1(c.after));
     }
@@ -200,11 +205,11 @@ TEST(RouteEditing, DeleteCases)
 TEST(RouteEditing, WindsTravelWithTheirPoints)
 {
     RouteGuard g;
-    makeRoute(g.route, 4);  // point i has wind direction 10 i
-    ASSERT_TRUE(DeletePoint(g.route, 1));
+    makeRoute(g, 4);  // point i has wind direction 10 i
+    ASSERT_TRUE(DeletePoint(g.route, g.state, 1));
     EXPECT_EQ(g.route.LegWinds[1].WindDirection, 20.0f);
     EXPECT_EQ(g.route.LegWinds[2].WindDirection, 30.0f);
-    ReverseRoute(g.route);
+    ReverseRoute(g.route, g.state);
     EXPECT_EQ(names(g.route), QStringLiteral("DCA"));
     EXPECT_EQ(g.route.LegWinds[0].WindDirection, 30.0f);
     EXPECT_EQ(g.route.Route[0].WindDirection, 30.0f);
@@ -214,32 +219,32 @@ TEST(RouteEditing, WindsTravelWithTheirPoints)
 TEST(RouteEditing, BackspaceReverseAndClear)
 {
     RouteGuard g;
-    EXPECT_FALSE(RemoveLastPoint(g.route)) << "an empty route stays empty";
-    makeRoute(g.route, 1);
-    EXPECT_TRUE(RemoveLastPoint(g.route));
+    EXPECT_FALSE(RemoveLastPoint(g.route, g.state)) << "an empty route stays empty";
+    makeRoute(g, 1);
+    EXPECT_TRUE(RemoveLastPoint(g.route, g.state));
     EXPECT_TRUE(g.route.Route.isEmpty());
 
-    makeRoute(g.route, 3);
-    calculate(g.route);
-    EXPECT_TRUE(RemoveLastPoint(g.route));
+    makeRoute(g, 3);
+    calculate(g);
+    EXPECT_TRUE(RemoveLastPoint(g.route, g.state));
     EXPECT_EQ(names(g.route), QStringLiteral("AB"));
-    expectSound(g.route);
+    expectSound(g);
 
-    makeRoute(g.route, 0);
-    ASSERT_TRUE(AddPoint(g.route, {50.0f, -0.8f, "C", 7, 0, 0}));
-    calculate(g.route);
-    ReverseRoute(g.route);
+    makeRoute(g, 0);
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.8f, "C", 7, 0, 0}));
+    calculate(g);
+    ReverseRoute(g.route, g.state);
     EXPECT_EQ(names(g.route), QStringLiteral("CBA"));
     EXPECT_EQ(g.route.Route[0].EndName, QStringLiteral("B"));
     EXPECT_EQ(g.route.Route[1].EndName, QStringLiteral("A"));
     EXPECT_EQ(g.route.Route[0].Speed, 7.0f) << "speeds travel with their points";
     EXPECT_TRUE(g.route.Route[0].FirstLeg);
     EXPECT_FALSE(g.route.Route[2].FirstLeg);
-    expectSound(g.route);
+    expectSound(g);
 
     g.route.LegLabels[3] = QStringLiteral("label");
-    calculate(g.route);
-    ClearRoute(g.route, 12.0f, 270.0f);
+    calculate(g);
+    ClearRoute(g.route, g.state, 12.0f, 270.0f);
     EXPECT_TRUE(g.route.Route.isEmpty());
     EXPECT_EQ(g.route.CogPoints.size(), 1);
     EXPECT_TRUE(g.route.LegLabels[3].isEmpty());
@@ -253,9 +258,9 @@ TEST(RouteEditing, WindsAreLookedUpAtEachLegsOwnSpeed)
 {
     RouteGuard g;
     // Three points 6 nm apart along a meridian; legs at 6 and 3 knots.
-    ASSERT_TRUE(AddPoint(g.route, {50.0f, -1.0f, {}, 6, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, {50.1f, -1.0f, {}, 3, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, {50.2f, -1.0f, {}, 0, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -1.0f, {}, 6, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.1f, -1.0f, {}, 3, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {50.2f, -1.0f, {}, 0, 0, 0}));
     QList<float> times;
     const WindLookup windAt = [&](float, float, int, int, float t) -> std::optional<WindFound> {
         times << t;
@@ -287,10 +292,10 @@ TEST(RouteEditing, WindsAreLookedUpAtEachLegsOwnSpeed)
 TEST(RouteEditing, ARouteCommittedWholeIsHeldToAHundredPoints)
 {
     RouteGuard g;
-    makeRoute(g.route, 2);
+    makeRoute(g, 2);
     const QVector<RouteLeg> before = g.route.Route;
     QVector<RouteLeg> big(kMaxRoutePoints + 1);
-    EXPECT_FALSE(ReplaceRoute(g.route, big));
+    EXPECT_FALSE(ReplaceRoute(g.route, g.state, big));
     EXPECT_EQ(g.route.Route, before);
     QVector<RouteLeg> three(3);
     for (int i = 0; i < 3; ++i) {
@@ -298,8 +303,8 @@ TEST(RouteEditing, ARouteCommittedWholeIsHeldToAHundredPoints)
         three[i].Lon = -1.0f;
         three[i].StartName = QString(QChar('P' + i));
     }
-    calculate(g.route);
-    EXPECT_TRUE(ReplaceRoute(g.route, three));
+    calculate(g);
+    EXPECT_TRUE(ReplaceRoute(g.route, g.state, three));
     EXPECT_EQ(names(g.route), QStringLiteral("PQR"));
-    expectSound(g.route);
+    expectSound(g);
 }

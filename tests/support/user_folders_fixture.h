@@ -2,7 +2,7 @@
 // Puts the user's folders, per-user settings and the program folder in a
 // temporary folder and clears the program-wide records, so that a test
 // starts as a first run on a clean machine and never touches the real home.
-// Header only: for tests that link q_core. Call CORE::SetUpUserFolders() in
+// Header only: for tests that link q_core. Call CORE::SetUpUserFolders(settings) in
 // SetUp to make the data folders as the start-up window does.
 #include "core/config.h"
 #include "core/folders.h"

@@ -1,6 +1,7 @@
 // Waypoint files as the waypoint windows name, read, write and choose them,
 // with gpsbabel and xmllint as the judges of every file written.
 #include "support/user_folders_fixture.h"
+#include "core/settings_state.h"
 #include "support/full_disk.h"
 #include "waypoints/waypoint_points.h"
 #include "support/gpx_references.h"
@@ -268,17 +269,19 @@ protected:
     void SetUp() override
     {
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(settings);
+        CMQuorvel1::LoadConfiguration(settings);
     }
     void TearDown() override { UserFoldersTest::TearDown(); }
-    static std::optional<ConfigRecord> onDisk()
+    std::optional<ConfigRecord> onDisk() const
     {
-        QFile f(CMQuorvel1::ConfigFilePath());
+        QFile f(CMQuorvel1::ConfigFilePath(settings));
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
         return DecodeConfigRecord(f.read(kConfigRecordBytes));
     }
+
+    SettingsState settings;
 };
 
 // Only the two waypoint fields reach the file: a change another window
@@ -287,18 +290,18 @@ TEST_F(CurrentWaypointFile, StoreWritesOnlyFolderAndName)
 {
     const auto before = onDisk();
     ASSERT_TRUE(before);
-    Config.BoatSpeed = before->BoatSpeed + 3;  // in memory only
+    settings.Config.BoatSpeed = before->BoatSpeed + 3;  // in memory only
     const QString folder = documents() + QStringLiteral("/Elsewhere/");
-    ASSERT_FALSE(StoreCurrentFile(folder, QStringLiteral("Harbour.gpx")).has_value());
+    ASSERT_FALSE(StoreCurrentFile(settings, folder, QStringLiteral("Harbour.gpx")).has_value());
     const auto after = onDisk();
     ASSERT_TRUE(after);
     EXPECT_EQ(Records::TrimNull(after->WaypointFolder).trimmed(), folder);
     EXPECT_EQ(Records::TrimNull(after->WaypointFile).trimmed(), QStringLiteral("Harbour.gpx"));
     EXPECT_EQ(after->BoatSpeed, before->BoatSpeed);
-    EXPECT_EQ(CurrentFilePath(), folder + QStringLiteral("Harbour.gpx"));
+    EXPECT_EQ(CurrentFilePath(settings.Config), folder + QStringLiteral("Harbour.gpx"));
 
     // Without a folder only the name changes.
-    ASSERT_FALSE(StoreCurrentFile(std::nullopt, QStringLiteral("Other.gpx")).has_value());
+    ASSERT_FALSE(StoreCurrentFile(settings, std::nullopt, QStringLiteral("Other.gpx")).has_value());
     EXPECT_EQ(Records::TrimNull(onDisk()->WaypointFolder).trimmed(), folder);
     EXPECT_EQ(Records::TrimNull(onDisk()->WaypointFile).trimmed(), QStringLiteral("Other.gpx"));
 }
@@ -306,16 +309,17 @@ TEST_F(CurrentWaypointFile, StoreWritesOnlyFolderAndName)
 TEST_F(CurrentWaypointFile, FailedStoreChangesNoSetting)
 {
     // The configuration's folder gone: the file cannot be written.
-    const QString appData = QFileInfo(CMQuorvel1::ConfigFilePath()).absolutePath();
+    const QString appData = QFileInfo(CMQuorvel1::ConfigFilePath(settings)).absolutePath();
     const QString aside = appData + QStringLiteral(".aside");
     ASSERT_TRUE(QDir().rename(appData, aside));
-    const ConfigRecord before = Config;
-    const std::optional<QString> failed = StoreCurrentFile(QStringLiteral("/x/"), QStringLiteral("Harbour.gpx"));
+    const ConfigRecord before = settings.Config;
+    const std::optional<QString> failed =
+        StoreCurrentFile(settings, QStringLiteral("/x/"), QStringLiteral("Harbour.gpx"));
     ASSERT_TRUE(QDir().rename(aside, appData));
     ASSERT_TRUE(failed.has_value());
     EXPECT_TRUE(failed->startsWith(QStringLiteral("Error saving the configuration file")));
-    EXPECT_EQ(Config.WaypointFolder, before.WaypointFolder);
-    EXPECT_EQ(Config.WaypointFile, before.WaypointFile);
+    EXPECT_EQ(settings.Config.WaypointFolder, before.WaypointFolder);
+    EXPECT_EQ(settings.Config.WaypointFile, before.WaypointFile);
     EXPECT_EQ(Records::TrimNull(onDisk()->WaypointFile).trimmed(), Records::TrimNull(before.WaypointFile).trimmed());
 }
 
@@ -323,21 +327,21 @@ TEST_F(CurrentWaypointFile, FailedStoreChangesNoSetting)
 // holds it: a save that failed and was tried again adds it once.
 TEST_F(CurrentWaypointFile, AddedPointJoinsTheListOnceWritten)
 {
-    const QString path = CurrentFilePath();
+    const QString path = CurrentFilePath(settings.Config);
     ASSERT_FALSE(WriteEmptyDocument(path).has_value());
     WaypointsState chartList;  // the chart's list, as it is for an empty file
     // The waypoint folder out of reach (moved away) for the first save.
     const QString folder = QFileInfo(path).absolutePath();
     ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".aside")));
     const GPXWaypoint added = point(QStringLiteral("Mouse"), -10.5f, -20.25f);
-    const std::optional<QString> failed = AddToCurrentFile(chartList, added);
+    const std::optional<QString> failed = AddToCurrentFile(chartList, settings.Config, added);
     ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".aside"), folder));
     ASSERT_TRUE(failed.has_value());
     ASSERT_EQ(chartList.Waypoints.size(), 1);
     EXPECT_TRUE(GPXBits::IsResetRecord(chartList.Waypoints[0]));
     EXPECT_EQ(readAll(path), kEmptyDocument);
 
-    ASSERT_FALSE(AddToCurrentFile(chartList, added).has_value());
+    ASSERT_FALSE(AddToCurrentFile(chartList, settings.Config, added).has_value());
     ASSERT_EQ(chartList.Waypoints.size(), 1);
     EXPECT_EQ(chartList.Waypoints[0].Name, added.Name);
     const DialogRead read = ReadForDialog(path);

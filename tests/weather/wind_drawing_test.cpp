@@ -3,6 +3,7 @@
 #include "weather/wind_layer.h"
 #include "weather/wind_list.h"
 #include "core/position_text.h"
+#include "core/settings_state.h"
 #include "support/painting_app.h"
 
 #include <QImage>
@@ -71,19 +72,20 @@ TEST(TrueApparent, WorkedCases)
         {"360 refused", true, "360", "10", "5", "", "", "Check True Wind Direction"},
         {"360 refused, apparent", false, "360", "10", "5", "", "", "Check Apparent Wind Direction"},
     };
+    SettingsState settings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto r = c.toApparent ? TrueApparent::CalculateApparent(c.dir, c.speed, c.boat)
-                                    : TrueApparent::CalculateTrue(c.dir, c.speed, c.boat);
+                                    : TrueApparent::CalculateTrue(settings, c.dir, c.speed, c.boat);
         EXPECT_EQ(r.refusal, QString::fromUtf8(c.refusal));
         if (r.ok()) {
             EXPECT_EQ(r.speedText, QString::fromUtf8(c.outSpeed));
             EXPECT_EQ(r.dirText, QString::fromUtf8(c.outDir));
         }
     }
-    TrueApparent::CalculateTrue(QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("5"));
-    EXPECT_EQ(ManualWindSpeed, 10.0f);
-    EXPECT_EQ(ManualWindDir, 0.0f);
+    TrueApparent::CalculateTrue(settings, QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("5"));
+    EXPECT_EQ(settings.ManualWindSpeed, 10.0f);
+    EXPECT_EQ(settings.ManualWindDir, 0.0f);
 }
 
 TEST(TrueApparent, AgreesWithTheVectorTriangleForEveryDirection)
@@ -113,16 +115,17 @@ TEST(TrueApparent, AgreesWithTheVectorTriangleForEveryDirection)
 TEST(WindBarbs, LabelBelowOrAboveThePoint)
 {
     TestSupport::EnsurePaintingApp();
-    Config.BarbLength = 30;
-    Config.BarbSpacing = 5;
-    Config.BarbDisplayText = true;
-    Config.WindFontSize = 12;
-    Config.WindFontColour = 255;  // red
-    const auto redRows = [](float fromDeg) {
+    SettingsState settings;
+    settings.Config.BarbLength = 30;
+    settings.Config.BarbSpacing = 5;
+    settings.Config.BarbDisplayText = true;
+    settings.Config.WindFontSize = 12;
+    settings.Config.WindFontColour = 255;  // red
+    const auto redRows = [&settings](float fromDeg) {
         QImage img(200, 200, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter dc(&img);
-        WindLayer::DrawBarb(dc, WindLayer::BarbStyleFromConfig(), {100, 100}, 15, fromDeg);
+        WindLayer::DrawBarb(dc, WindLayer::BarbStyleFromConfig(settings.Config), {100, 100}, 15, fromDeg);
         dc.end();
         int top = 200, bottom = -1;
         for (int y = 0; y < 200; ++y)
@@ -138,7 +141,7 @@ TEST(WindBarbs, LabelBelowOrAboveThePoint)
     const auto above = redRows(45);
     EXPECT_GE(above.first, 90);
     EXPECT_LT(above.first, 100);
-    Config.BarbDisplayText = false;
+    settings.Config.BarbDisplayText = false;
 }
 
 TEST(WindList, LinesOfTheDataList)

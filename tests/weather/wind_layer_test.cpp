@@ -4,9 +4,11 @@
 #include "charts/chart_fixtures.h"
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
+#include "charts/route_layers.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "weather/wind_layer.h"
 #include "weather/wind_lookup.h"
 
@@ -36,15 +38,15 @@ protected:
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
-        Config = ConfigRecord{};
-        Config.ShowWind = true;
-        Config.BarbLength = 20;
-        Config.BarbSpacing = 4;
-        Config.BarbLineWidth = 1;
-        State = ProgramState{};
-        State.OverlaysOn = true;
-        State.SelDayOfYear = 152;  // 2026-06-01
-        State.SelYear = 2026;
+        settings_.Config = ConfigRecord{};
+        settings_.Config.ShowWind = true;
+        settings_.Config.BarbLength = 20;
+        settings_.Config.BarbSpacing = 4;
+        settings_.Config.BarbLineWidth = 1;
+        settings_.State = ProgramState{};
+        settings_.State.OverlaysOn = true;
+        settings_.State.SelDayOfYear = 152;  // 2026-06-01
+        settings_.State.SelYear = 2026;
         LoadedAreaClock = {};
         CurrentChart = ChartFixtures::ExactChart();
         PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
@@ -54,7 +56,7 @@ protected:
         view_.setImage(img);
         view_.setViewSize(QSize(400, 300));
         view_.setOrigin(QPointF(100, 400));
-        WindLayer::InstallWindLayer();
+        WindLayer::InstallWindLayer(settings_);
         // 09:00 UTC: a barb at 50.5 N 358.5 E (1.5 W) and a missing value
         // at 50.7 N; 12:00 UTC: a barb at 50.6 N.
         const float day = float(Weather::DaysSince2000(1, 6, 2026, 0));
@@ -67,9 +69,10 @@ protected:
     void TearDown() override
     {
         ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, {});
+        RouteLayers::SetWindAtRoutePoint({});  // it reads this test's settings
         SmartMet::SetLoadedWind({});
-        Config = ConfigRecord{};
-        State = ProgramState{};
+        settings_.Config = ConfigRecord{};
+        settings_.State = ProgramState{};
         LoadedAreaClock = {};
         ChartTable = {ChartCalibration{}};
         CurrentChart = {};
@@ -87,24 +90,26 @@ protected:
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const auto r = ChartOverlays::PaintOverlays(p, g, TransitionalSettings());
+        const auto r = ChartOverlays::PaintOverlays(p, g, settings_);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }
     static QPoint ScreenOf(float lat) { return QPoint(275, LatToPixel(lat) - 400); }
     Charts::ChartView view_;
+    // The settings the layer draws from.
+    SettingsState settings_;
 };
 
 }  // namespace
 
 TEST_F(WindLayerTest, FileBarbsOfTheSelectedSlotOnAZeroTo360Grid)
 {
-    State.SelTime = 10.5f;
+    settings_.State.SelTime = 10.5f;
     QImage img = Paint();
     EXPECT_TRUE(BlackNear(img, ScreenOf(50.5f), 1));
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.6f), 1));
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.7f), 1)) << "a missing value draws nothing";
-    State.SelTime = 12.0f;
+    settings_.State.SelTime = 12.0f;
     img = Paint();
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.5f), 1));
     EXPECT_TRUE(BlackNear(img, ScreenOf(50.6f), 1));
@@ -113,9 +118,9 @@ TEST_F(WindLayerTest, FileBarbsOfTheSelectedSlotOnAZeroTo360Grid)
 TEST_F(WindLayerTest, TheSelectedTimeIsOnTheAreasClock)
 {
     LoadedAreaClock = {-5.0, QStringLiteral("EST")};
-    State.SelTime = 4.5f;  // 09:30 UTC
+    settings_.State.SelTime = 4.5f;  // 09:30 UTC
     EXPECT_TRUE(BlackNear(Paint(), ScreenOf(50.5f), 1));
-    State.SelTime = 10.5f;  // 15:30 UTC: no slot
+    settings_.State.SelTime = 10.5f;  // 15:30 UTC: no slot
     const QImage img = Paint();
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.5f), 1));
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.6f), 1));
@@ -123,13 +128,13 @@ TEST_F(WindLayerTest, TheSelectedTimeIsOnTheAreasClock)
 
 TEST_F(WindLayerTest, HandEnteredWindOnTheHalfDegreeGrid)
 {
-    Config.UserEnteredWind = true;
-    WindSettings.TrueWindSpeed = QStringLiteral("15");
-    WindSettings.TrueWindDir = QStringLiteral("270");
-    State.SelTime = 10.5f;
+    settings_.Config.UserEnteredWind = true;
+    settings_.WindSettings.TrueWindSpeed = QStringLiteral("15");
+    settings_.WindSettings.TrueWindDir = QStringLiteral("270");
+    settings_.State.SelTime = 10.5f;
     const QImage img = Paint();
     EXPECT_TRUE(BlackNear(img, ScreenOf(50.5f), 1));
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.6f), 1));
-    Config.ShowWind = false;
+    settings_.Config.ShowWind = false;
     EXPECT_FALSE(BlackNear(Paint(), ScreenOf(50.5f), 1));
 }

@@ -29,19 +29,19 @@ protected:
         GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
         GeoTiffChartDeclares::PixelsPerLonDegree =
             GeoTiffChartDeclares::PixelsPerLonDegreeOf(GeoTiffChartDeclares::CurrentChart);
-        Config = ConfigRecord{};
-        Config.WreckFill = true;
-        Config.WreckColour = rgb(255, 255, 0);
-        Config.WreckOutlineColour = rgb(0, 0, 0);
-        Config.DiveSiteColour = rgb(255, 0, 0);
-        Config.UserWreckLineColour = rgb(0, 0, 255);
-        Config.WreckLineWidth = 1;
-        Config.WreckAsBoat = true;
-        Config.WreckNames = true;
-        Config.ObstructionColour = rgb(0, 160, 0);
-        Config.ObstructionLineWidth = 2;
-        Config.ShowObstructionDetails = true;
-        Config.WaypointTextSize = 12;
+        config_ = ConfigRecord{};
+        config_.WreckFill = true;
+        config_.WreckColour = rgb(255, 255, 0);
+        config_.WreckOutlineColour = rgb(0, 0, 0);
+        config_.DiveSiteColour = rgb(255, 0, 0);
+        config_.UserWreckLineColour = rgb(0, 0, 255);
+        config_.WreckLineWidth = 1;
+        config_.WreckAsBoat = true;
+        config_.WreckNames = true;
+        config_.ObstructionColour = rgb(0, 160, 0);
+        config_.ObstructionLineWidth = 2;
+        config_.ShowObstructionDetails = true;
+        config_.WaypointTextSize = 12;
         view_.W = 800;
         view_.H = 1200;
         view_.visibleArea = QRect(0, 0, 800, 1200);
@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        Config = ConfigRecord{};
+        config_ = ConfigRecord{};
         GeoTiffChartDeclares::CurrentChart = {};
         GeoTiffChartDeclares::PixelsPerLonDegree = 0;
     }
@@ -96,6 +96,8 @@ protected:
     ChartOverlays::ViewGeometry view_;
     ChartOverlays::LabelSpace labels_;
     SeaAreaState area_;
+    // The look the layers draw in.
+    ConfigRecord config_;
 };
 
 }  // namespace
@@ -141,8 +143,8 @@ TEST_F(WreckLayersTest, WreckOutlineFillAndObstructionCircle)
     const QPoint w = view_.PositionToScreen(lat, lon);
     const QPoint o = view_.PositionToScreen(50.4f, -1.5f);
     QImage img = paint([this](ChartOverlays::PaintContext& ctx) {
-        DrawWrecks(ctx, area_);
-        DrawObstructions(ctx, area_);
+        DrawWrecks(ctx, area_, config_);
+        DrawObstructions(ctx, area_, config_);
     });
     const QRect boat(w.x() - 4, w.y() - 13, 18, 18);
     EXPECT_GT(count(img, QColor(255, 255, 0), boat), 20);  // filled
@@ -154,12 +156,12 @@ TEST_F(WreckLayersTest, WreckOutlineFillAndObstructionCircle)
     EXPECT_EQ(labelTexts(), (QStringList{"SS WRECK", "FOUL"}));
 
     // Unfilled wrecks are only outlined; no names when they are off.
-    Config.WreckFill = false;
-    Config.WreckNames = false;
-    Config.ShowObstructionDetails = false;
+    config_.WreckFill = false;
+    config_.WreckNames = false;
+    config_.ShowObstructionDetails = false;
     img = paint([this](ChartOverlays::PaintContext& ctx) {
-        DrawWrecks(ctx, area_);
-        DrawObstructions(ctx, area_);
+        DrawWrecks(ctx, area_, config_);
+        DrawObstructions(ctx, area_, config_);
     });
     EXPECT_EQ(count(img, QColor(255, 255, 0), boat), 0);
     EXPECT_GT(count(img, QColor(0, 0, 0), boat), 20);
@@ -170,12 +172,12 @@ TEST_F(WreckLayersTest, DiveSitesAsTrianglesOrCircles)
 {
     area_.UserSites = {UserDiveSites::UserSite{}, {1, "Reef", 50.5f, -1.5f}};
     const QPoint at = view_.PositionToScreen(50.5f, -1.5f);
-    QImage img = paint([this](ChartOverlays::PaintContext& ctx) { DrawUserSites(ctx, area_); });
+    QImage img = paint([this](ChartOverlays::PaintContext& ctx) { DrawUserSites(ctx, area_, config_); });
     EXPECT_GT(count(img, QColor(255, 0, 0), QRect(at.x() - 3, at.y() - 12, 7, 13)), 10);
     EXPECT_GT(count(img, QColor(0, 0, 255), QRect(at.x() - 3, at.y() - 12, 7, 13)), 10);
     EXPECT_EQ(labelTexts(), QStringList{"Reef"});
-    Config.WreckAsBoat = false;
-    img = paint([this](ChartOverlays::PaintContext& ctx) { DrawUserSites(ctx, area_); });
+    config_.WreckAsBoat = false;
+    img = paint([this](ChartOverlays::PaintContext& ctx) { DrawUserSites(ctx, area_, config_); });
     EXPECT_EQ(count(img, QColor(255, 0, 0), QRect(at.x() - 6, at.y() - 13, 13, 20)), 0);  // never filled
     EXPECT_GT(count(img, QColor(0, 0, 255), QRect(at.x() - 6, at.y() - 6, 13, 13)), 15);
     EXPECT_EQ(img.pixelColor(at), kWhite);
@@ -190,9 +192,9 @@ TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
     area_.WreckList = {entry(1, edge, -1.5f, true, "EDGE"), entry(2, edge, -1.4f, false, "EDGE")};
     auto all = [this](ChartOverlays::PaintContext& ctx) {
         DrawPorts(ctx, area_);
-        DrawUserSites(ctx, area_);
-        DrawWrecks(ctx, area_);
-        DrawObstructions(ctx, area_);
+        DrawUserSites(ctx, area_, config_);
+        DrawWrecks(ctx, area_, config_);
+        DrawObstructions(ctx, area_, config_);
     };
     QImage img = paint(all);
     EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
@@ -214,7 +216,7 @@ TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
     area_.WreckList = {entry(1, 50.5f, lon, true, "WEST")};
     img = paint([this](ChartOverlays::PaintContext& ctx) { DrawPorts(ctx, area_); });
     EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
-    img = paint([this](ChartOverlays::PaintContext& ctx) { DrawWrecks(ctx, area_); });
+    img = paint([this](ChartOverlays::PaintContext& ctx) { DrawWrecks(ctx, area_, config_); });
     EXPECT_GT(count(img, QColor(255, 255, 0), QRect(0, 0, 20, 1200)), 5);
 }
 
@@ -232,6 +234,6 @@ TEST_F(WreckLayersTest, NamesOfUnknownWrecksAreNotWritten)
         EXPECT_EQ(WreckNameShown(c.name), c.shown);
     }
     area_.WreckList = {entry(1, 50.5f, -1.5f, true, "BUNKER BARGE"), entry(2, 50.3f, -1.5f, true, "UNKNOWN")};
-    paint([this](ChartOverlays::PaintContext& ctx) { DrawWrecks(ctx, area_); });
+    paint([this](ChartOverlays::PaintContext& ctx) { DrawWrecks(ctx, area_, config_); });
     EXPECT_EQ(labelTexts(), QStringList{"BUNKER BARGE"});
 }

@@ -3,6 +3,7 @@
 
 #include "ais/ais_details.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/screen.h"
 #include "platform/ui/clipboard.h"
@@ -79,13 +80,13 @@ frmAisDetails::frmAisDetails(const AIS::AISTarget& target, bool gpsEnabled, floa
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void frmAisDetails::Open(const InstrumentsState& instruments, QWidget* parent)
+void frmAisDetails::Open(const InstrumentsState& instruments, const SettingsState& settings, QWidget* parent)
 {
     const AIS::AisTargetList& list = instruments.Targets;
     const int i = instruments.SelectedAisTarget;
     const AIS::AISTarget target = i >= 1 && i <= list.size() ? list.targets()[static_cast<size_t>(i - 1)]
                                                             : AIS::EmptyTarget();
-    frmAisDetails window(target, State.GpsEnabled, list.Now().timeOfDayH, parent);
+    frmAisDetails window(target, settings.State.GpsEnabled, list.Now().timeOfDayH, parent);
     window.exec();
 }
 

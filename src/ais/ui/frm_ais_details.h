@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class InstrumentsState;
+class SettingsState;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -21,8 +22,9 @@ public:
     frmAisDetails(const AIS::AISTarget& target, bool gpsEnabled, float nowH, QWidget* parent = nullptr);
 
     // The target SelectedAisTarget of the owner's list (the empty entry
-    // when it names none), shown modally; returns when it closes.
-    static void Open(const InstrumentsState& instruments, QWidget* parent);
+    // when it names none), with the GPS switch of `settings`' State, shown
+    // modally; returns when it closes.
+    static void Open(const InstrumentsState& instruments, const SettingsState& settings, QWidget* parent);
 
     static constexpr int kBlankLinesBeforePrint = 6;
 

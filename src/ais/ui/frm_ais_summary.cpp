@@ -2,6 +2,7 @@
 
 #include "ais/ais_details.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/screen.h"
 #include "platform/ui/clipboard.h"
@@ -58,7 +59,8 @@ bool copied(const QString& text)
 
 }  // namespace
 
-frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, QWidget* parent) : QDialog(parent), targets_(targets)
+frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), targets_(targets), settings_(settings)
 {
     setWindowTitle(QStringLiteral("AIS Target Summary"));
     setObjectName(QStringLiteral("frmAISSummary"));
@@ -95,7 +97,7 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, QWidget* parent) : QDi
     centre();
 
     // Rows from 1, with the own position as it is now.
-    const float ownLat = State.GpsLat, ownLon = State.GpsLon;
+    const float ownLat = settings_.State.GpsLat, ownLon = settings_.State.GpsLon;
     const std::vector<AIS::AISTarget>& list = targets_.targets();
     for (size_t i = 0; i < list.size(); ++i) {
         lstAISTargets->addItem(AIS::SummaryRow(static_cast<int>(i) + 1, list[i], ownLat, ownLon));
@@ -110,7 +112,7 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, QWidget* parent) : QDi
         lstAISTargets->setCurrentRow(opening);
     // The mark can be cleared at once; a new one waits for a row chosen.
     cmdMarkAISPt->setEnabled(false);
-    cmdClear->setEnabled(State.AisMarkOn);
+    cmdClear->setEnabled(settings_.State.AisMarkOn);
 
     connect(cmdMarkAISPt, &QPushButton::clicked, this, &frmAISSummary::cmdMarkAISPt_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmAISSummary::cmdClear_Click);
@@ -119,9 +121,9 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, QWidget* parent) : QDi
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void frmAISSummary::Open(AIS::AisTargetList& targets, QWidget* parent)
+void frmAISSummary::Open(AIS::AisTargetList& targets, SettingsState& settings, QWidget* parent)
 {
-    frmAISSummary window(targets, parent);
+    frmAISSummary window(targets, settings, parent);
     window.exec();
 }
 
@@ -148,21 +150,22 @@ void frmAISSummary::rowSelected(int row)
     }
     selectedLat_ = t->Lat;
     selectedLon_ = t->Lon;
-    List1->addItems(AIS::DetailLines(*t, State.GpsEnabled, AIS::HoursAndMinutes(targets_.Now().timeOfDayH)));
+    List1->addItems(AIS::DetailLines(*t, settings_.State.GpsEnabled, AIS::HoursAndMinutes(targets_.Now().timeOfDayH)));
 }
 
 void frmAISSummary::cmdMarkAISPt_Click()
 {
-    State.AisMarkOn = true;
-    State.AisMarkLat = selectedLat_;
-    State.AisMarkLon = selectedLon_;
+    ProgramState& state = settings_.State;
+    state.AisMarkOn = true;
+    state.AisMarkLat = selectedLat_;
+    state.AisMarkLon = selectedLon_;
 }
 
 void frmAISSummary::cmdClear_Click()
 {
     cmdClear->setEnabled(false);
     cmdMarkAISPt->setEnabled(false);
-    State.AisMarkOn = false;
+    settings_.State.AisMarkOn = false;
 }
 
 void frmAISSummary::Command1_Click()

@@ -2,7 +2,8 @@
 // "AIS Target Summary": one row per AIS target with its index, message type,
 // MMSI, name and either its range and bearing from the own vessel or its
 // position. Selecting a row shows that target's detail list; "Mark This
-// Point" marks its position on the chart (State.AisMarkOn) and "Clear
+// Point" marks its position on the chart (the settings' State.AisMarkOn)
+// and "Clear
 // Marked Point" removes the mark; the rows or the details can be copied.
 //
 // The list is filled once, when the window opens, while the instrument loop
@@ -14,6 +15,7 @@
 #include <QDialog>
 #include <vector>
 
+class SettingsState;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -21,10 +23,11 @@ class QPushButton;
 class frmAISSummary : public QDialog {
     Q_OBJECT
 public:
-    frmAISSummary(AIS::AisTargetList& targets, QWidget* parent = nullptr);
+    // The own position, the GPS switch and the mark are `settings`' State.
+    frmAISSummary(AIS::AisTargetList& targets, SettingsState& settings, QWidget* parent = nullptr);
 
     // The target list, shown modally; returns when it closes.
-    static void Open(AIS::AisTargetList& targets, QWidget* parent);
+    static void Open(AIS::AisTargetList& targets, SettingsState& settings, QWidget* parent);
 
     QLabel* Label1 = nullptr;
     QListWidget* lstAISTargets = nullptr;
@@ -45,6 +48,7 @@ private:
     void Command2_Click();
 
     AIS::AisTargetList& targets_;
+    SettingsState& settings_;
     std::vector<uint32_t> rowMmsi_;
     float selectedLat_ = 0, selectedLon_ = 0;
     bool collectingDetails_ = false;

@@ -3,15 +3,20 @@
 // Each subsystem installs its commands from its own folder with one
 // Install(ChartShell&, <the owners it uses>) function: it binds commands to
 // the menu table's items by name, opens its windows over the shell's
-// window, and asks for a repaint or a new status bar. Which of its items are
+// window, and asks for a repaint or a new status bar; what the user points
+// at on the chart is handed over to it. Which of its items are
 // enabled, checked or shown is one function of the owners' state (a
 // MenuStates), applied through the shell.
 #include <QString>
+#include <QtCore/qnamespace.h>
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QAction;
+class QFrame;
+class QLabel;
+class QTimer;
 class QWidget;
 
 // The state of one item of the menu table; a field left empty is not
@@ -30,6 +35,9 @@ class ChartShell {
 public:
     virtual ~ChartShell() = default;
 
+    // The side panel's toolbar groups; index 0 of a group opens it.
+    enum class ToolGroup { File, Route, TimeDate, View, Settings, Zoom, Wrecks };
+
     // The chart window: the parent of the windows a command opens.
     virtual QWidget* dialogParent() = 0;
     // Binds `command` to the menu table's item `name`; the item is enabled
@@ -44,7 +52,59 @@ public:
     virtual void refresh() = 0;
     // Rewrites the status bar panels and the caption.
     virtual void updateStatus() = 0;
+    // Rewrites the caption alone: a command that has put its own text in a
+    // status panel keeps it.
+    virtual void updateCaption() = 0;
+    // Shows `text` in status panel `panel` (1 to 5) until the next rewrite.
+    virtual void setStatusPanelText(int panel, const QString& text) = 0;
+    // A key pressed while the chart has the focus is offered to the handlers
+    // in the order they were added; one that takes it returns true, and the
+    // caption is rewritten after it. The keys nobody takes are the window's
+    // own (scrolling, zoom, the layer keys).
+    using ChartKeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
+    virtual void addChartKeyHandler(ChartKeyHandler handler) = 0;
     // The chart cursor, decimal degrees (south and west negative).
     virtual float cursorLat() const = 0;
     virtual float cursorLon() const = 0;
+    // With touch input the chart cursor is first taken from the touch
+    // cursor, where a pop-up item or a Details button acts; with a mouse it
+    // stays where the pointer put it.
+    virtual void cursorFromTouch() = 0;
+    // Shows the same area of the chart centred on a position (nothing for a
+    // position right of or below the image): a command that finds a place
+    // shows it.
+    virtual void centreOnPosition(float lat, float lon) = 0;
+
+    // What the chart's pointer hands over to a subsystem: the searches a
+    // double-click runs at the clicked point, in this order, and the
+    // waypoint entry a Shift+click runs while waypoints are entered by
+    // mouse. The chart cursor is at the clicked point when they run. The
+    // window keeps the pointer; the subsystem knows what lies there.
+    enum class PointerAction { TideStationAt, TidalDiamondAt, AisTargetAt, WrecksAt, WaypointEntry };
+    static constexpr int kPointerActions = 5;
+    virtual void handOver(PointerAction action, std::function<void()> run) = 0;
+    // What a Shift+click on the chart does: enter a waypoint (on) or add a
+    // route point (off). The status bar names the mode.
+    virtual void setWaypointEntryByMouse(bool on) = 0;
+
+    // Registers a subsystem's item states: applied now, after the window's
+    // load has set up its menus, and whenever one of its menus (the pop-up
+    // included) is about to show, so an opened menu tells the state of that
+    // moment.
+    virtual void addMenuStates(std::function<MenuStates()> states) = 0;
+
+    // What the instruments reach of the window: the clock timer, which
+    // stops while the comms timer runs; the clock's routine (today's tides,
+    // the caption) that the instrument loop runs in its stead; the GPS
+    // panel's frame and labels; the toolbar faces of the connect buttons;
+    // the cursor read-outs rewritten when a track point is added; the view
+    // following the vessel.
+    virtual QTimer* clockTimer() const = 0;
+    virtual void runClockRoutine() = 0;
+    virtual QFrame* gpsFrame() const = 0;
+    virtual QLabel* gpsLabel() const = 0;
+    virtual QLabel* mobLabel() const = 0;
+    virtual void setToolPicture(ToolGroup group, int index, const QString& key) = 0;
+    virtual void ShowCursorPosition() = 0;
+    virtual void LocateGPS(float& lat, float& lon) = 0;
 };

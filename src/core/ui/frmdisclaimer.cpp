@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "core/startup.h"
 #include "platform/messages.h"
 #include "platform/regional.h"
@@ -101,7 +102,7 @@ QStringList Frmdisclaimer::DisclaimerLines()
     return out;
 }
 
-Frmdisclaimer::Frmdisclaimer(QWidget* parent) : QMainWindow(parent)
+Frmdisclaimer::Frmdisclaimer(SettingsState& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("Frmdisclaimer"));
     QFont bold = font();
@@ -144,7 +145,7 @@ void Frmdisclaimer::Form_Load()
     const Platform::ScreenMetrics screen = Platform::CurrentScreenMetrics();
 
     // The user's folders and the data folder tree.
-    CORE::SetUpUserFolders();
+    CORE::SetUpUserFolders(settings_);
 
     setWindowTitle(ProgramTitle() + QStringLiteral(" (v10.1.0.0)"));
     mnuDiamond->setVisible(false);
@@ -154,11 +155,12 @@ void Frmdisclaimer::Form_Load()
     move(0, 0);
     const QSize room = Platform::WindowRoom(*this);
     resize(room);
-    ScreenHeight = screen.heightPx - menuBar()->sizeHint().height();
+    settings_.ScreenHeight = screen.heightPx - menuBar()->sizeHint().height();
 
     // A regional setting the program does not recognise no longer stops it:
     // dates are then written year first, which cannot be misread.
-    ShortDateFormat = CMQuorvel1::DetectShortDateFormat(Platform::SystemRegionalDates(), QDate::currentDate());
+    settings_.ShortDateFormat =
+        CMQuorvel1::DetectShortDateFormat(Platform::SystemRegionalDates(), QDate::currentDate());
 
     List1->addItems(DisclaimerLines());
     placeControls(room.width());
@@ -220,7 +222,7 @@ void Frmdisclaimer::mnuRestoreDefaults_Click()
 {
     // The defaults writer reports its own failure; success is told only
     // when the defaults were written.
-    if (CMQuorvel1::CreateDefaultConfig())
+    if (CMQuorvel1::CreateDefaultConfig(settings_))
         Platform::MsgBox(QStringLiteral("Settings restored to defaults"));
 }
 

@@ -11,12 +11,14 @@ class QAction;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class SettingsState;
 
 class Frmdisclaimer : public QMainWindow {
     Q_OBJECT
 public:
-    // Runs the start-up sequence; the caller shows the window.
-    explicit Frmdisclaimer(QWidget* parent = nullptr);
+    // Runs the start-up sequence, keeping what it learns in `settings`;
+    // the caller shows the window.
+    explicit Frmdisclaimer(SettingsState& settings, QWidget* parent = nullptr);
 
     // What Accept opens (the chart window), set by main.
     static void SetAcceptHook(std::function<void()> hook);
@@ -42,6 +44,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    SettingsState& settings_;
     void Form_Load();
     void placeControls(int screenWidth);
     void cmdCCok_Click();

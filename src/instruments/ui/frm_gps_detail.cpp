@@ -4,6 +4,7 @@
 #include "core/position_text.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "instruments/monitor_waypoint.h"
 #include "platform/messages.h"
 #include "platform/ui/window_fit.h"
@@ -22,7 +23,8 @@ int Px(int twips) { return twips / frmgpsdetail::kTwipsPerPixel; }
 constexpr int kWidth = 6600;  // twips
 }  // namespace
 
-frmgpsdetail::frmgpsdetail(QWidget* parent) : QWidget(parent, Qt::Window)
+frmgpsdetail::frmgpsdetail(SettingsState& settings, QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings)
 {
     setObjectName(QStringLiteral("frmgpsdetail"));
     setWindowTitle(QStringLiteral("GPS Details"));
@@ -122,7 +124,7 @@ void frmgpsdetail::HideGPSMonWaySetails()
 
 void frmgpsdetail::Form_Activate()
 {
-    if (State.RmbWaypointSeen)
+    if (settings_.State.RmbWaypointSeen)
         ShowGPSMonWaySetails();
     else
         HideGPSMonWaySetails();
@@ -171,10 +173,11 @@ void frmgpsdetail::Command1_Click()
         Platform::MsgBox(QStringLiteral("No waypoint received"));
         return;
     }
-    Config.WaypointFolder = Records::TrimNull(Config.WaypointFolder);
-    Config.WaypointFile = Records::TrimNull(Config.WaypointFile);
-    const QString folder = Config.WaypointFolder.trimmed();
-    const QString file = Config.WaypointFile.trimmed();
+    ConfigRecord& config = settings_.Config;
+    config.WaypointFolder = Records::TrimNull(config.WaypointFolder);
+    config.WaypointFile = Records::TrimNull(config.WaypointFile);
+    const QString folder = config.WaypointFolder.trimmed();
+    const QString file = config.WaypointFile.trimmed();
     const QString path = QDir(folder).filePath(file);
     if (const std::optional<QString> problem = Instruments::SaveWaypointToFile(path, lblwayname->text(), *fix)) {
         Platform::MsgBox(QStringLiteral("The waypoint could not be saved to %1: %2").arg(file, *problem));

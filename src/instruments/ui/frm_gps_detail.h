@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 
+class SettingsState;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -20,7 +21,9 @@ class QPushButton;
 
 class frmgpsdetail : public QWidget {
 public:
-    explicit frmgpsdetail(QWidget* parent = nullptr);
+    // The waypoint file and the RMB flag are `settings`', which outlives
+    // the window.
+    explicit frmgpsdetail(SettingsState& settings, QWidget* parent = nullptr);
 
     static constexpr int kTwipsPerPixel = 15;
     static constexpr int kDesignedHeight = 8040;  // twips, NMEA section shown
@@ -69,4 +72,6 @@ private:
     QLabel* Place(QLabel* label, int left, int top, int width);
     void MoveRow(const std::array<QWidget*, 4>& row, int top);
     std::array<QWidget*, 17> WaypointGroup() const;
+
+    SettingsState& settings_;
 };

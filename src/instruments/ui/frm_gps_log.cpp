@@ -2,8 +2,8 @@
 
 #include "core/config.h"
 #include "core/config_change.h"
-#include "core/folders.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "instruments/marshall_comms.h"
 #include "instruments/nmea_log.h"
 #include "instruments/ui/key_filters.h"
@@ -51,12 +51,10 @@ QString PortText(int port)
     return path.isEmpty() ? QString::number(port + 1) : QStringLiteral("%1 (%2)").arg(port + 1).arg(path);
 }
 
-QString TracksFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
-
 }  // namespace
 
-frmGPSLog::frmGPSLog(QWidget* parent, std::function<bool(int)> portHeld, Kind kind)
-    : QDialog(parent), kind_(kind), portHeld_(std::move(portHeld))
+frmGPSLog::frmGPSLog(SettingsState& settings, QWidget* parent, std::function<bool(int)> portHeld, Kind kind)
+    : QDialog(parent), settings_(settings), kind_(kind), portHeld_(std::move(portHeld))
 {
     setObjectName(kind == Kind::Gps ? QStringLiteral("frmGPSLog") : QStringLiteral("frmAISLog"));
     setWindowTitle(QStringLiteral("Select a file name for your track plot"));
@@ -185,24 +183,25 @@ void frmGPSLog::SetLoggingControls(bool on)
                                                        lblExisting})
         w->setEnabled(on);
     chkNmeaLogOn->setChecked(on);
-    Config.NmeaLogOn = on;
-    State.NmeaLogOpen = on;
+    settings_.Config.NmeaLogOn = on;
+    settings_.State.NmeaLogOpen = on;
 }
 
 void frmGPSLog::Form_Load()
 {
     OKPressed = false;
     // Opening the dialog sets logging at once by the saved setting.
-    SetLoggingControls(Config.NmeaLogOn);
+    SetLoggingControls(settings_.Config.NmeaLogOn);
     Label1->hide();
     lblTesting->hide();
     const QDate today = QDate::currentDate();
     const QString defaultName = today.toString(QStringLiteral("dd")) + QLocale().toString(today, QStringLiteral("MMM")) +
                                 today.toString(QStringLiteral("yyyy"));
-    const QStringList logs = QDir(TracksFolder()).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
+    const QStringList logs =
+        QDir(Instruments::TracksFolder(settings_)).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
     trackFileBox->addItems(logs);
     txtNMEA->hide();
-    const QString current = State.NmeaLogFile.trimmed();
+    const QString current = settings_.State.NmeaLogFile.trimmed();
     txtFileName->setText(current.isEmpty() ? defaultName : current);
 
     // The ports the desktop lists and the user's own paths; nothing is
@@ -211,20 +210,21 @@ void frmGPSLog::Form_Load()
         cmbGPSPort->addItem(PortText(p), p);
 
     if (kind_ == Kind::Gps) {
-        gpsTypeCode_ = Config.GpsType.trimmed().toInt();
+        gpsTypeCode_ = settings_.Config.GpsType.trimmed().toInt();
         for (const char* t : kTypes)
             cmbGPSType->addItem(QString::fromLatin1(t));
         const int position = PositionOfCode(gpsTypeCode_);
         cmbGPSType->setCurrentIndex(position);
         baudCode_ = BaudOfPosition(position);
-        selectedPort_ = Config.GpsPort;
+        selectedPort_ = settings_.Config.GpsPort;
         lblInstructions[6]->hide();
         lblInstructions[7]->hide();
     } else {
         lblGPSType->hide();
         cmbGPSType->hide();
-        baudCode_ = Config.AisBaudCode > 0 && Config.AisBaudCode <= 9 ? Config.AisBaudCode : kAisBaudCode;
-        selectedPort_ = Config.AisPort;
+        const int16_t stored = settings_.Config.AisBaudCode;
+        baudCode_ = stored > 0 && stored <= 9 ? stored : kAisBaudCode;
+        selectedPort_ = settings_.Config.AisPort;
     }
     cmbGPSPort->setEditText(selectedPort_ >= 0 ? PortText(selectedPort_) : QString());
     OpenMonitorPort();
@@ -358,7 +358,7 @@ void frmGPSLog::cmdOK_Click()
 {
     const QString name = txtFileName->text().section('.', 0, 0).trimmed();
     if (!name.isEmpty()) {
-        const Instruments::LogPath log = Instruments::NmeaLogPath(TracksFolder(), name);
+        const Instruments::LogPath log = Instruments::NmeaLogPath(Instruments::TracksFolder(settings_), name);
         if (!log.problem.isEmpty()) {
             Platform::MsgBox(log.problem);
             return;
@@ -370,21 +370,22 @@ void frmGPSLog::cmdOK_Click()
     if (const int typed = PortOfBoxText(); typed >= 0)
         selectedPort_ = typed;
     const bool logging = chkNmeaLogOn->isChecked();
-    State.NmeaLogOpen = logging;
+    settings_.State.NmeaLogOpen = logging;
     CloseMonitorPort();
     const int port = selectedPort_;
     const bool gps = kind_ == Kind::Gps;
     const int typeCode = gpsTypeCode_;
     const int baud = baudCode_;
-    const CMQuorvel1::SaveResult written = CMQuorvel1::ChangeConfiguration([=] {
-        Config.NmeaLogOn = logging;
+    ConfigRecord& config = settings_.Config;
+    const CMQuorvel1::SaveResult written = CMQuorvel1::ChangeConfiguration(settings_, [=, &config] {
+        config.NmeaLogOn = logging;
         if (gps) {
-            Config.GpsType = QString::number(typeCode);
-            Config.GpsPort = static_cast<int16_t>(port);
+            config.GpsType = QString::number(typeCode);
+            config.GpsPort = static_cast<int16_t>(port);
             // The connection opens the port at the speed just tested.
-            Config.GpsBaudCode = static_cast<int16_t>(baud);
+            config.GpsBaudCode = static_cast<int16_t>(baud);
         } else {
-            Config.AisPort = static_cast<int16_t>(port);
+            config.AisPort = static_cast<int16_t>(port);
         }
     });
     if (OKPressed)

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 
+class SettingsState;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -27,8 +28,11 @@ class QTimer;
 class frmGPSLog : public QDialog {
 public:
     enum class Kind { Gps, Ais };
-    // `portHeld` tells whether a connected instrument holds a port.
-    explicit frmGPSLog(QWidget* parent = nullptr, std::function<bool(int)> portHeld = {}, Kind kind = Kind::Gps);
+    // `portHeld` tells whether a connected instrument holds a port. The
+    // ports, the receiver type and the logging switch are read from and
+    // written to `settings`, which outlives the dialog.
+    explicit frmGPSLog(SettingsState& settings, QWidget* parent = nullptr, std::function<bool(int)> portHeld = {},
+                       Kind kind = Kind::Gps);
     ~frmGPSLog() override;
 
     // True only when OK accepted a log name.
@@ -93,6 +97,7 @@ private:
     // device path ("/dev/rfcomm0") given its number. -1 when neither.
     int PortOfBoxText() const;
 
+    SettingsState& settings_;
     Kind kind_;
     std::function<bool(int)> portHeld_;
     int selectedPort_ = 0;
@@ -106,8 +111,8 @@ private:
 // receiver type.
 class frmAISLog : public frmGPSLog {
 public:
-    explicit frmAISLog(QWidget* parent = nullptr, std::function<bool(int)> portHeld = {})
-        : frmGPSLog(parent, std::move(portHeld), Kind::Ais)
+    explicit frmAISLog(SettingsState& settings, QWidget* parent = nullptr, std::function<bool(int)> portHeld = {})
+        : frmGPSLog(settings, parent, std::move(portHeld), Kind::Ais)
     {
     }
 };

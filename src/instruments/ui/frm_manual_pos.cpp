@@ -1,9 +1,10 @@
 #include "instruments/ui/frm_manual_pos.h"
 
 #include "core/area_clock.h"
-#include "core/folders.h"
 #include "core/position_text.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
+#include "instruments/nmea_log.h"
 #include "instruments/track_file.h"
 #include "instruments/ui/key_filters.h"
 #include "platform/messages.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-QString TracksFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
-
 QLineEdit* Box(QWidget* parent, const char* name, int maxLength, std::function<bool(QChar)> accept, QString raise)
 {
     auto* e = new QLineEdit(parent);
@@ -37,7 +36,8 @@ QLineEdit* Box(QWidget* parent, const char* name, int maxLength, std::function<b
 
 }  // namespace
 
-frmNewTrackName::frmNewTrackName(QWidget* parent) : QDialog(parent)
+frmNewTrackName::frmNewTrackName(const SettingsState& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmNewTrackName"));
     setWindowTitle(QStringLiteral("Select track name"));
@@ -67,8 +67,8 @@ frmNewTrackName::frmNewTrackName(QWidget* parent) : QDialog(parent)
     QStringList patterns;
     for (const char* m : {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"})
         patterns << QStringLiteral("t*.") + QString::fromLatin1(m);
-    trackFileBox->addItems(QDir(TracksFolder()).entryList(patterns, QDir::Files, QDir::Name));
-    txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(CMQuorvel1::AreaClockNow().date()));
+    trackFileBox->addItems(QDir(Instruments::TracksFolder(settings_)).entryList(patterns, QDir::Files, QDir::Name));
+    txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(CMQuorvel1::AreaClockNow(settings_.Config).date()));
     connect(trackFileBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { txtNewTrackName->setText(item->text()); });
     connect(cmdOK, &QPushButton::clicked, this, &frmNewTrackName::cmdOK_Click);
@@ -77,7 +77,8 @@ frmNewTrackName::frmNewTrackName(QWidget* parent) : QDialog(parent)
 
 void frmNewTrackName::cmdOK_Click()
 {
-    const Instruments::TrackNameCheck check = Instruments::CheckTrackName(TracksFolder(), txtNewTrackName->text());
+    const Instruments::TrackNameCheck check =
+        Instruments::CheckTrackName(Instruments::TracksFolder(settings_), txtNewTrackName->text());
     if (!check.problem.isEmpty()) {
         Platform::MsgBox(check.problem);
         return;
@@ -133,7 +134,7 @@ frmmanualpos::frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& ro
         txtLat->setText(CMQuorvel1::LatitudeToText(route[0].Lat));
         txtLong->setText(CMQuorvel1::LongitudeToText(route[0].Lon));
     }
-    const QDateTime now = CMQuorvel1::AreaClockNow();
+    const QDateTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
     txttime->setText(now.toString(QStringLiteral("HH:mm")));
     // The default date keeps its month name; typed, the box takes only
     // digits and "/".

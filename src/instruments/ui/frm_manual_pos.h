@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+class SettingsState;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -14,7 +15,8 @@ class QPushButton;
 
 class frmNewTrackName : public QDialog {
 public:
-    explicit frmNewTrackName(QWidget* parent = nullptr);
+    // The tracks offered are in the Tracks folder of `settings`.
+    explicit frmNewTrackName(const SettingsState& settings, QWidget* parent = nullptr);
     // The path OK accepted (in the Tracks folder); empty when cancelled.
     QString AcceptedPath() const { return acceptedPath_; }
 
@@ -25,6 +27,7 @@ public:
 
 private:
     void cmdOK_Click();
+    const SettingsState& settings_;
     QString acceptedPath_;
 };
 

@@ -9,6 +9,7 @@
 #include "core/position_text.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "passage/route_calculation.h"
 #include "passage/route_edits.h"
@@ -107,8 +108,9 @@ void frmcalcroute::SetTackHook(Hook hook)
     tackHook() = std::move(hook);
 }
 
-frmcalcroute::frmcalcroute(RouteState& route, QWidget* parent, std::optional<float> departureH)
-    : QDialog(parent), departureH_(departureH), route_(route)
+frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, QWidget* parent,
+                           std::optional<float> departureH)
+    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings)
 {
     setObjectName(QStringLiteral("frmcalcroute"));
     setModal(true);
@@ -246,11 +248,13 @@ void frmcalcroute::Form_Load()
 {
     using CMQuorvel1::LatitudeToText;
     using CMQuorvel1::LongitudeToText;
-    const bool gps = State.GpsEnabled;
+    const bool gps = settings_.State.GpsEnabled;
     if (gps) {
         Timer1->start();
-        lblGPSPos->setText(LatitudeToText(State.GpsLat) + QStringLiteral(", ") + LongitudeToText(State.GpsLon));
-        lblSOG->setText(QStringLiteral("SOG = ") + CMQuorvel1::FormatTenths(State.GpsSog) + QStringLiteral(" kt."));
+        lblGPSPos->setText(LatitudeToText(settings_.State.GpsLat) + QStringLiteral(", ") +
+                           LongitudeToText(settings_.State.GpsLon));
+        lblSOG->setText(QStringLiteral("SOG = ") + CMQuorvel1::FormatTenths(settings_.State.GpsSog) +
+                        QStringLiteral(" kt."));
     } else {
         Timer1->stop();
     }
@@ -281,11 +285,11 @@ void frmcalcroute::Form_Load()
     if (departureH_) {
         hour = static_cast<int>(*departureH_);
         minute = static_cast<int>(std::nearbyint((*departureH_ - hour) * 60.0));
-    } else if (State.UserTime) {
-        hour = static_cast<int>(State.SelTime);
-        minute = static_cast<int>(std::nearbyint((State.SelTime - hour) * 60.0));
+    } else if (settings_.State.UserTime) {
+        hour = static_cast<int>(settings_.State.SelTime);
+        minute = static_cast<int>(std::nearbyint((settings_.State.SelTime - hour) * 60.0));
     } else {
-        const QTime now = CMQuorvel1::AreaClockNow().time();
+        const QTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).time();
         hour = now.hour();
         minute = now.minute();
     }
@@ -301,12 +305,12 @@ void frmcalcroute::Form_Load()
     lstmins_Click();
     lblroutedist->setText(QStringLiteral("Route = ") + CMQuorvel1::FormatTenths(total) + QStringLiteral("Nm"));
 
-    const bool leeway = Config.LeewayOn;
+    const bool leeway = settings_.Config.LeewayOn;
     txtLeeway->setVisible(leeway);
     chkLeeway->setVisible(leeway);
     Label8->setVisible(leeway);
     if (leeway) {
-        txtLeeway->setText(Passage::PlainNumber(Config.LeewayAngle));
+        txtLeeway->setText(Passage::PlainNumber(settings_.Config.LeewayAngle));
         chkLeeway->setChecked(true);
         if (tackHook())
             cmdTack_Click();
@@ -378,8 +382,9 @@ void frmcalcroute::cmdUseGPS_Click()
 {
     if (PassageWindows::CalculationGuard::Running())
         return;
-    const QString refused = Passage::UseGpsForStart(route_.Route, State.GpsFixValid, State.GpsLat, State.GpsLon,
-                                                    chkUseSOG->isChecked(), State.GpsSog);
+    const ProgramState& state = settings_.State;
+    const QString refused = Passage::UseGpsForStart(route_.Route, state.GpsFixValid, state.GpsLat, state.GpsLon,
+                                                    chkUseSOG->isChecked(), state.GpsSog);
     if (!refused.isEmpty()) {
         Platform::MsgBox(refused);
         return;
@@ -390,7 +395,8 @@ void frmcalcroute::cmdUseGPS_Click()
 void frmcalcroute::cmdCopy_Click()
 {
     QString text = QStringLiteral("Route Plan \r\n\r\nDeparture Time ") + rtedeptime->text() + QStringLiteral(" on ") +
-                   Passage::DateText(State.SelDayOfYear, State.SelYear) + QStringLiteral("\r\n\r\n");
+                   Passage::DateText(settings_.State.SelDayOfYear, settings_.State.SelYear) +
+                   QStringLiteral("\r\n\r\n");
     for (int i = 0; i < List1->count(); ++i) {
         List1->setCurrentRow(i);
         List1_Click();
@@ -441,14 +447,15 @@ void frmcalcroute::Timer1_Timer()
 {
     using CMQuorvel1::LatitudeToText;
     using CMQuorvel1::LongitudeToText;
-    const QString lat = LatitudeToText(State.GpsLat);
-    const QString lon = LongitudeToText(State.GpsLon);
+    ProgramState& state = settings_.State;
+    const QString lat = LatitudeToText(state.GpsLat);
+    const QString lon = LongitudeToText(state.GpsLon);
     lblGPSPos->setText(lat + QStringLiteral(", ") + lon);
-    lblSOG->setText(QStringLiteral("SOG = ") + CMQuorvel1::FormatTenths(State.GpsSog) + QStringLiteral(" kt."));
-    State.GpsText1 = lat + QStringLiteral("  ") + lon;
-    State.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(State.GpsCog) + QStringLiteral("°T @ ") +
-                     Passage::PlainNumber(State.GpsSog) + QStringLiteral(" Kn");
-    CMQuorvel1::UpdateCursorPanel(route_, LatitudeToText(State.CursorLat), LongitudeToText(State.CursorLon),
+    lblSOG->setText(QStringLiteral("SOG = ") + CMQuorvel1::FormatTenths(state.GpsSog) + QStringLiteral(" kt."));
+    state.GpsText1 = lat + QStringLiteral("  ") + lon;
+    state.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(state.GpsCog) + QStringLiteral("°T @ ") +
+                     Passage::PlainNumber(state.GpsSog) + QStringLiteral(" Kn");
+    CMQuorvel1::UpdateCursorPanel(settings_, route_, LatitudeToText(state.CursorLat), LongitudeToText(state.CursorLon),
                                   QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
 }
 
@@ -469,7 +476,7 @@ void frmcalcroute::Cmdrteok_Click()
     if (!PassageWindows::LegSpeedsAccepted(route_.Route))
         return;
     CalculationGuard guard;
-    State.SelTime = *t.hours;
+    settings_.State.SelTime = *t.hours;
     cmdCopy->hide();
     cmdrtecancel->hide();
     Cmdrteok->hide();
@@ -487,7 +494,7 @@ void frmcalcroute::Cmdrteok_Click()
     // turn of the event loop in between, so that no timer can draw the
     // chart's course over ground while the calculation rewrites it.
     const Passage::RouteCalculationOutput out =
-        Passage::RunProgramRouteCalculation(route_, *t.hours, leeway, route_.EnteredLeeway,
+        Passage::RunProgramRouteCalculation(route_, settings_, *t.hours, leeway, route_.EnteredLeeway,
                                             [this](int percent) { ProgressBar1->setValue(percent); });
     const PassageWindows::ChartLink& chart = PassageWindows::Chart();
     if (chart.showLegResults)
@@ -500,7 +507,7 @@ void frmcalcroute::Cmdrteok_Click()
     hide();
     accept();
     route_.Announce();
-    frmresults results(route_, parentWidget(), true);
+    frmresults results(route_, settings_, parentWidget(), true);
     results.exec();
     PassageWindows::Call(chart.dividersOff);
     PassageWindows::Call(chart.refreshView);

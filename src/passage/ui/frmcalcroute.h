@@ -17,13 +17,15 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class RouteState;
+class SettingsState;
 
 class frmcalcroute : public QDialog {
 public:
     // `departureH`: the departure offered (whole hours) instead of the
     // selected or present time, kept across the window's refreshes. The
-    // leeway typed in goes to `route`.
-    explicit frmcalcroute(RouteState& route, QWidget* parent = nullptr,
+    // leeway typed in goes to `route`; the departure, the GPS fix and the
+    // leeway setting come from `settings`.
+    explicit frmcalcroute(RouteState& route, SettingsState& settings, QWidget* parent = nullptr,
                           std::optional<float> departureH = std::nullopt);
 
     // "Wind" and "Tack ?" run these when installed (the wind window and the
@@ -34,6 +36,8 @@ public:
 
     // The route the calculator works on.
     RouteState& routeState() const { return route_; }
+    // The settings and program state it reads and writes.
+    SettingsState& settings() const { return settings_; }
 
     // The window's load, also its refresh after every edit of the route.
     void Form_Load();
@@ -92,4 +96,5 @@ private:
     void afterRouteEdit();
     std::optional<float> departureH_;
     RouteState& route_;
+    SettingsState& settings_;
 };

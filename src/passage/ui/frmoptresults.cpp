@@ -117,8 +117,11 @@ void OptimumGraphView::paintEvent(QPaintEvent*)
 
 }  // namespace PassageWindows
 
-frmOptResults::frmOptResults(RouteState& route, QWidget* parent)
-    : QDialog(parent), graph_(Passage::MakeOptimumGraph(State.OptResults, State.OptStartHour)), route_(route)
+frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, QWidget* parent)
+    : QDialog(parent),
+      graph_(Passage::MakeOptimumGraph(settings.State.OptResults, settings.State.OptStartHour)),
+      route_(route),
+      settings_(settings)
 {
     setObjectName(QStringLiteral("frmOptResults"));
     setWindowTitle(QStringLiteral("Optimum Results"));
@@ -257,8 +260,8 @@ void frmOptResults::CalculateCourseToSteer(int bar)
         return;
     bar = std::clamp(bar, 0, graph_.n - 1);
     hide();
-    State.RouteDragMode = false;
-    frmcalcroute calc(route_, parentWidget(), static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
+    settings_.State.RouteDragMode = false;
+    frmcalcroute calc(route_, settings_, parentWidget(), static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
     calc.exec();
     accept();
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class RouteState;
+class SettingsState;
 
 class QAction;
 class QLabel;
@@ -48,7 +49,8 @@ QImage PaintOptimumGraph(const Passage::OptimumGraph& graph);
 
 class frmOptResults : public QDialog {
 public:
-    explicit frmOptResults(RouteState& route, QWidget* parent = nullptr);
+    // Shows the search's results of `settings`' program state.
+    explicit frmOptResults(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
 
     void CopyAll();
     void CopySelected();
@@ -80,4 +82,5 @@ private:
     Passage::OptimumGraph graph_;
     std::optional<int> popUpBar_;
     RouteState& route_;
+    SettingsState& settings_;
 };

@@ -22,8 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmresults::frmresults(RouteState& route, QWidget* parent, bool afterRouteCalculation)
-    : QDialog(parent), route_(route), afterRouteCalculation_(afterRouteCalculation)
+frmresults::frmresults(RouteState& route, SettingsState& settings, QWidget* parent, bool afterRouteCalculation)
+    : QDialog(parent), route_(route), settings_(settings), afterRouteCalculation_(afterRouteCalculation)
 {
     setObjectName(QStringLiteral("frmresults"));
     setWindowTitle(QStringLiteral("Results"));
@@ -163,9 +163,9 @@ void frmresults::closingWork()
     finished_ = true;
     lstResults->clear();
     hide();
-    if (afterRouteCalculation_ && !Config.UserEnteredWind && PassageWindows::ArrivalWind())
-        Passage::ApplyArrivalWinds(route_.Route, State.SelDayOfYear, State.SelYear, State.SelTime,
-                                   PassageWindows::ArrivalWind(), &route_.LegWinds);
+    if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && PassageWindows::ArrivalWind())
+        Passage::ApplyArrivalWinds(route_.Route, settings_.State.SelDayOfYear, settings_.State.SelYear,
+                                   settings_.State.SelTime, PassageWindows::ArrivalWind(), &route_.LegWinds);
     route_.Announce();
     PassageWindows::Call(PassageWindows::Chart().animateMenusEnable);
     PassageWindows::Call(PassageWindows::Chart().refreshView);

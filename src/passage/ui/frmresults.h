@@ -13,13 +13,16 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class RouteState;
+class SettingsState;
 
 class frmresults : public QDialog {
 public:
     // `afterRouteCalculation`: opened by the route calculation, whose
     // passage times the closing wind lookup follows.
-    // `route` holds the results shown.
-    explicit frmresults(RouteState& route, QWidget* parent = nullptr, bool afterRouteCalculation = false);
+    // `route` holds the results shown; `settings` the selected time and
+    // the wind source.
+    explicit frmresults(RouteState& route, SettingsState& settings, QWidget* parent = nullptr,
+                        bool afterRouteCalculation = false);
 
     void optSummary_Click();
     void optTidalDetails_Click();
@@ -48,6 +51,7 @@ protected:
 private:
     void closingWork();
     RouteState& route_;
+    SettingsState& settings_;
     bool afterRouteCalculation_;
     bool finished_ = false;
 };

@@ -22,7 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, QWidget* parent) : QDialog(parent), route_(route)
+frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings)
 {
     setObjectName(QStringLiteral("frmRouteOptDeparture"));
     setWindowTitle(QStringLiteral("Optimise Departure"));
@@ -83,7 +84,7 @@ void frmRouteOptDeparture::reject()
 void frmRouteOptDeparture::Form_Load()
 {
     List1->clear();
-    Option[Passage::DefaultSlot(State.SelTime) - 1]->setChecked(true);
+    Option[Passage::DefaultSlot(settings_.State.SelTime) - 1]->setChecked(true);
     List1->addItems(Passage::LegListLines(route_.Route, nullptr, false));
 }
 
@@ -110,7 +111,7 @@ void frmRouteOptDeparture::cmdOptimise_Click()
     using PassageWindows::CalculationGuard;
     if (CalculationGuard::Running() || searching_)
         return;
-    State.OptResults = {0.0f};
+    settings_.State.OptResults = {0.0f};
     // A refused speed leaves the passage on the chart as it is; the search
     // itself works a shown passage out again.
     if (!PassageWindows::LegSpeedsAccepted(route_.Route))
@@ -136,7 +137,7 @@ void frmRouteOptDeparture::cmdOptimise_Click()
     progress_->setValue(5);
     connect(progress_, &QProgressDialog::canceled, this, [this] { stop_.request_stop(); });
 
-    job_ = Passage::PrepareProgramDepartureSearch(route_, ChosenSlot());
+    job_ = Passage::PrepareProgramDepartureSearch(route_, settings_, ChosenSlot());
     stop_ = std::stop_source();
     const std::stop_token token = stop_.get_token();
     // Told on the worker thread; shown on this window's.
@@ -181,7 +182,8 @@ void frmRouteOptDeparture::searchFinished()
         ProgressBar1->hide();
         return;
     }
-    const Passage::OptimumOutput out = Passage::ApplyProgramDepartureSearch(route_, job_, std::move(*result));
+    const Passage::OptimumOutput out =
+        Passage::ApplyProgramDepartureSearch(route_, settings_, job_, std::move(*result));
     const std::optional<Passage::RouteCalculationOutput>& shown = out.shownPassage;
     route_.Announce();
     const PassageWindows::ChartLink& chart = PassageWindows::Chart();
@@ -193,7 +195,7 @@ void frmRouteOptDeparture::searchFinished()
         PassageWindows::Call(chart.animateMenusEnable);
     hide();
     accept();
-    frmOptResults results(route_, parentWidget());
+    frmOptResults results(route_, settings_, parentWidget());
     results.exec();
     PassageWindows::Call(PassageWindows::Chart().refreshView);
 }

@@ -17,6 +17,7 @@
 #include <stop_token>
 
 class RouteState;
+class SettingsState;
 
 namespace PassageWindows {
 class CalculationGuard;
@@ -31,7 +32,8 @@ class QRadioButton;
 
 class frmRouteOptDeparture : public QDialog {
 public:
-    explicit frmRouteOptDeparture(RouteState& route, QWidget* parent = nullptr);
+    // Searches `route` from the selected day of `settings`' program state.
+    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
     // A search still running is stopped and waited for.
     ~frmRouteOptDeparture() override;
 
@@ -63,6 +65,7 @@ private:
     void endSearch();
 
     RouteState& route_;
+    SettingsState& settings_;
     bool searching_ = false;
     Passage::DepartureSearchJob job_;
     std::stop_source stop_;

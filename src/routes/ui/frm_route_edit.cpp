@@ -29,14 +29,15 @@ using namespace RouteDialogs;
 
 namespace {
 
-QString waypointFolder() { return Records::TrimNull(Config.WaypointFolder).trimmed(); }
+QString waypointFolder(const ConfigRecord& config) { return Records::TrimNull(config.WaypointFolder).trimmed(); }
 
 const QString kGpxFilter = QStringLiteral("GPX file (*.gpx)");
 const QString kTextFilter = QStringLiteral("Text file (*.txt)");
 
 }  // namespace
 
-frmRouteEdit::frmRouteEdit(RouteState& routeState, QWidget* parent) : QDialog(parent), routeState_(routeState)
+frmRouteEdit::frmRouteEdit(RouteState& routeState, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), routeState_(routeState), settings_(settings)
 {
     setObjectName(QStringLiteral("frmRouteEdit"));
     setWindowTitle(QStringLiteral("Edit Current Route or Open a Route to Edit"));
@@ -189,7 +190,8 @@ frmRouteEdit::frmRouteEdit(RouteState& routeState, QWidget* parent) : QDialog(pa
         points.append(w);
     }
     setRoute(std::move(points));
-    LoadSourceFile(GeoTiffChartDeclares::WaypointFilePath(waypointFolder(), Records::TrimNull(Config.WaypointFile).trimmed()));
+    LoadSourceFile(GeoTiffChartDeclares::WaypointFilePath(waypointFolder(settings_.Config),
+                                                          Records::TrimNull(settings_.Config.WaypointFile).trimmed()));
 }
 
 void frmRouteEdit::LoadSourceFile(const QString& path)
@@ -293,8 +295,8 @@ void frmRouteEdit::openRoute()
 
 void frmRouteEdit::openWaypointFile()
 {
-    const auto path = ChooseFile(
-        {false, QStringLiteral("Open Different Waypoint File"), kGpxFilter, QStringLiteral(".gpx"), waypointFolder(), {}});
+    const auto path = ChooseFile({false, QStringLiteral("Open Different Waypoint File"), kGpxFilter,
+                                  QStringLiteral(".gpx"), waypointFolder(settings_.Config), {}});
     if (path)
         LoadSourceFile(*path);
 }
@@ -390,7 +392,7 @@ void frmRouteEdit::importText()
 
 void frmRouteEdit::cmdOK_Click()
 {
-    if (CommitPointList(routeState_, route()))
+    if (CommitPointList(routeState_, settings_, route()))
         accept();
 }
 

@@ -17,11 +17,13 @@ class QPushButton;
 class QRadioButton;
 
 class RouteState;
+class SettingsState;
 
 class frmRouteEdit : public QDialog {
 public:
-    // The dialog works on `routeState`'s route.
-    explicit frmRouteEdit(RouteState& routeState, QWidget* parent = nullptr);
+    // The dialog works on `routeState`'s route; its points take the boat
+    // speed and wind of `settings`.
+    explicit frmRouteEdit(RouteState& routeState, SettingsState& settings, QWidget* parent = nullptr);
 
     // What Change does with the typed point (optAdd).
     enum class TypedAction { Change = 0, InsertBefore = 1, InsertAfter = 2, AddAtEnd = 3 };
@@ -95,4 +97,5 @@ private:
     int searchPosition_ = 0;
     bool exportDecimal_ = false;
     RouteState& routeState_;
+    SettingsState& settings_;
 };

@@ -12,7 +12,8 @@
 
 using namespace RouteDialogs;
 
-frmRouteLoad::frmRouteLoad(RouteState& routeState, QWidget* parent) : QDialog(parent), routeState_(routeState)
+frmRouteLoad::frmRouteLoad(RouteState& routeState, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), routeState_(routeState), settings_(settings)
 {
     setObjectName(QStringLiteral("frmRouteLoad"));
     setWindowTitle(QStringLiteral("Load Route"));
@@ -78,6 +79,6 @@ void frmRouteLoad::OpenRouteFile()
 
 void frmRouteLoad::cmdOK_Click()
 {
-    if (CommitPointList(routeState_, lstNewPoints->points()))
+    if (CommitPointList(routeState_, settings_, lstNewPoints->points()))
         accept();
 }

@@ -10,11 +10,13 @@ class QGroupBox;
 class QPushButton;
 
 class RouteState;
+class SettingsState;
 
 class frmRouteLoad : public QDialog {
 public:
-    // The dialog works on `routeState`'s route.
-    explicit frmRouteLoad(RouteState& routeState, QWidget* parent = nullptr);
+    // The dialog works on `routeState`'s route; its points take the boat
+    // speed and wind of `settings`.
+    explicit frmRouteLoad(RouteState& routeState, SettingsState& settings, QWidget* parent = nullptr);
 
     // The file dialog, then the file's points replace the list.
     void OpenRouteFile();
@@ -40,4 +42,5 @@ private:
     QString routeFilePath_;
     bool askedOnce_ = false;
     RouteState& routeState_;
+    SettingsState& settings_;
 };

@@ -26,7 +26,7 @@ using namespace RouteDialogs;
 
 namespace {
 
-QString waypointFolder() { return Records::TrimNull(Config.WaypointFolder).trimmed(); }
+QString waypointFolder(const ConfigRecord& config) { return Records::TrimNull(config.WaypointFolder).trimmed(); }
 
 QLineEdit* detailBox(QWidget* parent, const char* name)
 {
@@ -37,7 +37,8 @@ QLineEdit* detailBox(QWidget* parent, const char* name)
 
 }  // namespace
 
-frmRouteWayPoints::frmRouteWayPoints(RouteState& routeState, QWidget* parent) : QDialog(parent), routeState_(routeState)
+frmRouteWayPoints::frmRouteWayPoints(RouteState& routeState, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), routeState_(routeState), settings_(settings)
 {
     setObjectName(QStringLiteral("frmRouteWayPoints"));
     setWindowTitle(QStringLiteral("Create Routes From Waypoints"));
@@ -152,8 +153,9 @@ frmRouteWayPoints::frmRouteWayPoints(RouteState& routeState, QWidget* parent) : 
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    File1->addItems(FilesEndingIn(waypointFolder(), QStringLiteral(".gpx")));
-    LoadSourceFile(GeoTiffChartDeclares::WaypointFilePath(waypointFolder(), Records::TrimNull(Config.WaypointFile).trimmed()));
+    File1->addItems(FilesEndingIn(waypointFolder(settings_.Config), QStringLiteral(".gpx")));
+    LoadSourceFile(GeoTiffChartDeclares::WaypointFilePath(waypointFolder(settings_.Config),
+                                                          Records::TrimNull(settings_.Config.WaypointFile).trimmed()));
 }
 
 void frmRouteWayPoints::LoadSourceFile(const QString& path)
@@ -173,7 +175,7 @@ void frmRouteWayPoints::File1_Click()
     if (!item)
         return;
     // The file as listed, its name whole (Solent.2026.gpx is itself).
-    LoadSourceFile(QDir(waypointFolder()).filePath(item->text()));
+    LoadSourceFile(QDir(waypointFolder(settings_.Config)).filePath(item->text()));
 }
 
 void frmRouteWayPoints::showSelectedWaypoint()
@@ -262,7 +264,7 @@ void frmRouteWayPoints::save()
 
 void frmRouteWayPoints::cmdOK_Click()
 {
-    if (CommitPointList(routeState_, lstNewPoints->points()))
+    if (CommitPointList(routeState_, settings_, lstNewPoints->points()))
         accept();
 }
 

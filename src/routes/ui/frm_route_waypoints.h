@@ -17,11 +17,13 @@ class QPushButton;
 class QRadioButton;
 
 class RouteState;
+class SettingsState;
 
 class frmRouteWayPoints : public QDialog {
 public:
-    // The dialog works on `routeState`'s route.
-    explicit frmRouteWayPoints(RouteState& routeState, QWidget* parent = nullptr);
+    // The dialog works on `routeState`'s route; its points take the boat
+    // speed and wind of `settings`.
+    explicit frmRouteWayPoints(RouteState& routeState, SettingsState& settings, QWidget* parent = nullptr);
 
     // The waypoint file whose points are offered (a full path).
     void LoadSourceFile(const QString& path);
@@ -80,4 +82,5 @@ private:
     QString sourcePath_;
     int searchPosition_ = 0;
     RouteState& routeState_;
+    SettingsState& settings_;
 };

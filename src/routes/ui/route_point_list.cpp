@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "core/position_text.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/ui/printing.h"
 #include "routes/route_commit.h"
@@ -40,7 +41,7 @@ QString pointLine(const GPXWaypoint& w, bool withDescription)
 
 }  // namespace
 
-QString RoutesFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Routes"); }
+QString RoutesFolder() { return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Routes"); }
 
 QStringList FilesEndingIn(const QString& folder, const QString& suffix)
 {
@@ -274,9 +275,9 @@ SaveOutcome SaveRouteAsGPX(const QVector<GPXWaypoint>& points, const GPXBits::Ro
     return SaveOutcome::Saved;
 }
 
-bool CommitPointList(RouteState& route, const QVector<GPXWaypoint>& points)
+bool CommitPointList(RouteState& route, SettingsState& settings, const QVector<GPXWaypoint>& points)
 {
-    if (!RouteCommit::CommitPoints(route, points)) {
+    if (!RouteCommit::CommitPoints(route, settings, points)) {
         Platform::MsgBox(RouteCommit::TooManyPointsText(points.size()), Platform::MsgButtons::Ok, Platform::kTitle,
                          Platform::MsgIcon::Warning);
         return false;

@@ -4,6 +4,7 @@
 // printout, the route file dialogs with their overwrite question, the GPX
 // save and the commit of a list as the chart's current route.
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_point_reader.h"
 #include "exchange/gpx_route_file.h"
 #include "exchange/gpx_waypoint.h"
@@ -157,7 +158,7 @@ SaveOutcome SaveRouteAsGPX(const QVector<GPXWaypoint>& points, const GPXBits::Ro
 
 // The list made the chart's current route (RouteCommit::CommitPoints); more
 // points than a route holds are refused with a message (false).
-bool CommitPointList(RouteState& route, const QVector<GPXWaypoint>& points);
+bool CommitPointList(RouteState& route, SettingsState& settings, const QVector<GPXWaypoint>& points);
 
 // Typed and pasted text of a position box keeps only digits, "." and the
 // box's hemisphere letters (made capitals); a longitude box beeps at a

@@ -3,6 +3,7 @@
 #include "core/area_clock.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
+#include "core/settings_state.h"
 #include "platform/ui/printing.h"
 
 #include <QFontMetricsF>
@@ -96,7 +97,7 @@ void Footer(PagePrinter& p, double x, bool summerTime)
 
 QString PrintedOnText()
 {
-    const QDateTime now = CMQuorvel1::AreaClockNow();
+    const QDateTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
     return now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  at ") + now.toString(QStringLiteral("hh:mm"));
 }
 

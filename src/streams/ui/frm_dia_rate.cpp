@@ -1,6 +1,8 @@
 #include "streams/ui/frm_dia_rate.h"
 
 #include "core/folders.h"
+#include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "streams/diamond_editing.h"
 #include "streams/ui/diamond_printing.h"
@@ -112,7 +114,7 @@ void frmDiaRate::ExportCsv()
     Platform::FileDialogRequest req;
     req.kind = Platform::FileDialogRequest::Kind::Save;
     req.caption = QStringLiteral("Export as CSV");
-    req.folder = CORE::QuorvelDocumentsFolder();
+    req.folder = CORE::QuorvelDocumentsFolder(TransitionalSettings());
     req.filter = QStringLiteral("CSV files (*.csv)");
     const std::optional<QString> chosen = Platform::FileDialog(req);
     if (!chosen || chosen->trimmed().isEmpty())

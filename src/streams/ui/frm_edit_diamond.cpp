@@ -2,6 +2,7 @@
 
 #include "core/area_clock.h"
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "core/ui/frmdisclaimer.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
@@ -86,18 +87,25 @@ QString DirectionText(float v) { return DiamondEditing::ZeroPadded(v, 3); }
 
 // The selected day of the chart window; today on the area's clock when no
 // chart has set one (the editor opened from the start-up window).
-QDate SelectedDay(const ProgramState& state)
+QDate SelectedDay(const SettingsState& settings)
 {
+    const ProgramState& state = settings.State;
     const QDate d(state.SelYear, state.SelMonth, state.SelDay);
     if (state.SelYear > 0 && d.isValid())
         return d;
-    return CMQuorvel1::AreaClockNow().date();
+    return CMQuorvel1::AreaClockNow(settings.Config).date();
 }
 
 }  // namespace
 
-QString frmEditDiamond::CsvFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/CSV"); }
-QString frmEditDiamond::ImportFolder() { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Diamond_Imports"); }
+QString frmEditDiamond::CsvFolder(const SettingsState& settings)
+{
+    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/CSV");
+}
+QString frmEditDiamond::ImportFolder(const SettingsState& settings)
+{
+    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Diamond_Imports");
+}
 
 void frmEditDiamond::ShowModal(SettingsState& settings, QWidget* parent)
 {
@@ -387,7 +395,7 @@ void frmEditDiamond::DrawDayGraph()
 {
     lblTimeScale->setText(DiamondRateGraph::TimeScaleText());
     lblExplanation->setText(DiamondRateGraph::ExplanationText());
-    const QDate day = SelectedDay(settings_.State);
+    const QDate day = SelectedDay(settings_);
     const std::optional<DiamondReports::DaySteps> samples = DiamondReports::ComputeDaySteps(
         DiamondReports::ProgramSampler(settings_.Config, current_), day.dayOfYear(), day.year());
     if (!samples) {
@@ -581,7 +589,7 @@ void frmEditDiamond::cmdDiamondsToCSV_Click()
     const DiamondEditing::CsvExport csv = DiamondEditing::DiamondsCsv(file.diamonds);
     if (!csv.notFound.isEmpty())
         Platform::MsgBox(csv.notFound.join(QStringLiteral("\r\n")));
-    const QString folder = CsvFolder();
+    const QString folder = CsvFolder(settings_);
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(*name + QStringLiteral(".csv"));
     if (const auto failed = Platform::SaveWholeFile(path, csv.text)) {
@@ -593,11 +601,11 @@ void frmEditDiamond::cmdDiamondsToCSV_Click()
 
 void frmEditDiamond::chooseTabFile()
 {
-    QDir().mkpath(ImportFolder());
+    QDir().mkpath(ImportFolder(settings_));
     Platform::FileDialogRequest r;
     r.kind = Platform::FileDialogRequest::Kind::Open;
     r.caption = QStringLiteral("Open Tab File");
-    r.folder = ImportFolder();
+    r.folder = ImportFolder(settings_);
     r.filter = QStringLiteral("Tidal Stream tab File (*.tab)");
     const std::optional<QString> chosen = Platform::FileDialog(r);
     if (!chosen || chosen->trimmed().isEmpty())
@@ -640,12 +648,12 @@ void frmEditDiamond::cmdExtract_Click()
     area.upperLat = LeadingValue(txtULat->text());
     area.leftLon = LeadingValue(txtLLon->text());
     area.rightLon = LeadingValue(txtRLon->text());
-    if (!QDir().mkpath(ImportFolder())) {
+    if (!QDir().mkpath(ImportFolder(settings_))) {
         Platform::MsgBox(QStringLiteral("The folder %1 could not be made. Nothing written.")
-                             .arg(QDir::toNativeSeparators(ImportFolder())));
+                             .arg(QDir::toNativeSeparators(ImportFolder(settings_))));
         return;
     }
-    const QString output = QDir(ImportFolder()).filePath(*name + QStringLiteral(".l25"));
+    const QString output = QDir(ImportFolder(settings_)).filePath(*name + QStringLiteral(".l25"));
     const DiamondImport::ImportResult r = DiamondImport::ImportTabFile(currentFile_, area, output);
     if (!r.ok()) {
         Platform::MsgBox(QStringLiteral("The tab file could not be imported: ") + r.error + QStringLiteral(". Nothing written."));

@@ -87,10 +87,10 @@ public:
     QLabel* lblTimeScale = nullptr;
     QLabel* lblExplanation = nullptr;
 
-    // Folders the CSV export and the tab import write to (documents
-    // QuorvelFiles/CSV and QuorvelFiles/Diamond_Imports).
-    static QString CsvFolder();
-    static QString ImportFolder();
+    // Folders the CSV export and the tab import write to (QuorvelFiles/CSV
+    // and QuorvelFiles/Diamond_Imports in the documents folder of `settings`).
+    static QString CsvFolder(const SettingsState& settings);
+    static QString ImportFolder(const SettingsState& settings);
 
 private:
     SettingsState& settings_;

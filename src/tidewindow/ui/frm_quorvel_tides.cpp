@@ -62,18 +62,19 @@ private:
 
 namespace {
 
-double PresentTimeOfDay()
+double PresentTimeOfDay(const ConfigRecord& config)
 {
-    const QTime t = CMQuorvel1::AreaClockNow().time();
+    const QTime t = CMQuorvel1::AreaClockNow(config).time();
     return t.hour() + t.minute() / 60.0;
 }
 
-QDate ChartSelectedDate()
+QDate ChartSelectedDate(const SettingsState& settings)
 {
-    const QDate d = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
-    if (State.SelYear > 0 && State.SelDayOfYear >= 1 && d.isValid() && d.year() == State.SelYear)
+    const ProgramState& state = settings.State;
+    const QDate d = QDate(state.SelYear, 1, 1).addDays(state.SelDayOfYear - 1);
+    if (state.SelYear > 0 && state.SelDayOfYear >= 1 && d.isValid() && d.year() == state.SelYear)
         return d;
-    return CMQuorvel1::AreaClockNow().date();
+    return CMQuorvel1::AreaClockNow(settings.Config).date();
 }
 
 const char* kLayerNames[7][2] = {{"chkZ0", "Z0(...)"}, {"chkM2", "M2"}, {"chkS2", "S2"}, {"chkK1", "K1(...)"},
@@ -84,7 +85,8 @@ const QColor kLayerText[7] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 
 
 }  // namespace
 
-frmQuorvelTides::frmQuorvelTides(SeaAreaState& area, QWidget* parent) : QDialog(parent), area_(area)
+frmQuorvelTides::frmQuorvelTides(SeaAreaState& area, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), area_(area), settings_(settings)
 {
     setObjectName(QStringLiteral("frmQuorvelTides"));
     setModal(true);
@@ -259,17 +261,18 @@ void frmQuorvelTides::Form_Load()
     hitelabel->show();
     frozen_ = false;
     lblmousestatus->setText(QStringLiteral("(Click mouse to freeze)"));
-    disclaimer->setText(TideWindow::Disclaimer(Config.SummerTime));
+    disclaimer->setText(TideWindow::Disclaimer(settings_.Config.SummerTime));
 
     // The port: a station picked on the chart, else the configured one. The
     // pick is the window's port only; the configuration keeps its own.
-    const int wanted = State.TidePortFromChart > 0 ? State.TidePortFromChart : Config.PortNumber;
-    const TideWindow::PortOpening opening = TideWindow::OpenPort(Config.PortFile, wanted);
+    const int fromChart = settings_.State.TidePortFromChart;
+    const int wanted = fromChart > 0 ? fromChart : settings_.Config.PortNumber;
+    const TideWindow::PortOpening opening = TideWindow::OpenPort(settings_.Config.PortFile, wanted);
     port_ = opening.choice;
     portbox->setText(QStringLiteral("Port    : ") + (port_ ? port_->port.PortName.trimmed() : QString()));
 
-    day_ = ChartSelectedDate();
-    cursorTime_ = PresentTimeOfDay();
+    day_ = ChartSelectedDate(settings_);
+    cursorTime_ = PresentTimeOfDay(settings_.Config);
     PredictHeights();
     if (!port_)
         Platform::MsgBox(opening.problem + QStringLiteral("\rNo tide can be shown."));
@@ -296,13 +299,13 @@ void frmQuorvelTides::SetPort(const QString& portFilePath, int record)
     const int count = int(QFileInfo(portFilePath).size() / TidePorts::kPortRecordBytes);
     port_ = TideWindow::PortChoice{portFilePath, record, count, *p};
     portbox->setText(QStringLiteral("Port    : ") + p->PortName.trimmed());
-    cursorTime_ = PresentTimeOfDay();
+    cursorTime_ = PresentTimeOfDay(settings_.Config);
     PredictHeights();
 }
 
 void frmQuorvelTides::PredictHeights()
 {
-    tidedatebox->setText(TideWindow::DateLine(day_, ShortDateFormat));
+    tidedatebox->setText(TideWindow::DateLine(day_, settings_.ShortDateFormat));
     readoutTime_.reset();
     if (!port_) {
         shown_.reset();
@@ -314,7 +317,7 @@ void frmQuorvelTides::PredictHeights()
         RenderPlot();
         return;
     }
-    shown_ = TideWindow::ComputeDay(port_->port, day_, Config.SummerTime, LoadedAreaClock.HoursFromUT);
+    shown_ = TideWindow::ComputeDay(port_->port, day_, settings_.Config.SummerTime, LoadedAreaClock.HoursFromUT);
     scale_ = TideWindow::ScaleFor(shown_->curve);
     daystide1->setText(TideWindow::HighLowLabel(*shown_));
     if (const auto sn = TideWindow::SpringsNeapsFor(shown_->curve)) {
@@ -348,9 +351,9 @@ void frmQuorvelTides::RenderPlot()
     plot_ = QImage(size, QImage::Format_RGB32);
     QPainter p(&plot_);
     TideWindow::PlotOptions o;
-    o.displayOption = Config.TideDisplayOption;
-    o.draughtM = Config.Draught;
-    o.clearanceM = Config.UnderKeelClearance;
+    o.displayOption = settings_.Config.TideDisplayOption;
+    o.draughtM = settings_.Config.Draught;
+    o.clearanceM = settings_.Config.UnderKeelClearance;
     o.layersShown = layersShown_;
     for (int i = 0; i < 7; ++i)
         o.layers[i] = layerBoxes_[i]->isChecked();
@@ -406,7 +409,8 @@ void frmQuorvelTides::PointerPressed()
 
 void frmQuorvelTides::RefreshCaption()
 {
-    setWindowTitle(TideWindow::Caption(shown_ ? &shown_->curve : nullptr, CMQuorvel1::AreaClockNow().time()));
+    setWindowTitle(
+        TideWindow::Caption(shown_ ? &shown_->curve : nullptr, CMQuorvel1::AreaClockNow(settings_.Config).time()));
 }
 
 void frmQuorvelTides::ShowLevelControls(bool on)
@@ -434,14 +438,14 @@ void frmQuorvelTides::MonthsTide()
         Platform::MsgBox(QStringLiteral("No tide port could be read; no month can be calculated."));
         return;
     }
-    month_ = TideWindow::MonthTides(port_->port, day_, Config.SummerTime);
+    month_ = TideWindow::MonthTides(port_->port, day_, settings_.Config.SummerTime);
     monthspredictions->clear();
     monthspredictions->addItems(month_.lines);
     // Down to half a button below the picture.
     QRect g = monthspredictions->geometry();
     g.setBottom(Picture1->geometry().bottom() + Nextday->height() / 2);
     monthspredictions->setGeometry(g);
-    cursorTime_ = PresentTimeOfDay();
+    cursorTime_ = PresentTimeOfDay(settings_.Config);
     PredictHeights();
     monthspredictions->show();
 }
@@ -461,7 +465,7 @@ void frmQuorvelTides::CopyMonthsTides()
 
 void frmQuorvelTides::SelectDate()
 {
-    frmTidesTimeDate d(this, CMQuorvel1::AreaClockNow().date());
+    frmTidesTimeDate d(this, CMQuorvel1::AreaClockNow(settings_.Config).date());
     if (d.exec() == QDialog::Accepted) {
         monthspredictions->clear();
         monthspredictions->hide();
@@ -471,7 +475,7 @@ void frmQuorvelTides::SelectDate()
 
 void frmQuorvelTides::PortByName()
 {
-    frmPortName d(this);
+    frmPortName d(settings_, this);
     if (!d.Problem().isEmpty()) {
         Platform::MsgBox(d.Problem());
         return;
@@ -483,24 +487,24 @@ void frmQuorvelTides::PortByName()
 void frmQuorvelTides::SeaArea()
 {
     {
-        frmTidesSeaArea d(this);
+        frmTidesSeaArea d(settings_, this);
         d.exec();
     }
     // A port of the area now configured; cancelling it keeps the window's port.
     PortByName();
-    GeoTiffChartDeclares::LoadPortsFile(area_, TransitionalSettings().Config);
+    GeoTiffChartDeclares::LoadPortsFile(area_, settings_.Config);
 }
 
 void frmQuorvelTides::DisplayOptions()
 {
-    frmTideOptions d(this);
+    frmTideOptions d(settings_, this);
     d.exec();
     // Either button: the window is refreshed for the settings as they now are,
     // on its own port and day.
     monthspredictions->clear();
     monthspredictions->hide();
     month_ = {};
-    disclaimer->setText(TideWindow::Disclaimer(Config.SummerTime));
+    disclaimer->setText(TideWindow::Disclaimer(settings_.Config.SummerTime));
     PredictHeights();
 }
 

@@ -26,12 +26,16 @@ class QPushButton;
 class QTimer;
 class TidePicture;
 class SeaAreaState;
+class SettingsState;
 
 class frmQuorvelTides : public QDialog {
     Q_OBJECT
 public:
-    // "Sea Area" reloads the port list of `area`.
-    explicit frmQuorvelTides(SeaAreaState& area, QWidget* parent = nullptr);
+    // "Sea Area" reloads the port list of `area`; the port, display options
+    // and summer time come from `settings`, which the dialogs change.
+    frmQuorvelTides(SeaAreaState& area, SettingsState& settings, QWidget* parent = nullptr);
+
+    SettingsState& Settings() const { return settings_; }
 
     // The day shown and the port; PortRecordNumber 0 while no port could be read.
     QDate Day() const { return day_; }
@@ -75,6 +79,7 @@ protected:
 
 private:
     SeaAreaState& area_;
+    SettingsState& settings_;
     void Form_Load();
     void BuildControls();
     void BuildMenus();

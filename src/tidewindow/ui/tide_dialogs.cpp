@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/config_change.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 #include "tidewindow/tide_day.h"
@@ -38,7 +39,8 @@ void ConfigurationNotWritten(const CMQuorvel1::SaveResult& saved)
 
 // --- port chooser -----------------------------------------------------------------
 
-frmPortName::frmPortName(frmQuorvelTides* window) : QDialog(window), window_(window)
+frmPortName::frmPortName(SettingsState& settings, frmQuorvelTides* window)
+    : QDialog(window), settings_(settings), window_(window)
 {
     setObjectName(QStringLiteral("frmPortName"));
     setWindowTitle(QStringLiteral("Home Port Configuration"));
@@ -63,7 +65,7 @@ frmPortName::frmPortName(frmQuorvelTides* window) : QDialog(window), window_(win
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(portlist2_, &QListWidget::currentRowChanged, this, &frmPortName::PortClicked);
 
-    const TideWindow::PortOpening opening = TideWindow::OpenPort(Config.PortFile, Config.PortNumber);
+    const TideWindow::PortOpening opening = TideWindow::OpenPort(settings_.Config.PortFile, settings_.Config.PortNumber);
     if (!opening.choice) {
         problem_ = opening.problem;
         return;
@@ -94,7 +96,9 @@ void frmPortName::Ok()
     if (chosen_ < 1)
         return;  // no port clicked yet
     const int k = chosen_;
-    if (const auto saved = CMQuorvel1::ChangeConfiguration([k] { Config.PortNumber = int16_t(k); }); !saved)
+    if (const auto saved =
+            CMQuorvel1::ChangeConfiguration(settings_, [this, k] { settings_.Config.PortNumber = int16_t(k); });
+        !saved)
         ConfigurationNotWritten(saved);
     if (window_)
         window_->SetPort(path_, k);
@@ -180,7 +184,7 @@ void frmTidesTimeDate::Ok()
 
 // --- display options -------------------------------------------------------------
 
-frmTideOptions::frmTideOptions(QWidget* parent) : QDialog(parent)
+frmTideOptions::frmTideOptions(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmTideOptions"));
     setWindowTitle(QStringLiteral("Tide Configurations Settings"));
@@ -195,7 +199,7 @@ frmTideOptions::frmTideOptions(QWidget* parent) : QDialog(parent)
         dl->addWidget(options_[i]);
     }
     dl->addWidget(new QLabel(QStringLiteral("(Second dotted curve)"), display));
-    const int option = Config.TideDisplayOption;
+    const int option = settings_.Config.TideDisplayOption;
     options_[(option >= 1 && option <= 3) ? option - 1 : 0]->setChecked(true);
 
     auto* summer = new QGroupBox(QStringLiteral("Daylight Savings (This affects the entire program)"), this);
@@ -206,14 +210,14 @@ frmTideOptions::frmTideOptions(QWidget* parent) : QDialog(parent)
     optNonDaylightsavings_->setObjectName(QStringLiteral("optNonDaylightsavings"));
     sl->addWidget(optDaylightSavings_);
     sl->addWidget(optNonDaylightsavings_);
-    (Config.SummerTime ? optDaylightSavings_ : optNonDaylightsavings_)->setChecked(true);
+    (settings_.Config.SummerTime ? optDaylightSavings_ : optNonDaylightsavings_)->setChecked(true);
 
     auto* draft = new QGroupBox(QStringLiteral("Draft and Under Keel Clearance"), this);
     auto* fl = new QGridLayout(draft);
     const QLocale locale = QLocale::system();
-    draughttext_ = new QLineEdit(locale.toString(double(Config.Draught), 'g', 6), draft);
+    draughttext_ = new QLineEdit(locale.toString(double(settings_.Config.Draught), 'g', 6), draft);
     draughttext_->setObjectName(QStringLiteral("draughttext"));
-    ukctext_ = new QLineEdit(locale.toString(double(Config.UnderKeelClearance), 'g', 6), draft);
+    ukctext_ = new QLineEdit(locale.toString(double(settings_.Config.UnderKeelClearance), 'g', 6), draft);
     ukctext_->setObjectName(QStringLiteral("ukctext"));
     fl->addWidget(new QLabel(QStringLiteral("Vessel Draft"), draft), 0, 0);
     fl->addWidget(draughttext_, 0, 1);
@@ -253,12 +257,12 @@ void frmTideOptions::Ok()
             option = i + 1;
             break;
         }
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration([&] {
-        Config.SummerTime = summer;
+    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(settings_, [&] {
+        settings_.Config.SummerTime = summer;
         if (option)
-            Config.TideDisplayOption = int16_t(option);
-        Config.Draught = float(*draught);
-        Config.UnderKeelClearance = float(*ukc);
+            settings_.Config.TideDisplayOption = int16_t(option);
+        settings_.Config.Draught = float(*draught);
+        settings_.Config.UnderKeelClearance = float(*ukc);
     });
     if (!saved)
         ConfigurationNotWritten(saved);
@@ -267,7 +271,7 @@ void frmTideOptions::Ok()
 
 // --- sea-area chooser -------------------------------------------------------------
 
-frmTidesSeaArea::frmTidesSeaArea(QWidget* parent) : QDialog(parent)
+frmTidesSeaArea::frmTidesSeaArea(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmTidesSeaArea"));
     setWindowTitle(QStringLiteral("Select Sea Area"));
@@ -309,7 +313,9 @@ void frmTidesSeaArea::Ok()
         Platform::MsgBox(QStringLiteral("Problem with the area file name"));
         return;
     }
-    if (const auto saved = CMQuorvel1::ChangeConfiguration([name] { Config.PortFile = name; }); !saved)
+    if (const auto saved =
+            CMQuorvel1::ChangeConfiguration(settings_, [this, name] { settings_.Config.PortFile = name; });
+        !saved)
         ConfigurationNotWritten(saved);
     accept();
 }

@@ -12,6 +12,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class frmQuorvelTides;
+class SettingsState;
 
 // "Home Port Configuration": the ports of the configured sea-area file.
 // A click only changes the dialog's labels; O.K. stores the record number
@@ -19,12 +20,13 @@ class frmQuorvelTides;
 class frmPortName : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPortName(frmQuorvelTides* window);
+    frmPortName(SettingsState& settings, frmQuorvelTides* window);
     void PortClicked(int row);
     void Ok();
     QString Problem() const { return problem_; }
 
 private:
+    SettingsState& settings_;
     frmQuorvelTides* window_;
     QString path_;
     QString problem_;
@@ -54,10 +56,11 @@ private:
 class frmTideOptions : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTideOptions(QWidget* parent);
+    frmTideOptions(SettingsState& settings, QWidget* parent);
     void Ok();
 
 private:
+    SettingsState& settings_;
     QRadioButton* options_[3] = {};
     QRadioButton *optDaylightSavings_ = nullptr, *optNonDaylightsavings_ = nullptr;
     QLineEdit *draughttext_ = nullptr, *ukctext_ = nullptr;
@@ -68,11 +71,12 @@ private:
 class frmTidesSeaArea : public QDialog {
     Q_OBJECT
 public:
-    explicit frmTidesSeaArea(QWidget* parent);
+    frmTidesSeaArea(SettingsState& settings, QWidget* parent);
     void Ok();
     QString TsFolder() const;
 
 private:
+    SettingsState& settings_;
     QListWidget* FileList_ = nullptr;
     QLabel* lblAreaToUse_ = nullptr;
 };

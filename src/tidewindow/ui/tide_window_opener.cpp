@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "tidewindow/ui/frm_quorvel_tides.h"
 
 namespace TideWindowOpener {
@@ -24,28 +25,29 @@ int FindStationNear(const QVector<TidePorts::PortHeader>& ports, float lat, floa
     return found;
 }
 
-void ShowTideWindow(SeaAreaState& area, QWidget* parent)
+void ShowTideWindow(SeaAreaState& area, SettingsState& settings, QWidget* parent)
 {
-    frmQuorvelTides window(area, parent);
+    frmQuorvelTides window(area, settings, parent);
     window.exec();
 }
 
-bool ShowTideHeightDetails(SeaAreaState& area, QWidget* parent, float lat, float lon, float searchNm)
+bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget* parent, float lat, float lon,
+                           float searchNm)
 {
     const int found = FindStationNear(area.PortList, lat, lon, searchNm);
     if (found < 0)
         return false;
-    State.TidePortFromChart = static_cast<int16_t>(found);
-    ShowTideWindow(area, parent);
-    State.TidePortFromChart = -1;
+    settings.State.TidePortFromChart = static_cast<int16_t>(found);
+    ShowTideWindow(area, settings, parent);
+    settings.State.TidePortFromChart = -1;
     return true;
 }
 
-bool ShowTideWindowOnDoubleClick(SeaAreaState& area, QWidget* parent, float lat, float lon)
+bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, QWidget* parent, float lat, float lon)
 {
-    if (!Config.ShowTideHeights)
+    if (!settings.Config.ShowTideHeights)
         return false;
-    return ShowTideHeightDetails(area, parent, lat, lon, Config.SearchCircle);
+    return ShowTideHeightDetails(area, settings, parent, lat, lon, settings.Config.SearchCircle);
 }
 
 }  // namespace TideWindowOpener

@@ -2,16 +2,17 @@
 // How the chart window opens the tide window: from Tide Heights >
 // "Calculate" on the configured port, or on a tide-height station found
 // near a chart position (the pop-up's "Tidal Height Details" within 2.0 nm,
-// a double-click within Config.SearchCircle). A found station is the
-// window's port for that opening only: State.TidePortFromChart holds its
-// record number while the window is open and -1 after it has closed; the
-// configured port is not changed.
+// a double-click within the configuration's SearchCircle). A found station
+// is the window's port for that opening only: the settings'
+// State.TidePortFromChart holds its record number while the window is open
+// and -1 after it has closed; the configured port is not changed.
 #include "tides/port_record.h"
 
 #include <QVector>
 
 class QWidget;
 class SeaAreaState;
+class SettingsState;
 
 namespace TideWindowOpener {
 
@@ -24,18 +25,18 @@ int FindStationNear(const QVector<TidePorts::PortHeader>& ports, float lat, floa
 
 // Shows the tide window modally over `area`; State.TidePortFromChart is not
 // changed.
-void ShowTideWindow(SeaAreaState& area, QWidget* parent);
+void ShowTideWindow(SeaAreaState& area, SettingsState& settings, QWidget* parent);
 
 // Looks for a station of the area's port list near the position
 // (FindStationNear) and shows the tide window on it; State.TidePortFromChart
 // is -1 afterwards. With no station near, nothing opens: false.
-bool ShowTideHeightDetails(SeaAreaState& area, QWidget* parent, float lat, float lon,
+bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget* parent, float lat, float lon,
                            float searchNm = kDetailsSearchNm);
 
 // The double-click on the chart: while the tide-height stations layer is
-// shown (Config.ShowTideHeights), ShowTideHeightDetails within
-// Config.SearchCircle; whether the window opened (never while the layer is
+// shown (the configuration's ShowTideHeights), ShowTideHeightDetails within
+// its SearchCircle; whether the window opened (never while the layer is
 // off).
-bool ShowTideWindowOnDoubleClick(SeaAreaState& area, QWidget* parent, float lat, float lon);
+bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, QWidget* parent, float lat, float lon);
 
 }  // namespace TideWindowOpener

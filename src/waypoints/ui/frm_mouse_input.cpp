@@ -4,6 +4,7 @@
 #include "core/position_text.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "waypoints/ui/waypoint_widgets.h"
 #include "waypoints/waypoint_files.h"
@@ -14,7 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmMouseInput::frmMouseInput(WaypointsState& waypoints, QWidget* parent) : QDialog(parent), waypoints_(waypoints)
+frmMouseInput::frmMouseInput(WaypointsState& waypoints, const SettingsState& settings, QWidget* parent)
+    : QDialog(parent), waypoints_(waypoints), settings_(settings)
 {
     setObjectName(QStringLiteral("frmMouseInput"));
     setWindowTitle(QStringLiteral("Mouse Input"));
@@ -62,8 +64,8 @@ frmMouseInput::frmMouseInput(WaypointsState& waypoints, QWidget* parent) : QDial
     setTabOrder(save, cancel);
     setTabOrder(cancel, txtLatitude_);
     setTabOrder(txtLatitude_, txtLongitude_);
-    txtLatitude_->setText(CMQuorvel1::LatitudeToText(State.CursorLat));
-    txtLongitude_->setText(CMQuorvel1::LongitudeToText(State.CursorLon));
+    txtLatitude_->setText(CMQuorvel1::LatitudeToText(settings_.State.CursorLat));
+    txtLongitude_->setText(CMQuorvel1::LongitudeToText(settings_.State.CursorLon));
     txtWaypointName_->setFocus();
     adjustSize();
     WaypointWidgets::CentreOnScreen(this);
@@ -91,9 +93,10 @@ void frmMouseInput::cmdOK_Click()
         Platform::MsgBox(QStringLiteral("Latitude = Zero - CONTINUE ANYWAY?"), Platform::MsgButtons::YesNo) !=
             Platform::MsgResult::Yes)
         return;
-    if (const std::optional<QString> failed = WaypointFiles::AddToCurrentFile(waypoints_, *check.point)) {
+    if (const std::optional<QString> failed =
+            WaypointFiles::AddToCurrentFile(waypoints_, settings_.Config, *check.point)) {
         Platform::MsgBox(QStringLiteral("Mouse Input of waypoint - error file access ") + *failed +
-                         QStringLiteral("\r\nFile Name ") + Records::TrimNull(Config.WaypointFile).trimmed());
+                         QStringLiteral("\r\nFile Name ") + Records::TrimNull(settings_.Config.WaypointFile).trimmed());
         return;
     }
     accept();

@@ -8,15 +8,19 @@
 #include <QDialog>
 
 class QLineEdit;
+class SettingsState;
 
 class frmMouseInput : public QDialog {
     Q_OBJECT
 public:
-    explicit frmMouseInput(WaypointsState& waypoints, QWidget* parent = nullptr);
+    // The position starts at the cursor of the settings' State; Save adds to
+    // the current waypoint file of their Config.
+    frmMouseInput(WaypointsState& waypoints, const SettingsState& settings, QWidget* parent = nullptr);
     void cmdOK_Click();
 
 private:
     WaypointsState& waypoints_;
+    const SettingsState& settings_;
     QLineEdit* txtWaypointName_ = nullptr;
     QLineEdit* txtLatitude_ = nullptr;
     QLineEdit* txtLongitude_ = nullptr;

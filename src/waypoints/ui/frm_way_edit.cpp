@@ -1,5 +1,6 @@
 #include "waypoints/ui/frm_way_edit.h"
 
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/ui/printing.h"
 #include "waypoints/ui/frm_single_way_point.h"
@@ -59,7 +60,7 @@ void setClipboard(const QString& text)
 
 }  // namespace
 
-frmWayEdit::frmWayEdit(QWidget* parent) : QDialog(parent)
+frmWayEdit::frmWayEdit(const SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmWayEdit"));
     setWindowTitle(QStringLiteral("Waypoint Edit"));
@@ -197,9 +198,9 @@ void frmWayEdit::build()
 void frmWayEdit::Form_Load()
 {
     WaypointWidgets::CentreOnScreen(this);
-    folder_ = WaypointFiles::CurrentFolder();
+    folder_ = WaypointFiles::CurrentFolder(settings_.Config);
     WaypointWidgets::FillFileList(file1_, folder_);
-    const QString path = WaypointFiles::CurrentFilePath();
+    const QString path = WaypointFiles::CurrentFilePath(settings_.Config);
     if (openFile(path))
         return;
     // A current file that does not exist yet: the first point added makes
@@ -316,7 +317,7 @@ void frmWayEdit::OpenWaypointFile()
 {
     WaypointWidgets::CentreOnScreen(this);
     const std::optional<QFileInfo> chosen =
-        WaypointWidgets::ChooseWaypointFile(QStringLiteral("Open Existing or Create New Waypoint File"));
+        WaypointWidgets::ChooseWaypointFile(settings_, QStringLiteral("Open Existing or Create New Waypoint File"));
     if (!chosen)
         return;
     const QFileInfo& fi = *chosen;
@@ -337,7 +338,7 @@ void frmWayEdit::mnuSaveAs_Click()
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Kind::Save;
     request.caption = QStringLiteral("Save as");
-    request.folder = WaypointFiles::CurrentFolder();
+    request.folder = WaypointFiles::CurrentFolder(settings_.Config);
     request.filter = QStringLiteral("GPX file (*.gpx);;Text  Files (*.txt)");
     request.confirmOverwrite = false;  // the question below is asked instead
     const std::optional<QString> chosen = Platform::FileDialog(request);

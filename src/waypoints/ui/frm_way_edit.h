@@ -16,11 +16,14 @@ class QListView;
 class QListWidget;
 class QPushButton;
 class WaypointListModel;
+class SettingsState;
 
 class frmWayEdit : public QDialog {
     Q_OBJECT
 public:
-    explicit frmWayEdit(QWidget* parent = nullptr);
+    // Opens the current waypoint file of the settings' Config; files are
+    // chosen from their standard waypoint folder.
+    explicit frmWayEdit(const SettingsState& settings, QWidget* parent = nullptr);
 
     // Opens the current waypoint file (the constructor runs it).
     void Form_Load();
@@ -49,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const SettingsState& settings_;
     void build();
     // Reads a file into the list; on failure says why and keeps the file
     // and list it had. True when it was read.

@@ -1,6 +1,7 @@
 #include "waypoints/ui/frm_way_file_locate.h"
 
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "waypoints/ui/waypoint_widgets.h"
 #include "waypoints/waypoint_files.h"
@@ -20,12 +21,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmWayFileLocate::frmWayFileLocate(QWidget* parent) : QDialog(parent)
+frmWayFileLocate::frmWayFileLocate(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmWayFileLocate"));
     setWindowTitle(QStringLiteral("Locate a waypoint"));
     model_ = new WaypointListModel(WaypointList::LineStyle::Locator, this);
-    folder_ = WaypointFiles::CurrentFolder();
+    folder_ = WaypointFiles::CurrentFolder(settings_.Config);
 
     auto* grid = new QGridLayout(this);
     auto* filesFrame = new QGroupBox(QStringLiteral("Click on file name"), this);
@@ -81,7 +82,7 @@ frmWayFileLocate::frmWayFileLocate(QWidget* parent) : QDialog(parent)
 
     resize(760, 440);
     WaypointWidgets::CentreOnScreen(this);
-    showFile(WaypointFiles::CurrentFilePath());
+    showFile(WaypointFiles::CurrentFilePath(settings_.Config));
 }
 
 int frmWayFileLocate::selectedRow() const
@@ -139,7 +140,7 @@ void frmWayFileLocate::cmdOK_Click()
     const int row = selectedRow();
     if (row < 0)
         return;
-    State.LocateLat = model_->point(row).Lat;
-    State.LocateLon = model_->point(row).Lon;
+    settings_.State.LocateLat = model_->point(row).Lat;
+    settings_.State.LocateLon = model_->point(row).Lon;
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Locate a waypoint": finds a point of a waypoint file by letters of its
-// name and hands its position back in State.LocateLat and State.LocateLon
+// name and hands its position back in the settings' State.LocateLat and
+// State.LocateLon
 // (a latitude of 90 means none was chosen). OK is enabled only with a line
 // selected.
 #include <QDialog>
@@ -11,12 +12,13 @@ class QListView;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class SettingsState;
 class WaypointListModel;
 
 class frmWayFileLocate : public QDialog {
     Q_OBJECT
 public:
-    explicit frmWayFileLocate(QWidget* parent = nullptr);
+    explicit frmWayFileLocate(SettingsState& settings, QWidget* parent = nullptr);
 
     WaypointListModel* model() const { return model_; }
     QListView* list() const { return list1_; }
@@ -33,6 +35,7 @@ private:
     void showFile(const QString& path);
     void select(int row);
 
+    SettingsState& settings_;
     QString folder_;
     QString path_;
     int searchPosition_ = 0;

@@ -50,7 +50,7 @@ bool overwriteAgreed()
 
 // --- frmLoadWay --------------------------------------------------------------
 
-frmLoadWay::frmLoadWay(QWidget* parent) : QDialog(parent)
+frmLoadWay::frmLoadWay(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmLoadWay"));
     setWindowTitle(QStringLiteral("Select Waypoint File"));
@@ -74,7 +74,8 @@ void frmLoadWay::showEvent(QShowEvent* event)
 
 void frmLoadWay::ChooseWaypointFile()
 {
-    const std::optional<QFileInfo> chosen = WaypointWidgets::ChooseWaypointFile(QStringLiteral("Select Waypoint File"));
+    const std::optional<QFileInfo> chosen =
+        WaypointWidgets::ChooseWaypointFile(settings_, QStringLiteral("Select Waypoint File"));
     if (!chosen) {
         reject();
         return;
@@ -92,21 +93,21 @@ void frmLoadWay::ChooseWaypointFile()
         Platform::MsgBox(QStringLiteral("The waypoint file cannot be read\n") + path);
         return;
     }
-    if (const std::optional<QString> failed = WaypointFiles::StoreCurrentFile(folder, name)) {
+    if (const std::optional<QString> failed = WaypointFiles::StoreCurrentFile(settings_, folder, name)) {
         Platform::MsgBox(*failed);
         return;
     }
-    GeoTiffChartDeclares::LoadWaypoints(TransitionalSettings().Config);
+    GeoTiffChartDeclares::LoadWaypoints(settings_.Config);
     accept();
 }
 
 // --- frmNewWay ---------------------------------------------------------------
 
-frmNewWay::frmNewWay(QWidget* parent) : QDialog(parent)
+frmNewWay::frmNewWay(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmNewWay"));
     setWindowTitle(QStringLiteral("Create A New Waypoint File"));
-    const QString folder = WaypointFiles::CurrentFolder();
+    const QString folder = WaypointFiles::CurrentFolder(settings_.Config);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Existing waypoint files"), this), 0, 0);
     wayFileBox_ = fileList(this, "wayFileBox", folder);
@@ -141,7 +142,7 @@ void frmNewWay::cmdOK_Click()
         WaypointWidgets::Show(*typed.problem);
         return;
     }
-    const QString folder = WaypointFiles::CurrentFolder();
+    const QString folder = WaypointFiles::CurrentFolder(settings_.Config);
     const QString path = QDir(folder).filePath(typed.fileName);
     if (QFileInfo(path).exists() && !overwriteAgreed())
         return;
@@ -150,21 +151,23 @@ void frmNewWay::cmdOK_Click()
         Platform::MsgBox(QStringLiteral("The waypoint file could not be created\n") + *failed);
         return;
     }
-    if (const std::optional<QString> failed = WaypointFiles::StoreCurrentFile(std::nullopt, typed.fileName)) {
+    if (const std::optional<QString> failed =
+            WaypointFiles::StoreCurrentFile(settings_, std::nullopt, typed.fileName)) {
         Platform::MsgBox(*failed);
         return;
     }
-    GeoTiffChartDeclares::LoadWaypoints(TransitionalSettings().Config);
+    GeoTiffChartDeclares::LoadWaypoints(settings_.Config);
     accept();
 }
 
 // --- frmWaySave --------------------------------------------------------------
 
-frmWaySave::frmWaySave(const WaypointsState& waypoints, QWidget* parent) : QDialog(parent), waypoints_(waypoints)
+frmWaySave::frmWaySave(const WaypointsState& waypoints, const SettingsState& settings, QWidget* parent)
+    : QDialog(parent), waypoints_(waypoints), settings_(settings)
 {
     setObjectName(QStringLiteral("frmWaySave"));
     setWindowTitle(QStringLiteral("Save the current waypoint file as...."));
-    const QString folder = WaypointFiles::CurrentFolder();
+    const QString folder = WaypointFiles::CurrentFolder(settings_.Config);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Existing Waypoint files"), this), 0, 0);
     routeFileBox_ = fileList(this, "routeFileBox", folder);
@@ -199,7 +202,7 @@ void frmWaySave::cmdOK_Click()
         WaypointWidgets::Show(*typed.problem);
         return;
     }
-    const QString path = QDir(WaypointFiles::CurrentFolder()).filePath(typed.fileName);
+    const QString path = QDir(WaypointFiles::CurrentFolder(settings_.Config)).filePath(typed.fileName);
     if (QFileInfo(path).exists() && !overwriteAgreed())
         return;
     if (const std::optional<QString> failed = WaypointFiles::WritePoints(path, waypoints_.Waypoints)) {
@@ -211,11 +214,11 @@ void frmWaySave::cmdOK_Click()
 
 // --- frmdeleteWay ------------------------------------------------------------
 
-frmdeleteWay::frmdeleteWay(QWidget* parent) : QDialog(parent)
+frmdeleteWay::frmdeleteWay(const SettingsState& settings, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmdeleteWay"));
     setWindowTitle(QStringLiteral("Delete Waypoint file"));
-    folder_ = WaypointFiles::StandardFolder();
+    folder_ = WaypointFiles::StandardFolder(settings);
     model_ = new WaypointListModel(WaypointList::LineStyle::DeleteList, this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(label(this, "Frame1", QStringLiteral("Click a waypoint file, then the Delete button")), 0, 0);

@@ -13,6 +13,7 @@ class QLineEdit;
 class QListView;
 class QListWidget;
 class WaypointListModel;
+class SettingsState;
 
 // "Select Waypoint File": the file dialog opens once the window is shown; a
 // new name is created as the empty waypoint document. The chosen file
@@ -21,13 +22,14 @@ class WaypointListModel;
 class frmLoadWay : public QDialog {
     Q_OBJECT
 public:
-    explicit frmLoadWay(QWidget* parent = nullptr);
+    explicit frmLoadWay(SettingsState& settings, QWidget* parent = nullptr);
     void ChooseWaypointFile();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    SettingsState& settings_;
     bool chosen_ = false;
 };
 
@@ -36,10 +38,11 @@ private:
 class frmNewWay : public QDialog {
     Q_OBJECT
 public:
-    explicit frmNewWay(QWidget* parent = nullptr);
+    explicit frmNewWay(SettingsState& settings, QWidget* parent = nullptr);
     void cmdOK_Click();
 
 private:
+    SettingsState& settings_;
     QLineEdit* txtNewWayName_ = nullptr;
     QListWidget* wayFileBox_ = nullptr;
 };
@@ -49,11 +52,12 @@ private:
 class frmWaySave : public QDialog {
     Q_OBJECT
 public:
-    explicit frmWaySave(const WaypointsState& waypoints, QWidget* parent = nullptr);
+    frmWaySave(const WaypointsState& waypoints, const SettingsState& settings, QWidget* parent = nullptr);
     void cmdOK_Click();
 
 private:
     const WaypointsState& waypoints_;
+    const SettingsState& settings_;
     QLineEdit* txtNewRouteName_ = nullptr;
     QListWidget* routeFileBox_ = nullptr;
 };
@@ -64,7 +68,7 @@ private:
 class frmdeleteWay : public QDialog {
     Q_OBJECT
 public:
-    explicit frmdeleteWay(QWidget* parent = nullptr);
+    explicit frmdeleteWay(const SettingsState& settings, QWidget* parent = nullptr);
     void cmdOK_Click();
     WaypointListModel* model() const { return model_; }
 

@@ -112,12 +112,12 @@ QGroupBox* PointListFrame(QWidget* parent, QAbstractItemModel* model, QListView*
     return frame;
 }
 
-std::optional<QFileInfo> ChooseWaypointFile(const QString& caption)
+std::optional<QFileInfo> ChooseWaypointFile(const SettingsState& settings, const QString& caption)
 {
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Kind::Open;
     request.caption = caption;
-    request.folder = WaypointFiles::StandardFolder();
+    request.folder = WaypointFiles::StandardFolder(settings);
     request.filter = QStringLiteral("GPX file (*.gpx)");
     request.acceptNewName = true;
     const std::optional<QString> chosen = Platform::FileDialog(request);

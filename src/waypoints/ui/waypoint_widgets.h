@@ -18,6 +18,7 @@ class QListWidget;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class SettingsState;
 
 namespace WaypointWidgets {
 
@@ -58,9 +59,10 @@ QHBoxLayout* CurrentFileRow(QWidget* parent, QLabel** fileName, QLabel** pointCo
 // file's points (List1), one row selected at a time, rows of one height.
 QGroupBox* PointListFrame(QWidget* parent, QAbstractItemModel* model, QListView** list);
 
-// The file chosen in an Open dialog on the standard waypoint folder that
-// shows GPX files and accepts a new name; nothing when it was cancelled.
-std::optional<QFileInfo> ChooseWaypointFile(const QString& caption);
+// The file chosen in an Open dialog on the standard waypoint folder of
+// `settings` that shows GPX files and accepts a new name; nothing when it
+// was cancelled.
+std::optional<QFileInfo> ChooseWaypointFile(const SettingsState& settings, const QString& caption);
 
 // Centres a window on the screen of its parent (or the primary screen).
 void CentreOnScreen(QWidget* w);

@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/config_change.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "weather/wind_lookup.h"
 
@@ -45,7 +46,7 @@ public:
 
 }  // namespace
 
-frmGribImport::frmGribImport(QWidget* parent) : QDialog(parent)
+frmGribImport::frmGribImport(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setWindowTitle(QStringLiteral("Read Grib Data"));
     setObjectName(QStringLiteral("frmGribImport"));
@@ -94,8 +95,8 @@ frmGribImport::frmGribImport(QWidget* parent) : QDialog(parent)
     grid->addWidget(cmdExit_, 3, 1, Qt::AlignRight);
     resize(613, 485);
 
-    chkUseGrib_->setChecked(!Config.UserEnteredWind);
-    chkShowwind_->setChecked(Config.ShowWind);
+    chkUseGrib_->setChecked(!settings_.Config.UserEnteredWind);
+    chkShowwind_->setChecked(settings_.Config.ShowWind);
     connect(cmdOpen_, &QPushButton::clicked, this, &frmGribImport::cmdOpen_Click);
     connect(cmdExit_, &QPushButton::clicked, this, [this] { close(); });
     connect(&watcher_, &QFutureWatcher<Weather::GribImport>::finished, this, &frmGribImport::importFinished);
@@ -115,7 +116,7 @@ void frmGribImport::cmdOpen_Click()
 {
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Kind::Open;
-    request.folder = Config.GribFolder;
+    request.folder = settings_.Config.GribFolder;
     request.filter = QStringLiteral("GRIB file (*.grb)");
     const auto chosen = Platform::FileDialog(request);
     if (!chosen || QFileInfo(*chosen).fileName().trimmed().isEmpty())
@@ -129,12 +130,12 @@ void frmGribImport::ImportFile(const QString& path)
         return;
     GribFileName = path;
     // The folder of the chosen file, whatever its name repeats.
-    Config.GribFolder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+    settings_.Config.GribFolder = QFileInfo(path).absolutePath() + QLatin1Char('/');
     model_->setStringList({});
     // The import runs off this thread; Open and Close wait for it.
     cmdOpen_->setEnabled(false);
     cmdExit_->setEnabled(false);
-    const QString wind = Weather::WindFilePath();
+    const QString wind = Weather::WindFilePath(settings_.State);
     watcher_.setFuture(QtConcurrent::run([path, wind] { return Weather::ImportGribFile(path, wind); }));
 }
 
@@ -147,7 +148,7 @@ void frmGribImport::importFinished()
         lines << DecodeGrib::GribListLine(int(k), import.read.records[k]);
     model_->setStringList(lines);
     if (import.written)
-        SmartMet::ReloadWind();
+        SmartMet::ReloadWind(settings_.State);
     cmdOpen_->setEnabled(true);
     cmdExit_->setEnabled(true);
     Platform::MsgBox(import.message);
@@ -156,12 +157,13 @@ void frmGribImport::importFinished()
 void frmGribImport::storeOptions()
 {
     const bool manual = !chkUseGrib_->isChecked(), show = chkShowwind_->isChecked();
-    const QString folder = Config.GribFolder;
+    const QString folder = settings_.Config.GribFolder;
     // This window's fields only: the rest of the file is as other windows left it.
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration([manual, show, folder] {
-        Config.UserEnteredWind = manual;
-        Config.ShowWind = show;
-        Config.GribFolder = folder;
+    ConfigRecord& config = settings_.Config;
+    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(settings_, [&config, manual, show, folder] {
+        config.UserEnteredWind = manual;
+        config.ShowWind = show;
+        config.GribFolder = folder;
     });
     if (!saved)
         Platform::MsgBox(QStringLiteral("The wind options could not be stored in the configuration file.\n") +

@@ -12,11 +12,13 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QStringListModel;
+class SettingsState;
 
 class frmGribImport : public QDialog {
     Q_OBJECT
 public:
-    explicit frmGribImport(QWidget* parent = nullptr);
+    // Reads and stores the wind options of `settings`.
+    explicit frmGribImport(SettingsState& settings, QWidget* parent = nullptr);
     ~frmGribImport() override;
 
     QString GribFileName;  // the file chosen last
@@ -54,4 +56,5 @@ private:
     QListView* list1_ = nullptr;
     QStringListModel* model_ = nullptr;
     QFutureWatcher<Weather::GribImport> watcher_;
+    SettingsState& settings_;
 };

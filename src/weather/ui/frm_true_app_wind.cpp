@@ -1,6 +1,7 @@
 #include "weather/ui/frm_true_app_wind.h"
 
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "weather/true_apparent.h"
 
@@ -44,7 +45,7 @@ QLineEdit* Box(const QString& text, int maxLength, bool decimals)
 
 }  // namespace
 
-frmTrueAppWind::frmTrueAppWind(QWidget* parent) : QDialog(parent)
+frmTrueAppWind::frmTrueAppWind(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setWindowTitle(QStringLiteral("True and Apparent Wind"));
     QStringList trueDirs{QStringLiteral("Index 0 unused"), QStringLiteral("North"), QStringLiteral("NNE"),
@@ -98,7 +99,7 @@ frmTrueAppWind::frmTrueAppWind(QWidget* parent) : QDialog(parent)
     connect(optDirTrue, &QButtonGroup::idClicked, this, [this](int k) {
         if (k >= 1)
             txtWindDir->setText(QString::fromLatin1(kDirTexts[k]));
-        ManualWindDir = float(TrueApparent::BoxNumber(txtWindDir->text()));
+        settings_.ManualWindDir = float(TrueApparent::BoxNumber(txtWindDir->text()));
         trueDirOption_ = k;
     });
     connect(optDirApp, &QButtonGroup::idClicked, this, [this](int k) {
@@ -132,7 +133,8 @@ void frmTrueAppWind::cmdCalcApparent_Click()
 
 void frmTrueAppWind::cmdCalcTrueWind_Click()
 {
-    const auto c = TrueApparent::CalculateTrue(txtAppWindDir->text(), txtAppWindSpeed->text(), Txtboatspeed->text());
+    const auto c =
+        TrueApparent::CalculateTrue(settings_, txtAppWindDir->text(), txtAppWindSpeed->text(), Txtboatspeed->text());
     if (!c.ok()) {
         Platform::MsgBox(c.refusal, Platform::MsgButtons::Ok, QStringLiteral("Quorvel"));
         return;
@@ -153,11 +155,11 @@ void frmTrueAppWind::cmdExit_Click()
     s.appDir = txtAppWindDir->text();
     s.appSpeed = txtAppWindSpeed->text();
     // A refused wind leaves the dialog open for the box to be put right.
-    if (const auto refused = TrueApparent::RefusedWind(s)) {
+    if (const auto refused = TrueApparent::RefusedWind(settings_.WindSettings, s)) {
         Platform::MsgBox(*refused, Platform::MsgButtons::Ok, QStringLiteral("Quorvel"));
         return;
     }
-    if (const CMQuorvel1::SaveResult saved = TrueApparent::StoreOnExit(s); !saved)
+    if (const CMQuorvel1::SaveResult saved = TrueApparent::StoreOnExit(settings_, s); !saved)
         Platform::MsgBox(QStringLiteral("The wind settings could not be stored.\n") + saved.reason(),
                          Platform::MsgButtons::Ok, QStringLiteral("Quorvel"));
     accept();

@@ -7,10 +7,12 @@
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
+class SettingsState;
 
 class frmTrueAppWind : public QDialog {
 public:
-    explicit frmTrueAppWind(QWidget* parent = nullptr);
+    // The computed true wind and the stored boxes go to `settings`.
+    explicit frmTrueAppWind(SettingsState& settings, QWidget* parent = nullptr);
 
     QLineEdit* txtWindDir = nullptr;
     QLineEdit* txtWindSpeed = nullptr;
@@ -30,4 +32,5 @@ private:
     void cmdCalcTrueWind_Click();
     void cmdExit_Click();
     int trueDirOption_ = 0, trueForceOption_ = 0, appDirOption_ = 0, appForceOption_ = 0;
+    SettingsState& settings_;
 };

@@ -1,5 +1,7 @@
 #include "weather/ui/frm_view_smartmet.h"
 
+#include "core/settings_state.h"
+
 #include "platform/messages.h"
 #include "weather/wind_list.h"
 
@@ -24,11 +26,11 @@ QVariant WindListModel::data(const QModelIndex& index, int role) const
     return Weather::WindListLine(*rows_[size_t(index.row())]);
 }
 
-frmViewSmartMet::frmViewSmartMet(QWidget* parent) : QDialog(parent)
+frmViewSmartMet::frmViewSmartMet(const SettingsState& settings, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("View Wind Data"));
     setObjectName(QStringLiteral("frmViewSmartMet"));
-    const QString path = Weather::WindFilePath();
+    const QString path = Weather::WindFilePath(settings.State);
     Weather::WindData data = Weather::ReadWindFile(path);
     if (!data.error.isEmpty())
         Platform::MsgBox(QStringLiteral("The wind data file %1 could not be read: %2").arg(path, data.error));

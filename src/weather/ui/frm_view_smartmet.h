@@ -8,6 +8,7 @@
 
 class QListView;
 class QPushButton;
+class SettingsState;
 
 class WindListModel : public QAbstractListModel {
 public:
@@ -22,7 +23,8 @@ private:
 
 class frmViewSmartMet : public QDialog {
 public:
-    explicit frmViewSmartMet(QWidget* parent = nullptr);
+    // Lists the wind file of `settings`' application data folder.
+    explicit frmViewSmartMet(const SettingsState& settings, QWidget* parent = nullptr);
     QListView* list() const { return list_; }
     QPushButton* cmdOK() const { return cmdOK_; }
 

@@ -1,12 +1,14 @@
 #include "weather/ui/frm_wind.h"
 
 #include "core/route_state.h"
+#include "core/settings_state.h"
 
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "passage/ui/frmcalcroute.h"
 #include "platform/messages.h"
@@ -68,23 +70,26 @@ QLineEdit* box(const char* name, int maxLength, bool decimals)
 
 QString fixedWidth(const QString& text, int width) { return text.left(width).leftJustified(width, QLatin1Char(' ')); }
 
-LegWindPlan::WindSource windSource()
+LegWindPlan::WindSource windSource(const SettingsState& settings)
 {
     LegWindPlan::WindSource s;
-    s.userEntered = Config.UserEnteredWind;
-    s.manualSpeed = ManualWindSpeed;
-    s.manualDir = ManualWindDir;
-    s.storedSpeed = number(WindSettings.TrueWindSpeed);
-    s.storedDir = number(WindSettings.TrueWindDir);
+    s.userEntered = settings.Config.UserEnteredWind;
+    s.manualSpeed = settings.ManualWindSpeed;
+    s.manualDir = settings.ManualWindDir;
+    s.storedSpeed = number(settings.WindSettings.TrueWindSpeed);
+    s.storedDir = number(settings.WindSettings.TrueWindDir);
     return s;
 }
 
-LegWindPlan::Start passageStart() { return {State.SelDayOfYear, State.SelYear, State.SelTime}; }
+LegWindPlan::Start passageStart(const ProgramState& state)
+{
+    return {state.SelDayOfYear, state.SelYear, state.SelTime};
+}
 
 }  // namespace
 
-frmWind::frmWind(RouteState& routeState, QWidget* parent, Caller caller, HandBack handBack)
-    : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState)
+frmWind::frmWind(RouteState& routeState, SettingsState& settings, QWidget* parent, Caller caller, HandBack handBack)
+    : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState), settings_(settings)
 {
     setObjectName(QStringLiteral("frmWind"));
     setWindowTitle(QStringLiteral("Wind Calculation"));
@@ -181,10 +186,11 @@ frmWind::frmWind(RouteState& routeState, QWidget* parent, Caller caller, HandBac
     connect(lstSetUps, &QListWidget::itemClicked, this, [this] { lstSetUps_Click(); });
     connect(optDirTrue, &QButtonGroup::idClicked, this, [this](int k) { optDirTrue_Click(k); });
     connect(optTrueForce, &QButtonGroup::idClicked, this, [this](int k) { optTrueForce_Click(k); });
-    connect(txtWindDir, &QLineEdit::editingFinished, this, [this] { ManualWindDir = number(txtWindDir->text()); });
+    connect(txtWindDir, &QLineEdit::editingFinished, this,
+            [this] { settings_.ManualWindDir = number(txtWindDir->text()); });
     connect(txtWindSpeed, &QLineEdit::editingFinished, this, [this] {
         const float s = number(txtWindSpeed->text());
-        ManualWindSpeed = s != 0 ? s : number(WindSettings.TrueWindSpeed);
+        settings_.ManualWindSpeed = s != 0 ? s : number(settings_.WindSettings.TrueWindSpeed);
     });
     connect(cmdCalc, &QPushButton::clicked, this, &frmWind::cmdCalc_Click);
     connect(Command1, &QPushButton::clicked, this, &frmWind::Command1_Click);
@@ -205,7 +211,7 @@ void frmWind::Form_Load()
     QString help = QStringLiteral(
         "Set True Wind Direction and Wind Strength, then click on each leg to manually set the wind direction.\n"
         "Double click to calculate the leg speed from the polar plot.");
-    if (!Config.UserEnteredWind)
+    if (!settings_.Config.UserEnteredWind)
         help += QStringLiteral("\nConfigured to use GRIB - Ensure you have current data");
     Label11->setText(help);
 
@@ -214,7 +220,7 @@ void frmWind::Form_Load()
     if (!opened.ok)
         tell(opened.message);
     lstSetUps->addItems(db.SetUps());
-    const int stored = WindSettings.PolarSetUp;
+    const int stored = settings_.WindSettings.PolarSetUp;
     if (stored >= 0 && stored < lstSetUps->count()) {
         lstSetUps->setCurrentRow(stored);
         lstSetUps_Click();
@@ -222,10 +228,10 @@ void frmWind::Form_Load()
         db.CloseSetUp();
     }
 
-    txtWindDir->setText(WindSettings.TrueWindDir.trimmed());
-    txtWindSpeed->setText(WindSettings.TrueWindSpeed);
-    const int dir = WindSettings.TrueDirOption;
-    const int force = WindSettings.TrueForceOption;
+    txtWindDir->setText(settings_.WindSettings.TrueWindDir.trimmed());
+    txtWindSpeed->setText(settings_.WindSettings.TrueWindSpeed);
+    const int dir = settings_.WindSettings.TrueDirOption;
+    const int force = settings_.WindSettings.TrueForceOption;
     if (dir >= 0 && dir <= 16) {
         if (QAbstractButton* b = optDirTrue->button(dir))
             b->setChecked(true);
@@ -235,10 +241,10 @@ void frmWind::Form_Load()
         optTrueForce->button(force)->setChecked(true);
         optTrueForce_Click(force);
     }
-    trueDirOption_ = WindSettings.TrueDirOption;
-    trueForceOption_ = WindSettings.TrueForceOption;
-    appDirOption_ = WindSettings.ApparentDirOption;
-    appForceOption_ = WindSettings.ApparentForceOption;
+    trueDirOption_ = settings_.WindSettings.TrueDirOption;
+    trueForceOption_ = settings_.WindSettings.TrueForceOption;
+    appDirOption_ = settings_.WindSettings.ApparentDirOption;
+    appForceOption_ = settings_.WindSettings.ApparentForceOption;
 
     if (routeState_.CurrentLeg.Lon != 0) {
         const auto rb =
@@ -258,7 +264,7 @@ void frmWind::lstSetUps_Click()
         return;
     const QString name = lstSetUps->item(row)->text().trimmed();
     const Polars::Outcome o = Polars::Service().OpenSetUp(name);
-    WindSettings.PolarSetUp = static_cast<int16_t>(row);
+    settings_.WindSettings.PolarSetUp = static_cast<int16_t>(row);
     if (!o.ok) {
         // Every command then asks for a set-up.
         lblBoat->clear();
@@ -273,8 +279,8 @@ void frmWind::optDirTrue_Click(int k)
     if (k >= 1 && k <= 16)
         txtWindDir->setText(QString::fromLatin1(kDirTexts[k]));
     trueDirOption_ = k;
-    ManualWindDir = number(txtWindDir->text());
-    ManualWindSpeed = number(txtWindSpeed->text());
+    settings_.ManualWindDir = number(txtWindDir->text());
+    settings_.ManualWindSpeed = number(txtWindSpeed->text());
 }
 
 void frmWind::optTrueForce_Click(int k)
@@ -282,9 +288,9 @@ void frmWind::optTrueForce_Click(int k)
     if (k >= 0 && k <= 7)
         txtWindSpeed->setText(QString::fromLatin1(kForceTexts[k]));
     trueForceOption_ = k;
-    WindSettings.TrueForceOption = static_cast<int16_t>(k);
-    ManualWindDir = number(txtWindDir->text());
-    ManualWindSpeed = number(txtWindSpeed->text());
+    settings_.WindSettings.TrueForceOption = static_cast<int16_t>(k);
+    settings_.ManualWindDir = number(txtWindDir->text());
+    settings_.ManualWindSpeed = number(txtWindSpeed->text());
 }
 
 void frmWind::cmdCalc_Click()
@@ -300,13 +306,14 @@ void frmWind::cmdCalc_Click()
     if (txtHeading->text().isEmpty())
         return tell(QStringLiteral("Enter Boat Heading"));
     const Polars::BoatSpeedResult r = Polars::CalcRouteElement(Polars::Service().Table(), speed, dir,
-                                                               number(txtHeading->text()), Config.ClosestSailingAngle);
+                                                               number(txtHeading->text()),
+                                                               settings_.Config.ClosestSailingAngle);
     if (!r.speed)
         return tell(r.message);
     windLegOption_ = r.starboardTack ? 2 : 1;
     txtResult->setText(r.text());
-    ManualWindSpeed = speed;
-    ManualWindDir = dir;
+    settings_.ManualWindSpeed = speed;
+    settings_.ManualWindDir = dir;
 }
 
 void frmWind::Command1_Click()
@@ -327,8 +334,8 @@ void frmWind::List1_Click()
     if (leg == 0)
         return;
     const LegWindPlan::ClickOutcome o =
-        LegWindPlan::SetLegWind(routeState_.Route, routeState_.LegWinds, leg, windSource(), passageStart(),
-                                LegWindPlan::LoadedWindLookup());
+        LegWindPlan::SetLegWind(routeState_.Route, routeState_.LegWinds, leg, windSource(settings_),
+                                passageStart(settings_.State), LegWindPlan::LoadedWindLookup());
     routeState_.Announce();  // the leg's wind is drawn beside its point
     if (!o.message.isEmpty())
         tell(o.message);
@@ -353,7 +360,7 @@ void frmWind::List1_DblClick()
     const Polars::BoatSpeedResult r =
         Polars::CalcRouteElement(lblBoat->text().isEmpty() ? nullptr : Polars::Service().Table(),
                                  number(txtWindSpeed->text()), number(txtWindDir->text()), rb.bearingTrueDeg,
-                                 Config.ClosestSailingAngle);
+                                 settings_.Config.ClosestSailingAngle);
     if (!r.speed) {
         // The leg keeps the speed it had.
         tell(r.message);
@@ -371,8 +378,9 @@ void frmWind::cmdCalcPolar_Click()
 {
     const Polars::PolarTable* table = lblBoat->text().isEmpty() ? nullptr : Polars::Service().Table();
     const LegWindPlan::CalcOutcome o =
-        LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table, Config.ClosestSailingAngle,
-                                        windSource(), passageStart(), LegWindPlan::LoadedWindLookup());
+        LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table,
+                                        settings_.Config.ClosestSailingAngle, windSource(settings_),
+                                        passageStart(settings_.State), LegWindPlan::LoadedWindLookup());
     for (const QString& m : o.messages)
         tell(m);
     if (o.completed)
@@ -381,7 +389,7 @@ void frmWind::cmdCalcPolar_Click()
 
 void frmWind::cmdReset_Click()
 {
-    LegWindPlan::ResetLegSpeeds(routeState_.Route, Config.BoatSpeed);
+    LegWindPlan::ResetLegSpeeds(routeState_.Route, settings_.Config.BoatSpeed);
     fillLegs();
 }
 
@@ -392,15 +400,15 @@ void frmWind::runExit()
     exited_ = true;
     if (handBack_) {
         handBack_(txtResult->text(), windLegOption_);
-        ManualWindDir = number(txtWindDir->text());
+        settings_.ManualWindDir = number(txtWindDir->text());
     }
-    WindSettings.TrueDirOption = static_cast<int16_t>(trueDirOption_);
-    WindSettings.TrueForceOption = static_cast<int16_t>(trueForceOption_);
-    WindSettings.ApparentDirOption = static_cast<int16_t>(appDirOption_);
-    WindSettings.ApparentForceOption = static_cast<int16_t>(appForceOption_);
-    WindSettings.TrueWindDir = fixedWidth(txtWindDir->text(), 3);
-    WindSettings.TrueWindSpeed = fixedWidth(txtWindSpeed->text(), 4);
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(); !saved)
+    settings_.WindSettings.TrueDirOption = static_cast<int16_t>(trueDirOption_);
+    settings_.WindSettings.TrueForceOption = static_cast<int16_t>(trueForceOption_);
+    settings_.WindSettings.ApparentDirOption = static_cast<int16_t>(appDirOption_);
+    settings_.WindSettings.ApparentForceOption = static_cast<int16_t>(appForceOption_);
+    settings_.WindSettings.TrueWindDir = fixedWidth(txtWindDir->text(), 3);
+    settings_.WindSettings.TrueWindSpeed = fixedWidth(txtWindSpeed->text(), 4);
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings_); !saved)
         tell(QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
 }
 
@@ -427,14 +435,16 @@ namespace WindWindows {
 void InstallCalculatorHooks()
 {
     frmcalcroute::SetWindButtonHook([](frmcalcroute& calculator) {
-        frmWind window(calculator.routeState(), &calculator, frmWind::Caller::RouteCalculator);
+        frmWind window(calculator.routeState(), calculator.settings(), &calculator, frmWind::Caller::RouteCalculator);
         window.exec();
     });
     frmcalcroute::SetTackHook([](frmcalcroute& calculator) {
         calculator.List1->clear();
         RouteState& route = calculator.routeState();
-        calculator.List1->addItems(LegWindPlan::PlanTacks(route.Route, [&route](int leg) {
-            return LegWindPlan::TackWindDirection(route.LegWinds, leg, Config.UserEnteredWind, ManualWindDir);
+        const SettingsState& settings = calculator.settings();
+        calculator.List1->addItems(LegWindPlan::PlanTacks(route.Route, [&route, &settings](int leg) {
+            return LegWindPlan::TackWindDirection(route.LegWinds, leg, settings.Config.UserEnteredWind,
+                                                  settings.ManualWindDir);
         }));
     });
 }

@@ -15,6 +15,7 @@ class QPushButton;
 class QAction;
 
 class RouteState;
+class SettingsState;
 
 class frmWind : public QDialog {
 public:
@@ -25,9 +26,9 @@ public:
     // last estimate (2 starboard, 1 port, 0 none).
     using HandBack = std::function<void(const QString& speedText, int tack)>;
 
-    // The window works on `routeState`'s route.
-    explicit frmWind(RouteState& routeState, QWidget* parent = nullptr, Caller caller = Caller::ChartMenu,
-                     HandBack handBack = {});
+    // The window works on `routeState`'s route and `settings`' wind.
+    explicit frmWind(RouteState& routeState, SettingsState& settings, QWidget* parent = nullptr,
+                     Caller caller = Caller::ChartMenu, HandBack handBack = {});
 
     void lstSetUps_Click();
     void cmdCalc_Click();
@@ -76,6 +77,7 @@ private:
     int windLegOption_ = 0;
     int trueDirOption_ = 0, trueForceOption_ = 0, appDirOption_ = 0, appForceOption_ = 0;
     RouteState& routeState_;
+    SettingsState& settings_;
 };
 
 namespace WindWindows {

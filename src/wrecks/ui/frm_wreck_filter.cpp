@@ -17,8 +17,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-frmWreckFilter::frmWreckFilter(SeaAreaState& area, std::function<void()> refresh, QWidget* parent)
-    : QDialog(parent), area_(area), refresh_(std::move(refresh))
+frmWreckFilter::frmWreckFilter(SeaAreaState& area, SettingsState& settings, std::function<void()> refresh,
+                               QWidget* parent)
+    : QDialog(parent), area_(area), settings_(settings), refresh_(std::move(refresh))
 {
     setObjectName(QStringLiteral("frmWreckFilter"));
     setWindowTitle(QStringLiteral("Filter"));
@@ -107,9 +108,10 @@ frmWreckFilter::frmWreckFilter(SeaAreaState& area, std::function<void()> refresh
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmWreckFilter::Open(SeaAreaState& area, QWidget* parent, const std::function<void()>& refresh)
+void frmWreckFilter::Open(SeaAreaState& area, SettingsState& settings, QWidget* parent,
+                          const std::function<void()>& refresh)
 {
-    frmWreckFilter w(area, refresh, parent);
+    frmWreckFilter w(area, settings, refresh, parent);
     w.exec();
 }
 
@@ -121,9 +123,9 @@ WreckFilter::Fields frmWreckFilter::fields() const
 
 void frmWreckFilter::cmdApply_Click()
 {
-    const WreckFilter::Statement s = WreckFilter::BuildStatement(fields());
+    const WreckFilter::Statement s = WreckFilter::BuildStatement(settings_.Config, fields());
     // Options that select nothing read nothing.
-    ReadDataBases::ReadWrecks(area_, TransitionalSettings().Config, s.sql, s.binds);
+    ReadDataBases::ReadWrecks(area_, settings_.Config.ChartName, s.sql, s.binds);
     if (refresh_)
         refresh_();
     accept();
@@ -131,16 +133,16 @@ void frmWreckFilter::cmdApply_Click()
 
 void frmWreckFilter::cmdShow_Click()
 {
-    const WreckFilter::Statement s = WreckFilter::BuildStatement(fields());
+    const WreckFilter::Statement s = WreckFilter::BuildStatement(settings_.Config, fields());
     if (s.sql.isEmpty()) {
         area_.FilterWreckList = {ReadDataBases::WreckListEntry{}};
         area_.FilterWreckIds = {0};
         area_.Announce();
     } else {
-        ReadDataBases::ReadFilterWrecks(area_, TransitionalSettings().Config, s.sql, s.binds);
+        ReadDataBases::ReadFilterWrecks(area_, settings_.Config.ChartName, s.sql, s.binds);
     }
     if (area_.FilterWreckIds.value(0) != 0)
-        frmWreckInfo::Open(area_, this, refresh_);
+        frmWreckInfo::Open(area_, settings_, this, refresh_);
     accept();
 }
 

@@ -12,16 +12,20 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class SeaAreaState;
+class SettingsState;
 
 class frmWreckFilter : public QDialog {
     Q_OBJECT
 public:
     // Display on Chart reads the wrecks shown into `area`, Show Details its
     // finds. `refresh` repaints the chart (after Display on Chart and after
-    // the details window closes).
-    frmWreckFilter(SeaAreaState& area, std::function<void()> refresh, QWidget* parent = nullptr);
+    // the details window closes). The display options and the GPS port
+    // are those of `settings`.
+    frmWreckFilter(SeaAreaState& area, SettingsState& settings, std::function<void()> refresh,
+                   QWidget* parent = nullptr);
 
-    static void Open(SeaAreaState& area, QWidget* parent, const std::function<void()>& refresh);
+    static void Open(SeaAreaState& area, SettingsState& settings, QWidget* parent,
+                     const std::function<void()>& refresh);
 
     WreckFilter::Fields fields() const;
 
@@ -43,5 +47,6 @@ public:
 
 private:
     SeaAreaState& area_;
+    SettingsState& settings_;
     std::function<void()> refresh_;
 };

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "wrecks/waypoint_sentence.h"
 
@@ -22,7 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmWreckInfo::frmWreckInfo(SeaAreaState& area, QWidget* parent) : QDialog(parent), area_(area)
+frmWreckInfo::frmWreckInfo(SeaAreaState& area, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), area_(area), settings_(settings)
 {
     setObjectName(QStringLiteral("frmWreckInfo"));
     setWindowTitle(QStringLiteral("UK Wreck Information"));
@@ -82,15 +84,16 @@ frmWreckInfo::frmWreckInfo(SeaAreaState& area, QWidget* parent) : QDialog(parent
     load();
 }
 
-void frmWreckInfo::Open(SeaAreaState& area, QWidget* parent, const std::function<void()>& refresh)
+void frmWreckInfo::Open(SeaAreaState& area, SettingsState& settings, QWidget* parent,
+                        const std::function<void()>& refresh)
 {
-    frmWreckInfo w(area, parent);
+    frmWreckInfo w(area, settings, parent);
     w.exec();
     if (refresh)
         refresh();
 }
 
-QString frmWreckInfo::chartName() { return Records::TrimNull(Config.ChartName).trimmed(); }
+QString frmWreckInfo::chartName() const { return Records::TrimNull(settings_.Config.ChartName).trimmed(); }
 
 void frmWreckInfo::load()
 {
@@ -150,10 +153,10 @@ void frmWreckInfo::getWreckDetails(int32_t id, const QString& chart)
         area_.WreckDetailValues = s.transfer;
         // The chart's highlight follows the wreck shown; a wreck without a
         // position has none.
-        State.HighlightOn = s.hasPosition;
+        settings_.State.HighlightOn = s.hasPosition;
         if (s.hasPosition) {
-            State.HighlightLat = s.wreckLat;
-            State.HighlightLon = s.wreckLon;
+            settings_.State.HighlightLat = s.wreckLat;
+            settings_.State.HighlightLon = s.wreckLon;
         }
     }
     QStringList lines;
@@ -170,7 +173,7 @@ void frmWreckInfo::updateButtons()
     cmdUserSites->setVisible(true);
     cmdUserSites->setEnabled(false);
     cmdGPS->setVisible(true);
-    cmdGPS->setEnabled(State.GpsEnabled && !ids_.isEmpty() && shown_.hasPosition);
+    cmdGPS->setEnabled(settings_.State.GpsEnabled && !ids_.isEmpty() && shown_.hasPosition);
 }
 
 void frmWreckInfo::cmdNext_Click()
@@ -221,8 +224,8 @@ void frmWreckInfo::cmdGPS_Click()
     if (ids_.isEmpty() || !shown_.hasPosition)
         return;
     const WaypointSentence::Built b = WaypointSentence::BuildWaypointSentence(
-        WaypointSentence::ReceiverType(Config.GpsType), shown_.wreckName, shown_.wreckLat, shown_.wreckLon);
-    const std::optional<QString> problem = b.ok() ? WaypointSentence::SendToGps(b.sentence) : b.error;
+        WaypointSentence::ReceiverType(settings_.Config.GpsType), shown_.wreckName, shown_.wreckLat, shown_.wreckLon);
+    const std::optional<QString> problem = b.ok() ? WaypointSentence::SendToGps(settings_, b.sentence) : b.error;
     if (problem)
         Platform::MsgBox(*problem, Platform::MsgButtons::Ok);
 }

@@ -17,17 +17,20 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class SeaAreaState;
+class SettingsState;
 
 class frmWreckInfo : public QDialog {
     Q_OBJECT
 public:
     // The window shows the wrecks of the area's FilterWreckIds and keeps
-    // the shown wreck's values and report lines in the area.
-    explicit frmWreckInfo(SeaAreaState& area, QWidget* parent = nullptr);
+    // the shown wreck's values and report lines in the area; the chart's
+    // highlight, the chart name and the GPS are those of `settings`.
+    frmWreckInfo(SeaAreaState& area, SettingsState& settings, QWidget* parent = nullptr);
 
     // Shows the window modally over the area's FilterWreckIds, then runs
     // `refresh`.
-    static void Open(SeaAreaState& area, QWidget* parent, const std::function<void()>& refresh);
+    static void Open(SeaAreaState& area, SettingsState& settings, QWidget* parent,
+                     const std::function<void()>& refresh);
 
     // Shows the wreck of the id: its rows appended to the list, the other
     // fields overwritten, the report lines rebuilt. A read that fails shows
@@ -59,11 +62,12 @@ public:
 
 private:
     SeaAreaState& area_;
+    SettingsState& settings_;
     void load();
     void showAt(int index);
     void clearShown();
     void updateButtons();
-    static QString chartName();
+    QString chartName() const;
 
     QVector<int32_t> ids_;
     WreckDetails::Shown shown_;

@@ -16,6 +16,7 @@
 #include "core/navigation.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/ui/printing.h"
 #include "platform/wrappers.h"
 
@@ -60,14 +61,14 @@ protected:
     void SetUp() override
     {
         TestSupport::GuiApp();
-        Config = ConfigRecord{};
-        State = ProgramState{};
+        settings.Config = ConfigRecord{};
+        settings.State = ProgramState{};
         clock.timeOfDayH = 10.0;
     }
     void TearDown() override
     {
-        State = ProgramState{};
-        Config = ConfigRecord{};
+        settings.State = ProgramState{};
+        settings.Config = ConfigRecord{};
     }
 
     // A vessel `northNm` and `eastNm` from the own position, on a course
@@ -80,16 +81,17 @@ protected:
     // The own vessel stopped at its position, GPS on with a valid fix.
     void ownFix()
     {
-        State.GpsEnabled = true;
-        State.GpsFixValid = true;
-        State.GpsLat = kOwnLat;
-        State.GpsLon = kOwnLon;
+        settings.State.GpsEnabled = true;
+        settings.State.GpsFixValid = true;
+        settings.State.GpsLat = kOwnLat;
+        settings.State.GpsLon = kOwnLon;
         list.UpdateCpa(true, kOwnLat, kOwnLon, 0.0f, 0.0f);
     }
     const AISTarget& target(uint32_t mmsi) { return *list.Find(mmsi); }
 
+    SettingsState settings;
     AisTest::FakeClock clock;
-    AIS::AisTargetList list{clock.clock(), [](float, float) { return std::optional<AIS::Drift>(); }};
+    AIS::AisTargetList list{settings.Config, clock.clock(), [](float, float) { return std::optional<AIS::Drift>(); }};
 };
 
 TEST_F(AisWindowsTest, VesselWithCallSignAndCpaCopiesItsTwentySixLines)
@@ -281,7 +283,7 @@ TEST_F(AisSummaryTest, RowsPadNamesAndGiveRangeAndBearingOrPosition)
     list.UpdateTargetStatic(kHeron, QStringLiteral("C"), QStringLiteral(" TWENTY   CHARACTERS. "), QStringLiteral("x"),
                             QStringLiteral("x"), QStringLiteral("x"));
     {
-        frmAISSummary w(list);
+        frmAISSummary w(list, settings);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("AIS Target Summary"));
         EXPECT_EQ(w.Label1->text(), QStringLiteral("Index       Message Type     MMSI                Vessel Name"
                                                    "               Range & Bearing"));
@@ -297,7 +299,7 @@ TEST_F(AisSummaryTest, RowsPadNamesAndGiveRangeAndBearingOrPosition)
         EXPECT_EQ(w.List1->count(), 0);
     }
     ownFix();
-    frmAISSummary w(list);
+    frmAISSummary w(list, settings);
     const QStringList rows = Items(w.lstAISTargets);
     EXPECT_TRUE(rows[0].endsWith(QStringLiteral("\t2.1 nm @014\u00B0T"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("\t1.0 nm @000\u00B0T"))) << rows[1].toStdString();
@@ -311,7 +313,7 @@ TEST_F(AisSummaryTest, OpeningChoosesTheSoonestClosingTarget)
     vessel(kHeron, 1.0f, 1.0f, 225.0f, 6.0f);  // closes in about 14 minutes
     ownFix();
     {
-        frmAISSummary w(list);
+        frmAISSummary w(list, settings);
         EXPECT_EQ(w.lstAISTargets->currentRow(), 2) << "not the opening target first in the list";
         EXPECT_EQ(Items(w.List1)[1], QStringLiteral("MMSI\t\t : 235000003"));
         EXPECT_FALSE(w.cmdMarkAISPt->isEnabled()) << "a mark waits for a row chosen";
@@ -319,7 +321,7 @@ TEST_F(AisSummaryTest, OpeningChoosesTheSoonestClosingTarget)
     }
     // Nothing closing (or no CPA known yet): the first row.
     list.UpdateCpa(false, 0, 0, 0, 0);
-    frmAISSummary w(list);
+    frmAISSummary w(list, settings);
     EXPECT_EQ(w.lstAISTargets->currentRow(), 0);
     EXPECT_EQ(Items(w.List1)[1], QStringLiteral("MMSI\t\t : 235000002"));
 }
@@ -330,7 +332,7 @@ TEST_F(AisSummaryTest, MarkAndClearThePointOfARow)
     vessel(kWolf, 0.5f, 2.0f, 180.0f, 6.0f);
     vessel(kGull, 0.0f, 1.0f, 0.0f, 6.0f);
     {
-        frmAISSummary w(list);
+        frmAISSummary w(list, settings);
         w.show();
         QTest::mouseClick(w.lstAISTargets->viewport(), Qt::LeftButton, {},
                           w.lstAISTargets->visualItemRect(w.lstAISTargets->item(1)).center());
@@ -338,18 +340,18 @@ TEST_F(AisSummaryTest, MarkAndClearThePointOfARow)
         EXPECT_TRUE(w.cmdMarkAISPt->isEnabled());
         EXPECT_TRUE(w.cmdClear->isEnabled());
         QTest::mouseClick(w.cmdMarkAISPt, Qt::LeftButton);
-        EXPECT_TRUE(State.AisMarkOn);
-        EXPECT_EQ(State.AisMarkLat, target(kGull).Lat);
-        EXPECT_EQ(State.AisMarkLon, target(kGull).Lon);
+        EXPECT_TRUE(settings.State.AisMarkOn);
+        EXPECT_EQ(settings.State.AisMarkLat, target(kGull).Lat);
+        EXPECT_EQ(settings.State.AisMarkLon, target(kGull).Lon);
         QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     }
     {
         // The mark outlives the window and can be cleared at once.
-        frmAISSummary w(list);
+        frmAISSummary w(list, settings);
         EXPECT_TRUE(w.cmdClear->isEnabled());
         EXPECT_FALSE(w.cmdMarkAISPt->isEnabled());
         QTest::mouseClick(w.cmdClear, Qt::LeftButton);
-        EXPECT_FALSE(State.AisMarkOn);
+        EXPECT_FALSE(settings.State.AisMarkOn);
         EXPECT_FALSE(w.cmdClear->isEnabled());
         EXPECT_FALSE(w.cmdMarkAISPt->isEnabled());
 
@@ -369,7 +371,7 @@ TEST_F(AisSummaryTest, ARowWhoseTargetIsPurgedShowsNoDetails)
 {
     vessel(kWolf, 0.5f, 2.0f, 180.0f, 6.0f);
     vessel(kGull, 0.0f, 1.0f, 0.0f, 6.0f);
-    frmAISSummary w(list);
+    frmAISSummary w(list, settings);
     w.show();
     // While the window is open the first target falls silent and is
     // purged; the second moves up to index 1.

@@ -1,6 +1,7 @@
 #include "support/gui_app.h"
 #include "core/config.h"
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "core/startup.h"
 #include "core/ui/frmdisclaimer.h"
 #include "support/user_folders_fixture.h"
@@ -28,8 +29,8 @@ protected:
     {
         app();
         UserFoldersTest::SetUp();
-        ScreenHeight = 0;
-        ShortDateFormat.clear();
+        settings.ScreenHeight = 0;
+        settings.ShortDateFormat.clear();
     }
     void TearDown() override
     {
@@ -50,13 +51,15 @@ protected:
                       modifiers);
         QApplication::sendEvent(target, &r);
     }
+
+    SettingsState settings;
 };
 
 }  // namespace
 
 TEST_F(StartUpWindowTest, LoadMakesTheFoldersAndShowsTheDisclaimer)
 {
-    Frmdisclaimer w;
+    Frmdisclaimer w(settings);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel (v10.1.0.0)"));
     const char* folders[] = {
         "AppData/QuorvelFiles",          "Documents/QuorvelFiles/Routes",
@@ -68,10 +71,10 @@ TEST_F(StartUpWindowTest, LoadMakesTheFoldersAndShowsTheDisclaimer)
         SCOPED_TRACE(f);
         EXPECT_TRUE(QFileInfo(path(QLatin1String(f))).isDir());
     }
-    EXPECT_EQ(State.AppDataFolder, path(QStringLiteral("AppData")));
-    EXPECT_EQ(DocumentsFolder, documents());
-    EXPECT_FALSE(ShortDateFormat.isEmpty());
-    EXPECT_GT(ScreenHeight, 0);
+    EXPECT_EQ(settings.State.AppDataFolder, path(QStringLiteral("AppData")));
+    EXPECT_EQ(settings.DocumentsFolder, documents());
+    EXPECT_FALSE(settings.ShortDateFormat.isEmpty());
+    EXPECT_GT(settings.ScreenHeight, 0);
 
     ASSERT_EQ(w.List1->count(), 32);
     EXPECT_EQ(w.List1->item(0)->text(), QString());
@@ -98,8 +101,8 @@ TEST_F(StartUpWindowTest, LoadMakesTheFoldersAndShowsTheDisclaimer)
 TEST_F(StartUpWindowTest, ExistingFoldersCauseNoMessage)
 {
     TestSupport::DialogRecorder dialogs;
-    { Frmdisclaimer first; }
-    { Frmdisclaimer second; }
+    { Frmdisclaimer first(settings); }
+    { Frmdisclaimer second(settings); }
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -108,9 +111,9 @@ TEST_F(StartUpWindowTest, AcceptHandsOverToTheChartWindow)
     int opened = 0;
     Frmdisclaimer::SetAcceptHook([&] {
         ++opened;
-        CMQuorvel1::LoadConfiguration();  // as the chart window's load does
+        CMQuorvel1::LoadConfiguration(settings);  // as the chart window's load does
     });
-    Frmdisclaimer w;
+    Frmdisclaimer w(settings);
     w.show();
     w.cmdCCok->click();
     EXPECT_EQ(opened, 1);
@@ -126,7 +129,7 @@ TEST_F(StartUpWindowTest, DeclineEndsWithoutOpeningTheChart)
     int opened = 0, ended = 0;
     Frmdisclaimer::SetAcceptHook([&] { ++opened; });
     Frmdisclaimer::SetDeclineHook([&] { ++ended; });
-    Frmdisclaimer w;
+    Frmdisclaimer w(settings);
     w.show();
     w.cmddecline->click();
     EXPECT_EQ(ended, 1);
@@ -151,7 +154,7 @@ TEST_F(StartUpWindowTest, ShiftClickOnTheSurfaceRevealsTidalDiamonds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Frmdisclaimer w;
+        Frmdisclaimer w(settings);
         w.show();
         QWidget* target = c.onSurface ? w.centralWidget() : w.List1->viewport();
         if (c.onSurface) {
@@ -176,7 +179,7 @@ TEST_F(StartUpWindowTest, TidalDiamondsOpensTheEditorWhenThereIsOne)
         QApplication::sendEvent(w.centralWidget(), &e);
     };
     {
-        Frmdisclaimer w;
+        Frmdisclaimer w(settings);
         w.show();
         reveal(w);
         EXPECT_TRUE(w.mnuDiamond->isVisible());
@@ -184,7 +187,7 @@ TEST_F(StartUpWindowTest, TidalDiamondsOpensTheEditorWhenThereIsOne)
     }
     QWidget* parentSeen = nullptr;
     Frmdisclaimer::SetDiamondEditorHook([&](QWidget* parent) { parentSeen = parent; });
-    Frmdisclaimer w;
+    Frmdisclaimer w(settings);
     w.show();
     reveal(w);
     EXPECT_TRUE(w.mnuDiamond->isEnabled());
@@ -194,11 +197,11 @@ TEST_F(StartUpWindowTest, TidalDiamondsOpensTheEditorWhenThereIsOne)
 
 TEST_F(StartUpWindowTest, RestoreSettingsWritesTheDefaults)
 {
-    Frmdisclaimer w;
+    Frmdisclaimer w(settings);
     // A configuration the user had changed.
-    CMQuorvel1::LoadConfiguration();
-    Config.BoatSpeed = 8.0f;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration());
+    CMQuorvel1::LoadConfiguration(settings);
+    settings.Config.BoatSpeed = 8.0f;
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings));
 
     TestSupport::DialogRecorder dialogs;
     w.mnuRestoreDefaults->trigger();
@@ -207,15 +210,15 @@ TEST_F(StartUpWindowTest, RestoreSettingsWritesTheDefaults)
     EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Quorvel"));
     EXPECT_EQ(dialogs.messages()[0].buttons, Platform::MsgButtons::Ok);
 
-    Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_FLOAT_EQ(Config.BoatSpeed, 5.0f);
+    settings.Config = ConfigRecord{};
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_FLOAT_EQ(settings.Config.BoatSpeed, 5.0f);
 }
 
 TEST_F(StartUpWindowTest, RestoreSettingsThatFailsDoesNotClaimSuccess)
 {
-    Frmdisclaimer w;
-    State.AppDataFolder = path(QStringLiteral("gone"));
+    Frmdisclaimer w(settings);
+    settings.State.AppDataFolder = path(QStringLiteral("gone"));
     TestSupport::DialogRecorder dialogs;
     w.mnuRestoreDefaults->trigger();
     ASSERT_EQ(dialogs.texts().size(), 1);

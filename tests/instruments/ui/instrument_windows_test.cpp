@@ -1,6 +1,7 @@
 // The instrument windows driven as a user drives them: the port and log
 // dialog, the GPS monitor and the manual fixes.
 #include "instruments/ui/frm_gps_detail.h"
+#include "core/settings_state.h"
 #include "instruments/ui/frm_gps_log.h"
 #include "instruments/ui/frm_manual_pos.h"
 #include "support/gui_app.h"
@@ -8,6 +9,7 @@
 #include "support/user_folders_fixture.h"
 
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "core/route_records.h"
 #include "exchange/gpx_waypoint_file.h"
 #include "instruments/track_file.h"
@@ -36,9 +38,11 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(TransitionalSettings());
     }
-    QString tracks() const { return CORE::QuorvelDocumentsFolder() + QStringLiteral("/Tracks"); }
+    QString tracks() const { return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Tracks"); }
+
+    SettingsState settings;
 };
 
 }  // namespace
@@ -46,12 +50,12 @@ protected:
 TEST_F(InstrumentWindowsTest, LogDialogTypeBaudNameKeysAndOk)
 {
     TestSupport::DialogRecorder recorder;
-    Config.GpsType = QStringLiteral("0");
-    Config.GpsPort = 200;  // no device: the monitor opens nothing
-    Config.GpsBaudCode = 4;
-    Config.NmeaLogOn = true;
-    frmGPSLog dialog(nullptr, [](int) { return false; });
-    EXPECT_TRUE(State.NmeaLogOpen) << "the saved setting switches logging on at once";
+    settings.Config.GpsType = QStringLiteral("0");
+    settings.Config.GpsPort = 200;  // no device: the monitor opens nothing
+    settings.Config.GpsBaudCode = 4;
+    settings.Config.NmeaLogOn = true;
+    frmGPSLog dialog(settings, nullptr, [](int) { return false; });
+    EXPECT_TRUE(settings.State.NmeaLogOpen) << "the saved setting switches logging on at once";
     EXPECT_EQ(dialog.cmbGPSType->currentText(), "Standard NMEA 0183") << "stored code 0";
     EXPECT_EQ(dialog.BaudCode(), 4);
     EXPECT_EQ(dialog.GpsTypeCode(), 0);
@@ -79,9 +83,9 @@ TEST_F(InstrumentWindowsTest, LogDialogTypeBaudNameKeysAndOk)
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     EXPECT_FALSE(dialog.OKPressed);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(Config.GpsType.trimmed(), "6");
-    EXPECT_EQ(Config.GpsBaudCode, 6) << "the connection uses the speed just chosen";
-    QFile file(CMQuorvel1::ConfigFilePath());
+    EXPECT_EQ(settings.Config.GpsType.trimmed(), "6");
+    EXPECT_EQ(settings.Config.GpsBaudCode, 6) << "the connection uses the speed just chosen";
+    QFile file(CMQuorvel1::ConfigFilePath(settings));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::optional<ConfigRecord> stored = DecodeConfigRecord(file.readAll());
     ASSERT_TRUE(stored);
@@ -98,8 +102,8 @@ TEST_F(InstrumentWindowsTest, LogDialogLeavesAHeldPortAloneAndCutsItsMonitor)
 {
     TestSupport::DialogRecorder recorder;
     const int port = Platform::AssignUserPortPath(QStringLiteral("/dev/quorvel-held"));
-    Config.GpsPort = static_cast<int16_t>(port);
-    frmGPSLog dialog(nullptr, [port](int p) { return p == port; });
+    settings.Config.GpsPort = static_cast<int16_t>(port);
+    frmGPSLog dialog(settings, nullptr, [port](int p) { return p == port; });
     EXPECT_EQ(dialog.MonitorPort(), -1) << "a connected instrument's port is not reopened";
     QTest::mouseClick(dialog.cmdTest, Qt::LeftButton);
     EXPECT_TRUE(dialog.txtNMEA->isVisibleTo(&dialog));
@@ -130,9 +134,9 @@ TEST_F(InstrumentWindowsTest, LogDialogLeavesAHeldPortAloneAndCutsItsMonitor)
 TEST_F(InstrumentWindowsTest, AisFormStoresTheAisPort)
 {
     TestSupport::DialogRecorder recorder;
-    Config.AisPort = 3;
-    Config.GpsPort = 1;
-    frmAISLog dialog(nullptr, [](int) { return true; });
+    settings.Config.AisPort = 3;
+    settings.Config.GpsPort = 1;
+    frmAISLog dialog(settings, nullptr, [](int) { return true; });
     EXPECT_EQ(dialog.lblGPSPortNo->text(), "AIS Port No.");
     EXPECT_FALSE(dialog.cmbGPSType->isVisibleTo(&dialog));
     dialog.cmbGPSPort->setEditText("6");
@@ -140,19 +144,19 @@ TEST_F(InstrumentWindowsTest, AisFormStoresTheAisPort)
     dialog.txtFileName->setText("ais");
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     EXPECT_TRUE(dialog.OKPressed);
-    EXPECT_EQ(Config.AisPort, 5);
-    EXPECT_EQ(Config.GpsPort, 1);
+    EXPECT_EQ(settings.Config.AisPort, 5);
+    EXPECT_EQ(settings.Config.GpsPort, 1);
 }
 
 TEST_F(InstrumentWindowsTest, MonitorSectionsAndSteering)
 {
-    frmgpsdetail monitor;
-    State.RmbWaypointSeen = false;
+    frmgpsdetail monitor(settings);
+    settings.State.RmbWaypointSeen = false;
     monitor.show();
     EXPECT_FALSE(monitor.Command1->isVisible()) << "no RMB yet: no waypoint group";
     EXPECT_EQ(monitor.RowOneTop(), 1440) << "rows where Course Details stands";
     EXPECT_EQ(monitor.RowTwoTop(), 2040);
-    State.RmbWaypointSeen = true;
+    settings.State.RmbWaypointSeen = true;
     monitor.hide();
     monitor.show();
     EXPECT_TRUE(monitor.Command1->isVisible());
@@ -168,11 +172,11 @@ TEST_F(InstrumentWindowsTest, MonitorSectionsAndSteering)
     Instruments::WaypointLabels w;
     w.steer = "Stbd";
     w.steerColour = 1;
-    monitor.ShowGpsData(State, w, "$GPRMB*00\r\n", "DCD Status = CLEAR(Pin 1-IN)\r\n");
+    monitor.ShowGpsData(settings.State, w, "$GPRMB*00\r\n", "DCD Status = CLEAR(Pin 1-IN)\r\n");
     EXPECT_TRUE(monitor.lblsteerdir->styleSheet().contains("0, 128, 0")) << "starboard in green";
     w.steer = "Port";
     w.steerColour = -1;
-    monitor.ShowGpsData(State, w, {}, {});
+    monitor.ShowGpsData(settings.State, w, {}, {});
     EXPECT_TRUE(monitor.lblsteerdir->styleSheet().contains("255, 0, 0")) << "port in red";
     EXPECT_EQ(monitor.lbllat->text(), "No GPS fix");
     EXPECT_TRUE(monitor.txtNMEA->toPlainText().contains("$GPRMB"));
@@ -189,10 +193,10 @@ TEST_F(InstrumentWindowsTest, MonitorSectionsAndSteering)
 TEST_F(InstrumentWindowsTest, SaveWaypointIntoTheCurrentGpxFile)
 {
     TestSupport::DialogRecorder recorder;
-    Config.WaypointFolder = CORE::QuorvelDocumentsFolder() + QStringLiteral("/Waypoints/");
-    Config.WaypointFile = QStringLiteral("Sample.gpx");
-    frmgpsdetail monitor;
-    State.RmbWaypointSeen = true;
+    settings.Config.WaypointFolder = CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Waypoints/");
+    settings.Config.WaypointFile = QStringLiteral("Sample.gpx");
+    frmgpsdetail monitor(settings);
+    settings.State.RmbWaypointSeen = true;
     monitor.show();
     QTest::mouseClick(monitor.Command1, Qt::LeftButton);
     EXPECT_EQ(recorder.texts().value(0), "No waypoint received");
@@ -201,10 +205,10 @@ TEST_F(InstrumentWindowsTest, SaveWaypointIntoTheCurrentGpxFile)
     w.name = "NEEDLS";
     w.lat = QString::fromUtf8("50°42.050N");
     w.lon = QString::fromUtf8("001°35.500W");
-    monitor.ShowGpsData(State, w, {}, {});
+    monitor.ShowGpsData(settings.State, w, {}, {});
     QTest::mouseClick(monitor.Command1, Qt::LeftButton);
     EXPECT_EQ(recorder.texts().size(), 1) << "no message on success";
-    QFile f(Config.WaypointFolder + Config.WaypointFile);
+    QFile f(settings.Config.WaypointFolder + settings.Config.WaypointFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QVector<GPXWaypoint> back = GPXBits::ParseGPXWaypoints(f.readAll());
     ASSERT_FALSE(back.isEmpty());
@@ -217,7 +221,7 @@ TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)
 {
     TestSupport::DialogRecorder recorder;
     {
-        frmNewTrackName names;
+        frmNewTrackName names(settings);
         EXPECT_TRUE(names.txtNewTrackName->text().startsWith("trak"));
         names.show();
         for (const char* bad : {"abc", ".jan", "a.", ""}) {

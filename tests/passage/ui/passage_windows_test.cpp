@@ -8,6 +8,7 @@
 #include "passage/optimum_departure.h"
 #include "passage/route_calculation.h"
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "passage/ui/frmcalcroute.h"
 #include "passage/ui/frmoptresults.h"
 #include "passage/ui/frmresults.h"
@@ -54,22 +55,22 @@ protected:
         area_ = std::make_unique<StreamFixtures::SampleAreaStreams>();
         if (!area_->ok())
             QUORVEL_REFERENCE_MISSING("the sample area", "data/ of the repository");
-        Config = ConfigRecord{};
-        Config.CalcInterval = 5;
-        Config.ErrorCircle = 1;
-        State = ProgramState{};
-        State.SelDayOfYear = 156;
-        State.SelYear = 2026;
-        State.SelDay = 5;
-        State.SelMonth = 6;
-        State.UserTime = true;
-        State.SelTime = 10.5f;
-        Streams::LoadAreaDiamonds(area_->diamonds(), TransitionalSettings().Config);
+        settings_.Config = ConfigRecord{};
+        settings_.Config.CalcInterval = 5;
+        settings_.Config.ErrorCircle = 1;
+        settings_.State = ProgramState{};
+        settings_.State.SelDayOfYear = 156;
+        settings_.State.SelYear = 2026;
+        settings_.State.SelDay = 5;
+        settings_.State.SelMonth = 6;
+        settings_.State.UserTime = true;
+        settings_.State.SelTime = 10.5f;
+        Streams::LoadAreaDiamonds(area_->diamonds(), settings_.Config);
         // Three legs from diamond to diamond, 4 to 12 nm apart.
         const auto& d = area_->diamonds();
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("P"), true);
         ASSERT_EQ(pts.size(), 4);
-        ASSERT_TRUE(RouteEditing::ReplaceRoute(route_, pts));
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(route_, settings_.State, pts));
         PassageWindows::ChartLink& link = PassageWindows::Chart();
         link = {};
         link.animateMenusEnable = [this] { ++animateEnabled_; };
@@ -86,7 +87,7 @@ protected:
         PassageWindows::Chart() = {};
         frmcalcroute::SetWindButtonHook({});
         frmcalcroute::SetTackHook({});
-        State = ProgramState{};
+        settings_.State = ProgramState{};
     }
 
     std::unique_ptr<StreamFixtures::SampleAreaStreams> area_;
@@ -94,7 +95,8 @@ protected:
     QString legText_;
     QStringList legItems_;
     QTimer clock_;
-    // The route owner the calculator windows are handed.
+    // The settings and the route owner the calculator windows are handed.
+    SettingsState settings_;
     RouteState route_;
 };
 
@@ -110,7 +112,7 @@ void TypeInto(QLineEdit* e, const QString& text)
 TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_);
+    frmcalcroute w(route_, settings_);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
     EXPECT_EQ(w.rtedeptime->text(), QStringLiteral("10:30"));
@@ -170,8 +172,8 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
     EXPECT_TRUE(resultsSeen);
     EXPECT_EQ(animateEnabled_, 1) << "closing the results enables Animate";
     EXPECT_TRUE(clock_.isActive()) << "the clock runs again";
-    EXPECT_FLOAT_EQ(State.SelTime, 10.5f);
-    EXPECT_EQ(State.RouteResultsValid, 1);
+    EXPECT_FLOAT_EQ(settings_.State.SelTime, 10.5f);
+    EXPECT_EQ(settings_.State.RouteResultsValid, 1);
     EXPECT_EQ(route_.CalcHistory.size(), historyBefore + 5);
     EXPECT_TRUE(route_.CalcHistory[historyBefore + 1].startsWith(QStringLiteral("Depart 10:30, Passage time = ")));
     EXPECT_EQ(legText_, QStringLiteral("Route calculation for 5 Jun 2026"));
@@ -191,7 +193,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_);
+    frmcalcroute w(route_, settings_);
     w.show();
     w.lsthrs->setCurrentRow(7);
     w.lsthrs_Click();
@@ -204,16 +206,16 @@ TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
     QTest::mouseClick(w.Cmdrteok, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Please enter a valid time")});
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(State.RouteResultsValid, 0);
+    EXPECT_EQ(settings_.State.RouteResultsValid, 0);
 }
 
 TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
 {
     int tacks = 0;
     frmcalcroute::SetTackHook([&](frmcalcroute&) { ++tacks; });
-    Config.LeewayOn = true;
-    Config.LeewayAngle = 5;
-    frmcalcroute w(route_);
+    settings_.Config.LeewayOn = true;
+    settings_.Config.LeewayAngle = 5;
+    frmcalcroute w(route_, settings_);
     EXPECT_TRUE(w.cmdTack->isEnabled());
     EXPECT_FALSE(w.cmdWind->isEnabled());
     EXPECT_EQ(tacks, 1) << "the load runs the tack listing with leeway on";
@@ -224,8 +226,8 @@ TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
 TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
 {
     TestSupport::DialogRecorder dialogs;
-    State.SelTime = 20.0f;
-    frmRouteOptDeparture opt(route_);
+    settings_.State.SelTime = 20.0f;
+    frmRouteOptDeparture opt(route_, settings_);
     opt.show();
     EXPECT_TRUE(opt.Option[3]->isChecked());
     EXPECT_EQ(opt.Option[2]->text(), QStringLiteral("12:00hrs to 19:00 hrs"));
@@ -260,9 +262,9 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opt.Searching() && graphSeen; }, 20000));
     EXPECT_TRUE(graphSeen);
     EXPECT_TRUE(calculatorSeen);
-    EXPECT_EQ(State.OptResults.size(), 7);
-    EXPECT_FLOAT_EQ(State.OptStartHour, 18.0f);
-    EXPECT_EQ(State.RouteResultsValid, 0);
+    EXPECT_EQ(settings_.State.OptResults.size(), 7);
+    EXPECT_FLOAT_EQ(settings_.State.OptStartHour, 18.0f);
+    EXPECT_EQ(settings_.State.RouteResultsValid, 0);
     EXPECT_TRUE(route_.RouteResults[2].startsWith(QStringLiteral("Optimum Departure for 5 Jun 2026")));
     for (const RouteLeg& leg : route_.Route)
         EXPECT_EQ(leg.TrackCount, 0);
@@ -274,7 +276,7 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
     // The window's search runs on a worker thread, on a copy of the route
     // and the area with tides of its own; it finds what the search finds on
     // the program's own streams and lists.
-    const Passage::DepartureSearchJob job = Passage::PrepareProgramDepartureSearch(route_, 5);
+    const Passage::DepartureSearchJob job = Passage::PrepareProgramDepartureSearch(route_, settings_, 5);
     int told = 0;
     const auto copy = Passage::RunDepartureSearch(job, [&](int) { ++told; });
     ASSERT_TRUE(copy);
@@ -283,8 +285,8 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
     GeoTiffChartDeclares::CalculationLists lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints = route_.CogPoints;
     const Passage::OptimumOutput direct =
-        Passage::SearchDepartures(Streams::ProgramStreamField(TransitionalSettings().Config), route, job.input,
-                                  Streams::PassageSettingsFromConfig(TransitionalSettings().Config), lists);
+        Passage::SearchDepartures(Streams::ProgramStreamField(settings_.Config), route, job.input,
+                                  Streams::PassageSettingsFromConfig(settings_.Config), lists);
     EXPECT_EQ(copy->out.times, direct.times);
     EXPECT_EQ(copy->out.results, direct.results);
     EXPECT_EQ(copy->out.history, direct.history);
@@ -303,17 +305,17 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
 TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
 {
     TestSupport::DialogRecorder dialogs;
-    const auto shown = Passage::RunProgramRouteCalculation(route_, 10.5f, false, 0);
+    const auto shown = Passage::RunProgramRouteCalculation(route_, settings_, 10.5f, false, 0);
     ASSERT_TRUE(shown.unreached.isEmpty());
     const QVector<CogPoint> points = route_.CogPoints;
     const QVector<RouteLeg> route = route_.Route;
     const QStringList results = route_.RouteResults;
     const QStringList history = route_.CalcHistory;
-    const QString status = State.RouteStatusText;
-    ASSERT_EQ(State.RouteResultsValid, 1);
+    const QString status = settings_.State.RouteStatusText;
+    ASSERT_EQ(settings_.State.RouteResultsValid, 1);
     ASSERT_GT(points.size(), 10);
 
-    frmRouteOptDeparture opt(route_);
+    frmRouteOptDeparture opt(route_, settings_);
     opt.show();
     QTest::mouseClick(opt.cmdOptimise, Qt::LeftButton);
     ASSERT_TRUE(opt.Searching());
@@ -331,8 +333,8 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
         EXPECT_EQ(route_.Route[i].TrackCount, route[i].TrackCount);
         EXPECT_FLOAT_EQ(route_.Route[i].PassageTime, route[i].PassageTime);
     }
-    EXPECT_EQ(State.RouteResultsValid, 1);
-    EXPECT_EQ(State.RouteStatusText, status);
+    EXPECT_EQ(settings_.State.RouteResultsValid, 1);
+    EXPECT_EQ(settings_.State.RouteStatusText, status);
     EXPECT_EQ(route_.RouteResults, results);
     EXPECT_EQ(route_.CalcHistory, history);
     EXPECT_TRUE(clock_.isActive());
@@ -358,19 +360,19 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     });
     QTest::mouseClick(opt.cmdOptimise, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return graphSeen && !opt.Searching(); }, 20000));
-    const QVector<float> windowTimes = State.OptResults;
+    const QVector<float> windowTimes = settings_.State.OptResults;
     EXPECT_EQ(route_.CogPoints, points) << "the shown passage is worked out again";
-    const Passage::OptimumOutput direct = Passage::RunProgramDepartureSearch(route_, opt.ChosenSlot());
+    const Passage::OptimumOutput direct = Passage::RunProgramDepartureSearch(route_, settings_, opt.ChosenSlot());
     EXPECT_EQ(windowTimes, direct.times);
-    EXPECT_EQ(State.OptResults, windowTimes);
+    EXPECT_EQ(settings_.State.OptResults, windowTimes);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 {
-    State.OptResults = {0, 0, 0, 0};
-    State.OptStartHour = 6;
-    frmOptResults r(route_);
+    settings_.State.OptResults = {0, 0, 0, 0};
+    settings_.State.OptStartHour = 6;
+    frmOptResults r(route_, settings_);
     EXPECT_TRUE(r.Graph().Empty());
     r.PointerAt(100);
     EXPECT_EQ(r.lblCursor->text(), QStringLiteral("Time taken 00Hrs 00Min  departing at 06:00"));
@@ -388,14 +390,14 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
         return std::make_pair(12.0f, 200.0f);
     };
     {
-        frmresults shown(route_);  // "Show Last Results"
+        frmresults shown(route_, settings_);  // "Show Last Results"
         shown.show();
         QTest::mouseClick(shown.cmdresultsok, Qt::LeftButton);
     }
     EXPECT_EQ(lookups, 0);
     EXPECT_EQ(animateEnabled_, 1);
     {
-        frmresults after(route_, nullptr, true);
+        frmresults after(route_, settings_, nullptr, true);
         after.show();
         after.close();  // the close box does what OK does, once
         QTest::keyClick(&after, Qt::Key_Escape);
@@ -403,9 +405,9 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
     EXPECT_EQ(lookups, route_.Route.size());
     EXPECT_FLOAT_EQ(route_.Route.last().WindSpeed, 12.0f);
     EXPECT_EQ(animateEnabled_, 2);
-    Config.UserEnteredWind = true;
+    settings_.Config.UserEnteredWind = true;
     {
-        frmresults after(route_, nullptr, true);
+        frmresults after(route_, settings_, nullptr, true);
         QTest::mouseClick(after.cmdresultsok, Qt::LeftButton);
     }
     EXPECT_EQ(lookups, route_.Route.size()) << "the user's own wind stays";
@@ -415,7 +417,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
 TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_);
+    frmcalcroute w(route_, settings_);
     w.show();
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
     QString expected = QStringLiteral("Route Plan \r\n\r\nDeparture Time 10:30 on 5 Jun 2026\r\n\r\n");
@@ -434,8 +436,8 @@ TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
         EXPECT_FLOAT_EQ(route_.Route[i].Speed, before[i].Speed);
     }
 
-    State.GpsEnabled = true;
-    State.GpsFixValid = false;
+    settings_.State.GpsEnabled = true;
+    settings_.State.GpsFixValid = false;
     w.Form_Load();
     ASSERT_TRUE(w.cmdUseGPS->isVisible());
     QTest::mouseClick(w.cmdUseGPS, Qt::LeftButton);

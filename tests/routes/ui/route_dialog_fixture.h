@@ -3,6 +3,7 @@
 // configuration and the sample waypoint file written, no route, no
 // calculation. Dialogs are answered by the recorder; printing goes to PDF.
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "support/gui_app.h"
 #include "routes/route_points.h"
 #include "support/recorder.h"
@@ -28,8 +29,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
         clearRoute();
     }
     void TearDown() override
@@ -39,7 +40,8 @@ protected:
     }
     static void clearRoute() { GeoTiffChartDeclares::ProgramLists().ClearDisplayed(); }
 
-    // The route the dialogs work on.
+    // The settings and the route the dialogs work on.
+    SettingsState settings_;
     RouteState route_;
 
 public:
@@ -50,7 +52,7 @@ public:
 
 protected:
     static QString routes() { return RouteDialogs::RoutesFolder(); }
-    static QString waypoints() { return Records::TrimNull(Config.WaypointFolder).trimmed(); }
+    QString waypoints() const { return Records::TrimNull(settings_.Config.WaypointFolder).trimmed(); }
     static QString inRoutes(const QString& name) { return QDir(routes()).filePath(name); }
     static QString writeRoute(const QString& name, const QVector<GPXWaypoint>& points)
     {

@@ -36,7 +36,7 @@ TEST_F(RouteDialogTest, LoadRouteAsksForAFileAtOnceAndCommitsIt)
     const QString path = writeRoute(QStringLiteral("Solent.Day1.gpx"), kThree);
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(path);
-    frmRouteLoad d(route_);
+    frmRouteLoad d(route_, settings_);
     EXPECT_FALSE(d.cmdOK->isEnabled());
     d.show();
     QCoreApplication::processEvents();
@@ -69,7 +69,7 @@ TEST_F(RouteDialogTest, LoadRouteCancelledHasNothingToCommit)
 {
     route_.Route = {RouteLeg{}};
     TestSupport::DialogRecorder dialogs;
-    frmRouteLoad d(route_);
+    frmRouteLoad d(route_, settings_);
     d.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.fileDialogs().size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(RouteDialogTest, LoadRouteReadsARouteWrittenByGpsbabel)
 
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(gpx);
-    frmRouteLoad d(route_);
+    frmRouteLoad d(route_, settings_);
     d.show();
     QCoreApplication::processEvents();
     const QVector<GPXWaypoint>& got = d.lstNewPoints->points();
@@ -113,7 +113,7 @@ TEST_F(RouteDialogTest, LoadRouteReadsARouteWrittenByGpsbabel)
 
 TEST_F(RouteDialogTest, SaveRouteNamesUnnamedPointsAndWritesThem)
 {
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, kThree));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, kThree));
     TestSupport::DialogRecorder dialogs;
     frmRouteSave d(route_);
     d.show();
@@ -180,7 +180,7 @@ TEST_F(RouteDialogTest, SaveRouteOnAFullDiskKeepsTheOldRouteAndSaysWhy)
     QVector<GPXWaypoint> hundred;
     for (int i = 0; i < 100; ++i)
         hundred.append(point(QStringLiteral("P%1").arg(i), 50.0f + 0.01f * float(i), -1.5f));
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, hundred));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, hundred));
     const QString existing = disk.path(QStringLiteral("passage.gpx"));
     QFile old(existing);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -204,7 +204,7 @@ TEST_F(RouteDialogTest, SaveRouteOnAFullDiskKeepsTheOldRouteAndSaysWhy)
 
 TEST_F(RouteDialogTest, SaveRouteNeedsTwoPoints)
 {
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, {kThree[0]}));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, {kThree[0]}));
     TestSupport::DialogRecorder dialogs;
     frmRouteSave d(route_);
     d.show();
@@ -223,7 +223,7 @@ TEST_F(RouteDialogTest, DeleteRouteDeletesTheChosenFileItself)
     const QString day1 = writeRoute(QStringLiteral("Solent.Day1.gpx"), kThree);
     writeRoute(QStringLiteral("COAST.GPX"), kThree);
     writeRoute(QStringLiteral("notes.txt"), kThree);
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, kThree));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, kThree));
     TestSupport::DialogRecorder dialogs;
     frmDeleteRoute d;
     d.show();

@@ -3,6 +3,7 @@
 // ports, the CSV export, the tab import and the graphs. Its own file only:
 // the chart's diamonds stay as they were.
 #include "support/gui_app.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
@@ -62,7 +63,7 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders();
+        CORE::SetUpUserFolders(settings_);
         QDir(programFolder()).mkpath(QStringLiteral("TS"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc"),
                                 programFolder() + QStringLiteral("/Refports.hc")));
@@ -214,12 +215,12 @@ TEST_F(EditDiamondTest, CancelledDialogsAndTabFilesWriteNothing)
     EXPECT_TRUE(rec.texts().isEmpty());
 
     // A tab file chosen: the record commands refuse, the tab file is untouched.
-    const QString tab = frmEditDiamond::ImportFolder() + QStringLiteral("/table.tab");
-    QDir().mkpath(frmEditDiamond::ImportFolder());
+    const QString tab = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/table.tab");
+    QDir().mkpath(frmEditDiamond::ImportFolder(settings_));
     { QFile f(tab); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("ID\n"); }
     rec.queueFile(tab);
     w.mnuReadTabFile->trigger();
-    EXPECT_EQ(rec.fileDialogs().back().folder, frmEditDiamond::ImportFolder());
+    EXPECT_EQ(rec.fileDialogs().back().folder, frmEditDiamond::ImportFolder(settings_));
     EXPECT_EQ(w.CurrentFile(), tab);
     type(w.txtLat, QStringLiteral("50.30.00N"));
     type(w.txtLon, QStringLiteral("001.30.00W"));
@@ -252,13 +253,13 @@ TEST_F(EditDiamondTest, CsvExportToTheDocumentsFolder)
         ASSERT_EQ(rec.texts().size(), 1) << bad;
         EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("Output File Name"))) << rec.texts()[0].toStdString();
     }
-    EXPECT_FALSE(QDir(frmEditDiamond::CsvFolder()).exists()) << "nothing written for a name that is not bare";
+    EXPECT_FALSE(QDir(frmEditDiamond::CsvFolder(settings_)).exists()) << "nothing written for a name that is not bare";
     EXPECT_FALSE(QFile::exists(documents() + QStringLiteral("/QuorvelFiles/escape.csv")));
 
     rec.clear();
     w.txtAreaName->setText(QStringLiteral("Mine"));
     QTest::mouseClick(w.cmdDiamondsToCSV, Qt::LeftButton);
-    const QString csv = frmEditDiamond::CsvFolder() + QStringLiteral("/Mine.csv");
+    const QString csv = frmEditDiamond::CsvFolder(settings_) + QStringLiteral("/Mine.csv");
     EXPECT_EQ(rec.texts().value(0), QStringLiteral("Exported to \r\n") + QDir::toNativeSeparators(csv));
     const QList<QByteArray> lines = Bytes(csv).split('\n');
     ASSERT_EQ(lines.size(), 3);
@@ -267,8 +268,8 @@ TEST_F(EditDiamondTest, CsvExportToTheDocumentsFolder)
 
 TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
 {
-    QDir().mkpath(frmEditDiamond::ImportFolder());
-    const QString tab = frmEditDiamond::ImportFolder() + QStringLiteral("/channel.tab");
+    QDir().mkpath(frmEditDiamond::ImportFolder(settings_));
+    const QString tab = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/channel.tab");
     {
         QFile f(tab);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -290,7 +291,7 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
 
     rec.clear();
     QTest::mouseClick(w.cmdExtract, Qt::LeftButton);
-    const QString out = frmEditDiamond::ImportFolder() + QStringLiteral("/EnglishChannel.l25");
+    const QString out = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/EnglishChannel.l25");
     ASSERT_EQ(rec.texts().size(), 1);
     EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("2 diamonds written to \r\n") + QDir::toNativeSeparators(out)))
         << rec.texts()[0].toStdString();
@@ -406,7 +407,7 @@ TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
 {
     frmEditDiamond::InstallStartUpHook(settings_);
     {
-        Frmdisclaimer w;
+        Frmdisclaimer w(settings_);
         w.show();
         // The hidden menu shows after a Shift-click on the window itself.
         const QPointF local(2, w.centralWidget()->height() - 2);
@@ -433,8 +434,8 @@ TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
 
 TEST_F(EditDiamondTest, ImportWithTheDesignedBoxesAndAHeaderOnly)
 {
-    QDir().mkpath(frmEditDiamond::ImportFolder());
-    const QString tab = frmEditDiamond::ImportFolder() + QStringLiteral("/header.tab");
+    QDir().mkpath(frmEditDiamond::ImportFolder(settings_));
+    const QString tab = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/header.tab");
     {
         QFile f(tab);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -445,7 +446,7 @@ TEST_F(EditDiamondTest, ImportWithTheDesignedBoxesAndAHeaderOnly)
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);
     QTest::mouseClick(w.cmdExtract, Qt::LeftButton);
-    const QString out = frmEditDiamond::ImportFolder() + QStringLiteral("/EnglishChannelUKHO.l25");
+    const QString out = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/EnglishChannelUKHO.l25");
     ASSERT_TRUE(QFile::exists(out)) << "the output is made with the designed name";
     EXPECT_EQ(QFileInfo(out).size(), 0);
     EXPECT_TRUE(rec.texts().value(0).startsWith(QStringLiteral("0 diamonds written to"))) << rec.texts().value(0).toStdString();

@@ -102,15 +102,16 @@ protected:
         // "Date and Time", 5 March 2026
         ASSERT_TRUE(
             SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 3, 5), 12.0f));
-        savedState_ = State;
+        savedState_ = settings.State;
     }
     void ExpectChartDateKept()
     {
-        EXPECT_EQ(State.SelYear, savedState_.SelYear);
-        EXPECT_EQ(State.SelDayOfYear, savedState_.SelDayOfYear);
-        EXPECT_EQ(State.TidesDayOfYear, savedState_.TidesDayOfYear);
-        EXPECT_EQ(State.SelJulianDay, savedState_.SelJulianDay);
+        EXPECT_EQ(settings.State.SelYear, savedState_.SelYear);
+        EXPECT_EQ(settings.State.SelDayOfYear, savedState_.SelDayOfYear);
+        EXPECT_EQ(settings.State.TidesDayOfYear, savedState_.TidesDayOfYear);
+        EXPECT_EQ(settings.State.SelJulianDay, savedState_.SelJulianDay);
     }
+    SettingsState& settings = owners_.settings;
     ProgramState savedState_;
     TestSupport::DialogRecorder recorder_;
 };
@@ -139,15 +140,15 @@ TEST_F(TideWindowTest, OpensOnTheChartsDayAndStepsWithoutMovingIt)
         ExpectChartDateKept();
         w.close();
     });
-    TideWindowOpener::ShowTideWindow(owners_.area, window_.get());
+    TideWindowOpener::ShowTideWindow(owners_.area, settings, window_.get());
     EXPECT_TRUE(seen);
-    EXPECT_EQ(State.TidePortFromChart, savedState_.TidePortFromChart);
+    EXPECT_EQ(settings.State.TidePortFromChart, savedState_.TidePortFromChart);
     EXPECT_TRUE(recorder_.messages().empty()) << recorder_.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(TideWindowTest, DayStepsAcrossYearEnds)
 {
-    frmQuorvelTides w(owners_.area, window_.get());
+    frmQuorvelTides w(owners_.area, settings, window_.get());
     struct Case {
         QDate from;
         int step;
@@ -179,30 +180,30 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
     ASSERT_GT(newport, 0);
     EXPECT_EQ(owners_.area.PortList[newport].PortName, QStringLiteral("Newport"));
     EXPECT_EQ(TideWindowOpener::FindStationNear(owners_.area.PortList, 0.0f, 0.0f, 2.0f), -1);
-    const int configured = Config.PortNumber;
+    const int configured = settings.Config.PortNumber;
 
     int during = 0;
     WhenShown<frmQuorvelTides>([&](frmQuorvelTides& w) {
-        during = State.TidePortFromChart;
+        during = settings.State.TidePortFromChart;
         EXPECT_EQ(w.PortName(), QStringLiteral("Newport"));
         EXPECT_EQ(w.PortRecordNumber(), newport);
         w.NextDay();
         EXPECT_EQ(w.PortName(), QStringLiteral("Newport"));  // a step keeps the port the labels name
         w.close();
     });
-    TideWindowOpener::ShowTideHeightDetails(owners_.area, window_.get(), 41.50f, -71.33f);
+    TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), 41.50f, -71.33f);
     EXPECT_EQ(during, newport);
-    EXPECT_EQ(State.TidePortFromChart, -1);
-    EXPECT_EQ(Config.PortNumber, configured);
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_EQ(Config.PortNumber, configured);
+    EXPECT_EQ(settings.State.TidePortFromChart, -1);
+    EXPECT_EQ(settings.Config.PortNumber, configured);
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_EQ(settings.Config.PortNumber, configured);
 
     // Nothing near (open water): no window at all, not the configured port's.
     EXPECT_FALSE(OpensAWindow([&] {
-        EXPECT_FALSE(
-            TideWindowOpener::ShowTideHeightDetails(owners_.area, window_.get(), 10.0f, 10.0f, Config.SearchCircle));
+        EXPECT_FALSE(TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), 10.0f, 10.0f,
+                                                             settings.Config.SearchCircle));
     }));
-    EXPECT_EQ(State.TidePortFromChart, -1);
+    EXPECT_EQ(settings.State.TidePortFromChart, -1);
 }
 
 // One search serves the pop-up's item and the double-click: a station less
@@ -248,32 +249,35 @@ TEST(TideStationSearch, TheLastStationWithinTheDistanceInFileOrder)
 
 TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
 {
-    Config.ShowTideHeights = false;
-    EXPECT_FALSE(TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, window_.get(), 41.50f, -71.33f));
-    EXPECT_EQ(State.TidePortFromChart, savedState_.TidePortFromChart);
+    settings.Config.ShowTideHeights = false;
+    EXPECT_FALSE(
+        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), 41.50f, -71.33f));
+    EXPECT_EQ(settings.State.TidePortFromChart, savedState_.TidePortFromChart);
 
-    Config.ShowTideHeights = true;
-    Config.SearchCircle = 3.0f;
+    settings.Config.ShowTideHeights = true;
+    settings.Config.SearchCircle = 3.0f;
     QString port;
     WhenShown<frmQuorvelTides>([&](frmQuorvelTides& w) {
         port = w.PortName();
         w.close();
     });
-    EXPECT_TRUE(TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, window_.get(), 41.52f, -71.30f));
+    EXPECT_TRUE(
+        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), 41.52f, -71.30f));
     EXPECT_EQ(port, QStringLiteral("Newport"));
-    EXPECT_EQ(State.TidePortFromChart, -1);
+    EXPECT_EQ(settings.State.TidePortFromChart, -1);
 
     // Outside the search circle of every station nothing opens.
-    Config.SearchCircle = 0.5f;
+    settings.Config.SearchCircle = 0.5f;
     EXPECT_FALSE(OpensAWindow([&] {
-        EXPECT_FALSE(TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, window_.get(), 41.52f, -71.30f));
+        EXPECT_FALSE(
+            TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), 41.52f, -71.30f));
     }));
-    EXPECT_EQ(State.TidePortFromChart, -1);
+    EXPECT_EQ(settings.State.TidePortFromChart, -1);
 }
 
 TEST_F(TideWindowTest, PointerReadoutDrawsOneRedColumn)
 {
-    frmQuorvelTides w(owners_.area, window_.get());
+    frmQuorvelTides w(owners_.area, settings, window_.get());
     w.show();
     QWidget* picture = Child(w, "Picture1");
     ASSERT_TRUE(w.Shown());
@@ -309,8 +313,8 @@ TEST_F(TideWindowTest, PointerReadoutDrawsOneRedColumn)
 
 TEST_F(TideWindowTest, PortChooserOkWritesTheConfigurationAndCancelChangesNothing)
 {
-    frmQuorvelTides w(owners_.area, window_.get());
-    const int configured = Config.PortNumber;
+    frmQuorvelTides w(owners_.area, settings, window_.get());
+    const int configured = settings.Config.PortNumber;
     // A click, then Cancel: nothing changes.
     WhenShown<frmPortName>([&](frmPortName& d) {
         auto* list = Child<QListWidget>(d, "portlist2");
@@ -324,8 +328,8 @@ TEST_F(TideWindowTest, PortChooserOkWritesTheConfigurationAndCancelChangesNothin
     });
     w.PortByName();
     EXPECT_EQ(w.PortName(), QStringLiteral("Woods Hole"));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_EQ(Config.PortNumber, configured);
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_EQ(settings.Config.PortNumber, configured);
 
     // O.K. before any click does nothing; after a click it stores the port.
     int newport = 0;
@@ -340,15 +344,15 @@ TEST_F(TideWindowTest, PortChooserOkWritesTheConfigurationAndCancelChangesNothin
     w.PortByName();
     EXPECT_EQ(w.PortName(), QStringLiteral("Newport"));
     EXPECT_EQ(Text(w, "portbox"), QStringLiteral("Port    : Newport"));
-    Config.PortNumber = 0;
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_EQ(Config.PortNumber, newport);  // record 1 of the configuration file
-    EXPECT_EQ(Config.PortFile.trimmed(), QStringLiteral("Sample Outline.hc"));
+    settings.Config.PortNumber = 0;
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_EQ(settings.Config.PortNumber, newport);  // record 1 of the configuration file
+    EXPECT_EQ(settings.Config.PortFile.trimmed(), QStringLiteral("Sample Outline.hc"));
 }
 
 TEST_F(TideWindowTest, SeaAreaThenCancelledPortKeepsTheWindowsPort)
 {
-    frmQuorvelTides w(owners_.area, window_.get());
+    frmQuorvelTides w(owners_.area, settings, window_.get());
     bool chooserSeen = false;
     WhenShown<frmTidesSeaArea>([&](frmTidesSeaArea& d) {
         auto* list = Child<QListWidget>(d, "FileList");
@@ -369,8 +373,8 @@ TEST_F(TideWindowTest, SeaAreaThenCancelledPortKeepsTheWindowsPort)
     EXPECT_TRUE(chooserSeen);
     EXPECT_EQ(w.PortName(), QStringLiteral("Woods Hole"));
     EXPECT_TRUE(Text(w, "portbox").endsWith(QStringLiteral("Woods Hole")));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_EQ(Config.PortFile.trimmed(), QStringLiteral("UK.hc"));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_EQ(settings.Config.PortFile.trimmed(), QStringLiteral("UK.hc"));
     // The chart's port list follows the area now configured.
     bool dover = false;
     for (const auto& p : owners_.area.PortList)
@@ -380,7 +384,7 @@ TEST_F(TideWindowTest, SeaAreaThenCancelledPortKeepsTheWindowsPort)
 
 TEST_F(TideWindowTest, DateDialogRefusesAnImpossibleDay)
 {
-    frmQuorvelTides w(owners_.area, window_.get());
+    frmQuorvelTides w(owners_.area, settings, window_.get());
     WhenShown<frmTidesTimeDate>([&](frmTidesTimeDate& d) {
         Child<QLineEdit>(d, "selectedday")->setText(QStringLiteral("29"));
         Child<QLineEdit>(d, "selectedmonth")->setText(QStringLiteral("February"));
@@ -401,7 +405,7 @@ TEST_F(TideWindowTest, DateDialogRefusesAnImpossibleDay)
 
 TEST_F(TideWindowTest, DisplayOptionsDraughtCurveAndRefusals)
 {
-    frmQuorvelTides w(owners_.area, window_.get());
+    frmQuorvelTides w(owners_.area, settings, window_.get());
     w.show();
     // Dover: heights well above 2 m, so that the dotted curve shows.
     const QString uk = Platform::ProgramFolder() + QStringLiteral("/TS/UK.hc");
@@ -425,10 +429,10 @@ TEST_F(TideWindowTest, DisplayOptionsDraughtCurveAndRefusals)
         QTest::mouseClick(Child<QPushButton>(d, "optionsok"), Qt::LeftButton);
     });
     w.DisplayOptions();
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_EQ(Config.TideDisplayOption, 3);
-    EXPECT_FLOAT_EQ(Config.Draught, 1.5f);
-    EXPECT_FLOAT_EQ(Config.UnderKeelClearance, 0.5f);
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_EQ(settings.Config.TideDisplayOption, 3);
+    EXPECT_FLOAT_EQ(settings.Config.Draught, 1.5f);
+    EXPECT_FLOAT_EQ(settings.Config.UnderKeelClearance, 0.5f);
     EXPECT_EQ(w.PortName(), QStringLiteral("Dover"));  // the reload keeps the window's port
 
     // The dots stand 2.0 m under the curve: dark where the curve less 2 m
@@ -470,7 +474,7 @@ TEST_F(TideWindowTest, DisplayOptionsDraughtCurveAndRefusals)
 
 TEST_F(TideWindowTest, MonthListAndItsCopy)
 {
-    frmQuorvelTides w(owners_.area, window_.get());
+    frmQuorvelTides w(owners_.area, settings, window_.get());
     w.CopyMonthsTides();
     ASSERT_EQ(recorder_.messages().size(), 1u);
     EXPECT_EQ(recorder_.texts()[0], QStringLiteral("Calculate a months tides\rbefore choosing this option"));
@@ -492,7 +496,7 @@ TEST_F(TideWindowTest, MonthListAndItsCopy)
 
 TEST_F(TideWindowTest, MenusAndTheConstituentView)
 {
-    frmQuorvelTides w(owners_.area, window_.get());
+    frmQuorvelTides w(owners_.area, settings, window_.get());
     for (const char* disabled : {"mnusavmonth", "mnuprintcurve", "mnusunrise", "mnuCopyDay", "mnuCopySun"}) {
         QAction* a = Child<QAction>(w, disabled);
         ASSERT_TRUE(a);
@@ -527,7 +531,10 @@ TEST_F(TideWindowTest, MenusAndTheConstituentView)
     EXPECT_EQ(w.Day(), day);
 }
 
-class TideWindowMissingFileTest : public SampleAreaWindowTest {};
+class TideWindowMissingFileTest : public SampleAreaWindowTest {
+protected:
+    SettingsState& settings = owners_.settings;
+};
 
 TEST_F(TideWindowMissingFileTest, AMissingTsFolderIsSaid)
 {
@@ -536,7 +543,7 @@ TEST_F(TideWindowMissingFileTest, AMissingTsFolderIsSaid)
     Platform::SetProgramFolder(empty.path());
     TestSupport::DialogRecorder recorder;
     {
-        frmTidesSeaArea d(nullptr);
+        frmTidesSeaArea d(settings, nullptr);
         EXPECT_EQ(Child<QListWidget>(d, "FileList")->count(), 0);
     }
     ASSERT_EQ(recorder.messages().size(), 1u);
@@ -548,8 +555,8 @@ TEST_F(TideWindowMissingFileTest, AMissingPortFileIsSaidAndNotMade)
 {
     open();
     TestSupport::DialogRecorder recorder;
-    Config.PortFile = QStringLiteral("Gone.hc");
-    frmQuorvelTides w(owners_.area, window_.get());
+    settings.Config.PortFile = QStringLiteral("Gone.hc");
+    frmQuorvelTides w(owners_.area, settings, window_.get());
     ASSERT_EQ(recorder.messages().size(), 1u);
     EXPECT_TRUE(recorder.texts()[0].contains(QStringLiteral("missing")));
     EXPECT_FALSE(QFileInfo::exists(Platform::ProgramFolder() + QStringLiteral("/TS/Gone.hc")));
@@ -560,8 +567,8 @@ TEST_F(TideWindowMissingFileTest, AMissingPortFileIsSaidAndNotMade)
     EXPECT_FALSE(w.Shown());
 
     // A name with a folder in it is no port file either.
-    Config.PortFile = QStringLiteral("../TS/UK.hc");
-    frmQuorvelTides w2(owners_.area, window_.get());
+    settings.Config.PortFile = QStringLiteral("../TS/UK.hc");
+    frmQuorvelTides w2(owners_.area, settings, window_.get());
     EXPECT_FALSE(w2.Shown());
     EXPECT_EQ(recorder.messages().size(), 2u);
 }

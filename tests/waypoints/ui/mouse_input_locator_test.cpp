@@ -7,6 +7,7 @@
 #include "core/position_text.h"
 #include "waypoints/ui/frm_mouse_input.h"
 #include "waypoints/ui/frm_way_file_locate.h"
+#include "routes/ui/route_commands.h"
 #include "waypoints/waypoint_list_model.h"
 
 #include <QMouseEvent>
@@ -41,10 +42,10 @@ TEST_F(MouseInputLocatorTest, ShiftClickAddsAWaypointOnceWritten)
 {
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
-    const QString path = WaypointFiles::CurrentFilePath();
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
     const QStringList before = names(owners_.waypoints.Waypoints);
     trigger(w, "mnuWayMouse");
-    EXPECT_EQ(w.MouseMode, 2);
+    EXPECT_EQ(w.routeInteraction().MouseMode, 2);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuWayMouse"))->isChecked());
     const QPoint at(w.viewer()->viewport()->width() / 3, w.viewer()->viewport()->height() / 3);
 
@@ -54,8 +55,9 @@ TEST_F(MouseInputLocatorTest, ShiftClickAddsAWaypointOnceWritten)
     bool ran = false;
     whenShown<frmMouseInput>([&](frmMouseInput& d) {
         ran = true;
-        EXPECT_EQ(child<QLineEdit>(d, "txtLatitude")->text(), CMQuorvel1::LatitudeToText(State.CursorLat));
-        EXPECT_EQ(child<QLineEdit>(d, "txtLongitude")->text(), CMQuorvel1::LongitudeToText(State.CursorLon));
+        const ProgramState& state = settings.State;
+        EXPECT_EQ(child<QLineEdit>(d, "txtLatitude")->text(), CMQuorvel1::LatitudeToText(state.CursorLat));
+        EXPECT_EQ(child<QLineEdit>(d, "txtLongitude")->text(), CMQuorvel1::LongitudeToText(state.CursorLon));
         EXPECT_EQ(child<QLineEdit>(d, "txtWaypointName")->text(), QString());
         click(d, "cmdOK");
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Point Must have a name")});
@@ -83,7 +85,7 @@ TEST_F(MouseInputLocatorTest, ShiftClickAddsAWaypointOnceWritten)
 
     // Off again: a Shift+click adds a route point, no waypoint window.
     trigger(w, "mnuWayMouse");
-    EXPECT_EQ(w.MouseMode, 3);
+    EXPECT_EQ(w.routeInteraction().MouseMode, 3);
 }
 
 // Position 0 is asked about, longitude first; a refused position is said.
@@ -126,7 +128,7 @@ TEST_F(MouseInputLocatorTest, LocatorFindsAndCentres)
     TestSupport::DialogRecorder dialogs;
     w.viewer()->setZoomPercent(100);
     const QSize viewSize = w.viewer()->visibleArea().size();
-    const QString path = WaypointFiles::CurrentFilePath();
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
     ASSERT_FALSE(WaypointFiles::WritePoints(path, {point(QStringLiteral("Anvil"), 41.3f, -70.9f),
                                                     point(QStringLiteral("Western"), 41.5f, -70.6f),
                                                     point(QStringLiteral("east"), 41.4f, -70.7f),

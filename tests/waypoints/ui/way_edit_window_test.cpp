@@ -44,7 +44,7 @@ TEST_F(WayEditWindowTest, AddChangeDeleteAreWrittenAndDrawnAfterExit)
 {
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
-    const QString path = WaypointFiles::CurrentFilePath();
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
     const QStringList sample = names(owners_.waypoints.Waypoints);
     ASSERT_GT(sample.size(), 3);
     // A place in the middle of the view, where the chart will draw the point.
@@ -123,7 +123,7 @@ TEST_F(WayEditWindowTest, DeleteTheOnlyPointAndAddToAnEmptyList)
 {
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
-    const QString path = WaypointFiles::CurrentFilePath();
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
     ASSERT_FALSE(WaypointFiles::WritePoints(path, {WaypointFiles::ReadForEditor(path).points.first()}).has_value());
     whenShown<frmWayEdit>([&](frmWayEdit& d) {
         ASSERT_EQ(d.model()->rowCount(), 1);
@@ -151,7 +151,7 @@ TEST_F(WayEditWindowTest, SaveAsAsksBeforeWritingOver)
     TestSupport::DialogRecorder dialogs;
     const QString other = QDir(waypointFolder()).filePath(QStringLiteral("Other.gpx"));
     ASSERT_FALSE(WaypointFiles::WriteEmptyDocument(other).has_value());
-    const QString path = WaypointFiles::CurrentFilePath();
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
     whenShown<frmWayEdit>([&](frmWayEdit& d) {
         dialogs.queueFile(other);
         dialogs.queueAnswer(Platform::MsgResult::No);
@@ -179,9 +179,9 @@ TEST_F(WayEditWindowTest, OpensClickedAndNewFiles)
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
     const QString dotted = QDir(waypointFolder()).filePath(QStringLiteral("my.route.gpx"));
-    ASSERT_FALSE(WaypointFiles::WritePoints(dotted, {WaypointFiles::ReadForEditor(WaypointFiles::CurrentFilePath())
-                                                         .points.first()})
-                     .has_value());
+    const QString current = WaypointFiles::CurrentFilePath(settings.Config);
+    const GPXWaypoint first = WaypointFiles::ReadForEditor(current).points.first();
+    ASSERT_FALSE(WaypointFiles::WritePoints(dotted, {first}).has_value());
     whenShown<frmWayEdit>([&](frmWayEdit& d) {
         clickFile(child<QListWidget>(d, "File1"), QStringLiteral("my.route.gpx"));
         EXPECT_EQ(d.WayFilePath(), dotted);
@@ -206,7 +206,7 @@ TEST_F(WayEditWindowTest, CopiesAndEditSelected)
 {
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
-    const QString path = WaypointFiles::CurrentFilePath();
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
     QVector<GPXWaypoint> three = WaypointFiles::ReadForEditor(path).points.mid(0, 3);
     ASSERT_EQ(three.size(), 3);
     ASSERT_FALSE(WaypointFiles::WritePoints(path, three).has_value());

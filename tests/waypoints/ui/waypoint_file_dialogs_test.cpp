@@ -16,9 +16,9 @@ const QByteArray kEmptyDocument = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n</gpx>\r\
 
 class WaypointFileDialogsTest : public WaypointWindowTest {
 protected:
-    static std::optional<ConfigRecord> onDisk()
+    std::optional<ConfigRecord> onDisk() const
     {
-        QFile f(CMQuorvel1::ConfigFilePath());
+        QFile f(CMQuorvel1::ConfigFilePath(settings));
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
         return DecodeConfigRecord(f.read(kConfigRecordBytes));
@@ -35,7 +35,7 @@ TEST_F(WaypointFileDialogsTest, LoadWayWithANewName)
     TestSupport::DialogRecorder dialogs;
     const auto before = onDisk();
     ASSERT_TRUE(before);
-    Config.BoatSpeed = before->BoatSpeed + 2.5f;  // changed in memory only
+    settings.Config.BoatSpeed = before->BoatSpeed + 2.5f;  // changed in memory only
     const QString folder = documentsFolder() + QStringLiteral("/Passages/");
     ASSERT_TRUE(QDir().mkpath(folder));
     dialogs.queueFile(folder + QStringLiteral("Harbour"));
@@ -51,7 +51,7 @@ TEST_F(WaypointFileDialogsTest, LoadWayWithANewName)
     EXPECT_EQ(text(after->WaypointFolder), folder);
     EXPECT_EQ(text(after->WaypointFile), QStringLiteral("Harbour.gpx"));
     EXPECT_EQ(after->BoatSpeed, before->BoatSpeed);
-    EXPECT_EQ(WaypointFiles::CurrentFilePath(), folder + QStringLiteral("Harbour.gpx"));
+    EXPECT_EQ(WaypointFiles::CurrentFilePath(settings.Config), folder + QStringLiteral("Harbour.gpx"));
     EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Waypoints = Harbour.gpx"));
     ASSERT_EQ(owners_.waypoints.Waypoints.size(), 1);
     EXPECT_TRUE(GPXBits::IsResetRecord(owners_.waypoints.Waypoints[0]));
@@ -74,7 +74,7 @@ TEST_F(WaypointFileDialogsTest, LoadWayWithANewName)
 
     // Cancel changes nothing.
     trigger(w, "mnuwaychoose");
-    EXPECT_EQ(text(Config.WaypointFile), QStringLiteral("A.gpx"));
+    EXPECT_EQ(text(settings.Config.WaypointFile), QStringLiteral("A.gpx"));
 }
 
 // A file that cannot be made is said; no setting changes, the window stays.
@@ -82,8 +82,8 @@ TEST_F(WaypointFileDialogsTest, LoadWayFailureChangesNoSetting)
 {
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
-    const QString fileBefore = Config.WaypointFile;
-    const QString folderBefore = Config.WaypointFolder;
+    const QString fileBefore = settings.Config.WaypointFile;
+    const QString folderBefore = settings.Config.WaypointFolder;
     dialogs.queueFile(documentsFolder() + QStringLiteral("/no such folder/Harbour"));
     bool stayed = false;
     QTimer::singleShot(50, [&] {
@@ -96,8 +96,8 @@ TEST_F(WaypointFileDialogsTest, LoadWayFailureChangesNoSetting)
     EXPECT_TRUE(stayed);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("The waypoint file could not be created")));
-    EXPECT_EQ(Config.WaypointFile, fileBefore);
-    EXPECT_EQ(Config.WaypointFolder, folderBefore);
+    EXPECT_EQ(settings.Config.WaypointFile, fileBefore);
+    EXPECT_EQ(settings.Config.WaypointFolder, folderBefore);
     EXPECT_EQ(text(onDisk()->WaypointFile), text(fileBefore));
 }
 
@@ -164,7 +164,7 @@ TEST_F(WaypointFileDialogsTest, NewWayInAFolderThatCannotBeWritten)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         ASSERT_TRUE(QDir().rename(folder, aside));
     }
-    const QString fileBefore = Config.WaypointFile;
+    const QString fileBefore = settings.Config.WaypointFile;
     whenShown<frmNewWay>([&](frmNewWay& d) {
         child<QLineEdit>(d, "txtNewWayName")->setText(QStringLiteral("Harbour"));
         click(d, "cmdOK");
@@ -177,7 +177,7 @@ TEST_F(WaypointFileDialogsTest, NewWayInAFolderThatCannotBeWritten)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("The waypoint file could not be created")));
-    EXPECT_EQ(Config.WaypointFile, fileBefore);
+    EXPECT_EQ(settings.Config.WaypointFile, fileBefore);
     EXPECT_EQ(text(onDisk()->WaypointFile), text(fileBefore));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("Harbour.gpx"))));
 }
@@ -206,7 +206,7 @@ TEST_F(WaypointFileDialogsTest, WaySaveWritesTheChartsList)
     trigger(w, "mnuWaySave");
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("File already exists - continue and overwrite the contents?")});
     expectReadableFile(QDir(folder).filePath(QStringLiteral("Copyof.gpx")), chart);
-    EXPECT_EQ(text(Config.WaypointFile), QStringLiteral("Sample.gpx"));
+    EXPECT_EQ(text(settings.Config.WaypointFile), QStringLiteral("Sample.gpx"));
     EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Waypoints = Sample.gpx"));
 
     // An empty chart list saves the empty document.
@@ -225,7 +225,7 @@ TEST_F(WaypointFileDialogsTest, DeleteWayDeletesTheClickedFile)
 {
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
-    const QString folder = WaypointFiles::StandardFolder();
+    const QString folder = WaypointFiles::StandardFolder(settings);
     const QString dotted = QDir(folder).filePath(QStringLiteral("my.route.gpx"));
     const QString my = QDir(folder).filePath(QStringLiteral("my.gpx"));
     GPXWaypoint a = GPXBits::NewWaypointRecord();

@@ -117,7 +117,9 @@ protected:
         EXPECT_EQ(got, expectedNames);
     }
 
-    QString waypointFolder() const { return WaypointFiles::CurrentFolder(); }
+    QString waypointFolder() const { return WaypointFiles::CurrentFolder(settings.Config); }
     // The user's documents folder (in the test's temporary folder).
     QString documentsFolder() const { return tmp_.path() + QStringLiteral("/Documents"); }
+
+    SettingsState& settings = owners_.settings;
 };

@@ -1,8 +1,10 @@
 // "Read Grib Data" driven as a user would: the sample file imported off the
 // window's thread, its records listed, the options stored at Close.
 #include "weather/ui/frm_grib_import.h"
+#include "core/settings_state.h"
 #include "weather/ui/frm_view_smartmet.h"
 #include "core/position_text.h"
+#include "core/settings_state.h"
 #include <QListView>
 
 #include "core/folders.h"
@@ -25,9 +27,11 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
     }
+    // The settings the windows read and store.
+    SettingsState settings_;
 };
 
 const QString kSample = QStringLiteral(QUORVEL_SOURCE_DIR "/data/Grib/Sample Outline.grb");
@@ -38,7 +42,7 @@ TEST_F(GribImportWindowTest, ImportsTheSampleAndListsItsRecords)
 {
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(kSample);
-    frmGribImport w;
+    frmGribImport w(settings_);
     w.show();
     QTest::mouseClick(w.cmdOpen(), Qt::LeftButton);
     EXPECT_FALSE(w.cmdExit()->isEnabled()) << "Close waits for the import";
@@ -46,47 +50,47 @@ TEST_F(GribImportWindowTest, ImportsTheSampleAndListsItsRecords)
     QTRY_VERIFY(w.cmdExit()->isEnabled());
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs()[0].filter, QStringLiteral("GRIB file (*.grb)"));
-    EXPECT_EQ(Config.GribFolder, QStringLiteral(QUORVEL_SOURCE_DIR "/data/Grib/"));
+    EXPECT_EQ(settings_.Config.GribFolder, QStringLiteral(QUORVEL_SOURCE_DIR "/data/Grib/"));
     EXPECT_EQ(w.records()->rowCount(), 82);
     EXPECT_EQ(w.records()->stringList().first(), QStringLiteral("0\t0\t33"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("File Imported")});
     // The chart's wind was read again.
     EXPECT_EQ(SmartMet::LoadedWind().times.size(), 41u);
-    EXPECT_TRUE(QFile::exists(Weather::WindFilePath()));
+    EXPECT_TRUE(QFile::exists(Weather::WindFilePath(settings_.State)));
 }
 
 TEST_F(GribImportWindowTest, OptionsAreStoredAtClose)
 {
-    Config.UserEnteredWind = true;
-    Config.ShowWind = false;
-    frmGribImport w;
+    settings_.Config.UserEnteredWind = true;
+    settings_.Config.ShowWind = false;
+    frmGribImport w(settings_);
     w.show();
     EXPECT_FALSE(w.chkUseGrib()->isChecked());
     EXPECT_FALSE(w.chkShowwind()->isChecked());
     QSignalSpy stored(&w, &frmGribImport::optionsStored);
     QTest::mouseClick(w.chkUseGrib(), Qt::LeftButton);
     QTest::mouseClick(w.chkShowwind(), Qt::LeftButton);
-    EXPECT_TRUE(Config.UserEnteredWind) << "nothing changes before Close";
+    EXPECT_TRUE(settings_.Config.UserEnteredWind) << "nothing changes before Close";
     QTest::mouseClick(w.cmdExit(), Qt::LeftButton);
     EXPECT_EQ(stored.count(), 1);
-    EXPECT_FALSE(Config.UserEnteredWind);
-    EXPECT_TRUE(Config.ShowWind);
-    Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration());
-    EXPECT_FALSE(Config.UserEnteredWind);
-    EXPECT_TRUE(Config.ShowWind);
+    EXPECT_FALSE(settings_.Config.UserEnteredWind);
+    EXPECT_TRUE(settings_.Config.ShowWind);
+    settings_.Config = ConfigRecord{};
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings_));
+    EXPECT_FALSE(settings_.Config.UserEnteredWind);
+    EXPECT_TRUE(settings_.Config.ShowWind);
 }
 
 TEST_F(GribImportWindowTest, CancellingTheDialogChangesNothing)
 {
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(std::nullopt);
-    Config.GribFolder = QStringLiteral("/somewhere/");
-    frmGribImport w;
+    settings_.Config.GribFolder = QStringLiteral("/somewhere/");
+    frmGribImport w(settings_);
     w.show();
     QTest::mouseClick(w.cmdOpen(), Qt::LeftButton);
     EXPECT_FALSE(w.Importing());
-    EXPECT_EQ(Config.GribFolder, QStringLiteral("/somewhere/"));
+    EXPECT_EQ(settings_.Config.GribFolder, QStringLiteral("/somewhere/"));
     EXPECT_EQ(dialogs.fileDialogs()[0].folder, QStringLiteral("/somewhere/"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
@@ -95,13 +99,13 @@ TEST_F(GribImportWindowTest, DataListShowsEveryDataRecord)
 {
     // No file: an empty list, and no file is made.
     {
-        frmViewSmartMet empty;
+        frmViewSmartMet empty(settings_);
         EXPECT_EQ(empty.list()->model()->rowCount(), 0);
-        EXPECT_FALSE(QFile::exists(Weather::WindFilePath()));
+        EXPECT_FALSE(QFile::exists(Weather::WindFilePath(settings_.State)));
     }
-    const auto import = Weather::ImportGribFile(kSample, Weather::WindFilePath());
+    const auto import = Weather::ImportGribFile(kSample, Weather::WindFilePath(settings_.State));
     ASSERT_TRUE(import.written);
-    frmViewSmartMet w;
+    frmViewSmartMet w(settings_);
     w.show();
     const QAbstractItemModel* m = w.list()->model();
     EXPECT_EQ(m->rowCount(), 41 * 15 * 9);

@@ -2,6 +2,7 @@
 #include "weather/ui/frm_true_app_wind.h"
 
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
@@ -20,14 +21,16 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
     }
     static void Type(QLineEdit* e, const QString& text)
     {
         e->clear();
         QTest::keyClicks(e, text);
     }
+    // The settings the window converts into and stores.
+    SettingsState settings_;
 };
 
 }  // namespace
@@ -35,7 +38,7 @@ protected:
 TEST_F(TrueAppWindowTest, ConvertsBothWaysAndStoresAtExit)
 {
     TestSupport::DialogRecorder dialogs;
-    frmTrueAppWind w;
+    frmTrueAppWind w(settings_);
     w.show();
     Type(w.txtWindDir, QStringLiteral("90"));
     Type(w.txtWindSpeed, QStringLiteral("10"));
@@ -49,7 +52,7 @@ TEST_F(TrueAppWindowTest, ConvertsBothWaysAndStoresAtExit)
     QTest::mouseClick(w.cmdCalcTrueWind, Qt::LeftButton);
     EXPECT_EQ(w.txtWindSpeed->text(), QStringLiteral("10.0"));
     EXPECT_EQ(w.txtWindDir->text(), QStringLiteral("000"));
-    EXPECT_EQ(ManualWindSpeed, 10.0f);
+    EXPECT_EQ(settings_.ManualWindSpeed, 10.0f);
 
     Type(w.txtWindDir, QStringLiteral("4x5"));
     EXPECT_EQ(w.txtWindDir->text(), QStringLiteral("45")) << "a letter is refused";
@@ -59,12 +62,12 @@ TEST_F(TrueAppWindowTest, ConvertsBothWaysAndStoresAtExit)
 
     // A speed no wind has is refused at Exit, naming the box; the dialog
     // stays open and nothing is stored.
-    const WindSettingsRecord stored = WindSettings;
+    const WindSettingsRecord stored = settings_.WindSettings;
     Type(w.txtWindSpeed, QStringLiteral("999"));
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     ASSERT_EQ(dialogs.texts().size(), 2);
     EXPECT_EQ(dialogs.texts().back(), QStringLiteral("The true wind speed '999' is outside 0 to 150 kn."));
-    EXPECT_EQ(WindSettings, stored);
+    EXPECT_EQ(settings_.WindSettings, stored);
     Type(w.txtWindSpeed, QStringLiteral("10"));
 
     w.optDirTrue->button(2)->click();  // NNE
@@ -72,12 +75,12 @@ TEST_F(TrueAppWindowTest, ConvertsBothWaysAndStoresAtExit)
     w.optForceApp->button(3)->click();  // Force 3
     EXPECT_EQ(w.txtAppWindSpeed->text(), QStringLiteral("8"));
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
-    WindSettings = WindSettingsRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings());
-    EXPECT_EQ(WindSettings.TrueDirOption, 2);
-    EXPECT_EQ(WindSettings.TrueForceOption, 0);
-    EXPECT_EQ(WindSettings.ApparentDirOption, 0);
-    EXPECT_EQ(WindSettings.ApparentForceOption, 3);
-    EXPECT_EQ(WindSettings.TrueWindDir, QStringLiteral("22"));
-    EXPECT_EQ(WindSettings.ApparentWindSpeed, QStringLiteral("8"));
+    settings_.WindSettings = WindSettingsRecord{};
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(settings_));
+    EXPECT_EQ(settings_.WindSettings.TrueDirOption, 2);
+    EXPECT_EQ(settings_.WindSettings.TrueForceOption, 0);
+    EXPECT_EQ(settings_.WindSettings.ApparentDirOption, 0);
+    EXPECT_EQ(settings_.WindSettings.ApparentForceOption, 3);
+    EXPECT_EQ(settings_.WindSettings.TrueWindDir, QStringLiteral("22"));
+    EXPECT_EQ(settings_.WindSettings.ApparentWindSpeed, QStringLiteral("8"));
 }

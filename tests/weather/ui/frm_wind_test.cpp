@@ -6,6 +6,7 @@
 #include "core/folders.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "passage/ui/frmcalcroute.h"
 #include "polars/polar_database.h"
 #include "support/gui_app.h"
@@ -48,17 +49,17 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders();
-        CMQuorvel1::LoadConfiguration();
+        CORE::SetUpUserFolders(TransitionalSettings());
+        CMQuorvel1::LoadConfiguration(TransitionalSettings());
         const QString db = root_ + QStringLiteral("/Program/Polars.mdb");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), db));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-        Config.ClosestSailingAngle = 40;
-        Config.UserEnteredWind = true;
-        Config.BoatSpeed = 5;
-        State.SelDayOfYear = 156;
-        State.SelYear = 2026;
-        State.SelTime = 10;
+        settings_.Config.ClosestSailingAngle = 40;
+        settings_.Config.UserEnteredWind = true;
+        settings_.Config.BoatSpeed = 5;
+        settings_.State.SelDayOfYear = 156;
+        settings_.State.SelYear = 2026;
+        settings_.State.SelTime = 10;
         for (int i = 0; i < 4; ++i) {
             RouteLeg p;
             p.Lat = 50.0f + 0.1f * i;
@@ -77,7 +78,8 @@ protected:
         Polars::Service().CloseSetUp();
         UserFoldersTest::TearDown();
     }
-    // The route the windows work on.
+    // The settings and the route the windows work on.
+    SettingsState settings_;
     RouteState route_;
     static int RowOf(QListWidget* list, const QString& text)
     {
@@ -93,7 +95,7 @@ protected:
 TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     EXPECT_EQ(w.lstSetUps->count(), 3);
     EXPECT_EQ(w.lblBoat->text(), QStringLiteral("Cruiser32"));  // the remembered set-up
@@ -104,7 +106,7 @@ TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
 
     ClickRow(w.lstSetUps, RowOf(w.lstSetUps, QStringLiteral("Racer36")));
     EXPECT_EQ(w.lblBoat->text(), QStringLiteral("Racer36"));
-    EXPECT_EQ(WindSettings.PolarSetUp, 2);
+    EXPECT_EQ(settings_.WindSettings.PolarSetUp, 2);
 
     struct Case {
         const char* speed;
@@ -134,15 +136,15 @@ TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
     EXPECT_EQ(w.txtResult->text(), expected.text());
     EXPECT_FALSE(w.txtResult->text().isEmpty());
     EXPECT_EQ(w.tack(), 2);  // the wind from the east on a northerly heading
-    EXPECT_FLOAT_EQ(ManualWindSpeed, 10);
-    EXPECT_FLOAT_EQ(ManualWindDir, 90);
+    EXPECT_FLOAT_EQ(settings_.ManualWindSpeed, 10);
+    EXPECT_FLOAT_EQ(settings_.ManualWindDir, 90);
 
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
-    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings());
-    EXPECT_EQ(WindSettings.TrueWindDir.trimmed(), QStringLiteral("90"));
-    EXPECT_EQ(WindSettings.TrueWindSpeed.trimmed(), QStringLiteral("10"));
-    EXPECT_EQ(WindSettings.PolarSetUp, 2);
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(settings_));
+    EXPECT_EQ(settings_.WindSettings.TrueWindDir.trimmed(), QStringLiteral("90"));
+    EXPECT_EQ(settings_.WindSettings.TrueWindSpeed.trimmed(), QStringLiteral("10"));
+    EXPECT_EQ(settings_.WindSettings.PolarSetUp, 2);
 }
 
 TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
@@ -150,7 +152,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
     TestSupport::DialogRecorder dialogs;
     QStringList handed;
     {
-        frmWind w(route_, nullptr, frmWind::Caller::SingleLeg,
+        frmWind w(route_, settings_, nullptr, frmWind::Caller::SingleLeg,
                   [&](const QString& speed, int tack) { handed << speed + QStringLiteral("/%1").arg(tack); });
         w.show();
         Type(w.txtWindSpeed, QStringLiteral("12"));
@@ -162,7 +164,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
         EXPECT_EQ(handed, QStringList{result + QStringLiteral("/1")});  // port tack, handed once
     }
     // A later dialog from the chart menu hands nothing to the closed one.
-    frmWind again(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind again(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
     again.show();
     again.close();
     EXPECT_EQ(handed.size(), 1);
@@ -172,7 +174,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 {
     QFile::remove(root_ + QStringLiteral("/Program/Polars.mdb"));
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("Polars.mdb")));
     EXPECT_EQ(dialogs.messages().front().title, QStringLiteral("Quorvel"));
@@ -190,7 +192,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 TEST_F(WindDialogTest, ALegClickSetsItsWindAndADoubleClickItsSpeed)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     ASSERT_EQ(w.List1->count(), 12);
     w.optDirTrue->button(11)->click();  // South West
@@ -215,8 +217,8 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
 {
     TestSupport::DialogRecorder dialogs;
     WindWindows::InstallCalculatorHooks();
-    WindSettings.TrueDirOption = 5;  // East
-    frmcalcroute calc(route_);
+    settings_.WindSettings.TrueDirOption = 5;  // East
+    frmcalcroute calc(route_, settings_);
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
     ASSERT_TRUE(calc.cmdTack->isEnabled());
@@ -238,10 +240,10 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
     EXPECT_GT(route_.Route[0].LeewaySide, 0);
 
     // The tack follows the hand-entered wind alone.
-    ManualWindDir = 270;
+    settings_.ManualWindDir = 270;
     QTest::mouseClick(calc.cmdTack, Qt::LeftButton);
     const int west = route_.Route[0].LeewaySide;
-    ManualWindDir = 90;
+    settings_.ManualWindDir = 90;
     QTest::mouseClick(calc.cmdTack, Qt::LeftButton);
     EXPECT_EQ(west + route_.Route[0].LeewaySide, 3);
 }
@@ -270,10 +272,10 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     route_.Route[1].Lon =
         static_cast<float>(-1.0 + 5.0 * std::sin(102.0 * M_PI / 180.0) / (60.0 * std::cos(50.0 * M_PI / 180.0)));
     route_.Route[0].EndName = route_.Route[1].StartName;
-    Config.UserEnteredWind = false;
-    WindSettings.TrueDirOption = 3;  // North East
+    settings_.Config.UserEnteredWind = false;
+    settings_.WindSettings.TrueDirOption = 3;  // North East
     WindWindows::InstallCalculatorHooks();
-    frmcalcroute calc(route_);
+    frmcalcroute calc(route_, settings_);
     calc.show();
     bool sawDialog = false;
     WhenModal<frmWind>([&](frmWind& w) {
@@ -285,7 +287,7 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     QTest::mouseClick(calc.cmdWind, Qt::LeftButton);
     ASSERT_TRUE(sawDialog);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
-    EXPECT_FLOAT_EQ(ManualWindDir, 45);
+    EXPECT_FLOAT_EQ(settings_.ManualWindDir, 45);
     EXPECT_FLOAT_EQ(route_.LegWinds[0].WindDirection, 251);
     EXPECT_NE(route_.Route[0].Speed, 5.0f) << "the speed came from the forecast wind";
     ASSERT_EQ(calc.List1->count(), 4);
@@ -294,7 +296,7 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     EXPECT_EQ(route_.Route[0].LeewaySide, 2);
 
     // With the hand-entered wind as the source the same leg is on port tack.
-    Config.UserEnteredWind = true;
+    settings_.Config.UserEnteredWind = true;
     QTest::mouseClick(calc.cmdTack, Qt::LeftButton);
     EXPECT_TRUE(calc.List1->item(2)->text().endsWith(QStringLiteral("Port Tack")));
     EXPECT_EQ(route_.Route[0].LeewaySide, 1);
@@ -317,22 +319,22 @@ TEST_F(WindDialogTest, TheLoadTakesTheStoredChoices)
         {"a set-up past the list's end selects none", 0, 7, "100", ""},
     };
     for (const Case& c : cases) {
-        WindSettings.TrueDirOption = static_cast<int16_t>(c.dirOption);
-        WindSettings.TrueWindDir = QStringLiteral("100");
-        WindSettings.TrueWindSpeed = QStringLiteral("6.5 ");
-        WindSettings.PolarSetUp = static_cast<int16_t>(c.setUp);
-        frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+        settings_.WindSettings.TrueDirOption = static_cast<int16_t>(c.dirOption);
+        settings_.WindSettings.TrueWindDir = QStringLiteral("100");
+        settings_.WindSettings.TrueWindSpeed = QStringLiteral("6.5 ");
+        settings_.WindSettings.PolarSetUp = static_cast<int16_t>(c.setUp);
+        frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
         EXPECT_EQ(w.txtWindDir->text(), QString::fromLatin1(c.dirText)) << c.name;
         EXPECT_EQ(w.lblBoat->text(), QString::fromLatin1(c.boat)) << c.name;
     }
     // A speed box left empty makes the hand-entered wind the stored one.
-    frmWind w(route_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     w.txtWindSpeed->setFocus();
     w.txtWindSpeed->clear();
-    ManualWindSpeed = 99;
+    settings_.ManualWindSpeed = 99;
     QTest::keyClick(w.txtWindSpeed, Qt::Key_Return);
-    EXPECT_FLOAT_EQ(ManualWindSpeed, 6.5f);
+    EXPECT_FLOAT_EQ(settings_.ManualWindSpeed, 6.5f);
     // Letters are refused, pasted or typed.
     w.txtWindSpeed->clear();
     w.txtWindSpeed->insert(QStringLiteral("1x2"));

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/serial_ports.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
@@ -47,11 +48,12 @@ protected:
     void SetUp() override
     {
         TestSupport::GuiApp();
-        Config = ConfigRecord{};
-        State = ProgramState{};
-        Config.ChartName = "Area";
-        Config.ShowWrecks = Config.ShowObstructions = Config.DisplayLive = Config.DisplayDead = true;
-        Config.GpsType = "1";
+        settings_.Config = ConfigRecord{};
+        settings_.State = ProgramState{};
+        settings_.Config.ChartName = "Area";
+        ConfigRecord& config = settings_.Config;
+        config.ShowWrecks = config.ShowObstructions = config.DisplayLive = config.DisplayDead = true;
+        settings_.Config.GpsType = "1";
         const QString path = folder_.chartsPath("Area.l35");
         ASSERT_FALSE(ReadDataBases::CreateChartDatabase(path).has_value());
         ChartFixtures::Db db(path);
@@ -66,14 +68,15 @@ protected:
     }
     void TearDown() override
     {
-        Config = ConfigRecord{};
-        State = ProgramState{};
+        settings_.Config = ConfigRecord{};
+        settings_.State = ProgramState{};
     }
     static bool shown(QWidget* w) { return !w->isHidden(); }
 
     ChartFixtures::ProgramFolder folder_;
     TestSupport::DialogRecorder dialogs_;
     SeaAreaState area_;
+    SettingsState settings_;
 };
 
 struct PtyPair {
@@ -104,7 +107,7 @@ struct PtyPair {
 TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
 {
     area_.FilterWreckIds = {1, 2, 3};
-    frmWreckInfo w(area_);
+    frmWreckInfo w(area_, settings_);
     w.show();
     EXPECT_EQ(w.windowTitle(), "UK Wreck Information");
     EXPECT_TRUE(shown(w.frmNextPrev) && shown(w.cmdPrev) && shown(w.cmdNext));
@@ -112,8 +115,8 @@ TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
     EXPECT_EQ(w.lstRecords->currentRow(), 0);
     EXPECT_EQ(w.lstRecords->item(0)->text(), "Vessel Name\t :  \tO'BRIEN");
     EXPECT_EQ(w.txtCircumstances->toPlainText(), "Sank.");
-    EXPECT_TRUE(State.HighlightOn);
-    EXPECT_FLOAT_EQ(State.HighlightLat, 50.5f);
+    EXPECT_TRUE(settings_.State.HighlightOn);
+    EXPECT_FLOAT_EQ(settings_.State.HighlightLat, 50.5f);
     EXPECT_FALSE(w.chkUseUKHORef->isChecked());
     // Adding to the user's dive sites comes later; the GPS is off.
     EXPECT_TRUE(shown(w.cmdUserSites));
@@ -129,14 +132,14 @@ TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
     const auto position = w.lstRecords->findItems("Position\t", Qt::MatchStartsWith);
     ASSERT_EQ(position.size(), 1);
     EXPECT_TRUE(position[0]->text().endsWith("33.54.00S, 018.24.00E"));
-    EXPECT_FLOAT_EQ(State.HighlightLat, -33.9f);
+    EXPECT_FLOAT_EQ(settings_.State.HighlightLat, -33.9f);
 
     // The last: no position, so no highlight and nothing to send.
     QTest::mouseClick(w.cmdNext, Qt::LeftButton);
     EXPECT_EQ(w.WreckIndex, 2);
     EXPECT_FALSE(shown(w.cmdNext));
     EXPECT_FALSE(w.shown().hasPosition);
-    EXPECT_FALSE(State.HighlightOn);
+    EXPECT_FALSE(settings_.State.HighlightOn);
     EXPECT_TRUE(area_.WreckDetailValues[1].isEmpty());
 
     QTest::mouseClick(w.cmdPrev, Qt::LeftButton);
@@ -161,10 +164,10 @@ TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
 
 TEST_F(WreckWindowsTest, OneWreckOrNone)
 {
-    State.GpsEnabled = true;
+    settings_.State.GpsEnabled = true;
     area_.FilterWreckIds = {2};
     {
-        frmWreckInfo w(area_);
+        frmWreckInfo w(area_, settings_);
         EXPECT_FALSE(shown(w.frmNextPrev) || shown(w.cmdPrev) || shown(w.cmdNext));
         EXPECT_TRUE(w.chkUseUKHORef->isChecked()) << "loading checks the box for UNKNOWN";
         EXPECT_TRUE(w.cmdGPS->isEnabled());
@@ -172,7 +175,7 @@ TEST_F(WreckWindowsTest, OneWreckOrNone)
     // A search that found nothing leaves its blank entry: no wreck.
     for (const QVector<int32_t>& ids : {QVector<int32_t>{}, QVector<int32_t>{0}}) {
         area_.FilterWreckIds = ids;
-        frmWreckInfo w(area_);
+        frmWreckInfo w(area_, settings_);
         EXPECT_EQ(w.lstRecords->count(), 0);
         EXPECT_FALSE(w.cmdGPS->isEnabled());
         EXPECT_FALSE(w.cmdUserSites->isEnabled());
@@ -181,9 +184,9 @@ TEST_F(WreckWindowsTest, OneWreckOrNone)
     EXPECT_TRUE(dialogs_.messages().empty());
 
     // A chart database that is not there: one message with its title.
-    Config.ChartName = "Missing";
+    settings_.Config.ChartName = "Missing";
     area_.FilterWreckIds = {1};
-    frmWreckInfo w(area_);
+    frmWreckInfo w(area_, settings_);
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].title, WreckDetails::kReadTitle);
     EXPECT_TRUE(dialogs_.messages()[0].text.startsWith("53 = "));
@@ -198,12 +201,12 @@ TEST_F(WreckWindowsTest, SendPutsTheSentenceOnTheGpsPort)
     const int port = Platform::AssignUserPortPath(pty.device);
     const int far = Platform::AssignUserPortPath(pty.far);
     ASSERT_GE(port, Platform::kFirstUserPort);
-    Config.GpsPort = static_cast<int16_t>(port);
+    settings_.Config.GpsPort = static_cast<int16_t>(port);
 
     // GPS on but the port not open: said, nothing sent.
-    State.GpsEnabled = true;
+    settings_.State.GpsEnabled = true;
     area_.FilterWreckIds = {1, 2};
-    frmWreckInfo w(area_);
+    frmWreckInfo w(area_, settings_);
     w.show();
     ASSERT_TRUE(w.cmdGPS->isEnabled());
     QTest::mouseClick(w.cmdGPS, Qt::LeftButton);
@@ -250,7 +253,7 @@ TEST_F(WreckWindowsTest, SendPutsTheSentenceOnTheGpsPort)
 TEST_F(WreckWindowsTest, FilterFieldsAndFindRecord)
 {
     int refreshed = 0;
-    frmWreckFilter f(area_, [&] { ++refreshed; });
+    frmWreckFilter f(area_, settings_, [&] { ++refreshed; });
     f.show();
     EXPECT_EQ(f.windowTitle(), "Filter");
     EXPECT_EQ(f.cmbTypes->count(), 87);
@@ -289,7 +292,7 @@ TEST_F(WreckWindowsTest, FilterFieldsAndFindRecord)
 
 TEST_F(WreckWindowsTest, FindRecordWithNoMatchOpensNothing)
 {
-    frmWreckFilter f(area_, nullptr);
+    frmWreckFilter f(area_, settings_, nullptr);
     f.show();
     f.txtName->setText("NOTHING LIKE IT");
     QTest::mouseClick(f.cmdShow, Qt::LeftButton);  // would hang on a modal window
@@ -297,8 +300,8 @@ TEST_F(WreckWindowsTest, FindRecordWithNoMatchOpensNothing)
     EXPECT_EQ(area_.FilterWreckIds, QVector<int32_t>{0});
 
     // Options that select nothing read nothing.
-    Config.ShowWrecks = Config.ShowObstructions = false;
-    frmWreckFilter g(area_, nullptr);
+    settings_.Config.ShowWrecks = settings_.Config.ShowObstructions = false;
+    frmWreckFilter g(area_, settings_, nullptr);
     g.show();
     QTest::mouseClick(g.cmdShow, Qt::LeftButton);
     EXPECT_EQ(area_.FilterWreckIds, QVector<int32_t>{0});
@@ -308,7 +311,7 @@ TEST_F(WreckWindowsTest, FindRecordWithNoMatchOpensNothing)
 TEST_F(WreckWindowsTest, DisplayOnChartNarrowsTheWreckList)
 {
     int refreshed = 0;
-    frmWreckFilter f(area_, [&] { ++refreshed; });
+    frmWreckFilter f(area_, settings_, [&] { ++refreshed; });
     f.show();
     f.txtName->setText("o");
     QTest::mouseClick(f.cmdApply, Qt::LeftButton);
@@ -320,7 +323,7 @@ TEST_F(WreckWindowsTest, DisplayOnChartNarrowsTheWreckList)
     EXPECT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(refreshed, 1);
 
-    frmWreckFilter g(area_, [&] { ++refreshed; });
+    frmWreckFilter g(area_, settings_, [&] { ++refreshed; });
     g.show();
     g.txtDate1->setText("1917");
     g.txtDate2->setText("1917");

@@ -2,11 +2,14 @@
 // The chart window's "Wind Conditions" (the wind calculation dialog with the
 // boat's polars) and the GRIB request for the chart's area, and the route
 // calculator's Wind and Tack buttons.
-class frmChart;
+#include "core/ui/chart_shell.h"
+
+class RouteState;
+class SettingsState;
 
 namespace PolarCommands {
 
 // Binds the commands; the window's construction runs it once.
-void Install(frmChart& window);
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings);
 
 }  // namespace PolarCommands

@@ -1,8 +1,7 @@
-#include "chartwindow/polar_commands.h"
+#include "weather/ui/polar_commands.h"
 
-#include "chartwindow/frmchart.h"
-#include "chartwindow/program_state_owners.h"
 #include "charts/chart_calibration.h"
+#include "core/route_state.h"
 #include "platform/messages.h"
 #include "weather/grib_request.h"
 #include "weather/ui/frm_wind.h"
@@ -12,17 +11,16 @@
 
 namespace PolarCommands {
 
-void Install(frmChart& window)
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings)
 {
     WindWindows::InstallCalculatorHooks();
-    frmChart* w = &window;
     // Opened from the menu the dialog hands its estimate to no window.
-    window.bindCommand(QStringLiteral("mnuWindEnter"), [w] {
-        frmWind dialog(w->owners().route, w, frmWind::Caller::ChartMenu);
+    shell.bindCommand(QStringLiteral("mnuWindEnter"), [&shell, &route, &settings] {
+        frmWind dialog(route, settings, shell.dialogParent(), frmWind::Caller::ChartMenu);
         dialog.exec();
-        w->RefreshView();
+        shell.refresh();
     });
-    window.bindCommand(QStringLiteral("mnuSailDocs"), [] {
+    shell.bindCommand(QStringLiteral("mnuSailDocs"), [] {
         using GeoTiffChartDeclares::CurrentChart;
         const QString text = GribRequest::RequestText(CurrentChart.UpperLat, CurrentChart.LowerLat,
                                                       CurrentChart.LeftLon, CurrentChart.rightLon);

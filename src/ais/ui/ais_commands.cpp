@@ -1,0 +1,154 @@
+#include "ais/ui/ais_commands.h"
+
+#include "ais/ais_details.h"
+#include "ais/ais_sentences.h"
+#include "ais/instruments_state.h"
+#include "ais/ui/frm_ais_details.h"
+#include "ais/ui/frm_ais_summary.h"
+#include "core/config_change.h"
+#include "core/settings_state.h"
+#include "platform/messages.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <functional>
+
+namespace AisCommands {
+
+namespace {
+
+bool AisRunning(const ProgramState& state) { return state.AisEnabled || state.ReplayActive; }
+
+// A double-click on the GPS panel's lblMOB opens the target list.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            action_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+// The details window on the target nearest the cursor, while AIS input or
+// a log replay runs.
+void ShowDetailsAtCursor(ChartShell& shell, InstrumentsState& instruments, const SettingsState& settings)
+{
+    if (!AisRunning(settings.State))
+        return;
+    instruments.SelectedAisTarget =
+        AIS::NearestTarget(instruments.Targets.targets(), shell.cursorLat(), shell.cursorLon());
+    frmAisDetails::Open(instruments, settings, shell.dialogParent());
+    instruments.AnnounceTargets();
+}
+
+// Key F3 to F6: one flag of the target nearest the cursor.
+bool ToggleFlagAtCursor(const ChartShell& shell, InstrumentsState& instruments, const SettingsState& settings,
+                        int key)
+{
+    bool AIS::AISTarget::*flag = nullptr;
+    switch (key) {
+    case Qt::Key_F3: flag = &AIS::AISTarget::ShowDetails; break;
+    case Qt::Key_F4: flag = &AIS::AISTarget::ShowHistory; break;
+    case Qt::Key_F5: flag = &AIS::AISTarget::ShowPredicted; break;
+    case Qt::Key_F6: flag = &AIS::AISTarget::ShowHeadingVector; break;
+    default: return false;
+    }
+    if (!AisRunning(settings.State))
+        return true;
+    std::vector<AIS::AISTarget>& targets = instruments.Targets.targets();
+    const int i = AIS::NearestTarget(targets, shell.cursorLat(), shell.cursorLon());
+    if (i == 0)
+        return true;
+    AIS::AISTarget& t = targets[static_cast<size_t>(i - 1)];
+    t.*flag = !(t.*flag);
+    instruments.AnnounceTargets();
+    return true;
+}
+
+// A switch of every target: the item's mark (Qt flipped it on the click)
+// is the new setting, kept in the configuration file.
+void BindEveryTargetSwitch(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings,
+                           const QString& name, bool ConfigRecord::*field, bool AIS::AISTarget::*flag)
+{
+    QAction* a = shell.bindCommand(name, [&shell, &instruments, &settings, name, field, flag] {
+        QAction* item = shell.menuItem(name);
+        const bool on = item && item->isChecked();
+        CMQuorvel1::KeepConfigInStep(settings, [&settings, field, on] { settings.Config.*field = on; });
+        instruments.SetEveryTarget(flag, on);
+    });
+    if (a)
+        a->setCheckable(true);
+}
+
+}  // namespace
+
+MenuStates AisMenuStates(const ProgramState& state, const ConfigRecord& config)
+{
+    return {
+        // A test entry point: built, never offered to the user.
+        {QStringLiteral("mnuDecode21"), false, {}, {}},
+        {QStringLiteral("mnuPUAISDetails"), AisRunning(state), {}, {}},
+        {QStringLiteral("mnuShowAISDetails"), {}, config.ShowAisDetails, {}},
+        {QStringLiteral("mnuShowHistorical"), {}, config.AisHistoricalTrack, {}},
+        {QStringLiteral("mnuAISDisplayPredicted"), {}, config.AisPredictedTrack, {}},
+        {QStringLiteral("mnuAISShowHeadVect"), {}, config.AisHeadingVector, {}},
+    };
+}
+
+void ShowEveryTargetsDetails(InstrumentsState& instruments, SettingsState& settings, bool on)
+{
+    if (AisRunning(settings.State))
+        instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, on);
+    settings.Config.ShowAisDetails = on;
+    settings.Announce();
+}
+
+void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings)
+{
+    BindEveryTargetSwitch(shell, instruments, settings, QStringLiteral("mnuAISDisplayPredicted"),
+                          &ConfigRecord::AisPredictedTrack, &AIS::AISTarget::ShowPredicted);
+    BindEveryTargetSwitch(shell, instruments, settings, QStringLiteral("mnuAISShowHeadVect"),
+                          &ConfigRecord::AisHeadingVector, &AIS::AISTarget::ShowHeadingVector);
+    shell.bindCommand(QStringLiteral("mnuAISTargetList"),
+                      [&shell, &instruments, &settings] { frmAISSummary::Open(instruments.Targets, settings, shell.dialogParent()); });
+    shell.bindCommand(QStringLiteral("mnuDecode21"), [&settings, &instruments] {
+        settings.State.AisEnabled = true;
+        AIS::AisFragments fragments;
+        AIS::DecodeSentence(QByteArrayView(AIS::kTestType21Sentence), fragments, instruments.Targets);
+        instruments.AnnounceTargets();
+    });
+    shell.bindCommand(QStringLiteral("mnuPUAISDetails"), [&shell, &instruments, &settings] {
+        shell.cursorFromTouch();
+        ShowDetailsAtCursor(shell, instruments, settings);
+    });
+    shell.addChartKeyHandler([&shell, &instruments, &settings](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F2) {
+            ShowDetailsAtCursor(shell, instruments, settings);
+            return true;
+        }
+        return ToggleFlagAtCursor(shell, instruments, settings, key);
+    });
+    shell.handOver(ChartShell::PointerAction::AisTargetAt, [&shell, &instruments, &settings] {
+        ShowDetailsAtCursor(shell, instruments, settings);
+    });
+    if (QLabel* mob = shell.mobLabel())
+        mob->installEventFilter(new DoubleClickFilter(mob, [&shell, &instruments, &settings] {
+            if (settings.State.AisEnabled)
+                frmAISSummary::Open(instruments.Targets, settings, shell.dialogParent());
+        }));
+
+    const auto states = [&settings] { return AisMenuStates(settings.State, settings.Config); };
+    shell.addMenuStates(states);
+    QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),
+                     [&shell, states] { shell.applyMenuStates(states()); });
+}
+
+}  // namespace AisCommands

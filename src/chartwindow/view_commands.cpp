@@ -1,0 +1,159 @@
+// The chart window's own View commands: the layer switches of the View
+// menu and toolbar (each flips its check mark and its configuration field,
+// keeps the configuration file in step and repaints), the thumbnail and
+// toolbar switches, and the brightness and colour scheme (not stored).
+#include "chartwindow/view_commands.h"
+
+#include "ais/ais_targets.h"
+#include "chartwindow/frmchart.h"
+#include "chartwindow/program_state_owners.h"
+#include "charts/ui/chart_viewer.h"
+#include "core/config.h"
+#include "core/config_change.h"
+#include "core/program_state.h"
+#include "platform/messages.h"
+
+#include <QAction>
+
+namespace ViewCommands {
+
+void Install(frmChart& w)
+{
+    ChartMenuBar& menus = w.menus();
+    const auto checkable = [&](const char* name, void (*command)(frmChart&)) {
+        menus.bindCheckable(QString::fromLatin1(name), [&w, command] { command(w); });
+    };
+    const auto plain = [&](const char* name, void (*command)(frmChart&)) {
+        menus.bindCommand(QString::fromLatin1(name), [&w, command] { command(w); });
+    };
+    checkable("mnuViewChartBoundaries", mnuViewChartBoundaries_Click);
+    checkable("mnuShowTidalStreams", mnuShowTidalStreams_Click);
+    checkable("mnushowTideHeights", mnushowTideHeights_Click);
+    checkable("mnuShowWaypoints", mnuShowWaypoints_Click);
+    checkable("mnuViewWrecksShow", ToggleWrecksLayer);
+    checkable("mnuViewVectors", mnuViewVectors_Click);
+    checkable("mnuThumbShow", mnuThumbShow_Click);
+    checkable("mnuShowToolBar", mnuShowToolBar_Click);
+    plain("mnuViewNight", mnuViewNight_Click);
+    plain("mnuIncreaseIntensity", mnuIncreaseIntensity_Click);
+    plain("mnuViewNormal", mnuViewNormal_Click);
+    checkable("mnuShowAISDetails", mnuShowAISDetails_Click);
+    checkable("mnuShowHistorical", mnuShowHistorical_Click);
+}
+
+// A switch decided by its check mark: on when the mark was off.
+bool flip(QAction* a)
+{
+    const bool on = !(a && a->isChecked());
+    if (a) {
+        a->setCheckable(true);
+        a->setChecked(on);
+    }
+    return on;
+}
+
+void mnuShowAISDetails_Click(frmChart& w)
+{
+    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowAISDetails")));
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowAisDetails = on; });
+    w.owners().instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, on);
+}
+
+void mnuShowHistorical_Click(frmChart& w)
+{
+    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowHistorical")));
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.AisHistoricalTrack = on; });
+    w.owners().instruments.SetEveryTarget(&AIS::AISTarget::ShowHistory, on);
+}
+
+void mnuShowTidalStreams_Click(frmChart& w)
+{
+    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowTidalStreams")));
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowStreams = on ? 1.0f : 0.0f; });
+    w.RefreshView();
+}
+
+void mnushowTideHeights_Click(frmChart& w)
+{
+    const bool on = flip(w.menus().knownItem(QStringLiteral("mnushowTideHeights")));
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowTideHeights = on; });
+    w.RefreshView();
+}
+
+void mnuShowWaypoints_Click(frmChart& w)
+{
+    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowWaypoints")));
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowWaypoints = on ? 1.0f : 0.0f; });
+    w.RefreshView();
+}
+
+void mnuViewChartBoundaries_Click(frmChart& w)
+{
+    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewChartBoundaries")));
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowChartBoundaries = on; });
+    w.RefreshView();
+}
+
+void mnuViewVectors_Click(frmChart& w)
+{
+    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewVectors")));
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowVectors = on; });
+    State.ShowVectors = on;
+    w.RefreshView();
+}
+
+void ToggleWrecksLayer(frmChart& w)
+{
+    const bool on = !Config.ShowWrecksLayer;
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowWrecksLayer = on; });
+    w.menus().setChecked(QStringLiteral("mnuViewWrecksShow"), on);
+    w.RefreshView();
+}
+
+void mnuShowToolBar_Click(frmChart& w)
+{
+    const bool on = !Config.ShowToolbar;
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowToolbar = on; });
+    w.menus().setChecked(QStringLiteral("mnuShowToolBar"), on);
+    w.Form_Resize();
+    w.RefreshView();
+    w.UpdateStatusBar();
+}
+
+void mnuViewNight_Click(frmChart& w)
+{
+    w.setPanelColours(Qt::black, QColor(0, 255, 0));
+    if (w.BrightnessLevel() > 10) {
+        w.setBrightnessLevel(w.BrightnessLevel() - 10);
+    }
+    w.RefreshView();
+}
+
+void mnuViewNormal_Click(frmChart& w)
+{
+    w.setPanelColours(QColor(223, 234, 255), Qt::black);
+    if (w.BrightnessLevel() < 100) {
+        w.setBrightnessLevel(100);
+    }
+    w.RefreshView();
+}
+
+void mnuIncreaseIntensity_Click(frmChart& w)
+{
+    if (w.BrightnessLevel() < 100) {
+        w.setBrightnessLevel(w.BrightnessLevel() + 10);
+    }
+    w.RefreshView();
+}
+
+void mnuThumbShow_Click(frmChart& w)
+{
+    QAction* a = w.menus().knownItem(QStringLiteral("mnuThumbShow"));
+    const bool shown = a && a->isChecked();
+    if (a)
+        a->setChecked(!shown);
+    w.thumbnail()->setVisible(!shown);
+    w.RefreshView();
+}
+
+}  // namespace ViewCommands

@@ -1,0 +1,379 @@
+// The comms timer (75 ms) runs exactly while an instrument is connected;
+// otherwise the clock timer runs at 1000 ms. A hold for chart work (the
+// instruments owner's pollingHoldWanted) resumes only while an instrument
+// is connected. The ports are released when the owner asks
+// (portsReleaseWanted: the window's Exit and close).
+#include "instruments/ui/instrument_commands.h"
+
+#include "instruments/nmea_log.h"
+
+#include "ais/ais_sentences.h"
+#include "ais/instruments_state.h"
+#include "charts/tidal_data_loading.h"
+#include "core/area_clock.h"
+#include "core/config_change.h"
+#include "core/folders.h"
+#include "core/route_state.h"
+#include "core/settings_state.h"
+#include "instruments/connection.h"
+#include "instruments/instrument_loop.h"
+#include "instruments/marshall_comms.h"
+#include "instruments/track_layer.h"
+#include "instruments/ui/frm_gps_detail.h"
+#include "instruments/ui/frm_gps_log.h"
+#include "instruments/ui/frm_manual_pos.h"
+#include "platform/messages.h"
+#include "streams/selected_time.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+namespace InstrumentCommands {
+
+namespace {
+
+// The instruments of one chart window: the loop, the connection, the comms
+// timer and the windows that show what the receivers send.
+class InstrumentRunner : public QObject {
+public:
+    InstrumentRunner(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings,
+                     SelectedTimeState& time)
+        : QObject(nullptr),
+          shell_(shell),
+          settings_(settings),
+          loop_(settings, instruments, Instruments::SystemSerialLayer(), [this] { return clock_.elapsed() / 1000.0; }),
+          connection_(settings, loop_, [&settings] { return Instruments::TracksFolder(settings); })
+    {
+        clock_.start();
+        comms_ = new QTimer(this);
+        comms_->setObjectName(QStringLiteral("CommsTimer"));
+        comms_->setInterval(kCommsMs);
+        // The tick never switches its own timer: connecting and
+        // disconnecting do, and nothing else.
+        connect(comms_, &QTimer::timeout, this, [this] { loop_.Tick(); });
+        InstallLoopHooks(instruments, time);
+        Instruments::InstallGpsTrackLayer(
+            settings.Config,
+            [this]() -> const std::vector<Instruments::TrackPoint>& { return loop_.gpsHandler().trackPoints(); },
+            [this]() -> const std::vector<Instruments::TrackComment>& { return connection_.comments(); });
+    }
+    ~InstrumentRunner() override
+    {
+        Instruments::RemoveGpsTrackLayer();
+        connection_.ReleasePorts();
+    }
+
+    static constexpr int kCommsMs = 75;
+    static constexpr int kClockMs = 1000;
+
+    Instruments::InstrumentLoop& loop() { return loop_; }
+    Instruments::InstrumentConnection& connection() { return connection_; }
+    QTimer* commsTimer() const { return comms_; }
+    frmgpsdetail* monitor() const { return monitor_; }
+
+    // The items from the connection state.
+    void ShowMenuStates() { shell_.applyMenuStates(InstrumentMenuStates(settings_.State, settings_.Config)); }
+
+    // A command's outcome on the window: items, faces, the GPS frame, the
+    // monitor, the timers, its message and the repaint.
+    void Apply(const Instruments::ConnectionOutcome& o)
+    {
+        ShowMenuStates();
+        for (const auto& [index, key] : o.faces)
+            shell_.setToolPicture(ChartShell::ToolGroup::Settings, index, key);
+        if (o.gpsFrameShown)
+            if (QFrame* frame = shell_.gpsFrame())
+                frame->setVisible(*o.gpsFrameShown);
+        if (o.clearGpsLabel)
+            if (QLabel* label = shell_.gpsLabel())
+                label->clear();
+        if (o.monitorUnloaded)
+            UnloadMonitor();
+        SyncTimers();
+        if (!o.message.isEmpty())
+            Platform::MsgBox(o.message);
+        if (o.refresh)
+            shell_.refresh();
+    }
+
+    void SyncTimers()
+    {
+        QTimer* clock = shell_.clockTimer();
+        if (connection_.CommsTimerShouldRun()) {
+            if (!paused_ && !comms_->isActive())
+                comms_->start();
+            if (clock)
+                clock->stop();
+        } else {
+            comms_->stop();
+            if (clock) {
+                clock->setInterval(kClockMs);
+                if (!clock->isActive())
+                    clock->start();
+            }
+        }
+    }
+
+    void PauseForChartWork(bool run)
+    {
+        paused_ = !run;
+        if (paused_)
+            comms_->stop();
+        else
+            SyncTimers();
+    }
+
+    // The logging interval of the configuration (seconds, at least 1).
+    void TakeLogInterval() { loop_.logIntervalSeconds = std::max<int>(1, settings_.Config.GpsRecordInterval); }
+
+    // Runs a port and log dialog modally; the accepted name or nothing.
+    std::pair<bool, QString> RunLogDialog(frmGPSLog::Kind kind)
+    {
+        std::unique_ptr<frmGPSLog> dialog;
+        auto held = [this](int port) { return loop_.PortHeld(port); };
+        if (kind == frmGPSLog::Kind::Gps)
+            dialog = std::make_unique<frmGPSLog>(settings_, shell_.dialogParent(), held);
+        else
+            dialog = std::make_unique<frmAISLog>(settings_, shell_.dialogParent(), held);
+        logDialog_ = dialog.get();
+        dialog->exec();
+        logDialog_ = nullptr;
+        TakeLogInterval();
+        return {dialog->OKPressed, dialog->AcceptedName()};
+    }
+
+    void LoadMonitor()
+    {
+        if (monitor_)
+            return;
+        monitor_ = new frmgpsdetail(settings_, shell_.dialogParent());
+        monitor_->reloadWaypoints = [&shell = shell_, &config = settings_.Config] {
+            GeoTiffChartDeclares::LoadWaypoints(config);
+            shell.refresh();
+        };
+    }
+    void UnloadMonitor()
+    {
+        if (monitor_)
+            monitor_->deleteLater();
+        monitor_ = nullptr;
+    }
+
+private:
+    void InstallLoopHooks(InstrumentsState& instruments, SelectedTimeState& time)
+    {
+        // The loop's clock step, its track points and its wish to follow
+        // the vessel come through the instruments owner; its cycle's end
+        // announces the fix and the targets there, on which the chart
+        // repaints.
+        Instruments::LoopHooks& h = loop_.hooks;
+        ChartShell& shell = shell_;
+        connect(&instruments, &InstrumentsState::followClockWanted, this, [&time, &settings = settings_] {
+            SelectedTime::FollowClock(time, settings, CMQuorvel1::AreaClockNow(settings.Config));
+        });
+        connect(&instruments, &InstrumentsState::clockRoutineWanted, this, [&shell] { shell.runClockRoutine(); });
+        connect(&instruments, &InstrumentsState::trackPointAdded, this, [&shell] { shell.ShowCursorPosition(); });
+        connect(&instruments, &InstrumentsState::followWanted, this,
+                [&shell](float lat, float lon) { shell.LocateGPS(lat, lon); });
+        h.minimised = [&shell] { return shell.dialogParent()->isMinimized(); };
+        // A message box shown from the tick would hold the comms timer, whose
+        // tick has not returned, until the user closes it: the read-out, the
+        // other receiver, the fix's lapse, the log and the caption clock
+        // would all stop. It is shown after the tick, the loop running on.
+        h.report = [this](const QString& key, const QString& text) {
+            QTimer::singleShot(0, this, [key, text] { Platform::ReportOnce(key, text); });
+        };
+        h.portText = [this](int port, const QByteArray& text) {
+            if (logDialog_)
+                logDialog_->ShowInstrumentText(port, text);
+        };
+        h.gpsRead = [this](const QByteArray& monitorText) {
+            if (!monitor_)
+                return;
+            // The line queries only while the window is seen: a silent
+            // receiver costs nothing.
+            const QString lines =
+                monitor_->isVisible() && loop_.gps.open ? Instruments::PortLinesText(loop_.gps.port) : QString();
+            if (monitorText.isEmpty() && !monitor_->isVisible())
+                return;
+            monitor_->ShowGpsData(settings_.State, loop_.gpsHandler().waypoint(), monitorText, lines);
+        };
+    }
+
+    ChartShell& shell_;
+    SettingsState& settings_;
+    QElapsedTimer clock_;
+    Instruments::InstrumentLoop loop_;
+    Instruments::InstrumentConnection connection_;
+    QTimer* comms_ = nullptr;
+    bool paused_ = false;
+    QPointer<frmgpsdetail> monitor_;
+    QPointer<frmGPSLog> logDialog_;
+};
+
+const QString kRunnerName = QStringLiteral("InstrumentCommands");
+
+InstrumentRunner* RunnerOf(const QObject& window)
+{
+    return dynamic_cast<InstrumentRunner*>(window.findChild<QObject*>(kRunnerName, Qt::FindDirectChildrenOnly));
+}
+
+}  // namespace
+
+MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& config)
+{
+    // The GPS on its own port, the AIS receiver (which in GPS-through-AIS
+    // mode brings the GPS too), and a track of fixes entered by hand.
+    const bool gps = state.GpsPortOpen;
+    const bool ais = state.AisPortOpen;
+    const bool logging = state.NmeaLogOpen;
+    const bool manualTrack = !state.GpsEnabled && !state.TrackName.isEmpty();
+    const bool gpsOrTrack = gps || manualTrack;
+    auto item = [](const char* name, bool enabled) {
+        return MenuItemState{QString::fromLatin1(name), enabled, {}, {}};
+    };
+    MenuStates s = {
+        item("mnuGPSattach", !gps),
+        item("mnuCommsMonitor", !gps),
+        item("mnuPosGpsDisconnect", gpsOrTrack),
+        item("mnugpscomment", gpsOrTrack),
+        item("mnuGPSUpload", gpsOrTrack),
+        item("mnugpsdisplay", gpsOrTrack),
+        {QStringLiteral("mnuGPSCentre"), gps, config.FollowVessel, {}},
+        item("mnuGPSReplay", !gps),
+        item("mnuGPSReplayPause", false),
+        item("mnuGPSReplayHalt", false),
+        // One switch records whatever the connected receivers send.
+        item("mnuLogGPS", gps && !logging),
+        item("mnuStopGPSDataLog", gps && logging),
+        item("mnuAISEnable", !ais),
+        item("mnuAISDisable", ais),
+        item("mnuLogAIS", ais && !logging),
+        item("mnuStopAISDataLog", ais && logging),
+        item("mnuAISReplay", !ais),
+        item("mnuAISReplayPause", false),
+        item("mnuAISReplayHalt", false),
+        item("mnutrackoff", manualTrack),
+    };
+    // The switches of the targets while the AIS receiver is connected.
+    for (const char* n : {"mnuAISTargetList", "mnuShowAISDetails", "mnuShowHistorical", "mnuAISDisplayPredicted",
+                          "mnuAISShowHeadVect"})
+        s.push_back(item(n, state.AisEnabled));
+    return s;
+}
+
+void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, RouteState& route,
+             SelectedTimeState& time)
+{
+    auto* c = new InstrumentRunner(shell, instruments, settings, time);
+    c->setObjectName(kRunnerName);
+    c->setParent(shell.dialogParent());
+    QObject::connect(&instruments, &InstrumentsState::pollingHoldWanted, c,
+                     [c](bool run) { c->PauseForChartWork(run); });
+    QObject::connect(&instruments, &InstrumentsState::portsReleaseWanted, c, [c] {
+        c->commsTimer()->stop();
+        c->connection().ReleasePorts();
+    });
+
+    QWidget* parent = shell.dialogParent();
+    shell.bindCommand(QStringLiteral("mnuGPSattach"), [c] {
+        const auto [ok, name] = c->RunLogDialog(frmGPSLog::Kind::Gps);
+        const Instruments::ConnectionOutcome o = c->connection().GpsEnable(ok, name);
+        if (o.connected)
+            c->LoadMonitor();  // hidden; it takes the receiver's data from now on
+        c->Apply(o);
+    });
+    shell.bindCommand(QStringLiteral("mnuPosGpsDisconnect"), [c] { c->Apply(c->connection().GpsDisable()); });
+    shell.bindCommand(QStringLiteral("mnuAISEnable"), [c] {
+        const auto [ok, name] = c->RunLogDialog(frmGPSLog::Kind::Ais);
+        c->Apply(c->connection().AisEnable(ok, name));
+    });
+    shell.bindCommand(QStringLiteral("mnuAISDisable"), [c] {
+        if (Platform::MsgBox(QStringLiteral("Disable AIS link?"), Platform::MsgButtons::OkCancel, Platform::kTitle,
+                             Platform::MsgIcon::Question) != Platform::MsgResult::Ok)
+            return;
+        c->Apply(c->connection().AisDisable());
+    });
+    if (QAction* a = shell.bindCommand(QStringLiteral("mnuGPSCentre"), [&shell, &settings, c] {
+            const bool follow = !settings.Config.FollowVessel;
+            if (const auto saved =
+                    CMQuorvel1::ChangeConfiguration(settings, [&settings, follow] { settings.Config.FollowVessel = follow; });
+                !saved)
+                Platform::ReportOnce(QStringLiteral("follow vessel setting"),
+                                     QStringLiteral("The configuration file could not be written (%1); following the "
+                                                    "vessel is changed for this session only.")
+                                         .arg(saved.reason()));
+            // The mark tells what the loop will do.
+            c->ShowMenuStates();
+            shell.refresh();
+        }))
+        a->setCheckable(true);
+    shell.bindCommand(QStringLiteral("mnugpsdisplay"), [c] {
+        c->LoadMonitor();
+        c->monitor()->show();
+        c->monitor()->raise();
+    });
+    for (const bool ais : {false, true}) {
+        shell.bindCommand(ais ? QStringLiteral("mnuLogAIS") : QStringLiteral("mnuLogGPS"), [c, ais] {
+            const auto [ok, name] = c->RunLogDialog(ais ? frmGPSLog::Kind::Ais : frmGPSLog::Kind::Gps);
+            c->Apply(c->connection().StartRecording(ais, ok, name));
+        });
+        shell.bindCommand(ais ? QStringLiteral("mnuStopAISDataLog") : QStringLiteral("mnuStopGPSDataLog"),
+                          [c, ais] { c->Apply(c->connection().StopRecording(ais)); });
+    }
+    shell.bindCommand(QStringLiteral("mnuposmanual"), [&shell, &settings, &route, c, parent] {
+        ProgramState& state = settings.State;
+        if (state.GpsEnabled) {
+            Platform::MsgBox(QStringLiteral(
+                "GPS is configured to write data to file  - Disable GPS (from GPS menu) then use this option"));
+            return;
+        }
+        if (state.TrackPlotOn) {
+            state.TrackPlotOn = false;
+            state.TrackName.clear();
+        }
+        if (state.TrackName.isEmpty()) {
+            frmNewTrackName names(settings, parent);
+            const bool accepted = names.exec() == QDialog::Accepted;
+            if (accepted)
+                state.TrackName = names.AcceptedPath();
+            // The GPS menu offers the named track's commands.
+            c->ShowMenuStates();
+            if (!accepted)
+                return;
+        }
+        state.OwnVesselShown = true;
+        c->ShowMenuStates();
+        frmmanualpos entry(state.TrackName, route.Route, parent);
+        if (entry.exec() == QDialog::Accepted) {
+            state.OwnVesselShown = true;
+            shell.refresh();
+        }
+    });
+    shell.addMenuStates([&settings] { return InstrumentMenuStates(settings.State, settings.Config); });
+}
+
+}  // namespace InstrumentCommands
+
+// For tests: the comms timer of a window, its loop and its monitor.
+QTimer* InstrumentCommsTimer(const QObject& window)
+{
+    auto* c = InstrumentCommands::RunnerOf(window);
+    return c ? c->commsTimer() : nullptr;
+}
+Instruments::InstrumentLoop* InstrumentLoopOf(const QObject& window)
+{
+    auto* c = InstrumentCommands::RunnerOf(window);
+    return c ? &c->loop() : nullptr;
+}
+frmgpsdetail* GpsMonitorOf(const QObject& window)
+{
+    auto* c = InstrumentCommands::RunnerOf(window);
+    return c ? c->monitor() : nullptr;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The chart window's GPS and AIS connection commands: connecting and
+// disconnecting the receivers, following the vessel (also the G key), the
+// GPS monitor, the four data-recording commands, manual fixes, and the
+// comms timer whose ticks are the instrument loop. The ports are released
+// when the instruments owner asks (the window's Exit and close).
+#include "core/ui/chart_shell.h"
+
+class QObject;
+class QTimer;
+class frmgpsdetail;
+class InstrumentsState;
+class RouteState;
+class SelectedTimeState;
+class SettingsState;
+struct ConfigRecord;
+struct ProgramState;
+namespace Instruments {
+class InstrumentLoop;
+}
+
+namespace InstrumentCommands {
+
+// Makes the window's instrument loop and comms timer and binds the
+// commands; the window's construction runs it once.
+void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, RouteState& route,
+             SelectedTimeState& time);
+
+// The GPS, AIS and position items from the connection state: what a
+// connected receiver, a manual track and the recording switch offer. The
+// "GPS Find Position on Chart" mark tells whether the view follows the
+// vessel.
+MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& config);
+
+}  // namespace InstrumentCommands
+
+// What tests and benchmarks reach of a chart window's instruments: the
+// comms timer (75 ms), the instrument loop and the GPS monitor window
+// (nothing until GPS Enable loads it) of the window Install ran on.
+QTimer* InstrumentCommsTimer(const QObject& window);
+Instruments::InstrumentLoop* InstrumentLoopOf(const QObject& window);
+frmgpsdetail* GpsMonitorOf(const QObject& window);

@@ -1,0 +1,139 @@
+#include "passage/ui/calculator_commands.h"
+
+#include "core/program_state.h"
+#include "core/route_records.h"
+#include "core/route_state.h"
+#include "core/settings_state.h"
+#include "passage/route_calculation.h"
+#include "passage/ui/frmcalcroute.h"
+#include "passage/ui/frmresults.h"
+#include "passage/ui/frmroutehistory.h"
+#include "passage/ui/frmrouteoptdeparture.h"
+#include "passage/ui/passage_windows.h"
+#include "platform/messages.h"
+#include "routes/route_editing.h"
+#include "routes/ui/route_commands.h"
+#include "streams/selected_time.h"
+#include "weather/wind_lookup.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace CalculatorCommands {
+
+namespace {
+
+using RouteCommands::RouteInteraction;
+
+void LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTimer)
+{
+    // The links outlive no window: each checks that the window's route
+    // displays are still there.
+    QPointer<RouteInteraction> r(&routeChart);
+    ChartShell* s = &shell;
+    QPointer<QTimer> clock(clockTimer);
+    PassageWindows::ChartLink& link = PassageWindows::Chart();
+    link.clockTimer = [clock]() -> QTimer* { return clock; };
+    link.refreshView = [r, s] {
+        if (r)
+            s->refresh();
+    };
+    link.updateStatusBar = [r, s] {
+        if (r)
+            s->updateStatus();
+    };
+    link.updateCaption = [r, s] {
+        if (r)
+            s->updateCaption();
+    };
+    link.animateMenusEnable = [r] {
+        if (r)
+            r->OfferAnimation();
+    };
+    link.updateRouteCombo = [r] {
+        if (r)
+            r->ShowLegs();
+    };
+    link.dividersOff = [r] {
+        if (r)
+            r->DividersOff();
+    };
+    link.enableResultsMenu = [r] {
+        if (r)
+            r->OfferResults(true);
+    };
+    link.showLegResults = [r](const QString& text, const QStringList& items) {
+        if (r)
+            r->ShowLegResults(text, items);
+    };
+    // The results window's closing lookup: the forecast wind, once the wind
+    // data is installed.
+    PassageWindows::ArrivalWind() = [](float lat, float lon, int day, int year,
+                                       float timeH) -> std::optional<std::pair<float, float>> {
+        const auto found = SmartMet::ForecastWindAt(lat, lon, day, year, timeH);
+        if (!found)
+            return std::nullopt;
+        return std::make_pair(found->Speed, found->Direction);
+    };
+}
+
+// The tide steps' re-run of the passage on the chart at the new time.
+void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
+                  RouteInteraction& routeChart)
+{
+    const std::optional<Passage::RouteCalculationOutput> out = Passage::RerunShownPassage(time, route, settings);
+    if (out) {
+        routeChart.ShowLegResults(out->legListText, out->legListItems);
+        routeChart.OfferResults(true);
+        shell.updateStatus();
+        if (!out->unreached.isEmpty())
+            Platform::MsgBox(out->UnreachedMessage(), Platform::MsgButtons::Ok, Platform::kTitle,
+                             Platform::MsgIcon::Warning);
+    }
+    if (settings.State.RouteResultsValid == 1 || settings.State.RouteResultsValid == 2)
+        routeChart.OfferAnimation();
+}
+
+}  // namespace
+
+void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
+             RouteInteraction& routeChart, QTimer* clockTimer)
+{
+    LinkChart(shell, routeChart, clockTimer);
+    // The tide steps ask for the shown passage at the new time.
+    QObject::connect(&time, &SelectedTimeState::passageRerunWanted, &routeChart,
+                     [&shell, &route, &time, &settings, &routeChart] {
+                         RerunPassage(shell, route, time, settings, routeChart);
+                     });
+    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &settings] {
+        settings.State.RouteDragMode = false;
+        frmcalcroute calc(route, settings, shell.dialogParent());
+        calc.exec();
+        shell.refresh();
+    });
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &settings] {
+        frmRouteOptDeparture opt(route, settings, shell.dialogParent());
+        opt.exec();
+    });
+    shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route, &settings] {
+        if (route.RouteResults.size() - 1 < 6) {
+            Platform::MsgBox(QStringLiteral("No Results to display"));
+            return;
+        }
+        frmresults results(route, settings, shell.dialogParent());
+        results.exec();
+    });
+    shell.bindCommand(QStringLiteral("mnuRouteResultsReview"), [&shell, &route] {
+        frmroutehistory history(route, shell.dialogParent());
+        history.exec();
+    });
+    shell.bindCommand(QStringLiteral("mnurouteresultsclear"), [&routeChart] {
+        if (Platform::MsgBox(QStringLiteral("    Clear Results?"), Platform::MsgButtons::YesNo, Platform::kTitle,
+                             Platform::MsgIcon::Question) != Platform::MsgResult::Yes)
+            return;
+        routeChart.OfferResults(false);
+    });
+}
+
+}  // namespace CalculatorCommands

@@ -1,0 +1,17 @@
+#pragma once
+// The chart window's way to the tidal diamond information window: the
+// pop-up's "Tidal Stream Details" (also the Details group's Stream Detail
+// button) and the double-click on the chart.
+#include "core/ui/chart_shell.h"
+
+class SettingsState;
+
+namespace DiamondCommands {
+
+void Install(ChartShell& shell, SettingsState& settings);
+
+// The states of the diamond items: the pop-up's "Tidal Stream Details" is
+// there with a mouse; touch input reaches it through the Details group.
+MenuStates DiamondMenuStates(const SettingsState& settings);
+
+}  // namespace DiamondCommands

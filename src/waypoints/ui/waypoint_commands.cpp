@@ -1,0 +1,79 @@
+#include "waypoints/ui/waypoint_commands.h"
+
+#include "charts/tidal_data_loading.h"
+#include "core/settings_state.h"
+#include "core/ui/chart_shell.h"
+#include "exchange/waypoints_state.h"
+#include "waypoints/ui/frm_mouse_input.h"
+#include "waypoints/ui/frm_way_edit.h"
+#include "waypoints/ui/frm_way_file_locate.h"
+#include "waypoints/ui/waypoint_file_dialogs.h"
+
+#include <QAction>
+
+namespace WaypointCommands {
+
+void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settings)
+{
+    // A new current file: its points are drawn and its name shown.
+    const auto chooseFile = [&shell, &settings] {
+        frmLoadWay dialog(settings, shell.dialogParent());
+        dialog.exec();
+        shell.refresh();
+        shell.updateStatus();
+    };
+    shell.bindCommand(QStringLiteral("mnuFilWayLoad"), chooseFile);
+    shell.bindCommand(QStringLiteral("mnuwaychoose"), chooseFile);
+    shell.bindCommand(QStringLiteral("mnuWayCreateNew"), [&shell, &settings] {
+        frmNewWay dialog(settings, shell.dialogParent());
+        dialog.exec();
+        shell.refresh();
+        shell.updateStatus();
+    });
+    const auto saveAs = [&shell, &waypoints, &settings] {
+        frmWaySave dialog(waypoints, settings, shell.dialogParent());
+        dialog.exec();
+    };
+    shell.bindCommand(QStringLiteral("mnuFileWayPoints"), saveAs);
+    shell.bindCommand(QStringLiteral("mnuWaySave"), saveAs);
+    shell.bindCommand(QStringLiteral("mnuFileWayDelete"), [&shell, &settings] {
+        frmdeleteWay dialog(settings, shell.dialogParent());
+        dialog.exec();
+    });
+    QAction* mouse = shell.menuItem(QStringLiteral("mnuWayMouse"));
+    shell.bindCommand(QStringLiteral("mnuwayedit"), [&shell, &settings, mouse] {
+        shell.setWaypointEntryByMouse(false);
+        if (mouse)
+            mouse->setChecked(false);
+        frmWayEdit dialog(settings, shell.dialogParent());
+        dialog.exec();
+        // Edits of the current file show on the chart.
+        GeoTiffChartDeclares::LoadWaypoints(settings.Config);
+        shell.refresh();
+        shell.updateStatus();
+    });
+    shell.bindCommand(QStringLiteral("mnuGoToWaypoint"), [&shell, &settings] {
+        ProgramState& state = settings.State;
+        state.LocateLat = 90.0f;
+        state.LocateLon = 0;
+        frmWayFileLocate dialog(settings, shell.dialogParent());
+        dialog.exec();
+        if (state.LocateLat < 90.0f)
+            shell.centreOnPosition(state.LocateLat, state.LocateLon);
+    });
+    if (mouse) {
+        mouse->setCheckable(true);
+        // Qt has already moved the check mark when the command runs.
+        shell.bindCommand(QStringLiteral("mnuWayMouse"),
+                          [&shell, mouse] { shell.setWaypointEntryByMouse(mouse->isChecked()); });
+    }
+    // The Shift+click while waypoints are entered by mouse: the mouse input
+    // of a waypoint at the clicked point.
+    shell.handOver(ChartShell::PointerAction::WaypointEntry, [&shell, &waypoints, &settings] {
+        frmMouseInput dialog(waypoints, settings, shell.dialogParent());
+        dialog.exec();
+        shell.refresh();
+    });
+}
+
+}  // namespace WaypointCommands

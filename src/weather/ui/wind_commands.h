@@ -1,0 +1,22 @@
+#pragma once
+// The chart window's wind commands: the GRIB import window, the wind data
+// list, the true and apparent wind converter, the wind grid switch (also
+// the # key and the View group's Wind Grid) and the choice of wind source
+// for the route points. Route points look their wind up in the loaded wind
+// data for the time the boat reaches them.
+#include "core/ui/chart_shell.h"
+
+class RouteState;
+class SettingsState;
+struct ConfigRecord;
+
+namespace WindCommands {
+
+// Binds the commands; the window's construction runs it once.
+void Install(ChartShell& shell, SettingsState& settings, RouteState& route);
+
+// The Wind menu's ticks (the wind source) and the wind grid's mark from the
+// configuration.
+MenuStates WindMenuStates(const ConfigRecord& config);
+
+}  // namespace WindCommands

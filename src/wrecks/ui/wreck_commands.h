@@ -1,0 +1,15 @@
+#pragma once
+// The wreck commands of the chart window: the symbol layers of tide
+// stations, dive sites, wrecks and obstructions, the wreck filter of
+// Wrecks > "Search Wrecks", and the wreck and obstruction details near the
+// chart cursor (the pop-up's "Wreck/Obstruction Details", the Details
+// group's Wreck Detail button and the double-click on the chart).
+class ChartShell;
+class SeaAreaState;
+class SettingsState;
+
+namespace WreckCommands {
+
+void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings);
+
+}  // namespace WreckCommands
