@@ -205,8 +205,12 @@ void SetUpLayerScreen()
     settings.Config.AisLabelData = {6, 1, 4, 0, 0, 0, 0, 0, 0};
     settings.State.GpsEnabled = true;
     settings.ScreenHeight = 1080;
-    const GeoTiffChartDeclares::ChartCalibration c = BenchSupport::SetScreenChart(-1.0f, 1079.0f, 1919.0f);
-    GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
+}
+
+// The 1920 x 1080 screen chart of the layer's repaints.
+ChartOverlays::ViewGeometry LayerScreenView()
+{
+    return BenchSupport::ScreenView(BenchSupport::ScreenChart(-1.0f, 1079.0f, 1919.0f));
 }
 
 // Every target with details, history, predicted track and heading vector,
@@ -230,7 +234,7 @@ void DressTargets(AIS::AisTargetList& list, uint32_t nameModulo)
 // against the 16 ms frame, and the allocations of a frame.
 void TimeLayerFrames(benchmark::State& state, const AIS::AisTargetList& list, const char* what)
 {
-    const ChartOverlays::ViewGeometry view = BenchSupport::ScreenView();
+    const ChartOverlays::ViewGeometry view = LayerScreenView();
     QImage img(1920, 1080, QImage::Format_RGB32);
     auto draw = [&] {
         QPainter p(&img);
@@ -289,13 +293,7 @@ void BM_Layer500FirstFrame(benchmark::State& state)
 {
     TestSupport::EnsurePaintingApp();
     AIS::AisTargetList& list = FiveHundred();
-    ChartOverlays::ViewGeometry view;
-    view.W = 1920;
-    view.H = 1080;
-    view.imageWidth = 1920;
-    view.imageHeight = 1080;
-    view.visibleArea = QRect(0, 0, 1920, 1080);
-    view.zoom = 1.0;
+    const ChartOverlays::ViewGeometry view = LayerScreenView();
     QImage img(1920, 1080, QImage::Format_RGB32);
     for (auto _ : state) {
         state.PauseTiming();

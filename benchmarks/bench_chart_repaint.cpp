@@ -71,6 +71,7 @@ struct Fixture {
         // A palette chart with a pattern, so that the scaler has work to do.
         view.setImage(PaletteChart(8000, 6000));
         view.setViewSize(QSize(1920, 1080));
+        ChartOverlays::InstallChartBoundaryLayer(seaArea, settings);
 
         ChartCalibration c;
         c.chartNumber = QStringLiteral("B1");
@@ -84,10 +85,10 @@ struct Fixture {
         c.RightPixels = 7800.0f;
         DeriveCalibration(c);
         synthetic = c;
-        CurrentChart = c;
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
+        seaArea.CurrentChart = c;
+        seaArea.PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
         // The area's other charts, outlined by the boundaries layer.
-        ChartTable.clear();
+        seaArea.ChartTable.clear();
         for (int i = 0; i < 40; ++i) {
             ChartCalibration n = c;
             n.chartNumber = QStringLiteral("N%1").arg(i);
@@ -97,9 +98,9 @@ struct Fixture {
             n.LeftLon = -2.9f + 0.05f * i;
             n.rightLon = n.LeftLon + 0.4f;
             DeriveCalibration(n);
-            ChartTable.append(n);
+            seaArea.ChartTable.append(n);
         }
-        neighbours = ChartTable;
+        neighbours = seaArea.ChartTable;
         // Diamonds over the part of the chart the frames show (image x 1500
         // to 3600, y 1200 to 2300), on the sample area's first reference port.
         std::mt19937 rng(7);
@@ -131,9 +132,9 @@ struct Fixture {
     // diamonds in the part of the chart the frames show.
     void useSynthetic()
     {
-        CurrentChart = synthetic;
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(synthetic);
-        ChartTable = neighbours;
+        seaArea.CurrentChart = synthetic;
+        seaArea.PixelsPerLonDegree = PixelsPerLonDegreeOf(synthetic);
+        seaArea.ChartTable = neighbours;
         settings.Config = ConfigRecord{};
         settings.Config.TextSize = 14;
         settings.Config.ShowChartBoundaries = true;
@@ -159,20 +160,20 @@ struct Fixture {
     void useSample()
     {
         if (sampleView.image().isNull()) {
-            ReadDataBases::ReadAreaCharts(kSampleArea);
-            for (const ChartCalibration& c : ChartTable)
+            ReadDataBases::ReadAreaCharts(seaArea, kSampleArea);
+            for (const ChartCalibration& c : seaArea.ChartTable)
                 if (c.chartNumber == QLatin1String("N11-0"))
                     sample = c;
-            sampleCharts = ChartTable;
+            sampleCharts = seaArea.ChartTable;
             sampleView.openImage(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Charts/N11-0.l55"));
             sampleView.setViewSize(QSize(1920, 1080));
             SeaAreaState area;
             ReadDataBases::ReadDiamonds(area, kSampleArea);
             sampleDiamonds = area.Diamonds;
         }
-        CurrentChart = sample;
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(sample);
-        ChartTable = sampleCharts;
+        seaArea.CurrentChart = sample;
+        seaArea.PixelsPerLonDegree = PixelsPerLonDegreeOf(sample);
+        seaArea.ChartTable = sampleCharts;
         settings.Config = ConfigRecord{};
         settings.Config.TextSize = 14;
         settings.Config.ShowChartBoundaries = true;
@@ -214,6 +215,8 @@ struct Fixture {
         g.imageHeight = view.imageHeight();
         g.origin = view.origin();
         g.zoom = view.zoom();
+        g.chart = seaArea.CurrentChart;
+        g.pixelsPerLonDegree = seaArea.PixelsPerLonDegree;
         ChartOverlays::StoreViewExtent(settings.State, g);
         ChartOverlays::PaintOverlays(p, g, settings);
     }
@@ -231,6 +234,7 @@ struct Fixture {
     QVector<Streams::Diamond> sampleDiamonds;
     TidalModelState model;  // the stream layers draw its streams
     SettingsState settings;  // what the layers read
+    SeaAreaState seaArea;    // the chart shown and the area's charts
 };
 
 Fixture& fixture();

@@ -33,7 +33,6 @@ struct Fixture {
         TestSupport::GuiApp();
         Platform::SetUserFoldersRoot(dir.path());
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
-        LoadedAreaClock = {-5, QStringLiteral("EST")};
         SeaAreaState area;
         ReadDataBases::ReadDiamonds(area, QStringLiteral("Sample Outline"));
         Streams::LoadAreaDiamonds(area.Diamonds, settings.Config);

@@ -244,13 +244,13 @@ Weather::WindData LookupData()
 void BM_GetWindAt100RoutePoints(benchmark::State& state)
 {
     const Weather::WindData d = LookupData();
-    LoadedAreaClock = {};
+    constexpr double kUtClock = 0.0;  // an area on UT
     for (auto _ : state) {
         int found = 0;
         for (int k = 0; k < 100; ++k) {
             const float hours = k * 1.2f;
             const auto w = SmartMet::GetWindAt(d, 51.5f - 0.08f * k, -9.5f + 0.09f * k, 152 + int(hours / 24),
-                                               2026, std::fmod(hours, 24.0f));
+                                               2026, std::fmod(hours, 24.0f), kUtClock);
             found += w.found();
         }
         benchmark::DoNotOptimize(found);

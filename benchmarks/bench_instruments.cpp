@@ -73,10 +73,10 @@ constexpr double kFrameMs = 16.0;
 void BM_GpsTrackLayer(benchmark::State& bench)
 {
     TestSupport::EnsurePaintingApp();
-    BenchSupport::SetScreenChart(-0.5f, 1080.0f, 1920.0f);
     ConfigRecord config;
     config.TrackColour = 0x0000FF;
-    const ChartOverlays::ViewGeometry view = BenchSupport::ScreenView();
+    const ChartOverlays::ViewGeometry view =
+        BenchSupport::ScreenView(BenchSupport::ScreenChart(-0.5f, 1080.0f, 1920.0f));
     std::vector<Instruments::TrackPoint> points(55000);
     for (size_t i = 0; i < points.size(); ++i) {
         const double t = static_cast<double>(i) / points.size();

@@ -3,6 +3,7 @@
 // forecast for the time the boat gets there (budget 20 ms: the polar table
 // is read once per set-up choice, never per cell); and the wind dialog
 // opened with the sample Polars.mdb and that route (budget 100 ms).
+#include "charts/sea_area_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "support/gui_app.h"
@@ -99,7 +100,7 @@ void BM_CalculateBoatSpeeds100Legs(benchmark::State& state)
         Polars::Service().OpenSetUp(QStringLiteral("Racer36"));
         const LegWindPlan::CalcOutcome o = LegWindPlan::CalculateLegSpeeds(
             route, legWinds, Polars::Service().Table(), settings.Config.ClosestSailingAngle, {false, 0, 0, 10, 225},
-            s.start, LegWindPlan::LoadedWindLookup());
+            s.start, LegWindPlan::LoadedWindLookup(0.0));
         worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
         covered = 100 - static_cast<int>(o.messages.count(LegWindPlan::kCoverageMessage));
         benchmark::DoNotOptimize(route);
@@ -121,6 +122,7 @@ void BM_OpenWindDialog(benchmark::State& state)
     }
     RouteState route;
     route.Route = s.route;
+    const SeaAreaState area;
     SettingsState settings;
     settings.Config.UserEnteredWind = true;
     settings.WindSettings.PolarSetUp = 2;
@@ -129,7 +131,7 @@ void BM_OpenWindDialog(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         // Destroyed without its exit: nothing is saved.
-        auto dialog = std::make_unique<frmWind>(route, settings, nullptr, frmWind::Caller::ChartMenu);
+        auto dialog = std::make_unique<frmWind>(route, settings, area, nullptr, frmWind::Caller::ChartMenu);
         dialog->show();
         worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
         dialog->hide();

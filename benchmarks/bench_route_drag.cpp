@@ -106,7 +106,7 @@ void BM_RouteDragMove(benchmark::State& state)
     f.makeRoute();
     f.owners.settings.State.RouteDragMode = true;
     const RouteLeg& fifth = f.owners.route.Route[4];
-    const QPoint start = f.window->viewer()->imageToScreen(QPoint(LonToPixel(fifth.Lon), LatToPixel(fifth.Lat)));
+    const QPoint start = f.window->viewer()->imageToScreen(QPoint(LonToPixel(f.owners.area, fifth.Lon), LatToPixel(f.owners.area, fifth.Lat)));
     f.send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
     f.send(QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
     std::vector<double> ms;

@@ -39,8 +39,7 @@ struct Fixture {
         c.rightLon = -0.5f;
         c.RightPixels = 7800.0f;
         DeriveCalibration(c);
-        CurrentChart = c;
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
+        chart = c;
 
         settings.Config.TextSize = 12;
         settings.Config.WaypointTextSize = 12;
@@ -98,11 +97,15 @@ struct Fixture {
     RouteState route;
     // The own vessel's predictions (none: no fix is predicted here).
     OwnShipPredictionArray prediction{};
+    // The 8000 x 6000 chart the route is drawn on.
+    ChartCalibration chart;
 };
 
-ChartOverlays::ViewGeometry viewAt(double zoom, QPointF origin)
+ChartOverlays::ViewGeometry viewAt(const ChartCalibration& chart, double zoom, QPointF origin)
 {
     ChartOverlays::ViewGeometry v;
+    v.chart = chart;
+    v.pixelsPerLonDegree = PixelsPerLonDegreeOf(chart);
     v.W = 1920;
     v.H = 1080;
     v.imageWidth = 8000;
@@ -117,7 +120,7 @@ void repaint(benchmark::State& state, double zoom, QPointF origin)
 {
     static Fixture fixture;
     QImage out(1920, 1080, QImage::Format_RGB32);
-    const ChartOverlays::ViewGeometry view = viewAt(zoom, origin);
+    const ChartOverlays::ViewGeometry view = viewAt(fixture.chart, zoom, origin);
     for (auto _ : state) {
         out.fill(Qt::white);
         QPainter p(&out);

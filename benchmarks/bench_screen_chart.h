@@ -8,10 +8,10 @@
 
 namespace BenchSupport {
 
-// Calibrates the current chart: latitude 51N on row 0 down to 50N on row
+// The calibration of the chart: latitude 51N on row 0 down to 50N on row
 // `lowerRow`, longitude 2W on column 0 across to `rightLon` on column
 // `rightColumn`.
-inline GeoTiffChartDeclares::ChartCalibration SetScreenChart(float rightLon, float lowerRow, float rightColumn)
+inline GeoTiffChartDeclares::ChartCalibration ScreenChart(float rightLon, float lowerRow, float rightColumn)
 {
     GeoTiffChartDeclares::ChartCalibration c;
     c.UpperLat = 51.0f;
@@ -23,14 +23,15 @@ inline GeoTiffChartDeclares::ChartCalibration SetScreenChart(float rightLon, flo
     c.rightLon = rightLon;
     c.RightPixels = rightColumn;
     GeoTiffChartDeclares::DeriveCalibration(c);
-    GeoTiffChartDeclares::CurrentChart = c;
     return c;
 }
 
-// The whole 1920 x 1080 picture in a viewer of the same size.
-inline ChartOverlays::ViewGeometry ScreenView()
+// The whole 1920 x 1080 picture of `chart` in a viewer of the same size.
+inline ChartOverlays::ViewGeometry ScreenView(const GeoTiffChartDeclares::ChartCalibration& chart)
 {
     ChartOverlays::ViewGeometry view;
+    view.chart = chart;
+    view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(chart);
     view.W = 1920;
     view.H = 1080;
     view.imageWidth = 1920;

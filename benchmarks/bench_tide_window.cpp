@@ -28,7 +28,7 @@ struct Fixture {
         Config.TideDisplayOption = 3;
         Config.Draught = 1.5f;
         Config.UnderKeelClearance = 0.5f;
-        LoadedAreaClock = {-5, QStringLiteral("EST")};
+        area.LoadedAreaClock = {-5, QStringLiteral("EST")};
         State.SelYear = 2026;
         State.SelDayOfYear = 64;  // 5 March
         State.TidePortFromChart = -1;

@@ -41,6 +41,7 @@ struct Fixture {
     QTemporaryDir dir;
     SeaAreaState area;
     SettingsState settings;
+    ChartCalibration chart;  // the 2200 x 1600 chart shown
     Fixture()
     {
         TestSupport::EnsurePaintingApp();
@@ -66,8 +67,7 @@ struct Fixture {
         c.rightLon = -1.0f;
         c.RightPixels = 2200.0f;
         DeriveCalibration(c);
-        CurrentChart = c;
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
+        chart = c;
         settings.Config.WreckNames = true;
         settings.Config.WreckFill = true;
         settings.Config.ShowObstructionDetails = true;
@@ -183,6 +183,8 @@ void BM_RepaintWreckLayers(benchmark::State& state)
     const WreckFilter::Statement s = WreckFilter::BuildStatement(fixture().settings.Config, WreckFilter::Fields{});
     ReadDataBases::ReadWrecks(area, fixture().settings.Config, s.sql, s.binds);
     ChartOverlays::ViewGeometry v;
+    v.chart = fixture().chart;
+    v.pixelsPerLonDegree = PixelsPerLonDegreeOf(v.chart);
     v.W = 1920;
     v.H = 1080;
     v.imageWidth = 2200;

@@ -95,8 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         filled = writeRows(path, bytes);
     }
     const auto read = [&](const char* table) { return wholeFile || filled.contains(QLatin1String(table)); };
+    SeaAreaState area;
     if (read("charts")) {
-        ReadDataBases::ReadAreaCharts(kArea);
+        ReadDataBases::ReadAreaCharts(area, kArea);
         ReadDataBases::ReadChartList(kArea, QStringLiteral("1"));
     }
     if (read("clock"))
@@ -104,7 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (read("variation"))
         if (const auto v = CMQuorvel1::ReadAreaVariationFile(path); v.variation)
             CMQuorvel1::VariationOnDate(*v.variation, QDate(2026, 7, 1));
-    SeaAreaState area;
     if (read("diamonds")) {
         ReadDataBases::ReadDiamonds(area, kArea);
         ReadDataBases::ListDiamondRefPorts(area);

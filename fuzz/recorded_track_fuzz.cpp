@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace GeoTiffChartDeclares;
     FuzzSupport::EnsureGuiApp();
-    static const bool calibrated = [] {
+    static const ChartCalibration chart = [] {
         ChartCalibration c;
         c.chartNumber = QStringLiteral("F1");
         c.UpperLat = 51.0f;
@@ -30,12 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         c.rightLon = -1.0f;
         c.RightPixels = 700.0f;
         DeriveCalibration(c);
-        CurrentChart = c;
-        ChartTable = {c};
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
-        return true;
+        return c;
     }();
-    (void)calibrated;
 
     // A new name each time: the layer reads the file again only when its
     // name, size or time of change differs from the last reading.
@@ -46,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.State.OwnVesselShown = true;
 
     ChartOverlays::ViewGeometry view;
+    view.chart = chart;
+    view.pixelsPerLonDegree = PixelsPerLonDegreeOf(chart);
     view.W = 200;
     view.H = 150;
     view.imageWidth = 800;

@@ -798,11 +798,9 @@ int LabelLineStep(const QPainter& dc)
     return QFontMetrics(dc.font(), dc.device()).lineSpacing();
 }
 
-bool InsideChart(float lat, float lon)
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, float lat, float lon)
 {
-    using GeoTiffChartDeclares::CurrentChart;
-    return lon > CurrentChart.LeftLon && lon < CurrentChart.rightLon && lat > CurrentChart.LowerLat &&
-           lat < CurrentChart.UpperLat;
+    return lon > chart.LeftLon && lon < chart.rightLon && lat > chart.LowerLat && lat < chart.UpperLat;
 }
 
 std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k)
@@ -823,7 +821,7 @@ std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k)
 void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour, float lat,
                    float lon, float courseDeg, float speedKn, bool showVector)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint c = ctx.view.PositionToScreen(lat, lon);
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
@@ -834,7 +832,7 @@ void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled
 void DrawInAIS_SAR(PaintContext& ctx, const SettingsState& settings, float lat, float lon, float courseDeg,
                    float speedKn, bool showVector)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint c = ctx.view.PositionToScreen(lat, lon);
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
@@ -1142,7 +1140,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
         const AIS::AISTarget& t = all[i];
         TargetPoints::Points& pts = g.screen[i];
         g.points.of(ctx, t, t.ShowHeadingVector, pts);
-        if (!(t.ShowHistory || t.ShowPredicted) || !InsideChart(t.Lat, t.Lon))
+        if (!(t.ShowHistory || t.ShowPredicted) || !InsideChart(ctx.view.chart, t.Lat, t.Lon))
             continue;
         if (t.ShowHistory)
             g.history.add(pts.at, pts.history.data(), view, g.tiles);
@@ -1160,7 +1158,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
         const QPoint* vector = t.ShowHeadingVector ? &pts.vectorEnd : nullptr;
         const bool classAVessel = t.MessageType == 1 || t.MessageType == 2 || t.MessageType == 3;
         const bool slowClassA = classAVessel && t.Sog < config.AisMinSpeed;
-        const bool inside = InsideChart(t.Lat, t.Lon);
+        const bool inside = InsideChart(ctx.view.chart, t.Lat, t.Lon);
         bool alarmed = false;
         // Off the screen a symbol is drawn only for its course vector.
         const bool seen = inside && (symbolRoom.contains(p) ||

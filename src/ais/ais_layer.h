@@ -29,8 +29,8 @@ namespace AisLayer {
 // pixels, SettingsState::ScreenHeight) / 150 pixels.
 double SymbolUnit(int32_t screenHeight);
 
-// Strictly inside the current chart's calibrated edges.
-bool InsideChart(float lat, float lon);
+// Strictly inside the calibrated edges of `chart`.
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, float lat, float lon);
 
 // The hull of a vessel whose stern middle is at `c`: stern, port quarter,
 // port shoulder, bow, starboard shoulder, starboard quarter; 2k wide and 4k

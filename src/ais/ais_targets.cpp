@@ -39,14 +39,14 @@ bool AISTarget::MotionAvailable() const
            std::isfinite(Lat) && std::isfinite(Lon) && std::isfinite(Sog) && std::isfinite(Cog);
 }
 
-ClockReading ProgramClock()
+ClockReading ProgramClock(const AreaClock& clock, bool summerTime)
 {
     static QElapsedTimer elapsed = [] {
         QElapsedTimer t;
         t.start();
         return t;
     }();
-    const QTime t = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).time();
+    const QTime t = CMQuorvel1::AreaClockNow(clock, summerTime).time();
     return {elapsed.nsecsElapsed() / 1e9,
             static_cast<float>(t.hour() + t.minute() / 60.0 + t.second() / 3600.0)};
 }

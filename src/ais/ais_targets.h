@@ -15,6 +15,8 @@
 // Units: positions decimal degrees, north and east positive; speeds knots;
 // courses degrees true; times of day decimal hours; CPA nautical miles,
 // TCPA hours.
+#include "core/area_clock.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -79,9 +81,9 @@ struct ClockReading {
     float timeOfDayH = 0;
 };
 using Clock = std::function<ClockReading()>;
-// The program's clock: a monotonic elapsed clock and the area clock's time
-// of day.
-ClockReading ProgramClock();
+// The program's clock: a monotonic elapsed clock and the time of day on the
+// area's `clock` (one hour on with `summerTime`).
+ClockReading ProgramClock(const AreaClock& clock, bool summerTime);
 
 // The tidal stream for dead reckoning at a position: rate (knots) and the
 // direction it sets towards (degrees true); nothing when no stream applies.

@@ -21,9 +21,9 @@ class InstrumentsState : public QObject {
 public:
     // The targets take `settings`' configuration (new targets' details)
     // and, unless a stream is given, its stream at the selected time;
-    // `settings` outlives the owner.
-    explicit InstrumentsState(const SettingsState& settings, AIS::Clock clock = AIS::ProgramClock,
-                              QObject* parent = nullptr);
+    // `settings` outlives the owner. `clock` reads the elapsed time and the
+    // time of day on the area's clock (AIS::ProgramClock).
+    InstrumentsState(const SettingsState& settings, AIS::Clock clock, QObject* parent = nullptr);
     InstrumentsState(const SettingsState& settings, AIS::Clock clock, AIS::StreamAt stream,
                      QObject* parent = nullptr);
 

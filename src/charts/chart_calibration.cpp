@@ -1,17 +1,11 @@
 #include "charts/chart_calibration.h"
 
-#include "core/config.h"
 #include "core/navigation.h"
 #include "core/records.h"
 
 #include <cmath>
 
 namespace GeoTiffChartDeclares {
-
-QVector<ChartCalibration> ChartTable{ChartCalibration{}};
-ChartCalibration CurrentChart;
-double PixelsPerLonDegree = 0;
-double PixelsPerLatDegree = 0;
 
 namespace {
 
@@ -89,11 +83,11 @@ std::optional<qsizetype> FindChart(const QVector<ChartCalibration>& table, const
     return found;
 }
 
-void ReadChartSettings(QString& chartFile)
+void ReadChartSettings(const QVector<ChartCalibration>& table, ChartCalibration& current, QString& chartFile)
 {
     chartFile = Records::TrimNull(chartFile).trimmed();
-    if (auto i = FindChart(ChartTable, chartFile))
-        CurrentChart = ChartTable[*i];
+    if (auto i = FindChart(table, chartFile))
+        current = table[*i];
 }
 
 int32_t LonToPixel(const ChartCalibration& c, double pixelsPerLonDegree, float lon)
@@ -193,18 +187,5 @@ void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float be
     side(c.rightLon, bearingTo(lat, lon, c.UpperLat, c.rightLon), bearingTo(lat, lon, c.LowerLat, c.rightLon), 0.99f);
     side(c.LeftLon, bearingTo(lat, lon, c.LowerLat, c.LeftLon), bearingTo(lat, lon, c.UpperLat, c.LeftLon), 0.999f);
 }
-
-void ClipVectorToChart(float lat, float lon, float bearing, float& length)
-{
-    ClipVectorToChart(CurrentChart, lat, lon, bearing, length);
-}
-
-int32_t LonToPixel(float lon) { return LonToPixel(CurrentChart, PixelsPerLonDegree, lon); }
-int32_t LatToPixel(float lat) { return LatToPixel(CurrentChart, lat); }
-float PixelToLat(int32_t row) { return PixelToLat(CurrentChart, row); }
-float PixelToLon(int32_t column) { return PixelToLon(CurrentChart, column); }
-double LonToImageX(double lon) { return LonToImageX(CurrentChart, PixelsPerLonDegree, lon); }
-double LatToImageY(double lat) { return LatToImageY(CurrentChart, lat); }
-double MercatorToImageY(double mercator) { return MercatorToImageY(CurrentChart, mercator); }
 
 }  // namespace GeoTiffChartDeclares

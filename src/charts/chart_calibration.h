@@ -45,15 +45,6 @@ struct ChartCalibration {
 // right longitudes or columns, or values that are not finite.
 std::optional<QString> DeriveCalibration(ChartCalibration& c);
 
-// The charts of the current area, index 0 upward in table order.
-extern QVector<ChartCalibration> ChartTable;
-// The chart on screen: a copy of one ChartTable entry.
-extern ChartCalibration CurrentChart;
-// Image columns per degree of longitude and rows per degree of latitude
-// (linear) of the chart on screen; set when its image is opened.
-extern double PixelsPerLonDegree;
-extern double PixelsPerLatDegree;
-
 // (RightPixels - LeftPixels) / |rightLon - LeftLon|.
 double PixelsPerLonDegreeOf(const ChartCalibration& c);
 
@@ -66,10 +57,10 @@ QString ChartKeyOfPath(const QString& chartFile);
 // `chartFile` (trimmed, cut at its first null); the last match wins.
 std::optional<qsizetype> FindChart(const QVector<ChartCalibration>& table, const QString& chartFile);
 
-// Makes the chart of `chartFile` the current chart; `chartFile` is trimmed
-// and cut at its first null character in place. CurrentChart is kept when
-// no entry matches.
-void ReadChartSettings(QString& chartFile);
+// Makes the chart of `chartFile` in `table` the current chart; `chartFile`
+// is trimmed and cut at its first null character in place. `current` is
+// kept when no entry matches.
+void ReadChartSettings(const QVector<ChartCalibration>& table, ChartCalibration& current, QString& chartFile);
 
 // Conversions on a given calibration (pure, allocate nothing). Pixel results
 // are rounded to the nearest integer, halves to even, and kept within
@@ -99,15 +90,5 @@ double MercatorToImageY(const ChartCalibration& c, double mercator);
 // bearing points at may only shorten it: to 0.99 of the range to the top,
 // bottom or right edge, 0.999 of the range to the left edge.
 void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float bearing, float& length);
-void ClipVectorToChart(float lat, float lon, float bearing, float& length);
-
-// The same on the current chart.
-int32_t LonToPixel(float lon);
-int32_t LatToPixel(float lat);
-float PixelToLat(int32_t row);
-float PixelToLon(int32_t column);
-double LonToImageX(double lon);
-double LatToImageY(double lat);
-double MercatorToImageY(double mercator);
 
 }  // namespace GeoTiffChartDeclares

@@ -469,7 +469,7 @@ bool readChartRow(RowReader& r, GeoTiffChartDeclares::ChartCalibration& c)
 
 }  // namespace
 
-void ReadAreaCharts(const QString& areaName)
+void ReadAreaCharts(SeaAreaState& area, const QString& areaName)
 {
     using GeoTiffChartDeclares::ChartCalibration;
     QVector<ChartCalibration> table;
@@ -480,8 +480,9 @@ void ReadAreaCharts(const QString& areaName)
     });
     if (table.isEmpty())
         table.append(ChartCalibration{});
-    GeoTiffChartDeclares::ChartTable = table;
-    LoadedAreaClock = ReadAreaClock(areaName);
+    area.ChartTable = table;
+    area.LoadedAreaClock = ReadAreaClock(areaName);
+    area.Announce();
 }
 
 AreaClock ReadAreaClock(const QString& areaName)

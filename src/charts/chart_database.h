@@ -42,11 +42,12 @@ std::optional<QString> ChartDatabasePath(const QString& areaName);
 std::optional<QString> CreateChartDatabase(const QString& path);
 
 // --- charts ----------------------------------------------------------------
-// Replaces GeoTiffChartDeclares::ChartTable with the charts of the area and
-// LoadedAreaClock with the area's clock (ReadAreaClock).
+// Replaces the ChartTable of `area` with the charts of the area and its
+// LoadedAreaClock with the area's clock (ReadAreaClock), and announces the
+// change.
 // A row whose calibration cannot map pixels (equal latitudes, longitudes,
 // rows or columns) is skipped and reported with the others.
-void ReadAreaCharts(const QString& areaName);
+void ReadAreaCharts(SeaAreaState& area, const QString& areaName);
 // The charts of an area ordered by name, for the chart catalogue; the chart
 // table is not touched. With a text, only the charts whose name contains it
 // (the database's LIKE matching: ASCII letters without regard to case, "%"

@@ -2,6 +2,7 @@
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
+#include "charts/sea_area_state.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/magnetic_variation.h"
@@ -63,7 +64,7 @@ QString ChartInUse::message() const
     return text + QStringLiteral("\nChart %1 (%2) of \"%3\" is shown instead.").arg(chartNumber, chartName, area);
 }
 
-ChartInUse OpenChartInUse(ConfigRecord& config)
+ChartInUse OpenChartInUse(SeaAreaState& area, ConfigRecord& config)
 {
     ChartInUse r;
     r.askedArea = Records::TrimNull(config.ChartName).trimmed();
@@ -73,12 +74,12 @@ ChartInUse OpenChartInUse(ConfigRecord& config)
     if (!hasDatabase(r.askedArea)) {
         r.reason = QStringLiteral("the sea area has no chart database");
     } else {
-        ReadDataBases::ReadAreaCharts(r.askedArea);
-        if (!hasCharts(ChartTable)) {
+        ReadDataBases::ReadAreaCharts(area, r.askedArea);
+        if (!hasCharts(area.ChartTable)) {
             r.reason = QStringLiteral("the sea area's chart database holds no usable chart");
         } else {
             r.area = r.askedArea;
-            chosen = chartOrOverview(ChartTable, r.askedChart);
+            chosen = chartOrOverview(area.ChartTable, r.askedChart);
             if (chosen && chosen->chartNumber != r.askedChart)
                 r.reason = QStringLiteral("the chart is not in that area's chart table");
         }
@@ -87,11 +88,12 @@ ChartInUse OpenChartInUse(ConfigRecord& config)
         // The default area's overview chart.
         r.area = ConfigDefaults::kChartName;
         if (hasDatabase(r.area)) {
-            ReadDataBases::ReadAreaCharts(r.area);
-            if (hasCharts(ChartTable))
-                chosen = chartOrOverview(ChartTable, ConfigDefaults::kChartImage);
+            ReadDataBases::ReadAreaCharts(area, r.area);
+            if (hasCharts(area.ChartTable))
+                chosen = chartOrOverview(area.ChartTable, ConfigDefaults::kChartImage);
         } else {
-            ChartTable = {ChartCalibration{}};
+            area.ChartTable = {ChartCalibration{}};
+            area.Announce();
         }
     }
     if (!chosen) {
@@ -109,9 +111,10 @@ ChartInUse OpenChartInUse(ConfigRecord& config)
     config.ChartFile = Platform::ProgramFolder() + QStringLiteral("/Charts/") + r.chartNumber;
     if (r.fellBack())
         config.ChartFileName = r.chartNumber;
-    ReadChartSettings(config.ChartFile);
+    ReadChartSettings(area.ChartTable, area.CurrentChart, config.ChartFile);
+    area.Announce();
     // The area's clock is read with its chart table: "today" is its date.
-    FollowAreaVariation(config, r.area, CMQuorvel1::AreaClockNow(config).date());
+    FollowAreaVariation(config, r.area, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime).date());
     return r;
 }
 

@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QString>
 
+class SeaAreaState;
+
 namespace GeoTiffChartDeclares {
 
 struct ChartInUse {
@@ -26,16 +28,17 @@ struct ChartInUse {
     QString message() const;
 };
 
-// Reads the chart table of the configured area into ChartTable and makes
-// the configured chart CurrentChart. When the chart is not in the area's
-// table, the area's lowest-rank chart (its overview; the first in table
-// order on equal ranks) is taken; when the area has no chart database (or
-// no usable chart), the default area's overview chart. config.ChartName,
+// Reads the chart table of the configured area into the ChartTable of
+// `area` and makes the configured chart its CurrentChart, and announces the
+// change. When the chart is not in the area's table, the area's lowest-rank
+// chart (its overview; the first in table order on equal ranks) is taken;
+// when the area has no chart database (or no usable chart), the default
+// area's overview chart. config.ChartName,
 // ChartFile and ChartFileName (and StreamArea when the area changes) are set
 // to what opened, in memory only; the caller writes the file. The
 // configured variation follows the area opened (FollowAreaVariation, on the
 // present date of the area's clock). Shows nothing.
-ChartInUse OpenChartInUse(ConfigRecord& config);
+ChartInUse OpenChartInUse(SeaAreaState& area, ConfigRecord& config);
 
 // The configured magnetic variation follows the sea area `area`: unless the
 // user has set one (config.VariationSetByUser), config.Variation becomes the

@@ -2,6 +2,7 @@
 
 #include "charts/chart_calibration.h"
 #include "charts/poly_declares.h"
+#include "charts/sea_area_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/records.h"
@@ -20,9 +21,6 @@
 namespace ChartOverlays {
 
 namespace {
-
-using GeoTiffChartDeclares::ChartTable;
-using GeoTiffChartDeclares::CurrentChart;
 
 constexpr uint32_t kRed = 0x0000FF;         // RGB(255, 0, 0)
 constexpr uint32_t kGrey = 0x808080;        // RGB(128, 128, 128)
@@ -168,7 +166,8 @@ QPoint ViewGeometry::ScreenToImage(QPoint s) const
 
 QPointF ViewGeometry::PositionToScreenF(double lat, double lon) const
 {
-    return ImagePointToScreenF(GeoTiffChartDeclares::LonToImageX(lon), GeoTiffChartDeclares::LatToImageY(lat));
+    return ImagePointToScreenF(GeoTiffChartDeclares::LonToImageX(chart, pixelsPerLonDegree, lon),
+                               GeoTiffChartDeclares::LatToImageY(chart, lat));
 }
 
 QPoint ViewGeometry::PositionToScreen(double lat, double lon) const
@@ -180,7 +179,8 @@ QPoint ViewGeometry::PositionToScreen(double lat, double lon) const
 QPoint ViewGeometry::MercatorToScreen(double mercator, double lon) const
 {
     const QPointF s =
-        ImagePointToScreenF(GeoTiffChartDeclares::LonToImageX(lon), GeoTiffChartDeclares::MercatorToImageY(mercator));
+        ImagePointToScreenF(GeoTiffChartDeclares::LonToImageX(chart, pixelsPerLonDegree, lon),
+                            GeoTiffChartDeclares::MercatorToImageY(chart, mercator));
     return QPoint(screenPixel(s.x()), screenPixel(s.y()));
 }
 
@@ -232,10 +232,10 @@ ViewExtent ViewExtentOf(const ViewGeometry& view)
 {
     const QRect& a = view.visibleArea;
     ViewExtent e;
-    e.topLat = GeoTiffChartDeclares::PixelToLat(a.top());
-    e.bottomLat = GeoTiffChartDeclares::PixelToLat(a.top() + a.height());
-    e.leftLon = GeoTiffChartDeclares::PixelToLon(a.left());
-    e.rightLon = GeoTiffChartDeclares::PixelToLon(a.left() + a.width());
+    e.topLat = GeoTiffChartDeclares::PixelToLat(view.chart, a.top());
+    e.bottomLat = GeoTiffChartDeclares::PixelToLat(view.chart, a.top() + a.height());
+    e.leftLon = GeoTiffChartDeclares::PixelToLon(view.chart, a.left());
+    e.rightLon = GeoTiffChartDeclares::PixelToLon(view.chart, a.left() + a.width());
     return e;
 }
 
@@ -314,8 +314,6 @@ void InstallChartLayers(const SettingsState& settings)
 {
     SetLayerDrawer(LayerId::Highlight, [&settings](PaintContext& ctx) { DrawHighlight(ctx, settings.State); });
     SetLayerDrawer(LayerId::AisMark, [&settings](PaintContext& ctx) { DrawAisMark(ctx, settings.State); });
-    SetLayerDrawer(LayerId::ChartBoundaries,
-                   [&settings](PaintContext& ctx) { DrawChartBoundaries(ctx, settings.Config); });
     SetLayerDrawer(LayerId::TrackFile, [&settings](PaintContext& ctx) { DrawTrackFile(ctx, settings); });
 }
 
@@ -331,30 +329,40 @@ void DrawAisMark(PaintContext& ctx, const ProgramState& state)
         redCircle(ctx, p);
 }
 
-void DrawChartBoundaries(PaintContext& ctx, const ConfigRecord& config)
+void InstallChartBoundaryLayer(const SeaAreaState& area, const SettingsState& settings)
+{
+    SetLayerDrawer(LayerId::ChartBoundaries, [&area, &settings](PaintContext& ctx) {
+        DrawChartBoundaries(ctx, area.ChartTable, settings.Config);
+    });
+}
+
+void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,
+                         const ConfigRecord& config)
 {
     using namespace GeoTiffChartDeclares;
+    const ChartCalibration& shown = ctx.view.chart;
+    const double ppd = ctx.view.pixelsPerLonDegree;
     // A neighbouring chart may reach half the current chart's width beyond
     // its left and right calibration lines, but not above the image's top
     // row nor below the current chart's lower calibration row.
-    const int h = roundEven((CurrentChart.LeftPixels - CurrentChart.RightPixels) / 2.0);
+    const int h = roundEven((shown.LeftPixels - shown.RightPixels) / 2.0);
     const QFont before = ctx.dc.font();
     if (config.ShowChartName)
         PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 16);
     const QFontMetrics fm(ctx.dc.font());
-    for (const ChartCalibration& c : ChartTable) {
+    for (const ChartCalibration& c : chartTable) {
         if (c.PixelHeight == 0.0f)
             continue;  // the blank entry of an empty table
-        const int x1 = LonToPixel(c.LeftLon);
-        const int y1 = LatToPixel(c.LowerLat);
-        const int x2 = LonToPixel(c.rightLon);
-        const int y2 = LatToPixel(c.UpperLat);
-        if (x2 >= CurrentChart.RightPixels + std::abs(h) || x1 <= h || y2 < 0 || y1 >= CurrentChart.LowerPixels)
+        const int x1 = LonToPixel(shown, ppd, c.LeftLon);
+        const int y1 = LatToPixel(shown, c.LowerLat);
+        const int x2 = LonToPixel(shown, ppd, c.rightLon);
+        const int y2 = LatToPixel(shown, c.UpperLat);
+        if (x2 >= shown.RightPixels + std::abs(h) || x1 <= h || y2 < 0 || y1 >= shown.LowerPixels)
             continue;
         // The outline from the continuous calibration, so that it stays on
         // the chart's edges at any zoom.
-        const QPoint p1 = ctx.view.ImagePointToScreen(LonToImageX(c.LeftLon), LatToImageY(c.LowerLat));
-        const QPoint p2 = ctx.view.ImagePointToScreen(LonToImageX(c.rightLon), LatToImageY(c.UpperLat));
+        const QPoint p1 = ctx.view.PositionToScreen(c.LowerLat, c.LeftLon);
+        const QPoint p2 = ctx.view.PositionToScreen(c.UpperLat, c.rightLon);
         ctx.dc.setBrush(Qt::NoBrush);
         PolyDeclares::SelectDashedPen(ctx.dc, 1, kGrey);
         const QPoint outline[] = {{p1.x(), p2.y()}, {p2.x(), p2.y()}, {p2.x(), p1.y()}, {p1.x(), p1.y()},

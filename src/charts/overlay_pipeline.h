@@ -14,6 +14,7 @@
 // Nothing is drawn outside the chart image: the painter is clipped to the
 // image as it lies on screen, and labels are placed only where they fit
 // inside it, clear of the labels already drawn (LabelSpace).
+#include "charts/chart_calibration.h"
 #include "charts/label_space.h"
 #include "core/settings_state.h"
 
@@ -23,6 +24,8 @@
 #include <QString>
 #include <functional>
 #include <vector>
+
+class SeaAreaState;
 
 namespace ChartOverlays {
 
@@ -46,6 +49,10 @@ struct ViewGeometry {
     int imageHeight = 0;
     QPointF origin;     // image point at the viewer's top-left corner
     double zoom = 1.0;  // screen pixels per image pixel
+    // The calibration of the chart shown and its image columns per degree
+    // of longitude: the positions the layers draw go through them.
+    GeoTiffChartDeclares::ChartCalibration chart;
+    double pixelsPerLonDegree = 0;
 
     // A calibrated image point (continuous) to continuous screen
     // coordinates, and to the screen pixel that holds it.
@@ -54,7 +61,7 @@ struct ViewGeometry {
     // The screen pixel of the centre of image pixel (column, row).
     QPoint ImageToScreen(int column, int row) const;
     QPoint ScreenToImage(QPoint screen) const;
-    // A position through the current chart's calibration to the screen,
+    // A position through the chart's calibration to the screen,
     // continuous and as the screen pixel that holds it.
     QPointF PositionToScreenF(double lat, double lon) const;
     QPoint PositionToScreen(double lat, double lon) const;
@@ -169,12 +176,17 @@ int LastSymbolUnit();
 const std::vector<PlacedLabel>& LastLabels();
 
 // Installs the drawers of this library's own layers (highlight, AIS mark,
-// chart boundaries, recorded track); they read `settings`, which outlives
-// them.
+// recorded track); they read `settings`, which outlives them.
 void InstallChartLayers(const SettingsState& settings);
 
+// Installs the drawer of the chart boundaries: the outlines of the charts
+// of the area's chart table that lie on the chart shown. It reads `area`
+// and `settings`, which outlive it.
+void InstallChartBoundaryLayer(const SeaAreaState& area, const SettingsState& settings);
+
 // Drawers of this library's own layers, exposed for tests.
-void DrawChartBoundaries(PaintContext& ctx, const ConfigRecord& config);
+void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,
+                         const ConfigRecord& config);
 void DrawHighlight(PaintContext& ctx, const ProgramState& state);
 void DrawAisMark(PaintContext& ctx, const ProgramState& state);
 void DrawTrackFile(PaintContext& ctx, const SettingsState& settings);

@@ -29,10 +29,9 @@ WindAtPoint& windAtPoint()
     return draw;
 }
 
-// Strictly inside the current chart: a point on an edge is outside.
-bool insideChart(float lat, float lon)
+// Strictly inside the chart: a point on an edge is outside.
+bool insideChart(const GeoTiffChartDeclares::ChartCalibration& c, float lat, float lon)
 {
-    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
     return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
 }
 
@@ -91,7 +90,7 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& 
         return;
     const int r = ctx.u;
     const RouteLeg& start = route.Route[0];
-    if (insideChart(start.Lat, start.Lon)) {
+    if (insideChart(ctx.view.chart, start.Lat, start.Lon)) {
         const QPoint p = screen(ctx, start.Lat, start.Lon);
         circle(ctx.dc, p, r, 2, kRed);
         ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, settings.Config.WaypointTextSize, kBlack,
@@ -100,7 +99,7 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& 
     }
     for (qsizetype i = 1; i < route.Route.size(); ++i) {
         const RouteLeg& point = route.Route[i];
-        if (!insideChart(point.Lat, point.Lon))
+        if (!insideChart(ctx.view.chart, point.Lat, point.Lon))
             continue;
         const QPoint p = screen(ctx, point.Lat, point.Lon);
         circle(ctx.dc, p, r, 2, kBlue);
@@ -133,11 +132,11 @@ void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& se
     const auto colour = static_cast<uint32_t>(settings.Config.CogColour);
     const int width = roundedWidth(settings.Config.TrackLineWidth);
     std::optional<QPoint> previous;
-    if (insideChart(route.CogPoints[0].Lat, route.CogPoints[0].Lon))
+    if (insideChart(ctx.view.chart, route.CogPoints[0].Lat, route.CogPoints[0].Lon))
         previous = screen(ctx, route.CogPoints[0].Lat, route.CogPoints[0].Lon);
     for (qsizetype i = 1; i < route.CogPoints.size(); ++i) {
         const CogPoint& c = route.CogPoints[i];
-        if (!insideChart(c.Lat, c.Lon))
+        if (!insideChart(ctx.view.chart, c.Lat, c.Lon))
             continue;  // the line goes on from the last point drawn
         const QPoint p = screen(ctx, c.Lat, c.Lon);
         if (!previous)
@@ -164,7 +163,7 @@ void DrawRouteResults(PaintContext& ctx, const RouteState& route, const Settings
         return;
     PolyDeclares::SelectSolidPen(ctx.dc, 1, kRed);
     for (const RouteLeg& leg : route.Route) {
-        if (leg.TrackCount <= 0 || !insideChart(leg.Lat, leg.Lon))
+        if (leg.TrackCount <= 0 || !insideChart(ctx.view.chart, leg.Lat, leg.Lon))
             continue;
         const LatLonPoint& first = leg.ConstructionTrack[0];
         if (clearedEntry(first))

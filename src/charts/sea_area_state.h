@@ -5,13 +5,14 @@
 // area's diamonds and their reference ports, the tide-height ports, the
 // diamonds of a chosen diamond file, the wrecks and obstructions shown, the
 // wreck filter's finds, the vessel types, the wreck details last shown, the
-// user's dive sites, the coastline outline on screen and the chart
-// portfolio; the chart table, the current chart and its calibration, the
-// tidal model and the area's clock join it as their readers are handed the
-// owner.
+// user's dive sites, the coastline outline on screen, the chart portfolio,
+// the chart table with the chart on screen and its scale, and the area's
+// clock.
+#include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "charts/chart_portfolio.h"
 #include "charts/user_site.h"
+#include "core/area_clock.h"
 #include "core/diamond.h"
 #include "core/lat_lon_point.h"
 #include "tides/port_record.h"
@@ -66,6 +67,19 @@ public:
     QVector<LatLonPoint> OutlinePoints{LatLonPoint{}};
     // The portfolio of the area Config.ChartName, once read.
     QVector<GeoTiffChartDeclares::ChartPortfolioEntry> ChartPortfolio;
+    // The charts of the area, index 0 upward in table order; one blank
+    // entry when the area has none (ReadDataBases::ReadAreaCharts).
+    QVector<GeoTiffChartDeclares::ChartCalibration> ChartTable{GeoTiffChartDeclares::ChartCalibration{}};
+    // The chart on screen: a copy of one ChartTable entry.
+    GeoTiffChartDeclares::ChartCalibration CurrentChart;
+    // Image columns per degree of longitude and rows per degree of latitude
+    // (linear) of the chart on screen; set when its image is opened, kept
+    // when its calibration cannot give them.
+    double PixelsPerLonDegree = 0;
+    double PixelsPerLatDegree = 0;
+    // The clock of the area, read with its chart table; UT until an area
+    // names another.
+    AreaClock LoadedAreaClock;
 
     // Tells the listeners that the area's records changed.
     void Announce() { emit changed(); }
@@ -73,3 +87,16 @@ public:
 signals:
     void changed();
 };
+
+namespace GeoTiffChartDeclares {
+
+// The conversions of chart_calibration.h on the area's chart on screen.
+inline int32_t LonToPixel(const SeaAreaState& area, float lon)
+{
+    return LonToPixel(area.CurrentChart, area.PixelsPerLonDegree, lon);
+}
+inline int32_t LatToPixel(const SeaAreaState& area, float lat) { return LatToPixel(area.CurrentChart, lat); }
+inline float PixelToLat(const SeaAreaState& area, int32_t row) { return PixelToLat(area.CurrentChart, row); }
+inline float PixelToLon(const SeaAreaState& area, int32_t column) { return PixelToLon(area.CurrentChart, column); }
+
+}  // namespace GeoTiffChartDeclares

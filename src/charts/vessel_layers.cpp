@@ -28,9 +28,8 @@ constexpr float kDividersMaxRangeNm = 3000.0f;
 
 int px(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-bool insideChart(float lat, float lon)
+bool insideChart(const GeoTiffChartDeclares::ChartCalibration& c, float lat, float lon)
 {
-    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
     return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
 }
 
@@ -76,7 +75,8 @@ LatLonPoint movingEnd(const SettingsState& settings, const ChartOverlays::ViewGe
     if (settings.Config.MouseAttached)
         return {settings.State.DividersLat, settings.State.DividersLon};
     const QPoint image = view.ScreenToImage(QPoint(settings.Config.CursorX, settings.Config.CursorY));
-    return {GeoTiffChartDeclares::PixelToLat(image.y()), GeoTiffChartDeclares::PixelToLon(image.x())};
+    return {GeoTiffChartDeclares::PixelToLat(view.chart, image.y()),
+            GeoTiffChartDeclares::PixelToLon(view.chart, image.x())};
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void DrawInBoat(PaintContext& ctx, const SettingsState& settings, float lat, flo
 {
     if (headingDeg >= 360.0f)
         headingDeg -= 360.0f;
-    if (!insideChart(lat, lon))
+    if (!insideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = screen(ctx, lat, lon);
     const float heading = headingDeg;
@@ -116,7 +116,7 @@ void DrawInBoat(PaintContext& ctx, const SettingsState& settings, float lat, flo
         // The heading vector, ending inside the chart.
         float length = settings.Config.BoatVectorLength;
         if (std::isfinite(length) && length > 0.0f) {
-            GeoTiffChartDeclares::ClipVectorToChart(lat, lon, heading, length);
+            GeoTiffChartDeclares::ClipVectorToChart(ctx.view.chart, lat, lon, heading, length);
             const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(heading, length);
             const LatLonPoint end = CMQuorvel1::OffsetPosition(lat, lon, o.eastNm, o.northNm);
             PolyDeclares::SelectSolidPen(ctx.dc, 1, kBlack);
@@ -137,7 +137,7 @@ void DrawLastKnownBoat(PaintContext& ctx, const SettingsState& settings, float l
 {
     if (headingDeg >= 360.0f)
         headingDeg -= 360.0f;
-    if (!insideChart(lat, lon))
+    if (!insideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = screen(ctx, lat, lon);
     // No heading vector: the course is as old as the position. The hull
@@ -169,7 +169,7 @@ void DrawOwnVessel(PaintContext& ctx, const SettingsState& settings, const OwnSh
 
 void DrawBoatVector(PaintContext& ctx, const ConfigRecord& config, float lat, float lon)
 {
-    if (!insideChart(lat, lon) || !config.ShowRangeRings)
+    if (!insideChart(ctx.view.chart, lat, lon) || !config.ShowRangeRings)
         return;
     const struct {
         float rangeNm;

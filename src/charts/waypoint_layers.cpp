@@ -148,11 +148,11 @@ void DrawWaypointSymbolShapeC(QPainter& dc, int x, int y, uint32_t top, uint32_t
 
 void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints)
 {
-    using GeoTiffChartDeclares::CurrentChart;
+    const GeoTiffChartDeclares::ChartCalibration& chart = ctx.view.chart;
     // A coarse test on the chart's rectangle before any pixel conversion;
     // the viewer test decides.
-    const float left = CurrentChart.LeftLon - 0.5f, right = CurrentChart.rightLon + 0.5f;
-    const float lower = CurrentChart.LowerLat - 0.25f, upper = CurrentChart.UpperLat + 0.25f;
+    const float left = chart.LeftLon - 0.5f, right = chart.rightLon + 0.5f;
+    const float lower = chart.LowerLat - 0.25f, upper = chart.UpperLat + 0.25f;
     const int u = ctx.u;
     PolyDeclares::SelectSolidPen(ctx.dc, config.WaypointLineWidth, static_cast<uint32_t>(config.WaypointColour));
     selectLabelFont(ctx, config);
@@ -172,13 +172,13 @@ void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<
 
 void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints)
 {
-    using GeoTiffChartDeclares::CurrentChart;
+    const GeoTiffChartDeclares::ChartCalibration& chart = ctx.view.chart;
     const int16_t fill = config.WaypointFill, s = config.WaypointSize, pen = config.WaypointLineWidth;
     selectLabelFont(ctx, config);
     for (const GPXWaypoint& w : waypoints) {
         // Strictly inside the chart.
-        if (isResetRecord(w) || !(w.Lon > CurrentChart.LeftLon && w.Lon < CurrentChart.rightLon &&
-                                  w.Lat > CurrentChart.LowerLat && w.Lat < CurrentChart.UpperLat))
+        if (isResetRecord(w) || !(w.Lon > chart.LeftLon && w.Lon < chart.rightLon && w.Lat > chart.LowerLat &&
+                                  w.Lat < chart.UpperLat))
             continue;
         const QPoint p = ctx.view.PositionToScreen(w.Lat, w.Lon);
         if (!inViewer(ctx, p))

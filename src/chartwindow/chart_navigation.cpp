@@ -35,10 +35,10 @@ namespace {
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The charts of the table that contain the cursor strictly, in table order.
-QVector<ChartCalibration> chartsAtCursor()
+QVector<ChartCalibration> chartsAtCursor(const QVector<ChartCalibration>& chartTable)
 {
     QVector<ChartCalibration> list;
-    for (const ChartCalibration& c : ChartTable) {
+    for (const ChartCalibration& c : chartTable) {
         if (c.LowerLat < State.CursorLat && State.CursorLat < c.UpperLat && c.LeftLon < State.CursorLon &&
             State.CursorLon < c.rightLon)
             list.append(c);
@@ -87,8 +87,8 @@ void frmChart::buildNavigationMenus()
 
 void frmChart::LocatePoint(float& lat, float& lon)
 {
-    const int x = LonToPixel(lon);
-    const int y = LatToPixel(lat);
+    const int x = LonToPixel(owners_.area, lon);
+    const int y = LatToPixel(owners_.area, lat);
     State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
     const QRect a = viewer_->visibleArea();
     const int imageW = viewer_->imageWidth();
@@ -105,8 +105,8 @@ void frmChart::LocatePoint(float& lat, float& lon)
 
 void frmChart::LocateGPS(float& lat, float& lon)
 {
-    const int x = LonToPixel(lon);
-    const int y = LatToPixel(lat);
+    const int x = LonToPixel(owners_.area, lon);
+    const int y = LatToPixel(owners_.area, lat);
     const double z = viewer_->zoomPercent() / 100.0;
     State.Zoom = static_cast<float>(z);
     const QRect area = viewer_->visibleArea();
@@ -185,10 +185,10 @@ void frmChart::SwitchToChart(const QString& chartNumber, const std::function<voi
     // The geographic extent of the present view on the old chart.
     const QRect a = viewer_->visibleArea();
     const double oldZoomPercent = viewer_->zoomPercent();
-    float left = PixelToLon(a.left());
-    float right = PixelToLon(a.left() + a.width());
-    float top = PixelToLat(a.top());
-    float bottom = PixelToLat(a.top() + a.height());
+    float left = PixelToLon(owners_.area, a.left());
+    float right = PixelToLon(owners_.area, a.left() + a.width());
+    float top = PixelToLat(owners_.area, a.top());
+    float bottom = PixelToLat(owners_.area, a.top() + a.height());
 
     Config.ChartFile = imagePath;
     // Kept with the chart on screen, so that "In a Chart" compares with the
@@ -197,22 +197,24 @@ void frmChart::SwitchToChart(const QString& chartNumber, const std::function<voi
     if (beforeSave)
         beforeSave();
     saveConfiguration();
-    ReadChartSettings(owners_.settings.Config.ChartFile);
+    ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, owners_.settings.Config.ChartFile);
+    owners_.area.Announce();
     State.OverlaysOn = false;
     DrawChart();
 
     // The old extent cut to the new chart's calibrated edges.
-    left = std::max(left, CurrentChart.LeftLon);
-    right = std::min(right, CurrentChart.rightLon);
-    top = std::min(top, CurrentChart.UpperLat);
-    bottom = std::max(bottom, CurrentChart.LowerLat);
-    int newLeft = LonToPixel(left);
-    int newTop = LatToPixel(top);
-    const int newWidth = LonToPixel(right) - newLeft;
-    const int newHeight = LatToPixel(bottom) - newTop;
+    const ChartCalibration& chart = owners_.area.CurrentChart;
+    left = std::max(left, chart.LeftLon);
+    right = std::min(right, chart.rightLon);
+    top = std::min(top, chart.UpperLat);
+    bottom = std::max(bottom, chart.LowerLat);
+    int newLeft = LonToPixel(owners_.area, left);
+    int newTop = LatToPixel(owners_.area, top);
+    const int newWidth = LonToPixel(owners_.area, right) - newLeft;
+    const int newHeight = LatToPixel(owners_.area, bottom) - newTop;
     newLeft = std::max(0, newLeft);
     newTop = std::max(0, newTop);
-    const QPointF cursor(LonToPixel(State.CursorLon), LatToPixel(State.CursorLat));
+    const QPointF cursor(LonToPixel(owners_.area, State.CursorLon), LatToPixel(owners_.area, State.CursorLat));
     if (newWidth > 0 && newHeight > 0) {
         viewer_->showArea(newLeft, newTop, newWidth, newHeight);
         // The whole area in view and in the middle of it.
@@ -243,7 +245,7 @@ void frmChart::ZoomToChart()
         State.CursorLat = lat;
         State.CursorLon = lon;
     }
-    const auto chosen = highestRank(chartsAtCursor(), [](const ChartCalibration& c) { return c.rank > 0; });
+    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable), [](const ChartCalibration& c) { return c.rank > 0; });
     if (!chosen)
         return;
     // Compared with the whole image path, which holds the folder too: the
@@ -255,11 +257,11 @@ void frmChart::ZoomToChart()
 
 void frmChart::NextScaleChart()
 {
-    QVector<ChartCalibration> candidates = chartsAtCursor();
+    QVector<ChartCalibration> candidates = chartsAtCursor(owners_.area.ChartTable);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const ChartCalibration& a, const ChartCalibration& b) { return a.rank < b.rank; });
     const auto it = std::find_if(candidates.cbegin(), candidates.cend(),
-                                 [](const ChartCalibration& c) { return c.rank > CurrentChart.rank; });
+                                 [this](const ChartCalibration& c) { return c.rank > owners_.area.CurrentChart.rank; });
     if (it == candidates.cend())
         return;
     if (it->chartNumber == Records::TrimNull(Config.ChartFileName).trimmed())
@@ -269,8 +271,8 @@ void frmChart::NextScaleChart()
 
 void frmChart::PreviousChart()
 {
-    const auto chosen = highestRank(chartsAtCursor(), [](const ChartCalibration& c) {
-        return c.rank > 0 && c.rank < CurrentChart.rank;
+    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable), [this](const ChartCalibration& c) {
+        return c.rank > 0 && c.rank < owners_.area.CurrentChart.rank;
     });
     if (!chosen)
         return;

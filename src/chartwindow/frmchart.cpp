@@ -158,7 +158,8 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteLayers::InstallRouteLayers(owners_.route, owners_.settings);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings);
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
-    WindLayer::InstallWindLayer(owners_.settings);
+    WindLayer::InstallWindLayer(owners_.settings, owners_.area);
+    ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings);
     viewer_->setAfterPaint([this](QPainter& p) { paintOverlays(p); });
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.
@@ -190,6 +191,9 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     connect(&owners_.time, &SelectedTimeState::changed, this, &frmChart::refreshCursorReadout);
     connect(&owners_.settings, &SettingsState::changed, this, &frmChart::refreshCursorReadout);
     connect(&owners_.instruments, &InstrumentsState::fixChanged, this, &frmChart::refreshCursorReadout);
+    // The area holds the chart on screen (the pointer's position) and the
+    // clock of the arrival times.
+    connect(&owners_.area, &SeaAreaState::changed, this, &frmChart::refreshCursorReadout);
     connect(viewer_, &Charts::ChartViewer::viewChanged, this, &frmChart::refreshCursorReadout);
 }
 
@@ -207,6 +211,9 @@ frmChart::~frmChart()
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::UserSites, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wrecks, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Obstructions, {});
+    // The chart-boundary and wind drawers read its chart table and clock.
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::ChartBoundaries, {});
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, {});
     // The waypoint and stream drawers read this window's waypoint list and
     // tidal model.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
@@ -278,7 +285,7 @@ void frmChart::buildMenus()
     // chart cursor the route's commands read.
     installChartInput();
     routeInteraction_ = &RouteCommands::Install(
-        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings},
+        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.area},
         {viewer_, cmbRoute_, lbldividers_, toolButton(ToolGroup::Route, 5)});
     connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this, [this] {
         // The waypoint entry's window takes the release.
@@ -295,13 +302,15 @@ void frmChart::buildMenus()
                 setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
         });
     installMenuCommands();
-    WindCommands::Install(*this, owners_.settings, owners_.route);
+    WindCommands::Install(*this, owners_.settings, owners_.route, owners_.area);
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
-    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, *routeInteraction_, timer1_);
-    PolarCommands::Install(*this, owners_.route, owners_.settings);
-    DiamondCommands::Install(*this, owners_.settings);
-    DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings);
-    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time);
+    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, *routeInteraction_,
+                                timer1_);
+    PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
+    DiamondCommands::Install(*this, owners_.settings, owners_.area);
+    DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);
+    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time,
+                                owners_.area);
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
     WreckCommands::Install(*this, owners_.area, owners_.settings);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings);
@@ -351,7 +360,7 @@ void frmChart::applyRegisteredMenuStates()
 
 void frmChart::runClockRoutine()
 {
-    TideTimeCommands::Timer1Routine();
+    TideTimeCommands::Timer1Routine(owners_);
     UpdateCaption();
 }
 
@@ -466,7 +475,10 @@ void frmChart::Form_Load()
         if (!notice.isEmpty())
             loadNotices_ << notice;
     });
-    step("ReadChartSettings", [this] { ReadChartSettings(owners_.settings.Config.ChartFile); });
+    step("ReadChartSettings", [this] {
+        ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, owners_.settings.Config.ChartFile);
+        owners_.area.Announce();
+    });
     step("ReadDiamonds", [this] { ReadDataBases::ReadDiamonds(owners_.area, owners_.settings.Config); });
     step("ListDiamondRefPorts", [this] { ReadDataBases::ListDiamondRefPorts(owners_.area); });
     step("CalculateRefPortTides", [this] { TideTimeCommands::CalculateRefPortTides(*this); });
@@ -484,7 +496,7 @@ void frmChart::Form_Load()
         // that they cannot fall on either side of midnight.
         setSelectedTimeToNow();
     });
-    step("Timer1Routine", [] { TideTimeCommands::Timer1Routine(); });
+    step("Timer1Routine", [this] { TideTimeCommands::Timer1Routine(owners_); });
     step("clock timer", [this] {
         timer1_->setInterval(1000);
         timer1_->start();
@@ -526,7 +538,8 @@ void frmChart::Form_Load()
 QString frmChart::openChartInUse()
 {
     const ConfigRecord before = Config;
-    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse(owners_.settings.Config);
+    const GeoTiffChartDeclares::ChartInUse opened =
+        GeoTiffChartDeclares::OpenChartInUse(owners_.area, owners_.settings.Config);
     // What opened is what the settings name from now on, so that the next
     // start, and every dialog that re-reads the file, finds the same chart
     // and the variation that came with its area.
@@ -544,7 +557,8 @@ QString frmChart::openChartInUse()
 
 void frmChart::setSelectedTimeToNow()
 {
-    SelectedTime::SelectNow(owners_.time, owners_.settings.State, CMQuorvel1::AreaClockNow(owners_.settings.Config));
+    SelectedTime::SelectNow(owners_.time, owners_.settings.State,
+                            CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime));
 }
 
 void frmChart::HideMenusAtStart()
@@ -628,10 +642,13 @@ void frmChart::openImageAndRestoreView()
     picture1_->setVisible(Config.ShowToolbar);
     // The scale factors of a chart whose calibration can map pixels (the
     // chart table refuses rows that cannot; an unmatched chart keeps zero).
-    if (CurrentChart.rightLon != CurrentChart.LeftLon)
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
-    if (CurrentChart.UpperLat != CurrentChart.LowerLat)
-        PixelsPerLatDegree = viewer_->imageHeight() / (static_cast<double>(CurrentChart.UpperLat) - CurrentChart.LowerLat);
+    SeaAreaState& area = owners_.area;
+    if (area.CurrentChart.rightLon != area.CurrentChart.LeftLon)
+        area.PixelsPerLonDegree = PixelsPerLonDegreeOf(area.CurrentChart);
+    if (area.CurrentChart.UpperLat != area.CurrentChart.LowerLat)
+        area.PixelsPerLatDegree =
+            viewer_->imageHeight() / (static_cast<double>(area.CurrentChart.UpperLat) - area.CurrentChart.LowerLat);
+    area.Announce();
     ShowChartImage();
     const Platform::ViewArea saved = Platform::LoadViewArea().value_or(Platform::ViewArea{0, 0, -1, -1});
     if (saved.Width > 10 || saved.Height > 10)
@@ -698,7 +715,7 @@ void frmChart::placeCursorAtViewCentre()
 void frmChart::ShowCursorPosition()
 {
     CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
-                                  CMQuorvel1::LongitudeToText(State.CursorLon));
+                                  CMQuorvel1::LongitudeToText(State.CursorLon), owners_.area.LoadedAreaClock);
 }
 
 void frmChart::refreshCursorReadout()
@@ -713,7 +730,7 @@ void frmChart::refreshCursorReadout()
     float lon = 0, lat = 0;
     coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
     CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
-                                  CMQuorvel1::LongitudeToText(lon));
+                                  CMQuorvel1::LongitudeToText(lon), owners_.area.LoadedAreaClock);
 }
 
 void frmChart::showCursorPanel(const CMQuorvel1::CursorPanelText& text)
@@ -740,8 +757,8 @@ void frmChart::showEvent(QShowEvent* event)
 void frmChart::coordsFromPixels(int x, int y, float& lon, float& lat) const
 {
     const QPoint px = viewer_->screenToImage(QPoint(x, y));
-    lat = PixelToLat(px.y());
-    lon = PixelToLon(px.x());
+    lat = PixelToLat(owners_.area, px.y());
+    lon = PixelToLon(owners_.area, px.x());
 }
 
 void frmChart::RefreshView() { viewer_->refresh(); }
@@ -756,6 +773,8 @@ void frmChart::paintOverlays(QPainter& painter)
     g.imageHeight = viewer_->imageHeight();
     g.origin = viewer_->view().origin();
     g.zoom = viewer_->view().zoom();
+    g.chart = owners_.area.CurrentChart;
+    g.pixelsPerLonDegree = owners_.area.PixelsPerLonDegree;
     // What follows the view is worked out before the overlays paint; the
     // paint itself only reads.
     ChartOverlays::StoreViewExtent(owners_.settings.State, g);
@@ -843,15 +862,16 @@ void frmChart::UpdateStatusBar()
     const QString mode = RouteCommands::ModeText(routeInteraction_->MouseMode, State);
     if (!mode.isEmpty())
         panels_[0]->setText(mode);
-    panels_[1]->setText(QStringLiteral("Chart in use = ") + CurrentChart.chartName.trimmed() + QStringLiteral(" : ") +
-                        CurrentChart.chartNumber);
+    const ChartCalibration& chart = owners_.area.CurrentChart;
+    panels_[1]->setText(QStringLiteral("Chart in use = ") + chart.chartName.trimmed() + QStringLiteral(" : ") +
+                        chart.chartNumber);
     panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(Config.WaypointFile).trimmed());
     // A cleared route leaves the last length shown until one is measured again.
     const float length = RouteFigures::RouteLength(owners_.route.Route);
     if (length > 0)
         panels_[3]->setText(QStringLiteral("Route= %1nm").arg(static_cast<double>(length), 0, 'f', 1));
     // The issue date is stored as month.year (12.2016).
-    const double issued = CurrentChart.issueDate;
+    const double issued = chart.issueDate;
     const int month = static_cast<int>(issued);
     const int year = static_cast<int>(std::lround((issued - month) * 10000.0));
     panels_[4]->setText(QStringLiteral("Chart issued %1/%2").arg(month).arg(year, 4, 10, QLatin1Char('0')));
@@ -865,7 +885,8 @@ void frmChart::UpdateCaption()
     // The clock the selected time is on follows the date ("UT-5").
     setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
                    QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
-                   CMQuorvel1::AreaClockText(owners_.settings.Config) + QStringLiteral("  ") + State.RouteStatusText);
+                   CMQuorvel1::AreaClockText(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime) +
+                   QStringLiteral("  ") + State.RouteStatusText);
 }
 
 void frmChart::setBrightnessLevel(int level)

@@ -363,7 +363,9 @@ void frmtimdat::date1ok_Click()
 void frmChart::mnudate_Click()
 {
     {
-        frmtimdat dialog(owners().time, owners().route, this, CMQuorvel1::AreaClockNow(owners().settings.Config), this);
+        frmtimdat dialog(owners().time, owners().route, this,
+                         CMQuorvel1::AreaClockNow(owners().area.LoadedAreaClock, owners().settings.Config.SummerTime),
+                         this);
         dialog.exec();
     }
     RefreshView();

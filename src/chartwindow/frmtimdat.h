@@ -27,8 +27,7 @@ public:
     // OK; `now` is the present date and time the dialog opens with, on the
     // area's clock.
     explicit frmtimdat(SelectedTimeState& time, RouteState& route, frmChart* chart,
-                       const QDateTime& now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config),
-                       QWidget* parent = nullptr);
+                       const QDateTime& now, QWidget* parent = nullptr);
 
     // The date of the three date boxes read in the order of the regional
     // short-date pattern; nothing when they do not make a date.

@@ -16,8 +16,11 @@ struct ProgramStateOwners {
     SettingsState settings;
     RouteState route;
     SelectedTimeState time;
-    InstrumentsState instruments{settings};
+    // Before the instruments, whose clock reads its area clock.
     SeaAreaState area;
+    // The targets' time of day is on the loaded area's clock.
+    InstrumentsState instruments{
+        settings, [this] { return AIS::ProgramClock(area.LoadedAreaClock, settings.Config.SummerTime); }};
     WaypointsState waypoints;
     TidalModelState model;
 

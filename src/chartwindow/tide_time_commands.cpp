@@ -46,7 +46,8 @@ void CalculateRefPortTides(frmChart& window)
     // taken again on it first, and the caption names it.
     if (!State.UserTime)
         SelectedTime::SelectNow(window.owners().time, window.owners().settings.State,
-                                CMQuorvel1::AreaClockNow(window.owners().settings.Config));
+                                CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
+                                                         window.owners().settings.Config.SummerTime));
     window.UpdateCaption();
     Streams::LoadAreaDiamonds(window.owners().area.Diamonds, window.owners().settings.Config);
     Streams::InstallStreamLayers(window.owners().model, window.owners().settings);
@@ -60,13 +61,14 @@ void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings)
         TidalModelBits::CalcModelStreams(model, settings.State);
 }
 
-void Timer1Routine()
+void Timer1Routine(const ProgramStateOwners& owners)
 {
     // Today's tides of the configured port for the clock's date
     // (recomputed only when that date or the port changes). The streams of
     // the selected time are already current: the load computes them with
     // the diamonds, and the clock tick before calling this.
-    const QDate today = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date();
+    const QDate today =
+        CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime).date();
     State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
     State.TodayYear = static_cast<int16_t>(today.year());
     const QString portFile = Config.PortFile.trimmed();
@@ -79,9 +81,11 @@ void Timer1Routine()
 void Timer1Tick(frmChart& window)
 {
     SettingsState& settings = window.owners().settings;
-    if (!SelectedTime::ClockTick(window.owners().time, settings, CMQuorvel1::AreaClockNow(settings.Config), false))
+    const SeaAreaState& area = window.owners().area;
+    if (!SelectedTime::ClockTick(window.owners().time, settings,
+                                 CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime), false))
         return;
-    Timer1Routine();
+    Timer1Routine(window.owners());
     window.UpdateCaption();
     if (!window.isMinimized())
         window.RefreshView();
@@ -115,8 +119,10 @@ void TideRollPlus(frmChart& window)
     SelectedTimeState& time = window.owners().time;
     SettingsState& settings = window.owners().settings;
     const RouteState& route = window.owners().route;
-    WithClockStopped(window, [&time, &settings, &route] {
-        SelectedTime::TideRollPlus(time, settings, route, CMQuorvel1::AreaClockNow(settings.Config));
+    const SeaAreaState& area = window.owners().area;
+    WithClockStopped(window, [&time, &settings, &route, &area] {
+        SelectedTime::TideRollPlus(time, settings, route,
+                                   CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -127,8 +133,10 @@ void TideRollMinus(frmChart& window)
     SelectedTimeState& time = window.owners().time;
     SettingsState& settings = window.owners().settings;
     const RouteState& route = window.owners().route;
-    WithClockStopped(window, [&time, &settings, &route] {
-        SelectedTime::TideRollMinus(time, settings, route, CMQuorvel1::AreaClockNow(settings.Config));
+    const SeaAreaState& area = window.owners().area;
+    WithClockStopped(window, [&time, &settings, &route, &area] {
+        SelectedTime::TideRollMinus(time, settings, route,
+                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -138,7 +146,8 @@ void SelectRealTime(frmChart& window)
 {
     SettingsState& settings = window.owners().settings;
     SelectedTime::SelectRealTime(window.owners().time, settings, window.owners().route,
-                                 CMQuorvel1::AreaClockNow(settings.Config));
+                                 CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
+                                                          settings.Config.SummerTime));
     window.UpdateCaption();
     window.RefreshView();
 }

@@ -7,6 +7,7 @@
 class frmChart;
 class SettingsState;
 class TidalModelState;
+struct ProgramStateOwners;
 
 namespace TideTimeCommands {
 
@@ -17,8 +18,9 @@ void CalculateRefPortTides(frmChart& window);
 // The area's harmonic stream model, when the area has one, and its streams
 // for the selected time of `settings`.
 void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings);
-// The clock routine: today's date and today's tides of the configured port.
-void Timer1Routine();
+// The clock routine: today's date on the area's clock and today's tides of
+// the configured port.
+void Timer1Routine(const ProgramStateOwners& owners);
 // Every tick of the window's clock timer: the selected time follows the
 // clock, and when it moved the clock routine runs and the window refreshes.
 void Timer1Tick(frmChart& window);

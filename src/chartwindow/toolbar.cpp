@@ -457,7 +457,7 @@ void frmChart::runToolCommand(ToolGroup group, int index)
             float lon = 0, lat = 0;
             coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
             PreviousChart();
-            const QPoint pixel(LonToPixel(lon), LatToPixel(lat));
+            const QPoint pixel(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat));
             const QPoint at = viewer_->imageToScreen(pixel);
             Config.CursorX = at.x();
             Config.CursorY = at.y();

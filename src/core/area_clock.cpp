@@ -1,11 +1,7 @@
 #include "core/area_clock.h"
 
-#include "core/config.h"
-
 #include <cmath>
 #include <cstdlib>
-
-AreaClock LoadedAreaClock;
 
 namespace CMQuorvel1 {
 
@@ -19,17 +15,20 @@ int OffsetMinutes(double hoursFromUT)
 }
 }  // namespace
 
-double AreaClockHoursFromUT(const ConfigRecord& config)
+double AreaClockHoursFromUT(const AreaClock& clock, bool summerTime)
 {
-    return LoadedAreaClock.HoursFromUT + (config.SummerTime ? 1.0 : 0.0);
+    return clock.HoursFromUT + (summerTime ? 1.0 : 0.0);
 }
 
-QDateTime ToAreaClock(const ConfigRecord& config, const QDateTime& utc)
+QDateTime ToAreaClock(const AreaClock& clock, bool summerTime, const QDateTime& utc)
 {
-    return utc.toOffsetFromUtc(OffsetMinutes(AreaClockHoursFromUT(config)) * 60);
+    return utc.toOffsetFromUtc(OffsetMinutes(AreaClockHoursFromUT(clock, summerTime)) * 60);
 }
 
-QDateTime AreaClockNow(const ConfigRecord& config) { return ToAreaClock(config, QDateTime::currentDateTimeUtc()); }
+QDateTime AreaClockNow(const AreaClock& clock, bool summerTime)
+{
+    return ToAreaClock(clock, summerTime, QDateTime::currentDateTimeUtc());
+}
 
 QString ClockText(double hoursFromUT)
 {
@@ -44,6 +43,9 @@ QString ClockText(double hoursFromUT)
     return text;
 }
 
-QString AreaClockText(const ConfigRecord& config) { return ClockText(AreaClockHoursFromUT(config)); }
+QString AreaClockText(const AreaClock& clock, bool summerTime)
+{
+    return ClockText(AreaClockHoursFromUT(clock, summerTime));
+}
 
 }  // namespace CMQuorvel1

@@ -775,8 +775,10 @@ SaveResult writeRecord1(const QString& path, const QByteArray& record)
 ConfigRecord newConfiguration(const SettingsState& settings)
 {
     ConfigRecord c = DefaultConfig(settings.Config, Platform::ProgramFolder(), settings.DocumentsFolder);
-    if (const std::optional<float> v =
-            DefaultAreaVariation(Platform::ProgramFolder(), AreaClockNow(settings.Config).date()))
+    // A configuration is made before any area is loaded (at start-up and by
+    // the start-up window's restore): its clock is UT's.
+    if (const std::optional<float> v = DefaultAreaVariation(
+            Platform::ProgramFolder(), AreaClockNow(AreaClock{}, settings.Config.SummerTime).date()))
         c.Variation = *v;
     return c;
 }

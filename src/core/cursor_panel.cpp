@@ -83,9 +83,11 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
 }
 
 void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
-                       const QString& lonText, const QString&, const QString&, const QString&)
+                       const QString& lonText, const AreaClock& clock, const QString&, const QString&,
+                       const QString&)
 {
-    settings.ShowCursorReadout(BuildCursorPanel(settings, route, latText, lonText, AreaClockNow(settings.Config).time()));
+    settings.ShowCursorReadout(BuildCursorPanel(settings, route, latText, lonText,
+                                                AreaClockNow(clock, settings.Config.SummerTime).time()));
 }
 
 }  // namespace CMQuorvel1

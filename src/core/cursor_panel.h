@@ -8,6 +8,7 @@
 // settings' owner announces them and the chart window shows them. Anything
 // that moves the cursor or the vessel (mouse, GPS timer, calculators) calls
 // UpdateCursorPanel.
+#include "core/area_clock.h"
 #include "core/cursor_panel_text.h"
 #include "core/route_state.h"
 
@@ -40,10 +41,11 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
                                  const QString& lonText, const QTime& now);
 
 // Announces BuildCursorPanel(settings, route, latText, lonText, the present
-// time on the area's clock) through the settings' cursorReadoutChanged.
-// Some callers pass three more texts (" " or empty); they are not used.
+// time on the area's `clock`, one hour on with the settings' summer time)
+// through the settings' cursorReadoutChanged. Some callers pass three more
+// texts (" " or empty); they are not used.
 void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
-                       const QString& lonText, const QString& unused3 = {}, const QString& unused4 = {},
-                       const QString& unused5 = {});
+                       const QString& lonText, const AreaClock& clock, const QString& unused3 = {},
+                       const QString& unused4 = {}, const QString& unused5 = {});
 
 }  // namespace CMQuorvel1

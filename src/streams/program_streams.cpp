@@ -70,7 +70,7 @@ StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
     v.northLat = extent.topLat;
     v.westLon = extent.leftLon;
     v.eastLon = extent.rightLon;
-    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
+    const GeoTiffChartDeclares::ChartCalibration& c = ctx.view.chart;
     v.chartLowerLat = c.LowerLat;
     v.chartUpperLat = c.UpperLat;
     v.chartLeftLon = c.LeftLon;

@@ -11,10 +11,10 @@
 
 namespace LegWindPlan {
 
-Lookup LoadedWindLookup()
+Lookup LoadedWindLookup(double clockHoursFromUT)
 {
-    return [](float lat, float lon, int day, int year, float timeH) {
-        return SmartMet::GetWindAt(SmartMet::LoadedWind(), lat, lon, day, year, timeH);
+    return [clockHoursFromUT](float lat, float lon, int day, int year, float timeH) {
+        return SmartMet::GetWindAt(SmartMet::LoadedWind(), lat, lon, day, year, timeH, clockHoursFromUT);
     };
 }
 

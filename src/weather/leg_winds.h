@@ -18,8 +18,9 @@ namespace LegWindPlan {
 
 // The forecast at a place and a time on the area's clock.
 using Lookup = std::function<SmartMet::WindAt(float lat, float lon, int dayOfYear, int year, float timeH)>;
-// The loaded wind data file.
-Lookup LoadedWindLookup();
+// The loaded wind data file, its times on the clock `clockHoursFromUT`
+// hours from UT.
+Lookup LoadedWindLookup(double clockHoursFromUT);
 
 // The start of the passage (the selected date and time).
 struct Start {

@@ -3,9 +3,12 @@
 #include "charts/chart_calibration.h"
 #include "charts/poly_declares.h"
 #include "charts/route_layers.h"
+#include "charts/sea_area_state.h"
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "core/startup.h"
 #include "weather/wind_lookup.h"
 
@@ -18,7 +21,7 @@
 
 namespace WindLayer {
 
-using GeoTiffChartDeclares::CurrentChart;
+using GeoTiffChartDeclares::ChartCalibration;
 
 namespace {
 
@@ -40,16 +43,15 @@ QPointF Towards(QPointF p, double deg, double length)
 
 // A longitude brought next to the current chart: a grid given 0-360 serves
 // a chart west of Greenwich.
-float NearChart(float lon)
+float NearChart(const ChartCalibration& chart, float lon)
 {
-    const double centre = (double(CurrentChart.LeftLon) + CurrentChart.rightLon) / 2.0;
+    const double centre = (double(chart.LeftLon) + chart.rightLon) / 2.0;
     return float(centre + Angles::Wrap180(double(lon) - centre));
 }
 
-bool StrictlyInsideChart(float lat, float lon)
+bool StrictlyInsideChart(const ChartCalibration& chart, float lat, float lon)
 {
-    return lat > CurrentChart.LowerLat && lat < CurrentChart.UpperLat && lon > CurrentChart.LeftLon &&
-           lon < CurrentChart.rightLon;
+    return lat > chart.LowerLat && lat < chart.UpperLat && lon > chart.LeftLon && lon < chart.rightLon;
 }
 
 }  // namespace
@@ -179,20 +181,21 @@ void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& setti
 {
     const float speed = CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindSpeed).value_or(0.0f);
     const float dir = CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindDir).value_or(0.0f);
-    const double latFrom = std::floor(CurrentChart.LowerLat - 0.5), latTo = std::floor(CurrentChart.UpperLat + 0.5);
+    const ChartCalibration& chart = ctx.view.chart;
+    const double latFrom = std::floor(chart.LowerLat - 0.5), latTo = std::floor(chart.UpperLat + 0.5);
     const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    const double lonFrom = std::floor(CurrentChart.LeftLon - 0.5), lonTo = std::floor(CurrentChart.rightLon + 0.5);
+    const double lonFrom = std::floor(chart.LeftLon - 0.5), lonTo = std::floor(chart.rightLon + 0.5);
     for (double lat = latFrom; lat <= latTo; lat += 0.5)
         for (double lon = lonFrom; lon <= lonTo; lon += 0.5)
-            if (StrictlyInsideChart(float(lat), float(lon)))
+            if (StrictlyInsideChart(chart, float(lat), float(lon)))
                 DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(lat, lon), speed, dir);
 }
 
-void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT)
 {
     // The selected time is on the area's clock, the file on UTC.
     const ProgramState& state = settings.State;
-    const auto window = SmartMet::SlotWindowUtc(state.SelDayOfYear, state.SelYear, state.SelTime);
+    const auto window = SmartMet::SlotWindowUtc(state.SelDayOfYear, state.SelYear, state.SelTime, clockHoursFromUT);
     if (!window.valid)
         return;
     const BarbStyle style = BarbStyleFromConfig(settings.Config);
@@ -200,8 +203,8 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& setting
         if (!(slot.time >= window.first && slot.time < window.last))
             continue;
         for (const Weather::WindRecord& r : slot.records) {
-            const float lon = NearChart(r.Lon);
-            if (r.Speed < Weather::kNoWind && StrictlyInsideChart(r.Lat, lon))
+            const float lon = NearChart(ctx.view.chart, r.Lon);
+            if (r.Speed < Weather::kNoWind && StrictlyInsideChart(ctx.view.chart, r.Lat, lon))
                 DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
         }
     }
@@ -239,17 +242,18 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L, float closest
 
 void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon, float fromDeg)
 {
-    DrawInWind(ctx.dc, ctx.view.PositionToScreenF(lat, NearChart(lon)), fromDeg, settings.ScreenHeight / 16.0,
-               settings.Config.ClosestSailingAngle);
+    DrawInWind(ctx.dc, ctx.view.PositionToScreenF(lat, NearChart(ctx.view.chart, lon)), fromDeg,
+               settings.ScreenHeight / 16.0, settings.Config.ClosestSailingAngle);
 }
 
-void InstallWindLayer(const SettingsState& settings)
+void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings](ChartOverlays::PaintContext& ctx) {
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings, &area](ChartOverlays::PaintContext& ctx) {
         if (settings.Config.UserEnteredWind)
             DrawManualWind(ctx, settings);
         else
-            DrawGribWind(ctx, settings);
+            DrawGribWind(ctx, settings,
+                         CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     // The route layer draws it at each point while wind over route is on.
     RouteLayers::SetWindAtRoutePoint(

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPointF>
 
+class SeaAreaState;
+
 namespace WindLayer {
 
 // WMO barbs: a pennant for each 50 knots, a full barb for each 10 left,
@@ -46,9 +48,11 @@ BarbStyle BarbStyleFromConfig(const ConfigRecord& config);
 void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 
 // The two grid layers: the hand-entered wind of `settings`' wind settings,
-// and the loaded wind data at its selected time.
+// and the loaded wind data at its selected time. The forecast's times are
+// UTC, the selected time is on the area's clock, `clockHoursFromUT` hours
+// from UT.
 void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
-void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT);
 
 // The wind symbol at a route point: a feathered blue arrow 2L long through
 // `at` along the wind from `fromDeg`, and the red no-go sector of
@@ -61,7 +65,8 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double lengthL, float c
 void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon, float fromDeg);
 
 // Installs the Wind layer's drawer in the paint pipeline; it draws from
-// `settings`, which outlives the drawer.
-void InstallWindLayer(const SettingsState& settings);
+// `settings`, the forecast at the selected time on the clock of `area`; both
+// outlive the drawer.
+void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area);
 
 }  // namespace WindLayer

@@ -1,9 +1,7 @@
 #include "weather/wind_lookup.h"
 
-#include "core/area_clock.h"
 #include "core/dates.h"
 #include "core/navigation.h"
-#include "core/settings_state.h"
 #include "platform/messages.h"
 
 #include <cmath>
@@ -20,7 +18,7 @@ Slot GetThreeHourSlot(double dayFraction)
     return {k / 8.0, (k + 1.0) / 8.0};
 }
 
-UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH)
+UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH, double clockHoursFromUT)
 {
     UtcWindow w;
     if (!(timeOfDayH < 24.0) || dayOfYear < 1 || dayOfYear > CMQuorvel1::DaysInYear(year))
@@ -29,7 +27,7 @@ UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH)
         timeOfDayH = 0.0;
     const double day = Weather::DaysSince2000(1, 1, year, 0.0) + (dayOfYear - 1);
     // The area's clock to UTC, then the slot of that UTC day.
-    const double utcH = timeOfDayH - CMQuorvel1::AreaClockHoursFromUT(TransitionalSettings().Config);
+    const double utcH = timeOfDayH - clockHoursFromUT;
     const double utcDay = day + std::floor(utcH / 24.0);
     const double fraction = (utcH - 24.0 * std::floor(utcH / 24.0)) / 24.0;
     const Slot s = GetThreeHourSlot(fraction);
@@ -39,10 +37,11 @@ UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH)
     return w;
 }
 
-WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, int dayOfYear, int year, float timeOfDayH)
+WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, int dayOfYear, int year, float timeOfDayH,
+                 double clockHoursFromUT)
 {
     WindAt result;
-    const UtcWindow window = SlotWindowUtc(dayOfYear, year, timeOfDayH);
+    const UtcWindow window = SlotWindowUtc(dayOfYear, year, timeOfDayH, clockHoursFromUT);
     if (!window.valid) {
         if (dayOfYear < 1 || dayOfYear > CMQuorvel1::DaysInYear(year))
             result.status = WindAt::Status::Failed;
@@ -103,10 +102,11 @@ void ReloadWind(const ProgramState& state)
     Loaded() = std::move(data);
 }
 
-std::optional<RouteEditing::WindFound> ForecastWindAt(float lat, float lon, int dayOfYear, int year, float timeH)
+std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, float lat, float lon, int dayOfYear,
+                                                      int year, float timeH)
 {
     // Times are on the area's clock; the lookup moves them to UTC.
-    const WindAt w = GetWindAt(LoadedWind(), lat, lon, dayOfYear, year, timeH);
+    const WindAt w = GetWindAt(LoadedWind(), lat, lon, dayOfYear, year, timeH, clockHoursFromUT);
     if (!w.found())
         return std::nullopt;
     return RouteEditing::WindFound{w.speedKn, w.dirDeg};

@@ -23,8 +23,9 @@ struct Slot {
 };
 Slot GetThreeHourSlot(double dayFraction);
 
-// The slot holding a time on the area's clock, in days since 1 January
-// 2000 UTC: [first, last). Empty (first = last = 0) for a day that its
+// The slot holding a time on the area's clock (`clockHoursFromUT` hours
+// from UT, east positive: CMQuorvel1::AreaClockHoursFromUT), in days since
+// 1 January 2000 UTC: [first, last). Empty (first = last = 0) for a day that its
 // year does not have or a time of 24 h or more. A negative time counts as
 // the day's first moment.
 struct UtcWindow {
@@ -32,7 +33,7 @@ struct UtcWindow {
     double last = 0;
     bool valid = false;
 };
-UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH);
+UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH, double clockHoursFromUT);
 
 struct WindAt {
     enum class Status {
@@ -50,17 +51,21 @@ struct WindAt {
 
 // Longitudes are compared by their difference in (-180, 180], so a grid
 // given 0-360 serves a chart west of Greenwich. The first of equally near
-// records in file order wins.
-WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, int dayOfYear, int year, float timeOfDayH);
+// records in file order wins. The time is on the clock `clockHoursFromUT`
+// hours from UT.
+WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, int dayOfYear, int year, float timeOfDayH,
+                 double clockHoursFromUT);
 
 // The wind data file as last read: read at start and after each import,
 // never per repaint or lookup.
 const Weather::WindData& LoadedWind();
 
 // The route editors' lookup (RouteEditing::WindLookup): the loaded wind
-// data's wind at a place and a time on the area's clock; none unless a
-// record within reach was found.
-std::optional<RouteEditing::WindFound> ForecastWindAt(float lat, float lon, int dayOfYear, int year, float timeH);
+// data's wind at a place and a time on the area's clock (`clockHoursFromUT`
+// hours from UT; std::bind_front it to make a lookup); none unless a record
+// within reach was found.
+std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, float lat, float lon, int dayOfYear,
+                                                      int year, float timeH);
 // Reads the file again (WindFilePath(state)); reports an unreadable file or
 // a trailing part-record once.
 void ReloadWind(const ProgramState& state);

@@ -99,9 +99,8 @@ void circle(QPainter& dc, QPoint c, int r, int16_t width, uint32_t colour)
 
 }  // namespace
 
-bool InsideChart(float lat, float lon)
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& c, float lat, float lon)
 {
-    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
     return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
 }
 
@@ -164,7 +163,7 @@ void wreckName(PaintContext& ctx, const ConfigRecord& config, const QString& nam
 void DrawInWreck(PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
                  uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     brush(ctx.dc, fill, fillColour);
@@ -178,7 +177,7 @@ void DrawInWreck(PaintContext& ctx, const ConfigRecord& config, bool fill, uint3
 void DrawInUserSite(PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
                     uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     if (config.WreckAsBoat) {
@@ -197,7 +196,7 @@ void DrawInUserSite(PaintContext& ctx, const ConfigRecord& config, bool fill, ui
 
 void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, float lat, float lon, const QString& name)
 {
-    if (!InsideChart(lat, lon))
+    if (!InsideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     circle(ctx.dc, at, 5, config.ObstructionLineWidth, config.ObstructionColour);
@@ -210,7 +209,7 @@ void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
     const auto& ports = area.PortList;
     for (qsizetype i = 1; i < ports.size(); ++i) {
         const TidePorts::PortHeader& p = ports[i];
-        if (!p.usable || !InsideChart(p.Lat, p.Lon))
+        if (!p.usable || !InsideChart(ctx.view.chart, p.Lat, p.Lon))
             continue;
         const QPoint at = ctx.view.PositionToScreen(p.Lat, p.Lon);
         if (at.x() < 1 || at.x() >= ctx.view.W || at.y() < 1 || at.y() >= ctx.view.H)
@@ -240,7 +239,7 @@ void DrawWrecks(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord&
     PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, config.WreckOutlineColour);
     const QPen pen = ctx.dc.pen();
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.iD == 0 || !w.IsWreck || !InsideChart(w.latitude, w.longitude))
+        if (w.iD == 0 || !w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         boat(ctx, at, 60.0f);
@@ -257,7 +256,7 @@ void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigR
     PolyDeclares::SelectSolidPen(ctx.dc, config.ObstructionLineWidth, config.ObstructionColour);
     ctx.dc.setBrush(Qt::NoBrush);
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.iD == 0 || w.IsWreck || !InsideChart(w.latitude, w.longitude))
+        if (w.iD == 0 || w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));

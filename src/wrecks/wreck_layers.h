@@ -23,8 +23,8 @@ class SeaAreaState;
 
 namespace WreckLayers {
 
-// Strictly inside the current chart.
-bool InsideChart(float lat, float lon);
+// Strictly inside the calibrated edges of `chart`.
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, float lat, float lon);
 
 // The boat outline of heading `headingDeg` at screen point `at`: P0 the
 // middle of the 6-pixel stern, P1 and P5 its ends, P2 and P4 the

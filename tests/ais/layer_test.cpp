@@ -70,9 +70,8 @@ protected:
         settings.Config.WaypointLineWidth = 1;
         settings.State.GpsEnabled = true;
         settings.ScreenHeight = 750;  // k = 5
-        GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
-        GeoTiffChartDeclares::PixelsPerLonDegree =
-            GeoTiffChartDeclares::PixelsPerLonDegreeOf(GeoTiffChartDeclares::CurrentChart);
+        view.chart = ChartFixtures::ExactChart();
+        view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
         view.W = 800;
         view.H = 1200;
         view.imageWidth = 800;
@@ -85,7 +84,6 @@ protected:
     {
         settings.Config = ConfigRecord{};
         settings.State = ProgramState{};
-        GeoTiffChartDeclares::CurrentChart = {};
     }
     QImage paint(const std::function<void(ChartOverlays::PaintContext&)>& draw)
     {
@@ -627,8 +625,8 @@ TEST_F(AisLayerTest, PlottedTracksLieOnThePaintersLines)
             const QPoint want = p + c.offsets[static_cast<size_t>(n - 1)];
             float lon = 0, lat = 0;
             const QPoint image = view.ScreenToImage(want);
-            lat = GeoTiffChartDeclares::PixelToLat(image.y());
-            lon = GeoTiffChartDeclares::PixelToLon(image.x());
+            lat = GeoTiffChartDeclares::PixelToLat(view.chart, image.y());
+            lon = GeoTiffChartDeclares::PixelToLon(view.chart, image.x());
             t.History[static_cast<size_t>(n)] = AIS::PositionFix{lat, lon, 0, 0};
             line[static_cast<size_t>(n)] = view.PositionToScreen(lat, lon);
         }

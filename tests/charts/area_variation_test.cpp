@@ -3,7 +3,7 @@
 // World Magnetic Model 2025 (npm geomagnetism, run at test time) at the
 // centre of their overview charts, and their charts' issue as month.year.
 #include "charts/chart_in_use.h"
-#include "core/settings_state.h"
+#include "charts/sea_area_state.h"
 #include "support/reference_tools.h"
 #include "chart_fixtures.h"
 #include "core/area_clock.h"
@@ -46,10 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
         settings_.Config = ConfigRecord{};
-        LoadedAreaClock = {};
         Platform::ResetReportOnce();
     }
     void add(const QString& area, const QStringList& rows)
@@ -66,6 +63,7 @@ protected:
     }
 
     ChartFixtures::ProgramFolder program_;
+    SeaAreaState area_;
 };
 
 }  // namespace
@@ -113,23 +111,23 @@ TEST_F(AreaVariationTest, OpeningAnotherAreaBringsItsVariation)
     settings_.Config.ChartName = QStringLiteral("West");
     settings_.Config.ChartFile = program_.chartsPath(QStringLiteral("N11-0"));
     settings_.Config.Variation = -2.0f;
-    ASSERT_FALSE(OpenChartInUse(settings_.Config).fellBack());
-    const QDate today = CMQuorvel1::AreaClockNow(settings_.Config).date();
+    ASSERT_FALSE(OpenChartInUse(area_, settings_.Config).fellBack());
+    const QDate today = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime).date();
     EXPECT_FLOAT_EQ(settings_.Config.Variation, CMQuorvel1::VariationOnDate({-13.97, 2026, 0.07}, today));
 
     // An area the configuration cannot open falls back to the default area,
     // whose variation comes with it.
     settings_.Config.ChartName = QStringLiteral("Atlantis");
-    ASSERT_TRUE(OpenChartInUse(settings_.Config).fellBack());
+    ASSERT_TRUE(OpenChartInUse(area_, settings_.Config).fellBack());
     EXPECT_EQ(settings_.Config.ChartName, ConfigDefaults::kChartName);
-    const QDate todayThere = CMQuorvel1::AreaClockNow(settings_.Config).date();
+    const QDate todayThere = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime).date();
     EXPECT_FLOAT_EQ(settings_.Config.Variation, CMQuorvel1::VariationOnDate({0.67, 2026, 0.17}, todayThere));
 
     // Once the user has set one, no area changes it.
     settings_.Config.VariationSetByUser = true;
     settings_.Config.Variation = -5.5f;
     settings_.Config.ChartName = QStringLiteral("West");
-    OpenChartInUse(settings_.Config);
+    OpenChartInUse(area_, settings_.Config);
     EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("West"));
     EXPECT_FLOAT_EQ(settings_.Config.Variation, -5.5f);
     EXPECT_TRUE(dialogs.texts().isEmpty());
@@ -173,6 +171,7 @@ std::optional<QVector<double>> ReferenceDeclinations(const QJsonArray& places, Q
 
 TEST(SampleAreaVariation, EachAreaStatesTheWorldMagneticModelsVariationAtItsCentre)
 {
+    SeaAreaState area;
     Platform::SetProgramFolder(kData);
     TestSupport::DialogRecorder dialogs;
     struct Area {
@@ -185,9 +184,9 @@ TEST(SampleAreaVariation, EachAreaStatesTheWorldMagneticModelsVariationAtItsCent
     for (Area& a : areas) {
         SCOPED_TRACE(a.name);
         // The centre of the overview chart (rank 1).
-        ReadDataBases::ReadAreaCharts(QLatin1String(a.name));
+        ReadDataBases::ReadAreaCharts(area, QLatin1String(a.name));
         const ChartCalibration* overview = nullptr;
-        for (const ChartCalibration& c : ChartTable)
+        for (const ChartCalibration& c : area.ChartTable)
             if (c.rank == 1)
                 overview = &c;
         ASSERT_NE(overview, nullptr);
@@ -226,13 +225,14 @@ TEST(SampleAreaVariation, EachAreaStatesTheWorldMagneticModelsVariationAtItsCent
 
 TEST(SampleAreaVariation, EveryChartIsIssuedAsMonthAndYear)
 {
+    SeaAreaState area;
     Platform::SetProgramFolder(kData);
     TestSupport::DialogRecorder dialogs;
-    for (const char* area : {"Sample Outline", "English Channel"}) {
-        SCOPED_TRACE(area);
-        ReadDataBases::ReadAreaCharts(QLatin1String(area));
-        ASSERT_FALSE(ChartTable.isEmpty());
-        for (const ChartCalibration& c : ChartTable) {
+    for (const char* name : {"Sample Outline", "English Channel"}) {
+        SCOPED_TRACE(name);
+        ReadDataBases::ReadAreaCharts(area, QLatin1String(name));
+        ASSERT_FALSE(area.ChartTable.isEmpty());
+        for (const ChartCalibration& c : area.ChartTable) {
             SCOPED_TRACE(c.chartNumber.toStdString());
             // As the status bar reads it: the whole part the month, the
             // four-digit fraction the year.
@@ -243,6 +243,5 @@ TEST(SampleAreaVariation, EveryChartIsIssuedAsMonthAndYear)
         }
     }
     EXPECT_TRUE(dialogs.texts().isEmpty());
-    ChartTable = {ChartCalibration{}};
     Platform::SetProgramFolder({});
 }

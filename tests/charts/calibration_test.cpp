@@ -1,6 +1,7 @@
 #include "chart_fixtures.h"
 #include "support/reference_tools.h"
 #include "charts/chart_calibration.h"
+#include "charts/sea_area_state.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,17 +12,14 @@ using namespace GeoTiffChartDeclares;
 
 namespace {
 
-struct CurrentChartScope {
-    explicit CurrentChartScope(const ChartCalibration& c)
+// A sea area with chart `c` on screen.
+struct ShownChart {
+    explicit ShownChart(const ChartCalibration& c)
     {
-        CurrentChart = c;
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
+        area.CurrentChart = c;
+        area.PixelsPerLonDegree = PixelsPerLonDegreeOf(c);
     }
-    ~CurrentChartScope()
-    {
-        CurrentChart = {};
-        PixelsPerLonDegree = 0;
-    }
+    SeaAreaState area;
 };
 
 }  // namespace
@@ -47,18 +45,20 @@ TEST(ChartCalibration, CalibrationLinesMapToTheirPixels)
         cal.UpperPixels = c.upperPixels;
         cal.LeftPixels = c.leftPixels;
         ASSERT_FALSE(DeriveCalibration(cal).has_value());
-        CurrentChartScope scope(cal);
-        EXPECT_EQ(LatToPixel(cal.UpperLat), c.expectedTopRow);
-        EXPECT_EQ(LonToPixel(cal.LeftLon), c.expectedLeftColumn);
-        EXPECT_EQ(LatToPixel(cal.LowerLat), static_cast<int>(std::nearbyint(cal.LowerPixels)));
-        EXPECT_EQ(LonToPixel(cal.rightLon), static_cast<int>(std::nearbyint(cal.RightPixels)));
+        ShownChart shown(cal);
+    const SeaAreaState& area = shown.area;
+        EXPECT_EQ(LatToPixel(area, cal.UpperLat), c.expectedTopRow);
+        EXPECT_EQ(LonToPixel(area, cal.LeftLon), c.expectedLeftColumn);
+        EXPECT_EQ(LatToPixel(area, cal.LowerLat), static_cast<int>(std::nearbyint(cal.LowerPixels)));
+        EXPECT_EQ(LonToPixel(area, cal.rightLon), static_cast<int>(std::nearbyint(cal.RightPixels)));
     }
 }
 
 TEST(ChartCalibration, PositionsRoundTripThroughPixels)
 {
     const ChartCalibration cal = ChartFixtures::ExactChart();
-    CurrentChartScope scope(cal);
+    ShownChart shown(cal);
+    const SeaAreaState& area = shown.area;
     // One row's worth of latitude and one column's worth of longitude.
     const double rowLat = (cal.UpperLat - cal.LowerLat) / cal.PixelHeight;
     const double colLon = cal.LonPerPixel;
@@ -77,18 +77,18 @@ TEST(ChartCalibration, PositionsRoundTripThroughPixels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int row = LatToPixel(c.lat);
-        const int col = LonToPixel(c.lon);
-        EXPECT_NEAR(PixelToLat(row), c.lat, rowLat);
-        EXPECT_NEAR(PixelToLon(col), c.lon, colLon);
+        const int row = LatToPixel(area, c.lat);
+        const int col = LonToPixel(area, c.lon);
+        EXPECT_NEAR(PixelToLat(area, row), c.lat, rowLat);
+        EXPECT_NEAR(PixelToLon(area, col), c.lon, colLon);
         // From pixels: a whole pixel comes back to itself.
-        EXPECT_NEAR(LatToPixel(PixelToLat(row)), row, 1);
-        EXPECT_EQ(LonToPixel(PixelToLon(col)), col);
+        EXPECT_NEAR(LatToPixel(area, PixelToLat(area, row)), row, 1);
+        EXPECT_EQ(LonToPixel(area, PixelToLon(area, col)), col);
     }
     // Extrapolation: above the top line rows go negative, below the bottom
     // line they pass LowerPixels.
-    EXPECT_LT(LatToPixel(51.2f), 0);
-    EXPECT_GT(LatToPixel(49.9f), 1100);
+    EXPECT_LT(LatToPixel(area, 51.2f), 0);
+    EXPECT_GT(LatToPixel(area, 49.9f), 1100);
 }
 
 TEST(ChartCalibration, MercatorRowsAgreeWithProj)
@@ -102,7 +102,8 @@ TEST(ChartCalibration, MercatorRowsAgreeWithProj)
     cal.UpperPixels = 0.0f;
     cal.LowerPixels = 6000.0f;
     ASSERT_FALSE(DeriveCalibration(cal).has_value());
-    CurrentChartScope scope(cal);
+    ShownChart shown(cal);
+    const SeaAreaState& area = shown.area;
 
     const std::vector<double> lats = {60.0, 57.5, 52.25, 50.0, 45.0, 40.125, 35.0, 30.0, 62.0, 28.0};
     QByteArray input;
@@ -127,8 +128,8 @@ TEST(ChartCalibration, MercatorRowsAgreeWithProj)
     for (size_t i = 0; i < lats.size(); ++i) {
         SCOPED_TRACE(lats[i]);
         const double expectedRow = cal.UpperPixels + (yTop - y[i]) / (yTop - yBottom) * cal.PixelHeight;
-        EXPECT_NEAR(LatToPixel(static_cast<float>(lats[i])), expectedRow, 1.0);
-        EXPECT_NEAR(PixelToLat(static_cast<int>(std::lround(expectedRow))), lats[i], 0.01);
+        EXPECT_NEAR(LatToPixel(area, static_cast<float>(lats[i])), expectedRow, 1.0);
+        EXPECT_NEAR(PixelToLat(area, static_cast<int>(std::lround(expectedRow))), lats[i], 0.01);
     }
 }
 
@@ -164,12 +165,12 @@ TEST(ChartCalibration, ReadChartSettingsFindsTheChartByItsKey)
     ChartCalibration other = a;
     other.chartNumber = QStringLiteral("1234");
     other.chartName = QStringLiteral("other");
-    ChartTable = {a, other, b};
+    const QVector<ChartCalibration> table{a, other, b};
 
     struct Case {
         const char* name;
         QString chartFile;
-        QString expectedName;  // empty: CurrentChart unchanged
+        QString expectedName;  // empty: the current chart unchanged
         QString expectedFile;
     };
     const Case cases[] = {
@@ -186,15 +187,13 @@ TEST(ChartCalibration, ReadChartSettingsFindsTheChartByItsKey)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CurrentChart = {};
-        CurrentChart.chartName = QStringLiteral("unchanged");
+        ChartCalibration current;
+        current.chartName = QStringLiteral("unchanged");
         QString file = c.chartFile;
-        ReadChartSettings(file);
+        ReadChartSettings(table, current, file);
         EXPECT_EQ(file, c.expectedFile);
-        EXPECT_EQ(CurrentChart.chartName, c.expectedName.isEmpty() ? QStringLiteral("unchanged") : c.expectedName);
+        EXPECT_EQ(current.chartName, c.expectedName.isEmpty() ? QStringLiteral("unchanged") : c.expectedName);
     }
-    ChartTable = {ChartCalibration{}};
-    CurrentChart = {};
 }
 
 TEST(ChartCalibration, VectorsAreClippedJustInsideTheChart)

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace ReadDataBases;
-using GeoTiffChartDeclares::ChartTable;
 using ChartFixtures::Db;
 
 namespace {
@@ -29,6 +28,7 @@ protected:
     ChartFixtures::ProgramFolder folder_;
     QString path_;
     TestSupport::DialogRecorder dialogs_;
+    SeaAreaState area_;
 };
 
 }  // namespace
@@ -42,15 +42,15 @@ TEST_F(ChartDatabaseTest, ChartsAreReadInTableOrderWithTheirDerivedFields)
         db.addChart(chartRow(3, QStringLiteral("2612"), 12345678));
     }
     // The area name as stored in the configuration: space-padded, nulls.
-    ReadAreaCharts(QStringLiteral("Area  ") + QChar(0) + QChar(0));
+    ReadAreaCharts(area_, QStringLiteral("Area  ") + QChar(0) + QChar(0));
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(ChartTable.size(), 3);
-    EXPECT_EQ(ChartTable[0].chartNumber, QStringLiteral("2045"));
-    EXPECT_EQ(ChartTable[1].chartNumber, QStringLiteral("N11-0"));
-    EXPECT_EQ(ChartTable[0].chartScale, QStringLiteral("75000"));
-    EXPECT_EQ(ChartTable[1].chartScale, QStringLiteral("1E+07"));
-    EXPECT_EQ(ChartTable[2].chartScale, QStringLiteral("1.234568E+07"));
-    const auto& c = ChartTable[0];
+    ASSERT_EQ(area_.ChartTable.size(), 3);
+    EXPECT_EQ(area_.ChartTable[0].chartNumber, QStringLiteral("2045"));
+    EXPECT_EQ(area_.ChartTable[1].chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(area_.ChartTable[0].chartScale, QStringLiteral("75000"));
+    EXPECT_EQ(area_.ChartTable[1].chartScale, QStringLiteral("1E+07"));
+    EXPECT_EQ(area_.ChartTable[2].chartScale, QStringLiteral("1.234568E+07"));
+    const auto& c = area_.ChartTable[0];
     EXPECT_EQ(c.iD, 1);
     EXPECT_EQ(c.TSArea, QStringLiteral("SOLENT"));
     EXPECT_FLOAT_EQ(c.issueDate, 2023.0412f);
@@ -66,8 +66,8 @@ TEST_F(ChartDatabaseTest, ChartsAreReadInTableOrderWithTheirDerivedFields)
         Db db(path_);
         db.exec(QStringLiteral("DELETE FROM charts WHERE iD > 1"));
     }
-    ReadAreaCharts(QStringLiteral("Area"));
-    EXPECT_EQ(ChartTable.size(), 1);
+    ReadAreaCharts(area_, QStringLiteral("Area"));
+    EXPECT_EQ(area_.ChartTable.size(), 1);
 }
 
 TEST_F(ChartDatabaseTest, BadChartRowsAreSkippedAndReportedOnce)
@@ -90,10 +90,10 @@ TEST_F(ChartDatabaseTest, BadChartRowsAreSkippedAndReportedOnce)
         db.addChart(chartRow(8, QStringLiteral("../Elsewhere/N11-0"), 50000));
         db.addChart(chartRow(9, QStringLiteral("/tmp/N11-0"), 50000));
     }
-    ReadAreaCharts(QStringLiteral("Area"));
-    ASSERT_EQ(ChartTable.size(), 2);
-    EXPECT_EQ(ChartTable[0].chartNumber, QStringLiteral("good-1"));
-    EXPECT_EQ(ChartTable[1].chartNumber, QStringLiteral("good-2"));
+    ReadAreaCharts(area_, QStringLiteral("Area"));
+    ASSERT_EQ(area_.ChartTable.size(), 2);
+    EXPECT_EQ(area_.ChartTable[0].chartNumber, QStringLiteral("good-1"));
+    EXPECT_EQ(area_.ChartTable[1].chartNumber, QStringLiteral("good-2"));
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     const auto& m = dialogs_.messages()[0];
     EXPECT_EQ(m.title, kChartsTitle);
@@ -106,10 +106,10 @@ TEST_F(ChartDatabaseTest, BadChartRowsAreSkippedAndReportedOnce)
 
 TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
 {
-    ReadAreaCharts(QStringLiteral("Area"));
+    ReadAreaCharts(area_, QStringLiteral("Area"));
     EXPECT_TRUE(dialogs_.messages().empty());
-    ASSERT_EQ(ChartTable.size(), 1);
-    EXPECT_TRUE(ChartTable[0].chartNumber.isEmpty());
+    ASSERT_EQ(area_.ChartTable.size(), 1);
+    EXPECT_TRUE(area_.ChartTable[0].chartNumber.isEmpty());
 
     struct Case {
         const char* name;
@@ -123,11 +123,11 @@ TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs_.clear();
-        ReadAreaCharts(c.area);
+        ReadAreaCharts(area_, c.area);
         ASSERT_EQ(dialogs_.messages().size(), 1u);
         EXPECT_EQ(dialogs_.messages()[0].title, kChartsTitle);
         EXPECT_TRUE(dialogs_.messages()[0].text.contains(QStringLiteral(" = ")));
-        EXPECT_EQ(ChartTable.size(), 1);
+        EXPECT_EQ(area_.ChartTable.size(), 1);
         // A missing database is reported, never created.
         EXPECT_FALSE(QFile::exists(folder_.chartsPath(QStringLiteral("Nowhere.l35"))));
     }
@@ -138,9 +138,9 @@ TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     dialogs_.clear();
-    ReadAreaCharts(QStringLiteral("Junk"));
+    ReadAreaCharts(area_, QStringLiteral("Junk"));
     EXPECT_EQ(dialogs_.messages().size(), 1u);
-    EXPECT_EQ(ChartTable.size(), 1);
+    EXPECT_EQ(area_.ChartTable.size(), 1);
 }
 
 // The area's clock comes with its chart table: the one row of table clock,
@@ -157,10 +157,10 @@ TEST_F(ChartDatabaseTest, TheAreaClockIsReadWithTheChartTable)
     };
 
     // No table: UT, no message.
-    LoadedAreaClock = AreaClock{-3, QStringLiteral("left over")};
-    ReadAreaCharts(QStringLiteral("Area"));
+    area_.LoadedAreaClock = AreaClock{-3, QStringLiteral("left over")};
+    ReadAreaCharts(area_, QStringLiteral("Area"));
     EXPECT_TRUE(dialogs_.messages().empty());
-    EXPECT_EQ(LoadedAreaClock, AreaClock{});
+    EXPECT_EQ(area_.LoadedAreaClock, AreaClock{});
 
     struct Case {
         const char* name;
@@ -184,9 +184,9 @@ TEST_F(ChartDatabaseTest, TheAreaClockIsReadWithTheChartTable)
         SCOPED_TRACE(c.name);
         makeClock(QLatin1String(c.type), c.rows);
         dialogs_.clear();
-        LoadedAreaClock = AreaClock{7, QStringLiteral("left over")};
-        ReadAreaCharts(QStringLiteral("Area"));
-        EXPECT_EQ(LoadedAreaClock, c.expected);
+        area_.LoadedAreaClock = AreaClock{7, QStringLiteral("left over")};
+        ReadAreaCharts(area_, QStringLiteral("Area"));
+        EXPECT_EQ(area_.LoadedAreaClock, c.expected);
         EXPECT_EQ(ReadAreaClock(QStringLiteral("Area")), c.expected);
         if (c.reported) {
             ASSERT_EQ(dialogs_.messages().size(), 2u);  // the load and the direct read
@@ -200,13 +200,37 @@ TEST_F(ChartDatabaseTest, TheAreaClockIsReadWithTheChartTable)
 
     // An area whose database is missing: the chart table's message only,
     // and the clock goes back to UT rather than keeping the last area's.
-    LoadedAreaClock = AreaClock{-5, QStringLiteral("EST")};
+    area_.LoadedAreaClock = AreaClock{-5, QStringLiteral("EST")};
     dialogs_.clear();
-    ReadAreaCharts(QStringLiteral("Nowhere"));
+    ReadAreaCharts(area_, QStringLiteral("Nowhere"));
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].title, kChartsTitle);
-    EXPECT_EQ(LoadedAreaClock, AreaClock{});
-    LoadedAreaClock = {};
+    EXPECT_EQ(area_.LoadedAreaClock, AreaClock{});
+}
+
+// The chart table and the clock are the records of the sea area that read
+// them: another area's owner keeps its own, and the reader announces the
+// change once.
+TEST_F(ChartDatabaseTest, TheChartTableAndClockBelongToTheAreaThatReadThem)
+{
+    {
+        Db db(path_);
+        db.addChart(chartRow(1, QStringLiteral("2045"), 75000));
+        db.exec(QStringLiteral("CREATE TABLE clock (HoursFromUT REAL, Name TEXT)"));
+        db.exec(QStringLiteral("INSERT INTO clock (HoursFromUT, Name) VALUES (?, ?)"), {-5.0, QStringLiteral("EST")});
+    }
+    const SeaAreaState other;
+    int announced = 0;
+    QObject::connect(&area_, &SeaAreaState::changed, [&announced] { ++announced; });
+    ReadAreaCharts(area_, QStringLiteral("Area"));
+    EXPECT_EQ(announced, 1);
+    ASSERT_EQ(area_.ChartTable.size(), 1);
+    EXPECT_EQ(area_.ChartTable[0].chartNumber, QStringLiteral("2045"));
+    EXPECT_EQ(area_.LoadedAreaClock, (AreaClock{-5.0, QStringLiteral("EST")}));
+    ASSERT_EQ(other.ChartTable.size(), 1);
+    EXPECT_TRUE(other.ChartTable[0].chartNumber.isEmpty());
+    EXPECT_EQ(other.LoadedAreaClock, AreaClock{});
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ChartDatabaseTest, DiamondsFillTheStreamTableHourByHour)

@@ -1,6 +1,7 @@
 // The chart in use agrees with its area's chart table, or is replaced by one
 // that can be shown, and the reading says what was asked and what opened.
 #include "charts/chart_in_use.h"
+#include "charts/sea_area_state.h"
 #include "chart_fixtures.h"
 #include "core/config.h"
 #include "core/settings_state.h"
@@ -32,12 +33,7 @@ protected:
                              rank, area, 2024, 51, 100, 50, 1100, -2, 50, -1, 700});
         }
     }
-    void TearDown() override
-    {
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
-        settings_.Config = ConfigRecord{};
-    }
+    void TearDown() override { settings_.Config = ConfigRecord{}; }
     void ask(const QString& area, const QString& chart)
     {
         settings_.Config.ChartName = area;
@@ -46,6 +42,7 @@ protected:
     }
 
     ChartFixtures::ProgramFolder program_;
+    SeaAreaState area_;
 };
 
 }  // namespace
@@ -72,15 +69,15 @@ TEST_F(ChartInUseLibrary, OpensTheAskedChartOrOneThatCanBeShown)
         SCOPED_TRACE(c.name);
         TestSupport::DialogRecorder dialogs;
         ask(QString::fromLatin1(c.area), QString::fromLatin1(c.chart));
-        const ChartInUse r = OpenChartInUse(settings_.Config);
+        const ChartInUse r = OpenChartInUse(area_, settings_.Config);
         EXPECT_EQ(r.fellBack(), c.fellBack);
         EXPECT_EQ(r.area, QString::fromLatin1(c.openedArea));
         EXPECT_EQ(r.chartNumber, QString::fromLatin1(c.openedChart));
-        EXPECT_EQ(CurrentChart.chartNumber, QString::fromLatin1(c.openedChart));
+        EXPECT_EQ(area_.CurrentChart.chartNumber, QString::fromLatin1(c.openedChart));
         EXPECT_EQ(settings_.Config.ChartName, QString::fromLatin1(c.openedArea));
         EXPECT_EQ(settings_.Config.StreamArea, QString::fromLatin1(c.openedArea));
         EXPECT_EQ(settings_.Config.ChartFile, program_.chartsPath(QString::fromLatin1(c.openedChart)));
-        EXPECT_TRUE(FindChart(ChartTable, settings_.Config.ChartFile).has_value());
+        EXPECT_TRUE(FindChart(area_.ChartTable, settings_.Config.ChartFile).has_value());
         if (c.fellBack) {
             const QString m = r.message();
             for (const char* named : {c.area, c.openedArea, c.openedChart})
@@ -95,7 +92,7 @@ TEST_F(ChartInUseLibrary, WithoutAnyChartDatabaseNothingChangesAndTheMessageSays
     QFile::remove(program_.chartsPath(ConfigDefaults::kChartName + QStringLiteral(".l35")));
     ask(QStringLiteral("Atlantis"), QStringLiteral("A1"));
     const ConfigRecord before = settings_.Config;
-    const ChartInUse r = OpenChartInUse(settings_.Config);
+    const ChartInUse r = OpenChartInUse(area_, settings_.Config);
     EXPECT_TRUE(r.fellBack());
     EXPECT_TRUE(r.chartNumber.isEmpty());
     EXPECT_EQ(settings_.Config.ChartName, before.ChartName);

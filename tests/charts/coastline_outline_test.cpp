@@ -4,6 +4,7 @@
 #include "support/reference_tools.h"
 #include "charts/chart_database.h"
 #include "charts/coastline_outline.h"
+#include "charts/sea_area_state.h"
 #include "support/recorder.h"
 
 #include <QFile>
@@ -261,11 +262,12 @@ TEST(CoastlineOutline, SampleOutlineLiesOnItsChartsCoastline)
         QUORVEL_REFERENCE_MISSING("the sample area's outline", "data/ of the repository");
     Platform::SetProgramFolder(data);
     TestSupport::DialogRecorder dialogs;
-    ReadDataBases::ReadAreaCharts(QStringLiteral("Sample Outline"));
+    SeaAreaState area;
+    ReadDataBases::ReadAreaCharts(area, QStringLiteral("Sample Outline"));
     Platform::SetProgramFolder({});
-    const auto it = std::find_if(GeoTiffChartDeclares::ChartTable.begin(), GeoTiffChartDeclares::ChartTable.end(),
+    const auto it = std::find_if(area.ChartTable.begin(), area.ChartTable.end(),
                                  [](const ChartCalibration& c) { return c.chartNumber == QLatin1String("N11-0"); });
-    ASSERT_NE(it, GeoTiffChartDeclares::ChartTable.end());
+    ASSERT_NE(it, area.ChartTable.end());
     const ChartCalibration c = *it;
     const double ppl = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
     QImageReader reader(data + QStringLiteral("/Charts/N11-0.l55"));

@@ -2,6 +2,7 @@
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/poly_declares.h"
+#include "charts/sea_area_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/records.h"
@@ -40,9 +41,10 @@ protected:
         settings_.Config.TextSize = 12;
         settings_.State = ProgramState{};
         settings_.State.OverlaysOn = true;
-        CurrentChart = ChartFixtures::ExactChart();
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
-        ChartTable = {CurrentChart};
+        area_.CurrentChart = ChartFixtures::ExactChart();
+        area_.PixelsPerLonDegree = PixelsPerLonDegreeOf(area_.CurrentChart);
+        area_.ChartTable = {area_.CurrentChart};
+        InstallChartBoundaryLayer(area_, settings_);
         view_.setImage(blankChart());
         view_.setViewSize(QSize(400, 300));
         InstallChartLayers(settings_);
@@ -54,8 +56,6 @@ protected:
         Platform::SetUserFoldersRoot({});
         settings_.Config = ConfigRecord{};
         settings_.State = ProgramState{};
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
     }
     static QImage blankChart()
     {
@@ -73,6 +73,8 @@ protected:
         g.imageHeight = view_.imageHeight();
         g.origin = view_.origin();
         g.zoom = view_.zoom();
+        g.chart = area_.CurrentChart;
+        g.pixelsPerLonDegree = area_.PixelsPerLonDegree;
         return g;
     }
     // A full repaint of the view into an image, the view's bounds stored
@@ -90,9 +92,9 @@ protected:
     }
     // The calibrated image point of a position (pixel k centred on k),
     // worked out here on its own: Mercator ordinates in double precision.
-    static QPointF calibrated(float lat, float lon)
+    QPointF calibrated(float lat, float lon) const
     {
-        const ChartCalibration& c = CurrentChart;
+        const ChartCalibration& c = area_.CurrentChart;
         const auto merc = [](double l) { return std::log(std::tan(M_PI / 4 + l * M_PI / 360)); };
         const double x = c.LeftPixels + (double(lon) - c.LeftLon) / (double(c.rightLon) - c.LeftLon) *
                                             (double(c.RightPixels) - c.LeftPixels);
@@ -113,6 +115,7 @@ protected:
 
     QTemporaryDir userFolders_;
     Charts::ChartView view_;
+    SeaAreaState area_;
 };
 
 }  // namespace
@@ -185,7 +188,7 @@ TEST_F(OverlayTest, AFailingLayerIsReportedAndTheOthersStillDraw)
     settings_.State.HighlightOn = true;
     settings_.State.HighlightLat = 50.5f;
     settings_.State.HighlightLon = -1.5f;
-    view_.centreOn(QPointF(LonToPixel(-1.5f), LatToPixel(50.5f)));
+    view_.centreOn(QPointF(LonToPixel(area_, -1.5f), LatToPixel(area_, 50.5f)));
     PaintResult result;
     const QImage img = paint(&result);
     SetLayerDrawer(LayerId::RouteLegs, {});
@@ -273,8 +276,8 @@ TEST_F(OverlayTest, MarksStayOnTheirPositionAtAnyZoom)
 
         // The view bounds follow the visible area.
         const QRect a = view_.visibleArea();
-        EXPECT_FLOAT_EQ(settings_.State.ViewTopLat, PixelToLat(a.top()));
-        EXPECT_FLOAT_EQ(settings_.State.ViewRightLon, PixelToLon(a.left() + a.width()));
+        EXPECT_FLOAT_EQ(settings_.State.ViewTopLat, PixelToLat(area_, a.top()));
+        EXPECT_FLOAT_EQ(settings_.State.ViewRightLon, PixelToLon(area_, a.left() + a.width()));
     }
 }
 
@@ -288,7 +291,7 @@ TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
     // A highlight whose ring crosses the image's right edge.
     settings_.State.HighlightOn = true;
     settings_.State.HighlightLat = 50.5f;
-    settings_.State.HighlightLon = static_cast<float>(PixelToLon(790));
+    settings_.State.HighlightLon = static_cast<float>(PixelToLon(area_, 790));
     // Two neighbouring charts: one named well inside the image, one whose
     // name would run off its right edge.
     settings_.Config.ShowChartBoundaries = true;
@@ -307,7 +310,7 @@ TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
     edge.LeftLon = -1.08f;
     edge.rightLon = -0.8f;
     ASSERT_FALSE(DeriveCalibration(edge).has_value());
-    ChartTable = {inner, edge};
+    area_.ChartTable = {inner, edge};
     const QImage img = paint();
 
     int redInside = 0;
@@ -330,10 +333,10 @@ TEST_F(OverlayTest, AisMarkIsCircledOnlyInsideTheViewer)
     view_.setOrigin(QPointF(0, 0));
     settings_.State.AisMarkOn = true;
     // A position on the viewer's left edge (x = 0) is not circled.
-    settings_.State.AisMarkLat = PixelToLat(150);
-    settings_.State.AisMarkLon = PixelToLon(0);
+    settings_.State.AisMarkLat = PixelToLat(area_, 150);
+    settings_.State.AisMarkLon = PixelToLon(area_, 0);
     EXPECT_FALSE(redNear(paint(), QPoint(2 * SymbolUnit(geometry()), 150), 1));
-    settings_.State.AisMarkLon = PixelToLon(20);
+    settings_.State.AisMarkLon = PixelToLon(area_, 20);
     EXPECT_TRUE(redNear(paint(), QPoint(20 + 2 * SymbolUnit(geometry()), 150), 1));
 }
 
@@ -352,7 +355,7 @@ TEST_F(OverlayTest, ChartBoundariesOutlineNeighboursAndSkipThoseAboveTheImage)
     above.UpperLat = 51.2f;  // top row above the image
     above.LowerLat = 50.95f;
     ASSERT_FALSE(DeriveCalibration(above).has_value());
-    ChartTable = {inner, above};
+    area_.ChartTable = {inner, above};
     view_.setZoomPercent(100);
     view_.setOrigin(QPointF(0, 0));
     const QImage img = paint();
@@ -364,15 +367,15 @@ TEST_F(OverlayTest, ChartBoundariesOutlineNeighboursAndSkipThoseAboveTheImage)
         return false;
     };
     // The inner chart's top edge: dashed, so look along a stretch of it.
-    const int y2 = LatToPixel(50.9f);
-    const int x1 = LonToPixel(-1.9f);
+    const int y2 = LatToPixel(area_, 50.9f);
+    const int x1 = LonToPixel(area_, -1.9f);
     ASSERT_LT(y2, 300);
     int hits = 0;
     for (int x = x1 + 2; x < x1 + 40; ++x)
         hits += grey(QPoint(x, y2)) ? 1 : 0;
     EXPECT_GT(hits, 10);
     // Nothing along the "above" chart's bottom edge.
-    const int yb = LatToPixel(50.95f);
+    const int yb = LatToPixel(area_, 50.95f);
     int aboveHits = 0;
     for (int x = x1 + 2; x < x1 + 40; ++x)
         aboveHits += grey(QPoint(x, yb)) ? 1 : 0;
@@ -389,8 +392,8 @@ TEST_F(OverlayTest, RecordedTrackJoinsEveryRecord)
     QVector<QByteArray> recs;
     for (int i = 0; i < 4; ++i) {
         Records::RecordWriter w(64);
-        w.f32(0, PixelToLat(150));
-        w.f32(4, PixelToLon(20 + 100 * i));
+        w.f32(0, PixelToLat(area_, 150));
+        w.f32(4, PixelToLon(area_, 20 + 100 * i));
         w.text(29, 35, QString());
         recs.append(w.bytes());
     }
@@ -416,8 +419,8 @@ TEST_F(OverlayTest, RecordedTrackFollowsTheFileBetweenRepaints)
         QVector<QByteArray> recs;
         for (int i = 0; i < records; ++i) {
             Records::RecordWriter w(64);
-            w.f32(0, PixelToLat(150));
-            w.f32(4, PixelToLon(20 + 100 * i));
+            w.f32(0, PixelToLat(area_, 150));
+            w.f32(4, PixelToLon(area_, 20 + 100 * i));
             w.text(29, 35, QString());
             recs.append(w.bytes());
         }

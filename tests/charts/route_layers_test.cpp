@@ -93,9 +93,6 @@ protected:
         settings_.Config.MouseAttached = true;
         settings_.State = ProgramState{};
         settings_.State.OverlaysOn = true;
-        CurrentChart = ChartFixtures::ExactChart();
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
-        ChartTable = {CurrentChart};
         savedScreenHeight_ = settings_.ScreenHeight;
         setZoom(1.25, QPointF(0, 300));
     }
@@ -107,8 +104,6 @@ protected:
             SetLayerDrawer(id, {});
         settings_.Config = ConfigRecord{};
         settings_.State = ProgramState{};
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
         settings_.ScreenHeight = savedScreenHeight_;
     }
     // The route the layers draw.
@@ -116,6 +111,8 @@ protected:
     void setZoom(double zoom, QPointF origin)
     {
         view_ = ViewGeometry{};
+        view_.chart = ChartFixtures::ExactChart();
+        view_.pixelsPerLonDegree = PixelsPerLonDegreeOf(view_.chart);
         view_.W = 1000;
         view_.H = 800;
         view_.imageWidth = 800;
@@ -579,8 +576,8 @@ TEST_F(RouteLayersTest, TouchDividersReadTheRangeToTheEndAsDrawn)
     settings_.Config.CursorY = 300;
     drawDividers();
     const QPoint image = view_.ScreenToImage(QPoint(600, 300));
-    EXPECT_EQ(settings_.State.DividersLat, PixelToLat(image.y()));
-    EXPECT_EQ(settings_.State.DividersLon, PixelToLon(image.x()));
+    EXPECT_EQ(settings_.State.DividersLat, PixelToLat(view_.chart, image.y()));
+    EXPECT_EQ(settings_.State.DividersLon, PixelToLon(view_.chart, image.x()));
     const CMQuorvel1::RangeAndBearing rb =
         CMQuorvel1::RangeBearing(50.5f, -1.5f, settings_.State.DividersLat, settings_.State.DividersLon);
     EXPECT_EQ(settings_.State.DividersRange, rb.rangeNm);

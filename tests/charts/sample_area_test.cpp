@@ -23,14 +23,14 @@ TEST(SampleAreas, DatabasesAndImagesAgree)
     for (const QString& file : areas) {
         const QString area = file.chopped(4);
         SCOPED_TRACE(area.toStdString());
-        ReadDataBases::ReadAreaCharts(area);
+        ReadDataBases::ReadAreaCharts(seaArea, area);
         ReadDataBases::ReadDiamonds(seaArea, area);
         ReadDataBases::ReadWrecks(seaArea, area, ReadDataBases::BuildWreckQuery(true, true, true, true));
         ReadDataBases::ReadVesselTypes(seaArea, area);
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join(QLatin1Char('\n')).toStdString();
         dialogs.clear();
-        ASSERT_FALSE(GeoTiffChartDeclares::ChartTable.isEmpty());
-        for (const auto& c : GeoTiffChartDeclares::ChartTable) {
+        ASSERT_FALSE(seaArea.ChartTable.isEmpty());
+        for (const auto& c : seaArea.ChartTable) {
             SCOPED_TRACE(c.chartNumber.toStdString());
             ASSERT_FALSE(c.chartNumber.isEmpty());
             QImageReader reader(data + QStringLiteral("/Charts/") + c.chartNumber + QStringLiteral(".l55"));

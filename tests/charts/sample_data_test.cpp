@@ -29,7 +29,6 @@
 #include <vector>
 
 using GeoTiffChartDeclares::ChartCalibration;
-using GeoTiffChartDeclares::ChartTable;
 
 namespace {
 
@@ -45,8 +44,9 @@ protected:
 
 std::optional<ChartCalibration> chartOf(const QString& area, const QString& number)
 {
-    ReadDataBases::ReadAreaCharts(area);
-    for (const ChartCalibration& c : ChartTable)
+    SeaAreaState seaArea;
+    ReadDataBases::ReadAreaCharts(seaArea, area);
+    for (const ChartCalibration& c : seaArea.ChartTable)
         if (c.chartNumber == number)
             return c;
     return std::nullopt;
@@ -112,13 +112,13 @@ TEST_F(SampleDataTest, PortFilesDecodeWithTheirKnownPorts)
 // English Channel's are on UT.
 TEST_F(SampleDataTest, EachAreaIsOnTheClockOfItsPortFile)
 {
-    ReadDataBases::ReadAreaCharts(QStringLiteral("Sample Outline"));
-    EXPECT_EQ(LoadedAreaClock.HoursFromUT, -5.0);
-    EXPECT_EQ(LoadedAreaClock.Name, QStringLiteral("EST"));
-    ReadDataBases::ReadAreaCharts(QStringLiteral("English Channel"));
-    EXPECT_EQ(LoadedAreaClock.HoursFromUT, 0.0);
+    SeaAreaState area;
+    ReadDataBases::ReadAreaCharts(area, QStringLiteral("Sample Outline"));
+    EXPECT_EQ(area.LoadedAreaClock.HoursFromUT, -5.0);
+    EXPECT_EQ(area.LoadedAreaClock.Name, QStringLiteral("EST"));
+    ReadDataBases::ReadAreaCharts(area, QStringLiteral("English Channel"));
+    EXPECT_EQ(area.LoadedAreaClock.HoursFromUT, 0.0);
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('\n')).toStdString();
-    LoadedAreaClock = {};
 }
 
 TEST_F(SampleDataTest, PortsPredictTheHighAndLowWatersOfTheFullHarmonicPrediction)
@@ -220,9 +220,10 @@ TEST_F(SampleDataTest, ChartsMatchTheirImagesAndNest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.area);
-        ReadDataBases::ReadAreaCharts(QLatin1String(c.area));
+        SeaAreaState area;
+        ReadDataBases::ReadAreaCharts(area, QLatin1String(c.area));
         EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('\n')).toStdString();
-        const QVector<ChartCalibration> charts = ChartTable;
+        const QVector<ChartCalibration> charts = area.ChartTable;
         ASSERT_EQ(charts.size(), c.numbers.size());
         const ChartCalibration& overview = charts[0];
         EXPECT_EQ(overview.chartNumber, c.numbers[0]);

@@ -81,9 +81,6 @@ protected:
         settings_.Config.WaypointFill = 1;
         settings_.State = ProgramState{};
         settings_.State.OverlaysOn = true;
-        CurrentChart = ChartFixtures::ExactChart();
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
-        ChartTable = {CurrentChart};
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(kWhite);
         view_.setImage(img);
@@ -97,8 +94,6 @@ protected:
         Platform::SetUserFoldersRoot({});
         settings_.Config = ConfigRecord{};
         settings_.State = ProgramState{};
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
     }
     QImage paint() const
     {
@@ -110,6 +105,8 @@ protected:
         g.imageHeight = view_.imageHeight();
         g.origin = view_.origin();
         g.zoom = view_.zoom();
+        g.chart = chart_;
+        g.pixelsPerLonDegree = PixelsPerLonDegreeOf(chart_);
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
@@ -118,11 +115,13 @@ protected:
         return out;
     }
     // 1.5 W is image column 375, so viewer column 275.
-    static QPoint screenOf(float lat) { return QPoint(275, LatToPixel(lat) - 400); }
+    QPoint screenOf(float lat) const { return QPoint(275, LatToPixel(chart_, lat) - 400); }
 
     QTemporaryDir userFolders_;
     Charts::ChartView view_;
     WaypointsState waypoints_;  // the list the layer draws
+    // The chart on screen.
+    const ChartCalibration chart_ = ChartFixtures::ExactChart();
 };
 
 }  // namespace

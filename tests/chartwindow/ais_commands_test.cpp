@@ -48,9 +48,10 @@ protected:
     // Three vessels across the middle of the current chart.
     void threeVessels()
     {
-        const float lat = (CurrentChart.UpperLat + CurrentChart.LowerLat) / 2;
-        const float lon = (CurrentChart.LeftLon + CurrentChart.rightLon) / 2;
-        const float step = (CurrentChart.rightLon - CurrentChart.LeftLon) / 8;
+        const GeoTiffChartDeclares::ChartCalibration& chart = owners_.area.CurrentChart;
+        const float lat = (chart.UpperLat + chart.LowerLat) / 2;
+        const float lon = (chart.LeftLon + chart.rightLon) / 2;
+        const float step = (chart.rightLon - chart.LeftLon) / 8;
         for (int i = 0; i < 3; ++i)
             owners_.instruments.Targets.UpdateTargetPosition(1, 235000001 + i, lat, lon + (i - 1) * step, 90, 5, 0);
     }
@@ -200,7 +201,7 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
 
     // A double-click on the chart picks the target under the pointer.
     Charts::ChartViewer* v = w.viewer();
-    const QPoint pixel(LonToPixel(targets()[1].Lon), LatToPixel(targets()[1].Lat));
+    const QPoint pixel(LonToPixel(owners_.area, targets()[1].Lon), LatToPixel(owners_.area, targets()[1].Lat));
     v->centreOn(QPointF(pixel));
     QCoreApplication::processEvents();
     Config.ShowTideHeights = false;

@@ -301,14 +301,15 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     // The own vessel in the middle of the view, the two placed vessels a
     // quarter of the view east and north of it.
     w.viewer()->viewport()->grab();
-    ownLat_ = (CurrentChart.UpperLat + CurrentChart.LowerLat) / 2;
-    ownLon_ = (CurrentChart.LeftLon + CurrentChart.rightLon) / 2;
-    const QPoint ownPixel(LonToPixel(ownLon_), LatToPixel(ownLat_));
+    const GeoTiffChartDeclares::ChartCalibration& chart = owners_.area.CurrentChart;
+    ownLat_ = (chart.UpperLat + chart.LowerLat) / 2;
+    ownLon_ = (chart.LeftLon + chart.rightLon) / 2;
+    const QPoint ownPixel(LonToPixel(owners_.area, ownLon_), LatToPixel(owners_.area, ownLat_));
     w.viewer()->centreOn(QPointF(ownPixel));
     const int step = std::min(w.viewer()->visibleArea().width(), w.viewer()->visibleArea().height()) / 4;
     ASSERT_GT(step, 40);
-    const float colliderLon = PixelToLon(ownPixel.x() + step);
-    const float openerLat = PixelToLat(ownPixel.y() - step);
+    const float colliderLon = PixelToLon(owners_.area, ownPixel.x() + step);
+    const float openerLat = PixelToLat(owners_.area, ownPixel.y() - step);
     ASSERT_TRUE(waitWithFix([&] { return State.GpsFixValid && std::abs(State.GpsLat - ownLat_) < 1e-4f; }, 15));
 
     // The AIS log: the placed vessels, then stations of every kind drawn

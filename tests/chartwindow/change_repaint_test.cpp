@@ -127,10 +127,9 @@ protected:
     // vessel among them with its predictions, and the AIS layer shown.
     void AisTargetsAndOwnVessel()
     {
-        using GeoTiffChartDeclares::CurrentChart;
-        const float lat = (CurrentChart.UpperLat + CurrentChart.LowerLat) / 2;
-        const float lon = (CurrentChart.LeftLon + CurrentChart.rightLon) / 2;
-        const float step = (CurrentChart.rightLon - CurrentChart.LeftLon) / 8;
+        const float lat = (owners_.area.CurrentChart.UpperLat + owners_.area.CurrentChart.LowerLat) / 2;
+        const float lon = (owners_.area.CurrentChart.LeftLon + owners_.area.CurrentChart.rightLon) / 2;
+        const float step = (owners_.area.CurrentChart.rightLon - owners_.area.CurrentChart.LeftLon) / 8;
         InstrumentsState& in = owners_.instruments;
         for (int i = 0; i < 3; ++i)
             in.Targets.UpdateTargetPosition(i == 2 ? 18 : 1, 235000001 + i, lat, lon + (i - 1) * step, 90, 5, 0);

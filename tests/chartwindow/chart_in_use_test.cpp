@@ -74,9 +74,9 @@ protected:
     void expectOneChart(frmChart& w, const QString& area, const QString& chart, QSize image, int diamonds)
     {
         SCOPED_TRACE((area + QLatin1Char('/') + chart).toStdString());
-        EXPECT_EQ(CurrentChart.chartNumber, chart);
-        ASSERT_TRUE(FindChart(ChartTable, Config.ChartFile).has_value());
-        EXPECT_EQ(ChartTable[*FindChart(ChartTable, Config.ChartFile)].chartNumber, chart);
+        EXPECT_EQ(owners_.area.CurrentChart.chartNumber, chart);
+        ASSERT_TRUE(FindChart(owners_.area.ChartTable, Config.ChartFile).has_value());
+        EXPECT_EQ(owners_.area.ChartTable[*FindChart(owners_.area.ChartTable, Config.ChartFile)].chartNumber, chart);
         EXPECT_EQ(QSize(w.viewer()->imageWidth(), w.viewer()->imageHeight()), image);
         EXPECT_TRUE(w.statusPanel(2)->text().endsWith(QStringLiteral(" : ") + chart));
         EXPECT_EQ(Streams::Area().Diamonds().size(), diamonds);
@@ -90,10 +90,10 @@ protected:
         }
         // The cursor read-out is a position on this chart, not the corner of
         // a calibration that belongs to another one.
-        EXPECT_GT(State.CursorLat, CurrentChart.LowerLat);
-        EXPECT_LT(State.CursorLat, CurrentChart.UpperLat);
-        EXPECT_GT(State.CursorLon, CurrentChart.LeftLon);
-        EXPECT_LT(State.CursorLon, CurrentChart.rightLon);
+        EXPECT_GT(State.CursorLat, owners_.area.CurrentChart.LowerLat);
+        EXPECT_LT(State.CursorLat, owners_.area.CurrentChart.UpperLat);
+        EXPECT_GT(State.CursorLon, owners_.area.CurrentChart.LeftLon);
+        EXPECT_LT(State.CursorLon, owners_.area.CurrentChart.rightLon);
         EXPECT_FALSE(w.cursorPanelLines().join(QLatin1Char(' ')).contains(QStringLiteral("000.00.00E")));
     }
 
@@ -150,8 +150,8 @@ TEST_F(ChartInUseTest, ChangeChartOkOnlyForAChartOfTheAreaShownAndARestartOpensI
     window_.reset();
     Config = ConfigRecord{};
     State = ProgramState{};
-    ChartTable = {ChartCalibration{}};
-    CurrentChart = {};
+    owners_.area.ChartTable = {ChartCalibration{}};
+    owners_.area.CurrentChart = {};
     CORE::SetUpUserFolders(TransitionalSettings());  // as the start-up window does
     frmChart& again = open();
     expectOneChart(again, QStringLiteral("Sample Outline"), QStringLiteral("1102"), k1102, 99);
@@ -177,7 +177,7 @@ TEST_F(ChartInUseTest, CancelKeepsTheChartItsDataAndTheSettings)
                 QTest::mouseClick(cat.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
         });
         expectOneChart(w, QStringLiteral("Sample Outline"), QStringLiteral("N11-0"), kN110, 99);
-        EXPECT_EQ(ChartTable.size(), 4);
+        EXPECT_EQ(owners_.area.ChartTable.size(), 4);
         EXPECT_EQ(w.viewer()->visibleArea(), view);
         EXPECT_EQ(w.statusPanel(2)->text(), status);
         EXPECT_EQ(fileBytes(CMQuorvel1::ConfigFilePath(TransitionalSettings())), before);

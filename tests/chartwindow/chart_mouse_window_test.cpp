@@ -50,7 +50,7 @@ protected:
     // Centres the view on a position of the chart; where it lies on screen.
     QPoint showPosition(frmChart& w, float lat, float lon)
     {
-        const QPoint pixel(LonToPixel(lon), LatToPixel(lat));
+        const QPoint pixel(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat));
         EXPECT_TRUE(QRect(0, 0, w.viewer()->imageWidth(), w.viewer()->imageHeight()).contains(pixel));
         w.viewer()->centreOn(QPointF(pixel));
         QCoreApplication::processEvents();
@@ -86,7 +86,7 @@ TEST_F(ChartMouseWindowTest, ADoubleClickOnOpenWaterOpensNoTideWindow)
     int port = -1;
     for (int i = 1; i < PortList.size() && port < 0; ++i)
         if (PortList[i].usable && QRect(1, 1, w.viewer()->imageWidth() - 2, w.viewer()->imageHeight() - 2)
-                                      .contains(LonToPixel(PortList[i].Lon), LatToPixel(PortList[i].Lat)))
+                                      .contains(LonToPixel(owners_.area, PortList[i].Lon), LatToPixel(owners_.area, PortList[i].Lat)))
             port = i;
     ASSERT_GT(port, 0);
     const QPoint station = showPosition(w, PortList[port].Lat, PortList[port].Lon);

@@ -55,7 +55,7 @@ protected:
     // The chart on screen, in every place that holds it.
     void expectChart(frmChart& w, const QString& number, QSize imageSize)
     {
-        EXPECT_EQ(CurrentChart.chartNumber, number);
+        EXPECT_EQ(owners_.area.CurrentChart.chartNumber, number);
         EXPECT_EQ(QSize(w.viewer()->imageWidth(), w.viewer()->imageHeight()), imageSize);
         const QString file = Platform::ProgramFolder() + QStringLiteral("/Charts/") + number;
         EXPECT_EQ(Config.ChartFile, file);
@@ -116,11 +116,11 @@ TEST_F(ChartNavigationTest, ZoomMenuSwitchesAmongTheChartsAtTheCursor)
         QFile::remove(configFile());
         TestSupport::DialogRecorder dialogs;
         frmChart& w = open();
-        ASSERT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+        ASSERT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("N11-0"));
         setCursor(c.lat, c.lon);
         if (c.touch) {
             Config.MouseAttached = false;
-            const QPoint screen = w.viewer()->imageToScreen(QPoint(LonToPixel(c.lon), LatToPixel(c.lat)));
+            const QPoint screen = w.viewer()->imageToScreen(QPoint(LonToPixel(owners_.area, c.lon), LatToPixel(owners_.area, c.lat)));
             Config.CursorX = screen.x();
             Config.CursorY = screen.y();
             State.CursorLat = 0;
@@ -135,10 +135,10 @@ TEST_F(ChartNavigationTest, ZoomMenuSwitchesAmongTheChartsAtTheCursor)
             EXPECT_EQ(fileBytes(configFile()) != before, s.switches);
             if (s.switches)  // kept with the chart shown, for the next "In a Chart"
                 EXPECT_EQ(Config.ChartFileName, QString::fromLatin1(s.chart));
-            if (s.switches && CurrentChart.LowerLat < c.lat && c.lat < CurrentChart.UpperLat) {
+            if (s.switches && owners_.area.CurrentChart.LowerLat < c.lat && c.lat < owners_.area.CurrentChart.UpperLat) {
                 // The cursor stays in view on the new chart (a step that
                 // changes nothing leaves the view as it was).
-                const QPoint cursor(LonToPixel(c.lon), LatToPixel(c.lat));
+                const QPoint cursor(LonToPixel(owners_.area, c.lon), LatToPixel(owners_.area, c.lat));
                 EXPECT_TRUE(w.viewer()->visibleArea().contains(cursor));
             }
         }
@@ -152,7 +152,7 @@ TEST_F(ChartNavigationTest, StreamArrowsFollowTheChartSwitchedTo)
     setCursor(41.38f, -70.88f);
     w.menuItem(QStringLiteral("mnuPUZoomNextScale"))->trigger();
     QCoreApplication::processEvents();
-    ASSERT_EQ(CurrentChart.chartNumber, QStringLiteral("1102"));
+    ASSERT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("1102"));
 
     // A diamond in view: the stream layer draws at its place on the new
     // chart's image.
@@ -160,7 +160,7 @@ TEST_F(ChartNavigationTest, StreamArrowsFollowTheChartSwitchedTo)
     const QRect view = w.viewer()->visibleArea();
     std::optional<QPoint> at;
     for (const Diamond& d : Streams::Area().Diamonds()) {
-        const QPoint px(LonToPixel(d.Lon), LatToPixel(d.lat));
+        const QPoint px(LonToPixel(owners_.area, d.Lon), LatToPixel(owners_.area, d.lat));
         if (view.adjusted(40, 40, -40, -40).contains(px)) {
             at = w.viewer()->imageToScreen(px);
             break;
@@ -205,14 +205,14 @@ TEST_F(ChartNavigationTest, ChangeChartLoadsTheChosenAreaAndItsData)
     EXPECT_EQ(Config.ChartName, QStringLiteral("English Channel"));
     EXPECT_EQ(Config.StreamArea, QStringLiteral("English Channel"));
     EXPECT_EQ(Config.ChartFileName, QStringLiteral("C10-0"));
-    EXPECT_EQ(ChartTable.size(), 1);
+    EXPECT_EQ(owners_.area.ChartTable.size(), 1);
     EXPECT_TRUE(Streams::Area().Diamonds().isEmpty());
     EXPECT_TRUE(Streams::Area().Results().isEmpty());
     EXPECT_FALSE(owners_.model.HarmonicModelLoaded);
     EXPECT_TRUE(owners_.model.ModelPoints.isEmpty());
     // The cursor is on the new chart.
-    EXPECT_GT(State.CursorLat, CurrentChart.LowerLat);
-    EXPECT_LT(State.CursorLat, CurrentChart.UpperLat);
+    EXPECT_GT(State.CursorLat, owners_.area.CurrentChart.LowerLat);
+    EXPECT_LT(State.CursorLat, owners_.area.CurrentChart.UpperLat);
 
     // Cancel leaves the area and chart as they were.
     choose(QStringLiteral("Sample Outline"), QStringLiteral("Vineyard Sound"), false);
@@ -222,7 +222,7 @@ TEST_F(ChartNavigationTest, ChangeChartLoadsTheChosenAreaAndItsData)
     choose(QStringLiteral("Sample Outline"), QStringLiteral("Vineyard Sound"), true);
     expectChart(w, QStringLiteral("1102"), k1102);
     EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
-    EXPECT_EQ(ChartTable.size(), 4);
+    EXPECT_EQ(owners_.area.ChartTable.size(), 4);
     EXPECT_EQ(Streams::Area().Diamonds().size(), 99);
     EXPECT_FALSE(Streams::Area().Results().isEmpty());
     EXPECT_TRUE(owners_.model.HarmonicModelLoaded);
@@ -241,10 +241,10 @@ TEST_F(ChartNavigationTest, LocatePointAndScrollStepsMoveTheView)
     w.LocatePoint(lat, lon);
     const QRect a = v->visibleArea();
     EXPECT_EQ(a.size(), start.size());
-    EXPECT_NEAR(a.center().x(), LonToPixel(lon), 2);
-    EXPECT_NEAR(a.center().y(), LatToPixel(lat), 2);
+    EXPECT_NEAR(a.center().x(), LonToPixel(owners_.area, lon), 2);
+    EXPECT_NEAR(a.center().y(), LatToPixel(owners_.area, lat), 2);
     // A point right of the image is not located.
-    float east = CurrentChart.rightLon + 1.0f;
+    float east = owners_.area.CurrentChart.rightLon + 1.0f;
     w.LocatePoint(lat, east);
     EXPECT_EQ(v->visibleArea(), a);
 
@@ -276,7 +276,7 @@ TEST_F(ChartNavigationTest, PointerMovesTheCursorAndToChartFollowsIt)
     EXPECT_FLOAT_EQ(State.CursorLon, lon);
 
     Config.MouseAttached = true;
-    const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(-70.88f), LatToPixel(41.38f)));
+    const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(owners_.area, -70.88f), LatToPixel(owners_.area, 41.38f)));
     ASSERT_TRUE(w.viewer()->viewport()->rect().contains(at));
     QMouseEvent move(QEvent::MouseMove, QPointF(at), w.viewer()->viewport()->mapToGlobal(QPointF(at)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -285,5 +285,5 @@ TEST_F(ChartNavigationTest, PointerMovesTheCursorAndToChartFollowsIt)
     EXPECT_NEAR(State.CursorLon, -70.88f, 0.01f);
 
     w.findChild<QAction*>(QStringLiteral("mnuPUZoomToChart"))->trigger();
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("1102"));
+    EXPECT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("1102"));
 }

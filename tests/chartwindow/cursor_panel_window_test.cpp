@@ -35,7 +35,7 @@ protected:
     // Moves the mouse pointer over the chart to a position.
     void movePointerTo(frmChart& w, float lat, float lon)
     {
-        const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(lon), LatToPixel(lat)));
+        const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat)));
         ASSERT_TRUE(w.viewer()->viewport()->rect().contains(at));
         QMouseEvent move(QEvent::MouseMove, QPointF(at), w.viewer()->viewport()->mapToGlobal(QPointF(at)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -120,7 +120,7 @@ TEST_F(CursorPanelWindowTest, PanelAndChartSwitchesShowTheCursorAgain)
     State.CursorLat = 41.38f;
     State.CursorLon = -70.88f;
     w.findChild<QAction*>(QStringLiteral("mnuPUZoomToChart"))->trigger();
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("1102"));
+    EXPECT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("1102"));
     EXPECT_EQ(w.cursorPanelLines().value(1), positionLine(41.38f, -70.88f));
 }
 
@@ -130,7 +130,7 @@ TEST_F(CursorPanelWindowTest, TouchInputReadsTheTouchCursorWhenItMoves)
 {
     frmChart& w = open();
     Config.MouseAttached = false;
-    const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(-70.88f), LatToPixel(41.38f)));
+    const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(owners_.area, -70.88f), LatToPixel(owners_.area, 41.38f)));
     Config.CursorX = at.x();
     Config.CursorY = at.y();
     const QStringList before = w.cursorPanelLines();

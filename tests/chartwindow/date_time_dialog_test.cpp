@@ -79,7 +79,6 @@ protected:
         TestSupport::GuiApp();
         State = ProgramState{};
         Config = ConfigRecord{};
-        LoadedAreaClock = {};  // an area on UT
         oldFormat_ = ShortDateFormat;
         ShortDateFormat = QStringLiteral("DD/MM/YYYY");
     }
@@ -364,7 +363,7 @@ TEST_F(DateDialog, MenuCommandOpensOnTheAreaClock)
 {
     TestSupport::ComputerZone tokyo("JST-9");
     ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
-    LoadedAreaClock = {-5, QStringLiteral("EST")};
+    owners_.area.LoadedAreaClock = {-5, QStringLiteral("EST")};
     TestSupport::DialogRecorder rec;
     frmChart w(owners_);
     TideTimeCommands::AddCommands(w);
@@ -384,5 +383,4 @@ TEST_F(DateDialog, MenuCommandOpensOnTheAreaClock)
         << shownTime.toStdString() << " at " << before.toString(Qt::ISODate).toStdString();
     EXPECT_TRUE(shownDay == QString::number(before.date().day()) || shownDay == QString::number(after.date().day()))
         << shownDay.toStdString();
-    LoadedAreaClock = {};
 }

@@ -62,9 +62,6 @@ protected:
         Platform::SetUserFoldersRoot({});
         Platform::SetProgramFolder({});
         Platform::ResetReportOnce();
-        GeoTiffChartDeclares::ChartTable = {GeoTiffChartDeclares::ChartCalibration{}};
-        GeoTiffChartDeclares::CurrentChart = {};
-        LoadedAreaClock = {};
     }
     QString program() const { return root_ + QStringLiteral("/Program"); }
     void makeArea()
@@ -124,7 +121,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_FLOAT_EQ(owners.route.LegWinds[0].WindSpeed, 5.0f);
     EXPECT_FLOAT_EQ(owners.route.LegWinds[24].WindDirection, 290.0f);
     EXPECT_FLOAT_EQ(owners.route.LegWinds[25].WindSpeed, 0.0f);
-    EXPECT_EQ(GeoTiffChartDeclares::CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(owners.area.CurrentChart.chartNumber, QStringLiteral("N11-0"));
     EXPECT_TRUE(State.OverlaysOn);
     EXPECT_EQ(w.routeInteraction().MouseMode, 3);
     EXPECT_TRUE(w.ChartDrawn());
@@ -134,7 +131,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuThumbShow"))->isChecked());
     EXPECT_EQ(w.clockTimer()->interval(), 1000);
     EXPECT_TRUE(w.clockTimer()->isActive());
-    EXPECT_DOUBLE_EQ(GeoTiffChartDeclares::PixelsPerLonDegree, 650.0);
+    EXPECT_DOUBLE_EQ(owners.area.PixelsPerLonDegree, 650.0);
     EXPECT_TRUE(w.statusPanel(2)->text().endsWith(QStringLiteral(" : N11-0")));
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Quorvel - Selected Time = ")));
     EXPECT_EQ(Platform::ReadInstallPath(), root_);
@@ -162,7 +159,6 @@ TEST_F(ChartWindowTest, StartUpSelectsNowOnTheAreaClock)
     QSqlDatabase::removeDatabase(QStringLiteral("frmchart-clock"));
     TestSupport::ComputerZone tokyo("JST-9");
     ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
-    LoadedAreaClock = {};
     TestSupport::DialogRecorder dialogs;
     ProgramStateOwners owners;
     frmChart w(owners);
@@ -170,7 +166,7 @@ TEST_F(ChartWindowTest, StartUpSelectsNowOnTheAreaClock)
     w.Form_Load();
     const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
 
-    EXPECT_EQ(LoadedAreaClock, (AreaClock{-5, QStringLiteral("EST")}));
+    EXPECT_EQ(owners.area.LoadedAreaClock, (AreaClock{-5, QStringLiteral("EST")}));
     bool matched = false;
     for (const QDateTime& shown : {before, after}) {
         const QDate d = shown.date();
@@ -191,7 +187,6 @@ TEST_F(ChartWindowTest, StartUpSelectsNowOnTheAreaClock)
     }
     EXPECT_TRUE(matched) << State.SelYear << "/" << State.SelDayOfYear << " " << State.SelTime << ", area clock "
                          << before.toString(Qt::ISODate).toStdString();
-    LoadedAreaClock = {};
 }
 
 // The repaint once wrote the view area to the settings on every scrolled

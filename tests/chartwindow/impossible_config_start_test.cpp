@@ -34,6 +34,6 @@ TEST_F(SampleAreaWindowTest, ImpossibleConfigurationGivesOneMessageAndTheSampleC
         EXPECT_FLOAT_EQ(Config.CalcInterval, 5.0f);
         EXPECT_EQ(Config.ChartFile, Platform::ProgramFolder() + QStringLiteral("/Charts/N11-0"));
         EXPECT_TRUE(w.ChartDrawn());
-        EXPECT_EQ(GeoTiffChartDeclares::CurrentChart.chartNumber, QStringLiteral("N11-0"));
+        EXPECT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("N11-0"));
     }
 }

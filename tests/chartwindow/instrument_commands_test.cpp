@@ -201,14 +201,15 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     EXPECT_NE(State.GpsLat, 0.0f);
     // Follow: a fix in the middle of the chart; the view, moved away,
     // comes back to the vessel.
-    const auto& chart = GeoTiffChartDeclares::CurrentChart;
+    const auto& chart = w.owners().area.CurrentChart;
     send(*pty, FixAt((chart.UpperLat + chart.LowerLat) / 2, (chart.LeftLon + chart.rightLon) / 2));
     ASSERT_TRUE(
         tickUntil([&] { return std::abs(State.GpsLat - (chart.UpperLat + chart.LowerLat) / 2) < 1e-3; }, 3));
     w.viewer()->horizontalScrollBar()->setValue(w.viewer()->horizontalScrollBar()->maximum());
     w.viewer()->verticalScrollBar()->setValue(w.viewer()->verticalScrollBar()->maximum());
     const auto vesselShown = [&] {
-        const QPoint p(GeoTiffChartDeclares::LonToPixel(State.GpsLon), GeoTiffChartDeclares::LatToPixel(State.GpsLat));
+        const QPoint p(GeoTiffChartDeclares::LonToPixel(w.owners().area, State.GpsLon),
+                       GeoTiffChartDeclares::LatToPixel(w.owners().area, State.GpsLat));
         return w.viewer()->visibleArea().adjusted(20, 20, -20, -20).contains(p);
     };
     EXPECT_TRUE(tickUntil(vesselShown, 4)) << "followed";
@@ -408,7 +409,7 @@ TEST_F(InstrumentCommandsTest, ManualFixesBuildADrawnTrackFile)
     EXPECT_TRUE(recorder.texts().value(0).startsWith("GPS is configured to write data to file"));
     State.GpsEnabled = false;
 
-    const auto& chart = GeoTiffChartDeclares::CurrentChart;
+    const auto& chart = w.owners().area.CurrentChart;
     const float lat = (chart.UpperLat + chart.LowerLat) / 2, lon = (chart.LeftLon + chart.rightLon) / 2;
     for (int fix = 0; fix < 2; ++fix) {
         bool named = fix > 0, entered = false;

@@ -596,12 +596,12 @@ TEST_F(MenusToolbarTest, DoubleClickOnATideStationOpensItsTideWindow)
     // The first usable station inside the chart.
     int port = -1;
     for (int i = 1; i < PortList.size() && port < 0; ++i) {
-        const QPoint px(LonToPixel(PortList[i].Lon), LatToPixel(PortList[i].Lat));
+        const QPoint px(LonToPixel(owners_.area, PortList[i].Lon), LatToPixel(owners_.area, PortList[i].Lat));
         if (PortList[i].usable && px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight())
             port = i;
     }
     ASSERT_GT(port, 0);
-    const QPoint pixel(LonToPixel(PortList[port].Lon), LatToPixel(PortList[port].Lat));
+    const QPoint pixel(LonToPixel(owners_.area, PortList[port].Lon), LatToPixel(owners_.area, PortList[port].Lat));
     v->centreOn(QPointF(pixel));
     QCoreApplication::processEvents();
     const QPoint at = v->imageToScreen(pixel);
@@ -637,7 +637,7 @@ TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
     using namespace GeoTiffChartDeclares;
     Charts::ChartViewer* v = w.viewer();
     auto touchCursorAt = [&](float lat, float lon) {
-        const QPoint pixel(LonToPixel(lon), LatToPixel(lat));
+        const QPoint pixel(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat));
         v->centreOn(QPointF(pixel));
         QCoreApplication::processEvents();
         const QPoint at = v->imageToScreen(pixel);
@@ -666,7 +666,7 @@ TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
     const QVector<TidePorts::PortHeader>& PortList = owners_.area.PortList;
     int port = -1;
     for (int i = 1; i < PortList.size() && port < 0; ++i) {
-        const QPoint px(LonToPixel(PortList[i].Lon), LatToPixel(PortList[i].Lat));
+        const QPoint px(LonToPixel(owners_.area, PortList[i].Lon), LatToPixel(owners_.area, PortList[i].Lat));
         if (PortList[i].usable && px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight() &&
             TideWindowOpener::FindStationNear(PortList, PortList[i].Lat, PortList[i].Lon,
                                               TideWindowOpener::kDetailsSearchNm) == i)

@@ -67,7 +67,7 @@ TEST_F(PolarCommandsTest, TheRequestForThisChartGoesToTheClipboardAlone)
     ASSERT_TRUE(item && item->isEnabled());
     QApplication::clipboard()->setText(QStringLiteral("earlier"));
     item->trigger();
-    const auto& c = GeoTiffChartDeclares::CurrentChart;
+    const auto& c = owners_.area.CurrentChart;
     const QString expected = GribRequest::RequestText(c.UpperLat, c.LowerLat, c.LeftLon, c.rightLon);
     EXPECT_TRUE(expected.startsWith(QStringLiteral("send gfs:")));
     EXPECT_EQ(QApplication::clipboard()->text(), expected);

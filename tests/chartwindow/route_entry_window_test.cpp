@@ -51,7 +51,7 @@ protected:
     }
     QPoint screenOf(frmChart& w, float lat, float lon)
     {
-        return w.viewer()->imageToScreen(QPoint(LonToPixel(lon), LatToPixel(lat)));
+        return w.viewer()->imageToScreen(QPoint(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat)));
     }
     void mouse(frmChart& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -307,7 +307,7 @@ TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_TRUE(owners_.route.Route.isEmpty());
     EXPECT_FALSE(State.UserTime);
-    const QDateTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
+    const QDateTime now = CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime);
     EXPECT_EQ(State.SelDayOfYear, now.date().dayOfYear());
     EXPECT_NEAR(State.SelTime, SelectedTime::ClockHours(now.time()), 0.05) << "the sea area's clock";
     EXPECT_EQ(w.routeInteraction().MouseMode, 3);
@@ -464,7 +464,10 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
         EXPECT_EQ(lw.WindDirection, 270.0f);
     }
     EXPECT_FALSE(State.UserTime);
-    EXPECT_EQ(State.SelDayOfYear, CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date().dayOfYear());
+    EXPECT_EQ(State.SelDayOfYear,
+              CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime)
+                  .date()
+                  .dayOfYear());
     EXPECT_EQ(w.routeCombo()->currentText(), QStringLiteral("RouteDetails"));
     EXPECT_TRUE(w.statusPanel(4)->text().isEmpty());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();

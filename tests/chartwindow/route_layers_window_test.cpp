@@ -49,8 +49,8 @@ TEST_F(RouteLayersWindowTest, RouteCirclesSitOnTheirPointsInTheViewer)
     for (const QPoint& s : screens) {
         RouteLeg p;
         const QPoint image = view.ScreenToImage(s);
-        p.Lat = GeoTiffChartDeclares::PixelToLat(image.y());
-        p.Lon = GeoTiffChartDeclares::PixelToLon(image.x());
+        p.Lat = GeoTiffChartDeclares::PixelToLat(owners_.area, image.y());
+        p.Lon = GeoTiffChartDeclares::PixelToLon(owners_.area, image.x());
         owners_.route.Route.push_back(p);
     }
     for (qsizetype i = 0; i + 1 < owners_.route.Route.size(); ++i) {
@@ -90,10 +90,10 @@ TEST_F(RouteLayersWindowTest, DividersMeasureOnTheChart)
     const QPoint zero = view.ScreenToImage(QPoint(view.W / 2, view.H / 2));
     const QPoint end = view.ScreenToImage(QPoint(view.W / 2 + 100, view.H / 2 - 60));
     State.DividersMode = true;
-    State.DividersZeroLat = GeoTiffChartDeclares::PixelToLat(zero.y());
-    State.DividersZeroLon = GeoTiffChartDeclares::PixelToLon(zero.x());
-    State.DividersLat = GeoTiffChartDeclares::PixelToLat(end.y());
-    State.DividersLon = GeoTiffChartDeclares::PixelToLon(end.x());
+    State.DividersZeroLat = GeoTiffChartDeclares::PixelToLat(owners_.area, zero.y());
+    State.DividersZeroLon = GeoTiffChartDeclares::PixelToLon(owners_.area, zero.x());
+    State.DividersLat = GeoTiffChartDeclares::PixelToLat(owners_.area, end.y());
+    State.DividersLon = GeoTiffChartDeclares::PixelToLon(owners_.area, end.x());
     Config.ShowStreams = 0.0f;
     w.viewer()->viewport()->grab();
     const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(State.DividersZeroLat, State.DividersZeroLon,

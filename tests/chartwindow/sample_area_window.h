@@ -40,7 +40,6 @@ protected:
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
         State = ProgramState{};
-        LoadedAreaClock = {};
         CORE::SetUpUserFolders(owners_.settings);
     }
     void TearDown() override
@@ -48,10 +47,7 @@ protected:
         window_.reset();
         Platform::SetUserFoldersRoot({});
         Platform::ResetReportOnce();
-        GeoTiffChartDeclares::ChartTable = {GeoTiffChartDeclares::ChartCalibration{}};
-        GeoTiffChartDeclares::CurrentChart = {};
         State = ProgramState{};
-        LoadedAreaClock = {};
     }
     // One tick of a running timer, as its timer event brings it.
     static void tick(QTimer* timer)

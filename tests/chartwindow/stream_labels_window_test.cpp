@@ -136,6 +136,7 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             State.SelTime = hour;
             w.viewer()->grab();  // the viewer's own repaint sets the view and the streams
             const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
+            const ChartCalibration& chart = w.owners().area.CurrentChart;
             EXPECT_GT(view.W, 0);
             Config.HideStreamId = true;
             const QImage bare = PaintLayers(w.owners().settings, view);
@@ -155,8 +156,8 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             }
             const size_t diamonds = streams.size();
             for (const Streams::ModelStreamResult& m : w.owners().model.ModelStreams)
-                if (m.Valid && CurrentChart.LeftLon < m.Lon && m.Lon < CurrentChart.rightLon &&
-                    CurrentChart.LowerLat < m.Lat && m.Lat < CurrentChart.UpperLat)
+                if (m.Valid && chart.LeftLon < m.Lon && m.Lon < chart.rightLon && chart.LowerLat < m.Lat &&
+                    m.Lat < chart.UpperLat)
                     streams.push_back(StreamOnScreen(view.PositionToScreen(m.Lat, m.Lon), m.Rate, m.Direction,
                                                      !s.streamAsShape, view.W, s));
             EXPECT_GT(diamonds, 5u);
@@ -165,8 +166,8 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             std::vector<QRect> stations;
             for (qsizetype i = 1; i < w.owners().area.PortList.size(); ++i) {
                 const TidePorts::PortHeader& port = w.owners().area.PortList[i];
-                if (port.usable && CurrentChart.LeftLon < port.Lon && port.Lon < CurrentChart.rightLon &&
-                    CurrentChart.LowerLat < port.Lat && port.Lat < CurrentChart.UpperLat)
+                if (port.usable && chart.LeftLon < port.Lon && port.Lon < chart.rightLon && chart.LowerLat < port.Lat &&
+                    port.Lat < chart.UpperLat)
                     stations.push_back(QRect(view.PositionToScreen(port.Lat, port.Lon) - QPoint(9, 9), QSize(19, 19)));
             }
 
@@ -227,7 +228,7 @@ TEST_F(StreamLabelsWindowTest, LabelsKeepOffArrowsDiamondsAndChartNamesAndNearTh
     State.SelYear = 2026;
 
     // The whole overview chart: every chart's name is on it.
-    ASSERT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    ASSERT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("N11-0"));
     w.viewer()->fitToWidth();
     QCoreApplication::processEvents();
     const auto [overviewLabels, names] = CheckStreamLabels(w, "overview");
@@ -240,8 +241,8 @@ TEST_F(StreamLabelsWindowTest, LabelsKeepOffArrowsDiamondsAndChartNamesAndNearTh
     State.CursorLon = -70.68f;
     w.menuItem(QStringLiteral("mnuPUZoomToChart"))->trigger();
     QCoreApplication::processEvents();
-    ASSERT_EQ(CurrentChart.chartNumber, QStringLiteral("1102"));
-    w.viewer()->centreOn(QPointF(LonToPixel(-70.68), LatToPixel(41.515)));
+    ASSERT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("1102"));
+    w.viewer()->centreOn(QPointF(LonToPixel(owners_.area, -70.68), LatToPixel(owners_.area, 41.515)));
     QCoreApplication::processEvents();
     EXPECT_GT(CheckStreamLabels(w, "woods-hole").first, 20u) << "labels are still written";
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();

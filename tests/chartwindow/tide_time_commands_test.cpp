@@ -29,7 +29,6 @@ void ensureApp()
 TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
 {
     ensureApp();
-    LoadedAreaClock = {};
     State = ProgramState{};
     Config = ConfigRecord{};
     Config.UseTides = true;
@@ -82,8 +81,11 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     Config.PortNumber = 39;                                 // Woods Hole
     ProgramStateOwners owners;
     frmChart w(owners);
-    TideTimeCommands::Timer1Routine();
-    EXPECT_EQ(State.TodayDayOfYear, CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date().dayOfYear());
+    TideTimeCommands::Timer1Routine(owners);
+    EXPECT_EQ(State.TodayDayOfYear,
+              CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime)
+                  .date()
+                  .dayOfYear());
     const auto& tides = CMQuorvel1::ProgramTodaysTides().tides();
     ASSERT_TRUE(tides.has_value());
     // A semidiurnal port turns at least twice a day.
@@ -92,7 +94,7 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     // No port configured: no today's tides, and no message.
     Config.PortFile.clear();
     Config.PortNumber = 0;
-    TideTimeCommands::Timer1Routine();
+    TideTimeCommands::Timer1Routine(owners);
     EXPECT_FALSE(CMQuorvel1::ProgramTodaysTides().tides().has_value());
     State = ProgramState{};
     Config = ConfigRecord{};
@@ -152,8 +154,8 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
     State = ProgramState{};
     Config = ConfigRecord{};
     Config.UseTides = true;
-    LoadedAreaClock = {-5, QStringLiteral("EST")};
     ProgramStateOwners owners;
+    owners.area.LoadedAreaClock = {-5, QStringLiteral("EST")};
     frmChart w(owners);
     TideTimeCommands::AddCommands(w);
     QAction* real = w.findChild<QAction*>(QStringLiteral("mnuselrealtime"));
@@ -180,11 +182,13 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
         ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), hours, clock);
 
         // The first step in real time starts from the area's time of day.
-        const QDateTime shown = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
+        const QDateTime shown =
+            CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime);
         owners.time.SelectionSaved = false;
         State.UserTime = false;
         w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"))->trigger();
-        if (CMQuorvel1::AreaClockNow(TransitionalSettings().Config).time().minute() == shown.time().minute())
+        if (CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime).time().minute() ==
+            shown.time().minute())
             EXPECT_FLOAT_EQ(owners.time.SavedSelTime, SelectedTime::ClockHours(shown.time()));
         EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char(' ') + clock + QStringLiteral("  ")))
             << w.windowTitle().toStdString();
@@ -194,18 +198,17 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
     // the selected time is taken again on the clock of the area now loaded.
     Config.SummerTime = false;
     real->trigger();
-    LoadedAreaClock = {};
+    owners.area.LoadedAreaClock = {};
     QDateTime before = QDateTime::currentDateTimeUtc();
     TideTimeCommands::CalculateRefPortTides(w);
     ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), 0, QStringLiteral("UT"));
     // In user time the user's time stays.
     State.UserTime = true;
     State.SelTime = 3.0f;
-    LoadedAreaClock = {-5, QStringLiteral("EST")};
+    owners.area.LoadedAreaClock = {-5, QStringLiteral("EST")};
     TideTimeCommands::CalculateRefPortTides(w);
     EXPECT_EQ(State.SelTime, 3.0f);
 
-    LoadedAreaClock = {};
     State = ProgramState{};
     Config = ConfigRecord{};
 }

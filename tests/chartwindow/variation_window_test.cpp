@@ -29,12 +29,13 @@ namespace {
 class VariationWindowTest : public SampleAreaWindowTest {
 protected:
     // The area's stated variation on today's date of its clock.
-    static float areaVariationToday(const QString& area)
+    float areaVariationToday(const QString& area) const
     {
         const CMQuorvel1::AreaVariationRead read = CMQuorvel1::ReadAreaVariationFile(
             Platform::ProgramFolder() + QStringLiteral("/Charts/") + area + QStringLiteral(".l35"));
         EXPECT_TRUE(read.variation.has_value()) << read.problem.toStdString();
-        const QDate today = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).date();
+        const QDate today =
+            CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime).date();
         return read.variation ? CMQuorvel1::VariationOnDate(*read.variation, today) : 0.0f;
     }
     static float fileVariation()

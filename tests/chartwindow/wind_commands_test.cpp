@@ -76,7 +76,8 @@ protected:
     // "Tides >>" step moves to the next slot.
     void selectTimeInTheForecast()
     {
-        const double offset = CMQuorvel1::AreaClockHoursFromUT(TransitionalSettings().Config);
+        const double offset =
+            CMQuorvel1::AreaClockHoursFromUT(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime);
         ASSERT_EQ(offset, std::floor(offset));
         int hour = 6;
         while (((hour - int(offset)) % 3 + 3) % 3 != 2)
@@ -86,9 +87,11 @@ protected:
     }
 
     // Days since 2000 (UTC) of the selected time plus `hours`.
-    static double selectedUtcDays(double hours = 0)
+    double selectedUtcDays(double hours = 0) const
     {
-        const double utcH = State.SelTime + hours - CMQuorvel1::AreaClockHoursFromUT(TransitionalSettings().Config);
+        const double utcH =
+            State.SelTime + hours -
+            CMQuorvel1::AreaClockHoursFromUT(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime);
         return Weather::DaysSince2000(1, 1, State.SelYear, 0.0) + (State.SelDayOfYear - 1) + utcH / 24.0;
     }
     // The forecast slot of the loaded wind that holds a UTC time.
@@ -145,12 +148,12 @@ protected:
     }
     QPoint screenOf(frmChart& w, float lat, float lon)
     {
-        return w.viewer()->imageToScreen(QPoint(LonToPixel(lon), LatToPixel(lat)));
+        return w.viewer()->imageToScreen(QPoint(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat)));
     }
-    static bool strictlyInsideChart(float lat, float lon)
+    bool strictlyInsideChart(float lat, float lon) const
     {
-        return lat < CurrentChart.UpperLat && lat > CurrentChart.LowerLat && lon > CurrentChart.LeftLon &&
-               lon < CurrentChart.rightLon;
+        const GeoTiffChartDeclares::ChartCalibration& chart = owners_.area.CurrentChart;
+        return lat < chart.UpperLat && lat > chart.LowerLat && lon > chart.LeftLon && lon < chart.rightLon;
     }
     static float westOf180(float lon) { return lon > 180.0f ? lon - 360.0f : lon; }
 
@@ -224,7 +227,7 @@ TEST_F(WindCommandsTest, ForecastBarbsAtGridPointsChangeWithTheSelectedTime)
             inside.emplace_back(r.Lat, westOf180(r.Lon));
     ASSERT_FALSE(inside.empty()) << "the sample file covers the sample chart";
     const QPointF mid = inside[inside.size() / 2];
-    w.viewer()->centreOn(QPointF(LonToPixel(float(mid.y())), LatToPixel(float(mid.x()))));
+    w.viewer()->centreOn(QPointF(LonToPixel(owners_.area, float(mid.y())), LatToPixel(owners_.area, float(mid.x()))));
     QCoreApplication::processEvents();
 
     const QImage first = windPixels(w);
@@ -301,7 +304,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
     EXPECT_TRUE(dialogs.messages().size() == 1) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 
     // Wind over route (N key) draws the wind symbol through each point.
-    w.viewer()->centreOn(QPointF(LonToPixel(lon1), LatToPixel(lat)));
+    w.viewer()->centreOn(QPointF(LonToPixel(owners_.area, lon1), LatToPixel(owners_.area, lat)));
     QCoreApplication::processEvents();
     auto grab = [&] { return w.viewer()->viewport()->grab().toImage(); };
     const bool over = Config.ShowWindOverRoute;

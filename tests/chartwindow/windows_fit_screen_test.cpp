@@ -186,7 +186,11 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     QWidget* parent = &chart;
 
     GPXWaypoint point = GPXBits::NewWaypointRecord();
-    AIS::AisTargetList targets(owners_.settings.Config, AIS::ProgramClock, AIS::ProgramStream(owners_.settings));
+    const AreaClock& clock = owners_.area.LoadedAreaClock;
+    const QDateTime now = CMQuorvel1::AreaClockNow(clock, owners_.settings.Config.SummerTime);
+    AIS::AisTargetList targets(
+        owners_.settings.Config, [&] { return AIS::ProgramClock(clock, owners_.settings.Config.SummerTime); },
+        AIS::ProgramStream(owners_.settings));
     AIS::AISTarget target;
     target.MessageType = 1;
     target.Mmsi = 235000001;
@@ -202,7 +206,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"disclaimer", [&] { return new Frmdisclaimer(owners_.settings); }},
         {"about", [&] { return new frmAbout(parent); }},
         {"quick instructions", [&] { return new frmQuickInstructions(parent); }},
-        {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, &chart); }},
+        {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, &chart, now); }},
         {"chart catalogue",
          [&] { return new frmLoadChart(chart.owners().area, chart.owners().settings.Config, parent); }},
         {"diamond file choice", [&] { return new frmSelectL25(chart.owners().settings, parent); }},
@@ -224,15 +228,16 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
          }},
         {"tide options", [&] { return new frmTideOptions(owners_.settings, parent); }},
         {"tide sea area", [&] { return new frmTidesSeaArea(owners_.settings, parent); }},
-        {"diamond information", [&] { return new frmDiaInfo(chart.owners().settings, false, parent); }},
+        {"diamond information", [&] { return new frmDiaInfo(chart.owners().settings, false, clock, parent); }},
         {"diamond information with the Tools menu",
-         [&] { return new frmDiaInfo(chart.owners().settings, true, parent); }},
+         [&] { return new frmDiaInfo(chart.owners().settings, true, clock, parent); }},
         {"diamond rate", [&] { return new frmDiaRate(frmDiaRate::Input{}, parent); }},
-        {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, parent); }},
-        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, parent); }},
+        {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, clock, parent); }},
+        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, owners_.area, parent); }},
         {"route results", [&] { return new frmresults(owners_.route, owners_.settings, parent); }},
-        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, parent); }},
-        {"optimum departure", [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, parent); }},
+        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, owners_.area, parent); }},
+        {"optimum departure",
+         [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.area, parent); }},
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
         {"route save", [&] { return new frmRouteSave(owners_.route, parent); }},
         {"route load", [&] { return new frmRouteLoad(owners_.route, owners_.settings, parent); }},
@@ -249,7 +254,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"waypoint by mouse", [&] { return new frmMouseInput(owners_.waypoints, owners_.settings, parent); }},
         {"single waypoint",
          [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
-        {"wind", [&] { return new frmWind(owners_.route, owners_.settings, parent); }},
+        {"wind", [&] { return new frmWind(owners_.route, owners_.settings, owners_.area, parent); }},
         {"true and apparent wind", [&] { return new frmTrueAppWind(owners_.settings, parent); }},
         {"wind forecast", [&] { return new frmViewSmartMet(owners_.settings, parent); }},
         {"GRIB import", [&] { return new frmGribImport(owners_.settings, parent); }},
@@ -259,8 +264,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"GPS details", [&] { return new frmgpsdetail(owners_.settings, parent); }},
         {"GPS log", [&] { return new frmGPSLog(owners_.settings, parent); }},
         {"AIS log", [&] { return new frmAISLog(owners_.settings, parent); }},
-        {"track name", [&] { return new frmNewTrackName(owners_.settings, parent); }},
-        {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, parent); }},
+        {"track name", [&] { return new frmNewTrackName(owners_.settings, now, parent); }},
+        {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, now, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
         {"AIS summary", [&] { return new frmAISSummary(targets, owners_.settings, parent); }},
     };

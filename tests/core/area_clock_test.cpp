@@ -1,7 +1,6 @@
 // The area's clock: the present moment comes from the computer's UTC and is
 // moved to the area's clock, whatever zone the computer is set to.
 #include "core/area_clock.h"
-#include "core/config.h"
 #include "support/computer_zone.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +10,9 @@ namespace {
 
 class AreaClockTest : public ::testing::Test {
 protected:
-    void SetUp() override { LoadedAreaClock = {}; }
-    void TearDown() override { LoadedAreaClock = {}; }
-
-    ConfigRecord config_;
+    // The loaded area's clock and the configuration's summer time.
+    AreaClock clock;
+    bool summerTime = false;
 };
 
 TEST_F(AreaClockTest, ClockTexts)
@@ -44,14 +42,14 @@ TEST_F(AreaClockTest, ClockTexts)
 
 TEST_F(AreaClockTest, SummerTimeRunsTheClockOneHourAhead)
 {
-    LoadedAreaClock = {-5, QStringLiteral("EST")};
-    EXPECT_EQ(CMQuorvel1::AreaClockHoursFromUT(config_), -5.0);
-    EXPECT_EQ(CMQuorvel1::AreaClockText(config_), QStringLiteral("UT-5"));
-    config_.SummerTime = true;
-    EXPECT_EQ(CMQuorvel1::AreaClockHoursFromUT(config_), -4.0);
-    EXPECT_EQ(CMQuorvel1::AreaClockText(config_), QStringLiteral("UT-4"));
-    LoadedAreaClock = {};
-    EXPECT_EQ(CMQuorvel1::AreaClockText(config_), QStringLiteral("UT+1"));
+    clock = {-5, QStringLiteral("EST")};
+    EXPECT_EQ(CMQuorvel1::AreaClockHoursFromUT(clock, summerTime), -5.0);
+    EXPECT_EQ(CMQuorvel1::AreaClockText(clock, summerTime), QStringLiteral("UT-5"));
+    summerTime = true;
+    EXPECT_EQ(CMQuorvel1::AreaClockHoursFromUT(clock, summerTime), -4.0);
+    EXPECT_EQ(CMQuorvel1::AreaClockText(clock, summerTime), QStringLiteral("UT-4"));
+    clock = {};
+    EXPECT_EQ(CMQuorvel1::AreaClockText(clock, summerTime), QStringLiteral("UT+1"));
 }
 
 // An instant shown on the area's clock: the day changes with it.
@@ -76,16 +74,16 @@ TEST_F(AreaClockTest, InstantsOnTheAreaClock)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
-        LoadedAreaClock = {c.hours, {}};
-        config_.SummerTime = c.summer;
-        const QDateTime shown = CMQuorvel1::ToAreaClock(config_, c.utc);
+        clock = {c.hours, {}};
+        summerTime = c.summer;
+        const QDateTime shown = CMQuorvel1::ToAreaClock(clock, summerTime, c.utc);
         EXPECT_EQ(shown.date(), c.date);
         EXPECT_EQ(shown.time(), c.time);
         EXPECT_EQ(shown.toSecsSinceEpoch(), c.utc.toSecsSinceEpoch());  // the same instant
         // The computer's own zone plays no part, even when the instant is
         // given in it.
         TestSupport::ComputerZone tokyo("JST-9");
-        EXPECT_EQ(CMQuorvel1::ToAreaClock(config_, c.utc.toLocalTime()).time(), c.time);
+        EXPECT_EQ(CMQuorvel1::ToAreaClock(clock, summerTime, c.utc.toLocalTime()).time(), c.time);
     }
 }
 
@@ -95,12 +93,12 @@ TEST_F(AreaClockTest, NowFollowsTheAreaClockNotTheComputersZone)
 {
     TestSupport::ComputerZone tokyo("JST-9");
     ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600) << "TZ was not taken";
-    LoadedAreaClock = {-5, QStringLiteral("EST")};
+    clock = {-5, QStringLiteral("EST")};
     for (bool summer : {false, true}) {
         SCOPED_TRACE(summer ? "summer time" : "standard time");
-        config_.SummerTime = summer;
+        summerTime = summer;
         const QDateTime before = QDateTime::currentDateTimeUtc();
-        const QDateTime now = CMQuorvel1::AreaClockNow(config_);
+        const QDateTime now = CMQuorvel1::AreaClockNow(clock, summerTime);
         const QDateTime after = QDateTime::currentDateTimeUtc();
         const int ahead = (summer ? -4 : -5) * 3600;
         EXPECT_EQ(now.offsetFromUtc(), ahead);

@@ -304,14 +304,16 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
 
 TEST_F(CursorPanelTest, UpdateAnnouncesTheReadoutsThroughTheSettings)
 {
+    const AreaClock ut;
     QList<CursorPanelText> shown;
     QObject::connect(&settings_, &SettingsState::cursorReadoutChanged,
                      [&shown](const CursorPanelText& t) { shown << t; });
     settings_.State.GpsEnabled = true;
     setGpsTexts(settings_.State);
-    UpdateCursorPanel(settings_, route_, kLatText, kLonText, QStringLiteral(" "), {}, QStringLiteral(" "));
+    UpdateCursorPanel(settings_, route_, kLatText, kLonText, ut, QStringLiteral(" "), {}, QStringLiteral(" "));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], BuildCursorPanel(settings_, route_, kLatText, kLonText, AreaClockNow(settings_.Config).time()));
+    EXPECT_EQ(shown[0], BuildCursorPanel(settings_, route_, kLatText, kLonText,
+                                         AreaClockNow(ut, settings_.Config.SummerTime).time()));
     EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
 
 }
@@ -326,7 +328,7 @@ namespace {
 TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
 {
     TestSupport::ComputerZone tokyo("JST-9");
-    LoadedAreaClock = {-5, QStringLiteral("EST")};
+    const AreaClock est{-5, QStringLiteral("EST")};
     QList<CursorPanelText> shown;
     QObject::connect(&settings_, &SettingsState::cursorReadoutChanged,
                      [&shown](const CursorPanelText& t) { shown << t; });
@@ -345,17 +347,16 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
                               t, RangeBearing(50.0f, -1.0f, 50.1f, -1.0f).rangeNm / 6.0f)
                    .text;
     };
-    const QDateTime before = AreaClockNow(settings_.Config);
+    const QDateTime before = AreaClockNow(est, settings_.Config.SummerTime);
     settings_.State.TodayDayOfYear = static_cast<int16_t>(before.date().dayOfYear());
     settings_.State.TodayYear = static_cast<int16_t>(before.date().year());
-    UpdateCursorPanel(settings_, route_, kLatText, kLonText);
-    const QDateTime after = AreaClockNow(settings_.Config);
+    UpdateCursorPanel(settings_, route_, kLatText, kLonText, est);
+    const QDateTime after = AreaClockNow(est, settings_.Config.SummerTime);
     ASSERT_EQ(shown.size(), 1);
     ASSERT_TRUE(shown[0].labelLines.has_value());
     const QString eta = shown[0].labelLines->value(3);
     if (before.date() == after.date())
         EXPECT_TRUE(eta == expectedAt(before) || eta == expectedAt(after)) << eta.toStdString();
-    LoadedAreaClock = {};
 }
 
 }  // namespace

@@ -147,8 +147,9 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
     ChartFixtures::EnsureGuiApp();
     ConfigRecord config;
     config.TrackColour = 0x0000FF;  // stored as BGR: red
-    GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
     ChartOverlays::ViewGeometry view;
+    view.chart = ChartFixtures::ExactChart();
+    view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
     view.W = 800;
     view.H = 1200;
     view.imageWidth = 800;
@@ -198,5 +199,4 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
         for (int x = s.x() + 5; x < s.x() + 60; ++x)
             dark += img.valid(x, y) && qGray(img.pixel(x, y)) < 100;
     EXPECT_GT(dark, 10) << "the comment's text in black";
-    GeoTiffChartDeclares::CurrentChart = {};
 }

@@ -140,7 +140,6 @@ TEST(DiamondMonthReference, SlackAndStrongestStreamAgreeWithTheNoaaStations)
     SettingsState settings;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     Platform::SetProgramFolder(data);
-    LoadedAreaClock = {-5, QStringLiteral("EST")};
     settings.Config.SummerTime = false;
     SeaAreaState area;
     ReadDataBases::ReadDiamonds(area, QStringLiteral("Sample Outline"));

@@ -83,8 +83,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     ASSERT_EQ(Area().Results().size(), 15);
 
     // A 1200 x 900 chart of 50.0..50.6 N, 2..1 W shown at natural size.
-    GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
-    c = {};
+    GeoTiffChartDeclares::ChartCalibration c;
     c.UpperLat = 50.6f;
     c.LowerLat = 50.0f;
     c.UpperPixels = 0;
@@ -94,8 +93,9 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     c.LeftPixels = 0;
     c.RightPixels = 1200;
     ASSERT_FALSE(GeoTiffChartDeclares::DeriveCalibration(c).has_value());
-    GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
     ChartOverlays::ViewGeometry view;
+    view.chart = c;
+    view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
     view.W = 1200;
     view.H = 900;
     view.visibleArea = QRect(0, 0, 1200, 900);

@@ -62,18 +62,20 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     settings.State.SelTime = 14.5f;
     settings.State.UserTime = true;
 
-    ReadDataBases::ReadAreaCharts(kArea);
-    ASSERT_FALSE(GeoTiffChartDeclares::ChartTable.isEmpty());
-    GeoTiffChartDeclares::CurrentChart = GeoTiffChartDeclares::ChartTable[0];
-    const GeoTiffChartDeclares::ChartCalibration& c = GeoTiffChartDeclares::CurrentChart;
-    GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
     SeaAreaState area;
+    ReadDataBases::ReadAreaCharts(area, kArea);
+    ASSERT_FALSE(area.ChartTable.isEmpty());
+    area.CurrentChart = area.ChartTable[0];
+    const GeoTiffChartDeclares::ChartCalibration& c = area.CurrentChart;
+    area.PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
     ReadDataBases::ReadDiamonds(area, kArea);
     LoadAreaDiamonds(area.Diamonds, settings.Config);
     InstallStreamLayers(harmonic, settings);
     ASSERT_GE(Area().Diamonds().size(), 10);
 
     ChartOverlays::ViewGeometry view;
+    view.chart = c;
+    view.pixelsPerLonDegree = area.PixelsPerLonDegree;
     view.W = static_cast<int>(std::lround(c.RightPixels + c.LeftPixels));
     view.H = static_cast<int>(std::lround(c.LowerPixels + c.UpperPixels));
     view.visibleArea = QRect(0, 0, view.W, view.H);
@@ -210,8 +212,8 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     settings.State.SelDayOfYear = 196;  // 15 July 2026
     settings.State.SelYear = 2026;
     settings.State.UserTime = true;
-    ReadDataBases::ReadAreaCharts(kArea);
     SeaAreaState area;
+    ReadDataBases::ReadAreaCharts(area, kArea);
     ReadDataBases::ReadDiamonds(area, kArea);
     LoadAreaDiamonds(area.Diamonds, settings.Config);
     InstallStreamLayers(harmonic, settings);
@@ -221,20 +223,21 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     int repaints = 0;
     size_t fewest = SIZE_MAX;
     for (const char* number : {"1101", "1102"}) {
-        const auto& table = GeoTiffChartDeclares::ChartTable;
+        const auto& table = area.ChartTable;
         const auto chart = std::find_if(table.cbegin(), table.cend(),
                                         [&](const auto& c) { return c.chartNumber == QLatin1String(number); });
         ASSERT_NE(chart, table.cend()) << number;
-        GeoTiffChartDeclares::CurrentChart = *chart;
-        GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(*chart);
+        area.CurrentChart = *chart;
+        area.PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(*chart);
         Charts::ChartView chartView;
         const QString imageFile = data + QStringLiteral("/Charts/") + QLatin1String(number) + QStringLiteral(".l55");
         ASSERT_EQ(chartView.openImage(imageFile), Charts::ChartView::Ok);
         chartView.setViewSize(QSize(1920, 1080));
         for (double zoom : {100.0, 50.0}) {
             chartView.setZoomPercent(zoom);
-            chartView.centreOn(QPointF(GeoTiffChartDeclares::LonToImageX(centreLon) + 0.5,
-                                       GeoTiffChartDeclares::LatToImageY(centreLat) + 0.5));
+            chartView.centreOn(
+                QPointF(GeoTiffChartDeclares::LonToImageX(area.CurrentChart, area.PixelsPerLonDegree, centreLon) + 0.5,
+                        GeoTiffChartDeclares::LatToImageY(area.CurrentChart, centreLat) + 0.5));
             ChartOverlays::ViewGeometry view;
             view.W = 1920;
             view.H = 1080;
@@ -243,6 +246,8 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
             view.imageHeight = chartView.imageHeight();
             view.origin = chartView.origin();
             view.zoom = chartView.zoom();
+            view.chart = area.CurrentChart;
+            view.pixelsPerLonDegree = area.PixelsPerLonDegree;
             const QRect image = view.ImageOnScreen();
             if (zoom == 50.0)
                 ASSERT_LT(image.right(), 1919) << number << ": the chart's edge is in view";

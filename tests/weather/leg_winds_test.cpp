@@ -9,11 +9,16 @@
 #include "routes/route_editing.h"
 #include "weather/wind_lookup.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace LegWindPlan;
 
 namespace {
+
+// Hours from UT of the clock of an area on UT: the forecast's times are read
+// as they stand.
+constexpr double kUtClock = 0.0;
 
 // Points up a meridian, `hopsNm` apart, each leg at its speed.
 QVector<RouteLeg> meridianRoute(const QVector<float>& hopsNm, const QVector<float>& speeds)
@@ -324,7 +329,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
     const Case cases[] = {
         {"polar speeds from the forecast", false,
          [&](QVector<RouteLeg>& route) {
-             const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &table, 40, forecast, start, LoadedWindLookup());
+             const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &table, 40, forecast, start, LoadedWindLookup(kUtClock));
              ASSERT_TRUE(o.completed) << o.messages.join('|').toStdString();
          },
          251.0f, 2, "Starboard Tack"},
@@ -333,8 +338,8 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
              RouteState owner;
              owner.Route = route;
              RouteEditing::WindRecompute w{14, 45, false, {}};
-             RouteEditing::RecomputeWinds(owner, start.dayOfYear, start.year, start.timeH, SmartMet::ForecastWindAt,
-                                          w);
+             RouteEditing::RecomputeWinds(owner, start.dayOfYear, start.year, start.timeH,
+                                          std::bind_front(SmartMet::ForecastWindAt, kUtClock), w);
              EXPECT_FALSE(w.CoverageMissed);
              route = owner.Route;
              legWinds = owner.LegWinds;
@@ -344,7 +349,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
          [&](QVector<RouteLeg>& route) {
              WindSource manual = forecast;
              manual.userEntered = true;
-             const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &table, 40, manual, start, LoadedWindLookup());
+             const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &table, 40, manual, start, LoadedWindLookup(kUtClock));
              ASSERT_TRUE(o.completed);
          },
          45.0f, 1, "Port Tack"},

@@ -35,10 +35,10 @@ TEST(SampleGrib, EachAreaImportsWithAllItsSlots)
         EXPECT_EQ(import.build.Nj, c.nj);
         const Weather::WindData data = Weather::ReadWindFile(wind);
         ASSERT_EQ(data.times.size(), 41u);
-        LoadedAreaClock = {};
-        // 2026-06-01 is day 152; every slot of the five days answers.
+        // 2026-06-01 is day 152; every slot of the five days answers (an
+        // area on UT).
         for (int h = 0; h <= 120; h += 3) {
-            const auto w = SmartMet::GetWindAt(data, c.lat, c.lon, 152 + h / 24, 2026, float(h % 24) + 1.5f);
+            const auto w = SmartMet::GetWindAt(data, c.lat, c.lon, 152 + h / 24, 2026, float(h % 24) + 1.5f, 0.0);
             EXPECT_TRUE(w.found()) << h << " h";
             EXPECT_GT(w.speedKn, 1.0f);
         }

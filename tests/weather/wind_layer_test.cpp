@@ -5,6 +5,7 @@
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/route_layers.h"
+#include "charts/sea_area_state.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/program_state.h"
@@ -47,16 +48,15 @@ protected:
         settings_.State.OverlaysOn = true;
         settings_.State.SelDayOfYear = 152;  // 2026-06-01
         settings_.State.SelYear = 2026;
-        LoadedAreaClock = {};
-        CurrentChart = ChartFixtures::ExactChart();
-        PixelsPerLonDegree = PixelsPerLonDegreeOf(CurrentChart);
-        ChartTable = {CurrentChart};
+        area_.CurrentChart = ChartFixtures::ExactChart();
+        area_.PixelsPerLonDegree = PixelsPerLonDegreeOf(area_.CurrentChart);
+        area_.ChartTable = {area_.CurrentChart};
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(Qt::white);
         view_.setImage(img);
         view_.setViewSize(QSize(400, 300));
         view_.setOrigin(QPointF(100, 400));
-        WindLayer::InstallWindLayer(settings_);
+        WindLayer::InstallWindLayer(settings_, area_);
         // 09:00 UTC: a barb at 50.5 N 358.5 E (1.5 W) and a missing value
         // at 50.7 N; 12:00 UTC: a barb at 50.6 N.
         const float day = float(Weather::DaysSince2000(1, 6, 2026, 0));
@@ -73,9 +73,6 @@ protected:
         SmartMet::SetLoadedWind({});
         settings_.Config = ConfigRecord{};
         settings_.State = ProgramState{};
-        LoadedAreaClock = {};
-        ChartTable = {ChartCalibration{}};
-        CurrentChart = {};
     }
     QImage Paint() const
     {
@@ -87,6 +84,8 @@ protected:
         g.imageHeight = view_.imageHeight();
         g.origin = view_.origin();
         g.zoom = view_.zoom();
+        g.chart = area_.CurrentChart;
+        g.pixelsPerLonDegree = area_.PixelsPerLonDegree;
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
@@ -94,8 +93,9 @@ protected:
         EXPECT_TRUE(r.failures.empty());
         return out;
     }
-    static QPoint ScreenOf(float lat) { return QPoint(275, LatToPixel(lat) - 400); }
+    QPoint ScreenOf(float lat) const { return QPoint(275, LatToPixel(area_, lat) - 400); }
     Charts::ChartView view_;
+    SeaAreaState area_;  // the chart on screen and the area's clock
     // The settings the layer draws from.
     SettingsState settings_;
 };
@@ -117,7 +117,7 @@ TEST_F(WindLayerTest, FileBarbsOfTheSelectedSlotOnAZeroTo360Grid)
 
 TEST_F(WindLayerTest, TheSelectedTimeIsOnTheAreasClock)
 {
-    LoadedAreaClock = {-5.0, QStringLiteral("EST")};
+    area_.LoadedAreaClock = {-5.0, QStringLiteral("EST")};
     settings_.State.SelTime = 4.5f;  // 09:30 UTC
     EXPECT_TRUE(BlackNear(Paint(), ScreenOf(50.5f), 1));
     settings_.State.SelTime = 10.5f;  // 15:30 UTC: no slot

@@ -26,9 +26,8 @@ protected:
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
-        GeoTiffChartDeclares::CurrentChart = ChartFixtures::ExactChart();
-        GeoTiffChartDeclares::PixelsPerLonDegree =
-            GeoTiffChartDeclares::PixelsPerLonDegreeOf(GeoTiffChartDeclares::CurrentChart);
+        view_.chart = ChartFixtures::ExactChart();
+        view_.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view_.chart);
         config_ = ConfigRecord{};
         config_.WreckFill = true;
         config_.WreckColour = rgb(255, 255, 0);
@@ -53,8 +52,6 @@ protected:
     void TearDown() override
     {
         config_ = ConfigRecord{};
-        GeoTiffChartDeclares::CurrentChart = {};
-        GeoTiffChartDeclares::PixelsPerLonDegree = 0;
     }
     // Paints `draw` onto a white image; the labels placed are kept.
     QImage paint(const std::function<void(ChartOverlays::PaintContext&)>& draw)

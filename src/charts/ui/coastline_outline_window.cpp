@@ -44,8 +44,7 @@ void DrawOutline(const SeaAreaState& area, Charts::ChartViewer& viewer)
         return;
     const QImage clean = CleanImage(viewer);
     viewer.setProperty(kCleanProperty, QVariant::fromValue(clean));
-    viewer.setImage(DrawnOver(clean, area.OutlinePoints, GeoTiffChartDeclares::CurrentChart,
-                              GeoTiffChartDeclares::PixelsPerLonDegree));
+    viewer.setImage(DrawnOver(clean, area.OutlinePoints, area.CurrentChart, area.PixelsPerLonDegree));
     viewer.setProperty(kShownKeyProperty, QVariant::fromValue(viewer.view().image().cacheKey()));
     viewer.refresh();
 }
@@ -74,7 +73,7 @@ bool LoadOutlineFile(SeaAreaState& area, ProgramState& state, Charts::ChartViewe
         area.OutlinePoints = {LatLonPoint{}};
         Platform::MsgBox(QStringLiteral("The outline file could not be read.\n") + file.error);
     } else {
-        area.OutlinePoints = PointsOnChart(file.records, GeoTiffChartDeclares::CurrentChart);
+        area.OutlinePoints = PointsOnChart(file.records, area.CurrentChart);
         if (!file.trailingBytes.isEmpty())
             Platform::MsgBox(file.trailingWarning(info.fileName()), Platform::MsgButtons::Ok, Platform::kTitle,
                              Platform::MsgIcon::Warning);
@@ -201,6 +200,6 @@ void frmOutlineEdit::cmdAdjust_Click()
     }
     // The outline in memory follows the file; it is drawn when the window
     // closes.
-    area_.OutlinePoints = PointsOnChart(file.records, GeoTiffChartDeclares::CurrentChart);
+    area_.OutlinePoints = PointsOnChart(file.records, area_.CurrentChart);
     area_.Announce();
 }

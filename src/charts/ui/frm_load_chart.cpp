@@ -194,7 +194,7 @@ void frmLoadChart::Form_Load()
         const bool areaInUse =
             Records::TrimNull(savedConfig_.ChartName).trimmed() == Records::TrimNull(config_.ChartName).trimmed();
         const QSignalBlocker b(listResults_);
-        for (const ChartCalibration& c : areaInUse ? GeoTiffChartDeclares::ChartTable : areaCharts_) {
+        for (const ChartCalibration& c : areaInUse ? area_.ChartTable : areaCharts_) {
             const QString name = Records::TrimNull(c.chartName);
             if (!name.trimmed().isEmpty())
                 listResults_->addItem(name);
@@ -401,19 +401,20 @@ void frmLoadChart::cmdOK_Click()
     config_.StreamArea = selectedArea_;
     config_.ChartFile = selectedChartPath_;
     config_.ChartFileName = selectedChartNumber_;
-    ReadDataBases::ReadAreaCharts(config_.ChartName);
-    if (!GeoTiffChartDeclares::FindChart(GeoTiffChartDeclares::ChartTable, config_.ChartFile)) {
+    ReadDataBases::ReadAreaCharts(area_, config_.ChartName);
+    if (!GeoTiffChartDeclares::FindChart(area_.ChartTable, config_.ChartFile)) {
         // The area's chart table refused the chart's row (its calibration
         // cannot map pixels): the chart in use stays.
         Platform::MsgBox(QStringLiteral("Chart %1 of %2 has no usable calibration in its chart table and cannot "
                                         "be shown.")
                              .arg(selectedChartNumber_, selectedArea_));
         config_ = savedConfig_;
-        ReadDataBases::ReadAreaCharts(config_.ChartName);
+        ReadDataBases::ReadAreaCharts(area_, config_.ChartName);
         return;
     }
     okPressed_ = true;
-    GeoTiffChartDeclares::ReadChartSettings(config_.ChartFile);
+    GeoTiffChartDeclares::ReadChartSettings(area_.ChartTable, area_.CurrentChart, config_.ChartFile);
+    area_.Announce();
     accept();
 }
 

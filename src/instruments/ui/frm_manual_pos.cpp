@@ -1,6 +1,5 @@
 #include "instruments/ui/frm_manual_pos.h"
 
-#include "core/area_clock.h"
 #include "core/position_text.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
@@ -36,7 +35,7 @@ QLineEdit* Box(QWidget* parent, const char* name, int maxLength, std::function<b
 
 }  // namespace
 
-frmNewTrackName::frmNewTrackName(const SettingsState& settings, QWidget* parent)
+frmNewTrackName::frmNewTrackName(const SettingsState& settings, const QDateTime& now, QWidget* parent)
     : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmNewTrackName"));
@@ -68,7 +67,7 @@ frmNewTrackName::frmNewTrackName(const SettingsState& settings, QWidget* parent)
     for (const char* m : {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"})
         patterns << QStringLiteral("t*.") + QString::fromLatin1(m);
     trackFileBox->addItems(QDir(Instruments::TracksFolder(settings_)).entryList(patterns, QDir::Files, QDir::Name));
-    txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(CMQuorvel1::AreaClockNow(settings_.Config).date()));
+    txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(now.date()));
     connect(trackFileBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { txtNewTrackName->setText(item->text()); });
     connect(cmdOK, &QPushButton::clicked, this, &frmNewTrackName::cmdOK_Click);
@@ -87,7 +86,8 @@ void frmNewTrackName::cmdOK_Click()
     accept();
 }
 
-frmmanualpos::frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& route, QWidget* parent)
+frmmanualpos::frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& route, const QDateTime& now,
+                           QWidget* parent)
     : QDialog(parent), trackPath_(trackPath)
 {
     setObjectName(QStringLiteral("frmmanualpos"));
@@ -134,7 +134,6 @@ frmmanualpos::frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& ro
         txtLat->setText(CMQuorvel1::LatitudeToText(route[0].Lat));
         txtLong->setText(CMQuorvel1::LongitudeToText(route[0].Lon));
     }
-    const QDateTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
     txttime->setText(now.toString(QStringLiteral("HH:mm")));
     // The default date keeps its month name; typed, the box takes only
     // digits and "/".

@@ -4,6 +4,7 @@
 // the current track file.
 #include "core/route_records.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QString>
 
@@ -15,8 +16,9 @@ class QPushButton;
 
 class frmNewTrackName : public QDialog {
 public:
-    // The tracks offered are in the Tracks folder of `settings`.
-    explicit frmNewTrackName(const SettingsState& settings, QWidget* parent = nullptr);
+    // The tracks offered are in the Tracks folder of `settings`; `now` is the
+    // present moment on the area's clock: the default name is of its date.
+    explicit frmNewTrackName(const SettingsState& settings, const QDateTime& now, QWidget* parent = nullptr);
     // The path OK accepted (in the Tracks folder); empty when cancelled.
     QString AcceptedPath() const { return acceptedPath_; }
 
@@ -34,8 +36,10 @@ private:
 class frmmanualpos : public QDialog {
 public:
     // `trackPath` is the current track file (created empty when missing).
-    // The route's start (`route`, may be empty) is the position offered.
-    explicit frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& route, QWidget* parent = nullptr);
+    // The route's start (`route`, may be empty) is the position offered, at
+    // `now`, the present moment on the area's clock.
+    explicit frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& route, const QDateTime& now,
+                          QWidget* parent = nullptr);
 
     QLineEdit* txtLat = nullptr;
     QLineEdit* txtLong = nullptr;

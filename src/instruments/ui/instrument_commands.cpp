@@ -9,6 +9,7 @@
 
 #include "ais/ais_sentences.h"
 #include "ais/instruments_state.h"
+#include "charts/sea_area_state.h"
 #include "charts/tidal_data_loading.h"
 #include "core/area_clock.h"
 #include "core/config_change.h"
@@ -43,7 +44,7 @@ namespace {
 class InstrumentRunner : public QObject {
 public:
     InstrumentRunner(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings,
-                     SelectedTimeState& time)
+                     SelectedTimeState& time, const SeaAreaState& area)
         : QObject(nullptr),
           shell_(shell),
           settings_(settings),
@@ -57,7 +58,7 @@ public:
         // The tick never switches its own timer: connecting and
         // disconnecting do, and nothing else.
         connect(comms_, &QTimer::timeout, this, [this] { loop_.Tick(); });
-        InstallLoopHooks(instruments, time);
+        InstallLoopHooks(instruments, time, area);
         Instruments::InstallGpsTrackLayer(
             settings.Config,
             [this]() -> const std::vector<Instruments::TrackPoint>& { return loop_.gpsHandler().trackPoints(); },
@@ -166,7 +167,7 @@ public:
     }
 
 private:
-    void InstallLoopHooks(InstrumentsState& instruments, SelectedTimeState& time)
+    void InstallLoopHooks(InstrumentsState& instruments, SelectedTimeState& time, const SeaAreaState& area)
     {
         // The loop's clock step, its track points and its wish to follow
         // the vessel come through the instruments owner; its cycle's end
@@ -174,8 +175,9 @@ private:
         // repaints.
         Instruments::LoopHooks& h = loop_.hooks;
         ChartShell& shell = shell_;
-        connect(&instruments, &InstrumentsState::followClockWanted, this, [&time, &settings = settings_] {
-            SelectedTime::FollowClock(time, settings, CMQuorvel1::AreaClockNow(settings.Config));
+        connect(&instruments, &InstrumentsState::followClockWanted, this, [&time, &area, &settings = settings_] {
+            SelectedTime::FollowClock(time, settings,
+                                      CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
         });
         connect(&instruments, &InstrumentsState::clockRoutineWanted, this, [&shell] { shell.runClockRoutine(); });
         connect(&instruments, &InstrumentsState::trackPointAdded, this, [&shell] { shell.ShowCursorPosition(); });
@@ -269,9 +271,9 @@ MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& c
 }
 
 void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, RouteState& route,
-             SelectedTimeState& time)
+             SelectedTimeState& time, const SeaAreaState& area)
 {
-    auto* c = new InstrumentRunner(shell, instruments, settings, time);
+    auto* c = new InstrumentRunner(shell, instruments, settings, time, area);
     c->setObjectName(kRunnerName);
     c->setParent(shell.dialogParent());
     QObject::connect(&instruments, &InstrumentsState::pollingHoldWanted, c,
@@ -327,7 +329,7 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
         shell.bindCommand(ais ? QStringLiteral("mnuStopAISDataLog") : QStringLiteral("mnuStopGPSDataLog"),
                           [c, ais] { c->Apply(c->connection().StopRecording(ais)); });
     }
-    shell.bindCommand(QStringLiteral("mnuposmanual"), [&shell, &settings, &route, c, parent] {
+    shell.bindCommand(QStringLiteral("mnuposmanual"), [&shell, &settings, &route, &area, c, parent] {
         ProgramState& state = settings.State;
         if (state.GpsEnabled) {
             Platform::MsgBox(QStringLiteral(
@@ -339,7 +341,8 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
             state.TrackName.clear();
         }
         if (state.TrackName.isEmpty()) {
-            frmNewTrackName names(settings, parent);
+            frmNewTrackName names(settings, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime),
+                                  parent);
             const bool accepted = names.exec() == QDialog::Accepted;
             if (accepted)
                 state.TrackName = names.AcceptedPath();
@@ -350,7 +353,8 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
         }
         state.OwnVesselShown = true;
         c->ShowMenuStates();
-        frmmanualpos entry(state.TrackName, route.Route, parent);
+        frmmanualpos entry(state.TrackName, route.Route,
+                           CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime), parent);
         if (entry.exec() == QDialog::Accepted) {
             state.OwnVesselShown = true;
             shell.refresh();

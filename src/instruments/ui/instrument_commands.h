@@ -11,6 +11,7 @@ class QTimer;
 class frmgpsdetail;
 class InstrumentsState;
 class RouteState;
+class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 struct ConfigRecord;
@@ -22,9 +23,10 @@ class InstrumentLoop;
 namespace InstrumentCommands {
 
 // Makes the window's instrument loop and comms timer and binds the
-// commands; the window's construction runs it once.
+// commands; the window's construction runs it once. The present time is on
+// the clock of `area`.
 void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, RouteState& route,
-             SelectedTimeState& time);
+             SelectedTimeState& time, const SeaAreaState& area);
 
 // The GPS, AIS and position items from the connection state: what a
 // connected receiver, a manual track and the recording switch offer. The

@@ -1,5 +1,7 @@
 #include "passage/ui/calculator_commands.h"
 
+#include "charts/sea_area_state.h"
+#include "core/area_clock.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
@@ -26,7 +28,8 @@ namespace {
 
 using RouteCommands::RouteInteraction;
 
-void LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTimer)
+void LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTimer, const SettingsState& settings,
+               const SeaAreaState& area)
 {
     // The links outlive no window: each checks that the window's route
     // displays are still there.
@@ -68,10 +71,12 @@ void LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTim
             r->ShowLegResults(text, items);
     };
     // The results window's closing lookup: the forecast wind, once the wind
-    // data is installed.
-    PassageWindows::ArrivalWind() = [](float lat, float lon, int day, int year,
-                                       float timeH) -> std::optional<std::pair<float, float>> {
-        const auto found = SmartMet::ForecastWindAt(lat, lon, day, year, timeH);
+    // data is installed; its times are on the area's clock.
+    PassageWindows::ArrivalWind() = [&settings, &area](float lat, float lon, int day, int year,
+                                                       float timeH) -> std::optional<std::pair<float, float>> {
+        const double clockHours =
+            CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime);
+        const auto found = SmartMet::ForecastWindAt(clockHours, lat, lon, day, year, timeH);
         if (!found)
             return std::nullopt;
         return std::make_pair(found->Speed, found->Direction);
@@ -98,22 +103,22 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
 }  // namespace
 
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             RouteInteraction& routeChart, QTimer* clockTimer)
+             const SeaAreaState& area, RouteInteraction& routeChart, QTimer* clockTimer)
 {
-    LinkChart(shell, routeChart, clockTimer);
+    LinkChart(shell, routeChart, clockTimer, settings, area);
     // The tide steps ask for the shown passage at the new time.
     QObject::connect(&time, &SelectedTimeState::passageRerunWanted, &routeChart,
                      [&shell, &route, &time, &settings, &routeChart] {
                          RerunPassage(shell, route, time, settings, routeChart);
                      });
-    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &settings] {
+    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &settings, &area] {
         settings.State.RouteDragMode = false;
-        frmcalcroute calc(route, settings, shell.dialogParent());
+        frmcalcroute calc(route, settings, area, shell.dialogParent());
         calc.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &settings] {
-        frmRouteOptDeparture opt(route, settings, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &settings, &area] {
+        frmRouteOptDeparture opt(route, settings, area, shell.dialogParent());
         opt.exec();
     });
     shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route, &settings] {

@@ -7,6 +7,7 @@
 
 class QTimer;
 class RouteState;
+class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 
@@ -18,8 +19,9 @@ namespace CalculatorCommands {
 
 // Binds the commands and installs the links; the window's construction
 // runs it once. `clockTimer` is the chart's clock, held still while a
-// calculation runs.
+// calculation runs. The present time and the forecast's times are on the
+// clock of `area`.
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer);
+             const SeaAreaState& area, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer);
 
 }  // namespace CalculatorCommands

@@ -1,5 +1,6 @@
 #include "passage/ui/frmcalcroute.h"
 
+#include "charts/sea_area_state.h"
 #include "core/route_state.h"
 
 #include "core/area_clock.h"
@@ -108,9 +109,9 @@ void frmcalcroute::SetTackHook(Hook hook)
     tackHook() = std::move(hook);
 }
 
-frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, QWidget* parent,
+frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, const SeaAreaState& area, QWidget* parent,
                            std::optional<float> departureH)
-    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings)
+    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings), area_(area)
 {
     setObjectName(QStringLiteral("frmcalcroute"));
     setModal(true);
@@ -289,7 +290,7 @@ void frmcalcroute::Form_Load()
         hour = static_cast<int>(settings_.State.SelTime);
         minute = static_cast<int>(std::nearbyint((settings_.State.SelTime - hour) * 60.0));
     } else {
-        const QTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config).time();
+        const QTime now = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime).time();
         hour = now.hour();
         minute = now.minute();
     }
@@ -456,7 +457,8 @@ void frmcalcroute::Timer1_Timer()
     state.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(state.GpsCog) + QStringLiteral("°T @ ") +
                      Passage::PlainNumber(state.GpsSog) + QStringLiteral(" Kn");
     CMQuorvel1::UpdateCursorPanel(settings_, route_, LatitudeToText(state.CursorLat), LongitudeToText(state.CursorLon),
-                                  QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
+                                  area_.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
+                                  QStringLiteral(" "));
 }
 
 void frmcalcroute::Cmdrteok_Click()

@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class RouteState;
+class SeaAreaState;
 class SettingsState;
 
 class frmcalcroute : public QDialog {
@@ -24,8 +25,10 @@ public:
     // `departureH`: the departure offered (whole hours) instead of the
     // selected or present time, kept across the window's refreshes. The
     // leeway typed in goes to `route`; the departure, the GPS fix and the
-    // leeway setting come from `settings`.
-    explicit frmcalcroute(RouteState& route, SettingsState& settings, QWidget* parent = nullptr,
+    // leeway setting come from `settings`. The present time is on the clock
+    // of `area`.
+    explicit frmcalcroute(RouteState& route, SettingsState& settings, const SeaAreaState& area,
+                          QWidget* parent = nullptr,
                           std::optional<float> departureH = std::nullopt);
 
     // "Wind" and "Tack ?" run these when installed (the wind window and the
@@ -38,6 +41,8 @@ public:
     RouteState& routeState() const { return route_; }
     // The settings and program state it reads and writes.
     SettingsState& settings() const { return settings_; }
+    // The sea area whose clock the present time is read on.
+    const SeaAreaState& areaState() const { return area_; }
 
     // The window's load, also its refresh after every edit of the route.
     void Form_Load();
@@ -97,4 +102,5 @@ private:
     std::optional<float> departureH_;
     RouteState& route_;
     SettingsState& settings_;
+    const SeaAreaState& area_;
 };

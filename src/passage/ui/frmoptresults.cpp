@@ -117,11 +117,12 @@ void OptimumGraphView::paintEvent(QPaintEvent*)
 
 }  // namespace PassageWindows
 
-frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, QWidget* parent)
+frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, const SeaAreaState& area, QWidget* parent)
     : QDialog(parent),
       graph_(Passage::MakeOptimumGraph(settings.State.OptResults, settings.State.OptStartHour)),
       route_(route),
-      settings_(settings)
+      settings_(settings),
+      area_(area)
 {
     setObjectName(QStringLiteral("frmOptResults"));
     setWindowTitle(QStringLiteral("Optimum Results"));
@@ -261,7 +262,8 @@ void frmOptResults::CalculateCourseToSteer(int bar)
     bar = std::clamp(bar, 0, graph_.n - 1);
     hide();
     settings_.State.RouteDragMode = false;
-    frmcalcroute calc(route_, settings_, parentWidget(), static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
+    frmcalcroute calc(route_, settings_, area_, parentWidget(),
+                      static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
     calc.exec();
     accept();
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class RouteState;
+class SeaAreaState;
 class SettingsState;
 
 class QAction;
@@ -49,8 +50,10 @@ QImage PaintOptimumGraph(const Passage::OptimumGraph& graph);
 
 class frmOptResults : public QDialog {
 public:
-    // Shows the search's results of `settings`' program state.
-    explicit frmOptResults(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    // Shows the search's results of `settings`' program state; the
+    // calculator it opens reads the present time on the clock of `area`.
+    explicit frmOptResults(RouteState& route, SettingsState& settings, const SeaAreaState& area,
+                           QWidget* parent = nullptr);
 
     void CopyAll();
     void CopySelected();
@@ -83,4 +86,5 @@ private:
     std::optional<int> popUpBar_;
     RouteState& route_;
     SettingsState& settings_;
+    const SeaAreaState& area_;
 };

@@ -22,8 +22,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings)
+frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, const SeaAreaState& area,
+                                           QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), area_(area)
 {
     setObjectName(QStringLiteral("frmRouteOptDeparture"));
     setWindowTitle(QStringLiteral("Optimise Departure"));
@@ -195,7 +196,7 @@ void frmRouteOptDeparture::searchFinished()
         PassageWindows::Call(chart.animateMenusEnable);
     hide();
     accept();
-    frmOptResults results(route_, settings_, parentWidget());
+    frmOptResults results(route_, settings_, area_, parentWidget());
     results.exec();
     PassageWindows::Call(PassageWindows::Chart().refreshView);
 }

@@ -17,6 +17,7 @@
 #include <stop_token>
 
 class RouteState;
+class SeaAreaState;
 class SettingsState;
 
 namespace PassageWindows {
@@ -32,8 +33,10 @@ class QRadioButton;
 
 class frmRouteOptDeparture : public QDialog {
 public:
-    // Searches `route` from the selected day of `settings`' program state.
-    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    // Searches `route` from the selected day of `settings`' program state;
+    // its results' calculator reads the present time on the clock of `area`.
+    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, const SeaAreaState& area,
+                                  QWidget* parent = nullptr);
     // A search still running is stopped and waited for.
     ~frmRouteOptDeparture() override;
 
@@ -66,6 +69,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    const SeaAreaState& area_;
     bool searching_ = false;
     Passage::DepartureSearchJob job_;
     std::stop_source stop_;

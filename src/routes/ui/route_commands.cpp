@@ -1,6 +1,7 @@
 #include "routes/ui/route_commands.h"
 
 #include "charts/chart_calibration.h"
+#include "charts/sea_area_state.h"
 #include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/area_clock.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace RouteCommands {
@@ -196,8 +198,8 @@ void RouteInteraction::SetMouseMode(int mode)
 void RouteInteraction::coordsAt(QPoint at, float& lon, float& lat) const
 {
     const QPoint px = widgets_.viewer->screenToImage(at);
-    lat = GeoTiffChartDeclares::PixelToLat(px.y());
-    lon = GeoTiffChartDeclares::PixelToLon(px.x());
+    lat = GeoTiffChartDeclares::PixelToLat(owners_.area, px.y());
+    lon = GeoTiffChartDeclares::PixelToLon(owners_.area, px.x());
 }
 
 // --- legs list and route menus ------------------------------------------------
@@ -300,7 +302,10 @@ void RouteInteraction::recomputeRouteWinds()
         return;
     RouteEditing::WindRecompute w{owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir, false, std::nullopt};
     RouteEditing::RecomputeWinds(owners_.route, state.SelDayOfYear, state.SelYear, state.SelTime,
-                                 SmartMet::ForecastWindAt, w);
+                                 std::bind_front(SmartMet::ForecastWindAt,
+                                                 CMQuorvel1::AreaClockHoursFromUT(owners_.area.LoadedAreaClock,
+                                                                                  owners_.settings.Config.SummerTime)),
+                                 w);
     owners_.route.LastGoodWindSpeed = w.LastGoodSpeed;
     owners_.route.LastGoodWindDir = w.LastGoodDirection;
     if (w.CoverageMissed && !owners_.route.GribWarningShown) {
@@ -331,8 +336,9 @@ void RouteInteraction::addRoutePointAt(float lat, float lon)
     }
     RouteEditing::AddPoint(route, owners_.settings.State, p);
     recomputeRouteWinds();
-    CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(p.Lat), CMQuorvel1::LongitudeToText(p.Lon),
-                                  QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "));
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(p.Lat),
+                                  CMQuorvel1::LongitudeToText(p.Lon), owners_.area.LoadedAreaClock, QStringLiteral(" "),
+                                  QStringLiteral(" "), QStringLiteral(" "));
     const RouteLeg& added = route.Route.last();
     state.MarkLat = added.Lat;
     state.MarkLon = added.Lon;
@@ -462,7 +468,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
             RouteEditing::DiscardPassage(route, owners_.settings.State);
             WithdrawAnimation();
             CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(state.CursorLat),
-                                          CMQuorvel1::LongitudeToText(state.CursorLon));
+                                          CMQuorvel1::LongitudeToText(state.CursorLon), owners_.area.LoadedAreaClock);
             showRouteLength();
             shell_.refresh();
             viewer->viewport()->setCursor(Qt::SizeAllCursor);
@@ -480,7 +486,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         state.HighlightLat = wp.Lat;
         state.HighlightLon = wp.Lon;
         CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(state.CursorLat),
-                                      CMQuorvel1::LongitudeToText(state.CursorLon));
+                                      CMQuorvel1::LongitudeToText(state.CursorLon), owners_.area.LoadedAreaClock);
         shell_.updateStatus();
         owners_.waypoints.Announce();
         return;
@@ -713,8 +719,9 @@ void RouteInteraction::ClearRouteAndResetTime()
 {
     resetRouteEntry();
     // Back to the present on the sea area's clock.
-    SelectedTime::SelectRealTime(owners_.time, owners_.settings, owners_.route,
-                                 CMQuorvel1::AreaClockNow(owners_.settings.Config));
+    SelectedTime::SelectRealTime(
+        owners_.time, owners_.settings, owners_.route,
+        CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime));
     shell_.updateStatus();
     shell_.refresh();
 }

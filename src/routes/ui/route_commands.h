@@ -19,6 +19,7 @@ class QPushButton;
 class QTimer;
 class RouteState;
 class SelectedTimeState;
+class SeaAreaState;
 class SettingsState;
 class WaypointsState;
 struct ProgramState;
@@ -35,6 +36,8 @@ struct RouteOwners {
     SelectedTimeState& time;
     WaypointsState& waypoints;
     SettingsState& settings;
+    // Its clock is the present time's and the forecast's.
+    const SeaAreaState& area;
 };
 
 // What the route's commands use of the chart window besides its shell:

@@ -4,11 +4,13 @@
 // button) and the double-click on the chart.
 #include "core/ui/chart_shell.h"
 
+class SeaAreaState;
 class SettingsState;
 
 namespace DiamondCommands {
 
-void Install(ChartShell& shell, SettingsState& settings);
+// The information window reads the present time on the clock of `area`.
+void Install(ChartShell& shell, SettingsState& settings, const SeaAreaState& area);
 
 // The states of the diamond items: the pop-up's "Tidal Stream Details" is
 // there with a mouse; touch input reaches it through the Details group.

@@ -1,5 +1,6 @@
 #include "streams/ui/diamond_file_commands.h"
 
+#include "charts/sea_area_state.h"
 #include "core/area_clock.h"
 #include "core/settings_state.h"
 #include "core/ui/chart_shell.h"
@@ -16,7 +17,8 @@ namespace DiamondFileCommands {
 
 namespace {
 
-void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings)
+void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings,
+                  const SeaAreaState& area)
 {
     // The writer refuses a missing folder; the command makes it first.
     const QString folder = CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/TidalComponents");
@@ -28,7 +30,7 @@ void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route,
     const ProgramState& state = settings.State;
     QDate first = QDate(state.SelYear, 1, 1).addDays(state.SelDayOfYear - 1);
     if (state.SelYear <= 0 || !first.isValid())
-        first = CMQuorvel1::AreaClockNow(settings.Config).date();
+        first = CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime).date();
 
     // One run without the event loop: nothing else moves the selected time
     // while the days are exported.
@@ -53,14 +55,17 @@ void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route,
 
 }  // namespace
 
-void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings)
+void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings,
+             const SeaAreaState& area)
 {
     // The editor works on its own file; the chart's diamonds and streams
     // are the same after it closes.
-    shell.bindCommand(QStringLiteral("mnuDiamondsEdit"),
-                      [&shell, &settings] { frmEditDiamond::ShowModal(settings, shell.dialogParent()); });
-    shell.bindCommand(QStringLiteral("mnuStreamstoCSV"),
-                      [&shell, &time, &route, &settings] { StreamsToCsv(shell, time, route, settings); });
+    shell.bindCommand(QStringLiteral("mnuDiamondsEdit"), [&shell, &settings, &area] {
+        frmEditDiamond::ShowModal(settings, shell.dialogParent(), area.LoadedAreaClock);
+    });
+    shell.bindCommand(QStringLiteral("mnuStreamstoCSV"), [&shell, &time, &route, &settings, &area] {
+        StreamsToCsv(shell, time, route, settings, area);
+    });
 }
 
 }  // namespace DiamondFileCommands

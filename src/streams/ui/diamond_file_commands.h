@@ -3,11 +3,14 @@
 // editor and the export of every diamond's hourly stream components.
 class ChartShell;
 class RouteState;
+class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 
 namespace DiamondFileCommands {
 
-void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings);
+// The present date is on the clock of `area`.
+void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings,
+             const SeaAreaState& area);
 
 }  // namespace DiamondFileCommands

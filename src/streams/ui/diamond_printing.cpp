@@ -3,7 +3,6 @@
 #include "core/area_clock.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/settings_state.h"
 #include "platform/ui/printing.h"
 
 #include <QFontMetricsF>
@@ -83,10 +82,10 @@ private:
     double w_ = 0, h_ = 0, x_ = 0, y_ = 0;
 };
 
-void Footer(PagePrinter& p, double x, bool summerTime)
+void Footer(PagePrinter& p, double x, bool summerTime, const QDateTime& printedAt)
 {
     p.setX(x);
-    p.line(QStringLiteral("Printed on ") + PrintedOnText());
+    p.line(QStringLiteral("Printed on ") + PrintedOnText(printedAt));
     p.line(DiamondReports::kApproximateLine);
     p.line(DiamondReports::TimeBasisLine(summerTime));
     for (const QString& l : DiamondReports::DataOwnerNotice())
@@ -95,9 +94,8 @@ void Footer(PagePrinter& p, double x, bool summerTime)
 
 }  // namespace
 
-QString PrintedOnText()
+QString PrintedOnText(const QDateTime& now)
 {
-    const QDateTime now = CMQuorvel1::AreaClockNow(TransitionalSettings().Config);
     return now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  at ") + now.toString(QStringLiteral("hh:mm"));
 }
 
@@ -149,7 +147,7 @@ std::optional<QString> PrintListReport(const ListReport& r)
     p.moveTo(B, H * 7 / 8);
     p.line({});
     p.line({});
-    Footer(p, B, r.summerTime);
+    Footer(p, B, r.summerTime, r.printedAt);
     if (!p.end())
         return QStringLiteral("printer error");
     return std::nullopt;
@@ -168,7 +166,7 @@ std::optional<QString> PrintRateReport(const RateReport& r)
     p.moveTo(L, H / 10);
     p.line(r.caption);
     p.line({});
-    p.line(QStringLiteral("Printed on ") + PrintedOnText());
+    p.line(QStringLiteral("Printed on ") + PrintedOnText(r.printedAt));
     p.line({});
     p.line({});
     p.line({});
@@ -231,7 +229,7 @@ std::optional<QString> PrintRateReport(const RateReport& r)
     p.moveTo(L, H * 7 / 8);
     p.line({});
     p.line({});
-    Footer(p, L, r.summerTime);
+    Footer(p, L, r.summerTime, r.printedAt);
     if (!p.end())
         return QStringLiteral("printer error");
     return std::nullopt;

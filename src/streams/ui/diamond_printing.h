@@ -8,6 +8,7 @@
 #include "core/diamond.h"
 #include "streams/diamond_reports.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,6 +22,7 @@ struct ListReport {
     QString portLine;       // the reference port's name followed by its ranges
     QStringList lines;      // the list as shown
     bool summerTime = false;
+    QDateTime printedAt;    // the present moment on the area's clock
     // Told the index of each line as it is printed (the window moves its
     // list's selection with it).
     std::function<void(int)> onLine;
@@ -36,10 +38,11 @@ struct RateReport {
     int scaleTop = 1;
     float thresholdKn = 0;  // the rate box's rate; the line is always printed
     bool summerTime = false;
+    QDateTime printedAt;    // the present moment on the area's clock
 };
 std::optional<QString> PrintRateReport(const RateReport& r);
 
-// "dd/MM/yyyy  at hh:mm" of the present time on the area's clock.
-QString PrintedOnText();
+// "dd/MM/yyyy  at hh:mm" of `now`, the present time on the area's clock.
+QString PrintedOnText(const QDateTime& now);
 
 }  // namespace DiamondPrinting

@@ -57,7 +57,8 @@ QString SlotLine(int h)
 
 }  // namespace
 
-frmDiaInfo::frmDiaInfo(SettingsState& settings, bool toolsShown, QWidget* parent) : QDialog(parent), settings_(settings)
+frmDiaInfo::frmDiaInfo(SettingsState& settings, bool toolsShown, const AreaClock& clock, QWidget* parent)
+    : QDialog(parent), settings_(settings), clock_(clock)
 {
     setObjectName(QStringLiteral("frmDiaInfo"));
     setWindowTitle(QStringLiteral("Tidal Diamond Data"));
@@ -527,6 +528,7 @@ void frmDiaInfo::Print()
     r.portLine = refPortName_.trimmed() + QLatin1Char(' ') + rangeText_;
     r.lines = TidesLines();
     r.summerTime = settings_.Config.SummerTime;
+    r.printedAt = CMQuorvel1::AreaClockNow(clock_, r.summerTime);
     r.onLine = [this](int i) { lstTides_->setCurrentRow(i); };
     listBusy_ = true;
     const std::optional<QString> failed = DiamondPrinting::PrintListReport(r);
@@ -625,16 +627,18 @@ void frmDiaInfo::TidesLineClicked(int row)
     settings_.State.HighlightLat = settings_.State.DiamondDetail.lat;
     settings_.State.HighlightLon = settings_.State.DiamondDetail.Lon;
     settings_.State.DiamondTitle = line;
-    frmDiaRate rate(frmDiaRate::FromState(
-                        settings_, refPortName_.isEmpty() ? refPortNameOf(settings_.State.DiamondDetail) : refPortName_,
-                        optAbove_->isChecked(), CMQuorvel1::LeadingNumber(txtRate_->text()).value_or(0.0f)),
-                    this);
+    frmDiaRate::Input in = frmDiaRate::FromState(
+        settings_, refPortName_.isEmpty() ? refPortNameOf(settings_.State.DiamondDetail) : refPortName_,
+        optAbove_->isChecked(), CMQuorvel1::LeadingNumber(txtRate_->text()).value_or(0.0f));
+    in.clock = clock_;
+    frmDiaRate rate(in, this);
     rate.exec();
 }
 
 namespace DiamondWindowOpener {
 
-bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat, float lon, bool toolsShown)
+bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat, float lon, bool toolsShown,
+                            const AreaClock& clock)
 {
     if (settings.Config.ShowStreams != 1.0f)
         return false;
@@ -642,7 +646,7 @@ bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat,
         return false;
     settings.State.CursorLat = lat;
     settings.State.CursorLon = lon;
-    frmDiaInfo window(settings, toolsShown, parent);
+    frmDiaInfo window(settings, toolsShown, clock, parent);
     window.exec();
     return true;
 }

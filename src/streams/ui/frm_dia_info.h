@@ -6,6 +6,7 @@
 // copy. Closing puts back only what the window itself changed in the
 // program state (the highlight and the diamond fields), as they were before
 // its last fill; anything else changed meanwhile (the clock, a fix) stays.
+#include "core/area_clock.h"
 #include "core/diamond.h"
 #include "core/settings_state.h"
 #include "streams/diamond_reports.h"
@@ -32,8 +33,9 @@ class frmDiaInfo : public QDialog {
 public:
     // toolsShown: the chart window's Tools menu shows, which offers "Add Entry".
     // The diamond is the one nearest the cursor of `settings`, whose program
-    // state the fill changes (and closing puts back).
-    frmDiaInfo(SettingsState& settings, bool toolsShown, QWidget* parent = nullptr);
+    // state the fill changes (and closing puts back). `clock` is the loaded
+    // area's: the printed reports are dated on it.
+    frmDiaInfo(SettingsState& settings, bool toolsShown, const AreaClock& clock, QWidget* parent = nullptr);
     // A monthly report still running is stopped and waited for.
     ~frmDiaInfo() override;
 
@@ -105,6 +107,7 @@ private:
 
     bool rateBoxReady_ = false;
     bool listBusy_ = false;
+    AreaClock clock_;
     bool putBackDone_ = false;
     std::optional<Changed> changed_;
     int diamondIndex_ = -1;
@@ -117,8 +120,9 @@ private:
 // The chart's double-click and "Tidal Stream Details": with the tidal
 // streams layer on and a loaded diamond within the configuration's
 // SearchCircle of the position, makes the position the cursor of `settings`
-// and shows the information window modally. False, doing nothing,
-// otherwise.
+// and shows the information window modally (on the area's `clock`). False,
+// doing nothing, otherwise.
 namespace DiamondWindowOpener {
-bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat, float lon, bool toolsShown);
+bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat, float lon, bool toolsShown,
+                            const AreaClock& clock);
 }

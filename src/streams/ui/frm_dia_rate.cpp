@@ -102,6 +102,7 @@ void frmDiaRate::PrintDiamondReport()
     r.scaleTop = top_;
     r.thresholdKn = in_.thresholdKn;
     r.summerTime = in_.summerTime;
+    r.printedAt = CMQuorvel1::AreaClockNow(in_.clock, r.summerTime);
     if (DiamondPrinting::PrintRateReport(r))
         Platform::MsgBox(QStringLiteral("printer error"), Platform::MsgButtons::Ok, Platform::kTitle,
                          Platform::MsgIcon::Warning);

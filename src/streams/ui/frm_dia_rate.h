@@ -4,6 +4,7 @@
 // as a one-page report and exported as CSV. It draws what the information
 // window computed (the program state's DiamondSteps, DiamondDetail and
 // DiamondTitle); it computes no stream itself.
+#include "core/area_clock.h"
 #include "core/diamond.h"
 #include "core/settings_state.h"
 #include "streams/diamond_reports.h"
@@ -27,6 +28,7 @@ public:
         bool aboveBelowShown = false;  // the information window's "Times above and below"
         float thresholdKn = 0;         // its rate box
         bool summerTime = false;       // the configuration's, for the printed report
+        AreaClock clock;               // the loaded area's: the report is dated on it
     };
     // From the program state that the information window filled.
     static Input FromState(const SettingsState& settings, const QString& refPortName, bool aboveBelowShown,

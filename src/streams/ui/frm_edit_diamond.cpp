@@ -87,13 +87,13 @@ QString DirectionText(float v) { return DiamondEditing::ZeroPadded(v, 3); }
 
 // The selected day of the chart window; today on the area's clock when no
 // chart has set one (the editor opened from the start-up window).
-QDate SelectedDay(const SettingsState& settings)
+QDate SelectedDay(const SettingsState& settings, const AreaClock& clock)
 {
     const ProgramState& state = settings.State;
     const QDate d(state.SelYear, state.SelMonth, state.SelDay);
     if (state.SelYear > 0 && d.isValid())
         return d;
-    return CMQuorvel1::AreaClockNow(settings.Config).date();
+    return CMQuorvel1::AreaClockNow(clock, settings.Config.SummerTime).date();
 }
 
 }  // namespace
@@ -107,18 +107,19 @@ QString frmEditDiamond::ImportFolder(const SettingsState& settings)
     return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Diamond_Imports");
 }
 
-void frmEditDiamond::ShowModal(SettingsState& settings, QWidget* parent)
+void frmEditDiamond::ShowModal(SettingsState& settings, QWidget* parent, const AreaClock& clock)
 {
-    frmEditDiamond editor(settings, parent);
+    frmEditDiamond editor(settings, clock, parent);
     editor.exec();
 }
 
 void frmEditDiamond::InstallStartUpHook(SettingsState& settings)
 {
-    Frmdisclaimer::SetDiamondEditorHook([&settings](QWidget* parent) { ShowModal(settings, parent); });
+    Frmdisclaimer::SetDiamondEditorHook([&settings](QWidget* parent) { ShowModal(settings, parent, AreaClock{}); });
 }
 
-frmEditDiamond::frmEditDiamond(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
+frmEditDiamond::frmEditDiamond(SettingsState& settings, const AreaClock& clock, QWidget* parent)
+    : QDialog(parent), settings_(settings), clock_(clock)
 {
     setObjectName(QStringLiteral("frmEditDiamond"));
     setWindowTitle(QStringLiteral("Edit Tidal Diamonds"));
@@ -395,7 +396,7 @@ void frmEditDiamond::DrawDayGraph()
 {
     lblTimeScale->setText(DiamondRateGraph::TimeScaleText());
     lblExplanation->setText(DiamondRateGraph::ExplanationText());
-    const QDate day = SelectedDay(settings_);
+    const QDate day = SelectedDay(settings_, clock_);
     const std::optional<DiamondReports::DaySteps> samples = DiamondReports::ComputeDaySteps(
         DiamondReports::ProgramSampler(settings_.Config, current_), day.dayOfYear(), day.year());
     if (!samples) {

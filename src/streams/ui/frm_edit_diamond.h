@@ -6,6 +6,7 @@
 // from the list of reference ports, and imports tab-separated diamond
 // tables. It works on its own file only: the chart's diamonds and their
 // streams are never touched.
+#include "core/area_clock.h"
 #include "core/diamond.h"
 #include "core/settings_state.h"
 
@@ -26,13 +27,16 @@ class frmEditDiamond : public QDialog {
     Q_OBJECT
 public:
     // The day graph is of the selected day of `settings`, whose program
-    // state holds the day's samples it drew.
-    explicit frmEditDiamond(SettingsState& settings, QWidget* parent = nullptr);
+    // state holds the day's samples it drew. `clock` is the loaded area's
+    // (UT before any area is loaded): the day graph falls back to today on
+    // it.
+    frmEditDiamond(SettingsState& settings, const AreaClock& clock, QWidget* parent = nullptr);
 
     // Shows the editor modally over `parent` and returns when it closes.
-    static void ShowModal(SettingsState& settings, QWidget* parent);
+    static void ShowModal(SettingsState& settings, QWidget* parent, const AreaClock& clock);
     // Makes the start-up window's Help > Tidal Diamonds open the editor on
-    // `settings` (which outlives the start-up window).
+    // `settings` (which outlives the start-up window); no area is loaded
+    // yet, so its clock is UT.
     static void InstallStartUpHook(SettingsState& settings);
 
     // Lists the records of a diamond file; the selection is cleared.
@@ -114,4 +118,5 @@ private:
     QString currentFile_;
     int selectedRecord_ = 0;
     Diamond current_;
+    AreaClock clock_;
 };

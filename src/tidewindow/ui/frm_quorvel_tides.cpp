@@ -62,19 +62,26 @@ private:
 
 namespace {
 
-double PresentTimeOfDay(const ConfigRecord& config)
+// The present moment on the clock of the loaded area, one hour on with the
+// configuration's summer time.
+QDateTime AreaNow(const SeaAreaState& area, const ConfigRecord& config)
 {
-    const QTime t = CMQuorvel1::AreaClockNow(config).time();
+    return CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime);
+}
+
+double PresentTimeOfDay(const SeaAreaState& area, const ConfigRecord& config)
+{
+    const QTime t = AreaNow(area, config).time();
     return t.hour() + t.minute() / 60.0;
 }
 
-QDate ChartSelectedDate(const SettingsState& settings)
+QDate ChartSelectedDate(const SeaAreaState& area, const SettingsState& settings)
 {
     const ProgramState& state = settings.State;
     const QDate d = QDate(state.SelYear, 1, 1).addDays(state.SelDayOfYear - 1);
     if (state.SelYear > 0 && state.SelDayOfYear >= 1 && d.isValid() && d.year() == state.SelYear)
         return d;
-    return CMQuorvel1::AreaClockNow(settings.Config).date();
+    return AreaNow(area, settings.Config).date();
 }
 
 const char* kLayerNames[7][2] = {{"chkZ0", "Z0(...)"}, {"chkM2", "M2"}, {"chkS2", "S2"}, {"chkK1", "K1(...)"},
@@ -271,8 +278,8 @@ void frmQuorvelTides::Form_Load()
     port_ = opening.choice;
     portbox->setText(QStringLiteral("Port    : ") + (port_ ? port_->port.PortName.trimmed() : QString()));
 
-    day_ = ChartSelectedDate(settings_);
-    cursorTime_ = PresentTimeOfDay(settings_.Config);
+    day_ = ChartSelectedDate(area_, settings_);
+    cursorTime_ = PresentTimeOfDay(area_, settings_.Config);
     PredictHeights();
     if (!port_)
         Platform::MsgBox(opening.problem + QStringLiteral("\rNo tide can be shown."));
@@ -299,7 +306,7 @@ void frmQuorvelTides::SetPort(const QString& portFilePath, int record)
     const int count = int(QFileInfo(portFilePath).size() / TidePorts::kPortRecordBytes);
     port_ = TideWindow::PortChoice{portFilePath, record, count, *p};
     portbox->setText(QStringLiteral("Port    : ") + p->PortName.trimmed());
-    cursorTime_ = PresentTimeOfDay(settings_.Config);
+    cursorTime_ = PresentTimeOfDay(area_, settings_.Config);
     PredictHeights();
 }
 
@@ -317,7 +324,7 @@ void frmQuorvelTides::PredictHeights()
         RenderPlot();
         return;
     }
-    shown_ = TideWindow::ComputeDay(port_->port, day_, settings_.Config.SummerTime, LoadedAreaClock.HoursFromUT);
+    shown_ = TideWindow::ComputeDay(port_->port, day_, settings_.Config.SummerTime, area_.LoadedAreaClock.HoursFromUT);
     scale_ = TideWindow::ScaleFor(shown_->curve);
     daystide1->setText(TideWindow::HighLowLabel(*shown_));
     if (const auto sn = TideWindow::SpringsNeapsFor(shown_->curve)) {
@@ -409,8 +416,7 @@ void frmQuorvelTides::PointerPressed()
 
 void frmQuorvelTides::RefreshCaption()
 {
-    setWindowTitle(
-        TideWindow::Caption(shown_ ? &shown_->curve : nullptr, CMQuorvel1::AreaClockNow(settings_.Config).time()));
+    setWindowTitle(TideWindow::Caption(shown_ ? &shown_->curve : nullptr, AreaNow(area_, settings_.Config).time()));
 }
 
 void frmQuorvelTides::ShowLevelControls(bool on)
@@ -445,7 +451,7 @@ void frmQuorvelTides::MonthsTide()
     QRect g = monthspredictions->geometry();
     g.setBottom(Picture1->geometry().bottom() + Nextday->height() / 2);
     monthspredictions->setGeometry(g);
-    cursorTime_ = PresentTimeOfDay(settings_.Config);
+    cursorTime_ = PresentTimeOfDay(area_, settings_.Config);
     PredictHeights();
     monthspredictions->show();
 }
@@ -465,7 +471,7 @@ void frmQuorvelTides::CopyMonthsTides()
 
 void frmQuorvelTides::SelectDate()
 {
-    frmTidesTimeDate d(this, CMQuorvel1::AreaClockNow(settings_.Config).date());
+    frmTidesTimeDate d(this, AreaNow(area_, settings_.Config).date());
     if (d.exec() == QDialog::Accepted) {
         monthspredictions->clear();
         monthspredictions->hide();

@@ -1,5 +1,6 @@
 #include "weather/ui/frm_wind.h"
 
+#include "charts/sea_area_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 
@@ -8,7 +9,6 @@
 #include "core/number_patterns.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
-#include "core/settings_state.h"
 #include "passage/passage_texts.h"
 #include "passage/ui/frmcalcroute.h"
 #include "platform/messages.h"
@@ -30,6 +30,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The loaded forecast, its times read on the clock of `area` (one hour on
+// with `config`'s summer time).
+LegWindPlan::Lookup LoadedWindOnAreaClock(const SeaAreaState& area, const ConfigRecord& config)
+{
+    return LegWindPlan::LoadedWindLookup(CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, config.SummerTime));
+}
 
 const char* const kDirTexts[17] = {"", "0", "22", "45", "68", "90", "112", "135", "158", "180",
                                    "202", "225", "248", "270", "292", "315", "338"};
@@ -88,8 +95,10 @@ LegWindPlan::Start passageStart(const ProgramState& state)
 
 }  // namespace
 
-frmWind::frmWind(RouteState& routeState, SettingsState& settings, QWidget* parent, Caller caller, HandBack handBack)
-    : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState), settings_(settings)
+frmWind::frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, QWidget* parent,
+                 Caller caller, HandBack handBack)
+    : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState), settings_(settings),
+      area_(area)
 {
     setObjectName(QStringLiteral("frmWind"));
     setWindowTitle(QStringLiteral("Wind Calculation"));
@@ -335,7 +344,7 @@ void frmWind::List1_Click()
         return;
     const LegWindPlan::ClickOutcome o =
         LegWindPlan::SetLegWind(routeState_.Route, routeState_.LegWinds, leg, windSource(settings_),
-                                passageStart(settings_.State), LegWindPlan::LoadedWindLookup());
+                                passageStart(settings_.State), LoadedWindOnAreaClock(area_, settings_.Config));
     routeState_.Announce();  // the leg's wind is drawn beside its point
     if (!o.message.isEmpty())
         tell(o.message);
@@ -380,7 +389,7 @@ void frmWind::cmdCalcPolar_Click()
     const LegWindPlan::CalcOutcome o =
         LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table,
                                         settings_.Config.ClosestSailingAngle, windSource(settings_),
-                                        passageStart(settings_.State), LegWindPlan::LoadedWindLookup());
+                                        passageStart(settings_.State), LoadedWindOnAreaClock(area_, settings_.Config));
     for (const QString& m : o.messages)
         tell(m);
     if (o.completed)
@@ -435,7 +444,8 @@ namespace WindWindows {
 void InstallCalculatorHooks()
 {
     frmcalcroute::SetWindButtonHook([](frmcalcroute& calculator) {
-        frmWind window(calculator.routeState(), calculator.settings(), &calculator, frmWind::Caller::RouteCalculator);
+        frmWind window(calculator.routeState(), calculator.settings(), calculator.areaState(), &calculator,
+                       frmWind::Caller::RouteCalculator);
         window.exec();
     });
     frmcalcroute::SetTackHook([](frmcalcroute& calculator) {

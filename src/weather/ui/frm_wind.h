@@ -15,6 +15,7 @@ class QPushButton;
 class QAction;
 
 class RouteState;
+class SeaAreaState;
 class SettingsState;
 
 class frmWind : public QDialog {
@@ -26,8 +27,10 @@ public:
     // last estimate (2 starboard, 1 port, 0 none).
     using HandBack = std::function<void(const QString& speedText, int tack)>;
 
-    // The window works on `routeState`'s route and `settings`' wind.
-    explicit frmWind(RouteState& routeState, SettingsState& settings, QWidget* parent = nullptr,
+    // The window works on `routeState`'s route and `settings`' wind; the
+    // forecast's times are read on the clock of `area`.
+    explicit frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area,
+                     QWidget* parent = nullptr,
                      Caller caller = Caller::ChartMenu, HandBack handBack = {});
 
     void lstSetUps_Click();
@@ -78,6 +81,7 @@ private:
     int trueDirOption_ = 0, trueForceOption_ = 0, appDirOption_ = 0, appForceOption_ = 0;
     RouteState& routeState_;
     SettingsState& settings_;
+    const SeaAreaState& area_;
 };
 
 namespace WindWindows {

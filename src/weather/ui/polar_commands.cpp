@@ -1,6 +1,7 @@
 #include "weather/ui/polar_commands.h"
 
 #include "charts/chart_calibration.h"
+#include "charts/sea_area_state.h"
 #include "core/route_state.h"
 #include "platform/messages.h"
 #include "weather/grib_request.h"
@@ -11,19 +12,18 @@
 
 namespace PolarCommands {
 
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings)
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area)
 {
     WindWindows::InstallCalculatorHooks();
     // Opened from the menu the dialog hands its estimate to no window.
-    shell.bindCommand(QStringLiteral("mnuWindEnter"), [&shell, &route, &settings] {
-        frmWind dialog(route, settings, shell.dialogParent(), frmWind::Caller::ChartMenu);
+    shell.bindCommand(QStringLiteral("mnuWindEnter"), [&shell, &route, &settings, &area] {
+        frmWind dialog(route, settings, area, shell.dialogParent(), frmWind::Caller::ChartMenu);
         dialog.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuSailDocs"), [] {
-        using GeoTiffChartDeclares::CurrentChart;
-        const QString text = GribRequest::RequestText(CurrentChart.UpperLat, CurrentChart.LowerLat,
-                                                      CurrentChart.LeftLon, CurrentChart.rightLon);
+    shell.bindCommand(QStringLiteral("mnuSailDocs"), [&area] {
+        const GeoTiffChartDeclares::ChartCalibration& chart = area.CurrentChart;
+        const QString text = GribRequest::RequestText(chart.UpperLat, chart.LowerLat, chart.LeftLon, chart.rightLon);
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->clear();
         clipboard->setText(text);

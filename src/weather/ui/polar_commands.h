@@ -5,11 +5,13 @@
 #include "core/ui/chart_shell.h"
 
 class RouteState;
+class SeaAreaState;
 class SettingsState;
 
 namespace PolarCommands {
 
-// Binds the commands; the window's construction runs it once.
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings);
+// Binds the commands; the window's construction runs it once. The GRIB
+// request covers the chart on screen of `area`.
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area);
 
 }  // namespace PolarCommands

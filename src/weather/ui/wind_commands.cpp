@@ -1,5 +1,7 @@
 #include "weather/ui/wind_commands.h"
 
+#include "charts/sea_area_state.h"
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/config_change.h"
 #include "core/route_records.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <functional>
 
 namespace WindCommands {
 
@@ -30,8 +33,9 @@ void ShowWindSettings(ChartShell& shell, const SettingsState& settings)
                          settings.Config.ShowWind ? QStringLiteral("windon") : QStringLiteral("windoff"));
 }
 
-// Every route point's wind from the source in use; no message.
-void RouteWindsFromSource(SettingsState& settings, RouteState& route)
+// Every route point's wind from the source in use, the forecast's times on
+// the clock of `area`; no message.
+void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area)
 {
     const float speed = manualWind(settings.WindSettings.TrueWindSpeed);
     const float dir = manualWind(settings.WindSettings.TrueWindDir);
@@ -51,8 +55,11 @@ void RouteWindsFromSource(SettingsState& settings, RouteState& route)
     route.GribWarningShown = false;
     RouteEditing::WindRecompute w{speed, dir, false, RouteEditing::WindFound{speed, dir}};
     const ProgramState& state = settings.State;
-    RouteEditing::RecomputeWinds(route, state.SelDayOfYear, state.SelYear, state.SelTime, SmartMet::ForecastWindAt,
-                                 w);
+    RouteEditing::RecomputeWinds(
+        route, state.SelDayOfYear, state.SelYear, state.SelTime,
+        std::bind_front(SmartMet::ForecastWindAt,
+                        CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime)),
+        w);
     route.LastGoodWindSpeed = w.LastGoodSpeed;
     route.LastGoodWindDir = w.LastGoodDirection;
 }
@@ -68,10 +75,10 @@ MenuStates WindMenuStates(const ConfigRecord& config)
     };
 }
 
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route)
+void Install(ChartShell& shell, SettingsState& settings, RouteState& route, const SeaAreaState& area)
 {
     QWidget* parent = shell.dialogParent();
-    shell.bindCommand(QStringLiteral("mnuWindGribImport"), [&shell, &settings, &route, parent] {
+    shell.bindCommand(QStringLiteral("mnuWindGribImport"), [&shell, &settings, &route, &area, parent] {
         frmGribImport window(settings, parent);
         // Close stores the window's two options: the menu follows them.
         QObject::connect(&window, &frmGribImport::optionsStored, parent,
@@ -80,7 +87,7 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route)
         // A new forecast, or the forecast chosen as the source: the route's
         // points take it.
         if (!settings.Config.UserEnteredWind)
-            RouteWindsFromSource(settings, route);
+            RouteWindsFromSource(settings, route, area);
         shell.refresh();
     });
     shell.bindCommand(QStringLiteral("mnuViewSmartMet"), [&settings, parent] {
@@ -111,17 +118,17 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route)
         ShowWindSettings(shell, settings);
         shell.refresh();
     });
-    checkable(QStringLiteral("mnuUserEntered"), [&shell, &settings, &route](bool) {
+    checkable(QStringLiteral("mnuUserEntered"), [&shell, &settings, &route, &area](bool) {
         CMQuorvel1::KeepConfigInStep(settings, [&settings] { settings.Config.UserEnteredWind = true; });
         ShowWindSettings(shell, settings);
-        RouteWindsFromSource(settings, route);
+        RouteWindsFromSource(settings, route, area);
         shell.refresh();
     });
     // The ticked item switches back to the hand-entered wind.
-    checkable(QStringLiteral("mnuSmartMet"), [&shell, &settings, &route](bool grib) {
+    checkable(QStringLiteral("mnuSmartMet"), [&shell, &settings, &route, &area](bool grib) {
         CMQuorvel1::KeepConfigInStep(settings, [&settings, grib] { settings.Config.UserEnteredWind = !grib; });
         ShowWindSettings(shell, settings);
-        RouteWindsFromSource(settings, route);
+        RouteWindsFromSource(settings, route, area);
         shell.refresh();
     });
 

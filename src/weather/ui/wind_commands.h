@@ -7,13 +7,15 @@
 #include "core/ui/chart_shell.h"
 
 class RouteState;
+class SeaAreaState;
 class SettingsState;
 struct ConfigRecord;
 
 namespace WindCommands {
 
-// Binds the commands; the window's construction runs it once.
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route);
+// Binds the commands; the window's construction runs it once. The route
+// points' forecast winds are read on the clock of `area`.
+void Install(ChartShell& shell, SettingsState& settings, RouteState& route, const SeaAreaState& area);
 
 // The Wind menu's ticks (the wind source) and the wind grid's mark from the
 // configuration.

@@ -42,9 +42,7 @@ protected:
         TestSupport::GuiApp();
         Platform::SetProgramFolder(program_.path());
         QDir(program_.path()).mkpath(QStringLiteral("OutlineData"));
-        savedChart_ = GeoTiffChartDeclares::CurrentChart;
-        savedPpl_ = GeoTiffChartDeclares::PixelsPerLonDegree;
-        auto& c = GeoTiffChartDeclares::CurrentChart;
+        auto& c = area_.CurrentChart;
         c = {};
         c.UpperLat = 51.0f;
         c.LowerLat = 49.0f;
@@ -53,7 +51,7 @@ protected:
         c.LowerPixels = 200;
         c.RightPixels = 200;
         ASSERT_FALSE(GeoTiffChartDeclares::DeriveCalibration(c));
-        GeoTiffChartDeclares::PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
+        area_.PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
         settings_.State.OutlineFolder.clear();
         settings_.State.OutlineFileName.clear();
         clean_ = QImage(200, 200, QImage::Format_RGB32);
@@ -62,12 +60,7 @@ protected:
         v().resize(300, 300);
         v().setImage(clean_);
     }
-    void TearDown() override
-    {
-        Platform::SetProgramFolder({});
-        GeoTiffChartDeclares::CurrentChart = savedChart_;
-        GeoTiffChartDeclares::PixelsPerLonDegree = savedPpl_;
-    }
+    void TearDown() override { Platform::SetProgramFolder({}); }
     // The route points the editor measures its offsets from.
     QVector<RouteLeg> route_ = QVector<RouteLeg>(1);
     QString write(const QString& name, const QByteArray& bytes)
@@ -80,8 +73,8 @@ protected:
     }
     QPoint pixelOf(LatLonPoint p) const
     {
-        const auto& c = GeoTiffChartDeclares::CurrentChart;
-        return {GeoTiffChartDeclares::LonToPixel(c, GeoTiffChartDeclares::PixelsPerLonDegree, p.Lon),
+        const auto& c = area_.CurrentChart;
+        return {GeoTiffChartDeclares::LonToPixel(c, area_.PixelsPerLonDegree, p.Lon),
                 GeoTiffChartDeclares::LatToPixel(c, p.Lat)};
     }
     // The pen near the middle of the line from a to b on the shown image.
@@ -111,8 +104,6 @@ protected:
     SeaAreaState area_;
     std::unique_ptr<Charts::ChartViewer> viewerOwner_;
     Charts::ChartViewer& v() const { return *viewerOwner_; }
-    GeoTiffChartDeclares::ChartCalibration savedChart_;
-    double savedPpl_ = 0;
 };
 
 }  // namespace

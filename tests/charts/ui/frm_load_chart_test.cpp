@@ -21,8 +21,6 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-using GeoTiffChartDeclares::ChartTable;
-using GeoTiffChartDeclares::CurrentChart;
 
 namespace {
 
@@ -57,15 +55,10 @@ protected:
         settings_.Config.ChartName = QStringLiteral("Sample Outline");
         settings_.Config.StreamArea = QStringLiteral("Sample Outline");
         settings_.Config.ChartFile = to + QStringLiteral("N11-0");
-        ReadDataBases::ReadAreaCharts(settings_.Config.ChartName);
-        GeoTiffChartDeclares::ReadChartSettings(settings_.Config.ChartFile);
+        ReadDataBases::ReadAreaCharts(area_, settings_.Config.ChartName);
+        GeoTiffChartDeclares::ReadChartSettings(area_.ChartTable, area_.CurrentChart, settings_.Config.ChartFile);
     }
-    void TearDown() override
-    {
-        ChartTable = {GeoTiffChartDeclares::ChartCalibration{}};
-        CurrentChart = {};
-        UserFoldersTest::TearDown();
-    }
+    void TearDown() override { UserFoldersTest::TearDown(); }
     // An area whose chart names hold commas.
     void makeDover()
     {
@@ -139,7 +132,7 @@ TEST_F(CatalogueTest, ListsTheAreasAndChartsAndTheChosenChartBecomesCurrent)
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(settings_.Config.ChartFile, programFolder() + QStringLiteral("/Charts/1102"));
     EXPECT_EQ(settings_.Config.StreamArea, QStringLiteral("Sample Outline"));
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("1102"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("1102"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -200,7 +193,7 @@ TEST_F(CatalogueTest, CancelAndTheCloseBoxRestoreTheConfiguration)
         EXPECT_EQ(settings_.Config.ChartName, before.ChartName);
         EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
         EXPECT_EQ(settings_.Config.StreamArea, before.StreamArea);
-        EXPECT_EQ(ChartTable.size(), 4);
+        EXPECT_EQ(area_.ChartTable.size(), 4);
         EXPECT_TRUE(dialogs.texts().isEmpty());  // the area's portfolio is sound
     }
 }
@@ -244,7 +237,7 @@ TEST_F(CatalogueTest, OkRefusesAChartWhoseImageCannotBeRead)
     EXPECT_TRUE(w.isVisible());  // the user can choose another chart
     EXPECT_FALSE(w.OKPressed());
     EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
 }
 
 // A chart chosen in one area and OK pressed after clicking another area
@@ -276,7 +269,7 @@ TEST_F(CatalogueTest, OkWaitsForAChartOfTheAreaShown)
     EXPECT_FALSE(w.OKPressed());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
 
     // A search in the area shown keeps the chart chosen there.
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Charts/C10-0.l55"),
@@ -292,8 +285,8 @@ TEST_F(CatalogueTest, OkWaitsForAChartOfTheAreaShown)
     EXPECT_EQ(settings_.Config.StreamArea, QStringLiteral("English Channel"));
     EXPECT_EQ(settings_.Config.ChartFile, programFolder() + QStringLiteral("/Charts/C10-0"));
     EXPECT_EQ(settings_.Config.ChartFileName, QStringLiteral("C10-0"));
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("C10-0"));
-    EXPECT_EQ(ChartTable.size(), 1);
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("C10-0"));
+    EXPECT_EQ(area_.ChartTable.size(), 1);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -316,7 +309,7 @@ TEST_F(CatalogueTest, CancelAfterClearSearchKeepsTheAreaInUse)
     EXPECT_EQ(settings_.Config.ChartName, before.ChartName);
     EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
     EXPECT_EQ(settings_.Config.StreamArea, before.StreamArea);
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -342,7 +335,7 @@ TEST_F(CatalogueTest, AFaultyPortfolioOnCancelIsReportedAndChangesNothing)
     EXPECT_EQ(settings_.Config.ChartName, before.ChartName);
     EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
     EXPECT_EQ(settings_.Config.Variation, -14.5f);
-    EXPECT_EQ(CurrentChart.chartNumber, QStringLiteral("N11-0"));
+    EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(quit);
 }

@@ -8,6 +8,7 @@
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
+#include "core/area_clock.h"
 #include "core/config.h"
 #include "core/settings_state.h"
 #include "core/route_records.h"
@@ -220,8 +221,10 @@ TEST_F(InstrumentWindowsTest, SaveWaypointIntoTheCurrentGpxFile)
 TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)
 {
     TestSupport::DialogRecorder recorder;
+    // The present moment on the clock of an area on UT.
+    const QDateTime now = CMQuorvel1::AreaClockNow(AreaClock{}, false);
     {
-        frmNewTrackName names(settings);
+        frmNewTrackName names(settings, now);
         EXPECT_TRUE(names.txtNewTrackName->text().startsWith("trak"));
         names.show();
         for (const char* bad : {"abc", ".jan", "a.", ""}) {
@@ -240,7 +243,7 @@ TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)
     const QString path = tracks() + "/Trip.JAN";
     const char* lats[] = {"50.42.05N", "50.43.00N", "50.44.00N"};
     for (int i = 0; i < 3; ++i) {
-        frmmanualpos entry(path, {});
+        frmmanualpos entry(path, {}, now);
         EXPECT_EQ(entry.List1->count(), i) << "the fixes so far, in order";
         entry.show();
         entry.txtLat->clear();
@@ -259,7 +262,7 @@ TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)
     EXPECT_NEAR(c.records[0].Lon, -(1 + 3.34 / 60), 1e-4);
 
     // Refusals: longitude first, then a position the parser refuses.
-    frmmanualpos entry(path, {});
+    frmmanualpos entry(path, {}, now);
     entry.show();
     entry.txtLat->clear();
     entry.txtLong->clear();

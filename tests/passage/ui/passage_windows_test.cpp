@@ -1,6 +1,7 @@
 // The passage windows driven as the navigator drives them, offscreen, on
 // the sample area's streams: the route calculator, its results, the
 // history, the optimum departure search and its graph.
+#include "charts/sea_area_state.h"
 #include "core/config.h"
 #include "support/reference_tools.h"
 #include "core/program_state.h"
@@ -98,6 +99,7 @@ protected:
     // The settings and the route owner the calculator windows are handed.
     SettingsState settings_;
     RouteState route_;
+    SeaAreaState seaArea_;  // the area whose clock the present time is read on
 };
 
 void TypeInto(QLineEdit* e, const QString& text)
@@ -112,7 +114,7 @@ void TypeInto(QLineEdit* e, const QString& text)
 TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_);
+    frmcalcroute w(route_, settings_, seaArea_);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
     EXPECT_EQ(w.rtedeptime->text(), QStringLiteral("10:30"));
@@ -193,7 +195,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_);
+    frmcalcroute w(route_, settings_, seaArea_);
     w.show();
     w.lsthrs->setCurrentRow(7);
     w.lsthrs_Click();
@@ -215,7 +217,7 @@ TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
     frmcalcroute::SetTackHook([&](frmcalcroute&) { ++tacks; });
     settings_.Config.LeewayOn = true;
     settings_.Config.LeewayAngle = 5;
-    frmcalcroute w(route_, settings_);
+    frmcalcroute w(route_, settings_, seaArea_);
     EXPECT_TRUE(w.cmdTack->isEnabled());
     EXPECT_FALSE(w.cmdWind->isEnabled());
     EXPECT_EQ(tacks, 1) << "the load runs the tack listing with leeway on";
@@ -227,7 +229,7 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.State.SelTime = 20.0f;
-    frmRouteOptDeparture opt(route_, settings_);
+    frmRouteOptDeparture opt(route_, settings_, seaArea_);
     opt.show();
     EXPECT_TRUE(opt.Option[3]->isChecked());
     EXPECT_EQ(opt.Option[2]->text(), QStringLiteral("12:00hrs to 19:00 hrs"));
@@ -315,7 +317,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     ASSERT_EQ(settings_.State.RouteResultsValid, 1);
     ASSERT_GT(points.size(), 10);
 
-    frmRouteOptDeparture opt(route_, settings_);
+    frmRouteOptDeparture opt(route_, settings_, seaArea_);
     opt.show();
     QTest::mouseClick(opt.cmdOptimise, Qt::LeftButton);
     ASSERT_TRUE(opt.Searching());
@@ -372,7 +374,7 @@ TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 {
     settings_.State.OptResults = {0, 0, 0, 0};
     settings_.State.OptStartHour = 6;
-    frmOptResults r(route_, settings_);
+    frmOptResults r(route_, settings_, seaArea_);
     EXPECT_TRUE(r.Graph().Empty());
     r.PointerAt(100);
     EXPECT_EQ(r.lblCursor->text(), QStringLiteral("Time taken 00Hrs 00Min  departing at 06:00"));
@@ -417,7 +419,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
 TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_);
+    frmcalcroute w(route_, settings_, seaArea_);
     w.show();
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
     QString expected = QStringLiteral("Route Plan \r\n\r\nDeparture Time 10:30 on 5 Jun 2026\r\n\r\n");

@@ -1,6 +1,7 @@
 // The route's commands on a bare shell, without the chart window: what they
 // bind, the item states they apply as the route changes, and the chart keys
 // they take.
+#include "charts/sea_area_state.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/program_state.h"
 #include "core/route_state.h"
@@ -110,7 +111,8 @@ protected:
         viewer_ = new Charts::ChartViewer(&shell_.window);
         legs_ = new QComboBox(&shell_.window);
         dividers_ = new QPushButton(&shell_.window);
-        return RouteCommands::Install(shell_, {route_, time_, waypoints_, settings_}, {viewer_, legs_, dividers_, nullptr});
+        return RouteCommands::Install(shell_, {route_, time_, waypoints_, settings_, area_},
+                                      {viewer_, legs_, dividers_, nullptr});
     }
     void addPointAt(float lat, float lon)
     {
@@ -128,6 +130,7 @@ protected:
     SelectedTimeState time_;
     WaypointsState waypoints_;
     SettingsState settings_;
+    SeaAreaState area_;
     BareShell shell_;
     Charts::ChartViewer* viewer_ = nullptr;
     QComboBox* legs_ = nullptr;

@@ -90,7 +90,7 @@ protected:
         Charts::ChartViewer* v = window_->viewer();
         const QVector<Diamond>& ds = Streams::Area().Diamonds();
         for (int i = 0; i < ds.size(); ++i) {
-            const QPoint px(LonToPixel(ds[i].Lon), LatToPixel(ds[i].lat));
+            const QPoint px(LonToPixel(owners_.area, ds[i].Lon), LatToPixel(owners_.area, ds[i].lat));
             if (px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight()) {
                 v->centreOn(QPointF(px));
                 QCoreApplication::processEvents();
@@ -111,7 +111,8 @@ protected:
                 w.close();
             },
             &seen);
-        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, window_.get(), d.lat, d.Lon, false));
+        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, window_.get(), d.lat, d.Lon, false,
+                                                                owners_.area.LoadedAreaClock));
         EXPECT_TRUE(seen);
     }
     TestSupport::DialogRecorder recorder_;
@@ -462,7 +463,7 @@ TEST_F(DiamondWindowsTest, AddEntryAppendsThroughTheCodecAndNeverCreatesTheFileO
     Platform::SetProgramFolder(tmp_.filePath(QStringLiteral("Program")));
     owners_.settings.Config.StreamArea = QStringLiteral("Test Area");
     const QString area = tmp_.filePath(QStringLiteral("Program/TS/Test Area.l25"));
-    frmDiaInfo w(owners_.settings, true);
+    frmDiaInfo w(owners_.settings, true, AreaClock{});
     EXPECT_FALSE(QFile::exists(area)) << "the fill counts, never creates";
     w.AddEntry();
     w.AddEntry();

@@ -108,7 +108,7 @@ TEST_F(EditDiamondTest, RecordCommandsOnAFile)
 {
     const QString file = ts(QStringLiteral("Edit.l25"));
     { QFile f(file); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
-    frmEditDiamond w(settings_);
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     ASSERT_EQ(w.lstPorts->count(), 2);
     EXPECT_TRUE(w.lstPorts->item(0)->text().startsWith(QStringLiteral("1:")));
@@ -188,7 +188,7 @@ TEST_F(EditDiamondTest, DeleteRemovesTheSelectedRecordAndKeepsTheOrder)
 {
     const QString file = ts(QStringLiteral("Three.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1), Sample(1, 2), Sample(1, 3)}));
-    frmEditDiamond w(settings_);
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 1);
@@ -206,7 +206,7 @@ TEST_F(EditDiamondTest, CancelledDialogsAndTabFilesWriteNothing)
 {
     const QString file = ts(QStringLiteral("One.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1)}));
-    frmEditDiamond w(settings_);
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     open(w, file);
     rec.queueFile(std::nullopt);
@@ -240,7 +240,7 @@ TEST_F(EditDiamondTest, CsvExportToTheDocumentsFolder)
     const QString file = ts(QStringLiteral("Csv.l25"));
     Diamond d = Sample(75, 1, 2);
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w(settings_);
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     QTest::mouseClick(w.cmdDiamondsToCSV, Qt::LeftButton);
     EXPECT_EQ(rec.texts().value(0), QStringLiteral("Select a file"));
@@ -278,7 +278,7 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
             line += "2451207\t";
         f.write("ID\tLAT\n" + line + "\r\n" + "B\tshort\r\n" + line + "\r\n");
     }
-    frmEditDiamond w(settings_);
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);
@@ -316,7 +316,7 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     const QString file = ts(QStringLiteral("Graphs.l25"));
     Diamond noTide = Sample(9, 9, 7);  // Refports.hc holds two ports
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(5, 5), noTide}));
-    frmEditDiamond w(settings_);
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 0);
@@ -354,7 +354,7 @@ TEST_F(EditDiamondTest, AnHourWithoutDirectionShowsAndStaysMinus999)
     d.SpringRate(4) = d.NeapRate(4) = 0.0f;
     const QString file = ts(QStringLiteral("Imported.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w(settings_);
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 0);
@@ -441,7 +441,7 @@ TEST_F(EditDiamondTest, ImportWithTheDesignedBoxesAndAHeaderOnly)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("ID\tLAT\tLON\r\n");
     }
-    frmEditDiamond w(settings_);
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);

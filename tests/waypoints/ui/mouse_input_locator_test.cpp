@@ -161,8 +161,8 @@ TEST_F(MouseInputLocatorTest, LocatorFindsAndCentres)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
     const QRect area = w.viewer()->visibleArea();
     EXPECT_EQ(area.size(), viewSize);
-    EXPECT_NEAR(area.center().x(), GeoTiffChartDeclares::LonToPixel(-70.6f), 2);
-    EXPECT_NEAR(area.center().y(), GeoTiffChartDeclares::LatToPixel(41.5f), 2);
+    EXPECT_NEAR(area.center().x(), GeoTiffChartDeclares::LonToPixel(w.owners().area, -70.6f), 2);
+    EXPECT_NEAR(area.center().y(), GeoTiffChartDeclares::LatToPixel(w.owners().area, 41.5f), 2);
 
     // Cancel leaves the chart where it was.
     w.viewer()->centreOn(QPointF(10, 10));

@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/route_records.h"
+#include "charts/sea_area_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "passage/ui/frmcalcroute.h"
@@ -81,6 +82,7 @@ protected:
     // The settings and the route the windows work on.
     SettingsState settings_;
     RouteState route_;
+    SeaAreaState area_;  // the area whose clock the forecast is read on
     static int RowOf(QListWidget* list, const QString& text)
     {
         for (int i = 0; i < list->count(); ++i)
@@ -95,7 +97,7 @@ protected:
 TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     EXPECT_EQ(w.lstSetUps->count(), 3);
     EXPECT_EQ(w.lblBoat->text(), QStringLiteral("Cruiser32"));  // the remembered set-up
@@ -152,7 +154,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
     TestSupport::DialogRecorder dialogs;
     QStringList handed;
     {
-        frmWind w(route_, settings_, nullptr, frmWind::Caller::SingleLeg,
+        frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::SingleLeg,
                   [&](const QString& speed, int tack) { handed << speed + QStringLiteral("/%1").arg(tack); });
         w.show();
         Type(w.txtWindSpeed, QStringLiteral("12"));
@@ -164,7 +166,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
         EXPECT_EQ(handed, QStringList{result + QStringLiteral("/1")});  // port tack, handed once
     }
     // A later dialog from the chart menu hands nothing to the closed one.
-    frmWind again(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind again(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
     again.show();
     again.close();
     EXPECT_EQ(handed.size(), 1);
@@ -174,7 +176,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 {
     QFile::remove(root_ + QStringLiteral("/Program/Polars.mdb"));
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("Polars.mdb")));
     EXPECT_EQ(dialogs.messages().front().title, QStringLiteral("Quorvel"));
@@ -192,7 +194,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 TEST_F(WindDialogTest, ALegClickSetsItsWindAndADoubleClickItsSpeed)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     ASSERT_EQ(w.List1->count(), 12);
     w.optDirTrue->button(11)->click();  // South West
@@ -218,7 +220,7 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
     TestSupport::DialogRecorder dialogs;
     WindWindows::InstallCalculatorHooks();
     settings_.WindSettings.TrueDirOption = 5;  // East
-    frmcalcroute calc(route_, settings_);
+    frmcalcroute calc(route_, settings_, area_);
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
     ASSERT_TRUE(calc.cmdTack->isEnabled());
@@ -275,7 +277,7 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     settings_.Config.UserEnteredWind = false;
     settings_.WindSettings.TrueDirOption = 3;  // North East
     WindWindows::InstallCalculatorHooks();
-    frmcalcroute calc(route_, settings_);
+    frmcalcroute calc(route_, settings_, area_);
     calc.show();
     bool sawDialog = false;
     WhenModal<frmWind>([&](frmWind& w) {
@@ -323,12 +325,12 @@ TEST_F(WindDialogTest, TheLoadTakesTheStoredChoices)
         settings_.WindSettings.TrueWindDir = QStringLiteral("100");
         settings_.WindSettings.TrueWindSpeed = QStringLiteral("6.5 ");
         settings_.WindSettings.PolarSetUp = static_cast<int16_t>(c.setUp);
-        frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
+        frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
         EXPECT_EQ(w.txtWindDir->text(), QString::fromLatin1(c.dirText)) << c.name;
         EXPECT_EQ(w.lblBoat->text(), QString::fromLatin1(c.boat)) << c.name;
     }
     // A speed box left empty makes the hand-entered wind the stored one.
-    frmWind w(route_, settings_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     w.txtWindSpeed->setFocus();
     w.txtWindSpeed->clear();
