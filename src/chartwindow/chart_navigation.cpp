@@ -197,7 +197,7 @@ void frmChart::SwitchToChart(const QString& chartNumber, const std::function<voi
     if (beforeSave)
         beforeSave();
     saveConfiguration();
-    ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, Config.ChartFile);
+    ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, owners_.settings.Config.ChartFile);
     owners_.area.Announce();
     State.OverlaysOn = false;
     DrawChart();
@@ -291,13 +291,13 @@ QString frmChart::ReloadAreaData()
     // The chart table and the current chart first, made to agree: every
     // later load reads the area that the chart on screen belongs to.
     const QString notice = openChartInUse();
-    ReadDataBases::ReadDiamonds(owners_.area);
+    ReadDataBases::ReadDiamonds(owners_.area, owners_.settings.Config);
     ReadDataBases::ListDiamondRefPorts(owners_.area);
     // The area's streams follow its diamonds and their reference ports.
     TideTimeCommands::CalculateRefPortTides(*this);
-    LoadPortsFile(owners_.area);
-    ReadDataBases::LoadWrecks(owners_.area);
-    TideTimeCommands::LoadHarmonicModel(owners_.model);
+    LoadPortsFile(owners_.area, owners_.settings.Config);
+    ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config);
+    TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings);
     return notice;
 }
 
@@ -309,7 +309,7 @@ void frmChart::mnuSelectChartVisually_Click()
 
     bool chosen = false;
     {
-        frmLoadChart catalogue(owners_.area, this);
+        frmLoadChart catalogue(owners_.area, owners_.settings.Config, this);
         catalogue.exec();
         chosen = catalogue.OKPressed();
     }

@@ -45,9 +45,10 @@ void frmChart::installMenuCommands()
         {"mnuPUDivHome", &frmChart::mnuPUDivHome_Click, false},
     });
     bindCommand(QStringLiteral("mnuLoadOutline"),
-                [this] { CoastlineOutline::LoadOutlineFile(owners_.area, *viewer_); });
-    bindCommand(QStringLiteral("mnuEditOutline"),
-                [this] { frmOutlineEdit::Open(owners_.area, *viewer_, owners_.route.Route, this); });
+                [this] { CoastlineOutline::LoadOutlineFile(owners_.area, owners_.settings.State, *viewer_); });
+    bindCommand(QStringLiteral("mnuEditOutline"), [this] {
+        frmOutlineEdit::Open(owners_.area, owners_.settings.State, *viewer_, owners_.route.Route, this);
+    });
     connect(viewer_, &Charts::ChartViewer::rectangleZoomed, this, &frmChart::rectangleZoomEnded);
 }
 

@@ -42,7 +42,7 @@ void selectPointTime(SelectedTimeState& time, ProgramState& state, const CogPoin
     state.SelYear = p.Year;
     state.SelDayOfYear = p.Day;
     setDateAndJulianDays(state);
-    Streams::ComputeSelectedStreams();
+    Streams::ComputeSelectedStreams(TransitionalSettings());
     time.Announce();
 }
 
@@ -138,7 +138,7 @@ bool RestoreSavedSelection(SelectedTimeState& time, ProgramState& state)
     state.SelDay = time.SavedSelDay;
     time.SelectionSaved = false;
     setDateAndJulianDays(state);
-    Streams::ComputeSelectedStreams();
+    Streams::ComputeSelectedStreams(TransitionalSettings());
     time.Announce();
     return true;
 }

@@ -667,7 +667,7 @@ void RouteInteraction::deleteAtCursor()
             if (const std::optional<QString> failed = GPXBits::WriteGPXWaypoints(path, kept))
                 Platform::MsgBox(QStringLiteral("The waypoint file could not be rewritten - nothing deleted\n") + *failed);
             else
-                GeoTiffChartDeclares::LoadWaypoints();
+                GeoTiffChartDeclares::LoadWaypoints(owners_.settings.Config);
             MouseMode = 3;
             state.HighlightOn = false;
             state.HighlightKind = 0;
@@ -720,7 +720,7 @@ void RouteInteraction::ClearRouteAndResetTime()
     resetRouteEntry();
     // Back to the present on the sea area's clock.
     SelectedTime::SelectRealTime(
-        owners_.time, owners_.route,
+        owners_.time, owners_.settings, owners_.route,
         CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime));
     shell_.updateStatus();
     shell_.refresh();
