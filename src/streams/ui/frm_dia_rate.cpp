@@ -28,6 +28,7 @@ frmDiaRate::Input frmDiaRate::FromState(const SettingsState& settings, const QSt
     in.lat = state.HighlightLat;
     in.lon = state.HighlightLon;
     in.summerTime = settings.Config.SummerTime;
+    in.documentsFolder = CORE::QuorvelDocumentsFolder(settings);
     in.refPortName = refPortName;
     in.aboveBelowShown = aboveBelowShown;
     in.thresholdKn = thresholdKn;
@@ -115,7 +116,7 @@ void frmDiaRate::ExportCsv()
     Platform::FileDialogRequest req;
     req.kind = Platform::FileDialogRequest::Kind::Save;
     req.caption = QStringLiteral("Export as CSV");
-    req.folder = CORE::QuorvelDocumentsFolder(TransitionalSettings());
+    req.folder = in_.documentsFolder;
     req.filter = QStringLiteral("CSV files (*.csv)");
     const std::optional<QString> chosen = Platform::FileDialog(req);
     if (!chosen || chosen->trimmed().isEmpty())

@@ -29,6 +29,7 @@ public:
         float thresholdKn = 0;         // its rate box
         bool summerTime = false;       // the configuration's, for the printed report
         AreaClock clock;               // the loaded area's: the report is dated on it
+        QString documentsFolder;       // where the CSV export's dialog starts
     };
     // From the program state that the information window filled.
     static Input FromState(const SettingsState& settings, const QString& refPortName, bool aboveBelowShown,
