@@ -15,6 +15,7 @@
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/folders.h"
 #include "charts/chart_database.h"
 #include "platform/program_folder.h"
@@ -65,11 +66,12 @@ struct Fixture {
     {
         TestSupport::EnsurePaintingApp();
         Platform::SetUserFoldersRoot(dir.path());
+        ChartOverlays::InstallChartLayers(settings);
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
         // A palette chart with a pattern, so that the scaler has work to do.
         view.setImage(PaletteChart(8000, 6000));
         view.setViewSize(QSize(1920, 1080));
-        ChartOverlays::InstallChartBoundaryLayer(seaArea);
+        ChartOverlays::InstallChartBoundaryLayer(seaArea, settings);
 
         ChartCalibration c;
         c.chartNumber = QStringLiteral("B1");
@@ -133,23 +135,23 @@ struct Fixture {
         seaArea.CurrentChart = synthetic;
         seaArea.PixelsPerLonDegree = PixelsPerLonDegreeOf(synthetic);
         seaArea.ChartTable = neighbours;
-        Config = ConfigRecord{};
-        Config.TextSize = 14;
-        Config.ShowChartBoundaries = true;
-        Config.ShowChartName = true;
-        Config.TrackColour = RgbColour(0, 0, 200);
-        State = ProgramState{};
-        State.OverlaysOn = true;
-        State.HighlightOn = true;
-        State.HighlightLat = 50.3f;
-        State.HighlightLon = -1.8f;
-        State.AisMarkOn = true;
-        State.AisMarkLat = 50.2f;
-        State.AisMarkLon = -1.6f;
-        State.OwnVesselShown = true;
-        State.TrackName = trackPath;
+        settings.Config = ConfigRecord{};
+        settings.Config.TextSize = 14;
+        settings.Config.ShowChartBoundaries = true;
+        settings.Config.ShowChartName = true;
+        settings.Config.TrackColour = RgbColour(0, 0, 200);
+        settings.State = ProgramState{};
+        settings.State.OverlaysOn = true;
+        settings.State.HighlightOn = true;
+        settings.State.HighlightLat = 50.3f;
+        settings.State.HighlightLon = -1.8f;
+        settings.State.AisMarkOn = true;
+        settings.State.AisMarkLat = 50.2f;
+        settings.State.AisMarkLon = -1.6f;
+        settings.State.OwnVesselShown = true;
+        settings.State.TrackName = trackPath;
         streamsOn();
-        Streams::LoadAreaDiamonds(madeUp);
+        Streams::LoadAreaDiamonds(madeUp, settings.Config);
         model.HarmonicModelLoaded = false;
     }
 
@@ -172,28 +174,28 @@ struct Fixture {
         seaArea.CurrentChart = sample;
         seaArea.PixelsPerLonDegree = PixelsPerLonDegreeOf(sample);
         seaArea.ChartTable = sampleCharts;
-        Config = ConfigRecord{};
-        Config.TextSize = 14;
-        Config.ShowChartBoundaries = true;
-        Config.ShowChartName = true;
-        Config.ChartName = kSampleArea;
-        Config.StreamArea = kSampleArea;
-        State = ProgramState{};
-        State.OverlaysOn = true;
+        settings.Config = ConfigRecord{};
+        settings.Config.TextSize = 14;
+        settings.Config.ShowChartBoundaries = true;
+        settings.Config.ShowChartName = true;
+        settings.Config.ChartName = kSampleArea;
+        settings.Config.StreamArea = kSampleArea;
+        settings.State = ProgramState{};
+        settings.State.OverlaysOn = true;
         streamsOn();
-        Streams::LoadAreaDiamonds(sampleDiamonds);
-        TidalModelBits::LoadAreaHarmonicModel(model, kSampleArea);
+        Streams::LoadAreaDiamonds(sampleDiamonds, settings.Config);
+        TidalModelBits::LoadAreaHarmonicModel(model, settings.State, kSampleArea);
     }
 
     void streamsOn()
     {
-        Config.UseTides = true;
-        Config.ShowStreams = 1.0f;
-        State.SelDayOfYear = 196;
-        State.SelYear = 2026;
-        State.SelTime = 14.5f;
-        State.UserTime = true;
-        Streams::InstallStreamLayers(model);
+        settings.Config.UseTides = true;
+        settings.Config.ShowStreams = 1.0f;
+        settings.State.SelDayOfYear = 196;
+        settings.State.SelYear = 2026;
+        settings.State.SelTime = 14.5f;
+        settings.State.UserTime = true;
+        Streams::InstallStreamLayers(model, settings);
     }
 
     void frame(QImage& out, double zoomPercent, int i) { frame(view, out, zoomPercent, QPointF(1500, 1200), i); }
@@ -215,7 +217,8 @@ struct Fixture {
         g.zoom = view.zoom();
         g.chart = seaArea.CurrentChart;
         g.pixelsPerLonDegree = seaArea.PixelsPerLonDegree;
-        ChartOverlays::PaintOverlays(p, g);
+        ChartOverlays::StoreViewExtent(settings.State, g);
+        ChartOverlays::PaintOverlays(p, g, settings);
     }
 
     static inline const QString kSampleArea = QStringLiteral("Sample Outline");
@@ -230,7 +233,8 @@ struct Fixture {
     QVector<ChartCalibration> sampleCharts;
     QVector<Streams::Diamond> sampleDiamonds;
     TidalModelState model;  // the stream layers draw its streams
-    SeaAreaState seaArea;   // the chart shown and the area's charts
+    SettingsState settings;  // what the layers read
+    SeaAreaState seaArea;    // the chart shown and the area's charts
 };
 
 Fixture& fixture();

@@ -11,6 +11,7 @@
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "core/startup.h"
 
 #include <QGuiApplication>
@@ -40,28 +41,28 @@ struct Fixture {
         DeriveCalibration(c);
         chart = c;
 
-        Config.TextSize = 12;
-        Config.WaypointTextSize = 12;
-        Config.CogColour = 0x00A000;
-        Config.TrackLineWidth = 2;
-        Config.BoatColour = 0x0000FF;
-        Config.BoatLineWidth = 2;
-        Config.BoatVectorLength = 2;
-        Config.MouseAttached = true;
-        ScreenHeight = 1040;
-        State.OverlaysOn = true;
-        State.ShowCog = true;
-        State.ShowVectors = true;
-        State.RouteResultsValid = 1;
-        State.OwnVesselShown = true;
-        State.GpsLat = 50.3f;
-        State.GpsLon = -1.8f;
-        State.GpsCog = 75;
-        State.DividersMode = true;
-        State.DividersZeroLat = 50.25f;
-        State.DividersZeroLon = -1.75f;
-        State.DividersLat = 50.32f;
-        State.DividersLon = -1.6f;
+        settings.Config.TextSize = 12;
+        settings.Config.WaypointTextSize = 12;
+        settings.Config.CogColour = 0x00A000;
+        settings.Config.TrackLineWidth = 2;
+        settings.Config.BoatColour = 0x0000FF;
+        settings.Config.BoatLineWidth = 2;
+        settings.Config.BoatVectorLength = 2;
+        settings.Config.MouseAttached = true;
+        settings.ScreenHeight = 1040;
+        settings.State.OverlaysOn = true;
+        settings.State.ShowCog = true;
+        settings.State.ShowVectors = true;
+        settings.State.RouteResultsValid = 1;
+        settings.State.OwnVesselShown = true;
+        settings.State.GpsLat = 50.3f;
+        settings.State.GpsLon = -1.8f;
+        settings.State.GpsCog = 75;
+        settings.State.DividersMode = true;
+        settings.State.DividersZeroLat = 50.25f;
+        settings.State.DividersZeroLon = -1.75f;
+        settings.State.DividersLat = 50.32f;
+        settings.State.DividersLon = -1.6f;
 
         // Ten points zigzagging east; each leg calculated in 200 steps.
         route.Route.clear();
@@ -85,11 +86,13 @@ struct Fixture {
                 route.CogPoints.push_back(CogPoint{leg.ConstructionTrack[j].Lat, leg.ConstructionTrack[j].Lon});
             }
         }
-        State.CogIndex = static_cast<int16_t>(route.CogPoints.size() / 2);
-        State.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
-        RouteLayers::InstallRouteLayers(route);
-        VesselLayers::InstallVesselLayers(prediction);
+        settings.State.CogIndex = static_cast<int16_t>(route.CogPoints.size() / 2);
+        settings.State.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
+        RouteLayers::InstallRouteLayers(route, settings);
+        VesselLayers::InstallVesselLayers(prediction, settings);
     }
+    // What the layers read.
+    SettingsState settings;
     // The route drawn.
     RouteState route;
     // The own vessel's predictions (none: no fix is predicted here).
@@ -121,7 +124,7 @@ void repaint(benchmark::State& state, double zoom, QPointF origin)
     for (auto _ : state) {
         out.fill(Qt::white);
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, view));
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, view, fixture.settings));
     }
 }
 

@@ -168,7 +168,7 @@ void BM_DisplayOnChartOneLetter(benchmark::State& state)
         t.start();
         const WreckFilter::Statement s =
             WreckFilter::BuildStatement(fixture().settings.Config, WreckFilter::Fields{.name = "A"});
-        ReadDataBases::ReadWrecks(area, s.sql, s.binds);
+        ReadDataBases::ReadWrecks(area, fixture().settings.Config, s.sql, s.binds);
         read = area.WreckList.size();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
     }
@@ -181,7 +181,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
     SeaAreaState& area = fixture().area;
     // 2,000 named wrecks and obstructions in the 1920 x 1080 view.
     const WreckFilter::Statement s = WreckFilter::BuildStatement(fixture().settings.Config, WreckFilter::Fields{});
-    ReadDataBases::ReadWrecks(area, s.sql, s.binds);
+    ReadDataBases::ReadWrecks(area, fixture().settings.Config, s.sql, s.binds);
     ChartOverlays::ViewGeometry v;
     v.chart = fixture().chart;
     v.pixelsPerLonDegree = PixelsPerLonDegreeOf(v.chart);
@@ -203,7 +203,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         // The first paint fills the glyph cache; the frames after it are
         // the ones the user sees while panning.
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, v);
+        ChartOverlays::PaintOverlays(p, v, fixture().settings);
     }
     double worst = 0;
     size_t labels = 0;
@@ -212,7 +212,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v));
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, fixture().settings));
         p.end();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
         labels = ChartOverlays::LastLabels().size();

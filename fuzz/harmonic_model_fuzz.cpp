@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSupport::EnsureCoreApp();
     const QString path = FuzzSupport::WriteTempFile(QStringLiteral("model.l27"), FuzzSupport::Bytes(data, size));
     TidalModelState model;
-    const LoadResult r = LoadTidalModel(model, QFileInfo(path).path(), QFileInfo(path).fileName());
+    const LoadResult r = LoadTidalModel(model, ProgramState{}, QFileInfo(path).path(), QFileInfo(path).fileName());
     r.RefusedText(QStringLiteral("model.l27"));
     for (const TidalModelPoint& p : model.ModelPoints) {
         if (!ModelPointProblem(p))

@@ -36,9 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A new name each time: the layer reads the file again only when its
     // name, size or time of change differs from the last reading.
     static int serial = 0;
-    State.TrackName = FuzzSupport::WriteTempFile(QStringLiteral("track%1.trk").arg(serial++ % 2),
-                                                 FuzzSupport::Bytes(data, size));
-    State.OwnVesselShown = true;
+    SettingsState settings;
+    settings.State.TrackName =
+        FuzzSupport::WriteTempFile(QStringLiteral("track%1.trk").arg(serial++ % 2), FuzzSupport::Bytes(data, size));
+    settings.State.OwnVesselShown = true;
 
     ChartOverlays::ViewGeometry view;
     view.chart = chart;
@@ -54,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QPainter painter(&image);
     ChartOverlays::LabelSpace labels(QRect(0, 0, view.W, view.H));
     ChartOverlays::PaintContext ctx{painter, view, 1, labels};
-    ChartOverlays::DrawTrackFile(ctx);
+    ChartOverlays::DrawTrackFile(ctx, settings);
     return 0;
 }

@@ -57,7 +57,7 @@ std::optional<Drift> ProgramStreamAt(const SettingsState& settings, float lat, f
         return std::nullopt;
     const ProgramState& state = settings.State;
     const Streams::StreamAtPosition s =
-        Streams::ProgramStreamField().At(lat, lon, state.SelTime, state.SelDayOfYear, state.SelYear);
+        Streams::ProgramStreamField(settings.Config).At(lat, lon, state.SelTime, state.SelDayOfYear, state.SelYear);
     if (s.diamondIndex < 0 || s.rateKn == 0.0f)
         return std::nullopt;
     return Drift{s.rateKn, s.setTrueDeg};

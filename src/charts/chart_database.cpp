@@ -697,22 +697,21 @@ void ReadVesselTypes(SeaAreaState& area, const QString& areaName)
 }
 
 // The readers for the area of the configuration.
-void ReadAreaCharts(SeaAreaState& area) { ReadAreaCharts(area, Config.ChartName); }
-void ReadDiamonds(SeaAreaState& area) { ReadDiamonds(area, Config.ChartName); }
-void ReadWrecks(SeaAreaState& area, const QString& query, const QVariantList& binds)
+void ReadDiamonds(SeaAreaState& area, const ConfigRecord& config) { ReadDiamonds(area, config.ChartName); }
+void ReadWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query, const QVariantList& binds)
 {
-    ReadWrecks(area, Config.ChartName, query, binds);
+    ReadWrecks(area, config.ChartName, query, binds);
 }
-void ReadFilterWrecks(SeaAreaState& area, const QString& query, const QVariantList& binds)
+void ReadFilterWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query, const QVariantList& binds)
 {
-    ReadFilterWrecks(area, Config.ChartName, query, binds);
+    ReadFilterWrecks(area, config.ChartName, query, binds);
 }
-void ReadVesselTypes(SeaAreaState& area) { ReadVesselTypes(area, Config.ChartName); }
+void ReadVesselTypes(SeaAreaState& area, const ConfigRecord& config) { ReadVesselTypes(area, config.ChartName); }
 
-void LoadWrecks(SeaAreaState& area)
+void LoadWrecks(SeaAreaState& area, const ConfigRecord& config)
 {
-    ReadWrecks(area,
-               BuildWreckQuery(Config.ShowWrecks, Config.ShowObstructions, Config.DisplayLive, Config.DisplayDead));
+    ReadWrecks(area, config,
+               BuildWreckQuery(config.ShowWrecks, config.ShowObstructions, config.DisplayLive, config.DisplayDead));
 }
 
 }  // namespace ReadDataBases

@@ -10,6 +10,7 @@
 // statement ends the read with a message. Readers never pass a failure on.
 #include "charts/chart_calibration.h"
 #include "core/area_clock.h"
+#include "core/config.h"
 #include "core/diamond.h"
 
 #include <QSqlRecord>
@@ -47,7 +48,6 @@ std::optional<QString> CreateChartDatabase(const QString& path);
 // A row whose calibration cannot map pixels (equal latitudes, longitudes,
 // rows or columns) is skipped and reported with the others.
 void ReadAreaCharts(SeaAreaState& area, const QString& areaName);
-void ReadAreaCharts(SeaAreaState& area);  // the area of Config.ChartName
 // The charts of an area ordered by name, for the chart catalogue; the chart
 // table is not touched. With a text, only the charts whose name contains it
 // (the database's LIKE matching: ASCII letters without regard to case, "%"
@@ -68,7 +68,7 @@ AreaClock ReadAreaClock(const QString& areaName);
 // Replaces the area's Diamonds with the rows of table diamonds and
 // announces the change.
 void ReadDiamonds(SeaAreaState& area, const QString& areaName);
-void ReadDiamonds(SeaAreaState& area);
+void ReadDiamonds(SeaAreaState& area, const ConfigRecord& config);  // the area of config.ChartName
 // Rebuilds the area's DiamondRefPorts from its Diamonds (DiamondRefPortsOf)
 // and announces the change.
 void ListDiamondRefPorts(SeaAreaState& area);
@@ -102,14 +102,15 @@ QString BuildWreckQuery(bool showWrecks, bool showObstructions, bool displayLive
 // bound in order) and announces the change. An empty query leaves the
 // single blank entry and opens nothing.
 void ReadWrecks(SeaAreaState& area, const QString& areaName, const QString& query, const QVariantList& binds = {});
-void ReadWrecks(SeaAreaState& area, const QString& query, const QVariantList& binds = {});
+void ReadWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query, const QVariantList& binds = {});
 // Replaces the area's FilterWreckList and FilterWreckIds with the rows of
 // `query` and announces the change.
 void ReadFilterWrecks(SeaAreaState& area, const QString& areaName, const QString& query,
                       const QVariantList& binds = {});
-void ReadFilterWrecks(SeaAreaState& area, const QString& query, const QVariantList& binds = {});
+void ReadFilterWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query,
+                      const QVariantList& binds = {});
 // BuildWreckQuery from the configuration's wreck options, then ReadWrecks.
-void LoadWrecks(SeaAreaState& area);
+void LoadWrecks(SeaAreaState& area, const ConfigRecord& config);
 
 // The rows of `statement` (with `binds` bound in order) as the database
 // gives them, for readers that decode the columns themselves. `error` is
@@ -124,7 +125,7 @@ RecordsRead ReadRecords(const QString& areaName, const QString& statement, const
 // Replaces the area's VesselTypes with the rows of table vesseltypes and
 // announces the change.
 void ReadVesselTypes(SeaAreaState& area, const QString& areaName);
-void ReadVesselTypes(SeaAreaState& area);
+void ReadVesselTypes(SeaAreaState& area, const ConfigRecord& config);
 
 // A key press handler that takes no typed input: the key is discarded.
 inline int16_t DiscardKey(int16_t& keyCode)

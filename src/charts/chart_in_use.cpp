@@ -7,7 +7,6 @@
 #include "core/config.h"
 #include "core/magnetic_variation.h"
 #include "core/records.h"
-#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
@@ -65,11 +64,11 @@ QString ChartInUse::message() const
     return text + QStringLiteral("\nChart %1 (%2) of \"%3\" is shown instead.").arg(chartNumber, chartName, area);
 }
 
-ChartInUse OpenChartInUse(SeaAreaState& area)
+ChartInUse OpenChartInUse(SeaAreaState& area, ConfigRecord& config)
 {
     ChartInUse r;
-    r.askedArea = Records::TrimNull(Config.ChartName).trimmed();
-    r.askedChart = ChartKeyOfPath(Records::TrimNull(Config.ChartFile).trimmed()).trimmed();
+    r.askedArea = Records::TrimNull(config.ChartName).trimmed();
+    r.askedChart = ChartKeyOfPath(Records::TrimNull(config.ChartFile).trimmed()).trimmed();
 
     std::optional<ChartCalibration> chosen;
     if (!hasDatabase(r.askedArea)) {
@@ -105,24 +104,23 @@ ChartInUse OpenChartInUse(SeaAreaState& area)
     r.chartName = chosen->chartName.trimmed();
 
     if (r.area != r.askedArea) {
-        Config.ChartName = r.area;
-        Config.StreamArea = r.area;
+        config.ChartName = r.area;
+        config.StreamArea = r.area;
     }
     // The image beside its database, wherever the program folder is now.
-    Config.ChartFile = Platform::ProgramFolder() + QStringLiteral("/Charts/") + r.chartNumber;
+    config.ChartFile = Platform::ProgramFolder() + QStringLiteral("/Charts/") + r.chartNumber;
     if (r.fellBack())
-        Config.ChartFileName = r.chartNumber;
-    ReadChartSettings(area.ChartTable, area.CurrentChart, Config.ChartFile);
+        config.ChartFileName = r.chartNumber;
+    ReadChartSettings(area.ChartTable, area.CurrentChart, config.ChartFile);
     area.Announce();
     // The area's clock is read with its chart table: "today" is its date.
-    FollowAreaVariation(r.area,
-                        CMQuorvel1::AreaClockNow(area.LoadedAreaClock, TransitionalSettings().Config.SummerTime).date());
+    FollowAreaVariation(config, r.area, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime).date());
     return r;
 }
 
-bool FollowAreaVariation(const QString& area, const QDate& date)
+bool FollowAreaVariation(ConfigRecord& config, const QString& area, const QDate& date)
 {
-    if (Config.VariationSetByUser)
+    if (config.VariationSetByUser)
         return false;
     const std::optional<QString> path = ReadDataBases::ChartDatabasePath(area);
     if (!path)
@@ -132,15 +130,15 @@ bool FollowAreaVariation(const QString& area, const QDate& date)
         Platform::ReportOnce(QStringLiteral("area-variation:") + *path,
                              QStringLiteral("The magnetic variation of the sea area \"%1\" cannot be read (%2); the "
                                             "configured variation of %3 is kept.")
-                                 .arg(area, read.problem, CMQuorvel1::VariationText(Config.Variation)));
+                                 .arg(area, read.problem, CMQuorvel1::VariationText(config.Variation)));
         return false;
     }
     if (!read.variation)
         return false;
     const float v = CMQuorvel1::VariationOnDate(*read.variation, date);
-    if (v == Config.Variation)
+    if (v == config.Variation)
         return false;
-    Config.Variation = v;
+    config.Variation = v;
     return true;
 }
 

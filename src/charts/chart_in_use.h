@@ -1,11 +1,13 @@
 #pragma once
-// The chart in use: the sea area of Config.ChartName and the chart of
-// Config.ChartFile, made to agree with each other and with the chart table
+// The chart in use: the sea area of the configuration's ChartName and the
+// chart of its ChartFile, made to agree with each other and with the chart table
 // before anything is drawn. A chart drawn with another chart's calibration
 // puts every position miles off, so a configuration that names a chart its
 // area does not hold, or an area that has no chart database, is replaced by
 // a chart that can be shown, and the caller is told what was asked and what
 // opened.
+#include "core/config.h"
+
 #include <QDate>
 #include <QString>
 
@@ -31,18 +33,18 @@ struct ChartInUse {
 // change. When the chart is not in the area's table, the area's lowest-rank
 // chart (its overview; the first in table order on equal ranks) is taken;
 // when the area has no chart database (or no usable chart), the default
-// area's overview chart. Config.ChartName,
+// area's overview chart. config.ChartName,
 // ChartFile and ChartFileName (and StreamArea when the area changes) are set
 // to what opened, in memory only; the caller writes the file. The
 // configured variation follows the area opened (FollowAreaVariation, on the
 // present date of the area's clock). Shows nothing.
-ChartInUse OpenChartInUse(SeaAreaState& area);
+ChartInUse OpenChartInUse(SeaAreaState& area, ConfigRecord& config);
 
 // The configured magnetic variation follows the sea area `area`: unless the
-// user has set one (Config.VariationSetByUser), Config.Variation becomes the
+// user has set one (config.VariationSetByUser), config.Variation becomes the
 // area's variation on `date` (its chart database's table variation). An
 // area that states none leaves it as it is; a table that cannot be used is
 // reported once and leaves it too. In memory only. True when it changed.
-bool FollowAreaVariation(const QString& area, const QDate& date);
+bool FollowAreaVariation(ConfigRecord& config, const QString& area, const QDate& date);
 
 }  // namespace GeoTiffChartDeclares

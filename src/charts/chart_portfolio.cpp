@@ -102,12 +102,12 @@ QString PortfolioErrorText(const PortfolioRead& r)
         .arg(r.nullCount);
 }
 
-PortfolioRead LoadChartPortfolio(SeaAreaState& area)
+PortfolioRead LoadChartPortfolio(SeaAreaState& area, const ConfigRecord& config)
 {
-    const std::optional<QString> path = ChartPortfolioPath(Config.ChartName);
+    const std::optional<QString> path = ChartPortfolioPath(config.ChartName);
     PortfolioRead r = path ? ReadChartPortfolio(*path) : PortfolioRead{};
     if (!path) {
-        r.path = Records::TrimNull(Config.ChartName).trimmed() + QStringLiteral(".xrf");
+        r.path = Records::TrimNull(config.ChartName).trimmed() + QStringLiteral(".xrf");
         r.entries.clear();
         r.nullCount = 1;
     }

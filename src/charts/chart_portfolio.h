@@ -9,6 +9,7 @@
 #include <optional>
 
 class SeaAreaState;
+struct ConfigRecord;
 
 namespace GeoTiffChartDeclares {
 
@@ -52,10 +53,10 @@ PortfolioRead ReadChartPortfolio(const QString& path);
 // that the chart and settings in use are kept.
 QString PortfolioErrorText(const PortfolioRead& r);
 
-// Reads the portfolio of Config.ChartName into the area's ChartPortfolio
+// Reads the portfolio of config.ChartName into the area's ChartPortfolio
 // and returns the reading; ok() is false for a portfolio that cannot be read
 // or names no chart. Shows nothing and changes nothing but ChartPortfolio
 // (announced): the window that asked decides what to tell the user.
-PortfolioRead LoadChartPortfolio(SeaAreaState& area);
+PortfolioRead LoadChartPortfolio(SeaAreaState& area, const ConfigRecord& config);
 
 }  // namespace GeoTiffChartDeclares

@@ -42,38 +42,62 @@ int screenPixel(double v)
 std::vector<Layer>& layers()
 {
     static std::vector<Layer> list = [] {
-        auto always = [] { return true; };
+        using S = const SettingsState&;
+        auto always = [](S) { return true; };
         std::vector<Layer> l = {
             {LayerId::RouteLegs, QStringLiteral("Route"), always, {}},
             {LayerId::RouteConnections, QStringLiteral("Route connections"), always, {}},
-            {LayerId::Cursor, QStringLiteral("Cursor"), [] { return !Config.MouseAttached; }, {}},
+            {LayerId::Cursor, QStringLiteral("Cursor"), [](S s) { return !s.Config.MouseAttached; }, {}},
             {LayerId::CursorPanel, QStringLiteral("Cursor position"), always, {}},
-            {LayerId::Waypoints, QStringLiteral("Waypoints"), [] { return Config.ShowWaypoints == 1.0f; }, {}},
-            {LayerId::TideStations, QStringLiteral("Tide-height stations"), [] { return Config.ShowTideHeights; }, {}},
-            {LayerId::CourseOverGround, QStringLiteral("Course over ground"), [] { return State.ShowCog; }, {}},
-            {LayerId::OwnVessel, QStringLiteral("Own vessel"), [] { return State.OwnVesselShown; }, {}},
-            {LayerId::Highlight, QStringLiteral("Highlight"), [] { return State.HighlightOn; }, DrawHighlight},
-            {LayerId::AisMark, QStringLiteral("AIS mark"), [] { return State.AisMarkOn; }, DrawAisMark},
-            {LayerId::UserSites, QStringLiteral("Dive sites"), [] { return Config.ShowUserWrecksLayer; }, {}},
-            {LayerId::Wrecks, QStringLiteral("Wrecks"), [] { return Config.ShowWrecksLayer; }, {}},
-            {LayerId::Obstructions, QStringLiteral("Obstructions"), [] { return Config.ShowObstructionsLayer; }, {}},
-            {LayerId::ChartBoundaries, QStringLiteral("Chart boundaries"), [] { return Config.ShowChartBoundaries; },
+            {LayerId::Waypoints, QStringLiteral("Waypoints"), [](S s) { return s.Config.ShowWaypoints == 1.0f; }, {}},
+            {LayerId::TideStations,
+             QStringLiteral("Tide-height stations"),
+             [](S s) { return s.Config.ShowTideHeights; },
              {}},
-            {LayerId::TidalStreams, QStringLiteral("Tidal streams"), [] { return Config.ShowStreams == 1.0f; }, {}},
-            {LayerId::HarmonicStreams, QStringLiteral("Harmonic streams"), [] { return Config.ShowStreams == 1.0f; },
+            {LayerId::CourseOverGround, QStringLiteral("Course over ground"), [](S s) { return s.State.ShowCog; }, {}},
+            {LayerId::OwnVessel, QStringLiteral("Own vessel"), [](S s) { return s.State.OwnVesselShown; }, {}},
+            {LayerId::Highlight, QStringLiteral("Highlight"), [](S s) { return s.State.HighlightOn; }, {}},
+            {LayerId::AisMark, QStringLiteral("AIS mark"), [](S s) { return s.State.AisMarkOn; }, {}},
+            {LayerId::UserSites, QStringLiteral("Dive sites"), [](S s) { return s.Config.ShowUserWrecksLayer; }, {}},
+            {LayerId::Wrecks, QStringLiteral("Wrecks"), [](S s) { return s.Config.ShowWrecksLayer; }, {}},
+            {LayerId::Obstructions,
+             QStringLiteral("Obstructions"),
+             [](S s) { return s.Config.ShowObstructionsLayer; },
              {}},
-            {LayerId::Wind, QStringLiteral("Wind"), [] { return Config.ShowWind; }, {}},
-            {LayerId::AisTargets, QStringLiteral("AIS targets"),
-             [] { return (State.AisEnabled || State.ReplayActive) && State.AisLayerOn; }, {}},
-            {LayerId::ReplayVessel, QStringLiteral("Replayed vessel"), [] { return State.ReplayActive; }, {}},
-            {LayerId::GpsTrack, QStringLiteral("GPS track"), [] { return State.TrackPlotOn || State.OwnVesselShown; },
+            {LayerId::ChartBoundaries,
+             QStringLiteral("Chart boundaries"),
+             [](S s) { return s.Config.ShowChartBoundaries; },
              {}},
-            {LayerId::TrackFile, QStringLiteral("Recorded track"),
-             [] { return State.ReplayActive || State.OwnVesselShown; }, DrawTrackFile},
-            {LayerId::RouteResults, QStringLiteral("Course to steer"), [] { return State.RouteResultsValid == 1; },
+            {LayerId::TidalStreams,
+             QStringLiteral("Tidal streams"),
+             [](S s) { return s.Config.ShowStreams == 1.0f; },
              {}},
-            {LayerId::Dividers, QStringLiteral("Dividers"),
-             [] { return State.DividersZeroLat != 0.0f && State.DividersMode; }, {}},
+            {LayerId::HarmonicStreams,
+             QStringLiteral("Harmonic streams"),
+             [](S s) { return s.Config.ShowStreams == 1.0f; },
+             {}},
+            {LayerId::Wind, QStringLiteral("Wind"), [](S s) { return s.Config.ShowWind; }, {}},
+            {LayerId::AisTargets,
+             QStringLiteral("AIS targets"),
+             [](S s) { return (s.State.AisEnabled || s.State.ReplayActive) && s.State.AisLayerOn; },
+             {}},
+            {LayerId::ReplayVessel, QStringLiteral("Replayed vessel"), [](S s) { return s.State.ReplayActive; }, {}},
+            {LayerId::GpsTrack,
+             QStringLiteral("GPS track"),
+             [](S s) { return s.State.TrackPlotOn || s.State.OwnVesselShown; },
+             {}},
+            {LayerId::TrackFile,
+             QStringLiteral("Recorded track"),
+             [](S s) { return s.State.ReplayActive || s.State.OwnVesselShown; },
+             {}},
+            {LayerId::RouteResults,
+             QStringLiteral("Course to steer"),
+             [](S s) { return s.State.RouteResultsValid == 1; },
+             {}},
+            {LayerId::Dividers,
+             QStringLiteral("Dividers"),
+             [](S s) { return s.State.DividersZeroLat != 0.0f && s.State.DividersMode; },
+             {}},
         };
         return l;
     }();
@@ -204,18 +228,35 @@ bool SkippedDuringPress(LayerId id)
     }
 }
 
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool pressInProgress)
+ViewExtent ViewExtentOf(const ViewGeometry& view)
+{
+    const QRect& a = view.visibleArea;
+    ViewExtent e;
+    e.topLat = GeoTiffChartDeclares::PixelToLat(view.chart, a.top());
+    e.bottomLat = GeoTiffChartDeclares::PixelToLat(view.chart, a.top() + a.height());
+    e.leftLon = GeoTiffChartDeclares::PixelToLon(view.chart, a.left());
+    e.rightLon = GeoTiffChartDeclares::PixelToLon(view.chart, a.left() + a.width());
+    return e;
+}
+
+void StoreViewExtent(ProgramState& state, const ViewGeometry& view)
+{
+    if (!state.OverlaysOn)
+        return;
+    const ViewExtent e = ViewExtentOf(view);
+    state.ViewTopLat = e.topLat;
+    state.ViewBottomLat = e.bottomLat;
+    state.ViewLeftLon = e.leftLon;
+    state.ViewRightLon = e.rightLon;
+}
+
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings, bool pressInProgress)
 {
     PaintResult result;
-    if (!State.OverlaysOn)
+    if (!settings.State.OverlaysOn)
         return result;
     result.drawn = true;
 
-    const QRect& a = view.visibleArea;
-    State.ViewTopLat = GeoTiffChartDeclares::PixelToLat(view.chart, a.top());
-    State.ViewBottomLat = GeoTiffChartDeclares::PixelToLat(view.chart, a.top() + a.height());
-    State.ViewLeftLon = GeoTiffChartDeclares::PixelToLon(view.chart, a.left());
-    State.ViewRightLon = GeoTiffChartDeclares::PixelToLon(view.chart, a.left() + a.width());
     // Every layer draws inside the chart image only: nothing spills onto
     // the viewer's background beyond the chart's edge.
     const QRect image = view.ImageOnScreen();
@@ -228,12 +269,12 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool pressInPr
     dc.setClipRect(image, Qt::IntersectClip);
     // The label font of the chart window; layers that write labels in "the
     // current font" use it.
-    PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.TextSize));
+    PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), static_cast<int16_t>(settings.Config.TextSize));
     for (const Layer& layer : layers()) {
         if (!layer.draw || (pressInProgress && SkippedDuringPress(layer.id)))
             continue;
         try {
-            if (!layer.shown())
+            if (!layer.shown(settings))
                 continue;
             dc.save();
             try {
@@ -269,21 +310,34 @@ const ViewGeometry& LastView() { return lastView(); }
 int LastSymbolUnit() { return lastU; }
 const std::vector<PlacedLabel>& LastLabels() { return lastLabels; }
 
-void DrawHighlight(PaintContext& ctx) { redCircle(ctx, ctx.view.PositionToScreen(State.HighlightLat, State.HighlightLon)); }
-
-void DrawAisMark(PaintContext& ctx)
+void InstallChartLayers(const SettingsState& settings)
 {
-    const QPoint p = ctx.view.PositionToScreen(State.AisMarkLat, State.AisMarkLon);
+    SetLayerDrawer(LayerId::Highlight, [&settings](PaintContext& ctx) { DrawHighlight(ctx, settings.State); });
+    SetLayerDrawer(LayerId::AisMark, [&settings](PaintContext& ctx) { DrawAisMark(ctx, settings.State); });
+    SetLayerDrawer(LayerId::TrackFile, [&settings](PaintContext& ctx) { DrawTrackFile(ctx, settings); });
+}
+
+void DrawHighlight(PaintContext& ctx, const ProgramState& state)
+{
+    redCircle(ctx, ctx.view.PositionToScreen(state.HighlightLat, state.HighlightLon));
+}
+
+void DrawAisMark(PaintContext& ctx, const ProgramState& state)
+{
+    const QPoint p = ctx.view.PositionToScreen(state.AisMarkLat, state.AisMarkLon);
     if (p.x() >= 1 && p.x() < ctx.view.W && p.y() >= 1 && p.y() < ctx.view.H)
         redCircle(ctx, p);
 }
 
-void InstallChartBoundaryLayer(const SeaAreaState& area)
+void InstallChartBoundaryLayer(const SeaAreaState& area, const SettingsState& settings)
 {
-    SetLayerDrawer(LayerId::ChartBoundaries, [&area](PaintContext& ctx) { DrawChartBoundaries(ctx, area.ChartTable); });
+    SetLayerDrawer(LayerId::ChartBoundaries, [&area, &settings](PaintContext& ctx) {
+        DrawChartBoundaries(ctx, area.ChartTable, settings.Config);
+    });
 }
 
-void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable)
+void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,
+                         const ConfigRecord& config)
 {
     using namespace GeoTiffChartDeclares;
     const ChartCalibration& shown = ctx.view.chart;
@@ -293,7 +347,7 @@ void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::
     // row nor below the current chart's lower calibration row.
     const int h = roundEven((shown.LeftPixels - shown.RightPixels) / 2.0);
     const QFont before = ctx.dc.font();
-    if (Config.ShowChartName)
+    if (config.ShowChartName)
         PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 16);
     const QFontMetrics fm(ctx.dc.font());
     for (const ChartCalibration& c : chartTable) {
@@ -315,7 +369,7 @@ void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::
                                   {p1.x(), p2.y()}};
         ctx.dc.drawPolyline(outline, 5);
         PolyDeclares::RestorePen(ctx.dc);
-        if (Config.ShowChartName) {
+        if (config.ShowChartName) {
             // Written only where the whole name fits on the chart, clear of
             // the labels and symbols already there: by the outline's lower
             // left corner, else inside one of its other corners.
@@ -326,15 +380,15 @@ void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::
                         QRect(p2.x() - 5 - w, p1.y() - 5 - h, w, h), QRect(p2.x() - 5 - w, p2.y() + 5, w, h)});
             if (cell)
                 PolyDeclares::DrawText(label, static_cast<int16_t>(cell->x()), static_cast<int16_t>(cell->y()), ctx.dc,
-                                       static_cast<uint32_t>(Config.StreamFontColour), 0, false);
+                                       static_cast<uint32_t>(config.StreamFontColour), 0, false);
         }
     }
     ctx.dc.setFont(before);
 }
 
-void DrawTrackFile(PaintContext& ctx)
+void DrawTrackFile(PaintContext& ctx, const SettingsState& settings)
 {
-    const QString name = Records::TrimNull(State.TrackName).trimmed();
+    const QString name = Records::TrimNull(settings.State.TrackName).trimmed();
     if (name.isEmpty())
         return;
     const Records::RecordFileContents& file = trackFileContents(name);
@@ -356,7 +410,7 @@ void DrawTrackFile(PaintContext& ctx)
             PolyDeclares::DrawText(p.comment, static_cast<int16_t>(p.screen.x()), static_cast<int16_t>(p.screen.y()),
                                    ctx.dc, kBlack, 0, false);
     };
-    PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(Config.TrackColour));
+    PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(settings.Config.TrackColour));
     Point previous = point(0);
     writeComment(previous);
     // Every record is joined to the one before it, the last (the vessel's

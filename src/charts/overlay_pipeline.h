@@ -3,9 +3,10 @@
 // into any QPainter (the viewer, a printer, an image in a test).
 //
 // The layers are painted in one fixed order, kept in the list below. Each
-// layer has its switch (a field of Config or State) and a drawer; a drawer
-// is installed by the subsystem that owns the layer (SetLayerDrawer), and a
-// layer without one draws nothing. Each drawer runs between a save and a
+// layer has its switch (a field of the configuration or the program state of
+// the settings the repaint is handed) and a drawer; a drawer is installed by
+// the subsystem that owns the layer (SetLayerDrawer) with the owners it
+// reads, and a layer without one draws nothing. A repaint only reads. Each drawer runs between a save and a
 // restore of the painter; a drawer that throws is caught, the failure is
 // returned to the caller, and the following layers still draw. Nothing here
 // shows a message or runs the event loop.
@@ -15,6 +16,7 @@
 // inside it, clear of the labels already drawn (LabelSpace).
 #include "charts/chart_calibration.h"
 #include "charts/label_space.h"
+#include "core/settings_state.h"
 
 #include <QPainter>
 #include <QPoint>
@@ -116,7 +118,7 @@ using Drawer = std::function<void(PaintContext&)>;
 struct Layer {
     LayerId id;
     QString name;
-    std::function<bool()> shown;  // the layer's switch
+    std::function<bool(const SettingsState&)> shown;  // the layer's switch
     Drawer draw;                  // empty until its subsystem installs it
 };
 
@@ -135,16 +137,30 @@ struct PaintResult {
     std::vector<LayerFailure> failures;
 };
 
-// One repaint's overlays: stops at once while State.OverlaysOn is false;
-// otherwise computes the view bounds of State (ViewTopLat, ViewBottomLat,
-// ViewLeftLon, ViewRightLon) and the symbol unit, selects the label font
-// ("Arial", Config.TextSize) and draws every shown layer in order. A repaint
-// writes nothing to disk: the chart window stores the visible area when the
-// view settles.
+// The latitudes and longitudes of the edges of the part of the chart a view
+// shows, through the current chart's calibration.
+struct ViewExtent {
+    float topLat = 0;
+    float bottomLat = 0;
+    float leftLon = 0;
+    float rightLon = 0;
+};
+ViewExtent ViewExtentOf(const ViewGeometry& view);
+// The view bounds of the program state (ViewTopLat, ViewBottomLat,
+// ViewLeftLon, ViewRightLon) become those of the view about to be painted,
+// while the overlays are on; the chart window calls it before each repaint.
+void StoreViewExtent(ProgramState& state, const ViewGeometry& view);
+
+// One repaint's overlays: stops at once while settings.State.OverlaysOn is
+// false; otherwise computes the symbol unit, selects the label font
+// ("Arial", settings.Config.TextSize) and draws every shown layer in order.
+// A repaint changes no record and writes nothing to disk: the chart window
+// stores the visible area when the view settles.
 // While a mouse button is held on the chart (`pressInProgress`) the slower
 // layers that a drag does not move (own vessel, dive sites, wrecks,
 // obstructions, chart boundaries, streams, wind, AIS targets) are left out.
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, bool pressInProgress = false);
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings,
+                          bool pressInProgress = false);
 // The layers a repaint leaves out while a button is held.
 bool SkippedDuringPress(LayerId id);
 
@@ -159,14 +175,20 @@ int LastSymbolUnit();
 // The labels placed by the last repaint, in placing order.
 const std::vector<PlacedLabel>& LastLabels();
 
+// Installs the drawers of this library's own layers (highlight, AIS mark,
+// recorded track); they read `settings`, which outlives them.
+void InstallChartLayers(const SettingsState& settings);
+
 // Installs the drawer of the chart boundaries: the outlines of the charts
-// of the area's chart table that lie on the chart shown.
-void InstallChartBoundaryLayer(const SeaAreaState& area);
+// of the area's chart table that lie on the chart shown. It reads `area`
+// and `settings`, which outlive it.
+void InstallChartBoundaryLayer(const SeaAreaState& area, const SettingsState& settings);
 
 // Drawers of this library's own layers, exposed for tests.
-void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable);
-void DrawHighlight(PaintContext& ctx);
-void DrawAisMark(PaintContext& ctx);
-void DrawTrackFile(PaintContext& ctx);
+void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,
+                         const ConfigRecord& config);
+void DrawHighlight(PaintContext& ctx, const ProgramState& state);
+void DrawAisMark(PaintContext& ctx, const ProgramState& state);
+void DrawTrackFile(PaintContext& ctx, const SettingsState& settings);
 
 }  // namespace ChartOverlays

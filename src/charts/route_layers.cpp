@@ -60,9 +60,9 @@ void segment(PaintContext& ctx, QPoint a, QPoint b, uint32_t colour, int width)
     ChartOverlays::DrawArrow(ctx.dc, a.x(), a.y(), b.x(), b.y(), ChartOverlays::kPlainLine, colour, width);
 }
 
-void windAt(PaintContext& ctx, const RouteLeg& point)
+void windAt(PaintContext& ctx, const ConfigRecord& config, const RouteLeg& point)
 {
-    if (Config.ShowWindOverRoute && windAtPoint())
+    if (config.ShowWindOverRoute && windAtPoint())
         windAtPoint()(ctx, point.Lat, point.Lon, point.WindDirection);
 }
 
@@ -84,7 +84,7 @@ QString RoutePointLabel(qsizetype index, const QString& name)
 
 void SetWindAtRoutePoint(WindAtPoint draw) { windAtPoint() = std::move(draw); }
 
-void DrawRoute(PaintContext& ctx, const RouteState& route)
+void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& settings)
 {
     if (route.Route.isEmpty())
         return;
@@ -93,9 +93,9 @@ void DrawRoute(PaintContext& ctx, const RouteState& route)
     if (insideChart(ctx.view.chart, start.Lat, start.Lon)) {
         const QPoint p = screen(ctx, start.Lat, start.Lon);
         circle(ctx.dc, p, r, 2, kRed);
-        ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, Config.WaypointTextSize, kBlack,
+        ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, settings.Config.WaypointTextSize, kBlack,
                                   ChartOverlays::LabelRule::Placed);
-        windAt(ctx, start);
+        windAt(ctx, settings.Config, start);
     }
     for (qsizetype i = 1; i < route.Route.size(); ++i) {
         const RouteLeg& point = route.Route[i];
@@ -104,9 +104,9 @@ void DrawRoute(PaintContext& ctx, const RouteState& route)
         const QPoint p = screen(ctx, point.Lat, point.Lon);
         circle(ctx.dc, p, r, 2, kBlue);
         if (inViewer(ctx, p))
-            ChartOverlays::WriteLabel(ctx, RoutePointLabel(i, point.StartName), p, Config.WaypointTextSize, kBlack,
-                                      ChartOverlays::LabelRule::Placed);
-        windAt(ctx, point);
+            ChartOverlays::WriteLabel(ctx, RoutePointLabel(i, point.StartName), p, settings.Config.WaypointTextSize,
+                                      kBlack, ChartOverlays::LabelRule::Placed);
+        windAt(ctx, settings.Config, point);
     }
 }
 
@@ -125,12 +125,12 @@ void DrawRouteConnections(PaintContext& ctx, const RouteState& route)
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void DrawCOG(PaintContext& ctx, const RouteState& route)
+void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& settings)
 {
     if (route.CogPoints.size() < 3)
         return;
-    const auto colour = static_cast<uint32_t>(Config.CogColour);
-    const int width = roundedWidth(Config.TrackLineWidth);
+    const auto colour = static_cast<uint32_t>(settings.Config.CogColour);
+    const int width = roundedWidth(settings.Config.TrackLineWidth);
     std::optional<QPoint> previous;
     if (insideChart(ctx.view.chart, route.CogPoints[0].Lat, route.CogPoints[0].Lon))
         previous = screen(ctx, route.CogPoints[0].Lat, route.CogPoints[0].Lon);
@@ -147,18 +147,19 @@ void DrawCOG(PaintContext& ctx, const RouteState& route)
         previous = p;
     }
     // The animation's point, wherever it lies.
-    if (State.CogIndex >= 1 && State.CogIndex < route.CogPoints.size()) {
-        const CogPoint& c = route.CogPoints[State.CogIndex];
+    const int16_t cogIndex = settings.State.CogIndex;
+    if (cogIndex >= 1 && cogIndex < route.CogPoints.size()) {
+        const CogPoint& c = route.CogPoints[cogIndex];
         const QPoint p = screen(ctx, c.Lat, c.Lon);
         circle(ctx.dc, p, kCogMarkerRadius, 2, kRed);
-        ChartOverlays::WriteLabel(ctx, State.AnimationText, p + QPoint(6, -6), Config.TextSize, kBlack,
-                                  ChartOverlays::LabelRule::Always);
+        ChartOverlays::WriteLabel(ctx, settings.State.AnimationText, p + QPoint(6, -6), settings.Config.TextSize,
+                                  kBlack, ChartOverlays::LabelRule::Always);
     }
 }
 
-void DrawRouteResults(PaintContext& ctx, const RouteState& route)
+void DrawRouteResults(PaintContext& ctx, const RouteState& route, const SettingsState& settings)
 {
-    if (!State.ShowVectors || route.Route.size() < 2)
+    if (!settings.State.ShowVectors || route.Route.size() < 2)
         return;
     PolyDeclares::SelectSolidPen(ctx.dc, 1, kRed);
     for (const RouteLeg& leg : route.Route) {
@@ -186,14 +187,17 @@ void DrawRouteResults(PaintContext& ctx, const RouteState& route)
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallRouteLayers(const RouteState& route)
+void InstallRouteLayers(const RouteState& route, const SettingsState& settings)
 {
     using ChartOverlays::LayerId;
-    ChartOverlays::SetLayerDrawer(LayerId::RouteLegs, [&route](PaintContext& ctx) { DrawRoute(ctx, route); });
+    ChartOverlays::SetLayerDrawer(LayerId::RouteLegs,
+                                  [&route, &settings](PaintContext& ctx) { DrawRoute(ctx, route, settings); });
     ChartOverlays::SetLayerDrawer(LayerId::RouteConnections,
                                   [&route](PaintContext& ctx) { DrawRouteConnections(ctx, route); });
-    ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround, [&route](PaintContext& ctx) { DrawCOG(ctx, route); });
-    ChartOverlays::SetLayerDrawer(LayerId::RouteResults, [&route](PaintContext& ctx) { DrawRouteResults(ctx, route); });
+    ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround,
+                                  [&route, &settings](PaintContext& ctx) { DrawCOG(ctx, route, settings); });
+    ChartOverlays::SetLayerDrawer(LayerId::RouteResults,
+                                  [&route, &settings](PaintContext& ctx) { DrawRouteResults(ctx, route, settings); });
 }
 
 }  // namespace RouteLayers

@@ -15,30 +15,32 @@
 // (an edge is outside); lines are clipped to the chart image.
 #include "charts/overlay_pipeline.h"
 #include "core/route_state.h"
+#include "core/settings_state.h"
 
 #include <functional>
 
 namespace RouteLayers {
 
-// Each draws from `route` and changes nothing in it.
-void DrawRoute(ChartOverlays::PaintContext& ctx, const RouteState& route);
+// Each draws from `route` in the styles of `settings` and changes nothing
+// in either.
+void DrawRoute(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
 void DrawRouteConnections(ChartOverlays::PaintContext& ctx, const RouteState& route);
-void DrawCOG(ChartOverlays::PaintContext& ctx, const RouteState& route);
-void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route);
+void DrawCOG(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
+void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
 
 // "Start" for the first point; another point's name trimmed of blanks, or
 // "Waypoint " and its number counted from 1 at the start when it has none.
 QString RoutePointLabel(qsizetype index, const QString& name);
 
 // The wind symbol at a route point (latitude, longitude, the wind's true
-// direction), drawn while Config.ShowWindOverRoute is on. Installed by the
+// direction), drawn while the configuration's ShowWindOverRoute is on. Installed by the
 // wind layer's code; nothing is drawn without it.
 using WindAtPoint = std::function<void(ChartOverlays::PaintContext&, float lat, float lon, float windDirection)>;
 void SetWindAtRoutePoint(WindAtPoint draw);
 
 // Installs the drawers of the route, leg, course-over-ground and
-// course-to-steer layers of `route` into the chart overlays; `route`
-// outlives them.
-void InstallRouteLayers(const RouteState& route);
+// course-to-steer layers of `route` into the chart overlays; `route` and
+// `settings` outlive them.
+void InstallRouteLayers(const RouteState& route, const SettingsState& settings);
 
 }  // namespace RouteLayers

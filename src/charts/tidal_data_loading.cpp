@@ -91,10 +91,10 @@ void LoadPortsFile(SeaAreaState& area, const QString& path)
         Platform::MsgBox(QStringLiteral("LoadPortsFile\n") + error);
 }
 
-void LoadPortsFile(SeaAreaState& area)
+void LoadPortsFile(SeaAreaState& area, ConfigRecord& config)
 {
-    Config.PortFile = Config.PortFile.trimmed();
-    LoadPortsFile(area, tsFolder() + Config.PortFile);
+    config.PortFile = config.PortFile.trimmed();
+    LoadPortsFile(area, tsFolder() + config.PortFile);
 }
 
 QString WaypointFilePath(const QString& folder, const QString& fileName)
@@ -117,13 +117,13 @@ QString WaypointFilePath(const QString& folder, const QString& fileName)
 
 void SetWaypointReader(WaypointReader reader) { waypointReader() = std::move(reader); }
 
-void LoadWaypoints()
+void LoadWaypoints(ConfigRecord& config)
 {
-    Config.WaypointFolder = Records::TrimNull(Config.WaypointFolder).trimmed();
-    Config.WaypointFile = Records::TrimNull(Config.WaypointFile).trimmed();
+    config.WaypointFolder = Records::TrimNull(config.WaypointFolder).trimmed();
+    config.WaypointFile = Records::TrimNull(config.WaypointFile).trimmed();
     if (!waypointReader())
         return;  // no GPX reader installed yet
-    const QString path = WaypointFilePath(Config.WaypointFolder, Config.WaypointFile);
+    const QString path = WaypointFilePath(config.WaypointFolder, config.WaypointFile);
     if (auto error = waypointReader()(path))
         Platform::MsgBox(QStringLiteral("Error trying to load waypoints\n") + *error);
 }

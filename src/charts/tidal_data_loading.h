@@ -5,6 +5,7 @@
 // the current waypoint file (through the GPX reader installed by the
 // waypoint exchange code). Each replaces its whole list and shows its own
 // message on failure, the list then holding what was read before it.
+#include "core/config.h"
 #include "core/diamond.h"
 #include "tides/port_record.h"
 
@@ -27,11 +28,11 @@ QString DiamondFilePath(const QString& fileName);
 // the one message.
 void LoadSlDiamonds(SeaAreaState& area, const QString& fileName);
 
-// Replaces the area's PortList with the ports of Config.PortFile (trimmed, in the
+// Replaces the area's PortList with the ports of config.PortFile (trimmed, in the
 // program folder's TS folder). Whole 197-byte records only. A refused port
 // (PortRecordProblem) keeps its place, marked not usable, and is named with
 // its reason in the one message. The change is announced.
-void LoadPortsFile(SeaAreaState& area);
+void LoadPortsFile(SeaAreaState& area, ConfigRecord& config);
 void LoadPortsFile(SeaAreaState& area, const QString& portFilePath);
 
 // The waypoint file of a folder and a file name: a last suffix ".gpx" in
@@ -46,8 +47,8 @@ QString WaypointFilePath(const QString& folder, const QString& fileName);
 using WaypointReader = std::function<std::optional<QString>(const QString& path)>;
 void SetWaypointReader(WaypointReader reader);
 
-// Cuts Config.WaypointFolder and Config.WaypointFile at their first nulls
+// Cuts config.WaypointFolder and config.WaypointFile at their first nulls
 // and trims them (in memory), then reads the waypoint file.
-void LoadWaypoints();
+void LoadWaypoints(ConfigRecord& config);
 
 }  // namespace GeoTiffChartDeclares

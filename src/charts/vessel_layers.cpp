@@ -3,12 +3,9 @@
 #include "charts/chart_calibration.h"
 #include "charts/overlay_text.h"
 #include "charts/poly_declares.h"
-#include "core/config.h"
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/own_ship_prediction.h"
-#include "core/program_state.h"
-#include "core/startup.h"
 
 #include <QPolygon>
 #include <algorithm>
@@ -53,6 +50,35 @@ int16_t penWidth(float w)
     return std::isfinite(w) ? static_cast<int16_t>(std::nearbyint(std::clamp(w, -1.0f, 100.0f))) : int16_t(1);
 }
 
+// The dividers' line from the moving end to the zero point, the read-out at
+// the end while 0 < range < 3000 nm, a red circle of radius r at the zero
+// point and a blue one at the end.
+void drawDividers(PaintContext& ctx, const ConfigRecord& config, LatLonPoint zeroAt, LatLonPoint endAt, float rangeNm,
+                  float bearingDeg, int r)
+{
+    const QPoint end = screen(ctx, endAt.Lat, endAt.Lon);
+    const QPoint zero = screen(ctx, zeroAt.Lat, zeroAt.Lon);
+    PolyDeclares::SelectSolidPen(ctx.dc, 1, kRed);
+    line(ctx.dc, end, zero);
+    PolyDeclares::RestorePen(ctx.dc);
+    if (rangeNm > 0.0f && rangeNm < kDividersMaxRangeNm)
+        ChartOverlays::WriteLabel(ctx, DividersText(rangeNm, bearingDeg), end, config.TextSize, kBlack,
+                                  ChartOverlays::LabelRule::Always);
+    circle(ctx.dc, zero, r, 1, kRed);
+    circle(ctx.dc, end, r, 1, kBlue);
+}
+
+// The dividers' moving end: with touch input the cursor's position on the
+// view, with a mouse the end the pointer placed.
+LatLonPoint movingEnd(const SettingsState& settings, const ChartOverlays::ViewGeometry& view)
+{
+    if (settings.Config.MouseAttached)
+        return {settings.State.DividersLat, settings.State.DividersLon};
+    const QPoint image = view.ScreenToImage(QPoint(settings.Config.CursorX, settings.Config.CursorY));
+    return {GeoTiffChartDeclares::PixelToLat(view.chart, image.y()),
+            GeoTiffChartDeclares::PixelToLon(view.chart, image.x())};
+}
+
 }  // namespace
 
 std::array<QPoint, 6> HullCorners(QPoint at, float headingDeg, double unit)
@@ -78,7 +104,7 @@ QString DividersText(float rangeNm, float bearingDeg)
            QStringLiteral("\u00B0T");
 }
 
-void DrawInBoat(PaintContext& ctx, float lat, float lon, float& headingDeg)
+void DrawInBoat(PaintContext& ctx, const SettingsState& settings, float lat, float lon, float& headingDeg)
 {
     if (headingDeg >= 360.0f)
         headingDeg -= 360.0f;
@@ -88,7 +114,7 @@ void DrawInBoat(PaintContext& ctx, float lat, float lon, float& headingDeg)
     const float heading = headingDeg;
     if (std::isfinite(heading)) {
         // The heading vector, ending inside the chart.
-        float length = Config.BoatVectorLength;
+        float length = settings.Config.BoatVectorLength;
         if (std::isfinite(length) && length > 0.0f) {
             GeoTiffChartDeclares::ClipVectorToChart(ctx.view.chart, lat, lon, heading, length);
             const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(heading, length);
@@ -97,16 +123,17 @@ void DrawInBoat(PaintContext& ctx, float lat, float lon, float& headingDeg)
             line(ctx.dc, at, screen(ctx, end.Lat, end.Lon));
             PolyDeclares::RestorePen(ctx.dc);
         }
-        const std::array<QPoint, 6> hull = HullCorners(at, heading, ScreenHeight / 120.0);
+        const std::array<QPoint, 6> hull = HullCorners(at, heading, settings.ScreenHeight / 120.0);
         ctx.dc.setBrush(Qt::NoBrush);
-        PolyDeclares::SelectSolidPen(ctx.dc, Config.BoatLineWidth, static_cast<uint32_t>(Config.BoatColour));
+        PolyDeclares::SelectSolidPen(ctx.dc, settings.Config.BoatLineWidth,
+                                     static_cast<uint32_t>(settings.Config.BoatColour));
         ctx.dc.drawPolygon(hull.data(), static_cast<int>(hull.size()));
         PolyDeclares::RestorePen(ctx.dc);
     }
     circle(ctx.dc, at, kCentreMarkRadius, 1, kBlack);
 }
 
-void DrawLastKnownBoat(PaintContext& ctx, float lat, float lon, float& headingDeg)
+void DrawLastKnownBoat(PaintContext& ctx, const SettingsState& settings, float lat, float lon, float& headingDeg)
 {
     if (headingDeg >= 360.0f)
         headingDeg -= 360.0f;
@@ -117,7 +144,7 @@ void DrawLastKnownBoat(PaintContext& ctx, float lat, float lon, float& headingDe
     // is dashed grey, so that it is never taken for the vessel's present
     // place.
     if (std::isfinite(headingDeg)) {
-        const std::array<QPoint, 6> hull = HullCorners(at, headingDeg, ScreenHeight / 120.0);
+        const std::array<QPoint, 6> hull = HullCorners(at, headingDeg, settings.ScreenHeight / 120.0);
         ctx.dc.setBrush(Qt::NoBrush);
         PolyDeclares::SelectDashedPen(ctx.dc, 1, kLastKnownGrey);
         ctx.dc.drawPolygon(hull.data(), static_cast<int>(hull.size()));
@@ -125,27 +152,29 @@ void DrawLastKnownBoat(PaintContext& ctx, float lat, float lon, float& headingDe
     }
     circle(ctx.dc, at, kCentreMarkRadius, 1, kLastKnownGrey);
     ChartOverlays::WriteLabel(ctx, kLastKnownText, at + QPoint(2 * kCentreMarkRadius, 2 * kCentreMarkRadius),
-                              Config.TextSize, kLastKnownGrey, ChartOverlays::LabelRule::Always);
+                              settings.Config.TextSize, kLastKnownGrey, ChartOverlays::LabelRule::Always);
 }
 
-void DrawOwnVessel(PaintContext& ctx, const OwnShipPredictionArray& prediction)
+void DrawOwnVessel(PaintContext& ctx, const SettingsState& settings, const OwnShipPredictionArray& prediction)
 {
-    if (State.GpsFixValid)
-        DrawInBoat(ctx, State.GpsLat, State.GpsLon, State.GpsCog);
+    const ProgramState& state = settings.State;
+    float cog = state.GpsCog;  // brought down here, not in the state
+    if (state.GpsFixValid)
+        DrawInBoat(ctx, settings, state.GpsLat, state.GpsLon, cog);
     else
-        DrawLastKnownBoat(ctx, State.GpsLat, State.GpsLon, State.GpsCog);
-    DrawBoatVector(ctx, State.GpsLat, State.GpsLon);
-    DrawinFuturePos(ctx, prediction);
+        DrawLastKnownBoat(ctx, settings, state.GpsLat, state.GpsLon, cog);
+    DrawBoatVector(ctx, settings.Config, state.GpsLat, state.GpsLon);
+    DrawinFuturePos(ctx, settings, prediction);
 }
 
-void DrawBoatVector(PaintContext& ctx, float lat, float lon)
+void DrawBoatVector(PaintContext& ctx, const ConfigRecord& config, float lat, float lon)
 {
-    if (!insideChart(ctx.view.chart, lat, lon) || !Config.ShowRangeRings)
+    if (!insideChart(ctx.view.chart, lat, lon) || !config.ShowRangeRings)
         return;
     const struct {
         float rangeNm;
         uint32_t colour;
-    } rings[] = {{Config.HorizonRange, kRed}, {Config.VhfRange, kBlack}, {Config.RadarRange, kBlue}};
+    } rings[] = {{config.HorizonRange, kRed}, {config.VhfRange, kBlack}, {config.RadarRange, kBlue}};
     const QPoint at = screen(ctx, lat, lon);
     for (const auto& ring : rings) {
         if (!std::isfinite(ring.rangeNm))
@@ -158,31 +187,32 @@ void DrawBoatVector(PaintContext& ctx, float lat, float lon)
     }
 }
 
-void DrawinFuturePos(PaintContext& ctx, const OwnShipPredictionArray& prediction)
+void DrawinFuturePos(PaintContext& ctx, const SettingsState& settings, const OwnShipPredictionArray& prediction)
 {
-    if (State.GpsLat == 0.0f || !Config.BoatAheadTidePlot)
+    const ConfigRecord& config = settings.Config;
+    if (settings.State.GpsLat == 0.0f || !config.BoatAheadTidePlot)
         return;
-    QPoint previous = screen(ctx, State.GpsLat, State.GpsLon);
+    QPoint previous = screen(ctx, settings.State.GpsLat, settings.State.GpsLon);
     for (int i = 1; i < kOwnShipPredictionCount; ++i) {
         const PositionFix& f = prediction[static_cast<size_t>(i)];
         if (f.Lat == 0.0f)
             return;  // the first empty entry ends the predictions
         const QPoint p = screen(ctx, f.Lat, f.Lon);
         if (!(previous.x() == 0 && (previous.y() == 0 || p.x() == 0 || p.y() == 0))) {
-            PolyDeclares::SelectSolidPen(ctx.dc, penWidth(Config.TrackLineWidth),
-                                         static_cast<uint32_t>(Config.CogColour));
+            PolyDeclares::SelectSolidPen(ctx.dc, penWidth(config.TrackLineWidth),
+                                         static_cast<uint32_t>(config.CogColour));
             line(ctx.dc, previous, p);
             PolyDeclares::RestorePen(ctx.dc);
-            circle(ctx.dc, p, kPredictionRadius, penWidth(Config.TrackLineWidth),
-                   static_cast<uint32_t>(Config.CogColour));
+            circle(ctx.dc, p, kPredictionRadius, penWidth(config.TrackLineWidth),
+                   static_cast<uint32_t>(config.CogColour));
         }
         previous = p;
     }
 }
 
-void DrawCursor(PaintContext& ctx)
+void DrawCursor(PaintContext& ctx, const ConfigRecord& config)
 {
-    const int cx = Config.CursorX, cy = Config.CursorY;
+    const int cx = config.CursorX, cy = config.CursorY;
     const int w = ctx.view.W, h = ctx.view.H;
     PolyDeclares::SelectDashedPen(ctx.dc, 1, kRed);
     line(ctx.dc, {cx, 0}, {cx, cy - kCursorGap});
@@ -203,62 +233,69 @@ void DrawCircle(PaintContext& ctx, float lat, float lon, int r, uint32_t colour)
     circle(ctx.dc, screen(ctx, lat, lon), r, 1, colour);
 }
 
-void DrawDividers(PaintContext& ctx, int r)
+void DrawDividers(PaintContext& ctx, const SettingsState& settings, int r)
 {
-    const QPoint end = screen(ctx, State.DividersLat, State.DividersLon);
-    const QPoint zero = screen(ctx, State.DividersZeroLat, State.DividersZeroLon);
-    PolyDeclares::SelectSolidPen(ctx.dc, 1, kRed);
-    line(ctx.dc, end, zero);
-    PolyDeclares::RestorePen(ctx.dc);
-    if (State.DividersRange > 0.0f && State.DividersRange < kDividersMaxRangeNm)
-        ChartOverlays::WriteLabel(ctx, DividersText(State.DividersRange, State.DividersBearing), end,
-                                  Config.TextSize, kBlack, ChartOverlays::LabelRule::Always);
-    circle(ctx.dc, zero, r, 1, kRed);
-    circle(ctx.dc, end, r, 1, kBlue);
+    const ProgramState& st = settings.State;
+    drawDividers(ctx, settings.Config, {st.DividersZeroLat, st.DividersZeroLon}, {st.DividersLat, st.DividersLon},
+                 st.DividersRange, st.DividersBearing, r);
 }
 
-void DrawDividersLayer(PaintContext& ctx)
+void DrawDividersLayer(PaintContext& ctx, const SettingsState& settings)
 {
+    const ConfigRecord& config = settings.Config;
+    const ProgramState& st = settings.State;
     const int u = ctx.u;
-    const QPoint zero = screen(ctx, State.DividersZeroLat, State.DividersZeroLon);
-    DrawCircle(ctx, State.DividersZeroLat, State.DividersZeroLon, u, kRed);
-    ChartOverlays::WriteLabel(ctx, QStringLiteral("Divider Ref."), zero - QPoint(0, px(u / 2.0)), Config.TextSize,
-                              static_cast<uint32_t>(Config.TextColour), ChartOverlays::LabelRule::Always);
-    if (State.DividersLat == 0.0f)
+    const QPoint zero = screen(ctx, st.DividersZeroLat, st.DividersZeroLon);
+    DrawCircle(ctx, st.DividersZeroLat, st.DividersZeroLon, u, kRed);
+    ChartOverlays::WriteLabel(ctx, QStringLiteral("Divider Ref."), zero - QPoint(0, px(u / 2.0)), config.TextSize,
+                              static_cast<uint32_t>(config.TextColour), ChartOverlays::LabelRule::Always);
+    if (st.DividersLat == 0.0f)
         return;
-    if (!Config.MouseAttached) {
-        // With touch input the moving end is the cursor.
-        const QPoint image = ctx.view.ScreenToImage(QPoint(Config.CursorX, Config.CursorY));
-        State.DividersLat = GeoTiffChartDeclares::PixelToLat(ctx.view.chart, image.y());
-        State.DividersLon = GeoTiffChartDeclares::PixelToLon(ctx.view.chart, image.x());
-    }
-    // Measured to the end as it is drawn.
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(State.DividersZeroLat, State.DividersZeroLon,
-                                                                    State.DividersLat, State.DividersLon);
-    State.DividersRange = rb.rangeNm;
-    State.DividersBearing = rb.bearingTrueDeg;
-    if (Config.MouseAttached) {
-        DrawDividers(ctx, u);
+    // With touch input the moving end is the cursor; measured to the end
+    // as it is drawn.
+    const LatLonPoint end = movingEnd(settings, ctx.view);
+    const CMQuorvel1::RangeAndBearing rb =
+        CMQuorvel1::RangeBearing(st.DividersZeroLat, st.DividersZeroLon, end.Lat, end.Lon);
+    if (config.MouseAttached) {
+        drawDividers(ctx, config, {st.DividersZeroLat, st.DividersZeroLon}, end, rb.rangeNm, rb.bearingTrueDeg, u);
         return;
     }
-    const QPoint end = screen(ctx, State.DividersLat, State.DividersLon);
+    const QPoint endOnScreen = screen(ctx, end.Lat, end.Lon);
     PolyDeclares::SelectSolidPen(ctx.dc, 1, kBlack);
-    line(ctx.dc, zero, end);
+    line(ctx.dc, zero, endOnScreen);
     PolyDeclares::RestorePen(ctx.dc);
-    DrawCircle(ctx, State.DividersZeroLat, State.DividersZeroLon, u, kRed);
-    ChartOverlays::WriteLabel(ctx, DividersText(State.DividersRange, State.DividersBearing), end + QPoint(5, 5),
-                              Config.TextSize, kBlack, ChartOverlays::LabelRule::Always);
+    DrawCircle(ctx, st.DividersZeroLat, st.DividersZeroLon, u, kRed);
+    ChartOverlays::WriteLabel(ctx, DividersText(rb.rangeNm, rb.bearingTrueDeg), endOnScreen + QPoint(5, 5),
+                              config.TextSize, kBlack, ChartOverlays::LabelRule::Always);
 }
 
-void InstallVesselLayers(const OwnShipPredictionArray& prediction)
+void FollowDividers(SettingsState& settings, const ChartOverlays::ViewGeometry& view)
+{
+    ProgramState& st = settings.State;
+    if (!st.OverlaysOn || !(st.DividersZeroLat != 0.0f && st.DividersMode) || st.DividersLat == 0.0f)
+        return;
+    const LatLonPoint end = movingEnd(settings, view);
+    st.DividersLat = end.Lat;
+    st.DividersLon = end.Lon;
+    const CMQuorvel1::RangeAndBearing rb =
+        CMQuorvel1::RangeBearing(st.DividersZeroLat, st.DividersZeroLon, st.DividersLat, st.DividersLon);
+    st.DividersRange = rb.rangeNm;
+    st.DividersBearing = rb.bearingTrueDeg;
+}
+
+void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings)
 {
     using ChartOverlays::LayerId;
-    ChartOverlays::SetLayerDrawer(LayerId::Cursor, DrawCursor);
-    ChartOverlays::SetLayerDrawer(LayerId::OwnVessel,
-                                  [&prediction](PaintContext& ctx) { DrawOwnVessel(ctx, prediction); });
-    ChartOverlays::SetLayerDrawer(LayerId::ReplayVessel,
-                                  [](PaintContext& ctx) { DrawInBoat(ctx, State.GpsLat, State.GpsLon, State.GpsCog); });
-    ChartOverlays::SetLayerDrawer(LayerId::Dividers, DrawDividersLayer);
+    ChartOverlays::SetLayerDrawer(LayerId::Cursor,
+                                  [&settings](PaintContext& ctx) { DrawCursor(ctx, settings.Config); });
+    ChartOverlays::SetLayerDrawer(
+        LayerId::OwnVessel, [&prediction, &settings](PaintContext& ctx) { DrawOwnVessel(ctx, settings, prediction); });
+    ChartOverlays::SetLayerDrawer(LayerId::ReplayVessel, [&settings](PaintContext& ctx) {
+        float cog = settings.State.GpsCog;  // brought down here, not in the state
+        DrawInBoat(ctx, settings, settings.State.GpsLat, settings.State.GpsLon, cog);
+    });
+    ChartOverlays::SetLayerDrawer(LayerId::Dividers,
+                                  [&settings](PaintContext& ctx) { DrawDividersLayer(ctx, settings); });
 }
 
 }  // namespace VesselLayers

@@ -12,6 +12,7 @@
 // as the route layers do. Screen coordinates are viewer pixels, y down.
 #include "charts/overlay_pipeline.h"
 #include "core/own_ship_prediction.h"
+#include "core/settings_state.h"
 
 #include <QPoint>
 #include <QString>
@@ -32,39 +33,49 @@ QString DividersText(float rangeNm, float bearingDeg);
 // The own vessel at a position with a heading; a heading of 360 or more is
 // brought down by 360 in the caller's variable first. Nothing is drawn for
 // a position on or outside the chart's edge.
-void DrawInBoat(ChartOverlays::PaintContext& ctx, float lat, float lon, float& headingDeg);
+void DrawInBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon,
+                float& headingDeg);
 // The own vessel at a position last known, drawn while no fix is valid
 // (the port stopped, the fix lapsed, a log's last position before the
 // receiver speaks): a dashed grey hull without the heading vector, a grey
 // centre ring and the label kLastKnownText beside it.
 inline const QString kLastKnownText = QStringLiteral("Last known position");
-void DrawLastKnownBoat(ChartOverlays::PaintContext& ctx, float lat, float lon, float& headingDeg);
-// The own-vessel layer: the vessel at State's GPS position (as last known
-// while State.GpsFixValid is false), its range rings and `prediction`.
-void DrawOwnVessel(ChartOverlays::PaintContext& ctx, const OwnShipPredictionArray& prediction);
-// The range rings round a position, while Config.ShowRangeRings is on.
-void DrawBoatVector(ChartOverlays::PaintContext& ctx, float lat, float lon);
+void DrawLastKnownBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon,
+                       float& headingDeg);
+// The own-vessel layer: the vessel at the program state's GPS position (as
+// last known while GpsFixValid is false), its range rings and `prediction`.
+// The state is only read: a course of 360 or more is drawn brought down.
+void DrawOwnVessel(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+                   const OwnShipPredictionArray& prediction);
+// The range rings round a position, while config.ShowRangeRings is on.
+void DrawBoatVector(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, float lat, float lon);
 // The predicted positions of `prediction` (entries 1 to 6, up to the first
-// empty one) joined from the present fix, while Config.BoatAheadTidePlot is
-// on and there is a fix.
-void DrawinFuturePos(ChartOverlays::PaintContext& ctx, const OwnShipPredictionArray& prediction);
-// The touch cursor at (Config.CursorX, Config.CursorY).
-void DrawCursor(ChartOverlays::PaintContext& ctx);
+// empty one) joined from the present fix, while the configuration's
+// BoatAheadTidePlot is on and there is a fix.
+void DrawinFuturePos(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+                     const OwnShipPredictionArray& prediction);
+// The touch cursor at (config.CursorX, config.CursorY).
+void DrawCursor(ChartOverlays::PaintContext& ctx, const ConfigRecord& config);
 // A circle of radius r pixels round a position, pen 1 pixel wide; drawn
 // wherever the position lies.
 void DrawCircle(ChartOverlays::PaintContext& ctx, float lat, float lon, int r, uint32_t colour);
 // The dividers with a mouse: the red line from the moving end to the zero
 // point, the read-out at the moving end while 0 < range < 3000 nm, a red
 // circle of radius r at the zero point and a blue one at the moving end.
-void DrawDividers(ChartOverlays::PaintContext& ctx, int r);
+void DrawDividers(ChartOverlays::PaintContext& ctx, const SettingsState& settings, int r);
 // The dividers layer: the zero point, and with a moving end its range and
-// bearing (into State.DividersRange and State.DividersBearing) and the
-// rest of the dividers. With touch input the moving end follows the cursor.
-void DrawDividersLayer(ChartOverlays::PaintContext& ctx);
+// bearing and the rest of the dividers. With touch input the moving end is
+// the cursor.
+void DrawDividersLayer(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
+// Before a repaint of `view`, while the dividers are shown with a moving
+// end: with touch input the moving end (DividersLat, DividersLon) becomes
+// the cursor's position, and the range and bearing from the zero point
+// (DividersRange, DividersBearing) are measured to the end as it is drawn.
+void FollowDividers(SettingsState& settings, const ChartOverlays::ViewGeometry& view);
 
 // Installs the drawers of the cursor, own-vessel, replayed-vessel and
-// dividers layers into the chart overlays; the own vessel's predictions are
-// read from `prediction`, which outlives the drawers.
-void InstallVesselLayers(const OwnShipPredictionArray& prediction);
+// dividers layers into the chart overlays; they read `settings` and the own
+// vessel's predictions `prediction`, which outlive the drawers.
+void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings);
 
 }  // namespace VesselLayers

@@ -62,15 +62,15 @@ void positionMark(QPainter& dc, int x, int y)
 }
 
 // The waypoints' labels share one font, chosen once for the layer.
-void selectLabelFont(PaintContext& ctx)
+void selectLabelFont(PaintContext& ctx, const ConfigRecord& config)
 {
-    PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.WaypointTextSize));
+    PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(config.WaypointTextSize));
 }
 
 // The name and description of a waypoint, in the label font.
-void labels(PaintContext& ctx, QPoint p, const GPXWaypoint& w, int nameDy, int descDy)
+void labels(PaintContext& ctx, const ConfigRecord& config, QPoint p, const GPXWaypoint& w, int nameDy, int descDy)
 {
-    const auto colour = static_cast<uint32_t>(Config.WaypointTextColour);
+    const auto colour = static_cast<uint32_t>(config.WaypointTextColour);
     PolyDeclares::DrawText(GPXBits::FieldText(w.Name), static_cast<int16_t>(p.x()),
                            static_cast<int16_t>(p.y() + nameDy), ctx.dc, colour, 0, false);
     const QString desc = GPXBits::FieldText(w.Desc);
@@ -146,7 +146,7 @@ void DrawWaypointSymbolShapeC(QPainter& dc, int x, int y, uint32_t top, uint32_t
          top, fill, penWidth);
 }
 
-void DrawWaypoints(PaintContext& ctx, const QVector<GPXWaypoint>& waypoints)
+void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints)
 {
     const GeoTiffChartDeclares::ChartCalibration& chart = ctx.view.chart;
     // A coarse test on the chart's rectangle before any pixel conversion;
@@ -154,8 +154,8 @@ void DrawWaypoints(PaintContext& ctx, const QVector<GPXWaypoint>& waypoints)
     const float left = chart.LeftLon - 0.5f, right = chart.rightLon + 0.5f;
     const float lower = chart.LowerLat - 0.25f, upper = chart.UpperLat + 0.25f;
     const int u = ctx.u;
-    PolyDeclares::SelectSolidPen(ctx.dc, Config.WaypointLineWidth, static_cast<uint32_t>(Config.WaypointColour));
-    selectLabelFont(ctx);
+    PolyDeclares::SelectSolidPen(ctx.dc, config.WaypointLineWidth, static_cast<uint32_t>(config.WaypointColour));
+    selectLabelFont(ctx, config);
     for (const GPXWaypoint& w : waypoints) {
         if (isResetRecord(w) || !(w.Lon > left && w.Lon < right && w.Lat > lower && w.Lat < upper))
             continue;
@@ -164,17 +164,17 @@ void DrawWaypoints(PaintContext& ctx, const QVector<GPXWaypoint>& waypoints)
             continue;
         circle(ctx.dc, p, u);
         circle(ctx.dc, p, 1);
-        labels(ctx, p, w, 0, 10);
+        labels(ctx, config, p, w, 0, 10);
     }
-    PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(Config.TextSize));
+    PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(config.TextSize));
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void DrawWaypointShapes(PaintContext& ctx, const QVector<GPXWaypoint>& waypoints)
+void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints)
 {
     const GeoTiffChartDeclares::ChartCalibration& chart = ctx.view.chart;
-    const int16_t fill = Config.WaypointFill, s = Config.WaypointSize, pen = Config.WaypointLineWidth;
-    selectLabelFont(ctx);
+    const int16_t fill = config.WaypointFill, s = config.WaypointSize, pen = config.WaypointLineWidth;
+    selectLabelFont(ctx, config);
     for (const GPXWaypoint& w : waypoints) {
         // Strictly inside the chart.
         if (isResetRecord(w) || !(w.Lon > chart.LeftLon && w.Lon < chart.rightLon && w.Lat > chart.LowerLat &&
@@ -190,18 +190,18 @@ void DrawWaypointShapes(PaintContext& ctx, const QVector<GPXWaypoint>& waypoints
             DrawWaypointSymbolShapeB(ctx.dc, p.x(), p.y(), c[0], c[1], fill, s, pen);
         else
             DrawWaypointSymbolShapeA(ctx.dc, p.x(), p.y(),
-                                     c.empty() ? static_cast<uint32_t>(Config.WaypointColour) : c[0], fill, s, pen);
-        labels(ctx, p, w, 4, 14);
+                                     c.empty() ? static_cast<uint32_t>(config.WaypointColour) : c[0], fill, s, pen);
+        labels(ctx, config, p, w, 4, 14);
     }
 }
 
-void InstallWaypointLayer(const WaypointsState& waypoints)
+void InstallWaypointLayer(const WaypointsState& waypoints, const ConfigRecord& config)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, [&waypoints](PaintContext& ctx) {
-        if (Config.WaypointIcons)
-            DrawWaypointShapes(ctx, waypoints.Waypoints);
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, [&waypoints, &config](PaintContext& ctx) {
+        if (config.WaypointIcons)
+            DrawWaypointShapes(ctx, config, waypoints.Waypoints);
         else
-            DrawWaypoints(ctx, waypoints.Waypoints);
+            DrawWaypoints(ctx, config, waypoints.Waypoints);
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The waypoints of the current waypoint file over the chart, in one of two
-// styles chosen by Config.WaypointIcons:
+// styles chosen by the configuration's WaypointIcons:
 // - plain marks: a circle that grows with the zoom, a dot at its centre, the
 //   name and description beside it;
 // - mark shapes: a small upright buoy-like shape coloured from the
@@ -21,10 +21,11 @@ namespace WaypointLayers {
 
 // The plain marks of every waypoint whose screen point lies inside the
 // viewer (1 <= x < W, 1 <= y < H).
-void DrawWaypoints(ChartOverlays::PaintContext& ctx, const QVector<GPXWaypoint>& waypoints);
+void DrawWaypoints(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints);
 // The mark shapes of every waypoint strictly inside the current chart whose
 // screen point lies inside the viewer.
-void DrawWaypointShapes(ChartOverlays::PaintContext& ctx, const QVector<GPXWaypoint>& waypoints);
+void DrawWaypointShapes(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
+                        const QVector<GPXWaypoint>& waypoints);
 
 // One, two or three colour bands standing on row y with the middle of their
 // bottom edge at (x, y), `s` pixels the size unit (6 small, 8 medium, 10
@@ -41,7 +42,8 @@ void DrawWaypointSymbolShapeC(QPainter& dc, int x, int y, uint32_t top, uint32_t
 std::vector<uint32_t> SymbolColours(const QString& sym);
 
 // Installs the waypoint layer's drawer into the chart overlays: it draws the
-// list `waypoints` holds at each paint (the owner outlives the drawer).
-void InstallWaypointLayer(const WaypointsState& waypoints);
+// list `waypoints` holds at each paint in the styles of `config` (both
+// outlive the drawer).
+void InstallWaypointLayer(const WaypointsState& waypoints, const ConfigRecord& config);
 
 }  // namespace WaypointLayers

@@ -31,7 +31,8 @@ const char* const kHiddenAtStart[] = {
 QString OpenChartInUse(ProgramStateOwners& owners)
 {
     const ConfigRecord before = Config;
-    const GeoTiffChartDeclares::ChartInUse opened = GeoTiffChartDeclares::OpenChartInUse(owners.area);
+    const GeoTiffChartDeclares::ChartInUse opened =
+        GeoTiffChartDeclares::OpenChartInUse(owners.area, owners.settings.Config);
     // What opened is what the settings name from now on, so that the next
     // start, and every dialog that re-reads the file, finds the same chart
     // and the variation that came with its area.

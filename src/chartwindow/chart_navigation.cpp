@@ -201,7 +201,7 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
     if (beforeSave)
         beforeSave();
     saveConfiguration();
-    ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, Config.ChartFile);
+    ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, owners_.settings.Config.ChartFile);
     owners_.area.Announce();
     State.OverlaysOn = false;
     window_.DrawChart();
@@ -295,13 +295,13 @@ QString ChartNavigation::ReloadAreaData()
     // The chart table and the current chart first, made to agree: every
     // later load reads the area that the chart on screen belongs to.
     const QString notice = ChartLoad::OpenChartInUse(owners_);
-    ReadDataBases::ReadDiamonds(owners_.area);
+    ReadDataBases::ReadDiamonds(owners_.area, owners_.settings.Config);
     ReadDataBases::ListDiamondRefPorts(owners_.area);
     // The area's streams follow its diamonds and their reference ports.
     TideTimeCommands::CalculateRefPortTides(window_);
-    LoadPortsFile(owners_.area);
-    ReadDataBases::LoadWrecks(owners_.area);
-    TideTimeCommands::LoadHarmonicModel(owners_.model);
+    LoadPortsFile(owners_.area, owners_.settings.Config);
+    ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config);
+    TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings);
     return notice;
 }
 
@@ -313,7 +313,7 @@ void ChartNavigation::mnuSelectChartVisually_Click()
 
     bool chosen = false;
     {
-        frmLoadChart catalogue(owners_.area, &window_);
+        frmLoadChart catalogue(owners_.area, owners_.settings.Config, &window_);
         catalogue.exec();
         chosen = catalogue.OKPressed();
     }

@@ -136,8 +136,8 @@ void fitStatusPanels(const QList<QLabel*>& panels, int w)
 
 void setSelectedTimeToNow(ProgramStateOwners& owners)
 {
-    SelectedTime::SelectNow(owners.time, CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock,
-                                                                  owners.settings.Config.SummerTime));
+    SelectedTime::SelectNow(owners.time, owners.settings.State,
+                            CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime));
 }
 
 // The chart cursor at the centre of the view the user sees.
@@ -275,12 +275,13 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                              GPXBits::CountsMessage(read.counts));
         return read.error;
     });
-    WaypointLayers::InstallWaypointLayer(owners_.waypoints);
-    RouteLayers::InstallRouteLayers(owners_.route);
-    VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction);
+    ChartOverlays::InstallChartLayers(owners_.settings);
+    WaypointLayers::InstallWaypointLayer(owners_.waypoints, owners_.settings.Config);
+    RouteLayers::InstallRouteLayers(owners_.route, owners_.settings);
+    VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings);
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings, owners_.area);
-    ChartOverlays::InstallChartBoundaryLayer(owners_.area);
+    ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings);
     viewer_->setAfterPaint([this](QPainter& painter) {
         ChartOverlays::ViewGeometry g;
         g.W = viewer_->viewport()->width();
@@ -292,7 +293,12 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         g.zoom = viewer_->view().zoom();
         g.chart = owners_.area.CurrentChart;
         g.pixelsPerLonDegree = owners_.area.PixelsPerLonDegree;
-        const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, MouseButtonDown);
+        // What follows the view is worked out before the overlays paint; the
+        // paint itself only reads.
+        ChartOverlays::StoreViewExtent(owners_.settings.State, g);
+        VesselLayers::FollowDividers(owners_.settings, g);
+        const ChartOverlays::PaintResult r =
+            ChartOverlays::PaintOverlays(painter, g, owners_.settings, MouseButtonDown);
         ChartOverlays::ReportFailuresLater(r.failures);
     });
     // The view area is stored once the view rests, not on every frame of a
@@ -372,6 +378,13 @@ frmChart::~frmChart()
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
+    // The chart's own, the route's, the cursor's, the replayed vessel's and
+    // the dividers' drawers read this window's settings.
+    using ChartOverlays::LayerId;
+    for (LayerId id : {LayerId::Highlight, LayerId::AisMark, LayerId::ChartBoundaries, LayerId::TrackFile,
+                       LayerId::RouteLegs, LayerId::RouteConnections, LayerId::CourseOverGround, LayerId::RouteResults,
+                       LayerId::Cursor, LayerId::ReplayVessel, LayerId::Dividers})
+        ChartOverlays::SetLayerDrawer(id, {});
 }
 
 frmChart* OpenChartWindow(ProgramStateOwners& owners)
@@ -534,7 +547,7 @@ void frmChart::Form_Load()
     });
 
     // The data of the area, in this order.
-    step("LoadWaypoints", [] { LoadWaypoints(); });
+    step("LoadWaypoints", [this] { LoadWaypoints(owners_.settings.Config); });
     step("ReadAreaCharts", [this] {
         menus_->setEnabled(QStringLiteral("mnuGap"), false);
         const QString notice = ChartLoad::OpenChartInUse(owners_);
@@ -542,15 +555,15 @@ void frmChart::Form_Load()
             loadNotices_ << notice;
     });
     step("ReadChartSettings", [this] {
-        ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, Config.ChartFile);
+        ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, owners_.settings.Config.ChartFile);
         owners_.area.Announce();
     });
-    step("ReadDiamonds", [this] { ReadDataBases::ReadDiamonds(owners_.area); });
+    step("ReadDiamonds", [this] { ReadDataBases::ReadDiamonds(owners_.area, owners_.settings.Config); });
     step("ListDiamondRefPorts", [this] { ReadDataBases::ListDiamondRefPorts(owners_.area); });
     step("CalculateRefPortTides", [this] { TideTimeCommands::CalculateRefPortTides(*this); });
-    step("LoadPortsFile", [this] { LoadPortsFile(owners_.area); });
-    step("LoadWrecks", [this] { ReadDataBases::LoadWrecks(owners_.area); });
-    step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area); });
+    step("LoadPortsFile", [this] { LoadPortsFile(owners_.area, owners_.settings.Config); });
+    step("LoadWrecks", [this] { ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config); });
+    step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area, owners_.settings.Config); });
 
     step("modes", [this] {
         routeInteraction_->MouseMode = 1;
@@ -583,7 +596,7 @@ void frmChart::Form_Load()
         Form_Resize();
         UpdateStatusBar();
     });
-    step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model); });
+    step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings); });
     step("cursor", [this] { placeCursorAtViewCentre(*this); });
     step("refresh", [this] {
         RefreshView();

@@ -353,7 +353,8 @@ void frmtimdat::date1ok_Click()
         Platform::MsgBox(QStringLiteral("Please enter a valid date"));
         return;
     }
-    SelectedTime::SelectUserTime(time_, route_, *date, static_cast<float>(hours + minutes / 60.0));
+    SelectedTime::SelectUserTime(time_, TransitionalSettings(), route_, *date,
+                                 static_cast<float>(hours + minutes / 60.0));
     if (chart_)
         chart_->routeInteraction().WithdrawAnimation();
     accept();

@@ -27,7 +27,8 @@ struct ProgramStateOwners {
     // The harmonic model's streams follow every move of the selected time.
     ProgramStateOwners()
     {
-        QObject::connect(&time, &SelectedTimeState::changed, &model, [this] { Streams::FollowSelectedTime(model); });
+        QObject::connect(&time, &SelectedTimeState::changed, &model,
+                         [this] { Streams::FollowSelectedTime(model, settings.State); });
     }
     ProgramStateOwners(const ProgramStateOwners&) = delete;
     ProgramStateOwners& operator=(const ProgramStateOwners&) = delete;

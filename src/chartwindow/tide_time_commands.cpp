@@ -45,20 +45,20 @@ void CalculateRefPortTides(frmChart& window)
     // just read may keep another clock: in real time the selected time is
     // taken again on it first, and the caption names it.
     if (!State.UserTime)
-        SelectedTime::SelectNow(window.owners().time,
+        SelectedTime::SelectNow(window.owners().time, window.owners().settings.State,
                                 CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
                                                          window.owners().settings.Config.SummerTime));
     window.UpdateCaption();
-    Streams::LoadAreaDiamonds(window.owners().area.Diamonds);
-    Streams::InstallStreamLayers(window.owners().model);
-    Streams::ComputeSelectedStreams();
-    Streams::FollowSelectedTime(window.owners().model);
+    Streams::LoadAreaDiamonds(window.owners().area.Diamonds, window.owners().settings.Config);
+    Streams::InstallStreamLayers(window.owners().model, window.owners().settings);
+    Streams::ComputeSelectedStreams(window.owners().settings);
+    Streams::FollowSelectedTime(window.owners().model, window.owners().settings.State);
 }
 
-void LoadHarmonicModel(TidalModelState& model)
+void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings)
 {
-    if (TidalModelBits::LoadAreaHarmonicModel(model, Config.StreamArea))
-        TidalModelBits::CalcModelStreams(model);
+    if (TidalModelBits::LoadAreaHarmonicModel(model, settings.State, settings.Config.StreamArea))
+        TidalModelBits::CalcModelStreams(model, settings.State);
 }
 
 void Timer1Routine(const ProgramStateOwners& owners)
@@ -80,10 +80,10 @@ void Timer1Routine(const ProgramStateOwners& owners)
 
 void Timer1Tick(frmChart& window)
 {
+    SettingsState& settings = window.owners().settings;
     const SeaAreaState& area = window.owners().area;
-    const ConfigRecord& config = window.owners().settings.Config;
-    if (!SelectedTime::ClockTick(window.owners().time, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime),
-                                 false))
+    if (!SelectedTime::ClockTick(window.owners().time, settings,
+                                 CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime), false))
         return;
     Timer1Routine(window.owners());
     window.UpdateCaption();
@@ -117,11 +117,12 @@ void AddCommands(frmChart& window)
 void TideRollPlus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
+    SettingsState& settings = window.owners().settings;
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
-    const ConfigRecord& config = window.owners().settings.Config;
-    WithClockStopped(window, [&time, &route, &area, &config] {
-        SelectedTime::TideRollPlus(time, route, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
+    WithClockStopped(window, [&time, &settings, &route, &area] {
+        SelectedTime::TideRollPlus(time, settings, route,
+                                   CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -130,11 +131,12 @@ void TideRollPlus(frmChart& window)
 void TideRollMinus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
+    SettingsState& settings = window.owners().settings;
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
-    const ConfigRecord& config = window.owners().settings.Config;
-    WithClockStopped(window, [&time, &route, &area, &config] {
-        SelectedTime::TideRollMinus(time, route, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
+    WithClockStopped(window, [&time, &settings, &route, &area] {
+        SelectedTime::TideRollMinus(time, settings, route,
+                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -142,9 +144,10 @@ void TideRollMinus(frmChart& window)
 
 void SelectRealTime(frmChart& window)
 {
-    SelectedTime::SelectRealTime(window.owners().time, window.owners().route,
+    SettingsState& settings = window.owners().settings;
+    SelectedTime::SelectRealTime(window.owners().time, settings, window.owners().route,
                                  CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
-                                                          window.owners().settings.Config.SummerTime));
+                                                          settings.Config.SummerTime));
     window.UpdateCaption();
     window.RefreshView();
 }

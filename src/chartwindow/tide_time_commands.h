@@ -5,6 +5,7 @@
 // the harmonic model is loaded in its place, and the clock refresh recomputes
 // the streams.
 class frmChart;
+class SettingsState;
 class TidalModelState;
 struct ProgramStateOwners;
 
@@ -14,8 +15,9 @@ namespace TideTimeCommands {
 // in real time the selected time on the area's clock, the caption, the
 // area's streams, their layers and the streams of the selected time.
 void CalculateRefPortTides(frmChart& window);
-// The area's harmonic stream model, when the area has one, and its streams.
-void LoadHarmonicModel(TidalModelState& model);
+// The area's harmonic stream model, when the area has one, and its streams
+// for the selected time of `settings`.
+void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings);
 // The clock routine: today's date on the area's clock and today's tides of
 // the configured port.
 void Timer1Routine(const ProgramStateOwners& owners);

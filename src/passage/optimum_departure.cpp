@@ -128,8 +128,9 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
     return out;
 }
 
-DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const ProgramState& state, int slot)
+DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings, int slot)
 {
+    const ProgramState& state = settings.State;
     DepartureSearchJob job;
     job.routeShown = state.RouteResultsValid == 1 && route.CogPoints.size() > 1;
     if (job.routeShown)
@@ -137,10 +138,10 @@ DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const 
     job.input.slot = slot;
     job.input.day = state.SelDayOfYear;
     job.input.year = state.SelYear;
-    job.input.refPorts = ProgramRefPorts(job.input.day, job.input.year, state.SelTime);
+    job.input.refPorts = ProgramRefPorts(settings.Config, job.input.day, job.input.year, state.SelTime);
     job.route = route.Route;
-    job.area = Streams::CopyProgramArea();
-    job.settings = Streams::PassageSettingsFromConfig();
+    job.area = Streams::CopyProgramArea(settings.Config);
+    job.settings = Streams::PassageSettingsFromConfig(settings.Config);
     job.lists = GeoTiffChartDeclares::ProgramLists();
     job.lists.CogPoints = route.CogPoints;
     return job;
@@ -193,7 +194,7 @@ OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& sett
 OptimumOutput RunProgramDepartureSearch(RouteState& route, SettingsState& settings, int slot,
                                         const std::function<void(int percent)>& progress)
 {
-    const DepartureSearchJob job = PrepareProgramDepartureSearch(route, settings.State, slot);
+    const DepartureSearchJob job = PrepareProgramDepartureSearch(route, settings, slot);
     std::optional<DepartureSearchResult> r = RunDepartureSearch(job, progress);
     return ApplyProgramDepartureSearch(route, settings, job, std::move(*r));
 }

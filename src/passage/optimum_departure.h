@@ -84,8 +84,9 @@ struct DepartureSearchResult {
     QVector<RouteLeg> route;                      // the copy, its tracks emptied
     GeoTiffChartDeclares::CalculationLists lists;  // as the search left them
 };
-// The departure day and the shown passage are read from `state`.
-DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const ProgramState& state, int slot);
+// The departure day and the shown passage are read from settings.State,
+// the area's streams and the passage options from settings.Config.
+DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings, int slot);
 // Nothing when a stop was requested: the program is then left as it was.
 std::optional<DepartureSearchResult> RunDepartureSearch(DepartureSearchJob job,
                                                         const std::function<void(int percent)>& progress = {},

@@ -217,10 +217,10 @@ LastCalculation& LastRouteCalculation()
     return last;
 }
 
-QVector<PortTurningPoints> ProgramRefPorts(int dayOfYear, int year, float timeH)
+QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, int dayOfYear, int year, float timeH)
 {
     QVector<PortTurningPoints> out;
-    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides().Day(dayOfYear, year);
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(config).Day(dayOfYear, year);
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
         GeoTiffChartDeclares::CalculateRefPortTides(set, true, timeH);
     for (int p = 1; p < tides.size(); ++p) {
@@ -248,12 +248,13 @@ RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     in.variationDeg = settings.Config.Variation;
     in.leewayChecked = leewayChecked;
     in.leewayDeg = leewayDeg;
-    in.refPorts = ProgramRefPorts(in.departureDay, in.departureYear, departureTimeH);
+    in.refPorts = ProgramRefPorts(settings.Config, in.departureDay, in.departureYear, departureTimeH);
     // The engine's displayed list is the chart's course over ground.
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
-    RouteCalculationOutput out = CalculateRoute(Streams::ProgramStreamField(), route.Route, in,
-                                                Streams::PassageSettingsFromConfig(), lists, progress);
+    const ConfigRecord& config = settings.Config;
+    RouteCalculationOutput out = CalculateRoute(Streams::ProgramStreamField(config), route.Route, in,
+                                                Streams::PassageSettingsFromConfig(config), lists, progress);
     lists.CogPoints.swap(route.CogPoints);
     route.RouteResults = out.results;
     settings.State.CalcResultsShown = 1;

@@ -84,8 +84,8 @@ struct LastCalculation {
 LastCalculation& LastRouteCalculation();
 
 // The reference ports' high and low waters of a day of the loaded area,
-// with where `timeH` stands against high water.
-QVector<PortTurningPoints> ProgramRefPorts(int dayOfYear, int year, float timeH);
+// with where `timeH` stands against high water, on the clock of `config`.
+QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, int dayOfYear, int year, float timeH);
 
 // The calculation on the loaded area's streams with the configured
 // interval, error circle and variation (settings.Config): the displayed

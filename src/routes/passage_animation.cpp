@@ -34,15 +34,16 @@ QString monthAbbrev(const CogPoint& p)
 }
 
 // The selected time becomes that of point p; the streams follow.
-void selectPointTime(SelectedTimeState& time, ProgramState& state, const CogPoint& p)
+void selectPointTime(SelectedTimeState& time, SettingsState& settings, const CogPoint& p)
 {
+    ProgramState& state = settings.State;
     SaveSelectionOnce(time, state);
     state.UserTime = true;
     state.SelTime = p.Time;
     state.SelYear = p.Year;
     state.SelDayOfYear = p.Day;
     setDateAndJulianDays(state);
-    Streams::ComputeSelectedStreams();
+    Streams::ComputeSelectedStreams(settings);
     time.Announce();
 }
 
@@ -78,8 +79,9 @@ std::optional<int> NextIndex(int direction, int index, int lastIndex)
     return std::nullopt;
 }
 
-StepResult Step(RouteState& route, SelectedTimeState& selected, ProgramState& state)
+StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& settings)
 {
+    ProgramState& state = settings.State;
     StepResult r;
     if (!state.AnimActive || (state.AnimDirection != 1 && state.AnimDirection != 2))
         return r;
@@ -98,7 +100,7 @@ StepResult Step(RouteState& route, SelectedTimeState& selected, ProgramState& st
     state.AnimIndex = static_cast<int16_t>(*next);
     state.CogIndex = state.AnimIndex;
     const CogPoint p = route.CogPoints[*next];
-    selectPointTime(selected, state, p);
+    selectPointTime(selected, settings, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     const QString day = QStringLiteral("%1 %2").arg(state.SelDay).arg(monthAbbrev(p));
     if (route.Route.size() == 1) {
@@ -127,8 +129,9 @@ void SaveSelectionOnce(SelectedTimeState& time, ProgramState& state)
     time.SavedSelDay = state.SelDay;
 }
 
-bool RestoreSavedSelection(SelectedTimeState& time, ProgramState& state)
+bool RestoreSavedSelection(SelectedTimeState& time, SettingsState& settings)
 {
+    ProgramState& state = settings.State;
     if (!time.SelectionSaved)
         return false;
     state.SelYear = time.SavedSelYear;
@@ -138,24 +141,26 @@ bool RestoreSavedSelection(SelectedTimeState& time, ProgramState& state)
     state.SelDay = time.SavedSelDay;
     time.SelectionSaved = false;
     setDateAndJulianDays(state);
-    Streams::ComputeSelectedStreams();
+    Streams::ComputeSelectedStreams(settings);
     time.Announce();
     return true;
 }
 
-void Exit(SelectedTimeState& time, ProgramState& state)
+void Exit(SelectedTimeState& time, SettingsState& settings)
 {
+    ProgramState& state = settings.State;
     state.AnimDirection = 0;
     state.AnimIndex = 0;
     state.AnimActive = false;
     state.CogIndex = 0;
     state.AnimationText.clear();
-    RestoreSavedSelection(time, state);
+    RestoreSavedSelection(time, settings);
 }
 
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, ProgramState& state, float lat, float lon,
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings, float lat, float lon,
                       QString& panelText)
 {
+    ProgramState& state = settings.State;
     if (route.CogPoints.size() < 2)
         return false;
     int best = 0;
@@ -170,7 +175,7 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, ProgramSta
     state.CogIndex = static_cast<int16_t>(best);
     state.AnimIndex = static_cast<int16_t>(best);
     const CogPoint p = route.CogPoints[best];
-    selectPointTime(selected, state, p);
+    selectPointTime(selected, settings, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     state.AnimationText =
         QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(state.SelDay).arg(monthAbbrev(p));

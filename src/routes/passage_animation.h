@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+class SettingsState;
+
 namespace PassageAnimation {
 
 // Points per step: three calculation intervals.
@@ -34,21 +36,21 @@ struct StepResult {
 // selected time becomes the point's, saved once before the first step, the
 // streams follow; state.AnimationText carries the read-out. The points are
 // read afresh: with fewer than two the animation finishes.
-StepResult Step(RouteState& route, SelectedTimeState& selected, ProgramState& state);
+StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& settings);
 
 // Saves the selected time once, before it is first stepped.
 void SaveSelectionOnce(SelectedTimeState& time, ProgramState& state);
 // The selected time saved before the first step comes back, when one was
 // saved; false when none was (nothing changes then).
-bool RestoreSavedSelection(SelectedTimeState& time, ProgramState& state);
+bool RestoreSavedSelection(SelectedTimeState& time, SettingsState& settings);
 
 // "Exit Animation": stopped, the point unmarked, the saved time restored.
-void Exit(SelectedTimeState& time, ProgramState& state);
+void Exit(SelectedTimeState& time, SettingsState& settings);
 
 // Key T: the calculated point nearest (lat, lon) is shown with its time and
 // cross-track error; false with fewer than two points. `panelText` is set
 // only when the error is above 0.
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, ProgramState& state, float lat, float lon,
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings, float lat, float lon,
                       QString& panelText);
 
 }  // namespace PassageAnimation

@@ -31,10 +31,10 @@ void AddTurnReport(QStringList& list, const QStringList& lines, const QString& t
 
 }  // namespace
 
-DiamondSampler ProgramSampler(const Diamond& d)
+DiamondSampler ProgramSampler(const ConfigRecord& config, const Diamond& d)
 {
-    return [d](float timeH, int dayOfYear, int year) -> std::optional<StreamAt> {
-        const auto a = GeoTiffChartDeclares::GetDiamondStreamAtTime(d, timeH, dayOfYear, year);
+    return [&config, d](float timeH, int dayOfYear, int year) -> std::optional<StreamAt> {
+        const auto a = GeoTiffChartDeclares::GetDiamondStreamAtTime(config, d, timeH, dayOfYear, year);
         if (!a)
             return std::nullopt;
         return StreamAt{a->rateKn, a->setTrueDeg, a->hourFromHW};

@@ -10,6 +10,7 @@
 // after midnight and is reported, drawn, read out and exported at that
 // time: 00:00 to 23:50. Rates in knots, directions in degrees true towards
 // which the stream sets, times of day in decimal hours on the area's clock.
+#include "core/config.h"
 #include "core/diamond.h"
 #include "core/program_state.h"
 
@@ -43,8 +44,9 @@ struct StreamAt {
 };
 using DiamondSampler = std::function<std::optional<StreamAt>(float timeH, int dayOfYear, int year)>;
 
-// The program's stream at a diamond (GeoTiffChartDeclares::GetDiamondStreamAtTime).
-DiamondSampler ProgramSampler(const Diamond& d);
+// The program's stream at a diamond (GeoTiffChartDeclares::GetDiamondStreamAtTime)
+// with the summer time of `config`, which outlives the sampler.
+DiamondSampler ProgramSampler(const ConfigRecord& config, const Diamond& d);
 // The same streams from a copy of the area (Streams::CopyProgramArea), for
 // a report made on a worker thread: the sampler and its copies belong to
 // that one thread.

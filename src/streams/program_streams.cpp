@@ -3,8 +3,6 @@
 #include "charts/sea_area_state.h"
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
-#include "core/config.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "platform/program_folder.h"
 #include "streams/tidal_model.h"
@@ -44,21 +42,22 @@ ProgramArea& Program()
     return p;
 }
 
-void Rebuild()
+void Rebuild(bool summerTime)
 {
     ProgramArea& p = Program();
     p.field.reset();
-    p.tidesSummerTime = Config.SummerTime;
-    p.tides = std::make_unique<RefPortTideSource>(RefPortsPath(), Area().RefPorts(), Config.SummerTime);
+    p.tidesSummerTime = summerTime;
+    p.tides = std::make_unique<RefPortTideSource>(RefPortsPath(), Area().RefPorts(), summerTime);
     p.field = std::make_unique<StreamField>(Area().Diamonds(), *p.tides);
 }
 
-bool ResultsCurrent()
+bool ResultsCurrent(const SettingsState& settings)
 {
     const ProgramArea& p = Program();
-    return p.computedGeneration == Area().Generation() && p.computedDay == State.SelDayOfYear &&
-           p.computedYear == State.SelYear && p.computedTime == State.SelTime &&
-           p.computedSummerTime == Config.SummerTime;
+    const ProgramState& state = settings.State;
+    return p.computedGeneration == Area().Generation() && p.computedDay == state.SelDayOfYear &&
+           p.computedYear == state.SelYear && p.computedTime == state.SelTime &&
+           p.computedSummerTime == settings.Config.SummerTime;
 }
 
 StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
@@ -66,10 +65,11 @@ StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
     StreamLayerView v;
     v.widthPx = ctx.view.W;
     v.heightPx = ctx.view.H;
-    v.southLat = State.ViewBottomLat;
-    v.northLat = State.ViewTopLat;
-    v.westLon = State.ViewLeftLon;
-    v.eastLon = State.ViewRightLon;
+    const ChartOverlays::ViewExtent extent = ChartOverlays::ViewExtentOf(ctx.view);
+    v.southLat = extent.bottomLat;
+    v.northLat = extent.topLat;
+    v.westLon = extent.leftLon;
+    v.eastLon = extent.rightLon;
     const GeoTiffChartDeclares::ChartCalibration& c = ctx.view.chart;
     v.chartLowerLat = c.LowerLat;
     v.chartUpperLat = c.UpperLat;
@@ -89,70 +89,71 @@ QColor ColourFromConfig(int32_t bgr)
     return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
 }
 
-GeoTiffChartDeclares::PassageSettings PassageSettingsFromConfig()
+GeoTiffChartDeclares::PassageSettings PassageSettingsFromConfig(const ConfigRecord& config)
 {
     GeoTiffChartDeclares::PassageSettings s;
-    s.calcIntervalMin = Config.CalcInterval;
-    s.errorCircleNm = Config.ErrorCircle;
+    s.calcIntervalMin = config.CalcInterval;
+    s.errorCircleNm = config.ErrorCircle;
     return s;
 }
 
-StreamLayerSettings LayerSettingsFromConfig()
+StreamLayerSettings LayerSettingsFromConfig(const ConfigRecord& config)
 {
     StreamLayerSettings s;
-    s.useTides = Config.UseTides;
-    s.showStreams = Config.ShowStreams;
-    s.streamAsShape = Config.StreamAsShape;
-    s.streamLength = Config.StreamLength;
-    s.streamFilled = Config.StreamFilled;
-    s.streamLineWidth = Config.StreamLineWidth;
-    s.streamColour = ColourFromConfig(Config.StreamColour);
+    s.useTides = config.UseTides;
+    s.showStreams = config.ShowStreams;
+    s.streamAsShape = config.StreamAsShape;
+    s.streamLength = config.StreamLength;
+    s.streamFilled = config.StreamFilled;
+    s.streamLineWidth = config.StreamLineWidth;
+    s.streamColour = ColourFromConfig(config.StreamColour);
     s.modelColour = ModelStreamColour(s.streamColour);
-    s.streamFontSize = Config.StreamFontSize;
-    s.streamFontColour = ColourFromConfig(Config.StreamFontColour);
-    s.textColour = ColourFromConfig(Config.TextColour);
-    s.hideStreamId = Config.HideStreamId;
+    s.streamFontSize = config.StreamFontSize;
+    s.streamFontColour = ColourFromConfig(config.StreamFontColour);
+    s.textColour = ColourFromConfig(config.TextColour);
+    s.hideStreamId = config.HideStreamId;
     return s;
 }
 
-void LoadAreaDiamonds(const QVector<Diamond>& diamonds)
+void LoadAreaDiamonds(const QVector<Diamond>& diamonds, const ConfigRecord& config)
 {
     Area().Load(diamonds);
-    Rebuild();
+    Rebuild(config.SummerTime);
 }
 
-RefPortTideSource& ProgramTides()
+RefPortTideSource& ProgramTides(const ConfigRecord& config)
 {
-    if (!Program().tides || Program().tidesSummerTime != Config.SummerTime)
-        Rebuild();
+    if (!Program().tides || Program().tidesSummerTime != config.SummerTime)
+        Rebuild(config.SummerTime);
     return *Program().tides;
 }
 
-StreamField& ProgramStreamField()
+StreamField& ProgramStreamField(const ConfigRecord& config)
 {
-    ProgramTides();
+    ProgramTides(config);
     return *Program().field;
 }
 
-void ComputeSelectedStreams()
+void ComputeSelectedStreams(const SettingsState& settings)
 {
-    Area().Compute(ProgramTides(), State.SelDayOfYear, State.SelYear, State.SelTime);
+    const ProgramState& state = settings.State;
+    Area().Compute(ProgramTides(settings.Config), state.SelDayOfYear, state.SelYear, state.SelTime);
     ProgramArea& p = Program();
     p.computedGeneration = Area().Generation();
-    p.computedDay = State.SelDayOfYear;
-    p.computedYear = State.SelYear;
-    p.computedTime = State.SelTime;
-    p.computedSummerTime = Config.SummerTime;
+    p.computedDay = state.SelDayOfYear;
+    p.computedYear = state.SelYear;
+    p.computedTime = state.SelTime;
+    p.computedSummerTime = settings.Config.SummerTime;
 }
 
-AreaStreamsCopy CopyProgramArea()
+AreaStreamsCopy CopyProgramArea(const ConfigRecord& config)
 {
     AreaStreamsCopy a;
     a.diamonds = Area().Diamonds();
     a.refPorts = Area().RefPorts();
     a.refPortsPath = RefPortsPath();
-    a.summerTime = Config.SummerTime;
-    a.tides.emplace(ProgramTides());
+    a.summerTime = config.SummerTime;
+    a.tides.emplace(ProgramTides(config));
     return a;
 }
 
@@ -164,44 +165,45 @@ OwnAreaStreams::OwnAreaStreams(AreaStreamsCopy area)
 {
 }
 
-void InstallStreamLayers(TidalModelState& model)
+void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, [&model](ChartOverlays::PaintContext& ctx) {
-        const StreamLayerSettings settings = LayerSettingsFromConfig();
-        if (!settings.LayersOn())
-            return;
-        PaintingReports painting;
-        if (!ResultsCurrent()) {
-            ComputeSelectedStreams();
-            if (model.HarmonicModelLoaded)
-                TidalModelBits::CalcModelStreams(model);
-        }
-        const StreamLayerView view = LayerView(ctx);
-        if (model.HarmonicModelLoaded)
-            BlockHarmonicArrows(model.ModelStreams, view, settings);
-        DrawStreams(ctx.dc, Area().Results(), view, settings);
-    });
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams,
-                                  [&model](ChartOverlays::PaintContext& ctx) {
-                                      const StreamLayerSettings settings = LayerSettingsFromConfig();
-                                      if (!settings.LayersOn() || !model.HarmonicModelLoaded)
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams,
+                                  [&model, &settings](ChartOverlays::PaintContext& ctx) {
+                                      const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
+                                      if (!style.LayersOn())
                                           return;
-                                      DrawHarmonicStreams(ctx.dc, model.ModelStreams, LayerView(ctx), settings);
+                                      PaintingReports painting;
+                                      if (!ResultsCurrent(settings)) {
+                                          ComputeSelectedStreams(settings);
+                                          if (model.HarmonicModelLoaded)
+                                              TidalModelBits::CalcModelStreams(model, settings.State);
+                                      }
+                                      const StreamLayerView view = LayerView(ctx);
+                                      if (model.HarmonicModelLoaded)
+                                          BlockHarmonicArrows(model.ModelStreams, view, style);
+                                      DrawStreams(ctx.dc, Area().Results(), view, style);
+                                  });
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams,
+                                  [&model, &settings](ChartOverlays::PaintContext& ctx) {
+                                      const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
+                                      if (!style.LayersOn() || !model.HarmonicModelLoaded)
+                                          return;
+                                      DrawHarmonicStreams(ctx.dc, model.ModelStreams, LayerView(ctx), style);
                                   });
 }
 
-void FollowSelectedTime(TidalModelState& model)
+void FollowSelectedTime(TidalModelState& model, const ProgramState& state)
 {
     if (model.HarmonicModelLoaded)
-        TidalModelBits::CalcModelStreams(model);
+        TidalModelBits::CalcModelStreams(model, state);
 }
 
-void StartStreams(const SeaAreaState& area, TidalModelState& model)
+void StartStreams(const SeaAreaState& area, TidalModelState& model, const SettingsState& settings)
 {
-    LoadAreaDiamonds(area.Diamonds);
-    InstallStreamLayers(model);
-    TidalModelBits::LoadAreaHarmonicModel(model, Config.StreamArea);
-    ComputeSelectedStreams();
+    LoadAreaDiamonds(area.Diamonds, settings.Config);
+    InstallStreamLayers(model, settings);
+    TidalModelBits::LoadAreaHarmonicModel(model, settings.State, settings.Config.StreamArea);
+    ComputeSelectedStreams(settings);
 }
 
 bool FindRefPorts(SeaAreaState& area, const QString& areaName)
@@ -218,11 +220,11 @@ bool FindRefPorts(SeaAreaState& area, const QString& areaName)
     return true;
 }
 
-bool LoadHarmonicStreamModel(TidalModelState& model, const QString& areaName)
+bool LoadHarmonicStreamModel(TidalModelState& model, const ProgramState& state, const QString& areaName)
 {
     const QString folder = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("HarmTS"));
     const TidalModelBits::LoadResult r =
-        TidalModelBits::LoadTidalModel(model, folder, areaName.trimmed() + QStringLiteral(".l27"));
+        TidalModelBits::LoadTidalModel(model, state, folder, areaName.trimmed() + QStringLiteral(".l27"));
     if (!r.ok())
         Streams::Report(QStringLiteral("streams/model"), r.error);
     else if (!r.refused.isEmpty())
@@ -260,9 +262,10 @@ std::optional<DiamondStreamAnswer> DiamondStreamOn(Streams::RefPortTideSource& t
 
 }  // namespace
 
-std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond, float timeH, int dayOfYear, int year)
+std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const ConfigRecord& config, const Diamond& diamond,
+                                                          float timeH, int dayOfYear, int year)
 {
-    return DiamondStreamOn(Streams::ProgramTides(), Streams::RefPortsPath(), Config.SummerTime, diamond, timeH,
+    return DiamondStreamOn(Streams::ProgramTides(config), Streams::RefPortsPath(), config.SummerTime, diamond, timeH,
                            dayOfYear, year);
 }
 
@@ -312,11 +315,11 @@ LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, float 
     return req;
 }
 
-PassageResult CalculateRouteWithStreams(RouteState& route, const LegRequest& leg)
+PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& config, const LegRequest& leg)
 {
     SharedCogPoints shared(route);
-    const PassageResult r =
-        CalculateRouteWithStreams(Streams::ProgramStreamField(), leg, Streams::PassageSettingsFromConfig(), ProgramLists());
+    const PassageResult r = CalculateRouteWithStreams(Streams::ProgramStreamField(config), leg,
+                                                      Streams::PassageSettingsFromConfig(config), ProgramLists());
     if (!r.refused && !r.noDistance) {
         route.CurrentLeg.Lat = leg.startLat;
         route.CurrentLeg.Lon = leg.startLon;
@@ -328,8 +331,9 @@ PassageResult CalculateRouteWithStreams(RouteState& route, const LegRequest& leg
     return r;
 }
 
-CogResult CalculateCOGWithStreams(RouteState& route, RouteLeg& leg, float departureTimeH, int departureDay,
-                                  int departureYear, float durationH, float headingTrueDeg, float& minDistanceNm)
+CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg, float departureTimeH,
+                                  int departureDay, int departureYear, float durationH, float headingTrueDeg,
+                                  float& minDistanceNm)
 {
     SharedCogPoints shared(route);
     CogRequest req;
@@ -343,10 +347,11 @@ CogResult CalculateCOGWithStreams(RouteState& route, RouteLeg& leg, float depart
     req.departureDay = departureDay;
     req.departureYear = departureYear;
     req.durationH = durationH;
-    PassageSettings settings = Streams::PassageSettingsFromConfig();
+    PassageSettings settings = Streams::PassageSettingsFromConfig(config);
     // The leg's track holds entries 0 to 1000.
     settings.maxSteps = std::min(settings.maxSteps, kLegTrackPoints - 1);
-    CogResult r = CalculateCOGWithStreams(Streams::ProgramStreamField(), req, minDistanceNm, settings, ProgramLists());
+    CogResult r =
+        CalculateCOGWithStreams(Streams::ProgramStreamField(config), req, minDistanceNm, settings, ProgramLists());
     minDistanceNm = r.minDistanceNm;
     StartTracksAtLeg(leg);
     for (int k = 0; k + 1 < r.cogTrack.size() && k < kLegTrackPoints; ++k)
@@ -355,14 +360,14 @@ CogResult CalculateCOGWithStreams(RouteState& route, RouteLeg& leg, float depart
     return r;
 }
 
-DiveLegResult CalculateDiveLegWithStreams(RouteState& route, RouteLeg& leg, float departureTimeH, int departureDay,
-                                          int departureYear)
+DiveLegResult CalculateDiveLegWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
+                                          float departureTimeH, int departureDay, int departureYear)
 {
     SharedCogPoints shared(route);
     const LegRequest req =
         LegRequestFor(leg, leg.LastGoodLat, leg.LastGoodLon, departureTimeH, departureDay, departureYear);
-    const DiveLegResult r =
-        CalculateDiveLegWithStreams(Streams::ProgramStreamField(), req, Streams::PassageSettingsFromConfig(), ProgramLists());
+    const DiveLegResult r = CalculateDiveLegWithStreams(Streams::ProgramStreamField(config), req,
+                                                        Streams::PassageSettingsFromConfig(config), ProgramLists());
     StartTracksAtLeg(leg);
     leg.TrackCount = 0;
     return r;

@@ -1,9 +1,10 @@
 #pragma once
 // The tidal streams of the running program: the loaded area's diamonds,
 // their reference-port tides, the streams for the selected time and the
-// chart's stream layers, on the configuration and program state.
+// chart's stream layers, on the configuration and program state handed in.
 #include "streams/diamond_streams.h"
 #include "core/route_state.h"
+#include "core/settings_state.h"
 #include "streams/passage_engine.h"
 #include "streams/ref_port_tide_source.h"
 #include "streams/stream_layers.h"
@@ -21,19 +22,20 @@ namespace Streams {
 // A colour as the configuration holds it (0x00BBGGRR).
 QColor ColourFromConfig(int32_t bgr);
 
-GeoTiffChartDeclares::PassageSettings PassageSettingsFromConfig();
-StreamLayerSettings LayerSettingsFromConfig();
+GeoTiffChartDeclares::PassageSettings PassageSettingsFromConfig(const ConfigRecord& config);
+StreamLayerSettings LayerSettingsFromConfig(const ConfigRecord& config);
 
 // Loads the area's diamonds (from the chart database or a diamond file):
 // the stream results are sized to them and the reference-port tides are
-// prepared afresh.
-void LoadAreaDiamonds(const QVector<Diamond>& diamonds);
+// prepared afresh (with or without summer time as `config` says).
+void LoadAreaDiamonds(const QVector<Diamond>& diamonds, const ConfigRecord& config);
 
 // The reference-port tides of the loaded area ("Refports.hc" of the program
-// folder), kept by day.
-RefPortTideSource& ProgramTides();
+// folder), kept by day; prepared afresh when `config`'s summer time is not
+// the one they were made for.
+RefPortTideSource& ProgramTides(const ConfigRecord& config);
 // The loaded area's streams for any position and moment.
-StreamField& ProgramStreamField();
+StreamField& ProgramStreamField(const ConfigRecord& config);
 
 // What the loaded area's streams are made from, copied on the GUI thread: a
 // calculation on a worker thread runs on the copy with reference-port tides
@@ -48,7 +50,7 @@ struct AreaStreamsCopy {
     // that the copy does not predict the same days again.
     std::optional<RefPortTideSource> tides;
 };
-AreaStreamsCopy CopyProgramArea();
+AreaStreamsCopy CopyProgramArea(const ConfigRecord& config);
 
 // The streams of a copied area, answering as the program's streams answer.
 // Used by one thread at a time (its caches are not shared).
@@ -68,26 +70,27 @@ private:
     std::unique_ptr<StreamField> field_;
 };
 
-// Recomputes the streams at the diamonds for the selected time of State.
-// Called when the selected time changes; the stream layer calls it too
-// (with the harmonic model's streams) when it finds the results older than
-// the selected time, never otherwise.
-void ComputeSelectedStreams();
+// Recomputes the streams at the diamonds for the selected time of
+// settings.State. Called when the selected time changes; the stream layer
+// calls it too (with the harmonic model's streams) when it finds the results
+// older than the selected time, never otherwise.
+void ComputeSelectedStreams(const SettingsState& settings);
 
-// The harmonic model's streams for the selected time of State when the
+// The harmonic model's streams for the selected time of `state` when the
 // area's model is loaded; the owners call it whenever the selected time
 // announces a move.
-void FollowSelectedTime(TidalModelState& model);
+void FollowSelectedTime(TidalModelState& model, const ProgramState& state);
 
 // Installs the drawers of the stream layers into the chart's overlays; they
-// draw the streams of `model` (the owner outlives the drawers).
-void InstallStreamLayers(TidalModelState& model);
+// draw the streams of `model` in the styles of `settings` (the owners
+// outlive the drawers).
+void InstallStreamLayers(TidalModelState& model, const SettingsState& settings);
 
 // What the chart window's load and its chart change do for the streams:
 // takes the diamonds of `area` (read by the chart database reader), installs
 // the stream layers, loads the area's harmonic stream model when its file
 // exists and computes the streams for the selected time.
-void StartStreams(const SeaAreaState& area, TidalModelState& model);
+void StartStreams(const SeaAreaState& area, TidalModelState& model, const SettingsState& settings);
 
 // The area's reference-port list (DiamondRefPorts) rebuilt from the area's
 // diamond file TS/<area>.l25 of the program folder and announced; a missing
@@ -96,7 +99,7 @@ void StartStreams(const SeaAreaState& area, TidalModelState& model);
 bool FindRefPorts(SeaAreaState& area, const QString& areaName);
 // Loads HarmTS/<area>.l27 of the program folder into the model without
 // switching the harmonic layer on. Returns whether it was read.
-bool LoadHarmonicStreamModel(TidalModelState& model, const QString& areaName);
+bool LoadHarmonicStreamModel(TidalModelState& model, const ProgramState& state, const QString& areaName);
 
 }  // namespace Streams
 
@@ -114,12 +117,13 @@ LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, float 
 // The passage engine on the loaded area with the configured interval and
 // error circle: appends to CogPoints and the program's stream steps
 // and sets CurrentLeg's start, end, speed and DestinationReached.
-PassageResult CalculateRouteWithStreams(RouteState& route, const LegRequest& leg);
+PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& config, const LegRequest& leg);
 
 // Course over ground of `leg` (start, reference end, speed) on a fixed true
 // heading: fills leg.ConstructionTrack[0], leg.CogTrack and leg.TrackCount.
-CogResult CalculateCOGWithStreams(RouteState& route, RouteLeg& leg, float departureTimeH, int departureDay,
-                                  int departureYear, float durationH, float headingTrueDeg, float& minDistanceNm);
+CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg, float departureTimeH,
+                                  int departureDay, int departureYear, float durationH, float headingTrueDeg,
+                                  float& minDistanceNm);
 
 // The stream of one diamond at a moment (the diamond windows): the day's
 // range is not held between neaps and springs. Nothing when the diamond's
@@ -130,14 +134,14 @@ struct DiamondStreamAnswer {
     int hourFromHW = 0;
     QString diamondLabel;  // "2045, 7"
 };
-std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const Diamond& diamond, float timeH, int dayOfYear,
-                                                          int year);
+std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const ConfigRecord& config, const Diamond& diamond,
+                                                          float timeH, int dayOfYear, int year);
 // The same answer from a copied area's tides.
 std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(Streams::OwnAreaStreams& area, const Diamond& diamond,
                                                           float timeH, int dayOfYear, int year);
 
 // Dive leg of `leg`: the streams along the straight leg.
-DiveLegResult CalculateDiveLegWithStreams(RouteState& route, RouteLeg& leg, float departureTimeH, int departureDay,
-                                          int departureYear);
+DiveLegResult CalculateDiveLegWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
+                                          float departureTimeH, int departureDay, int departureYear);
 
 }  // namespace GeoTiffChartDeclares

@@ -1,7 +1,6 @@
 #include "streams/selected_time.h"
 
 #include "core/dates.h"
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "streams/program_streams.h"
 
@@ -20,62 +19,60 @@ Moment Normalised(Moment m)
     return m;
 }
 
-Moment SelectedMoment()
-{
-    return {State.SelTime, State.SelDayOfYear, State.SelYear};
-}
+Moment SelectedMoment(const ProgramState& state) { return {state.SelTime, state.SelDayOfYear, state.SelYear}; }
 
-void SetDateFields()
+void SetDateFields(ProgramState& state)
 {
-    if (const auto date = CMQuorvel1::DayOfYearToDate(State.SelDayOfYear, State.SelYear)) {
-        State.SelDay = static_cast<int16_t>(date->dayOfMonth);
-        State.SelMonth = static_cast<int16_t>(date->month);
+    if (const auto date = CMQuorvel1::DayOfYearToDate(state.SelDayOfYear, state.SelYear)) {
+        state.SelDay = static_cast<int16_t>(date->dayOfMonth);
+        state.SelMonth = static_cast<int16_t>(date->month);
     }
 }
 
-void SetJulianDays()
+void SetJulianDays(ProgramState& state)
 {
-    const int hours = static_cast<int>(std::floor(State.SelTime));
-    const int minutes = static_cast<int>(std::lround((State.SelTime - hours) * 60.0));
-    State.SelJulianDay = DecodeGrib::JulianDay(State.SelDay, State.SelMonth, State.SelYear, hours, minutes, 0);
-    State.SelDateSerial = DecodeGrib::JulianDay(State.SelDay, State.SelMonth, State.SelYear, 0, 0, 0);
+    const int hours = static_cast<int>(std::floor(state.SelTime));
+    const int minutes = static_cast<int>(std::lround((state.SelTime - hours) * 60.0));
+    state.SelJulianDay = DecodeGrib::JulianDay(state.SelDay, state.SelMonth, state.SelYear, hours, minutes, 0);
+    state.SelDateSerial = DecodeGrib::JulianDay(state.SelDay, state.SelMonth, state.SelYear, 0, 0, 0);
 }
 
-void SelectClock(const QDateTime& now)
+void SelectClock(ProgramState& state, const QDateTime& now)
 {
     const QDate d = now.date();
-    State.SelTime = ClockHours(now.time());
-    State.SelDayOfYear = static_cast<int16_t>(d.dayOfYear());
-    State.SelYear = static_cast<int16_t>(d.year());
-    State.SelMonth = static_cast<int16_t>(d.month());
-    State.SelDay = static_cast<int16_t>(d.day());
+    state.SelTime = ClockHours(now.time());
+    state.SelDayOfYear = static_cast<int16_t>(d.dayOfYear());
+    state.SelYear = static_cast<int16_t>(d.year());
+    state.SelMonth = static_cast<int16_t>(d.month());
+    state.SelDay = static_cast<int16_t>(d.day());
 }
 
-void BeginStep(SelectedTimeState& time, const QDateTime& now)
+void BeginStep(SelectedTimeState& time, ProgramState& state, const QDateTime& now)
 {
-    State.ShowCog = true;
-    if (!State.UserTime)
-        State.SelTime = ClockHours(now.time());
+    state.ShowCog = true;
+    if (!state.UserTime)
+        state.SelTime = ClockHours(now.time());
     if (!time.SelectionSaved) {
-        time.SavedSelYear = State.SelYear;
-        time.SavedUserTime = State.UserTime;
-        time.SavedSelDayOfYear = State.SelDayOfYear;
-        time.SavedSelTime = State.SelTime;
-        time.SavedSelDay = State.SelDay;
+        time.SavedSelYear = state.SelYear;
+        time.SavedUserTime = state.UserTime;
+        time.SavedSelDayOfYear = state.SelDayOfYear;
+        time.SavedSelTime = state.SelTime;
+        time.SavedSelDay = state.SelDay;
         time.SelectionSaved = true;
-        SetDateFields();
+        SetDateFields(state);
     }
-    State.UserTime = true;
+    state.UserTime = true;
 }
 
-void EndStep(SelectedTimeState& time, const RouteState& route, const Moment& m)
+void EndStep(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const Moment& m)
 {
-    State.SelTime = m.timeH;
-    State.SelDayOfYear = static_cast<int16_t>(m.dayOfYear);
-    State.SelYear = static_cast<int16_t>(m.year);
-    SetDateFields();
-    SetJulianDays();
-    Streams::ComputeSelectedStreams();
+    ProgramState& state = settings.State;
+    state.SelTime = m.timeH;
+    state.SelDayOfYear = static_cast<int16_t>(m.dayOfYear);
+    state.SelYear = static_cast<int16_t>(m.year);
+    SetDateFields(state);
+    SetJulianDays(state);
+    Streams::ComputeSelectedStreams(settings);
     if (RouteFigures::RouteLegCount(route.Route) > 0)
         emit time.passageRerunWanted();
     time.Announce();
@@ -115,106 +112,110 @@ float ClockHours(const QTime& t)
     return static_cast<float>(t.hour() + t.minute() / 60.0);
 }
 
-void SelectNow(SelectedTimeState& time, const QDateTime& now)
+void SelectNow(SelectedTimeState& time, ProgramState& state, const QDateTime& now)
 {
     const QDate d = now.date();
     const QTime t = now.time();
-    SelectClock(now);
-    State.TodayDayOfYear = State.SelDayOfYear;
-    State.TodayYear = State.SelYear;
-    State.SelJulianDay = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second());
-    State.SelDateSerial = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), 0, 0, 0);
-    State.TideJulianDay = State.SelJulianDay;
+    SelectClock(state, now);
+    state.TodayDayOfYear = state.SelDayOfYear;
+    state.TodayYear = state.SelYear;
+    state.SelJulianDay = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second());
+    state.SelDateSerial = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), 0, 0, 0);
+    state.TideJulianDay = state.SelJulianDay;
     time.Announce();
 }
 
-bool ClockTick(SelectedTimeState& time, const QDateTime& now, bool commsTimerEnabled)
+bool ClockTick(SelectedTimeState& time, SettingsState& settings, const QDateTime& now, bool commsTimerEnabled)
 {
-    if (commsTimerEnabled || State.ReplayActive || State.UserTime)
+    ProgramState& state = settings.State;
+    if (commsTimerEnabled || state.ReplayActive || state.UserTime)
         return false;
-    ++State.ClockCounter;
-    if (State.ClockCounter <= 600)
+    ++state.ClockCounter;
+    if (state.ClockCounter <= 600)
         return false;
-    State.ClockCounter = 0;
-    SelectClock(now);
-    State.TodayDayOfYear = State.SelDayOfYear;
-    State.TodayYear = State.SelYear;
-    State.SelJulianDay = DecodeGrib::JulianDay(now.date().day(), now.date().month(), now.date().year(),
+    state.ClockCounter = 0;
+    SelectClock(state, now);
+    state.TodayDayOfYear = state.SelDayOfYear;
+    state.TodayYear = state.SelYear;
+    state.SelJulianDay = DecodeGrib::JulianDay(now.date().day(), now.date().month(), now.date().year(),
                                                now.time().hour(), now.time().minute(), now.time().second());
-    Streams::ComputeSelectedStreams();
+    Streams::ComputeSelectedStreams(settings);
     time.Announce();
     return true;
 }
 
-bool FollowClock(SelectedTimeState& time, const QDateTime& now)
+bool FollowClock(SelectedTimeState& time, SettingsState& settings, const QDateTime& now)
 {
-    const float timeBefore = State.SelTime;
-    const int16_t dayBefore = State.SelDayOfYear;
-    const int16_t yearBefore = State.SelYear;
+    ProgramState& state = settings.State;
+    const float timeBefore = state.SelTime;
+    const int16_t dayBefore = state.SelDayOfYear;
+    const int16_t yearBefore = state.SelYear;
     {
         // The present time is taken quietly: only a new minute is a change.
         const QSignalBlocker quiet(&time);
-        SelectNow(time, now);
+        SelectNow(time, state, now);
     }
-    if (State.SelTime == timeBefore && State.SelDayOfYear == dayBefore && State.SelYear == yearBefore)
+    if (state.SelTime == timeBefore && state.SelDayOfYear == dayBefore && state.SelYear == yearBefore)
         return false;
-    Streams::ComputeSelectedStreams();
+    Streams::ComputeSelectedStreams(settings);
     time.Announce();
     return true;
 }
 
-void SelectRealTime(SelectedTimeState& time, RouteState& route, const QDateTime& now)
+void SelectRealTime(SelectedTimeState& time, SettingsState& settings, RouteState& route, const QDateTime& now)
 {
+    ProgramState& state = settings.State;
     time.SelectionSaved = false;
-    SelectClock(now);
-    time.SavedSelDayOfYear = State.SelDayOfYear;
-    time.SavedSelYear = State.SelYear;
-    time.SavedSelTime = State.SelTime;
-    time.SavedSelDay = State.SelDay;
-    SetDateFields();
-    SetJulianDays();
-    State.TideJulianDay = State.SelJulianDay;
-    Streams::ComputeSelectedStreams();
+    SelectClock(state, now);
+    time.SavedSelDayOfYear = state.SelDayOfYear;
+    time.SavedSelYear = state.SelYear;
+    time.SavedSelTime = state.SelTime;
+    time.SavedSelDay = state.SelDay;
+    SetDateFields(state);
+    SetJulianDays(state);
+    state.TideJulianDay = state.SelJulianDay;
+    Streams::ComputeSelectedStreams(settings);
     route.CogPoints = QVector<CogPoint>(1);
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
-    State.UserTime = false;
-    State.CogIndex = 0;
+    state.UserTime = false;
+    state.CogIndex = 0;
     time.Announce();
 }
 
-bool SelectUserTime(SelectedTimeState& time, RouteState& route, const QDate& date, float timeH)
+bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState& route, const QDate& date, float timeH)
 {
+    ProgramState& state = settings.State;
     if (!date.isValid() || !(timeH >= 0.0f && timeH < 24.0f))
         return false;
-    State.SelYear = static_cast<int16_t>(date.year());
-    State.SelDayOfYear = static_cast<int16_t>(date.dayOfYear());
-    State.SelMonth = static_cast<int16_t>(date.month());
-    State.UserTime = true;
-    State.SelTime = timeH;
+    state.SelYear = static_cast<int16_t>(date.year());
+    state.SelDayOfYear = static_cast<int16_t>(date.dayOfYear());
+    state.SelMonth = static_cast<int16_t>(date.month());
+    state.UserTime = true;
+    state.SelTime = timeH;
     time.SelDayText = QString::number(date.day());
-    State.SelDay = static_cast<int16_t>(date.day());
+    state.SelDay = static_cast<int16_t>(date.day());
     // The Julian days follow the date, so that whatever reads them (wind
     // from GRIB data, the tide window) works for the time the user chose.
-    SetJulianDays();
+    SetJulianDays(state);
     route.CogPoints = QVector<CogPoint>(1);
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
-    Streams::ComputeSelectedStreams();
+    Streams::ComputeSelectedStreams(settings);
     time.Announce();
     return true;
 }
 
-void TideRollPlus(SelectedTimeState& time, const RouteState& route, const QDateTime& now)
+void TideRollPlus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
 {
-    BeginStep(time, now);
-    EndStep(time, route, StepForward(SelectedMoment()));
+    BeginStep(time, settings.State, now);
+    EndStep(time, settings, route, StepForward(SelectedMoment(settings.State)));
 }
 
-void TideRollMinus(SelectedTimeState& time, const RouteState& route, const QDateTime& now)
+void TideRollMinus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
 {
-    BeginStep(time, now);
-    EndStep(time, route, StepBack(SelectedMoment()));
+    BeginStep(time, settings.State, now);
+    EndStep(time, settings, route, StepBack(SelectedMoment(settings.State)));
 }
 
 

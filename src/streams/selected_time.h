@@ -8,6 +8,7 @@
 // `now` handed in is CMQuorvel1::AreaClockNow(), whose date() and time()
 // read as that clock shows them.
 #include "core/route_state.h"
+#include "core/settings_state.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -15,8 +16,8 @@
 #include <cstdint>
 
 // The selected time's own records beside the program state's selected
-// fields (State.SelTime, SelDayOfYear, SelYear, SelDay, SelMonth, UserTime
-// and the Julian days, which stay in State for now): the copy saved before
+// fields (SelTime, SelDayOfYear, SelYear, SelDay, SelMonth, UserTime and the
+// Julian days, which stay in the program state for now): the copy saved before
 // the user started stepping it and the day of month last entered. One is
 // made at start-up and handed to whatever moves the selected time; every
 // function below that moves it announces `changed`.
@@ -37,7 +38,8 @@ public:
     // leading zero.
     QString SelDayText;
 
-    // Tells the listeners that the selected time (here or in State) moved.
+    // Tells the listeners that the selected time (here or in the program
+    // state) moved.
     void Announce() { emit changed(); }
 
 signals:
@@ -71,23 +73,23 @@ float ClockHours(const QTime& t);
 // The selected time, today's date and the Julian days become `now` (the
 // present moment on the area's clock, CMQuorvel1::AreaClockNow()); nothing
 // is recomputed. The start-up and every load of an area in real time.
-void SelectNow(SelectedTimeState& time, const QDateTime& now);
+void SelectNow(SelectedTimeState& time, ProgramState& state, const QDateTime& now);
 
 // The clock tick of the chart window (every second): in real time, with no
 // instrument polling and no replay, refreshes the selected time from the
 // clock on every 601st tick and recomputes the streams. Returns true when
 // it did (the chart window then redraws).
-bool ClockTick(SelectedTimeState& time, const QDateTime& now, bool commsTimerEnabled);
+bool ClockTick(SelectedTimeState& time, SettingsState& settings, const QDateTime& now, bool commsTimerEnabled);
 
 // The instrument loop's clock step: while a GPS or AIS receiver is
 // connected the selected time is the present time, whatever the user chose
 // (the selected date, today and the Julian days with it). The streams are
 // recomputed when the selected minute changes. Returns true when they were.
-bool FollowClock(SelectedTimeState& time, const QDateTime& now);
+bool FollowClock(SelectedTimeState& time, SettingsState& settings, const QDateTime& now);
 
 // "Realtime Mode": the selected time becomes the clock's, the calculated
 // tracks are dropped (the results text and the route stay).
-void SelectRealTime(SelectedTimeState& time, RouteState& route, const QDateTime& now);
+void SelectRealTime(SelectedTimeState& time, SettingsState& settings, RouteState& route, const QDateTime& now);
 
 // A date and time entered by the user (`timeH` from 0 to below 24): the
 // selected time becomes it and stays until changed (the clock no longer
@@ -95,12 +97,13 @@ void SelectRealTime(SelectedTimeState& time, RouteState& route, const QDateTime&
 // recomputed and the last calculation's tracks are dropped (the results
 // text and the route stay). Returns false, changing nothing, for an invalid
 // date or a time outside the day.
-bool SelectUserTime(SelectedTimeState& time, RouteState& route, const QDate& date, float timeH);
+bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState& route, const QDate& date,
+                    float timeH);
 
 // "Tides >>" and "<< Tides": `now` is used when still in real time.
 // With a route entered the step asks for the shown passage's re-run
 // (`passageRerunWanted`) before it announces the change.
-void TideRollPlus(SelectedTimeState& time, const RouteState& route, const QDateTime& now);
-void TideRollMinus(SelectedTimeState& time, const RouteState& route, const QDateTime& now);
+void TideRollPlus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now);
+void TideRollMinus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now);
 
 }  // namespace SelectedTime

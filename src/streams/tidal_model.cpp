@@ -147,7 +147,8 @@ QString LoadResult::RefusedText(const QString& fileName) const
         .arg(fileName, refused.join(QStringLiteral("; ")));
 }
 
-LoadResult LoadTidalModel(TidalModelState& model, const QString& folder, const QString& fileName)
+LoadResult LoadTidalModel(TidalModelState& model, const ProgramState& state, const QString& folder,
+                          const QString& fileName)
 {
     LoadResult result;
     const QString path = QDir(folder).filePath(fileName);
@@ -171,7 +172,7 @@ LoadResult LoadTidalModel(TidalModelState& model, const QString& folder, const Q
     }
     model.ModelPoints = std::move(points);
     result.points = model.ModelPoints.size();
-    CalcModelStreams(model);
+    CalcModelStreams(model, state);
     model.Announce();
     return result;
 }
@@ -181,14 +182,14 @@ Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, int dayOfYear
     return StreamFromArguments(p, Arguments(dayOfYear, year), timeH);
 }
 
-void CalcModelStreams(TidalModelState& model)
+void CalcModelStreams(TidalModelState& model, const ProgramState& state)
 {
     QVector<Streams::ModelStreamResult> streams;
     streams.reserve(model.ModelPoints.size());
     if (!model.ModelPoints.isEmpty()) {
-        const auto args = Arguments(State.SelDayOfYear, State.SelYear);
+        const auto args = Arguments(state.SelDayOfYear, state.SelYear);
         for (const TidalModelPoint& p : model.ModelPoints)
-            streams << StreamFromArguments(p, args, State.SelTime);
+            streams << StreamFromArguments(p, args, state.SelTime);
     }
     model.ModelStreams = std::move(streams);
 }
@@ -253,7 +254,7 @@ bool SaveStreamLine(const QString& folder, const QString& fileName, const QStrin
     return true;
 }
 
-bool LoadAreaHarmonicModel(TidalModelState& model, const QString& areaName)
+bool LoadAreaHarmonicModel(TidalModelState& model, const ProgramState& state, const QString& areaName)
 {
     model.HarmonicModelLoaded = false;
     model.ModelPoints.clear();
@@ -264,7 +265,7 @@ bool LoadAreaHarmonicModel(TidalModelState& model, const QString& areaName)
         model.Announce();
         return false;
     }
-    const LoadResult r = LoadTidalModel(model, folder, name);
+    const LoadResult r = LoadTidalModel(model, state, folder, name);
     if (!r.ok()) {
         Streams::Report(QStringLiteral("streams/model"), r.error);
         model.Announce();

@@ -14,6 +14,7 @@
 //   36 mean east  40 mean north (knots)
 //   44 + 16 i: amplitude east, phase east, amplitude north, phase north of
 //   constituent i = M2, S2, N2, K1, O1, M4, M6
+#include "core/program_state.h"
 #include "streams/stream_layers.h"
 
 #include <QByteArray>
@@ -89,17 +90,18 @@ struct LoadResult {
 
 // Reads every record of folder/fileName into the model's ModelPoints (a
 // missing file is an error, is not created and leaves the model as it was)
-// and computes the model streams. A refused point keeps its place but gets
+// and computes the model streams for the selected time of `state`. A refused point keeps its place but gets
 // no stream (its result is not Valid). Does not switch the harmonic layer
 // on.
-LoadResult LoadTidalModel(TidalModelState& model, const QString& folder, const QString& fileName);
+LoadResult LoadTidalModel(TidalModelState& model, const ProgramState& state, const QString& folder,
+                          const QString& fileName);
 
 // The stream of one model point at hour `timeH` of a day.
 Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, int dayOfYear, int year, float timeH);
 
-// The model's ModelStreams for the selected time of State, one per model
+// The model's ModelStreams for the selected time of `state`, one per model
 // point.
-void CalcModelStreams(TidalModelState& model);
+void CalcModelStreams(TidalModelState& model, const ProgramState& state);
 
 // x of a = r x c + (1 - r) x x with r = b / d; nothing when d is 0 or b
 // equals d (no such x).
@@ -129,6 +131,6 @@ bool SaveStreamLine(const QString& folder, const QString& fileName, const QStrin
 // The area's model at start: loads HarmTS/<area>.l27 of the program folder
 // when it exists and switches the harmonic layer on; otherwise the layer
 // stays off. Returns whether a model is loaded.
-bool LoadAreaHarmonicModel(TidalModelState& model, const QString& areaName);
+bool LoadAreaHarmonicModel(TidalModelState& model, const ProgramState& state, const QString& areaName);
 
 }  // namespace TidalModelBits

@@ -9,6 +9,7 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/magnetic_variation.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 
 #include <QFileInfo>
@@ -32,9 +33,10 @@ const QString kVariationTable =
 // states none and "Broken" states two rows.
 class AreaVariationTest : public ::testing::Test {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
-        Config = ConfigRecord{};
+        settings_.Config = ConfigRecord{};
         Platform::ResetReportOnce();
         add(QStringLiteral("West"), {QStringLiteral("INSERT INTO variation VALUES (-13.97, 2026, 0.07)")});
         add(ConfigDefaults::kChartName, {QStringLiteral("INSERT INTO variation VALUES (0.67, 2026, 0.17)")});
@@ -44,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        Config = ConfigRecord{};
+        settings_.Config = ConfigRecord{};
         Platform::ResetReportOnce();
     }
     void add(const QString& area, const QStringList& rows)
@@ -88,11 +90,11 @@ TEST_F(AreaVariationTest, TheConfiguredVariationFollowsTheAreaUnlessTheUserSetIt
         SCOPED_TRACE(std::string(c.name));
         TestSupport::DialogRecorder dialogs;
         Platform::ResetReportOnce();
-        Config.Variation = -2.0f;
-        Config.VariationSetByUser = c.setByUser;
-        EXPECT_EQ(FollowAreaVariation(QLatin1String(c.area), date), c.changed);
-        EXPECT_FLOAT_EQ(Config.Variation, c.expected);
-        EXPECT_EQ(Config.VariationSetByUser, c.setByUser);
+        settings_.Config.Variation = -2.0f;
+        settings_.Config.VariationSetByUser = c.setByUser;
+        EXPECT_EQ(FollowAreaVariation(settings_.Config, QLatin1String(c.area), date), c.changed);
+        EXPECT_FLOAT_EQ(settings_.Config.Variation, c.expected);
+        EXPECT_EQ(settings_.Config.VariationSetByUser, c.setByUser);
         ASSERT_EQ(dialogs.texts().size(), c.reported ? 1 : 0) << dialogs.texts().join('|').toStdString();
         if (c.reported) {
             EXPECT_TRUE(dialogs.texts().first().contains(QLatin1String(c.area)));
@@ -106,28 +108,28 @@ TEST_F(AreaVariationTest, OpeningAnotherAreaBringsItsVariation)
     // The area's value moves with the present year: compare with the same
     // reckoning for today's date on the area's clock.
     TestSupport::DialogRecorder dialogs;
-    Config.ChartName = QStringLiteral("West");
-    Config.ChartFile = program_.chartsPath(QStringLiteral("N11-0"));
-    Config.Variation = -2.0f;
-    ASSERT_FALSE(OpenChartInUse(area_).fellBack());
-    const QDate today = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, Config.SummerTime).date();
-    EXPECT_FLOAT_EQ(Config.Variation, CMQuorvel1::VariationOnDate({-13.97, 2026, 0.07}, today));
+    settings_.Config.ChartName = QStringLiteral("West");
+    settings_.Config.ChartFile = program_.chartsPath(QStringLiteral("N11-0"));
+    settings_.Config.Variation = -2.0f;
+    ASSERT_FALSE(OpenChartInUse(area_, settings_.Config).fellBack());
+    const QDate today = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime).date();
+    EXPECT_FLOAT_EQ(settings_.Config.Variation, CMQuorvel1::VariationOnDate({-13.97, 2026, 0.07}, today));
 
     // An area the configuration cannot open falls back to the default area,
     // whose variation comes with it.
-    Config.ChartName = QStringLiteral("Atlantis");
-    ASSERT_TRUE(OpenChartInUse(area_).fellBack());
-    EXPECT_EQ(Config.ChartName, ConfigDefaults::kChartName);
-    const QDate todayThere = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, Config.SummerTime).date();
-    EXPECT_FLOAT_EQ(Config.Variation, CMQuorvel1::VariationOnDate({0.67, 2026, 0.17}, todayThere));
+    settings_.Config.ChartName = QStringLiteral("Atlantis");
+    ASSERT_TRUE(OpenChartInUse(area_, settings_.Config).fellBack());
+    EXPECT_EQ(settings_.Config.ChartName, ConfigDefaults::kChartName);
+    const QDate todayThere = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime).date();
+    EXPECT_FLOAT_EQ(settings_.Config.Variation, CMQuorvel1::VariationOnDate({0.67, 2026, 0.17}, todayThere));
 
     // Once the user has set one, no area changes it.
-    Config.VariationSetByUser = true;
-    Config.Variation = -5.5f;
-    Config.ChartName = QStringLiteral("West");
-    OpenChartInUse(area_);
-    EXPECT_EQ(Config.ChartName, QStringLiteral("West"));
-    EXPECT_FLOAT_EQ(Config.Variation, -5.5f);
+    settings_.Config.VariationSetByUser = true;
+    settings_.Config.Variation = -5.5f;
+    settings_.Config.ChartName = QStringLiteral("West");
+    OpenChartInUse(area_, settings_.Config);
+    EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("West"));
+    EXPECT_FLOAT_EQ(settings_.Config.Variation, -5.5f);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "charts/sea_area_state.h"
 #include "chart_fixtures.h"
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 
 using namespace GeoTiffChartDeclares;
@@ -12,9 +13,10 @@ namespace {
 
 class ChartInUseLibrary : public ::testing::Test {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
-        Config = ConfigRecord{};
+        settings_.Config = ConfigRecord{};
         // Two areas: "North" with charts of ranks 3, 1, 1 and 2 in table
         // order, and the default area with its overview and a larger chart.
         for (const auto& [area, charts] :
@@ -31,12 +33,12 @@ protected:
                              rank, area, 2024, 51, 100, 50, 1100, -2, 50, -1, 700});
         }
     }
-    void TearDown() override { Config = ConfigRecord{}; }
+    void TearDown() override { settings_.Config = ConfigRecord{}; }
     void ask(const QString& area, const QString& chart)
     {
-        Config.ChartName = area;
-        Config.StreamArea = area;
-        Config.ChartFile = QStringLiteral("C:\\Old\\Charts\\") + chart;
+        settings_.Config.ChartName = area;
+        settings_.Config.StreamArea = area;
+        settings_.Config.ChartFile = QStringLiteral("C:\\Old\\Charts\\") + chart;
     }
 
     ChartFixtures::ProgramFolder program_;
@@ -67,15 +69,15 @@ TEST_F(ChartInUseLibrary, OpensTheAskedChartOrOneThatCanBeShown)
         SCOPED_TRACE(c.name);
         TestSupport::DialogRecorder dialogs;
         ask(QString::fromLatin1(c.area), QString::fromLatin1(c.chart));
-        const ChartInUse r = OpenChartInUse(area_);
+        const ChartInUse r = OpenChartInUse(area_, settings_.Config);
         EXPECT_EQ(r.fellBack(), c.fellBack);
         EXPECT_EQ(r.area, QString::fromLatin1(c.openedArea));
         EXPECT_EQ(r.chartNumber, QString::fromLatin1(c.openedChart));
         EXPECT_EQ(area_.CurrentChart.chartNumber, QString::fromLatin1(c.openedChart));
-        EXPECT_EQ(Config.ChartName, QString::fromLatin1(c.openedArea));
-        EXPECT_EQ(Config.StreamArea, QString::fromLatin1(c.openedArea));
-        EXPECT_EQ(Config.ChartFile, program_.chartsPath(QString::fromLatin1(c.openedChart)));
-        EXPECT_TRUE(FindChart(area_.ChartTable, Config.ChartFile).has_value());
+        EXPECT_EQ(settings_.Config.ChartName, QString::fromLatin1(c.openedArea));
+        EXPECT_EQ(settings_.Config.StreamArea, QString::fromLatin1(c.openedArea));
+        EXPECT_EQ(settings_.Config.ChartFile, program_.chartsPath(QString::fromLatin1(c.openedChart)));
+        EXPECT_TRUE(FindChart(area_.ChartTable, settings_.Config.ChartFile).has_value());
         if (c.fellBack) {
             const QString m = r.message();
             for (const char* named : {c.area, c.openedArea, c.openedChart})
@@ -89,11 +91,11 @@ TEST_F(ChartInUseLibrary, WithoutAnyChartDatabaseNothingChangesAndTheMessageSays
 {
     QFile::remove(program_.chartsPath(ConfigDefaults::kChartName + QStringLiteral(".l35")));
     ask(QStringLiteral("Atlantis"), QStringLiteral("A1"));
-    const ConfigRecord before = Config;
-    const ChartInUse r = OpenChartInUse(area_);
+    const ConfigRecord before = settings_.Config;
+    const ChartInUse r = OpenChartInUse(area_, settings_.Config);
     EXPECT_TRUE(r.fellBack());
     EXPECT_TRUE(r.chartNumber.isEmpty());
-    EXPECT_EQ(Config.ChartName, before.ChartName);
-    EXPECT_EQ(Config.ChartFile, before.ChartFile);
+    EXPECT_EQ(settings_.Config.ChartName, before.ChartName);
+    EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
     EXPECT_TRUE(r.message().contains(QStringLiteral("No other chart can be shown")));
 }

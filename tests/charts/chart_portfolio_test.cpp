@@ -34,6 +34,7 @@ ChartPortfolioEntry chart(const QString& image)
 
 class PortfolioTest : public UserFoldersTest {
 protected:
+    SettingsState settings_;
     QString writeFixture(const QStringList& images, int trailingBytes)
     {
         QByteArray bytes;
@@ -110,17 +111,17 @@ TEST_F(PortfolioTest, CountsOfWholeRecordsAndNullEntries)
 // from inside the library; now the reading only says it is not usable.
 TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
 {
-    CORE::SetUpUserFolders(TransitionalSettings());
+    CORE::SetUpUserFolders(settings_);
     TestSupport::DialogRecorder dialogs;
     writeFixture({}, 0);
-    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(TransitionalSettings()));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
-    Config.ChartName = QStringLiteral("Fixture");
+    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(settings_));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings_));
+    settings_.Config.ChartName = QStringLiteral("Fixture");
     const QString chartFile = programFolder() + QStringLiteral("/Charts/Fixture");
-    Config.ChartFile = chartFile;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(TransitionalSettings()));
+    settings_.Config.ChartFile = chartFile;
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings_));
     SeaAreaState area;
-    const PortfolioRead r = LoadChartPortfolio(area);
+    const PortfolioRead r = LoadChartPortfolio(area, settings_.Config);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_TRUE(area.ChartPortfolio.isEmpty());
@@ -130,10 +131,10 @@ TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
         "Please report the error to Quorvel")
                                  .arg(programFolder());
     EXPECT_EQ(PortfolioErrorText(r), expected);
-    EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
-    EXPECT_EQ(Config.ChartName, QStringLiteral("Fixture"));
-    EXPECT_EQ(Config.ChartFile, chartFile);
+    EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("Fixture"));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings_));
+    EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("Fixture"));
+    EXPECT_EQ(settings_.Config.ChartFile, chartFile);
 }
 
 TEST(ChartPortfolio, TheSampleAreasShipAPortfolio)

@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/settings.h"
 #include "platform/messages.h"
@@ -31,27 +32,30 @@ const QRgb kWhite = qRgb(255, 255, 255);
 
 class OverlayTest : public ::testing::Test {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
-        Platform::SetUserFoldersRoot(settings_.path());
-        Config = ConfigRecord{};
-        Config.TextSize = 12;
-        State = ProgramState{};
-        State.OverlaysOn = true;
+        Platform::SetUserFoldersRoot(userFolders_.path());
+        settings_.Config = ConfigRecord{};
+        settings_.Config.TextSize = 12;
+        settings_.State = ProgramState{};
+        settings_.State.OverlaysOn = true;
         area_.CurrentChart = ChartFixtures::ExactChart();
         area_.PixelsPerLonDegree = PixelsPerLonDegreeOf(area_.CurrentChart);
         area_.ChartTable = {area_.CurrentChart};
-        InstallChartBoundaryLayer(area_);
+        InstallChartBoundaryLayer(area_, settings_);
         view_.setImage(blankChart());
         view_.setViewSize(QSize(400, 300));
+        InstallChartLayers(settings_);
     }
     void TearDown() override
     {
+        for (LayerId id : {LayerId::Highlight, LayerId::AisMark, LayerId::ChartBoundaries, LayerId::TrackFile})
+            SetLayerDrawer(id, {});
         Platform::SetUserFoldersRoot({});
-        Config = ConfigRecord{};
-        State = ProgramState{};
-        SetLayerDrawer(LayerId::ChartBoundaries, {});
+        settings_.Config = ConfigRecord{};
+        settings_.State = ProgramState{};
     }
     static QImage blankChart()
     {
@@ -73,13 +77,15 @@ protected:
         g.pixelsPerLonDegree = area_.PixelsPerLonDegree;
         return g;
     }
-    // A full repaint of the view into an image.
-    QImage paint(PaintResult* result = nullptr) const
+    // A full repaint of the view into an image, the view's bounds stored
+    // first as the chart window stores them.
+    QImage paint(PaintResult* result = nullptr)
     {
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const PaintResult r = PaintOverlays(p, geometry());
+        StoreViewExtent(settings_.State, geometry());
+        const PaintResult r = PaintOverlays(p, geometry(), settings_);
         if (result)
             *result = r;
         return out;
@@ -107,7 +113,7 @@ protected:
         return false;
     }
 
-    QTemporaryDir settings_;
+    QTemporaryDir userFolders_;
     Charts::ChartView view_;
     SeaAreaState area_;
 };
@@ -133,10 +139,10 @@ TEST_F(OverlayTest, LayersAreListedInTheirDrawingOrder)
     std::vector<QString> ran;
     for (LayerId id : {LayerId::Wind, LayerId::RouteLegs, LayerId::Waypoints, LayerId::Dividers})
         SetLayerDrawer(id, [&ran, id](PaintContext&) { ran.push_back(QString::number(static_cast<int>(id))); });
-    Config.ShowWind = true;
-    Config.ShowWaypoints = 0.0f;  // off
-    State.DividersMode = true;
-    State.DividersZeroLat = 50.5f;
+    settings_.Config.ShowWind = true;
+    settings_.Config.ShowWaypoints = 0.0f;  // off
+    settings_.State.DividersMode = true;
+    settings_.State.DividersZeroLat = 50.5f;
     paint();
     EXPECT_EQ(ran, (std::vector<QString>{QString::number(static_cast<int>(LayerId::RouteLegs)),
                                          QString::number(static_cast<int>(LayerId::Wind)),
@@ -153,15 +159,15 @@ TEST_F(OverlayTest, APressLeavesOutTheLayersADragDoesNotMove)
     std::vector<LayerId> ran;
     for (const Layer& l : installed)
         SetLayerDrawer(l.id, [&ran, id = l.id](PaintContext&) { ran.push_back(id); });
-    Config.ShowWind = true;
-    Config.ShowChartBoundaries = true;
-    Config.ShowStreams = 1.0f;
+    settings_.Config.ShowWind = true;
+    settings_.Config.ShowChartBoundaries = true;
+    settings_.Config.ShowStreams = 1.0f;
     QImage out(view_.viewSize(), QImage::Format_RGB32);
     QPainter p(&out);
-    PaintOverlays(p, geometry());
+    PaintOverlays(p, geometry(), settings_);
     const std::vector<LayerId> all = ran;
     ran.clear();
-    PaintOverlays(p, geometry(), true);
+    PaintOverlays(p, geometry(), settings_, true);
     for (LayerId id : {LayerId::Wind, LayerId::ChartBoundaries, LayerId::TidalStreams})
         EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << int(id);
     for (LayerId id : all) {
@@ -179,9 +185,9 @@ TEST_F(OverlayTest, AFailingLayerIsReportedAndTheOthersStillDraw)
         ctx.dc.setPen(Qt::green);  // left behind by the failing layer
         throw std::runtime_error("route array damaged");
     });
-    State.HighlightOn = true;
-    State.HighlightLat = 50.5f;
-    State.HighlightLon = -1.5f;
+    settings_.State.HighlightOn = true;
+    settings_.State.HighlightLat = 50.5f;
+    settings_.State.HighlightLon = -1.5f;
     view_.centreOn(QPointF(LonToPixel(area_, -1.5f), LatToPixel(area_, 50.5f)));
     PaintResult result;
     const QImage img = paint(&result);
@@ -195,15 +201,15 @@ TEST_F(OverlayTest, AFailingLayerIsReportedAndTheOthersStillDraw)
 
 TEST_F(OverlayTest, OverlaysSwitchedOffLeaveTheBareChartAndTheBounds)
 {
-    State.OverlaysOn = false;
-    State.HighlightOn = true;
-    State.HighlightLat = 50.5f;
-    State.HighlightLon = -1.5f;
-    State.ViewTopLat = 12.0f;
+    settings_.State.OverlaysOn = false;
+    settings_.State.HighlightOn = true;
+    settings_.State.HighlightLat = 50.5f;
+    settings_.State.HighlightLon = -1.5f;
+    settings_.State.ViewTopLat = 12.0f;
     PaintResult r;
     const QImage img = paint(&r);
     EXPECT_FALSE(r.drawn);
-    EXPECT_EQ(State.ViewTopLat, 12.0f);
+    EXPECT_EQ(settings_.State.ViewTopLat, 12.0f);
     for (int y = 0; y < img.height(); y += 7)
         for (int x = 0; x < img.width(); x += 7)
             ASSERT_EQ(img.pixel(x, y), kWhite);
@@ -238,9 +244,9 @@ TEST_F(OverlayTest, MarksStayOnTheirPositionAtAnyZoom)
         view_.setImage(chart);
         view_.setZoomPercent(c.zoomPercent);
         view_.centreOn(cal + QPointF(0.5, 0.5) + c.viewCentreOffset);
-        State.HighlightOn = true;
-        State.HighlightLat = c.lat;
-        State.HighlightLon = c.lon;
+        settings_.State.HighlightOn = true;
+        settings_.State.HighlightLat = c.lat;
+        settings_.State.HighlightLon = c.lon;
         const QImage img = paint();
         const QPointF expected = (cal + QPointF(0.5, 0.5) - view_.origin()) * view_.zoom();
         ASSERT_TRUE(QRectF(100, 100, 800, 600).contains(expected));
@@ -270,8 +276,8 @@ TEST_F(OverlayTest, MarksStayOnTheirPositionAtAnyZoom)
 
         // The view bounds follow the visible area.
         const QRect a = view_.visibleArea();
-        EXPECT_FLOAT_EQ(State.ViewTopLat, PixelToLat(area_, a.top()));
-        EXPECT_FLOAT_EQ(State.ViewRightLon, PixelToLon(area_, a.left() + a.width()));
+        EXPECT_FLOAT_EQ(settings_.State.ViewTopLat, PixelToLat(area_, a.top()));
+        EXPECT_FLOAT_EQ(settings_.State.ViewRightLon, PixelToLon(area_, a.left() + a.width()));
     }
 }
 
@@ -283,13 +289,13 @@ TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
     view_.setOrigin(QPointF(0, 0));
     ASSERT_EQ(geometry().ImageOnScreen(), QRect(0, 0, 200, 300));
     // A highlight whose ring crosses the image's right edge.
-    State.HighlightOn = true;
-    State.HighlightLat = 50.5f;
-    State.HighlightLon = static_cast<float>(PixelToLon(area_, 790));
+    settings_.State.HighlightOn = true;
+    settings_.State.HighlightLat = 50.5f;
+    settings_.State.HighlightLon = static_cast<float>(PixelToLon(area_, 790));
     // Two neighbouring charts: one named well inside the image, one whose
     // name would run off its right edge.
-    Config.ShowChartBoundaries = true;
-    Config.ShowChartName = true;
+    settings_.Config.ShowChartBoundaries = true;
+    settings_.Config.ShowChartName = true;
     ChartCalibration inner = ChartFixtures::ExactChart();
     inner.chartNumber = QStringLiteral("IN");
     inner.chartName = QStringLiteral("Inner");
@@ -325,18 +331,18 @@ TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
 TEST_F(OverlayTest, AisMarkIsCircledOnlyInsideTheViewer)
 {
     view_.setOrigin(QPointF(0, 0));
-    State.AisMarkOn = true;
+    settings_.State.AisMarkOn = true;
     // A position on the viewer's left edge (x = 0) is not circled.
-    State.AisMarkLat = PixelToLat(area_, 150);
-    State.AisMarkLon = PixelToLon(area_, 0);
+    settings_.State.AisMarkLat = PixelToLat(area_, 150);
+    settings_.State.AisMarkLon = PixelToLon(area_, 0);
     EXPECT_FALSE(redNear(paint(), QPoint(2 * SymbolUnit(geometry()), 150), 1));
-    State.AisMarkLon = PixelToLon(area_, 20);
+    settings_.State.AisMarkLon = PixelToLon(area_, 20);
     EXPECT_TRUE(redNear(paint(), QPoint(20 + 2 * SymbolUnit(geometry()), 150), 1));
 }
 
 TEST_F(OverlayTest, ChartBoundariesOutlineNeighboursAndSkipThoseAboveTheImage)
 {
-    Config.ShowChartBoundaries = true;
+    settings_.Config.ShowChartBoundaries = true;
     ChartCalibration inner = ChartFixtures::ExactChart();
     inner.chartNumber = QStringLiteral("inner");
     inner.UpperLat = 50.9f;
@@ -392,9 +398,9 @@ TEST_F(OverlayTest, RecordedTrackJoinsEveryRecord)
         recs.append(w.bytes());
     }
     ASSERT_FALSE(Records::WriteRecordFile(path, recs).has_value());
-    State.TrackName = path;
-    State.OwnVesselShown = true;
-    Config.TrackColour = RgbColour(0, 0, 255);
+    settings_.State.TrackName = path;
+    settings_.State.OwnVesselShown = true;
+    settings_.Config.TrackColour = RgbColour(0, 0, 255);
     const QImage img = paint();
     auto blue = [&](int x) { return img.pixel(x, 150) == qRgb(0, 0, 255) || img.pixel(x, 151) == qRgb(0, 0, 255); };
     EXPECT_TRUE(blue(70));
@@ -420,9 +426,9 @@ TEST_F(OverlayTest, RecordedTrackFollowsTheFileBetweenRepaints)
         }
         ASSERT_FALSE(Records::WriteRecordFile(path, recs).has_value());
     };
-    State.TrackName = path;
-    State.OwnVesselShown = true;
-    Config.TrackColour = RgbColour(0, 0, 255);
+    settings_.State.TrackName = path;
+    settings_.State.OwnVesselShown = true;
+    settings_.Config.TrackColour = RgbColour(0, 0, 255);
     auto blue = [](const QImage& img, int x) {
         return img.pixel(x, 150) == qRgb(0, 0, 255) || img.pixel(x, 151) == qRgb(0, 0, 255);
     };
@@ -481,7 +487,7 @@ TEST_F(OverlayTest, LayerFailuresAreShownOnceAfterTheRepaint)
     Platform::ResetReportOnce();
     TestSupport::DialogRecorder dialogs;
     SetLayerDrawer(LayerId::Wind, [](PaintContext&) { throw std::runtime_error("wind grid damaged"); });
-    Config.ShowWind = true;
+    settings_.Config.ShowWind = true;
     for (int i = 0; i < 3; ++i) {
         PaintResult r;
         paint(&r);

@@ -11,6 +11,7 @@
 #include "core/own_ship_prediction.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "core/startup.h"
 
 #include <QImage>
@@ -82,16 +83,17 @@ int count(const QImage& img, QRgb colour)
 // 50, 1 W on column 700) on an 800 x 1200 image, in a viewer 1000 x 800.
 class RouteLayersTest : public ::testing::Test {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
-        Config = ConfigRecord{};
-        Config.TextSize = 12;
-        Config.WaypointTextSize = 12;
-        Config.MouseAttached = true;
-        State = ProgramState{};
-        State.OverlaysOn = true;
-        savedScreenHeight_ = ScreenHeight;
+        settings_.Config = ConfigRecord{};
+        settings_.Config.TextSize = 12;
+        settings_.Config.WaypointTextSize = 12;
+        settings_.Config.MouseAttached = true;
+        settings_.State = ProgramState{};
+        settings_.State.OverlaysOn = true;
+        savedScreenHeight_ = settings_.ScreenHeight;
         setZoom(1.25, QPointF(0, 300));
     }
     void TearDown() override
@@ -100,9 +102,9 @@ protected:
                            LayerId::RouteResults, LayerId::Cursor, LayerId::OwnVessel, LayerId::ReplayVessel,
                            LayerId::Dividers})
             SetLayerDrawer(id, {});
-        Config = ConfigRecord{};
-        State = ProgramState{};
-        ScreenHeight = savedScreenHeight_;
+        settings_.Config = ConfigRecord{};
+        settings_.State = ProgramState{};
+        settings_.ScreenHeight = savedScreenHeight_;
     }
     // The route the layers draw.
     RouteState route_;
@@ -138,6 +140,13 @@ protected:
         return img;
     }
     QPoint at(float lat, float lon) const { return view_.PositionToScreen(lat, lon); }
+    // The dividers layer as a repaint of the chart window draws it: the
+    // moving end followed first, then the layer drawn.
+    QImage drawDividers()
+    {
+        VesselLayers::FollowDividers(settings_, view_);
+        return draw([this](PaintContext& ctx) { VesselLayers::DrawDividersLayer(ctx, settings_); });
+    }
 
     ViewGeometry view_;
     std::vector<QString> labels_;
@@ -163,7 +172,7 @@ TEST_F(RouteLayersTest, RouteCirclesGrowWithTheZoom)
         SCOPED_TRACE(c.name);
         setZoom(c.zoom, c.origin);
         ASSERT_EQ(SymbolUnit(view_), c.radius);
-        const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_); });
+        const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
         for (const auto& [p, colour] : {std::pair{at(50.6f, -1.6f), kRed}, std::pair{at(50.5f, -1.5f), kBlue}}) {
             const QRect ring = boxOf(img, colour, QRect(p - QPoint(20, 20), p + QPoint(20, 20)));
             ASSERT_FALSE(ring.isEmpty());
@@ -184,7 +193,7 @@ TEST_F(RouteLayersTest, PointsAreLabelledStartThenByNameOrNumber)
     EXPECT_EQ(RouteLayers::RoutePointLabel(3, QString()), QStringLiteral("Waypoint 4"));
 
     route_.Route = route({point(50.6f, -1.6f, "Yarmouth"), point(50.5f, -1.5f, " Needles "), point(50.4f, -1.4f)});
-    draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_); });
+    draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
     EXPECT_EQ(labels_, (std::vector<QString>{QStringLiteral("Start"), QStringLiteral("Needles"),
                                               QStringLiteral("Waypoint 3")}));
 }
@@ -192,7 +201,7 @@ TEST_F(RouteLayersTest, PointsAreLabelledStartThenByNameOrNumber)
 TEST_F(RouteLayersTest, AStartAloneHasItsCircleAndNoLegs)
 {
     route_.Route = route({point(50.5f, -1.5f)});
-    const QImage route = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_); });
+    const QImage route = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
     EXPECT_TRUE(colourNear(route, at(50.5f, -1.5f), 5, kRed));
     EXPECT_EQ(count(route, kBlue), 0);
     EXPECT_EQ(labels_, std::vector<QString>{QStringLiteral("Start")});
@@ -207,12 +216,12 @@ TEST_F(RouteLayersTest, APointOnTheChartEdgeIsSkippedButItsLegIsDrawn)
     route_.Route = route({point(50.5f, -1.5f), point(50.5f, -2.0f), point(51.0f, -1.5f), point(50.4f, -1.4f)});
     bool windAtEdge = false;
     int windSymbols = 0;
-    Config.ShowWindOverRoute = true;
+    settings_.Config.ShowWindOverRoute = true;
     RouteLayers::SetWindAtRoutePoint([&](PaintContext&, float lat, float lon, float) {
         ++windSymbols;
         windAtEdge = windAtEdge || lon == -2.0f || lat == 51.0f;
     });
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
     RouteLayers::SetWindAtRoutePoint({});
     EXPECT_FALSE(colourNear(img, at(50.5f, -2.0f) + QPoint(5, 0), 6, kBlue));
     EXPECT_FALSE(colourNear(img, at(51.0f, -1.5f) + QPoint(0, 5), 6, kBlue));
@@ -242,13 +251,13 @@ TEST_F(RouteLayersTest, LegsRunFromEachPointToItsEnd)
 
 TEST_F(RouteLayersTest, CourseOverGroundMarkersOnlyAtMultiplesOfSix)
 {
-    Config.CogColour = kGreenValue;
-    Config.TrackLineWidth = 1.0f;
+    settings_.Config.CogColour = kGreenValue;
+    settings_.Config.TrackLineWidth = 1.0f;
     // Thirteen points along 50.5 N, 0.02 degrees apart (13 screen pixels).
     route_.CogPoints.clear();
     for (int i = 0; i <= 13; ++i)
         route_.CogPoints.push_back(CogPoint{50.5f, -1.8f + 0.02f * i});
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
     for (int i = 1; i <= 13; ++i) {
         SCOPED_TRACE(i);
         const QPoint p = at(50.5f, -1.8f + 0.02f * i);
@@ -261,30 +270,30 @@ TEST_F(RouteLayersTest, CourseOverGroundMarkersOnlyAtMultiplesOfSix)
 
     // Three points: two segments and no marker.
     route_.CogPoints.resize(3);
-    const QImage three = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_); });
+    const QImage three = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
     EXPECT_TRUE(colourNear(three, at(50.5f, -1.77f), 1, kGreen));
     EXPECT_FALSE(colourNear(three, at(50.5f, -1.76f) + QPoint(0, -6), 2, kGreen));
     EXPECT_FALSE(colourNear(three, at(50.5f, -1.74f), 2, kGreen));
     // Two points: nothing.
     route_.CogPoints.resize(2);
-    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_); }), kGreen), 0);
+    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); }), kGreen), 0);
 }
 
 TEST_F(RouteLayersTest, TheAnimationPointCarriesItsReadOut)
 {
-    Config.CogColour = kGreenValue;
+    settings_.Config.CogColour = kGreenValue;
     route_.CogPoints.clear();
     for (int i = 0; i <= 8; ++i)
         route_.CogPoints.push_back(CogPoint{50.5f - 0.01f * i, -1.6f});
-    State.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
-    State.CogIndex = 4;
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_); });
+    settings_.State.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
+    settings_.State.CogIndex = 4;
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
     EXPECT_TRUE(colourNear(img, at(50.46f, -1.6f) + QPoint(6, 0), 1, kRed));
-    EXPECT_EQ(labels_, std::vector<QString>{State.AnimationText});
+    EXPECT_EQ(labels_, std::vector<QString>{settings_.State.AnimationText});
 
     // An index past the last point: the line only.
-    State.CogIndex = 9;
-    const QImage past = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_); });
+    settings_.State.CogIndex = 9;
+    const QImage past = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
     EXPECT_EQ(count(past, kRed), 0);
     EXPECT_TRUE(labels_.empty());
     EXPECT_GT(count(past, kGreen), 0);
@@ -292,7 +301,7 @@ TEST_F(RouteLayersTest, TheAnimationPointCarriesItsReadOut)
 
 TEST_F(RouteLayersTest, CalculatedTrackEndsWithItsMissToTheDestination)
 {
-    State.ShowVectors = true;
+    settings_.State.ShowVectors = true;
     route_.Route = route({point(50.6f, -1.6f), point(50.4f, -1.6f), point(50.3f, -1.6f)});
     // Leg 0: the construction line bends east and ends short of the
     // destination; leg 1 ends on its destination.
@@ -307,7 +316,7 @@ TEST_F(RouteLayersTest, CalculatedTrackEndsWithItsMissToTheDestination)
     second.ConstructionTrack[0] = {50.4f, -1.6f};
     second.ConstructionTrack[1] = {50.35f, -1.65f};
     second.ConstructionTrack[2] = {50.3f, -1.6f};
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, settings_); });
     EXPECT_TRUE(colourNear(img, (at(50.6f, -1.6f) + at(50.55f, -1.55f)) / 2, 1, kRed));
     // The end of the track is ringed (radius 4) and joined to the destination.
     EXPECT_TRUE(colourNear(img, at(50.45f, -1.55f) + QPoint(4, 0), 1, kRed));
@@ -317,8 +326,8 @@ TEST_F(RouteLayersTest, CalculatedTrackEndsWithItsMissToTheDestination)
     EXPECT_TRUE(colourNear(img, at(50.3f, -1.6f) + QPoint(-4, 0), 1, kRed));
 
     // Without the vectors switched on, nothing.
-    State.ShowVectors = false;
-    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_); }), kRed), 0);
+    settings_.State.ShowVectors = false;
+    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, settings_); }), kRed), 0);
 }
 
 TEST_F(RouteLayersTest, ADiscardedPassageDrawsNoTrackTowardsZeroDegrees)
@@ -326,15 +335,15 @@ TEST_F(RouteLayersTest, ADiscardedPassageDrawsNoTrackTowardsZeroDegrees)
     // A route edit that zeroed the construction lines but kept the count
     // used to draw lines from the route to 0 N 0 E; the chart here lies
     // west of it, so such a line would cross the image to its right edge.
-    State.ShowVectors = true;
+    settings_.State.ShowVectors = true;
     route_.Route = route({point(50.6f, -1.6f), point(50.4f, -1.6f)});
     route_.Route[0].TrackCount = 5;
-    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_); }), kRed), 0);
+    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, settings_); }), kRed), 0);
 
     // A track cut short by a zeroed entry stops before it.
     route_.Route[0].ConstructionTrack[0] = {50.6f, -1.6f};
     route_.Route[0].ConstructionTrack[1] = {50.5f, -1.55f};
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, settings_); });
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.55f) + QPoint(4, 0), 1, kRed));
     EXPECT_EQ(boxOf(img, kRed, img.rect()).right(), at(50.5f, -1.55f).x() + 4);
 }
@@ -359,10 +368,10 @@ TEST(VesselLayers, HullCornersForHeadings)
 
 TEST_F(RouteLayersTest, TheVesselIsDrawnAlongItsHeadingAndThreeSixtyReadsNorth)
 {
-    ScreenHeight = 1200;  // hull unit 10 pixels
-    Config.BoatColour = kGreenValue;
-    Config.BoatLineWidth = 1;
-    Config.BoatVectorLength = 0;
+    settings_.ScreenHeight = 1200;  // hull unit 10 pixels
+    settings_.Config.BoatColour = kGreenValue;
+    settings_.Config.BoatLineWidth = 1;
+    settings_.Config.BoatVectorLength = 0;
     const struct {
         const char* name;
         float heading;
@@ -371,13 +380,14 @@ TEST_F(RouteLayersTest, TheVesselIsDrawnAlongItsHeadingAndThreeSixtyReadsNorth)
     } cases[] = {{"0", 0.0f, 0.0f, {0, -40}}, {"90", 90.0f, 90.0f, {40, 0}}, {"360", 360.0f, 0.0f, {0, -40}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        State.GpsLat = 50.5f;
-        State.GpsLon = -1.5f;
-        State.GpsCog = c.heading;
-        const QImage img = draw([](PaintContext& ctx) {
-            VesselLayers::DrawInBoat(ctx, State.GpsLat, State.GpsLon, State.GpsCog);
+        settings_.State.GpsLat = 50.5f;
+        settings_.State.GpsLon = -1.5f;
+        settings_.State.GpsCog = c.heading;
+        const QImage img = draw([this](PaintContext& ctx) {
+            VesselLayers::DrawInBoat(ctx, settings_, settings_.State.GpsLat, settings_.State.GpsLon,
+                                     settings_.State.GpsCog);
         });
-        EXPECT_EQ(State.GpsCog, c.headingAfter);
+        EXPECT_EQ(settings_.State.GpsCog, c.headingAfter);
         const QPoint p = at(50.5f, -1.5f);
         EXPECT_TRUE(colourNear(img, p + c.bowOffset, 1, kGreen));
         EXPECT_FALSE(colourNear(img, p - c.bowOffset, 3, kGreen));
@@ -387,16 +397,16 @@ TEST_F(RouteLayersTest, TheVesselIsDrawnAlongItsHeadingAndThreeSixtyReadsNorth)
 
 TEST_F(RouteLayersTest, AVesselOnTheChartEdgeIsNotDrawn)
 {
-    ScreenHeight = 1200;
-    Config.BoatColour = kGreenValue;
-    Config.BoatVectorLength = 5;
-    Config.ShowRangeRings = true;
-    Config.HorizonRange = Config.VhfRange = Config.RadarRange = 2;
+    settings_.ScreenHeight = 1200;
+    settings_.Config.BoatColour = kGreenValue;
+    settings_.Config.BoatVectorLength = 5;
+    settings_.Config.ShowRangeRings = true;
+    settings_.Config.HorizonRange = settings_.Config.VhfRange = settings_.Config.RadarRange = 2;
     for (const auto& [lat, lon] : {std::pair{50.5f, -2.0f}, std::pair{51.0f, -1.5f}, std::pair{50.5f, -2.3f}}) {
         float heading = 90;
         const QImage img = draw([&](PaintContext& ctx) {
-            VesselLayers::DrawInBoat(ctx, lat, lon, heading);
-            VesselLayers::DrawBoatVector(ctx, lat, lon);
+            VesselLayers::DrawInBoat(ctx, settings_, lat, lon, heading);
+            VesselLayers::DrawBoatVector(ctx, settings_.Config, lat, lon);
         });
         EXPECT_EQ(count(img, kWhite), img.width() * img.height());
     }
@@ -404,11 +414,12 @@ TEST_F(RouteLayersTest, AVesselOnTheChartEdgeIsNotDrawn)
 
 TEST_F(RouteLayersTest, TheHeadingVectorEndsAtTheChartEdge)
 {
-    ScreenHeight = 1200;
-    Config.BoatVectorLength = 100;  // far beyond the chart's top edge
+    settings_.ScreenHeight = 1200;
+    settings_.Config.BoatVectorLength = 100;  // far beyond the chart's top edge
     setZoom(1.25, QPointF(0, 0));
     float heading = 0;
-    const QImage img = draw([&](PaintContext& ctx) { VesselLayers::DrawInBoat(ctx, 50.9f, -1.5f, heading); });
+    const QImage img =
+        draw([&](PaintContext& ctx) { VesselLayers::DrawInBoat(ctx, settings_, 50.9f, -1.5f, heading); });
     const QPoint p = at(50.9f, -1.5f);
     const QRect vector = boxOf(img, kBlack, QRect(p.x(), 0, 1, p.y() - 6));
     ASSERT_FALSE(vector.isEmpty());
@@ -420,27 +431,27 @@ TEST_F(RouteLayersTest, TheHeadingVectorEndsAtTheChartEdge)
 // was last known; it must not look like a live position.
 TEST_F(RouteLayersTest, WithoutAValidFixTheVesselIsMarkedAsLastKnown)
 {
-    ScreenHeight = 1200;  // hull unit 10 pixels
-    Config.BoatColour = kGreenValue;
-    Config.BoatLineWidth = 2;
-    Config.BoatVectorLength = 2;
-    State.GpsLat = 50.5f;
-    State.GpsLon = -1.5f;
-    State.GpsCog = 0.0f;
+    settings_.ScreenHeight = 1200;  // hull unit 10 pixels
+    settings_.Config.BoatColour = kGreenValue;
+    settings_.Config.BoatLineWidth = 2;
+    settings_.Config.BoatVectorLength = 2;
+    settings_.State.GpsLat = 50.5f;
+    settings_.State.GpsLon = -1.5f;
+    settings_.State.GpsCog = 0.0f;
     const QPoint p = at(50.5f, -1.5f);
     const QRgb grey = qRgb(128, 128, 128);
     const QRect near(p - QPoint(60, 60), p + QPoint(60, 60));
 
-    State.GpsFixValid = true;
-    QImage img = draw([this](PaintContext& c) { VesselLayers::DrawOwnVessel(c, prediction_); });
+    settings_.State.GpsFixValid = true;
+    QImage img = draw([this](PaintContext& c) { VesselLayers::DrawOwnVessel(c, settings_, prediction_); });
     EXPECT_TRUE(colourNear(img, p + QPoint(0, -40), 1, kGreen)) << "the live hull";
     // The heading vector runs 50 pixels ahead, through the hull.
     EXPECT_FALSE(boxOf(img, kBlack, QRect(p.x(), p.y() - 48, 1, 40)).isEmpty()) << "the heading vector";
     EXPECT_TRUE(boxOf(img, grey, near).isEmpty());
     EXPECT_TRUE(std::find(labels_.begin(), labels_.end(), VesselLayers::kLastKnownText) == labels_.end());
 
-    State.GpsFixValid = false;
-    img = draw([this](PaintContext& c) { VesselLayers::DrawOwnVessel(c, prediction_); });
+    settings_.State.GpsFixValid = false;
+    img = draw([this](PaintContext& c) { VesselLayers::DrawOwnVessel(c, settings_, prediction_); });
     EXPECT_TRUE(boxOf(img, kGreen, img.rect()).isEmpty()) << "no hull in the live colour";
     EXPECT_TRUE(boxOf(img, kBlack, QRect(p.x(), p.y() - 48, 1, 40)).isEmpty()) << "no heading vector";
     EXPECT_TRUE(colourNear(img, p + QPoint(0, -38), 3, grey)) << "a grey hull, bow ahead";
@@ -457,34 +468,36 @@ TEST_F(RouteLayersTest, WithoutAValidFixTheVesselIsMarkedAsLastKnown)
 
 TEST_F(RouteLayersTest, PredictedPositionsUpToTheFirstEmptyEntry)
 {
-    Config.BoatAheadTidePlot = true;
-    Config.CogColour = kGreenValue;
-    Config.TrackLineWidth = 1;
-    State.GpsLat = 50.5f;
-    State.GpsLon = -1.5f;
+    settings_.Config.BoatAheadTidePlot = true;
+    settings_.Config.CogColour = kGreenValue;
+    settings_.Config.TrackLineWidth = 1;
+    settings_.State.GpsLat = 50.5f;
+    settings_.State.GpsLon = -1.5f;
     prediction_[0] = {50.5f, -1.5f, 12.0f};
     prediction_[1] = {50.5f, -1.45f, 12.1f};
     prediction_[2] = {50.5f, -1.4f, 12.2f};
     prediction_[4] = {50.5f, -1.3f, 12.4f};  // after an empty entry: not drawn
-    const QImage img = draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, prediction_); });
+    const QImage img = draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, settings_, prediction_); });
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.45f) + QPoint(0, 4), 1, kGreen));
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.4f) + QPoint(0, 4), 1, kGreen));
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.475f), 0, kGreen));
     EXPECT_FALSE(colourNear(img, at(50.5f, -1.3f), 5, kGreen));
     EXPECT_FALSE(colourNear(img, at(50.5f, -1.35f), 2, kGreen));
 
-    Config.BoatAheadTidePlot = false;
-    EXPECT_EQ(count(draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, prediction_); }), kGreen), 0);
-    Config.BoatAheadTidePlot = true;
-    State.GpsLat = 0;  // no fix
-    EXPECT_EQ(count(draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, prediction_); }), kGreen), 0);
+    settings_.Config.BoatAheadTidePlot = false;
+    EXPECT_EQ(
+        count(draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, settings_, prediction_); }), kGreen), 0);
+    settings_.Config.BoatAheadTidePlot = true;
+    settings_.State.GpsLat = 0;  // no fix
+    EXPECT_EQ(
+        count(draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, settings_, prediction_); }), kGreen), 0);
 }
 
 TEST_F(RouteLayersTest, TouchCursorIsACrossHairWithASquare)
 {
-    Config.CursorX = 400;
-    Config.CursorY = 300;
-    const QImage img = draw(VesselLayers::DrawCursor);
+    settings_.Config.CursorX = 400;
+    settings_.Config.CursorY = 300;
+    const QImage img = draw([this](PaintContext& ctx) { VesselLayers::DrawCursor(ctx, settings_.Config); });
     EXPECT_EQ(img.pixel(385, 300), kRed);   // the square's left side
     EXPECT_EQ(img.pixel(400, 300), kWhite); // the gap at the cursor
     EXPECT_EQ(img.pixel(400, 295), kWhite);
@@ -510,15 +523,15 @@ TEST(VesselLayers, DividersReadOut)
 
 TEST_F(RouteLayersTest, DividersMeasureFromTheZeroPointToTheMovingEnd)
 {
-    State.DividersMode = true;
-    State.DividersZeroLat = 50.5f;
-    State.DividersZeroLon = -1.5f;
-    State.DividersLat = 50.54f;
-    State.DividersLon = -1.44f;
-    const QImage img = draw(VesselLayers::DrawDividersLayer);
+    settings_.State.DividersMode = true;
+    settings_.State.DividersZeroLat = 50.5f;
+    settings_.State.DividersZeroLon = -1.5f;
+    settings_.State.DividersLat = 50.54f;
+    settings_.State.DividersLon = -1.44f;
+    const QImage img = drawDividers();
     const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(50.5f, -1.5f, 50.54f, -1.44f);
-    EXPECT_EQ(State.DividersRange, rb.rangeNm);
-    EXPECT_EQ(State.DividersBearing, rb.bearingTrueDeg);
+    EXPECT_EQ(settings_.State.DividersRange, rb.rangeNm);
+    EXPECT_EQ(settings_.State.DividersBearing, rb.bearingTrueDeg);
     EXPECT_EQ(labels_, (std::vector<QString>{QStringLiteral("Divider Ref."),
                                              VesselLayers::DividersText(rb.rangeNm, rb.bearingTrueDeg)}));
     const QPoint zero = at(50.5f, -1.5f), end = at(50.54f, -1.44f);
@@ -526,8 +539,8 @@ TEST_F(RouteLayersTest, DividersMeasureFromTheZeroPointToTheMovingEnd)
     EXPECT_TRUE(colourNear(img, end + QPoint(SymbolUnit(view_), 0), 1, kBlue));
 
     // No moving end yet: the zero point alone.
-    State.DividersLat = 0;
-    draw(VesselLayers::DrawDividersLayer);
+    settings_.State.DividersLat = 0;
+    drawDividers();
     EXPECT_EQ(labels_, std::vector<QString>{QStringLiteral("Divider Ref.")});
 }
 
@@ -535,13 +548,13 @@ TEST_F(RouteLayersTest, DividersWithoutARangeOrBeyondThreeThousandMilesHaveNoRea
 {
     for (float range : {0.0f, 3000.0f, 4500.0f}) {
         SCOPED_TRACE(range);
-        State.DividersZeroLat = 50.5f;
-        State.DividersZeroLon = -1.5f;
-        State.DividersLat = 50.6f;
-        State.DividersLon = -1.4f;
-        State.DividersRange = range;
-        State.DividersBearing = 45;
-        const QImage img = draw([](PaintContext& ctx) { VesselLayers::DrawDividers(ctx, 3); });
+        settings_.State.DividersZeroLat = 50.5f;
+        settings_.State.DividersZeroLon = -1.5f;
+        settings_.State.DividersLat = 50.6f;
+        settings_.State.DividersLon = -1.4f;
+        settings_.State.DividersRange = range;
+        settings_.State.DividersBearing = 45;
+        const QImage img = draw([this](PaintContext& ctx) { VesselLayers::DrawDividers(ctx, settings_, 3); });
         EXPECT_TRUE(labels_.empty());
         EXPECT_GT(count(img, kRed), 0);
         EXPECT_GT(count(img, kBlue), 0);
@@ -552,39 +565,40 @@ TEST_F(RouteLayersTest, TouchDividersReadTheRangeToTheEndAsDrawn)
 {
     // The read-out used to be the range to where the end was before it
     // followed the cursor.
-    Config.MouseAttached = false;
-    State.DividersZeroLat = 50.5f;
-    State.DividersZeroLon = -1.5f;
-    State.DividersLat = 50.9f;  // the end's earlier place
-    State.DividersLon = -1.9f;
-    State.DividersRange = 99;
-    Config.CursorX = 600;
-    Config.CursorY = 300;
-    draw(VesselLayers::DrawDividersLayer);
+    settings_.Config.MouseAttached = false;
+    settings_.State.DividersMode = true;
+    settings_.State.DividersZeroLat = 50.5f;
+    settings_.State.DividersZeroLon = -1.5f;
+    settings_.State.DividersLat = 50.9f;  // the end's earlier place
+    settings_.State.DividersLon = -1.9f;
+    settings_.State.DividersRange = 99;
+    settings_.Config.CursorX = 600;
+    settings_.Config.CursorY = 300;
+    drawDividers();
     const QPoint image = view_.ScreenToImage(QPoint(600, 300));
-    EXPECT_EQ(State.DividersLat, PixelToLat(view_.chart, image.y()));
-    EXPECT_EQ(State.DividersLon, PixelToLon(view_.chart, image.x()));
+    EXPECT_EQ(settings_.State.DividersLat, PixelToLat(view_.chart, image.y()));
+    EXPECT_EQ(settings_.State.DividersLon, PixelToLon(view_.chart, image.x()));
     const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing(50.5f, -1.5f, State.DividersLat, State.DividersLon);
-    EXPECT_EQ(State.DividersRange, rb.rangeNm);
+        CMQuorvel1::RangeBearing(50.5f, -1.5f, settings_.State.DividersLat, settings_.State.DividersLon);
+    EXPECT_EQ(settings_.State.DividersRange, rb.rangeNm);
     ASSERT_EQ(labels_.size(), 2u);
     EXPECT_EQ(labels_[1], VesselLayers::DividersText(rb.rangeNm, rb.bearingTrueDeg));
 }
 
 TEST_F(RouteLayersTest, AReadOutMovesClearOfALabelAlreadyThereAndIsNeverLeftOut)
 {
-    State.DividersZeroLat = 50.5f;
-    State.DividersZeroLon = -1.5f;
-    State.DividersLat = 50.6f;
-    State.DividersLon = -1.4f;
-    State.DividersRange = 7.5f;
-    State.DividersBearing = 30;
+    settings_.State.DividersZeroLat = 50.5f;
+    settings_.State.DividersZeroLon = -1.5f;
+    settings_.State.DividersLat = 50.6f;
+    settings_.State.DividersLon = -1.4f;
+    settings_.State.DividersRange = 7.5f;
+    settings_.State.DividersBearing = 30;
     const QPoint end = at(50.6f, -1.4f);
     std::vector<QRect> placed;
     draw([&](PaintContext& ctx) {
         // A label already at the read-out's own place.
         ctx.labels.Take(QStringLiteral("1.2@045°"), {QRect(end, QSize(60, 20))});
-        VesselLayers::DrawDividers(ctx, 3);
+        VesselLayers::DrawDividers(ctx, settings_, 3);
         for (const PlacedLabel& l : ctx.labels.Placed())
             placed.push_back(l.rect);
     });
@@ -604,16 +618,16 @@ TEST_F(RouteLayersTest, AReadOutMovesClearOfALabelAlreadyThereAndIsNeverLeftOut)
 
 TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
 {
-    RouteLayers::InstallRouteLayers(route_);
-    VesselLayers::InstallVesselLayers(prediction_);
+    RouteLayers::InstallRouteLayers(route_, settings_);
+    VesselLayers::InstallVesselLayers(prediction_, settings_);
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
-    State.DividersMode = true;
-    State.DividersZeroLat = 50.4f;
-    State.DividersZeroLon = -1.4f;
+    settings_.State.DividersMode = true;
+    settings_.State.DividersZeroLat = 50.4f;
+    settings_.State.DividersZeroLon = -1.4f;
     QImage img(view_.W, view_.H, QImage::Format_RGB32);
     img.fill(kWhite);
     QPainter p(&img);
-    const PaintResult r = PaintOverlays(p, view_);
+    const PaintResult r = PaintOverlays(p, view_, settings_);
     p.end();
     EXPECT_TRUE(r.failures.empty());
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.5f) + QPoint(3, 0), 1, kBlue));
@@ -623,4 +637,58 @@ TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
         texts.push_back(l.text);
     EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Start"), QStringLiteral("Waypoint 2"),
                                             QStringLiteral("Divider Ref.")}));
+}
+
+// A repaint only reads: the dividers' end and read-out and a course of 360
+// used to be written into the program state by the paint itself.
+TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
+{
+    ChartOverlays::InstallChartLayers(settings_);
+    RouteLayers::InstallRouteLayers(route_, settings_);
+    VesselLayers::InstallVesselLayers(prediction_, settings_);
+    route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
+    route_.CogPoints = {CogPoint{}, CogPoint{}, CogPoint{}};
+    struct Case {
+        std::string_view name;
+        bool mouse;
+    } cases[] = {{"with a mouse", true}, {"with touch input", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        settings_.Config.MouseAttached = c.mouse;
+        settings_.Config.CursorX = 600;
+        settings_.Config.CursorY = 300;
+        settings_.Config.ShowChartBoundaries = true;
+        settings_.State.DividersMode = true;
+        settings_.State.DividersZeroLat = 50.4f;
+        settings_.State.DividersZeroLon = -1.4f;
+        settings_.State.DividersLat = 50.9f;  // not where the cursor is
+        settings_.State.DividersLon = -1.9f;
+        settings_.State.DividersRange = 99;
+        settings_.State.OwnVesselShown = true;
+        settings_.State.ReplayActive = true;
+        settings_.State.GpsFixValid = true;
+        settings_.State.GpsLat = 50.5f;
+        settings_.State.GpsLon = -1.5f;
+        settings_.State.GpsCog = 360.0f;
+        settings_.State.HighlightOn = true;
+        settings_.State.ShowCog = true;
+        settings_.State.ShowVectors = true;
+        settings_.State.RouteResultsValid = 1;
+        const ConfigRecord config = settings_.Config;
+        const ProgramState state = settings_.State;
+        const QVector<RouteLeg> legs = route_.Route;
+        QImage img(view_.W, view_.H, QImage::Format_RGB32);
+        QPainter p(&img);
+        const PaintResult r = PaintOverlays(p, view_, settings_);
+        p.end();
+        EXPECT_TRUE(r.drawn);
+        EXPECT_TRUE(r.failures.empty());
+        EXPECT_TRUE(settings_.Config == config);
+        EXPECT_TRUE(settings_.State == state);
+        EXPECT_TRUE(route_.Route == legs);
+    }
+    SetLayerDrawer(LayerId::Highlight, {});
+    SetLayerDrawer(LayerId::AisMark, {});
+    SetLayerDrawer(LayerId::ChartBoundaries, {});
+    SetLayerDrawer(LayerId::TrackFile, {});
 }

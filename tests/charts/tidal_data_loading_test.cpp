@@ -3,6 +3,7 @@
 #include "charts/sea_area_state.h"
 #include "core/config.h"
 #include "core/records.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 
 #include <QFile>
@@ -92,6 +93,7 @@ TEST(TidalDataLoading, RefusedPortsAreNamedOnceAndKeepTheirNumbers)
 
 TEST(TidalDataLoading, PortFileGivesNamesAndPositions)
 {
+    SettingsState settings;
     SeaAreaState area;
     ChartFixtures::ProgramFolder folder;
     TestSupport::DialogRecorder dialogs;
@@ -106,9 +108,9 @@ TEST(TidalDataLoading, PortFileGivesNamesAndPositions)
         bytes += w.bytes();
     }
     writeBytes(folder.path() + QStringLiteral("/TS/Area.hc"), bytes + QByteArray(100, 'x'));
-    Config.PortFile = QStringLiteral("  Area.hc ");
-    LoadPortsFile(area);
-    EXPECT_EQ(Config.PortFile, QStringLiteral("Area.hc"));
+    settings.Config.PortFile = QStringLiteral("  Area.hc ");
+    LoadPortsFile(area, settings.Config);
+    EXPECT_EQ(settings.Config.PortFile, QStringLiteral("Area.hc"));
     ASSERT_EQ(area.PortList.size(), 3);
     EXPECT_EQ(area.PortList[1].PortName, QString(31, QLatin1Char('N')));
     EXPECT_EQ(area.PortList[2].PortName, QStringLiteral("Woods Hole"));
@@ -119,18 +121,19 @@ TEST(TidalDataLoading, PortFileGivesNamesAndPositions)
     EXPECT_TRUE(dialogs.messages().empty());
 
     writeBytes(folder.path() + QStringLiteral("/TS/Empty.hc"), {});
-    Config.PortFile = QStringLiteral("Empty.hc");
-    LoadPortsFile(area);
+    settings.Config.PortFile = QStringLiteral("Empty.hc");
+    LoadPortsFile(area, settings.Config);
     EXPECT_EQ(area.PortList.size(), 1);
-    Config.PortFile = QStringLiteral("Missing.hc");
-    LoadPortsFile(area);
+    settings.Config.PortFile = QStringLiteral("Missing.hc");
+    LoadPortsFile(area, settings.Config);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("LoadPortsFile\n")));
-    Config = ConfigRecord{};
+    settings.Config = ConfigRecord{};
 }
 
 TEST(TidalDataLoading, WaypointFileNameKeepsAllButItsLastSuffix)
 {
+    SettingsState settings;
     SeaAreaState area;
     struct Case {
         const char* name;
@@ -165,12 +168,12 @@ TEST(TidalDataLoading, WaypointFileNameKeepsAllButItsLastSuffix)
         asked = path;
         return QStringLiteral("no such file");
     });
-    Config.WaypointFolder = QStringLiteral("/w/") + QChar(0) + QStringLiteral("junk");
-    Config.WaypointFile = QStringLiteral(" my.points.gpx ");
-    LoadWaypoints();
+    settings.Config.WaypointFolder = QStringLiteral("/w/") + QChar(0) + QStringLiteral("junk");
+    settings.Config.WaypointFile = QStringLiteral(" my.points.gpx ");
+    LoadWaypoints(settings.Config);
     EXPECT_EQ(asked, QStringLiteral("/w/my.points.gpx"));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Error trying to load waypoints\nno such file"));
     SetWaypointReader({});
-    Config = ConfigRecord{};
+    settings.Config = ConfigRecord{};
 }

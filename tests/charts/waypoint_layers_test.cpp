@@ -4,6 +4,7 @@
 #include "charts/waypoint_layers.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
 #include "platform/folders.h"
 
@@ -64,34 +65,35 @@ QImage blank(int w = 200, int h = 250)
 // image point (100, 400) in a 400 x 300 viewer.
 class WaypointLayerTest : public ::testing::Test {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
-        Platform::SetUserFoldersRoot(settings_.path());
-        Config = ConfigRecord{};
-        Config.TextSize = 12;
-        Config.ShowWaypoints = 1.0f;
-        Config.WaypointColour = 0xFF0000;  // blue as a colour value
-        Config.WaypointTextColour = 0x00FF00;  // green
-        Config.WaypointTextSize = 12;
-        Config.WaypointLineWidth = 1;
-        Config.WaypointSize = 6;
-        Config.WaypointFill = 1;
-        State = ProgramState{};
-        State.OverlaysOn = true;
+        Platform::SetUserFoldersRoot(userFolders_.path());
+        settings_.Config = ConfigRecord{};
+        settings_.Config.TextSize = 12;
+        settings_.Config.ShowWaypoints = 1.0f;
+        settings_.Config.WaypointColour = 0xFF0000;      // blue as a colour value
+        settings_.Config.WaypointTextColour = 0x00FF00;  // green
+        settings_.Config.WaypointTextSize = 12;
+        settings_.Config.WaypointLineWidth = 1;
+        settings_.Config.WaypointSize = 6;
+        settings_.Config.WaypointFill = 1;
+        settings_.State = ProgramState{};
+        settings_.State.OverlaysOn = true;
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(kWhite);
         view_.setImage(img);
         view_.setViewSize(QSize(400, 300));
         view_.setOrigin(QPointF(100, 400));
-        InstallWaypointLayer(waypoints_);
+        InstallWaypointLayer(waypoints_, settings_.Config);
     }
     void TearDown() override
     {
         ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
         Platform::SetUserFoldersRoot({});
-        Config = ConfigRecord{};
-        State = ProgramState{};
+        settings_.Config = ConfigRecord{};
+        settings_.State = ProgramState{};
     }
     QImage paint() const
     {
@@ -108,14 +110,14 @@ protected:
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const auto r = ChartOverlays::PaintOverlays(p, g);
+        const auto r = ChartOverlays::PaintOverlays(p, g, settings_);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }
     // 1.5 W is image column 375, so viewer column 275.
     QPoint screenOf(float lat) const { return QPoint(275, LatToPixel(chart_, lat) - 400); }
 
-    QTemporaryDir settings_;
+    QTemporaryDir userFolders_;
     Charts::ChartView view_;
     WaypointsState waypoints_;  // the list the layer draws
     // The chart on screen.
@@ -159,7 +161,7 @@ TEST_F(WaypointLayerTest, LayerSwitchStylesAndCulling)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Config.WaypointIcons = c.icons;
+        settings_.Config.WaypointIcons = c.icons;
         waypoints_.Waypoints = {c.w};
         const QImage img = paint();
         bool anyMark = false;
@@ -170,7 +172,7 @@ TEST_F(WaypointLayerTest, LayerSwitchStylesAndCulling)
         if (c.drawn)
             EXPECT_TRUE(colourNear(img, c.icons ? at + QPoint(0, 4) : at, 1, c.icons ? kRed : kBlue));
     }
-    Config.ShowWaypoints = 0.0f;
+    settings_.Config.ShowWaypoints = 0.0f;
     waypoints_.Waypoints = {waypoint("A", 50.6f, -1.5f)};
     EXPECT_FALSE(colourNear(paint(), at, 2, kBlue));
 }

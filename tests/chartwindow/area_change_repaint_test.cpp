@@ -79,19 +79,20 @@ TEST_F(AreaChangeRepaintTest, EachChangeOfTheAreaRepaintsTheChartOncePerTurnOfTh
                  owners_.time.Announce();
              }
          }},
-        {"the wrecks read again", [&] { ReadDataBases::LoadWrecks(owners_.area); }},
-        {"the ports read again", [&] { GeoTiffChartDeclares::LoadPortsFile(owners_.area); }},
+        {"the wrecks read again", [&] { ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config); }},
+        {"the ports read again", [&] { GeoTiffChartDeclares::LoadPortsFile(owners_.area, owners_.settings.Config); }},
         {"the diamonds and their reference ports read again",
          [&] {
-             ReadDataBases::ReadDiamonds(owners_.area);
+             ReadDataBases::ReadDiamonds(owners_.area, owners_.settings.Config);
              ReadDataBases::ListDiamondRefPorts(owners_.area);
          }},
         {"the wrecks and the vessel types read",
          [&] {
-             ReadDataBases::ReadWrecks(owners_.area, ReadDataBases::BuildWreckQuery(true, false, true, true));
-             ReadDataBases::ReadVesselTypes(owners_.area);
+             ReadDataBases::ReadWrecks(owners_.area, owners_.settings.Config,
+                                       ReadDataBases::BuildWreckQuery(true, false, true, true));
+             ReadDataBases::ReadVesselTypes(owners_.area, owners_.settings.Config);
          }},
-        {"no wrecks chosen", [&] { ReadDataBases::ReadWrecks(owners_.area, QString()); }},
+        {"no wrecks chosen", [&] { ReadDataBases::ReadWrecks(owners_.area, owners_.settings.Config, QString()); }},
     };
     ExpectOneRepaintEach(view, cases);
     EXPECT_EQ(owners_.area.WreckList.size(), 1) << "the last case leaves the blank entry";

@@ -28,7 +28,7 @@ protected:
     // Three legs from diamond to diamond of the loaded area, 4 to 12 nm apart.
     void MakeRoute()
     {
-        const auto& d = Streams::ProgramStreamField().diamonds();
+        const auto& d = Streams::ProgramStreamField(owners_.settings.Config).diamonds();
         ASSERT_GT(d.size(), 4);
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);

@@ -113,7 +113,7 @@ protected:
     // 10:00 with leeway.
     void CalculateRoute()
     {
-        const auto& d = Streams::ProgramStreamField().diamonds();
+        const auto& d = Streams::ProgramStreamField(owners_.settings.Config).diamonds();
         ASSERT_GT(d.size(), 4);
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);
@@ -186,7 +186,9 @@ TEST_F(ChangeRepaintTest, EachChangeRepaintsTheChartOncePerTurnOfTheEventLoop)
              ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {50.5f, -1.5f, {}, 5, 0, 0}));
          }},
         {"a date entered",
-         [&] { SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 6, 2), 14.0f); }},
+         [&] {
+             SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 6, 2), 14.0f);
+         }},
         {"every owner, twice over",
          [&] {
              for (int i = 0; i < 2; ++i) {
@@ -293,10 +295,13 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
 
     const RepaintCase cases[] = {
         {"the waypoint list announces", [&] { owners_.waypoints.Announce(); }},
-        {"the waypoint file read again", [&] { GeoTiffChartDeclares::LoadWaypoints(); }},
+        {"the waypoint file read again", [&] { GeoTiffChartDeclares::LoadWaypoints(owners_.settings.Config); }},
         {"the tidal model announces", [&] { owners_.model.Announce(); }},
         {"the area's model loaded again",
-         [&] { ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(owners_.model, Config.StreamArea)); }},
+         [&] {
+             ASSERT_TRUE(
+                 TidalModelBits::LoadAreaHarmonicModel(owners_.model, owners_.settings.State, Config.StreamArea));
+         }},
         {"both, three times over",
          [&] {
              for (int i = 0; i < 3; ++i) {
@@ -314,7 +319,7 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
     ASSERT_EQ(counter.paints, 1);
     EXPECT_EQ(WaypointsAndModelDigest(owners_), before) << "a paint changes neither";
 
-    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 6, 2), 14.0f));
+    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 6, 2), 14.0f));
     ASSERT_FALSE(owners_.model.ModelPoints.isEmpty());
     const Streams::ModelStreamResult expected =
         TidalModelBits::ModelStreamAt(owners_.model.ModelPoints[0], State.SelDayOfYear, State.SelYear, 14.0f);

@@ -320,7 +320,7 @@ TEST_F(DateDialog, StreamsFollowTheEnteredTimeOnTheSampleArea)
     Config = DefaultConfig(ConfigRecord{}, data, data);
     SeaAreaState seaArea;
     ReadDataBases::ReadDiamonds(seaArea, area);
-    Streams::LoadAreaDiamonds(seaArea.Diamonds);
+    Streams::LoadAreaDiamonds(seaArea.Diamonds, owners_.settings.Config);
     const auto& diamonds = Streams::Area().Diamonds();
     ASSERT_GE(diamonds.size(), 10);
 
@@ -334,7 +334,8 @@ TEST_F(DateDialog, StreamsFollowTheEnteredTimeOnTheSampleArea)
     };
     const auto expectStreamsOfSelectedTime = [&] {
         for (int i = 0; i < diamonds.size(); ++i) {
-            const auto s = Streams::ProgramStreamField().DiamondAt(i, State.SelTime, State.SelDayOfYear, State.SelYear);
+            const auto s = Streams::ProgramStreamField(owners_.settings.Config)
+                               .DiamondAt(i, State.SelTime, State.SelDayOfYear, State.SelYear);
             ASSERT_TRUE(s.has_value()) << i;
             EXPECT_FLOAT_EQ(Streams::Area().Results()[i].Rate, std::round(s->rateKn * 10.0f) / 10.0f) << i;
         }

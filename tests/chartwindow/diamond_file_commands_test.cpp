@@ -34,7 +34,8 @@ TEST_F(DiamondFileCommandsTest, StreamsToCsvWritesEveryDiamondOfTheArea)
     frmChart& w = open();
     const int diamonds = static_cast<int>(Streams::Area().Diamonds().size());
     ASSERT_EQ(diamonds, 99);
-    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 12, 20), 10.5f));
+    ASSERT_TRUE(
+        SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 12, 20), 10.5f));
     const QString folder = DocumentsFolder + QStringLiteral("/QuorvelFiles/TidalComponents");
     ASSERT_FALSE(QDir(folder).exists());
 

@@ -301,7 +301,7 @@ TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
     // clears the route and returns to real time.
     owners_.route.CogPoints = QVector<CogPoint>(9);
     State.CalcResultsShown = 1;
-    SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 3, 1), 4.5f);
+    SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 3, 1), 4.5f);
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_EQ(owners_.route.Route.size(), 2);
     EXPECT_EQ(owners_.route.CogPoints.size(), 1);
@@ -452,7 +452,7 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
     WindSettings.TrueWindSpeed = QStringLiteral("calm");
     WindSettings.TrueWindDir = QStringLiteral("270");
-    SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 1, 2), 3.0f);
+    SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 1, 2), 3.0f);
     w.toolbar().toolButton(frmChart::ToolGroup::Route, 5)->click();  // "Clear All"
     EXPECT_TRUE(owners_.route.Route.isEmpty());
     EXPECT_FALSE(State.DividersMode);
@@ -509,7 +509,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     ASSERT_TRUE(w.viewer()->hasImage());
-    SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 7, 15), 18.0f);
+    SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 7, 15), 18.0f);
     w.UpdateCaption();
     const QString caption = w.windowTitle();
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.489f, -70.598f, {}, 6, 0, 0}));
@@ -521,7 +521,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
         const float start = i == 0 ? 18.0f : owners_.route.CogPoints.last().Time;
         const QVector<RouteLeg>& route = owners_.route.Route;
         const PassageResult r = CalculateRouteWithStreams(
-            owners_.route,
+            owners_.route, owners_.settings.Config,
             LegRequest{route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon, 6.0f, start, 196, 2026});
         ASSERT_FALSE(r.refused);
     }
@@ -575,7 +575,7 @@ TEST_F(RouteEntryWindowTest, DeletingAMarkedWaypoint)
     const QString path = WaypointFilePath(Records::TrimNull(Config.WaypointFolder).trimmed(),
                                           Records::TrimNull(Config.WaypointFile).trimmed());
     ASSERT_FALSE(GPXBits::WriteGPXWaypoints(path, list).has_value());
-    LoadWaypoints();
+    LoadWaypoints(owners_.settings.Config);
     ASSERT_EQ(owners_.waypoints.Waypoints.size(), 2);
     mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     QTest::keyClick(w.viewer(), Qt::Key_M);

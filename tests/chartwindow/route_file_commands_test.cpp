@@ -67,7 +67,7 @@ protected:
 TEST_F(RouteFileCommandsTest, LoadExistingRouteBecomesTheChartsRoute)
 {
     frmChart& w = open();
-    const QString path = QDir(RouteDialogs::RoutesFolder()).filePath(QStringLiteral("Solent.gpx"));
+    const QString path = QDir(RouteDialogs::RoutesFolder(owners_.settings)).filePath(QStringLiteral("Solent.gpx"));
     ASSERT_FALSE(GPXBits::WriteGPXRoute(path, {point(QStringLiteral("Needles"), 50.66f, -1.6f),
                                                point(QStringLiteral("Hurst"), 50.708f, -1.55f),
                                                point(QStringLiteral("Cowes"), 50.77f, -1.3f)}));

@@ -49,7 +49,7 @@ TEST_F(StreamLabelsWindowTest, RepaintWritesLabelsApartAndOnTheChart)
     }
     // The model's arrows are green with the default stream colour, and the
     // View item says so.
-    EXPECT_EQ(Streams::LayerSettingsFromConfig().modelColour, QColor(0, 140, 0));
+    EXPECT_EQ(Streams::LayerSettingsFromConfig(w.owners().settings.Config).modelColour, QColor(0, 140, 0));
     const QString item = w.menuItem(QStringLiteral("mnuShowTidalStreams"))->text();
     EXPECT_TRUE(item.contains(QStringLiteral("model arrows green"))) << item.toStdString();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
@@ -110,12 +110,12 @@ double Distance(const QRect& r, const std::vector<QPointF>& ink)
     return best;
 }
 
-QImage PaintLayers(const ChartOverlays::ViewGeometry& view)
+QImage PaintLayers(const SettingsState& settings, const ChartOverlays::ViewGeometry& view)
 {
     QImage img(view.W, view.H, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    ChartOverlays::PaintOverlays(p, view);
+    ChartOverlays::PaintOverlays(p, view, settings);
     p.end();
     return img;
 }
@@ -139,13 +139,13 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             const ChartCalibration& chart = w.owners().area.CurrentChart;
             EXPECT_GT(view.W, 0);
             Config.HideStreamId = true;
-            const QImage bare = PaintLayers(view);
+            const QImage bare = PaintLayers(w.owners().settings, view);
             Config.HideStreamId = false;
-            const QImage img = PaintLayers(view);
+            const QImage img = PaintLayers(w.owners().settings, view);
             const std::vector<ChartOverlays::PlacedLabel> labels = ChartOverlays::LastLabels();
 
             // Every stream in view, as the layers cull them.
-            const Streams::StreamLayerSettings s = Streams::LayerSettingsFromConfig();
+            const Streams::StreamLayerSettings s = Streams::LayerSettingsFromConfig(w.owners().settings.Config);
             std::vector<ScreenStream> streams;
             for (const Streams::StreamResult& r : Streams::Area().Results()) {
                 const float lat = static_cast<float>(r.Lat), lon = static_cast<float>(r.Lon);

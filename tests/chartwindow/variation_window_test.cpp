@@ -60,7 +60,7 @@ TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResult
     EXPECT_EQ(w.statusPanel(5)->text(), QStringLiteral("Chart issued 12/2026"));
 
     // Three legs from diamond to diamond, at 10:00 in the streams.
-    const auto& d = Streams::ProgramStreamField().diamonds();
+    const auto& d = Streams::ProgramStreamField(owners_.settings.Config).diamonds();
     const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
     ASSERT_EQ(pts.size(), 4);
     ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));

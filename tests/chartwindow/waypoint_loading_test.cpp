@@ -50,7 +50,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     const QFileInfo sample(CORE::SampleWaypointFilePath(TransitionalSettings()));
     Config.WaypointFolder = sample.absolutePath() + QLatin1Char('/');
     Config.WaypointFile = QStringLiteral("Sample");
-    GeoTiffChartDeclares::LoadWaypoints();
+    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
     EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_EQ(owners.waypoints.Waypoints.size(), 47);
     EXPECT_EQ(GPXBits::FieldText(owners.waypoints.Waypoints[0].Name), QStringLiteral("Anvil Point"));
@@ -68,7 +68,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
                   "<wpt lat=\"50.6\" lon=\"-1.3\"/>\r\n</gpx>\r\n");
     }
     Config.WaypointFile = QStringLiteral("Bad");
-    GeoTiffChartDeclares::LoadWaypoints();
+    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const QString text = dialogs.messages()[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Waypoint file Bad.gpx:\n2 waypoints were left out"))) << text.toStdString();
@@ -80,7 +80,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     dialogs.clear();
 
     Config.WaypointFile = QStringLiteral("Missing.gpx");
-    GeoTiffChartDeclares::LoadWaypoints();
+    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Error trying to load waypoints")));
     EXPECT_EQ(owners.waypoints.Waypoints.size(), 1);

@@ -85,7 +85,8 @@ protected:
         int hour = 6;
         while (((hour - int(offset)) % 3 + 3) % 3 != 2)
             ++hour;
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 6, 2), float(hour) + 0.5f));
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 6, 2),
+                                                 float(hour) + 0.5f));
     }
 
     // Days since 2000 (UTC) of the selected time plus `hours`.
@@ -256,7 +257,7 @@ TEST_F(WindCommandsTest, ForecastBarbsAtGridPointsChangeWithTheSelectedTime)
     EXPECT_NE(first, second) << "the barbs follow the selected time";
 
     // A time before the file: no forecast barbs.
-    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 5, 1), 12.0f));
+    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 5, 1), 12.0f));
     EXPECT_EQ(count(windPixels(w)), 0);
 }
 

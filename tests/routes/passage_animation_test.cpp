@@ -53,7 +53,7 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     g.state.AnimDirection = 1;
     QList<int> shown;
     for (int tick = 0; tick < 5; ++tick) {
-        const StepResult r = Step(g.route, g.time, g.state);
+        const StepResult r = Step(g.route, g.time, g.settings);
         if (r.Moved)
             shown << g.state.CogIndex;
         if (r.Finished)
@@ -67,7 +67,7 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     g.state.AnimDirection = 2;
     shown.clear();
     for (int tick = 0; tick < 5; ++tick) {
-        const StepResult r = Step(g.route, g.time, g.state);
+        const StepResult r = Step(g.route, g.time, g.settings);
         if (r.Moved)
             shown << g.state.AnimIndex;
         if (r.Finished)
@@ -75,7 +75,7 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     }
     EXPECT_EQ(shown, (QList<int>{6, 3, 0}));
 
-    Exit(g.time, g.state);
+    Exit(g.time, g.settings);
     EXPECT_FLOAT_EQ(g.state.SelTime, 8.5f) << "the time from before the first step";
     EXPECT_EQ(g.state.SelDayOfYear, 90);
     EXPECT_EQ(g.state.SelDay, 31);
@@ -90,7 +90,7 @@ TEST(PassageAnimation, ExitWithoutASavedTimeKeepsTheTime)
     g.state.SelTime = 14.25f;
     g.state.SelYear = 2026;
     g.state.SelDayOfYear = 200;
-    Exit(g.time, g.state);
+    Exit(g.time, g.settings);
     EXPECT_FLOAT_EQ(g.state.SelTime, 14.25f) << "the saved values start at year 0";
     EXPECT_EQ(g.state.SelYear, 2026);
 }
@@ -101,7 +101,7 @@ TEST(PassageAnimation, AStepWithThePointsGoneFinishes)
     g.state.AnimActive = true;
     g.state.AnimDirection = 1;
     g.state.AnimIndex = 6;
-    const StepResult r = Step(g.route, g.time, g.state);
+    const StepResult r = Step(g.route, g.time, g.settings);
     EXPECT_TRUE(r.Finished);
     EXPECT_FALSE(r.Moved);
     EXPECT_EQ(g.state.AnimIndex, 0);
@@ -114,14 +114,14 @@ TEST(PassageAnimation, ReadOuts)
     g.state.AnimActive = true;
     g.state.AnimDirection = 1;
     // No route: the cross-track label with an empty value.
-    StepResult r = Step(g.route, g.time, g.state);
+    StepResult r = Step(g.route, g.time, g.settings);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15 : Cross Track Error = "));
     EXPECT_EQ(g.state.AnimationText, QStringLiteral("ETA : 10:15  10 Apr: Cross Track Error = "));
     // A single point: no cross-track error.
     ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {50.0f, -1.0f, {}, 5, 0, 0}));
     makePassage(g.route, 4);  // a route edit discards the passage
     g.state.AnimIndex = 0;
-    r = Step(g.route, g.time, g.state);
+    r = Step(g.route, g.time, g.settings);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15"));
     // A leg one minute of latitude north of the passage.
     ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {50.0f, -0.9f, {}, 5, 0, 0}));
@@ -129,7 +129,7 @@ TEST(PassageAnimation, ReadOuts)
     RouteEditing::LinkLegs(g.route);
     makePassage(g.route, 4);
     g.state.AnimIndex = 0;
-    r = Step(g.route, g.time, g.state);
+    r = Step(g.route, g.time, g.settings);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15 : Cross Track Error = 1.00 nm"));
 }
 

@@ -238,7 +238,8 @@ TEST(BadRecords, ModelPointWithAnAmplitudeOf1e30IsRefusedAndNotDrawn)
     TestSupport::DialogRecorder dialogs;
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(fixture("model-m2-amplitude-1e30.l27"), dir.filePath(QStringLiteral("Bad.l27"))));
-    const TidalModelBits::LoadResult r = TidalModelBits::LoadTidalModel(model, dir.path(), QStringLiteral("Bad.l27"));
+    const TidalModelBits::LoadResult r =
+        TidalModelBits::LoadTidalModel(model, ProgramState{}, dir.path(), QStringLiteral("Bad.l27"));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.points, 1) << "the refused point keeps its place";
     ASSERT_EQ(r.refused.size(), 1);
@@ -420,7 +421,7 @@ TEST(BadRecords, EveryShippedRecordPassesTheChecks)
     }
     const QString harm = data.filePath(QStringLiteral("HarmTS"));
     for (const QString& name : QDir(harm).entryList({QStringLiteral("*.l27")})) {
-        const TidalModelBits::LoadResult r = TidalModelBits::LoadTidalModel(model, harm, name);
+        const TidalModelBits::LoadResult r = TidalModelBits::LoadTidalModel(model, ProgramState{}, harm, name);
         EXPECT_TRUE(r.ok() && r.refused.isEmpty()) << name.toStdString() << ": " << r.refused.join(QLatin1Char('|')).toStdString();
         checked += r.points;
     }

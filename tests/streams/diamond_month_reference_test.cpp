@@ -9,6 +9,7 @@
 #include "support/reference_tools.h"
 #include "core/area_clock.h"
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "streams/diamond_reports.h"
 #include "streams/program_streams.h"
@@ -136,12 +137,13 @@ std::vector<Event> EventsOf(const QStringList& lines)
 
 TEST(DiamondMonthReference, SlackAndStrongestStreamAgreeWithTheNoaaStations)
 {
+    SettingsState settings;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     Platform::SetProgramFolder(data);
-    Config.SummerTime = false;
+    settings.Config.SummerTime = false;
     SeaAreaState area;
     ReadDataBases::ReadDiamonds(area, QStringLiteral("Sample Outline"));
-    Streams::LoadAreaDiamonds(area.Diamonds);
+    Streams::LoadAreaDiamonds(area.Diamonds, settings.Config);
     const QVector<Diamond>& diamonds = Streams::Area().Diamonds();
     ASSERT_EQ(diamonds.size(), 99);
 
@@ -203,7 +205,7 @@ TEST(DiamondMonthReference, SlackAndStrongestStreamAgreeWithTheNoaaStations)
         slackOnly.slack = true;
         DiamondReports::ReportOptions maxOnly;
         maxOnly.maxFlood = true;
-        const auto sampler = DiamondReports::ProgramSampler(d);
+        const auto sampler = DiamondReports::ProgramSampler(settings.Config, d);
         const auto ourSlacks = EventsOf(DiamondReports::MonthOfStreams(sampler, 2026, 3, slackOnly, QLocale()).lines);
         const auto ourMaxima = EventsOf(DiamondReports::MonthOfStreams(sampler, 2026, 3, maxOnly, QLocale()).lines);
         double peak = 0;

@@ -5,6 +5,7 @@
 #include "charts/overlay_pipeline.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "stream_fixtures.h"
 #include "streams/program_streams.h"
@@ -28,6 +29,7 @@ namespace {
 
 class ProgramStreams : public ::testing::Test {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
         oldFolder_ = Platform::ProgramFolder();
@@ -44,18 +46,18 @@ protected:
         port.MonthHM2.fill(1.4f);
         ASSERT_FALSE(TidePorts::WritePortFile(QDir(dir_.path()).filePath(QStringLiteral("Refports.hc")), {port, port})
                          .has_value());
-        Config = DefaultConfig(ConfigRecord{}, dir_.path(), dir_.path());
-        Config.StreamArea = QStringLiteral("Area");
-        State = ProgramState{};
-        State.SelDayOfYear = 160;
-        State.SelYear = 2026;
-        State.SelTime = 9.5f;
+        settings_.Config = DefaultConfig(ConfigRecord{}, dir_.path(), dir_.path());
+        settings_.Config.StreamArea = QStringLiteral("Area");
+        settings_.State = ProgramState{};
+        settings_.State.SelDayOfYear = 160;
+        settings_.State.SelYear = 2026;
+        settings_.State.SelTime = 9.5f;
     }
     void TearDown() override
     {
         Platform::SetProgramFolder(oldFolder_);
-        State = ProgramState{};
-        LoadAreaDiamonds({});
+        settings_.State = ProgramState{};
+        LoadAreaDiamonds({}, settings_.Config);
         // The stream drawers read this test's model.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
@@ -77,7 +79,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     for (Diamond& d : diamonds)
         d.RefPort = 2;
     area_.Diamonds = diamonds;
-    StartStreams(area_, model_);
+    StartStreams(area_, model_, settings_);
     ASSERT_EQ(Area().Results().size(), 15);
 
     // A 1200 x 900 chart of 50.0..50.6 N, 2..1 W shown at natural size.
@@ -99,15 +101,15 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     view.visibleArea = QRect(0, 0, 1200, 900);
     view.imageWidth = 1200;
     view.imageHeight = 900;
-    Config.HideStreamId = true;
-    Config.StreamAsShape = false;
-    State.OverlaysOn = true;
+    settings_.Config.HideStreamId = true;
+    settings_.Config.StreamAsShape = false;
+    settings_.State.OverlaysOn = true;
 
     const auto paint = [&] {
         QImage img(view.W, view.H, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        ChartOverlays::PaintOverlays(p, view);
+        ChartOverlays::PaintOverlays(p, view, settings_);
         p.end();
         return img;
     };
@@ -125,7 +127,8 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
         for (int i = 0; i < diamonds.size(); ++i) {
             // The stream of each diamond computed on its own for the selected time.
             const std::optional<DiamondStream> s =
-                ProgramStreamField().DiamondAt(i, State.SelTime, State.SelDayOfYear, State.SelYear);
+                ProgramStreamField(settings_.Config)
+                    .DiamondAt(i, settings_.State.SelTime, settings_.State.SelDayOfYear, settings_.State.SelYear);
             ASSERT_TRUE(s.has_value());
             const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
             if (rate <= 0)
@@ -144,17 +147,17 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     checkArrows(paint());
 
     // Two hours later by "Tides >>": the arrows follow the new time.
-    State.UserTime = true;
+    settings_.State.UserTime = true;
     const QVector<StreamResult> before = Area().Results();
     for (int i = 0; i < 4; ++i)
-        SelectedTime::TideRollMinus(time_, route_, QDateTime::currentDateTime());
-    EXPECT_FLOAT_EQ(State.SelTime, 7.5f);
+        SelectedTime::TideRollMinus(time_, settings_, route_, QDateTime::currentDateTime());
+    EXPECT_FLOAT_EQ(settings_.State.SelTime, 7.5f);
     int changed = 0;
     for (int i = 0; i < before.size(); ++i)
         changed += before[i].Rate != Area().Results()[i].Rate || before[i].Direction != Area().Results()[i].Direction;
     EXPECT_GT(changed, 5) << "the results follow the new time";
     checkArrows(paint());
-    State.OverlaysOn = false;
+    settings_.State.OverlaysOn = false;
 }
 
 TEST_F(ProgramStreams, FindRefPortsReadsTheAreasDiamondFile)
@@ -178,7 +181,7 @@ TEST_F(ProgramStreams, FindRefPortsReadsTheAreasDiamondFile)
 TEST_F(ProgramStreams, HarmonicModelLoadsOnlyWhenItsFileExists)
 {
     TestSupport::DialogRecorder rec;
-    EXPECT_FALSE(TidalModelBits::LoadAreaHarmonicModel(model_, QStringLiteral("Area")));
+    EXPECT_FALSE(TidalModelBits::LoadAreaHarmonicModel(model_, settings_.State, QStringLiteral("Area")));
     EXPECT_FALSE(model_.HarmonicModelLoaded);
     EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath(QStringLiteral("HarmTS/Area.l27"))));
     EXPECT_TRUE(rec.messages().empty()) << "an area without a model is no error";
@@ -188,7 +191,7 @@ TEST_F(ProgramStreams, ZeroSpeedIsRefusedBeforeAnyCalculation)
 {
     TestSupport::DialogRecorder rec;
     area_.Diamonds = {StreamFixtures::ConstantDiamond(50, -1, 90, 1)};
-    StartStreams(area_, model_);
+    StartStreams(area_, model_, settings_);
     GeoTiffChartDeclares::LegRequest leg;
     leg.startLat = 50;
     leg.startLon = -1;
@@ -196,13 +199,13 @@ TEST_F(ProgramStreams, ZeroSpeedIsRefusedBeforeAnyCalculation)
     leg.endLon = -1;
     leg.speedKn = 0;
     RouteState route;
-    const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(route, leg);
+    const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(route, settings_.Config, leg);
     EXPECT_TRUE(r.refused);
     EXPECT_EQ(rec.messages().size(), 1u);
     EXPECT_EQ(route.CurrentLeg.Speed, 0.0f) << "nothing was written";
 
     leg.speedKn = 5;
-    const auto ok = GeoTiffChartDeclares::CalculateRouteWithStreams(route, leg);
+    const auto ok = GeoTiffChartDeclares::CalculateRouteWithStreams(route, settings_.Config, leg);
     EXPECT_TRUE(ok.destinationReached);
     EXPECT_TRUE(route.CurrentLeg.DestinationReached);
     EXPECT_GT(route.CogPoints.size(), 10) << "the shared course-over-ground points";

@@ -9,6 +9,7 @@
 #include "charts/overlay_pipeline.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "streams/program_streams.h"
 #include "streams/tidal_model.h"
@@ -44,6 +45,7 @@ bool MagentaNear(const QImage& img, double x, double y)
 
 TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
 {
+    SettingsState settings;
     TidalModelState harmonic;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
@@ -51,14 +53,14 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     const QString oldFolder = Platform::ProgramFolder();
     Platform::SetProgramFolder(data);
     TestSupport::DialogRecorder rec;
-    Config = DefaultConfig(ConfigRecord{}, data, data);
-    Config.HideStreamId = true;
-    Config.StreamAsShape = false;
-    State = ProgramState{};
-    State.SelDayOfYear = 172;
-    State.SelYear = 2026;
-    State.SelTime = 14.5f;
-    State.UserTime = true;
+    settings.Config = DefaultConfig(ConfigRecord{}, data, data);
+    settings.Config.HideStreamId = true;
+    settings.Config.StreamAsShape = false;
+    settings.State = ProgramState{};
+    settings.State.SelDayOfYear = 172;
+    settings.State.SelYear = 2026;
+    settings.State.SelTime = 14.5f;
+    settings.State.UserTime = true;
 
     SeaAreaState area;
     ReadDataBases::ReadAreaCharts(area, kArea);
@@ -67,8 +69,8 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     const GeoTiffChartDeclares::ChartCalibration& c = area.CurrentChart;
     area.PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
     ReadDataBases::ReadDiamonds(area, kArea);
-    LoadAreaDiamonds(area.Diamonds);
-    InstallStreamLayers(harmonic);
+    LoadAreaDiamonds(area.Diamonds, settings.Config);
+    InstallStreamLayers(harmonic, settings);
     ASSERT_GE(Area().Diamonds().size(), 10);
 
     ChartOverlays::ViewGeometry view;
@@ -79,14 +81,15 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     view.visibleArea = QRect(0, 0, view.W, view.H);
     view.imageWidth = view.W;
     view.imageHeight = view.H;
-    State.OverlaysOn = true;
+    settings.State.OverlaysOn = true;
     QImage img(view.W, view.H, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        ChartOverlays::PaintOverlays(p, view);
+        ChartOverlays::StoreViewExtent(settings.State, view);
+        ChartOverlays::PaintOverlays(p, view, settings);
     }
-    State.OverlaysOn = false;
+    settings.State.OverlaysOn = false;
 
     int checked = 0;
     float fastest = 0;
@@ -96,7 +99,9 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         const QPoint at = view.PositionToScreen(d.lat, d.Lon);
         if (at.x() < 40 || at.y() < 40 || at.x() > view.W - 40 || at.y() > view.H - 40)
             continue;
-        const std::optional<DiamondStream> s = ProgramStreamField().DiamondAt(i, State.SelTime, State.SelDayOfYear, State.SelYear);
+        const std::optional<DiamondStream> s =
+            ProgramStreamField(settings.Config)
+                .DiamondAt(i, settings.State.SelTime, settings.State.SelDayOfYear, settings.State.SelYear);
         ASSERT_TRUE(s.has_value()) << "diamond " << i;
         const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
         EXPECT_FLOAT_EQ(Area().Results()[i].Rate, rate);
@@ -131,12 +136,12 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         StreamLayerView lv;
         lv.widthPx = view.W;
         lv.heightPx = view.H;
-        lv.southLat = State.ViewBottomLat;
-        lv.northLat = State.ViewTopLat;
-        lv.westLon = State.ViewLeftLon;
-        lv.eastLon = State.ViewRightLon;
+        lv.southLat = settings.State.ViewBottomLat;
+        lv.northLat = settings.State.ViewTopLat;
+        lv.westLon = settings.State.ViewLeftLon;
+        lv.eastLon = settings.State.ViewRightLon;
         lv.toWindow = [&](double lat, double lon) { return QPointF(view.PositionToScreen(lat, lon)); };
-        DrawStreams(p, expected, lv, LayerSettingsFromConfig());
+        DrawStreams(p, expected, lv, LayerSettingsFromConfig(settings.Config));
     }
     int differing = 0, arrowPixels = 0;
     const auto magenta = [](QRgb c) { return qRed(c) > 200 && qBlue(c) > 200 && qGreen(c) < 80; };
@@ -152,35 +157,35 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
 
     // The harmonic model of the area: its streams for the selected time, on
     // the chart.
-    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, kArea));
+    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, settings.State, kArea));
     ASSERT_EQ(harmonic.ModelStreams.size(), harmonic.ModelPoints.size());
     ASSERT_GE(harmonic.ModelPoints.size(), 10);
     float fastestModel = 0;
     for (int i = 0; i < harmonic.ModelPoints.size(); ++i) {
-        const ModelStreamResult m =
-            TidalModelBits::ModelStreamAt(harmonic.ModelPoints[i], State.SelDayOfYear, State.SelYear, State.SelTime);
+        const ModelStreamResult m = TidalModelBits::ModelStreamAt(harmonic.ModelPoints[i], settings.State.SelDayOfYear,
+                                                                  settings.State.SelYear, settings.State.SelTime);
         EXPECT_FLOAT_EQ(harmonic.ModelStreams[i].Rate, m.Rate);
         fastestModel = std::max(fastestModel, m.Rate);
     }
     EXPECT_GT(fastestModel, 0.3f);
     QImage model(view.W, view.H, QImage::Format_RGB32);
     model.fill(Qt::white);
-    State.OverlaysOn = true;
+    settings.State.OverlaysOn = true;
     {
         QPainter p(&model);
-        ChartOverlays::PaintOverlays(p, view);
+        ChartOverlays::PaintOverlays(p, view, settings);
     }
-    State.OverlaysOn = false;
+    settings.State.OverlaysOn = false;
     int added = 0;
     for (int y = 0; y < view.H; ++y)
         for (int x = 0; x < view.W; ++x)
             added += model.pixel(x, y) != img.pixel(x, y);
     EXPECT_GT(added, 50) << "the model's arrows are drawn over the diamonds' ones";
 
-    LoadAreaDiamonds({});
+    LoadAreaDiamonds({}, settings.Config);
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
-    State = ProgramState{};
+    settings.State = ProgramState{};
     Platform::SetProgramFolder(oldFolder);
 }
 
@@ -192,6 +197,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
 // view at 50 %.
 TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
 {
+    SettingsState settings;
     TidalModelState harmonic;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
@@ -200,18 +206,18 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     const QString oldFolder = Platform::ProgramFolder();
     Platform::SetProgramFolder(data);
     TestSupport::DialogRecorder rec;
-    Config = DefaultConfig(ConfigRecord{}, data, data);
-    Config.SummerTime = false;  // the area keeps UT-5
-    State = ProgramState{};
-    State.SelDayOfYear = 196;  // 15 July 2026
-    State.SelYear = 2026;
-    State.UserTime = true;
+    settings.Config = DefaultConfig(ConfigRecord{}, data, data);
+    settings.Config.SummerTime = false;  // the area keeps UT-5
+    settings.State = ProgramState{};
+    settings.State.SelDayOfYear = 196;  // 15 July 2026
+    settings.State.SelYear = 2026;
+    settings.State.UserTime = true;
     SeaAreaState area;
     ReadDataBases::ReadAreaCharts(area, kArea);
     ReadDataBases::ReadDiamonds(area, kArea);
-    LoadAreaDiamonds(area.Diamonds);
-    InstallStreamLayers(harmonic);
-    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, kArea));
+    LoadAreaDiamonds(area.Diamonds, settings.Config);
+    InstallStreamLayers(harmonic, settings);
+    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, settings.State, kArea));
 
     const double centreLat = 41.0 + 31.0 / 60, centreLon = -(70.0 + 40.0 / 60);
     int repaints = 0;
@@ -251,16 +257,16 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
                                  .arg(zoom)
                                  .arg(hour)
                                  .toStdString());
-                State.SelTime = static_cast<float>(hour);
+                settings.State.SelTime = static_cast<float>(hour);
                 QImage img(1920, 1080, QImage::Format_RGB32);
-                State.OverlaysOn = true;
+                settings.State.OverlaysOn = true;
                 {
                     QPainter p(&img);
                     chartView.paint(p);
-                    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, view);
+                    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, view, settings);
                     EXPECT_TRUE(r.failures.empty());
                 }
-                State.OverlaysOn = false;
+                settings.State.OverlaysOn = false;
                 ++repaints;
                 const std::vector<ChartOverlays::PlacedLabel>& labels = ChartOverlays::LastLabels();
                 fewest = std::min(fewest, labels.size());
@@ -276,9 +282,9 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     EXPECT_EQ(repaints, 96);
     EXPECT_GT(fewest, 10u) << "the streams of the view are labelled";
 
-    LoadAreaDiamonds({});
+    LoadAreaDiamonds({}, settings.Config);
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
-    State = ProgramState{};
+    settings.State = ProgramState{};
     Platform::SetProgramFolder(oldFolder);
 }

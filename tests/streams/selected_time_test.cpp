@@ -2,6 +2,7 @@
 #include "core/dates.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "streams/selected_time.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,11 @@ using namespace SelectedTime;
 namespace {
 
 struct StateGuard {
-    StateGuard()
-    {
-        State = ProgramState{};
-    }
-    ~StateGuard() { State = ProgramState{}; }
-    // The route and the selected time's own records, fresh for each test.
+    StateGuard() { settings.State = ProgramState{}; }
+    ~StateGuard() { settings.State = ProgramState{}; }
+    // The settings, the route and the selected time's own records, fresh
+    // for each test.
+    SettingsState settings;
     RouteState route;
     SelectedTimeState time;
 };
@@ -69,22 +69,22 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     StateGuard guard;
     int reruns = 0;
     QObject::connect(&guard.time, &SelectedTimeState::passageRerunWanted, [&] { ++reruns; });
-    State.SelDayOfYear = 73;  // 14 March 2026
-    State.SelYear = 2026;
-    TideRollPlus(guard.time, guard.route, kNow);
-    EXPECT_TRUE(State.UserTime);
-    EXPECT_TRUE(State.ShowCog);
-    EXPECT_FLOAT_EQ(State.SelTime, 11.0f) << "from the clock's 10:44";
+    guard.settings.State.SelDayOfYear = 73;  // 14 March 2026
+    guard.settings.State.SelYear = 2026;
+    TideRollPlus(guard.time, guard.settings, guard.route, kNow);
+    EXPECT_TRUE(guard.settings.State.UserTime);
+    EXPECT_TRUE(guard.settings.State.ShowCog);
+    EXPECT_FLOAT_EQ(guard.settings.State.SelTime, 11.0f) << "from the clock's 10:44";
     EXPECT_TRUE(guard.time.SelectionSaved);
     EXPECT_FALSE(guard.time.SavedUserTime);
     EXPECT_FLOAT_EQ(guard.time.SavedSelTime, 10.0f + 44 / 60.0f);
-    EXPECT_EQ(State.SelDay, 14);
-    EXPECT_EQ(State.SelMonth, 3);
+    EXPECT_EQ(guard.settings.State.SelDay, 14);
+    EXPECT_EQ(guard.settings.State.SelMonth, 3);
     EXPECT_EQ(reruns, 0) << "no route on the chart";
 
     guard.route.Route = QVector<RouteLeg>(2);  // two route points: a leg to re-run
-    TideRollMinus(guard.time, guard.route, kNow);
-    EXPECT_FLOAT_EQ(State.SelTime, 10.5f);
+    TideRollMinus(guard.time, guard.settings, guard.route, kNow);
+    EXPECT_FLOAT_EQ(guard.settings.State.SelTime, 10.5f);
     EXPECT_FLOAT_EQ(guard.time.SavedSelTime, 10.0f + 44 / 60.0f) << "the saved selection is taken once";
     EXPECT_EQ(reruns, 1);
 }
@@ -92,73 +92,73 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
 TEST(SelectedTime, StepsAcrossTheNewYearKeepTheDateValid)
 {
     StateGuard guard;
-    State.UserTime = true;
-    State.SelTime = 23.5f;
-    State.SelDayOfYear = 365;
-    State.SelYear = 2026;
-    TideRollPlus(guard.time, guard.route, kNow);
-    EXPECT_EQ(State.SelDayOfYear, 1);
-    EXPECT_EQ(State.SelYear, 2027);
-    EXPECT_EQ(State.SelDay, 1);
-    EXPECT_EQ(State.SelMonth, 1);
-    EXPECT_DOUBLE_EQ(State.SelJulianDay, DecodeGrib::JulianDay(1, 1, 2027, 0, 0, 0));
-    TideRollMinus(guard.time, guard.route, kNow);
-    EXPECT_EQ(State.SelDayOfYear, 365);
-    EXPECT_EQ(State.SelYear, 2026);
-    EXPECT_EQ(State.SelDay, 31);
-    EXPECT_EQ(State.SelMonth, 12);
+    guard.settings.State.UserTime = true;
+    guard.settings.State.SelTime = 23.5f;
+    guard.settings.State.SelDayOfYear = 365;
+    guard.settings.State.SelYear = 2026;
+    TideRollPlus(guard.time, guard.settings, guard.route, kNow);
+    EXPECT_EQ(guard.settings.State.SelDayOfYear, 1);
+    EXPECT_EQ(guard.settings.State.SelYear, 2027);
+    EXPECT_EQ(guard.settings.State.SelDay, 1);
+    EXPECT_EQ(guard.settings.State.SelMonth, 1);
+    EXPECT_DOUBLE_EQ(guard.settings.State.SelJulianDay, DecodeGrib::JulianDay(1, 1, 2027, 0, 0, 0));
+    TideRollMinus(guard.time, guard.settings, guard.route, kNow);
+    EXPECT_EQ(guard.settings.State.SelDayOfYear, 365);
+    EXPECT_EQ(guard.settings.State.SelYear, 2026);
+    EXPECT_EQ(guard.settings.State.SelDay, 31);
+    EXPECT_EQ(guard.settings.State.SelMonth, 12);
 }
 
 TEST(SelectedTime, ClockTickRefreshesOnlyInRealTime)
 {
     StateGuard guard;
-    State.UserTime = true;
+    guard.settings.State.UserTime = true;
     for (int i = 0; i < 700; ++i)
-        EXPECT_FALSE(ClockTick(guard.time, kNow, false));
-    EXPECT_EQ(State.ClockCounter, 0) << "user time leaves the counter alone";
+        EXPECT_FALSE(ClockTick(guard.time, guard.settings, kNow, false));
+    EXPECT_EQ(guard.settings.State.ClockCounter, 0) << "user time leaves the counter alone";
 
-    State.UserTime = false;
+    guard.settings.State.UserTime = false;
     int refreshed = 0;
     for (int i = 0; i < 601; ++i)
-        refreshed += ClockTick(guard.time, kNow, false);
+        refreshed += ClockTick(guard.time, guard.settings, kNow, false);
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(State.ClockCounter, 0);
-    EXPECT_FLOAT_EQ(State.SelTime, 10.0f + 44 / 60.0f);
-    EXPECT_EQ(State.SelDayOfYear, 73);
-    EXPECT_EQ(State.TodayYear, 2026);
-    EXPECT_FALSE(ClockTick(guard.time, kNow, true)) << "the instrument timer keeps the clock itself";
+    EXPECT_EQ(guard.settings.State.ClockCounter, 0);
+    EXPECT_FLOAT_EQ(guard.settings.State.SelTime, 10.0f + 44 / 60.0f);
+    EXPECT_EQ(guard.settings.State.SelDayOfYear, 73);
+    EXPECT_EQ(guard.settings.State.TodayYear, 2026);
+    EXPECT_FALSE(ClockTick(guard.time, guard.settings, kNow, true)) << "the instrument timer keeps the clock itself";
 }
 
 TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
 {
     StateGuard guard;
-    State.UserTime = true;
-    State.CogIndex = 5;
-    State.RouteStatusText = QStringLiteral("Route calculated");
+    guard.settings.State.UserTime = true;
+    guard.settings.State.CogIndex = 5;
+    guard.settings.State.RouteStatusText = QStringLiteral("Route calculated");
     guard.route.Route = QVector<RouteLeg>(3);
     guard.route.Route[0].TrackCount = 12;
     guard.route.Route[1].TrackCount = 7;
     guard.route.CogPoints = QVector<CogPoint>(30);
     guard.time.SelectionSaved = true;
-    SelectRealTime(guard.time, guard.route, kNow);
-    EXPECT_FALSE(State.UserTime);
+    SelectRealTime(guard.time, guard.settings, guard.route, kNow);
+    EXPECT_FALSE(guard.settings.State.UserTime);
     EXPECT_FALSE(guard.time.SelectionSaved);
-    EXPECT_EQ(State.CogIndex, 0);
+    EXPECT_EQ(guard.settings.State.CogIndex, 0);
     EXPECT_EQ(guard.route.CogPoints.size(), 1);
     EXPECT_EQ(guard.route.Route.size(), 3) << "the route stays";
     EXPECT_EQ(guard.route.Route[0].TrackCount, 0);
     EXPECT_EQ(guard.route.Route[1].TrackCount, 0);
-    EXPECT_DOUBLE_EQ(State.TideJulianDay, State.SelJulianDay);
-    EXPECT_FLOAT_EQ(State.SelTime, 10.0f + 44 / 60.0f);
-    EXPECT_EQ(State.SelDay, 14);
+    EXPECT_DOUBLE_EQ(guard.settings.State.TideJulianDay, guard.settings.State.SelJulianDay);
+    EXPECT_FLOAT_EQ(guard.settings.State.SelTime, 10.0f + 44 / 60.0f);
+    EXPECT_EQ(guard.settings.State.SelDay, 14);
 }
 
 TEST(SelectedTime, UserTimeOutsideTheCalendarOrTheDayChangesNothing)
 {
     StateGuard guard;
-    State.SelDayOfYear = 40;
-    State.SelYear = 2026;
-    State.SelTime = 5.0f;
+    guard.settings.State.SelDayOfYear = 40;
+    guard.settings.State.SelYear = 2026;
+    guard.settings.State.SelTime = 5.0f;
     guard.route.CogPoints = QVector<CogPoint>(3);
     struct Case {
         const char* name;
@@ -173,30 +173,31 @@ TEST(SelectedTime, UserTimeOutsideTheCalendarOrTheDayChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(SelectUserTime(guard.time, guard.route, c.date, c.timeH));
-        EXPECT_EQ(State.SelDayOfYear, 40);
-        EXPECT_FALSE(State.UserTime);
+        EXPECT_FALSE(SelectUserTime(guard.time, guard.settings, guard.route, c.date, c.timeH));
+        EXPECT_EQ(guard.settings.State.SelDayOfYear, 40);
+        EXPECT_FALSE(guard.settings.State.UserTime);
         EXPECT_EQ(guard.route.CogPoints.size(), 3);
     }
-    EXPECT_TRUE(SelectUserTime(guard.time, guard.route, QDate(2028, 12, 31), 23.75f));
-    EXPECT_EQ(State.SelDayOfYear, 366);
-    EXPECT_EQ(State.SelMonth, 12);
-    EXPECT_DOUBLE_EQ(State.SelJulianDay, DecodeGrib::JulianDay(31, 12, 2028, 23, 45, 0));
+    EXPECT_TRUE(SelectUserTime(guard.time, guard.settings, guard.route, QDate(2028, 12, 31), 23.75f));
+    EXPECT_EQ(guard.settings.State.SelDayOfYear, 366);
+    EXPECT_EQ(guard.settings.State.SelMonth, 12);
+    EXPECT_DOUBLE_EQ(guard.settings.State.SelJulianDay, DecodeGrib::JulianDay(31, 12, 2028, 23, 45, 0));
     EXPECT_EQ(guard.route.CogPoints.size(), 1);
 }
 
 TEST(SelectedTime, InstrumentsKeepTheSelectedTimeOnTheClockByTheMinute)
 {
     StateGuard guard;
-    State.UserTime = true;  // a time the user chose gives way while a receiver is connected
-    State.SelTime = 3.0f;
-    EXPECT_TRUE(FollowClock(guard.time, kNow)) << "a new minute: the streams follow";
-    EXPECT_NEAR(State.SelTime, 10 + 44 / 60.0, 1e-5);
-    EXPECT_EQ(State.SelDay, 14);
-    EXPECT_EQ(State.TodayDayOfYear, kNow.date().dayOfYear());
-    const double julian = State.SelJulianDay;
-    EXPECT_FALSE(FollowClock(guard.time, kNow.addSecs(20))) << "the same minute: nothing recomputed";
-    EXPECT_GT(State.SelJulianDay, julian) << "the Julian day keeps the seconds";
-    EXPECT_TRUE(FollowClock(guard.time, kNow.addSecs(40)));
-    EXPECT_TRUE(FollowClock(guard.time, QDateTime(QDate(2026, 3, 15), QTime(10, 45)))) << "same time, next day";
+    guard.settings.State.UserTime = true;  // a time the user chose gives way while a receiver is connected
+    guard.settings.State.SelTime = 3.0f;
+    EXPECT_TRUE(FollowClock(guard.time, guard.settings, kNow)) << "a new minute: the streams follow";
+    EXPECT_NEAR(guard.settings.State.SelTime, 10 + 44 / 60.0, 1e-5);
+    EXPECT_EQ(guard.settings.State.SelDay, 14);
+    EXPECT_EQ(guard.settings.State.TodayDayOfYear, kNow.date().dayOfYear());
+    const double julian = guard.settings.State.SelJulianDay;
+    EXPECT_FALSE(FollowClock(guard.time, guard.settings, kNow.addSecs(20))) << "the same minute: nothing recomputed";
+    EXPECT_GT(guard.settings.State.SelJulianDay, julian) << "the Julian day keeps the seconds";
+    EXPECT_TRUE(FollowClock(guard.time, guard.settings, kNow.addSecs(40)));
+    EXPECT_TRUE(FollowClock(guard.time, guard.settings, QDateTime(QDate(2026, 3, 15), QTime(10, 45))))
+        << "same time, next day";
 }

@@ -1,6 +1,7 @@
 // The harmonic stream model: its records, its streams for a time, its
 // loading and the tidal-components text lines.
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "streams/tidal_model.h"
 #include "support/recorder.h"
 #include "tides/astronomy.h"
@@ -87,23 +88,24 @@ TEST(TidalModel, LunarConstituentUsesTheEquilibriumArgument)
 
 TEST(TidalModel, LoadsEveryRecordAndNeverCreatesAFile)
 {
+    SettingsState settings;
     TidalModelState model;
     QTemporaryDir dir;
     ASSERT_TRUE(WriteModel(dir.filePath(QStringLiteral("Area.l27")), {S2Point(), S2Point(), S2Point()}));
-    State.SelDayOfYear = 10;
-    State.SelYear = 2026;
-    State.SelTime = 2.0f;
-    LoadResult r = LoadTidalModel(model, dir.path(), QStringLiteral("Area.l27"));
+    settings.State.SelDayOfYear = 10;
+    settings.State.SelYear = 2026;
+    settings.State.SelTime = 2.0f;
+    LoadResult r = LoadTidalModel(model, settings.State, dir.path(), QStringLiteral("Area.l27"));
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.points, 3) << "the last record is read too";
     ASSERT_EQ(model.ModelStreams.size(), 3);
     EXPECT_NEAR(model.ModelStreams[0].East, ModelStreamAt(S2Point(), 10, 2026, 2.0f).East, 1e-6);
 
-    r = LoadTidalModel(model, dir.path(), QStringLiteral("Missing.l27"));
+    r = LoadTidalModel(model, settings.State, dir.path(), QStringLiteral("Missing.l27"));
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Missing.l27"))));
     EXPECT_EQ(model.ModelPoints.size(), 3) << "a failed load keeps the model";
-    State = ProgramState{};
+    settings.State = ProgramState{};
 }
 
 TEST(TidalModel, SolveWeightedValue)

@@ -89,7 +89,7 @@ protected:
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const auto r = ChartOverlays::PaintOverlays(p, g);
+        const auto r = ChartOverlays::PaintOverlays(p, g, settings_);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }

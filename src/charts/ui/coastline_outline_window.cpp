@@ -49,12 +49,12 @@ void DrawOutline(const SeaAreaState& area, Charts::ChartViewer& viewer)
     viewer.refresh();
 }
 
-bool LoadOutlineFile(SeaAreaState& area, Charts::ChartViewer& viewer)
+bool LoadOutlineFile(SeaAreaState& area, ProgramState& state, Charts::ChartViewer& viewer)
 {
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Kind::Open;
     request.caption = QStringLiteral("Load Coastline Outline");
-    request.folder = State.OutlineFolder.trimmed();
+    request.folder = state.OutlineFolder.trimmed();
     if (request.folder.isEmpty())
         request.folder = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("OutlineData"));
     request.fileName = QStringLiteral("*.l40");
@@ -65,8 +65,8 @@ bool LoadOutlineFile(SeaAreaState& area, Charts::ChartViewer& viewer)
 
     // The chosen file itself, from its own folder.
     const QFileInfo info(*chosen);
-    State.OutlineFileName = info.fileName();
-    State.OutlineFolder = info.absolutePath();
+    state.OutlineFileName = info.fileName();
+    state.OutlineFolder = info.absolutePath();
 
     const OutlineFile file = ReadOutlineFile(info.absoluteFilePath());
     if (!file.ok()) {
@@ -99,9 +99,9 @@ std::optional<float> limitOf(const QLineEdit* box)
 
 }  // namespace
 
-frmOutlineEdit::frmOutlineEdit(SeaAreaState& area, Charts::ChartViewer& viewer, const QVector<RouteLeg>& route,
-                               QWidget* parent)
-    : QDialog(parent), area_(area), viewer_(viewer)
+frmOutlineEdit::frmOutlineEdit(SeaAreaState& area, const ProgramState& state, Charts::ChartViewer& viewer,
+                               const QVector<RouteLeg>& route, QWidget* parent)
+    : QDialog(parent), area_(area), state_(state), viewer_(viewer)
 {
     setWindowTitle(QStringLiteral("Edit Outline"));
     txtLatDiff = new QLineEdit(this);
@@ -154,10 +154,10 @@ frmOutlineEdit::frmOutlineEdit(SeaAreaState& area, Charts::ChartViewer& viewer, 
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmOutlineEdit::Open(SeaAreaState& area, Charts::ChartViewer& viewer, const QVector<RouteLeg>& route,
-                          QWidget* parent)
+void frmOutlineEdit::Open(SeaAreaState& area, const ProgramState& state, Charts::ChartViewer& viewer,
+                          const QVector<RouteLeg>& route, QWidget* parent)
 {
-    frmOutlineEdit window(area, viewer, route, parent);
+    frmOutlineEdit window(area, state, viewer, route, parent);
     window.exec();
 }
 
@@ -171,9 +171,8 @@ void frmOutlineEdit::done(int result)
 void frmOutlineEdit::cmdAdjust_Click()
 {
     using namespace CoastlineOutline;
-    const QString path = State.OutlineFileName.isEmpty()
-                             ? QString()
-                             : QDir(State.OutlineFolder).filePath(State.OutlineFileName);
+    const QString path =
+        state_.OutlineFileName.isEmpty() ? QString() : QDir(state_.OutlineFolder).filePath(state_.OutlineFileName);
     if (path.isEmpty()) {
         Platform::MsgBox(QStringLiteral("No outline file is loaded."));
         return;

@@ -3,6 +3,7 @@
 // drawing it into the shown copy of the chart image (never into the chart's
 // file), and the outline editor "Edit Outline", which shifts the points of
 // the loaded outline file by a latitude and a longitude offset.
+#include "core/program_state.h"
 #include "core/route_records.h"
 
 #include <QDialog>
@@ -17,11 +18,12 @@ class ChartViewer;
 
 namespace CoastlineOutline {
 
-// Asks for an outline file (starting in the folder of the last one, else
-// the program folder's OutlineData), reads it and draws it over the chart
-// shown in `viewer`; the points become the area's OutlinePoints (announced).
+// Asks for an outline file (starting in the folder of the last one, the
+// state's OutlineFolder, else the program folder's OutlineData), keeps its
+// name and folder in the state, reads it and draws it over the chart shown
+// in `viewer`; the points become the area's OutlinePoints (announced).
 // A cancelled dialog changes nothing and returns false.
-bool LoadOutlineFile(SeaAreaState& area, Charts::ChartViewer& viewer);
+bool LoadOutlineFile(SeaAreaState& area, ProgramState& state, Charts::ChartViewer& viewer);
 
 // Draws the area's OutlinePoints into a copy of the clean chart image and
 // shows that copy: lines of an earlier drawing are gone, the view stays
@@ -37,14 +39,15 @@ QImage CleanImage(const Charts::ChartViewer& viewer);
 class frmOutlineEdit : public QDialog {
     Q_OBJECT
 public:
-    // The outline adjusted is the area's OutlinePoints; `route`: the points
-    // whose first two legs give the offsets offered.
-    frmOutlineEdit(SeaAreaState& area, Charts::ChartViewer& viewer, const QVector<RouteLeg>& route,
-                   QWidget* parent = nullptr);
+    // The outline adjusted is the area's OutlinePoints, its file the one
+    // `state` names; `route`: the points whose first two legs give the
+    // offsets offered.
+    frmOutlineEdit(SeaAreaState& area, const ProgramState& state, Charts::ChartViewer& viewer,
+                   const QVector<RouteLeg>& route, QWidget* parent = nullptr);
 
     // Shows the editor modally; when it closes the outline is drawn again.
-    static void Open(SeaAreaState& area, Charts::ChartViewer& viewer, const QVector<RouteLeg>& route,
-                     QWidget* parent);
+    static void Open(SeaAreaState& area, const ProgramState& state, Charts::ChartViewer& viewer,
+                     const QVector<RouteLeg>& route, QWidget* parent);
 
     QLineEdit* txtLatDiff = nullptr;
     QLineEdit* txtLonDiff = nullptr;
@@ -59,5 +62,6 @@ protected:
 private:
     void cmdAdjust_Click();
     SeaAreaState& area_;
+    const ProgramState& state_;
     Charts::ChartViewer& viewer_;
 };

@@ -44,7 +44,8 @@ QString withoutFirstComma(QString s)
 
 }  // namespace
 
-frmLoadChart::frmLoadChart(SeaAreaState& area, QWidget* parent) : QDialog(parent), area_(area)
+frmLoadChart::frmLoadChart(SeaAreaState& area, ConfigRecord& config, QWidget* parent)
+    : QDialog(parent), area_(area), config_(config)
 {
     setObjectName(QStringLiteral("frmLoadChart"));
     setWindowTitle(QStringLiteral("Select Chart"));
@@ -136,7 +137,7 @@ frmLoadChart::frmLoadChart(SeaAreaState& area, QWidget* parent) : QDialog(parent
     connect(cmdCancel_, &QPushButton::clicked, this, &frmLoadChart::cmdCancel_Click);
 
     resize(1000, 520);
-    savedConfig_ = Config;
+    savedConfig_ = config_;
     Form_Load();
 }
 
@@ -176,8 +177,8 @@ void frmLoadChart::Form_Load()
         for (const QString& f : files)
             lstAreas_->addItem(f.left(f.indexOf(QLatin1Char('.'))));
     }
-    Config.ChartName = Config.ChartName.trimmed();
-    const QList<QListWidgetItem*> match = lstAreas_->findItems(Config.ChartName, Qt::MatchExactly);
+    config_.ChartName = config_.ChartName.trimmed();
+    const QList<QListWidgetItem*> match = lstAreas_->findItems(config_.ChartName, Qt::MatchExactly);
     if (!match.isEmpty())
         selectArea(lstAreas_->row(match.first()));
 
@@ -191,7 +192,7 @@ void frmLoadChart::Form_Load()
         // The chart table's order while the area shown is the one in use;
         // after "Clear Search" in another area, that area's charts by name.
         const bool areaInUse =
-            Records::TrimNull(savedConfig_.ChartName).trimmed() == Records::TrimNull(Config.ChartName).trimmed();
+            Records::TrimNull(savedConfig_.ChartName).trimmed() == Records::TrimNull(config_.ChartName).trimmed();
         const QSignalBlocker b(listResults_);
         for (const ChartCalibration& c : areaInUse ? area_.ChartTable : areaCharts_) {
             const QString name = Records::TrimNull(c.chartName);
@@ -227,8 +228,8 @@ void frmLoadChart::readChartData()
 {
     areaCharts_.clear();
     listedCharts_.clear();
-    Config.ChartName = Records::TrimNull(Config.ChartName.trimmed());
-    areaCharts_ = ReadDataBases::ReadChartList(Config.ChartName);
+    config_.ChartName = Records::TrimNull(config_.ChartName.trimmed());
+    areaCharts_ = ReadDataBases::ReadChartList(config_.ChartName);
     listedCharts_ = areaCharts_;
 }
 
@@ -257,7 +258,7 @@ void frmLoadChart::lstAreas_Click()
     const QListWidgetItem* item = lstAreas_->currentItem();
     if (!item)
         return;
-    Config.ChartName = item->text().trimmed();
+    config_.ChartName = item->text().trimmed();
     // A chart chosen in the area shown before is not a chart of this one.
     clearChosenChart();
     readChartData();
@@ -274,8 +275,8 @@ void frmLoadChart::btnSearch_Click()
         const QSignalBlocker b(listResults_);
         listResults_->clear();
     }
-    Config.ChartName = Records::TrimNull(Config.ChartName.trimmed());
-    listedCharts_ = ReadDataBases::ReadChartList(Config.ChartName, searchTxt_->text().trimmed());
+    config_.ChartName = Records::TrimNull(config_.ChartName.trimmed());
+    listedCharts_ = ReadDataBases::ReadChartList(config_.ChartName, searchTxt_->text().trimmed());
     const QSignalBlocker b(listResults_);
     for (const ChartCalibration& c : listedCharts_)
         listResults_->addItem(c.chartName);
@@ -302,7 +303,7 @@ void frmLoadChart::ListResults_Click()
         clearChosenChart();  // a row that names no chart of the area shown
         return;
     }
-    selectedArea_ = Records::TrimNull(Config.ChartName).trimmed();
+    selectedArea_ = Records::TrimNull(config_.ChartName).trimmed();
     selectedChartNumber_ = Records::TrimNull(c->chartNumber).trimmed();
     cmdOK_->setEnabled(true);
     const QString number = Records::TrimNull(c->chartNumber).trimmed();
@@ -337,8 +338,8 @@ QString frmLoadChart::ChartListCsvPath(const QString& areaName)
 
 void frmLoadChart::cmdGenerateCSV_Click()
 {
-    const QString path = ChartListCsvPath(Config.ChartName);
-    const QString area = Records::TrimNull(Config.ChartName).trimmed();
+    const QString path = ChartListCsvPath(config_.ChartName);
+    const QString area = Records::TrimNull(config_.ChartName).trimmed();
     if (Platform::BareFileNameProblem(area))
         return;
     QByteArray text;
@@ -381,7 +382,7 @@ void frmLoadChart::cmdOK_Click()
     // Only a chart of the area shown: its calibration comes from that
     // area's chart table, its image from its own number.
     if (selectedChartPath_.isEmpty() || selectedArea_.isEmpty() || selectedArea_ != shownArea() ||
-        selectedArea_ != Records::TrimNull(Config.ChartName).trimmed()) {
+        selectedArea_ != Records::TrimNull(config_.ChartName).trimmed()) {
         clearChosenChart();
         return;
     }
@@ -396,23 +397,23 @@ void frmLoadChart::cmdOK_Click()
             return;
         }
     }
-    Config.ChartName = selectedArea_;
-    Config.StreamArea = selectedArea_;
-    Config.ChartFile = selectedChartPath_;
-    Config.ChartFileName = selectedChartNumber_;
-    ReadDataBases::ReadAreaCharts(area_);
-    if (!GeoTiffChartDeclares::FindChart(area_.ChartTable, Config.ChartFile)) {
+    config_.ChartName = selectedArea_;
+    config_.StreamArea = selectedArea_;
+    config_.ChartFile = selectedChartPath_;
+    config_.ChartFileName = selectedChartNumber_;
+    ReadDataBases::ReadAreaCharts(area_, config_.ChartName);
+    if (!GeoTiffChartDeclares::FindChart(area_.ChartTable, config_.ChartFile)) {
         // The area's chart table refused the chart's row (its calibration
         // cannot map pixels): the chart in use stays.
         Platform::MsgBox(QStringLiteral("Chart %1 of %2 has no usable calibration in its chart table and cannot "
                                         "be shown.")
                              .arg(selectedChartNumber_, selectedArea_));
-        Config = savedConfig_;
-        ReadDataBases::ReadAreaCharts(area_);
+        config_ = savedConfig_;
+        ReadDataBases::ReadAreaCharts(area_, config_.ChartName);
         return;
     }
     okPressed_ = true;
-    GeoTiffChartDeclares::ReadChartSettings(area_.ChartTable, area_.CurrentChart, Config.ChartFile);
+    GeoTiffChartDeclares::ReadChartSettings(area_.ChartTable, area_.CurrentChart, config_.ChartFile);
     area_.Announce();
     accept();
 }
@@ -429,8 +430,8 @@ void frmLoadChart::done(int result)
         // The chart and configuration in use stay as they were. Browsing
         // other areas reads their charts into the window's own lists, so the
         // chart table and the current chart were never replaced.
-        Config = savedConfig_;
-        const GeoTiffChartDeclares::PortfolioRead portfolio = GeoTiffChartDeclares::LoadChartPortfolio(area_);
+        config_ = savedConfig_;
+        const GeoTiffChartDeclares::PortfolioRead portfolio = GeoTiffChartDeclares::LoadChartPortfolio(area_, config_);
         if (!portfolio.ok())
             Platform::ReportOnce(QStringLiteral("portfolio:") + portfolio.path,
                                  GeoTiffChartDeclares::PortfolioErrorText(portfolio));

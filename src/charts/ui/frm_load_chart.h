@@ -23,17 +23,18 @@ class SeaAreaState;
 class frmLoadChart : public QDialog {
     Q_OBJECT
 public:
-    // Closing without a chart chosen reads the portfolio into `area`.
-    explicit frmLoadChart(SeaAreaState& area, QWidget* parent = nullptr);
+    // Closing without a chart chosen reads the portfolio into `area`; the
+    // configuration chosen in is `config`.
+    frmLoadChart(SeaAreaState& area, ConfigRecord& config, QWidget* parent = nullptr);
 
     // Fills the area list and the chart list; also "Clear Search". The copy
     // of the configuration that Cancel restores is taken once, when the
     // window opens.
     void Form_Load();
-    // Reads the charts of Config.ChartName's database into AreaCharts and
+    // Reads the charts of the configured ChartName's database into AreaCharts and
     // ListedCharts, ordered by name.
     void readChartData();
-    // The area of the selected row of the area list becomes Config.ChartName
+    // The area of the selected row of the area list becomes the configured ChartName
     // (in memory); the chart list shows its charts.
     void lstAreas_Click();
     void btnSearch_Click();
@@ -87,6 +88,7 @@ private:
     QString shownArea() const;
 
     SeaAreaState& area_;
+    ConfigRecord& config_;
     ConfigRecord savedConfig_;
     QVector<GeoTiffChartDeclares::ChartCalibration> areaCharts_;
     QVector<GeoTiffChartDeclares::ChartCalibration> listedCharts_;

@@ -1,14 +1,12 @@
 #include "charts/ui/frm_select_l25.h"
 
-#include "core/config.h"
-#include "core/program_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
-frmSelectL25::frmSelectL25(QWidget* parent) : QDialog(parent)
+frmSelectL25::frmSelectL25(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setWindowTitle(QStringLiteral("Quorvel"));
     auto* row = new QHBoxLayout(this);
@@ -24,13 +22,14 @@ frmSelectL25::frmSelectL25(QWidget* parent) : QDialog(parent)
 
 void frmSelectL25::cmdLoadStream_Click()
 {
-    Config.ChartFolder = Config.ChartFolder.trimmed();
+    ConfigRecord& config = settings_.Config;
+    config.ChartFolder = config.ChartFolder.trimmed();
     Platform::FileDialogRequest r;
     r.kind = Platform::FileDialogRequest::Kind::Open;
-    r.folder = Config.ChartFolder.isEmpty() ? Platform::ProgramFolder() + QStringLiteral("/TS") : Config.ChartFolder;
+    r.folder = config.ChartFolder.isEmpty() ? Platform::ProgramFolder() + QStringLiteral("/TS") : config.ChartFolder;
     r.fileName = QStringLiteral("*.l25");
     r.filter = QStringLiteral("Tidal stream files (*.l25)");
     // The whole path is kept, so the file is read from the folder it was
     // chosen in.
-    State.DiamondFileName = Platform::FileDialog(r).value_or(QString());
+    settings_.State.DiamondFileName = Platform::FileDialog(r).value_or(QString());
 }

@@ -154,8 +154,8 @@ public:
         if (monitor_)
             return;
         monitor_ = new frmgpsdetail(settings_, shell_.dialogParent());
-        monitor_->reloadWaypoints = [&shell = shell_] {
-            GeoTiffChartDeclares::LoadWaypoints();
+        monitor_->reloadWaypoints = [&shell = shell_, &config = settings_.Config] {
+            GeoTiffChartDeclares::LoadWaypoints(config);
             shell.refresh();
         };
     }
@@ -175,8 +175,9 @@ private:
         // repaints.
         Instruments::LoopHooks& h = loop_.hooks;
         ChartShell& shell = shell_;
-        connect(&instruments, &InstrumentsState::followClockWanted, this, [&time, &area, &config = settings_.Config] {
-            SelectedTime::FollowClock(time, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
+        connect(&instruments, &InstrumentsState::followClockWanted, this, [&time, &area, &settings = settings_] {
+            SelectedTime::FollowClock(time, settings,
+                                      CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
         });
         connect(&instruments, &InstrumentsState::clockRoutineWanted, this, [&shell] { shell.runClockRoutine(); });
         connect(&instruments, &InstrumentsState::trackPointAdded, this, [&shell] { shell.ShowCursorPosition(); });

@@ -138,7 +138,7 @@ void frmRouteOptDeparture::cmdOptimise_Click()
     progress_->setValue(5);
     connect(progress_, &QProgressDialog::canceled, this, [this] { stop_.request_stop(); });
 
-    job_ = Passage::PrepareProgramDepartureSearch(route_, settings_.State, ChosenSlot());
+    job_ = Passage::PrepareProgramDepartureSearch(route_, settings_, ChosenSlot());
     stop_ = std::stop_source();
     const std::stop_token token = stop_.get_token();
     // Told on the worker thread; shown on this window's.

@@ -14,7 +14,8 @@
 
 using namespace RouteDialogs;
 
-frmConvertRouteToGPX::frmConvertRouteToGPX(QWidget* parent) : QDialog(parent)
+frmConvertRouteToGPX::frmConvertRouteToGPX(const SettingsState& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmConvertRouteToGPX"));
     setWindowTitle(QStringLiteral("Convert Existing Quorvel Route File to GPX format"));
@@ -26,7 +27,7 @@ frmConvertRouteToGPX::frmConvertRouteToGPX(QWidget* parent) : QDialog(parent)
     Text1->setMaximumHeight(70);
     fillist = new QListWidget(this);
     fillist->setObjectName(QStringLiteral("fillist"));
-    fillist->addItems(FilesEndingIn(RoutesFolder(), QStringLiteral(".rte")));
+    fillist->addItems(FilesEndingIn(RoutesFolder(settings_), QStringLiteral(".rte")));
     txtgpx = new QPlainTextEdit(this);
     txtgpx->setObjectName(QStringLiteral("txtgpx"));
     cmdSave = new QPushButton(QStringLiteral("Save"), this);
@@ -51,7 +52,7 @@ void frmConvertRouteToGPX::fillist_Click()
     QListWidgetItem* item = fillist->currentItem();
     if (!item)
         return;
-    const QString path = QDir(RoutesFolder()).filePath(item->text());
+    const QString path = QDir(RoutesFolder(settings_)).filePath(item->text());
     const LegacyRouteFile::Contents contents = LegacyRouteFile::Read(path);
     if (!contents.ok()) {
         Platform::MsgBox(contents.message(path));  // nothing to convert; the text shown stays
@@ -70,7 +71,7 @@ void frmConvertRouteToGPX::fillist_Click()
 void frmConvertRouteToGPX::cmdSave_Click()
 {
     const QFileInfo source(sourceFilePath_);
-    const auto path = ChooseFile({true, QStringLiteral("Save Route as GPX"), QStringLiteral("GPX file (*.gpx)"),
+    const auto path = ChooseFile(settings_, {true, QStringLiteral("Save Route as GPX"), QStringLiteral("GPX file (*.gpx)"),
                                   QStringLiteral(".gpx"), {}, source.completeBaseName()});
     if (!path || !MayOverwrite(*path))
         return;

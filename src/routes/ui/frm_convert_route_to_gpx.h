@@ -4,13 +4,14 @@
 // be edited; Save writes that text to a file chosen in a save dialog.
 #include <QDialog>
 
+class SettingsState;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 
 class frmConvertRouteToGPX : public QDialog {
 public:
-    explicit frmConvertRouteToGPX(QWidget* parent = nullptr);
+    explicit frmConvertRouteToGPX(const SettingsState& settings, QWidget* parent = nullptr);
 
     const QString& SourceFilePath() const { return sourceFilePath_; }
 
@@ -21,6 +22,7 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 private:
+    const SettingsState& settings_;
     void fillist_Click();
     void cmdSave_Click();
     QString sourceFilePath_;

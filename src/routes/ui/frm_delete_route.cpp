@@ -13,7 +13,8 @@
 
 using namespace RouteDialogs;
 
-frmDeleteRoute::frmDeleteRoute(QWidget* parent) : QDialog(parent)
+frmDeleteRoute::frmDeleteRoute(const SettingsState& settings, QWidget* parent)
+    : QDialog(parent), settings_(settings)
 {
     setObjectName(QStringLiteral("frmDeleteRoute"));
     setWindowTitle(QStringLiteral("Delete Route"));
@@ -39,7 +40,7 @@ frmDeleteRoute::frmDeleteRoute(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(520, 480);
 
-    File1->addItems(FilesEndingIn(RoutesFolder(), QStringLiteral(".gpx")));
+    File1->addItems(FilesEndingIn(RoutesFolder(settings_), QStringLiteral(".gpx")));
     connect(File1, &QListWidget::itemClicked, this, &frmDeleteRoute::File1_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmDeleteRoute::cmdOK_Click);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
@@ -52,7 +53,7 @@ void frmDeleteRoute::File1_Click()
         return;
     // The file as listed, under its own name.
     lblFileToUse->setText(item->text());
-    selectedRoutePath_ = QDir(RoutesFolder()).filePath(item->text());
+    selectedRoutePath_ = QDir(RoutesFolder(settings_)).filePath(item->text());
     // Every point the file holds, the unnamed ones too.
     GPXBits::PointReaderTags tags = GPXBits::WaypointOrRoutePointTags();
     tags.keepUnnamed = true;

@@ -6,13 +6,14 @@
 
 #include <QDialog>
 
+class SettingsState;
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 class frmDeleteRoute : public QDialog {
 public:
-    explicit frmDeleteRoute(QWidget* parent = nullptr);
+    explicit frmDeleteRoute(const SettingsState& settings, QWidget* parent = nullptr);
 
     const QString& SelectedRoutePath() const { return selectedRoutePath_; }
 
@@ -23,6 +24,7 @@ public:
     QPushButton* Command2 = nullptr;  // "Cancel"
 
 private:
+    const SettingsState& settings_;
     void File1_Click();
     void cmdOK_Click();
     QString selectedRoutePath_;

@@ -283,7 +283,7 @@ void frmRouteEdit::sortSource(bool byName) { List1->sortPoints(byName); }
 
 void frmRouteEdit::openRoute()
 {
-    const auto path = ChooseFile({false, QStringLiteral("Open Route"), kGpxFilter, QStringLiteral(".gpx"), {}, {}});
+    const auto path = ChooseFile(settings_, {false, QStringLiteral("Open Route"), kGpxFilter, QStringLiteral(".gpx"), {}, {}});
     if (!path)
         return;
     filePath_ = *path;
@@ -295,7 +295,7 @@ void frmRouteEdit::openRoute()
 
 void frmRouteEdit::openWaypointFile()
 {
-    const auto path = ChooseFile({false, QStringLiteral("Open Different Waypoint File"), kGpxFilter,
+    const auto path = ChooseFile(settings_, {false, QStringLiteral("Open Different Waypoint File"), kGpxFilter,
                                   QStringLiteral(".gpx"), waypointFolder(settings_.Config), {}});
     if (path)
         LoadSourceFile(*path);
@@ -303,7 +303,7 @@ void frmRouteEdit::openWaypointFile()
 
 void frmRouteEdit::deleteRouteFile()
 {
-    const auto path = ChooseFile({false, QStringLiteral("Delete a Route"), kGpxFilter, QStringLiteral(".gpx"), {}, {}});
+    const auto path = ChooseFile(settings_, {false, QStringLiteral("Delete a Route"), kGpxFilter, QStringLiteral(".gpx"), {}, {}});
     if (!path)
         return;
     filePath_ = *path;
@@ -324,12 +324,12 @@ void frmRouteEdit::saveRoute()
         Platform::MsgBox(QStringLiteral("Nothing to save!"));
         return;
     }
-    SaveRouteAsGPX(route());
+    SaveRouteAsGPX(settings_, route());
 }
 
 void frmRouteEdit::saveSourceAs()
 {
-    const auto path = ChooseFile({true, QStringLiteral("Save as"), kGpxFilter + QStringLiteral(";;") + kTextFilter,
+    const auto path = ChooseFile(settings_, {true, QStringLiteral("Save as"), kGpxFilter + QStringLiteral(";;") + kTextFilter,
                                   QStringLiteral(".gpx"), {}, {}});
     if (!path || !MayOverwrite(*path))
         return;
@@ -339,7 +339,7 @@ void frmRouteEdit::saveSourceAs()
 
 void frmRouteEdit::viewFile()
 {
-    const auto path = ChooseFile({false, QStringLiteral("View a File"), kGpxFilter, QStringLiteral(".gpx"), {}, {}});
+    const auto path = ChooseFile(settings_, {false, QStringLiteral("View a File"), kGpxFilter, QStringLiteral(".gpx"), {}, {}});
     if (path && !Platform::OpenInTextEditor(*path))
         Platform::MsgBox(QStringLiteral("Nothing opened, there was an error: \nThe text editor could not be started for ") +
                          *path);
@@ -348,7 +348,7 @@ void frmRouteEdit::viewFile()
 void frmRouteEdit::exportText(bool decimal)
 {
     exportDecimal_ = decimal;
-    const auto path = ChooseFile({true, QStringLiteral("Export to Text"), kTextFilter, QStringLiteral(".txt"), {}, {}});
+    const auto path = ChooseFile(settings_, {true, QStringLiteral("Export to Text"), kTextFilter, QStringLiteral(".txt"), {}, {}});
     if (!path || !MayOverwrite(*path))
         return;
     if (auto failure = RouteTextFile::WriteRouteText(*path, route(), decimal)) {
@@ -360,7 +360,7 @@ void frmRouteEdit::exportText(bool decimal)
 
 void frmRouteEdit::importText()
 {
-    const auto path = ChooseFile({false, QStringLiteral("Import from Text"), kTextFilter, QStringLiteral(".txt"), {}, {}});
+    const auto path = ChooseFile(settings_, {false, QStringLiteral("Import from Text"), kTextFilter, QStringLiteral(".txt"), {}, {}});
     if (!path)
         return;
     if (!QFileInfo(*path).isFile()) {

@@ -64,7 +64,7 @@ void frmRouteLoad::showEvent(QShowEvent* event)
 
 void frmRouteLoad::OpenRouteFile()
 {
-    const auto path = ChooseFile({false, QStringLiteral("Load Route"), QStringLiteral("GPX file (*.gpx)"),
+    const auto path = ChooseFile(settings_, {false, QStringLiteral("Load Route"), QStringLiteral("GPX file (*.gpx)"),
                                   QStringLiteral(".gpx"), {}, {}});
     if (!path)
         return;

@@ -27,7 +27,8 @@ QString frmRouteSave::UnnamedPointName(int place)
     return QStringLiteral("WAYPT") + QStringLiteral("%1").arg(place, 3, 10, QLatin1Char('0'));
 }
 
-frmRouteSave::frmRouteSave(RouteState& routeState, QWidget* parent) : QDialog(parent), routeState_(routeState)
+frmRouteSave::frmRouteSave(RouteState& routeState, const SettingsState& settings, QWidget* parent)
+    : QDialog(parent), routeState_(routeState), settings_(settings)
 {
     setObjectName(QStringLiteral("frmRouteSave"));
     setWindowTitle(QStringLiteral("Save Route"));
@@ -107,13 +108,13 @@ void frmRouteSave::saveAs()
         return;
     }
     // A failed write leaves the dialog open for another try.
-    if (SaveRouteAsGPX(lstRoutePoints->points()) != SaveOutcome::Failed)
+    if (SaveRouteAsGPX(settings_, lstRoutePoints->points()) != SaveOutcome::Failed)
         accept();
 }
 
 void frmRouteSave::cmdOK_Click()
 {
-    if (!lstRoutePoints->points().isEmpty() && SaveRouteAsGPX(lstRoutePoints->points()) == SaveOutcome::Failed)
+    if (!lstRoutePoints->points().isEmpty() && SaveRouteAsGPX(settings_, lstRoutePoints->points()) == SaveOutcome::Failed)
         return;
     for (qsizetype i = 0; i < routeState_.Route.size(); ++i)
         if (unnamed(routeState_.Route[i].StartName))

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class SettingsState;
 class QAction;
 class QPushButton;
 
@@ -17,7 +18,7 @@ class RouteState;
 class frmRouteSave : public QDialog {
 public:
     // The dialog works on `routeState`'s route.
-    explicit frmRouteSave(RouteState& routeState, QWidget* parent = nullptr);
+    explicit frmRouteSave(RouteState& routeState, const SettingsState& settings, QWidget* parent = nullptr);
 
     // "WAYPT" and the 1-based place, at least three digits (WAYPT012).
     static QString UnnamedPointName(int place);
@@ -36,6 +37,7 @@ public:
     QAction* mnuCopyAll = nullptr;
 
 private:
+    const SettingsState& settings_;
     void changeSelected();
     void saveAs();
     void cmdOK_Click();

@@ -240,7 +240,7 @@ void frmRouteWayPoints::removeSelected()
 
 void frmRouteWayPoints::openRouteFile()
 {
-    const auto path = ChooseFile({false, QStringLiteral("Load Route"), QStringLiteral("GPX file (*.gpx)"),
+    const auto path = ChooseFile(settings_, {false, QStringLiteral("Load Route"), QStringLiteral("GPX file (*.gpx)"),
                                   QStringLiteral(".gpx"), {}, {}});
     if (!path)
         return;
@@ -259,7 +259,7 @@ void frmRouteWayPoints::save()
         Platform::MsgBox(QStringLiteral("Nothing to save!"));
         return;
     }
-    SaveRouteAsGPX(lstNewPoints->points());
+    SaveRouteAsGPX(settings_, lstNewPoints->points());
 }
 
 void frmRouteWayPoints::cmdOK_Click()

@@ -555,7 +555,7 @@ bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
     case Qt::Key_T: {
         QString panel;
         if (state.ShowCog &&
-            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, state, state.CursorLat, state.CursorLon, panel)) {
+            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.settings, state.CursorLat, state.CursorLon, panel)) {
             if (!panel.isEmpty())
                 shell_.setStatusPanelText(3, panel);
             shell_.refresh();
@@ -667,7 +667,7 @@ void RouteInteraction::deleteAtCursor()
             if (const std::optional<QString> failed = GPXBits::WriteGPXWaypoints(path, kept))
                 Platform::MsgBox(QStringLiteral("The waypoint file could not be rewritten - nothing deleted\n") + *failed);
             else
-                GeoTiffChartDeclares::LoadWaypoints();
+                GeoTiffChartDeclares::LoadWaypoints(owners_.settings.Config);
             MouseMode = 3;
             state.HighlightOn = false;
             state.HighlightKind = 0;
@@ -710,7 +710,7 @@ void RouteInteraction::clearRoute()
                          Platform::MsgIcon::Question) != Platform::MsgResult::Yes)
         return;
     resetRouteEntry();
-    PassageAnimation::RestoreSavedSelection(owners_.time, owners_.settings.State);
+    PassageAnimation::RestoreSavedSelection(owners_.time, owners_.settings);
     shell_.updateStatus();
     shell_.refresh();
 }
@@ -720,7 +720,7 @@ void RouteInteraction::ClearRouteAndResetTime()
     resetRouteEntry();
     // Back to the present on the sea area's clock.
     SelectedTime::SelectRealTime(
-        owners_.time, owners_.route,
+        owners_.time, owners_.settings, owners_.route,
         CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime));
     shell_.updateStatus();
     shell_.refresh();
@@ -791,7 +791,7 @@ void RouteInteraction::animateStop()
     timerAnimate_->stop();
     Menus.animationPaused = false;
     ApplyMenuStates();
-    PassageAnimation::Exit(owners_.time, owners_.settings.State);
+    PassageAnimation::Exit(owners_.time, owners_.settings);
     owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
     owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
     shell_.updateCaption();
@@ -800,7 +800,7 @@ void RouteInteraction::animateStop()
 
 void RouteInteraction::animateStep()
 {
-    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time, owners_.settings.State);
+    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time, owners_.settings);
     if (r.Finished)
         timerAnimate_->stop();
     if (!r.Moved)

@@ -35,8 +35,8 @@ void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& se
     };
     shell.bindCommand(QStringLiteral("mnuLoadExistRoute"), load);
     shell.bindCommand(QStringLiteral("mnuLoadExistingRoute"), load);
-    const auto save = [&shell, &route, afterDialog] {
-        frmRouteSave dialog(route, shell.dialogParent());
+    const auto save = [&shell, &route, &settings, afterDialog] {
+        frmRouteSave dialog(route, settings, shell.dialogParent());
         dialog.exec();
         afterDialog(false);  // OK may have named unnamed points
     };
@@ -53,12 +53,12 @@ void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& se
         frmRouteEdit dialog(route, settings, shell.dialogParent());
         afterDialog(dialog.exec() == QDialog::Accepted);
     });
-    shell.bindCommand(QStringLiteral("mnuFileRouteDelete"), [&shell] {
-        frmDeleteRoute dialog(shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuFileRouteDelete"), [&shell, &settings] {
+        frmDeleteRoute dialog(settings, shell.dialogParent());
         dialog.exec();
     });
-    shell.bindCommand(QStringLiteral("mnuConvertRouteToGPX"), [&shell] {
-        frmConvertRouteToGPX dialog(shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuConvertRouteToGPX"), [&shell, &settings] {
+        frmConvertRouteToGPX dialog(settings, shell.dialogParent());
         dialog.exec();
     });
 }

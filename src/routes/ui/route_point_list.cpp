@@ -41,7 +41,10 @@ QString pointLine(const GPXWaypoint& w, bool withDescription)
 
 }  // namespace
 
-QString RoutesFolder() { return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Routes"); }
+QString RoutesFolder(const SettingsState& settings)
+{
+    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Routes");
+}
 
 QStringList FilesEndingIn(const QString& folder, const QString& suffix)
 {
@@ -227,12 +230,12 @@ void SortByDescription(QVector<GPXWaypoint>& points)
                      [](const GPXWaypoint& a, const GPXWaypoint& b) { return a.Desc < b.Desc; });
 }
 
-std::optional<QString> ChooseFile(const FileChoice& choice)
+std::optional<QString> ChooseFile(const SettingsState& settings, const FileChoice& choice)
 {
     Platform::FileDialogRequest r;
     r.kind = choice.save ? Platform::FileDialogRequest::Kind::Save : Platform::FileDialogRequest::Kind::Open;
     r.caption = choice.caption;
-    r.folder = choice.folder.isEmpty() ? RoutesFolder() : choice.folder;
+    r.folder = choice.folder.isEmpty() ? RoutesFolder(settings) : choice.folder;
     r.fileName = choice.fileName;
     r.filter = choice.filter;
     r.confirmOverwrite = false;  // asked by MayOverwrite with the program's own words
@@ -262,9 +265,10 @@ void ShowReadMessage(const GPXBits::PointRead& read)
         Platform::MsgBox(m);
 }
 
-SaveOutcome SaveRouteAsGPX(const QVector<GPXWaypoint>& points, const GPXBits::RouteTextOptions& options)
+SaveOutcome SaveRouteAsGPX(const SettingsState& settings, const QVector<GPXWaypoint>& points,
+                           const GPXBits::RouteTextOptions& options)
 {
-    const auto path = ChooseFile({true, QStringLiteral("Save Route"), QStringLiteral("GPX file (*.gpx)"),
+    const auto path = ChooseFile(settings, {true, QStringLiteral("Save Route"), QStringLiteral("GPX file (*.gpx)"),
                                   QStringLiteral(".gpx"), {}, {}});
     if (!path || !MayOverwrite(*path))
         return SaveOutcome::Cancelled;

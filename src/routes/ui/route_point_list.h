@@ -28,7 +28,7 @@ class QPushButton;
 namespace RouteDialogs {
 
 // DocumentsFolder/QuorvelFiles/Routes, where route files are kept.
-QString RoutesFolder();
+QString RoutesFolder(const SettingsState& settings);
 
 // The names of the files of `folder` whose names end in `suffix` (".gpx")
 // in any letter case, sorted without regard to case.
@@ -138,7 +138,7 @@ struct FileChoice {
     QString folder;
     QString fileName;
 };
-std::optional<QString> ChooseFile(const FileChoice& choice);
+std::optional<QString> ChooseFile(const SettingsState& settings, const FileChoice& choice);
 
 // "File exist - Overwrite?" when `path` exists; true when the file may be
 // written (it does not exist, or the answer was Yes).
@@ -154,7 +154,8 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 // A save dialog for a GPX route file, the overwrite question, then the file
 // written whole through a temporary file; a failure is shown and nothing is
 // replaced.
-SaveOutcome SaveRouteAsGPX(const QVector<GPXWaypoint>& points, const GPXBits::RouteTextOptions& options = {});
+SaveOutcome SaveRouteAsGPX(const SettingsState& settings, const QVector<GPXWaypoint>& points,
+                           const GPXBits::RouteTextOptions& options = {});
 
 // The list made the chart's current route (RouteCommit::CommitPoints); more
 // points than a route holds are refused with a message (false).

@@ -11,14 +11,14 @@ namespace DiamondCommands {
 namespace {
 
 // The information window on the diamond nearest the position, when the
-// streams layer shows one within Config.SearchCircle; its times are on the
-// area's clock.
-void ShowDiamondWindowAt(ChartShell& shell, const SeaAreaState& area, float lat, float lon)
+// streams layer shows one within the configuration's SearchCircle; its
+// times are on the area's clock.
+void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, const SeaAreaState& area, float lat, float lon)
 {
     // "Add Entry" is offered only while the maintenance Tools menu shows.
     const QAction* tools = shell.menuItem(QStringLiteral("mnuTools"));
-    if (DiamondWindowOpener::ShowTidalStreamDetails(shell.dialogParent(), lat, lon, tools && tools->isVisible(),
-                                                     area.LoadedAreaClock))
+    if (DiamondWindowOpener::ShowTidalStreamDetails(settings, shell.dialogParent(), lat, lon,
+                                                    tools && tools->isVisible(), area.LoadedAreaClock))
         shell.refresh();  // the highlight went back as it was
 }
 
@@ -31,12 +31,14 @@ MenuStates DiamondMenuStates(const SettingsState& settings)
 
 void Install(ChartShell& shell, SettingsState& settings, const SeaAreaState& area)
 {
-    shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &area] {
+    shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &settings, &area] {
         shell.cursorFromTouch();
-        ShowDiamondWindowAt(shell, area, shell.cursorLat(), shell.cursorLon());
+        ShowDiamondWindowAt(shell, settings, area, shell.cursorLat(), shell.cursorLon());
     });
     shell.handOver(ChartShell::PointerAction::TidalDiamondAt,
-                   [&shell, &area] { ShowDiamondWindowAt(shell, area, shell.cursorLat(), shell.cursorLon()); });
+                   [&shell, &settings, &area] {
+                       ShowDiamondWindowAt(shell, settings, area, shell.cursorLat(), shell.cursorLon());
+                   });
     shell.applyMenuStates(DiamondMenuStates(settings));
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),
                      [&shell, &settings] { shell.applyMenuStates(DiamondMenuStates(settings)); });

@@ -17,7 +17,7 @@ namespace DiamondFileCommands {
 
 namespace {
 
-void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route, const SettingsState& settings,
+void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings,
                   const SeaAreaState& area)
 {
     // The writer refuses a missing folder; the command makes it first.
@@ -36,14 +36,14 @@ void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route,
     // while the days are exported.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const StreamComponents::ExportResult r = StreamComponents::ExportStreamComponents(
-        Streams::ProgramTides(), Streams::Area().Diamonds(), folder, first);
+        Streams::ProgramTides(settings.Config), Streams::Area().Diamonds(), folder, first);
     QApplication::restoreOverrideCursor();
     if (!r.ok()) {
         Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + r.error);
         return;
     }
     // As after stepping through the days: user time, 00:00 of the next day.
-    SelectedTime::SelectUserTime(time, route, r.nextDay, 0.0f);
+    SelectedTime::SelectUserTime(time, settings, route, r.nextDay, 0.0f);
     shell.updateStatus();
     shell.refresh();
     QString text = QStringLiteral("End of routine");
@@ -60,8 +60,9 @@ void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, Sett
 {
     // The editor works on its own file; the chart's diamonds and streams
     // are the same after it closes.
-    shell.bindCommand(QStringLiteral("mnuDiamondsEdit"),
-                      [&shell, &area] { frmEditDiamond::ShowModal(shell.dialogParent(), area.LoadedAreaClock); });
+    shell.bindCommand(QStringLiteral("mnuDiamondsEdit"), [&shell, &settings, &area] {
+        frmEditDiamond::ShowModal(settings, shell.dialogParent(), area.LoadedAreaClock);
+    });
     shell.bindCommand(QStringLiteral("mnuStreamstoCSV"), [&shell, &time, &route, &settings, &area] {
         StreamsToCsv(shell, time, route, settings, area);
     });

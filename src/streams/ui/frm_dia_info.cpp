@@ -57,7 +57,8 @@ QString SlotLine(int h)
 
 }  // namespace
 
-frmDiaInfo::frmDiaInfo(bool toolsShown, const AreaClock& clock, QWidget* parent) : QDialog(parent), clock_(clock)
+frmDiaInfo::frmDiaInfo(SettingsState& settings, bool toolsShown, const AreaClock& clock, QWidget* parent)
+    : QDialog(parent), settings_(settings), clock_(clock)
 {
     setObjectName(QStringLiteral("frmDiaInfo"));
     setWindowTitle(QStringLiteral("Tidal Diamond Data"));
@@ -190,12 +191,12 @@ void frmDiaInfo::setTides(const QStringList& lines)
 void frmDiaInfo::keepWhatTheFillChanges()
 {
     Changed c;
-    c.highlightOn = State.HighlightOn;
-    c.highlightLat = State.HighlightLat;
-    c.highlightLon = State.HighlightLon;
-    c.detail = State.DiamondDetail;
-    c.title = State.DiamondTitle;
-    c.steps = State.DiamondSteps;
+    c.highlightOn = settings_.State.HighlightOn;
+    c.highlightLat = settings_.State.HighlightLat;
+    c.highlightLon = settings_.State.HighlightLon;
+    c.detail = settings_.State.DiamondDetail;
+    c.title = settings_.State.DiamondTitle;
+    c.steps = settings_.State.DiamondSteps;
     changed_ = c;
 }
 
@@ -204,12 +205,12 @@ void frmDiaInfo::putBack()
     if (putBackDone_ || !changed_)
         return;
     putBackDone_ = true;
-    State.HighlightOn = changed_->highlightOn;
-    State.HighlightLat = changed_->highlightLat;
-    State.HighlightLon = changed_->highlightLon;
-    State.DiamondDetail = changed_->detail;
-    State.DiamondTitle = changed_->title;
-    State.DiamondSteps = changed_->steps;
+    settings_.State.HighlightOn = changed_->highlightOn;
+    settings_.State.HighlightLat = changed_->highlightLat;
+    settings_.State.HighlightLon = changed_->highlightLon;
+    settings_.State.DiamondDetail = changed_->detail;
+    settings_.State.DiamondTitle = changed_->title;
+    settings_.State.DiamondSteps = changed_->steps;
 }
 
 frmDiaInfo::~frmDiaInfo()
@@ -266,7 +267,7 @@ bool frmDiaInfo::eventFilter(QObject* watched, QEvent* event)
 
 QString frmDiaInfo::areaDiamondFile() const
 {
-    const QString name = Config.StreamArea.trimmed() + QStringLiteral(".l25");
+    const QString name = settings_.Config.StreamArea.trimmed() + QStringLiteral(".l25");
     if (Platform::BareFileNameProblem(name))
         return {};
     return QDir(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS"))).filePath(name);
@@ -274,7 +275,8 @@ QString frmDiaInfo::areaDiamondFile() const
 
 QString frmDiaInfo::refPortNameOf(const Diamond& d) const
 {
-    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides().Day(State.SelDayOfYear, State.SelYear);
+    const CMQuorvel1::RefPortSet& set =
+        Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
     const int port = Streams::RefPortNumber(d);
     for (int j = 1; j < set.diamondRefPorts.size() && j < set.names.size(); ++j)
         if (set.diamondRefPorts[j] == port)
@@ -307,7 +309,7 @@ DiamondReports::ReportOptions frmDiaInfo::options(bool& cancelled)
 void frmDiaInfo::Fill()
 {
     if (!rateBoxReady_) {
-        txtRate_->setText(General(Config.SlackThreshold).trimmed());
+        txtRate_->setText(General(settings_.Config.SlackThreshold).trimmed());
         rateBoxReady_ = true;
     }
     stopMonth();
@@ -324,27 +326,28 @@ void frmDiaInfo::Fill()
 
     // The nearest of the diamonds the area has loaded.
     const QVector<Diamond>& diamonds = Streams::Area().Diamonds();
-    diamondIndex_ = DiamondReports::NearestDiamond(diamonds, State.CursorLat, State.CursorLon);
+    diamondIndex_ = DiamondReports::NearestDiamond(diamonds, settings_.State.CursorLat, settings_.State.CursorLon);
     if (diamondIndex_ < 0) {
         lstTides_->addItem(QStringLiteral("No tidal diamond is loaded"));
         return;
     }
     const Diamond d = diamonds[diamondIndex_];
     shown_ = d;
-    State.HighlightOn = true;
-    State.HighlightLat = d.lat;
-    State.HighlightLon = d.Lon;
+    settings_.State.HighlightOn = true;
+    settings_.State.HighlightLat = d.lat;
+    settings_.State.HighlightLon = d.Lon;
 
-    const QDate day(State.SelYear, State.SelMonth, State.SelDay);
+    const QDate day(settings_.State.SelYear, settings_.State.SelMonth, settings_.State.SelDay);
     const QString dayLine = day.isValid() ? DiamondReports::DayLine(day, QLocale()) : QString();
 
-    State.DiamondDetail = d;
-    State.DiamondTitle = dayLine;
-    const int dayOfYear = AIS::DateToDayOfYear(State.SelDay, State.SelMonth, State.SelYear);
-    const std::optional<DiamondReports::DaySteps> steps =
-        DiamondReports::ComputeDaySteps(DiamondReports::ProgramSampler(d), dayOfYear, State.SelYear);
+    settings_.State.DiamondDetail = d;
+    settings_.State.DiamondTitle = dayLine;
+    const int dayOfYear =
+        AIS::DateToDayOfYear(settings_.State.SelDay, settings_.State.SelMonth, settings_.State.SelYear);
+    const std::optional<DiamondReports::DaySteps> steps = DiamondReports::ComputeDaySteps(
+        DiamondReports::ProgramSampler(settings_.Config, d), dayOfYear, settings_.State.SelYear);
     // A day without a stream leaves no samples: never another day's or diamond's.
-    State.DiamondSteps = steps ? *steps : DiamondReports::DaySteps{};
+    settings_.State.DiamondSteps = steps ? *steps : DiamondReports::DaySteps{};
 
     latText_ = CMQuorvel1::LatitudeToText(d.lat);
     lonText_ = CMQuorvel1::LongitudeToText(d.Lon);
@@ -375,7 +378,8 @@ void frmDiaInfo::Fill()
     fillReferencePort(d);
 
     // The stream at the diamond for the selected time.
-    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(d, State.SelTime, State.SelDayOfYear, State.SelYear);
+    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(
+        settings_.Config, d, settings_.State.SelTime, settings_.State.SelDayOfYear, settings_.State.SelYear);
     lblRate_->setText(now ? QStringLiteral("Tidal Stream = ") + General(now->rateKn) + QStringLiteral("kn @") +
                                 General(now->setTrueDeg) + QStringLiteral("\u00b0T")
                           : QStringLiteral("Tidal Stream = none: no tide at the reference port"));
@@ -384,13 +388,14 @@ void frmDiaInfo::Fill()
 
 void frmDiaInfo::fillReferencePort(const Diamond& d)
 {
-    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides().Day(State.SelDayOfYear, State.SelYear);
+    const CMQuorvel1::RefPortSet& set =
+        Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
     const int port = Streams::RefPortNumber(d);
     for (int j = 1; j < set.diamondRefPorts.size(); ++j) {
         if (set.diamondRefPorts[j] != port || j >= set.dayCurves.size() || j >= set.names.size())
             continue;
         const GeoTiffChartDeclares::RefPortDay rp =
-            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, State.SelTime);
+            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, settings_.State.SelTime);
         refPortName_ = set.names[j];
         delete lstDiaData_->takeItem(0);
         lstDiaData_->insertItem(0, QStringLiteral("Reference Port ") + refPortName_.trimmed());
@@ -440,11 +445,12 @@ void frmDiaInfo::MonthlyReport()
     }
     monthStop_ = std::stop_source();
     monthPending_ = true;
-    const Diamond d = State.DiamondDetail;
-    const DiamondReports::DiamondSampler sampler = DiamondReports::CopiedAreaSampler(Streams::CopyProgramArea(), d);
+    const Diamond d = settings_.State.DiamondDetail;
+    const DiamondReports::DiamondSampler sampler =
+        DiamondReports::CopiedAreaSampler(Streams::CopyProgramArea(settings_.Config), d);
     const QString noStreamLine = DiamondReports::NoStreamLine(d);
-    const int year = State.SelYear;
-    const int month = State.SelMonth;
+    const int year = settings_.State.SelYear;
+    const int month = settings_.State.SelMonth;
     const QLocale locale;
     const std::stop_token token = monthStop_.get_token();
     // Told on the worker thread; shown on this window's.
@@ -475,7 +481,7 @@ void frmDiaInfo::monthFinished()
         return;
     reportTitle_ = QStringLiteral("Monthly Tidal Stream Times");
     reportKind_ = 2;
-    State.DiamondSteps = m.lastDay ? *m.lastDay : DiamondReports::DaySteps{};
+    settings_.State.DiamondSteps = m.lastDay ? *m.lastDay : DiamondReports::DaySteps{};
     setTides(m.lines);
     lblInstructions_->setVisible(true);
     lstTides_->setVisible(true);
@@ -493,7 +499,8 @@ void frmDiaInfo::MonthsTides()
     // port settings are never touched.
     const QString refPorts = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc"));
     const DiamondReports::MonthTideReport m = DiamondReports::MonthOfTides(
-        refPorts, Streams::RefPortNumber(State.DiamondDetail), State.SelYear, State.SelMonth, Config.SummerTime, QLocale());
+        refPorts, Streams::RefPortNumber(settings_.State.DiamondDetail), settings_.State.SelYear,
+        settings_.State.SelMonth, settings_.Config.SummerTime, QLocale());
     setTides(m.lines);
     lstTides_->setVisible(true);
     lblInstructions_->setVisible(true);
@@ -516,11 +523,11 @@ void frmDiaInfo::Print()
     r.title = reportTitle_;
     if (reportKind_ == 1 || reportKind_ == 2)
         r.positionLine = QStringLiteral("Position ") + latText_ + QStringLiteral(", ") + lonText_ +
-                         QStringLiteral(", Diamond Reference: ") + General(State.DiamondDetail.chartNumber) +
-                         QLatin1Char(':') + General(State.DiamondDetail.DiaRef);
+                         QStringLiteral(", Diamond Reference: ") + General(settings_.State.DiamondDetail.chartNumber) +
+                         QLatin1Char(':') + General(settings_.State.DiamondDetail.DiaRef);
     r.portLine = refPortName_.trimmed() + QLatin1Char(' ') + rangeText_;
     r.lines = TidesLines();
-    r.summerTime = Config.SummerTime;
+    r.summerTime = settings_.Config.SummerTime;
     r.printedAt = CMQuorvel1::AreaClockNow(clock_, r.summerTime);
     r.onLine = [this](int i) { lstTides_->setCurrentRow(i); };
     listBusy_ = true;
@@ -536,7 +543,7 @@ void frmDiaInfo::AddEntry()
     const QString path = areaDiamondFile();
     if (path.isEmpty()) {
         Platform::MsgBox(QStringLiteral("The tidal-stream area \"%1\" is not a plain file name: nothing was added.")
-                             .arg(Config.StreamArea.trimmed()));
+                             .arg(settings_.Config.StreamArea.trimmed()));
         return;
     }
     const qsizetype count = QFileInfo(path).size() / kDiamondBytes;
@@ -561,7 +568,8 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
 {
     lstDiaData_->clear();
     lstTides_->clear();
-    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides().Day(State.SelDayOfYear, State.SelYear);
+    const CMQuorvel1::RefPortSet& set =
+        Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
     const int port = Streams::RefPortNumber(d);
     QString name;
     for (int j = 1; j < set.diamondRefPorts.size() && j < set.dayCurves.size() && j < set.names.size(); ++j) {
@@ -569,7 +577,7 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
             continue;
         name = set.names[j];
         const GeoTiffChartDeclares::RefPortDay rp =
-            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, State.SelTime);
+            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, settings_.State.SelTime);
         QStringList lines = {QStringLiteral("Port Name ") + name, QStringLiteral("HW Time  ") + rp.HighWaterTime,
                              QString(), SlotLine(rp.HourFromHW),
                              QStringLiteral("Mins left in Slot %1").arg(rp.MinutesLeft), QString()};
@@ -602,24 +610,26 @@ void frmDiaInfo::TidesLineClicked(int row)
     if (!date)
         return;
     const int dayOfYear = AIS::DateToDayOfYear(date->day(), date->month(), date->year());
-    const std::optional<DiamondReports::DaySteps> steps =
-        DiamondReports::ComputeDaySteps(DiamondReports::ProgramSampler(State.DiamondDetail), dayOfYear, date->year());
+    const std::optional<DiamondReports::DaySteps> steps = DiamondReports::ComputeDaySteps(
+        DiamondReports::ProgramSampler(settings_.Config, settings_.State.DiamondDetail), dayOfYear, date->year());
     if (!steps) {
-        State.DiamondSteps = DiamondReports::DaySteps{};
-        Platform::MsgBox(HasHourWithoutDirection(State.DiamondDetail)
-                             ? QStringLiteral("Hours of this diamond have no direction (a stream code that could not be "
-                                              "read): there is no stream to draw for ") + line.trimmed() + QLatin1Char('.')
-                             : QStringLiteral("The reference port of this diamond has no tide on ") + line.trimmed() +
-                                   QStringLiteral(": there is no stream to draw."));
+        settings_.State.DiamondSteps = DiamondReports::DaySteps{};
+        Platform::MsgBox(
+            HasHourWithoutDirection(settings_.State.DiamondDetail)
+                ? QStringLiteral("Hours of this diamond have no direction (a stream code that could not be "
+                                 "read): there is no stream to draw for ") +
+                      line.trimmed() + QLatin1Char('.')
+                : QStringLiteral("The reference port of this diamond has no tide on ") + line.trimmed() +
+                      QStringLiteral(": there is no stream to draw."));
         return;
     }
-    State.DiamondSteps = *steps;
-    State.HighlightLat = State.DiamondDetail.lat;
-    State.HighlightLon = State.DiamondDetail.Lon;
-    State.DiamondTitle = line;
-    frmDiaRate::Input in =
-        frmDiaRate::FromState(refPortName_.isEmpty() ? refPortNameOf(State.DiamondDetail) : refPortName_,
-                              optAbove_->isChecked(), CMQuorvel1::LeadingNumber(txtRate_->text()).value_or(0.0f));
+    settings_.State.DiamondSteps = *steps;
+    settings_.State.HighlightLat = settings_.State.DiamondDetail.lat;
+    settings_.State.HighlightLon = settings_.State.DiamondDetail.Lon;
+    settings_.State.DiamondTitle = line;
+    frmDiaRate::Input in = frmDiaRate::FromState(
+        settings_, refPortName_.isEmpty() ? refPortNameOf(settings_.State.DiamondDetail) : refPortName_,
+        optAbove_->isChecked(), CMQuorvel1::LeadingNumber(txtRate_->text()).value_or(0.0f));
     in.clock = clock_;
     frmDiaRate rate(in, this);
     rate.exec();
@@ -627,15 +637,16 @@ void frmDiaInfo::TidesLineClicked(int row)
 
 namespace DiamondWindowOpener {
 
-bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsShown, const AreaClock& clock)
+bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat, float lon, bool toolsShown,
+                            const AreaClock& clock)
 {
-    if (Config.ShowStreams != 1.0f)
+    if (settings.Config.ShowStreams != 1.0f)
         return false;
-    if (!DiamondReports::AnyDiamondWithin(Streams::Area().Diamonds(), lat, lon, Config.SearchCircle))
+    if (!DiamondReports::AnyDiamondWithin(Streams::Area().Diamonds(), lat, lon, settings.Config.SearchCircle))
         return false;
-    State.CursorLat = lat;
-    State.CursorLon = lon;
-    frmDiaInfo window(toolsShown, clock, parent);
+    settings.State.CursorLat = lat;
+    settings.State.CursorLon = lon;
+    frmDiaInfo window(settings, toolsShown, clock, parent);
     window.exec();
     return true;
 }

@@ -8,6 +8,7 @@
 // its last fill; anything else changed meanwhile (the clock, a fix) stays.
 #include "core/area_clock.h"
 #include "core/diamond.h"
+#include "core/settings_state.h"
 #include "streams/diamond_reports.h"
 
 #include <QDialog>
@@ -31,8 +32,10 @@ class frmDiaInfo : public QDialog {
     Q_OBJECT
 public:
     // toolsShown: the chart window's Tools menu shows, which offers "Add Entry".
-    // `clock` is the loaded area's: the printed reports are dated on it.
-    explicit frmDiaInfo(bool toolsShown, const AreaClock& clock, QWidget* parent = nullptr);
+    // The diamond is the one nearest the cursor of `settings`, whose program
+    // state the fill changes (and closing puts back). `clock` is the loaded
+    // area's: the printed reports are dated on it.
+    frmDiaInfo(SettingsState& settings, bool toolsShown, const AreaClock& clock, QWidget* parent = nullptr);
     // A monthly report still running is stopped and waited for.
     ~frmDiaInfo() override;
 
@@ -85,6 +88,7 @@ private:
     void fillReferencePort(const Diamond& d);
     QString refPortNameOf(const Diamond& d) const;
 
+    SettingsState& settings_;
     QListWidget* lstDiaData_ = nullptr;
     QListWidget* lstTides_ = nullptr;
     QLabel* lblRate_ = nullptr;
@@ -114,9 +118,11 @@ private:
 };
 
 // The chart's double-click and "Tidal Stream Details": with the tidal
-// streams layer on and a loaded diamond within Config.SearchCircle of the
-// cursor, shows the information window modally (on the area's `clock`).
-// False, doing nothing, otherwise.
+// streams layer on and a loaded diamond within the configuration's
+// SearchCircle of the position, makes the position the cursor of `settings`
+// and shows the information window modally (on the area's `clock`). False,
+// doing nothing, otherwise.
 namespace DiamondWindowOpener {
-bool ShowTidalStreamDetails(QWidget* parent, float lat, float lon, bool toolsShown, const AreaClock& clock);
+bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat, float lon, bool toolsShown,
+                            const AreaClock& clock);
 }

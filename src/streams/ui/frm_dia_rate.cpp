@@ -1,6 +1,5 @@
 #include "streams/ui/frm_dia_rate.h"
 
-#include "core/config.h"
 #include "core/folders.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
@@ -17,15 +16,19 @@
 #include "platform/whole_file.h"
 #include <QVBoxLayout>
 
-frmDiaRate::Input frmDiaRate::FromState(const QString& refPortName, bool aboveBelowShown, float thresholdKn)
+frmDiaRate::Input frmDiaRate::FromState(const SettingsState& settings, const QString& refPortName, bool aboveBelowShown,
+                                        float thresholdKn)
 {
+    const ProgramState& state = settings.State;
     Input in;
     for (int k = 0; k < kDiamondStepCount; ++k)
-        in.steps[size_t(k)] = State.DiamondSteps[size_t(k)];
-    in.dayText = State.DiamondTitle;
-    in.diamond = State.DiamondDetail;
-    in.lat = State.HighlightLat;
-    in.lon = State.HighlightLon;
+        in.steps[size_t(k)] = state.DiamondSteps[size_t(k)];
+    in.dayText = state.DiamondTitle;
+    in.diamond = state.DiamondDetail;
+    in.lat = state.HighlightLat;
+    in.lon = state.HighlightLon;
+    in.summerTime = settings.Config.SummerTime;
+    in.documentsFolder = CORE::QuorvelDocumentsFolder(settings);
     in.refPortName = refPortName;
     in.aboveBelowShown = aboveBelowShown;
     in.thresholdKn = thresholdKn;
@@ -99,7 +102,7 @@ void frmDiaRate::PrintDiamondReport()
     r.steps = in_.steps;
     r.scaleTop = top_;
     r.thresholdKn = in_.thresholdKn;
-    r.summerTime = Config.SummerTime;
+    r.summerTime = in_.summerTime;
     r.printedAt = CMQuorvel1::AreaClockNow(in_.clock, r.summerTime);
     if (DiamondPrinting::PrintRateReport(r))
         Platform::MsgBox(QStringLiteral("printer error"), Platform::MsgButtons::Ok, Platform::kTitle,
@@ -113,7 +116,7 @@ void frmDiaRate::ExportCsv()
     Platform::FileDialogRequest req;
     req.kind = Platform::FileDialogRequest::Kind::Save;
     req.caption = QStringLiteral("Export as CSV");
-    req.folder = CORE::QuorvelDocumentsFolder(TransitionalSettings());
+    req.folder = in_.documentsFolder;
     req.filter = QStringLiteral("CSV files (*.csv)");
     const std::optional<QString> chosen = Platform::FileDialog(req);
     if (!chosen || chosen->trimmed().isEmpty())

@@ -2,10 +2,11 @@
 // The day graph of the stream at one tidal diamond ("Graph of Time versus
 // Rate"): the rate every ten minutes, read out under the pointer, printed
 // as a one-page report and exported as CSV. It draws what the information
-// window computed (State.DiamondSteps, State.DiamondDetail,
-// State.DiamondTitle); it computes no stream itself.
+// window computed (the program state's DiamondSteps, DiamondDetail and
+// DiamondTitle); it computes no stream itself.
 #include "core/area_clock.h"
 #include "core/diamond.h"
+#include "core/settings_state.h"
 #include "streams/diamond_reports.h"
 #include "streams/ui/diamond_rate_graph.h"
 
@@ -26,10 +27,13 @@ public:
         QString refPortName;
         bool aboveBelowShown = false;  // the information window's "Times above and below"
         float thresholdKn = 0;         // its rate box
+        bool summerTime = false;       // the configuration's, for the printed report
         AreaClock clock;               // the loaded area's: the report is dated on it
+        QString documentsFolder;       // where the CSV export's dialog starts
     };
     // From the program state that the information window filled.
-    static Input FromState(const QString& refPortName, bool aboveBelowShown, float thresholdKn);
+    static Input FromState(const SettingsState& settings, const QString& refPortName, bool aboveBelowShown,
+                           float thresholdKn);
 
     explicit frmDiaRate(const Input& in, QWidget* parent = nullptr);
 

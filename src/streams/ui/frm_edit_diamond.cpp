@@ -87,34 +87,39 @@ QString DirectionText(float v) { return DiamondEditing::ZeroPadded(v, 3); }
 
 // The selected day of the chart window; today on the area's clock when no
 // chart has set one (the editor opened from the start-up window).
-QDate SelectedDay(const AreaClock& clock)
+QDate SelectedDay(const SettingsState& settings, const AreaClock& clock)
 {
-    const QDate d(State.SelYear, State.SelMonth, State.SelDay);
-    if (State.SelYear > 0 && d.isValid())
+    const ProgramState& state = settings.State;
+    const QDate d(state.SelYear, state.SelMonth, state.SelDay);
+    if (state.SelYear > 0 && d.isValid())
         return d;
-    return CMQuorvel1::AreaClockNow(clock, TransitionalSettings().Config.SummerTime).date();
+    return CMQuorvel1::AreaClockNow(clock, settings.Config.SummerTime).date();
 }
 
 }  // namespace
 
-QString frmEditDiamond::CsvFolder()
+QString frmEditDiamond::CsvFolder(const SettingsState& settings)
 {
-    return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/CSV");
+    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/CSV");
 }
-QString frmEditDiamond::ImportFolder()
+QString frmEditDiamond::ImportFolder(const SettingsState& settings)
 {
-    return CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Diamond_Imports");
+    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Diamond_Imports");
 }
 
-void frmEditDiamond::ShowModal(QWidget* parent, const AreaClock& clock)
+void frmEditDiamond::ShowModal(SettingsState& settings, QWidget* parent, const AreaClock& clock)
 {
-    frmEditDiamond editor(clock, parent);
+    frmEditDiamond editor(settings, clock, parent);
     editor.exec();
 }
 
-void frmEditDiamond::InstallStartUpHook() { Frmdisclaimer::SetDiamondEditorHook([](QWidget* parent) { ShowModal(parent, AreaClock{}); }); }
+void frmEditDiamond::InstallStartUpHook(SettingsState& settings)
+{
+    Frmdisclaimer::SetDiamondEditorHook([&settings](QWidget* parent) { ShowModal(settings, parent, AreaClock{}); });
+}
 
-frmEditDiamond::frmEditDiamond(const AreaClock& clock, QWidget* parent) : QDialog(parent), clock_(clock)
+frmEditDiamond::frmEditDiamond(SettingsState& settings, const AreaClock& clock, QWidget* parent)
+    : QDialog(parent), settings_(settings), clock_(clock)
 {
     setObjectName(QStringLiteral("frmEditDiamond"));
     setWindowTitle(QStringLiteral("Edit Tidal Diamonds"));
@@ -391,12 +396,12 @@ void frmEditDiamond::DrawDayGraph()
 {
     lblTimeScale->setText(DiamondRateGraph::TimeScaleText());
     lblExplanation->setText(DiamondRateGraph::ExplanationText());
-    const QDate day = SelectedDay(clock_);
+    const QDate day = SelectedDay(settings_, clock_);
     const std::optional<DiamondReports::DaySteps> samples = DiamondReports::ComputeDaySteps(
-        DiamondReports::ProgramSampler(current_), day.dayOfYear(), day.year());
+        DiamondReports::ProgramSampler(settings_.Config, current_), day.dayOfYear(), day.year());
     if (!samples) {
         // No samples of another diamond may stand in for this one's.
-        State.DiamondSteps = {};
+        settings_.State.DiamondSteps = {};
         pctStreamRate->clearDay();
         lblstrTime->setText(
             HasHourWithoutDirection(current_)
@@ -405,8 +410,8 @@ void frmEditDiamond::DrawDayGraph()
                       .arg(GeneralNumber(current_.RefPort), day.toString(QStringLiteral("dd/MM/yyyy"))));
         return;
     }
-    State.DiamondSteps = *samples;
-    State.DiamondSteps[0].Rate = State.DiamondSteps[1].Rate;
+    settings_.State.DiamondSteps = *samples;
+    settings_.State.DiamondSteps[0].Rate = settings_.State.DiamondSteps[1].Rate;
     pctStreamRate->setDay(*samples, DiamondReports::ScaleTop(*samples));
     lblstrTime->setText(QStringLiteral("Time"));
 }
@@ -585,7 +590,7 @@ void frmEditDiamond::cmdDiamondsToCSV_Click()
     const DiamondEditing::CsvExport csv = DiamondEditing::DiamondsCsv(file.diamonds);
     if (!csv.notFound.isEmpty())
         Platform::MsgBox(csv.notFound.join(QStringLiteral("\r\n")));
-    const QString folder = CsvFolder();
+    const QString folder = CsvFolder(settings_);
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(*name + QStringLiteral(".csv"));
     if (const auto failed = Platform::SaveWholeFile(path, csv.text)) {
@@ -597,11 +602,11 @@ void frmEditDiamond::cmdDiamondsToCSV_Click()
 
 void frmEditDiamond::chooseTabFile()
 {
-    QDir().mkpath(ImportFolder());
+    QDir().mkpath(ImportFolder(settings_));
     Platform::FileDialogRequest r;
     r.kind = Platform::FileDialogRequest::Kind::Open;
     r.caption = QStringLiteral("Open Tab File");
-    r.folder = ImportFolder();
+    r.folder = ImportFolder(settings_);
     r.filter = QStringLiteral("Tidal Stream tab File (*.tab)");
     const std::optional<QString> chosen = Platform::FileDialog(r);
     if (!chosen || chosen->trimmed().isEmpty())
@@ -644,12 +649,12 @@ void frmEditDiamond::cmdExtract_Click()
     area.upperLat = LeadingValue(txtULat->text());
     area.leftLon = LeadingValue(txtLLon->text());
     area.rightLon = LeadingValue(txtRLon->text());
-    if (!QDir().mkpath(ImportFolder())) {
+    if (!QDir().mkpath(ImportFolder(settings_))) {
         Platform::MsgBox(QStringLiteral("The folder %1 could not be made. Nothing written.")
-                             .arg(QDir::toNativeSeparators(ImportFolder())));
+                             .arg(QDir::toNativeSeparators(ImportFolder(settings_))));
         return;
     }
-    const QString output = QDir(ImportFolder()).filePath(*name + QStringLiteral(".l25"));
+    const QString output = QDir(ImportFolder(settings_)).filePath(*name + QStringLiteral(".l25"));
     const DiamondImport::ImportResult r = DiamondImport::ImportTabFile(currentFile_, area, output);
     if (!r.ok()) {
         Platform::MsgBox(QStringLiteral("The tab file could not be imported: ") + r.error + QStringLiteral(". Nothing written."));

@@ -8,6 +8,7 @@
 // streams are never touched.
 #include "core/area_clock.h"
 #include "core/diamond.h"
+#include "core/settings_state.h"
 
 #include <QDialog>
 #include <QVector>
@@ -25,15 +26,18 @@ class SlotRateGraph;
 class frmEditDiamond : public QDialog {
     Q_OBJECT
 public:
-    // `clock` is the loaded area's (UT before any area is loaded): the day
-    // graph falls back to today on it.
-    explicit frmEditDiamond(const AreaClock& clock, QWidget* parent = nullptr);
+    // The day graph is of the selected day of `settings`, whose program
+    // state holds the day's samples it drew. `clock` is the loaded area's
+    // (UT before any area is loaded): the day graph falls back to today on
+    // it.
+    frmEditDiamond(SettingsState& settings, const AreaClock& clock, QWidget* parent = nullptr);
 
     // Shows the editor modally over `parent` and returns when it closes.
-    static void ShowModal(QWidget* parent, const AreaClock& clock);
-    // Makes the start-up window's Help > Tidal Diamonds open the editor; no
-    // area is loaded yet, so its clock is UT.
-    static void InstallStartUpHook();
+    static void ShowModal(SettingsState& settings, QWidget* parent, const AreaClock& clock);
+    // Makes the start-up window's Help > Tidal Diamonds open the editor on
+    // `settings` (which outlives the start-up window); no area is loaded
+    // yet, so its clock is UT.
+    static void InstallStartUpHook(SettingsState& settings);
 
     // Lists the records of a diamond file; the selection is cleared.
     void OpenDiamonds(const QString& fileName);
@@ -87,12 +91,13 @@ public:
     QLabel* lblTimeScale = nullptr;
     QLabel* lblExplanation = nullptr;
 
-    // Folders the CSV export and the tab import write to (documents
-    // QuorvelFiles/CSV and QuorvelFiles/Diamond_Imports).
-    static QString CsvFolder();
-    static QString ImportFolder();
+    // Folders the CSV export and the tab import write to (QuorvelFiles/CSV
+    // and QuorvelFiles/Diamond_Imports in the documents folder of `settings`).
+    static QString CsvFolder(const SettingsState& settings);
+    static QString ImportFolder(const SettingsState& settings);
 
 private:
+    SettingsState& settings_;
     void Form_Load();
     void List1_Click(int row);
     void lstPorts_Click(int row);

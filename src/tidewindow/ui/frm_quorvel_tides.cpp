@@ -498,7 +498,7 @@ void frmQuorvelTides::SeaArea()
     }
     // A port of the area now configured; cancelling it keeps the window's port.
     PortByName();
-    GeoTiffChartDeclares::LoadPortsFile(area_);
+    GeoTiffChartDeclares::LoadPortsFile(area_, settings_.Config);
 }
 
 void frmQuorvelTides::DisplayOptions()

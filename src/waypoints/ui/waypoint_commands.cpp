@@ -48,7 +48,7 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
         frmWayEdit dialog(settings, shell.dialogParent());
         dialog.exec();
         // Edits of the current file show on the chart.
-        GeoTiffChartDeclares::LoadWaypoints();
+        GeoTiffChartDeclares::LoadWaypoints(settings.Config);
         shell.refresh();
         shell.updateStatus();
     });

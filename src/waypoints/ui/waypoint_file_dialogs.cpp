@@ -97,7 +97,7 @@ void frmLoadWay::ChooseWaypointFile()
         Platform::MsgBox(*failed);
         return;
     }
-    GeoTiffChartDeclares::LoadWaypoints();
+    GeoTiffChartDeclares::LoadWaypoints(settings_.Config);
     accept();
 }
 
@@ -156,7 +156,7 @@ void frmNewWay::cmdOK_Click()
         Platform::MsgBox(*failed);
         return;
     }
-    GeoTiffChartDeclares::LoadWaypoints();
+    GeoTiffChartDeclares::LoadWaypoints(settings_.Config);
     accept();
 }
 

@@ -4,6 +4,7 @@
 #include "charts/ui/frm_select_l25.h"
 #include "core/config.h"
 #include "core/program_state.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 
 #include <QApplication>
@@ -77,22 +78,23 @@ TEST(ChartViewer, ThumbnailOutlinesTheVisibleArea)
 
 TEST(SelectDiamondFile, ChosenPathIsKeptWholeAndLoadedFromItsFolder)
 {
+    SettingsState settings;
     ensureApp();
     TestSupport::DialogRecorder dialogs;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Elsewhere.l25"));
     ASSERT_FALSE(DiamondCodec::WriteRecord(path, 1, Diamond{}).has_value());
-    frmSelectL25 w;
+    frmSelectL25 w(settings);
     dialogs.queueFile(path);
     w.cmdLoadStream_Click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs()[0].fileName, QStringLiteral("*.l25"));
-    EXPECT_EQ(State.DiamondFileName, path);
+    EXPECT_EQ(settings.State.DiamondFileName, path);
     SeaAreaState area;
-    GeoTiffChartDeclares::LoadSlDiamonds(area, State.DiamondFileName);
+    GeoTiffChartDeclares::LoadSlDiamonds(area, settings.State.DiamondFileName);
     EXPECT_EQ(area.SlDiamond.size(), 2);
     EXPECT_TRUE(dialogs.messages().empty());
     w.cmdLoadStream_Click();  // cancelled
-    EXPECT_TRUE(State.DiamondFileName.isEmpty());
-    State = ProgramState{};
+    EXPECT_TRUE(settings.State.DiamondFileName.isEmpty());
+    settings.State = ProgramState{};
 }

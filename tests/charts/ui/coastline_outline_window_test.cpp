@@ -8,6 +8,7 @@
 #include "charts/ui/coastline_outline_window.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
+#include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "support/recorder.h"
 
@@ -35,6 +36,7 @@ QByteArray bytesOf(const QVector<LatLonPoint>& pts)
 
 class OutlineWindowTest : public ::testing::Test {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
         TestSupport::GuiApp();
@@ -50,8 +52,8 @@ protected:
         c.RightPixels = 200;
         ASSERT_FALSE(GeoTiffChartDeclares::DeriveCalibration(c));
         area_.PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
-        State.OutlineFolder.clear();
-        State.OutlineFileName.clear();
+        settings_.State.OutlineFolder.clear();
+        settings_.State.OutlineFileName.clear();
         clean_ = QImage(200, 200, QImage::Format_RGB32);
         clean_.fill(Qt::white);
         viewerOwner_ = std::make_unique<Charts::ChartViewer>();
@@ -112,14 +114,14 @@ TEST_F(OutlineWindowTest, LoadReadsTheChosenFileAndDrawsOnTheShownCopy)
     const QString path = write(QStringLiteral("first.l40"), bytesOf({a, b, M, M, d}));
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(path);
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(QDir::cleanPath(dialogs.fileDialogs()[0].folder), QDir(program_.path()).filePath(QStringLiteral("OutlineData")));
     EXPECT_EQ(dialogs.fileDialogs()[0].fileName, QStringLiteral("*.l40"));
     EXPECT_TRUE(dialogs.messages().empty());
     // The chosen file itself, outside the program folder, and its own folder.
-    EXPECT_EQ(State.OutlineFileName, QStringLiteral("first.l40"));
-    EXPECT_EQ(State.OutlineFolder, QFileInfo(path).absolutePath());
+    EXPECT_EQ(settings_.State.OutlineFileName, QStringLiteral("first.l40"));
+    EXPECT_EQ(settings_.State.OutlineFolder, QFileInfo(path).absolutePath());
     EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a, b, M, d}));
     EXPECT_TRUE(lineShown(a, b));
     // The chart's image itself is not drawn on.
@@ -129,14 +131,14 @@ TEST_F(OutlineWindowTest, LoadReadsTheChosenFileAndDrawsOnTheShownCopy)
     // outline's lines are gone.
     const LatLonPoint e{49.5f, -0.5f}, f{49.6f, -0.2f};
     dialogs.queueFile(write(QStringLiteral("second.l40"), bytesOf({e, f})));
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
     EXPECT_EQ(dialogs.fileDialogs()[1].folder, QFileInfo(path).absolutePath());
     EXPECT_FALSE(lineShown(a, b));
     EXPECT_TRUE(lineShown(e, f));
 
     // A cancelled dialog changes nothing.
-    ASSERT_FALSE(CoastlineOutline::LoadOutlineFile(area_, v()));
-    EXPECT_EQ(State.OutlineFileName, QStringLiteral("second.l40"));
+    ASSERT_FALSE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
+    EXPECT_EQ(settings_.State.OutlineFileName, QStringLiteral("second.l40"));
     EXPECT_TRUE(lineShown(e, f));
 
     // Another chart opened in the viewer becomes the clean image.
@@ -154,7 +156,7 @@ TEST_F(OutlineWindowTest, APartRecordIsReportedAndAnUnreadableFileDrawsNothing)
     TestSupport::DialogRecorder dialogs;
     const LatLonPoint a{50.0f, -1.0f}, b{50.1f, -1.6f};
     dialogs.queueFile(write(QStringLiteral("tail.l40"), bytesOf({a, b}) + QByteArray(5, '\0')));
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
     EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a, b}));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("tail.l40")));
@@ -162,7 +164,7 @@ TEST_F(OutlineWindowTest, APartRecordIsReportedAndAnUnreadableFileDrawsNothing)
 
     dialogs.clear();
     dialogs.queueFile(elsewhere_.filePath(QStringLiteral("missing.l40")));
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
     EXPECT_EQ(area_.OutlinePoints, QVector<LatLonPoint>{LatLonPoint{}});
     EXPECT_EQ(dialogs.messages().size(), 1u);
     EXPECT_FALSE(anyPen());
@@ -185,7 +187,7 @@ TEST_F(OutlineWindowTest, EditorOffsetsStartFromTheRouteOrAtZero)
             route_[1].Lat = 50.5f, route_[1].Lon = -1.5f;
             route_[2].Lat = 50.25f, route_[2].Lon = -1.0f;
         }
-        frmOutlineEdit w(area_, v(), route_);
+        frmOutlineEdit w(area_, settings_.State, v(), route_);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Edit Outline"));
         EXPECT_EQ(w.txtLatDiff->text(), c.lat);
         EXPECT_EQ(w.txtLonDiff->text(), c.lon);
@@ -199,11 +201,11 @@ TEST_F(OutlineWindowTest, ApplyToFileAsksThenShiftsTheWholeFileSafely)
     const QString path = write(QStringLiteral("edit.l40"), bytesOf(recs));
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(path);
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
     ASSERT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a, b, CoastlineOutline::kMarker}));
     ASSERT_TRUE(lineShown(a, b));
 
-    frmOutlineEdit w(area_, v(), route_);
+    frmOutlineEdit w(area_, settings_.State, v(), route_);
     w.show();
     w.txtLatDiff->clear();
     QTest::keyClicks(w.txtLatDiff, QStringLiteral("0.2"));
@@ -248,7 +250,7 @@ TEST_F(OutlineWindowTest, ApplyToFileAsksThenShiftsTheWholeFileSafely)
 TEST_F(OutlineWindowTest, ApplyWithoutALoadedFileWritesNothing)
 {
     TestSupport::DialogRecorder dialogs;
-    frmOutlineEdit w(area_, v(), route_);
+    frmOutlineEdit w(area_, settings_.State, v(), route_);
     w.show();
     QTest::mouseClick(w.cmdAdjust, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages().size(), 1u);

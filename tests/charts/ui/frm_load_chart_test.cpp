@@ -6,6 +6,7 @@
 #include "charts/sea_area_state.h"
 #include "charts/ui/frm_load_chart.h"
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
@@ -38,6 +39,7 @@ QStringList rows(const QListWidget* l)
 
 class CatalogueTest : public UserFoldersTest {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
         ensureApp();
@@ -50,11 +52,11 @@ protected:
         makeDover();
         QFile dotted(to + QStringLiteral("a.b.l35"));
         ASSERT_TRUE(dotted.open(QIODevice::WriteOnly));
-        Config.ChartName = QStringLiteral("Sample Outline");
-        Config.StreamArea = QStringLiteral("Sample Outline");
-        Config.ChartFile = to + QStringLiteral("N11-0");
-        ReadDataBases::ReadAreaCharts(area_);
-        GeoTiffChartDeclares::ReadChartSettings(area_.ChartTable, area_.CurrentChart, Config.ChartFile);
+        settings_.Config.ChartName = QStringLiteral("Sample Outline");
+        settings_.Config.StreamArea = QStringLiteral("Sample Outline");
+        settings_.Config.ChartFile = to + QStringLiteral("N11-0");
+        ReadDataBases::ReadAreaCharts(area_, settings_.Config.ChartName);
+        GeoTiffChartDeclares::ReadChartSettings(area_.ChartTable, area_.CurrentChart, settings_.Config.ChartFile);
     }
     void TearDown() override { UserFoldersTest::TearDown(); }
     // An area whose chart names hold commas.
@@ -96,7 +98,7 @@ protected:
 TEST_F(CatalogueTest, ListsTheAreasAndChartsAndTheChosenChartBecomesCurrent)
 {
     TestSupport::DialogRecorder dialogs;
-    frmLoadChart w(area_);
+    frmLoadChart w(area_, settings_.Config);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Select Chart"));
     EXPECT_EQ(rows(w.lstAreas()), (QStringList{QStringLiteral("a"), QStringLiteral("Dover"),
@@ -128,8 +130,8 @@ TEST_F(CatalogueTest, ListsTheAreasAndChartsAndTheChosenChartBecomesCurrent)
     w.cmdOK()->click();
     EXPECT_TRUE(w.OKPressed());
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/1102"));
-    EXPECT_EQ(Config.StreamArea, QStringLiteral("Sample Outline"));
+    EXPECT_EQ(settings_.Config.ChartFile, programFolder() + QStringLiteral("/Charts/1102"));
+    EXPECT_EQ(settings_.Config.StreamArea, QStringLiteral("Sample Outline"));
     EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("1102"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
@@ -137,7 +139,7 @@ TEST_F(CatalogueTest, ListsTheAreasAndChartsAndTheChosenChartBecomesCurrent)
 TEST_F(CatalogueTest, SearchMatchesNamesAndTakesAnyText)
 {
     TestSupport::DialogRecorder dialogs;
-    frmLoadChart w(area_);
+    frmLoadChart w(area_, settings_.Config);
     w.show();
     struct Case {
         const char* name;
@@ -175,11 +177,11 @@ TEST_F(CatalogueTest, CancelAndTheCloseBoxRestoreTheConfiguration)
     for (bool viaCancel : {true, false}) {
         SCOPED_TRACE(viaCancel ? "Cancel" : "close box");
         TestSupport::DialogRecorder dialogs;
-        const ConfigRecord before = Config;
-        frmLoadChart w(area_);
+        const ConfigRecord before = settings_.Config;
+        frmLoadChart w(area_, settings_.Config);
         w.show();
         w.selectArea(areaRow(w, QStringLiteral("English Channel")));
-        EXPECT_EQ(Config.ChartName, QStringLiteral("English Channel"));
+        EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("English Channel"));
         EXPECT_EQ(rows(w.ListResults()), QStringList{QStringLiteral("English Channel")});
         w.selectChart(0);
         EXPECT_EQ(w.lblChartNumber()->text(), QStringLiteral("C10-0"));
@@ -188,9 +190,9 @@ TEST_F(CatalogueTest, CancelAndTheCloseBoxRestoreTheConfiguration)
         else
             w.close();
         EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(Config.ChartName, before.ChartName);
-        EXPECT_EQ(Config.ChartFile, before.ChartFile);
-        EXPECT_EQ(Config.StreamArea, before.StreamArea);
+        EXPECT_EQ(settings_.Config.ChartName, before.ChartName);
+        EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
+        EXPECT_EQ(settings_.Config.StreamArea, before.StreamArea);
         EXPECT_EQ(area_.ChartTable.size(), 4);
         EXPECT_TRUE(dialogs.texts().isEmpty());  // the area's portfolio is sound
     }
@@ -198,7 +200,7 @@ TEST_F(CatalogueTest, CancelAndTheCloseBoxRestoreTheConfiguration)
 
 TEST_F(CatalogueTest, ChartListCsvWritesTheHeaderOnceAndAppendsTheList)
 {
-    frmLoadChart w(area_);
+    frmLoadChart w(area_, settings_.Config);
     w.show();
     w.selectArea(areaRow(w, QStringLiteral("Dover")));
     const QString csv = frmLoadChart::ChartListCsvPath(QStringLiteral("Dover"));
@@ -217,14 +219,14 @@ TEST_F(CatalogueTest, ChartListCsvWritesTheHeaderOnceAndAppendsTheList)
     generate->click();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), header + list + list);
-    EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));  // nothing else changes
+    EXPECT_EQ(settings_.Config.ChartFile, programFolder() + QStringLiteral("/Charts/N11-0"));  // nothing else changes
 }
 
 TEST_F(CatalogueTest, OkRefusesAChartWhoseImageCannotBeRead)
 {
     TestSupport::DialogRecorder dialogs;
-    const ConfigRecord before = Config;
-    frmLoadChart w(area_);
+    const ConfigRecord before = settings_.Config;
+    frmLoadChart w(area_, settings_.Config);
     w.show();
     w.selectArea(areaRow(w, QStringLiteral("Dover")));
     w.selectChart(0);
@@ -234,7 +236,7 @@ TEST_F(CatalogueTest, OkRefusesAChartWhoseImageCannotBeRead)
     EXPECT_TRUE(dialogs.texts().first().startsWith(QStringLiteral("The image of chart D2 cannot be opened")));
     EXPECT_TRUE(w.isVisible());  // the user can choose another chart
     EXPECT_FALSE(w.OKPressed());
-    EXPECT_EQ(Config.ChartFile, before.ChartFile);
+    EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
     EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
 }
 
@@ -244,8 +246,8 @@ TEST_F(CatalogueTest, OkRefusesAChartWhoseImageCannotBeRead)
 TEST_F(CatalogueTest, OkWaitsForAChartOfTheAreaShown)
 {
     TestSupport::DialogRecorder dialogs;
-    const ConfigRecord before = Config;
-    frmLoadChart w(area_);
+    const ConfigRecord before = settings_.Config;
+    frmLoadChart w(area_, settings_.Config);
     w.show();
     w.selectChart(rows(w.ListResults()).indexOf(QStringLiteral("Vineyard Sound")));
     ASSERT_TRUE(w.cmdOK()->isEnabled());
@@ -266,7 +268,7 @@ TEST_F(CatalogueTest, OkWaitsForAChartOfTheAreaShown)
     w.cmdOK_Click();  // as a double click would, without a chart of this area
     EXPECT_FALSE(w.OKPressed());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(Config.ChartFile, before.ChartFile);
+    EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
     EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
 
     // A search in the area shown keeps the chart chosen there.
@@ -279,10 +281,10 @@ TEST_F(CatalogueTest, OkWaitsForAChartOfTheAreaShown)
     EXPECT_TRUE(w.cmdOK()->isEnabled());
     w.cmdOK()->click();
     EXPECT_TRUE(w.OKPressed());
-    EXPECT_EQ(Config.ChartName, QStringLiteral("English Channel"));
-    EXPECT_EQ(Config.StreamArea, QStringLiteral("English Channel"));
-    EXPECT_EQ(Config.ChartFile, programFolder() + QStringLiteral("/Charts/C10-0"));
-    EXPECT_EQ(Config.ChartFileName, QStringLiteral("C10-0"));
+    EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("English Channel"));
+    EXPECT_EQ(settings_.Config.StreamArea, QStringLiteral("English Channel"));
+    EXPECT_EQ(settings_.Config.ChartFile, programFolder() + QStringLiteral("/Charts/C10-0"));
+    EXPECT_EQ(settings_.Config.ChartFileName, QStringLiteral("C10-0"));
     EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("C10-0"));
     EXPECT_EQ(area_.ChartTable.size(), 1);
     EXPECT_TRUE(dialogs.texts().isEmpty());
@@ -293,8 +295,8 @@ TEST_F(CatalogueTest, OkWaitsForAChartOfTheAreaShown)
 TEST_F(CatalogueTest, CancelAfterClearSearchKeepsTheAreaInUse)
 {
     TestSupport::DialogRecorder dialogs;
-    const ConfigRecord before = Config;
-    frmLoadChart w(area_);
+    const ConfigRecord before = settings_.Config;
+    frmLoadChart w(area_, settings_.Config);
     w.show();
     w.selectArea(areaRow(w, QStringLiteral("Dover")));
     w.findChild<QPushButton*>(QStringLiteral("Command1"))->click();  // "Clear Search"
@@ -304,9 +306,9 @@ TEST_F(CatalogueTest, CancelAfterClearSearchKeepsTheAreaInUse)
                                                   QStringLiteral("Dover Strait, Western Part")}));
     EXPECT_FALSE(w.cmdOK()->isEnabled());
     w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
-    EXPECT_EQ(Config.ChartName, before.ChartName);
-    EXPECT_EQ(Config.ChartFile, before.ChartFile);
-    EXPECT_EQ(Config.StreamArea, before.StreamArea);
+    EXPECT_EQ(settings_.Config.ChartName, before.ChartName);
+    EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
+    EXPECT_EQ(settings_.Config.StreamArea, before.StreamArea);
     EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
@@ -318,21 +320,21 @@ TEST_F(CatalogueTest, AFaultyPortfolioOnCancelIsReportedAndChangesNothing)
     QFile xrf(programFolder() + QStringLiteral("/Charts/Sample Outline.xrf"));
     ASSERT_TRUE(xrf.open(QIODevice::WriteOnly | QIODevice::Truncate));
     xrf.close();
-    Config.Variation = -14.5f;  // a setting the defaults do not have
-    const ConfigRecord before = Config;
+    settings_.Config.Variation = -14.5f;  // a setting the defaults do not have
+    const ConfigRecord before = settings_.Config;
     TestSupport::DialogRecorder dialogs;
     bool quit = false;
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&] { quit = true; });
     {
-        frmLoadChart w(area_);
+        frmLoadChart w(area_, settings_.Config);
         w.show();
         w.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     }
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("the chart and settings in use are kept")));
-    EXPECT_EQ(Config.ChartName, before.ChartName);
-    EXPECT_EQ(Config.ChartFile, before.ChartFile);
-    EXPECT_EQ(Config.Variation, -14.5f);
+    EXPECT_EQ(settings_.Config.ChartName, before.ChartName);
+    EXPECT_EQ(settings_.Config.ChartFile, before.ChartFile);
+    EXPECT_EQ(settings_.Config.Variation, -14.5f);
     EXPECT_EQ(area_.CurrentChart.chartNumber, QStringLiteral("N11-0"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(quit);

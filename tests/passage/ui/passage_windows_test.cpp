@@ -66,7 +66,7 @@ protected:
         settings_.State.SelMonth = 6;
         settings_.State.UserTime = true;
         settings_.State.SelTime = 10.5f;
-        Streams::LoadAreaDiamonds(area_->diamonds());
+        Streams::LoadAreaDiamonds(area_->diamonds(), settings_.Config);
         // Three legs from diamond to diamond, 4 to 12 nm apart.
         const auto& d = area_->diamonds();
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("P"), true);
@@ -280,7 +280,7 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
     // The window's search runs on a worker thread, on a copy of the route
     // and the area with tides of its own; it finds what the search finds on
     // the program's own streams and lists.
-    const Passage::DepartureSearchJob job = Passage::PrepareProgramDepartureSearch(route_, settings_.State, 5);
+    const Passage::DepartureSearchJob job = Passage::PrepareProgramDepartureSearch(route_, settings_, 5);
     int told = 0;
     const auto copy = Passage::RunDepartureSearch(job, [&](int) { ++told; });
     ASSERT_TRUE(copy);
@@ -288,8 +288,9 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
     QVector<RouteLeg> route = route_.Route;
     GeoTiffChartDeclares::CalculationLists lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints = route_.CogPoints;
-    const Passage::OptimumOutput direct = Passage::SearchDepartures(
-        Streams::ProgramStreamField(), route, job.input, Streams::PassageSettingsFromConfig(), lists);
+    const Passage::OptimumOutput direct =
+        Passage::SearchDepartures(Streams::ProgramStreamField(settings_.Config), route, job.input,
+                                  Streams::PassageSettingsFromConfig(settings_.Config), lists);
     EXPECT_EQ(copy->out.times, direct.times);
     EXPECT_EQ(copy->out.results, direct.results);
     EXPECT_EQ(copy->out.history, direct.history);

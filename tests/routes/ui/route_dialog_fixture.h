@@ -51,10 +51,10 @@ public:
     }
 
 protected:
-    static QString routes() { return RouteDialogs::RoutesFolder(); }
+    QString routes() const { return RouteDialogs::RoutesFolder(settings_); }
     QString waypoints() const { return Records::TrimNull(settings_.Config.WaypointFolder).trimmed(); }
-    static QString inRoutes(const QString& name) { return QDir(routes()).filePath(name); }
-    static QString writeRoute(const QString& name, const QVector<GPXWaypoint>& points)
+    QString inRoutes(const QString& name) const { return QDir(routes()).filePath(name); }
+    QString writeRoute(const QString& name, const QVector<GPXWaypoint>& points) const
     {
         const QString path = inRoutes(name);
         EXPECT_FALSE(GPXBits::WriteGPXRoute(path, points).has_value());

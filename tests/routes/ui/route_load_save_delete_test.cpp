@@ -115,7 +115,7 @@ TEST_F(RouteDialogTest, SaveRouteNamesUnnamedPointsAndWritesThem)
 {
     ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, kThree));
     TestSupport::DialogRecorder dialogs;
-    frmRouteSave d(route_);
+    frmRouteSave d(route_, settings_);
     d.show();
     EXPECT_EQ(d.lstRoutePoints->rowTexts(),
               (QStringList{"Needles:  (50.39.75N,001.35.25W)", "WAYPT002:  (50.42.00N,001.27.00W)",
@@ -152,7 +152,7 @@ TEST_F(RouteDialogTest, SaveRouteNamesUnnamedPointsAndWritesThem)
     EXPECT_EQ(route_.Route[2].StartName, QStringLiteral("Cowes")) << "the route keeps its own names";
 
     // A folder that does not exist: the reason shown, the dialog stays open.
-    frmRouteSave again(route_);
+    frmRouteSave again(route_, settings_);
     again.show();
     dialogs.clear();
     dialogs.queueFile(QDir(root_).filePath(QStringLiteral("missing/x.gpx")));
@@ -190,7 +190,7 @@ TEST_F(RouteDialogTest, SaveRouteOnAFullDiskKeepsTheOldRouteAndSaysWhy)
     ASSERT_TRUE(disk.Fill());
 
     TestSupport::DialogRecorder dialogs;
-    frmRouteSave d(route_);
+    frmRouteSave d(route_, settings_);
     d.show();
     dialogs.queueFile(existing);
     dialogs.queueAnswer(MsgResult::Yes);  // overwrite
@@ -206,7 +206,7 @@ TEST_F(RouteDialogTest, SaveRouteNeedsTwoPoints)
 {
     ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, {kThree[0]}));
     TestSupport::DialogRecorder dialogs;
-    frmRouteSave d(route_);
+    frmRouteSave d(route_, settings_);
     d.show();
     QTest::mouseClick(d.cmdSave, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Nothing to save!")});
@@ -225,7 +225,7 @@ TEST_F(RouteDialogTest, DeleteRouteDeletesTheChosenFileItself)
     writeRoute(QStringLiteral("notes.txt"), kThree);
     ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, kThree));
     TestSupport::DialogRecorder dialogs;
-    frmDeleteRoute d;
+    frmDeleteRoute d(settings_);
     d.show();
     QStringList listed;
     for (int i = 0; i < d.File1->count(); ++i)
@@ -264,7 +264,7 @@ TEST_F(RouteDialogTest, ConvertsAnOlderRouteFileAndSavesIt)
     f.write(file);
     f.close();
     TestSupport::DialogRecorder dialogs;
-    frmConvertRouteToGPX d;
+    frmConvertRouteToGPX d(settings_);
     d.show();
     ASSERT_EQ(d.fillist->count(), 1);
     EXPECT_FALSE(d.cmdSave->isEnabled());

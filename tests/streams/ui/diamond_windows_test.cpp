@@ -5,6 +5,7 @@
 #include "support/reference_tools.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/position_text.h"
+#include "core/settings_state.h"
 #include "platform/ui/printing.h"
 #include "streams/diamond_reports.h"
 #include "streams/program_streams.h"
@@ -73,14 +74,14 @@ protected:
         SampleAreaWindowTest::SetUp();
         open();
         select(QDate(2026, 3, 5));
-        Config.ShowStreams = 1.0f;
-        Config.ShowTideHeights = false;  // no tide window on the double-click
-        Config.SearchCircle = 0.5f;
+        owners_.settings.Config.ShowStreams = 1.0f;
+        owners_.settings.Config.ShowTideHeights = false;  // no tide window on the double-click
+        owners_.settings.Config.SearchCircle = 0.5f;
         ASSERT_FALSE(Streams::Area().Diamonds().isEmpty());
     }
     void select(const QDate& day)
     {
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.route, day, 12.0f));
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, day, 12.0f));
     }
     // The first diamond that lies on the chart shown, centred in the view.
     int centreOnADiamond(QPoint& at)
@@ -110,8 +111,8 @@ protected:
                 w.close();
             },
             &seen);
-        EXPECT_TRUE(
-            DiamondWindowOpener::ShowTidalStreamDetails(window_.get(), d.lat, d.Lon, false, owners_.area.LoadedAreaClock));
+        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, window_.get(), d.lat, d.Lon, false,
+                                                                owners_.area.LoadedAreaClock));
         EXPECT_TRUE(seen);
     }
     TestSupport::DialogRecorder recorder_;
@@ -139,13 +140,14 @@ TEST_F(DiamondWindowsTest, DoubleClickShowsTheNearestDiamondsTableDayAndStreamAn
             EXPECT_EQ(tides[0], QStringLiteral("Tidal Streams"));
             EXPECT_EQ(tides[2], DiamondReports::DayLine(QDate(2026, 3, 5), QLocale()));
             EXPECT_TRUE(tides.contains(QStringLiteral("Tidal Height Prediction")));
-            const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(d, 12.0f, State.SelDayOfYear, 2026);
+            const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(owners_.settings.Config, d, 12.0f,
+                                                                          owners_.settings.State.SelDayOfYear, 2026);
             ASSERT_TRUE(now);
             EXPECT_EQ(Child<QLabel>(w, "lblRate")->text(),
                       QStringLiteral("Tidal Stream = %1kn @%2\u00b0T")
                           .arg(double(now->rateKn), 0, 'g', 7)
                           .arg(double(now->setTrueDeg), 0, 'g', 7));
-            EXPECT_TRUE(State.HighlightOn);
+            EXPECT_TRUE(owners_.settings.State.HighlightOn);
             QTest::mouseClick(Child<QPushButton>(w, "cmdCopy"), Qt::LeftButton);
             copied = tides;
             w.close();
@@ -159,14 +161,14 @@ TEST_F(DiamondWindowsTest, DoubleClickShowsTheNearestDiamondsTableDayAndStreamAn
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
 
     // With the streams layer hidden the double-click opens nothing.
-    Config.ShowStreams = 0.0f;
+    owners_.settings.Config.ShowStreams = 0.0f;
     QTest::mouseDClick(window_->viewer()->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(DiamondWindowsTest, RecalculateKeepsTheTypedRate)
 {
-    Config.SlackThreshold = 3;
+    owners_.settings.Config.SlackThreshold = 3;
     openOn(0, [&](frmDiaInfo& w) {
         QLineEdit* rate = Child<QLineEdit>(w, "txtRate");
         QPushButton* recalc = Child<QPushButton>(w, "cmdRecalculate");
@@ -197,7 +199,7 @@ TEST_F(DiamondWindowsTest, TheMonthRunsAsideCancelLeavesTheListAndTheEndIsThePro
         ClickOption(Child<QRadioButton>(w, "OptSlack"));
         const QStringList daily = w.TidesLines();
         ASSERT_FALSE(daily.isEmpty());
-        const DiamondReports::DaySteps steps = State.DiamondSteps;
+        const DiamondReports::DaySteps steps = owners_.settings.State.DiamondSteps;
 
         // Cancelled while it runs: the day's list stays.
         QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
@@ -209,7 +211,7 @@ TEST_F(DiamondWindowsTest, TheMonthRunsAsideCancelLeavesTheListAndTheEndIsThePro
         WaitForMonth(w);
         EXPECT_EQ(w.TidesLines(), daily);
         EXPECT_EQ(w.ReportKind(), 1);
-        EXPECT_EQ(State.DiamondSteps[40].Rate, steps[40].Rate);
+        EXPECT_EQ(owners_.settings.State.DiamondSteps[40].Rate, steps[40].Rate);
         EXPECT_FALSE(w.MonthProgress());
 
         // Run to its end: the month the program's own streams give.
@@ -220,8 +222,9 @@ TEST_F(DiamondWindowsTest, TheMonthRunsAsideCancelLeavesTheListAndTheEndIsThePro
         o.rateText = Child<QLineEdit>(w, "txtRate")->text();
         o.thresholdKn = o.rateText.toFloat();
         const DiamondReports::MonthStreamReport direct = DiamondReports::MonthOfStreams(
-            DiamondReports::ProgramSampler(State.DiamondDetail), State.SelYear, State.SelMonth, o, QLocale(), {},
-            DiamondReports::NoStreamLine(State.DiamondDetail));
+            DiamondReports::ProgramSampler(owners_.settings.Config, owners_.settings.State.DiamondDetail),
+            owners_.settings.State.SelYear, owners_.settings.State.SelMonth, o, QLocale(), {},
+            DiamondReports::NoStreamLine(owners_.settings.State.DiamondDetail));
         EXPECT_EQ(w.TidesLines(), direct.lines);
         EXPECT_EQ(w.ReportKind(), 2);
     });
@@ -246,25 +249,25 @@ TEST_F(DiamondWindowsTest, NoToTheZeroRateQuestionLeavesTheListShownAndEmpty)
 
 TEST_F(DiamondWindowsTest, ClosingKeepsAClockChangeAndThePortFile)
 {
-    Config.PortFile = QStringLiteral("Sample Outline.hc");
-    Config.PortNumber = 7;
-    State.HighlightOn = false;
+    owners_.settings.Config.PortFile = QStringLiteral("Sample Outline.hc");
+    owners_.settings.Config.PortNumber = 7;
+    owners_.settings.State.HighlightOn = false;
     openOn(3, [&](frmDiaInfo& w) {
         // Meanwhile the clock moves on and a fix comes in.
-        State.TodayDayOfYear = 65;
-        State.GpsLat = 41.25f;
+        owners_.settings.State.TodayDayOfYear = 65;
+        owners_.settings.State.GpsLat = 41.25f;
         QTest::mouseClick(Child<QPushButton>(w, "cmdMonthsTides"), Qt::LeftButton);
         const QStringList lines = w.TidesLines();
         EXPECT_EQ(lines.value(0), QStringLiteral("Monthly Tidal Height Times"));
         EXPECT_EQ(lines.filter(QStringLiteral("Days Range = ")).size(), 31);
         EXPECT_EQ(w.ReportKind(), 3);
-        EXPECT_EQ(Config.PortFile, QStringLiteral("Sample Outline.hc"));
+        EXPECT_EQ(owners_.settings.Config.PortFile, QStringLiteral("Sample Outline.hc"));
     });
-    EXPECT_EQ(State.TodayDayOfYear, 65);
-    EXPECT_EQ(State.GpsLat, 41.25f);
-    EXPECT_EQ(Config.PortFile, QStringLiteral("Sample Outline.hc"));
-    EXPECT_EQ(Config.PortNumber, 7);
-    EXPECT_FALSE(State.HighlightOn) << "the highlight went back as it was";
+    EXPECT_EQ(owners_.settings.State.TodayDayOfYear, 65);
+    EXPECT_EQ(owners_.settings.State.GpsLat, 41.25f);
+    EXPECT_EQ(owners_.settings.Config.PortFile, QStringLiteral("Sample Outline.hc"));
+    EXPECT_EQ(owners_.settings.Config.PortNumber, 7);
+    EXPECT_FALSE(owners_.settings.State.HighlightOn) << "the highlight went back as it was";
 }
 
 TEST_F(DiamondWindowsTest, ADayLineOpensTheRateGraphWhichReadsOutAndExports)
@@ -278,7 +281,7 @@ TEST_F(DiamondWindowsTest, ADayLineOpensTheRateGraphWhichReadsOutAndExports)
         EXPECT_EQ(QApplication::activeModalWidget(), &w);
         WhenShown<frmDiaRate>(
             [&](frmDiaRate& r) {
-                const DiamondReports::DaySteps& s = State.DiamondSteps;
+                const DiamondReports::DaySteps& s = owners_.settings.State.DiamondSteps;
                 EXPECT_EQ(r.ScaleTop(), DiamondReports::ScaleTop(s));
                 DiamondRateGraph* g = r.Graph();
                 const QPoint p = g->toWidget(QPointF(80, 0)).toPoint();
@@ -335,13 +338,13 @@ TEST_F(DiamondWindowsTest, ADiamondWhosePortHasNoTideShowsNoCurveAndSaysSo)
     // Reference port 9 is not in the area's reference-port file.
     Diamond d = Streams::Area().Diamonds()[0];
     d.RefPort = 9;
-    Streams::LoadAreaDiamonds({d});
+    Streams::LoadAreaDiamonds({d}, owners_.settings.Config);
     // Samples of an earlier diamond must not survive into this one's graph.
-    State.DiamondSteps[10].Rate = 2.5f;
+    owners_.settings.State.DiamondSteps[10].Rate = 2.5f;
     openOn(0, [&](frmDiaInfo& w) {
         const QStringList lines = w.TidesLines();
         EXPECT_TRUE(lines.contains(DiamondReports::kNoTideLine));
-        EXPECT_EQ(State.DiamondSteps[10].Rate, 0.0f);
+        EXPECT_EQ(owners_.settings.State.DiamondSteps[10].Rate, 0.0f);
         EXPECT_TRUE(Child<QLabel>(w, "lblRate")->text().contains(QStringLiteral("no tide")));
         w.TidesLineClicked(2);  // the day line
         EXPECT_EQ(QApplication::activeModalWidget(), &w) << "no graph opened";
@@ -458,9 +461,9 @@ TEST_F(DiamondWindowsTest, AddEntryAppendsThroughTheCodecAndNeverCreatesTheFileO
     QDir(tmp_.path()).mkpath(QStringLiteral("Program/TS"));
     QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc"), tmp_.filePath(QStringLiteral("Program/Refports.hc")));
     Platform::SetProgramFolder(tmp_.filePath(QStringLiteral("Program")));
-    Config.StreamArea = QStringLiteral("Test Area");
+    owners_.settings.Config.StreamArea = QStringLiteral("Test Area");
     const QString area = tmp_.filePath(QStringLiteral("Program/TS/Test Area.l25"));
-    frmDiaInfo w(true, AreaClock{});
+    frmDiaInfo w(owners_.settings, true, AreaClock{});
     EXPECT_FALSE(QFile::exists(area)) << "the fill counts, never creates";
     w.AddEntry();
     w.AddEntry();
@@ -474,11 +477,11 @@ TEST_F(DiamondWindowsTest, AddEntryAppendsThroughTheCodecAndNeverCreatesTheFileO
 
     // A file that cannot be written is said, not passed over.
     QDir(tmp_.path()).mkpath(QStringLiteral("Program/TS/Blocked.l25"));
-    Config.StreamArea = QStringLiteral("Blocked");
+    owners_.settings.Config.StreamArea = QStringLiteral("Blocked");
     w.AddEntry();
     EXPECT_TRUE(recorder_.texts().last().startsWith(QStringLiteral("The diamond was not added")));
 
-    Config.StreamArea = QStringLiteral("../escape");
+    owners_.settings.Config.StreamArea = QStringLiteral("../escape");
     w.AddEntry();
     EXPECT_FALSE(QFile::exists(tmp_.filePath(QStringLiteral("Program/escape.l25"))));
     EXPECT_TRUE(recorder_.texts().last().contains(QStringLiteral("not a plain file name")));

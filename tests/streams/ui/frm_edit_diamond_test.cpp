@@ -9,6 +9,7 @@
 
 #include "core/diamond.h"
 #include "core/folders.h"
+#include "core/settings_state.h"
 #include "core/ui/frmdisclaimer.h"
 #include "streams/program_streams.h"
 #include "core/number_patterns.h"
@@ -57,23 +58,24 @@ QByteArray Bytes(const QString& path)
 
 class EditDiamondTest : public UserFoldersTest {
 protected:
+    SettingsState settings_;
     void SetUp() override
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(TransitionalSettings());
+        CORE::SetUpUserFolders(settings_);
         QDir(programFolder()).mkpath(QStringLiteral("TS"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc"),
                                 programFolder() + QStringLiteral("/Refports.hc")));
-        State.SelYear = 2026;
-        State.SelMonth = 6;
-        State.SelDay = 21;
-        State.SelDayOfYear = 172;
-        Streams::LoadAreaDiamonds({});
+        settings_.State.SelYear = 2026;
+        settings_.State.SelMonth = 6;
+        settings_.State.SelDay = 21;
+        settings_.State.SelDayOfYear = 172;
+        Streams::LoadAreaDiamonds({}, settings_.Config);
     }
     void TearDown() override
     {
-        Streams::LoadAreaDiamonds({});
+        Streams::LoadAreaDiamonds({}, settings_.Config);
         UserFoldersTest::TearDown();
     }
     QString ts(const QString& name) const { return programFolder() + QStringLiteral("/TS/") + name; }
@@ -106,7 +108,7 @@ TEST_F(EditDiamondTest, RecordCommandsOnAFile)
 {
     const QString file = ts(QStringLiteral("Edit.l25"));
     { QFile f(file); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
-    frmEditDiamond w(AreaClock{});
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     ASSERT_EQ(w.lstPorts->count(), 2);
     EXPECT_TRUE(w.lstPorts->item(0)->text().startsWith(QStringLiteral("1:")));
@@ -186,7 +188,7 @@ TEST_F(EditDiamondTest, DeleteRemovesTheSelectedRecordAndKeepsTheOrder)
 {
     const QString file = ts(QStringLiteral("Three.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1), Sample(1, 2), Sample(1, 3)}));
-    frmEditDiamond w(AreaClock{});
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 1);
@@ -204,7 +206,7 @@ TEST_F(EditDiamondTest, CancelledDialogsAndTabFilesWriteNothing)
 {
     const QString file = ts(QStringLiteral("One.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1)}));
-    frmEditDiamond w(AreaClock{});
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     open(w, file);
     rec.queueFile(std::nullopt);
@@ -213,12 +215,12 @@ TEST_F(EditDiamondTest, CancelledDialogsAndTabFilesWriteNothing)
     EXPECT_TRUE(rec.texts().isEmpty());
 
     // A tab file chosen: the record commands refuse, the tab file is untouched.
-    const QString tab = frmEditDiamond::ImportFolder() + QStringLiteral("/table.tab");
-    QDir().mkpath(frmEditDiamond::ImportFolder());
+    const QString tab = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/table.tab");
+    QDir().mkpath(frmEditDiamond::ImportFolder(settings_));
     { QFile f(tab); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("ID\n"); }
     rec.queueFile(tab);
     w.mnuReadTabFile->trigger();
-    EXPECT_EQ(rec.fileDialogs().back().folder, frmEditDiamond::ImportFolder());
+    EXPECT_EQ(rec.fileDialogs().back().folder, frmEditDiamond::ImportFolder(settings_));
     EXPECT_EQ(w.CurrentFile(), tab);
     type(w.txtLat, QStringLiteral("50.30.00N"));
     type(w.txtLon, QStringLiteral("001.30.00W"));
@@ -238,7 +240,7 @@ TEST_F(EditDiamondTest, CsvExportToTheDocumentsFolder)
     const QString file = ts(QStringLiteral("Csv.l25"));
     Diamond d = Sample(75, 1, 2);
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w(AreaClock{});
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     QTest::mouseClick(w.cmdDiamondsToCSV, Qt::LeftButton);
     EXPECT_EQ(rec.texts().value(0), QStringLiteral("Select a file"));
@@ -251,13 +253,13 @@ TEST_F(EditDiamondTest, CsvExportToTheDocumentsFolder)
         ASSERT_EQ(rec.texts().size(), 1) << bad;
         EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("Output File Name"))) << rec.texts()[0].toStdString();
     }
-    EXPECT_FALSE(QDir(frmEditDiamond::CsvFolder()).exists()) << "nothing written for a name that is not bare";
+    EXPECT_FALSE(QDir(frmEditDiamond::CsvFolder(settings_)).exists()) << "nothing written for a name that is not bare";
     EXPECT_FALSE(QFile::exists(documents() + QStringLiteral("/QuorvelFiles/escape.csv")));
 
     rec.clear();
     w.txtAreaName->setText(QStringLiteral("Mine"));
     QTest::mouseClick(w.cmdDiamondsToCSV, Qt::LeftButton);
-    const QString csv = frmEditDiamond::CsvFolder() + QStringLiteral("/Mine.csv");
+    const QString csv = frmEditDiamond::CsvFolder(settings_) + QStringLiteral("/Mine.csv");
     EXPECT_EQ(rec.texts().value(0), QStringLiteral("Exported to \r\n") + QDir::toNativeSeparators(csv));
     const QList<QByteArray> lines = Bytes(csv).split('\n');
     ASSERT_EQ(lines.size(), 3);
@@ -266,8 +268,8 @@ TEST_F(EditDiamondTest, CsvExportToTheDocumentsFolder)
 
 TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
 {
-    QDir().mkpath(frmEditDiamond::ImportFolder());
-    const QString tab = frmEditDiamond::ImportFolder() + QStringLiteral("/channel.tab");
+    QDir().mkpath(frmEditDiamond::ImportFolder(settings_));
+    const QString tab = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/channel.tab");
     {
         QFile f(tab);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -276,7 +278,7 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
             line += "2451207\t";
         f.write("ID\tLAT\n" + line + "\r\n" + "B\tshort\r\n" + line + "\r\n");
     }
-    frmEditDiamond w(AreaClock{});
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);
@@ -289,7 +291,7 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
 
     rec.clear();
     QTest::mouseClick(w.cmdExtract, Qt::LeftButton);
-    const QString out = frmEditDiamond::ImportFolder() + QStringLiteral("/EnglishChannel.l25");
+    const QString out = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/EnglishChannel.l25");
     ASSERT_EQ(rec.texts().size(), 1);
     EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("2 diamonds written to \r\n") + QDir::toNativeSeparators(out)))
         << rec.texts()[0].toStdString();
@@ -310,26 +312,26 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
 TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
 {
     const QVector<Diamond> area{Sample(1100, 1), Sample(1100, 2)};
-    Streams::LoadAreaDiamonds(area);
+    Streams::LoadAreaDiamonds(area, settings_.Config);
     const QString file = ts(QStringLiteral("Graphs.l25"));
     Diamond noTide = Sample(9, 9, 7);  // Refports.hc holds two ports
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(5, 5), noTide}));
-    frmEditDiamond w(AreaClock{});
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 0);
     EXPECT_EQ(Streams::Area().Diamonds(), area) << "the chart keeps its diamonds";
     EXPECT_TRUE(w.pctStreamRate->hasCurve());
-    EXPECT_GT(State.DiamondSteps[50].Rate, 0.0f);
-    EXPECT_EQ(State.DiamondSteps[0].Rate, State.DiamondSteps[1].Rate);
+    EXPECT_GT(settings_.State.DiamondSteps[50].Rate, 0.0f);
+    EXPECT_EQ(settings_.State.DiamondSteps[0].Rate, settings_.State.DiamondSteps[1].Rate);
     // Largest spring rate 1.2 kn: both hour graphs on the top 2.2.
     EXPECT_FLOAT_EQ(w.pctSprings->scaleTop(), 2.2f);
     EXPECT_FLOAT_EQ(w.pctNeaps->scaleTop(), 2.2f);
 
     // The read-out under the mouse: the sample computed at 13:20 is at x = 80.
     w.pctStreamRate->ShowStreamAtCursor(80.0);
-    const DiamondStep& s = State.DiamondSteps[81];
-    EXPECT_EQ(w.lblstrTime->text(), DiamondReports::ReadOut(State.DiamondSteps, 80.0));
+    const DiamondStep& s = settings_.State.DiamondSteps[81];
+    EXPECT_EQ(w.lblstrTime->text(), DiamondReports::ReadOut(settings_.State.DiamondSteps, 80.0));
     EXPECT_EQ(w.lblstrTime->text(), QStringLiteral("Time: 13:20     Rate: ") + CMQuorvel1::FormatTenths(s.Rate) +
                                         QStringLiteral("Kn.    Dir: ") + CMQuorvel1::FormatBearing(s.Direction) +
                                         QStringLiteral(" \u00b0T"));
@@ -340,7 +342,7 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     EXPECT_FALSE(w.pctStreamRate->hasCurve());
     EXPECT_TRUE(w.lblstrTime->text().startsWith(QStringLiteral("No tide at reference port 7")))
         << w.lblstrTime->text().toStdString();
-    EXPECT_EQ(State.DiamondSteps[50].Rate, 0.0f);
+    EXPECT_EQ(settings_.State.DiamondSteps[50].Rate, 0.0f);
     EXPECT_EQ(Streams::Area().Diamonds(), area);
 }
 
@@ -352,7 +354,7 @@ TEST_F(EditDiamondTest, AnHourWithoutDirectionShowsAndStaysMinus999)
     d.SpringRate(4) = d.NeapRate(4) = 0.0f;
     const QString file = ts(QStringLiteral("Imported.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w(AreaClock{});
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 0);
@@ -403,9 +405,9 @@ TEST(DiamondGraphs, ScaleTopsAndReadings)
 
 TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
 {
-    frmEditDiamond::InstallStartUpHook();
+    frmEditDiamond::InstallStartUpHook(settings_);
     {
-        Frmdisclaimer w(TransitionalSettings());
+        Frmdisclaimer w(settings_);
         w.show();
         // The hidden menu shows after a Shift-click on the window itself.
         const QPointF local(2, w.centralWidget()->height() - 2);
@@ -432,19 +434,19 @@ TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
 
 TEST_F(EditDiamondTest, ImportWithTheDesignedBoxesAndAHeaderOnly)
 {
-    QDir().mkpath(frmEditDiamond::ImportFolder());
-    const QString tab = frmEditDiamond::ImportFolder() + QStringLiteral("/header.tab");
+    QDir().mkpath(frmEditDiamond::ImportFolder(settings_));
+    const QString tab = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/header.tab");
     {
         QFile f(tab);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("ID\tLAT\tLON\r\n");
     }
-    frmEditDiamond w(AreaClock{});
+    frmEditDiamond w(settings_, AreaClock{});
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);
     QTest::mouseClick(w.cmdExtract, Qt::LeftButton);
-    const QString out = frmEditDiamond::ImportFolder() + QStringLiteral("/EnglishChannelUKHO.l25");
+    const QString out = frmEditDiamond::ImportFolder(settings_) + QStringLiteral("/EnglishChannelUKHO.l25");
     ASSERT_TRUE(QFile::exists(out)) << "the output is made with the designed name";
     EXPECT_EQ(QFileInfo(out).size(), 0);
     EXPECT_TRUE(rec.texts().value(0).startsWith(QStringLiteral("0 diamonds written to"))) << rec.texts().value(0).toStdString();

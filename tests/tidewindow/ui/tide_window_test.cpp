@@ -100,7 +100,8 @@ protected:
         SampleAreaWindowTest::SetUp();
         open();
         // "Date and Time", 5 March 2026
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.route, QDate(2026, 3, 5), 12.0f));
+        ASSERT_TRUE(
+            SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 3, 5), 12.0f));
         savedState_ = settings.State;
     }
     void ExpectChartDateKept()
