@@ -70,10 +70,10 @@ void frmChart::chartMouseDown(QMouseEvent* e)
         return;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const QPoint at = e->position().toPoint();
-    coordsFromPixels(at.x(), at.y(), State.CursorLon, State.CursorLat);
+    coordsFromPixels(at.x(), at.y(), owners_.settings.State.CursorLon, owners_.settings.State.CursorLat);
     // The pop-up, unless the right button drags route points.
-    if (e->button() == Qt::RightButton && !(State.RouteDragMode && !State.DividersMode) && mods == Qt::NoModifier) {
-        SetMenuItemEnabled(QStringLiteral("mnuPUAISDetails"), State.AisEnabled || State.ReplayActive);
+    if (e->button() == Qt::RightButton && !(owners_.settings.State.RouteDragMode && !owners_.settings.State.DividersMode) && mods == Qt::NoModifier) {
+        SetMenuItemEnabled(QStringLiteral("mnuPUAISDetails"), owners_.settings.State.AisEnabled || owners_.settings.State.ReplayActive);
         MouseButtonDown = false;
         popUpPoint_ = at;
         if (QMenu* m = menuNamed(QStringLiteral("mnuPopUp")))
@@ -83,7 +83,7 @@ void frmChart::chartMouseDown(QMouseEvent* e)
     MouseButtonDown = true;
     // With touch input the press moves nothing; with the dividers on, or
     // a modifier held, the press is the editing subsystems'.
-    if (!Config.MouseAttached || State.DividersMode)
+    if (!owners_.settings.Config.MouseAttached || owners_.settings.State.DividersMode)
         return;
     // A plain left drag pans the chart.
     if (e->button() == Qt::LeftButton && mods == Qt::NoModifier) {
@@ -124,7 +124,7 @@ void frmChart::chartDoubleClick(QMouseEvent* e)
     if (!viewer_->hasImage())
         return;
     const QPoint at = e->position().toPoint();
-    coordsFromPixels(at.x(), at.y(), State.CursorLon, State.CursorLat);
+    coordsFromPixels(at.x(), at.y(), owners_.settings.State.CursorLon, owners_.settings.State.CursorLat);
     // A tide-height station near it, then a tidal diamond, then the AIS
     // target nearest it, then the wrecks and obstructions: each subsystem's
     // own search, in that order.
@@ -179,17 +179,17 @@ void frmChart::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QStr
         break;
     case Qt::Key_I:
     case Qt::Key_O: {
-        float lat = State.CursorLat, lon = State.CursorLon;
+        float lat = owners_.settings.State.CursorLat, lon = owners_.settings.State.CursorLon;
         LocatePoint(lat, lon);
         const float z = static_cast<float>(viewer_->zoomPercent() / 100.0);
-        State.Zoom = key == Qt::Key_I ? ChartKeys::ZoomInStep(z) : ChartKeys::ZoomOutStep(z);
-        viewer_->setZoomPercent(State.Zoom * 100.0);
+        owners_.settings.State.Zoom = key == Qt::Key_I ? ChartKeys::ZoomInStep(z) : ChartKeys::ZoomOutStep(z);
+        viewer_->setZoomPercent(owners_.settings.State.Zoom * 100.0);
         break;
     }
     default:
         if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
             viewer_->setZoomPercent(ChartKeys::DigitZoom(key - Qt::Key_0) * 100.0);
-            State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+            owners_.settings.State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
             break;
         }
         // Keys whose menu commands are installed run them; the others do

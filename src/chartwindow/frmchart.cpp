@@ -176,12 +176,12 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // With a mouse, the chart cursor is where the pointer is: the chart
     // switching commands and the position read-outs use it.
     connect(viewer_, &Charts::ChartViewer::chartMouseMoved, this, [this](QMouseEvent* e) {
-        if (!Config.MouseAttached)
+        if (!owners_.settings.Config.MouseAttached)
             return;
         const QPoint p = e->position().toPoint();
         coordsFromPixels(p.x(), p.y(), owners_.route.PointerLon, owners_.route.PointerLat);
-        State.CursorLat = owners_.route.PointerLat;
-        State.CursorLon = owners_.route.PointerLon;
+        owners_.settings.State.CursorLat = owners_.route.PointerLat;
+        owners_.settings.State.CursorLon = owners_.route.PointerLon;
         ShowCursorPosition();
     });
     // The read-outs show what the settings' owner announces; they follow
@@ -405,7 +405,7 @@ void frmChart::Form_Load()
         owners_.route.Route.clear();
         owners_.area.PortList = {TidePorts::PortHeader{}};
     });
-    step("overlays on", [] { State.OverlaysOn = true; });
+    step("overlays on", [this] { owners_.settings.State.OverlaysOn = true; });
     step("HideMenusAtStart", [this] {
         frame1_->hide();
         HideMenusAtStart();
@@ -426,8 +426,8 @@ void frmChart::Form_Load()
     step("wind data", [this] {
         // The area's sample forecast gives a first import something to open;
         // the wind file is read once here and after each import.
-        Weather::CopySampleGribIfNone(DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
-                                      Config.StreamArea);
+        Weather::CopySampleGribIfNone(owners_.settings.DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
+                                      owners_.settings.Config.StreamArea);
         SmartMet::ReloadWind(owners_.settings.State);
     });
     step("window size", [this] {
@@ -436,11 +436,11 @@ void frmChart::Form_Load()
         const Platform::ScreenMetrics s = Platform::CurrentScreenMetrics();
         const QSize room = Platform::WindowRoom(*this);
         resize(std::min(s.widthPx, room.width()), std::min(static_cast<int>(0.9 * s.heightPx), room.height()));
-        setChecked(QStringLiteral("mnuShowToolBar"), Config.ShowToolbar);
+        setChecked(QStringLiteral("mnuShowToolBar"), owners_.settings.Config.ShowToolbar);
         if (QAction* a = item(QStringLiteral("mnuShowToolBar")))
             a->setText(QStringLiteral("Show Toolbar"));
         brightnessLevel_ = 100;
-        picture1_->setVisible(Config.ShowToolbar);
+        picture1_->setVisible(owners_.settings.Config.ShowToolbar);
         thumbnail_->setRectangleColour(QColor(255, 0, 0));
         thumbnail_->move(0, 0);
         thumbnail_->raise();
@@ -456,8 +456,8 @@ void frmChart::Form_Load()
     });
     step("selected time", [this] { setSelectedTimeToNow(); });
     step("ConfigureMenus", [this] {
-        setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
-        State.AisLayerOn = true;
+        setChecked(QStringLiteral("mnuViewChartBoundaries"), owners_.settings.Config.ShowChartBoundaries);
+        owners_.settings.State.AisLayerOn = true;
         ConfigureMenus();
     });
     step("ConfigureHelpMenus", [this] { ConfigureHelpMenus(); });
@@ -489,9 +489,9 @@ void frmChart::Form_Load()
 
     step("modes", [this] {
         routeInteraction_->MouseMode = 1;
-        State.DividersMode = false;
-        State.RouteResultsValid = 0;
-        owners_.route.CurrentLeg.Speed = Config.BoatSpeed;
+        owners_.settings.State.DividersMode = false;
+        owners_.settings.State.RouteResultsValid = 0;
+        owners_.route.CurrentLeg.Speed = owners_.settings.Config.BoatSpeed;
         // The area's clock is known once its chart table is read: today and
         // the selected date and time are taken again from it, together, so
         // that they cannot fall on either side of midnight.
@@ -509,7 +509,7 @@ void frmChart::Form_Load()
     step("chart image", [this] {
         chartDrawn_ = false;
         owners_.route.CogPoints = QVector<CogPoint>(1);
-        State.ShowCog = true;
+        owners_.settings.State.ShowCog = true;
         openImageAndRestoreView();
     });
     step("UpdateStatusBar", [this] {
@@ -538,15 +538,15 @@ void frmChart::Form_Load()
 
 QString frmChart::openChartInUse()
 {
-    const ConfigRecord before = Config;
+    const ConfigRecord before = owners_.settings.Config;
     const GeoTiffChartDeclares::ChartInUse opened =
         GeoTiffChartDeclares::OpenChartInUse(owners_.area, owners_.settings.Config);
     // What opened is what the settings name from now on, so that the next
     // start, and every dialog that re-reads the file, finds the same chart
     // and the variation that came with its area.
-    const bool changed = Config.ChartName != before.ChartName || Config.ChartFile != before.ChartFile ||
-                         Config.StreamArea != before.StreamArea || Config.ChartFileName != before.ChartFileName ||
-                         Config.Variation != before.Variation;
+    const bool changed = owners_.settings.Config.ChartName != before.ChartName || owners_.settings.Config.ChartFile != before.ChartFile ||
+                         owners_.settings.Config.StreamArea != before.StreamArea || owners_.settings.Config.ChartFileName != before.ChartFileName ||
+                         owners_.settings.Config.Variation != before.Variation;
     QString notice = opened.fellBack() ? opened.message() : QString();
     if (changed)
         if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners_.settings); !saved)
@@ -575,13 +575,13 @@ void frmChart::ConfigureMenus()
         if (QLatin1String(name) != QLatin1String("mnuPosition"))
             setVisible(QString::fromLatin1(name), true);
     }
-    setChecked(QStringLiteral("mnuViewWrecksShow"), Config.ShowWrecksLayer || Config.ShowObstructionsLayer);
-    setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
-    setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
-    State.ShowVectors = Config.ShowVectors;
-    setChecked(QStringLiteral("mnuViewVectors"), Config.ShowVectors);
-    if (!Config.UseTides) {
-        State.ShowVectors = false;
+    setChecked(QStringLiteral("mnuViewWrecksShow"), owners_.settings.Config.ShowWrecksLayer || owners_.settings.Config.ShowObstructionsLayer);
+    setChecked(QStringLiteral("mnuViewChartBoundaries"), owners_.settings.Config.ShowChartBoundaries);
+    setChecked(QStringLiteral("mnuShowTidalStreams"), owners_.settings.Config.ShowStreams == 1.0f);
+    owners_.settings.State.ShowVectors = owners_.settings.Config.ShowVectors;
+    setChecked(QStringLiteral("mnuViewVectors"), owners_.settings.Config.ShowVectors);
+    if (!owners_.settings.Config.UseTides) {
+        owners_.settings.State.ShowVectors = false;
         setVisible(QStringLiteral("mnuTideRollPlus"), false);
         setVisible(QStringLiteral("mnuTideRollMinus"), false);
         setVisible(QStringLiteral("mnuCalcCOG"), true);
@@ -593,9 +593,9 @@ void frmChart::ConfigureMenus()
     }
     setVisible(QStringLiteral("mnuPuSepDiv"), false);
     setVisible(QStringLiteral("mnuPUDivHome"), true);
-    setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
-    setChecked(QStringLiteral("mnuConfigMouseAttached"), Config.MouseAttached);
-    if (Config.GpsThroughAis) {
+    setChecked(QStringLiteral("mnushowTideHeights"), owners_.settings.Config.ShowTideHeights);
+    setChecked(QStringLiteral("mnuConfigMouseAttached"), owners_.settings.Config.MouseAttached);
+    if (owners_.settings.Config.GpsThroughAis) {
         if (QAction* a = item(QStringLiteral("mnuAIS")))
             a->setText(QStringLiteral("AIS/GPS"));
         setVisible(QStringLiteral("mnuGPS"), false);
@@ -604,20 +604,20 @@ void frmChart::ConfigureMenus()
         if (QAction* a = item(QStringLiteral("mnuAIS")))
             a->setText(QStringLiteral("AIS"));
     }
-    setChecked(QStringLiteral("mnuDisplayWindOverRoute"), Config.ShowWindOverRoute);
-    setChecked(QStringLiteral("mnuShowWaypoints"), Config.ShowWaypoints == 1.0f);
-    setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
-    setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
-    State.NmeaLogFile.clear();
-    State.NmeaLogOpen = false;
-    State.ReplayActive = false;
+    setChecked(QStringLiteral("mnuDisplayWindOverRoute"), owners_.settings.Config.ShowWindOverRoute);
+    setChecked(QStringLiteral("mnuShowWaypoints"), owners_.settings.Config.ShowWaypoints == 1.0f);
+    setChecked(QStringLiteral("mnushowTideHeights"), owners_.settings.Config.ShowTideHeights);
+    setChecked(QStringLiteral("mnuShowTidalStreams"), owners_.settings.Config.ShowStreams == 1.0f);
+    owners_.settings.State.NmeaLogFile.clear();
+    owners_.settings.State.NmeaLogOpen = false;
+    owners_.settings.State.ReplayActive = false;
     setEnabled(QStringLiteral("mnuposmobcancel"), false);
     routeInteraction_->ApplyMenuStates();
     // The subsystems' items from the state the load left.
     applyRegisteredMenuStates();
     setVisible(QStringLiteral("mnuUserWrecks"), true);
     // With a mouse the details searches are in the pop-up menu.
-    if (Config.MouseAttached) {
+    if (owners_.settings.Config.MouseAttached) {
         if (QToolButton* b = toolButton(ToolGroup::Wrecks, 0))
             b->hide();
     }
@@ -635,12 +635,12 @@ void frmChart::ConfigureHelpMenus()
 
 void frmChart::openImageAndRestoreView()
 {
-    Config.ChartFile = Config.ChartFile.trimmed();
-    const QString path = Records::TrimNull(Config.ChartFile) + QStringLiteral(".l55");
+    owners_.settings.Config.ChartFile = owners_.settings.Config.ChartFile.trimmed();
+    const QString path = Records::TrimNull(owners_.settings.Config.ChartFile) + QStringLiteral(".l55");
     if (viewer_->openImage(path) != Charts::ChartView::Ok)
         return;  // the viewer keeps what it showed; nothing is said
-    cmdShowToolBar_->setVisible(!Config.ShowToolbar);
-    picture1_->setVisible(Config.ShowToolbar);
+    cmdShowToolBar_->setVisible(!owners_.settings.Config.ShowToolbar);
+    picture1_->setVisible(owners_.settings.Config.ShowToolbar);
     // The scale factors of a chart whose calibration can map pixels (the
     // chart table refuses rows that cannot; an unmatched chart keeps zero).
     SeaAreaState& area = owners_.area;
@@ -656,7 +656,7 @@ void frmChart::openImageAndRestoreView()
         viewer_->showArea(saved.Left, saved.Top, saved.Width, saved.Height);
     else
         viewer_->setZoomPercent(50);
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    owners_.settings.State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
     chartDrawn_ = true;
 }
 
@@ -707,16 +707,16 @@ void frmChart::CheckImagingStatus()
 
 void frmChart::placeCursorAtViewCentre()
 {
-    Config.CursorX = viewer_->viewport()->width() / 2;
-    Config.CursorY = viewer_->viewport()->height() / 2;
-    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    owners_.settings.Config.CursorX = viewer_->viewport()->width() / 2;
+    owners_.settings.Config.CursorY = viewer_->viewport()->height() / 2;
+    coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, owners_.settings.State.CursorLon, owners_.settings.State.CursorLat);
     ShowCursorPosition();
 }
 
 void frmChart::ShowCursorPosition()
 {
-    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
-                                  CMQuorvel1::LongitudeToText(State.CursorLon), owners_.area.LoadedAreaClock);
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(owners_.settings.State.CursorLat),
+                                  CMQuorvel1::LongitudeToText(owners_.settings.State.CursorLon), owners_.area.LoadedAreaClock);
 }
 
 void frmChart::refreshCursorReadout()
@@ -805,8 +805,8 @@ void frmChart::placeViewerButtons()
 
 void frmChart::Form_Resize()
 {
-    picture1_->setVisible(Config.ShowToolbar);
-    cmdShowToolBar_->setVisible(!Config.ShowToolbar);
+    picture1_->setVisible(owners_.settings.Config.ShowToolbar);
+    cmdShowToolBar_->setVisible(!owners_.settings.Config.ShowToolbar);
     placeViewerButtons();
     fitStatusPanels();
 }
@@ -860,13 +860,13 @@ void frmChart::setPanelColours(const QColor& background, const QColor& text)
 void frmChart::UpdateStatusBar()
 {
     // Panel 1, the mode; with none the panel keeps its text.
-    const QString mode = RouteCommands::ModeText(routeInteraction_->MouseMode, State);
+    const QString mode = RouteCommands::ModeText(routeInteraction_->MouseMode, owners_.settings.State);
     if (!mode.isEmpty())
         panels_[0]->setText(mode);
     const ChartCalibration& chart = owners_.area.CurrentChart;
     panels_[1]->setText(QStringLiteral("Chart in use = ") + chart.chartName.trimmed() + QStringLiteral(" : ") +
                         chart.chartNumber);
-    panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(Config.WaypointFile).trimmed());
+    panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(owners_.settings.Config.WaypointFile).trimmed());
     // A cleared route leaves the last length shown until one is measured again.
     const float length = RouteFigures::RouteLength(owners_.route.Route);
     if (length > 0)
@@ -881,13 +881,13 @@ void frmChart::UpdateStatusBar()
 
 void frmChart::UpdateCaption()
 {
-    if (State.ReplayActive)
+    if (owners_.settings.State.ReplayActive)
         return;
     // The clock the selected time is on follows the date ("UT-5").
-    setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
-                   QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
+    setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(owners_.settings.State.SelTime) +
+                   QStringLiteral("  %1/%2/%3 ").arg(owners_.settings.State.SelDay).arg(owners_.settings.State.SelMonth).arg(owners_.settings.State.SelYear) +
                    CMQuorvel1::AreaClockText(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime) +
-                   QStringLiteral("  ") + State.RouteStatusText);
+                   QStringLiteral("  ") + owners_.settings.State.RouteStatusText);
 }
 
 void frmChart::setBrightnessLevel(int level)

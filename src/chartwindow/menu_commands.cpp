@@ -80,13 +80,13 @@ void frmChart::mnuDisplayWindOverRoute_Click()
     if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(owners_.settings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-    keepConfigInStep([on] { Config.ShowWindOverRoute = on; });
+    keepConfigInStep([this, on] { owners_.settings.Config.ShowWindOverRoute = on; });
     RefreshView();
 }
 
 void frmChart::applyInputMode()
 {
-    const bool mouse = Config.MouseAttached;
+    const bool mouse = owners_.settings.Config.MouseAttached;
     if (QAction* a = menuItem(QStringLiteral("mnuConfigMouseAttached"))) {
         a->setCheckable(true);
         a->setChecked(mouse);
@@ -100,7 +100,7 @@ void frmChart::applyInputMode()
 
 void frmChart::mnuConfigMouseAttached_Click()
 {
-    Config.MouseAttached = !Config.MouseAttached;
+    owners_.settings.Config.MouseAttached = !owners_.settings.Config.MouseAttached;
     applyInputMode();
     // The subsystems' pop-up items follow the input method.
     owners_.settings.Announce();
@@ -112,7 +112,7 @@ void frmChart::mnuConfigMouseAttached_Click()
                                  .arg(saved.reason()));
     // The Details group is the touch user's way to the details searches.
     if (QToolButton* b = toolButton(ToolGroup::Wrecks, 0))
-        b->setVisible(!Config.MouseAttached);
+        b->setVisible(!owners_.settings.Config.MouseAttached);
     RefreshView();
 }
 
@@ -121,22 +121,22 @@ void frmChart::mnuConfigMouseAttached_Click()
 void frmChart::mnuPUZoomIn_Click()
 {
     // From the stored factor: a rectangle zoom does not change it.
-    State.Zoom = ChartKeys::ZoomInStep(State.Zoom);
-    viewer_->setZoomPercent(State.Zoom * 100.0);
+    owners_.settings.State.Zoom = ChartKeys::ZoomInStep(owners_.settings.State.Zoom);
+    viewer_->setZoomPercent(owners_.settings.State.Zoom * 100.0);
 }
 
 void frmChart::mnuPUZoomOut_Click()
 {
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
-    State.Zoom = ChartKeys::MenuZoomOutStep(State.Zoom);
-    viewer_->setZoomPercent(State.Zoom * 100.0);
+    owners_.settings.State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    owners_.settings.State.Zoom = ChartKeys::MenuZoomOutStep(owners_.settings.State.Zoom);
+    viewer_->setZoomPercent(owners_.settings.State.Zoom * 100.0);
 }
 
 void frmChart::mnuPUZoomRect_Click()
 {
     QAction* a = menuItem(QStringLiteral("mnuPUZoomRect"));
     const bool armed = a && a->isChecked();
-    State.ZoomRectMode = !armed;
+    owners_.settings.State.ZoomRectMode = !armed;
     if (a) {
         a->setCheckable(true);
         a->setChecked(!armed);
@@ -148,7 +148,7 @@ void frmChart::mnuPUZoomRect_Click()
 
 void frmChart::rectangleZoomEnded()
 {
-    State.ZoomRectMode = false;
+    owners_.settings.State.ZoomRectMode = false;
     if (QAction* a = menuItem(QStringLiteral("mnuPUZoomRect")))
         a->setChecked(false);
     viewer_->viewport()->setCursor(Qt::CrossCursor);
@@ -158,29 +158,29 @@ void frmChart::rectangleZoomEnded()
 void frmChart::mnuPUZoomtoWidth_Click()
 {
     viewer_->fitToWidth();
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    owners_.settings.State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
 }
 
 void frmChart::mnuPUZoomToHeight_Click()
 {
     viewer_->fitToHeight();
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    owners_.settings.State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
 }
 
 void frmChart::mnuZoom10_Click()
 {
     // As the 0 key: the chart at full scale.
     viewer_->setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    owners_.settings.State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
 }
 
 // --- pop-up items at the cursor ----------------------------------------------------
 
 void frmChart::cursorFromTouch()
 {
-    if (Config.MouseAttached)
+    if (owners_.settings.Config.MouseAttached)
         return;
-    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, owners_.settings.State.CursorLon, owners_.settings.State.CursorLat);
 }
 
 void frmChart::mnuPUSetCursorPos_Click()
@@ -188,16 +188,16 @@ void frmChart::mnuPUSetCursorPos_Click()
     // The touch cursor goes to the pixel the menu was opened on.
     const QPoint pixel = viewer_->screenToImage(popUpPoint_);
     const QPoint at = viewer_->imageToScreen(pixel);
-    Config.CursorX = at.x();
-    Config.CursorY = at.y();
+    owners_.settings.Config.CursorX = at.x();
+    owners_.settings.Config.CursorY = at.y();
     owners_.settings.Announce();
     RefreshView();
 }
 
 void frmChart::mnuPUDivHome_Click()
 {
-    State.DividersZeroLat = State.CursorLat;
-    State.DividersZeroLon = State.CursorLon;
-    State.DividersLat = 0;
+    owners_.settings.State.DividersZeroLat = owners_.settings.State.CursorLat;
+    owners_.settings.State.DividersZeroLon = owners_.settings.State.CursorLon;
+    owners_.settings.State.DividersLat = 0;
     RefreshView();
 }

@@ -227,15 +227,15 @@ void frmChart::setViewLayers()
                 setToolPicture(ToolGroup::View, index, QString::fromLatin1(on ? f.on : f.off));
     };
     // The two Single flags are on only at exactly 1.0.
-    face(1, Config.ShowStreams == 1.0f);
-    face(2, Config.ShowTideHeights);
-    face(3, Config.ShowWaypoints == 1.0f);
-    face(4, Config.ShowWind);
-    face(5, Config.ShowWindOverRoute);
-    face(12, State.DividersMode);
-    face(13, Config.ShowWrecksLayer);
-    face(14, Config.ShowObstructionsLayer);
-    face(15, Config.ShowUserWrecksLayer);
+    face(1, owners_.settings.Config.ShowStreams == 1.0f);
+    face(2, owners_.settings.Config.ShowTideHeights);
+    face(3, owners_.settings.Config.ShowWaypoints == 1.0f);
+    face(4, owners_.settings.Config.ShowWind);
+    face(5, owners_.settings.Config.ShowWindOverRoute);
+    face(12, owners_.settings.State.DividersMode);
+    face(13, owners_.settings.Config.ShowWrecksLayer);
+    face(14, owners_.settings.Config.ShowObstructionsLayer);
+    face(15, owners_.settings.Config.ShowUserWrecksLayer);
 }
 
 void frmChart::cmdToolbar_Click(ToolGroup group, int index)
@@ -250,12 +250,12 @@ void frmChart::cmdToolbar_Click(ToolGroup group, int index)
     }
     switch (group) {
     case ToolGroup::Settings:
-        setToolPicture(group, 3, Config.MouseAttached ? QStringLiteral("configinputmouse")
+        setToolPicture(group, 3, owners_.settings.Config.MouseAttached ? QStringLiteral("configinputmouse")
                                                       : QStringLiteral("configinputtouch"));
         break;
     case ToolGroup::Route:
-        setToolPicture(group, 8, State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
-        setToolPicture(group, 9, State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
+        setToolPicture(group, 8, owners_.settings.State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
+        setToolPicture(group, 9, owners_.settings.State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
         break;
     case ToolGroup::View:
         setViewLayers();
@@ -274,7 +274,7 @@ void frmChart::cmdToolbar_Click(ToolGroup group, int index)
 void frmChart::layOutToolGroup(ToolGroup group)
 {
     const int gi = static_cast<int>(group);
-    const bool mouse = Config.MouseAttached;
+    const bool mouse = owners_.settings.Config.MouseAttached;
     for (int index = 1; index < toolButtons_[gi].size(); ++index) {
         QToolButton* b = toolButtons_[gi][index];
         if (!b)
@@ -295,15 +295,15 @@ void frmChart::layOutToolGroup(ToolGroup group)
         case ToolGroup::Settings:
             // The connect buttons of the instrument mode in use.
             if (index == 4 || index == 5)
-                shown = !Config.GpsThroughAis;
+                shown = !owners_.settings.Config.GpsThroughAis;
             else if (index == 6)
-                shown = Config.GpsThroughAis;
+                shown = owners_.settings.Config.GpsThroughAis;
             break;
         case ToolGroup::Wrecks:
             if (index == 1)
-                shown = Config.ShowWrecksLayer && !mouse;
+                shown = owners_.settings.Config.ShowWrecksLayer && !mouse;
             else if (index == 2)
-                shown = Config.ShowWrecksLayer;
+                shown = owners_.settings.Config.ShowWrecksLayer;
             break;
         default:
             break;
@@ -360,17 +360,17 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         break;
     case ToolGroup::Route:
         switch (index) {
-        case 3: menu(State.AnimActive ? "mnuAnimateStop" : "mnuAnimateStart"); break;
+        case 3: menu(owners_.settings.State.AnimActive ? "mnuAnimateStop" : "mnuAnimateStart"); break;
         case 4: menu("mnurouteclear"); break;
         case 5: break;  // "Clear All": the route's commands hold the button
         case 6: menu("mnuPURouteAdd"); break;
         case 8:
             menu("mnuMouseWayPoint");
-            setToolPicture(group, 8, State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
+            setToolPicture(group, 8, owners_.settings.State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
             break;
         case 9:
             menu("mnuRouteDrag");
-            setToolPicture(group, 9, State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
+            setToolPicture(group, 9, owners_.settings.State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
             break;
         default:
             if (bd && bd->menuItem)
@@ -389,33 +389,33 @@ void frmChart::runToolCommand(ToolGroup group, int index)
     case ToolGroup::View:
         switch (index) {
         case 16: ViewCommands::mnuShowToolBar_Click(*this); break;
-        case 1: ViewCommands::mnuShowTidalStreams_Click(*this); layerFace(1, Config.ShowStreams == 1.0f); break;
-        case 2: ViewCommands::mnushowTideHeights_Click(*this); layerFace(2, Config.ShowTideHeights); break;
-        case 3: ViewCommands::mnuShowWaypoints_Click(*this); layerFace(3, Config.ShowWaypoints == 1.0f); break;
-        case 4: menu("mnuWindDisplay"); layerFace(4, Config.ShowWind); break;
-        case 5: mnuDisplayWindOverRoute_Click(); layerFace(5, Config.ShowWindOverRoute); break;
-        case 6: ViewCommands::mnuViewVectors_Click(*this); layerFace(6, Config.ShowVectors); break;
+        case 1: ViewCommands::mnuShowTidalStreams_Click(*this); layerFace(1, owners_.settings.Config.ShowStreams == 1.0f); break;
+        case 2: ViewCommands::mnushowTideHeights_Click(*this); layerFace(2, owners_.settings.Config.ShowTideHeights); break;
+        case 3: ViewCommands::mnuShowWaypoints_Click(*this); layerFace(3, owners_.settings.Config.ShowWaypoints == 1.0f); break;
+        case 4: menu("mnuWindDisplay"); layerFace(4, owners_.settings.Config.ShowWind); break;
+        case 5: mnuDisplayWindOverRoute_Click(); layerFace(5, owners_.settings.Config.ShowWindOverRoute); break;
+        case 6: ViewCommands::mnuViewVectors_Click(*this); layerFace(6, owners_.settings.Config.ShowVectors); break;
         case 7: ViewCommands::mnuViewChartBoundaries_Click(*this); break;
         case 11: ViewCommands::mnuThumbShow_Click(*this); break;
         case 12: {
             menu("mnuDividersOn");
-            layerFace(12, State.DividersMode);
+            layerFace(12, owners_.settings.State.DividersMode);
             break;
         }
-        case 13: ViewCommands::ToggleWrecksLayer(*this); layerFace(13, Config.ShowWrecksLayer); break;
+        case 13: ViewCommands::ToggleWrecksLayer(*this); layerFace(13, owners_.settings.Config.ShowWrecksLayer); break;
         case 14: {
             // Decided from the value in memory; the file's other fields
             // come back with the re-read.
-            const bool on = !Config.ShowObstructionsLayer;
-            keepConfigInStep([on] { Config.ShowObstructionsLayer = on; });
-            layerFace(14, Config.ShowObstructionsLayer);
+            const bool on = !owners_.settings.Config.ShowObstructionsLayer;
+            keepConfigInStep([this, on] { owners_.settings.Config.ShowObstructionsLayer = on; });
+            layerFace(14, owners_.settings.Config.ShowObstructionsLayer);
             RefreshView();
             break;
         }
         case 15: {
-            const bool on = !Config.ShowUserWrecksLayer;
-            keepConfigInStep([on] { Config.ShowUserWrecksLayer = on; });
-            layerFace(15, Config.ShowUserWrecksLayer);
+            const bool on = !owners_.settings.Config.ShowUserWrecksLayer;
+            keepConfigInStep([this, on] { owners_.settings.Config.ShowUserWrecksLayer = on; });
+            layerFace(15, owners_.settings.Config.ShowUserWrecksLayer);
             RefreshView();
             break;
         }
@@ -430,12 +430,12 @@ void frmChart::runToolCommand(ToolGroup group, int index)
             break;
         case 3:
             mnuConfigMouseAttached_Click();
-            setToolPicture(group, 3, Config.MouseAttached ? QStringLiteral("configinputmouse")
+            setToolPicture(group, 3, owners_.settings.Config.MouseAttached ? QStringLiteral("configinputmouse")
                                                           : QStringLiteral("configinputtouch"));
             break;
-        case 4: menu(State.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
+        case 4: menu(owners_.settings.State.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
         case 5:
-        case 6: menu(State.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
+        case 6: menu(owners_.settings.State.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
         default:
             if (bd && bd->menuItem)
                 menu(bd->menuItem);
@@ -455,12 +455,12 @@ void frmChart::runToolCommand(ToolGroup group, int index)
         case 6: {
             // The touch cursor stays on the same place of the sea.
             float lon = 0, lat = 0;
-            coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
+            coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, lon, lat);
             PreviousChart();
             const QPoint pixel(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat));
             const QPoint at = viewer_->imageToScreen(pixel);
-            Config.CursorX = at.x();
-            Config.CursorY = at.y();
+            owners_.settings.Config.CursorX = at.x();
+            owners_.settings.Config.CursorY = at.y();
             owners().settings.Announce();
             RefreshView();
             break;
