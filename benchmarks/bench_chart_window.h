@@ -28,16 +28,16 @@ struct ChartWindow {
             QDir(dir.path()).mkpath(QString::fromLatin1(d));
         Platform::SetUserFoldersRoot(dir.path());
         Platform::SetMessageHandler([](const Platform::MessageRequest&) { return Platform::MsgResult::Yes; });
-        CORE::SetUpUserFolders(TransitionalSettings());
+        CORE::SetUpUserFolders(owners.settings);
         window = std::make_unique<frmChart>(owners);
         window->Form_Load();
         TideTimeCommands::AddCommands(*window);
         window->viewer()->setFixedSize(1920, 1080);
         window->show();
         QCoreApplication::processEvents();
-        Config.ShowWaypoints = 1.0f;
-        Config.ShowStreams = 1.0f;
-        Config.MouseAttached = true;
+        owners.settings.Config.ShowWaypoints = 1.0f;
+        owners.settings.Config.ShowStreams = 1.0f;
+        owners.settings.Config.MouseAttached = true;
     }
     QTemporaryDir dir;
     ProgramStateOwners owners;

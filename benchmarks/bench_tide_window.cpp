@@ -23,18 +23,19 @@ struct Fixture {
         TestSupport::GuiApp();
         Platform::SetUserFoldersRoot(dir.path());
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
-        Config.PortFile = QStringLiteral("Sample Outline.hc");
-        Config.PortNumber = 39;  // Woods Hole
-        Config.TideDisplayOption = 3;
-        Config.Draught = 1.5f;
-        Config.UnderKeelClearance = 0.5f;
+        settings.Config.PortFile = QStringLiteral("Sample Outline.hc");
+        settings.Config.PortNumber = 39;  // Woods Hole
+        settings.Config.TideDisplayOption = 3;
+        settings.Config.Draught = 1.5f;
+        settings.Config.UnderKeelClearance = 0.5f;
         area.LoadedAreaClock = {-5, QStringLiteral("EST")};
-        State.SelYear = 2026;
-        State.SelDayOfYear = 64;  // 5 March
-        State.TidePortFromChart = -1;
+        settings.State.SelYear = 2026;
+        settings.State.SelDayOfYear = 64;  // 5 March
+        settings.State.TidePortFromChart = -1;
     }
     QTemporaryDir dir;
     SeaAreaState area;
+    SettingsState settings;
 };
 
 Fixture& Setup()
@@ -47,7 +48,7 @@ void BM_OpenTideWindow(benchmark::State& state)
 {
     Setup();
     for (auto _ : state) {
-        frmQuorvelTides w(Setup().area, TransitionalSettings());
+        frmQuorvelTides w(Setup().area, Setup().settings);
         w.show();
         benchmark::DoNotOptimize(w.PictureImage());
     }
@@ -57,7 +58,7 @@ BENCHMARK(BM_OpenTideWindow)->Unit(benchmark::kMillisecond);
 void BM_MonthsTide31Days(benchmark::State& state)
 {
     Setup();
-    frmQuorvelTides w(Setup().area, TransitionalSettings());
+    frmQuorvelTides w(Setup().area, Setup().settings);
     w.show();
     for (auto _ : state) {
         w.MonthsTide();
@@ -69,7 +70,7 @@ BENCHMARK(BM_MonthsTide31Days)->Unit(benchmark::kMillisecond);
 void BM_NextDayWithRepaint(benchmark::State& state)
 {
     Setup();
-    frmQuorvelTides w(Setup().area, TransitionalSettings());
+    frmQuorvelTides w(Setup().area, Setup().settings);
     w.show();
     for (auto _ : state) {
         w.NextDay();
@@ -81,7 +82,7 @@ BENCHMARK(BM_NextDayWithRepaint)->Unit(benchmark::kMillisecond);
 void BM_PointerReadout(benchmark::State& state)
 {
     Setup();
-    frmQuorvelTides w(Setup().area, TransitionalSettings());
+    frmQuorvelTides w(Setup().area, Setup().settings);
     w.show();
     double t = 0;
     for (auto _ : state) {

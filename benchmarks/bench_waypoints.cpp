@@ -51,12 +51,13 @@ QVector<GPXWaypoint> manyPoints()
 struct BigFile {
     QTemporaryDir dir;
     QString path;
+    SettingsState settings;
     BigFile()
     {
         TestSupport::GuiApp();
-        Config.WaypointFolder = dir.path() + QLatin1Char('/');
-        Config.WaypointFile = QStringLiteral("big.gpx");
-        path = WaypointFiles::CurrentFilePath(TransitionalSettings().Config);
+        settings.Config.WaypointFolder = dir.path() + QLatin1Char('/');
+        settings.Config.WaypointFile = QStringLiteral("big.gpx");
+        path = WaypointFiles::CurrentFilePath(settings.Config);
         WaypointFiles::WritePoints(path, manyPoints());
     }
 };
@@ -82,7 +83,7 @@ void openWindow(benchmark::State& state, const char* what)
 {
     BigFile big;
     {
-        Window warm(TransitionalSettings());  // fonts and style, loaded once per program
+        Window warm(big.settings);  // fonts and style, loaded once per program
         warm.show();
         benchmark::DoNotOptimize(warm.grab());
     }
@@ -90,7 +91,7 @@ void openWindow(benchmark::State& state, const char* what)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        Window w(TransitionalSettings());
+        Window w(big.settings);
         w.show();
         benchmark::DoNotOptimize(w.grab());  // the list laid out and painted
         ms.push_back(t.nsecsElapsed() / 1e6);
@@ -105,7 +106,7 @@ void BM_OpenLocator(benchmark::State& state) { openWindow<frmWayFileLocate>(stat
 void BM_AddInManager(benchmark::State& state)
 {
     BigFile big;
-    frmWayEdit w(TransitionalSettings());
+    frmWayEdit w(big.settings);
     w.show();
     const auto set = [&w](const char* name, const QString& text) {
         w.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(text);

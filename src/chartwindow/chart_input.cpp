@@ -6,6 +6,7 @@
 #include "chartwindow/chart_input.h"
 
 #include "chartwindow/frmchart.h"
+#include "chartwindow/program_state_owners.h"
 #include "chartwindow/chart_navigation.h"
 
 #include "charts/ui/chart_viewer.h"
@@ -20,7 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-ChartInput::ChartInput(frmChart& window, Charts::ChartViewer& viewer) : window_(window), viewer_(viewer)
+ChartInput::ChartInput(frmChart& window, Charts::ChartViewer& viewer) : window_(window), settings_(window.owners().settings), viewer_(viewer)
 {
     connect(&viewer_, &Charts::ChartViewer::chartMousePressed, this, &ChartInput::chartMouseDown);
     connect(&viewer_, &Charts::ChartViewer::chartMouseMoved, this, &ChartInput::chartMouseMove);
@@ -68,10 +69,10 @@ void ChartInput::chartMouseDown(QMouseEvent* e)
         return;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const QPoint at = e->position().toPoint();
-    window_.coordsFromPixels(at.x(), at.y(), State.CursorLon, State.CursorLat);
+    window_.coordsFromPixels(at.x(), at.y(), settings_.State.CursorLon, settings_.State.CursorLat);
     // The pop-up, unless the right button drags route points.
-    if (e->button() == Qt::RightButton && !(State.RouteDragMode && !State.DividersMode) && mods == Qt::NoModifier) {
-        window_.menus().setEnabled(QStringLiteral("mnuPUAISDetails"), State.AisEnabled || State.ReplayActive);
+    if (e->button() == Qt::RightButton && !(settings_.State.RouteDragMode && !settings_.State.DividersMode) && mods == Qt::NoModifier) {
+        window_.menus().setEnabled(QStringLiteral("mnuPUAISDetails"), settings_.State.AisEnabled || settings_.State.ReplayActive);
         window_.MouseButtonDown = false;
         popUpPoint_ = at;
         if (QMenu* m = window_.menus().menuNamed(QStringLiteral("mnuPopUp")))
@@ -81,7 +82,7 @@ void ChartInput::chartMouseDown(QMouseEvent* e)
     window_.MouseButtonDown = true;
     // With touch input the press moves nothing; with the dividers on, or
     // a modifier held, the press is the editing subsystems'.
-    if (!Config.MouseAttached || State.DividersMode)
+    if (!settings_.Config.MouseAttached || settings_.State.DividersMode)
         return;
     // A plain left drag pans the chart.
     if (e->button() == Qt::LeftButton && mods == Qt::NoModifier) {
@@ -122,7 +123,7 @@ void ChartInput::chartDoubleClick(QMouseEvent* e)
     if (!viewer_.hasImage())
         return;
     const QPoint at = e->position().toPoint();
-    window_.coordsFromPixels(at.x(), at.y(), State.CursorLon, State.CursorLat);
+    window_.coordsFromPixels(at.x(), at.y(), settings_.State.CursorLon, settings_.State.CursorLat);
     // A tide-height station near it, then a tidal diamond, then the AIS
     // target nearest it, then the wrecks and obstructions: each subsystem's
     // own search, in that order.
@@ -177,17 +178,17 @@ void ChartInput::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QS
         break;
     case Qt::Key_I:
     case Qt::Key_O: {
-        float lat = State.CursorLat, lon = State.CursorLon;
+        float lat = settings_.State.CursorLat, lon = settings_.State.CursorLon;
         window_.navigation().LocatePoint(lat, lon);
         const float z = static_cast<float>(viewer_.zoomPercent() / 100.0);
-        State.Zoom = key == Qt::Key_I ? ChartKeys::ZoomInStep(z) : ChartKeys::ZoomOutStep(z);
-        viewer_.setZoomPercent(State.Zoom * 100.0);
+        settings_.State.Zoom = key == Qt::Key_I ? ChartKeys::ZoomInStep(z) : ChartKeys::ZoomOutStep(z);
+        viewer_.setZoomPercent(settings_.State.Zoom * 100.0);
         break;
     }
     default:
         if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
             viewer_.setZoomPercent(ChartKeys::DigitZoom(key - Qt::Key_0) * 100.0);
-            State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+            settings_.State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
             break;
         }
         // Keys whose menu commands are installed run them; the others do

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class SettingsState;
 class frmChart;
 class QMouseEvent;
 
@@ -49,6 +50,7 @@ private:
     void chartMouseUp(QMouseEvent* e);
 
     frmChart& window_;
+    SettingsState& settings_;
     Charts::ChartViewer& viewer_;
     QPoint popUpPoint_;
     bool panning_ = false;

@@ -30,15 +30,16 @@ const char* const kHiddenAtStart[] = {
 
 QString OpenChartInUse(ProgramStateOwners& owners)
 {
-    const ConfigRecord before = Config;
+    const ConfigRecord& config = owners.settings.Config;
+    const ConfigRecord before = config;
     const GeoTiffChartDeclares::ChartInUse opened =
         GeoTiffChartDeclares::OpenChartInUse(owners.area, owners.settings.Config);
     // What opened is what the settings name from now on, so that the next
     // start, and every dialog that re-reads the file, finds the same chart
     // and the variation that came with its area.
-    const bool changed = Config.ChartName != before.ChartName || Config.ChartFile != before.ChartFile ||
-                         Config.StreamArea != before.StreamArea || Config.ChartFileName != before.ChartFileName ||
-                         Config.Variation != before.Variation;
+    const bool changed = config.ChartName != before.ChartName || config.ChartFile != before.ChartFile ||
+                         config.StreamArea != before.StreamArea || config.ChartFileName != before.ChartFileName ||
+                         config.Variation != before.Variation;
     QString notice = opened.fellBack() ? opened.message() : QString();
     if (changed)
         if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners.settings); !saved)
@@ -57,18 +58,20 @@ void HideMenusAtStart(ChartMenuBar& menus)
 void ConfigureMenus(frmChart& window)
 {
     ChartMenuBar& menus = window.menus();
+    const ConfigRecord& config = window.owners().settings.Config;
+    ProgramState& state = window.owners().settings.State;
     // Everything hidden at start but the Position menu comes back.
     for (const char* name : kHiddenAtStart) {
         if (QLatin1String(name) != QLatin1String("mnuPosition"))
             menus.setVisible(QString::fromLatin1(name), true);
     }
-    menus.setChecked(QStringLiteral("mnuViewWrecksShow"), Config.ShowWrecksLayer || Config.ShowObstructionsLayer);
-    menus.setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
-    menus.setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
-    State.ShowVectors = Config.ShowVectors;
-    menus.setChecked(QStringLiteral("mnuViewVectors"), Config.ShowVectors);
-    if (!Config.UseTides) {
-        State.ShowVectors = false;
+    menus.setChecked(QStringLiteral("mnuViewWrecksShow"), config.ShowWrecksLayer || config.ShowObstructionsLayer);
+    menus.setChecked(QStringLiteral("mnuViewChartBoundaries"), config.ShowChartBoundaries);
+    menus.setChecked(QStringLiteral("mnuShowTidalStreams"), config.ShowStreams == 1.0f);
+    state.ShowVectors = config.ShowVectors;
+    menus.setChecked(QStringLiteral("mnuViewVectors"), config.ShowVectors);
+    if (!config.UseTides) {
+        state.ShowVectors = false;
         menus.setVisible(QStringLiteral("mnuTideRollPlus"), false);
         menus.setVisible(QStringLiteral("mnuTideRollMinus"), false);
         menus.setVisible(QStringLiteral("mnuCalcCOG"), true);
@@ -80,9 +83,9 @@ void ConfigureMenus(frmChart& window)
     }
     menus.setVisible(QStringLiteral("mnuPuSepDiv"), false);
     menus.setVisible(QStringLiteral("mnuPUDivHome"), true);
-    menus.setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
-    menus.setChecked(QStringLiteral("mnuConfigMouseAttached"), Config.MouseAttached);
-    if (Config.GpsThroughAis) {
+    menus.setChecked(QStringLiteral("mnushowTideHeights"), config.ShowTideHeights);
+    menus.setChecked(QStringLiteral("mnuConfigMouseAttached"), config.MouseAttached);
+    if (config.GpsThroughAis) {
         if (QAction* a = menus.knownItem(QStringLiteral("mnuAIS")))
             a->setText(QStringLiteral("AIS/GPS"));
         menus.setVisible(QStringLiteral("mnuGPS"), false);
@@ -91,20 +94,20 @@ void ConfigureMenus(frmChart& window)
         if (QAction* a = menus.knownItem(QStringLiteral("mnuAIS")))
             a->setText(QStringLiteral("AIS"));
     }
-    menus.setChecked(QStringLiteral("mnuDisplayWindOverRoute"), Config.ShowWindOverRoute);
-    menus.setChecked(QStringLiteral("mnuShowWaypoints"), Config.ShowWaypoints == 1.0f);
-    menus.setChecked(QStringLiteral("mnushowTideHeights"), Config.ShowTideHeights);
-    menus.setChecked(QStringLiteral("mnuShowTidalStreams"), Config.ShowStreams == 1.0f);
-    State.NmeaLogFile.clear();
-    State.NmeaLogOpen = false;
-    State.ReplayActive = false;
+    menus.setChecked(QStringLiteral("mnuDisplayWindOverRoute"), config.ShowWindOverRoute);
+    menus.setChecked(QStringLiteral("mnuShowWaypoints"), config.ShowWaypoints == 1.0f);
+    menus.setChecked(QStringLiteral("mnushowTideHeights"), config.ShowTideHeights);
+    menus.setChecked(QStringLiteral("mnuShowTidalStreams"), config.ShowStreams == 1.0f);
+    state.NmeaLogFile.clear();
+    state.NmeaLogOpen = false;
+    state.ReplayActive = false;
     menus.setEnabled(QStringLiteral("mnuposmobcancel"), false);
     window.routeInteraction().ApplyMenuStates();
     // The subsystems' items from the state the load left.
     window.applyRegisteredMenuStates();
     menus.setVisible(QStringLiteral("mnuUserWrecks"), true);
     // With a mouse the details searches are in the pop-up menu.
-    if (Config.MouseAttached) {
+    if (config.MouseAttached) {
         if (QToolButton* b = window.toolbar().toolButton(ChartShell::ToolGroup::Wrecks, 0))
             b->hide();
     }

@@ -34,12 +34,12 @@ namespace {
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The charts of the table that contain the cursor strictly, in table order.
-QVector<ChartCalibration> chartsAtCursor(const QVector<ChartCalibration>& chartTable)
+QVector<ChartCalibration> chartsAtCursor(const QVector<ChartCalibration>& chartTable, const ProgramState& state)
 {
     QVector<ChartCalibration> list;
     for (const ChartCalibration& c : chartTable) {
-        if (c.LowerLat < State.CursorLat && State.CursorLat < c.UpperLat && c.LeftLon < State.CursorLon &&
-            State.CursorLon < c.rightLon)
+        if (c.LowerLat < state.CursorLat && state.CursorLat < c.UpperLat && c.LeftLon < state.CursorLon &&
+            state.CursorLon < c.rightLon)
             list.append(c);
     }
     return list;
@@ -63,9 +63,9 @@ QString imagePathOf(const QString& chartNumber)
     return Platform::ProgramFolder() + QStringLiteral("/Charts/") + chartNumber;
 }
 
-void saveConfiguration()
+void saveConfiguration(SettingsState& settings)
 {
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(TransitionalSettings()); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(settings); !saved)
         Platform::ReportOnce(QStringLiteral("chart-switch-save"),
                              QStringLiteral("The configuration file could not be written (%1); the chart shown will "
                                             "not be the one shown at the next start.")
@@ -93,7 +93,7 @@ void ChartNavigation::LocatePoint(float& lat, float& lon)
 {
     const int x = LonToPixel(owners_.area, lon);
     const int y = LatToPixel(owners_.area, lat);
-    State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+    owners_.settings.State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
     const QRect a = viewer_.visibleArea();
     const int imageW = viewer_.imageWidth();
     if (x >= imageW || y >= viewer_.imageHeight())
@@ -112,7 +112,7 @@ void ChartNavigation::LocateGPS(float& lat, float& lon)
     const int x = LonToPixel(owners_.area, lon);
     const int y = LatToPixel(owners_.area, lat);
     const double z = viewer_.zoomPercent() / 100.0;
-    State.Zoom = static_cast<float>(z);
+    owners_.settings.State.Zoom = static_cast<float>(z);
     const QRect area = viewer_.visibleArea();
     // Scroll positions are zoomed image pixels throughout.
     int a = std::max(0, roundEven(z * (x - area.width() / 2.0)));
@@ -139,7 +139,7 @@ static void scrollStep(frmChart& w, Charts::ChartViewer& viewer, ScrollDir dir, 
         bar->setValue(dir == ScrollDir::Left || dir == ScrollDir::Up ? 0 : bar->maximum());
         return;
     }
-    State.Zoom = static_cast<float>(viewer.zoomPercent() / 100.0);
+    w.owners().settings.State.Zoom = static_cast<float>(viewer.zoomPercent() / 100.0);
     const QRect a = viewer.visibleArea();
     const int imageW = viewer.imageWidth();
     const int imageH = viewer.imageHeight();
@@ -194,16 +194,16 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
     float top = PixelToLat(owners_.area, a.top());
     float bottom = PixelToLat(owners_.area, a.top() + a.height());
 
-    Config.ChartFile = imagePath;
+    owners_.settings.Config.ChartFile = imagePath;
     // Kept with the chart on screen, so that "In a Chart" compares with the
     // chart actually shown.
-    Config.ChartFileName = chartNumber;
+    owners_.settings.Config.ChartFileName = chartNumber;
     if (beforeSave)
         beforeSave();
-    saveConfiguration();
+    saveConfiguration(owners_.settings);
     ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, owners_.settings.Config.ChartFile);
     owners_.area.Announce();
-    State.OverlaysOn = false;
+    owners_.settings.State.OverlaysOn = false;
     window_.DrawChart();
 
     // The old extent cut to the new chart's calibrated edges.
@@ -218,7 +218,7 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
     const int newHeight = LatToPixel(owners_.area, bottom) - newTop;
     newLeft = std::max(0, newLeft);
     newTop = std::max(0, newTop);
-    const QPointF cursor(LonToPixel(owners_.area, State.CursorLon), LatToPixel(owners_.area, State.CursorLat));
+    const QPointF cursor(LonToPixel(owners_.area, owners_.settings.State.CursorLon), LatToPixel(owners_.area, owners_.settings.State.CursorLat));
     if (newWidth > 0 && newHeight > 0) {
         viewer_.showArea(newLeft, newTop, newWidth, newHeight);
         // The whole area in view and in the middle of it.
@@ -232,9 +232,9 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
     if (!viewer_.visibleArea().contains(cursor.toPoint()))
         viewer_.centreOn(cursor);
     window_.RefreshView();
-    State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+    owners_.settings.State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
 
-    State.OverlaysOn = true;
+    owners_.settings.State.OverlaysOn = true;
     window_.UpdateStatusBar();
     window_.RefreshView();
     window_.ShowCursorPosition();
@@ -243,39 +243,39 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
 
 void ChartNavigation::ZoomToChart()
 {
-    if (!Config.MouseAttached) {
+    if (!owners_.settings.Config.MouseAttached) {
         float lon = 0, lat = 0;
-        window_.coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
-        State.CursorLat = lat;
-        State.CursorLon = lon;
+        window_.coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, lon, lat);
+        owners_.settings.State.CursorLat = lat;
+        owners_.settings.State.CursorLon = lon;
     }
-    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable), [](const ChartCalibration& c) { return c.rank > 0; });
+    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable, owners_.settings.State), [](const ChartCalibration& c) { return c.rank > 0; });
     if (!chosen)
         return;
     // Compared with the whole image path, which holds the folder too: the
     // chart is drawn again even when it is the one on screen.
-    if (chosen->chartNumber == Records::TrimNull(Config.ChartFile).trimmed())
+    if (chosen->chartNumber == Records::TrimNull(owners_.settings.Config.ChartFile).trimmed())
         return;
     SwitchToChart(chosen->chartNumber);
 }
 
 void ChartNavigation::NextScaleChart()
 {
-    QVector<ChartCalibration> candidates = chartsAtCursor(owners_.area.ChartTable);
+    QVector<ChartCalibration> candidates = chartsAtCursor(owners_.area.ChartTable, owners_.settings.State);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const ChartCalibration& a, const ChartCalibration& b) { return a.rank < b.rank; });
     const auto it = std::find_if(candidates.cbegin(), candidates.cend(),
                                  [this](const ChartCalibration& c) { return c.rank > owners_.area.CurrentChart.rank; });
     if (it == candidates.cend())
         return;
-    if (it->chartNumber == Records::TrimNull(Config.ChartFileName).trimmed())
+    if (it->chartNumber == Records::TrimNull(owners_.settings.Config.ChartFileName).trimmed())
         return;
     SwitchToChart(it->chartNumber);
 }
 
 void ChartNavigation::PreviousChart()
 {
-    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable), [this](const ChartCalibration& c) {
+    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable, owners_.settings.State), [this](const ChartCalibration& c) {
         return c.rank > 0 && c.rank < owners_.area.CurrentChart.rank;
     });
     if (!chosen)
@@ -283,7 +283,7 @@ void ChartNavigation::PreviousChart()
     SwitchToChart(chosen->chartNumber);
     if (viewer_.zoomPercent() > 120.0) {
         viewer_.setZoomPercent(100.0);
-        State.Zoom = 1.0f;
+        owners_.settings.State.Zoom = 1.0f;
         window_.RefreshView();
     }
 }
@@ -307,7 +307,7 @@ QString ChartNavigation::ReloadAreaData()
 
 void ChartNavigation::mnuSelectChartVisually_Click()
 {
-    const bool portOpen = State.GpsPortOpen || State.AisPortOpen;
+    const bool portOpen = owners_.settings.State.GpsPortOpen || owners_.settings.State.AisPortOpen;
     if (portOpen)
         owners_.instruments.HoldPolling(false);
 
@@ -330,7 +330,7 @@ void ChartNavigation::mnuSelectChartVisually_Click()
     // The catalogue has set the area and chart of the configuration; the
     // area's data are read for them and what opened is written.
     const QString notice = ReloadAreaData();
-    saveConfiguration();
+    saveConfiguration(owners_.settings);
     window_.UpdateStatusBar();
     window_.DrawChart();
 
@@ -338,10 +338,10 @@ void ChartNavigation::mnuSelectChartVisually_Click()
     viewer_.viewport()->setCursor(Qt::CrossCursor);
     if (viewer_.imageHeight() > 0)
         viewer_.setZoomPercent(100.0 * viewer_.viewport()->height() / viewer_.imageHeight());
-    State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
-    Config.CursorX = viewer_.viewport()->width() / 2;
-    Config.CursorY = viewer_.viewport()->height() / 2;
-    window_.coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    owners_.settings.State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+    owners_.settings.Config.CursorX = viewer_.viewport()->width() / 2;
+    owners_.settings.Config.CursorY = viewer_.viewport()->height() / 2;
+    window_.coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, owners_.settings.State.CursorLon, owners_.settings.State.CursorLat);
     window_.ShowCursorPosition();
     window_.UpdateStatusBar();
     window_.RefreshView();

@@ -143,9 +143,11 @@ void setSelectedTimeToNow(ProgramStateOwners& owners)
 // The chart cursor at the centre of the view the user sees.
 void placeCursorAtViewCentre(frmChart& w)
 {
-    Config.CursorX = w.viewer()->viewport()->width() / 2;
-    Config.CursorY = w.viewer()->viewport()->height() / 2;
-    w.coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    SettingsState& settings = w.owners().settings;
+    settings.Config.CursorX = w.viewer()->viewport()->width() / 2;
+    settings.Config.CursorY = w.viewer()->viewport()->height() / 2;
+    w.coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, settings.State.CursorLon,
+                       settings.State.CursorLat);
     w.ShowCursorPosition();
 }
 
@@ -315,12 +317,12 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // With a mouse, the chart cursor is where the pointer is: the chart
     // switching commands and the position read-outs use it.
     connect(viewer_, &Charts::ChartViewer::chartMouseMoved, this, [this](QMouseEvent* e) {
-        if (!Config.MouseAttached)
+        if (!owners_.settings.Config.MouseAttached)
             return;
         const QPoint p = e->position().toPoint();
         coordsFromPixels(p.x(), p.y(), owners_.route.PointerLon, owners_.route.PointerLat);
-        State.CursorLat = owners_.route.PointerLat;
-        State.CursorLon = owners_.route.PointerLon;
+        owners_.settings.State.CursorLat = owners_.route.PointerLat;
+        owners_.settings.State.CursorLon = owners_.route.PointerLon;
         ShowCursorPosition();
     });
     // The read-outs show what the settings' owner announces; they follow
@@ -428,9 +430,9 @@ void frmChart::LocateGPS(float& lat, float& lon) { navigation_->LocateGPS(lat, l
 
 void frmChart::cursorFromTouch()
 {
-    if (Config.MouseAttached)
+    if (owners_.settings.Config.MouseAttached)
         return;
-    coordsFromPixels(Config.CursorX, Config.CursorY, State.CursorLon, State.CursorLat);
+    coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, owners_.settings.State.CursorLon, owners_.settings.State.CursorLat);
 }
 
 void frmChart::setWaypointEntryByMouse(bool on) { routeInteraction_->SetMouseMode(on ? 2 : 3); }
@@ -483,7 +485,7 @@ void frmChart::Form_Load()
         owners_.route.Route.clear();
         owners_.area.PortList = {TidePorts::PortHeader{}};
     });
-    step("overlays on", [] { State.OverlaysOn = true; });
+    step("overlays on", [this] { owners_.settings.State.OverlaysOn = true; });
     step("HideMenusAtStart", [this] {
         frame1_->hide();
         ChartLoad::HideMenusAtStart(*menus_);
@@ -504,8 +506,8 @@ void frmChart::Form_Load()
     step("wind data", [this] {
         // The area's sample forecast gives a first import something to open;
         // the wind file is read once here and after each import.
-        Weather::CopySampleGribIfNone(DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
-                                      Config.StreamArea);
+        Weather::CopySampleGribIfNone(owners_.settings.DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
+                                      owners_.settings.Config.StreamArea);
         SmartMet::ReloadWind(owners_.settings.State);
     });
     step("window size", [this] {
@@ -514,11 +516,11 @@ void frmChart::Form_Load()
         const Platform::ScreenMetrics s = Platform::CurrentScreenMetrics();
         const QSize room = Platform::WindowRoom(*this);
         resize(std::min(s.widthPx, room.width()), std::min(static_cast<int>(0.9 * s.heightPx), room.height()));
-        menus_->setChecked(QStringLiteral("mnuShowToolBar"), Config.ShowToolbar);
+        menus_->setChecked(QStringLiteral("mnuShowToolBar"), owners_.settings.Config.ShowToolbar);
         if (QAction* a = menus_->knownItem(QStringLiteral("mnuShowToolBar")))
             a->setText(QStringLiteral("Show Toolbar"));
         brightnessLevel_ = 100;
-        picture1_->setVisible(Config.ShowToolbar);
+        picture1_->setVisible(owners_.settings.Config.ShowToolbar);
         thumbnail_->setRectangleColour(QColor(255, 0, 0));
         thumbnail_->move(0, 0);
         thumbnail_->raise();
@@ -534,8 +536,8 @@ void frmChart::Form_Load()
     });
     step("selected time", [this] { setSelectedTimeToNow(owners_); });
     step("ConfigureMenus", [this] {
-        menus_->setChecked(QStringLiteral("mnuViewChartBoundaries"), Config.ShowChartBoundaries);
-        State.AisLayerOn = true;
+        menus_->setChecked(QStringLiteral("mnuViewChartBoundaries"), owners_.settings.Config.ShowChartBoundaries);
+        owners_.settings.State.AisLayerOn = true;
         ChartLoad::ConfigureMenus(*this);
     });
     step("ConfigureHelpMenus", [this] { ChartLoad::ConfigureHelpMenus(*this); });
@@ -567,9 +569,9 @@ void frmChart::Form_Load()
 
     step("modes", [this] {
         routeInteraction_->MouseMode = 1;
-        State.DividersMode = false;
-        State.RouteResultsValid = 0;
-        owners_.route.CurrentLeg.Speed = Config.BoatSpeed;
+        owners_.settings.State.DividersMode = false;
+        owners_.settings.State.RouteResultsValid = 0;
+        owners_.route.CurrentLeg.Speed = owners_.settings.Config.BoatSpeed;
         // The area's clock is known once its chart table is read: today and
         // the selected date and time are taken again from it, together, so
         // that they cannot fall on either side of midnight.
@@ -587,7 +589,7 @@ void frmChart::Form_Load()
     step("chart image", [this] {
         chartDrawn_ = false;
         owners_.route.CogPoints = QVector<CogPoint>(1);
-        State.ShowCog = true;
+        owners_.settings.State.ShowCog = true;
         DrawChart();
     });
     step("UpdateStatusBar", [this] {
@@ -618,12 +620,12 @@ void frmChart::Form_Load()
 
 void frmChart::DrawChart()
 {
-    Config.ChartFile = Config.ChartFile.trimmed();
-    const QString path = Records::TrimNull(Config.ChartFile) + QStringLiteral(".l55");
+    owners_.settings.Config.ChartFile = owners_.settings.Config.ChartFile.trimmed();
+    const QString path = Records::TrimNull(owners_.settings.Config.ChartFile) + QStringLiteral(".l55");
     if (viewer_->openImage(path) != Charts::ChartView::Ok)
         return;  // the viewer keeps what it showed; nothing is said
-    cmdShowToolBar_->setVisible(!Config.ShowToolbar);
-    picture1_->setVisible(Config.ShowToolbar);
+    cmdShowToolBar_->setVisible(!owners_.settings.Config.ShowToolbar);
+    picture1_->setVisible(owners_.settings.Config.ShowToolbar);
     // The scale factors of a chart whose calibration can map pixels (the
     // chart table refuses rows that cannot; an unmatched chart keeps zero).
     SeaAreaState& area = owners_.area;
@@ -642,7 +644,7 @@ void frmChart::DrawChart()
         viewer_->showArea(saved.Left, saved.Top, saved.Width, saved.Height);
     else
         viewer_->setZoomPercent(50);
-    State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    owners_.settings.State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
     chartDrawn_ = true;
 }
 
@@ -673,8 +675,8 @@ void frmChart::closeEvent(QCloseEvent* event)
 
 void frmChart::ShowCursorPosition()
 {
-    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(State.CursorLat),
-                                  CMQuorvel1::LongitudeToText(State.CursorLon), owners_.area.LoadedAreaClock);
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(owners_.settings.State.CursorLat),
+                                  CMQuorvel1::LongitudeToText(owners_.settings.State.CursorLon), owners_.area.LoadedAreaClock);
 }
 
 const QStringList& frmChart::cursorPanelLines() const { return sidePanel_->readoutLines(); }
@@ -710,8 +712,8 @@ void frmChart::resizeEvent(QResizeEvent* event)
 
 void frmChart::Form_Resize()
 {
-    picture1_->setVisible(Config.ShowToolbar);
-    cmdShowToolBar_->setVisible(!Config.ShowToolbar);
+    picture1_->setVisible(owners_.settings.Config.ShowToolbar);
+    cmdShowToolBar_->setVisible(!owners_.settings.Config.ShowToolbar);
     placeViewerButtons(*viewer_, *thumbnail_, *cmdShowToolBar_);
     fitStatusPanels(panels_, width());
 }
@@ -734,13 +736,13 @@ void frmChart::setPanelColours(const QColor& background, const QColor& text)
 void frmChart::UpdateStatusBar()
 {
     // Panel 1, the mode; with none the panel keeps its text.
-    const QString mode = RouteCommands::ModeText(routeInteraction_->MouseMode, State);
+    const QString mode = RouteCommands::ModeText(routeInteraction_->MouseMode, owners_.settings.State);
     if (!mode.isEmpty())
         panels_[0]->setText(mode);
     const ChartCalibration& chart = owners_.area.CurrentChart;
     panels_[1]->setText(QStringLiteral("Chart in use = ") + chart.chartName.trimmed() + QStringLiteral(" : ") +
                         chart.chartNumber);
-    panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(Config.WaypointFile).trimmed());
+    panels_[2]->setText(QStringLiteral("Waypoints = ") + Records::TrimNull(owners_.settings.Config.WaypointFile).trimmed());
     // A cleared route leaves the last length shown until one is measured again.
     const float length = RouteFigures::RouteLength(owners_.route.Route);
     if (length > 0)
@@ -755,13 +757,13 @@ void frmChart::UpdateStatusBar()
 
 void frmChart::UpdateCaption()
 {
-    if (State.ReplayActive)
+    if (owners_.settings.State.ReplayActive)
         return;
     // The clock the selected time is on follows the date ("UT-5").
-    setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
-                   QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear) +
+    setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(owners_.settings.State.SelTime) +
+                   QStringLiteral("  %1/%2/%3 ").arg(owners_.settings.State.SelDay).arg(owners_.settings.State.SelMonth).arg(owners_.settings.State.SelYear) +
                    CMQuorvel1::AreaClockText(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime) +
-                   QStringLiteral("  ") + State.RouteStatusText);
+                   QStringLiteral("  ") + owners_.settings.State.RouteStatusText);
 }
 
 void frmChart::setBrightnessLevel(int level)

@@ -1,5 +1,4 @@
 #include "chartwindow/frmtimdat.h"
-
 #include "chartwindow/tide_time_commands.h"
 
 #include "chartwindow/program_state_owners.h"
@@ -76,9 +75,9 @@ int MonthOf(const QString& text)
 
 // The three box texts in the order of the short-date pattern, joined by one
 // blank each; empty for a pattern the program does not know.
-QString DateText(const QString& day, const QString& month, const QString& year)
+QString DateText(const QString& pattern, const QString& day, const QString& month, const QString& year)
 {
-    switch (OrderOf(ShortDateFormat)) {
+    switch (OrderOf(pattern)) {
     case DateOrder::DayMonthYear:
         return day + QLatin1Char(' ') + month + QLatin1Char(' ') + year;
     case DateOrder::MonthDayYear:
@@ -97,13 +96,13 @@ QString DateText(const QString& day, const QString& month, const QString& year)
 // ignored, read in the order of the short-date pattern. A year of other
 // than four digits is refused rather than guessed into a century, and a day
 // the month does not have is no date.
-std::optional<QDate> ReadDateText(const QString& text)
+std::optional<QDate> ReadDateText(const QString& pattern, const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() != 3)
         return std::nullopt;
     QString day, month, year;
-    switch (OrderOf(ShortDateFormat)) {
+    switch (OrderOf(pattern)) {
     case DateOrder::DayMonthYear:
         day = parts[0], month = parts[1], year = parts[2];
         break;
@@ -162,9 +161,9 @@ QLineEdit* MakeBox(QWidget* parent, const char* name)
 
 }  // namespace
 
-frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, frmChart* chart, const QDateTime& now,
-                     QWidget* parent)
-    : QDialog(parent), time_(time), route_(route), chart_(chart)
+frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& settings, frmChart* chart,
+                     const QDateTime& now, QWidget* parent)
+    : QDialog(parent), time_(time), route_(route), settings_(settings), chart_(chart)
 {
     setObjectName(QStringLiteral("frmtimdat"));
     setWindowTitle(QStringLiteral("Date Entry"));
@@ -313,7 +312,8 @@ void frmtimdat::DateListPicked(QListWidget* list)
 
 std::optional<QDate> frmtimdat::EnteredDate() const
 {
-    return ReadDateText(DateText(selectedday_->text(), selectedmonth_->text(), selectedyear_->text()));
+    const QString& pattern = settings_.ShortDateFormat;
+    return ReadDateText(pattern, DateText(pattern, selectedday_->text(), selectedmonth_->text(), selectedyear_->text()));
 }
 
 void frmtimdat::CheckWeekday()
@@ -353,7 +353,7 @@ void frmtimdat::date1ok_Click()
         Platform::MsgBox(QStringLiteral("Please enter a valid date"));
         return;
     }
-    SelectedTime::SelectUserTime(time_, TransitionalSettings(), route_, *date,
+    SelectedTime::SelectUserTime(time_, settings_, route_, *date,
                                  static_cast<float>(hours + minutes / 60.0));
     if (chart_)
         chart_->routeInteraction().WithdrawAnimation();
@@ -365,8 +365,8 @@ void frmtimdat::date1ok_Click()
 void TideTimeCommands::SelectDateAndTime(frmChart& window)
 {
     {
-        const ProgramStateOwners& owners = window.owners();
-        frmtimdat dialog(window.owners().time, window.owners().route, &window,
+        ProgramStateOwners& owners = window.owners();
+        frmtimdat dialog(owners.time, owners.route, owners.settings, &window,
                          CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime),
                          &window);
         dialog.exec();

@@ -19,6 +19,7 @@ class QPushButton;
 class frmChart;
 class RouteState;
 class SelectedTimeState;
+class SettingsState;
 
 class frmtimdat : public QDialog {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     // OK moves `time` and drops `route`'s calculated tracks; `chart` (may be null) has its animation stopped on
     // OK; `now` is the present date and time the dialog opens with, on the
     // area's clock.
-    explicit frmtimdat(SelectedTimeState& time, RouteState& route, frmChart* chart,
+    explicit frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& settings, frmChart* chart,
                        const QDateTime& now, QWidget* parent = nullptr);
 
     // The date of the three date boxes read in the order of the regional
@@ -49,6 +50,7 @@ private:
 
     SelectedTimeState& time_;
     RouteState& route_;
+    SettingsState& settings_;
     frmChart* chart_ = nullptr;
     QLineEdit* txtSelTime_ = nullptr;
     QListWidget* lstHours_ = nullptr;

@@ -64,7 +64,7 @@ void Install(frmChart& w)
     });
     // The end of a rectangle zoom.
     QObject::connect(&viewer, &Charts::ChartViewer::rectangleZoomed, &w, [&w] {
-        State.ZoomRectMode = false;
+        w.owners().settings.State.ZoomRectMode = false;
         if (QAction* a = w.menuItem(QStringLiteral("mnuPUZoomRect")))
             a->setChecked(false);
         w.viewer()->viewport()->setCursor(Qt::CrossCursor);
@@ -100,13 +100,13 @@ void mnuDisplayWindOverRoute_Click(frmChart& w)
     if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(w.owners().settings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on] { Config.ShowWindOverRoute = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowWindOverRoute = on; });
     w.RefreshView();
 }
 
 void ApplyInputMode(frmChart& w)
 {
-    const bool mouse = Config.MouseAttached;
+    const bool mouse = w.owners().settings.Config.MouseAttached;
     if (QAction* a = w.menuItem(QStringLiteral("mnuConfigMouseAttached"))) {
         a->setCheckable(true);
         a->setChecked(mouse);
@@ -120,7 +120,7 @@ void ApplyInputMode(frmChart& w)
 
 void mnuConfigMouseAttached_Click(frmChart& w)
 {
-    Config.MouseAttached = !Config.MouseAttached;
+    w.owners().settings.Config.MouseAttached = !w.owners().settings.Config.MouseAttached;
     ApplyInputMode(w);
     // The subsystems' pop-up items follow the input method.
     w.owners().settings.Announce();
@@ -132,7 +132,7 @@ void mnuConfigMouseAttached_Click(frmChart& w)
                                  .arg(saved.reason()));
     // The Details group is the touch user's way to the details searches.
     if (QToolButton* b = w.toolbar().toolButton(ChartShell::ToolGroup::Wrecks, 0))
-        b->setVisible(!Config.MouseAttached);
+        b->setVisible(!w.owners().settings.Config.MouseAttached);
     w.RefreshView();
 }
 
@@ -141,22 +141,22 @@ void mnuConfigMouseAttached_Click(frmChart& w)
 void mnuPUZoomIn_Click(frmChart& w)
 {
     // From the stored factor: a rectangle zoom does not change it.
-    State.Zoom = ChartKeys::ZoomInStep(State.Zoom);
-    w.viewer()->setZoomPercent(State.Zoom * 100.0);
+    w.owners().settings.State.Zoom = ChartKeys::ZoomInStep(w.owners().settings.State.Zoom);
+    w.viewer()->setZoomPercent(w.owners().settings.State.Zoom * 100.0);
 }
 
 void mnuPUZoomOut_Click(frmChart& w)
 {
-    State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
-    State.Zoom = ChartKeys::MenuZoomOutStep(State.Zoom);
-    w.viewer()->setZoomPercent(State.Zoom * 100.0);
+    w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.owners().settings.State.Zoom = ChartKeys::MenuZoomOutStep(w.owners().settings.State.Zoom);
+    w.viewer()->setZoomPercent(w.owners().settings.State.Zoom * 100.0);
 }
 
 void mnuPUZoomRect_Click(frmChart& w)
 {
     QAction* a = w.menuItem(QStringLiteral("mnuPUZoomRect"));
     const bool armed = a && a->isChecked();
-    State.ZoomRectMode = !armed;
+    w.owners().settings.State.ZoomRectMode = !armed;
     if (a) {
         a->setCheckable(true);
         a->setChecked(!armed);
@@ -169,20 +169,20 @@ void mnuPUZoomRect_Click(frmChart& w)
 void mnuPUZoomtoWidth_Click(frmChart& w)
 {
     w.viewer()->fitToWidth();
-    State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 
 void mnuPUZoomToHeight_Click(frmChart& w)
 {
     w.viewer()->fitToHeight();
-    State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 
 void mnuZoom10_Click(frmChart& w)
 {
     // As the 0 key: the chart at full scale.
     w.viewer()->setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
-    State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 
 // --- pop-up items at the cursor ----------------------------------------------------
@@ -192,17 +192,17 @@ void mnuPUSetCursorPos_Click(frmChart& w)
     // The touch cursor goes to the pixel the menu was opened on.
     const QPoint pixel = w.viewer()->screenToImage(w.input().popUpPoint());
     const QPoint at = w.viewer()->imageToScreen(pixel);
-    Config.CursorX = at.x();
-    Config.CursorY = at.y();
+    w.owners().settings.Config.CursorX = at.x();
+    w.owners().settings.Config.CursorY = at.y();
     w.owners().settings.Announce();
     w.RefreshView();
 }
 
 void mnuPUDivHome_Click(frmChart& w)
 {
-    State.DividersZeroLat = State.CursorLat;
-    State.DividersZeroLon = State.CursorLon;
-    State.DividersLat = 0;
+    w.owners().settings.State.DividersZeroLat = w.owners().settings.State.CursorLat;
+    w.owners().settings.State.DividersZeroLon = w.owners().settings.State.CursorLon;
+    w.owners().settings.State.DividersLat = 0;
     w.RefreshView();
 }
 

@@ -44,7 +44,7 @@ void CalculateRefPortTides(frmChart& window)
     // streams, their layers and the streams of the selected time. The area
     // just read may keep another clock: in real time the selected time is
     // taken again on it first, and the caption names it.
-    if (!State.UserTime)
+    if (!window.owners().settings.State.UserTime)
         SelectedTime::SelectNow(window.owners().time, window.owners().settings.State,
                                 CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
                                                          window.owners().settings.Config.SummerTime));
@@ -61,7 +61,7 @@ void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings)
         TidalModelBits::CalcModelStreams(model, settings.State);
 }
 
-void Timer1Routine(const ProgramStateOwners& owners)
+void Timer1Routine(ProgramStateOwners& owners)
 {
     // Today's tides of the configured port for the clock's date
     // (recomputed only when that date or the port changes). The streams of
@@ -69,13 +69,13 @@ void Timer1Routine(const ProgramStateOwners& owners)
     // the diamonds, and the clock tick before calling this.
     const QDate today =
         CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime).date();
-    State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
-    State.TodayYear = static_cast<int16_t>(today.year());
-    const QString portFile = Config.PortFile.trimmed();
+    owners.settings.State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
+    owners.settings.State.TodayYear = static_cast<int16_t>(today.year());
+    const QString portFile = owners.settings.Config.PortFile.trimmed();
     CMQuorvel1::ProgramTodaysTides().Refresh(
-        State.TodayDayOfYear, State.TodayYear,
+        owners.settings.State.TodayDayOfYear, owners.settings.State.TodayYear,
         portFile.isEmpty() ? QString() : Platform::ProgramFolder() + QStringLiteral("/TS/") + portFile,
-        Config.PortNumber, Config.SummerTime);
+        owners.settings.Config.PortNumber, owners.settings.Config.SummerTime);
 }
 
 void Timer1Tick(frmChart& window)
@@ -110,8 +110,8 @@ void AddCommands(frmChart& window)
         if (w)
             TideRollMinus(*w);
     });
-    window.menus().setVisible(QStringLiteral("mnuTideRollPlus"), Config.UseTides);
-    window.menus().setVisible(QStringLiteral("mnuTideRollMinus"), Config.UseTides);
+    window.menus().setVisible(QStringLiteral("mnuTideRollPlus"), window.owners().settings.Config.UseTides);
+    window.menus().setVisible(QStringLiteral("mnuTideRollMinus"), window.owners().settings.Config.UseTides);
 }
 
 void TideRollPlus(frmChart& window)

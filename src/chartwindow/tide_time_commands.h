@@ -20,7 +20,7 @@ void CalculateRefPortTides(frmChart& window);
 void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings);
 // The clock routine: today's date on the area's clock and today's tides of
 // the configured port.
-void Timer1Routine(const ProgramStateOwners& owners);
+void Timer1Routine(ProgramStateOwners& owners);
 // Every tick of the window's clock timer: the selected time follows the
 // clock, and when it moved the clock routine runs and the window refreshes.
 void Timer1Tick(frmChart& window);

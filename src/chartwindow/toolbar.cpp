@@ -155,7 +155,8 @@ QString buttonName(Group g, int index)
 
 }  // namespace
 
-ChartToolbar::ChartToolbar(frmChart& window, QWidget& panel) : window_(window)
+ChartToolbar::ChartToolbar(frmChart& window, QWidget& panel)
+    : window_(window), settings_(window.owners().settings)
 {
     for (int gi = 0; gi < kToolGroups; ++gi) {
         const GroupDef& gd = kGroups[gi];
@@ -233,15 +234,15 @@ void ChartToolbar::setViewLayers()
                 setToolPicture(ToolGroup::View, index, QString::fromLatin1(on ? f.on : f.off));
     };
     // The two Single flags are on only at exactly 1.0.
-    face(1, Config.ShowStreams == 1.0f);
-    face(2, Config.ShowTideHeights);
-    face(3, Config.ShowWaypoints == 1.0f);
-    face(4, Config.ShowWind);
-    face(5, Config.ShowWindOverRoute);
-    face(12, State.DividersMode);
-    face(13, Config.ShowWrecksLayer);
-    face(14, Config.ShowObstructionsLayer);
-    face(15, Config.ShowUserWrecksLayer);
+    face(1, settings_.Config.ShowStreams == 1.0f);
+    face(2, settings_.Config.ShowTideHeights);
+    face(3, settings_.Config.ShowWaypoints == 1.0f);
+    face(4, settings_.Config.ShowWind);
+    face(5, settings_.Config.ShowWindOverRoute);
+    face(12, settings_.State.DividersMode);
+    face(13, settings_.Config.ShowWrecksLayer);
+    face(14, settings_.Config.ShowObstructionsLayer);
+    face(15, settings_.Config.ShowUserWrecksLayer);
 }
 
 void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
@@ -256,12 +257,12 @@ void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
     }
     switch (group) {
     case ToolGroup::Settings:
-        setToolPicture(group, 3, Config.MouseAttached ? QStringLiteral("configinputmouse")
+        setToolPicture(group, 3, settings_.Config.MouseAttached ? QStringLiteral("configinputmouse")
                                                       : QStringLiteral("configinputtouch"));
         break;
     case ToolGroup::Route:
-        setToolPicture(group, 8, State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
-        setToolPicture(group, 9, State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
+        setToolPicture(group, 8, settings_.State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
+        setToolPicture(group, 9, settings_.State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
         break;
     case ToolGroup::View:
         setViewLayers();
@@ -280,7 +281,7 @@ void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
 void ChartToolbar::layOutToolGroup(ToolGroup group)
 {
     const int gi = static_cast<int>(group);
-    const bool mouse = Config.MouseAttached;
+    const bool mouse = settings_.Config.MouseAttached;
     for (int index = 1; index < toolButtons_[gi].size(); ++index) {
         QToolButton* b = toolButtons_[gi][index];
         if (!b)
@@ -301,15 +302,15 @@ void ChartToolbar::layOutToolGroup(ToolGroup group)
         case ToolGroup::Settings:
             // The connect buttons of the instrument mode in use.
             if (index == 4 || index == 5)
-                shown = !Config.GpsThroughAis;
+                shown = !settings_.Config.GpsThroughAis;
             else if (index == 6)
-                shown = Config.GpsThroughAis;
+                shown = settings_.Config.GpsThroughAis;
             break;
         case ToolGroup::Wrecks:
             if (index == 1)
-                shown = Config.ShowWrecksLayer && !mouse;
+                shown = settings_.Config.ShowWrecksLayer && !mouse;
             else if (index == 2)
-                shown = Config.ShowWrecksLayer;
+                shown = settings_.Config.ShowWrecksLayer;
             break;
         default:
             break;
@@ -366,17 +367,17 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
         break;
     case ToolGroup::Route:
         switch (index) {
-        case 3: menu(State.AnimActive ? "mnuAnimateStop" : "mnuAnimateStart"); break;
+        case 3: menu(settings_.State.AnimActive ? "mnuAnimateStop" : "mnuAnimateStart"); break;
         case 4: menu("mnurouteclear"); break;
         case 5: break;  // "Clear All": the route's commands hold the button
         case 6: menu("mnuPURouteAdd"); break;
         case 8:
             menu("mnuMouseWayPoint");
-            setToolPicture(group, 8, State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
+            setToolPicture(group, 8, settings_.State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
             break;
         case 9:
             menu("mnuRouteDrag");
-            setToolPicture(group, 9, State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
+            setToolPicture(group, 9, settings_.State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
             break;
         default:
             if (bd && bd->menuItem)
@@ -395,33 +396,33 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
     case ToolGroup::View:
         switch (index) {
         case 16: ViewCommands::mnuShowToolBar_Click(window_); break;
-        case 1: ViewCommands::mnuShowTidalStreams_Click(window_); layerFace(1, Config.ShowStreams == 1.0f); break;
-        case 2: ViewCommands::mnushowTideHeights_Click(window_); layerFace(2, Config.ShowTideHeights); break;
-        case 3: ViewCommands::mnuShowWaypoints_Click(window_); layerFace(3, Config.ShowWaypoints == 1.0f); break;
-        case 4: menu("mnuWindDisplay"); layerFace(4, Config.ShowWind); break;
-        case 5: MenuCommands::mnuDisplayWindOverRoute_Click(window_); layerFace(5, Config.ShowWindOverRoute); break;
-        case 6: ViewCommands::mnuViewVectors_Click(window_); layerFace(6, Config.ShowVectors); break;
+        case 1: ViewCommands::mnuShowTidalStreams_Click(window_); layerFace(1, settings_.Config.ShowStreams == 1.0f); break;
+        case 2: ViewCommands::mnushowTideHeights_Click(window_); layerFace(2, settings_.Config.ShowTideHeights); break;
+        case 3: ViewCommands::mnuShowWaypoints_Click(window_); layerFace(3, settings_.Config.ShowWaypoints == 1.0f); break;
+        case 4: menu("mnuWindDisplay"); layerFace(4, settings_.Config.ShowWind); break;
+        case 5: MenuCommands::mnuDisplayWindOverRoute_Click(window_); layerFace(5, settings_.Config.ShowWindOverRoute); break;
+        case 6: ViewCommands::mnuViewVectors_Click(window_); layerFace(6, settings_.Config.ShowVectors); break;
         case 7: ViewCommands::mnuViewChartBoundaries_Click(window_); break;
         case 11: ViewCommands::mnuThumbShow_Click(window_); break;
         case 12: {
             menu("mnuDividersOn");
-            layerFace(12, State.DividersMode);
+            layerFace(12, settings_.State.DividersMode);
             break;
         }
-        case 13: ViewCommands::ToggleWrecksLayer(window_); layerFace(13, Config.ShowWrecksLayer); break;
+        case 13: ViewCommands::ToggleWrecksLayer(window_); layerFace(13, settings_.Config.ShowWrecksLayer); break;
         case 14: {
             // Decided from the value in memory; the file's other fields
             // come back with the re-read.
-            const bool on = !Config.ShowObstructionsLayer;
-            CMQuorvel1::KeepConfigInStep(window_.owners().settings, [on] { Config.ShowObstructionsLayer = on; });
-            layerFace(14, Config.ShowObstructionsLayer);
+            const bool on = !settings_.Config.ShowObstructionsLayer;
+            CMQuorvel1::KeepConfigInStep(settings_, [this, on] { settings_.Config.ShowObstructionsLayer = on; });
+            layerFace(14, settings_.Config.ShowObstructionsLayer);
             window_.RefreshView();
             break;
         }
         case 15: {
-            const bool on = !Config.ShowUserWrecksLayer;
-            CMQuorvel1::KeepConfigInStep(window_.owners().settings, [on] { Config.ShowUserWrecksLayer = on; });
-            layerFace(15, Config.ShowUserWrecksLayer);
+            const bool on = !settings_.Config.ShowUserWrecksLayer;
+            CMQuorvel1::KeepConfigInStep(settings_, [this, on] { settings_.Config.ShowUserWrecksLayer = on; });
+            layerFace(15, settings_.Config.ShowUserWrecksLayer);
             window_.RefreshView();
             break;
         }
@@ -436,12 +437,12 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
             break;
         case 3:
             MenuCommands::mnuConfigMouseAttached_Click(window_);
-            setToolPicture(group, 3, Config.MouseAttached ? QStringLiteral("configinputmouse")
+            setToolPicture(group, 3, settings_.Config.MouseAttached ? QStringLiteral("configinputmouse")
                                                           : QStringLiteral("configinputtouch"));
             break;
-        case 4: menu(State.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
+        case 4: menu(settings_.State.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
         case 5:
-        case 6: menu(State.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
+        case 6: menu(settings_.State.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
         default:
             if (bd && bd->menuItem)
                 menu(bd->menuItem);
@@ -461,13 +462,13 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
         case 6: {
             // The touch cursor stays on the same place of the sea.
             float lon = 0, lat = 0;
-            window_.coordsFromPixels(Config.CursorX, Config.CursorY, lon, lat);
+            window_.coordsFromPixels(settings_.Config.CursorX, settings_.Config.CursorY, lon, lat);
             window_.navigation().PreviousChart();
             const QPoint pixel(LonToPixel(window_.owners().area, lon), LatToPixel(window_.owners().area, lat));
             const QPoint at = window_.viewer()->imageToScreen(pixel);
-            Config.CursorX = at.x();
-            Config.CursorY = at.y();
-            window_.owners().settings.Announce();
+            settings_.Config.CursorX = at.x();
+            settings_.Config.CursorY = at.y();
+            settings_.Announce();
             window_.RefreshView();
             break;
         }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class SettingsState;
 class frmChart;
 class QToolButton;
 class QWidget;
@@ -34,5 +35,6 @@ private:
     void runToolCommand(ToolGroup group, int index);
 
     frmChart& window_;
+    SettingsState& settings_;
     QList<QList<QToolButton*>> toolButtons_;
 };

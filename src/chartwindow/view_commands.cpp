@@ -98,13 +98,13 @@ void mnuViewVectors_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewVectors")));
     CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowVectors = on; });
-    State.ShowVectors = on;
+    w.owners().settings.State.ShowVectors = on;
     w.RefreshView();
 }
 
 void ToggleWrecksLayer(frmChart& w)
 {
-    const bool on = !Config.ShowWrecksLayer;
+    const bool on = !w.owners().settings.Config.ShowWrecksLayer;
     CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowWrecksLayer = on; });
     w.menus().setChecked(QStringLiteral("mnuViewWrecksShow"), on);
     w.RefreshView();
@@ -112,7 +112,7 @@ void ToggleWrecksLayer(frmChart& w)
 
 void mnuShowToolBar_Click(frmChart& w)
 {
-    const bool on = !Config.ShowToolbar;
+    const bool on = !w.owners().settings.Config.ShowToolbar;
     CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowToolbar = on; });
     w.menus().setChecked(QStringLiteral("mnuShowToolBar"), on);
     w.Form_Resize();

@@ -22,10 +22,6 @@
 #include <cstring>
 #include <vector>
 
-ConfigRecord Config;
-WindSettingsRecord WindSettings;
-float ManualWindSpeed = 0;
-float ManualWindDir = 0;
 
 namespace {
 

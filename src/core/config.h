@@ -236,11 +236,6 @@ ConfigRecord DefaultConfig(const ConfigRecord& base, const QString& programFolde
 WindSettingsRecord DefaultWindSettings();
 WindSettingsRecord StartUpWindSettings();
 
-// Program-wide records, alive for the whole run.
-extern ConfigRecord Config;
-extern WindSettingsRecord WindSettings;
-extern float ManualWindSpeed;   // knots, from WindSettings.TrueWindSpeed
-extern float ManualWindDir;     // degrees true, from WindSettings.TrueWindDir
 
 class SettingsState;
 

@@ -9,8 +9,6 @@
 
 #include <QDir>
 
-QString DocumentsFolder;
-QString PicturesFolder;
 const QString ConfigFileName = QStringLiteral("/QuorvelFiles/TorbellConfigv1000.cfg");
 const QString WindConfigFileName = QStringLiteral("/QuorvelFiles/WindConfig.cfg");
 

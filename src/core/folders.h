@@ -12,8 +12,8 @@
 #include <QStringList>
 #include <cstdint>
 
-extern QString DocumentsFolder;  // the root folder when the desktop gives none
-extern QString PicturesFolder;   // the program folder when the desktop gives none
+// The settings' DocumentsFolder is the root folder when the desktop gives
+// none; their PicturesFolder the program folder when it gives none.
 extern const QString ConfigFileName;      // "/QuorvelFiles/TorbellConfigv1000.cfg"
 extern const QString WindConfigFileName;  // "/QuorvelFiles/WindConfig.cfg"
 

@@ -2,9 +2,6 @@
 
 #include "core/settings_state.h"
 
-ProgramState State;
-ProgramState SavedState;
-
 namespace CMQuorvel1 {
 
 void SaveProgramState(SettingsState& settings)

@@ -118,10 +118,6 @@ struct ProgramState {
     bool operator==(const ProgramState&) const = default;
 };
 
-extern ProgramState State;
-// A whole copy of State taken before a passage calculation.
-extern ProgramState SavedState;
-
 class SettingsState;
 
 namespace CMQuorvel1 {

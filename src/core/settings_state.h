@@ -7,11 +7,7 @@
 // announces a change to whoever shows them. The configuration file is still
 // written through the configuration writer (CMQuorvel1::WriteConfiguration
 // and the chart window's keep-in-step), which re-reads, sets and writes whole.
-//
-// While the readers move over, the records behind every SettingsState are
-// the program-wide ones of core/config.h, core/program_state.h,
-// core/folders.h and core/startup.h; once none is read elsewhere they
-// become this object's own.
+
 #include "core/config.h"
 #include "core/cursor_panel_text.h"
 #include "core/folders.h"
@@ -25,22 +21,22 @@
 class SettingsState : public QObject {
     Q_OBJECT
 public:
-    explicit SettingsState(QObject* parent = nullptr);
+    using QObject::QObject;
 
-    ConfigRecord& Config;
-    WindSettingsRecord& WindSettings;
-    float& ManualWindSpeed;  // knots, from WindSettings.TrueWindSpeed
-    float& ManualWindDir;    // degrees true, from WindSettings.TrueWindDir
-    ProgramState& State;
+    ConfigRecord Config;
+    WindSettingsRecord WindSettings;
+    float ManualWindSpeed = 0;  // knots, from WindSettings.TrueWindSpeed
+    float ManualWindDir = 0;    // degrees true, from WindSettings.TrueWindDir
+    ProgramState State;
     // A whole copy of State taken before a passage calculation.
-    ProgramState& SavedState;
-    QString& DocumentsFolder;  // the root folder when the desktop gives none
-    QString& PicturesFolder;   // the program folder when the desktop gives none
+    ProgramState SavedState;
+    QString DocumentsFolder;  // the root folder when the desktop gives none
+    QString PicturesFolder;   // the program folder when the desktop gives none
     // Inside height in pixels of a window sized to the whole screen.
-    int32_t& ScreenHeight;
+    int32_t ScreenHeight = 0;
     // The regional short-date pattern (core/startup.h); never empty after
     // start-up.
-    QString& ShortDateFormat;
+    QString ShortDateFormat;
 
     // Tells the listeners that a setting changed.
     void Announce() { emit changed(); }
@@ -52,6 +48,3 @@ signals:
     void cursorReadoutChanged(const CMQuorvel1::CursorPanelText& text);
 };
 
-// The settings of the code that is not yet handed its own: the program-wide
-// records. Goes with them.
-SettingsState& TransitionalSettings();

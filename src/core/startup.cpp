@@ -2,9 +2,6 @@
 
 #include "platform/regional.h"
 
-int32_t ScreenHeight = 0;
-QString ShortDateFormat;
-
 namespace CMQuorvel1 {
 namespace {
 

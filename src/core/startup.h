@@ -10,12 +10,11 @@ namespace Platform {
 class RegionalDates;
 }
 
-// Inside height in pixels of a window sized to the whole screen.
-extern int32_t ScreenHeight;
-// One of "DD/MM/YYYY", "MM/DD/YYYY", "DD-MM-YYYY", "MM-DD-YYYY",
-// "DD.MM.YYYY", "MM.DD.YYYY", "YYYY-DD-MM", "YYYY-MM-DD", "YYYY/DD/MM",
-// "YYYY/MM/DD", "YYYY.DD.MM", "YYYY.MM.DD"; never empty after start-up.
-extern QString ShortDateFormat;
+// The settings' ScreenHeight is the inside height in pixels of a window
+// sized to the whole screen; their ShortDateFormat one of "DD/MM/YYYY",
+// "MM/DD/YYYY", "DD-MM-YYYY", "MM-DD-YYYY", "DD.MM.YYYY", "MM.DD.YYYY",
+// "YYYY-DD-MM", "YYYY-MM-DD", "YYYY/DD/MM", "YYYY/MM/DD", "YYYY.DD.MM",
+// "YYYY.MM.DD", never empty after start-up.
 
 // The pattern used when the regional settings give none that the program
 // recognises: year, month and day can never be mistaken for one another.

@@ -37,9 +37,9 @@ namespace {
 
 using namespace GeoTiffChartDeclares;
 
-ConfigRecord fileConfig()
+ConfigRecord fileConfig(const SettingsState& settings)
 {
-    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
+    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(settings), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }
 
@@ -83,16 +83,16 @@ TEST_F(AisCommandsTest, PredictedAndHeadingSwitchesRewriteTheirSettingAndEveryTa
     item(w, "mnuAISDisplayPredicted")->trigger();
     EXPECT_TRUE(item(w, "mnuAISDisplayPredicted")->isChecked());
     EXPECT_TRUE(Config.AisPredictedTrack);
-    EXPECT_TRUE(fileConfig().AisPredictedTrack);
+    EXPECT_TRUE(fileConfig(owners_.settings).AisPredictedTrack);
 
     threeVessels();
     item(w, "mnuAISShowHeadVect")->trigger();
-    EXPECT_TRUE(fileConfig().AisHeadingVector);
-    EXPECT_TRUE(fileConfig().AisPredictedTrack) << "the other setting as it was";
+    EXPECT_TRUE(fileConfig(owners_.settings).AisHeadingVector);
+    EXPECT_TRUE(fileConfig(owners_.settings).AisPredictedTrack) << "the other setting as it was";
     for (const AIS::AISTarget& t : targets())
         EXPECT_TRUE(t.ShowHeadingVector);
     item(w, "mnuAISDisplayPredicted")->trigger();
-    EXPECT_FALSE(fileConfig().AisPredictedTrack);
+    EXPECT_FALSE(fileConfig(owners_.settings).AisPredictedTrack);
     for (const AIS::AISTarget& t : targets())
         EXPECT_FALSE(t.ShowPredicted);
 
@@ -122,7 +122,7 @@ TEST_F(AisCommandsTest, SwitchMarksStartFromTheStoredSettings)
     EXPECT_FALSE(item(w, "mnuAISShowHeadVect")->isChecked());
     enableAisMenus(w);
     item(w, "mnuAISDisplayPredicted")->trigger();
-    EXPECT_FALSE(fileConfig().AisPredictedTrack);
+    EXPECT_FALSE(fileConfig(owners_.settings).AisPredictedTrack);
     EXPECT_FALSE(item(w, "mnuAISDisplayPredicted")->isChecked());
 }
 
@@ -132,13 +132,13 @@ TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)
     threeVessels();
     for (AIS::AISTarget& t : targets())
         t.ShowDetails = true;
-    const ConfigRecord before = fileConfig();
+    const ConfigRecord before = fileConfig(owners_.settings);
     AisCommands::ShowEveryTargetsDetails(owners_.instruments, owners_.settings, false);
     for (const AIS::AISTarget& t : targets())
         EXPECT_TRUE(t.ShowDetails) << "neither AIS input nor a replay";
     EXPECT_FALSE(item(w, "mnuShowAISDetails")->isChecked());
     EXPECT_FALSE(Config.ShowAisDetails);
-    EXPECT_EQ(fileConfig().ShowAisDetails, before.ShowAisDetails) << "the file is not written";
+    EXPECT_EQ(fileConfig(owners_.settings).ShowAisDetails, before.ShowAisDetails) << "the file is not written";
 
     State.ReplayActive = true;
     AisCommands::ShowEveryTargetsDetails(owners_.instruments, owners_.settings, false);

@@ -275,7 +275,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     frmChart& w = open();
     // The settings as the user keeps them (the port dialogs read the
     // configuration file again).
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(TransitionalSettings(), [] {
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(owners_.settings, [this] {
         Config.FollowVessel = false;
         Config.ShowStreams = 0;
         Config.ShowTideHeights = false;

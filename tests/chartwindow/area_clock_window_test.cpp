@@ -20,7 +20,7 @@ class AreaClockWindowTest : public SampleAreaWindowTest {
 protected:
     // The selected time is `hoursFromUT`'s clock between `before` and
     // `after` (UT), and the caption ends with that clock's name.
-    static void expectSelectedOn(const frmChart& w, const QDateTime& before, const QDateTime& after,
+    void expectSelectedOn(const frmChart& w, const QDateTime& before, const QDateTime& after,
                                  int hoursFromUT, const QString& clock)
     {
         bool matched = false;

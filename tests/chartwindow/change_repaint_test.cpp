@@ -52,8 +52,9 @@ QByteArray RouteAndTimeDigest(const ProgramStateOwners& o)
     s << o.route.EnteredLeeway << o.route.LeewayActive;
     s << o.time.SelectionSaved << o.time.SavedSelDayOfYear << o.time.SavedSelYear << o.time.SavedSelDay
       << o.time.SavedSelTime << o.time.SavedUserTime << o.time.SelDayText;
-    s << State.SelTime << State.SelDayOfYear << State.SelYear << State.SelDay << State.SelMonth << State.UserTime
-      << State.SelJulianDay << State.SelDateSerial;
+    const ProgramState& state = o.settings.State;
+    s << state.SelTime << state.SelDayOfYear << state.SelYear << state.SelDay << state.SelMonth << state.UserTime
+      << state.SelJulianDay << state.SelDateSerial;
     for (const RouteLeg& l : o.route.Route)
         s << l;
     s << o.route.CurrentLeg;

@@ -34,9 +34,9 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ConfigRecord fileConfig()
+ConfigRecord fileConfig(const SettingsState& settings)
 {
-    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
+    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(settings), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }
 
@@ -83,7 +83,7 @@ protected:
         if (diamonds > 0)
             EXPECT_FALSE(Streams::Area().Results().isEmpty());
         const QString file = Platform::ProgramFolder() + QStringLiteral("/Charts/") + chart;
-        for (const ConfigRecord& c : {Config, fileConfig()}) {
+        for (const ConfigRecord& c : {Config, fileConfig(owners_.settings)}) {
             EXPECT_EQ(c.ChartName, area);
             EXPECT_EQ(c.StreamArea, area);
             EXPECT_EQ(c.ChartFile, file);
@@ -101,7 +101,7 @@ protected:
     {
         Config = DefaultConfig(ConfigRecord{}, Platform::ProgramFolder(), DocumentsFolder);
         set(Config);
-        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(TransitionalSettings()));
+        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings));
         Config = ConfigRecord{};
     }
 };
@@ -152,7 +152,7 @@ TEST_F(ChartInUseTest, ChangeChartOkOnlyForAChartOfTheAreaShownAndARestartOpensI
     State = ProgramState{};
     owners_.area.ChartTable = {ChartCalibration{}};
     owners_.area.CurrentChart = {};
-    CORE::SetUpUserFolders(TransitionalSettings());  // as the start-up window does
+    CORE::SetUpUserFolders(owners_.settings);  // as the start-up window does
     frmChart& again = open();
     expectOneChart(again, QStringLiteral("Sample Outline"), QStringLiteral("1102"), k1102, 99);
     EXPECT_TRUE(again.LoadFailures().isEmpty());
@@ -163,7 +163,7 @@ TEST_F(ChartInUseTest, CancelKeepsTheChartItsDataAndTheSettings)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    const QByteArray before = fileBytes(CMQuorvel1::ConfigFilePath(TransitionalSettings()));
+    const QByteArray before = fileBytes(CMQuorvel1::ConfigFilePath(owners_.settings));
     const QRect view = w.viewer()->visibleArea();
     const QString status = w.statusPanel(2)->text();
     for (const bool closeBox : {false, true}) {
@@ -180,7 +180,7 @@ TEST_F(ChartInUseTest, CancelKeepsTheChartItsDataAndTheSettings)
         EXPECT_EQ(owners_.area.ChartTable.size(), 4);
         EXPECT_EQ(w.viewer()->visibleArea(), view);
         EXPECT_EQ(w.statusPanel(2)->text(), status);
-        EXPECT_EQ(fileBytes(CMQuorvel1::ConfigFilePath(TransitionalSettings())), before);
+        EXPECT_EQ(fileBytes(CMQuorvel1::ConfigFilePath(owners_.settings)), before);
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -90,6 +90,13 @@ protected:
     QString oldFormat_;
     // This test's route and selected time.
     ProgramStateOwners owners_;
+    // This test's configuration and program state, by the names the program
+    // gives them.
+    ConfigRecord& Config = owners_.settings.Config;
+    ProgramState& State = owners_.settings.State;
+    WindSettingsRecord& WindSettings = owners_.settings.WindSettings;
+    QString& DocumentsFolder = owners_.settings.DocumentsFolder;
+    QString& ShortDateFormat = owners_.settings.ShortDateFormat;
 };
 
 }  // namespace
@@ -99,7 +106,7 @@ TEST_F(DateDialog, OpensOnThePresentDateAndTime)
     State.SelDayOfYear = 100;
     State.SelYear = 2030;
     State.SelTime = 3.5f;
-    frmtimdat d(owners_.time, owners_.route, nullptr, kNow);
+    frmtimdat d(owners_.time, owners_.route, owners_.settings, nullptr, kNow);
     d.show();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Date Entry"));
     EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), QStringLiteral("08:42"));
@@ -136,7 +143,7 @@ TEST_F(DateDialog, OpensOnThePresentDateAndTime)
 
 TEST_F(DateDialog, DayTheMonthDoesNotHaveEmptiesTheWeekdayWithABeep)
 {
-    frmtimdat d(owners_.time, owners_.route, nullptr, kNow);
+    frmtimdat d(owners_.time, owners_.route, owners_.settings, nullptr, kNow);
     d.show();
     PickDate(d, 31, 1, 2027);
     EXPECT_EQ(Child<QLineEdit>(d, "Predictedday")->text(), QStringLiteral("(") + QLocale::system().dayName(7) + ")");
@@ -148,7 +155,7 @@ TEST_F(DateDialog, DayTheMonthDoesNotHaveEmptiesTheWeekdayWithABeep)
 
 TEST_F(DateDialog, TimeBoxTakesOnlyDigitsAndColon)
 {
-    frmtimdat d(owners_.time, owners_.route, nullptr, kNow);
+    frmtimdat d(owners_.time, owners_.route, owners_.settings, nullptr, kNow);
     d.show();
     QLineEdit* time = Child<QLineEdit>(d, "txtSelTime");
     TypeInto(time, QStringLiteral("1a2:3 0."));
@@ -205,7 +212,7 @@ TEST_F(DateDialog, EntriesAcceptedAndRefused)
         State.SelTime = 9.25f;
         ShortDateFormat = QString::fromLatin1(c.pattern);
         TestSupport::DialogRecorder rec;
-        frmtimdat d(owners_.time, owners_.route, nullptr, kNow);
+        frmtimdat d(owners_.time, owners_.route, owners_.settings, nullptr, kNow);
         d.show();
         PickDate(d, c.day, c.month, c.year ? c.year : 2027);
         if (c.typedYear)
@@ -325,7 +332,7 @@ TEST_F(DateDialog, StreamsFollowTheEnteredTimeOnTheSampleArea)
     ASSERT_GE(diamonds.size(), 10);
 
     const auto enter = [this](const char* time) {
-        frmtimdat d(owners_.time, owners_.route, nullptr, kNow);
+        frmtimdat d(owners_.time, owners_.route, owners_.settings, nullptr, kNow);
         d.show();
         PickDate(d, 21, 6, 2027);
         TypeInto(Child<QLineEdit>(d, "txtSelTime"), QString::fromLatin1(time));

@@ -54,7 +54,7 @@ protected:
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
         State = ProgramState{};
-        CORE::SetUpUserFolders(TransitionalSettings());
+        CORE::SetUpUserFolders(owners_.settings);
         makeArea();
     }
     void TearDown() override
@@ -90,6 +90,11 @@ protected:
 
     QTemporaryDir tmp_;
     QString root_;
+    // This test's program: the window it opens reads and writes these.
+    ProgramStateOwners owners_;
+    ConfigRecord& Config = owners_.settings.Config;
+    ProgramState& State = owners_.settings.State;
+    QString& DocumentsFolder = owners_.settings.DocumentsFolder;
 };
 
 }  // namespace
@@ -97,7 +102,7 @@ protected:
 TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
 {
     TestSupport::DialogRecorder dialogs;
-    ProgramStateOwners owners;
+    ProgramStateOwners& owners = owners_;
     frmChart w(owners);
     w.Form_Load();
 
@@ -115,7 +120,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_EQ(w.LoadTrace(), expected);
 
     // A first run: the configuration is made with its defaults and read.
-    EXPECT_TRUE(QFile::exists(CMQuorvel1::ConfigFilePath(TransitionalSettings())));
+    EXPECT_TRUE(QFile::exists(CMQuorvel1::ConfigFilePath(owners_.settings)));
     EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
     // The route owner's first 25 points start with the hand-entered wind.
     EXPECT_FLOAT_EQ(owners.route.LegWinds[0].WindSpeed, 5.0f);
@@ -160,7 +165,7 @@ TEST_F(ChartWindowTest, StartUpSelectsNowOnTheAreaClock)
     TestSupport::ComputerZone tokyo("JST-9");
     ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
     TestSupport::DialogRecorder dialogs;
-    ProgramStateOwners owners;
+    ProgramStateOwners& owners = owners_;
     frmChart w(owners);
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
     w.Form_Load();
@@ -195,7 +200,7 @@ TEST_F(ChartWindowTest, SavedViewIsRestoredAndStoredOnlyOnceTheViewSettles)
 {
     Platform::SaveViewArea({100, 200, 8, 12});  // one side above 10: shown
     TestSupport::DialogRecorder dialogs;
-    ProgramStateOwners owners;
+    ProgramStateOwners& owners = owners_;
     frmChart w(owners);
     w.Form_Load();
     w.resize(1000, 700);
@@ -232,7 +237,7 @@ TEST_F(ChartWindowTest, MissingChartImageLeavesAnEmptyViewerAndNoMessage)
 {
     QFile::remove(program() + QStringLiteral("/Charts/N11-0.l55"));
     TestSupport::DialogRecorder dialogs;
-    ProgramStateOwners owners;
+    ProgramStateOwners& owners = owners_;
     frmChart w(owners);
     w.Form_Load();
     EXPECT_FALSE(w.ChartDrawn());
@@ -249,11 +254,11 @@ TEST_F(ChartWindowTest, MissingChartImageLeavesAnEmptyViewerAndNoMessage)
 TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
 {
     TestSupport::DialogRecorder dialogs;
-    ProgramStateOwners owners;
+    ProgramStateOwners& owners = owners_;
     frmChart w(owners);
     w.Form_Load();
-    auto fileConfig = [] {
-        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
+    auto fileConfig = [this] {
+        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(owners_.settings), kConfigRecordBytes, 1);
         EXPECT_TRUE(rec.has_value());
         return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
     };
@@ -302,7 +307,7 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     // A dialog's change to the file is kept: the switch re-reads it first.
     ConfigRecord other = Config;
     other.Variation = -3.5f;
-    ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1,
+    ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(owners_.settings), kConfigRecordBytes, 1,
                                       EncodeConfigRecord(other)).has_value());
     ViewCommands::mnuViewChartBoundaries_Click(w);
     EXPECT_EQ(fileConfig().Variation, -3.5f);
@@ -333,7 +338,7 @@ TEST_F(ChartWindowTest, MenusFollowTheConfiguration)
          },
          [](frmChart& w) {
              EXPECT_FALSE(w.menuItem(QStringLiteral("mnuShowTidalStreams"))->isVisible());
-             EXPECT_FALSE(State.ShowVectors);
+             EXPECT_FALSE(w.owners().settings.State.ShowVectors);
              EXPECT_TRUE(w.menuItem(QStringLiteral("mnuViewVectors"))->isChecked());
          }},
         {"wrecks off, obstructions on",
@@ -351,8 +356,8 @@ TEST_F(ChartWindowTest, MenusFollowTheConfiguration)
         // Write the configuration the load will read.
         Config = DefaultConfig(ConfigRecord{}, program(), DocumentsFolder);
         c.set(Config);
-        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(TransitionalSettings()));
-        ProgramStateOwners owners;
+        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings));
+        ProgramStateOwners& owners = owners_;
         frmChart w(owners);
         w.Form_Load();
         c.check(w);
@@ -364,7 +369,7 @@ TEST_F(ChartWindowTest, MenusFollowTheConfiguration)
 TEST_F(ChartWindowTest, BrightnessStepsAndThumbnailSwitch)
 {
     TestSupport::DialogRecorder dialogs;
-    ProgramStateOwners owners;
+    ProgramStateOwners& owners = owners_;
     frmChart w(owners);
     w.Form_Load();
     for (int i = 0; i < 10; ++i)

@@ -56,7 +56,7 @@ QVector<GPXWaypoint> route(int count, int generation)
 struct Writer {
     const char* name;
     const char* file;  // beside the others on the full disk
-    std::function<std::optional<QString>(const QString& path, int generation)> save;
+    std::function<std::optional<QString>(SettingsState& settings, const QString& path, int generation)> save;
 };
 
 std::optional<QString> orNothing(const CMQuorvel1::SaveResult& r) { return r.failure; }
@@ -65,69 +65,69 @@ const std::vector<Writer>& writers()
 {
     static const std::vector<Writer> table = {
         {"configuration", "QuorvelFiles/TorbellConfigv1000.cfg",
-         [](const QString&, int g) {
-             Config.BoatSpeed = 5.0f + float(g);
-             return orNothing(CMQuorvel1::SaveConfiguration(TransitionalSettings()));
+         [](SettingsState& settings, const QString&, int g) {
+             settings.Config.BoatSpeed = 5.0f + float(g);
+             return orNothing(CMQuorvel1::SaveConfiguration(settings));
          }},
         {"wind settings", "QuorvelFiles/WindConfig.cfg",
-         [](const QString&, int g) {
-             WindSettings.TrueWindSpeed = g ? QStringLiteral("12") : QStringLiteral("8");
-             return orNothing(CMQuorvel1::SaveWindSettings(TransitionalSettings()));
+         [](SettingsState& settings, const QString&, int g) {
+             settings.WindSettings.TrueWindSpeed = g ? QStringLiteral("12") : QStringLiteral("8");
+             return orNothing(CMQuorvel1::SaveWindSettings(settings));
          }},
         {"Save Route (100 points)", "passage.gpx",
-         [](const QString& p, int g) { return GPXBits::WriteGPXRoute(p, route(100, g)); }},
+         [](SettingsState&, const QString& p, int g) { return GPXBits::WriteGPXRoute(p, route(100, g)); }},
         {"waypoint file", "marks.gpx",
-         [](const QString& p, int g) { return WaypointFiles::WritePoints(p, route(3, g)); }},
+         [](SettingsState&, const QString& p, int g) { return WaypointFiles::WritePoints(p, route(3, g)); }},
         {"route text", "passage.txt",
-         [](const QString& p, int g) { return RouteTextFile::WriteRouteText(p, route(10, g), g == 1); }},
+         [](SettingsState&, const QString& p, int g) { return RouteTextFile::WriteRouteText(p, route(10, g), g == 1); }},
         {".rte route file", "passage.rte",
-         [](const QString& p, int g) {
+         [](SettingsState&, const QString& p, int g) {
              QVector<RoutePointRecord> points(5);
              for (int i = 0; i < 5; ++i)
                  points[i] = {QStringLiteral("R%1").arg(i), 50.0f + float(i), -1.0f, 5.0f + float(g)};
              return LegacyRouteFile::Write(p, points);
          }},
         {"conversion to GPX", "converted.gpx",
-         [](const QString& p, int g) {
+         [](SettingsState&, const QString& p, int g) {
              const LegacyRouteFile::Saved saved =
                  LegacyRouteFile::SaveGPXText(p, QString::fromUtf8(GPXBits::GPXRouteText(route(10, g))));
              return saved.error;
          }},
         {"manual-entry track", "log.trk",
-         [](const QString& p, int g) {
+         [](SettingsState&, const QString& p, int g) {
              return Instruments::AppendTrackRecord(
                  p, {50.5f, -1.5f, QStringLiteral("12:0%1").arg(g), QStringLiteral("01/06/2026"), QStringLiteral("typed")});
          }},
         {"monitor waypoint (GPX)", "monitor.gpx",
-         [](const QString& p, int g) {
+         [](SettingsState&, const QString& p, int g) {
              return Instruments::SaveWaypointToFile(p, QStringLiteral("RMB%1").arg(g), {50.5f, -1.25f});
          }},
         {"monitor waypoint (.way)", "monitor.way",
-         [](const QString& p, int g) {
+         [](SettingsState&, const QString& p, int g) {
              return Instruments::SaveWaypointToFile(p, QStringLiteral("RMB%1").arg(g), {50.5f, -1.25f});
          }},
         {"wind file", "~wind.dat",
-         [](const QString& p, int g) { return Weather::WriteWindFile(p, QByteArray(10000, char('a' + g))); }},
+         [](SettingsState&, const QString& p, int g) { return Weather::WriteWindFile(p, QByteArray(10000, char('a' + g))); }},
         {"diamond file", "Solent.l25",
-         [](const QString& p, int g) {
+         [](SettingsState&, const QString& p, int g) {
              Diamond d;
              d.chartNumber = 2045.0f + float(g);
              return DiamondCodec::WriteFile(p, {d});
          }},
         {"port file", "Ports.hc",
-         [](const QString& p, int g) {
+         [](SettingsState&, const QString& p, int g) {
              TidePorts::PortRecord port;
              port.UserDepth = 2.0f + float(g);
              return TidePorts::WritePortFile(p, {port});
          }},
         {"coastline outline", "Outline.l28",
-         [](const QString& p, int g) {
+         [](SettingsState&, const QString& p, int g) {
              CoastlineOutline::OutlineFile file;
              file.records = {{50.0f, -1.0f}, {50.5f + float(g), -1.5f}};
              return CoastlineOutline::WriteOutlineFile(p, file);
          }},
         {"sample waypoint file", "Sample.gpx",
-         [](const QString& p, int) -> std::optional<QString> {
+         [](SettingsState&, const QString& p, int) -> std::optional<QString> {
              TestSupport::DialogRecorder dialogs;
              if (GPXBits::WriteSampleWaypointFileTo(p))
                  return std::nullopt;
@@ -141,21 +141,22 @@ const std::vector<Writer>& writers()
 
 TEST(FullDisk, EveryWriterKeepsTheOldFileAndSaysWhy)
 {
+    SettingsState settings;
     for (const Writer& w : writers()) {
         SCOPED_TRACE(w.name);
         TestSupport::FullDisk disk;
         FULL_DISK_OR_SKIP(disk);
         QDir(disk.dir()).mkpath(QStringLiteral("QuorvelFiles"));
-        State.AppDataFolder = disk.dir();
+        settings.State.AppDataFolder = disk.dir();
         const QString path = disk.path(QString::fromLatin1(w.file));
 
-        const std::optional<QString> first = w.save(path, 0);
+        const std::optional<QString> first = w.save(settings, path, 0);
         ASSERT_FALSE(first.has_value()) << first->toStdString();
         const QByteArray old = readAll(path);
         ASSERT_FALSE(old.isEmpty());
         ASSERT_TRUE(disk.Fill());
 
-        const std::optional<QString> failed = w.save(path, 1);
+        const std::optional<QString> failed = w.save(settings, path, 1);
         ASSERT_TRUE(failed.has_value()) << "a save on a full disk claimed success";
         EXPECT_TRUE(failed->contains(QDir::toNativeSeparators(path) + QLatin1Char(' ') + kNoSpace))
             << failed->toStdString();
@@ -166,10 +167,9 @@ TEST(FullDisk, EveryWriterKeepsTheOldFileAndSaysWhy)
 
         // With room again the same save goes through.
         disk.Free();
-        const std::optional<QString> again = w.save(path, 1);
+        const std::optional<QString> again = w.save(settings, path, 1);
         EXPECT_FALSE(again.has_value()) << again->toStdString();
     }
-    State = ProgramState{};
 }
 
 // One press of S in the running program switches the tidal streams and
@@ -188,7 +188,7 @@ TEST_F(FullDiskWindowTest, LayerSwitchKeepsTheConfigurationAndSaysWhy)
     // The configuration moves to the full disk.
     QDir(disk.dir()).mkpath(QStringLiteral("QuorvelFiles"));
     const QString moved = disk.dir() + ConfigFileName;
-    ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(TransitionalSettings()), moved));
+    ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(owners_.settings), moved));
     State.AppDataFolder = disk.dir();
     const QByteArray old = readAll(moved);
     ASSERT_TRUE(disk.Fill());
@@ -204,5 +204,5 @@ TEST_F(FullDiskWindowTest, LayerSwitchKeepsTheConfigurationAndSaysWhy)
 
     // The next start reads the old settings, not an empty file.
     Config = ConfigRecord{};
-    EXPECT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
+    EXPECT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
 }

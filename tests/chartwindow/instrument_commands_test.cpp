@@ -197,7 +197,7 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     QFile log(kPassage);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     send(*pty, log.readAll());
-    ASSERT_TRUE(tickUntil([] { return State.GpsFixValid; }, 5));
+    ASSERT_TRUE(tickUntil([this] { return State.GpsFixValid; }, 5));
     Instruments::InstrumentLoop* loop = loop_;
     ASSERT_TRUE(tickUntil([&] { return loop->gpsHandler().trackPoints().size() >= 2; }, 5));
     EXPECT_NE(State.GpsLat, 0.0f);
@@ -226,7 +226,7 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
 
     // The log under the chosen name.
     const QString logPath =
-        CORE::QuorvelDocumentsFolder(TransitionalSettings()) + QStringLiteral("/Tracks/passage.nmea");
+        CORE::QuorvelDocumentsFolder(owners_.settings) + QStringLiteral("/Tracks/passage.nmea");
     EXPECT_TRUE(tickUntil([&] { return QFileInfo(logPath).size() > 0; }, 4));
 
     // Back on the chart before the pull.
@@ -244,7 +244,7 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     ASSERT_EQ(recorder.texts().size(), messagesBefore + 1) << "shown after it";
     EXPECT_TRUE(recorder.texts().back().contains(device)) << recorder.texts().back().toStdString();
     EXPECT_TRUE(State.GpsFixValid) << "a fix lives its 10 s";
-    EXPECT_TRUE(tickUntil([] { return !State.GpsFixValid; }, 10.1));
+    EXPECT_TRUE(tickUntil([this] { return !State.GpsFixValid; }, 10.1));
     EXPECT_EQ(State.GpsText1, "No GPS fix");
     EXPECT_TRUE(State.GpsEnabled) << "still connected, waiting for the device";
     // The message names the device as chosen; the vessel stays on the
@@ -266,7 +266,7 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     bool back = false;
     for (int second = 0; second < 5 && !back; ++second) {
         send(*pty, Sentence("GPRMC,120200,A,5046.000,N,00118.000,W,5.0,90.0,130526,,"));
-        back = tickUntil([] { return State.GpsFixValid; }, 1);
+        back = tickUntil([this] { return State.GpsFixValid; }, 1);
     }
     EXPECT_TRUE(back) << "data again within 5 s of the reopening";
     EXPECT_EQ(recorder.texts().size(), messagesBefore + 1) << "reported once";
@@ -378,7 +378,7 @@ TEST_F(InstrumentCommandsTest, GpsThroughTheAisReceiver)
         QUORVEL_REFERENCE_MISSING("socat", "socat");
     TestSupport::DialogRecorder recorder;
     frmChart& w = open();
-    CMQuorvel1::ChangeConfiguration(TransitionalSettings(), [] { Config.GpsThroughAis = true; });
+    CMQuorvel1::ChangeConfiguration(owners_.settings, [this] { Config.GpsThroughAis = true; });
     bool seen = false;
     AnswerLogDialog(pty.device, QStringLiteral("ais"), &seen);
     w.menuItem(QStringLiteral("mnuAISEnable"))->trigger();
@@ -391,7 +391,7 @@ TEST_F(InstrumentCommandsTest, GpsThroughTheAisReceiver)
     driveLoop(w);
     send(pty, QByteArray("!AIVDM,1,1,,A,E3:G4RQVTR@1T0W72V@@@@@@@@@Oue;<>Lw;0:1IQ`r@1P,4*69\r\n")
               + Sentence("GPRMC,120000,A,4130.000,N,07040.000,W,5.0,90.0,130526,,"), Config.AisPort);
-    EXPECT_TRUE(tickUntil([] { return State.GpsFixValid; }, 3));
+    EXPECT_TRUE(tickUntil([this] { return State.GpsFixValid; }, 3));
     EXPECT_NEAR(State.GpsLat, 41.5, 1e-4);
 
     recorder.queueAnswer(Platform::MsgResult::Ok);  // "Disable AIS link?"
@@ -436,7 +436,7 @@ TEST_F(InstrumentCommandsTest, ManualFixesBuildADrawnTrackFile)
         w.menuItem(QStringLiteral("mnuposmanual"))->trigger();
         EXPECT_TRUE(named && entered);
     }
-    EXPECT_EQ(State.TrackName, CORE::QuorvelDocumentsFolder(TransitionalSettings()) + "/Tracks/Passage.trk");
+    EXPECT_EQ(State.TrackName, CORE::QuorvelDocumentsFolder(owners_.settings) + "/Tracks/Passage.trk");
     EXPECT_TRUE(State.OwnVesselShown) << "the track file is drawn";
     EXPECT_EQ(QFileInfo(State.TrackName).size(), 128) << "two fixes of 64 bytes";
 }

@@ -336,7 +336,7 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     EXPECT_TRUE(Config.ShowTideHeights);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnushowTideHeights"))->isChecked());
     EXPECT_EQ(w.toolbar().toolPicture(Group::View, 2), QStringLiteral("portsvis"));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
     EXPECT_TRUE(Config.ShowTideHeights) << "kept in the configuration file";
 
     // Obstructions: decided from memory, the file's other fields come back.
@@ -420,7 +420,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
     EXPECT_FALSE(visible("mnuPUTidalStreamDetails"));
     EXPECT_FALSE(visible("mnuPUSep3"));
     EXPECT_TRUE(w.toolbar().toolButton(Group::Wrecks, 0)->isVisible());
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
     EXPECT_FALSE(Config.MouseAttached) << "written to the configuration";
     w.menuItem(QStringLiteral("mnuConfigMouseAttached"))->trigger();
     EXPECT_TRUE(Config.MouseAttached);
@@ -574,7 +574,7 @@ TEST_F(MenusToolbarTest, HelpTidesWindAndExitCommands)
     wind->trigger();
     EXPECT_EQ(wind->isChecked(), !was);
     EXPECT_EQ(Config.ShowWindOverRoute, !was);
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
     EXPECT_EQ(Config.ShowWindOverRoute, !was);
     // The N key runs the same command.
     w.input().ChartKeyDown(Qt::Key_N, Qt::NoModifier);

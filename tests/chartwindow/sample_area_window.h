@@ -1,8 +1,8 @@
 #pragma once
 // A first start on a clean machine whose program folder is the source
 // tree's (the sample areas "Sample Outline" and "English Channel"): user
-// folders in a temporary folder, fresh configuration and state, and the
-// chart window opened as the start-up window opens it.
+// folders in a temporary folder, the test's own owners (fresh configuration
+// and state), and the chart window opened as the start-up window opens it.
 #include "support/gui_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
@@ -38,8 +38,6 @@ protected:
         Platform::SetUserFoldersRoot(tmp_.path());
         Platform::SetProgramFolder({});
         Platform::ResetReportOnce();
-        Config = ConfigRecord{};
-        State = ProgramState{};
         CORE::SetUpUserFolders(owners_.settings);
     }
     void TearDown() override
@@ -47,7 +45,6 @@ protected:
         window_.reset();
         Platform::SetUserFoldersRoot({});
         Platform::ResetReportOnce();
-        State = ProgramState{};
     }
     // One tick of a running timer, as its timer event brings it.
     static void tick(QTimer* timer)
@@ -70,5 +67,13 @@ protected:
     // The route and the selected time of this test's program; the window
     // is closed before they go.
     ProgramStateOwners owners_;
+    // This test's configuration and program state, by the names the program
+    // gives them.
+    ConfigRecord& Config = owners_.settings.Config;
+    ProgramState& State = owners_.settings.State;
+    WindSettingsRecord& WindSettings = owners_.settings.WindSettings;
+    QString& DocumentsFolder = owners_.settings.DocumentsFolder;
+    int32_t& ScreenHeight = owners_.settings.ScreenHeight;
+    QString& ShortDateFormat = owners_.settings.ShortDateFormat;
     std::unique_ptr<frmChart> window_;
 };

@@ -126,6 +126,8 @@ QImage PaintLayers(const SettingsState& settings, const ChartOverlays::ViewGeome
 std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
 {
     using namespace GeoTiffChartDeclares;
+    ConfigRecord& Config = w.owners().settings.Config;
+    ProgramState& State = w.owners().settings.State;
     const QRegularExpression streamText(QStringLiteral("^(\\d+\\.\\d@\\d{3}\u00B0|SLACK)$"));
     size_t streamLabels = 0, chartNames = 0;
     for (bool shapes : {true, false}) {

@@ -28,11 +28,13 @@ void ensureApp()
 
 TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
 {
+    ProgramStateOwners owners;
+    ConfigRecord& Config = owners.settings.Config;
+    ProgramState& State = owners.settings.State;
     ensureApp();
     State = ProgramState{};
     Config = ConfigRecord{};
     Config.UseTides = true;
-    ProgramStateOwners owners;
     frmChart w(owners);
     TideTimeCommands::AddCommands(w);
     QAction* plus = w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"));
@@ -63,10 +65,12 @@ TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
 
 TEST(TideTimeCommands, HiddenWithoutTidalStreams)
 {
+    ProgramStateOwners owners;
+    ConfigRecord& Config = owners.settings.Config;
+    ProgramState& State = owners.settings.State;
     ensureApp();
     Config = ConfigRecord{};
     Config.UseTides = false;
-    ProgramStateOwners owners;
     frmChart w(owners);
     TideTimeCommands::AddCommands(w);
     EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"))->isVisible());
@@ -74,12 +78,14 @@ TEST(TideTimeCommands, HiddenWithoutTidalStreams)
 
 TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
 {
+    ProgramStateOwners owners;
+    ConfigRecord& Config = owners.settings.Config;
+    ProgramState& State = owners.settings.State;
     ensureApp();
     State = ProgramState{};
     Config = ConfigRecord{};
     Config.PortFile = QStringLiteral("Sample Outline.hc");  // shipped sample area
     Config.PortNumber = 39;                                 // Woods Hole
-    ProgramStateOwners owners;
     frmChart w(owners);
     TideTimeCommands::Timer1Routine(owners);
     EXPECT_EQ(State.TodayDayOfYear,
@@ -108,7 +114,7 @@ struct Selected {
     float timeH;
     QDate today;
 };
-Selected selected()
+Selected selected(const ProgramState& State)
 {
     return {QDate(State.SelYear, State.SelMonth, State.SelDay), State.SelTime,
             QDate(State.TodayYear, 1, 1).addDays(State.TodayDayOfYear - 1)};
@@ -120,7 +126,8 @@ Selected selected()
 void ExpectOnAreaClock(const frmChart& w, const QDateTime& before, const QDateTime& after, int hoursFromUT,
                        const QString& clockText, bool withToday = true)
 {
-    const Selected s = selected();
+    const ProgramState& State = w.owners().settings.State;
+    const Selected s = selected(State);
     bool matched = false;
     for (const QDateTime& utc : {before, after}) {
         const QDateTime shown = utc.addSecs(hoursFromUT * 3600);
@@ -148,13 +155,15 @@ void ExpectOnAreaClock(const frmChart& w, const QDateTime& before, const QDateTi
 // selected time 14 hours out.
 TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
 {
+    ProgramStateOwners owners;
+    ConfigRecord& Config = owners.settings.Config;
+    ProgramState& State = owners.settings.State;
     ensureApp();
     TestSupport::ComputerZone tokyo("JST-9");
     ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
     State = ProgramState{};
     Config = ConfigRecord{};
     Config.UseTides = true;
-    ProgramStateOwners owners;
     owners.area.LoadedAreaClock = {-5, QStringLiteral("EST")};
     frmChart w(owners);
     TideTimeCommands::AddCommands(w);

@@ -38,9 +38,9 @@ protected:
             CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime).date();
         return read.variation ? CMQuorvel1::VariationOnDate(*read.variation, today) : 0.0f;
     }
-    static float fileVariation()
+    float fileVariation() const
     {
-        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(TransitionalSettings()), kConfigRecordBytes, 1);
+        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(owners_.settings), kConfigRecordBytes, 1);
         EXPECT_TRUE(rec.has_value());
         return rec ? DecodeConfigRecord(*rec)->Variation : 0.0f;
     }
@@ -51,7 +51,7 @@ protected:
 TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResultsNameIt)
 {
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration(TransitionalSettings());
+    CMQuorvel1::LoadConfiguration(owners_.settings);
     frmChart& w = open();
     const float vineyard = areaVariationToday(QStringLiteral("Sample Outline"));
     EXPECT_NEAR(vineyard, -13.9f, 0.35f) << "13.9°W in 2026, easing 0.07° a year";
@@ -87,7 +87,7 @@ TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResult
 TEST_F(VariationWindowTest, AChangeOfAreaBringsItsVariationUnlessTheUserSetOne)
 {
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration(TransitionalSettings());
+    CMQuorvel1::LoadConfiguration(owners_.settings);
     frmChart& w = open();
     ChangeAreaInCatalogue(w, QStringLiteral("English Channel"));
     ASSERT_EQ(Config.ChartName, QStringLiteral("English Channel"));
@@ -98,7 +98,7 @@ TEST_F(VariationWindowTest, AChangeOfAreaBringsItsVariationUnlessTheUserSetOne)
     EXPECT_EQ(w.statusPanel(5)->text(), QStringLiteral("Chart issued 12/2026"));
 
     // The user's own variation, as a settings dialog stores it.
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(TransitionalSettings(), [] {
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(owners_.settings, [this] {
         Config.Variation = -3.5f;
         Config.VariationSetByUser = true;
     }));

@@ -33,21 +33,23 @@ void ensureApp()
 // or says why it could not.
 TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
 {
+    ProgramStateOwners owners;
+    ConfigRecord& Config = owners.settings.Config;
+    ProgramState& State = owners.settings.State;
     ensureApp();
     QTemporaryDir tmp;
     Platform::SetUserFoldersRoot(tmp.path());
     Config = ConfigRecord{};
     State = ProgramState{};
-    CORE::SetUpUserFolders(TransitionalSettings());
+    CORE::SetUpUserFolders(owners.settings);
     TestSupport::DialogRecorder dialogs;
-    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(TransitionalSettings()));
-    ProgramStateOwners owners;
+    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(owners.settings));
     frmChart w(owners);
     for (const auto& layer : ChartOverlays::Layers())
         if (layer.id == ChartOverlays::LayerId::Waypoints)
             EXPECT_TRUE(static_cast<bool>(layer.draw)) << "waypoint layer installed";
 
-    const QFileInfo sample(CORE::SampleWaypointFilePath(TransitionalSettings()));
+    const QFileInfo sample(CORE::SampleWaypointFilePath(owners.settings));
     Config.WaypointFolder = sample.absolutePath() + QLatin1Char('/');
     Config.WaypointFile = QStringLiteral("Sample");
     GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);

@@ -191,7 +191,7 @@ TEST_F(WindCommandsTest, ImportFromTheMenuListsTheFileAndTheTicksFollowItsOption
     EXPECT_TRUE(checked(w, "mnuWindDisplay"));
     EXPECT_EQ(w.toolbar().toolPicture(Group::View, 4), QStringLiteral("windon"));
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
     EXPECT_FALSE(Config.UserEnteredWind);
     EXPECT_TRUE(Config.ShowWind);
     EXPECT_EQ(Config.GribFolder, DocumentsFolder + QStringLiteral("/Grib Data/"));
@@ -347,7 +347,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
     EXPECT_FALSE(checked(w, "mnuUserEntered"));
     EXPECT_NEAR(owners_.route.Route[1].WindSpeed, b->Speed, 1e-4);
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
     EXPECT_FALSE(Config.UserEnteredWind) << "kept in the configuration file";
     // The ticked GRIB item switches back to the hand-entered wind.
     w.menuItem(QStringLiteral("mnuSmartMet"))->trigger();
@@ -369,7 +369,7 @@ TEST_F(WindCommandsTest, HashKeyMenuAndButtonSwitchTheWindGrid)
     EXPECT_EQ(Config.ShowWind, !was);
     EXPECT_EQ(grid->isChecked(), !was);
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(TransitionalSettings()));
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
     EXPECT_EQ(Config.ShowWind, !was) << "kept in the configuration file";
     grid->trigger();
     EXPECT_EQ(Config.ShowWind, was);

@@ -37,10 +37,10 @@ struct ConnectionFixture {
 };
 
 // The items enabled and greyed in the state a path left, as one map.
-std::map<QString, bool> MenuMap(const ProgramState& state)
+std::map<QString, bool> MenuMap(const SettingsState& settings)
 {
     std::map<QString, bool> m;
-    for (const MenuItemState& item : InstrumentCommands::InstrumentMenuStates(state, Config))
+    for (const MenuItemState& item : InstrumentCommands::InstrumentMenuStates(settings.State, settings.Config))
         if (item.enabled)
             m[item.name] = *item.enabled;
     return m;
@@ -65,7 +65,7 @@ TEST(InstrumentConnection, GpsEnableConnectsAndLoadsTheLogsTrack)
     EXPECT_TRUE(f.state.GpsEnabled && f.state.GpsPortOpen && f.state.OwnVesselShown);
     EXPECT_EQ(f.state.NmeaLogFile, "trip");
     EXPECT_TRUE(f.connection.CommsTimerShouldRun());
-    const auto m = MenuMap(f.state);
+    const auto m = MenuMap(f.settings);
     EXPECT_FALSE(m.at("mnuGPSattach"));
     EXPECT_TRUE(m.at("mnuPosGpsDisconnect"));
     EXPECT_TRUE(m.at("mnugpsdisplay"));
@@ -102,7 +102,7 @@ TEST(InstrumentConnection, GpsEnableFailuresAndCancelLeaveNoPortOpen)
         EXPECT_EQ(f.ports[2].opens, 1) << "the port test";
         EXPECT_FALSE(f.ports[2].open) << "the test port closes when the Enable does not connect";
         EXPECT_FALSE(f.state.GpsEnabled);
-        const auto m = MenuMap(f.state);
+        const auto m = MenuMap(f.settings);
         EXPECT_FALSE(m.at("mnuLogGPS")) << "nothing to record without a receiver";
         EXPECT_FALSE(m.at("mnuStopGPSDataLog"));
     }
@@ -136,7 +136,7 @@ TEST(InstrumentConnection, EachInstrumentConnectsWithTheOtherRunning)
     EXPECT_TRUE(o.connected);
     EXPECT_TRUE(f.ports[2].open && f.ports[3].open);
     EXPECT_EQ(f.ports[2].opens, 1) << "the GPS port was never reopened";
-    auto m = MenuMap(f.state);
+    auto m = MenuMap(f.settings);
     EXPECT_TRUE(m.at("mnuAISDisable"));
     EXPECT_FALSE(m.at("mnuAISEnable"));
     EXPECT_TRUE(m.at("mnuStopGPSDataLog"));
@@ -148,7 +148,7 @@ TEST(InstrumentConnection, EachInstrumentConnectsWithTheOtherRunning)
     EXPECT_FALSE(f.ports[2].open);
     EXPECT_TRUE(f.ports[3].open);
     EXPECT_TRUE(f.connection.CommsTimerShouldRun());
-    m = MenuMap(f.state);
+    m = MenuMap(f.settings);
     EXPECT_TRUE(m.at("mnuGPSattach"));
     EXPECT_FALSE(m.at("mnugpsdisplay"));
 
@@ -177,7 +177,7 @@ TEST(InstrumentConnection, GpsThroughAisConnectsAndDisconnectsBoth)
     EXPECT_FALSE(f.state.GpsEnabled || f.state.AisEnabled || f.state.OwnVesselShown || f.state.GpsFixValid);
     EXPECT_EQ(f.state.GpsLat, 0.0f);
     EXPECT_FALSE(f.connection.CommsTimerShouldRun());
-    const auto m = MenuMap(f.state);
+    const auto m = MenuMap(f.settings);
     EXPECT_FALSE(m.at("mnuGPSCentre"));
     EXPECT_FALSE(m.at("mnugpscomment"));
 }
@@ -195,7 +195,7 @@ TEST(InstrumentConnection, RecordingCommandsShareOneSwitch)
     EXPECT_EQ(o.message, "Data logging stopped");
     o = f.connection.StartRecording(true, false, {});
     EXPECT_FALSE(f.state.NmeaLogOpen);
-    const auto m = MenuMap(f.state);
+    const auto m = MenuMap(f.settings);
     EXPECT_TRUE(m.at("mnuLogAIS"));
     EXPECT_FALSE(m.at("mnuStopAISDataLog"));
 }

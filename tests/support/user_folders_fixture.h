@@ -1,12 +1,10 @@
 #pragma once
 // Puts the user's folders, per-user settings and the program folder in a
-// temporary folder and clears the program-wide records, so that a test
-// starts as a first run on a clean machine and never touches the real home.
+// temporary folder, so that a test (with its own settings owner) starts as a
+// first run on a clean machine and never touches the real home.
 // Header only: for tests that link q_core. Call CORE::SetUpUserFolders(settings) in
 // SetUp to make the data folders as the start-up window does.
-#include "core/config.h"
 #include "core/folders.h"
-#include "core/program_state.h"
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
@@ -28,13 +26,6 @@ protected:
         Platform::SetUserFoldersRoot(root_);
         Platform::SetProgramFolder(root_ + QStringLiteral("/Program"));
         Platform::ResetReportOnce();
-        Config = ConfigRecord{};
-        WindSettings = WindSettingsRecord{};
-        ManualWindSpeed = 0;
-        ManualWindDir = 0;
-        State = ProgramState{};
-        DocumentsFolder.clear();
-        PicturesFolder.clear();
     }
     void TearDown() override
     {

@@ -39,7 +39,7 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(TransitionalSettings());
+        CORE::SetUpUserFolders(settings);
     }
     QString tracks() const { return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Tracks"); }
 

@@ -29,8 +29,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders(TransitionalSettings());
-        CMQuorvel1::LoadConfiguration(TransitionalSettings());
+        CORE::SetUpUserFolders(settings_);
+        CMQuorvel1::LoadConfiguration(settings_);
         clearRoute();
     }
     void TearDown() override

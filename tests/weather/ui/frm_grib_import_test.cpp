@@ -27,8 +27,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders(TransitionalSettings());
-        CMQuorvel1::LoadConfiguration(TransitionalSettings());
+        CORE::SetUpUserFolders(settings_);
+        CMQuorvel1::LoadConfiguration(settings_);
     }
     // The settings the windows read and store.
     SettingsState settings_;

@@ -21,8 +21,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders(TransitionalSettings());
-        CMQuorvel1::LoadConfiguration(TransitionalSettings());
+        CORE::SetUpUserFolders(settings_);
+        CMQuorvel1::LoadConfiguration(settings_);
     }
     static void Type(QLineEdit* e, const QString& text)
     {

@@ -50,8 +50,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders(TransitionalSettings());
-        CMQuorvel1::LoadConfiguration(TransitionalSettings());
+        CORE::SetUpUserFolders(settings_);
+        CMQuorvel1::LoadConfiguration(settings_);
         const QString db = root_ + QStringLiteral("/Program/Polars.mdb");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), db));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
