@@ -132,13 +132,7 @@ struct Fixture {
     // diamonds in the part of the chart the frames show.
     void useSynthetic()
     {
-        seaArea.CurrentChart = synthetic;
-        seaArea.PixelsPerLonDegree = PixelsPerLonDegreeOf(synthetic);
-        seaArea.ChartTable = neighbours;
-        settings.Config = ConfigRecord{};
-        settings.Config.TextSize = 14;
-        settings.Config.ShowChartBoundaries = true;
-        settings.Config.ShowChartName = true;
+        showChart(synthetic, neighbours);
         settings.Config.TrackColour = RgbColour(0, 0, 200);
         settings.State = ProgramState{};
         settings.State.OverlaysOn = true;
@@ -171,13 +165,7 @@ struct Fixture {
             ReadDataBases::ReadDiamonds(area, kSampleArea);
             sampleDiamonds = area.Diamonds;
         }
-        seaArea.CurrentChart = sample;
-        seaArea.PixelsPerLonDegree = PixelsPerLonDegreeOf(sample);
-        seaArea.ChartTable = sampleCharts;
-        settings.Config = ConfigRecord{};
-        settings.Config.TextSize = 14;
-        settings.Config.ShowChartBoundaries = true;
-        settings.Config.ShowChartName = true;
+        showChart(sample, sampleCharts);
         settings.Config.ChartName = kSampleArea;
         settings.Config.StreamArea = kSampleArea;
         settings.State = ProgramState{};
@@ -185,6 +173,19 @@ struct Fixture {
         streamsOn();
         Streams::LoadAreaDiamonds(sampleDiamonds, settings.Config);
         TidalModelBits::LoadAreaHarmonicModel(model, settings.State, kSampleArea);
+    }
+
+    // `chart` on screen among `table`, with fresh settings that label the
+    // charts' boundaries.
+    void showChart(const ChartCalibration& chart, const QVector<ChartCalibration>& table)
+    {
+        seaArea.CurrentChart = chart;
+        seaArea.PixelsPerLonDegree = PixelsPerLonDegreeOf(chart);
+        seaArea.ChartTable = table;
+        settings.Config = ConfigRecord{};
+        settings.Config.TextSize = 14;
+        settings.Config.ShowChartBoundaries = true;
+        settings.Config.ShowChartName = true;
     }
 
     void streamsOn()

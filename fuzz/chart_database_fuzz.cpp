@@ -73,6 +73,17 @@ QSet<QString> writeRows(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
+// Each input opens SQLite databases, whose many short-lived allocations
+// keep the address sanitizer's quarantine and allocation stacks busy: a
+// smaller quarantine (a use after free is still caught while the block is
+// among the last 4 MB freed) and two-frame allocation stacks more than
+// double the inputs run a second. Run a finding again with ASAN_OPTIONS
+// malloc_context_size=30 for the whole allocation stack.
+extern "C" const char* __asan_default_options()
+{
+    return "thread_local_quarantine_size_kb=64:quarantine_size_mb=4:malloc_context_size=2";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::EnsureCoreApp();

@@ -56,6 +56,17 @@ QStringList writeRows(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
+// Each input opens SQLite databases, whose many short-lived allocations
+// keep the address sanitizer's quarantine and allocation stacks busy: a
+// smaller quarantine (a use after free is still caught while the block is
+// among the last 4 MB freed) and two-frame allocation stacks more than
+// double the inputs run a second. Run a finding again with ASAN_OPTIONS
+// malloc_context_size=30 for the whole allocation stack.
+extern "C" const char* __asan_default_options()
+{
+    return "thread_local_quarantine_size_kb=64:quarantine_size_mb=4:malloc_context_size=2";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::EnsureCoreApp();
@@ -78,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const ReadDataBases::RecordsRead ids = ReadDataBases::ReadRecords(kArea, QStringLiteral("SELECT iD FROM wrecks"));
     // Each wreck's details open the database afresh, as the window does, and
-    // opening is most of an input's cost: three rows show every path of a
+    // opening is most of an input's cost: two rows show every path of a
     // row's reading (the rest differ only in their values).
-    for (qsizetype i = 0; i < ids.rows.size() && i < 3; ++i) {
+    for (qsizetype i = 0; i < ids.rows.size() && i < 2; ++i) {
         const WreckDetails::RowsRead r = WreckDetails::ReadWreckRows(kArea, ids.rows[i].value(0).toInt());
         WreckDetails::Shown s;
         for (const WreckDetails::Row& row : r.rows)

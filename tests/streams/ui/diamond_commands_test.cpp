@@ -8,7 +8,6 @@
 TEST(DiamondMenuStatesTest, TheDetailsItemFollowsTheInputMethod)
 {
     SettingsState settings;
-    const bool before = settings.Config.MouseAttached;
     const struct {
         bool mouse;
         MenuStates states;
@@ -21,5 +20,4 @@ TEST(DiamondMenuStatesTest, TheDetailsItemFollowsTheInputMethod)
         settings.Config.MouseAttached = c.mouse;
         EXPECT_EQ(DiamondCommands::DiamondMenuStates(settings), c.states);
     }
-    settings.Config.MouseAttached = before;
 }

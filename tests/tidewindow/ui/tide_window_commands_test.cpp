@@ -8,7 +8,6 @@
 TEST(TideWindowMenuStatesTest, TheDetailsItemFollowsTheInputMethod)
 {
     SettingsState settings;
-    const bool before = settings.Config.MouseAttached;
     const struct {
         bool mouse;
         MenuStates states;
@@ -21,5 +20,4 @@ TEST(TideWindowMenuStatesTest, TheDetailsItemFollowsTheInputMethod)
         settings.Config.MouseAttached = c.mouse;
         EXPECT_EQ(TideWindowCommands::TideWindowMenuStates(settings), c.states);
     }
-    settings.Config.MouseAttached = before;
 }
