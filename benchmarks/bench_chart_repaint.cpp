@@ -147,6 +147,7 @@ struct Fixture {
         streamsOn();
         Streams::LoadAreaDiamonds(madeUp, settings.Config);
         model.HarmonicModelLoaded = false;
+        Streams::KeepStreamsCurrent(model, settings);  // as the owners do on a change
     }
 
     // The sample area's overview chart N11-0 with its diamonds and stream
@@ -173,6 +174,7 @@ struct Fixture {
         streamsOn();
         Streams::LoadAreaDiamonds(sampleDiamonds, settings.Config);
         TidalModelBits::LoadAreaHarmonicModel(model, settings.State, kSampleArea);
+        Streams::KeepStreamsCurrent(model, settings);  // as the owners do on a change
     }
 
     // `chart` on screen among `table`, with fresh settings that label the

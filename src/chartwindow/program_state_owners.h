@@ -24,11 +24,19 @@ struct ProgramStateOwners {
     WaypointsState waypoints;
     TidalModelState model;
 
-    // The harmonic model's streams follow every move of the selected time.
+    // The harmonic model's streams follow every move of the selected time,
+    // and the diamonds' streams every change of the time, the area or the
+    // settings they are computed for: the stream layers only read them.
     ProgramStateOwners()
     {
-        QObject::connect(&time, &SelectedTimeState::changed, &model,
-                         [this] { Streams::FollowSelectedTime(model, settings.State); });
+        QObject::connect(&time, &SelectedTimeState::changed, &model, [this] {
+            Streams::FollowSelectedTime(model, settings.State);
+            Streams::KeepStreamsCurrent(model, settings);
+        });
+        QObject::connect(&area, &SeaAreaState::changed, &model,
+                         [this] { Streams::KeepStreamsCurrent(model, settings); });
+        QObject::connect(&settings, &SettingsState::changed, &model,
+                         [this] { Streams::KeepStreamsCurrent(model, settings); });
     }
     ProgramStateOwners(const ProgramStateOwners&) = delete;
     ProgramStateOwners& operator=(const ProgramStateOwners&) = delete;

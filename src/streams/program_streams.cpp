@@ -173,11 +173,6 @@ void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
                                       if (!style.LayersOn())
                                           return;
                                       PaintingReports painting;
-                                      if (!ResultsCurrent(settings)) {
-                                          ComputeSelectedStreams(settings);
-                                          if (model.HarmonicModelLoaded)
-                                              TidalModelBits::CalcModelStreams(model, settings.State);
-                                      }
                                       const StreamLayerView view = LayerView(ctx);
                                       if (model.HarmonicModelLoaded)
                                           BlockHarmonicArrows(model.ModelStreams, view, style);
@@ -190,6 +185,15 @@ void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
                                           return;
                                       DrawHarmonicStreams(ctx.dc, model.ModelStreams, LayerView(ctx), style);
                                   });
+}
+
+void KeepStreamsCurrent(TidalModelState& model, const SettingsState& settings)
+{
+    if (ResultsCurrent(settings))
+        return;
+    ComputeSelectedStreams(settings);
+    if (model.HarmonicModelLoaded)
+        TidalModelBits::CalcModelStreams(model, settings.State);
 }
 
 void FollowSelectedTime(TidalModelState& model, const ProgramState& state)

@@ -80,6 +80,11 @@ void ComputeSelectedStreams(const SettingsState& settings);
 // area's model is loaded; the owners call it whenever the selected time
 // announces a move.
 void FollowSelectedTime(TidalModelState& model, const ProgramState& state);
+// The diamonds' streams computed again when they are not those of the
+// selected time, the loaded area and the summer-time setting, and the
+// model's with them: the owners call it whenever the time, the area or the
+// settings announce a change, so that the stream layers only read.
+void KeepStreamsCurrent(TidalModelState& model, const SettingsState& settings);
 
 // Installs the drawers of the stream layers into the chart's overlays; they
 // draw the streams of `model` in the styles of `settings` (the owners

@@ -22,6 +22,7 @@
 #include "support/recorder.h"
 
 #include <QAbstractScrollArea>
+#include <cmath>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QEvent>
@@ -328,4 +329,38 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
     EXPECT_FLOAT_EQ(owners_.model.ModelStreams[0].Rate, expected.Rate);
     EXPECT_FLOAT_EQ(owners_.model.ModelStreams[0].Direction, expected.Direction);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+namespace {
+
+QByteArray StreamsDigest()
+{
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    for (const Streams::StreamResult& r : Streams::Area().Results())
+        s << r.Label << r.Lat << r.Lon << r.Direction << r.Rate << r.Valid;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+// The diamonds' streams follow the selected time when it announces a move,
+// before any paint; a paint then draws them and changes none.
+TEST_F(ChangeRepaintTest, TheStreamsFollowTheSelectedTimeAndAPaintOnlyReadsThem)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Settle();
+    const QByteArray atLoad = StreamsDigest();
+    State.UserTime = true;
+    State.SelTime = std::fmod(State.SelTime + 3.0f, 24.0f);
+    owners_.time.Announce();
+    const QByteArray moved = StreamsDigest();
+    EXPECT_NE(moved, atLoad) << "three hours on, the streams have turned";
+
+    QWidget* view = w.viewer()->viewport();
+    PaintCounter counter(view);
+    view->repaint();
+    ASSERT_EQ(counter.paints, 1);
+    EXPECT_EQ(StreamsDigest(), moved) << "a paint changes no stream";
 }

@@ -136,6 +136,7 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             SCOPED_TRACE(testing::Message() << where << ", " << (shapes ? "polygon" : "line")
                                             << " arrows at the diamonds, " << hour << " h");
             State.SelTime = hour;
+            w.owners().time.Announce();  // as every step of the selected time does
             w.viewer()->grab();  // the viewer's own repaint sets the view and the streams
             const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
             const ChartCalibration& chart = w.owners().area.CurrentChart;

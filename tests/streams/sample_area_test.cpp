@@ -71,6 +71,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     ReadDataBases::ReadDiamonds(area, kArea);
     LoadAreaDiamonds(area.Diamonds, settings.Config);
     InstallStreamLayers(harmonic, settings);
+    KeepStreamsCurrent(harmonic, settings);  // as the owners do when the time is set
     ASSERT_GE(Area().Diamonds().size(), 10);
 
     ChartOverlays::ViewGeometry view;
@@ -258,6 +259,7 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
                                  .arg(hour)
                                  .toStdString());
                 settings.State.SelTime = static_cast<float>(hour);
+                KeepStreamsCurrent(harmonic, settings);  // as the owners do when the time moves
                 QImage img(1920, 1080, QImage::Format_RGB32);
                 settings.State.OverlaysOn = true;
                 {
