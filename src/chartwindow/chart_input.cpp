@@ -72,7 +72,6 @@ void ChartInput::chartMouseDown(QMouseEvent* e)
     window_.coordsFromPixels(at.x(), at.y(), settings_.State.CursorLon, settings_.State.CursorLat);
     // The pop-up, unless the right button drags route points.
     if (e->button() == Qt::RightButton && !(settings_.State.RouteDragMode && !settings_.State.DividersMode) && mods == Qt::NoModifier) {
-        window_.menus().setEnabled(QStringLiteral("mnuPUAISDetails"), settings_.State.AisEnabled || settings_.State.ReplayActive);
         window_.MouseButtonDown = false;
         popUpPoint_ = at;
         if (QMenu* m = window_.menus().menuNamed(QStringLiteral("mnuPopUp")))

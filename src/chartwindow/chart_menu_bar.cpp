@@ -112,7 +112,9 @@ QAction* ChartMenuBar::knownItem(const QString& name)
 
 void ChartMenuBar::setVisible(const QString& name, bool on)
 {
-    if (QAction* a = knownItem(name)) {
+    // An item already as wanted is left alone: the subsystems' states are
+    // applied whole, often, and mostly unchanged.
+    if (QAction* a = knownItem(name); a && a->property(kWantedVisible).toBool() != on) {
         a->setProperty(kWantedVisible, on);
         applyVisibility(a);
     }
@@ -120,7 +122,7 @@ void ChartMenuBar::setVisible(const QString& name, bool on)
 
 void ChartMenuBar::setEnabled(const QString& name, bool on)
 {
-    if (QAction* a = knownItem(name)) {
+    if (QAction* a = knownItem(name); a && a->property(kWantedEnabled).toBool() != on) {
         a->setProperty(kWantedEnabled, on);
         applyVisibility(a);
     }
@@ -128,7 +130,7 @@ void ChartMenuBar::setEnabled(const QString& name, bool on)
 
 void ChartMenuBar::setChecked(const QString& name, bool on)
 {
-    if (QAction* a = knownItem(name)) {
+    if (QAction* a = knownItem(name); a && !(a->isCheckable() && a->isChecked() == on)) {
         a->setCheckable(true);
         a->setChecked(on);
     }

@@ -439,9 +439,21 @@ void frmChart::setWaypointEntryByMouse(bool on) { routeInteraction_->SetMouseMod
 
 void frmChart::addMenuStates(std::function<MenuStates()> states)
 {
+    // A menu about to show takes the states of its own items: what the
+    // subsystems say at that moment, and nothing of the other menus.
     if (menuStates_.empty())
         for (QMenu* m : menus_->allMenus())
-            connect(m, &QMenu::aboutToShow, this, &frmChart::applyRegisteredMenuStates);
+            connect(m, &QMenu::aboutToShow, this, [this, m] {
+                const QList<QAction*> items = m->actions();
+                for (const auto& registered : menuStates_) {
+                    MenuStates shown;
+                    for (const MenuItemState& s : registered())
+                        if (items.contains(menus_->menuItem(s.name)))
+                            shown.push_back(s);
+                    if (!shown.empty())
+                        applyMenuStates(shown);
+                }
+            });
     applyMenuStates(states());
     menuStates_.push_back(std::move(states));
 }
