@@ -89,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const ReadDataBases::RecordsRead ids = ReadDataBases::ReadRecords(kArea, QStringLiteral("SELECT iD FROM wrecks"));
     // Each wreck's details open the database afresh, as the window does, and
-    // opening is most of an input's cost: two rows show every path of a
-    // row's reading (the rest differ only in their values).
-    for (qsizetype i = 0; i < ids.rows.size() && i < 2; ++i) {
+    // opening is most of an input's cost: the first row shows every path of
+    // a row's reading (the others differ only in their values, and the
+    // fuzzer puts any row first).
+    for (qsizetype i = 0; i < ids.rows.size() && i < 1; ++i) {
         const WreckDetails::RowsRead r = WreckDetails::ReadWreckRows(kArea, ids.rows[i].value(0).toInt());
         WreckDetails::Shown s;
         for (const WreckDetails::Row& row : r.rows)
@@ -110,14 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     f.cargo = first.value(14);
     f.lowerYear = first.value(3).left(4);
     f.upperYear = first.value(4).left(4);
-    // Every combination of the filter's switches is built; two are run on
-    // the database, the one with every switch on and one the input picks, so
-    // that each input costs two openings rather than sixteen.
+    // Every combination of the filter's switches is built; the one the
+    // input picks is run on the database, so that each input costs one
+    // opening rather than sixteen.
     const int picked = size ? data[size - 1] % 16 : 0;
     for (int bits = 0; bits < 16; ++bits) {
         const WreckFilter::Statement s = WreckFilter::BuildStatement(
             ReadDataBases::BuildWreckQuery(bits & 1, bits & 2, bits & 4, bits & 8), f);
-        if (!s.sql.isEmpty() && (bits == picked || bits == 15))
+        if (!s.sql.isEmpty() && bits == picked)
             ReadDataBases::ReadRecords(kArea, s.sql, s.binds);
     }
     return 0;
