@@ -2,6 +2,7 @@
 // method, the wind-over-route layer, the help windows and the zoom
 // operations of the pop-up menu.
 #include "chartwindow/menu_commands.h"
+#include "chartwindow/view_commands.h"
 
 #include "chartwindow/chart_input.h"
 #include "chartwindow/frmchart.h"
@@ -34,27 +35,22 @@ namespace MenuCommands {
 
 void Install(frmChart& w)
 {
-    ChartMenuBar& menus = w.menus();
-    const auto checkable = [&](const char* name, void (*command)(frmChart&)) {
-        menus.bindCheckable(QString::fromLatin1(name), [&w, command] { command(w); });
-    };
-    const auto plain = [&](const char* name, void (*command)(frmChart&)) {
-        menus.bindCommand(QString::fromLatin1(name), [&w, command] { command(w); });
-    };
-    plain("mnuexit", mnuexit_Click);
-    plain("mnuSelectPrinter", mnuSelectPrinter_Click);
-    checkable("mnuDisplayWindOverRoute", mnuDisplayWindOverRoute_Click);
-    checkable("mnuConfigMouseAttached", mnuConfigMouseAttached_Click);
-    plain("mnuQuickHelp", mnuQuickHelp_Click);
-    plain("mnuAbout", mnuAbout_Click);
-    plain("mnuPUZoomIn", mnuPUZoomIn_Click);
-    plain("mnuPUZoomOut", mnuPUZoomOut_Click);
-    checkable("mnuPUZoomRect", mnuPUZoomRect_Click);
-    plain("mnuPUZoomtoWidth", mnuPUZoomtoWidth_Click);
-    plain("mnuPUZoomToHeight", mnuPUZoomToHeight_Click);
-    plain("mnuZoom10", mnuZoom10_Click);
-    plain("mnuPUSetCursorPos", mnuPUSetCursorPos_Click);
-    plain("mnuPUDivHome", mnuPUDivHome_Click);
+    ViewCommands::BindWindowCommands(w, {
+        {"mnuexit", mnuexit_Click},
+        {"mnuSelectPrinter", mnuSelectPrinter_Click},
+        {"mnuDisplayWindOverRoute", mnuDisplayWindOverRoute_Click, true},
+        {"mnuConfigMouseAttached", mnuConfigMouseAttached_Click, true},
+        {"mnuQuickHelp", mnuQuickHelp_Click},
+        {"mnuAbout", mnuAbout_Click},
+        {"mnuPUZoomIn", mnuPUZoomIn_Click},
+        {"mnuPUZoomOut", mnuPUZoomOut_Click},
+        {"mnuPUZoomRect", mnuPUZoomRect_Click, true},
+        {"mnuPUZoomtoWidth", mnuPUZoomtoWidth_Click},
+        {"mnuPUZoomToHeight", mnuPUZoomToHeight_Click},
+        {"mnuZoom10", mnuZoom10_Click},
+        {"mnuPUSetCursorPos", mnuPUSetCursorPos_Click},
+        {"mnuPUDivHome", mnuPUDivHome_Click},
+    });
     ProgramStateOwners& owners = w.owners();
     Charts::ChartViewer& viewer = *w.viewer();
     w.bindCommand(QStringLiteral("mnuLoadOutline"),

@@ -17,28 +17,35 @@
 
 namespace ViewCommands {
 
-void Install(frmChart& w)
+void BindWindowCommands(frmChart& w, std::initializer_list<WindowCommand> commands)
 {
     ChartMenuBar& menus = w.menus();
-    const auto checkable = [&](const char* name, void (*command)(frmChart&)) {
-        menus.bindCheckable(QString::fromLatin1(name), [&w, command] { command(w); });
-    };
-    const auto plain = [&](const char* name, void (*command)(frmChart&)) {
-        menus.bindCommand(QString::fromLatin1(name), [&w, command] { command(w); });
-    };
-    checkable("mnuViewChartBoundaries", mnuViewChartBoundaries_Click);
-    checkable("mnuShowTidalStreams", mnuShowTidalStreams_Click);
-    checkable("mnushowTideHeights", mnushowTideHeights_Click);
-    checkable("mnuShowWaypoints", mnuShowWaypoints_Click);
-    checkable("mnuViewWrecksShow", ToggleWrecksLayer);
-    checkable("mnuViewVectors", mnuViewVectors_Click);
-    checkable("mnuThumbShow", mnuThumbShow_Click);
-    checkable("mnuShowToolBar", mnuShowToolBar_Click);
-    plain("mnuViewNight", mnuViewNight_Click);
-    plain("mnuIncreaseIntensity", mnuIncreaseIntensity_Click);
-    plain("mnuViewNormal", mnuViewNormal_Click);
-    checkable("mnuShowAISDetails", mnuShowAISDetails_Click);
-    checkable("mnuShowHistorical", mnuShowHistorical_Click);
+    for (const WindowCommand& c : commands) {
+        const auto run = [&w, command = c.command] { command(w); };
+        if (c.checkable)
+            menus.bindCheckable(QString::fromLatin1(c.name), run);
+        else
+            menus.bindCommand(QString::fromLatin1(c.name), run);
+    }
+}
+
+void Install(frmChart& w)
+{
+    BindWindowCommands(w, {
+                              {"mnuViewChartBoundaries", mnuViewChartBoundaries_Click, true},
+                              {"mnuShowTidalStreams", mnuShowTidalStreams_Click, true},
+                              {"mnushowTideHeights", mnushowTideHeights_Click, true},
+                              {"mnuShowWaypoints", mnuShowWaypoints_Click, true},
+                              {"mnuViewWrecksShow", ToggleWrecksLayer, true},
+                              {"mnuViewVectors", mnuViewVectors_Click, true},
+                              {"mnuThumbShow", mnuThumbShow_Click, true},
+                              {"mnuShowToolBar", mnuShowToolBar_Click, true},
+                              {"mnuViewNight", mnuViewNight_Click},
+                              {"mnuIncreaseIntensity", mnuIncreaseIntensity_Click},
+                              {"mnuViewNormal", mnuViewNormal_Click},
+                              {"mnuShowAISDetails", mnuShowAISDetails_Click, true},
+                              {"mnuShowHistorical", mnuShowHistorical_Click, true},
+                          });
 }
 
 // A switch decided by its check mark: on when the mark was off.

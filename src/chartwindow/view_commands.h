@@ -1,10 +1,20 @@
 #pragma once
 // The chart window's own View commands (chartwindow/view_commands.cpp).
 #include <functional>
+#include <initializer_list>
 
 class frmChart;
 
 namespace ViewCommands {
+
+// One of the window's own commands bound to its item of the menu table; a
+// checkable command reads the mark as it was before the click.
+struct WindowCommand {
+    const char* name;
+    void (*command)(frmChart&);
+    bool checkable = false;
+};
+void BindWindowCommands(frmChart& w, std::initializer_list<WindowCommand> commands);
 
 // Binds the commands to their items of the menu table.
 void Install(frmChart& w);
