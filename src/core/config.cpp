@@ -468,6 +468,30 @@ QStringList ConfigRulesNamingNoField()
     return orphans;
 }
 
+QString ConfigFieldAllowed(const QString& field)
+{
+    for (const FieldRule& r : configRules()) {
+        if (field != QLatin1String(r.field))
+            continue;
+        switch (r.rule) {
+        case Rule::Range:
+        case Rule::NumberText:
+            return QStringLiteral("from %1 to %2").arg(QString::number(r.low), QString::number(r.high));
+        case Rule::Listed: {
+            QStringList values;
+            for (int v : r.listed)
+                values << QString::number(v);
+            return QStringLiteral("one of %1").arg(values.join(QStringLiteral(", ")));
+        }
+        case Rule::BareFileName:
+            return QStringLiteral("a file name without a folder");
+        case Rule::InChartsFolder:
+            return QStringLiteral("a file in the Charts folder");
+        }
+    }
+    return {};
+}
+
 std::optional<ConfigRecord> DecodeConfigRecord(const QByteArray& bytes)
 {
     if (bytes.size() < kConfigRecordBytes)

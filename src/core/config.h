@@ -210,6 +210,9 @@ QStringList ImpossibleWindSettingsFields(const WindSettingsRecord& ws);
 // The rules of that check that name no field of the record (a misspelt
 // rule would never apply); empty when every rule is in use.
 QStringList ConfigRulesNamingNoField();
+// What the check above lets a field hold, for a message: "from 2 to 12",
+// "one of 6, 8, 10"; empty for a field with no rule of its own.
+QString ConfigFieldAllowed(const QString& field);
 QByteArray EncodeWindSettings(const WindSettingsRecord& w);
 std::optional<WindSettingsRecord> DecodeWindSettings(const QByteArray& bytes);
 
