@@ -52,6 +52,7 @@
 #include "tidewindow/ui/tide_window_commands.h"
 #include "waypoints/ui/waypoint_commands.h"
 #include "wrecks/ui/wreck_commands.h"
+#include "help/ui/help_commands.h"
 #include "streams/selected_time.h"
 #include "core/folders.h"
 #include "weather/sample_grib.h"
@@ -262,6 +263,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                                 owners_.area);
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
     WreckCommands::Install(*this, owners_.area, owners_.settings);
+    HelpCommands::Install(*this, owners_.settings);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
 

@@ -5,6 +5,7 @@
 // Each window is opened as the program opens it, over the sample area, and
 // must fit the screen with its frame and show every button's and label's
 // text whole.
+#include "help/ui/frm_pdf_reader.h"
 #include "sample_area_window.h"
 #include "ais/ais_targets.h"
 #include "ais/ui/frm_ais_details.h"
@@ -268,6 +269,11 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, now, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
         {"AIS summary", [&] { return new frmAISSummary(targets, owners_.settings, parent); }},
+        {"manual viewer", [&] {
+             auto* viewer = new frmPDFReader(parent);
+             viewer->openManual(QStringLiteral("Overview.pdf"));
+             return viewer;
+         }},
     };
     for (const Window& entry : windows) {
         SCOPED_TRACE(entry.name);
