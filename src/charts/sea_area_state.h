@@ -59,9 +59,10 @@ public:
     // for each wreck shown.
     std::array<QString, 16> WreckDetailValues;
     QStringList WreckSurveyLines{QString()};
-    // The user's dive sites: entry 0 blank, the sites inside the current
-    // chart at 1..n; filled by the dive-site database's loader.
-    QVector<UserDiveSites::UserSite> UserSites{UserDiveSites::UserSite{}};
+    // The user's dive sites inside the chart that was current when they
+    // were read (at the load, after a change of chart and when the
+    // dive-site editor closes).
+    QVector<UserDiveSites::UserSite> UserSites;
     // The coastline outline on screen: entry 0 blank, then the points and
     // markers drawn over the current chart. Replaced by each load.
     QVector<LatLonPoint> OutlinePoints{LatLonPoint{}};

@@ -1,3 +1,4 @@
+#include "wrecks/user_sites.h"
 #include "chartwindow/chart_navigation.h"
 
 #include "chartwindow/chart_load.h"
@@ -301,6 +302,8 @@ QString ChartNavigation::ReloadAreaData()
     TideTimeCommands::CalculateRefPortTides(window_);
     LoadPortsFile(owners_.area, owners_.settings.Config);
     ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config);
+    if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners_.area, owners_.settings))
+        Platform::MsgBox(UserDiveSites::LoadErrorText(*why));
     TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings);
     return notice;
 }

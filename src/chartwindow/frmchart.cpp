@@ -52,6 +52,7 @@
 #include "tidewindow/ui/tide_window_commands.h"
 #include "waypoints/ui/waypoint_commands.h"
 #include "wrecks/ui/wreck_commands.h"
+#include "wrecks/user_sites.h"
 #include "help/ui/help_commands.h"
 #include "streams/selected_time.h"
 #include "core/folders.h"
@@ -580,6 +581,10 @@ void frmChart::Form_Load()
     step("LoadPortsFile", [this] { LoadPortsFile(owners_.area, owners_.settings.Config); });
     step("LoadWrecks", [this] { ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config); });
     step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area, owners_.settings.Config); });
+    step("LoadUserSites", [this] {
+        if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners_.area, owners_.settings))
+            Platform::MsgBox(UserDiveSites::LoadErrorText(*why));
+    });
 
     step("modes", [this] {
         routeInteraction_->MouseMode = 1;

@@ -299,6 +299,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::Waypoints:
     case Owner::WrecksAndManual:
     case Owner::ManualViewer:
+    case Owner::DiveSites:
         return true;
     default:
         return false;

@@ -4,6 +4,7 @@
 #include "core/settings_state.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -41,18 +42,27 @@ bool CreateUserDatabase(const QString& path, const QString& kind)
         " Observations TEXT,"
         " \"Location Details\" TEXT,"
         " \"Dive Profiles\" TEXT)";
-    const QString connection = QStringLiteral("create-user-db-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Made under a name of its own and renamed when complete, so that a
+    // failure never leaves a file without its table (which the start-up
+    // would then take for the user's database and never make again).
+    const QString unique = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString partial = path + QStringLiteral(".part-") + unique;
+    const QString connection = QStringLiteral("create-user-db-") + unique;
     bool made = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
+        db.setDatabaseName(partial);
         if (db.open()) {
             QSqlQuery q(db);
             made = q.exec(QString::fromLatin1(kCreateSites));
+            q.finish();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(connection);
+    made = made && QFile::rename(partial, path);
+    if (!made)
+        QFile::remove(partial);
     return made;
 }
 

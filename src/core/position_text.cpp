@@ -112,11 +112,11 @@ QString LongitudeToText3(float lonDeg)
 
 namespace {
 
-ParsedCoordinate ParseCoordinate(const QString& text, double maxDeg, QChar positive, QChar negative,
-                                 const char* what)
+ParsedDegrees ParseCoordinate(const QString& text, double maxDeg, QChar positive, QChar negative,
+                              const char* what)
 {
     auto refuse = [&](const QString& why) {
-        return ParsedCoordinate{std::nullopt,
+        return ParsedDegrees{std::nullopt,
                                 QStringLiteral("%1 '%2': %3").arg(QLatin1String(what), text, why)};
     };
     QString s;
@@ -167,19 +167,36 @@ ParsedCoordinate ParseCoordinate(const QString& text, double maxDeg, QChar posit
     const double value = min / 60.0 + deg;
     if (value > maxDeg)
         return refuse(QStringLiteral("beyond %1 degrees").arg(maxDeg));
-    return ParsedCoordinate{static_cast<float>(sign * value), {}};
+    return ParsedDegrees{sign * value, {}};
+}
+
+ParsedCoordinate InSinglePrecision(const ParsedDegrees& d)
+{
+    if (!d.value)
+        return ParsedCoordinate{std::nullopt, d.reason};
+    return ParsedCoordinate{static_cast<float>(*d.value), {}};
 }
 
 }  // namespace
 
-ParsedCoordinate ParseLatitude(const QString& text)
+ParsedDegrees ParseLatitudeDegrees(const QString& text)
 {
     return ParseCoordinate(text, 90.0, QLatin1Char('N'), QLatin1Char('S'), "latitude");
 }
 
-ParsedCoordinate ParseLongitude(const QString& text)
+ParsedDegrees ParseLongitudeDegrees(const QString& text)
 {
     return ParseCoordinate(text, 180.0, QLatin1Char('E'), QLatin1Char('W'), "longitude");
+}
+
+ParsedCoordinate ParseLatitude(const QString& text)
+{
+    return InSinglePrecision(ParseLatitudeDegrees(text));
+}
+
+ParsedCoordinate ParseLongitude(const QString& text)
+{
+    return InSinglePrecision(ParseLongitudeDegrees(text));
 }
 
 namespace {

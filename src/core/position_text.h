@@ -38,6 +38,15 @@ struct ParsedCoordinate {
 ParsedCoordinate ParseLatitude(const QString& text);
 ParsedCoordinate ParseLongitude(const QString& text);
 
+// The same readers in double precision, for positions kept as doubles.
+struct ParsedDegrees {
+    std::optional<double> value;  // decimal degrees, south and west negative
+    QString reason;               // empty when `value` is set
+    bool ok() const { return value.has_value(); }
+};
+ParsedDegrees ParseLatitudeDegrees(const QString& text);
+ParsedDegrees ParseLongitudeDegrees(const QString& text);
+
 // Time of day to the nearest minute, "09:15"; 24:00 shows as 00:00, later
 // times are not wrapped ("25:00"). A negative time shows its sign.
 QString HoursToHHMM(float hours);

@@ -85,6 +85,9 @@ struct ProgramState {
     int16_t RouteResultsValid = 0;
     QString RouteStatusText;
     QString ImageSiteName;
+    // The dive-site editor's entry mode, kept for the run: 0 browse, 1 a new
+    // site, 4 add the wreck the details window shows.
+    int16_t DiveSiteEntryMode = 0;
     bool RouteDragMode = false;
     int16_t HighlightRoutePoint = 0;
     float DividersZeroLat = 0, DividersZeroLon = 0;

@@ -223,8 +223,7 @@ void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
 void DrawUserSites(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config)
 {
     const auto& sites = area.UserSites;
-    for (qsizetype i = 1; i < sites.size(); ++i) {
-        const UserDiveSites::UserSite& s = sites[i];
+    for (const UserDiveSites::UserSite& s : sites) {
         DrawInUserSite(ctx, config, config.WreckFill, config.UserWreckLineColour, config.DiveSiteColour, s.latitude,
                        s.longitude, 0.0f, s.Name);
     }

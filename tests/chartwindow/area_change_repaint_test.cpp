@@ -116,7 +116,7 @@ TEST_F(AreaChangeRepaintTest, APaintLeavesTheAreaAsItWas)
     owners_.area.FilterWreckIds = {owners_.area.WreckList[0].iD};
     owners_.area.OutlinePoints = {LatLonPoint{}, {41.4f, -70.8f}, {41.5f, -70.7f}};
     Config.ShowUserWrecksLayer = true;
-    owners_.area.UserSites = {UserDiveSites::UserSite{}, {1, QStringLiteral("Reef"), 41.45f, -70.75f}};
+    owners_.area.UserSites = {{1, QStringLiteral("Reef"), 41.45f, -70.75f}};
     owners_.area.Announce();
     Settle();
     QWidget* view = w.viewer()->viewport();

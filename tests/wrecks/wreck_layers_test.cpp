@@ -167,7 +167,7 @@ TEST_F(WreckLayersTest, WreckOutlineFillAndObstructionCircle)
 
 TEST_F(WreckLayersTest, DiveSitesAsTrianglesOrCircles)
 {
-    area_.UserSites = {UserDiveSites::UserSite{}, {1, "Reef", 50.5f, -1.5f}};
+    area_.UserSites = {{1, "Reef", 50.5f, -1.5f}};
     const QPoint at = view_.PositionToScreen(50.5f, -1.5f);
     QImage img = paint([this](ChartOverlays::PaintContext& ctx) { DrawUserSites(ctx, area_, config_); });
     EXPECT_GT(count(img, QColor(255, 0, 0), QRect(at.x() - 3, at.y() - 12, 7, 13)), 10);
@@ -185,7 +185,7 @@ TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
     // On the chart's top edge: drawn by no layer.
     const float edge = 51.0f;
     area_.PortList = {TidePorts::PortHeader{}, {"1", "Edge", 0, edge, -1.5f, "", true}};
-    area_.UserSites = {UserDiveSites::UserSite{}, {1, "Edge", edge, -1.5f}};
+    area_.UserSites = {{1, "Edge", edge, -1.5f}};
     area_.WreckList = {entry(1, edge, -1.5f, true, "EDGE"), entry(2, edge, -1.4f, false, "EDGE")};
     auto all = [this](ChartOverlays::PaintContext& ctx) {
         DrawPorts(ctx, area_);

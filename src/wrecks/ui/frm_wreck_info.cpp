@@ -1,4 +1,5 @@
 #include "wrecks/ui/frm_wreck_info.h"
+#include "wrecks/ui/frm_user_sites.h"
 
 #include "charts/sea_area_state.h"
 
@@ -80,6 +81,7 @@ frmWreckInfo::frmWreckInfo(SeaAreaState& area, SettingsState& settings, QWidget*
     connect(cmdPrev, &QPushButton::clicked, this, &frmWreckInfo::cmdPrev_Click);
     connect(cmdClipboard, &QPushButton::clicked, this, &frmWreckInfo::cmdClipboard_Click);
     connect(cmdGPS, &QPushButton::clicked, this, &frmWreckInfo::cmdGPS_Click);
+    connect(cmdUserSites, &QPushButton::clicked, this, &frmWreckInfo::cmdUserSites_Click);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     load();
 }
@@ -169,11 +171,18 @@ void frmWreckInfo::getWreckDetails(int32_t id, const QString& chart)
 
 void frmWreckInfo::updateButtons()
 {
-    // Adding a wreck to the user's dive sites comes with the dive-site editor.
     cmdUserSites->setVisible(true);
-    cmdUserSites->setEnabled(false);
+    cmdUserSites->setEnabled(!ids_.isEmpty());
     cmdGPS->setVisible(true);
     cmdGPS->setEnabled(settings_.State.GpsEnabled && !ids_.isEmpty() && shown_.hasPosition);
+}
+
+void frmWreckInfo::cmdUserSites_Click()
+{
+    // The editor adds the wreck shown as a new site as it opens, and shows
+    // it as the last one.
+    settings_.State.DiveSiteEntryMode = 4;
+    frmUserSites::Open(area_, settings_, this);
 }
 
 void frmWreckInfo::cmdNext_Click()

@@ -41,6 +41,7 @@ public:
     void cmdPrev_Click();
     void cmdClipboard_Click();
     void cmdGPS_Click();
+    void cmdUserSites_Click();
 
     int WreckIndex = 0;
     const WreckDetails::Shown& shown() const { return shown_; }

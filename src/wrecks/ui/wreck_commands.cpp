@@ -5,6 +5,7 @@
 #include "core/settings_state.h"
 #include "core/ui/chart_shell.h"
 #include "wrecks/ui/frm_wreck_filter.h"
+#include "wrecks/ui/frm_user_sites.h"
 #include "wrecks/ui/frm_wreck_info.h"
 #include "wrecks/wreck_layers.h"
 
@@ -64,6 +65,10 @@ void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
     WreckLayers::InstallWreckLayers(area, settings.Config);
     shell.bindCommand(QStringLiteral("mnuSearchWrecks"), [&shell, &area, &settings] {
         frmWreckFilter::Open(area, settings, shell.dialogParent(), [&shell] { shell.refresh(); });
+    });
+    shell.bindCommand(QStringLiteral("mnuUserWrecks"), [&shell, &area, &settings] {
+        frmUserSites::Open(area, settings, shell.dialogParent());
+        shell.refresh();
     });
     shell.bindCommand(QStringLiteral("mnuWreckDetails"),
                       [&shell, &area, &settings] { ShowWreckDetails(shell, area, settings); });
