@@ -66,7 +66,7 @@ inline void InsertRow(QSqlDatabase& db, const QString& table, const QStringList&
     QStringList names;
     QStringList marks;
     for (int i = 0; i < columns.count() && i < fields.size(); ++i) {
-        names << columns.fieldName(i);
+        names << QLatin1Char('"') + columns.fieldName(i) + QLatin1Char('"');  // "Additional Notes"
         marks << QStringLiteral("?");
     }
     QSqlQuery q(db);

@@ -237,7 +237,7 @@ TEST_F(MenusToolbarTest, ToolbarGroupsOpenOneAtATime)
     EXPECT_TRUE(w.toolbar().toolButton(Group::File, 1)->isEnabled());
     EXPECT_TRUE(w.toolbar().toolButton(Group::File, 7)->isEnabled());
     EXPECT_TRUE(w.toolbar().toolButton(Group::File, 2)->isEnabled()) << "Load Route";
-    EXPECT_FALSE(w.toolbar().toolButton(Group::File, 8)->isEnabled());
+    EXPECT_TRUE(w.toolbar().toolButton(Group::File, 8)->isEnabled()) << "User Wrecks";
     EXPECT_EQ(w.toolbar().toolButton(Group::File, 8)->toolTip(), QStringLiteral("Load User Wreck Database"));
 
     // A command click leaves its group open.

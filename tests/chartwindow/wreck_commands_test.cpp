@@ -13,6 +13,9 @@
 #include "support/recorder.h"
 #include "wrecks/ui/frm_wreck_filter.h"
 #include "wrecks/ui/frm_wreck_info.h"
+#include "wrecks/ui/frm_user_sites.h"
+#include "wrecks/user_sites.h"
+#include <QPlainTextEdit>
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +72,7 @@ TEST_F(WreckCommandsTest, DetailsBetweenTheTwoCloseSampleWrecks)
         QTest::mouseClick(d.cmdPrev, Qt::LeftButton);
         EXPECT_EQ(d.WreckName(), "SAMPLE wreck, Vineyard Sound");
         QTest::mouseClick(d.cmdClipboard, Qt::LeftButton);
-        EXPECT_FALSE(d.cmdUserSites->isEnabled());
+        EXPECT_TRUE(d.cmdUserSites->isEnabled());
         EXPECT_FALSE(d.cmdGPS->isEnabled()) << "GPS input is off";
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     }, &seen);
@@ -91,10 +94,10 @@ TEST_F(WreckCommandsTest, SearchWrecksNarrowsTheLayer)
     frmChart& w = open();
     QAction* search = w.menuItem("mnuSearchWrecks");
     ASSERT_TRUE(search && search->isEnabled());
-    EXPECT_FALSE(w.menuItem("mnuUserWrecks")->isEnabled()) << "the user's wrecks come with the dive sites";
+    EXPECT_TRUE(w.menuItem("mnuUserWrecks")->isEnabled());
     // The toolbar's buttons follow their menu items when their group opens.
     QTest::mouseClick(w.toolbar().toolButton(frmChart::ToolGroup::File, 0), Qt::LeftButton);
-    EXPECT_FALSE(w.toolbar().toolButton(frmChart::ToolGroup::File, 8)->isEnabled());
+    EXPECT_TRUE(w.toolbar().toolButton(frmChart::ToolGroup::File, 8)->isEnabled());
 
     bool seen = false;
     WhenShown<frmWreckFilter>([](frmWreckFilter& f) {
@@ -196,5 +199,71 @@ TEST_F(WreckCommandsTest, TheChannelAreaHasItsOwnWrecks)
     }, &seen);
     w.menuItem("mnuWreckDetails")->trigger();
     EXPECT_TRUE(seen);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(WreckCommandsTest, ASiteAddedInMySitesShowsOnTheChartWhenTheEditorCloses)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    EXPECT_TRUE(owners_.area.UserSites.isEmpty()) << "a new database holds no site";
+    const float lat = (owners_.area.CurrentChart.UpperLat + owners_.area.CurrentChart.LowerLat) / 2;
+    const float lon = (owners_.area.CurrentChart.LeftLon + owners_.area.CurrentChart.rightLon) / 2;
+    bool seen = false;
+    WhenShown<frmUserSites>([&](frmUserSites& e) {
+        EXPECT_EQ(e.txtRecords->text(), QStringLiteral("No records added yet"));
+        e.action(QStringLiteral("mnuNewRecord"))->trigger();
+        e.txtName->setText(QStringLiteral("Home reef"));
+        e.txtLatitude->setText(UserDiveSites::LatitudeToSiteText(lat));
+        e.txtLongitude->setText(UserDiveSites::LongitudeToSiteText(lon));
+        e.action(QStringLiteral("mnuSaveChanges"))->trigger();
+        e.action(QStringLiteral("mnuExit"))->trigger();
+    }, &seen);
+    // The File group's button runs the Wrecks menu's "User Wrecks".
+    QTest::mouseClick(w.toolbar().toolButton(frmChart::ToolGroup::File, 0), Qt::LeftButton);
+    QTest::mouseClick(w.toolbar().toolButton(frmChart::ToolGroup::File, 8), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(owners_.area.UserSites.size(), 1);
+    EXPECT_EQ(owners_.area.UserSites[0].Name.trimmed(), QStringLiteral("Home reef"));
+    EXPECT_NEAR(owners_.area.UserSites[0].latitude, lat, 1e-4);
+    // The View group's "User Wrecks" button draws it with its name.
+    Config.ShowUserWrecksLayer = true;
+    Config.WreckNames = true;
+    w.centreOnPosition(lat, lon);
+    w.viewer()->grab();
+    bool labelled = false;
+    for (const auto& l : ChartOverlays::LastLabels())
+        labelled = labelled || l.text.trimmed() == QStringLiteral("Home reef");
+    EXPECT_TRUE(labelled);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(WreckCommandsTest, CopyToUserSitesAddsTheSampleWreckAsTheLastSite)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.ShowWrecksLayer = true;
+    if (!Config.MouseAttached)
+        MenuCommands::mnuConfigMouseAttached_Click(w);
+    State.CursorLat = 41.415f;
+    State.CursorLon = -70.79f;
+    bool seen = false, added = false;
+    WhenShown<frmWreckInfo>([&](frmWreckInfo& d) {
+        ASSERT_TRUE(d.cmdUserSites->isEnabled());
+        WhenShown<frmUserSites>([&](frmUserSites& e) {
+            EXPECT_EQ(e.entryMode(), 0);
+            EXPECT_EQ(e.txtRecords->text(), QStringLiteral("Record No  1 of 1"));
+            EXPECT_EQ(e.txtName->text(), QStringLiteral("SAMPLE wreck, Vineyard Sound"));
+            EXPECT_TRUE(e.txtAdditionalNotes->toPlainText().startsWith(QStringLiteral("Additional Notes\n")));
+            added = true;
+            e.close();
+        });
+        QTest::mouseClick(d.cmdUserSites, Qt::LeftButton);
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    }, &seen);
+    w.menuItem("mnuWreckDetails")->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(owners_.area.UserSites.size(), 1) << "the wreck lies in the chart on screen";
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
 }

@@ -118,9 +118,9 @@ TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
     EXPECT_TRUE(settings_.State.HighlightOn);
     EXPECT_FLOAT_EQ(settings_.State.HighlightLat, 50.5f);
     EXPECT_FALSE(w.chkUseUKHORef->isChecked());
-    // Adding to the user's dive sites comes later; the GPS is off.
+    // The wreck shown can go to the user's dive sites; the GPS is off.
     EXPECT_TRUE(shown(w.cmdUserSites));
-    EXPECT_FALSE(w.cmdUserSites->isEnabled());
+    EXPECT_TRUE(w.cmdUserSites->isEnabled());
     EXPECT_FALSE(w.cmdGPS->isEnabled());
 
     // Next: a wreck south of the equator, shown with its position; Next
