@@ -5,6 +5,8 @@
 // Each window is opened as the program opens it, over the sample area, and
 // must fit the screen with its frame and show every button's and label's
 // text whole.
+#include "wrecks/ui/frm_image_main.h"
+#include "wrecks/ui/frm_user_sites.h"
 #include "help/ui/frm_pdf_reader.h"
 #include "sample_area_window.h"
 #include "ais/ais_targets.h"
@@ -269,6 +271,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, now, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
         {"AIS summary", [&] { return new frmAISSummary(targets, owners_.settings, parent); }},
+        {"dive sites", [&] { return new frmUserSites(chart.owners().area, chart.owners().settings, parent); }},
+        {"picture viewer", [&] { return new frmImageMain(chart.owners().settings, parent); }},
         {"manual viewer", [&] {
              auto* viewer = new frmPDFReader(parent);
              viewer->openManual(QStringLiteral("Overview.pdf"));

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/printing.h"
+#include "wrecks/ui/frm_image_main.h"
 #include "wrecks/waypoint_sentence.h"
 
 #include <QAction>
@@ -115,11 +116,7 @@ frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, QWidget*
     file->addSeparator();
     item(file, "mnuRecordDelete", QStringLiteral("Delete this record"), &frmUserSites::mnuRecordDelete_Click);
     file->addSeparator();
-    // The picture viewer comes with its own window; until then the item is
-    // shown greyed.
-    QAction* viewer = file->addAction(QStringLiteral("Open Image Viewer"));
-    viewer->setObjectName(QStringLiteral("mnuImageViewerOpen"));
-    viewer->setEnabled(false);
+    item(file, "mnuImageViewerOpen", QStringLiteral("Open Image Viewer"), &frmUserSites::mnuImageViewerOpen_Click);
     item(file, "mnuFolderCreate", QStringLiteral("Create Folder with Current Site Name"),
          &frmUserSites::mnuFolderCreate_Click);
     item(file, "mnuPrint", QStringLiteral("Print"), &frmUserSites::mnuPrint_Click);
@@ -151,7 +148,6 @@ frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, QWidget*
         const QString key = QString::fromLatin1(b.key);
         connect(a, &QAction::triggered, this, [this, key] { toolbarButton(key); });
     }
-    action(QStringLiteral("OpenFolder"))->setEnabled(false);
     txtRecords = new QLineEdit(QStringLiteral("Record No"), tools);
     txtRecords->setObjectName(QStringLiteral("txtRecords"));
     txtRecords->setReadOnly(true);
@@ -453,6 +449,8 @@ void frmUserSites::toolbarButton(const QString& key)
         mnuSaveChanges_Click();
     } else if (key == QLatin1String("Copy")) {
         mnuCopy_Click();
+    } else if (key == QLatin1String("OpenFolder")) {
+        mnuImageViewerOpen_Click();
     } else if (key == QLatin1String("First") || key == QLatin1String("Previous") || key == QLatin1String("Next") ||
                key == QLatin1String("Last")) {
         // A move leaves a new site unsaved and browses again.
@@ -528,6 +526,13 @@ void frmUserSites::mnuFolderCreate_Click()
                          QDir::toNativeSeparators(folder->path));
     else
         Platform::MsgBox(QStringLiteral("Folder is in : ") + kCrLf + QDir::toNativeSeparators(folder->path));
+}
+
+void frmUserSites::mnuImageViewerOpen_Click()
+{
+    settings_.State.ImageSiteName = Trimmed(txtName);
+    frmImageMain viewer(settings_, this);
+    viewer.exec();
 }
 
 void frmUserSites::mnuCopy_Click()

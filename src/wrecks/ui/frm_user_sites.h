@@ -35,6 +35,7 @@ public:
     void mnuSaveChanges_Click();
     void mnuRecordDelete_Click();
     void mnuFolderCreate_Click();
+    void mnuImageViewerOpen_Click();
     void mnuCopy_Click();
     void mnuPrint_Click();
     void cmdGPS_Click();
