@@ -113,7 +113,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
         QStringLiteral("AnimateMenusDisable"), QStringLiteral("LoadWaypoints"),  QStringLiteral("ReadAreaCharts"),
         QStringLiteral("ReadChartSettings"), QStringLiteral("ReadDiamonds"),    QStringLiteral("ListDiamondRefPorts"),
         QStringLiteral("CalculateRefPortTides"), QStringLiteral("LoadPortsFile"),
-        QStringLiteral("LoadWrecks"),      QStringLiteral("ReadVesselTypes"),
+        QStringLiteral("LoadWrecks"),      QStringLiteral("ReadVesselTypes"),     QStringLiteral("LoadUserSites"),
         QStringLiteral("modes"),           QStringLiteral("Timer1Routine"),       QStringLiteral("clock timer"),
         QStringLiteral("UpdateCaption"),   QStringLiteral("chart image"),         QStringLiteral("UpdateStatusBar"),
         QStringLiteral("harmonic model"),  QStringLiteral("cursor"),              QStringLiteral("refresh")};
