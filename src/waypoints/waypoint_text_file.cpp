@@ -31,7 +31,10 @@ QByteArray ExportText(const QVector<GPXWaypoint>& points, bool decimal, int* lef
     int skipped = 0;
     const QString crlf = QStringLiteral("\r\n");
     const QChar comma = QLatin1Char(',');
-    QString t = kHeader + crlf;
+    QString t;
+    t.reserve(kHeader.size() + 2 + points.size() * 72 + 2);
+    t += kHeader;
+    t += crlf;
     for (const GPXWaypoint& w : points) {
         if (GPXBits::IsResetRecord(w))
             continue;  // no point
@@ -41,9 +44,16 @@ QByteArray ExportText(const QVector<GPXWaypoint>& points, bool decimal, int* lef
         }
         const QString lat = decimal ? PointTextFields::DecimalText(w.Lat) : CMQuorvel1::LatitudeToText3(w.Lat);
         const QString lon = decimal ? PointTextFields::DecimalText(w.Lon) : CMQuorvel1::LongitudeToText3(w.Lon);
-        t += PointTextFields::QuotedField(GPXBits::FieldText(w.Name), true) + comma + lat + comma + lon + comma +
-             PointTextFields::QuotedField(GPXBits::FieldText(w.Desc)) + comma +
-             PointTextFields::QuotedField(GPXBits::FieldText(w.Sym)) + crlf;
+        t += PointTextFields::QuotedField(GPXBits::FieldText(w.Name), true);
+        t += comma;
+        t += lat;
+        t += comma;
+        t += lon;
+        t += comma;
+        t += PointTextFields::QuotedField(GPXBits::FieldText(w.Desc));
+        t += comma;
+        t += PointTextFields::QuotedField(GPXBits::FieldText(w.Sym));
+        t += crlf;
     }
     t += crlf;
     if (leftOut)
