@@ -187,8 +187,10 @@ TEST_F(WayPointCopyTest, SavedOverTheCurrentFileTheChartDrawsIt)
     const QString other = QDir(waypointFolder()).filePath(QStringLiteral("other.gpx"));
     ASSERT_FALSE(WaypointFiles::WritePoints(other, {pt("Other", 10, 10)}));
     whenShown<frmWayPointCopy>([&](frmWayPointCopy& d) {
+        const QStringList onChart = names(owners_.waypoints.Waypoints);
         clickFile(child<QListWidget>(d, "File1"), QStringLiteral("other.gpx"));
         EXPECT_EQ(child<QLabel>(d, "lblNumPoints")->text(), QStringLiteral("1 Waypoints"));
+        EXPECT_EQ(names(owners_.waypoints.Waypoints), onChart) << "a source file is read for the dialog alone";
         dialogs.queueFile(current);
         QTest::mouseClick(child<QWidget>(d, "cmdOpen"), Qt::LeftButton);
         EXPECT_EQ(names(d.DestPoints()), names(source));
@@ -204,6 +206,27 @@ TEST_F(WayPointCopyTest, SavedOverTheCurrentFileTheChartDrawsIt)
     trigger(w, "mnuwaycopy");
     EXPECT_EQ(names(owners_.waypoints.Waypoints), names(source) << QStringLiteral("Other"));
     expectBabel(current, WaypointFiles::ReadForEditor(current).points);
+}
+
+// Delete Selected takes a point out of the source list only.
+TEST_F(WayPointCopyTest, DeleteSelectedLeavesTheFile)
+{
+    frmChart& w = open();
+    TestSupport::DialogRecorder dialogs;
+    const QString one = QDir(waypointFolder()).filePath(QStringLiteral("one.gpx"));
+    ASSERT_FALSE(WaypointFiles::WritePoints(one, {pt("Only", -5, 5)}));
+    const QByteArray bytes = readAll(one);
+    whenShown<frmWayPointCopy>([&](frmWayPointCopy& d) {
+        clickFile(child<QListWidget>(d, "File1"), QStringLiteral("one.gpx"));
+        clickRow(d.sourceList(), 0);
+        action(d, "mnuDelete")->trigger();
+        EXPECT_EQ(d.sourceList()->model()->rowCount(), 0);
+        EXPECT_EQ(child<QLabel>(d, "lblNumPoints")->text(), QStringLiteral("0 Waypoints"));
+        d.accept();
+    });
+    trigger(w, "mnuwaycopy");
+    EXPECT_EQ(readAll(one), bytes);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(WayPointCopyTest, CopiesKeysAndPrintout)
