@@ -3,10 +3,14 @@
 #include "waypoints/legacy_waypoints.h"
 
 #include "support/gpx_references.h"
+#include "support/reference_tools.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace LegacyWaypoints;
@@ -95,4 +99,53 @@ TEST(LegacyWaypoints, SavedFileReadByGpsbabelAndXmllint)
     const QByteArray bytes = f.readAll();
     EXPECT_FALSE(bytes.contains("\n\n")) << "CR LF throughout";
     EXPECT_TRUE(bytes.contains("<desc>typed</desc>\r\n"));
+}
+
+// A .way file packed by Python (Latin-1 names padded with spaces, a 22-byte
+// tail): the converted file read by gpsbabel holds the names in order and
+// the reals Python unpacks (within 1e-5 degrees: GPX files keep seven
+// significant digits, so the positions stay below 100 degrees).
+TEST(LegacyWaypoints, PythonPackedFileConvertsToWhatGpsbabelReads)
+{
+    REQUIRE_GPSBABEL_AND_XMLLINT();
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QUORVEL_REFERENCE_MISSING("python3", "python3");
+    QTemporaryDir tmp;
+    const QString way = QDir(tmp.path()).filePath(QStringLiteral("old.way"));
+    const auto py = [&](const QString& script) {
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), script, way});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    py(QStringLiteral("import struct,sys\n"
+                      "recs=[('Hurst & Castle',50.708333,-1.55),('Caf\\u00e9',-33.123457,71.987654),"
+                      "('  Outer  ',0.0,-0.000001)]\n"
+                      "b=b''.join(struct.pack('<35sff',n.encode('latin-1').ljust(35),a,o) for n,a,o in recs)\n"
+                      "open(sys.argv[1],'wb').write(b+b'x'*22)"));
+    const QStringList unpacked =
+        py(QStringLiteral("import struct,sys\n"
+                          "d=open(sys.argv[1],'rb').read()\n"
+                          "for i in range(len(d)//43):\n"
+                          "  n,a,o=struct.unpack('<35sff',d[43*i:43*i+43])\n"
+                          "  sys.stdout.buffer.write(('%s|%r|%r\\n'%(n.decode('latin-1').strip(),a,o)).encode('utf-8'))"))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(unpacked.size(), 3);
+    const LegacyWaypointFile::Contents file = LegacyWaypointFile::Read(way);
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file.trailingBytes, 22);
+    const Saved saved = SaveGPXText(QDir(tmp.path()).filePath(QStringLiteral("old")), GPXText(file.points));
+    ASSERT_FALSE(saved.error);
+    EXPECT_EQ(GpxReferences::XmllintComplaint(saved.path), QString());
+    const auto babel = GpxReferences::GpsbabelPoints(saved.path);
+    ASSERT_TRUE(babel.has_value());
+    ASSERT_EQ(babel->size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const QStringList f = unpacked[i].split(QLatin1Char('|'));
+        EXPECT_EQ((*babel)[i].name, f[0]);
+        EXPECT_NEAR((*babel)[i].lat, f[1].toDouble(), 1e-5);
+        EXPECT_NEAR((*babel)[i].lon, f[2].toDouble(), 1e-5);
+    }
 }

@@ -208,6 +208,30 @@ TEST_F(WayPointCopyTest, SavedOverTheCurrentFileTheChartDrawsIt)
     expectBabel(current, WaypointFiles::ReadForEditor(current).points);
 }
 
+// A destination that cannot be fully read says so, keeping the points read.
+TEST_F(WayPointCopyTest, BrokenDestinationIsSaid)
+{
+    frmChart& w = open();
+    TestSupport::DialogRecorder dialogs;
+    const QString broken = QDir(waypointFolder()).filePath(QStringLiteral("broken.gpx"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<wpt lat=\"-10.5\" lon=\"20\">\r\n<name>South</name>\r\n</wpt>\r\n"
+                "<wpt lat=\"1\"\r\n");
+    }
+    whenShown<frmWayPointCopy>([&](frmWayPointCopy& d) {
+        dialogs.queueFile(broken);
+        QTest::mouseClick(child<QWidget>(d, "cmdOpen"), Qt::LeftButton);
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("The destination gpx file cannot be fully read")))
+            << dialogs.texts()[0].toStdString();
+        EXPECT_EQ(names(d.DestPoints()), QStringList{"South"});
+        d.accept();
+    });
+    trigger(w, "mnuwaycopy");
+}
+
 // Delete Selected takes a point out of the source list only.
 TEST_F(WayPointCopyTest, DeleteSelectedLeavesTheFile)
 {
