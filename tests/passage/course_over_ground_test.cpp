@@ -8,7 +8,9 @@
 #include "core/navigation.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
+#include "passage/dive_route.h"
 #include "passage/route_calculation.h"
+#include "passage_fixtures.h"
 #include "platform/program_folder.h"
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
@@ -321,4 +323,34 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
         EXPECT_EQ(route.RouteResults, fresh.RouteResults);
         EXPECT_FLOAT_EQ(route.CogPoints[0].Time, 9.5f);
     }
+}
+
+// A dive trip on the chart is timed again as a dive trip at the new time,
+// its dives kept and no leg left with a stale track.
+TEST_F(ProgramCourse, TideStepRetimesADiveTripWithItsDives)
+{
+    settings_.State.UserTime = true;
+    const Streams::Diamond& d = sample_.diamonds()[sample_.diamonds().size() / 2];
+    RouteState route;
+    route.Route = PassageFixtures::MakeRoute({{d.lat, d.Lon, "Pier", 6}, {d.lat + 0.15f, d.Lon, "Wreck", 6},
+                                              {d.lat + 0.35f, d.Lon, "Reef", 6}});
+    route.Route[0].DiveStop = 45;
+    route.Route[0].TrackCount = 7;  // left by an earlier route calculation
+    RunProgramDiveRoute(route, settings_, 9.0f);
+    EXPECT_EQ(route.Route[0].TrackCount, 0);
+    EXPECT_EQ(settings_.State.RouteResultsValid, 1);
+    const qsizetype history = route.CalcHistory.size();
+
+    SelectedTimeState time;
+    SelectedTime::TideRollPlus(time, settings_, route, QDateTime());
+    const auto out = Passage::RerunShownPassage(time, route, settings_);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(route.RouteResults[0],
+              QStringLiteral("RESULTS ARE ONLY APPROXIMATE AND DO NOT TAKE INTO ACCOUNT THE EFFECTS"));
+    EXPECT_EQ(route.RouteResults[11], QStringLiteral("Starting at 09:30 arriving at 11:00"));
+    EXPECT_EQ(route.RouteResults[12], QStringLiteral("Dive duration 45 minutes"));
+    EXPECT_EQ(route.RouteResults[13], QStringLiteral("Departing at 11:45"));
+    EXPECT_EQ(route.CalcHistory.size(), history);
+    for (const RouteLeg& leg : route.Route)
+        EXPECT_EQ(leg.TrackCount, 0);
 }
