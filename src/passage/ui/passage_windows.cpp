@@ -4,6 +4,8 @@
 #include "platform/ui/printing.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <algorithm>
 #include <QClipboard>
 #include <QListWidget>
 #include <QPainter>
@@ -107,6 +109,29 @@ void PrintLines(const QStringList& lines, QWidget*)
     options.blankLinesBefore = 6;
     if (const auto failure = Platform::PrintLines(lines, options))
         Platform::MsgBox(*failure, Platform::MsgButtons::Ok, Platform::kTitle, Platform::MsgIcon::Warning);
+}
+
+void FilterTyped(QLineEdit* box, const QString& keep, bool beep)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, keep, beep](const QString& text) {
+        QString kept;
+        bool dropped = false;
+        for (const QChar c : text) {
+            if (keep.contains(c))
+                kept += c;
+            else if (c.isLower() && keep.contains(c.toUpper()))
+                kept += c.toUpper();
+            else
+                dropped = true;
+        }
+        if (kept == text)
+            return;
+        const int cursor = box->cursorPosition() - int(text.size() - kept.size());
+        box->setText(kept);
+        box->setCursorPosition(std::max(0, cursor));
+        if (dropped && beep)
+            QApplication::beep();
+    });
 }
 
 }  // namespace PassageWindows

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+class QLineEdit;
 class QListWidget;
 class QWidget;
 class frmcalcroute;
@@ -64,6 +65,12 @@ private:
     QPointer<QTimer> clock_;
     bool restart_ = false;
 };
+
+// The characters a box takes, whether typed or pasted: those of `keep`, a
+// lower-case letter whose capital is in `keep` as that capital; anything
+// else is dropped (with a beep when `beep`).
+void FilterTyped(QLineEdit* box, const QString& keep, bool beep);
+inline const QString kDigitsAndPoint = QStringLiteral("0123456789.");
 
 // Asks each of CheckLegSpeeds' questions of the route in turn: false at a
 // refused speed (shown) or at the first No.
