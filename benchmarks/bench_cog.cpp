@@ -148,6 +148,17 @@ void BM_TextExport10000Points(benchmark::State& state)
 }
 BENCHMARK(BM_TextExport10000Points)->Unit(benchmark::kMillisecond);
 
+// The same text without the file: what the export costs before the disk.
+void BM_TextExportText10000Points(benchmark::State& state)
+{
+    const QVector<CogPoint> t = TenThousandPoints();
+    for (auto _ : state) {
+        const QByteArray text = CMQuorvel1::CogExportText(t);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_TextExportText10000Points)->Unit(benchmark::kMillisecond);
+
 void BM_WaypointView10000Points(benchmark::State& state)
 {
     const QVector<CogPoint> t = TenThousandPoints();
