@@ -17,13 +17,18 @@ QStringList CogExportLines(const QVector<CogPoint>& points)
 
 QByteArray CogExportText(const QVector<CogPoint>& points)
 {
-    QByteArray text;
+    // One text built in place: the lines as CogExportLines gives them.
+    QString text;
     text.reserve(points.size() * 30);
-    for (const QString& line : CogExportLines(points)) {
-        text += line.toLatin1();
-        text += "\r\n";
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        text += PadThreeDigits(static_cast<int>(i));
+        text += QLatin1String(", ");
+        text += LatitudeToText(points[i].Lat);
+        text += QLatin1String(", ");
+        text += LongitudeToText(points[i].Lon);
+        text += QLatin1String("\r\n");
     }
-    return text;
+    return text.toLatin1();
 }
 
 CogExportOutcome ExportCOG(const QString& path, const QVector<CogPoint>& points)
