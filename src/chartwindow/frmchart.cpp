@@ -256,7 +256,13 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, *routeInteraction_,
                                 timer1_, WindWindows::CalculatorButtons());
-    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.area, *routeInteraction_, timer1_);
+    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.area, *routeInteraction_, timer1_, {},
+                            [this](frmCalcCOG& leg) {
+                                frmWind wind(owners_.route, owners_.settings, owners_.area, &leg,
+                                             frmWind::Caller::CourseOverGround,
+                                             [&leg](const QString& speed, int) { leg.Txtboatspeed->setText(speed); });
+                                wind.exec();
+                            });
     PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     DiamondCommands::Install(*this, owners_.settings, owners_.area);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);

@@ -21,13 +21,15 @@ MenuStates CourseMenuStates(const RouteState& route)
 }
 
 void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
-             RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer, frmCalcCOG::UploadAction upload)
+             RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer, frmCalcCOG::UploadAction upload,
+             std::function<void(frmCalcCOG&)> wind)
 {
     const PassageWindows::ChartLink link = CalculatorCommands::LinkChart(shell, routeChart, clockTimer, settings, area);
-    shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, link, upload] {
+    shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, link, upload, wind] {
         frmCalcCOG w(route, settings, shell.dialogParent());
         w.setChartLink(link);
         w.setUploadAction(upload);
+        w.setWindAction(wind);
         w.exec();
         shell.refresh();
     });

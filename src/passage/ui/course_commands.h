@@ -23,9 +23,10 @@ MenuStates CourseMenuStates(const RouteState& route);
 
 // Binds the commands; the window's construction runs it once. `upload` is
 // the single waypoint upload that the leg set-up's "Copy Dest to GPS"
-// opens; without one that button stays disabled.
+// opens, `wind` the wind window its "Enter Wind" opens; without them those
+// buttons stay disabled.
 void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
              RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
-             frmCalcCOG::UploadAction upload = {});
+             frmCalcCOG::UploadAction upload = {}, std::function<void(frmCalcCOG&)> wind = {});
 
 }  // namespace CourseCommands

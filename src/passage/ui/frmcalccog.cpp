@@ -373,9 +373,12 @@ void frmCalcCOG::Wind_Click()
 {
     if (!wind_)
         return;
+    const QString before = Txtboatspeed->text();
     wind_(*this);
+    // A speed estimated for this heading stays; otherwise the first leg's,
+    // which the polars may have set.
     const QVector<RouteLeg>& r = route_.Route;
-    if (!r.isEmpty())
+    if (Txtboatspeed->text() == before && !r.isEmpty())
         Txtboatspeed->setText(Passage::PlainNumber(r[0].Speed));
     if (r.size() >= 2)
         ProposeHeadingAndDuration(r[0].Lat, r[0].Lon, r[1].Lat, r[1].Lon, r[0].Speed);

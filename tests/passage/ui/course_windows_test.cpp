@@ -152,6 +152,23 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
     EXPECT_EQ(destination(), std::make_pair(QStringLiteral("50.45.12N"), QStringLiteral("001.02.03W")));
 }
 
+TEST_F(CourseWindowsTest, EnterWindWaitsForTheWindWindow)
+{
+    MakeRoute(2);
+    frmCalcCOG w(route_, settings_);
+    EXPECT_FALSE(w.Wind->isEnabled());
+    // The wind window estimates 6.3 kn for this heading: it stays.
+    w.setWindAction([](frmCalcCOG& leg) { leg.Txtboatspeed->setText(QStringLiteral("6.3")); });
+    ASSERT_TRUE(w.Wind->isEnabled());
+    w.Wind->click();
+    EXPECT_EQ(w.Txtboatspeed->text(), QStringLiteral("6.3"));
+    // The polars set the legs' speeds instead: the first leg's is taken.
+    w.setWindAction([this](frmCalcCOG&) { route_.Route[0].Speed = 7.5f; });
+    w.Wind->click();
+    EXPECT_EQ(w.Txtboatspeed->text(), QStringLiteral("7.5"));
+    EXPECT_EQ(w.txtDuration->text(), QStringLiteral("00:20"));
+}
+
 TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
 {
     TestSupport::DialogRecorder dialogs;
