@@ -44,8 +44,6 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent)
 frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, QWidget* parent)
     : QDialog(parent), route_(route), settings_(settings)
 {
-    using PassageWindows::FilterTyped;
-    using PassageWindows::kDigitsAndPoint;
     setObjectName(QStringLiteral("frmDiverRoute"));
     setWindowTitle(QStringLiteral("Calculate Dive-Boat Route"));
     List1 = new QListWidget(this);
@@ -53,46 +51,26 @@ frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, QWidget
     List1->setMinimumWidth(460);
     lblroutedist = new QLabel(QStringLiteral("Route Distance = "), this);
 
-    frmModifyRoute = new QWidget(this);
-    auto* panel = new QGridLayout(frmModifyRoute);
-    txtroutestartlat = Box("txtroutestartlat", frmModifyRoute);
-    txtroutestartlong = Box("txtroutestartlong", frmModifyRoute);
-    txtroutestartname = Box("txtroutestartname", frmModifyRoute);
-    txtroutedestlat = Box("txtroutedestlat", frmModifyRoute);
-    txtroutedestlong = Box("txtroutedestlong", frmModifyRoute);
-    txtroutedestname = Box("txtroutedestname", frmModifyRoute);
-    txtroutespeed = Box("txtroutespeed", frmModifyRoute);
+    // The route calculator's leg panel, with the dive under the speed.
+    const PassageWindows::LegPanel panel = PassageWindows::MakeLegPanel(this);
+    frmModifyRoute = panel.frame;
+    lbllegno = panel.legNo;
+    txtroutestartlat = panel.startLat;
+    txtroutestartlong = panel.startLon;
+    txtroutestartname = panel.startName;
+    txtroutedestlat = panel.destLat;
+    txtroutedestlong = panel.destLon;
+    txtroutedestname = panel.destName;
+    txtroutespeed = panel.speed;
+    cmdmodify = panel.accept;
     txtDiveTime = Box("txtDiveTime", frmModifyRoute);
-    FilterTyped(txtroutestartlat, kDigitsAndPoint + QStringLiteral("NS"), true);
-    FilterTyped(txtroutedestlat, kDigitsAndPoint + QStringLiteral("NS"), true);
-    FilterTyped(txtroutestartlong, kDigitsAndPoint + QStringLiteral("EW"), true);
-    FilterTyped(txtroutedestlong, kDigitsAndPoint + QStringLiteral("EW"), true);
-    FilterTyped(txtroutespeed, kDigitsAndPoint, true);
-    lbllegno = new QLabel(frmModifyRoute);
-    cmdmodify = Button("cmdmodify", QStringLiteral("Accept"), frmModifyRoute);
-    panel->addWidget(lbllegno, 0, 0);
-    panel->addWidget(new QLabel(QStringLiteral("Start"), frmModifyRoute), 1, 0);
-    panel->addWidget(txtroutestartlat, 1, 1);
-    panel->addWidget(txtroutestartlong, 1, 2);
-    panel->addWidget(txtroutestartname, 1, 3);
-    panel->addWidget(new QLabel(QStringLiteral("Destination"), frmModifyRoute), 2, 0);
-    panel->addWidget(txtroutedestlat, 2, 1);
-    panel->addWidget(txtroutedestlong, 2, 2);
-    panel->addWidget(txtroutedestname, 2, 3);
-    panel->addWidget(new QLabel(QStringLiteral("Speed"), frmModifyRoute), 3, 0);
-    panel->addWidget(txtroutespeed, 3, 1);
-    panel->addWidget(new QLabel(QStringLiteral("Dive Time"), frmModifyRoute), 3, 2);
-    panel->addWidget(txtDiveTime, 3, 3);
-    panel->addWidget(cmdmodify, 4, 3);
+    panel.grid->addWidget(new QLabel(QStringLiteral("Dive Time"), frmModifyRoute), 4, 0);
+    panel.grid->addWidget(txtDiveTime, 4, 1);
 
-    rtedeptime = Box("rtedeptime", this);
-    FilterTyped(rtedeptime, QStringLiteral("0123456789:"), true);
-    lsthrs = new QListWidget(this);
-    lstmins = new QListWidget(this);
-    for (int h = 0; h < 24; ++h)
-        lsthrs->addItem(QStringLiteral(" ") + Passage::TwoDigits(h) + QStringLiteral("  "));
-    for (int m = 0; m < 60; ++m)
-        lstmins->addItem(QStringLiteral(" ") + Passage::TwoDigits(m) + QStringLiteral("  "));
+    const PassageWindows::DepartureLists departure = PassageWindows::MakeDepartureLists(this);
+    rtedeptime = departure.time;
+    lsthrs = departure.hours;
+    lstmins = departure.minutes;
     cmdCopy = Button("cmdCopy", QStringLiteral("Copy to Clipboard"), this);
     cmdrtecancel = Button("cmdrtecancel", QStringLiteral("Cancel"), this);
     Cmdrteok = Button("Cmdrteok", QStringLiteral("Calculate"), this);
@@ -118,8 +96,6 @@ frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, QWidget
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
     connect(cmdmodify, &QPushButton::clicked, this, [this] { cmdmodify_Click(); });
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
-    connect(lsthrs, &QListWidget::itemClicked, this, [this] { lsthrs_Click(); });
-    connect(lstmins, &QListWidget::itemClicked, this, [this] { lstmins_Click(); });
     connect(cmdrtecancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Cmdrteok, &QPushButton::clicked, this, [this] { Cmdrteok_Click(); });
     rtedeptime->setText(CMQuorvel1::HoursToHHMM(settings_.State.SelTime));
@@ -214,28 +190,14 @@ void frmDiverRoute::cmdCopy_Click()
 
 void frmDiverRoute::lsthrs_Click()
 {
-    const int h = lsthrs->currentRow();
-    if (h < 0)
-        return;
-    const QString t = rtedeptime->text();
-    const int colon = t.indexOf(QLatin1Char(':'));
-    QString minutes = colon >= 0 ? t.mid(colon + 1, 2) : QString();
-    if (minutes.isEmpty())
-        minutes = QStringLiteral("00");
-    rtedeptime->setText(Passage::TwoDigits(h) + QLatin1Char(':') + minutes);
+    if (lsthrs->currentRow() >= 0)
+        rtedeptime->setText(PassageWindows::WithHours(rtedeptime->text(), lsthrs->currentRow()));
 }
 
 void frmDiverRoute::lstmins_Click()
 {
-    const int m = lstmins->currentRow();
-    if (m < 0)
-        return;
-    const QString t = rtedeptime->text();
-    const int colon = t.indexOf(QLatin1Char(':'));
-    QString hours = colon >= 0 ? t.left(colon) : QString();
-    if (hours.isEmpty())
-        hours = QStringLiteral("00");
-    rtedeptime->setText(hours + QLatin1Char(':') + Passage::TwoDigits(m));
+    if (lstmins->currentRow() >= 0)
+        rtedeptime->setText(PassageWindows::WithMinutes(rtedeptime->text(), lstmins->currentRow()));
 }
 
 void frmDiverRoute::Cmdrteok_Click()

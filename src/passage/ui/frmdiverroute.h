@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -32,7 +33,7 @@ public:
     int SelectedLeg = 0;  // from 1; 0 before a selection
 
     QListWidget* List1 = nullptr;
-    QWidget* frmModifyRoute = nullptr;
+    QGroupBox* frmModifyRoute = nullptr;
     QLineEdit* txtroutestartlat = nullptr;
     QLineEdit* txtroutestartlong = nullptr;
     QLineEdit* txtroutestartname = nullptr;
