@@ -150,6 +150,20 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
     TypeInto(w.txtdestlat, QStringLiteral("50.45.12n"));
     TypeInto(w.txtdestlon, QStringLiteral("001.02.03w"));
     EXPECT_EQ(destination(), std::make_pair(QStringLiteral("50.45.12N"), QStringLiteral("001.02.03W")));
+
+    // Without a fix the GPS gives no start (the boxes still read "No data").
+    dialogs.clear();
+    const QString start = w.txtstartlat->text();
+    QTest::mouseClick(w.Cmdgpstostart, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No GPS fix")});
+    EXPECT_EQ(w.txtstartlat->text(), start);
+    settings_.State.GpsFixValid = true;
+    settings_.State.GpsLat = 50.5f;
+    settings_.State.GpsLon = -1.25f;
+    QTest::mouseClick(w.Cmdgpstostart, Qt::LeftButton);
+    EXPECT_EQ(w.txtstartlat->text(), QStringLiteral("50.30.00N"));
+    EXPECT_EQ(route_.Route[0].StartName, QStringLiteral("GPS Position"));
+    EXPECT_FLOAT_EQ(route_.Route[0].Lon, -1.25f);
 }
 
 TEST_F(CourseWindowsTest, EnterWindWaitsForTheWindWindow)
