@@ -46,6 +46,7 @@
 #include "platform/settings.h"
 #include "platform/wrappers.h"
 #include "passage/ui/calculator_commands.h"
+#include "passage/ui/course_commands.h"
 #include "routes/ui/route_commands.h"
 #include "streams/ui/diamond_commands.h"
 #include "streams/ui/diamond_file_commands.h"
@@ -257,6 +258,13 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, *routeInteraction_,
                                 timer1_, WindWindows::CalculatorButtons());
+    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.area, *routeInteraction_, timer1_, {},
+                            [this](frmCalcCOG& leg) {
+                                frmWind wind(owners_.route, owners_.settings, owners_.area, &leg,
+                                             frmWind::Caller::CourseOverGround,
+                                             [&leg](const QString& speed, int) { leg.Txtboatspeed->setText(speed); });
+                                wind.exec();
+                            });
     PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     DiamondCommands::Install(*this, owners_.settings, owners_.area);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);

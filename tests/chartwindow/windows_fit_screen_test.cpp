@@ -24,7 +24,12 @@
 #include "instruments/ui/frm_gps_detail.h"
 #include "instruments/ui/frm_gps_log.h"
 #include "instruments/ui/frm_manual_pos.h"
+#include "passage/ui/frmcalccog.h"
+#include "passage/ui/frmcalcmob.h"
 #include "passage/ui/frmcalcroute.h"
+#include "passage/ui/frmcogexport.h"
+#include "passage/ui/frmcogtowayexport.h"
+#include "passage/ui/frmdiverroute.h"
 #include "passage/ui/frmoptresults.h"
 #include "passage/ui/frmresults.h"
 #include "passage/ui/frmroutehistory.h"
@@ -242,6 +247,12 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"optimum departure",
          [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.area, parent); }},
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
+        {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, parent); }},
+        {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, parent); }},
+        {"dive-boat route", [&] { return new frmDiverRoute(owners_.route, owners_.settings, parent); }},
+        {"course over ground as text", [&] { return new frmCOGexport(owners_.route, owners_.settings, parent); }},
+        {"course over ground as waypoints",
+         [&] { return new frmCOGToWayExport(owners_.route, owners_.settings, parent); }},
         {"route save", [&] { return new frmRouteSave(owners_.route, owners_.settings, parent); }},
         {"route load", [&] { return new frmRouteLoad(owners_.route, owners_.settings, parent); }},
         {"route edit", [&] { return new frmRouteEdit(owners_.route, owners_.settings, parent); }},
