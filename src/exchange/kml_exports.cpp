@@ -4,6 +4,7 @@
 #include "core/number_patterns.h"
 #include "core/route_state.h"
 #include "exchange/gpx_lines.h"
+#include "platform/wrappers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -229,6 +230,53 @@ KmlSaved SaveTrackAsKML(const QString& logPath, const QString& folder, const QSt
     if (const auto problem = KmlNameProblem(name))
         return {{}, *problem};
     return saveBuilt(folder, name, TrackDocument(logPath, name, description));
+}
+
+QStringList TrackDetails(const QString& logPath)
+{
+    QStringList out;
+    QString problem;
+    ForEachLogLine(
+        logPath,
+        [&out](const QString& line) {
+            if (!line.contains(QLatin1Char('$')))
+                return;
+            if (line.contains(QLatin1String("RMC"))) {
+                const auto rmc = CMQuorvel1::ParseRMC(line);
+                if (good(rmc) && rmc.latText && rmc.lonText)
+                    out << *rmc.latText + QStringLiteral(" ,") + *rmc.lonText + QStringLiteral(" ,") + timeOf(rmc) +
+                               QStringLiteral(" ,") + dateOf(rmc);
+            }
+            const qsizetype at = line.indexOf(QLatin1String("$PQVLOG"));
+            if (at < 0)
+                return;
+            // "$PQVLOG,6,n," then the fields, up to "*".
+            const QString sentence = line.mid(at);
+            const QChar number = sentence.size() > 10 ? sentence[10] : QChar();
+            const qsizetype star = sentence.indexOf(QLatin1Char('*'));
+            const QString fields = sentence.mid(12, star < 0 ? -1 : star - 12);
+            if (number == QLatin1Char('1')) {
+                const QStringList f = fields.split(QLatin1Char(','));
+                const QString lat = f.value(0), lon = f.value(2);
+                const QString date = f.value(4).left(6), time = f.value(5);
+                out << QStringLiteral("COMMENT IN FILE");
+                out << QStringLiteral("Added at ") + lat.left(2) + QLatin1Char('.') + lat.mid(2) +
+                           (f.value(1).startsWith(QLatin1Char('S')) ? QLatin1Char('S') : QLatin1Char('N')) +
+                           QStringLiteral(" ,") + lon.left(3) + QLatin1Char('.') + lon.mid(3) +
+                           (f.value(3).startsWith(QLatin1Char('W')) ? QLatin1Char('W') : QLatin1Char('E')) +
+                           QStringLiteral(" ,") + time.left(2) + QLatin1Char(':') + time.mid(2, 2) +
+                           QStringLiteral(" ,") + date.left(2) + QLatin1Char('/') + date.mid(2, 2) +
+                           QLatin1Char('/') + date.mid(4);
+                return;
+            }
+            const QString text = RegApi::TrimNull(fields);
+            if (!text.isEmpty())
+                out << text;
+            if (number == QLatin1Char('6'))
+                out << QStringLiteral("COMMENT ENDS");
+        },
+        problem);
+    return out;
 }
 
 QByteArray RouteDocument(const QString& name, const QString& description, const QVector<GPXWaypoint>& points,

@@ -51,6 +51,13 @@ KmlSaved SaveTrackAsKML(const QString& logPath, const QString& folder, const QSt
 // file could not be opened or read; `problem` then says why.
 bool ForEachLogLine(const QString& path, const std::function<void(const QString&)>& line, QString& problem);
 
+// The details of a log as the track export lists them, in the log's order:
+// each valid RMC fix "50.34.9398N ,001.55.8500W ,17:42 ,14/06/16", and each
+// comment as "COMMENT IN FILE", "Added at <position, time, date>", its
+// lines that are not empty and "COMMENT ENDS". A log that cannot be read
+// gives what was read before the failure.
+QStringList TrackDetails(const QString& logPath);
+
 // A route's points (position and name): its line and one mark per point
 // labelled with `boatSpeedKn` ("Start @ 5.0kn").
 QByteArray RouteDocument(const QString& name, const QString& description, const QVector<GPXWaypoint>& points,

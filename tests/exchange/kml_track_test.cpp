@@ -201,3 +201,20 @@ TEST(TrackKml, GpsbabelAgreesOnTheFixesPicked)
     EXPECT_EQ(points->back().name, QStringLiteral("Finish at 14/06/16 ") + fixes->back().time.left(5));
     EXPECT_NEAR(points->back().lat, fixes->back().lat, 5e-6);
 }
+
+TEST(TrackDetails, FixesAndCommentsInLogOrder)
+{
+    const QString log = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fuzz/track_kml/log-with-comment.nmea");
+    const QStringList details = TrackDetails(log);
+    ASSERT_GE(details.size(), 9);
+    const QStringList head = details.mid(0, 8);
+    EXPECT_EQ(head, (QStringList{QStringLiteral("50.00.1000N ,001.00.1000W ,12:01 ,14/06/16"),
+                                 QStringLiteral("50.00.3000N ,001.00.3000W ,12:03 ,14/06/16"),
+                                 QStringLiteral("50.00.4000N ,001.00.4000W ,12:04 ,14/06/16"),
+                                 QStringLiteral("COMMENT IN FILE"),
+                                 QStringLiteral("Added at 50.00.4000N ,001.00.4000W ,12:04 ,14/06/16"),
+                                 QStringLiteral("Passed the RMC buoy"), QStringLiteral("wind backing"),
+                                 QStringLiteral("COMMENT ENDS")}));
+    EXPECT_EQ(details.size(), 8 + 9);  // fixes 5 to 13 and nothing else
+    EXPECT_TRUE(TrackDetails(QStringLiteral("/nonexistent/log.nmea")).isEmpty());
+}
