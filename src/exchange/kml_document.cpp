@@ -252,7 +252,7 @@ QString GoogleEarthFolder(const SettingsState& settings)
 KmlSaved SaveKmlDocument(const QString& folder, const QString& name, const QByteArray& bytes)
 {
     if (const auto problem = KmlNameProblem(name))
-        return {{}, *problem};
+        return {{}, *problem, true};
     const QString path = QDir(folder).filePath(name + QStringLiteral(".kml"));
     if (const auto problem = GPXBits::WriteWholeFile(path, bytes))
         return {path, *problem};

@@ -120,6 +120,9 @@ QString GoogleEarthFolder(const SettingsState& settings);
 struct KmlSaved {
     QString path;     // the file written
     QString problem;  // empty when written
+    // The export refused what it was given (a name, a calculation or a log
+    // without a valid fix) rather than failing to read or write a file.
+    bool refused = false;
     bool ok() const { return problem.isEmpty(); }
 };
 // Saves `bytes` as <name>.kml in `folder` (the name checked first, then

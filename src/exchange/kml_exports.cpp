@@ -19,9 +19,9 @@ const QString kCogLine = QStringLiteral("COGLine");
 KmlSaved saveBuilt(const QString& folder, const QString& name, const Built& built)
 {
     if (const auto problem = KmlNameProblem(name))
-        return {{}, *problem};
+        return {{}, *problem, true};
     if (!built.problem.isEmpty())
-        return {{}, built.problem};
+        return {{}, built.problem, built.refused};
     return SaveKmlDocument(folder, name, built.bytes);
 }
 
@@ -41,7 +41,7 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
     // CogPoints[0] is the start once a calculation has run; one element
     // alone means nothing was calculated.
     if (route.CogPoints.size() <= 1)
-        return {{}, QStringLiteral("Please calculate a route")};
+        return {{}, QStringLiteral("Please calculate a route"), true};
     KmlBuilder kml;
     kml.name(name);
     kml.pointStyle(kGreenHalf, kGreenHalf);
@@ -70,13 +70,13 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
         cog.push_back({route.CogPoints[i].Lat, route.CogPoints[i].Lon});
     kml.linePlacemark(name, QString(), kCogLine, cog);
     auto done = kml.finish();
-    return {done.bytes, done.problem};
+    return {done.bytes, done.problem, false};
 }
 
 KmlSaved SaveCOGAsKML(const QString& folder, const QString& name, const RouteState& route, float boatSpeedKn)
 {
     if (const auto problem = KmlNameProblem(name))
-        return {{}, *problem};
+        return {{}, *problem, true};
     return saveBuilt(folder, name, CourseOverGroundDocument(name, route, boatSpeedKn));
 }
 
@@ -187,7 +187,7 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
     if (!read)
         return {{}, problem};
     if (!last.any)
-        return {{}, QStringLiteral("No valid position in %1: nothing saved").arg(logName)};
+        return {{}, QStringLiteral("No valid position in %1: nothing saved").arg(logName), true};
     kml.linePlacemark(name, description, kYellowLineGreenPoly, line);
 
     // The time marks: every sentence decoded, a mark on the 1st, 12th, 23rd
@@ -212,7 +212,7 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
             problem))
         return {{}, problem};
     if (!last.any)  // the log changed between the passes
-        return {{}, QStringLiteral("No valid position in %1: nothing saved").arg(logName)};
+        return {{}, QStringLiteral("No valid position in %1: nothing saved").arg(logName), true};
 
     // The finish: the last valid fix with its own date and time.
     QString date = last.date;
@@ -221,14 +221,14 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
                        last.date.leftJustified(16, QLatin1Char(' ')) + QLatin1Char(' ') + last.time,
                        {last.lat, last.lon});
     auto done = kml.finish();
-    return {done.bytes, done.problem};
+    return {done.bytes, done.problem, false};
 }
 
 KmlSaved SaveTrackAsKML(const QString& logPath, const QString& folder, const QString& name,
                         const QString& description)
 {
     if (const auto problem = KmlNameProblem(name))
-        return {{}, *problem};
+        return {{}, *problem, true};
     return saveBuilt(folder, name, TrackDocument(logPath, name, description));
 }
 

@@ -26,6 +26,7 @@ namespace Kml {
 struct Built {
     QByteArray bytes;
     QString problem;  // empty when bytes is the document
+    bool refused = false;  // the input was refused, not unreadable
 };
 Built CourseOverGroundDocument(const QString& name, const RouteState& route, float boatSpeedKn);
 KmlSaved SaveCOGAsKML(const QString& folder, const QString& name, const RouteState& route, float boatSpeedKn);
