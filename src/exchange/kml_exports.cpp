@@ -7,6 +7,7 @@
 #include "platform/wrappers.h"
 
 #include <QFile>
+#include <charconv>
 #include <QFileInfo>
 
 namespace Kml {
@@ -80,7 +81,7 @@ KmlSaved SaveCOGAsKML(const QString& folder, const QString& name, const RouteSta
     return saveBuilt(folder, name, CourseOverGroundDocument(name, route, boatSpeedKn));
 }
 
-bool ForEachLogLine(const QString& path, const std::function<void(const QString&)>& line, QString& problem)
+bool ForEachLogLine(const QString& path, const std::function<void(QByteArrayView)>& line, QString& problem)
 {
     constexpr qint64 kMaxLine = 4096;
     QFile file(path);
@@ -106,9 +107,131 @@ bool ForEachLogLine(const QString& path, const std::function<void(const QString&
         qint64 len = n;
         while (len > 0 && (buf[len - 1] == '\n' || buf[len - 1] == '\r'))
             --len;
-        line(QString::fromLatin1(buf, len));
+        line(QByteArrayView(buf, len));
     }
     return true;
+}
+
+namespace {
+
+bool digits(QByteArrayView s)
+{
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+int twoDigits(QByteArrayView s, qsizetype at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
+double decimalValue(QByteArrayView s)
+{
+    double v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+// ddmm.mmm / dddmm.mmm with its hemisphere, in the usual widths only: the
+// fast decoder's share of the receiver's coordinate rules.
+std::optional<float> quickCoordinate(QByteArrayView field, QByteArrayView hemisphere, int degDigits, double maxDeg,
+                                     char positive, char negative)
+{
+    const qsizetype point = field.indexOf('.');
+    if (point != degDigits + 2 || !digits(field.first(point)) || !digits(field.sliced(point + 1)))
+        return std::nullopt;
+    if (hemisphere.size() != 1 || (hemisphere[0] != positive && hemisphere[0] != negative))
+        return std::nullopt;
+    const double deg = decimalValue(field.first(degDigits));
+    const double min = decimalValue(field.sliced(degDigits));
+    if (min >= 60.0 || deg + min / 60.0 > maxDeg)
+        return std::nullopt;
+    const double value = deg + min / 60.0;
+    return static_cast<float>(hemisphere[0] == negative ? -value : value);
+}
+
+// The common sentence of a log, "$--RMC,hhmmss.ss,A,ddmm.mmmm,N,dddmm.mmmm,W,
+// ...,ddmmyy,...*hh" with a sound time and date (or none), decoded without
+// allocating; anything else is left to the full decoder. It judges exactly
+// as CMQuorvel1::ParseRMC does wherever it answers (the log fuzz target
+// holds it to that).
+std::optional<LogFix> quickFix(QByteArrayView line)
+{
+    if (line.size() < 12 || line[0] != '$' || line[line.size() - 3] != '*')
+        return std::nullopt;
+    const QByteArrayView body = line.sliced(1, line.size() - 4);
+    if (body.contains('*'))
+        return std::nullopt;
+    unsigned sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    if (line[line.size() - 2] != kHex[sum >> 4] || line[line.size() - 1] != kHex[sum & 15])
+        return std::nullopt;
+    QByteArrayView f[12];
+    int n = 0;
+    qsizetype from = 0;
+    while (n < 12) {
+        const qsizetype comma = body.indexOf(',', from);
+        f[n++] = body.sliced(from, (comma < 0 ? body.size() : comma) - from);
+        if (comma < 0)
+            break;
+        from = comma + 1;
+    }
+    if (n < 10 || f[0].size() < 3 || !f[0].endsWith("RMC") || f[2].isEmpty() || f[2][0] != 'A')
+        return std::nullopt;
+    const QByteArrayView time = f[1];
+    const qsizetype point = time.indexOf('.');
+    const QByteArrayView whole = point < 0 ? time : time.first(point);
+    if (whole.size() != 6 || !digits(whole) || (point >= 0 && !digits(time.sliced(point + 1))) ||
+        twoDigits(whole, 0) > 23 || twoDigits(whole, 2) > 59 || twoDigits(whole, 4) > 60)
+        return std::nullopt;
+    const QByteArrayView date = f[9];
+    if (!date.isEmpty()) {
+        static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        if (date.size() != 6 || !digits(date))
+            return std::nullopt;
+        const int day = twoDigits(date, 0), month = twoDigits(date, 2), year = twoDigits(date, 4);
+        if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && year % 4 != 0))
+            return std::nullopt;
+    }
+    const auto lat = quickCoordinate(f[3], f[4], 2, 90.0, 'N', 'S');
+    const auto lon = quickCoordinate(f[5], f[6], 3, 180.0, 'E', 'W');
+    if (!lat || !lon)
+        return std::nullopt;
+    LogFix fix;
+    fix.lat = *lat;
+    fix.lon = *lon;
+    fix.timeText = QString::fromLatin1(time);
+    fix.dateText = QString::fromLatin1(date);
+    fix.latText = QString::fromLatin1(f[3].first(2)) + QLatin1Char('.') + QString::fromLatin1(f[3].sliced(2)) +
+                  QLatin1Char(f[4][0]);
+    fix.lonText = QString::fromLatin1(f[5].first(3)) + QLatin1Char('.') + QString::fromLatin1(f[5].sliced(3)) +
+                  QLatin1Char(f[6][0]);
+    return fix;
+}
+
+}  // namespace
+
+std::optional<LogFix> ValidLogFix(QByteArrayView line)
+{
+    if (auto fix = quickFix(line))
+        return fix;
+    const auto rmc = CMQuorvel1::ParseRMC(QString::fromLatin1(line));
+    if (rmc.status != CMQuorvel1::NmeaStatus::Good || !rmc.latDeg || !rmc.lonDeg)
+        return std::nullopt;
+    LogFix fix;
+    fix.lat = *rmc.latDeg;
+    fix.lon = *rmc.lonDeg;
+    fix.timeText = rmc.timeText.value_or(QString());
+    fix.dateText = rmc.dateText.value_or(QString());
+    fix.latText = rmc.latText.value_or(QString());
+    fix.lonText = rmc.lonText.value_or(QString());
+    return fix;
+}
+
+bool IsLogRmcLine(QByteArrayView line)
+{
+    return line.contains('$') && line.contains("RMC");
 }
 
 namespace {
@@ -119,35 +242,21 @@ struct LastFix {
     QString time;  // hh:mm
 };
 
-bool isRmcLine(const QString& line)
-{
-    return line.contains(QLatin1Char('$')) && line.contains(QLatin1String("RMC"));
-}
+QString timeOf(const LogFix& fix) { return fix.timeText.left(2) + QLatin1Char(':') + fix.timeText.mid(2, 2); }
 
-QString timeOf(const CMQuorvel1::RmcData& rmc)
+QString dateOf(const LogFix& fix)
 {
-    const QString t = rmc.timeText.value_or(QString());
-    return t.left(2) + QLatin1Char(':') + t.mid(2, 2);
-}
-
-QString dateOf(const CMQuorvel1::RmcData& rmc)
-{
-    const QString d = rmc.dateText.value_or(QString());
+    const QString& d = fix.dateText;
     return d.left(2) + QLatin1Char('/') + d.mid(2, 2) + QLatin1Char('/') + d.mid(4);
 }
 
-void take(LastFix& fix, const CMQuorvel1::RmcData& rmc)
+void take(LastFix& last, const LogFix& fix)
 {
-    fix.any = true;
-    fix.lat = *rmc.latDeg;
-    fix.lon = *rmc.lonDeg;
-    fix.date = dateOf(rmc);
-    fix.time = timeOf(rmc);
-}
-
-bool good(const CMQuorvel1::RmcData& rmc)
-{
-    return rmc.status == CMQuorvel1::NmeaStatus::Good && rmc.latDeg && rmc.lonDeg;
+    last.any = true;
+    last.lat = fix.lat;
+    last.lon = fix.lon;
+    last.date = dateOf(fix);
+    last.time = timeOf(fix);
 }
 }  // namespace
 
@@ -168,16 +277,15 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
     int counter = 0;
     const bool read = ForEachLogLine(
         logPath,
-        [&](const QString& text) {
-            if (!isRmcLine(text))
+        [&](QByteArrayView text) {
+            if (!IsLogRmcLine(text))
                 return;
             ++counter;
             if (counter == 1) {
-                const auto rmc = CMQuorvel1::ParseRMC(text);
-                if (good(rmc)) {
-                    take(last, rmc);
+                if (const auto fix = ValidLogFix(text)) {
+                    take(last, *fix);
                     counter = 2;
-                    line.push_back({*rmc.latDeg, *rmc.lonDeg});
+                    line.push_back({fix->lat, fix->lon});
                 }
             }
             if (counter > 9)
@@ -196,13 +304,13 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
     last = {};
     if (!ForEachLogLine(
             logPath,
-            [&](const QString& text) {
-                if (!isRmcLine(text))
+            [&](QByteArrayView text) {
+                if (!IsLogRmcLine(text))
                     return;
-                const auto rmc = CMQuorvel1::ParseRMC(text);
-                const bool valid = good(rmc);
+                const auto fix = ValidLogFix(text);
+                const bool valid = fix.has_value();
                 if (valid)
-                    take(last, rmc);
+                    take(last, *fix);
                 ++counter;
                 if (counter == 1 && valid)
                     kml.pointPlacemark(last.time, last.time, {last.lat, last.lon});
@@ -238,20 +346,19 @@ QStringList TrackDetails(const QString& logPath)
     QString problem;
     ForEachLogLine(
         logPath,
-        [&out](const QString& line) {
-            if (!line.contains(QLatin1Char('$')))
+        [&out](QByteArrayView bytes) {
+            if (!bytes.contains('$'))
                 return;
-            if (line.contains(QLatin1String("RMC"))) {
-                const auto rmc = CMQuorvel1::ParseRMC(line);
-                if (good(rmc) && rmc.latText && rmc.lonText)
-                    out << *rmc.latText + QStringLiteral(" ,") + *rmc.lonText + QStringLiteral(" ,") + timeOf(rmc) +
-                               QStringLiteral(" ,") + dateOf(rmc);
+            if (bytes.contains("RMC")) {
+                if (const auto fix = ValidLogFix(bytes))
+                    out << fix->latText + QStringLiteral(" ,") + fix->lonText + QStringLiteral(" ,") + timeOf(*fix) +
+                               QStringLiteral(" ,") + dateOf(*fix);
             }
-            const qsizetype at = line.indexOf(QLatin1String("$PQVLOG"));
+            const qsizetype at = bytes.indexOf("$PQVLOG");
             if (at < 0)
                 return;
             // "$PQVLOG,6,n," then the fields, up to "*".
-            const QString sentence = line.mid(at);
+            const QString sentence = QString::fromLatin1(bytes.sliced(at));
             const QChar number = sentence.size() > 10 ? sentence[10] : QChar();
             const qsizetype star = sentence.indexOf(QLatin1Char('*'));
             const QString fields = sentence.mid(12, star < 0 ? -1 : star - 12);

@@ -9,9 +9,11 @@
 #include "exchange/kml_document.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class RouteState;
 
@@ -50,7 +52,21 @@ KmlSaved SaveTrackAsKML(const QString& logPath, const QString& folder, const QSt
 // Reads a log one line at a time (a line longer than 4 KB is passed over
 // whole), calling `line` with each without its line end. False when the
 // file could not be opened or read; `problem` then says why.
-bool ForEachLogLine(const QString& path, const std::function<void(const QString&)>& line, QString& problem);
+bool ForEachLogLine(const QString& path, const std::function<void(QByteArrayView)>& line, QString& problem);
+
+// A line of a log that counts as an RMC sentence: it holds "$" and "RMC".
+bool IsLogRmcLine(QByteArrayView line);
+
+// A valid fix of an RMC line, as CMQuorvel1::ParseRMC judges it (status
+// good, position decoded); nothing otherwise. The usual form is decoded
+// without the full parser's allocations.
+struct LogFix {
+    float lat = 0, lon = 0;   // south and west negative
+    QString timeText;         // hhmmss[.ss] as sent, empty when absent
+    QString dateText;         // ddmmyy as sent, empty when absent
+    QString latText, lonText; // "50.34.9398N", "001.55.8500W"
+};
+std::optional<LogFix> ValidLogFix(QByteArrayView line);
 
 // The details of a log as the track export lists them, in the log's order:
 // each valid RMC fix "50.34.9398N ,001.55.8500W ,17:42 ,14/06/16", and each
