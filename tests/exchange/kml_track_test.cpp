@@ -218,3 +218,55 @@ TEST(TrackDetails, FixesAndCommentsInLogOrder)
     EXPECT_EQ(details.size(), 8 + 9);  // fixes 5 to 13 and nothing else
     EXPECT_TRUE(TrackDetails(QStringLiteral("/nonexistent/log.nmea")).isEmpty());
 }
+
+TEST(LogFix, AgreesWithTheFullParserOnMutationsOfAGoodSentence)
+{
+    const QString good = QStringLiteral("GPRMC,123519.00,A,4807.0380,N,01131.0000,E,022.4,084.4,230394,003.1,W");
+    auto with = [](const QString& body) { return sentence(body); };
+    auto replaced = [&good](const char* from, const char* to) {
+        return QString(good).replace(QString::fromLatin1(from), QString::fromLatin1(to));
+    };
+    struct Case {
+        const char* why;
+        QByteArray line;
+    };
+    const QByteArray plain = with(good);
+    const Case cases[] = {
+        {"the good sentence", plain},
+        {"checksum in lower case", "$" + good.toLatin1() + "*" + plain.right(2).toLower()},
+        {"checksum off by one", plain.left(plain.size() - 1) + char(plain.back() == '0' ? '1' : '0')},
+        {"a second star", with(good + QStringLiteral("*"))},
+        {"trailing blank", plain + " "},
+        {"void fix", with(replaced(",A,", ",V,"))},
+        {"hour 24", with(replaced("123519", "243519"))},
+        {"leap second", with(replaced("123519", "123560"))},
+        {"no time", with(replaced("123519.00", ""))},
+        {"30 February", with(replaced("230394", "300294"))},
+        {"29 February of a leap year", with(replaced("230394", "290296"))},
+        {"29 February of another year", with(replaced("230394", "290297"))},
+        {"no date", with(replaced("230394", ""))},
+        {"three-digit latitude", with(replaced("4807.0380", "807.0380"))},
+        {"latitude without decimals", with(replaced("4807.0380", "4807"))},
+        {"60 minutes", with(replaced("4807.0380", "4860.0000"))},
+        {"lower-case hemisphere", with(replaced(",N,", ",n,"))},
+        {"south and west", with(replaced(",N,", ",S,").replace(QStringLiteral(",E,"), QStringLiteral(",W,")))},
+        {"longitude past 180", with(replaced("01131.0000", "18031.0000"))},
+        {"GLL address", with(replaced("GPRMC", "GPGLL"))},
+        {"short sentence", with(QStringLiteral("GPRMC,123519.00,A,4807.0380,N"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto fix = ValidLogFix(c.line);
+        const auto rmc = CMQuorvel1::ParseRMC(QString::fromLatin1(c.line));
+        const bool valid = rmc.status == CMQuorvel1::NmeaStatus::Good && rmc.latDeg && rmc.lonDeg;
+        ASSERT_EQ(fix.has_value(), valid);
+        if (!fix)
+            continue;
+        EXPECT_EQ(fix->lat, *rmc.latDeg);
+        EXPECT_EQ(fix->lon, *rmc.lonDeg);
+        EXPECT_EQ(fix->timeText, rmc.timeText.value_or(QString()));
+        EXPECT_EQ(fix->dateText, rmc.dateText.value_or(QString()));
+        EXPECT_EQ(fix->latText, rmc.latText.value_or(QString()));
+        EXPECT_EQ(fix->lonText, rmc.lonText.value_or(QString()));
+    }
+}
