@@ -12,6 +12,7 @@
 #include "support/full_disk.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
+#include "exchange/kml_references.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +141,16 @@ TEST_F(KmlWindowsTest, RouteExportNamesTheCurrentRouteAndKeepsAChosenFile)
     click(w, "Save");
     EXPECT_EQ(recorder_.texts(), QStringList{QStringLiteral("Enter a file name")});
     EXPECT_FALSE(QFile::exists(kml(QString())));
+
+    REQUIRE_GPSBABEL_AND_XMLLINT();
+    EXPECT_EQ(GpxReferences::XmllintComplaint(kml(QStringLiteral("trip.v2"))), QString());
+    QString error;
+    const auto points = KmlReferences::KmlPoints(kml(QStringLiteral("trip.v2")), &error);
+    ASSERT_TRUE(points) << error.toStdString();
+    ASSERT_EQ(points->size(), size_t(2));
+    EXPECT_EQ((*points)[1].name, QStringLiteral("Cowes @ 5.0kn"));
+    EXPECT_NEAR((*points)[1].lat, 50.76, 1e-6);
+    EXPECT_NEAR((*points)[1].lon, -1.3, 1e-6);
 }
 
 TEST_F(KmlWindowsTest, RouteExportOfOnePointDoesNothingAndWithoutPointsSaysNothingSelected)
@@ -209,6 +220,16 @@ TEST_F(KmlWindowsTest, WaypointExportChecksTheNameAndReadsTheFileClicked)
         EXPECT_TRUE(doc.contains("<name></name>\r\n<Point id=\"\">"));
     }
     EXPECT_FALSE(QFile::exists(docs(QStringLiteral("Google Earth/a"))));
+
+    REQUIRE_GPSBABEL_AND_XMLLINT();
+    EXPECT_EQ(GpxReferences::XmllintComplaint(kml(QStringLiteral("marks"))), QString());
+    QString error;
+    const auto points = KmlReferences::KmlPoints(kml(QStringLiteral("marks")), &error);
+    ASSERT_TRUE(points) << error.toStdString();
+    ASSERT_GE(points->size(), size_t(1));
+    EXPECT_EQ((*points)[0].name, QStringLiteral("Buoy & <1>"));
+    EXPECT_NEAR((*points)[0].lat, -33.5, 1e-6);
+    EXPECT_NEAR((*points)[0].lon, -70.25, 1e-6);
 }
 
 TEST_F(KmlWindowsTest, TrackExportSuggestsTheLogsNameAndOverwrites)
