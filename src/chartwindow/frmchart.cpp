@@ -51,6 +51,7 @@
 #include "streams/ui/diamond_commands.h"
 #include "streams/ui/diamond_file_commands.h"
 #include "tidewindow/ui/tide_window_commands.h"
+#include "exchange/ui/exchange_commands.h"
 #include "waypoints/ui/waypoint_commands.h"
 #include "wrecks/ui/wreck_commands.h"
 #include "wrecks/user_sites.h"
@@ -271,6 +272,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time,
                                 owners_.area);
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
+    ExchangeCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     WreckCommands::Install(*this, owners_.area, owners_.settings);
     HelpCommands::Install(*this, owners_.settings);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings);

@@ -55,7 +55,7 @@ const std::vector<Entry>& Table()
         {"mnuExport", "mnuFile", "Text &Export", M},
         {"mnuFileCOGExport", "mnuExport", "&Course Over Ground as Text", Cog},
         {"mnuFileSep6", "mnuFile", "-", Sep},
-        {"mnuGoogleEarth", "mnuFile", "Google Earth Export", M},
+        {"mnuGoogleEarth", "mnuFile", "KML Export", M},
         {"mnuCOGToGoogle", "mnuGoogleEarth", "Course Over Ground (Current Calculation)", Files},
         {"mnuRouteExportGoogle", "mnuGoogleEarth", "Route (From File)", Files},
         {"mnuGoogleTrackExport", "mnuGoogleEarth", "Historical Tracks (From File)", Files},
@@ -304,6 +304,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::WrecksAndManual:
     case Owner::ManualViewer:
     case Owner::DiveSites:
+    case Owner::Exchange:
         return true;
     default:
         return false;

@@ -20,6 +20,7 @@
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_quick_instructions.h"
 #include "core/ui/frmdisclaimer.h"
+#include "exchange/ui/kml_export_dialogs.h"
 #include "exchange/gpx_waypoint.h"
 #include "instruments/ui/frm_gps_detail.h"
 #include "instruments/ui/frm_gps_log.h"
@@ -259,6 +260,9 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"route waypoints", [&] { return new frmRouteWayPoints(owners_.route, owners_.settings, parent); }},
         {"route delete", [&] { return new frmDeleteRoute(owners_.settings, parent); }},
         {"route to GPX", [&] { return new frmConvertRouteToGPX(owners_.settings, parent); }},
+        {"route to KML", [&] { return new frmGoogleRouteExport(owners_.route, owners_.settings, parent); }},
+        {"waypoints to KML", [&] { return new frmGoogleWayPtExport(owners_.settings, parent); }},
+        {"track to KML", [&] { return new frmGoogleTrackSelect(owners_.settings, QDate(2026, 7, 15), parent); }},
         {"waypoint load", [&] { return new frmLoadWay(owners_.settings, parent); }},
         {"waypoint new file", [&] { return new frmNewWay(owners_.settings, parent); }},
         {"waypoint save", [&] { return new frmWaySave(owners_.waypoints, owners_.settings, parent); }},
