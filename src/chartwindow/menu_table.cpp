@@ -298,6 +298,8 @@ bool OwnerBuilt(Owner owner)
     case Owner::Instruments:
     case Owner::Waypoints:
     case Owner::WrecksAndManual:
+    case Owner::InstrumentSettings:
+    case Owner::PortDiagnostics:
         return true;
     default:
         return false;
