@@ -65,6 +65,8 @@ public:
 
     // The monitor's tick (its timer's timeout).
     void Timer1_Timer();
+    // Received bytes joining the received box (the tick's batch).
+    void AppendReceived(const QByteArray& bytes);
 
 protected:
     void done(int result) override;
@@ -78,7 +80,6 @@ private:
     void Copy(const QString& text);
     void WriteRawLog();
     void ClosePort();
-    void AppendReceived(const QByteArray& bytes);
     int ChosenPort() const;
 
     SettingsState& settings_;
