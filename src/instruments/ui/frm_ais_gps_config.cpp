@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -314,16 +315,11 @@ void frmAISGPSConfig::cmdconfigok_Click()
         Platform::MsgBox(QStringLiteral("%1: %2 is not %3").arg(label, text, QLatin1String(what)));
         box->setFocus();
     };
-    auto port = [&](QComboBox* box, const QString& label) -> std::optional<int> {
+    auto port = [&](QComboBox* box, const QString& label) -> std::optional<Instruments::PortName> {
         const std::optional<Instruments::PortName> name = Instruments::ParsePortName(box->currentText());
-        if (name && name->path.isEmpty())
-            return name->port;
-        if (name) {
-            if (const int n = Platform::AssignUserPortPath(name->path); n >= 0)
-                return n;
-        }
-        refuse(box, label, box->currentText().trimmed(), "a port");
-        return std::nullopt;
+        if (!name)
+            refuse(box, label, box->currentText().trimmed(), "a port");
+        return name;
     };
     auto whole = [&](QComboBox* box, const QString& label) -> std::optional<int16_t> {
         const std::optional<int16_t> n = Instruments::WholeNumber(box->currentText());
@@ -331,11 +327,11 @@ void frmAISGPSConfig::cmdconfigok_Click()
             refuse(box, label, box->currentText().trimmed(), "a whole number");
         return n;
     };
-    const std::optional<int> gpsPort = port(cmbGPSPort, QStringLiteral("GPS Port No"));
-    if (!gpsPort)
+    const std::optional<Instruments::PortName> gpsName = port(cmbGPSPort, QStringLiteral("GPS Port No"));
+    if (!gpsName)
         return;
-    const std::optional<int> aisPort = port(cmbAISPort, QStringLiteral("AIS Port No"));
-    if (!aisPort)
+    const std::optional<Instruments::PortName> aisName = port(cmbAISPort, QStringLiteral("AIS Port No"));
+    if (!aisName)
         return;
     const std::optional<float> cpa = Instruments::FloatNumber(cmbCPAAlarm->currentText());
     if (!cpa) {
@@ -348,6 +344,19 @@ void frmAISGPSConfig::cmdconfigok_Click()
     const std::optional<int16_t> boatWidth = whole(cmbBoatLineWidth, QStringLiteral("Boat Icon Outline Line Width"));
     if (!boatWidth)
         return;
+
+    // A typed device path takes a user port number once every box passed
+    // (a path only names a device for the serial layer).
+    std::optional<int> gpsPort, aisPort;
+    for (auto [name, number, box, label] :
+         {std::tuple{&*gpsName, &gpsPort, cmbGPSPort, QStringLiteral("GPS Port No")},
+          std::tuple{&*aisName, &aisPort, cmbAISPort, QStringLiteral("AIS Port No")}}) {
+        *number = name->path.isEmpty() ? name->port : Platform::AssignUserPortPath(name->path);
+        if (*number < 0) {
+            refuse(box, label, box->currentText().trimmed(), "a port");
+            return;
+        }
+    }
 
     ConfigRecord n;  // the edited fields, set on the record as it is read again
     n.BoatAheadTidePlot = chkBoatFutureTidePlot->isChecked();

@@ -250,6 +250,18 @@ TEST_F(InstrumentSettingsWindowTest, CancelAndRefusedBoxesChangeNothing)
     }
 }
 
+TEST_F(InstrumentSettingsWindowTest, AnUnreadableFileShowsTheSettingsInUse)
+{
+    TestSupport::DialogRecorder recorder;
+    settings.Config.CpaAlarmRange = 0.5f;
+    settings.Config.GpsType = "4";
+    ASSERT_TRUE(QFile::remove(CMQuorvel1::ConfigFilePath(settings)));
+    frmAISGPSConfig dialog(settings);
+    EXPECT_EQ(recorder.texts().size(), 1);
+    EXPECT_EQ(dialog.cmbCPAAlarm->currentText(), "0.5");
+    EXPECT_EQ(dialog.cmbGPSType->currentText(), "USB 4800 Baud");
+}
+
 TEST_F(InstrumentSettingsWindowTest, PathsColoursAndTheModeWhileConnected)
 {
     TestSupport::DialogRecorder recorder;

@@ -233,7 +233,21 @@ TEST_F(PortWindowsTest, DiagnosticsWatchLogAndCopyAPty)
     w.Timer1_Timer();
     EXPECT_TRUE(w.txtCommsDetails->toPlainText().contains("DCD Port Not Open"));
     EXPECT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join('|').toStdString();
+
+    // Closing writes what was gathered; the NMEA log's own name and switch
+    // are never touched.
+    QTest::mouseClick(w.cmdTest, Qt::LeftButton);
+    w.Timer1->stop();
+    dialogs.queueInput(QStringLiteral("raw"));
+    w.mnuLog->trigger();
+    TestSupport::SendAndWait(pty, port, "closing\r\n");
+    w.Timer1_Timer();
     w.accept();
+    expected += "closing\r\n";
+    EXPECT_EQ(logFile(), expected);
+    EXPECT_FALSE(settings.State.NmeaLogOpen);
+    EXPECT_TRUE(settings.State.NmeaLogFile.isEmpty());
+    EXPECT_EQ(Platform::SioRxQue(port), Platform::kPortNotOpen) << "the window's port goes with it";
     Platform::SetUserPortPath(port, {});
 }
 
