@@ -128,6 +128,26 @@ TEST(PortDiagnosticsTexts, LineTextsFromResults)
     for (const auto& c : cases)
         EXPECT_EQ(LineText(c.line, c.result), c.text) << static_cast<int>(c.line) << " " << c.result;
 
+    // Every line against every result: -3, -1, 0, 1, 2, unknown.
+    const struct {
+        PortLine line;
+        const char* name;
+        const char* pin;
+        const char* errorPrefix;
+        const char* atOne;  // the text of result 1
+    } lines[] = {{PortLine::DCD, "DCD", "Pin 1-IN", "DCD ", ""},   {PortLine::DTR, "DTR", "Pin 4-OUT", "", "SET"},
+                 {PortLine::DSR, "DSR", "Pin 6-IN", "DSR ", ""},   {PortLine::RTS, "RTS", "Pin 7-OUT", "RTS ", ""},
+                 {PortLine::CTS, "CTS", "Pin 8-IN", "CTS ", ""},   {PortLine::RI, "RI", "Pin 9-IN", "RI ", ""}};
+    for (const auto& l : lines) {
+        const QString status = QStringLiteral("%1 Status = %2%3)\r\n");
+        EXPECT_EQ(LineText(l.line, kPortNotOpen), QString(l.errorPrefix) + "Port Not Open\r\n") << l.name;
+        EXPECT_EQ(LineText(l.line, kNoSuchPort), QString(l.errorPrefix) + "Port Doesnt exist\r\n") << l.name;
+        EXPECT_EQ(LineText(l.line, 0), status.arg(l.name, "CLEAR(", l.pin)) << l.name;
+        EXPECT_EQ(LineText(l.line, 1), *l.atOne ? status.arg(l.name, "SET (", l.pin) : QString()) << l.name;
+        EXPECT_EQ(LineText(l.line, 2), status.arg(l.name, "SET (", l.pin)) << l.name;
+        EXPECT_EQ(LineText(l.line, kLineUnknown), status.arg(l.name, "UNKNOWN (", l.pin)) << l.name;
+    }
+
     LineResults pty{kLineUnknown, 2, kLineUnknown, 2, kLineUnknown, kLineUnknown};
     EXPECT_EQ(LinesText(pty), "DCD Status = UNKNOWN (Pin 1-IN)\r\nData In to PC PIN 2\r\nData Out of PC PIN 3\r\n"
                               "DTR Status = SET (Pin 4-OUT)\r\nSignal ground PIN 5\r\nDSR Status = UNKNOWN (Pin 6-IN)\r\n"

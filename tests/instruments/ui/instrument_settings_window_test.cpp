@@ -121,6 +121,21 @@ TEST_F(InstrumentSettingsWindowTest, ShowsTheStoredRecordAndKeepsWhatIsNotPicked
     EXPECT_FALSE(dialog.Combo1[0]->isEditable()) << "the data lines are picked only";
     EXPECT_FALSE(dialog.cmbAISLineWidth->isEditable());
     EXPECT_TRUE(recorder.texts().isEmpty());
+    // Keys the boxes refuse.
+    const struct {
+        QComboBox* box;
+        const char* typed;
+        const char* kept;
+    } keys[] = {{dialog.cmbAheadIntervals, "1a.5", "15"}, {dialog.cmbAheadVector, "2x.5", "2.5"},
+                {dialog.cmbAISSpeed, "0,7", "07"}, {dialog.cmbHorizion, "8 nm", "8 nm"}};
+    dialog.show();
+    for (const auto& k : keys) {
+        const QString before = k.box->currentText();
+        k.box->lineEdit()->clear();
+        QTest::keyClicks(k.box, k.typed);
+        EXPECT_EQ(k.box->currentText(), k.kept) << k.typed;
+        k.box->setEditText(before);
+    }
 
     // Nothing picked: type 9 stays with code 4, 45 s stays, entry 8 untouched.
     QTest::mouseClick(dialog.cmdconfigok, Qt::LeftButton);
