@@ -364,6 +364,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     connect(&owners_.route, &RouteState::changed, this, refreshCursorReadout);
     connect(&owners_.time, &SelectedTimeState::changed, this, refreshCursorReadout);
     connect(&owners_.settings, &SettingsState::changed, this, refreshCursorReadout);
+    connect(&owners_.settings, &SettingsState::changed, this, [this] { ChartLoad::ApplyInstrumentMode(*this); });
     connect(&owners_.instruments, &InstrumentsState::fixChanged, this, refreshCursorReadout);
     // The area holds the chart on screen (the pointer's position) and the
     // clock of the arrival times.

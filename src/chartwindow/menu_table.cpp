@@ -305,6 +305,8 @@ bool OwnerBuilt(Owner owner)
     case Owner::ManualViewer:
     case Owner::DiveSites:
     case Owner::Exchange:
+    case Owner::InstrumentSettings:
+    case Owner::PortDiagnostics:
         return true;
     default:
         return false;

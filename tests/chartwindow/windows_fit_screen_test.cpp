@@ -22,6 +22,8 @@
 #include "core/ui/frmdisclaimer.h"
 #include "exchange/ui/kml_export_dialogs.h"
 #include "exchange/gpx_waypoint.h"
+#include "instruments/ui/frm_ais_gps_config.h"
+#include "instruments/ui/frm_comms_info.h"
 #include "instruments/ui/frm_gps_detail.h"
 #include "instruments/ui/frm_gps_log.h"
 #include "instruments/ui/frm_manual_pos.h"
@@ -282,6 +284,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"GPS details", [&] { return new frmgpsdetail(owners_.settings, parent); }},
         {"GPS log", [&] { return new frmGPSLog(owners_.settings, parent); }},
         {"AIS log", [&] { return new frmAISLog(owners_.settings, parent); }},
+        {"instruments settings", [&] { return new frmAISGPSConfig(owners_.settings, parent); }},
+        {"port diagnostics", [&] { return new frmCommsInfo(owners_.settings, parent); }},
         {"track name", [&] { return new frmNewTrackName(owners_.settings, now, parent); }},
         {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, now, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
