@@ -186,6 +186,11 @@ std::optional<QString> AdjustBoxes(QStringList& boxes, const QString& adjustment
         const float v = leading(b) + add;
         if (v < 0)
             return QStringLiteral("This produces a negative value - Please study your entries");
+        // A box holds five characters: a larger sum would be cut, and no
+        // column of such speeds could be stored.
+        if (RuleProblem(kBoatSpeedRule, v))
+            return QStringLiteral("This produces a boat speed above %1 kn - Please study your entries")
+                .arg(kBoatSpeedRule.high);
         sums << CMQuorvel1::FormatTenths(v);
     }
     boxes = sums;

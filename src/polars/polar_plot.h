@@ -81,8 +81,8 @@ QString BoxText(std::optional<float> speed);
 QStringList ColumnBoxTexts(const PolarTable* table, int windSpeedKn);
 
 // "Adjust +/-": each box plus the adjustment (leading numbers), with one
-// decimal. When any sum is negative no box changes and the message is
-// returned.
+// decimal. When any sum is negative, or above the fastest boat speed a
+// table may hold, no box changes and the message is returned.
 std::optional<QString> AdjustBoxes(QStringList& boxes, const QString& adjustment);
 
 // A text read whole as a number: blanks around it, an optional sign, digits

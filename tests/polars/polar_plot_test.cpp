@@ -152,6 +152,11 @@ TEST(PolarPlot, AdjustChecksEverySumBeforeChangingAny)
     EXPECT_EQ(boxes[3], "0.3");
     EXPECT_EQ(AdjustBoxes(boxes, QStringLiteral("1.25")), std::nullopt);
     EXPECT_EQ(boxes[0], "7.3");
+    // A sum that would not fit a box is refused whole too.
+    const QStringList fitted = boxes;
+    EXPECT_EQ(AdjustBoxes(boxes, QStringLiteral("1000")),
+              QStringLiteral("This produces a boat speed above 60 kn - Please study your entries"));
+    EXPECT_EQ(boxes, fitted);
 }
 
 TEST(PolarPlot, SingleCellChecks)
