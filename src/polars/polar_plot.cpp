@@ -157,16 +157,21 @@ QString BoxText(std::optional<float> speed)
 {
     if (!speed)
         return {};
-    QString t = shortest(*speed);
-    for (int decimals = 3; t.size() > kBoxLength && decimals >= 0; --decimals) {
-        t = QString::number(static_cast<double>(*speed), 'f', decimals);
+    // Fixed notation only (a box never shows an exponent), trailing zeros
+    // dropped, then fewer decimals until the text fits.
+    auto fixed = [v = static_cast<double>(*speed)](int decimals) {
+        QString t = QString::number(v, 'f', decimals);
         if (t.contains(QLatin1Char('.'))) {
             while (t.endsWith(QLatin1Char('0')))
                 t.chop(1);
             if (t.endsWith(QLatin1Char('.')))
                 t.chop(1);
         }
-    }
+        return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
+    };
+    QString t = fixed(6);
+    for (int decimals = 3; t.size() > kBoxLength && decimals >= 0; --decimals)
+        t = fixed(decimals);
     return t;
 }
 

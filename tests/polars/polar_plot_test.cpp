@@ -127,6 +127,7 @@ TEST(PolarPlot, BoxTextsFitWithoutCutting)
     const std::pair<std::optional<float>, const char*> cases[] = {
         {7.0f, "7"},          {6.5f, "6.5"},    {10.25f, "10.25"}, {0.48f, "0.48"},
         {10.125f, "10.13"},   {12.3456f, "12.35"}, {std::nullopt, ""}, {59.999f, "60"},
+        {0.00001f, "0"},      {0.0012f, "0.001"},
     };
     for (const auto& [v, text] : cases)
         EXPECT_EQ(BoxText(v), QString::fromLatin1(text));
