@@ -275,8 +275,9 @@ Outcome PolarDatabase::WriteCell(int angle, int windSpeedKn, double value)
     const QString field = storedFields_.value(windSpeedKn / 2);
     // The row by its rowid: the in-memory rows are the table's in rowid order.
     QSqlQuery ids(db);
-    if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET %2").arg(table).arg(*row)) ||
-        !ids.next())
+    ids.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(table));
+    ids.bindValue(0, *row);
+    if (!ids.exec() || !ids.next())
         return {false, QStringLiteral("The polar table could not be written: ") + ids.lastError().text()};
     const qint64 rowid = ids.value(0).toLongLong();
     ids.finish();

@@ -147,25 +147,31 @@ frmEditPlot::frmEditPlot(const QString& setUpName, QWidget* parent) : QDialog(pa
     buttons->addWidget(Command1);
     f3->addLayout(buttons, 6, 5, 1, 8);
 
-    auto* top = new QGridLayout(this);
+    // Three columns: the diagram, the wind-speed options, the two graphs
+    // with their change frames; the 31 boxes under the first two.
+    auto* left = new QVBoxLayout;
+    left->addWidget(frmPolarCursor);
+    left->addWidget(Picture1, 1);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(Frame4);
+    middle->addWidget(Frame1, 1);
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(left, 3);
+    upper->addLayout(middle, 2);
+    auto* leftBlock = new QVBoxLayout;
+    leftBlock->addLayout(upper, 1);
+    leftBlock->addWidget(Frame3);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(3);
+    for (QWidget* w : {static_cast<QWidget*>(frmSpeedvsAngleMouse), static_cast<QWidget*>(pctSpeedVsAngle),
+                       static_cast<QWidget*>(lblBoatSpeedvsWindAngle), static_cast<QWidget*>(Frame2),
+                       static_cast<QWidget*>(frmGraph2Mouse), static_cast<QWidget*>(pctGraph2),
+                       static_cast<QWidget*>(lblAngletoWind), static_cast<QWidget*>(frameModify)})
+        right->addWidget(w, w == pctSpeedVsAngle || w == pctGraph2 ? 1 : 0);
+    auto* top = new QHBoxLayout(this);
     top->setMenuBar(menus);
-    top->addWidget(frmPolarCursor, 0, 0);
-    top->addWidget(Picture1, 1, 0, 8, 1);
-    top->addWidget(Frame4, 0, 1);
-    top->addWidget(Frame1, 1, 1, 8, 1);
-    top->addWidget(frmSpeedvsAngleMouse, 0, 2);
-    top->addWidget(pctSpeedVsAngle, 1, 2);
-    top->addWidget(lblBoatSpeedvsWindAngle, 2, 2);
-    top->addWidget(Frame2, 3, 2);
-    top->addWidget(frmGraph2Mouse, 4, 2);
-    top->addWidget(pctGraph2, 5, 2);
-    top->addWidget(lblAngletoWind, 6, 2);
-    top->addWidget(frameModify, 7, 2, 3, 1);
-    top->addWidget(Frame3, 9, 0, 1, 2);
-    top->setRowStretch(1, 1);
-    top->setRowStretch(5, 1);
-    top->setColumnStretch(0, 2);
-    top->setColumnStretch(2, 2);
+    top->addLayout(leftBlock, 3);
+    top->addLayout(right, 2);
     resize(814, 654);
 
     Picture1->onMove = [this](QPointF at) {

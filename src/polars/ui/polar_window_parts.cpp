@@ -20,7 +20,7 @@ QButtonGroup* AddWindOptions(QGroupBox* frame, QObject* owner)
 {
     auto* group = new QButtonGroup(owner);
     auto* layout = new QVBoxLayout(frame);
-    layout->setSpacing(2);
+    layout->setSpacing(0);
     for (int i = 0; i < 16; ++i) {
         auto* b = new QRadioButton(OptionCaption(i), frame);
         b->setObjectName(QStringLiteral("optWindPlot_%1").arg(i));
