@@ -58,8 +58,9 @@ public:
     void setDrawing(Draw draw);
     // Draws the image again from the drawing.
     void redraw();
-    // The cross-hair through a user point, drawn from `from` to `to` (user
-    // coordinates of its two lines' ends); none removes it.
+    // The cross-hair through a user point: a horizontal line from `left` to
+    // `right` and a vertical one from `top` to `bottom`, in user
+    // coordinates, painted over the image; none removes it.
     struct CrossHair {
         QPointF at;
         double left, right, top, bottom;

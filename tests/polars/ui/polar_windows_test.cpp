@@ -198,8 +198,16 @@ TEST_F(PolarWindowsTest, ViewerPreselectsReadsOutAndPicks)
     frmPolarPlot w(12, QStringLiteral("Racer36"), [&picked](const QString& s) { picked << s; });
     w.show();
     EXPECT_EQ(w.lblBoatSpeedvsWindAngle->text(), QStringLiteral("Boat Speed Vs Wind Angle for 10kn Wind"));
+    const QImage cached = w.Picture1->image();
     Move(w.Picture1, QPointF(50, -50));
     EXPECT_EQ(w.lblPolarCursor->text(), QStringLiteral("Boat Speed=7.1 kn\r\nWind Angle=45°"));
+    // The move paints the cross-hair over the cached diagram, which stays.
+    EXPECT_EQ(w.Picture1->image(), cached);
+    QImage shown(w.Picture1->size(), QImage::Format_RGB32);
+    w.Picture1->render(&shown);
+    const QPoint onLine = w.Picture1->toWidget(QPointF(105, -50)).toPoint();
+    EXPECT_EQ(shown.pixelColor(onLine).rgb(), w.Picture1->palette().color(QPalette::WindowText).rgb());
+    EXPECT_NE(cached.pixelColor(onLine).rgb(), shown.pixelColor(onLine).rgb());
     Press(w.Picture1, QPointF(75, 0), Qt::RightButton);
     EXPECT_EQ(w.txtEstBoatSpeed->text(), QStringLiteral("7.5"));
     Press(w.pctSpeedVsAngle, QPointF(90, 6.04));
