@@ -19,6 +19,8 @@
 #include "chartwindow/frmtimdat.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_quick_instructions.h"
+#include "polars/ui/frm_edit_plot.h"
+#include "polars/ui/frm_polar_plot.h"
 #include "core/ui/frmdisclaimer.h"
 #include "exchange/ui/kml_export_dialogs.h"
 #include "exchange/gpx_waypoint.h"
@@ -275,6 +277,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"single waypoint",
          [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
         {"wind", [&] { return new frmWind(owners_.route, owners_.settings, owners_.area, parent); }},
+        {"polar viewer", [&] { return new frmPolarPlot(12, QStringLiteral("Racer36"), {}, parent); }},
+        {"polar editor", [&] { return new frmEditPlot(QStringLiteral("Racer36"), parent); }},
         {"true and apparent wind", [&] { return new frmTrueAppWind(owners_.settings, parent); }},
         {"wind forecast", [&] { return new frmViewSmartMet(owners_.settings, parent); }},
         {"GRIB import", [&] { return new frmGribImport(owners_.settings, parent); }},
