@@ -47,6 +47,7 @@
 #include "platform/wrappers.h"
 #include "passage/ui/calculator_commands.h"
 #include "routes/ui/route_commands.h"
+#include "settings/ui/general_settings_commands.h"
 #include "streams/ui/diamond_commands.h"
 #include "streams/ui/diamond_file_commands.h"
 #include "tidewindow/ui/tide_window_commands.h"
@@ -264,6 +265,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     WreckCommands::Install(*this, owners_.area, owners_.settings);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
+    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.route, owners_.area);
 
     ViewCommands::Install(*this);
 
