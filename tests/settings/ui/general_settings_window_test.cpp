@@ -12,9 +12,11 @@
 #include "core/diamond.h"
 #include "core/records.h"
 #include "settings/ui/frm_configure_galmer.h"
+#include "settings/ui/general_settings_commands.h"
 #include "streams/diamond_streams.h"
 #include "support/modal.h"
 #include "support/full_disk.h"
+#include "tides/ref_ports.h"
 #include "support/recorder.h"
 #include "support/reference_tools.h"
 
@@ -144,6 +146,7 @@ TEST_F(GeneralSettingsWindowTest, ARefusedEntryChangesNothingAndTheDialogStaysOp
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     owners_.route.CurrentLeg.Speed = 4.5f;
+    owners_.route.LeewayActive = 0;
     const struct {
         const char* what;
         std::function<void(frmConfigureGalmer&)> enter;
@@ -174,6 +177,7 @@ TEST_F(GeneralSettingsWindowTest, ARefusedEntryChangesNothingAndTheDialogStaysOp
         dialogs.clear();
         EXPECT_TRUE(withDialog(w, [&](frmConfigureGalmer& d) {
             d.Txtboatspeed->setText("9");  // a speed that would change the legs
+            d.chkLeeway->setChecked(!d.chkLeeway->isChecked());
             c.enter(d);
             ok(d);
             EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
@@ -183,6 +187,7 @@ TEST_F(GeneralSettingsWindowTest, ARefusedEntryChangesNothingAndTheDialogStaysOp
         EXPECT_EQ(configBytes(), fileBefore);
         EXPECT_TRUE(Config == configBefore);
         EXPECT_EQ(owners_.route.CurrentLeg.Speed, 4.5f);
+        EXPECT_EQ(owners_.route.LeewayActive, 0);
     }
 }
 
@@ -328,6 +333,10 @@ TEST_F(GeneralSettingsWindowTest, SummerTimeMovesTheStreamsOnceAndColoursDoNot)
         moved = moved || summer[i].Rate != standard[i].Rate || summer[i].Direction != standard[i].Direction;
     EXPECT_TRUE(moved) << "the tides are an hour apart";
     EXPECT_NE(w.windowTitle(), caption) << "the caption names the clock";
+    // The clock's routine has made today's tides for the new clock already.
+    EXPECT_FALSE(CMQuorvel1::ProgramTodaysTides().Refresh(
+        State.TodayDayOfYear, State.TodayYear, Platform::ProgramFolder() + "/TS/" + Config.PortFile.trimmed(),
+        Config.PortNumber, true));
 }
 
 TEST_F(GeneralSettingsWindowTest, ASpeedChangeSetsTheLegsAColourChangeDoesNot)
@@ -447,6 +456,10 @@ TEST_F(GeneralSettingsWindowTest, MaintenanceToolsFromTheCheckBoxOrADoubleClick)
              // Below the buttons, left of them: no control there.
              QTest::mouseDClick(&d, Qt::LeftButton, {}, QPoint(3, d.height() - 3));
          }},
+        {"double-click on a page's empty space", [](frmConfigureGalmer& d) {
+             QWidget* page = d.SSTab1->currentWidget();
+             QTest::mouseDClick(page, Qt::LeftButton, {}, QPoint(page->width() - 4, page->height() - 4));
+         }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
@@ -517,7 +530,8 @@ TEST_F(GeneralSettingsWindowTest, DiamondKeysCopyAChosenDiamondIntoTheStreams)
     const auto choose = [&](int row) {
         dialogs.queueFile(file);
         bool seen = false;
-        WhenShown<frmSelectL25>([row](frmSelectL25& c) {
+        WhenShown<frmSelectL25>([row, &w](frmSelectL25& c) {
+            EXPECT_FALSE(w.clockTimer()->isActive()) << "the clock holds while the chooser is open";
             QTest::mouseClick(c.findChild<QPushButton*>("cmdLoadStream"), Qt::LeftButton);
             ASSERT_EQ(c.lstDiamonds->count(), 2);
             EXPECT_TRUE(c.lstDiamonds->item(0)->text().contains("not usable"));
@@ -604,4 +618,52 @@ TEST_F(GeneralSettingsWindowTest, AFailedWriteKeepsTheSettingsForThisRunAndSaysW
     EXPECT_EQ(configBytes(), old);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].contains("could not be written")) << dialogs.texts()[0].toStdString();
+}
+
+TEST(GeneralSettingsMenuStates, TideItemsAndTheToolsMenu)
+{
+    const struct {
+        bool useTides;
+        bool toolsShown;
+    } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    for (const auto& c : cases) {
+        ConfigRecord config;
+        config.UseTides = c.useTides;
+        ProgramState state;
+        state.MaintenanceToolsShown = c.toolsShown;
+        const MenuStates expected = {
+            {"mnuTideRollPlus", {}, {}, c.useTides},  {"mnuTideRollMinus", {}, {}, c.useTides},
+            {"mnuCalcCOG", {}, {}, true},             {"mnuRouteOptimise", {}, {}, c.useTides},
+            {"mnuShowTidalStreams", {}, {}, c.useTides},
+        };
+        EXPECT_EQ(GeneralSettingsCommands::TideMenuStates(config), expected) << c.useTides;
+        EXPECT_EQ(GeneralSettingsCommands::ToolsMenuStates(state), (MenuStates{{"mnuTools", {}, {}, c.toolsShown}}));
+    }
+}
+
+TEST_F(GeneralSettingsWindowTest, ANewWindSourceGivesTheRouteItsWindAndTheMenuItsTick)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.UserEnteredWind = false;  // the forecast
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings));
+    WindSettings.TrueWindSpeed = QStringLiteral("12");
+    WindSettings.TrueWindDir = QStringLiteral("270");
+    owners_.route.Route = QVector<RouteLeg>(2);
+    EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
+        EXPECT_TRUE(d.chkUseSmartMet->isChecked());
+        d.chkUseSmartMet->setChecked(false);
+        ok(d);
+    }));
+    EXPECT_TRUE(Config.UserEnteredWind);
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuUserEntered"))->isChecked());
+    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuSmartMet"))->isChecked());
+    for (const RouteLeg& leg : owners_.route.Route) {
+        EXPECT_EQ(leg.WindSpeed, 12.0f);
+        EXPECT_EQ(leg.WindDirection, 270.0f);
+    }
+    // The same source again leaves the route's winds alone.
+    owners_.route.Route[0].WindSpeed = 5;
+    EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) { ok(d); }));
+    EXPECT_EQ(owners_.route.Route[0].WindSpeed, 5.0f);
 }
