@@ -14,6 +14,7 @@
 #include "settings/ui/frm_configure_galmer.h"
 #include "settings/ui/general_settings_commands.h"
 #include "streams/diamond_streams.h"
+#include "streams/ui/frm_dia_info.h"
 #include "support/modal.h"
 #include "support/full_disk.h"
 #include "tides/ref_ports.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -666,4 +668,32 @@ TEST_F(GeneralSettingsWindowTest, ANewWindSourceGivesTheRouteItsWindAndTheMenuIt
     owners_.route.Route[0].WindSpeed = 5;
     EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) { ok(d); }));
     EXPECT_EQ(owners_.route.Route[0].WindSpeed, 5.0f);
+}
+
+TEST_F(GeneralSettingsWindowTest, TheDiamondWindowsAddEntryFollowsTheMaintenanceTools)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    ASSERT_GE(owners_.area.Diamonds.size(), 1);
+    const auto addEntryShown = [&] {
+        State.CursorLat = owners_.area.Diamonds[0].lat;
+        State.CursorLon = owners_.area.Diamonds[0].Lon;
+        Config.MouseAttached = true;
+        bool shown = false;
+        bool seen = false;
+        WhenShown<frmDiaInfo>([&shown](frmDiaInfo& d) {
+            auto* file = d.findChild<QMenu*>(QStringLiteral("mnuFile"));
+            shown = file && file->menuAction()->isVisible();
+            d.close();
+        }, &seen);
+        w.menuItem(QStringLiteral("mnuPUTidalStreamDetails"))->trigger();
+        EXPECT_TRUE(seen);
+        return shown;
+    };
+    EXPECT_FALSE(addEntryShown());
+    EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
+        d.chkShowTools->setChecked(true);
+        ok(d);
+    }));
+    EXPECT_TRUE(addEntryShown());
 }
