@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 frmSelectL25::frmSelectL25(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
@@ -21,7 +22,11 @@ frmSelectL25::frmSelectL25(SettingsState& settings, QWidget* parent) : QDialog(p
     lstDiamonds->setObjectName(QStringLiteral("lstDiamonds"));
     column->addWidget(lstDiamonds, 1);
     connect(lstDiamonds, &QListWidget::currentRowChanged, this,
-            [this](int row) { settings_.State.SelectedSlDiamond = static_cast<int16_t>(row < 0 ? 0 : row + 1); });
+            [this](int row) {
+                // A record number beyond the program state's 16 bits chooses none.
+                settings_.State.SelectedSlDiamond =
+                    row < 0 || row >= std::numeric_limits<int16_t>::max() ? 0 : static_cast<int16_t>(row + 1);
+            });
     auto* load = new QPushButton(QStringLiteral("Load TidalStream (l25)"), this);
     load->setObjectName(QStringLiteral("cmdLoadStream"));
     auto* exit = new QPushButton(QStringLiteral("Exit"), this);
