@@ -9,6 +9,7 @@
 #include "core/config.h"
 #include "core/program_state.h"
 #include "routes/ui/route_commands.h"
+#include "settings/ui/general_settings_commands.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -70,17 +71,9 @@ void ConfigureMenus(frmChart& window)
     menus.setChecked(QStringLiteral("mnuShowTidalStreams"), config.ShowStreams == 1.0f);
     state.ShowVectors = config.ShowVectors;
     menus.setChecked(QStringLiteral("mnuViewVectors"), config.ShowVectors);
-    if (!config.UseTides) {
-        state.ShowVectors = false;
-        menus.setVisible(QStringLiteral("mnuTideRollPlus"), false);
-        menus.setVisible(QStringLiteral("mnuTideRollMinus"), false);
-        menus.setVisible(QStringLiteral("mnuCalcCOG"), true);
-        menus.setVisible(QStringLiteral("mnuRouteOptimise"), false);
-        menus.setVisible(QStringLiteral("mnuShowTidalStreams"), false);
-    } else {
-        for (const char* n : {"mnuTideRollPlus", "mnuTideRollMinus", "mnuRouteOptimise", "mnuShowTidalStreams"})
-            menus.setVisible(QString::fromLatin1(n), true);
-    }
+    // The same rule as the general settings' OK, so that a restart never
+    // changes the menu bar.
+    GeneralSettingsCommands::ApplyTideSetting(window, window.owners().settings);
     menus.setVisible(QStringLiteral("mnuPuSepDiv"), false);
     menus.setVisible(QStringLiteral("mnuPUDivHome"), true);
     menus.setChecked(QStringLiteral("mnushowTideHeights"), config.ShowTideHeights);

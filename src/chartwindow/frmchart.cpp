@@ -48,6 +48,7 @@
 #include "passage/ui/calculator_commands.h"
 #include "passage/ui/course_commands.h"
 #include "routes/ui/route_commands.h"
+#include "settings/ui/general_settings_commands.h"
 #include "streams/ui/diamond_commands.h"
 #include "streams/ui/diamond_file_commands.h"
 #include "tidewindow/ui/tide_window_commands.h"
@@ -277,6 +278,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     HelpCommands::Install(*this, owners_.settings);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
+    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.route, owners_.area);
 
     ViewCommands::Install(*this);
 

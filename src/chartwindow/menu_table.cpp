@@ -307,6 +307,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::Exchange:
     case Owner::InstrumentSettings:
     case Owner::PortDiagnostics:
+    case Owner::GeneralSettings:
         return true;
     default:
         return false;

@@ -903,6 +903,11 @@ bool ReloadConfiguration(SettingsState& settings)
     return true;
 }
 
+std::optional<ConfigRecord> ReadConfiguration(const SettingsState& settings)
+{
+    return readConfig(ConfigFilePath(settings), nullptr);
+}
+
 SaveResult SaveConfiguration(const SettingsState& settings)
 {
     return writeRecord1(ConfigFilePath(settings), EncodeConfigRecord(settings.Config));

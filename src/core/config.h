@@ -277,6 +277,9 @@ bool CreateDefaultConfig(SettingsState& settings);
 // base of every change a dialog makes); false, and Config unchanged, when
 // the file cannot be read as one whole record or holds impossible settings.
 bool ReloadConfiguration(SettingsState& settings);
+// Record 1 of the configuration file as it stands, settings.Config left
+// alone; nothing under the same conditions as ReloadConfiguration.
+std::optional<ConfigRecord> ReadConfiguration(const SettingsState& settings);
 
 // The outcome of writing a settings file: true when written; otherwise the
 // old file is kept and `failure` says why ("<path> not saved: no space left

@@ -64,6 +64,7 @@
 #include "wrecks/ui/frm_wreck_filter.h"
 #include "wrecks/ui/frm_wreck_info.h"
 
+#include "settings/ui/frm_configure_galmer.h"
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -223,6 +224,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"chart catalogue",
          [&] { return new frmLoadChart(chart.owners().area, chart.owners().settings.Config, parent); }},
         {"diamond file choice", [&] { return new frmSelectL25(chart.owners().settings, parent); }},
+        {"general settings", [&] { return new frmConfigureGalmer(chart.owners().settings, parent); }},
         {"coastline outline",
          [&] {
              return new frmOutlineEdit(chart.owners().area, chart.owners().settings.State, *chart.viewer(),

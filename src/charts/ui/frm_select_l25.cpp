@@ -1,15 +1,32 @@
 #include "charts/ui/frm_select_l25.h"
 
+#include "charts/tidal_data_loading.h"
+#include "core/diamond.h"
+#include "core/position_text.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <limits>
 
 frmSelectL25::frmSelectL25(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
 {
     setWindowTitle(QStringLiteral("Quorvel"));
-    auto* row = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    column->addLayout(row);
+    lstDiamonds = new QListWidget(this);
+    lstDiamonds->setObjectName(QStringLiteral("lstDiamonds"));
+    column->addWidget(lstDiamonds, 1);
+    connect(lstDiamonds, &QListWidget::currentRowChanged, this,
+            [this](int row) {
+                // A record number beyond the program state's 16 bits chooses none.
+                settings_.State.SelectedSlDiamond =
+                    row < 0 || row >= std::numeric_limits<int16_t>::max() ? 0 : static_cast<int16_t>(row + 1);
+            });
     auto* load = new QPushButton(QStringLiteral("Load TidalStream (l25)"), this);
     load->setObjectName(QStringLiteral("cmdLoadStream"));
     auto* exit = new QPushButton(QStringLiteral("Exit"), this);
@@ -32,4 +49,28 @@ void frmSelectL25::cmdLoadStream_Click()
     // The whole path is kept, so the file is read from the folder it was
     // chosen in.
     settings_.State.DiamondFileName = Platform::FileDialog(r).value_or(QString());
+    listDiamonds();
+}
+
+void frmSelectL25::listDiamonds()
+{
+    lstDiamonds->clear();
+    settings_.State.SelectedSlDiamond = 0;
+    const QString name = settings_.State.DiamondFileName.trimmed();
+    if (name.isEmpty())
+        return;
+    // Only a file's whole records are listed, record 1 first, as the load
+    // that follows reads them; a diamond it refuses is listed with its reason.
+    const DiamondCodec::FileContents file = DiamondCodec::ReadFile(GeoTiffChartDeclares::DiamondFilePath(name));
+    for (const Diamond& d : file.diamonds) {
+        QString text = QStringLiteral("%1/%2  %3 %4  Ref Port %5")
+                           .arg(double(d.chartNumber))
+                           .arg(double(d.DiaRef))
+                           .arg(CMQuorvel1::LatitudeToText(d.lat), CMQuorvel1::LongitudeToText(d.Lon))
+                           .arg(double(d.RefPort));
+        if (const std::optional<QString> why = DiamondProblem(d))
+            text += QStringLiteral("  (not usable: %1)").arg(*why);
+        lstDiamonds->addItem(text);
+    }
+    settings_.State.SelectedSlDiamond = 0;
 }

@@ -15,10 +15,9 @@ namespace {
 // times are on the area's clock.
 void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, const SeaAreaState& area, float lat, float lon)
 {
-    // "Add Entry" is offered only while the maintenance Tools menu shows.
-    const QAction* tools = shell.menuItem(QStringLiteral("mnuTools"));
+    // "Add Entry" is offered only once the maintenance tools were shown.
     if (DiamondWindowOpener::ShowTidalStreamDetails(settings, shell.dialogParent(), lat, lon,
-                                                    tools && tools->isVisible(), area.LoadedAreaClock))
+                                                    settings.State.MaintenanceToolsShown, area.LoadedAreaClock))
         shell.refresh();  // the highlight went back as it was
 }
 

@@ -25,6 +25,8 @@ namespace {
 // The hand-entered wind of the wind settings; a text that is no number reads as 0.
 float manualWind(const QString& text) { return CMQuorvel1::LeadingNumber(text).value_or(0.0f); }
 
+}  // namespace
+
 // The Wind menu's ticks and the Wind Grid face from the configuration.
 void ShowWindSettings(ChartShell& shell, const SettingsState& settings)
 {
@@ -63,8 +65,6 @@ void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaA
     route.LastGoodWindSpeed = w.LastGoodSpeed;
     route.LastGoodWindDir = w.LastGoodDirection;
 }
-
-}  // namespace
 
 MenuStates WindMenuStates(const ConfigRecord& config)
 {

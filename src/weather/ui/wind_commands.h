@@ -21,4 +21,10 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route, cons
 // configuration.
 MenuStates WindMenuStates(const ConfigRecord& config);
 
+// The Wind menu's ticks and the Wind Grid face from the configuration.
+void ShowWindSettings(ChartShell& shell, const SettingsState& settings);
+// Every route point's wind from the source in use, the forecast's times on
+// the clock of `area`; no message.
+void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area);
+
 }  // namespace WindCommands

@@ -1,0 +1,161 @@
+#include "settings/ui/general_settings_commands.h"
+
+#include "charts/chart_database.h"
+#include "charts/sea_area_state.h"
+#include "charts/tidal_data_loading.h"
+#include "charts/ui/frm_select_l25.h"
+#include "core/config.h"
+#include "core/diamond.h"
+#include "core/program_state.h"
+#include "core/route_state.h"
+#include "core/settings_state.h"
+#include "platform/messages.h"
+#include "routes/route_editing.h"
+#include "settings/ui/frm_configure_galmer.h"
+#include "streams/program_streams.h"
+#include "weather/ui/wind_commands.h"
+
+#include <QTimer>
+
+namespace GeneralSettingsCommands {
+
+namespace {
+
+void openDialog(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area)
+{
+    frmConfigureGalmer dialog(settings, shell.dialogParent());
+    QObject::connect(&dialog, &frmConfigureGalmer::maintenanceToolsShown, &dialog,
+                     [&shell, &settings] { shell.applyMenuStates(ToolsMenuStates(settings.State)); });
+    if (dialog.exec() == QDialog::Accepted && dialog.outcome())
+        ApplyGeneralSettings(shell, settings, route, area, dialog.outcome()->before);
+    shell.refresh();
+}
+
+// The clock timer holds still while `f` runs, so that its tick cannot move
+// the selected time in between; it runs again after.
+template <typename F>
+void withClockStopped(ChartShell& shell, F&& f)
+{
+    QTimer* clock = shell.clockTimer();
+    const bool running = clock && clock->isActive();
+    if (running)
+        clock->stop();
+    f();
+    if (running)
+        clock->start();
+}
+
+void chooseDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& area)
+{
+    withClockStopped(shell, [&] {
+        frmSelectL25 chooser(settings, shell.dialogParent());
+        chooser.exec();
+        GeoTiffChartDeclares::LoadSlDiamonds(area, settings.State.DiamondFileName);
+    });
+}
+
+void copyChosenDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& area)
+{
+    const int chosen = settings.State.SelectedSlDiamond;
+    if (chosen < 1 || chosen >= area.SlDiamond.size()) {
+        Platform::MsgBox(QStringLiteral("No tidal diamond is chosen: press F8, load a diamond file and click one of "
+                                        "its diamonds."));
+        return;
+    }
+    const Diamond copy = area.SlDiamond[chosen];
+    if (const std::optional<QString> why = DiamondProblem(copy)) {
+        Platform::MsgBox(QStringLiteral("Diamond %1 of %2 cannot be used: %3")
+                             .arg(chosen)
+                             .arg(settings.State.DiamondFileName, *why));
+        return;
+    }
+    // An area without diamonds holds one blank entry: the copy takes its place.
+    if (area.Diamonds.size() == 1 && area.Diamonds.front() == Diamond{})
+        area.Diamonds.front() = copy;
+    else
+        area.Diamonds.append(copy);
+    ReadDataBases::ListDiamondRefPorts(area);
+    Streams::LoadAreaDiamonds(area.Diamonds, settings.Config);
+    Streams::ComputeSelectedStreams(settings);
+    area.Announce();
+    shell.refresh();
+}
+
+}  // namespace
+
+MenuStates TideMenuStates(const ConfigRecord& config)
+{
+    const bool tides = config.UseTides;
+    return {
+        {QStringLiteral("mnuTideRollPlus"), {}, {}, tides},
+        {QStringLiteral("mnuTideRollMinus"), {}, {}, tides},
+        {QStringLiteral("mnuCalcCOG"), {}, {}, true},
+        {QStringLiteral("mnuRouteOptimise"), {}, {}, tides},
+        {QStringLiteral("mnuShowTidalStreams"), {}, {}, tides},
+    };
+}
+
+void ApplyTideSetting(ChartShell& shell, SettingsState& settings)
+{
+    if (!settings.Config.UseTides)
+        settings.State.ShowVectors = false;
+    shell.applyMenuStates(TideMenuStates(settings.Config));
+}
+
+MenuStates ToolsMenuStates(const ProgramState& state)
+{
+    return {{QStringLiteral("mnuTools"), {}, {}, state.MaintenanceToolsShown}};
+}
+
+void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area,
+                          const ConfigRecord& before)
+{
+    const ConfigRecord& config = settings.Config;
+    ApplyTideSetting(shell, settings);
+    // Leg speeds set in the route calculator stay unless the vessel speed
+    // itself was changed.
+    if (config.BoatSpeed != before.BoatSpeed) {
+        route.CurrentLeg.Speed = config.BoatSpeed;
+        if (!route.Route.isEmpty()) {
+            for (RouteLeg& leg : route.Route)
+                leg.Speed = config.BoatSpeed;
+            RouteEditing::DiscardPassage(route, settings.State);
+        }
+    }
+    if (config.LeewayOn != before.LeewayOn)
+        route.LeewayActive = config.LeewayOn ? 1 : 0;
+    // The display options choose which wrecks are read.
+    ReadDataBases::LoadWrecks(area, config);
+    // The listeners follow: the streams are worked out again for a new
+    // summer-time setting, the layers repaint in their new styles.
+    settings.Announce();
+    if (config.SummerTime != before.SummerTime)
+        shell.runClockRoutine();
+    WindCommands::ShowWindSettings(shell, settings);
+    if (config.UserEnteredWind != before.UserEnteredWind)
+        WindCommands::RouteWindsFromSource(settings, route, area);
+    shell.updateCaption();
+}
+
+bool DiamondKey(ChartShell& shell, SettingsState& settings, SeaAreaState& area, int key)
+{
+    if (!settings.State.MaintenanceToolsShown || (key != Qt::Key_F8 && key != Qt::Key_F12))
+        return false;
+    if (key == Qt::Key_F8)
+        chooseDiamond(shell, settings, area);
+    else
+        copyChosenDiamond(shell, settings, area);
+    return true;
+}
+
+void Install(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area)
+{
+    shell.bindCommand(QStringLiteral("mnuConfigProgram"),
+                      [&shell, &settings, &route, &area] { openDialog(shell, settings, route, area); });
+    shell.addMenuStates([&settings] { return ToolsMenuStates(settings.State); });
+    shell.addChartKeyHandler([&shell, &settings, &area](int key, Qt::KeyboardModifiers) {
+        return DiamondKey(shell, settings, area, key);
+    });
+}
+
+}  // namespace GeneralSettingsCommands
