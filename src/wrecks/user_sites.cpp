@@ -2,6 +2,7 @@
 
 #include "charts/chart_calibration.h"
 #include "charts/sea_area_state.h"
+#include "exchange/kml_document.h"
 #include "core/folders.h"
 #include "core/settings_state.h"
 #include "platform/file_names.h"
@@ -301,6 +302,24 @@ std::optional<QString> ReloadChartSites(SeaAreaState& area, const SettingsState&
     area.UserSites = std::move(load.sites);
     area.Announce();
     return load.error;
+}
+
+QByteArray SiteKml(const SiteKmlTexts& t, float latitude, float longitude)
+{
+    QStringList html;
+    if (!t.depth.trimmed().isEmpty())
+        html << QStringLiteral("<p>Depth : ") + t.depth.toHtmlEscaped() + QStringLiteral("</p>");
+    if (!t.seabed.trimmed().isEmpty())
+        html << QStringLiteral("<p>Seabed : ") + t.seabed.toHtmlEscaped() + QStringLiteral("</p>");
+    for (const QString* text : {&t.notes, &t.additionalNotes, &t.observations, &t.locationDetails}) {
+        if (text->trimmed().isEmpty())
+            continue;
+        html << QStringLiteral("<p><font color=\"blue\">") << text->toHtmlEscaped() << QStringLiteral("</font></p>");
+    }
+    Kml::KmlBuilder document;
+    document.cdataPlacemark(t.name, html, Kml::KmlVertex{latitude, longitude});
+    Kml::KmlBuilder::Finished done = document.finish();
+    return done.problem.isEmpty() ? done.bytes : QByteArray();
 }
 
 QString LatitudeToSiteText(double latDeg)

@@ -11,6 +11,7 @@
 // not read as its kind is shown as nothing, never taken for 0.
 #include "charts/user_site.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -94,6 +95,15 @@ inline QString LoadErrorText(const QString& reason) { return QStringLiteral("Loa
 // beyond 90 (180) degrees.
 QString LatitudeToSiteText(double latDeg);
 QString LongitudeToSiteText(double lonDeg);
+
+// The site as a KML document of one placemark: its name, a description of
+// HTML paragraphs (the depth and seabed when given, then each note that is
+// not blank in blue, every text escaped), and the point. The caller checks
+// the name and the position first. Empty when the writer failed.
+struct SiteKmlTexts {
+    QString name, depth, seabed, notes, additionalNotes, observations, locationDetails;
+};
+QByteArray SiteKml(const SiteKmlTexts& texts, float latitude, float longitude);
 
 // A site's picture folder: `picturesFolder`/Dive Sites/<name>.
 struct SiteFolder {

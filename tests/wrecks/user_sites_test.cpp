@@ -251,3 +251,63 @@ TEST(SiteCopyTextTest, FilledBoxesThenNotesAndObservations)
                                                 "Water Depth\t18m\r\nSeabed Type\tSand\r\n\r\n\r\n\r\n"
                                                 "Notes\r\n\r\nSeals\r\n\r\n"));
 }
+
+TEST(SiteKmlTest, TheDocumentHoldsOnePlacemarkWithItsParagraphs)
+{
+    const QByteArray bare = SiteKml({QStringLiteral("Reef")}, 50.5f, -4.25f);
+    EXPECT_TRUE(bare.contains("<name>Reef</name>\r\n<description>\r\n<![CDATA[\r\n]]>\r\n</description>\r\n"))
+        << bare.toStdString();
+    EXPECT_TRUE(bare.contains("<coordinates>-4.2500000,50.5000000</coordinates>\r\n")) << bare.toStdString();
+    EXPECT_FALSE(bare.startsWith("\xEF\xBB\xBF"));
+
+    SiteKmlTexts t;
+    t.name = QStringLiteral("Reef");
+    t.depth = QStringLiteral("   ");  // blanks only: no depth line
+    t.seabed = QStringLiteral(" Sand ");
+    t.notes = QStringLiteral("first line\nsecond line");
+    t.observations = QStringLiteral("a & b <c>");
+    const QByteArray full = SiteKml(t, 50.5f, -4.25f);
+    EXPECT_FALSE(full.contains("Depth :"));
+    EXPECT_TRUE(full.contains("<p>Seabed :  Sand </p>\r\n"));
+    EXPECT_TRUE(full.contains("<p><font color=\"blue\">\r\nfirst line\nsecond line\r\n</font></p>\r\n"))
+        << full.toStdString();
+    EXPECT_TRUE(full.contains("a &amp; b &lt;c&gt;"));
+}
+
+TEST(SiteKmlTest, GpsbabelAndXmllintReadTheSite)
+{
+    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (gpsbabel.isEmpty())
+        QUORVEL_REFERENCE_MISSING("gpsbabel", "gpsbabel");
+    if (xmllint.isEmpty())
+        QUORVEL_REFERENCE_MISSING("xmllint", "libxml2-utils");
+    QTemporaryDir tmp;
+    SiteKmlTexts t;
+    t.name = QStringLiteral("Fish & <Chips>");
+    t.notes = QStringLiteral("ends ]]> here");
+    const QString path = tmp.filePath(QStringLiteral("SITE.kml"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(SiteKml(t, 50.20575f, -1.2575f));
+    f.close();
+    QProcess lint;
+    lint.start(xmllint, {QStringLiteral("--noout"), path});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    QProcess babel;
+    babel.start(gpsbabel, {"-i", "kml", "-f", path, "-o", "unicsv", "-F", "-"});
+    ASSERT_TRUE(babel.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(babel.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Fish & <Chips>"))) << lines[1].toStdString();
+    // The note reaches the description whole, as HTML text.
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("ends ]]&gt; here"))) << lines[1].toStdString();
+    const QStringList header = lines[0].split(',');
+    const QStringList fields = lines[1].split(',');
+    const qsizetype latCol = header.indexOf(QStringLiteral("Latitude"));
+    const qsizetype lonCol = header.indexOf(QStringLiteral("Longitude"));
+    ASSERT_GE(latCol, 0);
+    EXPECT_NEAR(fields.value(latCol).toDouble(), 50.20575, 1e-6);
+    EXPECT_NEAR(fields.value(lonCol).toDouble(), -1.2575, 1e-6);
+}

@@ -4,7 +4,9 @@
 #include "core/folders.h"
 #include "core/position_text.h"
 #include "core/settings_state.h"
+#include "exchange/kml_document.h"
 #include "platform/messages.h"
+#include "platform/viewer.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/printing.h"
 #include "wrecks/ui/frm_image_main.h"
@@ -186,8 +188,7 @@ frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, QWidget*
     txtLocation = multi("txtLocation", QStringLiteral("Location Details"));
     cmdGoogleEarth = new QPushButton(QStringLiteral("Export to Google Earth File"), this);
     cmdGoogleEarth->setObjectName(QStringLiteral("cmdGoogleEarth"));
-    // The KML export comes with the Google Earth exports.
-    cmdGoogleEarth->setEnabled(false);
+    connect(cmdGoogleEarth, &QPushButton::clicked, this, &frmUserSites::cmdGoogleEarth_Click);
     cmdGPS = new QPushButton(QStringLiteral("Send Coords to GPS"), this);
     cmdGPS->setObjectName(QStringLiteral("cmdGPS"));
     connect(cmdGPS, &QPushButton::clicked, this, &frmUserSites::cmdGPS_Click);
@@ -554,6 +555,47 @@ void frmUserSites::mnuPrint_Click()
         lines.removeLast();
     if (const std::optional<QString> why = Platform::PrintLines(lines))
         Platform::MsgBox(QStringLiteral("The site could not be printed: ") + *why);
+}
+
+void frmUserSites::cmdGoogleEarth_Click()
+{
+    const QString name = Trimmed(txtName);
+    if (const std::optional<QString> problem = Kml::KmlNameProblem(name)) {
+        Platform::MsgBox(*problem);
+        return;
+    }
+    // A position that does not read is refused, never exported at 0, 0.
+    const CMQuorvel1::ParsedCoordinate lat = CMQuorvel1::ParseLatitude(Trimmed(txtLatitude));
+    if (!lat.ok()) {
+        Platform::MsgBox(WaypointSentence::kLatitudeError);
+        return;
+    }
+    const CMQuorvel1::ParsedCoordinate lon = CMQuorvel1::ParseLongitude(Trimmed(txtLongitude));
+    if (!lon.ok()) {
+        Platform::MsgBox(WaypointSentence::kLongitudeError);
+        return;
+    }
+    const UserDiveSites::SiteKmlTexts texts{name,
+                                            txtDepth->text(),
+                                            txtSeabed->text(),
+                                            txtNotes->toPlainText(),
+                                            txtAdditionalNotes->toPlainText(),
+                                            txtObservations->toPlainText(),
+                                            txtLocation->toPlainText()};
+    const QByteArray document = UserDiveSites::SiteKml(texts, *lat.value, *lon.value);
+    const QString folder = Kml::GoogleEarthFolder(settings_);
+    const Kml::KmlSaved saved = document.isEmpty()
+                                    ? Kml::KmlSaved{{}, QStringLiteral("the document could not be made"), false}
+                                    : Kml::SaveKmlDocument(folder, name, document);
+    if (!saved.ok()) {
+        Platform::MsgBox(QStringLiteral("An Error has occured - Nothing saved ") + saved.problem);
+        return;
+    }
+    if (Platform::MsgBox(QStringLiteral("File saved to ") + name + QStringLiteral(".kml\r\n") +
+                             QDir::toNativeSeparators(folder) + QStringLiteral("\r\n\r\nOpen it now?"),
+                         Platform::MsgButtons::YesNo) == Platform::MsgResult::Yes &&
+        !Platform::OpenInViewer(saved.path))
+        Platform::MsgBox(Platform::NoViewerText(saved.path));
 }
 
 void frmUserSites::cmdGPS_Click()

@@ -39,6 +39,7 @@ public:
     void mnuCopy_Click();
     void mnuPrint_Click();
     void cmdGPS_Click();
+    void cmdGoogleEarth_Click();
     void MoveFirstSite();
     void MovePreviousSite();
     void MoveNextSite();

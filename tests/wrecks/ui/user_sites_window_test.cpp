@@ -3,6 +3,8 @@
 // sqlite3 program), refused positions, the position boxes' filter, Copy and
 // Print, and a wreck copied in from the details window.
 #include "wrecks/ui/frm_user_sites.h"
+#include "exchange/kml_document.h"
+#include <QFileInfo>
 
 #include "charts/sea_area_state.h"
 #include "core/dive_sites.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -269,4 +272,39 @@ TEST_F(UserSitesWindowTest, AWreckCopiedInIsAddedAsTheLastSite)
     EXPECT_EQ(rows(), "1,Earlier,,,,,,,,,\n"
                       "2,\"SAMPLE wreck\",41.415,-70.79,\"Not Recorded\",Sand,,\"Additional Notes\r\n"
                       "Surveyed 1990\r\nSwept clear\",,,\n");
+}
+
+TEST_F(UserSitesWindowTest, ExportToGoogleEarthRefusesAnUnreadablePositionAndSavesTheSite)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmUserSites& w = open();
+    w.txtName->setText(QStringLiteral(" Reef "));
+    w.txtDepth->setText(QStringLiteral("18m"));
+    // No position: refused, nothing written at 0, 0.
+    QTest::mouseClick(w.cmdGoogleEarth, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Error in Latitude")});
+    const QString folder = Kml::GoogleEarthFolder(settings_);
+    QDir().mkpath(folder);  // made at start-up
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Reef.kml"))));
+    // A name that is no file name is refused with its reason.
+    dialogs.clear();
+    w.txtLatitude->setText(QStringLiteral("50.30.000N"));
+    w.txtLongitude->setText(QStringLiteral("004.15.000W"));
+    w.txtName->setText(QStringLiteral("../Reef"));
+    QTest::mouseClick(w.cmdGoogleEarth, Qt::LeftButton);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_FALSE(dialogs.texts().front().startsWith(QStringLiteral("File saved")));
+    // Saved: where it went, and the offer to open it (No).
+    dialogs.clear();
+    dialogs.queueAnswer(Platform::MsgResult::No);
+    w.txtName->setText(QStringLiteral("Reef"));
+    QTest::mouseClick(w.cmdGoogleEarth, Qt::LeftButton);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(dialogs.texts().front(), QStringLiteral("File saved to Reef.kml\r\n") + QDir::toNativeSeparators(folder) +
+                                           QStringLiteral("\r\n\r\nOpen it now?"));
+    QFile kml(QDir(folder).filePath(QStringLiteral("Reef.kml")));
+    ASSERT_TRUE(kml.open(QIODevice::ReadOnly));
+    const QByteArray text = kml.readAll();
+    EXPECT_TRUE(text.contains("<coordinates>-4.2500000,50.5000000</coordinates>"));
+    EXPECT_TRUE(text.contains("<p>Depth : 18m</p>"));
 }
