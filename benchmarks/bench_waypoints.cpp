@@ -4,6 +4,13 @@
 // whole file included, within 50 ms; the locator's sorts by name and by
 // description within 20 ms. A median over budget is counted in
 // `over_budget` and said on standard error.
+//
+// The text files and the copy dialog on the same 10,000 points: each text
+// export and the import within 50 ms, against gpsbabel's whole process on
+// the same file in the same run (`gpsbabel -i gpx -o unicsv`, `-i unicsv -o
+// unicsv`); the copy dialog's opening, ">>>>" and Save As within 100 ms each,
+// Save As against `gpsbabel -i gpx -o gpx`; an older .way file of 1,000
+// records converted and shown within 100 ms, one of 32,767 within 2 s.
 #include "support/gui_app.h"
 
 #include "core/config.h"
@@ -11,12 +18,22 @@
 #include "exchange/gpx_waypoint.h"
 #include "exchange/gpx_waypoint_file.h"
 #include "platform/folders.h"
+#include "core/waypoint_record.h"
+#include "platform/messages.h"
+#include "waypoints/ui/frm_convert_way_to_gpx.h"
 #include "waypoints/ui/frm_way_edit.h"
+#include "waypoints/ui/frm_way_point_copy.h"
+#include "waypoints/waypoint_text_file.h"
 #include "waypoints/ui/frm_way_file_locate.h"
 #include "waypoints/waypoint_files.h"
 #include "waypoints/waypoint_list.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -146,8 +163,159 @@ void BM_LocatorSorts(benchmark::State& state)
     report(state, ms, 20.0, "a sort of 10,000 points");
 }
 
+// gpsbabel's whole process on `args`, the best of three, in ms; 0 when it
+// is not installed or failed.
+double gpsbabelMs(const QStringList& args)
+{
+    const QString babel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+    if (babel.isEmpty())
+        return 0;
+    double best = 0;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(babel, args);
+        if (!p.waitForFinished(120000) || p.exitCode() != 0)
+            return 0;
+        const double ms = t.nsecsElapsed() / 1e6;
+        best = i == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+void compare(benchmark::State& state, const std::vector<double>& ms, double babelMs)
+{
+    if (babelMs <= 0 || ms.empty())
+        return;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["gpsbabel_ms"] = babelMs;
+    state.counters["gpsbabel_over_ours"] = babelMs / std::max(sorted[sorted.size() / 2], 1e-3);
+}
+
+void exportText(benchmark::State& state, bool decimal)
+{
+    BigFile big;
+    const QVector<GPXWaypoint> points = WaypointFiles::ReadForEditor(big.path).points;
+    const QString out = QDir(big.dir.path()).filePath(QStringLiteral("out.txt"));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        WaypointTextFile::WriteExport(out, points, decimal);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    report(state, ms, 50.0, decimal ? "a decimal text export" : "a coordinates text export");
+    compare(state, ms, gpsbabelMs({"-i", "gpx", "-f", big.path, "-o", "unicsv", "-F", "/dev/null"}));
+}
+
+void BM_ExportCoordinates(benchmark::State& state) { exportText(state, false); }
+void BM_ExportDecimal(benchmark::State& state) { exportText(state, true); }
+
+void BM_ImportText(benchmark::State& state)
+{
+    BigFile big;
+    const QString text = QDir(big.dir.path()).filePath(QStringLiteral("in.txt"));
+    WaypointTextFile::WriteExport(text, WaypointFiles::ReadForEditor(big.path).points, true);
+    std::vector<double> ms;
+    qsizetype read = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        read = WaypointTextFile::ReadImport(text).points.size();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    state.counters["points_read"] = double(read);
+    report(state, ms, 50.0, "a text import");
+    compare(state, ms, gpsbabelMs({"-i", "unicsv", "-f", text, "-o", "unicsv", "-F", "/dev/null"}));
+}
+
+void BM_CopyDialogOpen(benchmark::State& state) { openWindow<frmWayPointCopy>(state, "opening the copy dialog"); }
+
+void BM_CopyDialogAddAll(benchmark::State& state)
+{
+    BigFile big;
+    frmWayPointCopy w(big.settings);
+    w.show();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        w.cmdClearList_Click();
+        QElapsedTimer t;
+        t.start();
+        w.cmdAddAll_Click();
+        benchmark::DoNotOptimize(w.grab());
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    report(state, ms, 100.0, "the copy dialog's >>>>");
+}
+
+void BM_CopyDialogSaveAs(benchmark::State& state)
+{
+    BigFile big;
+    const QString target = QDir(big.dir.path()).filePath(QStringLiteral("copy.gpx"));
+    const auto oldFile = Platform::SetFileDialogHandler([&](const Platform::FileDialogRequest&) { return target; });
+    const auto oldMsg = Platform::SetMessageHandler([](const Platform::MessageRequest&) { return Platform::MsgResult::Yes; });
+    frmWayPointCopy w(big.settings);
+    w.cmdAddAll_Click();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        w.SaveDestAs();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    Platform::SetFileDialogHandler(oldFile);
+    Platform::SetMessageHandler(oldMsg);
+    report(state, ms, 100.0, "the copy dialog's Save As");
+    compare(state, ms, gpsbabelMs({"-i", "gpx", "-f", big.path, "-o", "gpx", "-F", "/dev/null"}));
+}
+
+// A .way file of `records` records in the standard waypoint folder, converted
+// by a click and shown.
+void convertWay(benchmark::State& state, int records, double budgetMs)
+{
+    BigFile big;
+    big.settings.DocumentsFolder = big.dir.path();
+    const QString folder = WaypointFiles::StandardFolder(big.settings);
+    QDir().mkpath(folder);
+    QByteArray bytes;
+    for (int i = 0; i < records; ++i)
+        bytes += LegacyWaypointFile::EncodeRecord({QStringLiteral("Mark %1").arg(i), float(-60 + (i % 1200) * 0.1),
+                                                   float(-180 + (i % 3600) * 0.1)});
+    QFile f(QDir(folder).filePath(QStringLiteral("old.way")));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    frmConvertWayToGPX w(big.settings);
+    w.show();
+    w.fillist->setCurrentRow(0);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        w.fillist_Click();
+        benchmark::DoNotOptimize(w.grab());  // the text laid out and painted
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    state.counters["lines"] = double(w.txtgpx->blockCount());
+    report(state, ms, budgetMs, records > 1000 ? "converting 32,767 .way records" : "converting 1,000 .way records");
+}
+
+void BM_ConvertWay1000(benchmark::State& state) { convertWay(state, 1000, 100.0); }
+void BM_ConvertWayLimit(benchmark::State& state) { convertWay(state, int(LegacyWaypointFile::kMaxRecords), 2000.0); }
+
 }  // namespace
 
+BENCHMARK(BM_ExportCoordinates)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ExportDecimal)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ImportText)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CopyDialogOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CopyDialogAddAll)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CopyDialogSaveAs)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ConvertWay1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ConvertWayLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenWaypointManager)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenLocator)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AddInManager)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -297,6 +297,8 @@ bool OwnerBuilt(Owner owner)
     case Owner::DiamondFiles:
     case Owner::Instruments:
     case Owner::Waypoints:
+    case Owner::WaypointCopy:
+    case Owner::LegacyWaypoints:
     case Owner::WrecksAndManual:
     case Owner::ManualViewer:
     case Owner::DiveSites:

@@ -1,6 +1,6 @@
 #include "instruments/monitor_waypoint.h"
 
-#include "core/records.h"
+#include "core/waypoint_record.h"
 #include "exchange/gpx_waypoint.h"
 #include "exchange/gpx_waypoint_file.h"
 
@@ -11,10 +11,6 @@
 namespace Instruments {
 
 namespace {
-
-constexpr qsizetype kWayRecordBytes = 43;
-constexpr qsizetype kWayName = 0, kWayNameLen = 35, kWayLat = 35, kWayLon = 39;
-static_assert(kWayLon + 4 == kWayRecordBytes, "the longitude ends the record");
 
 std::optional<float> Coordinate(const QString& caption, int degreeDigits, QChar negative)
 {
@@ -47,18 +43,7 @@ std::optional<QString> SaveWaypointToFile(const QString& path, const QString& na
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("way")) {
-        Records::RecordWriter w(kWayRecordBytes);
-        w.text(kWayName, kWayNameLen, name);
-        w.f32(kWayLat, fix.lat);
-        w.f32(kWayLon, fix.lon);
-        qsizetype count = 0;
-        if (QFileInfo::exists(path)) {
-            const Records::RecordFileContents c = Records::ReadRecordFile(path, kWayRecordBytes);
-            if (!c.ok())
-                return c.error;
-            count = c.records.size();
-        }
-        return Records::WriteRecord(path, kWayRecordBytes, count + 1, w.bytes());
+        return LegacyWaypointFile::Append(path, WaypointRecord{name, fix.lat, fix.lon});
     }
     if (suffix != QLatin1String("gpx"))
         return QStringLiteral("%1 is neither a GPX nor a .way waypoint file").arg(QFileInfo(path).fileName());

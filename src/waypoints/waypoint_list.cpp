@@ -1,5 +1,7 @@
 #include "waypoints/waypoint_list.h"
 
+#include "exchange/point_text_fields.h"
+
 #include "core/position_text.h"
 #include "core/records.h"
 
@@ -138,6 +140,10 @@ QString ListLine(const GPXWaypoint& point, LineStyle style)
         return Records::TrimNull(point.Name) + QStringLiteral(": ") + Records::TrimNull(point.Desc) + position;
     case LineStyle::DeleteList:
         return Records::TrimNull(point.Name) + QStringLiteral(": ") + GPXBits::FieldText(point.Desc) + position;
+    case LineStyle::Copy:
+        return PointTextFields::WithoutControlCharacters(GPXBits::FieldText(point.Name) + QStringLiteral(": ") +
+                                                         GPXBits::FieldText(point.Desc)) +
+               position;
     }
     return {};
 }

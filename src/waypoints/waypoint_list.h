@@ -58,6 +58,8 @@ enum class LineStyle {
     Editor,      // name (trimmed), tab, ": ", description (trimmed), " (", lat, ",", lon, ")"
     Locator,     // name and description as stored (20 characters with their spaces)
     DeleteList,  // name as stored, description trimmed
+    Copy,        // the copy dialog's: name (trimmed), ": ", description (trimmed), " (", lat, ",", lon, ")";
+                 // control characters shown as spaces, so a copied line is one line
 };
 QString ListLine(const GPXWaypoint& point, LineStyle style);
 

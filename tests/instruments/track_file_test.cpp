@@ -8,7 +8,11 @@
 #include "core/config.h"
 #include "exchange/gpx_waypoint_file.h"
 
+#include "support/reference_tools.h"
 #include <gtest/gtest.h>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -199,4 +203,37 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
         for (int x = s.x() + 5; x < s.x() + 60; ++x)
             dark += img.valid(x, y) && qGray(img.pixel(x, y)) < 100;
     EXPECT_GT(dark, 10) << "the comment's text in black";
+}
+
+TEST(MonitorWaypoint, WayRecordUnpacksInPython)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        QUORVEL_REFERENCE_MISSING("python3", "python3");
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    const QString way = dir.filePath("monitor.way");
+    ASSERT_FALSE(SaveWaypointToFile(way, QStringLiteral("Caf\u00e9 Mark"), {-33.123456f, 151.98765f}));
+    // Name (Latin-1, blanks trimmed) and the two singles' bit patterns.
+    QProcess p;
+    p.start(python, {"-c", "import struct,sys\n"
+                           "n,a,b=struct.unpack('<35sff',open(sys.argv[1],'rb').read())\n"
+                           "sys.stdout.buffer.write(n.decode('latin-1').strip().encode('utf-8')+b'|'+"
+                           "struct.pack('<f',a).hex().encode()+b'|'+struct.pack('<f',b).hex().encode())",
+                     way});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QStringList parts = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0], QStringLiteral("Caf\u00e9 Mark"));
+    const auto bits = [](float f) {
+        QByteArray b(4, '\0');
+        quint32 u;
+        std::memcpy(&u, &f, 4);
+        for (int i = 0; i < 4; ++i)
+            b[i] = char(u >> (8 * i));
+        return QString::fromLatin1(b.toHex());
+    };
+    EXPECT_EQ(parts[1], bits(-33.123456f));
+    EXPECT_EQ(parts[2], bits(151.98765f));
 }

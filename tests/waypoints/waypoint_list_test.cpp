@@ -48,6 +48,10 @@ TEST(WaypointList, ListLinesOfEachWindow)
              return w;
          }(),
          LineStyle::Locator, QStringLiteral("Buoy                :  (50.30.00N,000.00.00E)")},
+        {"copy dialog, south and west, no tab", south, LineStyle::Copy,
+         QStringLiteral("Cape Point: Light (34.21.40S,018.29.86W)")},
+        {"copy dialog, a line break in a name stays one line", point(QStringLiteral("A\nB"), 0, 0), LineStyle::Copy,
+         QStringLiteral("A B:  (00.00.00N,000.00.00E)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 #include "routes/ui/route_point_list.h"
 
+#include "exchange/ui/point_file_dialogs.h"
+
 #include "core/folders.h"
 #include "core/position_text.h"
 #include "core/records.h"
@@ -232,30 +234,9 @@ void SortByDescription(QVector<GPXWaypoint>& points)
 
 std::optional<QString> ChooseFile(const SettingsState& settings, const FileChoice& choice)
 {
-    Platform::FileDialogRequest r;
-    r.kind = choice.save ? Platform::FileDialogRequest::Kind::Save : Platform::FileDialogRequest::Kind::Open;
-    r.caption = choice.caption;
-    r.folder = choice.folder.isEmpty() ? RoutesFolder(settings) : choice.folder;
-    r.fileName = choice.fileName;
-    r.filter = choice.filter;
-    r.confirmOverwrite = false;  // asked by MayOverwrite with the program's own words
-    const std::optional<QString> chosen = Platform::FileDialog(r);
-    if (!chosen || QFileInfo(*chosen).fileName().trimmed().isEmpty())
-        return std::nullopt;
-    return GPXBits::WithExtension(*chosen, choice.extension);
-}
-
-bool MayOverwrite(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return true;
-    return Platform::MsgBox(QStringLiteral("File exist - Overwrite?"), Platform::MsgButtons::YesNo, Platform::kTitle,
-                            Platform::MsgIcon::Question) == Platform::MsgResult::Yes;
-}
-
-void ShowNothingSaved(const QString& reason)
-{
-    Platform::MsgBox(QStringLiteral("An error occurred nothing was saved\n") + reason);
+    return PointFileDialogs::ChooseFile({choice.save, choice.caption, choice.filter, choice.extension,
+                                         choice.folder.isEmpty() ? RoutesFolder(settings) : choice.folder,
+                                         choice.fileName});
 }
 
 void ShowReadMessage(const GPXBits::PointRead& read)

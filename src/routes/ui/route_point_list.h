@@ -8,6 +8,7 @@
 #include "exchange/gpx_point_reader.h"
 #include "exchange/gpx_route_file.h"
 #include "exchange/gpx_waypoint.h"
+#include "exchange/ui/point_file_dialogs.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -140,12 +141,10 @@ struct FileChoice {
 };
 std::optional<QString> ChooseFile(const SettingsState& settings, const FileChoice& choice);
 
-// "File exist - Overwrite?" when `path` exists; true when the file may be
-// written (it does not exist, or the answer was Yes).
-bool MayOverwrite(const QString& path);
-
-// "An error occurred nothing was saved" and the reason.
-void ShowNothingSaved(const QString& reason);
+// The overwrite question and the failed-write message of every point file
+// window.
+using PointFileDialogs::MayOverwrite;
+using PointFileDialogs::ShowNothingSaved;
 
 // The reader's message, when it has one.
 void ShowReadMessage(const GPXBits::PointRead& read);

@@ -1,13 +1,17 @@
 #include "waypoints/ui/frm_way_edit.h"
 
 #include "core/settings_state.h"
+#include "exchange/gpx_lines.h"
+#include "exchange/ui/point_file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/text_editor.h"
 #include "platform/ui/printing.h"
 #include "waypoints/ui/frm_single_way_point.h"
 #include "waypoints/ui/waypoint_widgets.h"
 #include "waypoints/waypoint_files.h"
 #include "waypoints/waypoint_list.h"
 #include "waypoints/waypoint_list_model.h"
+#include "waypoints/waypoint_text_file.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -81,11 +85,13 @@ void frmWayEdit::build()
     connect(menuAction(file, "mnuSaveAs", QStringLiteral("Save as ")), &QAction::triggered, this,
             &frmWayEdit::mnuSaveAs_Click);
     file->addSeparator();
-    // The text exports and the import come with the point-list text files.
-    menuAction(file, "mnuExport1", QStringLiteral("Export To Text as Coordinates"))->setEnabled(false);
-    menuAction(file, "mnuExportAsDecimal", QStringLiteral("Export To Text as Decimal"))->setEnabled(false);
+    connect(menuAction(file, "mnuExport1", QStringLiteral("Export To Text as Coordinates")), &QAction::triggered,
+            this, &frmWayEdit::mnuExport1_Click);
+    connect(menuAction(file, "mnuExportAsDecimal", QStringLiteral("Export To Text as Decimal")), &QAction::triggered,
+            this, &frmWayEdit::mnuExportAsDecimal_Click);
     file->addSeparator();
-    menuAction(file, "mnuImport", QStringLiteral("Import from Text"))->setEnabled(false);
+    connect(menuAction(file, "mnuImport", QStringLiteral("Import from Text")), &QAction::triggered, this,
+            &frmWayEdit::mnuImport_Click);
     file->addSeparator();
     connect(menuAction(file, "mnuPrint", QStringLiteral("Print")), &QAction::triggered, this,
             &frmWayEdit::mnuPrint_Click);
@@ -181,8 +187,10 @@ void frmWayEdit::build()
     bottom->addWidget(exit);
     top->addLayout(bottom);
 
-    connect(file1_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { openFile(QDir(folder_).filePath(item->text())); });
+    connect(file1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        askToSaveChanges();
+        openFile(QDir(folder_).filePath(item->text()));
+    });
     connect(list1_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &frmWayEdit::showSelected);
     connect(add, &QPushButton::clicked, this, &frmWayEdit::cmdAdd_Click);
     connect(change, &QPushButton::clicked, this, &frmWayEdit::cmdChangeSelected_Click);
@@ -260,6 +268,7 @@ bool frmWayEdit::save(const QVector<GPXWaypoint>& points)
     }
     model_->setPoints(points);
     lblNumPoints_->setText(model_->countText());
+    changesPending_ = false;  // the edited file holds the list
     return true;
 }
 
@@ -315,6 +324,7 @@ void frmWayEdit::cmdDelete_Click()
 
 void frmWayEdit::OpenWaypointFile()
 {
+    askToSaveChanges();
     WaypointWidgets::CentreOnScreen(this);
     const std::optional<QFileInfo> chosen =
         WaypointWidgets::ChooseWaypointFile(settings_, QStringLiteral("Open Existing or Create New Waypoint File"));
@@ -333,25 +343,93 @@ void frmWayEdit::OpenWaypointFile()
     setEditedFile(path, {});
 }
 
-void frmWayEdit::mnuSaveAs_Click()
+void frmWayEdit::mnuSaveAs_Click() { saveListAs(); }
+
+bool frmWayEdit::saveListAs()
 {
-    Platform::FileDialogRequest request;
-    request.kind = Platform::FileDialogRequest::Kind::Save;
-    request.caption = QStringLiteral("Save as");
-    request.folder = WaypointFiles::CurrentFolder(settings_.Config);
-    request.filter = QStringLiteral("GPX file (*.gpx);;Text  Files (*.txt)");
-    request.confirmOverwrite = false;  // the question below is asked instead
-    const std::optional<QString> chosen = Platform::FileDialog(request);
-    if (!chosen || QFileInfo(*chosen).fileName().trimmed().isEmpty())
+    const std::optional<QString> target = PointFileDialogs::ChooseFile(
+        {true, QStringLiteral("Save as"), QStringLiteral("GPX file (*.gpx);;Text  Files (*.txt)"), QStringLiteral(".gpx"),
+         WaypointFiles::CurrentFolder(settings_.Config), {}});
+    if (!target || !PointFileDialogs::MayOverwrite(*target))
+        return false;
+    if (const std::optional<QString> failed = WaypointFiles::WritePoints(*target, model_->points())) {
+        PointFileDialogs::ShowNothingSaved(*failed);
+        return false;
+    }
+    changesPending_ = false;
+    return true;
+}
+
+void frmWayEdit::askToSaveChanges()
+{
+    if (!changesPending_)
         return;
-    const QFileInfo fi(*chosen);
-    const QString target = QDir(fi.absolutePath()).filePath(WaypointFiles::GpxFileName(fi.fileName()));
-    if (QFileInfo(target).exists() &&
-        Platform::MsgBox(QStringLiteral("File exist - Overwrite?"), Platform::MsgButtons::YesNo, Platform::kTitle,
-                         Platform::MsgIcon::Question) != Platform::MsgResult::Yes)
+    changesPending_ = false;
+    if (Platform::MsgBox(QStringLiteral("Changes have been made, do you wish to Save"), Platform::MsgButtons::YesNo,
+                         Platform::kTitle) == Platform::MsgResult::Yes)
+        saveListAs();
+}
+
+void frmWayEdit::done(int result)
+{
+    askToSaveChanges();
+    QDialog::done(result);
+}
+
+void frmWayEdit::mnuExport1_Click() { ExportTextFile(false); }
+
+void frmWayEdit::mnuExportAsDecimal_Click() { ExportTextFile(true); }
+
+namespace {
+const QString kTextFilter = QStringLiteral("Text file (*.txt);;Text  Files (*.txt)");
+}
+
+void frmWayEdit::ExportTextFile(bool decimal)
+{
+    const std::optional<QString> target = PointFileDialogs::ChooseFile(
+        {true, QStringLiteral("Export to Text"), kTextFilter, QStringLiteral(".txt"),
+         WaypointFiles::CurrentFolder(settings_.Config), {}});
+    if (!target || !PointFileDialogs::MayOverwrite(*target))
         return;
-    if (const std::optional<QString> failed = WaypointFiles::WritePoints(target, model_->points()))
-        Platform::MsgBox(QStringLiteral("The waypoint file could not be written\n") + *failed);
+    int leftOut = 0;
+    if (const std::optional<QString> failed = WaypointTextFile::WriteExport(*target, model_->points(), decimal, &leftOut)) {
+        PointFileDialogs::ShowNothingSaved(*failed);
+        return;
+    }
+    if (leftOut > 0) {
+        GPXBits::GPXCounts counts;
+        counts.positionsLeftOut = leftOut;
+        Platform::MsgBox(GPXBits::CountsMessage(counts));
+    }
+    if (!Platform::OpenInTextEditor(*target))
+        Platform::MsgBox(QStringLiteral("The text editor could not be started to show\n") + *target);
+}
+
+void frmWayEdit::mnuImport_Click()
+{
+    const std::optional<QString> source = PointFileDialogs::ChooseFile(
+        {false, QStringLiteral("Import from Text"), kTextFilter, QStringLiteral(".txt"),
+         WaypointFiles::CurrentFolder(settings_.Config), {}});
+    if (!source)
+        return;
+    if (!WaypointFiles::FileExists(*source)) {
+        Platform::MsgBox(QStringLiteral("File does not exist"), Platform::MsgButtons::Ok, Platform::kTitle,
+                         Platform::MsgIcon::Warning);
+        return;
+    }
+    const WaypointTextFile::Read read = WaypointTextFile::ReadImport(*source);
+    if (!read.ok()) {
+        // The list stays as it was: a part-list would be written by the next edit.
+        if (Platform::MsgBox(QStringLiteral("The file did not import correctly\r\n") + read.problem() +
+                                 QStringLiteral("\r\nWould you like to view it in Notepad and correct the errors? "),
+                             Platform::MsgButtons::YesNo, Platform::kTitle,
+                             Platform::MsgIcon::Question) == Platform::MsgResult::Yes)
+            Platform::OpenInTextEditor(*source);
+        return;
+    }
+    model_->setPoints(read.points);
+    lblNumPoints_->setText(model_->countText());
+    changesPending_ = true;
 }
 
 void frmWayEdit::mnuPrint_Click()

@@ -47,6 +47,19 @@ public:
     void mnuEditSelected_Click();
     // Ctrl+C in the list: the list's lines.
     void CopyListLines();
+    // The point list as comma-separated text, degrees and minutes or decimal
+    // degrees, opened in the user's text editor once written.
+    void mnuExport1_Click();
+    void mnuExportAsDecimal_Click();
+    void ExportTextFile(bool decimal);
+    // Replaces the list with the points of a text file, whole or not at all.
+    // Nothing is written: the list is unsaved until the next add, change,
+    // delete or Save as writes it.
+    void mnuImport_Click();
+    bool ChangesPending() const { return changesPending_; }
+
+    // Closing with unsaved changes asks whether to save them first.
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +78,13 @@ private:
     // A point changed in place, from fields typed in this window or in the
     // single waypoint window.
     bool changePoint(int row, const GPXWaypoint& point);
+    // "Changes have been made, do you wish to Save" when the list is
+    // unsaved; Yes runs Save as. The list is no longer unsaved afterwards
+    // whatever the answer: the caller goes on to close or replace it.
+    void askToSaveChanges();
+    // Writes the list to a file chosen in the save dialog; true when written.
+    bool saveListAs();
+    bool changesPending_ = false;
 
     QString folder_;
     QString wayFilePath_;

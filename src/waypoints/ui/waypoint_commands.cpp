@@ -4,9 +4,11 @@
 #include "core/settings_state.h"
 #include "core/ui/chart_shell.h"
 #include "exchange/waypoints_state.h"
+#include "waypoints/ui/frm_convert_way_to_gpx.h"
 #include "waypoints/ui/frm_mouse_input.h"
 #include "waypoints/ui/frm_way_edit.h"
 #include "waypoints/ui/frm_way_file_locate.h"
+#include "waypoints/ui/frm_way_point_copy.h"
 #include "waypoints/ui/waypoint_file_dialogs.h"
 
 #include <QAction>
@@ -51,6 +53,18 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
         GeoTiffChartDeclares::LoadWaypoints(settings.Config);
         shell.refresh();
         shell.updateStatus();
+    });
+    shell.bindCommand(QStringLiteral("mnuwaycopy"), [&shell, &settings] {
+        frmWayPointCopy dialog(settings, shell.dialogParent());
+        dialog.exec();
+        // A Save As may have written over the current file.
+        GeoTiffChartDeclares::LoadWaypoints(settings.Config);
+        shell.refresh();
+        shell.updateStatus();
+    });
+    shell.bindCommand(QStringLiteral("mnuConverttoGPX"), [&shell, &settings] {
+        frmConvertWayToGPX dialog(settings, shell.dialogParent());
+        dialog.exec();
     });
     shell.bindCommand(QStringLiteral("mnuGoToWaypoint"), [&shell, &settings] {
         ProgramState& state = settings.State;

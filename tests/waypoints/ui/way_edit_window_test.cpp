@@ -313,3 +313,131 @@ TEST_F(WayEditWindowTest, PastedPositionsAreFiltered)
 }
 
 }  // namespace
+
+namespace {
+
+class WayEditTextFilesTest : public WayEditWindowTest {};
+
+}  // namespace
+
+// Both exports are written and opened in the text editor, and both read
+// back by the import; the imported list is unsaved until Save as writes it,
+// and Exit asks about it.
+TEST_F(WayEditTextFilesTest, ExportBothFormsImportThemAndAskOnExit)
+{
+    frmChart& w = open();
+    TestSupport::DialogRecorder dialogs;
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
+    const QByteArray current = readAll(path);
+    const QStringList sample = names(WaypointFiles::ReadForEditor(path).points);
+    // A folder with a dot and a chosen name with two: only the last suffix goes.
+    const QString folder = QDir(documentsFolder()).filePath(QStringLiteral("exports.2024"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString coords = QDir(folder).filePath(QStringLiteral("solent.old.txt"));
+    const QString decimal = QDir(folder).filePath(QStringLiteral("solent.txt"));
+    const QString saved = QDir(folder).filePath(QStringLiteral("imported.gpx"));
+    whenShown<frmWayEdit>([&](frmWayEdit& d) {
+        dialogs.queueFile(coords);
+        action(d, "mnuExport1")->trigger();
+        dialogs.queueFile(QDir(folder).filePath(QStringLiteral("solent.csv")));
+        action(d, "mnuExportAsDecimal")->trigger();
+        ASSERT_EQ(dialogs.textEditorRequests().size(), 2u);
+        EXPECT_EQ(dialogs.textEditorRequests()[0].path, coords);
+        EXPECT_EQ(dialogs.textEditorRequests()[1].path, decimal);
+        EXPECT_TRUE(readAll(coords).startsWith("name,latitude,longitude,description,symbol\r\n"));
+        EXPECT_TRUE(readAll(decimal).endsWith("\r\n\r\n"));
+        EXPECT_FALSE(d.ChangesPending());
+
+        // An export over an existing file asks; No writes nothing.
+        const QByteArray before = readAll(decimal);
+        dialogs.queueFile(decimal);
+        dialogs.queueAnswer(Platform::MsgResult::No);
+        action(d, "mnuExportAsDecimal")->trigger();
+        EXPECT_EQ(dialogs.texts().last(), QStringLiteral("File exist - Overwrite?"));
+        EXPECT_EQ(readAll(decimal), before);
+
+        // A line that cannot be read: the list stays, the line is named,
+        // Yes opens the file in the text editor.
+        const QString bad = QDir(folder).filePath(QStringLiteral("bad.txt"));
+        {
+            QFile f(bad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("name,latitude,longitude\r\nA,50.30.000N,001.15.000W\r\nB,north,001.00.000W\r\n");
+        }
+        dialogs.clear();
+        dialogs.queueFile(bad);
+        dialogs.queueAnswer(Platform::MsgResult::Yes);
+        action(d, "mnuImport")->trigger();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_TRUE(dialogs.texts()[0].startsWith(QStringLiteral("The file did not import correctly\r\nLine 3: ")))
+            << dialogs.texts()[0].toStdString();
+        ASSERT_EQ(dialogs.textEditorRequests().size(), 1u);
+        EXPECT_EQ(dialogs.textEditorRequests()[0].path, bad);
+        EXPECT_EQ(names(d.model()->points()), sample);
+        EXPECT_FALSE(d.ChangesPending());
+
+        // A missing file.
+        dialogs.clear();
+        dialogs.queueFile(QDir(folder).filePath(QStringLiteral("none")));
+        action(d, "mnuImport")->trigger();
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("File does not exist")});
+
+        // Both forms read back; nothing is written.
+        for (const QString& file : {coords, decimal}) {
+            dialogs.clear();
+            dialogs.queueFile(file);
+            action(d, "mnuImport")->trigger();
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+            EXPECT_EQ(names(d.model()->points()), sample);
+            EXPECT_TRUE(d.ChangesPending());
+            EXPECT_EQ(readAll(path), current);
+        }
+        // Exit asks; Yes saves the list under a chosen name.
+        dialogs.clear();
+        dialogs.queueAnswer(Platform::MsgResult::Yes);
+        dialogs.queueFile(saved);
+        click(d, "cmdCancel");
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Changes have been made, do you wish to Save")});
+        EXPECT_FALSE(d.isVisible());
+    });
+    trigger(w, "mnuwayedit");
+    expectReadableFile(saved, sample);
+}
+
+// An import replaced by a click on another file asks first; an edit that
+// writes the list clears the question.
+TEST_F(WayEditTextFilesTest, OpeningAnotherFileAsksAndAnEditSaves)
+{
+    frmChart& w = open();
+    TestSupport::DialogRecorder dialogs;
+    const QString text = QDir(waypointFolder()).filePath(QStringLiteral("two.txt"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"Bee, West\",33.30.000S,070.15.000W\r\nZero,0,0\r\n");
+    }
+    ASSERT_FALSE(WaypointFiles::WritePoints(QDir(waypointFolder()).filePath("other.gpx"), {}));
+    whenShown<frmWayEdit>([&](frmWayEdit& d) {
+        dialogs.queueFile(text);
+        action(d, "mnuImport")->trigger();
+        EXPECT_EQ(names(d.model()->points()), (QStringList{"Bee, West", "Zero"}));
+        dialogs.queueAnswer(Platform::MsgResult::No);
+        d.OpenWaypointFile();  // the file dialog is cancelled after the question
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Changes have been made, do you wish to Save")});
+        dialogs.clear();
+        dialogs.queueFile(text);
+        action(d, "mnuImport")->trigger();
+        ASSERT_TRUE(d.ChangesPending());
+        // An add writes the whole imported list into the edited file.
+        typeInto(child<QLineEdit>(d, "txtWayName"), QStringLiteral("Third"));
+        typeInto(child<QLineEdit>(d, "txtLat"), QStringLiteral("1.00.00N"));
+        typeInto(child<QLineEdit>(d, "txtLong"), QStringLiteral("2.00.00E"));
+        click(d, "cmdAdd");
+        EXPECT_FALSE(d.ChangesPending());
+        EXPECT_EQ(names(WaypointFiles::ReadForEditor(d.WayFilePath()).points), (QStringList{"Bee, West", "Zero", "Third"}));
+        dialogs.clear();
+        click(d, "cmdCancel");
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    });
+    trigger(w, "mnuwayedit");
+}
