@@ -1,6 +1,9 @@
 #include "waypoints/hazard_file.h"
 
+#include "core/position_text.h"
 #include "exchange/gpx_lines.h"
+#include "exchange/point_text_fields.h"
+#include "waypoints/waypoint_text_file.h"
 #include "platform/file_names.h"
 
 #include <QDir>
@@ -107,7 +110,8 @@ ReadResult ReadHazardFile(const QString& path)
                 tag += QLatin1Char(' ');
                 open = true;
             } else {
-                // A start tag split over lines: the continuations trimmed.
+                // A start tag split over lines: the continuations trimmed
+                // and joined by one space, so that attributes stay apart.
                 int count = 0;
                 open = false;
                 while (true) {
@@ -116,7 +120,7 @@ ReadResult ReadHazardFile(const QString& path)
                         return r;
                     }
                     line = lines[at++];
-                    tag += line.trimmed();
+                    tag += QLatin1Char(' ') + line.trimmed();
                     if (line.contains(QLatin1Char('>'))) {
                         open = true;
                         break;
@@ -168,6 +172,92 @@ QString OutOfRangeText(int count)
     return count == 1 ? QStringLiteral("1 point beyond 90 degrees of latitude or 180 of longitude was left out")
                       : QStringLiteral("%1 points beyond 90 degrees of latitude or 180 of longitude were left out")
                             .arg(count);
+}
+
+QByteArray ExportText(const Points& points, bool decimal)
+{
+    QByteArray text = QByteArrayLiteral("Name,Latitude,Longitude,Description,Symbol") + kCrLf;
+    for (const LatLonPoint& p : points) {
+        const QString lat = decimal ? PointTextFields::DecimalText(p.Lat) : CMQuorvel1::LatitudeToText3(p.Lat);
+        const QString lon = decimal ? PointTextFields::DecimalText(p.Lon) : CMQuorvel1::LongitudeToText3(p.Lon);
+        text += (lat + QLatin1Char(',') + lon).toLatin1() + kCrLf;
+    }
+    return text + kCrLf;
+}
+
+std::optional<QString> WriteExport(const QString& path, const Points& points, bool decimal)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray text = ExportText(points, decimal);
+    if (file.write(text) != text.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+Import ParseImportText(const QByteArray& bytes)
+{
+    Import result;
+    const QString text = QString::fromUtf8(bytes);
+    const QString decoded = text.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(bytes) : text;
+    bool first = true;
+    int number = 0;
+    for (QString line : decoded.split(QLatin1Char('\n'))) {
+        ++number;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const WaypointTextFile::LineRead read = WaypointTextFile::ReadPointLine(line, first);
+        first = false;
+        switch (read.kind) {
+        case WaypointTextFile::LineRead::Kind::Point:
+            result.points.append(LatLonPoint{read.point.Lat, read.point.Lon});
+            continue;
+        case WaypointTextFile::LineRead::Kind::Refused:
+            result.problem = QStringLiteral("Line %1: %2").arg(number).arg(read.reason);
+            result.points.clear();
+            return result;
+        case WaypointTextFile::LineRead::Kind::Header:
+            continue;
+        case WaypointTextFile::LineRead::Kind::Skipped:
+            break;
+        }
+        // The export's own lines: latitude, longitude.
+        QVector<bool> quoted;
+        bool unclosed = false;
+        const QStringList fields = PointTextFields::SplitFields(line, &quoted, &unclosed);
+        if (unclosed || fields.size() != 2)
+            continue;
+        const CMQuorvel1::ParsedCoordinate lat = PointTextFields::Coordinate(fields[0].trimmed(), true);
+        const CMQuorvel1::ParsedCoordinate lon = PointTextFields::Coordinate(fields[1].trimmed(), false);
+        if (!lat.ok() || !lon.ok()) {
+            result.problem = QStringLiteral("Line %1: %2").arg(number).arg(lat.ok() ? lon.reason : lat.reason);
+            result.points.clear();
+            return result;
+        }
+        result.points.append(LatLonPoint{*lat.value, *lon.value});
+    }
+    if (result.points.isEmpty())
+        result.problem = QStringLiteral("The file holds no point");
+    return result;
+}
+
+Import ReadImport(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Import r;
+        r.error = file.errorString();
+        return r;
+    }
+    return ParseImportText(file.readAll());
 }
 
 Target HazardTarget(const QString& chosenPath)

@@ -50,6 +50,27 @@ ReadResult ReadHazardFile(const QString& path);
 QString FailureText(ReadResult::Failure failure);
 QString OutOfRangeText(int count);
 
+// The point-list text of an area (the export): the header
+// "Name,Latitude,Longitude,Description,Symbol", then one line per point of
+// two fields, latitude and longitude, in degrees and minutes
+// ("50.30.000N,001.15.000W") or decimal degrees ("50.500000,-1.250000"),
+// CR LF after every line and one empty line at the end.
+QByteArray ExportText(const Points& points, bool decimal);
+std::optional<QString> WriteExport(const QString& path, const Points& points, bool decimal);
+
+struct Import {
+    Points points;                 // empty unless ok()
+    std::optional<QString> error;  // the file could not be read
+    QString problem;               // why the text gave no area (a refused line, no point)
+    bool ok() const { return !error && problem.isEmpty(); }
+};
+// Reads a point-list text: waypoint lines (name, latitude, longitude, ...;
+// the name passed over) as the waypoint text files are read, and the
+// two-field lines of the export (latitude, longitude), so that an exported
+// area reads back. One refused line refuses the file.
+Import ParseImportText(const QByteArray& bytes);
+Import ReadImport(const QString& path);
+
 // "Area" and "area.txt" become "<folder>/area.haz": the name cut before its
 // first point (folders never cut); the reason when the name is no bare file
 // name.

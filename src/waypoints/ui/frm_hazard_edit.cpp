@@ -3,7 +3,9 @@
 #include "core/position_text.h"
 #include "core/settings_state.h"
 #include "exchange/waypoints_state.h"
+#include "exchange/ui/point_file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/text_editor.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/printing.h"
 #include "waypoints/ui/waypoint_widgets.h"
@@ -35,7 +37,7 @@ Platform::MessageRequest Exclaim(const QString& text)
     Platform::MessageRequest r;
     r.text = text;
     r.title = QStringLiteral("Quorvel");
-    r.icon = Platform::MsgIcon::Exclamation;
+    r.icon = Platform::MsgIcon::Warning;
     return r;
 }
 
@@ -60,12 +62,10 @@ frmHazardEdit::frmHazardEdit(WaypointsState& waypoints, SettingsState& settings,
     item(file, "mnuFileOpen", QStringLiteral("Open File"), [this] { openHazardFile(); });
     item(file, "mnuSaveAs", QStringLiteral("Save as "), [this] { saveAs(); });
     file->addSeparator();
-    // The text export and import share the waypoint text files' rules and
-    // come with them; until then the items are shown greyed.
-    item(file, "mnuExportCoordinates", QStringLiteral("Export To Text as Coordinates"), {})->setEnabled(false);
-    item(file, "mnuExportDecimal", QStringLiteral("Export To Text as Decimal"), {})->setEnabled(false);
+    item(file, "mnuExport1", QStringLiteral("Export To Text as Coordinates"), [this] { exportText(false); });
+    item(file, "mnuExportAsDecimal", QStringLiteral("Export To Text as Decimal"), [this] { exportText(true); });
     file->addSeparator();
-    item(file, "mnuImport", QStringLiteral("Import from Text"), {})->setEnabled(false);
+    item(file, "mnuImport", QStringLiteral("Import from Text"), [this] { importText(); });
     file->addSeparator();
     item(file, "mnuPrint", QStringLiteral("Print"), [this] { print(7); });
     file->addSeparator();
@@ -255,6 +255,7 @@ void frmHazardEdit::openHazardFile()
         points_.clear();
     }
     refreshPointList();
+    markChanged(false);  // the list is the file's now
     lblFileName->setText(info.fileName());
     fillFileList();
 }
@@ -272,6 +273,7 @@ void frmHazardEdit::fileClicked(const QString& name)
     readFile(path);
     lblFileName->setText(QFileInfo(path).fileName());
     refreshPointList();
+    markChanged(false);
 }
 
 bool frmHazardEdit::writeTo(const QString& chosenPath)
@@ -321,7 +323,7 @@ void frmHazardEdit::showSelected()
     txtLong->setText(CMQuorvel1::LongitudeToText(points_[k].Lon));
 }
 
-std::optional<LatLonPoint> frmHazardEdit::readBoxes(bool refuseZeroLatitude)
+std::optional<LatLonPoint> frmHazardEdit::readBoxes()
 {
     const QString lat = txtLat->text().trimmed();
     const QString lon = txtLong->text().trimmed();
@@ -343,13 +345,12 @@ std::optional<LatLonPoint> frmHazardEdit::readBoxes(bool refuseZeroLatitude)
         Platform::MsgBox(Exclaim(QStringLiteral("Check Longitude entry")));
         return std::nullopt;
     }
-    (void)refuseZeroLatitude;  // the checked reader tells 0 from a text that does not read
     return LatLonPoint{*la.value, *lo.value};
 }
 
 void frmHazardEdit::addPoint()
 {
-    const std::optional<LatLonPoint> p = readBoxes(false);
+    const std::optional<LatLonPoint> p = readBoxes();
     if (!p)
         return;
     points_.append(*p);
@@ -364,7 +365,7 @@ void frmHazardEdit::changeSelected()
         Platform::MsgBox(QStringLiteral("Select the waypoint to change"));
         return;
     }
-    const std::optional<LatLonPoint> p = readBoxes(true);
+    const std::optional<LatLonPoint> p = readBoxes();
     if (!p)
         return;
     points_[k] = *p;
@@ -411,6 +412,55 @@ void frmHazardEdit::copySelected()
         return;
     if (const std::optional<QString> why = Platform::CopyTextToClipboard(ListLine(points_[k])))
         Platform::MsgBox(*why);
+}
+
+namespace {
+const QString kTextFilter = QStringLiteral("Text file (*.txt);;Text  Files (*.txt)");
+}
+
+void frmHazardEdit::exportText(bool decimal)
+{
+    const std::optional<QString> target = PointFileDialogs::ChooseFile(
+        {true, QStringLiteral("Export to Text"), kTextFilter, QStringLiteral(".txt"),
+         settings_.Config.WaypointFolder.trimmed(), {}});
+    if (!target || !PointFileDialogs::MayOverwrite(*target))
+        return;
+    if (const std::optional<QString> failed = HazardFile::WriteExport(*target, points_, decimal)) {
+        PointFileDialogs::ShowNothingSaved(*failed);
+        return;
+    }
+    if (!Platform::OpenInTextEditor(*target))
+        Platform::MsgBox(QStringLiteral("The text editor could not be started to show\n") + *target);
+}
+
+void frmHazardEdit::importText()
+{
+    if (!offerToSaveEdits())
+        return;
+    const std::optional<QString> source = PointFileDialogs::ChooseFile(
+        {false, QStringLiteral("Import from Text"), kTextFilter, QStringLiteral(".txt"),
+         settings_.Config.WaypointFolder.trimmed(), {}});
+    if (!source)
+        return;
+    if (!QFileInfo(*source).isFile()) {
+        Platform::MsgBox(QStringLiteral("File does not exist"), Platform::MsgButtons::Ok, Platform::kTitle,
+                         Platform::MsgIcon::Warning);
+        return;
+    }
+    const HazardFile::Import read = HazardFile::ReadImport(*source);
+    if (!read.ok()) {
+        // The list stays as it was.
+        if (Platform::MsgBox(QStringLiteral("The file did not import correctly\r\n") +
+                                 (read.error ? *read.error : read.problem) +
+                                 QStringLiteral("\r\nWould you like to view it in Notepad and correct the errors? "),
+                             Platform::MsgButtons::YesNo, Platform::kTitle,
+                             Platform::MsgIcon::Question) == Platform::MsgResult::Yes)
+            Platform::OpenInTextEditor(*source);
+        return;
+    }
+    points_ = read.points;
+    refreshPointList();
+    markChanged(true);  // imported points are not in a hazard file yet
 }
 
 void frmHazardEdit::print(int blankLines)

@@ -32,6 +32,8 @@ public:
     void copyAll();
     void copySelected();
     void print(int blankLines);
+    void exportText(bool decimal);
+    void importText();
 
     const HazardFile::Points& points() const { return points_; }
     bool changesPending() const;
@@ -65,7 +67,9 @@ private:
     bool offerToSaveEdits();
     bool writeTo(const QString& chosenPath);
     void markChanged(bool changed);
-    std::optional<LatLonPoint> readBoxes(bool refuseZeroLatitude);
+    // The position boxes read by the checked readers (0 is a latitude like
+    // any other); nothing, after the message, when either does not read.
+    std::optional<LatLonPoint> readBoxes();
 
     WaypointsState& waypoints_;
     SettingsState& settings_;
