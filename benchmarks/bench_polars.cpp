@@ -10,6 +10,7 @@
 
 #include "core/config.h"
 #include "core/route_records.h"
+#include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "polars/polar_database.h"
 #include "weather/leg_winds.h"
@@ -74,6 +75,9 @@ const Sample& sample()
             out.route << p;
         }
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
+        // The user's copy of Polars.mdb is made in a folder of the run's own.
+        static QTemporaryDir home;
+        Platform::SetUserFoldersRoot(home.path());
         out.ok = Polars::Service().Open(Polars::DatabasePath()).ok;
         return out;
     }();

@@ -113,6 +113,19 @@ void ConfigureMenus(frmChart& window)
     }
 }
 
+void ApplyInstrumentMode(frmChart& window)
+{
+    ChartMenuBar& menus = window.menus();
+    const bool throughAis = window.owners().settings.Config.GpsThroughAis;
+    QAction* ais = menus.knownItem(QStringLiteral("mnuAIS"));
+    // Until the load shows the instrument menus, ConfigureMenus has the say.
+    if (!ais || !ais->property(ChartMenuBar::kWantedVisible).toBool())
+        return;
+    ais->setText(throughAis ? QStringLiteral("AIS/GPS") : QStringLiteral("AIS"));
+    menus.setVisible(QStringLiteral("mnuGPS"), !throughAis);
+    window.toolbar().followInstrumentMode();
+}
+
 void ConfigureHelpMenus(frmChart& window)
 {
     ChartMenuBar& menus = window.menus();

@@ -16,6 +16,10 @@ void HideMenusAtStart(ChartMenuBar& menus);
 // Shows them again (all but the Position menu) and sets the check marks,
 // captions and the tide items from the configuration.
 void ConfigureMenus(frmChart& window);
+// The GPS and AIS menus and the Settings group's connect buttons of the
+// instrument mode: with GPS through AIS the GPS menu is hidden and the AIS
+// menu reads "AIS/GPS". Runs whenever the settings announce a change.
+void ApplyInstrumentMode(frmChart& window);
 // The input method's items.
 void ConfigureHelpMenus(frmChart& window);
 // Reads the chart table and makes the configured chart current, falling

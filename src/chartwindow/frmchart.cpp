@@ -46,11 +46,13 @@
 #include "platform/settings.h"
 #include "platform/wrappers.h"
 #include "passage/ui/calculator_commands.h"
+#include "passage/ui/course_commands.h"
 #include "routes/ui/route_commands.h"
 #include "streams/ui/diamond_commands.h"
 #include "streams/ui/diamond_file_commands.h"
 #include "tidewindow/ui/tide_window_commands.h"
 #include "waypoints/hazard_layer.h"
+#include "exchange/ui/exchange_commands.h"
 #include "waypoints/ui/waypoint_commands.h"
 #include "wrecks/ui/wreck_commands.h"
 #include "wrecks/user_sites.h"
@@ -258,12 +260,20 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, *routeInteraction_,
                                 timer1_, WindWindows::CalculatorButtons());
+    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.area, *routeInteraction_, timer1_, {},
+                            [this](frmCalcCOG& leg) {
+                                frmWind wind(owners_.route, owners_.settings, owners_.area, &leg,
+                                             frmWind::Caller::CourseOverGround,
+                                             [&leg](const QString& speed, int) { leg.Txtboatspeed->setText(speed); });
+                                wind.exec();
+                            });
     PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     DiamondCommands::Install(*this, owners_.settings, owners_.area);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);
     InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time,
                                 owners_.area);
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
+    ExchangeCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     WreckCommands::Install(*this, owners_.area, owners_.settings);
     HelpCommands::Install(*this, owners_.settings);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings);
@@ -356,6 +366,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     connect(&owners_.route, &RouteState::changed, this, refreshCursorReadout);
     connect(&owners_.time, &SelectedTimeState::changed, this, refreshCursorReadout);
     connect(&owners_.settings, &SettingsState::changed, this, refreshCursorReadout);
+    connect(&owners_.settings, &SettingsState::changed, this, [this] { ChartLoad::ApplyInstrumentMode(*this); });
     connect(&owners_.instruments, &InstrumentsState::fixChanged, this, refreshCursorReadout);
     // The area holds the chart on screen (the pointer's position) and the
     // clock of the arrival times.

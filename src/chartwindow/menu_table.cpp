@@ -55,7 +55,7 @@ const std::vector<Entry>& Table()
         {"mnuExport", "mnuFile", "Text &Export", M},
         {"mnuFileCOGExport", "mnuExport", "&Course Over Ground as Text", Cog},
         {"mnuFileSep6", "mnuFile", "-", Sep},
-        {"mnuGoogleEarth", "mnuFile", "Google Earth Export", M},
+        {"mnuGoogleEarth", "mnuFile", "KML Export", M},
         {"mnuCOGToGoogle", "mnuGoogleEarth", "Course Over Ground (Current Calculation)", Files},
         {"mnuRouteExportGoogle", "mnuGoogleEarth", "Route (From File)", Files},
         {"mnuGoogleTrackExport", "mnuGoogleEarth", "Historical Tracks (From File)", Files},
@@ -87,6 +87,7 @@ const std::vector<Entry>& Table()
         {"mnurouteclear", "mnuRoute", "Clear", Chart},
         {"mnuRouteSep4", "mnuRoute", "-", Sep},
         {"mnucalcrte", "mnuRoute", "&Calculate Course for Route", Calc},
+        {"mnuCalcDiveRoute", "mnuRoute", "Calculate &Dive-Boat Route", Calc},
         {"mnuRouteOptimise", "mnuRoute", "&Calculate Optimum Route Time", Calc},
         {"mnuRouteSep2", "mnuRoute", "-", Sep},
         {"mnuCalcCOG", "mnuRoute", "Calculate Course Over &Ground (for Speed && Heading)", Cog},
@@ -150,7 +151,7 @@ const std::vector<Entry>& Table()
         {"mnuPosition", "", "&Position", M},
         {"mnuposmanual", "mnuPosition", "&Manual Entry", Instr},
         {"mnutrackoff", "mnuPosition", "Track Plot &Off", History},
-        {"mnuposmobcancel", "mnuPosition", "O'board &Cancel", Cog},
+        {"mnuposmobcancel", "mnuPosition", "O'board &Cancel", None},
 
         {"mnuTideHt", "", "&Tide Heights", M},
         {"mnuTidesCalculate", "mnuTideHt", "Calculate", Tides},
@@ -293,6 +294,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::WindPolars:
     case Owner::RouteFiles:
     case Owner::Calculators:
+    case Owner::CourseOverGround:
     case Owner::TidalDiamonds:
     case Owner::DiamondFiles:
     case Owner::Instruments:
@@ -302,6 +304,9 @@ bool OwnerBuilt(Owner owner)
     case Owner::WrecksAndManual:
     case Owner::ManualViewer:
     case Owner::DiveSites:
+    case Owner::Exchange:
+    case Owner::InstrumentSettings:
+    case Owner::PortDiagnostics:
         return true;
     default:
         return false;

@@ -278,6 +278,16 @@ void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
         window_.RefreshView();
 }
 
+void ChartToolbar::followInstrumentMode()
+{
+    const QList<QToolButton*>& buttons = toolButtons_[static_cast<int>(ToolGroup::Settings)];
+    for (int i = 1; i < buttons.size(); ++i)
+        if (buttons[i] && buttons[i]->isVisible()) {
+            layOutToolGroup(ToolGroup::Settings);
+            return;
+        }
+}
+
 void ChartToolbar::layOutToolGroup(ToolGroup group)
 {
     const int gi = static_cast<int>(group);

@@ -29,6 +29,9 @@ public:
     // A click on a button: index 0 opens its group, the others run their
     // commands.
     void cmdToolbar_Click(ToolGroup group, int index);
+    // The Settings group's connect buttons follow the instrument mode (GPS
+    // through AIS or not) while the group is open.
+    void followInstrumentMode();
 
 private:
     void layOutToolGroup(ToolGroup group);

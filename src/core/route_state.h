@@ -11,6 +11,19 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
+
+// The entries of the last course-over-ground or drift calculation, kept so
+// that the tide steps can calculate it again at the new selected time.
+struct CourseOverGroundEntry {
+    bool drift = false;                    // an object carried by the streams: no destination
+    float startLat = 0, startLon = 0;
+    float destLat = 0, destLon = 0;        // the destination typed (not steered for)
+    float speedKn = 0;                     // through the water
+    float headingDeg = 0;                  // true
+    float durationH = 0;
+    QString startName, endName;
+};
 
 class RouteState : public QObject {
     Q_OBJECT
@@ -48,6 +61,12 @@ public:
     // The header lines of every calculation since the program started;
     // entry 0 is an empty line that is never listed, calculations append.
     QStringList CalcHistory{QString()};
+    // What the last course-over-ground or drift calculation was given;
+    // nothing until one ran.
+    std::optional<CourseOverGroundEntry> LastCourseOverGround;
+    // The route result on the chart is a dive-boat calculation (timed
+    // legs with dives), so the tide steps time it again as one.
+    bool ShownDiveRoute = false;
 
     // The leeway angle last typed in a route calculator (degrees), and
     // whether leeway is in use.

@@ -28,6 +28,7 @@ PortRead ReadPort(int port, int maxChars);
 namespace Instruments {
 // The nine port-line lines of the GPS monitor (each ending CR LF): DCD, data
 // in, data out, DTR, signal ground, DSR, RTS, CTS, RI, from the line
-// queries of `port`. A line the device cannot report is left out.
+// queries of `port` (port_diagnostics.h). A line the device cannot report
+// reads UNKNOWN.
 QString PortLinesText(int port);
 }  // namespace Instruments

@@ -16,7 +16,11 @@ constexpr int kCommentLineStep = 10;  // pixels between a comment's lines
 void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const std::vector<TrackPoint>& points,
                   const std::vector<TrackComment>& comments)
 {
-    if (points.size() < 2 && comments.empty())
+    // The settings' two switches are on at exactly 1.0.
+    if (config.ShowTrackPlot != 1.0f)
+        return;
+    const bool withComments = config.ShowTrackComments == 1.0f;
+    if (points.size() < 2 && (comments.empty() || !withComments))
         return;
     PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(config.TrackColour));
     if (points.size() >= 2) {
@@ -29,6 +33,8 @@ void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, 
         ctx.dc.drawPolyline(line);
     }
     for (const TrackComment& c : comments) {
+        if (!withComments)
+            break;
         const QPoint s = ctx.view.PositionToScreen(c.Lat, c.Lon);
         for (int i = 0; i < static_cast<int>(c.Lines.size()); ++i)
             if (!c.Lines[static_cast<size_t>(i)].isEmpty())

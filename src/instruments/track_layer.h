@@ -14,6 +14,8 @@ struct ConfigRecord;
 
 namespace Instruments {
 
+// The track while config.ShowTrackPlot is 1.0, its comments while
+// config.ShowTrackComments is 1.0 too.
 void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const std::vector<TrackPoint>& points,
                   const std::vector<TrackComment>& comments);
 

@@ -7,6 +7,8 @@
 #include "core/number_patterns.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
+#include "passage/course_over_ground.h"
+#include "passage/dive_route.h"
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
 #include "tides/ref_port_tides.h"
@@ -257,6 +259,8 @@ RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, 
                                                 Streams::PassageSettingsFromConfig(config), lists, progress);
     lists.CogPoints.swap(route.CogPoints);
     route.RouteResults = out.results;
+    route.ShownDiveRoute = false;
+    route.LastCourseOverGround.reset();
     settings.State.CalcResultsShown = 1;
     settings.State.RouteResultsValid = 1;
     settings.State.RouteStatusText = out.statusText;
@@ -287,6 +291,12 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
     time.SavedSelYear = state.SelYear;
     time.SavedSelTime = state.SelTime;
     state.CogIndex = 0;
+    if (state.RouteResultsValid == 1 && route.Route.size() >= 2 && route.ShownDiveRoute) {
+        // A dive trip is timed again as one, its dives kept.
+        if (DiveRouteRefusal(route.Route, settings.Config.CalcInterval))
+            return std::nullopt;
+        return RunProgramDiveRoute(route, settings, state.SelTime, false);
+    }
     if (state.RouteResultsValid == 1 && route.Route.size() >= 2) {
         // A route the calculation would refuse (a leg at 0.5 kn or less) is
         // not run again: there is no passage of it to follow.
@@ -299,8 +309,10 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
         route.Announce();
         return out;
     }
-    if (state.RouteResultsValid == 2)
+    if (state.RouteResultsValid == 2) {
+        RerunCourseOverGround(route, settings);
         emit route.courseOverGroundRerunWanted();
+    }
     return std::nullopt;
 }
 

@@ -99,8 +99,9 @@ RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsSta
 
 // The passage shown on the chart worked out again for the selected time
 // (the tide steps): a route result through the route calculation with the
-// last calculation's leeway (not when a leg's speed would be refused); a
-// course-over-ground result by asking for its re-run
+// last calculation's leeway (not when a leg's speed would be refused), a
+// dive trip as one (its dives kept); a course-over-ground or drift result
+// from its kept entries (RerunCourseOverGround), then told to the listeners
 // (RouteState::courseOverGroundRerunWanted). The saved selection moves to
 // the selected time. Returns the route calculation's output when one ran.
 std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time, RouteState& route,

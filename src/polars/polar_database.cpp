@@ -1,10 +1,15 @@
 #include "polars/polar_database.h"
 
+#include "polars/polar_plot.h"
+
 #include "core/config.h"
+#include "platform/folders.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -32,33 +37,6 @@ std::optional<float> cellValue(const QVariant& v)
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return static_cast<float>(d);
-}
-
-// A box read whole: optional blanks, digits with at most one point, at least
-// one digit, a leading sign only as '-' (refused later).
-std::optional<double> wholeNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    int digits = 0, points = 0;
-    for (int i = 0; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c.isDigit() && c.unicode() < 128)
-            ++digits;
-        else if (c == QLatin1Char('.'))
-            ++points;
-        else if (!(i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'))))
-            return std::nullopt;
-    }
-    if (digits == 0 || points > 1)
-        return std::nullopt;
-    QString s = t;
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    bool ok = false;
-    const double d = QLocale::c().toDouble(s, &ok);
-    if (!ok)
-        return std::nullopt;
-    return d;
 }
 
 }  // namespace
@@ -229,7 +207,7 @@ std::optional<QString> PolarDatabase::CheckColumnBoxes(const QStringList& boxes)
         // The number the box starts with; a lone point counts as 0.
         if (CMQuorvel1::LeadingNumber(text).value_or(0.0f) == 0.0f)
             return QStringLiteral("Invalid Data (Zero Entry)");
-        const std::optional<double> v = wholeNumber(text);
+        const std::optional<double> v = WholeNumber(text);
         if (!v || *v <= 0 || RuleProblem(kBoatSpeedRule, *v))
             return QStringLiteral("Invalid Data at %1°").arg(30 + kAngleStep * k);
     }
@@ -269,7 +247,7 @@ Outcome PolarDatabase::WriteColumn(int windSpeedKn, const QStringList& boxes)
     if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, field)))
         return failed(update.lastError().text());
     for (int k = 0; k < kColumnRows; ++k) {
-        update.bindValue(0, *wholeNumber(boxes[k]));
+        update.bindValue(0, *WholeNumber(boxes[k]));
         update.bindValue(1, ids[k]);
         if (!update.exec() || update.numRowsAffected() != 1)
             return failed(update.lastError().text());
@@ -277,7 +255,40 @@ Outcome PolarDatabase::WriteColumn(int windSpeedKn, const QStringList& boxes)
     if (!db.commit())
         return failed(db.lastError().text());
     for (int k = 0; k < kColumnRows; ++k)
-        table_->rows[k].speeds[windSpeedKn / 2] = static_cast<float>(*wholeNumber(boxes[k]));
+        table_->rows[k].speeds[windSpeedKn / 2] = static_cast<float>(*WholeNumber(boxes[k]));
+    return {true, {}};
+}
+
+Outcome PolarDatabase::WriteCell(int angle, int windSpeedKn, double value)
+{
+    if (windSpeedKn < 2 || windSpeedKn > 30 || windSpeedKn % 2 != 0)
+        return {false, QStringLiteral("Wind speed must be a multiple of 2")};
+    if (!std::isfinite(value) || value <= 0 || RuleProblem(kBoatSpeedRule, value))
+        return {false, QStringLiteral("Invalid entry for boat speed")};
+    if (!table_)
+        return {false, kSelectSetUp};
+    const std::optional<int> row = RowOfAngle(&*table_, angle);
+    if (!row)
+        return {false, QStringLiteral("No row of the polar table holds %1°").arg(angle)};
+    QSqlDatabase db = QSqlDatabase::database(connection_);
+    const QString table = db.driver()->escapeIdentifier(tableStoredName_, QSqlDriver::TableName);
+    const QString field = storedFields_.value(windSpeedKn / 2);
+    // The row by its rowid: the in-memory rows are the table's in rowid order.
+    QSqlQuery ids(db);
+    ids.prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(table));
+    ids.bindValue(0, *row);
+    if (!ids.exec() || !ids.next())
+        return {false, QStringLiteral("The polar table could not be written: ") + ids.lastError().text()};
+    const qint64 rowid = ids.value(0).toLongLong();
+    ids.finish();
+    QSqlQuery update(db);
+    if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, field)))
+        return {false, QStringLiteral("The polar table could not be written: ") + update.lastError().text()};
+    update.bindValue(0, value);
+    update.bindValue(1, rowid);
+    if (!update.exec() || update.numRowsAffected() != 1)
+        return {false, QStringLiteral("The polar table could not be written: ") + update.lastError().text()};
+    table_->rows[*row].speeds[windSpeedKn / 2] = static_cast<float>(value);
     return {true, {}};
 }
 
@@ -290,9 +301,33 @@ PolarDatabase& Service()
     return *service;
 }
 
-QString DatabasePath()
+QString ShippedDatabasePath()
 {
     return QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Polars.mdb"));
+}
+
+QString DatabasePath()
+{
+    // The program folder is read-only once installed, so the boat speeds
+    // change in a copy of the user's own, made from the shipped file the
+    // first time it is needed. The shipped file is only read.
+    const QString app = Platform::UserAppDataFolder();
+    const QDir folder(QDir(app).filePath(QStringLiteral("QuorvelFiles")));
+    const QString copy = folder.filePath(QStringLiteral("Polars.mdb"));
+    if (app.isEmpty() || QFileInfo::exists(copy))
+        return copy;
+    QFile shipped(ShippedDatabasePath());
+    if (!folder.exists() && !QDir().mkpath(folder.path()))
+        return copy;
+    if (!shipped.open(QIODevice::ReadOnly))
+        return copy;
+    QSaveFile out(copy);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(shipped.readAll());
+        if (out.commit())
+            QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    return copy;
 }
 
 }  // namespace Polars

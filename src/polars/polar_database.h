@@ -52,6 +52,16 @@ public:
     // (No Plot) does nothing: ok with no message.
     Outcome WriteColumn(int windSpeedKn, const QStringList& boxes);
 
+    // One cell: the boat speed of `windSpeedKn` (2, 4, ..., 30) in the last
+    // row holding `angle`, stored at once and in the table in memory. An
+    // angle no row holds, a value that is no boat speed above 0 or a write
+    // the file refuses changes nothing and is reported.
+    Outcome WriteCell(int angle, int windSpeedKn, double value);
+
+    // The wind angle last picked on the polar editor's diagram; it lasts
+    // for the run, across openings of the editor.
+    std::optional<int> PickedAngle;
+
     // The box texts a column write refuses, without writing: the message of
     // the first failing box, or nothing.
     static std::optional<QString> CheckColumnBoxes(const QStringList& boxes);
@@ -71,7 +81,10 @@ private:
 // the run (the set-up stays open for the polar windows).
 PolarDatabase& Service();
 
-// Polars.mdb in the program folder.
+// The user's own Polars.mdb (QuorvelFiles of the application data), copied
+// from the program folder's the first time it is asked for.
 QString DatabasePath();
+// The Polars.mdb shipped in the program folder; only read.
+QString ShippedDatabasePath();
 
 }  // namespace Polars

@@ -73,7 +73,9 @@ void EndStep(SelectedTimeState& time, SettingsState& settings, const RouteState&
     SetDateFields(state);
     SetJulianDays(state);
     Streams::ComputeSelectedStreams(settings);
-    if (RouteFigures::RouteLegCount(route.Route) > 0)
+    // A drift is followed without a route as well.
+    if (RouteFigures::RouteLegCount(route.Route) > 0 ||
+        (state.RouteResultsValid == 2 && route.LastCourseOverGround))
         emit time.passageRerunWanted();
     time.Announce();
 }

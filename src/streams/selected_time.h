@@ -101,8 +101,9 @@ bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState
                     float timeH);
 
 // "Tides >>" and "<< Tides": `now` is used when still in real time.
-// With a route entered the step asks for the shown passage's re-run
-// (`passageRerunWanted`) before it announces the change.
+// With a route entered, or a course over ground or drift shown, the step
+// asks for the shown passage's re-run (`passageRerunWanted`) before it
+// announces the change.
 void TideRollPlus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now);
 void TideRollMinus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now);
 

@@ -117,7 +117,7 @@ TEST_F(RouteEntryWindowTest, ThreeShiftClicksMakeTwoLegs)
     }
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuCalcCOG"))->property(ChartMenuBar::kWantedEnabled).toBool());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnucalcrte"))->isEnabled()) << "a route of two legs can be calculated";
-    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuCalcCOG"))->isEnabled()) << "not wired yet: stays greyed";
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuCalcCOG"))->isEnabled()) << "the leg set-up opens on the route";
 
     // Ctrl+Shift adds nothing.
     mouse(w, QEvent::MouseButtonPress, pts[0], Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);

@@ -119,7 +119,7 @@ TEST_F(RouteFileCommandsTest, EveryRouteCommandOpensItsDialog)
     ASSERT_GE(save, 0);
     EXPECT_EQ(route.value(save + 1), w.menuItem(QStringLiteral("mnuRouteEdit")));
     EXPECT_EQ(w.menuItem(QStringLiteral("mnuRouteEdit"))->text(), QStringLiteral("&Edit Route"));
-    // The Google Earth and course-over-ground items are still to come.
-    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuRouteExportGoogle"))->isEnabled());
-    EXPECT_FALSE(w.menuItem(QStringLiteral("mnuCOGToGoogle"))->isEnabled());
+    // The KML exports of the route and the course over ground are offered.
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuRouteExportGoogle"))->isEnabled());
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnuCOGToGoogle"))->isEnabled());
 }

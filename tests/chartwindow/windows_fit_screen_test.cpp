@@ -19,12 +19,22 @@
 #include "chartwindow/frmtimdat.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_quick_instructions.h"
+#include "polars/ui/frm_edit_plot.h"
+#include "polars/ui/frm_polar_plot.h"
 #include "core/ui/frmdisclaimer.h"
+#include "exchange/ui/kml_export_dialogs.h"
 #include "exchange/gpx_waypoint.h"
+#include "instruments/ui/frm_ais_gps_config.h"
+#include "instruments/ui/frm_comms_info.h"
 #include "instruments/ui/frm_gps_detail.h"
 #include "instruments/ui/frm_gps_log.h"
 #include "instruments/ui/frm_manual_pos.h"
+#include "passage/ui/frmcalccog.h"
+#include "passage/ui/frmcalcmob.h"
 #include "passage/ui/frmcalcroute.h"
+#include "passage/ui/frmcogexport.h"
+#include "passage/ui/frmcogtowayexport.h"
+#include "passage/ui/frmdiverroute.h"
 #include "passage/ui/frmoptresults.h"
 #include "passage/ui/frmresults.h"
 #include "passage/ui/frmroutehistory.h"
@@ -242,12 +252,21 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"optimum departure",
          [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.area, parent); }},
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
+        {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, parent); }},
+        {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, parent); }},
+        {"dive-boat route", [&] { return new frmDiverRoute(owners_.route, owners_.settings, parent); }},
+        {"course over ground as text", [&] { return new frmCOGexport(owners_.route, owners_.settings, parent); }},
+        {"course over ground as waypoints",
+         [&] { return new frmCOGToWayExport(owners_.route, owners_.settings, parent); }},
         {"route save", [&] { return new frmRouteSave(owners_.route, owners_.settings, parent); }},
         {"route load", [&] { return new frmRouteLoad(owners_.route, owners_.settings, parent); }},
         {"route edit", [&] { return new frmRouteEdit(owners_.route, owners_.settings, parent); }},
         {"route waypoints", [&] { return new frmRouteWayPoints(owners_.route, owners_.settings, parent); }},
         {"route delete", [&] { return new frmDeleteRoute(owners_.settings, parent); }},
         {"route to GPX", [&] { return new frmConvertRouteToGPX(owners_.settings, parent); }},
+        {"route to KML", [&] { return new frmGoogleRouteExport(owners_.route, owners_.settings, parent); }},
+        {"waypoints to KML", [&] { return new frmGoogleWayPtExport(owners_.settings, parent); }},
+        {"track to KML", [&] { return new frmGoogleTrackSelect(owners_.settings, QDate(2026, 7, 15), parent); }},
         {"waypoint load", [&] { return new frmLoadWay(owners_.settings, parent); }},
         {"waypoint new file", [&] { return new frmNewWay(owners_.settings, parent); }},
         {"waypoint save", [&] { return new frmWaySave(owners_.waypoints, owners_.settings, parent); }},
@@ -258,6 +277,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"single waypoint",
          [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
         {"wind", [&] { return new frmWind(owners_.route, owners_.settings, owners_.area, parent); }},
+        {"polar viewer", [&] { return new frmPolarPlot(12, QStringLiteral("Racer36"), {}, parent); }},
+        {"polar editor", [&] { return new frmEditPlot(QStringLiteral("Racer36"), parent); }},
         {"true and apparent wind", [&] { return new frmTrueAppWind(owners_.settings, parent); }},
         {"wind forecast", [&] { return new frmViewSmartMet(owners_.settings, parent); }},
         {"GRIB import", [&] { return new frmGribImport(owners_.settings, parent); }},
@@ -267,6 +288,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"GPS details", [&] { return new frmgpsdetail(owners_.settings, parent); }},
         {"GPS log", [&] { return new frmGPSLog(owners_.settings, parent); }},
         {"AIS log", [&] { return new frmAISLog(owners_.settings, parent); }},
+        {"instruments settings", [&] { return new frmAISGPSConfig(owners_.settings, parent); }},
+        {"port diagnostics", [&] { return new frmCommsInfo(owners_.settings, parent); }},
         {"track name", [&] { return new frmNewTrackName(owners_.settings, now, parent); }},
         {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, now, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},

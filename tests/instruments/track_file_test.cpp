@@ -151,6 +151,8 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
     ChartFixtures::EnsureGuiApp();
     ConfigRecord config;
     config.TrackColour = 0x0000FF;  // stored as BGR: red
+    config.ShowTrackPlot = 1.0f;
+    config.ShowTrackComments = 1.0f;
     ChartOverlays::ViewGeometry view;
     view.chart = ChartFixtures::ExactChart();
     view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
@@ -203,6 +205,20 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
         for (int x = s.x() + 5; x < s.x() + 60; ++x)
             dark += img.valid(x, y) && qGray(img.pixel(x, y)) < 100;
     EXPECT_GT(dark, 10) << "the comment's text in black";
+
+    // The settings' switches: on at exactly 1.0.
+    const struct {
+        float plot, comments;
+        bool line, circle;
+    } switches[] = {{1.0f, 1.0f, true, true}, {1.0f, 0.0f, true, false}, {0.0f, 1.0f, false, false},
+                    {2.0f, 1.0f, false, false}, {1.0f, 0.5f, true, false}};
+    for (const auto& sw : switches) {
+        config.ShowTrackPlot = sw.plot;
+        config.ShowTrackComments = sw.comments;
+        paint({a, b}, {note});
+        EXPECT_EQ(redNear(midpoint(a, b)), sw.line) << sw.plot << " " << sw.comments;
+        EXPECT_EQ(redNear(s + QPoint(4, 0)) || redNear(s - QPoint(4, 0)), sw.circle) << sw.plot << " " << sw.comments;
+    }
 }
 
 TEST(MonitorWaypoint, WayRecordUnpacksInPython)

@@ -29,6 +29,10 @@ DialogRecorder::DialogRecorder()
         editorRequests_.push_back(r);
         return editorAnswers_.isEmpty() ? true : editorAnswers_.dequeue();
     });
+    oldViewer_ = Platform::SetViewerHandler([this](const Platform::ViewerRequest& r) {
+        viewerRequests_.push_back(r);
+        return viewerAnswers_.isEmpty() ? true : viewerAnswers_.dequeue();
+    });
 }
 
 DialogRecorder::~DialogRecorder()
@@ -37,6 +41,7 @@ DialogRecorder::~DialogRecorder()
     Platform::SetInputHandler(std::move(oldInput_));
     Platform::SetFileDialogHandler(std::move(oldFile_));
     Platform::SetTextEditorHandler(std::move(oldEditor_));
+    Platform::SetViewerHandler(std::move(oldViewer_));
     Platform::ResetReportOnce();
 }
 
@@ -54,6 +59,7 @@ void DialogRecorder::clear()
     inputRequests_.clear();
     fileRequests_.clear();
     editorRequests_.clear();
+    viewerRequests_.clear();
 }
 
 }  // namespace TestSupport

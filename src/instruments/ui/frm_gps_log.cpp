@@ -88,7 +88,7 @@ frmGPSLog::frmGPSLog(SettingsState& settings, QWidget* parent, std::function<boo
     Label1 = new QLabel(
         QStringLiteral("If configuration is correct GPS NMEA data will appear below on pressing Test Port"));
     Label1->setWordWrap(true);
-    const QString lines[8] = {
+    QString lines[8] = {
         QStringLiteral("Press Test Button to test GPS configuration connections"),
         QStringLiteral("on successful connection GPS data will be displayed. "),
         QStringLiteral("GPS data appears as :."),
@@ -96,8 +96,15 @@ frmGPSLog::frmGPSLog(SettingsState& settings, QWidget* parent, std::function<boo
         QStringLiteral("$GPRMC,080810,A,5034.311,N,00135.168,W,005.0,144.5,120211,002.9,W*75(3060)"),
         QStringLiteral("(Sentences vary between models of GPS )"),
         QStringLiteral("Ais Data appears as:"),
-        QStringLiteral("!AIVDM,1,1,,B,15MwkT1P00G?ro=E`JN9kgvN0<0v,0*5C"),
+        QStringLiteral("!AIVDM,1,1,,B,15MwkT1P00G?ro=E`JN9kgvN0<0v,0*7B"),
     };
+    if (kind == Kind::Ais) {
+        Label1->setText(
+            QStringLiteral("If configuration is correct AIS raw data will appear below on pressing Test Port"));
+        lines[0] = QStringLiteral("Press Test Button to test AIS configuration and connections");
+        lines[1] = QStringLiteral("on successful connection data will be displayed. ");
+        lines[2] = QStringLiteral("AIS data appears as :.");
+    }
     auto* monitor = new QVBoxLayout;
     monitor->addWidget(Label1);
     for (size_t i = 0; i < lblInstructions.size(); ++i) {
@@ -222,6 +229,9 @@ void frmGPSLog::Form_Load()
     } else {
         lblGPSType->hide();
         cmbGPSType->hide();
+        // The AIS form shows its own instructions and the AIS sample alone.
+        for (int i = 3; i <= 6; ++i)
+            lblInstructions[static_cast<size_t>(i)]->hide();
         const int16_t stored = settings_.Config.AisBaudCode;
         baudCode_ = stored > 0 && stored <= 9 ? stored : kAisBaudCode;
         selectedPort_ = settings_.Config.AisPort;

@@ -20,6 +20,8 @@
 #include "instruments/instrument_loop.h"
 #include "instruments/marshall_comms.h"
 #include "instruments/track_layer.h"
+#include "instruments/ui/frm_ais_gps_config.h"
+#include "instruments/ui/frm_comms_info.h"
 #include "instruments/ui/frm_gps_detail.h"
 #include "instruments/ui/frm_gps_log.h"
 #include "instruments/ui/frm_manual_pos.h"
@@ -226,6 +228,46 @@ InstrumentRunner* RunnerOf(const QObject& window)
     return dynamic_cast<InstrumentRunner*>(window.findChild<QObject*>(kRunnerName, Qt::FindDirectChildrenOnly));
 }
 
+// "Instruments (GPS & AIS)" and "Comms Ports Diagnostics".
+void InstallSettingsAndDiagnostics(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings,
+                                   InstrumentRunner* c)
+{
+    shell.bindCommand(QStringLiteral("mnuGPSAISConfig"), [&shell, &instruments, &settings, c] {
+        frmAISGPSConfig dialog(settings, shell.dialogParent());
+        if (dialog.exec() != QDialog::Accepted)
+            return;  // the targets keep the flags the keys gave them
+        // Every target shows what the settings now ask for.
+        const ConfigRecord& config = settings.Config;
+        instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, config.ShowAisDetails);
+        instruments.SetEveryTarget(&AIS::AISTarget::ShowHistory, config.AisHistoricalTrack);
+        instruments.SetEveryTarget(&AIS::AISTarget::ShowPredicted, config.AisPredictedTrack);
+        instruments.SetEveryTarget(&AIS::AISTarget::ShowHeadingVector, config.AisHeadingVector);
+        // The loop logs at the new interval from now; port, type and speed
+        // apply at the next Enable.
+        c->TakeLogInterval();
+        c->ShowMenuStates();
+        shell.refresh();
+    });
+    shell.bindCommand(QStringLiteral("mnuCommsMonitor"), [&shell, &settings, c] {
+        if (Platform::MsgBox(QStringLiteral("This action will release any instruments you have connected to the PC and "
+                                            "will enable you to analyse the PC Comm Ports\r\nDo you wish to continue?"),
+                             Platform::MsgButtons::OkCancel, Platform::kTitle,
+                             Platform::MsgIcon::Question) != Platform::MsgResult::Ok)
+            return;
+        // The connection's own Disables: loop, comms timer, monitor window
+        // and menus agree that nothing is connected.
+        c->Apply(c->connection().GpsDisable());
+        c->Apply(c->connection().AisDisable());
+        if (QTimer* clock = shell.clockTimer())
+            clock->stop();
+        {
+            frmCommsInfo window(settings, shell.dialogParent(), [c](int port) { return c->loop().PortHeld(port); });
+            window.exec();
+        }
+        c->SyncTimers();  // the clock runs again
+    });
+}
+
 }  // namespace
 
 MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& config)
@@ -361,6 +403,7 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
         }
     });
     shell.addMenuStates([&settings] { return InstrumentMenuStates(settings.State, settings.Config); });
+    InstallSettingsAndDiagnostics(shell, instruments, settings, c);
 }
 
 }  // namespace InstrumentCommands

@@ -24,12 +24,8 @@
 
 namespace CalculatorCommands {
 
-namespace {
-
 using RouteCommands::RouteInteraction;
 
-// What the calculator windows reach of the chart window: handed to each
-// window these commands open.
 PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTimer,
                                     const SettingsState& settings, const SeaAreaState& area)
 {
@@ -85,6 +81,8 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeCh
     };
     return link;
 }
+
+namespace {
 
 // The tide steps' re-run of the passage on the chart at the new time.
 void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,

@@ -18,6 +18,11 @@ class RouteInteraction;
 
 namespace CalculatorCommands {
 
+// What the calculator windows reach of the chart window: handed to each
+// window the passage commands open.
+PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
+                                    const SettingsState& settings, const SeaAreaState& area);
+
 // Binds the commands; the window's construction runs it once. Each
 // calculator window they open is handed what it reaches of the chart.
 // `clockTimer` is the chart's clock, held still while a calculation runs;

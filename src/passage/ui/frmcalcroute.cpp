@@ -34,59 +34,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace {
-
-// The typed-character filter of a box: the characters it keeps, the
-// lower-case letters it turns into capitals, and whether anything else
-// beeps. Keys without a character (arrows, Delete) pass; a control
-// character or a shortcut (copy, paste) is dropped.
-class KeyFilter : public QObject {
-public:
-    KeyFilter(QObject* parent, QString keep, bool beep) : QObject(parent), keep_(std::move(keep)), beep_(beep) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Backspace)
-            return false;
-        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-        const QString text = k->text();
-        if (text.isEmpty() && mods == Qt::NoModifier)
-            return false;
-        if (text.size() == 1 && mods == Qt::NoModifier) {
-            const QChar c = text[0];
-            if (keep_.contains(c))
-                return false;
-            const QChar upper = c.toUpper();
-            if (c.isLower() && keep_.contains(upper)) {
-                if (auto* edit = qobject_cast<QLineEdit*>(o))
-                    edit->insert(QString(upper));
-                return true;
-            }
-        }
-        if (beep_)
-            QApplication::beep();
-        return true;
-    }
-
-private:
-    QString keep_;
-    bool beep_;
-};
-
-QLineEdit* filtered(QLineEdit* e, const QString& keep, bool beep)
-{
-    e->installEventFilter(new KeyFilter(e, keep, beep));
-    e->setContextMenuPolicy(Qt::NoContextMenu);
-    return e;
-}
-
-const QString kDigits = QStringLiteral("0123456789");
-
-}  // namespace
 
 void frmcalcroute::setChartLink(PassageWindows::ChartLink link)
 {
@@ -117,15 +64,13 @@ frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, const Sea
 
     auto* right = new QGridLayout;
     right->addWidget(new QLabel(QStringLiteral("Departure time"), this), 0, 0, 1, 2);
-    rtedeptime = filtered(new QLineEdit(this), kDigits + QLatin1Char(':'), true);
-    rtedeptime->setObjectName(QStringLiteral("rtedeptime"));
+    const PassageWindows::DepartureLists departure = PassageWindows::MakeDepartureLists(this);
+    rtedeptime = departure.time;
+    lsthrs = departure.hours;
+    lstmins = departure.minutes;
     right->addWidget(rtedeptime, 1, 0, 1, 2);
     right->addWidget(new QLabel(QStringLiteral("Hours"), this), 2, 0);
     right->addWidget(new QLabel(QStringLiteral("Minutes"), this), 2, 1);
-    lsthrs = new QListWidget(this);
-    lsthrs->setObjectName(QStringLiteral("lsthrs"));
-    lstmins = new QListWidget(this);
-    lstmins->setObjectName(QStringLiteral("lstmins"));
     right->addWidget(lsthrs, 3, 0);
     right->addWidget(lstmins, 3, 1);
     chkLeeway = new QCheckBox(QStringLiteral("Use Leeway Setting of"), this);
@@ -167,46 +112,25 @@ frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, const Sea
     right->addWidget(cmdrtecancel, 13, 1);
     main->addLayout(right);
 
-    frmModifyRoute = new QGroupBox(QStringLiteral("Modify leg details"), this);
-    auto* panel = new QGridLayout(frmModifyRoute);
-    lbllegno = new QLabel(QStringLiteral("Leg No. "), frmModifyRoute);
-    panel->addWidget(lbllegno, 0, 0);
-    panel->addWidget(new QLabel(QStringLiteral("Latitude"), frmModifyRoute), 0, 1);
-    panel->addWidget(new QLabel(QStringLiteral("Longitude"), frmModifyRoute), 0, 2);
-    panel->addWidget(new QLabel(QStringLiteral("Point name"), frmModifyRoute), 0, 3);
-    panel->addWidget(new QLabel(QStringLiteral("From"), frmModifyRoute), 1, 0);
-    panel->addWidget(new QLabel(QStringLiteral("To"), frmModifyRoute), 2, 0);
-    const QString lat = kDigits + QStringLiteral(".NS");
-    const QString lon = kDigits + QStringLiteral(".EW");
-    txtroutestartlat = filtered(new QLineEdit(frmModifyRoute), lat, false);
-    txtroutestartlong = filtered(new QLineEdit(frmModifyRoute), lon, true);
-    txtroutestartname = new QLineEdit(frmModifyRoute);
-    txtroutedestlat = filtered(new QLineEdit(frmModifyRoute), lat, false);
-    txtroutedestlong = filtered(new QLineEdit(frmModifyRoute), lon, true);
-    txtroutedestname = new QLineEdit(frmModifyRoute);
-    txtroutespeed = filtered(new QLineEdit(frmModifyRoute), kDigits + QLatin1Char('.'), false);
-    txtroutespeed->setObjectName(QStringLiteral("txtroutespeed"));
-    panel->addWidget(txtroutestartlat, 1, 1);
-    panel->addWidget(txtroutestartlong, 1, 2);
-    panel->addWidget(txtroutestartname, 1, 3);
-    panel->addWidget(txtroutedestlat, 2, 1);
-    panel->addWidget(txtroutedestlong, 2, 2);
-    panel->addWidget(txtroutedestname, 2, 3);
-    panel->addWidget(new QLabel(QStringLiteral("Leg speed"), frmModifyRoute), 3, 0);
-    panel->addWidget(txtroutespeed, 3, 1);
-    cmdmodify = new QPushButton(QStringLiteral("Accept"), frmModifyRoute);
-    cmdmodify->setObjectName(QStringLiteral("cmdmodify"));
+    const PassageWindows::LegPanel panel = PassageWindows::MakeLegPanel(this);
+    frmModifyRoute = panel.frame;
+    lbllegno = panel.legNo;
+    txtroutestartlat = panel.startLat;
+    txtroutestartlong = panel.startLon;
+    txtroutestartname = panel.startName;
+    txtroutedestlat = panel.destLat;
+    txtroutedestlong = panel.destLon;
+    txtroutedestname = panel.destName;
+    txtroutespeed = panel.speed;
+    cmdmodify = panel.accept;
     cmdRouteSpeed = new QPushButton(QStringLiteral("Apply to all Legs"), frmModifyRoute);
-    panel->addWidget(cmdmodify, 3, 2);
-    panel->addWidget(cmdRouteSpeed, 3, 3);
+    panel.grid->addWidget(cmdRouteSpeed, 3, 3);
     top->addWidget(frmModifyRoute);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(5000);
     connect(Timer1, &QTimer::timeout, this, &frmcalcroute::Timer1_Timer);
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
-    connect(lsthrs, &QListWidget::itemClicked, this, [this] { lsthrs_Click(); });
-    connect(lstmins, &QListWidget::itemClicked, this, [this] { lstmins_Click(); });
     connect(cmdmodify, &QPushButton::clicked, this, &frmcalcroute::cmdmodify_Click);
     connect(cmdRouteSpeed, &QPushButton::clicked, this, &frmcalcroute::cmdRouteSpeed_Click);
     connect(cmdreverse, &QPushButton::clicked, this, &frmcalcroute::cmdreverse_Click);
@@ -410,23 +334,14 @@ void frmcalcroute::cmdTack_Click()
 
 void frmcalcroute::lsthrs_Click()
 {
-    const int h = lsthrs->currentRow();
-    if (h < 0)
-        return;
-    const QString t = rtedeptime->text();
-    const int colon = t.indexOf(QLatin1Char(':'));
-    QString minutes = colon >= 0 ? t.mid(colon + 1, 2) : t.left(2);
-    if (minutes.isEmpty())
-        minutes = QStringLiteral("00");
-    rtedeptime->setText(Passage::TwoDigits(h) + QLatin1Char(':') + minutes);
+    if (lsthrs->currentRow() >= 0)
+        rtedeptime->setText(PassageWindows::WithHours(rtedeptime->text(), lsthrs->currentRow()));
 }
 
 void frmcalcroute::lstmins_Click()
 {
-    const int m = lstmins->currentRow();
-    if (m < 0)
-        return;
-    rtedeptime->setText(rtedeptime->text().left(2) + QLatin1Char(':') + Passage::TwoDigits(m));
+    if (lstmins->currentRow() >= 0)
+        rtedeptime->setText(PassageWindows::WithMinutes(rtedeptime->text(), lstmins->currentRow()));
 }
 
 void frmcalcroute::Timer1_Timer()

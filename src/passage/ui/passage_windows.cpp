@@ -3,7 +3,15 @@
 #include "platform/messages.h"
 #include "platform/ui/printing.h"
 
+#include "passage/passage_texts.h"
+
 #include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <algorithm>
 #include <QClipboard>
 #include <QListWidget>
 #include <QPainter>
@@ -107,6 +115,117 @@ void PrintLines(const QStringList& lines, QWidget*)
     options.blankLinesBefore = 6;
     if (const auto failure = Platform::PrintLines(lines, options))
         Platform::MsgBox(*failure, Platform::MsgButtons::Ok, Platform::kTitle, Platform::MsgIcon::Warning);
+}
+
+void FilterTyped(QLineEdit* box, const QString& keep, bool beep)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, keep, beep](const QString& text) {
+        QString kept;
+        bool dropped = false;
+        for (const QChar c : text) {
+            if (keep.contains(c))
+                kept += c;
+            else if (c.isLower() && keep.contains(c.toUpper()))
+                kept += c.toUpper();
+            else
+                dropped = true;
+        }
+        if (kept == text)
+            return;
+        const int cursor = box->cursorPosition() - int(text.size() - kept.size());
+        box->setText(kept);
+        box->setCursorPosition(std::max(0, cursor));
+        if (dropped && beep)
+            QApplication::beep();
+    });
+}
+
+LegPanel MakeLegPanel(QWidget* parent)
+{
+    LegPanel p;
+    p.frame = new QGroupBox(QStringLiteral("Modify leg details"), parent);
+    p.frame->setObjectName(QStringLiteral("frmModifyRoute"));
+    p.grid = new QGridLayout(p.frame);
+    QWidget* f = p.frame;
+    auto box = [f](const char* name) {
+        auto* e = new QLineEdit(f);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    p.legNo = new QLabel(QStringLiteral("Leg No. "), f);
+    p.grid->addWidget(p.legNo, 0, 0);
+    p.grid->addWidget(new QLabel(QStringLiteral("Latitude"), f), 0, 1);
+    p.grid->addWidget(new QLabel(QStringLiteral("Longitude"), f), 0, 2);
+    p.grid->addWidget(new QLabel(QStringLiteral("Point name"), f), 0, 3);
+    p.grid->addWidget(new QLabel(QStringLiteral("From"), f), 1, 0);
+    p.grid->addWidget(new QLabel(QStringLiteral("To"), f), 2, 0);
+    p.startLat = box("txtroutestartlat");
+    p.startLon = box("txtroutestartlong");
+    p.startName = box("txtroutestartname");
+    p.destLat = box("txtroutedestlat");
+    p.destLon = box("txtroutedestlong");
+    p.destName = box("txtroutedestname");
+    p.speed = box("txtroutespeed");
+    FilterTyped(p.startLat, kDigitsAndPoint + QStringLiteral("NS"), false);
+    FilterTyped(p.destLat, kDigitsAndPoint + QStringLiteral("NS"), false);
+    FilterTyped(p.startLon, kDigitsAndPoint + QStringLiteral("EW"), true);
+    FilterTyped(p.destLon, kDigitsAndPoint + QStringLiteral("EW"), true);
+    FilterTyped(p.speed, kDigitsAndPoint, false);
+    p.grid->addWidget(p.startLat, 1, 1);
+    p.grid->addWidget(p.startLon, 1, 2);
+    p.grid->addWidget(p.startName, 1, 3);
+    p.grid->addWidget(p.destLat, 2, 1);
+    p.grid->addWidget(p.destLon, 2, 2);
+    p.grid->addWidget(p.destName, 2, 3);
+    p.grid->addWidget(new QLabel(QStringLiteral("Leg speed"), f), 3, 0);
+    p.grid->addWidget(p.speed, 3, 1);
+    p.accept = new QPushButton(QStringLiteral("Accept"), f);
+    p.accept->setObjectName(QStringLiteral("cmdmodify"));
+    p.accept->setAutoDefault(false);
+    p.grid->addWidget(p.accept, 3, 2);
+    return p;
+}
+
+DepartureLists MakeDepartureLists(QWidget* parent)
+{
+    DepartureLists d;
+    d.time = new QLineEdit(parent);
+    d.time->setObjectName(QStringLiteral("rtedeptime"));
+    FilterTyped(d.time, QStringLiteral("0123456789:"), true);
+    d.hours = new QListWidget(parent);
+    d.hours->setObjectName(QStringLiteral("lsthrs"));
+    d.minutes = new QListWidget(parent);
+    d.minutes->setObjectName(QStringLiteral("lstmins"));
+    for (int h = 0; h < 24; ++h)
+        d.hours->addItem(QStringLiteral(" ") + Passage::TwoDigits(h) + QStringLiteral("  "));
+    for (int m = 0; m < 60; ++m)
+        d.minutes->addItem(QStringLiteral(" ") + Passage::TwoDigits(m) + QStringLiteral("  "));
+    QLineEdit* time = d.time;
+    QListWidget* hours = d.hours;
+    QListWidget* minutes = d.minutes;
+    QObject::connect(hours, &QListWidget::itemClicked, time, [time, hours] {
+        if (hours->currentRow() >= 0)
+            time->setText(WithHours(time->text(), hours->currentRow()));
+    });
+    QObject::connect(minutes, &QListWidget::itemClicked, time, [time, minutes] {
+        if (minutes->currentRow() >= 0)
+            time->setText(WithMinutes(time->text(), minutes->currentRow()));
+    });
+    return d;
+}
+
+QString WithHours(const QString& time, int hours)
+{
+    const qsizetype colon = time.indexOf(QLatin1Char(':'));
+    QString minutes = colon >= 0 ? time.mid(colon + 1, 2) : time.left(2);
+    if (minutes.isEmpty())
+        minutes = QStringLiteral("00");
+    return Passage::TwoDigits(hours) + QLatin1Char(':') + minutes;
+}
+
+QString WithMinutes(const QString& time, int minutes)
+{
+    return time.left(2) + QLatin1Char(':') + Passage::TwoDigits(minutes);
 }
 
 }  // namespace PassageWindows

@@ -11,7 +11,12 @@
 #include <QTimer>
 #include <functional>
 
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QWidget;
 class frmcalcroute;
 
@@ -64,6 +69,39 @@ private:
     QPointer<QTimer> clock_;
     bool restart_ = false;
 };
+
+// The characters a box takes, whether typed or pasted: those of `keep`, a
+// lower-case letter whose capital is in `keep` as that capital; anything
+// else is dropped (with a beep when `beep`).
+void FilterTyped(QLineEdit* box, const QString& keep, bool beep);
+inline const QString kDigitsAndPoint = QStringLiteral("0123456789.");
+
+// The leg panel of the route windows: the leg's start and destination
+// (latitude, longitude, name), its speed and Accept, the position and speed
+// boxes filtered. A window adds its own controls to `grid` from row 4.
+struct LegPanel {
+    QGroupBox* frame = nullptr;
+    QGridLayout* grid = nullptr;
+    QLabel* legNo = nullptr;
+    QLineEdit *startLat = nullptr, *startLon = nullptr, *startName = nullptr;
+    QLineEdit *destLat = nullptr, *destLon = nullptr, *destName = nullptr;
+    QLineEdit* speed = nullptr;
+    QPushButton* accept = nullptr;
+};
+LegPanel MakeLegPanel(QWidget* parent);
+
+// The departure time box ("HH:MM", digits and ":") with its lists of the
+// 24 hours and 60 minutes; a click on an hour or a minute rewrites that
+// part of the box.
+struct DepartureLists {
+    QLineEdit* time = nullptr;
+    QListWidget* hours = nullptr;
+    QListWidget* minutes = nullptr;
+};
+DepartureLists MakeDepartureLists(QWidget* parent);
+// The box's text with its hours (minutes) replaced.
+QString WithHours(const QString& time, int hours);
+QString WithMinutes(const QString& time, int minutes);
 
 // Asks each of CheckLegSpeeds' questions of the route in turn: false at a
 // refused speed (shown) or at the first No.

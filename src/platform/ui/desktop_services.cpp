@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/screen.h"
+#include "platform/viewer.h"
 #include "platform/wrappers.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ void InstallDesktopServices()
     modLaunchIE::SetOpener([](const QString& target) {
         return QDesktopServices::openUrl(QUrl::fromUserInput(target));
     });
+    SetDesktopFileOpener([](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
 }
 
 }  // namespace Platform

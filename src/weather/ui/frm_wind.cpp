@@ -13,6 +13,8 @@
 #include "passage/ui/frmcalcroute.h"
 #include "platform/messages.h"
 #include "polars/polar_database.h"
+#include "polars/ui/frm_edit_plot.h"
+#include "polars/ui/frm_polar_plot.h"
 #include "weather/leg_winds.h"
 
 #include <QAction>
@@ -110,16 +112,13 @@ frmWind::frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaS
     mnuFileExit = file->addAction(QStringLiteral("E&xit"));
     QMenu* edit = menus->addMenu(QStringLiteral("Edit"));
     mnuEditPolar = edit->addAction(QStringLiteral("Edit Polar Plot"));
-    // The polar display and editor windows have not arrived yet.
-    mnuFileDisplay->setEnabled(false);
-    mnuEditPolar->setEnabled(false);
 
     lstSetUps = new QListWidget;
     lstSetUps->setObjectName(QStringLiteral("lstSetUps"));
     lblBoat = new QLabel;
     lblBoat->setObjectName(QStringLiteral("lblBoat"));
     Command1 = new QPushButton(QStringLiteral("Display Polar Plot"));
-    Command1->setEnabled(false);
+    Command1->setObjectName(QStringLiteral("Command1"));
     optDirTrue = new QButtonGroup(this);
     optTrueForce = new QButtonGroup(this);
     txtWindDir = box("txtWindDir", 3, false);
@@ -204,13 +203,18 @@ frmWind::frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaS
     connect(cmdCalc, &QPushButton::clicked, this, &frmWind::cmdCalc_Click);
     connect(Command1, &QPushButton::clicked, this, &frmWind::Command1_Click);
     connect(mnuFileDisplay, &QAction::triggered, this, &frmWind::Command1_Click);
-    connect(mnuEditPolar, &QAction::triggered, this, &frmWind::Command1_Click);
+    connect(mnuEditPolar, &QAction::triggered, this, &frmWind::mnuEditPolar_Click);
     connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     connect(cmdCalcPolar, &QPushButton::clicked, this, &frmWind::cmdCalcPolar_Click);
     connect(cmdReset, &QPushButton::clicked, this, &frmWind::cmdReset_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmWind::cmdExit_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmWind::cmdExit_Click);
+
+    // Return in a box takes its entry and presses no button (it would open
+    // the polar viewer or estimate from a half-entered wind).
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
 
     Form_Load();
 }
@@ -325,10 +329,30 @@ void frmWind::cmdCalc_Click()
     settings_.ManualWindDir = dir;
 }
 
+bool frmWind::setUpChosen()
+{
+    if (!lblBoat->text().trimmed().isEmpty() && Polars::Service().Table())
+        return true;
+    tell(Polars::kSelectSetUp);
+    return false;
+}
+
 void frmWind::Command1_Click()
 {
-    if (lblBoat->text().isEmpty())
-        tell(Polars::kSelectSetUp);
+    if (!setUpChosen())
+        return;
+    // A pick in the viewer becomes the estimate, kept after the viewer closes.
+    frmPolarPlot viewer(settings_.ManualWindSpeed, lblBoat->text().trimmed(),
+                        [this](const QString& speed) { txtResult->setText(speed); }, this);
+    viewer.exec();
+}
+
+void frmWind::mnuEditPolar_Click()
+{
+    if (!setUpChosen())
+        return;
+    frmEditPlot editor(lblBoat->text().trimmed(), this);
+    editor.exec();
 }
 
 void frmWind::fillLegs()

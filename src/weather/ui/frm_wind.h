@@ -37,7 +37,8 @@ public:
 
     void lstSetUps_Click();
     void cmdCalc_Click();
-    void Command1_Click();
+    void Command1_Click();      // "Display Polar Plot": the polar viewer
+    void mnuEditPolar_Click();  // "Edit Polar Plot": the polar editor
     void List1_Click();
     void List1_DblClick();
     void cmdCalcPolar_Click();
@@ -74,6 +75,8 @@ protected:
 
 private:
     void Form_Load();
+    // True when a set-up's table is open; else says "Select a set up".
+    bool setUpChosen();
     void fillLegs();
     void runExit();
     Caller caller_;

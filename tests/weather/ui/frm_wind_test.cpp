@@ -99,9 +99,9 @@ TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
     w.show();
     EXPECT_EQ(w.lstSetUps->count(), 3);
     EXPECT_EQ(w.lblBoat->text(), QStringLiteral("Cruiser32"));  // the remembered set-up
-    EXPECT_FALSE(w.Command1->isEnabled());
-    EXPECT_FALSE(w.mnuFileDisplay->isEnabled());
-    EXPECT_FALSE(w.mnuEditPolar->isEnabled());
+    EXPECT_TRUE(w.Command1->isEnabled());
+    EXPECT_TRUE(w.mnuFileDisplay->isEnabled());
+    EXPECT_TRUE(w.mnuEditPolar->isEnabled());
     EXPECT_TRUE(w.cmdCalc->isEnabled());
 
     ClickRow(w.lstSetUps, RowOf(w.lstSetUps, QStringLiteral("Racer36")));
@@ -341,5 +341,5 @@ TEST_F(WindDialogTest, TheLoadTakesTheStoredChoices)
     QTest::keyClicks(w.txtWindSpeed, QStringLiteral("a7"));
     EXPECT_FALSE(w.txtWindSpeed->text().contains(QLatin1Char('x')));
     EXPECT_FALSE(w.txtWindSpeed->text().contains(QLatin1Char('a')));
-    EXPECT_TRUE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }

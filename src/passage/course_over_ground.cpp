@@ -1,0 +1,237 @@
+#include "passage/course_over_ground.h"
+
+#include "core/dates.h"
+#include "core/navigation.h"
+#include "core/number_patterns.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "passage/passage_texts.h"
+#include "routes/route_editing.h"
+#include "streams/program_streams.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Passage {
+
+namespace {
+
+using CMQuorvel1::FormatBearing;
+using CMQuorvel1::FormatTenths;
+using CMQuorvel1::LatitudeToText;
+using CMQuorvel1::LongitudeToText;
+
+float StepHours(float calcIntervalMin) { return calcIntervalMin / 60.0f; }
+
+// Steps the engine takes for a duration: rounded to the nearest whole step
+// as the engine rounds it.
+double StepsFor(float durationH, float calcIntervalMin)
+{
+    const float h = StepHours(calcIntervalMin);
+    if (!(h > 0))
+        return 0;
+    return std::nearbyint(static_cast<double>(durationH) / h);
+}
+
+// A whole text read as one number; nothing for text that is not one.
+std::optional<float> WholeNumber(const QString& text)
+{
+    bool ok = false;
+    const float v = text.trimmed().toFloat(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+EntryValue WithinSteps(float durationH, float calcIntervalMin)
+{
+    if (StepsFor(durationH, calcIntervalMin) > kMaxCourseSteps)
+        return {std::nullopt, DurationTooLongMessage(calcIntervalMin)};
+    return {durationH, {}};
+}
+
+QString Position(float lat, float lon)
+{
+    return LatitudeToText(lat) + QStringLiteral(" , ") + LongitudeToText(lon);
+}
+
+}  // namespace
+
+QString DurationTooLongMessage(float calcIntervalMin)
+{
+    const float most = kMaxCourseSteps * StepHours(calcIntervalMin);
+    return QStringLiteral("Duration too long: at most ") + CMQuorvel1::DurationToHHMM(most) +
+           QStringLiteral(" at this calculation interval");
+}
+
+EntryValue ParseCourseDuration(const QString& text, float calcIntervalMin)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {std::nullopt, QStringLiteral("Duration not set")};
+    const qsizetype colon = t.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return {std::nullopt, QStringLiteral("Duration entry ambiguous")};
+    const std::optional<float> hours = WholeNumber(t.left(colon));
+    const std::optional<float> minutes = WholeNumber(t.mid(colon + 1));
+    if (!hours || !minutes)
+        return {std::nullopt, QStringLiteral("Duration entry ambiguous")};
+    const float duration = *hours + *minutes / 60.0f;
+    if (!(duration > 0))
+        return {std::nullopt, QStringLiteral("Duration not set")};
+    return WithinSteps(duration, calcIntervalMin);
+}
+
+EntryValue ParseDriftDuration(const QString& text, float calcIntervalMin)
+{
+    const std::optional<float> hours = CMQuorvel1::LeadingNumber(text.trimmed());
+    if (!hours || !std::isfinite(*hours) || *hours < 0)
+        return {std::nullopt, QStringLiteral("Duration not set")};
+    return WithinSteps(*hours, calcIntervalMin);
+}
+
+EntryValue ParseHeading(const QString& text)
+{
+    const std::optional<float> deg = WholeNumber(text);
+    if (!deg || *deg < 0 || *deg > 360)
+        return {std::nullopt, QStringLiteral("Direction not set")};
+    return {*deg, {}};
+}
+
+QString SteerLine(float headingDeg, float durationH, float speedKn)
+{
+    return QStringLiteral("Steer ") + FormatBearing(headingDeg) + QStringLiteral("°T Time taken=") +
+           CMQuorvel1::HoursToHrsMin(durationH) + QStringLiteral(" at ") + PlainNumber(speedKn) +
+           QStringLiteral(" kt.");
+}
+
+CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, const CourseOverGroundEntry& entry,
+                                                 float departureTimeH, int departureDay, int departureYear,
+                                                 GeoTiffChartDeclares::PassageSettings settings,
+                                                 GeoTiffChartDeclares::CalculationLists& lists)
+{
+    CourseOverGroundOutput out;
+    settings.maxSteps = std::min(settings.maxSteps, kMaxCourseSteps);
+    lists.ClearDisplayed();
+
+    GeoTiffChartDeclares::CogRequest req;
+    req.startLat = entry.startLat;
+    req.startLon = entry.startLon;
+    // A drift has no destination to watch the approach to.
+    req.refLat = entry.drift ? entry.startLat : entry.destLat;
+    req.refLon = entry.drift ? entry.startLon : entry.destLon;
+    req.speedKn = entry.speedKn;
+    req.headingTrueDeg = entry.headingDeg;
+    req.departureTimeH = departureTimeH;
+    req.departureDay = departureDay;
+    req.departureYear = departureYear;
+    req.durationH = entry.durationH;
+    const GeoTiffChartDeclares::CogResult r =
+        GeoTiffChartDeclares::CalculateCOGWithStreams(field, req, 9999.0f, settings, lists);
+    lists.CogPoints = lists.WorkCogPoints;
+    out.stepCount = r.stepCount;
+
+    // The track made good from its start: every stretch counts.
+    double length = 0;
+    for (qsizetype i = 1; i < lists.CogPoints.size(); ++i)
+        length += CMQuorvel1::RangeBearing(lists.CogPoints[i - 1].Lat, lists.CogPoints[i - 1].Lon,
+                                           lists.CogPoints[i].Lat, lists.CogPoints[i].Lon)
+                      .rangeNm;
+    out.trackLengthNm = static_cast<float>(length);
+    out.speedOverGroundKn = entry.durationH > 0 ? out.trackLengthNm / entry.durationH : 0.0f;
+    out.endLat = lists.CogPoints.last().Lat;
+    out.endLon = lists.CogPoints.last().Lon;
+    if (entry.drift)
+        return out;
+
+    const std::optional<CMQuorvel1::DayOfYearDate> date = CMQuorvel1::DayOfYearToDate(departureDay, departureYear);
+    const CMQuorvel1::TimeAfterHours end =
+        CMQuorvel1::AddHoursToTime(departureDay, departureYear, departureTimeH, entry.durationH);
+    const auto rb =
+        CMQuorvel1::RangeBearing(entry.startLat, entry.startLon, entry.destLat, entry.destLon);
+    const QString from =
+        QStringLiteral("From \t") + Position(entry.startLat, entry.startLon) + QStringLiteral("   ") + entry.startName.trimmed();
+    const QString to =
+        QStringLiteral("To \t") + Position(entry.destLat, entry.destLon) + QStringLiteral("   ") + entry.endName.trimmed();
+    const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(departureTimeH) +
+                          QStringLiteral(" Completion Time ") + CMQuorvel1::HoursToHHMM(end.endTimeH);
+    const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
+                          QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
+    const QString speed = QStringLiteral("Speed Over Ground = ") + FormatTenths(out.speedOverGroundKn) +
+                          QStringLiteral("kt. Water Track Distance ") + FormatTenths(out.trackLengthNm) +
+                          QStringLiteral("nm.");
+    out.results << QStringLiteral("Course Over Ground Calculation for %1/%2/%3")
+                       .arg(date ? date->dayOfMonth : 0)
+                       .arg(date ? date->month : 0)
+                       .arg(departureYear)
+                << QString() << from << to << times << range << speed;
+    out.legListItems << from << to << SteerLine(entry.headingDeg, entry.durationH, entry.speedKn) << times << range
+                     << speed << QStringLiteral("  ");
+    return out;
+}
+
+namespace {
+
+CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, const CourseOverGroundEntry& entry)
+{
+    ProgramState& state = settings.State;
+    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    lists.CogPoints.swap(route.CogPoints);
+    CourseOverGroundOutput out = CalculateCourseOverGround(
+        Streams::ProgramStreamField(settings.Config), entry, state.SelTime, state.SelDayOfYear, state.SelYear,
+        Streams::PassageSettingsFromConfig(settings.Config), lists);
+    lists.CogPoints.swap(route.CogPoints);
+    if (!entry.drift)
+        route.RouteResults = out.results;
+    route.LastCourseOverGround = entry;
+    route.ShownDiveRoute = false;
+    state.CalcResultsShown = 1;
+    state.RouteResultsValid = 2;
+    return out;
+}
+
+}  // namespace
+
+CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsState& settings,
+                                                  const CourseOverGroundEntry& entry)
+{
+    ProgramState& state = settings.State;
+    if (!entry.drift) {
+        // The leg as typed becomes the route's first leg: the chart shows it
+        // and the route's first leg is what the navigator set up.
+        if (route.Route.size() < 2)
+            route.Route.resize(2);
+        RouteLeg& start = route.Route[0];
+        start.Lat = entry.startLat;
+        start.Lon = entry.startLon;
+        start.Speed = entry.speedKn;
+        start.CogSpeed = entry.speedKn;
+        start.StartSet = true;
+        route.Route[1].Lat = entry.destLat;
+        route.Route[1].Lon = entry.destLon;
+        route.Route[1].StartSet = true;
+        RouteEditing::LinkLegs(route);
+    }
+    CourseOverGroundOutput out = RunOnProgram(route, settings, entry);
+    if (entry.drift) {
+        state.MarkLat = out.endLat;
+        state.MarkLon = out.endLon;
+    } else {
+        state.MarkLat = entry.destLat;
+        state.MarkLon = entry.destLon;
+    }
+    route.Announce();
+    return out;
+}
+
+std::optional<CourseOverGroundOutput> RerunCourseOverGround(RouteState& route, SettingsState& settings)
+{
+    if (!route.LastCourseOverGround)
+        return std::nullopt;
+    const CourseOverGroundEntry entry = *route.LastCourseOverGround;
+    CourseOverGroundOutput out = RunOnProgram(route, settings, entry);
+    route.Announce();
+    return out;
+}
+
+}  // namespace Passage

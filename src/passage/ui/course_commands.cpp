@@ -1,0 +1,67 @@
+#include "passage/ui/course_commands.h"
+
+#include "core/program_state.h"
+#include "core/route_state.h"
+#include "core/settings_state.h"
+#include "passage/ui/calculator_commands.h"
+#include "passage/ui/frmcalcmob.h"
+#include "passage/ui/frmcogexport.h"
+#include "passage/ui/frmcogtowayexport.h"
+#include "passage/ui/frmdiverroute.h"
+#include "platform/messages.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace CourseCommands {
+
+MenuStates CourseMenuStates(const RouteState& route)
+{
+    return {{QStringLiteral("mnuCalcDiveRoute"), route.Route.size() > 1, std::nullopt, std::nullopt}};
+}
+
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
+             RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer, frmCalcCOG::UploadAction upload,
+             std::function<void(frmCalcCOG&)> wind)
+{
+    const PassageWindows::ChartLink link = CalculatorCommands::LinkChart(shell, routeChart, clockTimer, settings, area);
+    shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, link, upload, wind] {
+        frmCalcCOG w(route, settings, shell.dialogParent());
+        w.setChartLink(link);
+        w.setUploadAction(upload);
+        w.setWindAction(wind);
+        w.exec();
+        shell.refresh();
+    });
+    shell.bindCommand(QStringLiteral("mnuCalcMOB"), [&shell, &route, &settings, link] {
+        frmCalcMOB w(route, settings, shell.dialogParent());
+        w.setChartLink(link);
+        w.exec();
+        shell.refresh();
+    });
+    shell.bindCommand(QStringLiteral("mnuCalcDiveRoute"), [&shell, &route, &settings, link] {
+        if (route.Route.size() < 2) {
+            Platform::MsgBox(QStringLiteral("No route has been entered"));
+            return;
+        }
+        settings.State.RouteDragMode = false;
+        frmDiverRoute w(route, settings, shell.dialogParent());
+        w.setChartLink(link);
+        w.exec();
+        shell.refresh();
+    });
+    shell.bindCommand(QStringLiteral("mnuFileCOGExport"), [&shell, &route, &settings] {
+        frmCOGexport w(route, settings, shell.dialogParent());
+        w.adjustSize();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            w.move(screen->availableGeometry().center() - w.rect().center());
+        w.exec();
+    });
+    shell.bindCommand(QStringLiteral("mnuSaveCOG"), [&shell, &route, &settings] {
+        frmCOGToWayExport w(route, settings, shell.dialogParent());
+        w.exec();
+    });
+    shell.addMenuStates([&route] { return CourseMenuStates(route); });
+}
+
+}  // namespace CourseCommands

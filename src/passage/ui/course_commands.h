@@ -1,0 +1,32 @@
+#pragma once
+// The course-over-ground commands: the leg set-up and its course over
+// ground, the drift of an object in the water (also the Route toolbar's
+// "COG Plot"), the dive-boat route calculator, and the two exports of the
+// calculated course over ground (as text, as waypoints).
+#include "core/ui/chart_shell.h"
+#include "passage/ui/frmcalccog.h"
+
+class QTimer;
+class RouteState;
+class SeaAreaState;
+class SettingsState;
+
+namespace RouteCommands {
+class RouteInteraction;
+}
+
+namespace CourseCommands {
+
+// The items' states that follow the route: the dive-boat calculator wants
+// a leg.
+MenuStates CourseMenuStates(const RouteState& route);
+
+// Binds the commands; the window's construction runs it once. `upload` is
+// the single waypoint upload that the leg set-up's "Copy Dest to GPS"
+// opens, `wind` the wind window its "Enter Wind" opens; without them those
+// buttons stay disabled.
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
+             RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
+             frmCalcCOG::UploadAction upload = {}, std::function<void(frmCalcCOG&)> wind = {});
+
+}  // namespace CourseCommands

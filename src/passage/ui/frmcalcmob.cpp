@@ -1,0 +1,197 @@
+#include "passage/ui/frmcalcmob.h"
+
+#include "core/config.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "core/route_state.h"
+#include "core/settings_state.h"
+#include "passage/course_over_ground.h"
+#include "passage/passage_texts.h"
+#include "platform/messages.h"
+#include "routes/route_editing.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* Box(const char* name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frmCalcMOB::frmCalcMOB(RouteState& route, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings)
+{
+    using PassageWindows::FilterTyped;
+    using PassageWindows::kDigitsAndPoint;
+    setObjectName(QStringLiteral("frmCalcMOB"));
+    setWindowTitle(QStringLiteral("Calculate Course Over Ground"));
+    lblInstructions = new QLabel(this);
+    lblInstructions->setWordWrap(true);
+    lblNote = new QLabel(this);
+    lblNote->setWordWrap(true);
+
+    auto* start = new QGroupBox(QStringLiteral("Start Conditions"), this);
+    txtstartlat = Box("txtstartlat", start);
+    txtstartlon = Box("txtstartlon", start);
+    Txtboatspeed = Box("Txtboatspeed", start);
+    txtBearing = Box("txtBearing", start);
+    txtDuration = Box("txtDuration", start);
+    FilterTyped(txtstartlat, kDigitsAndPoint + QStringLiteral("NS"), true);
+    FilterTyped(txtstartlon, kDigitsAndPoint + QStringLiteral("EW"), true);
+    FilterTyped(Txtboatspeed, kDigitsAndPoint, true);
+    FilterTyped(txtDuration, kDigitsAndPoint, false);
+    auto* startLayout = new QFormLayout(start);
+    auto* startRow = new QHBoxLayout;
+    startRow->addWidget(txtstartlat);
+    startRow->addWidget(txtstartlon);
+    startLayout->addRow(QStringLiteral("Start"), startRow);
+    startLayout->addRow(QStringLiteral("Target Speed"), Txtboatspeed);
+    startLayout->addRow(QStringLiteral("Target Heading (°T)"), txtBearing);
+    startLayout->addRow(QStringLiteral("Duration(Hours)"), txtDuration);
+
+    frmGPS = new QGroupBox(QStringLiteral("GPS"), this);
+    frmGPS->setObjectName(QStringLiteral("frmGPS"));
+    txtgpsn = Box("txtgpsn", frmGPS);
+    txtgpsE = Box("txtgpsE", frmGPS);
+    FilterTyped(txtgpsn, kDigitsAndPoint + QStringLiteral("NS"), true);
+    FilterTyped(txtgpsE, kDigitsAndPoint + QStringLiteral("EW"), true);
+    txtHeading = Box("txtHeading", frmGPS);
+    lblSOG = new QLabel(frmGPS);
+    lblSOG->setObjectName(QStringLiteral("lblSOG"));
+    Cmdgpstostart = Button("Cmdgpstostart", QStringLiteral("Copy GPS to Start"), frmGPS);
+    cmdUseSOG = Button("cmdUseSOG", QStringLiteral("Use GPS Speed"), frmGPS);
+    auto* gpsLayout = new QFormLayout(frmGPS);
+    auto* gpsRow = new QHBoxLayout;
+    gpsRow->addWidget(txtgpsn);
+    gpsRow->addWidget(txtgpsE);
+    gpsLayout->addRow(QStringLiteral("Position"), gpsRow);
+    gpsLayout->addRow(QStringLiteral("Heading"), txtHeading);
+    gpsLayout->addRow(QStringLiteral("Speed"), lblSOG);
+    auto* gpsButtons = new QHBoxLayout;
+    gpsButtons->addWidget(Cmdgpstostart);
+    gpsButtons->addWidget(cmdUseSOG);
+    gpsLayout->addRow(gpsButtons);
+
+    cmdOK = Button("cmdOK", QStringLiteral("Calculate"), this);
+    cmdCancel = Button("cmdCancel", QStringLiteral("Cancel"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdOK);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(lblInstructions);
+    all->addWidget(start);
+    all->addWidget(frmGPS);
+    all->addWidget(lblNote);
+    all->addLayout(buttons);
+
+    connect(Cmdgpstostart, &QPushButton::clicked, this, [this] { Cmdgpstostart_Click(); });
+    connect(cmdUseSOG, &QPushButton::clicked, this, [this] { cmdUseSOG_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    Form_Load();
+}
+
+void frmCalcMOB::Form_Load()
+{
+    const ProgramState& state = settings_.State;
+    lblInstructions->setText(
+        QStringLiteral("If the chart has been marked with a Mouse Point & Shift+Click, the coordinates are filled in "
+                       "automatically. If a GPS is connected then the GPS data will be made available and the user "
+                       "has the option of using the data for this calculation. Users entering data manually must "
+                       "adopt the programs convrntion of DD.MM.DDN (eg.50.09.10N)"));
+    lblNote->setText(
+        QStringLiteral("Speed and heading are not required for plotting the predicted track of an object or body "
+                       "only under tidal influences.\nSpeed and heading are required if the object has a speed "
+                       "relative to the water eg. A powered object or something drifting under the influence of "
+                       "wind.\n\nCAUTION THIS FUNCTION IS OF RESTRICTED ACCURACY AND THE RESULTS ARE A BACKUP TO "
+                       "MANUAL CALCULATIONS, THIS IS ESPECIALLY SO IN LIFE THREATENING SITUATIONS."));
+    frmGPS->setVisible(state.GpsEnabled);
+    if (state.GpsEnabled)
+        lblSOG->setText(Passage::PlainNumber(state.GpsSog));
+    txtgpsn->setText(QStringLiteral("No data"));
+    txtgpsE->setText(QStringLiteral("No data"));
+    txtstartlat->clear();
+    txtstartlon->clear();
+    Txtboatspeed->setText(QStringLiteral("0.0"));
+    txtBearing->setText(QStringLiteral("000"));
+    txtDuration->setText(QStringLiteral("6"));
+    if (!route_.Route.isEmpty()) {
+        txtstartlat->setText(CMQuorvel1::LatitudeToText(route_.Route[0].Lat));
+        txtstartlon->setText(CMQuorvel1::LongitudeToText(route_.Route[0].Lon));
+    }
+    if (state.GpsFixValid) {
+        txtgpsn->setText(CMQuorvel1::LatitudeToText(state.GpsLat));
+        txtgpsE->setText(CMQuorvel1::LongitudeToText(state.GpsLon));
+        txtHeading->setText(Passage::PlainNumber(state.GpsCog));
+    }
+}
+
+void frmCalcMOB::Cmdgpstostart_Click()
+{
+    const ProgramState& state = settings_.State;
+    if (!state.GpsFixValid) {
+        Platform::MsgBox(QStringLiteral("No GPS fix"), Platform::MsgButtons::Ok, Platform::kTitle);
+        return;
+    }
+    txtstartlat->setText(CMQuorvel1::LatitudeToText(state.GpsLat));
+    txtstartlon->setText(CMQuorvel1::LongitudeToText(state.GpsLon));
+    route_.CurrentLeg.Lat = state.GpsLat;
+    route_.CurrentLeg.Lon = state.GpsLon;
+    if (route_.Route.isEmpty())
+        route_.Route.resize(1);
+    route_.Route[0].Lat = state.GpsLat;
+    route_.Route[0].Lon = state.GpsLon;
+    route_.Route[0].StartName = QStringLiteral("GPS Position");
+    route_.Route[0].StartSet = true;
+    RouteEditing::LinkLegs(route_);
+    route_.Announce();
+    PassageWindows::Call(link_.updateRouteCombo);
+}
+
+void frmCalcMOB::cmdUseSOG_Click() { Txtboatspeed->setText(Passage::PlainNumber(settings_.State.GpsSog)); }
+
+void frmCalcMOB::cmdOK_Click()
+{
+    const CMQuorvel1::ParsedCoordinate lat = CMQuorvel1::ParseLatitude(txtstartlat->text());
+    const CMQuorvel1::ParsedCoordinate lon = CMQuorvel1::ParseLongitude(txtstartlon->text());
+    if (!lat.ok() || !lon.ok()) {
+        Platform::MsgBox(QStringLiteral("Error in start and destination coordinates"));
+        return;
+    }
+    const Passage::EntryValue duration = Passage::ParseDriftDuration(txtDuration->text(), settings_.Config.CalcInterval);
+    if (!duration.value) {
+        Platform::MsgBox(duration.message);
+        return;
+    }
+    CourseOverGroundEntry entry;
+    entry.drift = true;
+    entry.startLat = *lat.value;
+    entry.startLon = *lon.value;
+    entry.speedKn = std::max(0.0f, CMQuorvel1::LeadingNumber(Txtboatspeed->text()).value_or(0.0f));
+    entry.headingDeg = CMQuorvel1::LeadingNumber(txtBearing->text()).value_or(0.0f);
+    entry.durationH = *duration.value;
+    Passage::RunProgramCourseOverGround(route_, settings_, entry);
+    accept();
+    PassageWindows::Call(link_.animateMenusEnable);
+    PassageWindows::Call(link_.refreshView);
+}

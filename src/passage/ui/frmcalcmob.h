@@ -1,0 +1,49 @@
+#pragma once
+// "Calculate Course Over Ground" for an object in the water: a person
+// overboard or a boat adrift, carried by the tidal streams from a known
+// position, with a speed and heading of its own when it has one, for a
+// number of hours from the selected time. The predicted track is the
+// chart's course over ground and the marked point goes to its end.
+#include "passage/ui/passage_windows.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RouteState;
+class SettingsState;
+
+class frmCalcMOB : public QDialog {
+public:
+    frmCalcMOB(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+
+    void Form_Load();
+    void Cmdgpstostart_Click();
+    void cmdUseSOG_Click();
+    void cmdOK_Click();
+
+    QLineEdit* txtstartlat = nullptr;
+    QLineEdit* txtstartlon = nullptr;
+    QLineEdit* Txtboatspeed = nullptr;
+    QLineEdit* txtBearing = nullptr;
+    QLineEdit* txtDuration = nullptr;
+    QLabel* lblInstructions = nullptr;
+    QLabel* lblNote = nullptr;
+    QGroupBox* frmGPS = nullptr;
+    QLineEdit* txtgpsn = nullptr;
+    QLineEdit* txtgpsE = nullptr;
+    QLineEdit* txtHeading = nullptr;
+    QLabel* lblSOG = nullptr;
+    QPushButton* Cmdgpstostart = nullptr;
+    QPushButton* cmdUseSOG = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    RouteState& route_;
+    SettingsState& settings_;
+    PassageWindows::ChartLink link_;
+};

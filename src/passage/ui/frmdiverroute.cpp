@@ -1,0 +1,231 @@
+#include "passage/ui/frmdiverroute.h"
+
+#include "core/navigation.h"
+#include "core/number_patterns.h"
+#include "core/position_text.h"
+#include "core/program_state.h"
+#include "core/route_state.h"
+#include "core/settings_state.h"
+#include "passage/dive_route.h"
+#include "passage/passage_texts.h"
+#include "passage/route_edits.h"
+#include "passage/ui/frmresults.h"
+#include "platform/messages.h"
+#include "routes/route_editing.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* Box(const char* name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QPushButton* Button(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings)
+{
+    setObjectName(QStringLiteral("frmDiverRoute"));
+    setWindowTitle(QStringLiteral("Calculate Dive-Boat Route"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setMinimumWidth(460);
+    lblroutedist = new QLabel(QStringLiteral("Route Distance = "), this);
+
+    // The route calculator's leg panel, with the dive under the speed.
+    const PassageWindows::LegPanel panel = PassageWindows::MakeLegPanel(this);
+    frmModifyRoute = panel.frame;
+    lbllegno = panel.legNo;
+    txtroutestartlat = panel.startLat;
+    txtroutestartlong = panel.startLon;
+    txtroutestartname = panel.startName;
+    txtroutedestlat = panel.destLat;
+    txtroutedestlong = panel.destLon;
+    txtroutedestname = panel.destName;
+    txtroutespeed = panel.speed;
+    cmdmodify = panel.accept;
+    txtDiveTime = Box("txtDiveTime", frmModifyRoute);
+    panel.grid->addWidget(new QLabel(QStringLiteral("Dive Time"), frmModifyRoute), 4, 0);
+    panel.grid->addWidget(txtDiveTime, 4, 1);
+
+    const PassageWindows::DepartureLists departure = PassageWindows::MakeDepartureLists(this);
+    rtedeptime = departure.time;
+    lsthrs = departure.hours;
+    lstmins = departure.minutes;
+    cmdCopy = Button("cmdCopy", QStringLiteral("Copy to Clipboard"), this);
+    cmdrtecancel = Button("cmdrtecancel", QStringLiteral("Cancel"), this);
+    Cmdrteok = Button("Cmdrteok", QStringLiteral("Calculate"), this);
+
+    auto* right = new QGridLayout;
+    right->addWidget(new QLabel(QStringLiteral("Depart"), this), 0, 0);
+    right->addWidget(rtedeptime, 0, 1);
+    right->addWidget(lsthrs, 1, 0);
+    right->addWidget(lstmins, 1, 1);
+    right->addWidget(cmdCopy, 2, 0, 1, 2);
+    right->addWidget(cmdrtecancel, 3, 0);
+    right->addWidget(Cmdrteok, 3, 1);
+    auto* upper = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(List1);
+    left->addWidget(lblroutedist);
+    upper->addLayout(left, 1);
+    upper->addLayout(right);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(upper);
+    all->addWidget(frmModifyRoute);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(cmdmodify, &QPushButton::clicked, this, [this] { cmdmodify_Click(); });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
+    connect(cmdrtecancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Cmdrteok, &QPushButton::clicked, this, [this] { Cmdrteok_Click(); });
+    rtedeptime->setText(CMQuorvel1::HoursToHHMM(settings_.State.SelTime));
+    Form_Load();
+}
+
+void frmDiverRoute::Form_Load()
+{
+    const QVector<RouteLeg>& r = route_.Route;
+    const QSignalBlocker block(List1);
+    List1->clear();
+    frmModifyRoute->hide();
+    SelectedLeg = 0;
+    double total = 0;
+    for (qsizetype i = 0; i + 1 < r.size(); ++i) {
+        const RouteLeg& a = r[i];
+        const RouteLeg& b = r[i + 1];
+        const auto rb = CMQuorvel1::RangeBearing(a.Lat, a.Lon, b.Lat, b.Lon);
+        total += rb.rangeNm;
+        List1->addItem(QStringLiteral("From\t  : ") + CMQuorvel1::LatitudeToText(a.Lat) + QLatin1Char(',') +
+                       CMQuorvel1::LongitudeToText(a.Lon) + QStringLiteral("   ") + a.StartName.trimmed());
+        List1->addItem(QStringLiteral("To\t  : ") + CMQuorvel1::LatitudeToText(b.Lat) + QStringLiteral(" , ") +
+                       CMQuorvel1::LongitudeToText(b.Lon) + QStringLiteral("   ") + b.StartName.trimmed());
+        List1->addItem(QStringLiteral("Speed\t  : ") + Passage::PlainNumber(a.Speed) + QStringLiteral(" Kn.  Range = ") +
+                       CMQuorvel1::FormatTenths(rb.rangeNm) + QStringLiteral("  Bearing = ") +
+                       CMQuorvel1::FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T"));
+        List1->addItem(QStringLiteral("Dive Time : ") + QString::number(a.DiveStop) + QStringLiteral(" (Minutes)"));
+        List1->addItem(QString());
+    }
+    lblroutedist->setText(QStringLiteral("Route = ") + CMQuorvel1::FormatTenths(float(total)) + QStringLiteral("Nm"));
+}
+
+void frmDiverRoute::List1_Click()
+{
+    const int row = List1->currentRow();
+    if (row < 0)
+        return;
+    const int leg = row / 5 + 1;
+    if (leg >= route_.Route.size())
+        return;
+    SelectedLeg = leg;
+    const RouteLeg& a = route_.Route[leg - 1];
+    const RouteLeg& b = route_.Route[leg];
+    txtroutestartlat->setText(CMQuorvel1::LatitudeToText(a.Lat));
+    txtroutestartlong->setText(CMQuorvel1::LongitudeToText(a.Lon));
+    txtroutestartname->setText(a.StartName);
+    txtroutedestlat->setText(CMQuorvel1::LatitudeToText(b.Lat));
+    txtroutedestlong->setText(CMQuorvel1::LongitudeToText(b.Lon));
+    txtroutedestname->setText(b.StartName);
+    txtroutespeed->setText(Passage::PlainNumber(a.Speed));
+    txtDiveTime->setText(QString::number(a.DiveStop));
+    lbllegno->setText(QStringLiteral("Leg No. %1").arg(leg));
+    frmModifyRoute->show();
+}
+
+void frmDiverRoute::cmdmodify_Click()
+{
+    if (SelectedLeg < 1 || SelectedLeg >= route_.Route.size())
+        return;
+    const Passage::EntryValue dive = Passage::ParseDiveTime(txtDiveTime->text());
+    if (!dive.value) {
+        Platform::MsgBox(dive.message);
+        return;
+    }
+    Passage::LegEntry e;
+    e.startLat = txtroutestartlat->text();
+    e.startLon = txtroutestartlong->text();
+    e.startName = txtroutestartname->text();
+    e.destLat = txtroutedestlat->text();
+    e.destLon = txtroutedestlong->text();
+    e.destName = txtroutedestname->text();
+    e.speed = txtroutespeed->text();
+    const QString refused = Passage::AcceptLeg(route_.Route, SelectedLeg - 1, e);
+    if (!refused.isEmpty()) {
+        Platform::MsgBox(refused);
+        return;
+    }
+    route_.Route[SelectedLeg - 1].DiveStop = static_cast<int16_t>(*dive.value);
+    RouteEditing::LinkLegs(route_);
+    route_.Announce();
+    if (link_.showLegResults)
+        link_.showLegResults(QString(), {});
+    Form_Load();
+}
+
+void frmDiverRoute::cmdCopy_Click()
+{
+    QStringList lines = PassageWindows::ListLines(List1, false);
+    lines.prepend(lblroutedist->text());
+    PassageWindows::CopyLines(lines);
+}
+
+void frmDiverRoute::lsthrs_Click()
+{
+    if (lsthrs->currentRow() >= 0)
+        rtedeptime->setText(PassageWindows::WithHours(rtedeptime->text(), lsthrs->currentRow()));
+}
+
+void frmDiverRoute::lstmins_Click()
+{
+    if (lstmins->currentRow() >= 0)
+        rtedeptime->setText(PassageWindows::WithMinutes(rtedeptime->text(), lstmins->currentRow()));
+}
+
+void frmDiverRoute::Cmdrteok_Click()
+{
+    const Passage::DepartureTime dep = Passage::ParseDepartureTime(rtedeptime->text());
+    if (!dep.hours) {
+        if (dep.beep)
+            QApplication::beep();
+        Platform::MsgBox(dep.message);
+        return;
+    }
+    if (const std::optional<QString> refused = Passage::DiveRouteRefusal(route_.Route, settings_.Config.CalcInterval)) {
+        Platform::MsgBox(*refused);
+        return;
+    }
+    // The whole trip is timed at once: no edit reaches the route meanwhile.
+    settings_.State.SelTime = *dep.hours;
+    const Passage::RouteCalculationOutput out = Passage::RunProgramDiveRoute(route_, settings_, *dep.hours);
+    if (link_.showLegResults)
+        link_.showLegResults(out.legListText, out.legListItems);
+    PassageWindows::Call(link_.updateStatusBar);
+    PassageWindows::Call(link_.updateCaption);
+    PassageWindows::Call(link_.enableResultsMenu);
+    PassageWindows::Call(link_.animateMenusEnable);
+    hide();
+    accept();
+    frmresults results(route_, settings_, parentWidget());
+    results.setChartLink(link_);
+    results.exec();
+    PassageWindows::Call(link_.refreshView);
+}

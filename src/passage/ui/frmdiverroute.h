@@ -1,0 +1,59 @@
+#pragma once
+// The dive boat's trip along the current route: each leg with its dive at
+// the end listed, one leg corrected (positions, names, speed and dive,
+// written into the route at once), the departure time; Calculate times the
+// trip with its dives, records the streams met and opens the results.
+#include "passage/ui/passage_windows.h"
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QWidget;
+class RouteState;
+class SettingsState;
+
+class frmDiverRoute : public QDialog {
+public:
+    frmDiverRoute(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+
+    // The window's load, also its refresh after Accept.
+    void Form_Load();
+    void List1_Click();
+    void cmdmodify_Click();
+    void cmdCopy_Click();
+    void lsthrs_Click();
+    void lstmins_Click();
+    void Cmdrteok_Click();
+
+    int SelectedLeg = 0;  // from 1; 0 before a selection
+
+    QListWidget* List1 = nullptr;
+    QGroupBox* frmModifyRoute = nullptr;
+    QLineEdit* txtroutestartlat = nullptr;
+    QLineEdit* txtroutestartlong = nullptr;
+    QLineEdit* txtroutestartname = nullptr;
+    QLineEdit* txtroutedestlat = nullptr;
+    QLineEdit* txtroutedestlong = nullptr;
+    QLineEdit* txtroutedestname = nullptr;
+    QLineEdit* txtroutespeed = nullptr;
+    QLineEdit* txtDiveTime = nullptr;
+    QLabel* lbllegno = nullptr;
+    QPushButton* cmdmodify = nullptr;
+    QLineEdit* rtedeptime = nullptr;
+    QListWidget* lsthrs = nullptr;
+    QListWidget* lstmins = nullptr;
+    QLabel* lblroutedist = nullptr;
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdrtecancel = nullptr;
+    QPushButton* Cmdrteok = nullptr;
+
+private:
+    RouteState& route_;
+    SettingsState& settings_;
+    PassageWindows::ChartLink link_;
+};

@@ -1,0 +1,76 @@
+#include "polars/ui/polar_window_parts.h"
+
+#include "platform/messages.h"
+#include "polars/polar_database.h"
+#include "polars/polar_plot.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace Polars {
+
+// The scale strip's share of a graph box: 315 of 2310 twips.
+constexpr double kScaleShare = 315.0 / 2310.0;
+
+void Tell(const QString& text) { Platform::MsgBox(text, Platform::MsgButtons::Ok, QStringLiteral("Quorvel")); }
+
+QButtonGroup* AddWindOptions(QGroupBox* frame, QObject* owner)
+{
+    auto* group = new QButtonGroup(owner);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setSpacing(0);
+    for (int i = 0; i < 16; ++i) {
+        auto* b = new QRadioButton(OptionCaption(i), frame);
+        b->setObjectName(QStringLiteral("optWindPlot_%1").arg(i));
+        group->addButton(b, i);
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+    return group;
+}
+
+PolarCanvas* NewDiagramCanvas(QWidget* parent)
+{
+    auto* c = new PolarCanvas(DiagramTransform, 0, parent);
+    c->setObjectName(QStringLiteral("Picture1"));
+    // 200 / 1.75 by 200 units.
+    c->setMinimumSize(160, 280);
+    return c;
+}
+
+PolarCanvas* NewGraphCanvas(double right, QWidget* parent)
+{
+    auto* c = new PolarCanvas([right](const QRectF& r) { return GraphTransform(r, right, 10); }, kScaleShare, parent);
+    c->setMinimumSize(269, 154);
+    return c;
+}
+
+void SetGraphTop(PolarCanvas& canvas, double right, int top)
+{
+    canvas.setTransformFor([right, top](const QRectF& r) { return GraphTransform(r, right, top); });
+}
+
+PolarCanvas::Draw DiagramDrawing(QVector<int> windSpeeds)
+{
+    return [windSpeeds](QPainter& p, const QRectF& graph, const QRectF&) {
+        DrawPolarDiagram(p, graph, Service().Table(), windSpeeds);
+    };
+}
+
+PolarCanvas::Draw SpeedVsAngleDrawing(int windSpeedKn)
+{
+    return [windSpeedKn](QPainter& p, const QRectF& graph, const QRectF& scale) {
+        DrawSpeedVsAngleGraph(p, graph, scale, Service().Table(), windSpeedKn);
+    };
+}
+
+PolarCanvas::Draw SpeedVsWindDrawing(float angle)
+{
+    return [angle](QPainter& p, const QRectF& graph, const QRectF& scale) {
+        DrawSpeedVsWindGraph(p, graph, scale, Service().Table(), angle);
+    };
+}
+
+}  // namespace Polars

@@ -1,0 +1,262 @@
+// KML documents: the coordinate text, the builder's lines and escaping, the
+// course-over-ground document against its golden file, and xmllint and
+// gpsbabel as the outside readers of what is written.
+#include "core/route_state.h"
+#include "exchange/kml_document.h"
+#include "exchange/kml_exports.h"
+#include "exchange/kml_references.h"
+#include "support/full_disk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <clocale>
+
+using namespace Kml;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(QUORVEL_SOURCE_DIR "/tests/exchange/fixtures/kml/") + name;
+}
+
+RouteLeg leg(const QString& name, float lat, float lon, float cts, float speed)
+{
+    RouteLeg l;
+    l.StartName = name;
+    l.Lat = lat;
+    l.Lon = lon;
+    l.CourseToSteer = cts;
+    l.Speed = speed;
+    return l;
+}
+
+// A three-point route as a calculation leaves it: courses to steer on the
+// legs, the first leg at 5 kn, the second without a speed of its own, and
+// eleven course-over-ground points from the start.
+void calculatedRoute(RouteState& route)
+{
+    route.Route = {leg(QStringLiteral("Start"), 50.75f, -1.25f, 45.f, 5.f),
+                   leg(QStringLiteral("   "), 50.8f, -1.1f, 359.2f, 0.f),
+                   leg(QStringLiteral("End & Co"), 50.9f, -1.930833f, 0.f, 0.f)};
+    route.CogPoints.clear();
+    for (int i = 0; i <= 10; ++i)
+        route.CogPoints.append(CogPoint{50.75f + 0.01f * float(i), -1.25f - 0.02f * float(i)});
+}
+
+// The value a reader takes from the document: the 4-byte real's shortest
+// decimal form.
+double written(float v)
+{
+    return KmlCoordinate(v).toDouble();
+}
+
+}  // namespace
+
+TEST(KmlCoordinate, SevenDecimalsFromTheShortestFormWhateverTheLocale)
+{
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.f, "0.0000000"},        {-0.5f, "-0.5000000"},       {-123.f, "-123.0000000"},
+        {50.1f, "50.1000000"},     {-1.930833f, "-1.9308330"},  {-0.f, "0.0000000"},
+        {1e-8f, "0.0000000"},      {-1e-8f, "0.0000000"},       {179.99998f, "179.9999800"},
+        {123.456789f, "123.4567900"},
+    };
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const char* old = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(KmlCoordinate(c.value), QString::fromLatin1(c.text));
+    }
+    if (old)
+        std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(saved);
+}
+
+TEST(KmlBuilder, EveryLineEndsWithCrLfAndNoByteOrderMark)
+{
+    KmlBuilder kml;
+    kml.name(QStringLiteral("n"));
+    const QByteArray bytes = kml.finish().bytes;
+    EXPECT_EQ(bytes, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                                "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\r\n"
+                                "<Document>\r\n<name>n</name>\r\n</Document>\r\n</kml>\r\n"))
+        << bytes.constData();
+}
+
+TEST(KmlBuilder, TextsAreEscapedAndControlCharactersBecomeSpaces)
+{
+    struct Case {
+        const char* why;
+        QString text;
+        QByteArray nameLine;
+    };
+    const Case cases[] = {
+        {"ampersand and angle brackets", QStringLiteral("A & <B>"), "<name>A &amp; &lt;B&gt;</name>"},
+        {"escape character and bell", QStringLiteral("a\x1b" "b\x07"), "<name>a b </name>"},
+        {"CR LF inside made LF", QStringLiteral("one\r\ntwo\rthree"), "<name>one\ntwo\nthree</name>"},
+        {"UTF-8 kept", QStringLiteral("Île de Bréhat"), "<name>\xc3\x8ele de Br\xc3\xa9hat</name>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        KmlBuilder kml;
+        kml.name(c.text);
+        kml.pointPlacemark(c.text, c.text, {1, 2});
+        const auto done = kml.finish();
+        ASSERT_TRUE(done.problem.isEmpty());
+        EXPECT_TRUE(done.bytes.contains("\r\n" + c.nameLine + "\r\n")) << done.bytes.constData();
+    }
+}
+
+TEST(KmlBuilder, DiveSitePlacemarkHasCdataAndAPointWithoutId)
+{
+    KmlBuilder kml;
+    kml.cdataPlacemark(QStringLiteral("Wreck & reef"),
+                       {QStringLiteral("<p>Depth : 18 m</p>"), QStringLiteral("<p>ends ]]> here</p>")},
+                       {50.5f, -2.f});
+    const QByteArray bytes = kml.finish().bytes;
+    EXPECT_TRUE(bytes.contains("<Document>\r\n<Placemark>\r\n<name>Wreck &amp; reef</name>\r\n<description>\r\n"
+                               "<![CDATA[\r\n<p>Depth : 18 m</p>\r\n<p>ends ]]]]><![CDATA[> here</p>\r\n]]>\r\n"
+                               "</description>\r\n<Point>\r\n<coordinates>-2.0000000,50.5000000</coordinates>\r\n"
+                               "</Point>\r\n</Placemark>\r\n</Document>\r\n"))
+        << bytes.constData();
+    EXPECT_FALSE(bytes.contains("<Style"));
+}
+
+TEST(KmlBuilder, LinesOfFewerThanTwoVerticesAreLeftOut)
+{
+    for (size_t n : {size_t(0), size_t(1), size_t(2)}) {
+        KmlBuilder kml;
+        const std::vector<KmlVertex> v(n, KmlVertex{1, 2});
+        EXPECT_EQ(kml.linePlacemark(QStringLiteral("l"), {}, QStringLiteral("s"), v), n >= 2);
+        EXPECT_EQ(kml.finish().bytes.contains("<LineString>"), n >= 2);
+    }
+}
+
+TEST(KmlSave, NamesMustBeBareAndAnExistingFileStaysWholeOnFailure)
+{
+    QTemporaryDir dir;
+    const char* refused[] = {"", "   ", "../x", "a/b", "a\\b", ".."};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        const KmlSaved s = SaveKmlDocument(dir.path(), QString::fromLatin1(name), "x");
+        EXPECT_FALSE(s.ok());
+        EXPECT_FALSE(s.problem.isEmpty());
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(dir.path() + QStringLiteral("/..")).entryList({QStringLiteral("x.kml")}).isEmpty());
+
+    const KmlSaved twice = SaveKmlDocument(dir.path(), QStringLiteral("trip.v2"), "first");
+    ASSERT_TRUE(twice.ok()) << twice.problem.toStdString();
+    EXPECT_EQ(twice.path, dir.filePath(QStringLiteral("trip.v2.kml")));
+    ASSERT_TRUE(SaveKmlDocument(dir.path(), QStringLiteral("trip.v2"), "second").ok());
+    EXPECT_EQ(readAll(twice.path), "second");
+
+    TestSupport::FullDisk disk;
+    FULL_DISK_OR_SKIP(disk);
+    ASSERT_TRUE(SaveKmlDocument(disk.dir(), QStringLiteral("old"), "the old document").ok());
+    ASSERT_TRUE(disk.Fill());
+    const KmlSaved full = SaveKmlDocument(disk.dir(), QStringLiteral("old"), QByteArray(200000, 'x'));
+    EXPECT_FALSE(full.ok());
+    EXPECT_TRUE(full.problem.contains(QStringLiteral("no space left"))) << full.problem.toStdString();
+    EXPECT_EQ(readAll(disk.path(QStringLiteral("old.kml"))), "the old document");
+}
+
+TEST(CourseOverGroundKml, MatchesTheGoldenDocument)
+{
+    RouteState route;
+    calculatedRoute(route);
+    const Built built = CourseOverGroundDocument(QStringLiteral("COG & tide"), route, 6.f);
+    ASSERT_TRUE(built.problem.isEmpty());
+    const QByteArray golden = readAll(fixture(QStringLiteral("cog-three-points.kml")));
+    EXPECT_FALSE(golden.isEmpty());
+    EXPECT_EQ(built.bytes, golden) << built.bytes.constData();
+}
+
+TEST(CourseOverGroundKml, EveryThirdCalculatedPointFromTheStart)
+{
+    struct Case {
+        int last;
+        std::vector<int> picked;
+    };
+    const Case cases[] = {{9, {0, 3, 6, 9}}, {10, {0, 3, 6, 9}}, {1, {}}, {3, {0, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        RouteState route;
+        calculatedRoute(route);
+        route.CogPoints.resize(c.last + 1);
+        const QByteArray bytes = CourseOverGroundDocument(QStringLiteral("n"), route, 5.f).bytes;
+        const qsizetype at = bytes.indexOf("#COGLine</styleUrl>");
+        if (c.picked.empty()) {
+            EXPECT_EQ(at, -1);
+            continue;
+        }
+        ASSERT_GE(at, 0);
+        const QByteArray cogLine = bytes.mid(at);
+        QByteArray expected = "<coordinates>\r\n";
+        for (int i : c.picked)
+            expected += (KmlCoordinate(route.CogPoints[i].Lon) + QLatin1Char(',') +
+                         KmlCoordinate(route.CogPoints[i].Lat) + QStringLiteral(",1\r\n")).toLatin1();
+        expected += "</coordinates>";
+        EXPECT_TRUE(cogLine.contains(expected)) << cogLine.constData();
+    }
+}
+
+TEST(CourseOverGroundKml, RefusedWithoutACalculation)
+{
+    RouteState route;
+    calculatedRoute(route);
+    route.CogPoints = QVector<CogPoint>(1);
+    QTemporaryDir dir;
+    const KmlSaved s = SaveCOGAsKML(dir.path(), QStringLiteral("n"), route, 5.f);
+    EXPECT_EQ(s.problem, QStringLiteral("Please calculate a route"));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(CourseOverGroundKml, GpsbabelAndXmllintReadTheDocument)
+{
+    REQUIRE_GPSBABEL_AND_XMLLINT();
+    RouteState route;
+    calculatedRoute(route);
+    QTemporaryDir dir;
+    const KmlSaved s = SaveCOGAsKML(dir.path(), QStringLiteral("COG & <tide>"), route, 5.f);
+    ASSERT_TRUE(s.ok()) << s.problem.toStdString();
+    EXPECT_EQ(GpxReferences::XmllintComplaint(s.path), QString());
+    QString error;
+    const auto points = KmlReferences::KmlPoints(s.path, &error);
+    ASSERT_TRUE(points) << error.toStdString();
+    ASSERT_EQ(points->size(), size_t(route.Route.size()));
+    const char* names[] = {"Start CTS =  045 @ 5.0kn", "WAYPOINT 02 CTS =  359 @ 5.0kn", "End & Co"};
+    for (size_t i = 0; i < points->size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*points)[i].name.trimmed(), QString::fromUtf8(names[i]));
+        EXPECT_NEAR((*points)[i].lat, written(route.Route[qsizetype(i)].Lat), 1e-6);
+        EXPECT_NEAR((*points)[i].lon, written(route.Route[qsizetype(i)].Lon), 1e-6);
+    }
+    const auto vertices = KmlReferences::KmlLineVertices(s.path, &error);
+    ASSERT_TRUE(vertices) << error.toStdString();
+    std::vector<std::pair<float, float>> expected;
+    for (const RouteLeg& l : route.Route)
+        expected.emplace_back(l.Lat, l.Lon);
+    for (int i : {0, 3, 6, 9})
+        expected.emplace_back(route.CogPoints[i].Lat, route.CogPoints[i].Lon);
+    ASSERT_EQ(vertices->size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR((*vertices)[i].lat, written(expected[i].first), 1e-6);
+        EXPECT_NEAR((*vertices)[i].lon, written(expected[i].second), 1e-6);
+    }
+}
