@@ -68,6 +68,7 @@ std::vector<Layer>& layers()
              QStringLiteral("Chart boundaries"),
              [](S s) { return s.Config.ShowChartBoundaries; },
              {}},
+            {LayerId::Hazards, QStringLiteral("Hazard area"), always, {}},
             {LayerId::TidalStreams,
              QStringLiteral("Tidal streams"),
              [](S s) { return s.Config.ShowStreams == 1.0f; },

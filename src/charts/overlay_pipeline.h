@@ -102,6 +102,7 @@ enum class LayerId {
     Wrecks,
     Obstructions,
     ChartBoundaries,
+    Hazards,           // the hazard area set in the hazard editor
     TidalStreams,      // streams at the diamonds
     HarmonicStreams,   // streams of the harmonic model (the drawer checks it is loaded)
     Wind,

@@ -52,6 +52,7 @@
 #include "streams/ui/diamond_commands.h"
 #include "streams/ui/diamond_file_commands.h"
 #include "tidewindow/ui/tide_window_commands.h"
+#include "waypoints/hazard_layer.h"
 #include "exchange/ui/exchange_commands.h"
 #include "waypoints/ui/waypoint_commands.h"
 #include "wrecks/ui/wreck_commands.h"
@@ -294,6 +295,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     });
     ChartOverlays::InstallChartLayers(owners_.settings);
     WaypointLayers::InstallWaypointLayer(owners_.waypoints, owners_.settings.Config);
+    HazardLayer::InstallHazardLayer(owners_.waypoints, owners_.settings.Config);
     RouteLayers::InstallRouteLayers(owners_.route, owners_.settings);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings);
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
@@ -394,6 +396,7 @@ frmChart::~frmChart()
     // The waypoint and stream drawers read this window's waypoint list and
     // tidal model.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Hazards, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
     // The chart's own, the route's, the cursor's, the replayed vessel's and
@@ -517,7 +520,6 @@ void frmChart::Form_Load()
     step("HideMenusAtStart", [this] {
         frame1_->hide();
         ChartLoad::HideMenusAtStart(*menus_);
-        menus_->setVisible(QStringLiteral("mnuHazardEdit"), false);
         menus_->setVisible(QStringLiteral("mnuTools"), false);
         setPanelColours(kPanelGrey, Qt::black);
         lbldividers_->hide();

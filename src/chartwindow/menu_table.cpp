@@ -182,7 +182,7 @@ const std::vector<Entry>& Table()
         {"mnuWaySep3", "mnuWaypoints", "-", Sep},
         {"mnuWaySave", "mnuWaypoints", "Save Waypoints As...", Way},
         // Hidden by the load; its command does nothing.
-        {"mnuHazardEdit", "mnuWaypoints", "Select or Create a Hazard area", None},
+        {"mnuHazardEdit", "mnuWaypoints", "Select or Create a Hazard area", Way},
 
         {"mnuWrecksRoot", "", "W&recks", M},
         {"mnuSearchWrecks", "mnuWrecksRoot", "Search Wrecks", Wrecks},

@@ -4,6 +4,7 @@
 // reference to the chart window, its waypoint layer and the waypoint
 // commands and windows that read or rewrite the list; tests make their own.
 // Whoever replaces the list announces it, and the chart redraws.
+#include "core/lat_lon_point.h"
 #include "exchange/gpx_waypoint.h"
 
 #include <QObject>
@@ -17,6 +18,10 @@ public:
     // It always holds at least one record (the reset record when the file
     // holds no waypoint); it is replaced whole by GPXBits::ReadGPXWaypoints.
     QVector<GPXWaypoint> Waypoints = QVector<GPXWaypoint>(1);
+
+    // The hazard area drawn over the chart, set by the hazard editor for the
+    // run: exactly its points, none at the start.
+    QVector<LatLonPoint> HazardPolygon;
 
     // Tells the listeners that the list changed.
     void Announce() { emit changed(); }

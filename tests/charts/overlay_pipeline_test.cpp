@@ -126,7 +126,7 @@ TEST_F(OverlayTest, LayersAreListedInTheirDrawingOrder)
         LayerId::RouteLegs,    LayerId::RouteConnections, LayerId::Cursor,         LayerId::CursorPanel,
         LayerId::Waypoints,    LayerId::TideStations,     LayerId::CourseOverGround, LayerId::OwnVessel,
         LayerId::Highlight,    LayerId::AisMark,          LayerId::UserSites,      LayerId::Wrecks,
-        LayerId::Obstructions, LayerId::ChartBoundaries,  LayerId::TidalStreams,   LayerId::HarmonicStreams,
+        LayerId::Obstructions, LayerId::ChartBoundaries,  LayerId::Hazards,        LayerId::TidalStreams,   LayerId::HarmonicStreams,
         LayerId::Wind,         LayerId::AisTargets,       LayerId::ReplayVessel,   LayerId::GpsTrack,
         LayerId::TrackFile,    LayerId::RouteResults,     LayerId::Dividers};
     std::vector<LayerId> got;

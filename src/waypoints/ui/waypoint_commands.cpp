@@ -5,6 +5,7 @@
 #include "core/ui/chart_shell.h"
 #include "exchange/waypoints_state.h"
 #include "waypoints/ui/frm_convert_way_to_gpx.h"
+#include "waypoints/ui/frm_hazard_edit.h"
 #include "waypoints/ui/frm_mouse_input.h"
 #include "waypoints/ui/frm_way_edit.h"
 #include "waypoints/ui/frm_way_file_locate.h"
@@ -65,6 +66,11 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
     shell.bindCommand(QStringLiteral("mnuConverttoGPX"), [&shell, &settings] {
         frmConvertWayToGPX dialog(settings, shell.dialogParent());
         dialog.exec();
+    });
+    shell.bindCommand(QStringLiteral("mnuHazardEdit"), [&shell, &waypoints, &settings] {
+        frmHazardEdit editor(waypoints, settings, shell.dialogParent());
+        editor.exec();
+        shell.refresh();
     });
     shell.bindCommand(QStringLiteral("mnuGoToWaypoint"), [&shell, &settings] {
         ProgramState& state = settings.State;

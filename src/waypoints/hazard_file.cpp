@@ -1,0 +1,280 @@
+#include "waypoints/hazard_file.h"
+
+#include "core/position_text.h"
+#include "exchange/gpx_lines.h"
+#include "exchange/point_text_fields.h"
+#include "waypoints/waypoint_text_file.h"
+#include "platform/file_names.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace HazardFile {
+
+namespace {
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+constexpr int kLongestHeaderLine = 256;
+constexpr int kMostTagLines = 256;
+
+QByteArray Number(float value)
+{
+    // The float widened exactly, then rounded to nine decimals.
+    return QByteArray::number(static_cast<double>(value), 'f', 9);
+}
+
+bool InRange(const LatLonPoint& p)
+{
+    return std::isfinite(p.Lat) && std::isfinite(p.Lon) && std::fabs(p.Lat) <= 90.0f && std::fabs(p.Lon) <= 180.0f;
+}
+
+}  // namespace
+
+QByteArray HazardText(const Points& points)
+{
+    QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\"?>") + kCrLf + QByteArrayLiteral("<gpx>") + kCrLf;
+    for (const LatLonPoint& p : points) {
+        text += QByteArrayLiteral("<wpt lat=\"") + Number(p.Lat) + QByteArrayLiteral("\" lon=\"") + Number(p.Lon) +
+                QByteArrayLiteral("\">") + kCrLf;
+        text += QByteArrayLiteral("</wpt>") + kCrLf;
+    }
+    text += QByteArrayLiteral("</gpx>") + kCrLf + kCrLf;
+    return text;
+}
+
+std::optional<QString> WriteHazardFile(const QString& path, const Points& points)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray text = HazardText(points);
+    if (file.write(text) != text.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+ReadResult ReadHazardFile(const QString& path)
+{
+    ReadResult r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.failure = ReadResult::Failure::NotFullyRead;
+        return r;
+    }
+    const QList<QByteArray> raw = file.readAll().split('\n');
+    QStringList lines;
+    lines.reserve(raw.size());
+    for (QByteArray l : raw) {
+        if (l.endsWith('\r'))
+            l.chop(1);
+        lines << QString::fromLatin1(l);
+    }
+    // A file ending in a line break gives one empty piece more than lines.
+    if (!lines.isEmpty() && lines.back().isEmpty() && !raw.isEmpty())
+        lines.removeLast();
+
+    qsizetype at = 0;
+    bool header = false;
+    for (; at < lines.size(); ++at) {
+        if (lines[at].size() > kLongestHeaderLine) {
+            r.failure = ReadResult::Failure::BadGpx;
+            return r;
+        }
+        if (lines[at].contains(QLatin1String("<gpx"))) {
+            header = true;
+            ++at;
+            break;
+        }
+    }
+    if (!header) {
+        r.failure = ReadResult::Failure::BadGpx;
+        return r;
+    }
+
+    QString tag;
+    bool open = false, closed = false;
+    while (at < lines.size()) {
+        QString line = lines[at++];
+        if (line.contains(QLatin1String("<wpt"))) {
+            tag = line;
+            if (line.contains(QLatin1Char('>'))) {
+                tag += QLatin1Char(' ');
+                open = true;
+            } else {
+                // A start tag split over lines: the continuations trimmed
+                // and joined by one space, so that attributes stay apart.
+                int count = 0;
+                open = false;
+                while (true) {
+                    if (at >= lines.size()) {
+                        r.failure = ReadResult::Failure::NotFullyRead;
+                        return r;
+                    }
+                    line = lines[at++];
+                    tag += QLatin1Char(' ') + line.trimmed();
+                    if (line.contains(QLatin1Char('>'))) {
+                        open = true;
+                        break;
+                    }
+                    if (++count > kMostTagLines)
+                        break;
+                }
+            }
+        }
+        if (line.contains(QLatin1String("</wpt")))
+            closed = true;
+        if (open && closed) {
+            float lat = 0, lon = 0;
+            bool found = false;
+            GPXBits::GetLatLonAttributes(tag, lat, lon, found);
+            if (found) {
+                const LatLonPoint p{lat, lon};
+                if (InRange(p))
+                    r.points.append(p);
+                else
+                    ++r.outOfRange;
+            }
+            open = closed = false;
+            tag.clear();
+        }
+    }
+    // The empty area of older files: one point at 0, 0.
+    if (r.points.size() == 1 && r.points.front() == LatLonPoint{})
+        r.points.clear();
+    return r;
+}
+
+QString FailureText(ReadResult::Failure failure)
+{
+    switch (failure) {
+    case ReadResult::Failure::BadGpx:
+        return QStringLiteral("Bad GPX file");
+    case ReadResult::Failure::NotFullyRead:
+        return QStringLiteral("The gpx file cannot be fully read\r\n"
+                              "(You could try opening in a text editor to correct the errors).");
+    case ReadResult::Failure::None:
+        break;
+    }
+    return {};
+}
+
+QString OutOfRangeText(int count)
+{
+    return count == 1 ? QStringLiteral("1 point beyond 90 degrees of latitude or 180 of longitude was left out")
+                      : QStringLiteral("%1 points beyond 90 degrees of latitude or 180 of longitude were left out")
+                            .arg(count);
+}
+
+QByteArray ExportText(const Points& points, bool decimal)
+{
+    QByteArray text = QByteArrayLiteral("Name,Latitude,Longitude,Description,Symbol") + kCrLf;
+    for (const LatLonPoint& p : points) {
+        const QString lat = decimal ? PointTextFields::DecimalText(p.Lat) : CMQuorvel1::LatitudeToText3(p.Lat);
+        const QString lon = decimal ? PointTextFields::DecimalText(p.Lon) : CMQuorvel1::LongitudeToText3(p.Lon);
+        text += (lat + QLatin1Char(',') + lon).toLatin1() + kCrLf;
+    }
+    return text + kCrLf;
+}
+
+std::optional<QString> WriteExport(const QString& path, const Points& points, bool decimal)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray text = ExportText(points, decimal);
+    if (file.write(text) != text.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+Import ParseImportText(const QByteArray& bytes)
+{
+    Import result;
+    const QString text = QString::fromUtf8(bytes);
+    const QString decoded = text.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(bytes) : text;
+    bool first = true;
+    int number = 0;
+    for (QString line : decoded.split(QLatin1Char('\n'))) {
+        ++number;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const WaypointTextFile::LineRead read = WaypointTextFile::ReadPointLine(line, first);
+        first = false;
+        switch (read.kind) {
+        case WaypointTextFile::LineRead::Kind::Point:
+            result.points.append(LatLonPoint{read.point.Lat, read.point.Lon});
+            continue;
+        case WaypointTextFile::LineRead::Kind::Refused:
+            result.problem = QStringLiteral("Line %1: %2").arg(number).arg(read.reason);
+            result.points.clear();
+            return result;
+        case WaypointTextFile::LineRead::Kind::Header:
+            continue;
+        case WaypointTextFile::LineRead::Kind::Skipped:
+            break;
+        }
+        // The export's own lines: latitude, longitude.
+        QVector<bool> quoted;
+        bool unclosed = false;
+        const QStringList fields = PointTextFields::SplitFields(line, &quoted, &unclosed);
+        if (unclosed || fields.size() != 2)
+            continue;
+        const CMQuorvel1::ParsedCoordinate lat = PointTextFields::Coordinate(fields[0].trimmed(), true);
+        const CMQuorvel1::ParsedCoordinate lon = PointTextFields::Coordinate(fields[1].trimmed(), false);
+        if (!lat.ok() || !lon.ok()) {
+            result.problem = QStringLiteral("Line %1: %2").arg(number).arg(lat.ok() ? lon.reason : lat.reason);
+            result.points.clear();
+            return result;
+        }
+        result.points.append(LatLonPoint{*lat.value, *lon.value});
+    }
+    if (result.points.isEmpty())
+        result.problem = QStringLiteral("The file holds no point");
+    return result;
+}
+
+Import ReadImport(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Import r;
+        r.error = file.errorString();
+        return r;
+    }
+    return ParseImportText(file.readAll());
+}
+
+Target HazardTarget(const QString& chosenPath)
+{
+    const QFileInfo info(chosenPath);
+    QString name = info.fileName().trimmed();
+    const qsizetype point = name.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        name = name.left(point);
+    Target t;
+    name += QStringLiteral(".haz");
+    if (const std::optional<QString> problem = Platform::BareFileNameProblem(name); problem || point == 0) {
+        t.problem = problem ? *problem : QStringLiteral("The file name is empty");
+        return t;
+    }
+    t.path = QDir(info.path()).filePath(name);
+    return t;
+}
+
+}  // namespace HazardFile

@@ -1,0 +1,158 @@
+// Hazard-area files: written byte for byte and read back, the reader's
+// edges (split and self-closing tags, a long "<gpx" line, a missing
+// attribute, points off the Earth), the checks of gpsbabel and xmllint, and
+// the point-list text export and import.
+#include "waypoints/hazard_file.h"
+
+#include "support/gpx_references.h"
+#include "support/reference_tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace HazardFile;
+
+namespace {
+
+class HazardFileTest : public ::testing::Test {
+protected:
+    QString write(const QByteArray& bytes, const QString& name = QStringLiteral("area.haz"))
+    {
+        const QString path = tmp_.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir tmp_;
+};
+
+const Points kThree = {{50.5083f, -1.25f}, {50.75f, -1.0f}, {-33.5f, 151.25f}};
+
+}  // namespace
+
+TEST_F(HazardFileTest, ThreePointsAreWrittenByteForByteAndReadBack)
+{
+    const QByteArray expected =
+        "<?xml version=\"1.0\"?>\r\n<gpx>\r\n"
+        "<wpt lat=\"50.508300781\" lon=\"-1.250000000\">\r\n</wpt>\r\n"
+        "<wpt lat=\"50.750000000\" lon=\"-1.000000000\">\r\n</wpt>\r\n"
+        "<wpt lat=\"-33.500000000\" lon=\"151.250000000\">\r\n</wpt>\r\n"
+        "</gpx>\r\n\r\n";
+    EXPECT_EQ(HazardText(kThree), expected);
+    const QString path = tmp_.filePath(QStringLiteral("three.haz"));
+    ASSERT_FALSE(WriteHazardFile(path, kThree));
+    const ReadResult r = ReadHazardFile(path);
+    EXPECT_EQ(r.failure, ReadResult::Failure::None);
+    EXPECT_EQ(r.points, kThree);
+    // The empty area is the empty document, and reads back empty.
+    EXPECT_EQ(HazardText({}), QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n</gpx>\r\n\r\n"));
+    ASSERT_FALSE(WriteHazardFile(path, {}));
+    EXPECT_TRUE(ReadHazardFile(path).points.isEmpty());
+}
+
+TEST_F(HazardFileTest, GpsbabelAndXmllintReadTheFile)
+{
+    if (GpxReferences::Gpsbabel().isEmpty())
+        QUORVEL_REFERENCE_MISSING("gpsbabel", "gpsbabel");
+    if (GpxReferences::Xmllint().isEmpty())
+        QUORVEL_REFERENCE_MISSING("xmllint", "libxml2-utils");
+    const QString path = tmp_.filePath(QStringLiteral("three.haz"));
+    ASSERT_FALSE(WriteHazardFile(path, kThree));
+    EXPECT_EQ(GpxReferences::XmllintComplaint(path), QString());
+    const auto babel = GpxReferences::GpsbabelPoints(path);
+    ASSERT_TRUE(babel);
+    ASSERT_EQ(babel->size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR((*babel)[i].lat, double(kThree[qsizetype(i)].Lat), 1e-6) << i;
+        EXPECT_NEAR((*babel)[i].lon, double(kThree[qsizetype(i)].Lon), 1e-6) << i;
+    }
+    const QString empty = tmp_.filePath(QStringLiteral("empty.haz"));
+    ASSERT_FALSE(WriteHazardFile(empty, {}));
+    EXPECT_EQ(GpxReferences::XmllintComplaint(empty), QString());
+    const auto none = GpxReferences::GpsbabelPoints(empty);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+}
+
+TEST_F(HazardFileTest, TheReadersEdges)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n";
+    const struct { const char* what; QByteArray text; Points points; ReadResult::Failure failure; int outOfRange; } cases[] = {
+        {"a tag and its end on one line", head + "<wpt lat=\"50.5\" lon=\"-1.5\"></wpt>\r\n</gpx>\r\n", {{50.5f, -1.5f}},
+         ReadResult::Failure::None, 0},
+        {"a start tag split over lines", head + "<wpt\r\n   lat=\"50.5\"\r\n  lon=\"-1.5\">\r\n</wpt>\r\n", {{50.5f, -1.5f}},
+         ReadResult::Failure::None, 0},
+        {"a self-closing tag waits for its </wpt", head + "<wpt lat=\"1\" lon=\"2\"/>\r\n<wpt lat=\"3\" lon=\"4\">\r\n</wpt>\r\n",
+         {{3.0f, 4.0f}}, ReadResult::Failure::None, 0},
+        {"a tag without lon is not a point", head + "<wpt lat=\"50.5\">\r\n</wpt>\r\n", {}, ReadResult::Failure::None, 0},
+        {"a tag on the <gpx line is not read", "<gpx><wpt lat=\"1\" lon=\"2\"></wpt>\r\n</gpx>\r\n", {},
+         ReadResult::Failure::None, 0},
+        {"the only point at 0, 0 is the empty area", head + "<wpt lat=\"0\" lon=\"0\">\r\n</wpt>\r\n", {},
+         ReadResult::Failure::None, 0},
+        {"points off the Earth are left out and counted",
+         head + "<wpt lat=\"95\" lon=\"1\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"200\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
+         {{1.0f, 2.0f}}, ReadResult::Failure::None, 2},
+        {"no <gpx line", "<?xml version=\"1.0\"?>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n", {}, ReadResult::Failure::BadGpx, 0},
+        {"a <gpx line of 257 characters", "<gpx" + QByteArray(253, ' ') + "\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n", {},
+         ReadResult::Failure::BadGpx, 0},
+        {"a <gpx line of 256 characters", "<gpx" + QByteArray(252, ' ') + "\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
+         {{1.0f, 2.0f}}, ReadResult::Failure::None, 0},
+        {"the file ends inside a split tag", head + "<wpt lat=\"1\"\r\n lon=\"2\"\r\n", {}, ReadResult::Failure::NotFullyRead, 0},
+    };
+    for (const auto& c : cases) {
+        const ReadResult r = ReadHazardFile(write(c.text));
+        EXPECT_EQ(r.failure, c.failure) << c.what;
+        if (c.failure != ReadResult::Failure::NotFullyRead)
+            EXPECT_EQ(r.points, c.points) << c.what;
+        EXPECT_EQ(r.outOfRange, c.outOfRange) << c.what;
+    }
+    EXPECT_EQ(ReadHazardFile(tmp_.filePath(QStringLiteral("gone.haz"))).failure, ReadResult::Failure::NotFullyRead);
+    EXPECT_EQ(FailureText(ReadResult::Failure::BadGpx), QStringLiteral("Bad GPX file"));
+}
+
+TEST_F(HazardFileTest, TheTextExportReadsBackAndWaypointTextsImport)
+{
+    EXPECT_EQ(ExportText(kThree, false), QByteArray("Name,Latitude,Longitude,Description,Symbol\r\n"
+                                                    "50.30.498N,001.15.000W\r\n50.45.000N,001.00.000W\r\n"
+                                                    "33.30.000S,151.15.000E\r\n\r\n"));
+    EXPECT_EQ(ExportText(kThree, true), QByteArray("Name,Latitude,Longitude,Description,Symbol\r\n"
+                                                   "50.508300,-1.250000\r\n50.750000,-1.000000\r\n"
+                                                   "-33.500000,151.250000\r\n\r\n"));
+    EXPECT_EQ(ExportText({}, true), QByteArray("Name,Latitude,Longitude,Description,Symbol\r\n\r\n"));
+    for (bool decimal : {false, true}) {
+        const Import back = ParseImportText(ExportText(kThree, decimal));
+        ASSERT_TRUE(back.ok()) << back.problem.toStdString();
+        ASSERT_EQ(back.points.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(back.points[i].Lat, kThree[i].Lat, 1e-5) << decimal << i;
+            EXPECT_NEAR(back.points[i].Lon, kThree[i].Lon, 1e-5) << decimal << i;
+        }
+    }
+    // Waypoint text: the name is passed over.
+    const Import waypoints = ParseImportText("name,latitude,longitude\r\nHurst,50.42.500N,001.33.000W,Castle,R\r\n");
+    ASSERT_TRUE(waypoints.ok());
+    EXPECT_EQ(waypoints.points, (Points{{50.0f + 42.5f / 60.0f, -(1.0f + 33.0f / 60.0f)}}));
+    EXPECT_FALSE(ParseImportText("Name,Latitude,Longitude\r\n").ok()) << "no point";
+    EXPECT_FALSE(ParseImportText("A,95.00.000N,001.00.000W\r\n").ok()) << "a refused line refuses the file";
+}
+
+TEST_F(HazardFileTest, SaveTargetsEndInHaz)
+{
+    const struct { const char* chosen; const char* path; bool refused; } cases[] = {
+        {"/w/area.txt", "/w/area.haz", false},
+        {"/w/area", "/w/area.haz", false},
+        {"/w/my.area.gpx", "/w/my.haz", false},
+        {"/w.d/area", "/w.d/area.haz", false},
+        {"/w/.hidden", "", true},
+    };
+    for (const auto& c : cases) {
+        const Target t = HazardTarget(QString::fromLatin1(c.chosen));
+        EXPECT_EQ(t.problem.has_value(), c.refused) << c.chosen;
+        if (!c.refused)
+            EXPECT_EQ(t.path, QString::fromLatin1(c.path)) << c.chosen;
+    }
+}
