@@ -148,7 +148,10 @@ Frmriseresults::Frmriseresults(const TideWindow::SunMonth& table, int dayShown, 
                                              (table.summerTime ? QStringLiteral(" (summer time)") : QString())),
                     row++, 0, 1, 4);
     grid->addWidget(Named(this, "moonheading", QStringLiteral("LUNAR PHASES")), row++, 0);
-    Label2 = Named(this, "Label2", table.phases.moonText.split(QLatin1Char('\r'), Qt::SkipEmptyParts).join('\n'));
+    QStringList phases;
+    for (int i = 1; i <= table.phases.count; ++i)
+        phases << table.phases.texts[size_t(i)];
+    Label2 = Named(this, "Label2", phases.join(QLatin1Char('\n')));
     grid->addWidget(Label2, row++, 0, 1, 4);
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
