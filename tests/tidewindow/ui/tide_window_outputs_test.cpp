@@ -173,6 +173,27 @@ TEST_F(TideOutputsTest, SunDialogOpensOnThePortAndItsDay)
     EXPECT_EQ(w.SunTable().clockHoursFromUT, -5.0);
 }
 
+TEST_F(TideOutputsTest, WithoutAPortTheDialogAsksForAPosition)
+{
+    settings.Config.PortFile = QStringLiteral("No such area.hc");
+    frmQuorvelTides w(owners_.area, settings, window_.get());
+    ASSERT_EQ(w.PortRecordNumber(), 0);
+    bool seen = false;
+    WhenShown<Frmsunrise>([&](Frmsunrise& d) {
+        seen = true;
+        EXPECT_EQ(Label(d, "port"), QStringLiteral("User entry"));
+        EXPECT_TRUE(Child<QLineEdit>(d, "latitude")->text().isEmpty());
+        EXPECT_TRUE(Child<QLineEdit>(d, "longitude")->text().isEmpty());
+        Child<QPushButton>(d, "ok")->click();  // empty fields are refused
+        EXPECT_TRUE(d.isVisible());
+        Child<QPushButton>(d, "cancel")->click();
+    });
+    w.SunriseLunarPhases();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(w.SunTable().calculated());
+    EXPECT_EQ(w.Day(), QDate(2026, 3, 5));
+}
+
 TEST_F(TideOutputsTest, RefusedPositionsKeepTheLastTable)
 {
     frmQuorvelTides w(owners_.area, settings, window_.get());
@@ -277,6 +298,17 @@ TEST_F(TideOutputsTest, NoPrintsNothing)
     }
     EXPECT_EQ(recorder_.texts(), (QStringList{"Print curve?", "Print rise at 10 minute intervals?",
                                               "Print Months Tide Table?", "Print Sun and Lunar times?"}));
+}
+
+TEST_F(TideOutputsTest, APrinterFailureIsSaidWithItsReason)
+{
+    frmQuorvelTides w(owners_.area, settings, window_.get());
+    Platform::Printer().setOutputFileName(dir_.filePath(QStringLiteral("no such folder/page.pdf")));
+    recorder_.queueAnswer(Platform::MsgResult::Yes);
+    w.PrintCurve();
+    ASSERT_EQ(recorder_.messages().size(), 2u);
+    EXPECT_EQ(recorder_.texts()[1], QStringLiteral("Nothing more was printed: the printer did not accept the job"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the hourglass is gone
 }
 
 TEST_F(TideOutputsTest, BothCopies)
