@@ -114,7 +114,7 @@ SunTimes CalcPortSunTimes(const TidePorts::PortHeader& port, int day, int month,
                         summerTime);
 }
 
-MoonPhases CalcMoonPhases(int year, int month)
+MoonPhases CalcMoonPhases(int year, int month, double clockHoursFromUT)
 {
     static const double kMidCommon[12] = {15.5, 45, 74.5, 105, 135.5, 166, 196.5, 227.5, 258, 288.5, 319, 349.5};
     static const double kMidLeap[12] = {15.5, 45.5, 75, 105.5, 136, 166.5, 197, 228, 258.5, 289, 319.5, 350};
@@ -162,8 +162,8 @@ MoonPhases CalcMoonPhases(int year, int month)
             const double w = 0.0028 - 0.0004 * std::cos(M) + 0.0003 * std::cos(Mp);
             jd += first ? w : -w;
         }
-        // Calendar date of the Julian day.
-        const double J = jd + 0.5;
+        // Calendar date of the instant on the clock asked for.
+        const double J = jd + clockHoursFromUT / 24.0 + 0.5;
         const double Z = std::floor(J);
         const double R = J - Z;
         double A = Z;

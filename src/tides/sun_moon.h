@@ -45,14 +45,16 @@ std::optional<double> SunEventTime(double cosZenith, double declination, double 
                                    bool setting, double t, double rightAscension);
 
 // Four successive principal phases from the new moon nearest the middle of
-// the month, as lines "   DD Mon YYYY       NAME", in time order.
+// the month, as lines "   DD Mon YYYY       NAME", in time order. Each
+// line carries the date of its instant on the clock `clockHoursFromUT`
+// ahead of Universal Time (summer time included by the caller).
 struct MoonPhases {
     std::array<QString, 11> texts{};      // MoonPhaseTexts: entries 1..count
     int count = 0;                        // MoonPhaseCount (4)
     std::array<double, 5> julianDays{};   // instants of entries 1..count (UT)
     QString moonText;                     // "    \r" then each line and "\r"
 };
-MoonPhases CalcMoonPhases(int year, int month);
+MoonPhases CalcMoonPhases(int year, int month, double clockHoursFromUT = 0.0);
 
 // Month length, the days of the year before it and the month's full name in
 // the user's language. A month outside 1..12 leaves daysInMonth and

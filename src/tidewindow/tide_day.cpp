@@ -259,6 +259,7 @@ MonthListing MonthTides(const TidePorts::PortRecord& port, const QDate& dayShown
     out.portName = port.PortName;
     out.date = dayShown;
     out.summerTime = summerTime;
+    out.userDepthM = port.UserDepth;
     const int year = dayShown.year(), month = dayShown.month();
     out.lines << QStringLiteral(" Months") << QStringLiteral("Prediction ") << port.PortName.left(10)
               << QStringLiteral(" %1/ %2").arg(month).arg(year);

@@ -137,6 +137,7 @@ struct MonthListing {
     QString portName;   // the port and date the month was computed for
     QDate date;
     bool summerTime = false;
+    float userDepthM = 0;  // the port's user depth the heights include
 };
 MonthListing MonthTides(const TidePorts::PortRecord& port, const QDate& dayShown, bool summerTime,
                         const QLocale& locale = QLocale::system());

@@ -51,6 +51,7 @@
 #include "streams/ui/frm_edit_diamond.h"
 #include "support/recorder.h"
 #include "tidewindow/ui/frm_quorvel_tides.h"
+#include "tidewindow/ui/sun_dialogs.h"
 #include "tidewindow/ui/tide_dialogs.h"
 #include "waypoints/ui/frm_mouse_input.h"
 #include "waypoints/ui/frm_single_way_point.h"
@@ -215,6 +216,9 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         std::function<QWidget*()> make;
     };
     std::unique_ptr<frmQuorvelTides> tides;
+    const TideWindow::SunMonth sunTable =
+        TideWindow::ComputeSunMonth(2026, 7, 50.5, -1.1, 0, true, QStringLiteral("Dover"), QStringLiteral("50.30.00N"),
+                                    QStringLiteral("001.06.00W"));
     const std::vector<Window> windows = {
         {"chart window", [&]() -> QWidget* { return &chart; }},
         {"disclaimer", [&] { return new Frmdisclaimer(owners_.settings); }},
@@ -243,6 +247,10 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
          }},
         {"tide options", [&] { return new frmTideOptions(owners_.settings, parent); }},
         {"tide sea area", [&] { return new frmTidesSeaArea(owners_.settings, parent); }},
+        {"sunrise", [&] { return new Frmsunrise(SunDialogInput{QStringLiteral("Dover"), QStringLiteral("50.30.00N"),
+                                                               QStringLiteral("001.06.00W"), 2026, 7, 15},
+                                                {}, {}, parent); }},
+        {"sunrise results", [&] { return new Frmriseresults(sunTable, 15, {}, parent); }},
         {"diamond information", [&] { return new frmDiaInfo(chart.owners().settings, false, clock, parent); }},
         {"diamond information with the Tools menu",
          [&] { return new frmDiaInfo(chart.owners().settings, true, clock, parent); }},

@@ -8,10 +8,16 @@ Reads one JSON request on standard input, writes one JSON answer:
   {"command": "moon", "months": [[year, month], ...]}
     -> per month the Julian days of the principal phases from 20 days
        before the month's middle to 40 days after it.
+  {"command": "monthbench", "lat": lat, "lon": lon, "year": y, "month": m,
+   "days": n, "repeats": r}
+    -> {"bestMs": ...}: the best of r runs of a month's six sun events a
+       day and its principal Moon phases, timed inside Python
+       (time.perf_counter), start-up left out.
 """
 import json
 import math
 import sys
+import time
 
 import ephem
 
@@ -84,12 +90,49 @@ def moon_month(year, month):
     return found
 
 
+def month_bench(lat, lon, year, month, days, repeats):
+    best = None
+    for _ in range(repeats):
+        t0 = time.perf_counter()
+        for day in range(1, days + 1):
+            sun_events_only(lat, lon, year, month, day)
+        moon_month(year, month)
+        ms = (time.perf_counter() - t0) * 1000.0
+        best = ms if best is None else min(best, ms)
+    return {"bestMs": best}
+
+
+def sun_events_only(lat, lon, year, month, day):
+    obs = ephem.Observer()
+    obs.lat = str(lat)
+    obs.lon = str(lon)
+    obs.pressure = 0
+    start = ephem.Date((year, month, day, 0, 0, 0)) - lon / 360.0
+    sun = ephem.Sun()
+    out = []
+    for name, horizon, centre, kind in EVENTS:
+        if name.startswith("astronomical"):
+            continue
+        obs.horizon = horizon
+        obs.date = start
+        try:
+            if kind == "rising":
+                out.append(obs.next_rising(sun, use_center=centre))
+            else:
+                out.append(obs.next_setting(sun, use_center=centre))
+        except (ephem.AlwaysUpError, ephem.NeverUpError):
+            out.append(None)
+    return out
+
+
 def main():
     req = json.load(sys.stdin)
     if req["command"] == "sun":
         ans = [sun_case(*c) for c in req["cases"]]
     elif req["command"] == "moon":
         ans = [moon_month(*m) for m in req["months"]]
+    elif req["command"] == "monthbench":
+        ans = month_bench(req["lat"], req["lon"], req["year"], req["month"], req["days"], req["repeats"])
     else:
         raise SystemExit("unknown command")
     json.dump(ans, sys.stdout)

@@ -3,6 +3,7 @@
 #include "core/area_clock.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
+#include "platform/ui/page_printer.h"
 #include "platform/ui/printing.h"
 
 #include <QFontMetricsF>
@@ -13,74 +14,7 @@ namespace DiamondPrinting {
 
 namespace {
 
-// A painter on the printer that prints text line by line from a current
-// position, in device units of the page.
-class PagePrinter {
-public:
-    explicit PagePrinter(QPrinter& printer) : printer_(printer) {}
-    bool begin()
-    {
-        if (!painter_.begin(&printer_))
-            return false;
-        const QRectF page = printer_.pageLayout().paintRectPixels(printer_.resolution());
-        const QRectF paper = printer_.pageLayout().fullRectPixels(printer_.resolution());
-        // Positions are measured from the paper's top left corner.
-        origin_ = QPointF(-page.left(), -page.top());
-        w_ = paper.width();
-        h_ = paper.height();
-        setFont(10, false);
-        return true;
-    }
-    bool end() { return painter_.end(); }
-    bool newPage() { return printer_.newPage(); }
-    QPainter& painter() { return painter_; }
-    double W() const { return w_; }
-    double H() const { return h_; }
-    void setFont(double points, bool bold)
-    {
-        QFont f = painter_.font();
-        f.setPointSizeF(points);
-        f.setBold(bold);
-        painter_.setFont(f);
-    }
-    void setBold(bool bold) { setFont(painter_.font().pointSizeF(), bold); }
-    double lineHeight() const { return QFontMetricsF(painter_.font(), &printer_).lineSpacing(); }
-    double mHeight() const { return QFontMetricsF(painter_.font(), &printer_).tightBoundingRect(QStringLiteral("M")).height(); }
-    void moveTo(double x, double y) { x_ = x; y_ = y; }
-    void setX(double x) { x_ = x; }
-    void setY(double y) { y_ = y; }
-    double y() const { return y_; }
-    // Prints a line at the current position and moves down one line; tabs
-    // go to the next stop of eight average characters.
-    void line(const QString& text)
-    {
-        const QFontMetricsF fm(painter_.font(), &printer_);
-        const double tab = fm.averageCharWidth() * 8;
-        double x = 0;
-        const QStringList parts = text.split(QLatin1Char('\t'));
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (i > 0)
-                x = (std::floor(x / tab + 1e-9) + 1) * tab;
-            if (!parts[i].isEmpty()) {
-                painter_.drawText(origin_ + QPointF(x_ + x, y_ + fm.ascent()), parts[i]);
-                x += fm.horizontalAdvance(parts[i]);
-            }
-        }
-        y_ += fm.lineSpacing();
-    }
-    void text(double x, double y, const QString& t)
-    {
-        const QFontMetricsF fm(painter_.font(), &printer_);
-        painter_.drawText(origin_ + QPointF(x, y + fm.ascent()), t);
-    }
-    void drawLine(double x1, double y1, double x2, double y2) { painter_.drawLine(origin_ + QPointF(x1, y1), origin_ + QPointF(x2, y2)); }
-
-private:
-    QPrinter& printer_;
-    QPainter painter_;
-    QPointF origin_;
-    double w_ = 0, h_ = 0, x_ = 0, y_ = 0;
-};
+using Platform::PagePrinter;
 
 void Footer(PagePrinter& p, double x, bool summerTime, const QDateTime& printedAt)
 {

@@ -3,6 +3,7 @@
 #include "charts/tidal_data_loading.h"
 #include "charts/sea_area_state.h"
 #include "core/area_clock.h"
+#include "core/position_text.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
@@ -10,7 +11,12 @@
 #include "platform/messages.h"
 #include "platform/wrappers.h"
 #include "tidewindow/tide_layout.h"
+#include "tidewindow/ui/sun_dialogs.h"
 #include "tidewindow/ui/tide_dialogs.h"
+#include "tidewindow/ui/tide_printing.h"
+#include "core/folders.h"
+#include "exchange/gpx_route_file.h"
+#include "platform/ui/clipboard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -177,19 +183,19 @@ void frmQuorvelTides::BuildMenus()
         if constexpr (!std::is_same_v<decltype(slot), std::nullptr_t>)
             connect(a, &QAction::triggered, this, slot);
         else
-            a->setEnabled(false);  // comes with the day copies, printouts and sun tables
+            a->setEnabled(false);  // no window stands behind it yet
         return a;
     };
     QMenu* file = menu_->addMenu(QStringLiteral(" &File"));
     QMenu* save = file->addMenu(QStringLiteral("&Save"));
-    add(save, QStringLiteral("&Months Table"), "mnusavmonth", nullptr);
-    add(save, QStringLiteral("&Hourly Details"), "mnusavhourly", nullptr);
-    add(save, QStringLiteral("&Sun times"), "mnusavsun", nullptr);
+    add(save, QStringLiteral("&Months Table"), "mnusavmonth", &frmQuorvelTides::SaveMonth);
+    add(save, QStringLiteral("&Hourly Details"), "mnusaveday", &frmQuorvelTides::SaveDay);
+    add(save, QStringLiteral("&Sun times"), "mnusavesun", &frmQuorvelTides::SaveSunTimes);
     QMenu* print = file->addMenu(QStringLiteral("&Print"));
-    add(print, QStringLiteral("&Months Table"), "mnuprintmonth", nullptr);
-    add(print, QStringLiteral("&Hourly Details"), "mnuprinthourly", nullptr);
-    add(print, QStringLiteral("&Curve"), "mnuprintcurve", nullptr);
-    add(print, QStringLiteral("&Suntimes/Lunar phases"), "mnuprintsun", nullptr);
+    add(print, QStringLiteral("&Months Table"), "mnumonthprint", &frmQuorvelTides::PrintMonth);
+    add(print, QStringLiteral("&Hourly Details"), "mnuhrprint", &frmQuorvelTides::PrintHourly);
+    add(print, QStringLiteral("&Curve"), "mnudayprint", &frmQuorvelTides::PrintCurve);
+    add(print, QStringLiteral("&Suntimes/Lunar phases"), "mnusunprint", &frmQuorvelTides::PrintSunTable);
     add(file, QStringLiteral("E&xit"), "mnuexit", &QDialog::close);
 
     QMenu* date = menu_->addMenu(QStringLiteral("&Date"));
@@ -203,22 +209,22 @@ void frmQuorvelTides::BuildMenus()
 
     QMenu* calc = menu_->addMenu(QStringLiteral("&Calculate  "));
     add(calc, QStringLiteral("&Months Tide"), "mnumonth", &frmQuorvelTides::MonthsTide);
-    add(calc, QStringLiteral("&Sunrise/Lunar phases"), "mnusunrise", nullptr);
+    add(calc, QStringLiteral("&Sunrise/Lunar phases"), "mnusunrise", &frmQuorvelTides::SunriseLunarPhases);
 
     QMenu* clip = menu_->addMenu(QStringLiteral("Clip&board"));
-    add(clip, QStringLiteral("C&opy Days Tides"), "mnuCopyDay", nullptr);
+    add(clip, QStringLiteral("C&opy Days Tides"), "mnuCopyDaysTides", &frmQuorvelTides::CopyDaysTides);
     add(clip, QStringLiteral("Copy &Months Tides"), "mnuCopyMonth", &frmQuorvelTides::CopyMonthsTides);
-    add(clip, QStringLiteral("Copy &Sunrise && Sunset Times"), "mnuCopySun", nullptr);
+    add(clip, QStringLiteral("Copy &Sunrise && Sunset Times"), "mnuCopySunTimes", &frmQuorvelTides::CopySunTimes);
 
     QMenu* conf = menu_->addMenu(QStringLiteral("C&onfigure"));
     add(conf, QStringLiteral("&Tide Display Options"), "mnuoutputoptions", &frmQuorvelTides::DisplayOptions);
     conf->addSeparator()->setVisible(false);
-    add(conf, QStringLiteral("Enter Tidal Offset"), "mnuTidalOffset", nullptr)->setVisible(false);
+    add(conf, QStringLiteral("Enter Tidal Offset"), "mnuchartdepth", nullptr)->setVisible(false);
 
     // Maintenance and its entries stay hidden: no editor stands behind them.
     QMenu* maint = menu_->addMenu(QStringLiteral("&Maintenance"));
-    add(maint, QStringLiteral("&Correct Port Constants"), "mnuharmedit", nullptr);
-    add(maint, QStringLiteral("&Copy ports"), "mnuHCcopy", nullptr);
+    add(maint, QStringLiteral("&Correct Port Constants"), "mnumaintainfile", nullptr);
+    add(maint, QStringLiteral("&Copy ports"), "mnucopyconstants", nullptr);
     add(maint, QStringLiteral("Copy &Tidal Diamonds"), "mnuCopyDiamonds", nullptr)->setVisible(false);
     maint->menuAction()->setVisible(false);
 
@@ -269,6 +275,7 @@ void frmQuorvelTides::Form_Load()
     frozen_ = false;
     lblmousestatus->setText(QStringLiteral("(Click mouse to freeze)"));
     disclaimer->setText(TideWindow::Disclaimer(settings_.Config.SummerTime));
+    sun_ = {};
 
     // The port: a station picked on the chart, else the configured one. The
     // pick is the window's port only; the configuration keeps its own.
@@ -463,8 +470,8 @@ void frmQuorvelTides::CopyMonthsTides()
         Platform::MsgBox(QStringLiteral("Calculate a months tides\rbefore choosing this option"));
         return;
     }
-    if (QClipboard* c = QGuiApplication::clipboard())
-        c->setText(*text);
+    if (const std::optional<QString> failure = Platform::CopyTextToClipboard(*text))
+        Platform::MsgBox(QStringLiteral("The month's tides were not copied: ") + *failure);
     if (monthspredictions->count() > 0)
         monthspredictions->setCurrentRow(monthspredictions->count() - 1);
 }
@@ -476,6 +483,7 @@ void frmQuorvelTides::SelectDate()
         monthspredictions->clear();
         monthspredictions->hide();
         month_ = {};
+        sun_ = {};
     }
 }
 
@@ -526,4 +534,209 @@ void frmQuorvelTides::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         RefreshCaption();
+}
+
+namespace {
+
+// The hourglass while a page is made, put back however the command ends.
+struct BusyPointer {
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+const QString kCalculateMonth = QStringLiteral("Calculate a months tides\rbefore choosing this option");
+
+}  // namespace
+
+bool frmQuorvelTides::Ask(const QString& question, const QString& title)
+{
+    return Platform::MsgBox(question, Platform::MsgButtons::YesNo, title) == Platform::MsgResult::Yes;
+}
+
+void frmQuorvelTides::Printed(const std::optional<QString>& failure)
+{
+    RenderPlot();
+    if (failure)
+        Platform::MsgBox(QStringLiteral("Nothing more was printed: ") + *failure, Platform::MsgButtons::Ok,
+                         QStringLiteral("Print"), Platform::MsgIcon::Warning);
+}
+
+void frmQuorvelTides::CopyDaysTides()
+{
+    if (!shown_ || !port_)
+        return;
+    const std::optional<TideWindow::SpringsNeaps> sn = TideWindow::SpringsNeapsFor(shown_->curve);
+    const QString text = TideWindow::DayCopyText(TideWindow::DayTextLines(*shown_, port_->port.PortName),
+                                                 shown_->summerTime,
+                                                 sn ? std::optional<double>(sn->lagHours) : std::nullopt);
+    if (const std::optional<QString> failure = Platform::CopyTextToClipboard(text))
+        Platform::MsgBox(QStringLiteral("The day's tides were not copied: ") + *failure);
+}
+
+void frmQuorvelTides::CopySunTimes()
+{
+    if (!shown_ || !port_)
+        return;
+    const QString text = TideWindow::SunCopyText(port_->port.PortName, shown_->date, shown_->sunrise, shown_->sunset);
+    if (const std::optional<QString> failure = Platform::CopyTextToClipboard(text))
+        Platform::MsgBox(QStringLiteral("The sun times were not copied: ") + *failure);
+}
+
+void frmQuorvelTides::SaveText(const QString& caption, const QString& proposedName, const QString& text)
+{
+    Platform::FileDialogRequest r;
+    r.kind = Platform::FileDialogRequest::Kind::Save;
+    r.caption = caption;
+    r.folder = CORE::QuorvelDocumentsFolder(settings_);
+    r.fileName = proposedName;
+    r.filter = QStringLiteral("Tables (*.txt)");
+    const std::optional<QString> chosen = Platform::FileDialog(r);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString path = GPXBits::WithExtension(*chosen, QStringLiteral(".txt"));
+    if (const std::optional<QString> failure = GPXBits::WriteWholeFile(path, text.toUtf8()))
+        Platform::MsgBox(QFileInfo(path).fileName() + QStringLiteral(" was not saved: ") + *failure,
+                         Platform::MsgButtons::Ok, Platform::kTitle, Platform::MsgIcon::Warning);
+}
+
+void frmQuorvelTides::SaveDay()
+{
+    if (!shown_)
+        return;
+    const QString text = TideWindow::HourlyFileText(portbox->text(), tidedatebox->text(), shown_->curve);
+    SaveText(QStringLiteral("Save hourly details"), QString(), text);
+}
+
+void frmQuorvelTides::SaveSunTimes()
+{
+    if (!sun_.calculated()) {
+        Platform::MsgBox(QStringLiteral("Calculate a months suntimes\rbefore choosing this option"));
+        return;
+    }
+    SaveText(QStringLiteral("Save Sun's Data To Text File"), QString(), TideWindow::SunFileText(sun_));
+}
+
+void frmQuorvelTides::SaveMonth()
+{
+    const std::optional<QString> text = TideWindow::MonthFileText(month_);
+    if (!text) {
+        Platform::MsgBox(kCalculateMonth);
+        return;
+    }
+    SaveText(QStringLiteral("Save Months Tides To Text File"), TideWindow::MonthFileName(month_), *text);
+    if (monthspredictions->count() > 0)
+        monthspredictions->setCurrentRow(monthspredictions->count() - 1);
+}
+
+namespace {
+
+TidePrinting::DayPage DayPageOf(const TideWindow::TideDay& day, const ConfigRecord& config, const QString& port,
+                                const QString& date, const QString& highLow)
+{
+    TidePrinting::DayPage p;
+    p.portCaption = port;
+    p.dateCaption = date;
+    p.highLowText = highLow;
+    p.curve = day.curve;
+    p.displayOption = config.TideDisplayOption;
+    p.draughtM = config.Draught;
+    p.clearanceM = config.UnderKeelClearance;
+    p.summerTime = day.summerTime;
+    return p;
+}
+
+}  // namespace
+
+void frmQuorvelTides::PrintCurve()
+{
+    if (!shown_ || !Ask(QStringLiteral("Print curve?"), QStringLiteral("Print")))
+        return;
+    std::optional<QString> failure;
+    {
+        BusyPointer busy;
+        failure = TidePrinting::PrintTideCurve(
+            DayPageOf(*shown_, settings_.Config, portbox->text(), tidedatebox->text(), daystide1->text()));
+    }
+    Printed(failure);
+}
+
+void frmQuorvelTides::PrintHourly()
+{
+    if (!shown_ || !Ask(QStringLiteral("Print rise at 10 minute intervals?"), QStringLiteral("Print")))
+        return;
+    std::optional<QString> failure;
+    {
+        BusyPointer busy;
+        failure = TidePrinting::PrintHourlyHeights(
+            DayPageOf(*shown_, settings_.Config, portbox->text(), tidedatebox->text(), daystide1->text()));
+    }
+    Printed(failure);
+}
+
+void frmQuorvelTides::PrintMonth()
+{
+    if (!Ask(QStringLiteral("Print Months Tide Table?"), QStringLiteral("Print Monthly Calculation")))
+        return;
+    if (month_.lines.size() <= 10) {
+        Platform::MsgBox(kCalculateMonth);
+        return;
+    }
+    std::optional<QString> failure;
+    {
+        BusyPointer busy;
+        failure = TidePrinting::PrintMonthTable(month_, settings_.Config.TideDisplayOption);
+    }
+    if (monthspredictions->count() > 0)
+        monthspredictions->setCurrentRow(monthspredictions->count() - 1);
+    Printed(failure);
+}
+
+void frmQuorvelTides::PrintSunTable()
+{
+    if (!sun_.calculated()) {
+        Platform::MsgBox(QStringLiteral("Calculate suntimes\rbefore choosing this option"));
+        return;
+    }
+    if (!Ask(QStringLiteral("Print Sun and Lunar times?"), QStringLiteral("Monthly Calculation")))
+        return;
+    std::optional<QString> failure;
+    {
+        BusyPointer busy;
+        failure = TidePrinting::PrintSunTable(sun_);
+    }
+    Printed(failure);
+}
+
+void frmQuorvelTides::SunriseLunarPhases()
+{
+    SunDialogInput in;
+    in.year = day_.year();
+    in.month = day_.month();
+    in.day = day_.day();
+    in.summerTime = settings_.Config.SummerTime;
+    in.clockHoursFromUT = area_.LoadedAreaClock.HoursFromUT;
+    if (port_) {
+        in.place = port_->port.PortName.trimmed();
+        in.latitudeText = CMQuorvel1::LatitudeToText(port_->port.Lat);
+        in.longitudeText = CMQuorvel1::LongitudeToText(port_->port.Lon);
+        in.clockHoursFromUT = TideHtPrediction::PortClockHoursFromUT(area_.LoadedAreaClock.HoursFromUT,
+                                                                     port_->port.TimeZone);
+    }
+    Frmsunrise d(
+        in,
+        [this](const TideWindow::SunMonth& table) {
+            sun_ = table;
+            PrintSunTable();
+        },
+        [this](bool on) {
+            Previousday->setEnabled(on);
+            Nextday->setEnabled(on);
+        },
+        this);
+    d.exec();
+    if (d.Result())
+        sun_ = *d.Result();
+    RenderPlot();
 }

@@ -9,6 +9,7 @@
 // Controls carry their conventional names as object names ("Picture1",
 // "daystide1", "Nextday", ...), so that tests and the dialogs find them.
 #include "tidewindow/tide_day.h"
+#include "tidewindow/tide_outputs.h"
 #include "tidewindow/tide_plot.h"
 
 #include <QDate>
@@ -64,6 +65,22 @@ public:
     void SeaArea();
     void DisplayOptions();
 
+    // Copies, exports and printouts of the day, the month and the sun table.
+    void CopyDaysTides();
+    void CopySunTimes();
+    void SaveDay();
+    void SaveSunTimes();
+    void SaveMonth();
+    void PrintCurve();
+    void PrintHourly();
+    void PrintMonth();
+    void PrintSunTable();
+    // "Sunrise/Lunar phases": the sun dialog for the window's port and month.
+    void SunriseLunarPhases();
+    // The month of sun times last calculated; empty until then, and again
+    // after a new date is chosen.
+    const TideWindow::SunMonth& SunTable() const { return sun_; }
+
     // Pointer over the picture at a time of day (hours); press toggles the
     // freeze of the readout.
     void PointerAt(double timeH);
@@ -87,12 +104,16 @@ private:
     void RenderPlot();
     void ShowLevelControls(bool on);
     void ShowLayerValues(int point);
+    void SaveText(const QString& caption, const QString& proposedName, const QString& text);
+    bool Ask(const QString& question, const QString& title);
+    void Printed(const std::optional<QString>& failure);
 
     std::optional<TideWindow::PortChoice> port_;
     QDate day_;
     std::optional<TideWindow::TideDay> shown_;
     TideWindow::PlotScale scale_;
     TideWindow::MonthListing month_;
+    TideWindow::SunMonth sun_;
     QImage plot_;
     double cursorTime_ = 0;
     std::optional<double> readoutTime_;

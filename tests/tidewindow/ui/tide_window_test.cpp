@@ -497,16 +497,18 @@ TEST_F(TideWindowTest, MonthListAndItsCopy)
 TEST_F(TideWindowTest, MenusAndTheConstituentView)
 {
     frmQuorvelTides w(owners_.area, settings, window_.get());
-    for (const char* disabled : {"mnusavmonth", "mnuprintcurve", "mnusunrise", "mnuCopyDay", "mnuCopySun"}) {
-        QAction* a = Child<QAction>(w, disabled);
+    for (const char* offered : {"mnusavmonth", "mnusaveday", "mnusavesun", "mnumonthprint", "mnuhrprint",
+                                "mnudayprint", "mnusunprint", "mnusunrise", "mnuCopyDaysTides", "mnuCopySunTimes"}) {
+        QAction* a = Child<QAction>(w, offered);
         ASSERT_TRUE(a);
-        EXPECT_TRUE(a->isVisible()) << disabled;
-        EXPECT_FALSE(a->isEnabled()) << disabled;
+        EXPECT_TRUE(a->isVisible()) << offered;
+        EXPECT_TRUE(a->isEnabled()) << offered;
     }
-    for (const char* hidden : {"mnuTidalOffset", "mnuInterpolate", "mnuCopyDiamonds"})
+    for (const char* hidden : {"mnuchartdepth", "mnuInterpolate", "mnuCopyDiamonds"})
         EXPECT_FALSE(Child<QAction>(w, hidden)->isVisible()) << hidden;
-    EXPECT_FALSE(Child<QAction>(w, "mnuharmedit")->parentWidget() &&
-                 qobject_cast<QMenu*>(Child<QAction>(w, "mnuharmedit")->parentWidget())->menuAction()->isVisible());
+    for (const char* maintenance : {"mnumaintainfile", "mnucopyconstants"})
+        EXPECT_FALSE(Child<QAction>(w, maintenance)->parentWidget() &&
+                     qobject_cast<QMenu*>(Child<QAction>(w, maintenance)->parentWidget())->menuAction()->isVisible());
     QAction* layers = Child<QAction>(w, "mnuLayersShow");
     EXPECT_TRUE(layers->isVisible() && layers->isEnabled());
 
