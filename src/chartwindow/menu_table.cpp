@@ -298,6 +298,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::Instruments:
     case Owner::Waypoints:
     case Owner::WrecksAndManual:
+    case Owner::GpsUpload:
         return true;
     default:
         return false;

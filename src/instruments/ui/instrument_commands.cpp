@@ -22,6 +22,7 @@
 #include "instruments/track_layer.h"
 #include "instruments/ui/frm_gps_detail.h"
 #include "instruments/ui/frm_gps_log.h"
+#include "instruments/ui/frm_gps_uploads.h"
 #include "instruments/ui/frm_manual_pos.h"
 #include "platform/messages.h"
 #include "streams/selected_time.h"
@@ -361,6 +362,26 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
         }
     });
     shell.addMenuStates([&settings] { return InstrumentMenuStates(settings.State, settings.Config); });
+
+    // The uploads write to the port the connected GPS holds, never to a
+    // Config.GpsPort changed since.
+    auto* link = new GpsUploadLink(
+        settings,
+        [c]() -> std::optional<int> {
+            const Instruments::InstrumentLoop& l = c->loop();
+            if (l.gps.enabled && l.gps.open && !l.gpsThroughAis)
+                return l.gps.port;
+            return std::nullopt;
+        },
+        parent);
+    shell.bindCommand(QStringLiteral("mnugpswaypointupload"), [link, parent] {
+        frmWayFileUpload w(*link, parent);
+        w.exec();
+    });
+    shell.bindCommand(QStringLiteral("mnurtegpsupload"), [link, parent] {
+        frmRouteFileUpload w(*link, parent);
+        w.exec();
+    });
 }
 
 }  // namespace InstrumentCommands
