@@ -299,6 +299,7 @@ bool OwnerBuilt(Owner owner)
     case Owner::Waypoints:
     case Owner::WrecksAndManual:
     case Owner::GpsUpload:
+    case Owner::InstrumentReplay:
         return true;
     default:
         return false;

@@ -106,6 +106,12 @@ public:
     // One tick of the comms timer.
     void Tick();
 
+    // One logged line of a replay, where an AIS-port sentence goes (its "$"
+    // sentences to the GPS handling), then the tick's work but the read:
+    // the CPA step and the log at its interval (a replay can be recorded).
+    // True when the line gave a fix.
+    bool ReplayLine(QByteArrayView line);
+
     // The log is State.NmeaLogFile in the Tracks folder of the settings
     // (TracksFolder), written while State.NmeaLogOpen. A comment group
     // (CommentSentences) goes into it ahead of the sentences at the next

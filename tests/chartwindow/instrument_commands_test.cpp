@@ -145,10 +145,9 @@ TEST_F(InstrumentCommandsTest, InstrumentItemsAreBoundAndLaterOnesWait)
     frmChart& w = open();
     for (const char* name : {"mnuGPSattach", "mnuPosGpsDisconnect", "mnuGPSCentre", "mnugpsdisplay", "mnuLogGPS",
                              "mnuStopGPSDataLog", "mnuAISEnable", "mnuAISDisable", "mnuLogAIS", "mnuStopAISDataLog",
-                             "mnuposmanual"})
+                             "mnuposmanual", "mnuGPSReplay", "mnuAISReplay", "mnurtegpsupload", "mnugpswaypointupload"})
         EXPECT_TRUE(w.menuItem(QString::fromLatin1(name))->property(ChartMenuBar::kHasCommand).toBool()) << name;
-    for (const char* name : {"mnuGPSReplay", "mnuAISReplay", "mnurtegpsupload", "mnugpswaypointupload", "mnuhistPlot",
-                             "mnutrackoff", "mnuCommsMonitor", "mnugpscomment", "mnuGPSAISConfig"}) {
+    for (const char* name : {"mnuhistPlot", "mnutrackoff", "mnuCommsMonitor", "mnugpscomment", "mnuGPSAISConfig"}) {
         QAction* a = w.menuItem(QString::fromLatin1(name));
         EXPECT_FALSE(a->property(ChartMenuBar::kHasCommand).toBool()) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
