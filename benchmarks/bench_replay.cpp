@@ -5,6 +5,8 @@
 // replay timer does. Target: at least 20,000 lines a second.
 // BM_UploadSentences: 500 waypoints of a GPX file read and built into
 // waypoint sentences and the route's sentences. Target: under 5 ms.
+// BM_TableLines: 8,640 fixes (a day at one fix every 10 s) made into the
+// historical track table's lines. Target: under 50 ms.
 // BM_GpsbabelFixes / BM_GpsbabelGpxToNmea: gpsbabel reading the same log's
 // fixes and converting the same GPX file to NMEA, its start-up (the same
 // command on an empty file) measured and taken off, for the ratios.
@@ -157,6 +159,30 @@ void BM_UploadSentences(benchmark::State& bench)
     bench.SetLabel("ours: 500 GPX waypoints read and built into sentences (target under 5 ms)");
 }
 BENCHMARK(BM_UploadSentences)->Unit(benchmark::kMillisecond);
+
+void BM_TableLines(benchmark::State& bench)
+{
+    std::vector<Instruments::TrackPoint> points(8640);
+    for (size_t i = 0; i < points.size(); ++i) {
+        Instruments::TrackPoint& p = points[i];
+        p.Lat = 50.5f + i * 1e-5f;
+        p.Lon = -1.5f + i * 1e-5f;
+        p.Hour = static_cast<int16_t>(i * 10 / 3600);
+        p.Minute = static_cast<int16_t>(i * 10 / 60 % 60);
+        p.Second = static_cast<int16_t>(i * 10 % 60);
+        p.Day = 13, p.Month = 5, p.Year = 26;
+    }
+    for (auto _ : bench) {
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(points.size()));
+        for (const Instruments::TrackPoint& p : points)
+            lines << Instruments::TrackTableLine(p);
+        benchmark::DoNotOptimize(lines.size());
+    }
+    bench.SetItemsProcessed(bench.iterations() * 8640);
+    bench.SetLabel("ours: 8,640 fixes to table lines (target under 50 ms)");
+}
+BENCHMARK(BM_TableLines)->Unit(benchmark::kMillisecond);
 
 // gpsbabel's work on `file` less its start-up on an empty file of the same
 // kind, in seconds.

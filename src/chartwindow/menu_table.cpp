@@ -300,6 +300,8 @@ bool OwnerBuilt(Owner owner)
     case Owner::WrecksAndManual:
     case Owner::GpsUpload:
     case Owner::InstrumentReplay:
+    case Owner::TrackHistory:
+    case Owner::GpsComment:
         return true;
     default:
         return false;

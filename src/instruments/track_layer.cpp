@@ -16,7 +16,8 @@ constexpr int kCommentLineStep = 10;  // pixels between a comment's lines
 void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const std::vector<TrackPoint>& points,
                   const std::vector<TrackComment>& comments)
 {
-    if (points.size() < 2 && comments.empty())
+    // The track layer's switch (1.0 on).
+    if (config.ShowTrackPlot != 1.0f || (points.size() < 2 && comments.empty()))
         return;
     PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(config.TrackColour));
     if (points.size() >= 2) {

@@ -147,6 +147,7 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
     ChartFixtures::EnsureGuiApp();
     ConfigRecord config;
     config.TrackColour = 0x0000FF;  // stored as BGR: red
+    config.ShowTrackPlot = 1.0f;
     ChartOverlays::ViewGeometry view;
     view.chart = ChartFixtures::ExactChart();
     view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
@@ -199,4 +200,10 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
         for (int x = s.x() + 5; x < s.x() + 60; ++x)
             dark += img.valid(x, y) && qGray(img.pixel(x, y)) < 100;
     EXPECT_GT(dark, 10) << "the comment's text in black";
+
+    // The layer switched off draws neither track nor comment.
+    config.ShowTrackPlot = 0.0f;
+    paint({a, b, c}, {note});
+    EXPECT_FALSE(redNear(midpoint(a, b)));
+    EXPECT_FALSE(redNear(s + QPoint(4, 0)) || redNear(s - QPoint(4, 0)));
 }

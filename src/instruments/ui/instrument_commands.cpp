@@ -24,6 +24,7 @@
 #include "instruments/ui/frm_gps_log.h"
 #include "instruments/ui/frm_gps_uploads.h"
 #include "instruments/ui/frm_nmea_replay.h"
+#include "instruments/ui/frm_track_history.h"
 #include "instruments/ui/frm_manual_pos.h"
 #include "platform/messages.h"
 #include "streams/selected_time.h"
@@ -407,6 +408,8 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
         w.exec();
     });
     ReplayCommands::Install(shell, settings, instruments, c->loop());
+    TrackHistoryCommands::Install(shell, {settings, c->loop(), c->connection().comments()},
+                                  [c] { c->ShowMenuStates(); });
 }
 
 }  // namespace InstrumentCommands
