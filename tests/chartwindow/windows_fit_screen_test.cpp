@@ -21,6 +21,11 @@
 #include "instruments/ui/frm_gps_detail.h"
 #include "instruments/ui/frm_gps_log.h"
 #include "instruments/ui/frm_manual_pos.h"
+#include "instruments/instrument_loop.h"
+#include "instruments/ui/frm_gps_uploads.h"
+#include "instruments/ui/frm_nmea_replay.h"
+#include "instruments/ui/frm_track_history.h"
+#include "instruments/ui/instrument_commands.h"
 #include "passage/ui/frmcalcroute.h"
 #include "passage/ui/frmoptresults.h"
 #include "passage/ui/frmresults.h"
@@ -195,6 +200,10 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     target.MessageType = 1;
     target.Mmsi = 235000001;
     target.Name = QStringLiteral("SEA WOLF");
+    GpsUploadLink* uploads = GpsUploadLink::Find(&chart);
+    ASSERT_TRUE(uploads);
+    std::vector<Instruments::TrackComment> comments;
+    TrackHistoryLink history{owners_.settings, *InstrumentLoopOf(chart), comments};
 
     struct Window {
         const char* name;
@@ -268,6 +277,15 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, now, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
         {"AIS summary", [&] { return new frmAISSummary(targets, owners_.settings, parent); }},
+        {"log replay", [&] { return new frmNMEAReplay(owners_.settings, parent); }},
+        {"waypoint file upload", [&] { return new frmWayFileUpload(*uploads, parent); }},
+        {"route file upload", [&] { return new frmRouteFileUpload(*uploads, parent); }},
+        {"destination upload", [&] { return new frmSingwayup(uploads, {}, parent); }},
+        {"GPS comment", [&] { return new frmGPSComment(history, parent); }},
+        {"track select", [&] { return new frmTrackSelect(history, parent); }},
+        {"historical track list",
+         [&] { return new frmhisttrack("passage.nmea", {"50.46.20N,001.17.92W,10:00:00,13/05/26"}, parent); }},
+        {"track delete", [&] { return new frmTrackDelete(owners_.settings, parent); }},
     };
     for (const Window& entry : windows) {
         SCOPED_TRACE(entry.name);

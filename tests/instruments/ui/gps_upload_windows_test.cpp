@@ -444,3 +444,44 @@ TEST_F(GpsUploadWindowsTest, SingleDestinationFromTheOpener)
     EXPECT_EQ(recorder.texts(), QStringList{kPortNotOpen});
     delete x;
 }
+
+TEST_F(GpsUploadWindowsTest, OnePointAndNothingToTransfer)
+{
+    writeFile(settings.Config.WaypointFolder + "one.gpx", gpxOf({kThree[1]}, "wpt"));
+    writeFile(settings.Config.WaypointFolder + "none.gpx", gpxOf({{50, -1, ""}}, "wpt"));
+    settings.Config.GpsType = "1";
+    {
+        TestSupport::DialogRecorder recorder;
+        frmWayFileUpload w(*link);
+        w.ChooseFile("one.gpx");
+        ASSERT_EQ(w.List1->count(), 1);
+        QTest::mouseClick(w.cmdupload, Qt::LeftButton);
+        w.Timer1Tick();
+        EXPECT_EQ(recorder.texts(), QStringList{" Waypoint transfer complete "});
+        EXPECT_TRUE(received(1).startsWith("$GPWPL,5050.80,N,00118.58,W,Hamble*"));
+    }
+    {
+        // Upload still on from the first file; the second has no point.
+        TestSupport::DialogRecorder recorder;
+        frmWayFileUpload w(*link);
+        w.ChooseFile("one.gpx");
+        w.ChooseFile("none.gpx");
+        EXPECT_EQ(w.List1->count(), 0);
+        EXPECT_TRUE(w.cmdupload->isEnabled());
+        QTest::mouseClick(w.cmdupload, Qt::LeftButton);
+        w.Timer1Tick();
+        EXPECT_EQ(recorder.texts(), QStringList{"Nothing to transfer"});
+        EXPECT_FALSE(w.Timer1->isActive());
+    }
+    EXPECT_TRUE(received(0).isEmpty());
+
+    // A Magellan receiver gets its handshake when the destination window opens.
+    settings.Config.GpsType = "3";
+    TestSupport::DialogRecorder recorder;
+    frmSingwayup one(link.get(), [] { return std::pair<QString, QString>{"50.07.25N", "001.23.45W"}; });
+    EXPECT_EQ(received(1), kHandshake);
+    QTest::mouseClick(one.Command1, Qt::LeftButton);
+    const QByteArray got = received(1);
+    EXPECT_TRUE(got.startsWith("$PMGNWPL,5007.25,N,00123.45,W,0000000,M,99,,*")) << got.constData();
+    EXPECT_TRUE(recorder.texts().isEmpty());
+}
