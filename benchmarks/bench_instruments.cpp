@@ -74,6 +74,7 @@ void BM_GpsTrackLayer(benchmark::State& bench)
 {
     TestSupport::EnsurePaintingApp();
     ConfigRecord config;
+    config.ShowTrackPlot = 1.0f;
     config.TrackColour = 0x0000FF;
     const ChartOverlays::ViewGeometry view =
         BenchSupport::ScreenView(BenchSupport::ScreenChart(-0.5f, 1080.0f, 1920.0f));

@@ -9,7 +9,7 @@
 #include "fuzz_sql.h"
 #include "fuzz_support.h"
 #include "platform/program_folder.h"
-#include "wrecks/waypoint_sentence.h"
+#include "instruments/waypoint_sentence.h"
 #include "wrecks/wreck_details.h"
 #include "wrecks/wreck_filter.h"
 

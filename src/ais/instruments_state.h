@@ -62,6 +62,9 @@ public:
     // release the serial ports the program opened (the window's Exit and
     // close). Nothing happens while no receivers are installed.
     void HoldPolling(bool run) { emit pollingHoldWanted(run); }
+    // Asks a running log replay to pause (the target list holds still
+    // while the user reads it).
+    void AskToPauseReplay() { emit replayPauseWanted(); }
     void ReleasePorts() { emit portsReleaseWanted(); }
 
 signals:
@@ -73,6 +76,7 @@ signals:
     void clockRoutineWanted();
     void pollingHoldWanted(bool run);
     void portsReleaseWanted();
+    void replayPauseWanted();
 };
 
 namespace AIS {

@@ -5,6 +5,7 @@
 
 #include "ais/ais_layer.h"
 #include "ais/ui/ais_commands.h"
+#include "instruments/ui/frm_gps_uploads.h"
 #include "instruments/ui/instrument_commands.h"
 #include "weather/ui/polar_commands.h"
 #include "weather/ui/frm_wind.h"
@@ -261,7 +262,11 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, *routeInteraction_,
                                 timer1_, WindWindows::CalculatorButtons());
-    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.area, *routeInteraction_, timer1_, {},
+    // "Copy Dest to GPS": the single waypoint upload of the GPS commands.
+    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.area, *routeInteraction_, timer1_,
+                            [](QWidget* opener, std::function<std::pair<QString, QString>()> destination) {
+                                frmSingwayup::Open(opener, std::move(destination));
+                            },
                             [this](frmCalcCOG& leg) {
                                 frmWind wind(owners_.route, owners_.settings, owners_.area, &leg,
                                              frmWind::Caller::CourseOverGround,

@@ -308,6 +308,10 @@ bool OwnerBuilt(Owner owner)
     case Owner::InstrumentSettings:
     case Owner::PortDiagnostics:
     case Owner::GeneralSettings:
+    case Owner::GpsUpload:
+    case Owner::InstrumentReplay:
+    case Owner::TrackHistory:
+    case Owner::GpsComment:
         return true;
     default:
         return false;

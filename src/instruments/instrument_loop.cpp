@@ -154,6 +154,24 @@ void InstrumentLoop::Tick()
             hooks.report(key, text);
 }
 
+bool InstrumentLoop::ReplayLine(QByteArrayView line)
+{
+    dispatcher_.gpsThroughAis = true;
+    bool fix = false;
+    std::function<void()> onFix = std::exchange(gpsHandler_.onFix, [&fix] { fix = true; });
+    dispatcher_.DispatchAisPortSentence(line);
+    gpsHandler_.onFix = std::move(onFix);
+    if (fix && gpsHandler_.onFix)
+        gpsHandler_.onFix();
+    AIS::CpaAndPurgeStep(instruments_, settings_);
+    WriteLog();
+    const auto reports = std::exchange(reports_, {});
+    for (const auto& [key, text] : reports)
+        if (hooks.report)
+            hooks.report(key, text);
+    return fix;
+}
+
 void InstrumentLoop::ClockAndTrackStep()
 {
     instruments_.AskToFollowClock();

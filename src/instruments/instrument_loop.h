@@ -106,11 +106,19 @@ public:
     // One tick of the comms timer.
     void Tick();
 
+    // One logged line of a replay, where an AIS-port sentence goes (its "$"
+    // sentences to the GPS handling), then the tick's work but the read:
+    // the CPA step and the log at its interval (a replay can be recorded).
+    // True when the line gave a fix.
+    bool ReplayLine(QByteArrayView line);
+
     // The log is State.NmeaLogFile in the Tracks folder of the settings
     // (TracksFolder), written while State.NmeaLogOpen. A comment group
     // (CommentSentences) goes into it ahead of the sentences at the next
-    // write; a later group before then replaces it.
-    void QueueLogComment(QList<QByteArray> group) { pendingComment_ = std::move(group); }
+    // write; groups queued before then are all written, in order.
+    void QueueLogComment(const QList<QByteArray>& group) { pendingComment_ += group; }
+    // The comment sentences waiting for the next write.
+    const QList<QByteArray>& pendingComment() const { return pendingComment_; }
 
     // A port as windows show it: its number plus 1 and its path.
     QString DescribePort(int port) const { return serial_->Describe(port); }

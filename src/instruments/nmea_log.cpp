@@ -1,5 +1,7 @@
 #include "instruments/nmea_log.h"
 
+#include "core/position_text.h"
+
 #include "core/folders.h"
 
 #include "core/nmea.h"
@@ -124,6 +126,15 @@ double LeadingNumber(QByteArrayView text)
 
 }  // namespace
 
+QString CommentLineText(const QString& line)
+{
+    QString safe;
+    for (const QChar c : line)
+        if (c.unicode() >= 0x20 && c.unicode() <= 0x7e && !QStringLiteral("$!*\\^~").contains(c))
+            safe += c;
+    return safe.trimmed().left(40);
+}
+
 QList<QByteArray> CommentSentences(float lat, float lon, const QString& dateText, const QString& timeText,
                                    const std::array<QString, 5>& lines)
 {
@@ -132,8 +143,19 @@ QList<QByteArray> CommentSentences(float lat, float lon, const QString& dateText
                             "," + (lon < 0 ? "W" : "E") + "," + dateText.toLatin1() + "," + timeText.toLatin1()));
     for (int i = 0; i < 5; ++i)
         out.append(WithChecksum("PQVLOG,6," + QByteArray::number(i + 2) + "," +
-                                lines[static_cast<size_t>(i)].trimmed().left(40).toLatin1()));
+                                CommentLineText(lines[static_cast<size_t>(i)]).toLatin1()));
     return out;
+}
+
+QString TrackTableLine(const TrackPoint& p)
+{
+    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    QString line = CMQuorvel1::LatitudeToText(p.Lat).trimmed() + QLatin1Char(',') +
+                   CMQuorvel1::LongitudeToText(p.Lon).trimmed() + QLatin1Char(',') + two(p.Hour) + QLatin1Char(':') +
+                   two(p.Minute) + QLatin1Char(':') + two(p.Second);
+    if (p.Day > 0 && p.Month > 0)
+        line += QLatin1Char(',') + two(p.Day) + QLatin1Char('/') + two(p.Month) + QLatin1Char('/') + two(p.Year);
+    return line;
 }
 
 std::optional<LoggedFix> ReadTrackFile(const QString& path, std::vector<TrackPoint>& points)

@@ -52,8 +52,12 @@ struct WriteResult {
 WriteResult AppendToNmeaLog(const QString& path, const QList<QByteArray>& commentGroup,
                             const QList<QByteArray>& sentences);
 
-// The six sentences of one comment. Lines are trimmed and cut at 40
-// characters; `dateText` and `timeText` are the last fix's (may be empty).
+// A comment line as its sentence carries it: printable ASCII without the
+// characters NMEA 0183 reserves ($ ! * \ ^ ~; commas stay, the reader takes
+// the rest of the sentence as the line), trimmed, at most 40 characters.
+QString CommentLineText(const QString& line);
+
+// The six sentences of one comment, lines as CommentLineText gives them; `dateText` and `timeText` are the last fix's (may be empty).
 QList<QByteArray> CommentSentences(float lat, float lon, const QString& dateText, const QString& timeText,
                                    const std::array<QString, 5>& lines);
 
@@ -76,6 +80,11 @@ struct LoggedFix {
 // fields from the sentence's date). Returns the last fix, nothing when the
 // log holds none or cannot be read.
 std::optional<LoggedFix> ReadTrackFile(const QString& path, std::vector<TrackPoint>& points);
+
+// One fix of a log as the historical track table lists it:
+// "50.46.12N,001.17.55W,hh:mm:ss,dd/mm/yy", without the date when the fix
+// has none.
+QString TrackTableLine(const TrackPoint& point);
 
 // The comments of a log, in file order. A comment line before its group's
 // first sentence ends the reading (the comments so far stay).

@@ -2,7 +2,7 @@
 // The own vessel's current track on the chart: a line through every fix
 // from the first to the newest (once there are two), and each comment of
 // the track with its five lines and a small circle, in the configuration's
-// TrackColour.
+// TrackColour, while the configuration's ShowTrackPlot is 1.0.
 #include "charts/overlay_pipeline.h"
 #include "instruments/gps_sentences.h"
 #include "instruments/nmea_log.h"

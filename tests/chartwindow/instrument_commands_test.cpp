@@ -140,19 +140,15 @@ protected:
 
 }  // namespace
 
-TEST_F(InstrumentCommandsTest, InstrumentItemsAreBoundAndLaterOnesWait)
+TEST_F(InstrumentCommandsTest, InstrumentItemsAreBound)
 {
     frmChart& w = open();
     for (const char* name : {"mnuGPSattach", "mnuPosGpsDisconnect", "mnuGPSCentre", "mnugpsdisplay", "mnuLogGPS",
                              "mnuStopGPSDataLog", "mnuAISEnable", "mnuAISDisable", "mnuLogAIS", "mnuStopAISDataLog",
-                             "mnuposmanual", "mnuGPSAISConfig", "mnuCommsMonitor"})
+                             "mnuposmanual", "mnuGPSAISConfig", "mnuCommsMonitor", "mnuGPSReplay", "mnuAISReplay",
+                             "mnurtegpsupload", "mnugpswaypointupload", "mnuhistPlot", "mnutrackoff", "mnugpscomment",
+                             "mnuremovehistplot", "mnuFileDelTrack"})
         EXPECT_TRUE(w.menuItem(QString::fromLatin1(name))->property(ChartMenuBar::kHasCommand).toBool()) << name;
-    for (const char* name : {"mnuGPSReplay", "mnuAISReplay", "mnurtegpsupload", "mnugpswaypointupload", "mnuhistPlot",
-                             "mnutrackoff", "mnugpscomment"}) {
-        QAction* a = w.menuItem(QString::fromLatin1(name));
-        EXPECT_FALSE(a->property(ChartMenuBar::kHasCommand).toBool()) << name;
-        EXPECT_FALSE(a->isEnabled()) << name;
-    }
     QTimer* comms = InstrumentCommsTimer(w);
     ASSERT_TRUE(comms);
     EXPECT_EQ(comms->interval(), 75);
@@ -185,7 +181,7 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuGPSattach"))->isEnabled());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuPosGpsDisconnect"))->isEnabled());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuStopGPSDataLog"))->isEnabled());
-    EXPECT_FALSE(w.menuItem(QStringLiteral("mnugpscomment"))->isEnabled()) << "enabled only once its command comes";
+    EXPECT_TRUE(w.menuItem(QStringLiteral("mnugpscomment"))->isEnabled()) << "comments while the GPS gives fixes";
     EXPECT_EQ(w.toolbar().toolPicture(frmChart::ToolGroup::Settings, 4), "configdisgps");
 
     // Follow on by the G key.

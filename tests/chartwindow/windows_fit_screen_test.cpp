@@ -31,6 +31,11 @@
 #include "instruments/ui/frm_manual_pos.h"
 #include "passage/ui/frmcalccog.h"
 #include "passage/ui/frmcalcmob.h"
+#include "instruments/instrument_loop.h"
+#include "instruments/ui/frm_gps_uploads.h"
+#include "instruments/ui/frm_nmea_replay.h"
+#include "instruments/ui/frm_track_history.h"
+#include "instruments/ui/instrument_commands.h"
 #include "passage/ui/frmcalcroute.h"
 #include "passage/ui/frmcogexport.h"
 #include "passage/ui/frmcogtowayexport.h"
@@ -210,6 +215,10 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     target.MessageType = 1;
     target.Mmsi = 235000001;
     target.Name = QStringLiteral("SEA WOLF");
+    GpsUploadLink* uploads = GpsUploadLink::Find(&chart);
+    ASSERT_TRUE(uploads);
+    std::vector<Instruments::TrackComment> comments;
+    TrackHistoryLink history{owners_.settings, *InstrumentLoopOf(chart), comments};
 
     struct Window {
         const char* name;
@@ -311,6 +320,15 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
              viewer->openManual(QStringLiteral("Overview.pdf"));
              return viewer;
          }},
+        {"log replay", [&] { return new frmNMEAReplay(owners_.settings, parent); }},
+        {"waypoint file upload", [&] { return new frmWayFileUpload(*uploads, parent); }},
+        {"route file upload", [&] { return new frmRouteFileUpload(*uploads, parent); }},
+        {"destination upload", [&] { return new frmSingwayup(uploads, {}, parent); }},
+        {"GPS comment", [&] { return new frmGPSComment(history, parent); }},
+        {"track select", [&] { return new frmTrackSelect(history, parent); }},
+        {"historical track list",
+         [&] { return new frmhisttrack("passage.nmea", {"50.46.20N,001.17.92W,10:00:00,13/05/26"}, parent); }},
+        {"track delete", [&] { return new frmTrackDelete(owners_.settings, parent); }},
     };
     for (const Window& entry : windows) {
         SCOPED_TRACE(entry.name);

@@ -193,6 +193,29 @@ TEST(InstrumentLoop, AQueuedCommentGoesIntoTheNextWriteOnly)
     EXPECT_EQ(file.readAll(), expected + rmc + rmc);
 }
 
+TEST(InstrumentLoop, TwoCommentsBeforeAWriteAreBothWrittenInOrder)
+{
+    LoopFixture f;
+    QTemporaryDir dir;
+    f.settings.DocumentsFolder = dir.path();
+    ASSERT_TRUE(QDir(dir.path()).mkpath("QuorvelFiles/Tracks"));
+    f.state.NmeaLogFile = "trip";
+    f.state.NmeaLogOpen = true;
+    const QList<QByteArray> first = CommentSentences(50.0f, -1.0f, "130526", "120000", {"First", "", "", "", ""});
+    const QList<QByteArray> second = CommentSentences(50.1f, -1.0f, "130526", "120100", {"Second", "", "", "", ""});
+    f.loop.QueueLogComment(first);
+    f.loop.QueueLogComment(second);
+    f.now = 1;
+    f.loop.Tick();
+    QByteArray expected;
+    for (const QByteArray& line : first + second)
+        expected += line + "\r\n";
+    QFile file(dir.filePath("QuorvelFiles/Tracks/trip.nmea"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
+    EXPECT_TRUE(f.loop.pendingComment().isEmpty());
+}
+
 TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)
 {
     LoopFixture f;

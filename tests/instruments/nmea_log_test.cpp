@@ -68,10 +68,10 @@ TEST(NmeaLog, RoundTripWithComments)
     EXPECT_EQ(text.count("\r\n"), 15);
     EXPECT_TRUE(text.startsWith(group1[0] + "\r\n"));
     EXPECT_TRUE(group1[0].contains(",N,00115.00,W,,*")) << group1[0].constData();
+    // A star in a comment line would end its sentence early: it is left out.
     for (const QByteArray& s : group2)
-        if (!s.contains("a*b"))
-            EXPECT_TRUE(ChecksumValid(s)) << s.constData();
-    EXPECT_TRUE(text.contains(group2[2] + "\r\n")) << "a comment line with a star is written whole";
+        EXPECT_TRUE(ChecksumValid(s)) << s.constData();
+    EXPECT_TRUE(group2[2].startsWith("$PQVLOG,6,3,ab*")) << group2[2].constData();
 
     std::vector<TrackPoint> points(1);  // reading appends after points already there
     const auto last = ReadTrackFile(path, points);
@@ -91,7 +91,7 @@ TEST(NmeaLog, RoundTripWithComments)
     EXPECT_NEAR(comments[0].Lon, -1.25, 1e-4);
     EXPECT_TRUE(comments[0].DateText.isEmpty());
     EXPECT_EQ(comments[1].Lines[0], QString(40, 'x'));
-    EXPECT_EQ(comments[1].Lines[1], "a") << "read back up to the star";
+    EXPECT_EQ(comments[1].Lines[1], "ab");
     EXPECT_EQ(comments[1].Lines[2], "padded");
     EXPECT_EQ(comments[1].Lines[4], "five");
     EXPECT_NEAR(comments[1].Lat, -33.856, 1e-3);

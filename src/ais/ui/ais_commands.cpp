@@ -118,7 +118,10 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     BindEveryTargetSwitch(shell, instruments, settings, QStringLiteral("mnuAISShowHeadVect"),
                           &ConfigRecord::AisHeadingVector, &AIS::AISTarget::ShowHeadingVector);
     shell.bindCommand(QStringLiteral("mnuAISTargetList"),
-                      [&shell, &instruments, &settings] { frmAISSummary::Open(instruments.Targets, settings, shell.dialogParent()); });
+                      [&shell, &instruments, &settings] {
+                          instruments.AskToPauseReplay();
+                          frmAISSummary::Open(instruments.Targets, settings, shell.dialogParent());
+                      });
     shell.bindCommand(QStringLiteral("mnuDecode21"), [&settings, &instruments] {
         settings.State.AisEnabled = true;
         AIS::AisFragments fragments;

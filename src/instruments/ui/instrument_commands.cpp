@@ -24,6 +24,9 @@
 #include "instruments/ui/frm_comms_info.h"
 #include "instruments/ui/frm_gps_detail.h"
 #include "instruments/ui/frm_gps_log.h"
+#include "instruments/ui/frm_gps_uploads.h"
+#include "instruments/ui/frm_nmea_replay.h"
+#include "instruments/ui/frm_track_history.h"
 #include "instruments/ui/frm_manual_pos.h"
 #include "platform/messages.h"
 #include "streams/selected_time.h"
@@ -290,7 +293,8 @@ MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& c
         item("mnuGPSUpload", gpsOrTrack),
         item("mnugpsdisplay", gpsOrTrack),
         {QStringLiteral("mnuGPSCentre"), gps, config.FollowVessel, {}},
-        item("mnuGPSReplay", !gps),
+        // A replay never runs beside a receiver.
+        item("mnuGPSReplay", !gps && !ais),
         item("mnuGPSReplayPause", false),
         item("mnuGPSReplayHalt", false),
         // One switch records whatever the connected receivers send.
@@ -300,7 +304,7 @@ MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& c
         item("mnuAISDisable", ais),
         item("mnuLogAIS", ais && !logging),
         item("mnuStopAISDataLog", ais && logging),
-        item("mnuAISReplay", !ais),
+        item("mnuAISReplay", !gps && !ais),
         item("mnuAISReplayPause", false),
         item("mnuAISReplayHalt", false),
         item("mnutrackoff", manualTrack),
@@ -309,6 +313,16 @@ MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& c
     for (const char* n : {"mnuAISTargetList", "mnuShowAISDetails", "mnuShowHistorical", "mnuAISDisplayPredicted",
                           "mnuAISShowHeadVect"})
         s.push_back(item(n, state.AisEnabled));
+    // During a replay its own items, recording included, follow the replay.
+    if (state.ReplayActive)
+        std::erase_if(s, [](const MenuItemState& m) {
+            static const QStringList replays = {
+                "mnuGPSReplay",     "mnuGPSReplayPause", "mnuGPSReplayHalt",  "mnuAISReplay",
+                "mnuAISReplayPause", "mnuAISReplayHalt", "mnuLogGPS",         "mnuStopGPSDataLog",
+                "mnuLogAIS",        "mnuStopAISDataLog", "mnuAISTargetList",  "mnuShowAISDetails",
+                "mnuShowHistorical", "mnuAISDisplayPredicted", "mnuAISShowHeadVect"};
+            return replays.contains(m.name);
+        });
     return s;
 }
 
@@ -326,7 +340,17 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     });
 
     QWidget* parent = shell.dialogParent();
-    shell.bindCommand(QStringLiteral("mnuGPSattach"), [c] {
+    // A receiver never runs beside a replay: its fixes would join the
+    // replayed track and its targets be alarmed against the replayed fix.
+    auto replaying = [&settings] {
+        if (!settings.State.ReplayActive)
+            return false;
+        Platform::MsgBox(QStringLiteral("Halt the log replay first"));
+        return true;
+    };
+    shell.bindCommand(QStringLiteral("mnuGPSattach"), [c, replaying] {
+        if (replaying())
+            return;
         const auto [ok, name] = c->RunLogDialog(frmGPSLog::Kind::Gps);
         const Instruments::ConnectionOutcome o = c->connection().GpsEnable(ok, name);
         if (o.connected)
@@ -334,7 +358,9 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
         c->Apply(o);
     });
     shell.bindCommand(QStringLiteral("mnuPosGpsDisconnect"), [c] { c->Apply(c->connection().GpsDisable()); });
-    shell.bindCommand(QStringLiteral("mnuAISEnable"), [c] {
+    shell.bindCommand(QStringLiteral("mnuAISEnable"), [c, replaying] {
+        if (replaying())
+            return;
         const auto [ok, name] = c->RunLogDialog(frmGPSLog::Kind::Ais);
         c->Apply(c->connection().AisEnable(ok, name));
     });
@@ -404,6 +430,29 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     });
     shell.addMenuStates([&settings] { return InstrumentMenuStates(settings.State, settings.Config); });
     InstallSettingsAndDiagnostics(shell, instruments, settings, c);
+
+    // The uploads write to the port the connected GPS holds, never to a
+    // Config.GpsPort changed since.
+    auto* link = new GpsUploadLink(
+        settings,
+        [c]() -> std::optional<int> {
+            const Instruments::InstrumentLoop& l = c->loop();
+            if (l.gps.enabled && l.gps.open && !l.gpsThroughAis)
+                return l.gps.port;
+            return std::nullopt;
+        },
+        parent);
+    shell.bindCommand(QStringLiteral("mnugpswaypointupload"), [link, parent] {
+        frmWayFileUpload w(*link, parent);
+        w.exec();
+    });
+    shell.bindCommand(QStringLiteral("mnurtegpsupload"), [link, parent] {
+        frmRouteFileUpload w(*link, parent);
+        w.exec();
+    });
+    ReplayCommands::Install(shell, settings, instruments, c->loop());
+    TrackHistoryCommands::Install(shell, {settings, c->loop(), c->connection().comments()},
+                                  [c] { c->ShowMenuStates(); });
 }
 
 }  // namespace InstrumentCommands

@@ -9,7 +9,7 @@
 #include "core/records.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
-#include "wrecks/waypoint_sentence.h"
+#include "instruments/waypoint_sentence.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -14,7 +14,7 @@
 #include "platform/serial_ports.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
-#include "wrecks/waypoint_sentence.h"
+#include "instruments/waypoint_sentence.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Waypoint sentences for the GPS receiver, read back by gpsbabel's NMEA and
 // Magellan readers.
-#include "wrecks/waypoint_sentence.h"
+#include "instruments/waypoint_sentence.h"
 #include "support/reference_tools.h"
 
 #include "core/nmea.h"
