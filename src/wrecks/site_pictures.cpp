@@ -1,5 +1,7 @@
 #include "wrecks/site_pictures.h"
 
+#include "platform/file_names.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QPainter>
@@ -11,11 +13,16 @@ namespace SitePictures {
 
 QString PictureFolder(const QString& picturesFolder, const QString& siteName)
 {
-    return QDir(picturesFolder).filePath(QStringLiteral("Dive Sites")) + QLatin1Char('/') + siteName.trimmed();
+    const QString name = siteName.trimmed();
+    if (Platform::BareFileNameProblem(name))
+        return {};
+    return QDir(QDir(picturesFolder).filePath(QStringLiteral("Dive Sites"))).filePath(name);
 }
 
 QStringList ListPictures(const QString& folder)
 {
+    if (folder.isEmpty())
+        return {};
     QDir dir(folder);
     if (!dir.exists())
         return {};

@@ -9,7 +9,9 @@
 
 namespace SitePictures {
 
-// PicturesFolder/Dive Sites/<site name, blanks at its ends removed>.
+// PicturesFolder/Dive Sites/<site name, blanks at its ends removed>; empty
+// when the name is no bare file name (blank, "..", "a/b"): the viewer then
+// lists nothing rather than a folder outside the site's.
 QString PictureFolder(const QString& picturesFolder, const QString& siteName);
 
 // The ".jpg" pictures of `folder` (any case of the extension), in name

@@ -62,6 +62,10 @@ TEST_F(SitePicturesTest, TheListHoldsTheFoldersJpegsInNameOrder)
     const QString folder = PictureFolder(tmp_.path(), QStringLiteral("  Reef "));
     EXPECT_EQ(folder, tmp_.path() + QStringLiteral("/Dive Sites/Reef"));
     EXPECT_TRUE(ListPictures(folder).isEmpty()) << "no folder yet";
+    // A name that is no bare file name names no folder: nothing is listed.
+    for (const char* name : {"", "   ", "..", "../Reef", "a/b"})
+        EXPECT_EQ(PictureFolder(tmp_.path(), QString::fromLatin1(name)), QString()) << name;
+    EXPECT_TRUE(ListPictures(QString()).isEmpty());
     QDir().mkpath(folder);
     for (const char* name : {"b.jpg", "A.JPG", "c.bmp", "d.gif", "e.jpeg", "C.Jpg"})
         Asymmetric().save(QDir(folder).filePath(QString::fromLatin1(name)), name[2] == 'b' ? "BMP" : "JPG");

@@ -10,7 +10,7 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/printing.h"
 #include "wrecks/ui/frm_image_main.h"
-#include "wrecks/waypoint_sentence.h"
+#include "instruments/waypoint_sentence.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,6 +14,9 @@
 #include "support/pdf_text.h"
 #include "support/recorder.h"
 #include "support/reference_tools.h"
+#include "support/pty_pair.h"
+#include "platform/serial_ports.h"
+#include <QThread>
 
 #include <QAction>
 #include <QApplication>
@@ -307,4 +310,65 @@ TEST_F(UserSitesWindowTest, ExportToGoogleEarthRefusesAnUnreadablePositionAndSav
     const QByteArray text = kml.readAll();
     EXPECT_TRUE(text.contains("<coordinates>-4.2500000,50.5000000</coordinates>"));
     EXPECT_TRUE(text.contains("<p>Depth : 18m</p>"));
+}
+
+TEST_F(UserSitesWindowTest, SendCoordsPutsTheSiteOnTheGpsPortAsGpsbabelReadsIt)
+{
+    const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
+    if (gpsbabel.isEmpty())
+        QUORVEL_REFERENCE_MISSING("gpsbabel", "gpsbabel");
+    QTemporaryDir dir;
+    TestSupport::PtyPair pty;
+    if (!pty.Start(dir))
+        QUORVEL_REFERENCE_MISSING("socat", "socat");
+    const int port = Platform::AssignUserPortPath(pty.device);
+    const int far = Platform::AssignUserPortPath(pty.feed);
+    ASSERT_GE(port, Platform::kFirstUserPort);
+    settings_.Config.GpsPort = static_cast<int16_t>(port);
+    settings_.State.GpsEnabled = true;
+    ASSERT_EQ(Platform::SioReset(port, 4096, 4096), 0);
+    ASSERT_EQ(Platform::SioReset(far, 4096, 4096), 0);
+    TestSupport::DialogRecorder dialogs;
+    frmUserSites& w = open();
+    w.txtName->setText(QStringLiteral("Reef"));
+    w.txtLatitude->setText(QStringLiteral("50.12.345N"));
+    w.txtLongitude->setText(QStringLiteral("004.15.000W"));
+    const struct { const char* type; const char* format; } receivers[] = {{"1", "nmea"}, {"3", "magellan"}};
+    for (const auto& r : receivers) {
+        settings_.Config.GpsType = QString::fromLatin1(r.type);
+        QTest::mouseClick(w.cmdGPS, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
+        QByteArray got;
+        char buf[256];
+        for (int i = 0; i < 500 && !got.endsWith("\r\n"); ++i) {
+            const int n = Platform::SioGets(far, buf, sizeof buf);
+            if (n < 0)
+                break;
+            got.append(buf, n);
+            if (n == 0)
+                QThread::msleep(10);
+        }
+        ASSERT_TRUE(got.endsWith("\r\n")) << got.toStdString();
+        const QString file = dir.filePath(QStringLiteral("sent-%1.txt").arg(QString::fromLatin1(r.format)));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(got);
+        out.close();
+        QProcess babel;
+        babel.start(gpsbabel, {"-i", QString::fromLatin1(r.format), "-f", file, "-o", "unicsv", "-F", "-"});
+        ASSERT_TRUE(babel.waitForFinished(30000));
+        const QStringList lines = QString::fromUtf8(babel.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << r.format << ": " << got.toStdString();
+        const QStringList header = lines[0].trimmed().split(',');
+        const QStringList fields = lines[1].trimmed().split(',');
+        EXPECT_EQ(fields.value(header.indexOf(QStringLiteral("Name"))).remove('"').toUpper(), QStringLiteral("REEF"))
+            << r.format << ": " << got.toStdString();
+        // Within 0.01 of a minute, as the sentence carries the minutes.
+        EXPECT_NEAR(fields.value(header.indexOf(QStringLiteral("Latitude"))).toDouble(), 50.20575, 0.01 / 60) << r.format;
+        EXPECT_NEAR(fields.value(header.indexOf(QStringLiteral("Longitude"))).toDouble(), -4.25, 0.01 / 60) << r.format;
+    }
+    Platform::SioDone(port);
+    Platform::SioDone(far);
+    Platform::SetUserPortPath(port, {});
+    Platform::SetUserPortPath(far, {});
 }
