@@ -81,16 +81,15 @@ TEST_F(MenuTableTest, AnEntryWithoutItsCommandIsShownGreyed)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    // The File menu is there, but its Google Earth exports are not
-    // installed yet.
+    // The File menu is there, but its overboard table has no command.
     QAction* gps = w.menuItem(QStringLiteral("mnuFile"));
-    QAction* upload = w.menuItem(QStringLiteral("mnuGoogleTrackExport"));
+    QAction* upload = w.menuItem(QStringLiteral("mnuoboardtable"));
     EXPECT_TRUE(gps->isVisible());
     EXPECT_TRUE(gps->isEnabled());
     EXPECT_TRUE(upload->isVisible());
     EXPECT_FALSE(upload->isEnabled());
     // Enabling it by name does not make an item without a command clickable.
-    w.menus().setEnabled(QStringLiteral("mnuGoogleTrackExport"), true);
+    w.menus().setEnabled(QStringLiteral("mnuoboardtable"), true);
     EXPECT_FALSE(upload->isEnabled());
     // Commands that exist are shown and enabled, as the set-up leaves them.
     for (const char* name : {"mnuSelectChartVisually", "mnuView", "mnuTideRollPlus"}) {
@@ -98,12 +97,12 @@ TEST_F(MenuTableTest, AnEntryWithoutItsCommandIsShownGreyed)
         EXPECT_TRUE(w.menuItem(QString::fromLatin1(name))->isEnabled()) << name;
     }
     int uploads = 0;
-    ASSERT_NE(w.bindCommand(QStringLiteral("mnuGoogleTrackExport"), [&] { ++uploads; }), nullptr);
+    ASSERT_NE(w.bindCommand(QStringLiteral("mnuoboardtable"), [&] { ++uploads; }), nullptr);
     EXPECT_TRUE(upload->isEnabled());
     upload->trigger();
     EXPECT_EQ(uploads, 1);
     // Disabled by the program, a bound command stays disabled.
-    w.menus().setEnabled(QStringLiteral("mnuGoogleTrackExport"), false);
+    w.menus().setEnabled(QStringLiteral("mnuoboardtable"), false);
     EXPECT_FALSE(upload->isEnabled());
     // The Position menu stays hidden whatever it holds.
     ASSERT_NE(w.bindCommand(QStringLiteral("mnuposmobcancel"), [] {}), nullptr);
