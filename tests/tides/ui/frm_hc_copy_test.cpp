@@ -1,5 +1,6 @@
 // The ports copy utility driven as a user drives it.
 #include "port_maintenance_fixture.h"
+#include "support/port_records_reference.h"
 #include "tides/ui/frm_hc_copy.h"
 
 #include <QDir>
@@ -58,6 +59,14 @@ TEST_F(HCcopyTest, TwoPortsADestinationAndOneMoreAreAllAppended)
     EXPECT_EQ(written.mid(3 * r, r), source.mid(r, r));
     ASSERT_EQ(copy_->Edits().size(), 1);
     EXPECT_EQ(copy_->Edits()[0].path, path(QStringLiteral("N.Sea.hc")));
+    QUORVEL_PYTHON_RECORDS(records, path(QStringLiteral("N.Sea.hc")));
+    QStringList names;
+    for (const QJsonValue& r : records)
+        names << r[QStringLiteral("name")].toString().trimmed();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Helgoland"), QStringLiteral("Zulu Bay"), QStringLiteral("Westhaven"),
+                                  QStringLiteral("Southport")}));
+    EXPECT_EQ(records[1][QStringLiteral("tz")].toString(), QStringLiteral("Z"));
+    EXPECT_EQ(records[1][QStringLiteral("depth")].toDouble(), 3.5);
     // The ports are held in memory: no work file appears among the area files.
     EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("*.hc")}, QDir::Files).size(), 4);
 }
