@@ -216,3 +216,25 @@ TEST_F(HarmEditTest, AddToAnEmptyFileWritesRecordOne)
     EXPECT_EQ(records[0][QStringLiteral("depth")].toDouble(), 0.0);
     EXPECT_EQ(records[0][QStringLiteral("tz")].toString(), QStringLiteral("G"));
 }
+
+// An area file marked read-only is the keeper's say: every command says so
+// and writes nothing.
+TEST_F(HarmEditTest, AReadOnlyAreaFileIsNotWritten)
+{
+    const QByteArray before = ReadBytes(area());
+    ASSERT_TRUE(QFile::setPermissions(area(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    chooseArea(QStringLiteral("Area.hc"));
+    for (const char* b : {"chartok", "cmdAdd", "cmdDelete", "cmdInsert"}) {
+        choosePort(1);
+        press(b);
+        ASSERT_EQ(recorder_.texts().size(), 1) << b;
+        EXPECT_TRUE(recorder_.texts()[0].contains(QStringLiteral("Area.hc")) &&
+                    recorder_.texts()[0].contains(QStringLiteral("read-only")))
+            << recorder_.texts()[0].toStdString();
+        recorder_.clear();
+    }
+    EXPECT_EQ(ReadBytes(area()), before);
+    EXPECT_EQ(list("portlist")->count(), 3);
+    EXPECT_TRUE(editor_->Edits().isEmpty());
+    QFile::setPermissions(area(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
