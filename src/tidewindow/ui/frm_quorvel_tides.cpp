@@ -5,10 +5,12 @@
 #include "core/area_clock.h"
 #include "core/position_text.h"
 #include "core/config.h"
+#include "core/config_change.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "core/startup.h"
 #include "platform/messages.h"
+#include "platform/program_folder.h"
 #include "platform/wrappers.h"
 #include "tidewindow/tide_layout.h"
 #include "tidewindow/ui/sun_dialogs.h"
@@ -17,11 +19,14 @@
 #include "core/folders.h"
 #include "exchange/gpx_route_file.h"
 #include "platform/ui/clipboard.h"
+#include "tides/ui/frm_harm_edit.h"
+#include "tides/ui/frm_hc_copy.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -221,12 +226,16 @@ void frmQuorvelTides::BuildMenus()
     conf->addSeparator()->setVisible(false);
     add(conf, QStringLiteral("Enter Tidal Offset"), "mnuchartdepth", nullptr)->setVisible(false);
 
-    // Maintenance and its entries stay hidden: no editor stands behind them.
+    // Maintenance of the port files, shown with the maintenance tools.
     QMenu* maint = menu_->addMenu(QStringLiteral("&Maintenance"));
-    add(maint, QStringLiteral("&Correct Port Constants"), "mnumaintainfile", nullptr);
-    add(maint, QStringLiteral("&Copy ports"), "mnucopyconstants", nullptr);
+    maint->setObjectName(QStringLiteral("mnuMaintenance"));
+    add(maint, QStringLiteral("&Correct Port Constants"), "mnuharmedit", &frmQuorvelTides::CorrectPortConstants);
+    add(maint, QStringLiteral("&Copy ports"), "mnuHCcopy", &frmQuorvelTides::CopyPorts);
     add(maint, QStringLiteral("Copy &Tidal Diamonds"), "mnuCopyDiamonds", nullptr)->setVisible(false);
-    maint->menuAction()->setVisible(false);
+    maintenance_ = maint->menuAction();
+    maintenance_->setVisible(settings_.State.MaintenanceToolsShown);
+    connect(&settings_, &SettingsState::changed, this,
+            [this] { maintenance_->setVisible(settings_.State.MaintenanceToolsShown); });
 
     QMenu* adv = menu_->addMenu(QStringLiteral(" &Advanced"));
     mnuLayersShow = add(adv, QStringLiteral("&Show Tides Constituents"), "mnuLayersShow",
@@ -739,4 +748,68 @@ void frmQuorvelTides::SunriseLunarPhases()
     if (d.Result())
         sun_ = *d.Result();
     RenderPlot();
+}
+
+QString frmQuorvelTides::TsFolder() { return QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS")); }
+
+void frmQuorvelTides::CorrectPortConstants()
+{
+    QVector<PortEditing::PortFileEdit> edits;
+    {
+        frmharmedit d(TsFolder(), this);
+        d.exec();
+        edits = d.Edits();
+    }
+    FollowPortEdits(edits);
+}
+
+void frmQuorvelTides::CopyPorts()
+{
+    QVector<PortEditing::PortFileEdit> edits;
+    {
+        frmHCcopy d(TsFolder(), this);
+        d.exec();
+        edits = d.Edits();
+    }
+    FollowPortEdits(edits);
+}
+
+void frmQuorvelTides::FollowPortEdits(const QVector<PortEditing::PortFileEdit>& edits)
+{
+    // The configured port keeps its port when ports before it come or go,
+    // and the chart's stations are read again from the changed file.
+    if (const std::optional<QString> configured = TideWindow::PortFilePath(settings_.Config.PortFile);
+        configured && PortEditing::FileEdited(*configured, edits)) {
+        const int moved = PortEditing::NumberAfterEdits(*configured, settings_.Config.PortNumber, edits);
+        if (moved != settings_.Config.PortNumber) {
+            if (const auto saved = CMQuorvel1::ChangeConfiguration(
+                    settings_, [this, moved] { settings_.Config.PortNumber = int16_t(moved); });
+                !saved)
+                Platform::MsgBox(QStringLiteral("The configuration file could not be written (%1); the port number "
+                                                "holds until the program ends.")
+                                     .arg(saved.reason()));
+        }
+        GeoTiffChartDeclares::LoadPortsFile(area_, settings_.Config);
+    }
+    // The window's own port, read again (its constants may have changed).
+    if (port_) {
+        const QString path = port_->path;
+        int record = PortEditing::NumberAfterEdits(path, port_->record, edits);
+        const int count = int(QFileInfo(path).size() / TidePorts::kPortRecordBytes);
+        if (record > count)
+            record = count;
+        if (record >= 1)
+            SetPort(path, record);
+        else {
+            port_.reset();
+            portbox->setText(QStringLiteral("Port    : "));
+            PredictHeights();
+        }
+    } else {
+        const int wanted = settings_.Config.PortNumber;
+        const TideWindow::PortOpening opening = TideWindow::OpenPort(settings_.Config.PortFile, wanted);
+        port_ = opening.choice;
+        portbox->setText(QStringLiteral("Port    : ") + (port_ ? port_->port.PortName.trimmed() : QString()));
+        PredictHeights();
+    }
 }

@@ -11,6 +11,7 @@
 #include "tidewindow/tide_day.h"
 #include "tidewindow/tide_outputs.h"
 #include "tidewindow/tide_plot.h"
+#include "tides/port_editing.h"
 
 #include <QDate>
 #include <QDialog>
@@ -64,6 +65,14 @@ public:
     void PortByName();
     void SeaArea();
     void DisplayOptions();
+    // Maintenance: the port-constants editor and the ports copy utility;
+    // afterwards the window follows what they changed (FollowPortEdits).
+    void CorrectPortConstants();
+    void CopyPorts();
+    // Re-opens the window's port (moved with ports deleted or inserted before
+    // it) and redraws; when the configured port file changed, the configured
+    // port number moves the same way and the chart's stations are read again.
+    void FollowPortEdits(const QVector<PortEditing::PortFileEdit>& edits);
 
     // Copies, exports and printouts of the day, the month and the sun table.
     void CopyDaysTides();
@@ -136,5 +145,7 @@ private:
     QLabel* lblSumHt = nullptr;
     QList<QLabel*> hourLabels_;
     QAction* mnuLayersShow = nullptr;
+    QAction* maintenance_ = nullptr;
+    static QString TsFolder();
     QTimer* Timer2 = nullptr;
 };
