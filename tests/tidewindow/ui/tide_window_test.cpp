@@ -506,7 +506,7 @@ TEST_F(TideWindowTest, MenusAndTheConstituentView)
     }
     for (const char* hidden : {"mnuchartdepth", "mnuInterpolate", "mnuCopyDiamonds"})
         EXPECT_FALSE(Child<QAction>(w, hidden)->isVisible()) << hidden;
-    for (const char* maintenance : {"mnumaintainfile", "mnucopyconstants"})
+    for (const char* maintenance : {"mnuharmedit", "mnuHCcopy"})
         EXPECT_FALSE(Child<QAction>(w, maintenance)->parentWidget() &&
                      qobject_cast<QMenu*>(Child<QAction>(w, maintenance)->parentWidget())->menuAction()->isVisible());
     QAction* layers = Child<QAction>(w, "mnuLayersShow");
