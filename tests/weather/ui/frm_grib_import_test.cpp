@@ -18,6 +18,8 @@
 #include "weather/ui/frm_view_wind.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTimer>
@@ -142,6 +144,11 @@ TEST_F(GribImportWindowTest, HalveGridSpacingRefinesTheWindAndViewGribDataListsI
               QStringLiteral("File Imported\nGrid spacing halved: 29 x 17 points at each of 41 times."));
     ASSERT_EQ(SmartMet::LoadedWind().times.size(), 41u);
     EXPECT_EQ(SmartMet::LoadedWind().times[0].records.size(), size_t(29 * 17));
+    // The chart's wind now has points between the old ones (0.25° apart).
+    const auto& cells = SmartMet::LoadedWind().times[0].records;
+    EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Weather::WindRecord& r) {
+        return std::fabs(r.Lon - 288.125f) < 1e-4f && std::fabs(r.Lat - 42.375f) < 1e-4f && r.Speed < Weather::kNoWind;
+    }));
 
     // View GRIB Data opens the list of the data file the import wrote.
     QTest::mouseClick(w.cmdViewData(), Qt::LeftButton);
