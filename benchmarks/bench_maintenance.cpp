@@ -208,6 +208,8 @@ void BM_ImportHalved121x81x82(benchmark::State& state)
         t.start();
         const Weather::GribImport import = Weather::ImportGribFile(big.grib, wind, options);
         ms.push_back(t.nsecsElapsed() / 1e6);
+        if (!(import.written && import.build.Ni == 241 && import.build.Nj == 161) && written)
+            std::fprintf(stderr, "%s\n", qPrintable(import.message));
         written = written && import.written && import.build.Ni == 241 && import.build.Nj == 161;
     }
     if (!written)
