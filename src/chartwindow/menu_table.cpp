@@ -237,6 +237,7 @@ const std::vector<Entry>& Table()
         {"mnuUtils", "mnuHelpRoot", "Utilities", M},
         {"mnuConverttoGPX", "mnuUtils", "Convert Existing Waypoints to GPX", Owner::LegacyWaypoints},
         {"mnuConvertRouteToGPX", "mnuUtils", "Convert Existing Routes to GPX", Routes},
+        {"mnuTextFileImport", "mnuUtils", "Import Text File (Route or Waypoints)", Routes},
 
         // Spacer: pushes the two tide-stepping items to the right.
         {"mnuGap", "", "                       ", None},

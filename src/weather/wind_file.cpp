@@ -326,6 +326,8 @@ WindBuild Build(const std::vector<DecodeGrib::GribRecord>& records, const Values
             }
         }
         out += cells * kWindRecordBytes;
+        build.slotDays.push_back(p.days);
+        build.slotMessages.push_back(p.u ? int(p.u - records.data()) : -1);
     }
     return build;
 }
@@ -385,6 +387,120 @@ WindData ReadWindFile(const QString& path)
 
 GribImport ImportGribFile(const QString& gribPath, const QString& windPath, const DecodeGrib::GribReadHooks& hooks)
 {
+    return ImportGribFile(gribPath, windPath, GribImportOptions{}, hooks);
+}
+
+namespace {
+
+// Each time's U and V unpacked and their grid spacing halved. The records
+// keep their values; what the user is told comes back.
+QString HalveWindGrids(std::vector<DecodeGrib::GribRecord>& records, QByteArrayView bytes)
+{
+    using DecodeGrib::GribRecord;
+    struct Key {
+        int day, month, year, levelType, level;
+        float hour;
+        auto operator<=>(const Key&) const = default;
+    };
+    std::map<Key, std::pair<int, int>> pairs;  // U and V record indexes, -1 when none
+    for (size_t k = 0; k < records.size(); ++k) {
+        const GribRecord& r = records[k];
+        if ((r.Param != kParamU && r.Param != kParamV) || !r.TimeKnown)
+            continue;
+        auto [it, added] = pairs.try_emplace(Key{r.Day, r.Month, r.Year, r.LevelType, r.Level, r.ValidHour},
+                                             std::pair{-1, -1});
+        (r.Param == kParamU ? it->second.first : it->second.second) = int(k);
+    }
+    qint64 refinedCells = 0;
+    int refinable = 0;
+    for (const auto& [key, uv] : pairs) {
+        if (uv.first < 0 || uv.second < 0)
+            continue;
+        const GribRecord& u = records[size_t(uv.first)];
+        const GribRecord& v = records[size_t(uv.second)];
+        if (u.Ni != v.Ni || u.Nj != v.Nj || u.Ni <= 0 || u.Nj <= 0)
+            continue;
+        ++refinable;
+        refinedCells += (2 * qint64(u.Ni) - 1) * (2 * qint64(u.Nj) - 1);
+    }
+    if (refinable == 0)
+        return QStringLiteral("The grid spacing was not halved: no U and V of the same time.");
+    if (refinedCells > kMaxWindCells)
+        return QStringLiteral("The grid spacing was not halved: the finer grids would hold %1 cells, more than %2.")
+            .arg(refinedCells)
+            .arg(kMaxWindCells);
+    int halved = 0, ni = 0, nj = 0;
+    for (const auto& [key, uv] : pairs) {
+        if (uv.first < 0 || uv.second < 0)
+            continue;
+        GribRecord& u = records[size_t(uv.first)];
+        GribRecord& v = records[size_t(uv.second)];
+        if (u.Ni != v.Ni || u.Nj != v.Nj || u.Ni <= 0 || u.Nj <= 0)
+            continue;
+        for (GribRecord* r : {&u, &v}) {
+            r->Values.resize(size_t(r->Ni) * size_t(r->Nj));
+            if (!DecodeGrib::UnpackRecordValues(bytes, *r, r->Values.data()))
+                r->Values.clear();
+        }
+        if (ResampleGrid(u, v)) {
+            ++halved;
+            ni = u.Ni;
+            nj = u.Nj;
+        }
+    }
+    // The other winds keep their grids; unpacked they still take part, as
+    // many as the wind file could hold.
+    qint64 unpacked = refinedCells;
+    for (GribRecord& r : records)
+        if ((r.Param == kParamU || r.Param == kParamV) && r.Values.empty() && r.Ni > 0 && r.Nj > 0 &&
+            (unpacked += qint64(r.Ni) * r.Nj) <= 2 * kMaxWindCells) {
+            r.Values.resize(size_t(r.Ni) * size_t(r.Nj));
+            if (!DecodeGrib::UnpackRecordValues(bytes, r, r.Values.data()))
+                r.Values.clear();
+        }
+    if (halved == 0)
+        return QStringLiteral("The grid spacing was not halved: U and V lie on different grids, or the finer grid "
+                              "would pass %1 x %1 points.")
+            .arg(kMaxResampledSide);
+    return QStringLiteral("Grid spacing halved: %1 x %2 points at each of %3 times.").arg(ni).arg(nj).arg(halved);
+}
+
+}  // namespace
+
+GribDataRecords GribDataFileRecords(const WindBuild& build)
+{
+    GribDataRecords out;
+    const qint64 cells = qint64(build.Ni) * build.Nj;
+    const qint64 total = 1 + cells * qint64(build.slotDays.size());
+    if (total > kMaxGribDataRecords) {
+        out.refused = QStringLiteral("The GRIB data file was not written: it would hold %1 records, more than %2.")
+                          .arg(total)
+                          .arg(kMaxGribDataRecords);
+        return out;
+    }
+    if (build.bytes.size() != (1 + cells * qint64(build.slotDays.size())) * kWindRecordBytes) {
+        out.refused = QStringLiteral("The GRIB data file was not written: the wind data was not kept.");
+        return out;
+    }
+    const double jd2000 = DecodeGrib::JulianDay(1, 1, 2000, 0, 0, 0);
+    out.records.reserve(total);
+    GribDataRecord header;
+    header.AuxCode = int32_t(total - 1);
+    out.records.append(header);
+    const char* in = build.bytes.constData() + kWindRecordBytes;
+    for (size_t s = 0; s < build.slotDays.size(); ++s) {
+        const double julian = jd2000 + build.slotDays[s];
+        for (qint64 c = 0; c < cells; ++c, in += kWindRecordBytes) {
+            const WindRecord w = DecodeWindRecord(in);
+            out.records.append({julian, w.Lat, w.Lon, w.Speed, w.Dir, 0.0f, build.slotMessages[s]});
+        }
+    }
+    return out;
+}
+
+GribImport ImportGribFile(const QString& gribPath, const QString& windPath, const GribImportOptions& options,
+                          const DecodeGrib::GribReadHooks& hooks)
+{
     GribImport import;
     const QString kept = QStringLiteral("The wind data file was not changed.");
     // The records keep only where their values lie; each U and V is
@@ -404,7 +520,14 @@ GribImport ImportGribFile(const QString& gribPath, const QString& windPath, cons
         import.message = import.read.error + QStringLiteral("\n") + kept;
         return import;
     }
-    import.build = BuildWindFile(import.read.records, file.bytes());
+    QString halving;
+    if (options.halveGrid) {
+        std::vector<DecodeGrib::GribRecord> refined = import.read.records;
+        halving = HalveWindGrids(refined, file.bytes());
+        import.build = BuildWindFile(refined);
+    } else {
+        import.build = BuildWindFile(import.read.records, file.bytes());
+    }
     if (!import.build.ok()) {
         // Why no wind was found: the messages skipped or refused say it.
         QStringList lines{import.build.error};
@@ -413,6 +536,14 @@ GribImport ImportGribFile(const QString& gribPath, const QString& windPath, cons
         return import;
     }
     const auto why = WriteWindFile(windPath, import.build.bytes);
+    QString dataNote;
+    if (!why && !options.dataPath.isEmpty()) {
+        const GribDataRecords data = GribDataFileRecords(import.build);
+        if (!data.refused.isEmpty())
+            dataNote = data.refused;
+        else if (const auto failed = WriteGribDataFile(options.dataPath, data.records))
+            dataNote = QStringLiteral("The GRIB data file was not written: ") + *failed;
+    }
     import.build.bytes = QByteArray();  // the window lists the records, not the file
     if (why) {
         import.message = QStringLiteral("The wind data file %1 could not be written: %2\n").arg(windPath, *why) + kept;
@@ -421,6 +552,10 @@ GribImport ImportGribFile(const QString& gribPath, const QString& windPath, cons
     import.written = true;
     QStringList lines{QStringLiteral("File Imported")};
     lines << import.read.notes << import.build.notes;
+    if (!halving.isEmpty())
+        lines << halving;
+    if (!dataNote.isEmpty())
+        lines << dataNote;
     import.message = lines.join(QLatin1Char('\n'));
     return import;
 }

@@ -6,6 +6,7 @@
 // column, then grid row. Built from the U and V records of a GRIB import,
 // read once per import (and at start) and kept by slot.
 #include "core/program_state.h"
+#include "weather/grib_data_file.h"
 #include "weather/grib_reader.h"
 
 #include <QByteArray>
@@ -58,6 +59,10 @@ struct WindBuild {
     int Ni = 0, Nj = 0;
     QStringList notes;  // records left out, with counts
     QString error;      // no U and V pair: nothing to write
+    // For each slot, in file order: its time in days since 2000 and the
+    // index in the records of the U message it was built from.
+    std::vector<double> slotDays;
+    std::vector<int> slotMessages;
     bool ok() const { return error.isEmpty(); }
 };
 // The wind data file of the U and V records of `records`: one slot per
@@ -108,5 +113,27 @@ struct GribImport {
 };
 GribImport ImportGribFile(const QString& gribPath, const QString& windPath,
                           const DecodeGrib::GribReadHooks& hooks = {});
+
+// What an import does beside the wind data file.
+struct GribImportOptions {
+    // Halve the grid spacing of each time's U and V (ResampleGrid) before
+    // the wind file is built; said in the message.
+    bool halveGrid = false;
+    // Where the GRIB data file is written (GribDataFileRecords); none when
+    // empty. Its outcome is said in the message.
+    QString dataPath;
+};
+GribImport ImportGribFile(const QString& gribPath, const QString& windPath, const GribImportOptions& options,
+                          const DecodeGrib::GribReadHooks& hooks = {});
+
+// The GRIB data file of a built wind file: a header, then one record per
+// cell of `build.bytes` in its order (time, position, speed, direction),
+// AuxValue 0 and AuxCode the slot's U record number. The reason, and no
+// records, when it would hold more than kMaxGribDataRecords.
+struct GribDataRecords {
+    QVector<GribDataRecord> records;
+    QString refused;
+};
+GribDataRecords GribDataFileRecords(const WindBuild& build);
 
 }  // namespace Weather

@@ -11,11 +11,14 @@
 #include "routes/ui/frm_route_load.h"
 #include "routes/ui/frm_route_save.h"
 #include "routes/ui/frm_route_waypoints.h"
+#include "routes/ui/frm_txt_file_import.h"
 #include "routes/ui/route_point_list.h"
 #include "support/recorder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -122,4 +125,42 @@ TEST_F(RouteFileCommandsTest, EveryRouteCommandOpensItsDialog)
     // The KML exports of the route and the course over ground are offered.
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuRouteExportGoogle"))->isEnabled());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuCOGToGoogle"))->isEnabled());
+}
+
+TEST_F(RouteFileCommandsTest, HelpUtilitiesImportsATextRouteThatBecomesCurrent)
+{
+    frmChart& w = open();
+    QTemporaryDir texts;
+    {
+        QFile f(QDir(texts.path()).filePath(QStringLiteral("solent.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Needles Fairway,50.38.20N,001.38.90W,6.5\r\nHurst Narrows,50.42.50N,001.33.00W,\r\n"
+                "Cowes Approach,50.46.20N,001.18.00W,5\r\n");
+    }
+    Config.TextFileFolder = texts.path();
+    Config.BoatSpeed = 4.0f;
+    QAction* item = w.menuItem(QStringLiteral("mnuTextFileImport"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Import Text File (Route or Waypoints)"));
+    EXPECT_TRUE(item->isEnabled());
+    TestSupport::DialogRecorder dialogs;
+    whenShown<frmTxtFileImport>([](frmTxtFileImport*) { return true; },
+                                [](frmTxtFileImport* d) {
+                                    d->fillist->setCurrentRow(0);
+                                    d->fillist_Click();
+                                    d->Check1->setChecked(true);
+                                    QTest::mouseClick(d->Save, Qt::LeftButton);
+                                    QTest::mouseClick(d->cmdExit, Qt::LeftButton);
+                                });
+    item->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Route saved - Press 'Exit' when finished")});
+    ASSERT_EQ(owners_.route.Route.size(), 3);
+    EXPECT_EQ(owners_.route.Route[1].StartName, QStringLiteral("Hurst Narrows"));
+    EXPECT_FLOAT_EQ(owners_.route.Route[0].Speed, 6.5f);
+    EXPECT_FLOAT_EQ(owners_.route.Route[1].Speed, 4.0f);
+    EXPECT_FLOAT_EQ(owners_.route.Route[2].Speed, 5.0f);
+    // Shown as every route edit is: the legs list and the status bar.
+    EXPECT_TRUE(w.routeCombo()->isVisible());
+    EXPECT_TRUE(w.routeCombo()->itemText(1).endsWith(QStringLiteral("Hurst Narrows")));
+    EXPECT_TRUE(QFile::exists(QDir(RouteDialogs::RoutesFolder(owners_.settings)).filePath(QStringLiteral("solent.rte"))));
 }

@@ -51,6 +51,7 @@
 #include "routes/ui/frm_route_load.h"
 #include "routes/ui/frm_route_save.h"
 #include "routes/ui/frm_route_waypoints.h"
+#include "routes/ui/frm_txt_file_import.h"
 #include "streams/ui/frm_dia_info.h"
 #include "streams/ui/frm_dia_rate.h"
 #include "streams/ui/frm_edit_diamond.h"
@@ -66,6 +67,7 @@
 #include "weather/ui/frm_grib_import.h"
 #include "weather/ui/frm_true_app_wind.h"
 #include "weather/ui/frm_view_smartmet.h"
+#include "weather/ui/frm_view_wind.h"
 #include "weather/ui/frm_wind.h"
 #include "wrecks/ui/frm_wreck_filter.h"
 #include "wrecks/ui/frm_wreck_info.h"
@@ -286,6 +288,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"route to KML", [&] { return new frmGoogleRouteExport(owners_.route, owners_.settings, parent); }},
         {"waypoints to KML", [&] { return new frmGoogleWayPtExport(owners_.settings, parent); }},
         {"track to KML", [&] { return new frmGoogleTrackSelect(owners_.settings, QDate(2026, 7, 15), parent); }},
+        {"text file import", [&] { return new frmTxtFileImport(owners_.route, owners_.settings, parent); }},
         {"waypoint load", [&] { return new frmLoadWay(owners_.settings, parent); }},
         {"waypoint new file", [&] { return new frmNewWay(owners_.settings, parent); }},
         {"waypoint save", [&] { return new frmWaySave(owners_.waypoints, owners_.settings, parent); }},
@@ -301,6 +304,7 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"true and apparent wind", [&] { return new frmTrueAppWind(owners_.settings, parent); }},
         {"wind forecast", [&] { return new frmViewSmartMet(owners_.settings, parent); }},
         {"GRIB import", [&] { return new frmGribImport(owners_.settings, parent); }},
+        {"GRIB data", [&] { return new frmViewWind(QStringLiteral("missing ~GrDa.tmp"), parent); }},
         {"wreck filter",
          [&] { return new frmWreckFilter(chart.owners().area, chart.owners().settings, [] {}, parent); }},
         {"wreck details", [&] { return new frmWreckInfo(chart.owners().area, chart.owners().settings, parent); }},

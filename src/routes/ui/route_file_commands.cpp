@@ -1,6 +1,6 @@
 // The route file commands: Load Existing Route, Save Current Route, routes
 // from a waypoint list, the route editor, Delete Route File and the
-// conversion of older route files. Each dialog works on its own list; only
+// conversion of older route files and the text import. Each dialog works on its own list; only
 // its OK changes the chart's route, and the route is then shown as every
 // route edit is.
 #include "routes/ui/route_commands.h"
@@ -14,6 +14,7 @@
 #include "routes/ui/frm_route_load.h"
 #include "routes/ui/frm_route_save.h"
 #include "routes/ui/frm_route_waypoints.h"
+#include "routes/ui/frm_txt_file_import.h"
 
 namespace RouteCommands {
 
@@ -60,6 +61,11 @@ void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& se
     shell.bindCommand(QStringLiteral("mnuConvertRouteToGPX"), [&shell, &settings] {
         frmConvertRouteToGPX dialog(settings, shell.dialogParent());
         dialog.exec();
+    });
+    shell.bindCommand(QStringLiteral("mnuTextFileImport"), [&shell, &route, &settings, afterDialog] {
+        frmTxtFileImport dialog(route, settings, shell.dialogParent());
+        dialog.exec();
+        afterDialog(dialog.RouteCommitted());
     });
 }
 

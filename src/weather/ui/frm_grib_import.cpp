@@ -4,6 +4,7 @@
 #include "core/config_change.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
+#include "weather/ui/frm_view_wind.h"
 #include "weather/wind_lookup.h"
 
 #include <QCheckBox>
@@ -59,6 +60,10 @@ frmGribImport::frmGribImport(SettingsState& settings, QWidget* parent) : QDialog
     auto* frame1 = new QGroupBox(QStringLiteral("Select GRIB Data"));
     cmdOpen_ = new QPushButton(QStringLiteral("Open Grib File"));
     cmdOpen_->setObjectName(QStringLiteral("cmdOpen"));
+    chkHalveGrid_ = new QCheckBox(QStringLiteral("Halve Grid Spacing"));
+    chkHalveGrid_->setObjectName(QStringLiteral("chkHalveGrid"));
+    cmdViewData_ = new QPushButton(QStringLiteral("View GRIB Data"));
+    cmdViewData_->setObjectName(QStringLiteral("cmdViewData"));
     auto* frame2 = new QGroupBox(QStringLiteral("Wind Configuration Options"));
     chkUseGrib_ = new QCheckBox(QStringLiteral("Use Imported GRIB Wind"));
     chkShowwind_ = new QCheckBox(QStringLiteral("Show Wind"));
@@ -67,8 +72,10 @@ frmGribImport::frmGribImport(SettingsState& settings, QWidget* parent) : QDialog
     f2->addWidget(chkShowwind_);
     auto* f1 = new QVBoxLayout(frame1);
     f1->addWidget(cmdOpen_, 0, Qt::AlignHCenter);
+    f1->addWidget(chkHalveGrid_);
     f1->addWidget(frame2);
     f1->addStretch();
+    f1->addWidget(cmdViewData_, 0, Qt::AlignHCenter);
     // The list's column heading, on the list's tab stops.
     auto* heading = new QListView;
     auto* headingModel = new QStringListModel({QStringLiteral("Rec No\tTime\tParam Number")}, heading);
@@ -99,6 +106,7 @@ frmGribImport::frmGribImport(SettingsState& settings, QWidget* parent) : QDialog
     chkShowwind_->setChecked(settings_.Config.ShowWind);
     connect(cmdOpen_, &QPushButton::clicked, this, &frmGribImport::cmdOpen_Click);
     connect(cmdExit_, &QPushButton::clicked, this, [this] { close(); });
+    connect(cmdViewData_, &QPushButton::clicked, this, &frmGribImport::cmdViewData_Click);
     connect(&watcher_, &QFutureWatcher<Weather::GribImport>::finished, this, &frmGribImport::importFinished);
 }
 
@@ -135,8 +143,13 @@ void frmGribImport::ImportFile(const QString& path)
     // The import runs off this thread; Open and Close wait for it.
     cmdOpen_->setEnabled(false);
     cmdExit_->setEnabled(false);
+    cmdViewData_->setEnabled(false);
     const QString wind = Weather::WindFilePath(settings_.State);
-    watcher_.setFuture(QtConcurrent::run([path, wind] { return Weather::ImportGribFile(path, wind); }));
+    Weather::GribImportOptions options;
+    options.halveGrid = chkHalveGrid_->isChecked();
+    options.dataPath = Weather::GribDataFilePathBeside(wind);
+    watcher_.setFuture(
+        QtConcurrent::run([path, wind, options] { return Weather::ImportGribFile(path, wind, options); }));
 }
 
 void frmGribImport::importFinished()
@@ -151,7 +164,17 @@ void frmGribImport::importFinished()
         SmartMet::ReloadWind(settings_.State);
     cmdOpen_->setEnabled(true);
     cmdExit_->setEnabled(true);
+    cmdViewData_->setEnabled(true);
     Platform::MsgBox(import.message);
+}
+
+void frmGribImport::cmdViewData_Click()
+{
+    // Modal over this window, closed by its OK.
+    auto* view = new frmViewWind(Weather::GribDataFilePathBeside(Weather::WindFilePath(settings_.State)), this);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->open();
+    view->ShowNotice();
 }
 
 void frmGribImport::storeOptions()

@@ -1,7 +1,9 @@
 #pragma once
 // "Read Grib Data": picks a GRIB edition 1 file, imports it off the window's
-// thread, lists its records, and keeps the two wind options (wind source,
-// wind layer), which are stored when the window closes.
+// thread (halving its grid spacing when asked, and writing the GRIB data
+// file beside the wind file), lists its records, shows the GRIB data file,
+// and keeps the two wind options (wind source, wind layer), which are
+// stored when the window closes.
 #include "weather/wind_file.h"
 
 #include <QDialog>
@@ -33,6 +35,8 @@ public:
     QCheckBox* chkShowwind() const { return chkShowwind_; }
     QPushButton* cmdOpen() const { return cmdOpen_; }
     QPushButton* cmdExit() const { return cmdExit_; }
+    QCheckBox* chkHalveGrid() const { return chkHalveGrid_; }
+    QPushButton* cmdViewData() const { return cmdViewData_; }
     QStringListModel* records() const { return model_; }
 
 signals:
@@ -47,12 +51,15 @@ private:
     void cmdOpen_Click();
     void importFinished();
     void storeOptions();
+    void cmdViewData_Click();
 
     QLabel* label2_ = nullptr;
     QPushButton* cmdOpen_ = nullptr;
     QPushButton* cmdExit_ = nullptr;
     QCheckBox* chkUseGrib_ = nullptr;
     QCheckBox* chkShowwind_ = nullptr;
+    QCheckBox* chkHalveGrid_ = nullptr;  // not stored: asked of each import
+    QPushButton* cmdViewData_ = nullptr;
     QListView* list1_ = nullptr;
     QStringListModel* model_ = nullptr;
     QFutureWatcher<Weather::GribImport> watcher_;

@@ -13,7 +13,16 @@
 #include "support/user_folders_fixture.h"
 #include "weather/wind_lookup.h"
 
+#include "core/dates.h"
+#include "weather/grib_data_file.h"
+#include "weather/ui/frm_view_wind.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -118,4 +127,59 @@ TEST_F(GribImportWindowTest, DataListShowsEveryDataRecord)
     EXPECT_TRUE(m->index(m->rowCount() - 1, 0).data().toString().startsWith(QStringLiteral("6/6/2026\t00:00\t")));
     QTest::mouseClick(w.cmdOK(), Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(GribImportWindowTest, HalveGridSpacingRefinesTheWindAndViewGribDataListsIt)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmGribImport w(settings_);
+    w.show();
+    EXPECT_FALSE(w.chkHalveGrid()->isChecked());
+    QTest::mouseClick(w.chkHalveGrid(), Qt::LeftButton);
+    w.ImportFile(kSample);
+    w.WaitForImport();
+    QTRY_VERIFY(w.cmdExit()->isEnabled());
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(dialogs.texts()[0],
+              QStringLiteral("File Imported\nGrid spacing halved: 29 x 17 points at each of 41 times."));
+    ASSERT_EQ(SmartMet::LoadedWind().times.size(), 41u);
+    EXPECT_EQ(SmartMet::LoadedWind().times[0].records.size(), size_t(29 * 17));
+    // The chart's wind now has points between the old ones (0.25° apart).
+    const auto& cells = SmartMet::LoadedWind().times[0].records;
+    EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Weather::WindRecord& r) {
+        return std::fabs(r.Lon - 288.125f) < 1e-4f && std::fabs(r.Lat - 42.375f) < 1e-4f && r.Speed < Weather::kNoWind;
+    }));
+
+    // View GRIB Data opens the list of the data file the import wrote.
+    QTest::mouseClick(w.cmdViewData(), Qt::LeftButton);
+    auto* view = w.findChild<frmViewWind*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("GRIB Data"));
+    EXPECT_EQ(view->List1->count(), 41 * 29 * 17);
+    EXPECT_TRUE(view->List1->item(0)->text().contains(QStringLiteral("°T\t0.0\t0000")))
+        << view->List1->item(0)->text().toStdString();
+    QTest::mouseClick(view->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(w.findChild<frmViewWind*>() == nullptr);
+}
+
+TEST_F(GribImportWindowTest, GribDataOfAPartRecordIsSaidAndListedToItsLastWholeRecord)
+{
+    TestSupport::DialogRecorder dialogs;
+    const QString path = Weather::GribDataFilePathBeside(Weather::WindFilePath(settings_.State));
+    QVector<Weather::GribDataRecord> records(3);
+    records[2] = {DecodeGrib::JulianDay(1, 1, 2000, 12, 0, 0), 50.5f, -1.25f, 12.34f, 45, 0, 7};
+    ASSERT_FALSE(Weather::WriteGribDataFile(path, records).has_value());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("abc");
+    }
+    frmViewWind view(path);
+    view.ShowNotice();
+    ASSERT_EQ(view.List1->count(), 2);
+    EXPECT_EQ(view.List1->item(1)->text(),
+              QStringLiteral("1/1/2000\t12:00\t12.3 @ 045°T\t0.0\t000007\t50.30.00N, 001.15.00W"));
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("3 bytes"))) << dialogs.texts()[0].toStdString();
 }
