@@ -65,6 +65,20 @@ QVariant Bound(const std::optional<double>& v)
     return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double));
 }
 
+// The nine values in the order of kColumns.
+void BindFields(QSqlQuery& q, const SiteFields& f)
+{
+    q.addBindValue(Bound(f.name));
+    q.addBindValue(Bound(f.latitude));
+    q.addBindValue(Bound(f.longitude));
+    q.addBindValue(Bound(f.depth));
+    q.addBindValue(Bound(f.seabed));
+    q.addBindValue(Bound(f.notes));
+    q.addBindValue(Bound(f.additionalNotes));
+    q.addBindValue(Bound(f.observations));
+    q.addBindValue(Bound(f.locationDetails));
+}
+
 QString PositionText(double value, int degreeDigits, QChar positive, QChar negative, double limit)
 {
     if (!std::isfinite(value) || std::fabs(value) > limit)
@@ -182,15 +196,7 @@ std::variant<int, QString> SitesTable::add(const SiteFields& f)
         return QStringLiteral("The sites database is not open");
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("INSERT INTO Sites (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kColumns));
-    q.addBindValue(Bound(f.name));
-    q.addBindValue(Bound(f.latitude));
-    q.addBindValue(Bound(f.longitude));
-    q.addBindValue(Bound(f.depth));
-    q.addBindValue(Bound(f.seabed));
-    q.addBindValue(Bound(f.notes));
-    q.addBindValue(Bound(f.additionalNotes));
-    q.addBindValue(Bound(f.observations));
-    q.addBindValue(Bound(f.locationDetails));
+    BindFields(q, f);
     if (!q.exec())
         return ErrorText(q.lastError());
     bool ok = false;
@@ -219,15 +225,7 @@ std::optional<QString> SitesTable::save(int id, const SiteFields& f)
         "UPDATE Sites SET Name = COALESCE(?, Name), Latitude = COALESCE(?, Latitude),"
         " Longitude = COALESCE(?, Longitude), Depth = ?, Seabed = ?, Notes = ?, \"Additional Notes\" = ?,"
         " Observations = ?, \"Location Details\" = ? WHERE ID = ?"));
-    q.addBindValue(Bound(f.name));
-    q.addBindValue(Bound(f.latitude));
-    q.addBindValue(Bound(f.longitude));
-    q.addBindValue(Bound(f.depth));
-    q.addBindValue(Bound(f.seabed));
-    q.addBindValue(Bound(f.notes));
-    q.addBindValue(Bound(f.additionalNotes));
-    q.addBindValue(Bound(f.observations));
-    q.addBindValue(Bound(f.locationDetails));
+    BindFields(q, f);
     q.addBindValue(id);
     if (!q.exec())
         return ErrorText(q.lastError());

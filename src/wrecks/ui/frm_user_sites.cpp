@@ -393,11 +393,8 @@ bool frmUserSites::readPosition(std::optional<double>& lat, std::optional<double
     return true;
 }
 
-bool frmUserSites::addSiteRecord()
+void frmUserSites::fillTextFields(UserDiveSites::SiteFields& f) const
 {
-    UserDiveSites::SiteFields f;
-    if (!readPosition(f.latitude, f.longitude))
-        return false;
     f.name = Value(txtName);
     f.seabed = Value(txtSeabed);
     f.depth = Value(txtDepth);
@@ -405,6 +402,20 @@ bool frmUserSites::addSiteRecord()
     f.additionalNotes = ValueCrLf(txtAdditionalNotes);
     f.observations = ValueCrLf(txtObservations);
     f.locationDetails = ValueCrLf(txtLocation);
+}
+
+UserDiveSites::CopyBoxes frmUserSites::copyBoxes() const
+{
+    return {txtName->text(),  txtLatitude->text(), txtLongitude->text(),     txtDepth->text(),
+            txtSeabed->text(), WithCrLf(txtNotes), WithCrLf(txtObservations)};
+}
+
+bool frmUserSites::addSiteRecord()
+{
+    UserDiveSites::SiteFields f;
+    if (!readPosition(f.latitude, f.longitude))
+        return false;
+    fillTextFields(f);
     auto added = table_.add(f);
     if (auto* why = std::get_if<QString>(&added)) {
         Platform::MsgBox(QStringLiteral("Error adding to database ") + *why);
@@ -487,13 +498,7 @@ void frmUserSites::mnuSaveChanges_Click()
     UserDiveSites::SiteFields f;
     if (!readPosition(f.latitude, f.longitude))
         return;
-    f.name = Value(txtName);
-    f.seabed = Value(txtSeabed);
-    f.depth = Value(txtDepth);
-    f.notes = ValueCrLf(txtNotes);
-    f.additionalNotes = ValueCrLf(txtAdditionalNotes);
-    f.observations = ValueCrLf(txtObservations);
-    f.locationDetails = ValueCrLf(txtLocation);
+    fillTextFields(f);
     if (const std::optional<QString> why = table_.save(ids_[current_], f))
         Platform::MsgBox(QStringLiteral("Error updating database ") + *why);
 }
@@ -538,18 +543,14 @@ void frmUserSites::mnuImageViewerOpen_Click()
 
 void frmUserSites::mnuCopy_Click()
 {
-    UserDiveSites::CopyBoxes boxes{txtName->text(),  txtLatitude->text(),    txtLongitude->text(),
-                                   txtDepth->text(), txtSeabed->text(),      WithCrLf(txtNotes),
-                                   WithCrLf(txtObservations)};
+    const UserDiveSites::CopyBoxes boxes = copyBoxes();
     if (const std::optional<QString> why = Platform::CopyTextToClipboard(UserDiveSites::SiteCopyText(boxes)))
         Platform::MsgBox(*why);
 }
 
 void frmUserSites::mnuPrint_Click()
 {
-    UserDiveSites::CopyBoxes boxes{txtName->text(),  txtLatitude->text(),    txtLongitude->text(),
-                                   txtDepth->text(), txtSeabed->text(),      WithCrLf(txtNotes),
-                                   WithCrLf(txtObservations)};
+    const UserDiveSites::CopyBoxes boxes = copyBoxes();
     QStringList lines = UserDiveSites::SiteCopyText(boxes).split(kCrLf);
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();

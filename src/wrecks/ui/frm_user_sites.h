@@ -75,6 +75,9 @@ private:
     // message) when a box that is not blank does not read.
     bool readPosition(std::optional<double>& lat, std::optional<double>& lon);
     void setEntryMode(int16_t mode);
+    // The text boxes' values for the table (the position read apart).
+    void fillTextFields(UserDiveSites::SiteFields& f) const;
+    UserDiveSites::CopyBoxes copyBoxes() const;
 
     SeaAreaState& area_;
     SettingsState& settings_;
