@@ -20,23 +20,6 @@
 #include <QTimer>
 
 namespace TideTimeCommands {
-namespace {
-
-// The clock timer is off for the length of a step, so that its refresh
-// cannot move the selected time in between.
-template <typename F>
-void WithClockStopped(frmChart& w, F&& f)
-{
-    QTimer* clock = w.clockTimer();
-    const bool running = clock && clock->isActive();
-    if (running)
-        clock->stop();
-    f();
-    if (running)
-        clock->start();
-}
-
-}  // namespace
 
 void CalculateRefPortTides(frmChart& window)
 {

@@ -7,6 +7,7 @@
 // at on the chart is handed over to it. Which of its items are
 // enabled, checked or shown is one function of the owners' state (a
 // MenuStates), applied through the shell.
+#include <QTimer>
 #include <QString>
 #include <QtCore/qnamespace.h>
 #include <functional>
@@ -108,3 +109,17 @@ public:
     virtual void ShowCursorPosition() = 0;
     virtual void LocateGPS(float& lat, float& lon) = 0;
 };
+
+// Runs `f` with the shell's clock timer held still, so that its tick cannot
+// move the selected time meanwhile; a running clock runs again after.
+template <typename F>
+void WithClockStopped(ChartShell& shell, F&& f)
+{
+    QTimer* clock = shell.clockTimer();
+    const bool running = clock && clock->isActive();
+    if (running)
+        clock->stop();
+    f();
+    if (running)
+        clock->start();
+}

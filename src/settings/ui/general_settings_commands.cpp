@@ -31,23 +31,9 @@ void openDialog(ChartShell& shell, SettingsState& settings, RouteState& route, S
     shell.refresh();
 }
 
-// The clock timer holds still while `f` runs, so that its tick cannot move
-// the selected time in between; it runs again after.
-template <typename F>
-void withClockStopped(ChartShell& shell, F&& f)
-{
-    QTimer* clock = shell.clockTimer();
-    const bool running = clock && clock->isActive();
-    if (running)
-        clock->stop();
-    f();
-    if (running)
-        clock->start();
-}
-
 void chooseDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& area)
 {
-    withClockStopped(shell, [&] {
+    WithClockStopped(shell, [&] {
         frmSelectL25 chooser(settings, shell.dialogParent());
         chooser.exec();
         GeoTiffChartDeclares::LoadSlDiamonds(area, settings.State.DiamondFileName);
