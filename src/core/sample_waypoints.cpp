@@ -1,6 +1,7 @@
 #include "core/sample_waypoints.h"
 
 #include "core/folders.h"
+#include "core/gpx_start_tag.h"
 #include "platform/messages.h"
 
 #include "platform/whole_file.h"
@@ -75,7 +76,7 @@ QByteArray sampleText()
     QByteArray t;
     const QByteArray crlf("\r\n");
     t += "<?xml version=\"1.0\"?>" + crlf;
-    t += "<gpx>" + crlf;
+    t += kGpxStartTag + crlf;
     for (const auto& w : kSamples) {
         t += QByteArray("<wpt lat=\"") + w.lat + "\" lon=\"" + w.lon + "\">" + crlf;
         t += QByteArray("   <name>") + w.name + "</name>" + crlf;

@@ -1,5 +1,6 @@
 #include "exchange/gpx_route_file.h"
 
+#include "core/gpx_start_tag.h"
 #include "exchange/gpx_waypoint_file.h"
 
 #include <QFileInfo>
@@ -26,7 +27,7 @@ QByteArray GPXRouteText(const QVector<GPXRoutePoint>& points, bool descAndSym, G
     const QString crlf = QStringLiteral("\r\n");
     QString t;
     t += QStringLiteral("<?xml version=\"1.0\"?>") + crlf;
-    t += QStringLiteral("<gpx>") + crlf;
+    t += QLatin1String(kGpxStartTag) + crlf;
     t += QStringLiteral("<rte>") + crlf;
     for (const GPXRoutePoint& w : points) {
         if (!IsEarthPosition(w.Lat, w.Lon)) {

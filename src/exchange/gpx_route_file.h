@@ -5,7 +5,7 @@
 //
 // The file as written, every line ended by CR LF, the file by one more CR LF:
 //   <?xml version="1.0"?>
-//   <gpx>
+//   <gpx xmlns="http://www.topografix.com/GPX/1/1" version="1.1" creator="Quorvel">
 //   <rte>
 //   <rtept lat="50.100000000" lon="-1.234500000">
 //      <name>Name</name>            (also when the name is empty)

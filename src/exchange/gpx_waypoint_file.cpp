@@ -1,5 +1,6 @@
 #include "exchange/gpx_waypoint_file.h"
 
+#include "core/gpx_start_tag.h"
 #include "exchange/gpx_lines.h"
 
 #include <QFile>
@@ -280,7 +281,9 @@ QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points, GPXCounts* counts
     // thousands of points.
     QByteArray t;
     t.reserve(64 + points.size() * 120);
-    t.append("<?xml version=\"1.0\"?>\r\n<gpx>\r\n");
+    t.append("<?xml version=\"1.0\"?>\r\n");
+    t.append(kGpxStartTag);
+    t.append("\r\n");
     for (const GPXWaypoint& w : points) {
         if (IsResetRecord(w))
             continue;

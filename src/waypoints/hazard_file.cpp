@@ -1,5 +1,6 @@
 #include "waypoints/hazard_file.h"
 
+#include "core/gpx_start_tag.h"
 #include "core/position_text.h"
 #include "exchange/gpx_lines.h"
 #include "exchange/point_text_fields.h"
@@ -36,7 +37,7 @@ bool InRange(const LatLonPoint& p)
 
 QByteArray HazardText(const Points& points)
 {
-    QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\"?>") + kCrLf + QByteArrayLiteral("<gpx>") + kCrLf;
+    QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\"?>") + kCrLf + QByteArray(GPXBits::kGpxStartTag) + kCrLf;
     for (const LatLonPoint& p : points) {
         text += QByteArrayLiteral("<wpt lat=\"") + Number(p.Lat) + QByteArrayLiteral("\" lon=\"") + Number(p.Lon) +
                 QByteArrayLiteral("\">") + kCrLf;

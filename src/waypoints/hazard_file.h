@@ -3,7 +3,7 @@
 // chart (the last point joins the first). A ".haz" file holds one in the
 // element syntax of GPX waypoints, without names:
 //   <?xml version="1.0"?>
-//   <gpx>
+//   <gpx xmlns="http://www.topografix.com/GPX/1/1" version="1.1" creator="Quorvel">
 //   <wpt lat="50.508300781" lon="-1.250000000">
 //   </wpt>
 //   ...

@@ -1,5 +1,6 @@
 #include "waypoints/legacy_waypoints.h"
 
+#include "core/gpx_start_tag.h"
 #include "exchange/gpx_route_file.h"
 #include "exchange/gpx_waypoint_file.h"
 
@@ -15,7 +16,7 @@ QString GPXText(const QVector<WaypointRecord>& points, GPXBits::GPXCounts* count
     const QString crlf = QStringLiteral("\r\n");
     QString t;
     t.reserve(points.size() * 110 + 64);
-    t += QStringLiteral("<?xml version=\"1.0\"?>") + crlf + QStringLiteral("<gpx>") + crlf;
+    t += QStringLiteral("<?xml version=\"1.0\"?>") + crlf + QLatin1String(GPXBits::kGpxStartTag) + crlf;
     for (const WaypointRecord& p : points) {
         if (!GPXBits::IsEarthPosition(p.Lat, p.Lon)) {
             ++c.positionsLeftOut;

@@ -2,7 +2,7 @@
 // Older .way waypoint files (core/waypoint_record.h) converted to GPX
 // waypoint files:
 //   <?xml version="1.0"?>
-//   <gpx>
+//   <gpx xmlns="http://www.topografix.com/GPX/1/1" version="1.1" creator="Quorvel">
 //   <wpt lat="50.500000000" lon="-1.250000000">
 //      <name>Hurst</name>
 //      <desc></desc>

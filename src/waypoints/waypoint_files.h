@@ -76,7 +76,7 @@ DialogRead ReadForDialog(const QString& path);
 // Writes the points (an empty list: the empty waypoint document); the
 // reason when the file could not be written, the old file then unchanged.
 std::optional<QString> WritePoints(const QString& path, const QVector<GPXWaypoint>& points);
-// The empty waypoint document: the XML declaration, <gpx>, </gpx>, each
+// The empty waypoint document: the XML declaration, the gpx start tag, </gpx>, each
 // line ended by CR LF, and one more CR LF.
 std::optional<QString> WriteEmptyDocument(const QString& path);
 

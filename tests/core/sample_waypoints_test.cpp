@@ -1,6 +1,7 @@
 #include "core/folders.h"
 #include "core/sample_waypoints.h"
 #include "core/settings_state.h"
+#include "support/gpx_references.h"
 #include "support/recorder.h"
 #include "support/user_folders_fixture.h"
 
@@ -28,7 +29,7 @@ TEST_F(SampleWaypointsTest, WrittenExactly)
     QFile f(CORE::SampleWaypointFilePath(settings));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
-    EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<wpt lat=\"50.58233\" lon=\" -1.930833\">\r\n"
+    EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n<wpt lat=\"50.58233\" lon=\" -1.930833\">\r\n"
                              "   <name>Anvil Point</name>\r\n   <desc>White Tower</desc>\r\n   <sym>W</sym>\r\n</wpt>\r\n"
                              "<wpt lat=\"50.54667\" lon=\" 0.9633333\">\r\n   <name>Bassurelle Buoy</name>\r\n"
                              "   <desc></desc>\r\n   <sym></sym>\r\n</wpt>\r\n"));

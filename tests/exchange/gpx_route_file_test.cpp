@@ -44,7 +44,7 @@ const QVector<GPXWaypoint> kStartGapEnd = {point(QStringLiteral("Start"), 50.5f,
 
 TEST(GpxRouteFile, BuilderVariations)
 {
-    const QByteArray head = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n<rte>\r\n";
+    const QByteArray head = "<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n<rte>\r\n";
     const QByteArray tail = "</rte>\r\n</gpx>\r\n\r\n";
     const QByteArray start = "<rtept lat=\"50.500000000\" lon=\"-1.250000000\">\r\n   <name>Start</name>\r\n";
     const QByteArray gap = "<rtept lat=\"50.600000000\" lon=\"-1.300000000\">\r\n   <name></name>\r\n</rtept>\r\n";

@@ -47,7 +47,7 @@ TEST(GpxWaypointFile, WrittenCharacterForCharacter)
     list.append(GPXWaypoint{});  // the reset record: null texts at 0, 0, left out
     // A point without a name is a point all the same: a rewrite that left
     // it out lost it from the file.
-    const QByteArray expected = crlf("<?xml version=\"1.0\"?>\n<gpx>\n"
+    const QByteArray expected = crlf("<?xml version=\"1.0\"?>\n" WRITTEN_GPX_START_TAG "\n"
                                      "<wpt lat=\"50.800000000\" lon=\"-0.105000000\">\n"
                                      "   <name>Brighton</name>\n</wpt>\n"
                                      "<wpt lat=\"1.000000000\" lon=\"2.000000000\">\n"
@@ -56,7 +56,7 @@ TEST(GpxWaypointFile, WrittenCharacterForCharacter)
                                      "   <name>Anvil Point</name>\n   <desc>White Tower</desc>\n   <sym>W</sym>\n"
                                      "</wpt>\n</gpx>\n\n");
     EXPECT_EQ(GPXWaypointText(list), expected);
-    EXPECT_EQ(GPXWaypointText({GPXWaypoint{}}), crlf("<?xml version=\"1.0\"?>\n<gpx>\n</gpx>\n\n"));
+    EXPECT_EQ(GPXWaypointText({GPXWaypoint{}}), crlf("<?xml version=\"1.0\"?>\n" WRITTEN_GPX_START_TAG "\n</gpx>\n\n"));
 }
 
 TEST(GpxWaypointFile, Coordinates)

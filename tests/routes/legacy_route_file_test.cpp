@@ -1,6 +1,7 @@
 // Older .rte route files converted to a GPX route that our reader and
 // gpsbabel read.
 #include "routes/legacy_route_file.h"
+#include "support/gpx_references.h"
 #include "support/reference_tools.h"
 
 #include "exchange/gpx_point_reader.h"
@@ -41,7 +42,7 @@ TEST(LegacyRouteFile, ConversionText)
     EXPECT_TRUE(many.contains("<name>WAYPT001</name>"));
     EXPECT_TRUE(many.contains("<name>WAYPT012</name>"));
     EXPECT_TRUE(many.contains("<name>WAYPT1000</name>"));
-    EXPECT_EQ(LegacyRouteFile::GPXText({}), QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<rte>\r\n</rte>\r\n</gpx>\r\n\r\n"));
+    EXPECT_EQ(LegacyRouteFile::GPXText({}), QByteArray("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n<rte>\r\n</rte>\r\n</gpx>\r\n\r\n"));
 }
 
 TEST(LegacyRouteFile, SaveConversion)

@@ -13,6 +13,12 @@
 #include <optional>
 #include <vector>
 
+// The start tag of the gpx element of every GPX file the program writes:
+// GPX 1.1's namespace and version and the creator its schema requires.
+// Spelt out here, not taken from the program, so that the tests comparing
+// written files byte for byte pin it.
+#define WRITTEN_GPX_START_TAG "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\" creator=\"Quorvel\">"
+
 namespace GpxReferences {
 
 inline QString Gpsbabel() { return QStandardPaths::findExecutable(QStringLiteral("gpsbabel")); }
@@ -68,12 +74,15 @@ struct BabelPoint {
 };
 
 // The waypoints of a GPX file as gpsbabel reads them, in file order;
-// nothing when gpsbabel refused the file (`error` says why).
-inline std::optional<std::vector<BabelPoint>> GpsbabelPoints(const QString& path, QString* error = nullptr)
+// nothing when gpsbabel refused the file (`error` says why). `filter` goes
+// before the output ({"-x", "transform,wpt=rte,del"} for a route's points).
+inline std::optional<std::vector<BabelPoint>> GpsbabelPoints(const QString& path, QString* error = nullptr,
+                                                             const QStringList& filter = {})
 {
     QProcess p;
-    p.start(Gpsbabel(), {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), path,
-                         QStringLiteral("-o"), QStringLiteral("unicsv"), QStringLiteral("-F"), QStringLiteral("-")});
+    p.start(Gpsbabel(), QStringList{QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), path} + filter +
+                            QStringList{QStringLiteral("-o"), QStringLiteral("unicsv"), QStringLiteral("-F"),
+                                        QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         if (error)
             *error = QString::fromUtf8(p.readAllStandardError());

@@ -37,7 +37,7 @@ const Points kThree = {{50.5083f, -1.25f}, {50.75f, -1.0f}, {-33.5f, 151.25f}};
 TEST_F(HazardFileTest, ThreePointsAreWrittenByteForByteAndReadBack)
 {
     const QByteArray expected =
-        "<?xml version=\"1.0\"?>\r\n<gpx>\r\n"
+        "<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n"
         "<wpt lat=\"50.508300781\" lon=\"-1.250000000\">\r\n</wpt>\r\n"
         "<wpt lat=\"50.750000000\" lon=\"-1.000000000\">\r\n</wpt>\r\n"
         "<wpt lat=\"-33.500000000\" lon=\"151.250000000\">\r\n</wpt>\r\n"
@@ -49,7 +49,7 @@ TEST_F(HazardFileTest, ThreePointsAreWrittenByteForByteAndReadBack)
     EXPECT_EQ(r.failure, ReadResult::Failure::None);
     EXPECT_EQ(r.points, kThree);
     // The empty area is the empty document, and reads back empty.
-    EXPECT_EQ(HazardText({}), QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n</gpx>\r\n\r\n"));
+    EXPECT_EQ(HazardText({}), QByteArray("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n</gpx>\r\n\r\n"));
     ASSERT_FALSE(WriteHazardFile(path, {}));
     EXPECT_TRUE(ReadHazardFile(path).points.isEmpty());
 }

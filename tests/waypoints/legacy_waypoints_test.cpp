@@ -17,9 +17,9 @@ using namespace LegacyWaypoints;
 
 TEST(LegacyWaypoints, GPXDocument)
 {
-    EXPECT_EQ(GPXText({}), QStringLiteral("<?xml version=\"1.0\"?>\r\n<gpx>\r\n</gpx>\r\n")) << "three lines";
+    EXPECT_EQ(GPXText({}), QStringLiteral("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n</gpx>\r\n")) << "three lines";
     EXPECT_EQ(GPXText({{QStringLiteral("Hurst"), 50.5f, -1.25f}}),
-              QStringLiteral("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<wpt lat=\"50.500000000\" lon=\"-1.250000000\">\r\n"
+              QStringLiteral("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n<wpt lat=\"50.500000000\" lon=\"-1.250000000\">\r\n"
                              "   <name>Hurst</name>\r\n   <desc></desc>\r\n</wpt>\r\n</gpx>\r\n"));
     const struct {
         const char* what;

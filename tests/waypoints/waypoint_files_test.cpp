@@ -38,7 +38,7 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-const QByteArray kEmptyDocument = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n</gpx>\r\n\r\n";
+const QByteArray kEmptyDocument = "<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n</gpx>\r\n\r\n";
 
 }  // namespace
 

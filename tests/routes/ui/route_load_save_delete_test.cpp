@@ -1,6 +1,7 @@
 // Load Route, Save Route, Delete Route and the older route file conversion,
 // driven as a user would with the file dialogs answered by the recorder.
 #include "route_dialog_fixture.h"
+#include "support/gpx_references.h"
 #include "support/reference_tools.h"
 
 #include "core/route_point_record.h"
@@ -290,7 +291,7 @@ TEST_F(RouteDialogTest, ConvertsAnOlderRouteFileAndSavesIt)
     dialogs.queueFile(inRoutes(QStringLiteral("coast")));
     QTest::mouseClick(d.cmdSave, Qt::LeftButton);
     const QByteArray saved = bytes(inRoutes(QStringLiteral("coast.gpx")));
-    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\"?>\r\n<gpx>\r\n<rte>\r\n"));
+    EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n<rte>\r\n"));
     EXPECT_FALSE(saved.contains("\n\n")) << "line ends stay CR LF";
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("File saved to \n") + inRoutes(QStringLiteral("coast.gpx")));
 }

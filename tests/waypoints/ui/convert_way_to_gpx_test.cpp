@@ -47,7 +47,7 @@ TEST_F(ConvertWayToGpxTest, ClickConvertsSaveWritesAndSays)
         EXPECT_FALSE(d.cmdSave->isEnabled());
         // 0 bytes: the three lines of an empty document; Save enabled.
         clickFile(d.fillist, QStringLiteral("empty.way"));
-        EXPECT_EQ(d.txtgpx->toPlainText(), QStringLiteral("<?xml version=\"1.0\"?>\n<gpx>\n</gpx>\n"));
+        EXPECT_EQ(d.txtgpx->toPlainText(), QStringLiteral("<?xml version=\"1.0\"?>\n" WRITTEN_GPX_START_TAG "\n</gpx>\n"));
         EXPECT_TRUE(d.cmdSave->isEnabled());
         EXPECT_TRUE(dialogs.texts().isEmpty());
         // A second click replaces the first; the 22-byte tail is said, not read.

@@ -132,7 +132,7 @@ TEST_F(WayEditWindowTest, DeleteTheOnlyPointAndAddToAnEmptyList)
         click(d, "cmdDelete");
         EXPECT_EQ(d.model()->rowCount(), 0);
         EXPECT_EQ(child<QLabel>(d, "lblNumPoints")->text(), QStringLiteral("0 Waypoints"));
-        EXPECT_EQ(readAll(path), QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n</gpx>\r\n\r\n"));
+        EXPECT_EQ(readAll(path), QByteArray("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n</gpx>\r\n\r\n"));
         typePoint(d, QStringLiteral("Equator"), QStringLiteral("00.00.00N"), QStringLiteral("000.30.00E"));
         click(d, "cmdAdd");
         EXPECT_EQ(d.model()->rowCount(), 1);
@@ -159,7 +159,7 @@ TEST_F(WayEditWindowTest, SaveAsAsksBeforeWritingOver)
         ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
         EXPECT_FALSE(dialogs.fileDialogs()[0].confirmOverwrite);
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("File exist - Overwrite?")});
-        EXPECT_EQ(readAll(other), QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n</gpx>\r\n\r\n"));
+        EXPECT_EQ(readAll(other), QByteArray("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n</gpx>\r\n\r\n"));
 
         dialogs.queueFile(QDir(waypointFolder()).filePath(QStringLiteral("a.txt")));
         action(d, "mnuSaveAs")->trigger();
@@ -194,7 +194,7 @@ TEST_F(WayEditWindowTest, OpensClickedAndNewFiles)
         EXPECT_EQ(d.WayFilePath(), fresh + QStringLiteral(".gpx"));
         EXPECT_EQ(d.model()->rowCount(), 0);
         EXPECT_EQ(readAll(fresh + QStringLiteral(".gpx")),
-                  QByteArray("<?xml version=\"1.0\"?>\r\n<gpx>\r\n</gpx>\r\n\r\n"));
+                  QByteArray("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n</gpx>\r\n\r\n"));
         d.accept();
     });
     trigger(w, "mnuwayedit");

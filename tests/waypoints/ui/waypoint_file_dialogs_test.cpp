@@ -12,7 +12,7 @@
 
 namespace {
 
-const QByteArray kEmptyDocument = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n</gpx>\r\n\r\n";
+const QByteArray kEmptyDocument = "<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n</gpx>\r\n\r\n";
 
 class WaypointFileDialogsTest : public WaypointWindowTest {
 protected:
