@@ -10,7 +10,7 @@
 namespace Streams {
 namespace {
 
-constexpr float kDegToRad = 0.017453293f;
+constexpr float kDegToRad = static_cast<float>(Angles::kRadiansPerDegree);
 
 QString NumberText(float v)
 {
