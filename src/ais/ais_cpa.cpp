@@ -1,6 +1,7 @@
 #include "ais/ais_cpa.h"
 #include "core/own_ship_prediction.h"
 
+#include "core/angles.h"
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
@@ -13,7 +14,7 @@ namespace AIS {
 CpaResult CalculateCPA(float ownLat, float ownLon, float ownSogKn, float ownCogDeg, float targetLat,
                        float targetLon, float targetSogKn, float targetCogDeg)
 {
-    constexpr double k = 3.141592654 / 180.0;
+    constexpr double k = Angles::kRadiansPerDegree;
     const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(ownLat, ownLon, targetLat, targetLon);
     const double range = rb.rangeNm;
     const double n = range * std::cos(rb.bearingTrueDeg * k);

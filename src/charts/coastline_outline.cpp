@@ -1,10 +1,10 @@
 #include "charts/coastline_outline.h"
 
+#include "core/leading_number.h"
 #include "core/records.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace CoastlineOutline {
 
@@ -158,12 +158,8 @@ int Shift(QVector<LatLonPoint>& records, float dLat, float dLon, const ShiftLimi
 
 float LeadingNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
-        return 0.0f;
     bool ok = false;
-    const float v = m.captured(0).trimmed().toFloat(&ok);
+    const float v = CMQuorvel1::LeadingNumberText(text, {.exponent = true}).toFloat(&ok);
     return ok ? v : 0.0f;
 }
 

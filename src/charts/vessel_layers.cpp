@@ -106,8 +106,7 @@ QString DividersText(float rangeNm, float bearingDeg)
 
 void DrawInBoat(PaintContext& ctx, const SettingsState& settings, float lat, float lon, float& headingDeg)
 {
-    if (headingDeg >= 360.0f)
-        headingDeg -= 360.0f;
+    CMQuorvel1::NormaliseBearing(headingDeg);
     if (!insideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = screen(ctx, lat, lon);
@@ -135,8 +134,7 @@ void DrawInBoat(PaintContext& ctx, const SettingsState& settings, float lat, flo
 
 void DrawLastKnownBoat(PaintContext& ctx, const SettingsState& settings, float lat, float lon, float& headingDeg)
 {
-    if (headingDeg >= 360.0f)
-        headingDeg -= 360.0f;
+    CMQuorvel1::NormaliseBearing(headingDeg);
     if (!insideChart(ctx.view.chart, lat, lon))
         return;
     const QPoint at = screen(ctx, lat, lon);

@@ -4,6 +4,7 @@
 #include "chartwindow/program_state_owners.h"
 
 #include "chartwindow/frmchart.h"
+#include "core/leading_number.h"
 #include "core/startup.h"
 #include "routes/ui/route_commands.h"
 #include "platform/messages.h"
@@ -130,10 +131,9 @@ std::optional<QDate> ReadDateText(const QString& pattern, const QString& text)
 int LeadingNumber(const QString& s)
 {
     int v = 0;
-    for (const QChar c : s) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            break;
+    for (const QChar c : CMQuorvel1::LeadingNumberText(s, {.leadingSpace = false, .sign = false, .fraction = false})) {
         v = v * 10 + (c.unicode() - '0');
+        // Any value past this is out of range; the digits stop counting.
         if (v > 100000)
             break;
     }

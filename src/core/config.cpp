@@ -4,6 +4,7 @@
 #include "core/area_clock.h"
 #include "core/dive_sites.h"
 #include "core/folders.h"
+#include "core/leading_number.h"
 #include "core/magnetic_variation.h"
 #include "core/program_state.h"
 #include "core/records.h"
@@ -829,28 +830,12 @@ bool FileExists(const QString& path)
 
 std::optional<float> LeadingNumber(const QString& text)
 {
-    // Reads [spaces][sign]digits[.digits] with '.' as the decimal point,
-    // as the stored texts are written, whatever the regional settings.
-    const QString s = text.trimmed();
-    qsizetype i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        ++i;
-    bool digits = false;
-    while (i < s.size() && s[i].isDigit()) {
-        ++i;
-        digits = true;
-    }
-    if (i < s.size() && s[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < s.size() && s[i].isDigit()) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
+    // [spaces][sign]digits[.digits], as the stored texts are written.
+    const QStringView n = LeadingNumberText(text);
+    if (n.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const float v = s.left(i).toFloat(&ok);
+    const float v = n.toFloat(&ok);
     return ok ? std::optional<float>(v) : std::nullopt;
 }
 

@@ -2,33 +2,6 @@
 
 #include <cmath>
 
-namespace Angles {
-
-double Wrap360(double deg)
-{
-    if (!std::isfinite(deg))
-        return deg;
-    double r = std::fmod(deg, 360.0);
-    if (r < 0.0)
-        r += 360.0;
-    // A tiny negative angle can come back as 360 after the addition.
-    if (r >= 360.0 || r == 0.0)
-        r = 0.0;
-    return r;
-}
-
-double Wrap180(double deg)
-{
-    if (!std::isfinite(deg))
-        return deg;
-    double r = Wrap360(deg);
-    if (r > 180.0)
-        r -= 360.0;
-    return r;
-}
-
-}  // namespace Angles
-
 namespace CMQuorvel1 {
 
 RangeAndBearing RangeBearing(float lat1, float lon1, float lat2, float lon2)

@@ -3,27 +3,17 @@
 // a latitude. Distances are nautical miles (one minute of latitude, 60 to
 // the degree), bearings and courses degrees true clockwise from north,
 // positions decimal degrees with south and west negative.
+#include "core/angles.h"
 #include "core/lat_lon_point.h"
 
 #include <QList>
 
-namespace Angles {
-
-// The one place where angles are brought into range.
-// Any angle into [0, 360); 360 and -0 give 0.
-double Wrap360(double deg);
-// Any angle into (-180, 180]; -180 gives 180.
-double Wrap180(double deg);
-
-}  // namespace Angles
-
 namespace CMQuorvel1 {
 
-// The program's fixed constants. Stored chart calibrations (Mercator
-// ordinates of chart edges) were made with them, so they stay exactly so.
-inline constexpr double kPi = 3.14159265358598;
-inline constexpr double kDegreesPerRadian = 57.29577951;
-inline constexpr double kRadiansPerDegree = 0.017453293;
+// The program's fixed constants; the angular ones are those of core/angles.h.
+inline constexpr double kPi = Angles::kPi;
+inline constexpr double kDegreesPerRadian = Angles::kDegreesPerRadian;
+inline constexpr double kRadiansPerDegree = Angles::kRadiansPerDegree;
 inline constexpr double kNmPerDegreeLat = 60.0;
 
 struct RangeAndBearing {

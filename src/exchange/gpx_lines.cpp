@@ -1,5 +1,7 @@
 #include "exchange/gpx_lines.h"
 
+#include "core/leading_number.h"
+
 #include <algorithm>
 
 #include <QDateTime>
@@ -111,35 +113,15 @@ std::optional<float> LeadingNumber(const QString& text)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
             s += char(c.unicode() < 128 ? c.unicode() : '?');
 
-    qsizetype i = 0;
-    QByteArray n;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        n += s[i++];
-    qsizetype digits = 0;
-    while (i < s.size() && isDigit(QLatin1Char(s[i]))) {
-        n += s[i++];
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        n += s[i++];
-        while (i < s.size() && isDigit(QLatin1Char(s[i]))) {
-            n += s[i++];
-            ++digits;
-        }
-    }
-    if (digits == 0)
+    QByteArray n = CMQuorvel1::LeadingNumberText(
+                       s, {.leadingSpace = false, .exponent = true, .fortranExponent = true})
+                       .toByteArray();
+    if (n.isEmpty())
         return std::nullopt;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        qsizetype j = i + 1;
-        QByteArray ex("e");
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            ex += s[j++];
-        const qsizetype start = j;
-        while (j < s.size() && isDigit(QLatin1Char(s[j])))
-            ex += s[j++];
-        if (j > start)
-            n += ex;
-    }
+    // A Fortran exponent ("1.5D2") is read as the C one.
+    for (char& c : n)
+        if (c == 'D' || c == 'd' || c == 'E')
+            c = 'e';
     // QByteArray::toDouble reads in the C locale whatever the user's settings.
     bool ok = false;
     const double v = n.toDouble(&ok);

@@ -1,5 +1,6 @@
 #include "instruments/instrument_settings.h"
 
+#include "core/leading_number.h"
 #include "platform/serial_ports.h"
 
 #include <QRegularExpression>
@@ -23,12 +24,8 @@ QString NumberText(float value)
 
 float LeadingNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+))"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
-        return 0.0f;
     bool ok = false;
-    const float v = m.captured(1).toFloat(&ok);
+    const float v = CMQuorvel1::LeadingNumberText(text).toFloat(&ok);
     return ok && std::isfinite(v) ? v : 0.0f;
 }
 

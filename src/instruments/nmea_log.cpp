@@ -3,6 +3,7 @@
 #include "core/position_text.h"
 
 #include "core/folders.h"
+#include "core/leading_number.h"
 
 #include "core/nmea.h"
 #include "core/settings_state.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <cctype>
 #include <cmath>
 
 namespace Instruments {
@@ -115,12 +115,8 @@ QByteArray Minutes(float degrees, int degreeDigits)
 // The leading number of a text, "." as the decimal point; 0 when none.
 double LeadingNumber(QByteArrayView text)
 {
-    qsizetype end = 0;
-    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
-                                 (end == 0 && (text[end] == '-' || text[end] == '+'))))
-        ++end;
     bool ok = false;
-    const double v = text.first(end).toDouble(&ok);
+    const double v = CMQuorvel1::LeadingNumberText(text, {.leadingSpace = false}).toDouble(&ok);
     return ok ? v : 0.0;
 }
 

@@ -1,5 +1,6 @@
 #include "passage/passage_texts.h"
 
+#include "core/angles.h"
 #include "core/dates.h"
 #include "core/navigation.h"
 #include "core/number_patterns.h"
@@ -92,12 +93,7 @@ float CourseToSteer(float trueCourseDeg, float variationDeg, int leewaySide, boo
         else if (leewaySide == 2)
             cts += leewayDeg;
     }
-    cts = std::fmod(cts, 360.0);
-    if (cts < 0)
-        cts += 360.0;
-    if (cts >= 360.0)
-        cts = 0.0;
-    return static_cast<float>(cts);
+    return static_cast<float>(Angles::Wrap360(cts));
 }
 
 QStringList LegListLines(const QVector<RouteLeg>& route, float* totalNm, bool blankFourth)

@@ -5,11 +5,11 @@
 #include "core/config.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
+#include "platform/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -321,12 +321,8 @@ QString DatabasePath()
         return copy;
     if (!shipped.open(QIODevice::ReadOnly))
         return copy;
-    QSaveFile out(copy);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(shipped.readAll());
-        if (out.commit())
-            QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
+    if (!Platform::SaveWholeFile(copy, shipped.readAll()))
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return copy;
 }
 

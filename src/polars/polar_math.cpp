@@ -1,5 +1,6 @@
 #include "polars/polar_math.h"
 
+#include "core/angles.h"
 #include "core/number_patterns.h"
 
 #include <algorithm>
@@ -97,8 +98,8 @@ void CalcWindAngleToBoat(float D, float H, float& windAngle, bool& starboardTack
 
 void CartesianToPolar(float up, float right, float& radius, float& angle)
 {
-    constexpr double kDegPerRad = 57.29577951;
-    constexpr double kPi = 3.14159265358598;
+    constexpr double kDegPerRad = Angles::kDegreesPerRadian;
+    constexpr double kPi = Angles::kPi;
     radius = static_cast<float>(std::sqrt(double(right) * right + double(up) * up));
     if (up == 0)
         angle = 90.0f;

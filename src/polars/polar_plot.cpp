@@ -1,5 +1,6 @@
 #include "polars/polar_plot.h"
 
+#include "core/angles.h"
 #include "core/config.h"
 #include "core/number_patterns.h"
 
@@ -101,7 +102,7 @@ QVector<QPointF> DiagramPoints(const PolarTable* table, int windSpeedKn)
         const std::optional<float>& v = cell(table, i, windSpeedKn);
         if (!v || *v <= 0)
             continue;
-        const double a = table->rows[i].angle * M_PI / 180.0;
+        const double a = Angles::DegToRad(table->rows[i].angle);
         points << QPointF(10.0 * *v * std::sin(a), -10.0 * *v * std::cos(a));
     }
     return points;

@@ -1,5 +1,7 @@
 #include "settings/general_settings.h"
 
+#include "core/leading_number.h"
+
 #include <QHash>
 #include <QStringList>
 #include <array>
@@ -55,23 +57,7 @@ double leadingNumber(const QString& text)
 {
     QString s = text;
     s.remove(QLatin1Char(' '));
-    qsizetype end = 0;
-    if (end < s.size() && (s[end] == QLatin1Char('+') || s[end] == QLatin1Char('-')))
-        ++end;
-    bool point = false;
-    qsizetype digits = 0;
-    for (; end < s.size(); ++end) {
-        const QChar c = s[end];
-        if (c.isDigit() && c.unicode() < 128)
-            ++digits;
-        else if (c == QLatin1Char('.') && !point)
-            point = true;
-        else
-            break;
-    }
-    if (digits == 0)
-        return 0;
-    return s.left(end).toDouble();
+    return CMQuorvel1::LeadingNumberText(s, {.leadingSpace = false}).toDouble();
 }
 
 // A whole list text as a number: nothing when it is empty or not a number.

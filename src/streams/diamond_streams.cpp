@@ -1,5 +1,6 @@
 #include "streams/diamond_streams.h"
 
+#include "core/angles.h"
 #include "platform/messages.h"
 #include "streams/stream_report.h"
 #include "streams/position_offset.h"
@@ -9,7 +10,7 @@
 namespace Streams {
 namespace {
 
-constexpr float kDegToRad = 0.017453293f;
+constexpr float kDegToRad = static_cast<float>(Angles::kRadiansPerDegree);
 
 QString NumberText(float v)
 {
@@ -109,7 +110,7 @@ QVector<StreamResult> CalculateTidalComponents(const QVector<Diamond>& diamonds,
         const double d1 = d.StreamTable[p][0] * static_cast<double>(kDegToRad);
         const double d2 = d.StreamTable[q][0] * static_cast<double>(kDegToRad);
         const double phi = (60 - m) * 90.0 / 60.0 * static_cast<double>(kDegToRad);
-        const double w1 = std::sin(M_PI / 2 - phi);
+        const double w1 = std::sin(Angles::kPi / 2 - phi);
         const double w2 = std::sin(phi);
         const double east = v1 * std::sin(d1) * w1 + v2 * std::sin(d2) * w2;
         const double north = v1 * std::cos(d1) * w1 + v2 * std::cos(d2) * w2;

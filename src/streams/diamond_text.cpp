@@ -1,5 +1,7 @@
 #include "streams/diamond_text.h"
 
+#include "core/leading_number.h"
+
 #include <charconv>
 #include <string>
 #include <cmath>
@@ -9,32 +11,15 @@ namespace DiamondText {
 
 float LeadingValue(QStringView text)
 {
-    std::string digits;
-    bool seenSign = false, seenDigit = false, seenPoint = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
-            continue;
-        const char16_t u = c.unicode();
-        if ((u == '-' || u == '+') && !seenSign && !seenDigit && !seenPoint) {
-            seenSign = true;
-            if (u == '-')
-                digits += '-';
-            continue;
-        }
-        if (u >= '0' && u <= '9') {
-            seenDigit = true;
-            digits += static_cast<char>(u);
-            continue;
-        }
-        if (u == '.' && !seenPoint) {
-            seenPoint = true;
-            digits += '.';
-            continue;
-        }
-        break;
-    }
-    if (!seenDigit)
+    QString compact = text.toString();
+    compact.remove(QLatin1Char(' '));
+    compact.remove(QLatin1Char('\t'));
+    QStringView number = CMQuorvel1::LeadingNumberText(compact, {.leadingSpace = false});
+    if (number.isEmpty())
         return 0.0f;
+    if (number.startsWith(QLatin1Char('+')))
+        number = number.sliced(1);  // from_chars reads no plus sign
+    const std::string digits = number.toLatin1().toStdString();
     // Long runs of digits: keep the value finite (a float's largest) rather
     // than letting a typed row of nines become an infinity.
     double v = 0;

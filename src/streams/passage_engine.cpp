@@ -1,5 +1,6 @@
 #include "streams/passage_engine.h"
 
+#include "core/angles.h"
 #include "core/navigation.h"
 #include "core/record_limits.h"
 #include "platform/messages.h"
@@ -461,10 +462,7 @@ PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& le
             // on one side of the seam at +-180 degrees.
             double a = scanX[bestJ], fa = scanF[bestJ];
             double b = scanX[other], fb = scanF[other];
-            if (b - a > 180.0)
-                b -= 360.0;
-            else if (a - b > 180.0)
-                b += 360.0;
+            b = a + Angles::Wrap180(b - a);
             int side = 0;
             for (int i = 0; i < kMaxPasses && std::fabs(b - a) >= kHeadingSettledDeg; ++i) {
                 const double xr = (a * fb - b * fa) / (fb - fa);

@@ -1,5 +1,6 @@
 #include "streams/stream_components.h"
 
+#include "core/angles.h"
 #include "core/number_patterns.h"
 #include "streams/diamond_streams.h"
 #include "streams/stream_at.h"
@@ -13,7 +14,7 @@
 namespace StreamComponents {
 namespace {
 
-constexpr double kDegToRad = 0.017453293;
+constexpr double kDegToRad = Angles::kRadiansPerDegree;
 
 struct FileBatch {
     QString name;

@@ -1,6 +1,7 @@
 #include "streams/stream_layers.h"
 
 #include "charts/arrow.h"
+#include "core/angles.h"
 #include "core/navigation.h"
 #include "core/record_limits.h"
 
@@ -332,10 +333,8 @@ QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int 
     const double x = RoundEven(at.x());
     const double y = RoundEven(at.y());
     const double theta = directionDeg * kDegToRad;
-    double a = directionDeg - 90.0;
-    if (a > 360.0)
-        a -= 360.0;
-    const double alpha = a * kDegToRad;
+    // Only the cosine and sine of the head's angle are taken: no wrap.
+    const double alpha = (directionDeg - 90.0) * kDegToRad;
     const double c = std::cos(theta + kPi);
     const double d = std::sin(theta + kPi);
     const double ux = std::cos(theta - kPi / 2);

@@ -1,5 +1,6 @@
 #include "tides/astronomy.h"
 
+#include "core/angles.h"
 #include "core/dates.h"
 #include "core/navigation.h"
 #include "tides/tide_calendar.h"
@@ -200,7 +201,7 @@ static void CompositeSums(int year, int dayOfYear, double (&sx)[4], double (&sy)
     for (const Member& m : members) {
         const int c = int(m.composite);
         const double w = m.ratio * m.factor;
-        const double rad = MemberArgument(m) * (3.14159265358598 / 180.0);
+        const double rad = Angles::DegToRad(MemberArgument(m));
         sx[c] += w * std::sin(rad);
         sy[c] += w * std::cos(rad);
     }
@@ -213,9 +214,7 @@ DayArguments MakeDayArguments(const CMQuorvel1::AstroArguments& a, const CMQuorv
     const CMQuorvel1::ConstituentArgument db[4] = {b.m2, b.s2, b.k1, b.o1};
     for (int c = 0; c < 4; ++c) {
         const double least = c < 2 ? 600.0 : 300.0;
-        double sigma = double(da[c].phaseDeg) - double(db[c].phaseDeg);
-        while (sigma <= least)
-            sigma += 360.0;
+        const double sigma = Angles::TurnsAbove(double(da[c].phaseDeg) - double(db[c].phaseDeg), least);
         d.phaseDeg[c] = da[c].phaseDeg;
         d.speedDegH[c] = sigma / 24.0;
         d.factor[c] = da[c].factor;

@@ -1,5 +1,6 @@
 #include "tides/port_editing.h"
 
+#include "core/leading_number.h"
 #include "core/position_text.h"
 #include "core/records.h"
 #include "platform/file_names.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace PortEditing {
@@ -65,15 +65,14 @@ float ReadNumber(const QString& text)
 {
     QString t = text;
     t.remove(QLatin1Char(' '));
-    static const QRegularExpression leading(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const QRegularExpressionMatch m = leading.match(t);
-    if (!m.hasMatch())
+    const QStringView n = CMQuorvel1::LeadingNumberText(t, {.leadingSpace = false, .exponent = true});
+    if (n.isEmpty())
         return 0.0f;
     bool ok = false;
-    const double v = m.captured(0).toDouble(&ok);
+    const double v = n.toDouble(&ok);
     if (!ok) {
         // An exponent past the range of a double: keep its sign, as infinity.
-        return m.captured(0).startsWith(QLatin1Char('-')) ? -INFINITY : INFINITY;
+        return n.startsWith(QLatin1Char('-')) ? -INFINITY : INFINITY;
     }
     return float(v);
 }

@@ -1,5 +1,6 @@
 #include "tides/sun_moon.h"
 
+#include "core/angles.h"
 #include "core/dates.h"
 #include "tides/tide_calendar.h"
 
@@ -12,12 +13,11 @@
 namespace TideHtPrediction {
 
 namespace {
-// The algorithm's own rounded constants.
-constexpr double kHalfPi = 1.5708;
-constexpr double kPi = 3.14159;
-constexpr double kThreeHalfPi = 4.71239;
-constexpr double kTwoPi = 6.28319;
-constexpr double kDeg = 0.0174533;
+constexpr double kPi = Angles::kPi;
+constexpr double kHalfPi = kPi / 2.0;
+constexpr double kThreeHalfPi = 3.0 * kPi / 2.0;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kDeg = Angles::kRadiansPerDegree;
 
 struct SunPosition {
     double t, rightAscension, declination;
@@ -120,7 +120,7 @@ MoonPhases CalcMoonPhases(int year, int month, double clockHoursFromUT)
     static const double kMidLeap[12] = {15.5, 45.5, 75, 105.5, 136, 166.5, 197, 228, 258.5, 289, 319.5, 350};
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    constexpr double kRad = 3.14159265358598 / 180.0;
+    constexpr double kRad = Angles::kRadiansPerDegree;
     MoonPhases out;
     const int m = std::clamp(month, 1, 12);
     const double d = (CMQuorvel1::IsLeapYear(year) ? kMidLeap : kMidCommon)[m - 1];

@@ -1,6 +1,7 @@
 #include "tidewindow/tide_outputs.h"
 
 #include "core/area_clock.h"
+#include "core/leading_number.h"
 #include "core/position_text.h"
 #include "streams/diamond_reports.h"
 
@@ -22,13 +23,10 @@ const char* const kEnglishMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun"
 // The leading whole number of a text (its day number), nothing without one.
 std::optional<int> LeadingNumber(const QString& text)
 {
-    const QString t = text.trimmed();
-    int i = 0;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    if (i == 0)
+    const QStringView n = CMQuorvel1::LeadingNumberText(text, {.sign = false, .fraction = false});
+    if (n.isEmpty())
         return std::nullopt;
-    return t.left(i).toInt();
+    return n.toInt();
 }
 
 }  // namespace

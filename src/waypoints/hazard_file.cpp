@@ -6,11 +6,11 @@
 #include "exchange/point_text_fields.h"
 #include "waypoints/waypoint_text_file.h"
 #include "platform/file_names.h"
+#include "platform/whole_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -49,18 +49,7 @@ QByteArray HazardText(const Points& points)
 
 std::optional<QString> WriteHazardFile(const QString& path, const Points& points)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray text = HazardText(points);
-    if (file.write(text) != text.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return Platform::SaveWholeFile(path, HazardText(points));
 }
 
 ReadResult ReadHazardFile(const QString& path)
@@ -188,18 +177,7 @@ QByteArray ExportText(const Points& points, bool decimal)
 
 std::optional<QString> WriteExport(const QString& path, const Points& points, bool decimal)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray text = ExportText(points, decimal);
-    if (file.write(text) != text.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return Platform::SaveWholeFile(path, ExportText(points, decimal));
 }
 
 Import ParseImportText(const QByteArray& bytes)

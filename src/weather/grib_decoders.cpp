@@ -1,5 +1,6 @@
 #include "weather/grib_decoders.h"
 
+#include "core/angles.h"
 #include "core/dates.h"
 
 #include <QtEndian>
@@ -201,7 +202,7 @@ SectionResult DecodeGDS(QByteArrayView gds, Grid& out)
     else if (out.Ni > 1) {
         // The span from Lo1 to Lo2 the way the columns run, within one turn.
         double span = (out.scanMode & kScanWestward) ? out.Lo1 - out.Lo2 : out.Lo2 - out.Lo1;
-        span = std::fmod(span + 720.0, 360.0);
+        span = Angles::Wrap360(span);
         out.Di = span / (out.Ni - 1);
     }
     if (out.type != 0 && incrementsGiven)

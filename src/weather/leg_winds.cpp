@@ -1,5 +1,6 @@
 #include "weather/leg_winds.h"
 
+#include "core/angles.h"
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/navigation.h"
@@ -167,8 +168,7 @@ void ResetLegSpeeds(QVector<RouteLeg>& route, float boatSpeed)
 
 QString BearingEvenText(float bearingDeg)
 {
-    int whole = static_cast<int>(std::nearbyint(double(bearingDeg)));  // halves to even
-    whole = ((whole % 360) + 360) % 360;
+    const int whole = static_cast<int>(Angles::Wrap360(std::nearbyint(double(bearingDeg))));  // halves to even
     return QStringLiteral("%1").arg(whole, 3, 10, QLatin1Char('0'));
 }
 

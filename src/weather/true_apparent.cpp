@@ -1,5 +1,6 @@
 #include "weather/true_apparent.h"
 
+#include "core/angles.h"
 #include "core/number_patterns.h"
 #include "core/settings_state.h"
 
@@ -25,7 +26,7 @@ Conversion Refused(const QString& why)
 
 Conversion AddHeadwind(double speedKn, double fromDeg, double headwindKn)
 {
-    const double r = fromDeg * M_PI / 180.0;
+    const double r = Angles::DegToRad(fromDeg);
     const double across = speedKn * std::sin(r);
     const double along = speedKn * std::cos(r) + headwindKn;
     Conversion c;
@@ -34,9 +35,7 @@ Conversion AddHeadwind(double speedKn, double fromDeg, double headwindKn)
     // from astern stronger than the boat stays from astern.
     double dir = 0;
     if (across != 0.0 || along != 0.0) {
-        dir = std::atan2(across, along) * 180.0 / M_PI;
-        if (dir < 0)
-            dir += 360.0;
+        dir = Angles::Wrap360(Angles::RadToDeg(std::atan2(across, along)));
     }
     c.speedText = CMQuorvel1::FormatTenths(float(c.speedKn));
     c.dirText = CMQuorvel1::FormatBearing(float(dir));

@@ -1,5 +1,6 @@
 #include "weather/wind_file.h"
 
+#include "core/angles.h"
 #include "core/dates.h"
 #include "core/program_state.h"
 #include "core/records.h"
@@ -63,7 +64,7 @@ constexpr double kAtanP[5] = {-8.750608600031904122785e-1, -1.615753718733365076
 constexpr double kAtanQ[5] = {2.485846490142306297962e1, 1.650270098316988542046e2, 4.328810604912902668951e2,
                               4.853903996359136964868e2, 1.945506571482613964425e2};
 constexpr double kQuarterPi = 0.78539816339744830962, kQuarterPiLow = 3.061616997868382943065e-17;
-constexpr double kDegPerRad = 180.0 / M_PI;
+constexpr double kDegPerRad = Angles::kDegreesPerRadian;
 
 inline double Bearing(double east, double north)
 {

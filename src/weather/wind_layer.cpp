@@ -4,6 +4,7 @@
 #include "charts/poly_declares.h"
 #include "charts/route_layers.h"
 #include "charts/sea_area_state.h"
+#include "core/angles.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/navigation.h"
@@ -25,7 +26,7 @@ using GeoTiffChartDeclares::ChartCalibration;
 
 namespace {
 
-constexpr double kDegToRad = M_PI / 180.0;
+constexpr double kDegToRad = Angles::kRadiansPerDegree;
 
 QPoint Rounded(QPointF p) { return {int(std::nearbyint(p.x())), int(std::nearbyint(p.y())) }; }
 

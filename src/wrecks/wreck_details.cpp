@@ -2,6 +2,7 @@
 
 #include "charts/chart_database.h"
 #include "core/dates.h"
+#include "core/leading_number.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
 #include "wrecks/wreck_texts.h"
@@ -55,24 +56,11 @@ std::optional<Int> code(const Row& row, const char* column)
 // The number at the start of a text ("2421289.5 est" -> 2421289.5).
 std::optional<double> leadingNumber(const QString& s)
 {
-    const QString t = s.trimmed();
-    qsizetype n = 0;
-    if (n < t.size() && (t[n] == u'+' || t[n] == u'-'))
-        ++n;
-    bool digits = false, point = false;
-    while (n < t.size()) {
-        if (t[n].isDigit() && t[n].unicode() < 128)
-            digits = true;
-        else if (t[n] == u'.' && !point)
-            point = true;
-        else
-            break;
-        ++n;
-    }
-    if (!digits)
+    const QStringView n = CMQuorvel1::LeadingNumberText(s);
+    if (n.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const double d = t.left(n).toDouble(&ok);
+    const double d = n.toDouble(&ok);
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 

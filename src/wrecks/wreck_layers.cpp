@@ -6,6 +6,7 @@
 #include "charts/poly_declares.h"
 #include "charts/sea_area_state.h"
 #include "charts/tidal_data_loading.h"
+#include "core/angles.h"
 #include "core/config.h"
 
 #include <QFontMetrics>
@@ -22,8 +23,8 @@ using ChartOverlays::PaintContext;
 
 constexpr uint32_t kBlack = 0;
 constexpr uint32_t kLightGrey = 192 + 256 * 192 + 65536 * 192;
-constexpr double kPi = 3.14159265358598;
-constexpr double kRad = 0.017453293;
+constexpr double kPi = Angles::kPi;
+constexpr double kRad = Angles::kRadiansPerDegree;
 
 int px(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -108,10 +109,8 @@ std::array<QPoint, 6> BoatOutline(QPoint at, float headingDeg)
 {
     const double x = at.x(), y = at.y();
     const double hr = headingDeg * kRad;
-    double a = headingDeg - 90.0;
-    if (a > 360.0)
-        a -= 360.0;
-    a *= kRad;
+    // Only the cosine and sine of the bow's angle are taken: no wrap.
+    const double a = (headingDeg - 90.0) * kRad;
     const QPoint p1(px(x + 3 * std::cos(hr + kPi)), px(y + 3 * std::sin(hr + kPi)));
     const QPoint p5(px(x - 3 * std::cos(hr + kPi)), px(y - 3 * std::sin(hr + kPi)));
     const QPoint p2(px(p1.x() + 6 * std::cos(hr - kPi / 2)), px(p1.y() + 6 * std::sin(hr - kPi / 2)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <numbers>
 #include <string_view>
 
 using namespace CMQuorvel1;
@@ -100,7 +101,7 @@ TEST(Navigation, OffsetsAndPositions)
     const LatLonPoint q = OffsetPosition(50, -1, 0, -30);
     EXPECT_FLOAT_EQ(q.Lat, 49.5f);
     EXPECT_FLOAT_EQ(q.Lon, -1.0f);
-    EXPECT_NEAR(DegToRad(180.0f), 3.14159265358598, 1e-15);
+    EXPECT_DOUBLE_EQ(DegToRad(180.0f), std::numbers::pi);
 }
 
 TEST(Mercator, OrdinatesAndInverse)

@@ -4,6 +4,7 @@
 // the point-list text export and import.
 #include "waypoints/hazard_file.h"
 
+#include "support/full_disk.h"
 #include "support/gpx_references.h"
 #include "support/reference_tools.h"
 
@@ -154,5 +155,40 @@ TEST_F(HazardFileTest, SaveTargetsEndInHaz)
         EXPECT_EQ(t.problem.has_value(), c.refused) << c.chosen;
         if (!c.refused)
             EXPECT_EQ(t.path, QString::fromLatin1(c.path)) << c.chosen;
+    }
+}
+
+// A save on a full disk once could leave a short file in place of the old
+// one; now the old area and the old export stay whole and the reason says
+// why.
+TEST(HazardFileFullDisk, ASaveThatDoesNotFitKeepsTheOldFile)
+{
+    TestSupport::FullDisk disk;
+    FULL_DISK_OR_SKIP(disk);
+    const QString area = disk.path(QStringLiteral("area.haz"));
+    const QString text = disk.path(QStringLiteral("area.txt"));
+    ASSERT_FALSE(WriteHazardFile(area, {}));
+    ASSERT_FALSE(WriteExport(text, {}, true));
+    const auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    };
+    const QByteArray oldArea = contents(area), oldText = contents(text);
+    ASSERT_TRUE(disk.Fill());
+    Points many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back({50.0f + i / 10000.0f, -1.0f});
+    const struct {
+        const char* name;
+        QString path;
+        std::optional<QString> failed;
+        QByteArray old;
+    } cases[] = {{"area", area, WriteHazardFile(area, many), oldArea},
+                 {"text export", text, WriteExport(text, many, true), oldText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.failed.has_value());
+        EXPECT_EQ(*c.failed, c.path + QStringLiteral(" not saved: no space left on device"));
+        EXPECT_EQ(contents(c.path), c.old);
     }
 }

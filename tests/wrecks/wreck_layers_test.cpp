@@ -122,15 +122,15 @@ TEST_F(WreckLayersTest, BoatAndTriangle)
     EXPECT_EQ(p[5], QPoint(103, 100));
     EXPECT_EQ(p[3], QPoint(100, 88));
     // A wreck heads 060: the bow 12 pixels out along 060, the 6-pixel
-    // stern across it (its ends lie a hair past the halves: the outline's
-    // constants for pi and the radian are a little off the true values).
+    // stern across it. Its ends fall on exact halves (98.5, 101.5), which
+    // round to the even pixel, so the stern stays centred on the site.
     p = BoatOutline(QPoint(100, 100), 60.0f);
     EXPECT_EQ(p[0], QPoint(100, 100));
     EXPECT_EQ(p[3], QPoint(110, 94));
-    EXPECT_EQ(p[1], QPoint(99, 97));
-    EXPECT_EQ(p[5], QPoint(101, 103));
-    EXPECT_EQ(p[2], QPoint(104, 94));
-    EXPECT_EQ(p[4], QPoint(106, 100));
+    EXPECT_EQ(p[1], QPoint(98, 97));
+    EXPECT_EQ(p[5], QPoint(102, 103));
+    EXPECT_EQ(p[2], QPoint(103, 94));
+    EXPECT_EQ(p[4], QPoint(107, 100));
 }
 
 TEST_F(WreckLayersTest, WreckOutlineFillAndObstructionCircle)

@@ -1,12 +1,14 @@
 // Makes one manual: the Markdown files given, each from a new page, printed
 // into an A4 PDF whose title is the Help > Manual item that opens it.
 //   quorvel_manual_pdf <out.pdf> <title> <in.md>...
+#include "platform/whole_file.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -70,15 +72,12 @@ int main(int argc, char** argv)
         table->setFormat(format);
     }
 
-    // Written beside the target and renamed over it when complete, so that a
+    // Made in memory and saved through the program's one writer, so that a
     // failed run never leaves half a manual behind.
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
-        return 1;
-    }
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Quorvel"));
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
@@ -86,8 +85,8 @@ int main(int argc, char** argv)
         writer.setResolution(300);
         manual.print(&writer);
     }
-    if (!file.commit()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+    if (const std::optional<QString> failed = Platform::SaveWholeFile(out, pdf.data())) {
+        std::fprintf(stderr, "%s\n", qPrintable(*failed));
         return 1;
     }
     return 0;

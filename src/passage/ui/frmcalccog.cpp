@@ -1,5 +1,6 @@
 #include "passage/ui/frmcalccog.h"
 
+#include "core/angles.h"
 #include "core/config.h"
 #include "core/config_change.h"
 #include "core/navigation.h"
@@ -197,8 +198,8 @@ void frmCalcCOG::ProposeHeadingAndDuration(float lat1, float lon1, float lat2, f
     const auto rb = CMQuorvel1::RangeBearing(lat1, lon1, lat2, lon2);
     // The heading box takes 0 to 360: a bearing just west of north shows
     // as 360, as the navigator steers it.
-    const double dLon = Angles::Wrap180(double(lon2) - lon1) * std::cos((double(lat1) + lat2) / 2 * M_PI / 180);
-    const double raw = Angles::Wrap360(std::atan2(dLon, double(lat2) - lat1) * 180 / M_PI);
+    const double dLon = Angles::Wrap180(double(lon2) - lon1) * std::cos(Angles::DegToRad((double(lat1) + lat2) / 2));
+    const double raw = Angles::Wrap360(Angles::RadToDeg(std::atan2(dLon, double(lat2) - lat1)));
     txtBearing->setText(QStringLiteral("%1").arg(std::lround(raw), 3, 10, QLatin1Char('0')));
     if (speed > 0)
         txtDuration->setText(CMQuorvel1::DurationToHHMM(rb.rangeNm / speed));

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/ui/printing.h"
+#include "platform/ui/tab_stop_list.h"
 
 #include "passage/passage_texts.h"
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <QClipboard>
 #include <QListWidget>
-#include <QPainter>
 
 namespace PassageWindows {
 
@@ -49,31 +49,11 @@ bool CalculationGuard::Running()
     return running;
 }
 
-void TabbedLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    const QString text = opt.text;
-    opt.text.clear();
-    const QWidget* w = opt.widget;
-    QStyle* style = w ? w->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
-    painter->save();
-    painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect r = opt.rect.adjusted(3, 0, -3, 0);
-    // A tab stop every eight average character widths, as list boxes place them.
-    QTextOption to(Qt::AlignLeft | Qt::AlignVCenter);
-    to.setWrapMode(QTextOption::NoWrap);
-    to.setTabStopDistance(opt.fontMetrics.averageCharWidth() * 8.0);
-    painter->setFont(opt.font);
-    painter->drawText(QRectF(r), text, to);
-    painter->restore();
-}
-
 void SetUpResultList(QListWidget* list)
 {
     list->setSelectionMode(QAbstractItemView::MultiSelection);
-    list->setItemDelegate(new TabbedLineDelegate(list));
+    // TABs at fixed stops, each line centred in its row.
+    Platform::ShowTabsAtStops(list, {.leftInsetPx = 3, .rightInsetPx = 3, .alignment = Qt::AlignLeft | Qt::AlignVCenter});
 }
 
 QStringList ListLines(const QListWidget* list, bool selectedOnly)

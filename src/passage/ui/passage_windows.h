@@ -7,7 +7,6 @@
 
 #include <QPointer>
 #include <QStringList>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <functional>
 
@@ -107,12 +106,6 @@ QString WithMinutes(const QString& time, int minutes);
 // refused speed (shown) or at the first No.
 bool LegSpeedsAccepted(const QVector<RouteLeg>& route);
 
-// Draws list lines with their TABs expanded at fixed stops.
-class TabbedLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-};
 // A list set up for result lines: several lines selectable, TABs kept.
 void SetUpResultList(QListWidget* list);
 // The lines of a list (all or the selected ones, in list order).

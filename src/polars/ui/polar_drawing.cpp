@@ -1,5 +1,6 @@
 #include "polars/ui/polar_drawing.h"
 
+#include "core/angles.h"
 #include "polars/polar_plot.h"
 
 #include <QMouseEvent>
@@ -75,7 +76,7 @@ void DrawPolarDiagram(QPainter& p, const QRectF& target, const PolarTable* table
     p.setBrush(Qt::NoBrush);
     // 19 radial lines 10 kn long and 11 rings 1 kn apart.
     for (int a = 0; a <= 180; a += 10) {
-        const double r = a * M_PI / 180;
+        const double r = Angles::DegToRad(a);
         line(p, t, QLineF(0, 0, 100 * std::sin(r), -100 * std::cos(r)));
     }
     for (int r = 0; r <= 100; r += 10) {

@@ -5,6 +5,7 @@
 #include "core/settings_state.h"
 #include "platform/messages.h"
 #include "weather/ui/frm_view_wind.h"
+#include "platform/ui/tab_stop_list.h"
 #include "weather/wind_lookup.h"
 
 #include <QCheckBox>
@@ -14,36 +15,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QPushButton>
 #include <QStringListModel>
-#include <QStyledItemDelegate>
-#include <QTextOption>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
 namespace {
 
-// Lines of the record list with their TAB-separated columns on fixed stops.
-class TabStopDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem o = option;
-        initStyleOption(&o, index);
-        const QString text = o.text;
-        o.text.clear();
-        o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
-        QTextOption to;
-        to.setTabStopDistance(kTabStop);
-        p->save();
-        p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        p->drawText(QRectF(o.rect.adjusted(4, 0, 0, 0)), text, to);
-        p->restore();
-    }
-    static constexpr qreal kTabStop = 80;
-};
+// The record list and its heading: TAB-separated columns on stops 80
+// pixels apart.
+constexpr Platform::TabStopLayout kRecordColumns{.stopPx = 80, .leftInsetPx = 4};
 
 }  // namespace
 
@@ -80,7 +61,7 @@ frmGribImport::frmGribImport(SettingsState& settings, QWidget* parent) : QDialog
     auto* heading = new QListView;
     auto* headingModel = new QStringListModel({QStringLiteral("Rec No\tTime\tParam Number")}, heading);
     heading->setModel(headingModel);
-    heading->setItemDelegate(new TabStopDelegate(heading));
+    Platform::ShowTabsAtStops(heading, kRecordColumns);
     heading->setEditTriggers(QAbstractItemView::NoEditTriggers);
     heading->setSelectionMode(QAbstractItemView::NoSelection);
     heading->setFocusPolicy(Qt::NoFocus);
@@ -89,7 +70,7 @@ frmGribImport::frmGribImport(SettingsState& settings, QWidget* parent) : QDialog
     model_ = new QStringListModel(this);
     list1_ = new QListView;
     list1_->setModel(model_);
-    list1_->setItemDelegate(new TabStopDelegate(list1_));
+    Platform::ShowTabsAtStops(list1_, kRecordColumns);
     list1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list1_->setUniformItemSizes(true);
     cmdExit_ = new QPushButton(QStringLiteral("Close"));
