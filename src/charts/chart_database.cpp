@@ -690,8 +690,6 @@ void ReadVesselTypes(SeaAreaState& area, const QString& areaName)
         if (r.ok())
             list.append(v);
     });
-    if (list.isEmpty())
-        list.append(VesselType{});
     area.VesselTypes = list;
     area.Announce();
 }

@@ -52,8 +52,9 @@ public:
     // (ReadDataBases::ReadFilterWrecks, the details near the cursor).
     QVector<ReadDataBases::WreckListEntry> FilterWreckList{ReadDataBases::WreckListEntry{}};
     QVector<int32_t> FilterWreckIds{0};
-    // The vessel types of the area's database, entry 0 blank when it has none.
-    QVector<ReadDataBases::VesselType> VesselTypes{ReadDataBases::VesselType{}};
+    // The vessel types of the area's database in table order, empty when it
+    // has none.
+    QVector<ReadDataBases::VesselType> VesselTypes;
     // The wreck the details window showed last: its values for the
     // dive-site editor and its report lines (element 0 empty), rewritten
     // for each wreck shown.

@@ -414,3 +414,26 @@ TEST_F(ChartDatabaseTest, WrecksAndVesselTypes)
     EXPECT_EQ(area.VesselTypes[0].description, QStringLiteral("Steamship"));
     EXPECT_EQ(area.VesselTypes[0].type, 4);
 }
+
+// The vessel types hold exactly the table's rows, the first at 0, and
+// nothing when the table has none or the area cannot be read.
+TEST_F(ChartDatabaseTest, VesselTypesHoldExactlyTheTableRows)
+{
+    ReadVesselTypes(area_, QStringLiteral("Area"));
+    EXPECT_TRUE(area_.VesselTypes.isEmpty());
+    {
+        Db db(path_);
+        const QString ins = QStringLiteral("INSERT INTO vesseltypes (iD, description, type) VALUES (?,?,?)");
+        db.exec(ins, {3, QStringLiteral("Trawler"), 2});
+        db.exec(ins, {7, QStringLiteral("Coaster"), 5});
+    }
+    ReadVesselTypes(area_, QStringLiteral("Area"));
+    ASSERT_EQ(area_.VesselTypes.size(), 2);
+    EXPECT_EQ(area_.VesselTypes[0].iD, 3);
+    EXPECT_EQ(area_.VesselTypes[0].description, QStringLiteral("Trawler"));
+    EXPECT_EQ(area_.VesselTypes[1].iD, 7);
+    EXPECT_TRUE(dialogs_.messages().empty());
+
+    ReadVesselTypes(area_, QStringLiteral("Nowhere"));
+    EXPECT_TRUE(area_.VesselTypes.isEmpty());
+}
