@@ -42,9 +42,9 @@ public:
     // order; only PortName, Lat and Lon are filled
     // (GeoTiffChartDeclares::LoadPortsFile).
     QVector<TidePorts::PortHeader> PortList{TidePorts::PortHeader{}};
-    // Entry 0 empty, the diamonds of a chosen diamond file at 1..n in file
-    // order (GeoTiffChartDeclares::LoadSlDiamonds).
-    QVector<Diamond> SlDiamond{Diamond{}};
+    // The diamonds of a chosen diamond file in file order: record n of the
+    // file at index n - 1 (GeoTiffChartDeclares::LoadSlDiamonds).
+    QVector<Diamond> SlDiamond;
     // The wrecks and obstructions the display options choose, entry 0 blank
     // (ReadDataBases::ReadWrecks).
     QVector<ReadDataBases::WreckListEntry> WreckList{ReadDataBases::WreckListEntry{}};

@@ -32,7 +32,7 @@ QString DiamondFilePath(const QString& fileName)
 void LoadSlDiamonds(SeaAreaState& area, const QString& fileName)
 {
     QVector<Diamond>& SlDiamond = area.SlDiamond;
-    SlDiamond = {Diamond{}};
+    SlDiamond.clear();
     const QString name = fileName.trimmed();
     QString error;
     if (name.isEmpty()) {
@@ -43,7 +43,7 @@ void LoadSlDiamonds(SeaAreaState& area, const QString& fileName)
             error = QStringLiteral("File not found: %1").arg(path);
         } else {
             const DiamondCodec::FileContents file = DiamondCodec::ReadFile(path);
-            SlDiamond += file.diamonds;
+            SlDiamond = file.diamonds;
             error = file.error;
             // Refused records keep their places; the stream engine gives them no stream.
             if (!file.refused.isEmpty())
