@@ -38,10 +38,10 @@ public:
     // of `Diamonds` in the order of their first appearance
     // (ReadDataBases::ListDiamondRefPorts, Streams::FindRefPorts).
     QVector<int16_t> DiamondRefPorts{0};
-    // Entry 0 empty, the ports of the area's port file at 1..n in file
-    // order; only PortName, Lat and Lon are filled
+    // The ports of the area's port file in file order, record n at index
+    // n - 1; only PortName, Lat and Lon are filled
     // (GeoTiffChartDeclares::LoadPortsFile).
-    QVector<TidePorts::PortHeader> PortList{TidePorts::PortHeader{}};
+    QVector<TidePorts::PortHeader> PortList;
     // The diamonds of a chosen diamond file in file order: record n of the
     // file at index n - 1 (GeoTiffChartDeclares::LoadSlDiamonds).
     QVector<Diamond> SlDiamond;

@@ -60,7 +60,7 @@ void LoadSlDiamonds(SeaAreaState& area, const QString& fileName)
 void LoadPortsFile(SeaAreaState& area, const QString& path)
 {
     QVector<TidePorts::PortHeader>& PortList = area.PortList;
-    PortList = {TidePorts::PortHeader{}};
+    PortList.clear();
     QString error;
     if (!QFileInfo(path).isFile()) {
         error = QStringLiteral("File not found: %1").arg(path);
@@ -76,7 +76,7 @@ void LoadPortsFile(SeaAreaState& area, const QString& path)
             // A refused port keeps its place, ports being addressed by record number.
             if (const auto why = TidePorts::PortRecordProblem(TidePorts::DecodePortRecord(rec))) {
                 p.usable = false;
-                refused << QStringLiteral("port %1 (%2): %3").arg(PortList.size()).arg(p.PortName.trimmed(), *why);
+                refused << QStringLiteral("port %1 (%2): %3").arg(PortList.size() + 1).arg(p.PortName.trimmed(), *why);
             }
             PortList.append(p);
         }

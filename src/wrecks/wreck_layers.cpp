@@ -207,8 +207,7 @@ void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, float la
 void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
 {
     const auto& ports = area.PortList;
-    for (qsizetype i = 1; i < ports.size(); ++i) {
-        const TidePorts::PortHeader& p = ports[i];
+    for (const TidePorts::PortHeader& p : ports) {
         if (!p.usable || !InsideChart(ctx.view.chart, p.Lat, p.Lon))
             continue;
         const QPoint at = ctx.view.PositionToScreen(p.Lat, p.Lon);

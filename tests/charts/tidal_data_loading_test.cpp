@@ -82,10 +82,10 @@ TEST(TidalDataLoading, RefusedPortsAreNamedOnceAndKeepTheirNumbers)
     ChartFixtures::ProgramFolder folder;
     TestSupport::DialogRecorder dialogs;
     LoadPortsFile(area, QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/bad_records/refport-nan-amplitudes.hc"));
-    ASSERT_EQ(area.PortList.size(), 3);
-    EXPECT_FALSE(area.PortList[1].usable);
-    EXPECT_TRUE(area.PortList[2].usable);
-    EXPECT_EQ(area.PortList[2].PortName.trimmed(), QStringLiteral("Nantucket"));
+    ASSERT_EQ(area.PortList.size(), 2);
+    EXPECT_FALSE(area.PortList[0].usable);
+    EXPECT_TRUE(area.PortList[1].usable);
+    EXPECT_EQ(area.PortList[1].PortName.trimmed(), QStringLiteral("Nantucket"));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("port 1 (Newport): M2 amplitude nan")))
         << dialogs.messages()[0].text.toStdString();
@@ -111,19 +111,20 @@ TEST(TidalDataLoading, PortFileGivesNamesAndPositions)
     settings.Config.PortFile = QStringLiteral("  Area.hc ");
     LoadPortsFile(area, settings.Config);
     EXPECT_EQ(settings.Config.PortFile, QStringLiteral("Area.hc"));
-    ASSERT_EQ(area.PortList.size(), 3);
-    EXPECT_EQ(area.PortList[1].PortName, QString(31, QLatin1Char('N')));
-    EXPECT_EQ(area.PortList[2].PortName, QStringLiteral("Woods Hole"));
-    EXPECT_FLOAT_EQ(area.PortList[2].Lat, 42.5f);
-    EXPECT_FLOAT_EQ(area.PortList[2].Lon, -70.67f);
-    EXPECT_TRUE(area.PortList[2].PortNo.isEmpty());
-    EXPECT_TRUE(area.PortList[2].TimeZone.isEmpty());
+    ASSERT_EQ(area.PortList.size(), 2);  // records 1 and 2, the first at 0
+    EXPECT_EQ(area.PortList[0].PortName, QString(31, QLatin1Char('N')));
+    EXPECT_FLOAT_EQ(area.PortList[0].Lat, 41.5f);
+    EXPECT_EQ(area.PortList[1].PortName, QStringLiteral("Woods Hole"));
+    EXPECT_FLOAT_EQ(area.PortList[1].Lat, 42.5f);
+    EXPECT_FLOAT_EQ(area.PortList[1].Lon, -70.67f);
+    EXPECT_TRUE(area.PortList[1].PortNo.isEmpty());
+    EXPECT_TRUE(area.PortList[1].TimeZone.isEmpty());
     EXPECT_TRUE(dialogs.messages().empty());
 
     writeBytes(folder.path() + QStringLiteral("/TS/Empty.hc"), {});
     settings.Config.PortFile = QStringLiteral("Empty.hc");
     LoadPortsFile(area, settings.Config);
-    EXPECT_EQ(area.PortList.size(), 1);
+    EXPECT_TRUE(area.PortList.isEmpty());
     settings.Config.PortFile = QStringLiteral("Missing.hc");
     LoadPortsFile(area, settings.Config);
     ASSERT_EQ(dialogs.messages().size(), 1u);

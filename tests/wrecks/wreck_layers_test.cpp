@@ -184,7 +184,7 @@ TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
 {
     // On the chart's top edge: drawn by no layer.
     const float edge = 51.0f;
-    area_.PortList = {TidePorts::PortHeader{}, {"1", "Edge", 0, edge, -1.5f, "", true}};
+    area_.PortList = {{"1", "Edge", 0, edge, -1.5f, "", true}};
     area_.UserSites = {{1, "Edge", edge, -1.5f}};
     area_.WreckList = {entry(1, edge, -1.5f, true, "EDGE"), entry(2, edge, -1.4f, false, "EDGE")};
     auto all = [this](ChartOverlays::PaintContext& ctx) {
@@ -209,7 +209,7 @@ TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
     for (int i = 0; i < 100000 && view_.PositionToScreen(50.5f, lon).x() < 0; ++i)
         lon = -2.0f + i * 1e-5f;
     ASSERT_EQ(view_.PositionToScreen(50.5f, lon).x(), 0);
-    area_.PortList = {TidePorts::PortHeader{}, {"1", "West", 0, 50.5f, lon, "", true}};
+    area_.PortList = {{"1", "West", 0, 50.5f, lon, "", true}};
     area_.WreckList = {entry(1, 50.5f, lon, true, "WEST")};
     img = paint([this](ChartOverlays::PaintContext& ctx) { DrawPorts(ctx, area_); });
     EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
