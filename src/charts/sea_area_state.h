@@ -45,13 +45,14 @@ public:
     // The diamonds of a chosen diamond file in file order: record n of the
     // file at index n - 1 (GeoTiffChartDeclares::LoadSlDiamonds).
     QVector<Diamond> SlDiamond;
-    // The wrecks and obstructions the display options choose, entry 0 blank
+    // The wrecks and obstructions the display options choose, in the order
+    // the statement gives them; empty when none is read
     // (ReadDataBases::ReadWrecks).
-    QVector<ReadDataBases::WreckListEntry> WreckList{ReadDataBases::WreckListEntry{}};
-    // The wreck filter's finds and their ids, entry 0 blank
+    QVector<ReadDataBases::WreckListEntry> WreckList;
+    // The wreck filter's finds and their ids, empty when nothing is found
     // (ReadDataBases::ReadFilterWrecks, the details near the cursor).
-    QVector<ReadDataBases::WreckListEntry> FilterWreckList{ReadDataBases::WreckListEntry{}};
-    QVector<int32_t> FilterWreckIds{0};
+    QVector<ReadDataBases::WreckListEntry> FilterWreckList;
+    QVector<int32_t> FilterWreckIds;
     // The vessel types of the area's database in table order, empty when it
     // has none.
     QVector<ReadDataBases::VesselType> VesselTypes;

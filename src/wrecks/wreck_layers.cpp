@@ -237,7 +237,7 @@ void DrawWrecks(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord&
     PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, config.WreckOutlineColour);
     const QPen pen = ctx.dc.pen();
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.iD == 0 || !w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
+        if (!w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         boat(ctx, at, 60.0f);
@@ -254,7 +254,7 @@ void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigR
     PolyDeclares::SelectSolidPen(ctx.dc, config.ObstructionLineWidth, config.ObstructionColour);
     ctx.dc.setBrush(Qt::NoBrush);
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.iD == 0 || w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
+        if (w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));

@@ -392,10 +392,9 @@ TEST_F(ChartDatabaseTest, WrecksAndVesselTypes)
     EXPECT_EQ(area.WreckList[0].Name.trimmed(), QStringLiteral("Alpha rock"));
     EXPECT_EQ(area.WreckList[1].Name.trimmed(), QStringLiteral("Zeta rock"));
 
-    // No statement: one blank entry, nothing opened.
+    // No statement: no entries, nothing opened.
     ReadWrecks(area, QStringLiteral("Nowhere"), BuildWreckQuery(false, false, true, true));
-    ASSERT_EQ(area.WreckList.size(), 1);
-    EXPECT_EQ(area.WreckList[0].Name, QString(50, QChar(0)));
+    EXPECT_TRUE(area.WreckList.isEmpty());
     EXPECT_TRUE(dialogs_.messages().empty());
 
     // A filter with a typed name travels as a bound value.
@@ -404,9 +403,8 @@ TEST_F(ChartDatabaseTest, WrecksAndVesselTypes)
     ASSERT_EQ(area.FilterWreckList.size(), 1);
     EXPECT_EQ(area.FilterWreckIds, (QVector<int32_t>{5}));
     ReadFilterWrecks(area, QStringLiteral("Area"), filter, {QStringLiteral("x'); DROP TABLE wrecks; --")});
-    ASSERT_EQ(area.FilterWreckList.size(), 1);
-    EXPECT_EQ(area.FilterWreckList[0].latitude, 0.0f);
-    EXPECT_EQ(area.FilterWreckIds, (QVector<int32_t>{0}));
+    EXPECT_TRUE(area.FilterWreckList.isEmpty());
+    EXPECT_TRUE(area.FilterWreckIds.isEmpty());
     EXPECT_TRUE(dialogs_.messages().empty());
 
     ReadVesselTypes(area, QStringLiteral("Area"));

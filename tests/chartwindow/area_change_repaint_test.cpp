@@ -95,7 +95,7 @@ TEST_F(AreaChangeRepaintTest, EachChangeOfTheAreaRepaintsTheChartOncePerTurnOfTh
         {"no wrecks chosen", [&] { ReadDataBases::ReadWrecks(owners_.area, owners_.settings.Config, QString()); }},
     };
     ExpectOneRepaintEach(view, cases);
-    EXPECT_EQ(owners_.area.WreckList.size(), 1) << "the last case leaves the blank entry";
+    EXPECT_TRUE(owners_.area.WreckList.isEmpty()) << "the last case leaves no wrecks";
     Settle();
     PaintCounter counter(view);
     Settle();

@@ -512,7 +512,7 @@ TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
     };
     const float lat = 50.0f, lon = -1.0f;
     owners_.area.WreckList = {wreck(7, lat + 0.5f / 60.0f, lon),    // the first row is a wreck
-                              wreck(0, lat, lon),                   // a blank entry is none
+                              wreck(0, lat + 0.8f / 60.0f, lon),    // a row numbered 0 is a wreck too
                               wreck(9, lat - 0.2f / 60.0f, lon),    // the nearest
                               wreck(12, lat + 3.0f / 60.0f, lon)};  // out of range
     Config.ShowWrecksLayer = true;
@@ -527,7 +527,7 @@ TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
     };
     listedWhenShown();
     w.menuItem(QStringLiteral("mnuWreckDetails"))->trigger();
-    EXPECT_EQ(listed, (QVector<int32_t>{7, 9}));
+    EXPECT_EQ(listed, (QVector<int32_t>{7, 0, 9}));
     EXPECT_TRUE(State.HighlightOn);
     EXPECT_FLOAT_EQ(State.HighlightLat, lat - 0.2f / 60.0f);
 

@@ -180,7 +180,7 @@ TEST_F(WreckLayersTest, DiveSitesAsTrianglesOrCircles)
     EXPECT_EQ(img.pixelColor(at), kWhite);
 }
 
-TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
+TEST_F(WreckLayersTest, EdgesAndAnEmptyList)
 {
     // On the chart's top edge: drawn by no layer.
     const float edge = 51.0f;
@@ -196,11 +196,14 @@ TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
     QImage img = paint(all);
     EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
 
-    // The blank entry a read leaves when nothing matched is no wreck, even
-    // where a wreck could be.
-    area_.WreckList = {entry(0, 50.5f, -1.5f, true, "")};
+    // A read that matched nothing leaves nothing to draw; a row numbered 0
+    // is a wreck like any other.
+    area_.WreckList.clear();
     img = paint(all);
     EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
+    area_.WreckList = {entry(0, 50.5f, -1.5f, true, "")};
+    img = paint(all);
+    EXPECT_LT(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
 
     // A station whose screen point is at x = 0 is culled; a wreck there is
     // drawn in part.
