@@ -465,8 +465,6 @@ void ReadAreaCharts(SeaAreaState& area, const QString& areaName)
         if (readChartRow(r, c))
             table.append(c);
     });
-    if (table.isEmpty())
-        table.append(ChartCalibration{});
     area.ChartTable = table;
     area.LoadedAreaClock = ReadAreaClock(areaName);
     area.Announce();

@@ -70,9 +70,9 @@ public:
     QVector<LatLonPoint> OutlinePoints{LatLonPoint{}};
     // The portfolio of the area Config.ChartName, once read.
     QVector<GeoTiffChartDeclares::ChartPortfolioEntry> ChartPortfolio;
-    // The charts of the area, index 0 upward in table order; one blank
-    // entry when the area has none (ReadDataBases::ReadAreaCharts).
-    QVector<GeoTiffChartDeclares::ChartCalibration> ChartTable{GeoTiffChartDeclares::ChartCalibration{}};
+    // The charts of the area, index 0 upward in table order; empty when the
+    // area has none (ReadDataBases::ReadAreaCharts).
+    QVector<GeoTiffChartDeclares::ChartCalibration> ChartTable;
     // The chart on screen: a copy of one ChartTable entry.
     GeoTiffChartDeclares::ChartCalibration CurrentChart;
     // Image columns per degree of longitude and rows per degree of latitude

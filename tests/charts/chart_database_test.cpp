@@ -108,8 +108,7 @@ TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
 {
     ReadAreaCharts(area_, QStringLiteral("Area"));
     EXPECT_TRUE(dialogs_.messages().empty());
-    ASSERT_EQ(area_.ChartTable.size(), 1);
-    EXPECT_TRUE(area_.ChartTable[0].chartNumber.isEmpty());
+    EXPECT_TRUE(area_.ChartTable.isEmpty());
 
     struct Case {
         const char* name;
@@ -127,7 +126,7 @@ TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
         ASSERT_EQ(dialogs_.messages().size(), 1u);
         EXPECT_EQ(dialogs_.messages()[0].title, kChartsTitle);
         EXPECT_TRUE(dialogs_.messages()[0].text.contains(QStringLiteral(" = ")));
-        EXPECT_EQ(area_.ChartTable.size(), 1);
+        EXPECT_TRUE(area_.ChartTable.isEmpty());
         // A missing database is reported, never created.
         EXPECT_FALSE(QFile::exists(folder_.chartsPath(QStringLiteral("Nowhere.l35"))));
     }
@@ -140,7 +139,7 @@ TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
     dialogs_.clear();
     ReadAreaCharts(area_, QStringLiteral("Junk"));
     EXPECT_EQ(dialogs_.messages().size(), 1u);
-    EXPECT_EQ(area_.ChartTable.size(), 1);
+    EXPECT_TRUE(area_.ChartTable.isEmpty());
 }
 
 // The area's clock comes with its chart table: the one row of table clock,
@@ -227,8 +226,7 @@ TEST_F(ChartDatabaseTest, TheChartTableAndClockBelongToTheAreaThatReadThem)
     ASSERT_EQ(area_.ChartTable.size(), 1);
     EXPECT_EQ(area_.ChartTable[0].chartNumber, QStringLiteral("2045"));
     EXPECT_EQ(area_.LoadedAreaClock, (AreaClock{-5.0, QStringLiteral("EST")}));
-    ASSERT_EQ(other.ChartTable.size(), 1);
-    EXPECT_TRUE(other.ChartTable[0].chartNumber.isEmpty());
+    EXPECT_TRUE(other.ChartTable.isEmpty());
     EXPECT_EQ(other.LoadedAreaClock, AreaClock{});
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
 }
