@@ -575,8 +575,6 @@ void ReadDiamonds(SeaAreaState& area, const QString& areaName)
         if (r.ok())
             list.append(d);
     });
-    if (list.isEmpty())
-        list.append(Diamond{});
     area.Diamonds = list;
     area.Announce();
 }

@@ -30,10 +30,10 @@ public:
     using QObject::QObject;
 
     // The diamonds of the area, index 0 upward in the order of the chart
-    // database's rows; one blank entry when the table has none
+    // database's rows; empty when the table has none
     // (ReadDataBases::ReadDiamonds). The tide, stream and diamond windows
     // read them.
-    QVector<Diamond> Diamonds{Diamond{}};
+    QVector<Diamond> Diamonds;
     // Index 0 unused (0); indices 1..m the distinct reference-port numbers
     // of `Diamonds` in the order of their first appearance
     // (ReadDataBases::ListDiamondRefPorts, Streams::FindRefPorts).

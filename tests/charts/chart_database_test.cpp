@@ -290,8 +290,7 @@ TEST_F(ChartDatabaseTest, DiamondsFillTheStreamTableHourByHour)
     dialogs_.clear();
     ReadDiamonds(area, QStringLiteral("Area"));
     EXPECT_TRUE(dialogs_.messages().empty());
-    ASSERT_EQ(area.Diamonds.size(), 1);
-    EXPECT_EQ(area.Diamonds[0], Diamond{});
+    EXPECT_TRUE(area.Diamonds.isEmpty());
     ListDiamondRefPorts(area);
     EXPECT_EQ(area.DiamondRefPorts, (QVector<int16_t>{0, 0}));
 }

@@ -70,11 +70,7 @@ void copyChosenDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState&
                              .arg(settings.State.DiamondFileName, *why));
         return;
     }
-    // An area without diamonds holds one blank entry: the copy takes its place.
-    if (area.Diamonds.size() == 1 && area.Diamonds.front() == Diamond{})
-        area.Diamonds.front() = copy;
-    else
-        area.Diamonds.append(copy);
+    area.Diamonds.append(copy);
     ReadDataBases::ListDiamondRefPorts(area);
     Streams::LoadAreaDiamonds(area.Diamonds, settings.Config);
     Streams::ComputeSelectedStreams(settings);
