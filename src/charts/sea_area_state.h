@@ -57,10 +57,10 @@ public:
     // has none.
     QVector<ReadDataBases::VesselType> VesselTypes;
     // The wreck the details window showed last: its values for the
-    // dive-site editor and its report lines (element 0 empty), rewritten
-    // for each wreck shown.
+    // dive-site editor and its report lines, rewritten for each wreck
+    // shown.
     std::array<QString, 16> WreckDetailValues;
-    QStringList WreckSurveyLines{QString()};
+    QStringList WreckSurveyLines;
     // The user's dive sites inside the chart that was current when they
     // were read (at the load, after a change of chart and when the
     // dive-site editor closes).
