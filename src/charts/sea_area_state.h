@@ -65,9 +65,9 @@ public:
     // were read (at the load, after a change of chart and when the
     // dive-site editor closes).
     QVector<UserDiveSites::UserSite> UserSites;
-    // The coastline outline on screen: entry 0 blank, then the points and
-    // markers drawn over the current chart. Replaced by each load.
-    QVector<LatLonPoint> OutlinePoints{LatLonPoint{}};
+    // The coastline outline on screen: the points and markers drawn over
+    // the current chart, from index 0. Replaced by each load.
+    QVector<LatLonPoint> OutlinePoints;
     // The portfolio of the area Config.ChartName, once read.
     QVector<GeoTiffChartDeclares::ChartPortfolioEntry> ChartPortfolio;
     // The charts of the area, index 0 upward in table order; empty when the

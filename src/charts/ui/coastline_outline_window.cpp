@@ -70,7 +70,7 @@ bool LoadOutlineFile(SeaAreaState& area, ProgramState& state, Charts::ChartViewe
 
     const OutlineFile file = ReadOutlineFile(info.absoluteFilePath());
     if (!file.ok()) {
-        area.OutlinePoints = {LatLonPoint{}};
+        area.OutlinePoints.clear();
         Platform::MsgBox(QStringLiteral("The outline file could not be read.\n") + file.error);
     } else {
         area.OutlinePoints = PointsOnChart(file.records, area.CurrentChart);

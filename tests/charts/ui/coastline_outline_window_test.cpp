@@ -122,7 +122,7 @@ TEST_F(OutlineWindowTest, LoadReadsTheChosenFileAndDrawsOnTheShownCopy)
     // The chosen file itself, outside the program folder, and its own folder.
     EXPECT_EQ(settings_.State.OutlineFileName, QStringLiteral("first.l40"));
     EXPECT_EQ(settings_.State.OutlineFolder, QFileInfo(path).absolutePath());
-    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a, b, M, d}));
+    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a, b, M, d}));
     EXPECT_TRUE(lineShown(a, b));
     // The chart's image itself is not drawn on.
     EXPECT_EQ(CoastlineOutline::CleanImage(v()), clean_);
@@ -157,7 +157,7 @@ TEST_F(OutlineWindowTest, APartRecordIsReportedAndAnUnreadableFileDrawsNothing)
     const LatLonPoint a{50.0f, -1.0f}, b{50.1f, -1.6f};
     dialogs.queueFile(write(QStringLiteral("tail.l40"), bytesOf({a, b}) + QByteArray(5, '\0')));
     ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
-    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a, b}));
+    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a, b}));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("tail.l40")));
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("5 bytes")));
@@ -165,7 +165,7 @@ TEST_F(OutlineWindowTest, APartRecordIsReportedAndAnUnreadableFileDrawsNothing)
     dialogs.clear();
     dialogs.queueFile(elsewhere_.filePath(QStringLiteral("missing.l40")));
     ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
-    EXPECT_EQ(area_.OutlinePoints, QVector<LatLonPoint>{LatLonPoint{}});
+    EXPECT_TRUE(area_.OutlinePoints.isEmpty());
     EXPECT_EQ(dialogs.messages().size(), 1u);
     EXPECT_FALSE(anyPen());
 }
@@ -202,7 +202,7 @@ TEST_F(OutlineWindowTest, ApplyToFileAsksThenShiftsTheWholeFileSafely)
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(path);
     ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
-    ASSERT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a, b, CoastlineOutline::kMarker}));
+    ASSERT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a, b, CoastlineOutline::kMarker}));
     ASSERT_TRUE(lineShown(a, b));
 
     frmOutlineEdit w(area_, settings_.State, v(), route_);
@@ -233,7 +233,7 @@ TEST_F(OutlineWindowTest, ApplyToFileAsksThenShiftsTheWholeFileSafely)
     }
     EXPECT_EQ(back[3], marker);
     const LatLonPoint a2 = back[0], b2 = back[1];
-    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a2, b2, CoastlineOutline::kMarker}));
+    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a2, b2, CoastlineOutline::kMarker}));
     // Applying redraws nothing and the window stays open.
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(lineShown(a, b));
