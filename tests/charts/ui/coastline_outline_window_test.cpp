@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override { Platform::SetProgramFolder({}); }
     // The route points the editor measures its offsets from.
-    QVector<RouteLeg> route_ = QVector<RouteLeg>(1);
+    QVector<RouteLeg> route_;
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = elsewhere_.filePath(name);
@@ -174,19 +174,23 @@ TEST_F(OutlineWindowTest, EditorOffsetsStartFromTheRouteOrAtZero)
 {
     struct Case {
         const char* name;
-        int routeElements;
+        int routePoints;
         QString lat, lon;
     };
-    const Case cases[] = {{"no route", 1, QStringLiteral("0"), QStringLiteral("0")},
-                          {"one route point", 2, QStringLiteral("0"), QStringLiteral("0")},
-                          {"two route points", 3, QStringLiteral("0.25"), QStringLiteral("-0.5")}};
+    // The route holds exactly its points: the first two measure the offsets.
+    const Case cases[] = {{"no route", 0, QStringLiteral("0"), QStringLiteral("0")},
+                          {"one route point", 1, QStringLiteral("0"), QStringLiteral("0")},
+                          {"two route points", 2, QStringLiteral("0.25"), QStringLiteral("-0.5")},
+                          {"a third point does not count", 3, QStringLiteral("0.25"), QStringLiteral("-0.5")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        route_ = QVector<RouteLeg>(c.routeElements);
-        if (c.routeElements > 2) {
-            route_[1].Lat = 50.5f, route_[1].Lon = -1.5f;
-            route_[2].Lat = 50.25f, route_[2].Lon = -1.0f;
+        route_ = QVector<RouteLeg>(c.routePoints);
+        if (c.routePoints >= 2) {
+            route_[0].Lat = 50.5f, route_[0].Lon = -1.5f;
+            route_[1].Lat = 50.25f, route_[1].Lon = -1.0f;
         }
+        if (c.routePoints >= 3)
+            route_[2].Lat = 40.0f, route_[2].Lon = 10.0f;
         frmOutlineEdit w(area_, settings_.State, v(), route_);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Edit Outline"));
         EXPECT_EQ(w.txtLatDiff->text(), c.lat);
