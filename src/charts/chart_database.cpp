@@ -297,14 +297,6 @@ QString fixedText(const QString& s)
     return s.left(kWreckTextLength).leftJustified(kWreckTextLength, QLatin1Char(' '));
 }
 
-WreckListEntry blankWreck()
-{
-    WreckListEntry e;
-    e.wreck_id = QString(kWreckTextLength, QChar(0));
-    e.Name = QString(kWreckTextLength, QChar(0));
-    return e;
-}
-
 // One wreck row; bad when a value cannot be read.
 WreckListEntry readWreck(RowReader& r)
 {
@@ -347,11 +339,6 @@ void readWreckList(const QString& areaName, const QString& query, const QVariant
             ids->append(e.iD);
         list.append(std::move(e));
     });
-    if (list.isEmpty()) {
-        list.append(blankWreck());
-        if (ids)
-            ids->append(0);
-    }
 }
 
 }  // namespace
@@ -478,8 +465,6 @@ void ReadAreaCharts(SeaAreaState& area, const QString& areaName)
         if (readChartRow(r, c))
             table.append(c);
     });
-    if (table.isEmpty())
-        table.append(ChartCalibration{});
     area.ChartTable = table;
     area.LoadedAreaClock = ReadAreaClock(areaName);
     area.Announce();
@@ -590,8 +575,6 @@ void ReadDiamonds(SeaAreaState& area, const QString& areaName)
         if (r.ok())
             list.append(d);
     });
-    if (list.isEmpty())
-        list.append(Diamond{});
     area.Diamonds = list;
     area.Announce();
 }
@@ -636,7 +619,7 @@ QString BuildWreckQuery(bool W, bool O, bool L, bool D)
 void ReadWrecks(SeaAreaState& area, const QString& areaName, const QString& query, const QVariantList& binds)
 {
     if (query.isEmpty())
-        area.WreckList = {blankWreck()};
+        area.WreckList.clear();
     else
         readWreckList(areaName, query, binds, area.WreckList, nullptr);
     area.Announce();
@@ -690,8 +673,6 @@ void ReadVesselTypes(SeaAreaState& area, const QString& areaName)
         if (r.ok())
             list.append(v);
     });
-    if (list.isEmpty())
-        list.append(VesselType{});
     area.VesselTypes = list;
     area.Announce();
 }

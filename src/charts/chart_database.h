@@ -99,8 +99,8 @@ struct VesselType {
 QString BuildWreckQuery(bool showWrecks, bool showObstructions, bool displayLive, bool displayDead);
 
 // Replaces the area's WreckList with the rows of `query` (with `binds`
-// bound in order) and announces the change. An empty query leaves the
-// single blank entry and opens nothing.
+// bound in order) and announces the change. An empty query leaves the list
+// empty and opens nothing.
 void ReadWrecks(SeaAreaState& area, const QString& areaName, const QString& query, const QVariantList& binds = {});
 void ReadWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query, const QVariantList& binds = {});
 // Replaces the area's FilterWreckList and FilterWreckIds with the rows of

@@ -92,7 +92,7 @@ ChartInUse OpenChartInUse(SeaAreaState& area, ConfigRecord& config)
             if (hasCharts(area.ChartTable))
                 chosen = chartOrOverview(area.ChartTable, ConfigDefaults::kChartImage);
         } else {
-            area.ChartTable = {ChartCalibration{}};
+            area.ChartTable.clear();
             area.Announce();
         }
     }

@@ -68,7 +68,7 @@ std::optional<QString> WriteOutlineFile(const QString& path, const OutlineFile& 
 QVector<LatLonPoint> PointsOnChart(const QVector<LatLonPoint>& records,
                                    const GeoTiffChartDeclares::ChartCalibration& c)
 {
-    QVector<LatLonPoint> out{LatLonPoint{}};
+    QVector<LatLonPoint> out;
     bool lastIsMarker = false;
     auto breakRun = [&](const LatLonPoint& marker) {
         if (!lastIsMarker) {
@@ -95,8 +95,7 @@ QVector<QPolygon> PixelRuns(const QVector<LatLonPoint>& points, const GeoTiffCha
 {
     QVector<QPolygon> runs;
     QPolygon run;
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        const LatLonPoint& p = points[i];
+    for (const LatLonPoint& p : points) {
         if (IsMarker(p)) {
             if (!run.isEmpty())
                 runs.append(std::exchange(run, {}));

@@ -47,15 +47,15 @@ std::optional<QString> WriteOutlineFile(const QString& path, const OutlineFile& 
 LatLonPoint DecodeRecord(const char* bytes);
 QByteArray EncodeRecord(const LatLonPoint& p);
 
-// The outline as drawn over chart `c`: entry 0 is a blank (0, 0), then the
-// points that lie strictly inside the chart and the markers, in file order.
+// The outline as drawn over chart `c`: the points that lie strictly inside
+// the chart and the markers, in file order.
 // A point outside the chart breaks its run like a marker does, so its
 // neighbours are not joined across the gap; runs of markers collapse into
 // one (a marker before any point is kept).
 QVector<LatLonPoint> PointsOnChart(const QVector<LatLonPoint>& records,
                                    const GeoTiffChartDeclares::ChartCalibration& c);
 
-// The runs of image pixels to join, entries 1 on of `points`, split at the
+// The runs of image pixels to join, every entry of `points`, split at the
 // markers; every run holds at least one point.
 QVector<QPolygon> PixelRuns(const QVector<LatLonPoint>& points, const GeoTiffChartDeclares::ChartCalibration& c,
                             double pixelsPerLonDegree);

@@ -30,47 +30,49 @@ public:
     using QObject::QObject;
 
     // The diamonds of the area, index 0 upward in the order of the chart
-    // database's rows; one blank entry when the table has none
+    // database's rows; empty when the table has none
     // (ReadDataBases::ReadDiamonds). The tide, stream and diamond windows
     // read them.
-    QVector<Diamond> Diamonds{Diamond{}};
+    QVector<Diamond> Diamonds;
     // Index 0 unused (0); indices 1..m the distinct reference-port numbers
     // of `Diamonds` in the order of their first appearance
     // (ReadDataBases::ListDiamondRefPorts, Streams::FindRefPorts).
     QVector<int16_t> DiamondRefPorts{0};
-    // Entry 0 empty, the ports of the area's port file at 1..n in file
-    // order; only PortName, Lat and Lon are filled
+    // The ports of the area's port file in file order, record n at index
+    // n - 1; only PortName, Lat and Lon are filled
     // (GeoTiffChartDeclares::LoadPortsFile).
-    QVector<TidePorts::PortHeader> PortList{TidePorts::PortHeader{}};
-    // Entry 0 empty, the diamonds of a chosen diamond file at 1..n in file
-    // order (GeoTiffChartDeclares::LoadSlDiamonds).
-    QVector<Diamond> SlDiamond{Diamond{}};
-    // The wrecks and obstructions the display options choose, entry 0 blank
+    QVector<TidePorts::PortHeader> PortList;
+    // The diamonds of a chosen diamond file in file order: record n of the
+    // file at index n - 1 (GeoTiffChartDeclares::LoadSlDiamonds).
+    QVector<Diamond> SlDiamond;
+    // The wrecks and obstructions the display options choose, in the order
+    // the statement gives them; empty when none is read
     // (ReadDataBases::ReadWrecks).
-    QVector<ReadDataBases::WreckListEntry> WreckList{ReadDataBases::WreckListEntry{}};
-    // The wreck filter's finds and their ids, entry 0 blank
+    QVector<ReadDataBases::WreckListEntry> WreckList;
+    // The wreck filter's finds and their ids, empty when nothing is found
     // (ReadDataBases::ReadFilterWrecks, the details near the cursor).
-    QVector<ReadDataBases::WreckListEntry> FilterWreckList{ReadDataBases::WreckListEntry{}};
-    QVector<int32_t> FilterWreckIds{0};
-    // The vessel types of the area's database, entry 0 blank when it has none.
-    QVector<ReadDataBases::VesselType> VesselTypes{ReadDataBases::VesselType{}};
+    QVector<ReadDataBases::WreckListEntry> FilterWreckList;
+    QVector<int32_t> FilterWreckIds;
+    // The vessel types of the area's database in table order, empty when it
+    // has none.
+    QVector<ReadDataBases::VesselType> VesselTypes;
     // The wreck the details window showed last: its values for the
-    // dive-site editor and its report lines (element 0 empty), rewritten
-    // for each wreck shown.
+    // dive-site editor and its report lines, rewritten for each wreck
+    // shown.
     std::array<QString, 16> WreckDetailValues;
-    QStringList WreckSurveyLines{QString()};
+    QStringList WreckSurveyLines;
     // The user's dive sites inside the chart that was current when they
     // were read (at the load, after a change of chart and when the
     // dive-site editor closes).
     QVector<UserDiveSites::UserSite> UserSites;
-    // The coastline outline on screen: entry 0 blank, then the points and
-    // markers drawn over the current chart. Replaced by each load.
-    QVector<LatLonPoint> OutlinePoints{LatLonPoint{}};
+    // The coastline outline on screen: the points and markers drawn over
+    // the current chart, from index 0. Replaced by each load.
+    QVector<LatLonPoint> OutlinePoints;
     // The portfolio of the area Config.ChartName, once read.
     QVector<GeoTiffChartDeclares::ChartPortfolioEntry> ChartPortfolio;
-    // The charts of the area, index 0 upward in table order; one blank
-    // entry when the area has none (ReadDataBases::ReadAreaCharts).
-    QVector<GeoTiffChartDeclares::ChartCalibration> ChartTable{GeoTiffChartDeclares::ChartCalibration{}};
+    // The charts of the area, index 0 upward in table order; empty when the
+    // area has none (ReadDataBases::ReadAreaCharts).
+    QVector<GeoTiffChartDeclares::ChartCalibration> ChartTable;
     // The chart on screen: a copy of one ChartTable entry.
     GeoTiffChartDeclares::ChartCalibration CurrentChart;
     // Image columns per degree of longitude and rows per degree of latitude

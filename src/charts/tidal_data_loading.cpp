@@ -32,7 +32,7 @@ QString DiamondFilePath(const QString& fileName)
 void LoadSlDiamonds(SeaAreaState& area, const QString& fileName)
 {
     QVector<Diamond>& SlDiamond = area.SlDiamond;
-    SlDiamond = {Diamond{}};
+    SlDiamond.clear();
     const QString name = fileName.trimmed();
     QString error;
     if (name.isEmpty()) {
@@ -43,7 +43,7 @@ void LoadSlDiamonds(SeaAreaState& area, const QString& fileName)
             error = QStringLiteral("File not found: %1").arg(path);
         } else {
             const DiamondCodec::FileContents file = DiamondCodec::ReadFile(path);
-            SlDiamond += file.diamonds;
+            SlDiamond = file.diamonds;
             error = file.error;
             // Refused records keep their places; the stream engine gives them no stream.
             if (!file.refused.isEmpty())
@@ -60,7 +60,7 @@ void LoadSlDiamonds(SeaAreaState& area, const QString& fileName)
 void LoadPortsFile(SeaAreaState& area, const QString& path)
 {
     QVector<TidePorts::PortHeader>& PortList = area.PortList;
-    PortList = {TidePorts::PortHeader{}};
+    PortList.clear();
     QString error;
     if (!QFileInfo(path).isFile()) {
         error = QStringLiteral("File not found: %1").arg(path);
@@ -76,7 +76,7 @@ void LoadPortsFile(SeaAreaState& area, const QString& path)
             // A refused port keeps its place, ports being addressed by record number.
             if (const auto why = TidePorts::PortRecordProblem(TidePorts::DecodePortRecord(rec))) {
                 p.usable = false;
-                refused << QStringLiteral("port %1 (%2): %3").arg(PortList.size()).arg(p.PortName.trimmed(), *why);
+                refused << QStringLiteral("port %1 (%2): %3").arg(PortList.size() + 1).arg(p.PortName.trimmed(), *why);
             }
             PortList.append(p);
         }

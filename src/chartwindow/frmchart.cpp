@@ -519,7 +519,7 @@ void frmChart::Form_Load()
     };
     step("shared arrays", [this] {
         owners_.route.Route.clear();
-        owners_.area.PortList = {TidePorts::PortHeader{}};
+        owners_.area.PortList.clear();
     });
     step("overlays on", [this] { owners_.settings.State.OverlaysOn = true; });
     step("HideMenusAtStart", [this] {

@@ -26,7 +26,7 @@ struct ProgramState {
     bool OverlaysOn = false;      // the viewer draws the overlays only while true
     QString AppDataFolder;        // per-user application data; holds QuorvelFiles
     QString DiamondFileName;      // .l25 chosen in the diamond file chooser
-    int16_t SelectedSlDiamond = 0;  // the chooser's diamond F12 copies: 1..n of SlDiamond, 0 none
+    int16_t SelectedSlDiamond = 0;  // the chooser's diamond F12 copies: record 1..n of the file (SlDiamond[n - 1]), 0 none
     // The maintenance tools (the Tools menu, the diamond keys, "Add Entry")
     // were shown from the general settings; for this run only.
     bool MaintenanceToolsShown = false;

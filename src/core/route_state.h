@@ -56,11 +56,12 @@ public:
     QVector<CogPoint> CogPoints = QVector<CogPoint>(1);
 
     // The results text of the last passage calculation, one line per
-    // entry, rewritten whole by each calculation; one empty entry at start.
-    QStringList RouteResults{QString()};
-    // The header lines of every calculation since the program started;
-    // entry 0 is an empty line that is never listed, calculations append.
-    QStringList CalcHistory{QString()};
+    // entry from index 0, rewritten whole by each calculation; empty until
+    // one ran.
+    QStringList RouteResults;
+    // The header lines of every calculation since the program started, the
+    // first at 0; calculations append.
+    QStringList CalcHistory;
     // What the last course-over-ground or drift calculation was given;
     // nothing until one ran.
     std::optional<CourseOverGroundEntry> LastCourseOverGround;

@@ -245,7 +245,7 @@ void ApplyRow(const Row& row, Shown& s)
 
 QStringList BuildReportLines(const QStringList& lines, const QString& circumstances, const QString& survey)
 {
-    QStringList out{QString()};
+    QStringList out;
     for (const QString& l : lines) {
         const qsizetype tab = l.indexOf(u'\t');
         const QString label = (tab < 0 ? l : l.left(tab)).trimmed();
@@ -275,8 +275,8 @@ const QStringList& Acknowledgement()
 QString ClipboardText(const QStringList& reportLines)
 {
     QString t;
-    for (qsizetype i = 1; i < reportLines.size(); ++i)
-        t += reportLines[i] + QStringLiteral("\r\n");
+    for (const QString& l : reportLines)
+        t += l + QStringLiteral("\r\n");
     for (const QString& l : Acknowledgement())
         t += l + QStringLiteral("\r\n");
     return t;

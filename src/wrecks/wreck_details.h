@@ -59,7 +59,7 @@ QString ListLine(const QString& label, const QString& value);
 // Adds one row's lines to `shown.lines` and overwrites its other fields.
 void ApplyRow(const Row& row, Shown& shown);
 
-// The report lines: element 0 empty, then one line per list line (label
+// The report lines: one line per list line (label
 // padded to 20, a tab, the text from its colon), the circumstances and the
 // survey cleaned (no line ends; of the asterisks only every second one
 // stays, counted across both texts) and wrapped at a space after column 70

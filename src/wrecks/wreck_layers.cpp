@@ -206,8 +206,7 @@ void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, float la
 void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
 {
     const auto& ports = area.PortList;
-    for (qsizetype i = 1; i < ports.size(); ++i) {
-        const TidePorts::PortHeader& p = ports[i];
+    for (const TidePorts::PortHeader& p : ports) {
         if (!p.usable || !InsideChart(ctx.view.chart, p.Lat, p.Lon))
             continue;
         const QPoint at = ctx.view.PositionToScreen(p.Lat, p.Lon);
@@ -237,7 +236,7 @@ void DrawWrecks(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord&
     PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, config.WreckOutlineColour);
     const QPen pen = ctx.dc.pen();
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.iD == 0 || !w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
+        if (!w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         boat(ctx, at, 60.0f);
@@ -254,7 +253,7 @@ void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigR
     PolyDeclares::SelectSolidPen(ctx.dc, config.ObstructionLineWidth, config.ObstructionColour);
     ctx.dc.setBrush(Qt::NoBrush);
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.iD == 0 || w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
+        if (w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));

@@ -7,8 +7,8 @@
 // A position on the current chart's edge or outside it is skipped; stations
 // are also culled by the viewer, wrecks and dive sites are not, so a symbol
 // at the viewer's edge shows in part. The lists are only read: PortList holds
-// its entries from index 1, UserSites only its sites, WreckList from index
-// 0 with its blank entry (id 0) when nothing was read.
+// only its ports, UserSites only its sites, WreckList only
+// the wrecks and obstructions read.
 #include "charts/overlay_pipeline.h"
 #include "charts/user_site.h"
 #include "core/config.h"

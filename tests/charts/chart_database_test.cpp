@@ -108,8 +108,7 @@ TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
 {
     ReadAreaCharts(area_, QStringLiteral("Area"));
     EXPECT_TRUE(dialogs_.messages().empty());
-    ASSERT_EQ(area_.ChartTable.size(), 1);
-    EXPECT_TRUE(area_.ChartTable[0].chartNumber.isEmpty());
+    EXPECT_TRUE(area_.ChartTable.isEmpty());
 
     struct Case {
         const char* name;
@@ -127,7 +126,7 @@ TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
         ASSERT_EQ(dialogs_.messages().size(), 1u);
         EXPECT_EQ(dialogs_.messages()[0].title, kChartsTitle);
         EXPECT_TRUE(dialogs_.messages()[0].text.contains(QStringLiteral(" = ")));
-        EXPECT_EQ(area_.ChartTable.size(), 1);
+        EXPECT_TRUE(area_.ChartTable.isEmpty());
         // A missing database is reported, never created.
         EXPECT_FALSE(QFile::exists(folder_.chartsPath(QStringLiteral("Nowhere.l35"))));
     }
@@ -140,7 +139,7 @@ TEST_F(ChartDatabaseTest, EmptyTableAndMissingFile)
     dialogs_.clear();
     ReadAreaCharts(area_, QStringLiteral("Junk"));
     EXPECT_EQ(dialogs_.messages().size(), 1u);
-    EXPECT_EQ(area_.ChartTable.size(), 1);
+    EXPECT_TRUE(area_.ChartTable.isEmpty());
 }
 
 // The area's clock comes with its chart table: the one row of table clock,
@@ -227,8 +226,7 @@ TEST_F(ChartDatabaseTest, TheChartTableAndClockBelongToTheAreaThatReadThem)
     ASSERT_EQ(area_.ChartTable.size(), 1);
     EXPECT_EQ(area_.ChartTable[0].chartNumber, QStringLiteral("2045"));
     EXPECT_EQ(area_.LoadedAreaClock, (AreaClock{-5.0, QStringLiteral("EST")}));
-    ASSERT_EQ(other.ChartTable.size(), 1);
-    EXPECT_TRUE(other.ChartTable[0].chartNumber.isEmpty());
+    EXPECT_TRUE(other.ChartTable.isEmpty());
     EXPECT_EQ(other.LoadedAreaClock, AreaClock{});
     EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join(QLatin1Char('|')).toStdString();
 }
@@ -292,8 +290,7 @@ TEST_F(ChartDatabaseTest, DiamondsFillTheStreamTableHourByHour)
     dialogs_.clear();
     ReadDiamonds(area, QStringLiteral("Area"));
     EXPECT_TRUE(dialogs_.messages().empty());
-    ASSERT_EQ(area.Diamonds.size(), 1);
-    EXPECT_EQ(area.Diamonds[0], Diamond{});
+    EXPECT_TRUE(area.Diamonds.isEmpty());
     ListDiamondRefPorts(area);
     EXPECT_EQ(area.DiamondRefPorts, (QVector<int16_t>{0, 0}));
 }
@@ -392,10 +389,9 @@ TEST_F(ChartDatabaseTest, WrecksAndVesselTypes)
     EXPECT_EQ(area.WreckList[0].Name.trimmed(), QStringLiteral("Alpha rock"));
     EXPECT_EQ(area.WreckList[1].Name.trimmed(), QStringLiteral("Zeta rock"));
 
-    // No statement: one blank entry, nothing opened.
+    // No statement: no entries, nothing opened.
     ReadWrecks(area, QStringLiteral("Nowhere"), BuildWreckQuery(false, false, true, true));
-    ASSERT_EQ(area.WreckList.size(), 1);
-    EXPECT_EQ(area.WreckList[0].Name, QString(50, QChar(0)));
+    EXPECT_TRUE(area.WreckList.isEmpty());
     EXPECT_TRUE(dialogs_.messages().empty());
 
     // A filter with a typed name travels as a bound value.
@@ -404,13 +400,35 @@ TEST_F(ChartDatabaseTest, WrecksAndVesselTypes)
     ASSERT_EQ(area.FilterWreckList.size(), 1);
     EXPECT_EQ(area.FilterWreckIds, (QVector<int32_t>{5}));
     ReadFilterWrecks(area, QStringLiteral("Area"), filter, {QStringLiteral("x'); DROP TABLE wrecks; --")});
-    ASSERT_EQ(area.FilterWreckList.size(), 1);
-    EXPECT_EQ(area.FilterWreckList[0].latitude, 0.0f);
-    EXPECT_EQ(area.FilterWreckIds, (QVector<int32_t>{0}));
+    EXPECT_TRUE(area.FilterWreckList.isEmpty());
+    EXPECT_TRUE(area.FilterWreckIds.isEmpty());
     EXPECT_TRUE(dialogs_.messages().empty());
 
     ReadVesselTypes(area, QStringLiteral("Area"));
     ASSERT_EQ(area.VesselTypes.size(), 1);
     EXPECT_EQ(area.VesselTypes[0].description, QStringLiteral("Steamship"));
     EXPECT_EQ(area.VesselTypes[0].type, 4);
+}
+
+// The vessel types hold exactly the table's rows, the first at 0, and
+// nothing when the table has none or the area cannot be read.
+TEST_F(ChartDatabaseTest, VesselTypesHoldExactlyTheTableRows)
+{
+    ReadVesselTypes(area_, QStringLiteral("Area"));
+    EXPECT_TRUE(area_.VesselTypes.isEmpty());
+    {
+        Db db(path_);
+        const QString ins = QStringLiteral("INSERT INTO vesseltypes (iD, description, type) VALUES (?,?,?)");
+        db.exec(ins, {3, QStringLiteral("Trawler"), 2});
+        db.exec(ins, {7, QStringLiteral("Coaster"), 5});
+    }
+    ReadVesselTypes(area_, QStringLiteral("Area"));
+    ASSERT_EQ(area_.VesselTypes.size(), 2);
+    EXPECT_EQ(area_.VesselTypes[0].iD, 3);
+    EXPECT_EQ(area_.VesselTypes[0].description, QStringLiteral("Trawler"));
+    EXPECT_EQ(area_.VesselTypes[1].iD, 7);
+    EXPECT_TRUE(dialogs_.messages().empty());
+
+    ReadVesselTypes(area_, QStringLiteral("Nowhere"));
+    EXPECT_TRUE(area_.VesselTypes.isEmpty());
 }

@@ -88,7 +88,7 @@ TEST(CoastlineOutline, PythonWrittenFixtureLoadsBitForBit)
     // Markers collapse; one line from the first point to the second; the
     // last point stands alone in its run.
     const QVector<LatLonPoint> pts = CoastlineOutline::PointsOnChart(file.records, testChart());
-    EXPECT_EQ(pts, (QVector<LatLonPoint>{{}, {50.0f, -1.0f}, {50.1f, -1.1f}, M, {50.2f, -1.2f}}));
+    EXPECT_EQ(pts, (QVector<LatLonPoint>{{50.0f, -1.0f}, {50.1f, -1.1f}, M, {50.2f, -1.2f}}));
     const ChartCalibration c = testChart();
     const auto runs = CoastlineOutline::PixelRuns(pts, c, GeoTiffChartDeclares::PixelsPerLonDegreeOf(c));
     ASSERT_EQ(runs.size(), 2);
@@ -126,7 +126,7 @@ TEST(CoastlineOutline, RecordCountRoundsDownAndAPartRecordIsReported)
     EXPECT_TRUE(empty.ok());
     EXPECT_TRUE(empty.records.isEmpty());
     const auto pts = CoastlineOutline::PointsOnChart(empty.records, testChart());
-    EXPECT_EQ(pts, QVector<LatLonPoint>{LatLonPoint{}});
+    EXPECT_TRUE(pts.isEmpty());
     EXPECT_TRUE(CoastlineOutline::PixelRuns(pts, testChart(), 100).isEmpty());
     // A missing file is an error with its path, not an empty outline read.
     const OutlineFile missing = CoastlineOutline::ReadOutlineFile(dir.filePath(QStringLiteral("none.l40")));
@@ -141,13 +141,13 @@ TEST(CoastlineOutline, PointsKeptOverTheChart)
     struct Case {
         const char* name;
         QVector<LatLonPoint> records;
-        QVector<LatLonPoint> expected;  // after the blank entry
+        QVector<LatLonPoint> expected;
     };
     const Case cases[] = {
         {"a point off the chart ends its run instead of joining across the gap",
          {a, {50.0f, 5.0f}, b}, {a, CoastlineOutline::kMarker, b}},
         {"several points off the chart make one break", {a, {60, 0}, {61, 0}, b}, {a, CoastlineOutline::kMarker, b}},
-        {"a file starting with a marker keeps it as entry 1", {M, a, b}, {M, a, b}},
+        {"a file starting with a marker keeps it as entry 0", {M, a, b}, {M, a, b}},
         {"points exactly on the left or upper edge are dropped", {a, {50.5f, -2.0f}, {51.0f, -1.0f}, b},
          {a, CoastlineOutline::kMarker, b}},
         {"points exactly on the right or lower edge are dropped", {{49.0f, -1.0f}, {50.5f, 0.0f}, a}, {CoastlineOutline::kMarker, a}},
@@ -158,9 +158,7 @@ TEST(CoastlineOutline, PointsKeptOverTheChart)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        QVector<LatLonPoint> expected{LatLonPoint{}};
-        expected += k.expected;
-        EXPECT_EQ(CoastlineOutline::PointsOnChart(k.records, c), expected);
+        EXPECT_EQ(CoastlineOutline::PointsOnChart(k.records, c), k.expected);
     }
     // The drawing splits at the same marker the loader made: 89.5 is never
     // joined as a point.
@@ -287,7 +285,7 @@ TEST(CoastlineOutline, SampleOutlineLiesOnItsChartsCoastline)
     const QImage drawn = CoastlineOutline::DrawnOver(chart, pts, c, ppl);
     int checked = 0, off = 0;
     int n = 0;
-    for (qsizetype i = 1; i < pts.size(); ++i) {
+    for (qsizetype i = 0; i < pts.size(); ++i) {
         if (CoastlineOutline::IsMarker(pts[i]) || n++ % 50 != 0)
             continue;
         const int x = GeoTiffChartDeclares::LonToPixel(c, ppl, pts[i].Lon);

@@ -202,8 +202,7 @@ TEST_F(SampleDataTest, DiamondFileAndDiamondsTableHoldTheSameDiamonds)
 
     // The Channel has no public stream data: its table is empty.
     ReadDataBases::ReadDiamonds(area, QStringLiteral("English Channel"));
-    ASSERT_EQ(area.Diamonds.size(), 1);
-    EXPECT_EQ(area.Diamonds[0], Diamond{});
+    EXPECT_TRUE(area.Diamonds.isEmpty());
     EXPECT_TRUE(dialogs_.messages().empty());
 }
 

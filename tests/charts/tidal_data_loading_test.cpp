@@ -33,9 +33,9 @@ TEST(TidalDataLoading, DiamondFilesReadWholeRecordsFromTheirFolder)
     writeBytes(folder.path() + QStringLiteral("/TS/Area.l25"), two + two.left(98));  // two and a half records
 
     LoadSlDiamonds(area, QStringLiteral(" Area.l25 "));
-    ASSERT_EQ(area.SlDiamond.size(), 3);  // blank entry 0, records 1 and 2
-    EXPECT_EQ(area.SlDiamond[0], Diamond{});
-    EXPECT_EQ(area.SlDiamond[2].DiaRef, 2.0f);
+    ASSERT_EQ(area.SlDiamond.size(), 2);  // records 1 and 2, the first at 0
+    EXPECT_EQ(area.SlDiamond[0].DiaRef, 1.0f);
+    EXPECT_EQ(area.SlDiamond[1].DiaRef, 2.0f);
     EXPECT_TRUE(dialogs.messages().empty());
 
     // A file chosen in another folder is read from there.
@@ -43,15 +43,15 @@ TEST(TidalDataLoading, DiamondFilesReadWholeRecordsFromTheirFolder)
     const QString other = elsewhere.filePath(QStringLiteral("Other.l25"));
     writeBytes(other, two.left(196));
     LoadSlDiamonds(area, other);
-    EXPECT_EQ(area.SlDiamond.size(), 2);
+    EXPECT_EQ(area.SlDiamond.size(), 1);
 
-    // Nothing chosen, or a missing file: one message, the blank entry only.
+    // Nothing chosen, or a missing file: one message, no diamonds.
     for (const QString& name : {QString(), QStringLiteral("Missing.l25")}) {
         dialogs.clear();
         LoadSlDiamonds(area, name);
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("LoadSlDiamondsError ")));
-        EXPECT_EQ(area.SlDiamond.size(), 1);
+        EXPECT_TRUE(area.SlDiamond.isEmpty());
     }
 }
 
@@ -64,7 +64,7 @@ TEST(TidalDataLoading, RefusedDiamondsAreNamedOnceAndKeepTheirPlaces)
     TestSupport::DialogRecorder dialogs;
     const QString fixtures = QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/bad_records/");
     LoadSlDiamonds(area, fixtures + QStringLiteral("diamond-rates-1e30.l25"));
-    ASSERT_EQ(area.SlDiamond.size(), 2);
+    ASSERT_EQ(area.SlDiamond.size(), 1);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const QString text = dialogs.messages()[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("record 1: spring rate HW-6 1e+30 not in [0, 20]"))) << text.toStdString();
@@ -72,8 +72,8 @@ TEST(TidalDataLoading, RefusedDiamondsAreNamedOnceAndKeepTheirPlaces)
     dialogs.clear();
     LoadSlDiamonds(area, fixtures + QStringLiteral("diamond-direction-minus72.l25"));
     EXPECT_TRUE(dialogs.messages().empty());
-    ASSERT_EQ(area.SlDiamond.size(), 2);
-    EXPECT_FLOAT_EQ(area.SlDiamond[1].Direction(1), 288.0f);
+    ASSERT_EQ(area.SlDiamond.size(), 1);
+    EXPECT_FLOAT_EQ(area.SlDiamond[0].Direction(1), 288.0f);
 }
 
 TEST(TidalDataLoading, RefusedPortsAreNamedOnceAndKeepTheirNumbers)
@@ -82,10 +82,10 @@ TEST(TidalDataLoading, RefusedPortsAreNamedOnceAndKeepTheirNumbers)
     ChartFixtures::ProgramFolder folder;
     TestSupport::DialogRecorder dialogs;
     LoadPortsFile(area, QStringLiteral(QUORVEL_SOURCE_DIR "/tests/fixtures/bad_records/refport-nan-amplitudes.hc"));
-    ASSERT_EQ(area.PortList.size(), 3);
-    EXPECT_FALSE(area.PortList[1].usable);
-    EXPECT_TRUE(area.PortList[2].usable);
-    EXPECT_EQ(area.PortList[2].PortName.trimmed(), QStringLiteral("Nantucket"));
+    ASSERT_EQ(area.PortList.size(), 2);
+    EXPECT_FALSE(area.PortList[0].usable);
+    EXPECT_TRUE(area.PortList[1].usable);
+    EXPECT_EQ(area.PortList[1].PortName.trimmed(), QStringLiteral("Nantucket"));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("port 1 (Newport): M2 amplitude nan")))
         << dialogs.messages()[0].text.toStdString();
@@ -111,19 +111,20 @@ TEST(TidalDataLoading, PortFileGivesNamesAndPositions)
     settings.Config.PortFile = QStringLiteral("  Area.hc ");
     LoadPortsFile(area, settings.Config);
     EXPECT_EQ(settings.Config.PortFile, QStringLiteral("Area.hc"));
-    ASSERT_EQ(area.PortList.size(), 3);
-    EXPECT_EQ(area.PortList[1].PortName, QString(31, QLatin1Char('N')));
-    EXPECT_EQ(area.PortList[2].PortName, QStringLiteral("Woods Hole"));
-    EXPECT_FLOAT_EQ(area.PortList[2].Lat, 42.5f);
-    EXPECT_FLOAT_EQ(area.PortList[2].Lon, -70.67f);
-    EXPECT_TRUE(area.PortList[2].PortNo.isEmpty());
-    EXPECT_TRUE(area.PortList[2].TimeZone.isEmpty());
+    ASSERT_EQ(area.PortList.size(), 2);  // records 1 and 2, the first at 0
+    EXPECT_EQ(area.PortList[0].PortName, QString(31, QLatin1Char('N')));
+    EXPECT_FLOAT_EQ(area.PortList[0].Lat, 41.5f);
+    EXPECT_EQ(area.PortList[1].PortName, QStringLiteral("Woods Hole"));
+    EXPECT_FLOAT_EQ(area.PortList[1].Lat, 42.5f);
+    EXPECT_FLOAT_EQ(area.PortList[1].Lon, -70.67f);
+    EXPECT_TRUE(area.PortList[1].PortNo.isEmpty());
+    EXPECT_TRUE(area.PortList[1].TimeZone.isEmpty());
     EXPECT_TRUE(dialogs.messages().empty());
 
     writeBytes(folder.path() + QStringLiteral("/TS/Empty.hc"), {});
     settings.Config.PortFile = QStringLiteral("Empty.hc");
     LoadPortsFile(area, settings.Config);
-    EXPECT_EQ(area.PortList.size(), 1);
+    EXPECT_TRUE(area.PortList.isEmpty());
     settings.Config.PortFile = QStringLiteral("Missing.hc");
     LoadPortsFile(area, settings.Config);
     ASSERT_EQ(dialogs.messages().size(), 1u);

@@ -95,7 +95,7 @@ TEST_F(AreaChangeRepaintTest, EachChangeOfTheAreaRepaintsTheChartOncePerTurnOfTh
         {"no wrecks chosen", [&] { ReadDataBases::ReadWrecks(owners_.area, owners_.settings.Config, QString()); }},
     };
     ExpectOneRepaintEach(view, cases);
-    EXPECT_EQ(owners_.area.WreckList.size(), 1) << "the last case leaves the blank entry";
+    EXPECT_TRUE(owners_.area.WreckList.isEmpty()) << "the last case leaves no wrecks";
     Settle();
     PaintCounter counter(view);
     Settle();
@@ -114,7 +114,7 @@ TEST_F(AreaChangeRepaintTest, APaintLeavesTheAreaAsItWas)
     Config.ShowObstructionDetails = true;
     ASSERT_GT(owners_.area.WreckList.size(), 1) << "the sample area's wrecks are read at the load";
     owners_.area.FilterWreckIds = {owners_.area.WreckList[0].iD};
-    owners_.area.OutlinePoints = {LatLonPoint{}, {41.4f, -70.8f}, {41.5f, -70.7f}};
+    owners_.area.OutlinePoints = {{41.4f, -70.8f}, {41.5f, -70.7f}};
     Config.ShowUserWrecksLayer = true;
     owners_.area.UserSites = {{1, QStringLiteral("Reef"), 41.45f, -70.75f}};
     owners_.area.Announce();

@@ -94,7 +94,7 @@ TEST_F(CalculatorCommandsTest, TheResultsItems)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    owners_.route.RouteResults = {QString()};
+    owners_.route.RouteResults.clear();
     w.menuItem(QStringLiteral("mnuLastRouteResults"))->trigger();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No Results to display")});
     dialogs.clear();

@@ -150,7 +150,7 @@ TEST_F(ChartInUseTest, ChangeChartOkOnlyForAChartOfTheAreaShownAndARestartOpensI
     window_.reset();
     Config = ConfigRecord{};
     State = ProgramState{};
-    owners_.area.ChartTable = {ChartCalibration{}};
+    owners_.area.ChartTable.clear();
     owners_.area.CurrentChart = {};
     CORE::SetUpUserFolders(owners_.settings);  // as the start-up window does
     frmChart& again = open();

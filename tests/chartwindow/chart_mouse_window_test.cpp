@@ -84,11 +84,11 @@ TEST_F(ChartMouseWindowTest, ADoubleClickOnOpenWaterOpensNoTideWindow)
     const QVector<TidePorts::PortHeader>& PortList = owners_.area.PortList;
     // The first usable station inside the chart.
     int port = -1;
-    for (int i = 1; i < PortList.size() && port < 0; ++i)
+    for (int i = 0; i < PortList.size() && port < 0; ++i)
         if (PortList[i].usable && QRect(1, 1, w.viewer()->imageWidth() - 2, w.viewer()->imageHeight() - 2)
                                       .contains(LonToPixel(owners_.area, PortList[i].Lon), LatToPixel(owners_.area, PortList[i].Lat)))
             port = i;
-    ASSERT_GT(port, 0);
+    ASSERT_GE(port, 0);
     const QPoint station = showPosition(w, PortList[port].Lat, PortList[port].Lon);
     EXPECT_EQ(doubleClickAt(w, station), QStringList{QStringLiteral("frmQuorvelTides")});
 

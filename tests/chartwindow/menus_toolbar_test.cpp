@@ -453,15 +453,15 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     setInput(w, true);
-    ASSERT_GE(owners_.area.PortList.size(), 3);
+    ASSERT_GE(owners_.area.PortList.size(), 2);
     // Two stations 1.0 nm either side of the cursor (the later one
     // slightly farther), a third 2.5 nm away.
-    const float lat = owners_.area.PortList[1].Lat, lon = owners_.area.PortList[1].Lon;
-    owners_.area.PortList[1].Lat = lat - 1.0f / 60.0f;
-    owners_.area.PortList[2].Lat = lat + 1.2f / 60.0f;
-    owners_.area.PortList[2].Lon = lon;
-    owners_.area.PortList[2].usable = true;
-    for (int i = 3; i < owners_.area.PortList.size(); ++i)
+    const float lat = owners_.area.PortList[0].Lat, lon = owners_.area.PortList[0].Lon;
+    owners_.area.PortList[0].Lat = lat - 1.0f / 60.0f;
+    owners_.area.PortList[1].Lat = lat + 1.2f / 60.0f;
+    owners_.area.PortList[1].Lon = lon;
+    owners_.area.PortList[1].usable = true;
+    for (int i = 2; i < owners_.area.PortList.size(); ++i)
         owners_.area.PortList[i].Lat = lat + 2.5f / 60.0f + i;
     State.CursorLat = lat;
     State.CursorLon = lon;
@@ -512,7 +512,7 @@ TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
     };
     const float lat = 50.0f, lon = -1.0f;
     owners_.area.WreckList = {wreck(7, lat + 0.5f / 60.0f, lon),    // the first row is a wreck
-                              wreck(0, lat, lon),                   // a blank entry is none
+                              wreck(0, lat + 0.8f / 60.0f, lon),    // a row numbered 0 is a wreck too
                               wreck(9, lat - 0.2f / 60.0f, lon),    // the nearest
                               wreck(12, lat + 3.0f / 60.0f, lon)};  // out of range
     Config.ShowWrecksLayer = true;
@@ -527,7 +527,7 @@ TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
     };
     listedWhenShown();
     w.menuItem(QStringLiteral("mnuWreckDetails"))->trigger();
-    EXPECT_EQ(listed, (QVector<int32_t>{7, 9}));
+    EXPECT_EQ(listed, (QVector<int32_t>{7, 0, 9}));
     EXPECT_TRUE(State.HighlightOn);
     EXPECT_FLOAT_EQ(State.HighlightLat, lat - 0.2f / 60.0f);
 
@@ -598,12 +598,12 @@ TEST_F(MenusToolbarTest, DoubleClickOnATideStationOpensItsTideWindow)
     const QVector<TidePorts::PortHeader>& PortList = owners_.area.PortList;
     // The first usable station inside the chart.
     int port = -1;
-    for (int i = 1; i < PortList.size() && port < 0; ++i) {
+    for (int i = 0; i < PortList.size() && port < 0; ++i) {
         const QPoint px(LonToPixel(owners_.area, PortList[i].Lon), LatToPixel(owners_.area, PortList[i].Lat));
         if (PortList[i].usable && px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight())
             port = i;
     }
-    ASSERT_GT(port, 0);
+    ASSERT_GE(port, 0);
     const QPoint pixel(LonToPixel(owners_.area, PortList[port].Lon), LatToPixel(owners_.area, PortList[port].Lat));
     v->centreOn(QPointF(pixel));
     QCoreApplication::processEvents();
@@ -625,7 +625,7 @@ TEST_F(MenusToolbarTest, DoubleClickOnATideStationOpensItsTideWindow)
         &seen);
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(PortList[during].PortName, PortList[port].PortName);
+    EXPECT_EQ(PortList[during - 1].PortName, PortList[port].PortName);
     EXPECT_EQ(State.TidePortFromChart, -1);
 }
 
@@ -668,14 +668,14 @@ TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
     // the 2.0 nm of the search.
     const QVector<TidePorts::PortHeader>& PortList = owners_.area.PortList;
     int port = -1;
-    for (int i = 1; i < PortList.size() && port < 0; ++i) {
+    for (int i = 0; i < PortList.size() && port < 0; ++i) {
         const QPoint px(LonToPixel(owners_.area, PortList[i].Lon), LatToPixel(owners_.area, PortList[i].Lat));
         if (PortList[i].usable && px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight() &&
             TideWindowOpener::FindStationNear(PortList, PortList[i].Lat, PortList[i].Lon,
-                                              TideWindowOpener::kDetailsSearchNm) == i)
+                                              TideWindowOpener::kDetailsSearchNm) == i + 1)
             port = i;
     }
-    ASSERT_GT(port, 0);
+    ASSERT_GE(port, 0);
     Config.ShowTideHeights = true;
     touchCursorAt(PortList[port].Lat, PortList[port].Lon);
     int during = 0;
@@ -689,6 +689,6 @@ TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
     click(w, Group::Wrecks, 3);
     EXPECT_TRUE(seen);
     ASSERT_GT(during, 0);
-    EXPECT_EQ(PortList[during].PortName, PortList[port].PortName);
+    EXPECT_EQ(PortList[during - 1].PortName, PortList[port].PortName);
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -167,7 +167,7 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             EXPECT_GT(streams.size(), diamonds) << "model points on the chart";
             // The tide stations' diamonds, with their outline.
             std::vector<QRect> stations;
-            for (qsizetype i = 1; i < w.owners().area.PortList.size(); ++i) {
+            for (qsizetype i = 0; i < w.owners().area.PortList.size(); ++i) {
                 const TidePorts::PortHeader& port = w.owners().area.PortList[i];
                 if (port.usable && chart.LeftLon < port.Lon && port.Lon < chart.rightLon && chart.LowerLat < port.Lat &&
                     port.Lat < chart.UpperLat)

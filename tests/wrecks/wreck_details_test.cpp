@@ -193,38 +193,37 @@ TEST(WreckDetails, ReportLines)
 {
     const QStringList list = {ListLine("Depth", "9 Metres"), ListLine("Vessel Name", "A")};
     QStringList r = BuildReportLines(list, "A**B", "");
-    ASSERT_GE(r.size(), 7);
-    EXPECT_EQ(r[0], "");
-    EXPECT_EQ(r[1], "Depth" + QString(15, ' ') + "\t:  \t9 Metres");
-    EXPECT_EQ(r[2], "Vessel Name" + QString(9, ' ') + "\t:  \tA");
+    ASSERT_GE(r.size(), 6);
+    EXPECT_EQ(r[0], "Depth" + QString(15, ' ') + "\t:  \t9 Metres");
+    EXPECT_EQ(r[1], "Vessel Name" + QString(9, ' ') + "\t:  \tA");
     // A letter, two asterisks, a letter: the second asterisk opens a
     // paragraph after an empty line.
-    EXPECT_EQ(r.mid(3, 3), (QStringList{" A", "", "*B"}));
-    EXPECT_EQ(r.mid(6), (QStringList{"", " ", "SURVEY DETAILS ", "", ""}));
+    EXPECT_EQ(r.mid(2, 3), (QStringList{" A", "", "*B"}));
+    EXPECT_EQ(r.mid(5), (QStringList{"", " ", "SURVEY DETAILS ", "", ""}));
 
     // 100 characters without a space: cut after the 81st.
     const QString longText(100, 'x');
     r = BuildReportLines({}, longText, "");
-    EXPECT_EQ(r[1], " " + QString(81, 'x'));
-    EXPECT_EQ(r[2], QString(19, 'x'));
+    EXPECT_EQ(r[0], " " + QString(81, 'x'));
+    EXPECT_EQ(r[1], QString(19, 'x'));
 
     // Empty circumstances leave the one-space line as it is.
     r = BuildReportLines({}, "", "Found\r\nintact");
-    EXPECT_EQ(r, (QStringList{"", " ", "", " ", "SURVEY DETAILS ", "Foundintact", ""}));
+    EXPECT_EQ(r, (QStringList{" ", "", " ", "SURVEY DETAILS ", "Foundintact", ""}));
 
     // A line breaks at a space after column 70.
     const QString words = QString("word ").repeated(20);
     r = BuildReportLines({}, words, "");
-    EXPECT_EQ(r[1].size(), 1 + 75);
-    EXPECT_TRUE(r[1].endsWith(' '));
+    EXPECT_EQ(r[0].size(), 1 + 75);
+    EXPECT_TRUE(r[0].endsWith(' '));
 
-    // The clipboard: lines 1 to the last, then the acknowledgement.
-    const QString clip = ClipboardText({"", "one", "two"});
+    // The clipboard: every line from the first, then the acknowledgement.
+    const QString clip = ClipboardText({"one", "two"});
     EXPECT_TRUE(clip.startsWith("one\r\ntwo\r\n"));
     EXPECT_EQ(clip.count("\r\n"), 5);
     EXPECT_TRUE(clip.contains("made up"));
     EXPECT_TRUE(clip.contains("NOT FOR NAVIGATION"));
-    EXPECT_EQ(ClipboardText({""}).count("\r\n"), 3);
+    EXPECT_EQ(ClipboardText({}).count("\r\n"), 3);
 }
 
 TEST(WreckDetails, RowsAreReadByBoundIdFromAReadOnlyFile)

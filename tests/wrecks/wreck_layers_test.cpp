@@ -180,11 +180,11 @@ TEST_F(WreckLayersTest, DiveSitesAsTrianglesOrCircles)
     EXPECT_EQ(img.pixelColor(at), kWhite);
 }
 
-TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
+TEST_F(WreckLayersTest, EdgesAndAnEmptyList)
 {
     // On the chart's top edge: drawn by no layer.
     const float edge = 51.0f;
-    area_.PortList = {TidePorts::PortHeader{}, {"1", "Edge", 0, edge, -1.5f, "", true}};
+    area_.PortList = {{"1", "Edge", 0, edge, -1.5f, "", true}};
     area_.UserSites = {{1, "Edge", edge, -1.5f}};
     area_.WreckList = {entry(1, edge, -1.5f, true, "EDGE"), entry(2, edge, -1.4f, false, "EDGE")};
     auto all = [this](ChartOverlays::PaintContext& ctx) {
@@ -196,11 +196,14 @@ TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
     QImage img = paint(all);
     EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
 
-    // The blank entry a read leaves when nothing matched is no wreck, even
-    // where a wreck could be.
-    area_.WreckList = {entry(0, 50.5f, -1.5f, true, "")};
+    // A read that matched nothing leaves nothing to draw; a row numbered 0
+    // is a wreck like any other.
+    area_.WreckList.clear();
     img = paint(all);
     EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
+    area_.WreckList = {entry(0, 50.5f, -1.5f, true, "")};
+    img = paint(all);
+    EXPECT_LT(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);
 
     // A station whose screen point is at x = 0 is culled; a wreck there is
     // drawn in part.
@@ -209,7 +212,7 @@ TEST_F(WreckLayersTest, EdgesAndTheBlankEntry)
     for (int i = 0; i < 100000 && view_.PositionToScreen(50.5f, lon).x() < 0; ++i)
         lon = -2.0f + i * 1e-5f;
     ASSERT_EQ(view_.PositionToScreen(50.5f, lon).x(), 0);
-    area_.PortList = {TidePorts::PortHeader{}, {"1", "West", 0, 50.5f, lon, "", true}};
+    area_.PortList = {{"1", "West", 0, 50.5f, lon, "", true}};
     area_.WreckList = {entry(1, 50.5f, lon, true, "WEST")};
     img = paint([this](ChartOverlays::PaintContext& ctx) { DrawPorts(ctx, area_); });
     EXPECT_EQ(count(img, kWhite, QRect(0, 0, 800, 1200)), 800 * 1200);

@@ -70,7 +70,7 @@ bool LoadOutlineFile(SeaAreaState& area, ProgramState& state, Charts::ChartViewe
 
     const OutlineFile file = ReadOutlineFile(info.absoluteFilePath());
     if (!file.ok()) {
-        area.OutlinePoints = {LatLonPoint{}};
+        area.OutlinePoints.clear();
         Platform::MsgBox(QStringLiteral("The outline file could not be read.\n") + file.error);
     } else {
         area.OutlinePoints = PointsOnChart(file.records, area.CurrentChart);
@@ -135,13 +135,13 @@ frmOutlineEdit::frmOutlineEdit(SeaAreaState& area, const ProgramState& state, Ch
     layout->addStretch();
     layout->addLayout(buttons);
 
-    // Route point 1 minus route point 2 moves an outline point lying at the
-    // first onto the second; without two route points there is nothing to
-    // measure and the offsets start at 0.
+    // The first route point minus the second moves an outline point lying
+    // at the first onto the second; without two route points there is
+    // nothing to measure and the offsets start at 0.
     float dLat = 0, dLon = 0;
-    if (route.size() > 2) {
-        dLat = route[1].Lat - route[2].Lat;
-        dLon = route[1].Lon - route[2].Lon;
+    if (route.size() >= 2) {
+        dLat = route[0].Lat - route[1].Lat;
+        dLon = route[0].Lon - route[1].Lon;
     }
     txtLatDiff->setText(decimalText(dLat));
     txtLonDiff->setText(decimalText(dLon));

@@ -43,7 +43,7 @@ frmroutehistory::frmroutehistory(const RouteState& route, QWidget* parent) : QDi
 
     Option1->setChecked(true);
     lsthistresults->clear();
-    lsthistresults->addItems(route.CalcHistory.mid(1));
+    lsthistresults->addItems(route.CalcHistory);
 }
 
 QStringList frmroutehistory::lines() const

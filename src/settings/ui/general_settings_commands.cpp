@@ -43,23 +43,20 @@ void chooseDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& are
 void copyChosenDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& area)
 {
     const int chosen = settings.State.SelectedSlDiamond;
-    if (chosen < 1 || chosen >= area.SlDiamond.size()) {
+    // The choice is a record number of the file, from 1.
+    if (chosen < 1 || chosen > area.SlDiamond.size()) {
         Platform::MsgBox(QStringLiteral("No tidal diamond is chosen: press F8, load a diamond file and click one of "
                                         "its diamonds."));
         return;
     }
-    const Diamond copy = area.SlDiamond[chosen];
+    const Diamond copy = area.SlDiamond[chosen - 1];
     if (const std::optional<QString> why = DiamondProblem(copy)) {
         Platform::MsgBox(QStringLiteral("Diamond %1 of %2 cannot be used: %3")
                              .arg(chosen)
                              .arg(settings.State.DiamondFileName, *why));
         return;
     }
-    // An area without diamonds holds one blank entry: the copy takes its place.
-    if (area.Diamonds.size() == 1 && area.Diamonds.front() == Diamond{})
-        area.Diamonds.front() = copy;
-    else
-        area.Diamonds.append(copy);
+    area.Diamonds.append(copy);
     ReadDataBases::ListDiamondRefPorts(area);
     Streams::LoadAreaDiamonds(area.Diamonds, settings.Config);
     Streams::ComputeSelectedStreams(settings);

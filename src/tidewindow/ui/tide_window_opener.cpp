@@ -16,11 +16,11 @@ int FindStationNear(const QVector<TidePorts::PortHeader>& ports, float lat, floa
     // last in file order wins (a secondary port listed after its standard
     // port at the same place is the one opened).
     int found = -1;
-    for (int i = 1; i < ports.size(); ++i) {
+    for (int i = 0; i < ports.size(); ++i) {
         if (!ports[i].usable)
             continue;
         if (CMQuorvel1::RangeBearing(lat, lon, ports[i].Lat, ports[i].Lon).rangeNm < searchNm)
-            found = i;
+            found = i + 1;
     }
     return found;
 }

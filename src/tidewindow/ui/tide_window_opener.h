@@ -18,8 +18,8 @@ namespace TideWindowOpener {
 
 inline constexpr float kDetailsSearchNm = 2.0f;
 
-// The record number (from 1) of the usable port of `ports` (entry 0
-// unused, as the sea area's PortList) less than `searchNm` from the
+// The record number (from 1) of the usable port of `ports` (record n at
+// index n - 1, as the sea area's PortList) less than `searchNm` from the
 // position, the last in file order when several are; -1 when none is.
 int FindStationNear(const QVector<TidePorts::PortHeader>& ports, float lat, float lon, float searchNm);
 

@@ -296,8 +296,8 @@ void frmUserSites::formLoad()
         txtSeabed->setText(values[5]);
         txtNotes->clear();
         QString additional = QStringLiteral("Additional Notes\n");
-        for (int i = 1; i < area_.WreckSurveyLines.size(); ++i)
-            additional += area_.WreckSurveyLines[i] + QLatin1Char('\n');
+        for (const QString& line : std::as_const(area_.WreckSurveyLines))
+            additional += line + QLatin1Char('\n');
         txtAdditionalNotes->setPlainText(additional);
         txtObservations->clear();
         txtLocation->clear();

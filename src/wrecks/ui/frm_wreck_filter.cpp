@@ -135,13 +135,13 @@ void frmWreckFilter::cmdShow_Click()
 {
     const WreckFilter::Statement s = WreckFilter::BuildStatement(settings_.Config, fields());
     if (s.sql.isEmpty()) {
-        area_.FilterWreckList = {ReadDataBases::WreckListEntry{}};
-        area_.FilterWreckIds = {0};
+        area_.FilterWreckList.clear();
+        area_.FilterWreckIds.clear();
         area_.Announce();
     } else {
         ReadDataBases::ReadFilterWrecks(area_, settings_.Config.ChartName, s.sql, s.binds);
     }
-    if (area_.FilterWreckIds.value(0) != 0)
+    if (!area_.FilterWreckIds.isEmpty())
         frmWreckInfo::Open(area_, settings_, this, refresh_);
     accept();
 }

@@ -102,11 +102,7 @@ void frmWreckInfo::load()
     chkUseUKHORef->setText(QStringLiteral("Waypt/GPS Name to use UKHO ref\r\nNo. (Unchecked uses wreck name)"));
     chkUseUKHORef->setChecked(false);
     txtName->clear();
-    // The blank entry (id 0) of a search that found nothing is no wreck.
-    ids_.clear();
-    for (int32_t id : std::as_const(area_.FilterWreckIds))
-        if (id != 0)
-            ids_.append(id);
+    ids_ = area_.FilterWreckIds;
     const bool several = ids_.size() >= 2;
     frmNextPrev->setVisible(several);
     cmdPrev->setVisible(several);

@@ -28,12 +28,8 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
         shell.cursorFromTouch();
         float best = 9999.0f;
         QVector<float> ranges(area.WreckList.size(), -1.0f);
-        // Every row, from the first; the blank entry (id 0) the list keeps
-        // when no wreck is read is no wreck.
         for (int i = 0; i < area.WreckList.size(); ++i) {
             const ReadDataBases::WreckListEntry& w = area.WreckList[i];
-            if (w.iD == 0)
-                continue;
             const float nm =
                 CMQuorvel1::RangeBearing(state.CursorLat, state.CursorLon, w.latitude, w.longitude).rangeNm;
             ranges[i] = nm;

@@ -92,7 +92,7 @@ TEST(SelectDiamondFile, ChosenPathIsKeptWholeAndLoadedFromItsFolder)
     EXPECT_EQ(settings.State.DiamondFileName, path);
     SeaAreaState area;
     GeoTiffChartDeclares::LoadSlDiamonds(area, settings.State.DiamondFileName);
-    EXPECT_EQ(area.SlDiamond.size(), 2);
+    EXPECT_EQ(area.SlDiamond.size(), 1);
     EXPECT_TRUE(dialogs.messages().empty());
     w.cmdLoadStream_Click();  // cancelled
     EXPECT_TRUE(settings.State.DiamondFileName.isEmpty());

@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override { Platform::SetProgramFolder({}); }
     // The route points the editor measures its offsets from.
-    QVector<RouteLeg> route_ = QVector<RouteLeg>(1);
+    QVector<RouteLeg> route_;
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = elsewhere_.filePath(name);
@@ -122,7 +122,7 @@ TEST_F(OutlineWindowTest, LoadReadsTheChosenFileAndDrawsOnTheShownCopy)
     // The chosen file itself, outside the program folder, and its own folder.
     EXPECT_EQ(settings_.State.OutlineFileName, QStringLiteral("first.l40"));
     EXPECT_EQ(settings_.State.OutlineFolder, QFileInfo(path).absolutePath());
-    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a, b, M, d}));
+    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a, b, M, d}));
     EXPECT_TRUE(lineShown(a, b));
     // The chart's image itself is not drawn on.
     EXPECT_EQ(CoastlineOutline::CleanImage(v()), clean_);
@@ -157,7 +157,7 @@ TEST_F(OutlineWindowTest, APartRecordIsReportedAndAnUnreadableFileDrawsNothing)
     const LatLonPoint a{50.0f, -1.0f}, b{50.1f, -1.6f};
     dialogs.queueFile(write(QStringLiteral("tail.l40"), bytesOf({a, b}) + QByteArray(5, '\0')));
     ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
-    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a, b}));
+    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a, b}));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("tail.l40")));
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("5 bytes")));
@@ -165,7 +165,7 @@ TEST_F(OutlineWindowTest, APartRecordIsReportedAndAnUnreadableFileDrawsNothing)
     dialogs.clear();
     dialogs.queueFile(elsewhere_.filePath(QStringLiteral("missing.l40")));
     ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
-    EXPECT_EQ(area_.OutlinePoints, QVector<LatLonPoint>{LatLonPoint{}});
+    EXPECT_TRUE(area_.OutlinePoints.isEmpty());
     EXPECT_EQ(dialogs.messages().size(), 1u);
     EXPECT_FALSE(anyPen());
 }
@@ -174,19 +174,23 @@ TEST_F(OutlineWindowTest, EditorOffsetsStartFromTheRouteOrAtZero)
 {
     struct Case {
         const char* name;
-        int routeElements;
+        int routePoints;
         QString lat, lon;
     };
-    const Case cases[] = {{"no route", 1, QStringLiteral("0"), QStringLiteral("0")},
-                          {"one route point", 2, QStringLiteral("0"), QStringLiteral("0")},
-                          {"two route points", 3, QStringLiteral("0.25"), QStringLiteral("-0.5")}};
+    // The route holds exactly its points: the first two measure the offsets.
+    const Case cases[] = {{"no route", 0, QStringLiteral("0"), QStringLiteral("0")},
+                          {"one route point", 1, QStringLiteral("0"), QStringLiteral("0")},
+                          {"two route points", 2, QStringLiteral("0.25"), QStringLiteral("-0.5")},
+                          {"a third point does not count", 3, QStringLiteral("0.25"), QStringLiteral("-0.5")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        route_ = QVector<RouteLeg>(c.routeElements);
-        if (c.routeElements > 2) {
-            route_[1].Lat = 50.5f, route_[1].Lon = -1.5f;
-            route_[2].Lat = 50.25f, route_[2].Lon = -1.0f;
+        route_ = QVector<RouteLeg>(c.routePoints);
+        if (c.routePoints >= 2) {
+            route_[0].Lat = 50.5f, route_[0].Lon = -1.5f;
+            route_[1].Lat = 50.25f, route_[1].Lon = -1.0f;
         }
+        if (c.routePoints >= 3)
+            route_[2].Lat = 40.0f, route_[2].Lon = 10.0f;
         frmOutlineEdit w(area_, settings_.State, v(), route_);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Edit Outline"));
         EXPECT_EQ(w.txtLatDiff->text(), c.lat);
@@ -202,7 +206,7 @@ TEST_F(OutlineWindowTest, ApplyToFileAsksThenShiftsTheWholeFileSafely)
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(path);
     ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
-    ASSERT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a, b, CoastlineOutline::kMarker}));
+    ASSERT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a, b, CoastlineOutline::kMarker}));
     ASSERT_TRUE(lineShown(a, b));
 
     frmOutlineEdit w(area_, settings_.State, v(), route_);
@@ -233,7 +237,7 @@ TEST_F(OutlineWindowTest, ApplyToFileAsksThenShiftsTheWholeFileSafely)
     }
     EXPECT_EQ(back[3], marker);
     const LatLonPoint a2 = back[0], b2 = back[1];
-    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{{}, a2, b2, CoastlineOutline::kMarker}));
+    EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a2, b2, CoastlineOutline::kMarker}));
     // Applying redraws nothing and the window stays open.
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(lineShown(a, b));

@@ -182,10 +182,10 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
     EXPECT_GT(route_.CogPoints.size(), 10);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 
-    // The history lists each line of it, the empty first entry left out.
+    // The history lists each line of it, the first at 0.
     frmroutehistory h(route_);
-    ASSERT_EQ(h.lsthistresults->count(), route_.CalcHistory.size() - 1);
-    EXPECT_EQ(h.lsthistresults->item(0)->text(), route_.CalcHistory[1]);
+    ASSERT_EQ(h.lsthistresults->count(), route_.CalcHistory.size());
+    EXPECT_EQ(h.lsthistresults->item(0)->text(), route_.CalcHistory[0]);
     QTest::mouseClick(h.Option2, Qt::LeftButton);
     QTest::mouseClick(h.cmdClipboardCopy, Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), QString()) << "nothing selected";

@@ -192,7 +192,7 @@ TEST_F(PortMaintenanceWindowTest, ATypedPortIsShownAndFollowsTheReference)
     EXPECT_EQ(w.PortRecordNumber(), configured_);
     EXPECT_EQ(w.PortName(), QStringLiteral("Typed Port"));
     EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("portbox"))->text().endsWith(QStringLiteral("Typed Port")));
-    EXPECT_EQ(owners_.area.PortList[configured_].PortName, QStringLiteral("Typed Port"));
+    EXPECT_EQ(owners_.area.PortList[configured_ - 1].PortName, QStringLiteral("Typed Port"));
     // Other ports keep every byte.
     EXPECT_EQ(TidePorts::EncodePortRecord(*TidePorts::ReadPortRecord(areaPath(), 1)), before);
 
@@ -230,7 +230,7 @@ TEST_F(PortMaintenanceWindowTest, DeleteAndInsertBeforeTheConfiguredPortMoveIt)
     });
     EXPECT_EQ(settings.Config.PortNumber, configured_ - 1);
     EXPECT_EQ(int(owners_.area.PortList.size()), portsBefore_ - 1);
-    EXPECT_EQ(owners_.area.PortList[configured_ - 1].PortName, name);
+    EXPECT_EQ(owners_.area.PortList[configured_ - 2].PortName, name);
     EXPECT_EQ(w.PortRecordNumber(), configured_ - 1);
     EXPECT_EQ(w.PortName(), name);
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
@@ -249,8 +249,8 @@ TEST_F(PortMaintenanceWindowTest, DeleteAndInsertBeforeTheConfiguredPortMoveIt)
     EXPECT_TRUE(recorder_.texts().isEmpty()) << recorder_.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(settings.Config.PortNumber, configured_);
     EXPECT_EQ(int(owners_.area.PortList.size()), portsBefore_ + 1);
-    EXPECT_EQ(owners_.area.PortList[2].PortName, QStringLiteral("Inserted"));
-    EXPECT_EQ(owners_.area.PortList[configured_ + 1].PortName, QStringLiteral("Inserted"));
+    EXPECT_EQ(owners_.area.PortList[1].PortName, QStringLiteral("Inserted"));
+    EXPECT_EQ(owners_.area.PortList[configured_].PortName, QStringLiteral("Inserted"));
     EXPECT_EQ(w.PortName(), name);
 }
 

@@ -178,7 +178,7 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
     // Newport of the sample area, found near its position as the pop-up finds it.
     const int newport = TideWindowOpener::FindStationNear(owners_.area.PortList, 41.50f, -71.33f, 2.0f);
     ASSERT_GT(newport, 0);
-    EXPECT_EQ(owners_.area.PortList[newport].PortName, QStringLiteral("Newport"));
+    EXPECT_EQ(owners_.area.PortList[newport - 1].PortName, QStringLiteral("Newport"));
     EXPECT_EQ(TideWindowOpener::FindStationNear(owners_.area.PortList, 0.0f, 0.0f, 2.0f), -1);
     const int configured = settings.Config.PortNumber;
 
@@ -219,8 +219,8 @@ TEST(TideStationSearch, TheLastStationWithinTheDistanceInFileOrder)
         return p;
     };
     // One minute of latitude is one nautical mile.
+    // Found as record numbers: record n at index n - 1.
     const QVector<TidePorts::PortHeader> ports = {
-        {},  // entry 0 is no port
         port("Standard", 41.50f, -71.00f),
         port("Secondary", 41.50f + 0.5f / 60, -71.00f),
         port("Refused", 41.50f + 0.2f / 60, -71.00f, false),
@@ -243,7 +243,7 @@ TEST(TideStationSearch, TheLastStationWithinTheDistanceInFileOrder)
         EXPECT_EQ(TideWindowOpener::FindStationNear(ports, c.lat, -71.00f, c.searchNm), c.found);
     }
     // Exactly at the distance is not within it.
-    const float toFar = CMQuorvel1::RangeBearing(41.50f, -71.00f, ports[4].Lat, ports[4].Lon).rangeNm;
+    const float toFar = CMQuorvel1::RangeBearing(41.50f, -71.00f, ports[3].Lat, ports[3].Lon).rangeNm;
     EXPECT_EQ(TideWindowOpener::FindStationNear(ports, 41.50f, -71.00f, toFar), 2);
 }
 

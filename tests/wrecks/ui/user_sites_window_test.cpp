@@ -265,7 +265,7 @@ TEST_F(UserSitesWindowTest, AWreckCopiedInIsAddedAsTheLastSite)
     area_.WreckDetailValues[2] = QStringLiteral("070.47.40W");
     area_.WreckDetailValues[3] = QStringLiteral("Not Recorded");
     area_.WreckDetailValues[5] = QStringLiteral("Sand");
-    area_.WreckSurveyLines = {QString(), QStringLiteral("Surveyed 1990"), QStringLiteral("Swept clear")};
+    area_.WreckSurveyLines = {QStringLiteral("Surveyed 1990"), QStringLiteral("Swept clear")};
     settings_.State.DiveSiteEntryMode = 4;
     frmUserSites& w = open();
     EXPECT_EQ(w.entryMode(), 0);

@@ -172,9 +172,9 @@ TEST_F(WreckWindowsTest, OneWreckOrNone)
         EXPECT_TRUE(w.chkUseUKHORef->isChecked()) << "loading checks the box for UNKNOWN";
         EXPECT_TRUE(w.cmdGPS->isEnabled());
     }
-    // A search that found nothing leaves its blank entry: no wreck.
-    for (const QVector<int32_t>& ids : {QVector<int32_t>{}, QVector<int32_t>{0}}) {
-        area_.FilterWreckIds = ids;
+    // A search that found nothing leaves no ids: no wreck.
+    {
+        area_.FilterWreckIds.clear();
         frmWreckInfo w(area_, settings_);
         EXPECT_EQ(w.lstRecords->count(), 0);
         EXPECT_FALSE(w.cmdGPS->isEnabled());
@@ -297,15 +297,41 @@ TEST_F(WreckWindowsTest, FindRecordWithNoMatchOpensNothing)
     f.txtName->setText("NOTHING LIKE IT");
     QTest::mouseClick(f.cmdShow, Qt::LeftButton);  // would hang on a modal window
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(area_.FilterWreckIds, QVector<int32_t>{0});
+    EXPECT_TRUE(area_.FilterWreckIds.isEmpty());
 
     // Options that select nothing read nothing.
     settings_.Config.ShowWrecks = settings_.Config.ShowObstructions = false;
     frmWreckFilter g(area_, settings_, nullptr);
     g.show();
     QTest::mouseClick(g.cmdShow, Qt::LeftButton);
-    EXPECT_EQ(area_.FilterWreckIds, QVector<int32_t>{0});
+    EXPECT_TRUE(area_.FilterWreckIds.isEmpty());
     EXPECT_TRUE(dialogs_.messages().empty());
+}
+
+// The finds hold exactly the rows found, the first at 0: a row numbered 0
+// is a wreck like any other, found and shown.
+TEST_F(WreckWindowsTest, FindRecordShowsAWreckNumberedZero)
+{
+    {
+        ChartFixtures::Db db(folder_.chartsPath("Area.l35"));
+        db.exec("INSERT INTO wrecks (iD, wreck_id, Name, latitude, longitude, wreck_category, obstruction_category, "
+                "status, classification) VALUES (?,?,?,?,?,?,?,?,?)",
+                {0, "R0", "ZERO LEDGE", 50.45, -1.2, 1, 0, 1, 1});
+    }
+    frmWreckFilter f(area_, settings_, nullptr);
+    f.show();
+    f.txtName->setText("ZERO");
+    bool seen = false;
+    WhenShown<frmWreckInfo>([](frmWreckInfo& w) {
+        EXPECT_EQ(w.WreckName(), "ZERO LEDGE");
+        w.accept();
+    }, &seen);
+    QTest::mouseClick(f.cmdShow, Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(area_.FilterWreckIds, QVector<int32_t>{0});
+    ASSERT_EQ(area_.FilterWreckList.size(), 1);
+    EXPECT_EQ(area_.FilterWreckList[0].Name.trimmed(), "ZERO LEDGE");
+    EXPECT_TRUE(dialogs_.messages().empty()) << dialogs_.texts().join('|').toStdString();
 }
 
 TEST_F(WreckWindowsTest, DisplayOnChartNarrowsTheWreckList)
