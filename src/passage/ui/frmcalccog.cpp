@@ -33,19 +33,11 @@ namespace {
 using PassageWindows::FilterTyped;
 using PassageWindows::kDigitsAndPoint;
 
-QLineEdit* Box(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
+QLineEdit* Box(const char* name, QWidget* parent) { return PassageWindows::NamedBox(name, parent); }
 
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+    return PassageWindows::NamedButton(name, caption, parent);
 }
 
 void Refuse(const QString& text) { Platform::MsgBox(text); }
@@ -353,16 +345,7 @@ void frmCalcCOG::Cmdgpstostart_Click()
     }
     txtstartlat->setText(CMQuorvel1::LatitudeToText(state.GpsLat));
     txtstartlon->setText(CMQuorvel1::LongitudeToText(state.GpsLon));
-    route_.CurrentLeg.Lat = state.GpsLat;
-    route_.CurrentLeg.Lon = state.GpsLon;
-    if (route_.Route.isEmpty())
-        route_.Route.resize(1);
-    route_.Route[0].Lat = state.GpsLat;
-    route_.Route[0].Lon = state.GpsLon;
-    route_.Route[0].StartName = QStringLiteral("GPS Position");
-    route_.Route[0].StartSet = true;
-    RouteEditing::LinkLegs(route_);
-    route_.Announce();
+    PassageWindows::StartAtGps(route_, state);
     RefreshLegs();
 }
 

@@ -24,19 +24,11 @@
 
 namespace {
 
-QLineEdit* Box(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
+QLineEdit* Box(const char* name, QWidget* parent) { return PassageWindows::NamedBox(name, parent); }
 
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+    return PassageWindows::NamedButton(name, caption, parent);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include "platform/ui/printing.h"
 #include "platform/ui/tab_stop_list.h"
 
+#include "core/program_state.h"
+#include "core/route_state.h"
 #include "passage/passage_texts.h"
+#include "routes/route_editing.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -95,6 +98,38 @@ void PrintLines(const QStringList& lines, QWidget*)
     options.blankLinesBefore = 6;
     if (const auto failure = Platform::PrintLines(lines, options))
         Platform::MsgBox(*failure, Platform::MsgButtons::Ok, Platform::kTitle, Platform::MsgIcon::Warning);
+}
+
+QLineEdit* NamedBox(const char* name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool StartAtGps(RouteState& route, const ProgramState& state)
+{
+    if (!state.GpsFixValid)
+        return false;
+    route.CurrentLeg.Lat = state.GpsLat;
+    route.CurrentLeg.Lon = state.GpsLon;
+    if (route.Route.isEmpty())
+        route.Route.resize(1);
+    route.Route[0].Lat = state.GpsLat;
+    route.Route[0].Lon = state.GpsLon;
+    route.Route[0].StartName = QStringLiteral("GPS Position");
+    route.Route[0].StartSet = true;
+    RouteEditing::LinkLegs(route);
+    route.Announce();
+    return true;
 }
 
 void FilterTyped(QLineEdit* box, const QString& keep, bool beep)

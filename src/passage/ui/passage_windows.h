@@ -17,6 +17,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QWidget;
+class RouteState;
+struct ProgramState;
 class frmcalcroute;
 
 namespace PassageWindows {
@@ -74,6 +76,16 @@ private:
 // else is dropped (with a beep when `beep`).
 void FilterTyped(QLineEdit* box, const QString& keep, bool beep);
 inline const QString kDigitsAndPoint = QStringLiteral("0123456789.");
+
+// A box and a button named for their tests, the button never taking Return
+// for itself.
+QLineEdit* NamedBox(const char* name, QWidget* parent);
+QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent);
+
+// "Copy GPS to Start": the GPS position becomes the leg's and the route's
+// start (made when the route has none), the legs relinked and the route
+// announced. False, with nothing changed, while there is no fix.
+bool StartAtGps(RouteState& route, const ProgramState& state);
 
 // The leg panel of the route windows: the leg's start and destination
 // (latitude, longitude, name), its speed and Accept, the position and speed
