@@ -5,6 +5,7 @@
 // reports the share of steps that met no stream ("noStream", which should
 // be 0) beside its time.
 #include "streams/diamond_routes.h"
+#include "core/moment.h"
 #include "streams/stream_fixtures.h"
 #include "streams/passage_engine.h"
 #include "streams/ref_port_tide_source.h"
@@ -29,7 +30,7 @@ double RunRoute(StreamField& field, const std::vector<int>& route, CalculationLi
 {
     const QVector<Streams::Diamond>& d = field.diamonds();
     lists.ClearDisplayed();
-    Streams::Geo::DayTime t{7.0f, 196, 2026};
+    Moment t{7.0f, 196, 2026};
     for (size_t i = 0; i + 1 < route.size(); ++i) {
         LegRequest leg;
         leg.startLat = d[route[i]].lat;
@@ -38,10 +39,10 @@ double RunRoute(StreamField& field, const std::vector<int>& route, CalculationLi
         leg.endLon = d[route[i + 1]].Lon;
         leg.speedKn = 5.0f;
         leg.departureTimeH = t.timeH;
-        leg.departureDay = t.day;
+        leg.departureDay = t.dayOfYear;
         leg.departureYear = t.year;
         const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
-        t = Streams::Geo::AddHours(t, r.legTimeH);
+        t = Moments::AddHours(t, r.legTimeH);
     }
     int none = 0;
     for (int i = 1; i < lists.StreamSteps.size(); ++i)

@@ -1,4 +1,5 @@
 #include "streams/passage_engine.h"
+#include "core/moment.h"
 
 #include "core/angles.h"
 #include "core/navigation.h"
@@ -16,7 +17,6 @@
 namespace GeoTiffChartDeclares {
 namespace {
 
-using Streams::Geo::DayTime;
 
 constexpr double kPi = CMQuorvel1::kPi;
 
@@ -30,13 +30,13 @@ StreamStep MakeStep(const Streams::StreamAtPosition& s, float timeH)
     return step;
 }
 
-CogPoint MakeCog(float lat, float lon, const DayTime& t)
+CogPoint MakeCog(float lat, float lon, const Moment& t)
 {
     CogPoint c;
     c.Lat = lat;
     c.Lon = lon;
     c.Time = t.timeH;
-    c.Day = static_cast<int16_t>(t.day);
+    c.Day = static_cast<int16_t>(t.dayOfYear);
     c.Year = static_cast<int16_t>(t.year);
     return c;
 }
@@ -117,7 +117,7 @@ constexpr double kMaxSecantDeg = 45.0;
 // A step is cut into this many pieces at most where the stream changes.
 constexpr int kMaxPieces = 4;
 
-CogPoint MakeCog(const Fix& p, const DayTime& t)
+CogPoint MakeCog(const Fix& p, const Moment& t)
 {
     return MakeCog(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
 }
@@ -157,13 +157,13 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
                              float headingTrueDeg, const PassageSettings& settings, CalculationLists& lists)
 {
     PassOutcome out;
-    const DayTime departure{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    const Moment departure{leg.departureTimeH, leg.departureDay, leg.departureYear};
     const Fix start{leg.startLat, leg.startLon};
     const Fix end{leg.endLat, leg.endLon};
     const double dt = stepHours;
     const auto streamAt = [&](const Fix& p, double elapsedH) {
-        const DayTime t = Streams::Geo::AddHours(departure, elapsedH);
-        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t.timeH, t.day, t.year);
+        const Moment t = Moments::AddHours(departure, elapsedH);
+        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t.timeH, t.dayOfYear, t.year);
     };
 
     Streams::StreamAtPosition s0 = streamAt(start, 0.0);
@@ -252,9 +252,9 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
         const Fix next = Moved(p, (boat.east + drift.east) * dt, (boat.north + drift.north) * dt);
         const Approach arrival = ClosestOnMove(p, next, end);
         carried.push_back(Moved(carried.back(), drift.east * dt, drift.north * dt));
-        lists.WorkStreamSteps << MakeStep(met, Streams::Geo::AddHours(departure, t0).timeH);
+        lists.WorkStreamSteps << MakeStep(met, Moments::AddHours(departure, t0).timeH);
         ++k;
-        lists.WorkCogPoints << MakeCog(next, Streams::Geo::AddHours(departure, k * dt));
+        lists.WorkCogPoints << MakeCog(next, Moments::AddHours(departure, k * dt));
         lists.LegCogTrack << ToLatLon(carried.back());
         run.push_back(run.back() + Range(p, next));
         toEnd.push_back(Range(next, end));
@@ -528,7 +528,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     if (!StepUsable(out.stepHours))
         return out;
 
-    DayTime t{request.departureTimeH, request.departureDay, request.departureYear};
+    Moment t{request.departureTimeH, request.departureDay, request.departureYear};
     float lat = request.startLat;
     float lon = request.startLon;
     const float stepNm = out.stepHours * request.speedKn;
@@ -548,7 +548,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     out.stepCount = n;
 
     for (int k = 0; k <= n; ++k) {
-        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.day, t.year);
+        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
         if (k == 0)
             lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);
         else
@@ -568,7 +568,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
         }
         lat = next.lat;
         lon = next.lon;
-        t = Streams::Geo::AddHours(t, out.stepHours);
+        t = Moments::AddHours(t, out.stepHours);
     }
     for (int i = 1; i < lists.WorkStreamSteps.size(); ++i)
         lists.StreamSteps << lists.WorkStreamSteps[i];
@@ -582,7 +582,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
     lists.WorkStreamSteps = QVector<StreamStep>(1);
     lists.WorkCogPoints = QVector<CogPoint>(1);
     out.stepHours = settings.calcIntervalMin / 60.0f;
-    DayTime t{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    Moment t{leg.departureTimeH, leg.departureDay, leg.departureYear};
     float lat = leg.startLat;
     float lon = leg.startLon;
     if (lists.CogPoints.isEmpty())
@@ -605,7 +605,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
             break;
         }
         const MovedPosition next = MovePosition(lat, lon, boat.east, boat.north);
-        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.day, t.year);
+        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
         if (k == 0) {
             lists.WorkCogPoints[0] = MakeCog(lat, lon, t);
             lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);
@@ -615,7 +615,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
         }
         lat = next.lat;
         lon = next.lon;
-        t = Streams::Geo::AddHours(t, out.stepHours);
+        t = Moments::AddHours(t, out.stepHours);
         remaining -= stepNm;
         ++k;
     }

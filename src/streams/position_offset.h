@@ -41,13 +41,4 @@ float Range(float lat1, float lon1, float lat2, float lon2);
 // Angle into [0, 360).
 float NormaliseBearing(float angleDeg);
 
-// Adds hours to a time of day, rolling the day at 24 hours and the year
-// after its last day. Handles any number of days either way.
-struct DayTime {
-    float timeH = 0;
-    int day = 1;
-    int year = 2000;
-};
-DayTime AddHours(DayTime t, double hours);
-
 }  // namespace Streams::Geo

@@ -7,6 +7,7 @@
 // The selected time is on the loaded area's clock (core/area_clock.h): the
 // `now` handed in is CMQuorvel1::AreaClockNow(), whose date() and time()
 // read as that clock shows them.
+#include "core/moment.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 
@@ -51,12 +52,6 @@ signals:
 };
 
 namespace SelectedTime {
-
-struct Moment {
-    float timeH = 0;  // 0 <= timeH < 24
-    int dayOfYear = 1;
-    int year = 2000;
-};
 
 // The next half-hour mark after the moment (10:00 and 10:15 give 10:30;
 // 23:30 and 23:45 give 00:00 of the next day, of the next year after its

@@ -1,6 +1,7 @@
 // The route calculation: its texts for a small route, a leg it cannot
 // achieve, and its answers steered again through the sample area's streams.
 #include "passage/route_calculation.h"
+#include "core/moment.h"
 #include "support/reference_tools.h"
 #include "passage_fixtures.h"
 #include "core/navigation.h"
@@ -263,7 +264,7 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
     ASSERT_TRUE(out.unreached.isEmpty()) << out.UnreachedMessage().toStdString();
 
     const double h = settings.calcIntervalMin / 60.0 / 10.0;
-    Streams::Geo::DayTime start{in.departureTimeH, in.departureDay, in.departureYear};
+    Moment start{in.departureTimeH, in.departureDay, in.departureYear};
     for (int i = 0; i + 1 < route.size(); ++i) {
         SCOPED_TRACE(i);
         const float endLat = original[i + 1].Lat, endLon = original[i + 1].Lon;
@@ -278,8 +279,8 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
             } else if (dist > best + 1.0) {
                 break;
             }
-            const auto t = Streams::Geo::AddHours(start, k * h);
-            const auto s = area.field().At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.day, t.year);
+            const auto t = Moments::AddHours(start, k * h);
+            const auto s = area.field().At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.dayOfYear, t.year);
             const double east = (5.0 * std::sin(heading) + s.rateKn * std::sin(s.setTrueDeg * M_PI / 180.0)) * h;
             const double north = (5.0 * std::cos(heading) + s.rateKn * std::cos(s.setTrueDeg * M_PI / 180.0)) * h;
             lon += east / (60.0 * std::cos(lat * M_PI / 180.0));
@@ -287,7 +288,7 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
         }
         EXPECT_LE(best, settings.errorCircleNm);
         EXPECT_NEAR(bestT, route[i].PassageTime, settings.calcIntervalMin / 60.0);
-        start = Streams::Geo::AddHours(start, route[i].PassageTime);
+        start = Moments::AddHours(start, route[i].PassageTime);
     }
 }
 

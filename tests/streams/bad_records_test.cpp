@@ -5,6 +5,7 @@
 // with a reason and keeps its place, and nothing that leaves the stream
 // engine for the arrows or the passage is anything but finite.
 #include "core/diamond.h"
+#include "core/moment.h"
 #include "support/reference_tools.h"
 #include "core/record_limits.h"
 #include "platform/messages.h"
@@ -356,11 +357,11 @@ TEST(BadRecords, PassageClockRefusesAStepThatIsNoNumber)
         EXPECT_TRUE(c.cogTrack.isEmpty());
         EXPECT_TRUE(CalculateDiveLegWithStreams(field, leg, settings, lists).refused);
     }
-    const Geo::DayTime t{10.0f, 172, 2026};
+    const Moment t{10.0f, 172, 2026};
     for (double hours : {std::numeric_limits<double>::infinity(), 1e30 / 60.0, std::nan("")}) {
-        const Geo::DayTime after = Geo::AddHours(t, hours);
+        const Moment after = Moments::AddHours(t, hours);
         EXPECT_EQ(after.timeH, t.timeH);
-        EXPECT_EQ(after.day, t.day);
+        EXPECT_EQ(after.dayOfYear, t.dayOfYear);
         EXPECT_EQ(after.year, t.year);
     }
 }

@@ -1,6 +1,7 @@
 // The passage engine against the vector triangle, against a finer
 // simulation of its own answer, and at its edges.
 #include "stream_fixtures.h"
+#include "core/moment.h"
 #include "streams/passage_engine.h"
 #include "support/recorder.h"
 
@@ -51,17 +52,17 @@ double AngleDiff(double a, double b)
 float SimulateClosestApproach(StreamField& field, const LegRequest& leg, float headingDeg, float stepH)
 {
     float lat = leg.startLat, lon = leg.startLon;
-    Streams::Geo::DayTime t{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    Moment t{leg.departureTimeH, leg.departureDay, leg.departureYear};
     const float r = Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon);
     const Components boat = BearingToComponents(headingDeg, leg.speedKn * stepH);
     float best = Range(lat, lon, leg.endLat, leg.endLon);
     for (int i = 0; i < 100000 && Range(leg.startLat, leg.startLon, lat, lon) < 2 * r; ++i) {
-        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.day, t.year);
+        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
         const Components drift = BearingToComponents(s.setTrueDeg, s.rateKn * stepH);
         const MovedPosition next = MovePosition(lat, lon, boat.east + drift.east, boat.north + drift.north);
         lat = next.lat;
         lon = next.lon;
-        t = Streams::Geo::AddHours(t, stepH);
+        t = Moments::AddHours(t, stepH);
         best = std::min(best, Range(lat, lon, leg.endLat, leg.endLon));
     }
     return best;

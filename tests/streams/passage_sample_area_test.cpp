@@ -2,6 +2,7 @@
 // integrated at 10-second steps: the course to steer, the leg time and the
 // track of the passage engine.
 #include "stream_fixtures.h"
+#include "core/moment.h"
 #include "support/reference_tools.h"
 #include "streams/passage_engine.h"
 #include "streams/position_offset.h"
@@ -51,10 +52,10 @@ inline Run Steer(Streams::StreamField& field, const GeoTiffChartDeclares::LegReq
     Run best;
     const int maxSteps = static_cast<int>(48.0 / kStepH);
     for (int i = 0; i < maxSteps; ++i) {
-        const Streams::Geo::DayTime t = Streams::Geo::AddHours(
-            Streams::Geo::DayTime{leg.departureTimeH, leg.departureDay, leg.departureYear}, i * kStepH);
+        const Moment t = Moments::AddHours(
+            Moment{leg.departureTimeH, leg.departureDay, leg.departureYear}, i * kStepH);
         const Streams::StreamAtPosition s =
-            field.At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.day, t.year);
+            field.At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.dayOfYear, t.year);
         const double driftE = s.rateKn * kStepH * std::sin(s.setTrueDeg * kRad);
         const double driftN = s.rateKn * kStepH * std::cos(s.setTrueDeg * kRad);
         const double nextLat = lat + (boatN + driftN) / 60.0;
@@ -298,10 +299,10 @@ MinuteRun SteerByTheMinute(Streams::StreamField& field, const LegRequest& leg, d
         return std::hypot(x, y);
     };
     for (int i = 0; i * kStepH < kTidalCycleH; ++i) {
-        const Streams::Geo::DayTime t = Streams::Geo::AddHours(
-            Streams::Geo::DayTime{leg.departureTimeH, leg.departureDay, leg.departureYear}, i * kStepH);
+        const Moment t = Moments::AddHours(
+            Moment{leg.departureTimeH, leg.departureDay, leg.departureYear}, i * kStepH);
         const Streams::StreamAtPosition s =
-            field.At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.day, t.year);
+            field.At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.dayOfYear, t.year);
         const double east = leg.speedKn * std::sin(headingDeg * kRad) + s.rateKn * std::sin(s.setTrueDeg * kRad);
         const double north = leg.speedKn * std::cos(headingDeg * kRad) + s.rateKn * std::cos(s.setTrueDeg * kRad);
         lat += north * kStepH / nmPerDegLat;

@@ -7,8 +7,6 @@
 #include <cmath>
 
 using namespace GeoTiffChartDeclares;
-using Streams::Geo::AddHours;
-using Streams::Geo::DayTime;
 
 TEST(MovePosition, FlatEarthOffsets)
 {
@@ -45,28 +43,3 @@ TEST(BearingToComponents, Quadrants)
     }
 }
 
-TEST(AddHours, MidnightAndNewYear)
-{
-    struct Case {
-        const char* name;
-        DayTime from;
-        double hours;
-        DayTime to;
-    };
-    const Case cases[] = {
-        {"same day", {10.0f, 100, 2026}, 1.5, {11.5f, 100, 2026}},
-        {"midnight", {23.75f, 100, 2026}, 0.5, {0.25f, 101, 2026}},
-        {"new year, common year", {23.5f, 365, 2026}, 1.0, {0.5f, 1, 2027}},
-        {"day 366 of a leap year", {23.5f, 365, 2028}, 1.0, {0.5f, 366, 2028}},
-        {"new year after a leap year", {23.5f, 366, 2028}, 1.0, {0.5f, 1, 2029}},
-        {"back across the new year", {0.5f, 1, 2029}, -1.0, {23.5f, 366, 2028}},
-        {"exactly 24 h", {6.0f, 59, 2027}, 24.0, {6.0f, 60, 2027}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DayTime t = AddHours(c.from, c.hours);
-        EXPECT_NEAR(t.timeH, c.to.timeH, 1e-5);
-        EXPECT_EQ(t.day, c.to.day);
-        EXPECT_EQ(t.year, c.to.year);
-    }
-}

@@ -1,0 +1,84 @@
+#include "core/moment.h"
+
+#include "core/dates.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace Moments {
+
+namespace {
+constexpr qint64 kMsPerHour = 3600000;
+
+QDate DateOf(const Moment& m) { return QDate(m.year, 1, 1).addDays(m.dayOfYear - 1); }
+}  // namespace
+
+Moment AddHours(Moment m, double hours)
+{
+    if (!std::isfinite(hours) || std::fabs(hours) > 24.0 * 366.0 * 100.0 || !std::isfinite(m.timeH))
+        return m;
+    double time = static_cast<double>(m.timeH) + hours;
+    const double days = std::floor(time / 24.0);
+    time -= days * 24.0;
+    if (time >= 24.0)  // rounding just below a whole day
+        time = 0.0;
+    m.timeH = static_cast<float>(time);
+    if (m.timeH >= 24.0f)
+        m.timeH = 0.0f;
+    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(m.dayOfYear + static_cast<int>(days), m.year);
+    m.dayOfYear = n.dayOfYear;
+    m.year = n.year;
+    return m;
+}
+
+double HoursBetween(const Moment& from, const Moment& to)
+{
+    const qint64 days = QDate(to.year, 1, 1).toJulianDay() + to.dayOfYear -
+                        (QDate(from.year, 1, 1).toJulianDay() + from.dayOfYear);
+    return static_cast<double>(days) * 24.0 + (static_cast<double>(to.timeH) - static_cast<double>(from.timeH));
+}
+
+bool IsValid(const Moment& m)
+{
+    return m.dayOfYear >= 1 && m.dayOfYear <= CMQuorvel1::DaysInYear(m.year) && std::isfinite(m.timeH) &&
+           m.timeH >= 0.0f && m.timeH < 24.0f && QDate(m.year, 1, 1).isValid();
+}
+
+Moment FromClockReading(const QDateTime& reading)
+{
+    if (!reading.isValid())
+        return Moment{-1.0f, 0, 0};
+    const QDate d = reading.date();
+    const qint64 ms = reading.time().msecsSinceStartOfDay();
+    return Moment{static_cast<float>(static_cast<double>(ms) / kMsPerHour), d.dayOfYear(), d.year()};
+}
+
+QDateTime ClockReading(const Moment& m)
+{
+    if (!IsValid(m))
+        return {};
+    // The largest single-precision time below 24 is 23:59:59.993, so the
+    // reading never rounds into the next day.
+    const qint64 ms = std::llround(static_cast<double>(m.timeH) * kMsPerHour);
+    return QDateTime(DateOf(m), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
+}
+
+Moment FromUtc(const QDateTime& utc, const AreaClock& clock, bool summerTime)
+{
+    if (!utc.isValid())
+        return FromClockReading(QDateTime());
+    return FromClockReading(CMQuorvel1::ToAreaClock(clock, summerTime, utc));
+}
+
+QDateTime ToUtc(const Moment& m, const AreaClock& clock, bool summerTime)
+{
+    const QDateTime reading = ClockReading(m);
+    if (!reading.isValid())
+        return {};
+    const double hours = CMQuorvel1::AreaClockHoursFromUT(clock, summerTime);
+    const int offsetS = std::isfinite(hours) ? static_cast<int>(std::lround(hours * 60.0)) * 60 : 0;
+    return QDateTime(reading.date(), reading.time(), Qt::OffsetFromUTC, offsetS).toUTC();
+}
+
+}  // namespace Moments
