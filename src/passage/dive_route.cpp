@@ -103,7 +103,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         req.departureYear = startYear;
         GeoTiffChartDeclares::CalculateDiveLegWithStreams(field, req, settings, legLists);
 
-        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(startDay, startYear, startTime, t);
+        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime({startTime, startDay, startYear}, t);
         // Each working point goes over the list's last point (the junction
         // with the leg before), then the leg's end at the arrival. A leg of
         // no length contributes its start.
@@ -111,17 +111,16 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
             lists.CogPoints.last() = w;
             lists.CogPoints.append(CogPoint{});
         }
-        lists.CogPoints.last() = CogPoint{next.Lat, next.Lon, arrival.endTimeH,
-                                          static_cast<int16_t>(arrival.endDayOfYear),
-                                          static_cast<int16_t>(arrival.endYear)};
+        lists.CogPoints.last() = CogPoint{next.Lat, next.Lon, arrival.end.timeH,
+                                          static_cast<int16_t>(arrival.end.dayOfYear),
+                                          static_cast<int16_t>(arrival.end.year)};
         for (qsizetype k = 1; k < legLists.WorkStreamSteps.size(); ++k)
             lists.StreamSteps << legLists.WorkStreamSteps[k];
         StreamStep atEnd = legLists.WorkStreamSteps.last();
-        atEnd.Time = arrival.endTimeH;
+        atEnd.Time = arrival.end.timeH;
         lists.StreamSteps << atEnd;
 
-        const CMQuorvel1::TimeAfterHours departure = CMQuorvel1::AddHoursToTime(
-            arrival.endDayOfYear, arrival.endYear, arrival.endTimeH, p.DiveStop / 60.0f);
+        const CMQuorvel1::TimeAfterHours departure = CMQuorvel1::AddHoursToTime(arrival.end, p.DiveStop / 60.0f);
         const QString startName = p.StartName.trimmed();
         const QString endName = next.StartName.trimmed();
         const QString range = QStringLiteral("Range and bearing : ") + FormatTenths(rb.rangeNm) +
@@ -129,7 +128,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         const QString taken = QStringLiteral("Time taken=") + CMQuorvel1::HoursToHrsMin(t) + QStringLiteral(" at ") +
                               PlainNumber(p.Speed) + QStringLiteral(" kt.");
         const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(startTime) +
-                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.endTimeH);
+                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH);
         const QString dive = QStringLiteral("Dive duration ") + QString::number(p.DiveStop) + QStringLiteral(" minutes");
         const QString departs = QStringLiteral("Departing at ") + departure.text;
         out.results << QString()
@@ -141,9 +140,9 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
                  << taken << times << dive << departs << QStringLiteral("  ");
 
         total += t;
-        startTime = departure.endTimeH;
-        startDay = departure.endDayOfYear;
-        startYear = departure.endYear;
+        startTime = departure.end.timeH;
+        startDay = departure.end.dayOfYear;
+        startYear = departure.end.year;
     }
     out.totalTimeH = static_cast<float>(total);
     out.routeLengthNm = RouteFigures::RouteLength(route);

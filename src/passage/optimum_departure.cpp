@@ -94,12 +94,12 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
             lists.ClearDisplayed();
             ground += g;
             water += static_cast<double>(h) * route[i].Speed;
-            const CMQuorvel1::TimeAfterHours a = CMQuorvel1::AddHoursToTime(day, year, timeH, h);
-            arrivalText = CMQuorvel1::HoursToHHMM(a.endTimeH);
+            const CMQuorvel1::TimeAfterHours a = CMQuorvel1::AddHoursToTime({timeH, day, year}, h);
+            arrivalText = CMQuorvel1::HoursToHHMM(a.end.timeH);
             total += h;
-            timeH = a.endTimeH;
-            day = a.endDayOfYear;
-            year = a.endYear;
+            timeH = a.end.timeH;
+            day = a.end.dayOfYear;
+            year = a.end.year;
         }
         out.times << static_cast<float>(total);
         const float effective = total > 0 ? static_cast<float>(out.routeLengthNm / total) : 0.0f;

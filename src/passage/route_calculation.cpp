@@ -149,12 +149,12 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
             leg.ConstructionTrack[k] = lists.LegCogTrack.value(std::min(k * stride, steps));
         leg.TrackCount = static_cast<int16_t>(m);
 
-        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(day, year, timeH, legTime);
+        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime({timeH, day, year}, legTime);
         const QString steer = QStringLiteral("Steer ") + FormatBearing(leg.CourseToSteer) + QStringLiteral("°M\t") +
                               QStringLiteral(" Time taken=") + CMQuorvel1::HoursToHrsMin(legTime) +
                               QStringLiteral(" at ") + PlainNumber(leg.Speed) + QStringLiteral(" kt.");
         const QString starting = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(timeH) +
-                                 QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.endTimeH);
+                                 QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH);
         const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
                               QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
         const QString sog = QStringLiteral("Speed Over Ground = ") + FormatTenths(r.speedMadeGoodKn) +
@@ -165,9 +165,9 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         out.legListItems << QStringLiteral("From ") + fromText << QStringLiteral("To ") + toText << steer << starting
                          << range << sog << QStringLiteral("  ");
         total += legTime;
-        timeH = arrival.endTimeH;
-        day = arrival.endDayOfYear;
-        year = arrival.endYear;
+        timeH = arrival.end.timeH;
+        day = arrival.end.dayOfYear;
+        year = arrival.end.year;
     }
 
     out.totalTimeH = static_cast<float>(total);
@@ -200,8 +200,8 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, int departureDay, int departure
         if (i > 0)
             elapsedH += route[i - 1].PassageTime;
         const CMQuorvel1::TimeAfterHours t =
-            CMQuorvel1::AddHoursToTime(departureDay, departureYear, departureTimeH, static_cast<float>(elapsedH));
-        const auto wind = lookup(route[i].Lat, route[i].Lon, t.endDayOfYear, t.endYear, t.endTimeH);
+            CMQuorvel1::AddHoursToTime({departureTimeH, departureDay, departureYear}, static_cast<float>(elapsedH));
+        const auto wind = lookup(route[i].Lat, route[i].Lon, t.end.dayOfYear, t.end.year, t.end.timeH);
         if (!wind)
             continue;
         route[i].WindSpeed = wind->first;

@@ -74,7 +74,7 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeCh
                                           float timeH) -> std::optional<std::pair<float, float>> {
         const double clockHours =
             CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime);
-        const auto found = SmartMet::ForecastWindAt(clockHours, lat, lon, day, year, timeH);
+        const auto found = SmartMet::ForecastWindAt(clockHours, lat, lon, {timeH, day, year});
         if (!found)
             return std::nullopt;
         return std::make_pair(found->Speed, found->Direction);
