@@ -176,9 +176,9 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     ProgramState& state = settings.State;
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
-    CourseOverGroundOutput out = CalculateCourseOverGround(
-        Streams::ProgramStreamField(settings.Config), entry, Moment{state.SelTime, state.SelDayOfYear, state.SelYear},
-        Streams::PassageSettingsFromConfig(settings.Config), lists);
+    CourseOverGroundOutput out =
+        CalculateCourseOverGround(Streams::ProgramStreamField(settings.Config), entry, state.Selected(),
+                                  Streams::PassageSettingsFromConfig(settings.Config), lists);
     lists.CogPoints.swap(route.CogPoints);
     if (!entry.drift)
         route.RouteResults = out.results;

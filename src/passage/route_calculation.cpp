@@ -297,9 +297,8 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
             if (q.refused)
                 return std::nullopt;
         const LastCalculation last = LastRouteCalculation();
-        const Moment departure{state.SelTime, state.SelDayOfYear, state.SelYear};
         RouteCalculationOutput out =
-            RunOnProgram(route, settings, departure, last.leewayChecked, last.leewayDeg, progress);
+            RunOnProgram(route, settings, state.Selected(), last.leewayChecked, last.leewayDeg, progress);
         route.Announce();
         return out;
     }
