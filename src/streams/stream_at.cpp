@@ -301,7 +301,7 @@ std::optional<DiamondStream> StreamField::DiamondAt(int index, const Moment& t, 
     return s;
 }
 
-StreamField::MomentStreams& StreamField::MomentOf(const Moment& t)
+StreamField::MomentStreams& StreamField::MomentOf(Moment t)
 {
     ++momentUses_;
     MomentStreams* oldest = nullptr;

@@ -121,7 +121,7 @@ private:
         std::vector<DiamondStream> streams;
     };
     static constexpr int kMomentsKept = 8;
-    MomentStreams& MomentOf(const Moment& t);
+    MomentStreams& MomentOf(Moment t);
     std::vector<MomentStreams> moments_;
     quint64 momentUses_ = 0;
 };
