@@ -38,7 +38,7 @@ float RouteLengthOf(const QVector<RouteLeg>& route)
 {
     double total = 0;
     for (qsizetype i = 0; i + 1 < route.size(); ++i)
-        total += CMQuorvel1::RangeBearing(route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon).rangeNm;
+        total += CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, {route[i + 1].Lat, route[i + 1].Lon}).rangeNm;
     return static_cast<float>(total);
 }
 
@@ -97,7 +97,7 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         const RouteLeg& next = route[i + 1];
         const GeoTiffChartDeclares::LegRequest req =
             GeoTiffChartDeclares::LegRequestFor(leg, next.Lat, next.Lon, start);
-        const auto rb = CMQuorvel1::RangeBearing(req.startLat, req.startLon, req.endLat, req.endLon);
+        const auto rb = CMQuorvel1::RangeBearing({req.startLat, req.startLon}, {req.endLat, req.endLon});
         const QString fromText = Position(req.startLat, req.startLon) + QStringLiteral("   ") + leg.StartName.trimmed();
         const QString toText = Position(req.endLat, req.endLon) + QStringLiteral("   ") + next.StartName.trimmed();
 

@@ -57,7 +57,7 @@ int NearestDiamond(const QVector<Diamond>& diamonds, float lat, float lon)
     int best = -1;
     float bestNm = 9999.0f;
     for (int i = 0; i < diamonds.size(); ++i) {
-        const float nm = CMQuorvel1::RangeBearing(lat, lon, diamonds[i].lat, diamonds[i].Lon).rangeNm;
+        const float nm = CMQuorvel1::RangeBearing({lat, lon}, {diamonds[i].lat, diamonds[i].Lon}).rangeNm;
         if (nm < bestNm) {
             bestNm = nm;
             best = i;
@@ -69,7 +69,7 @@ int NearestDiamond(const QVector<Diamond>& diamonds, float lat, float lon)
 bool AnyDiamondWithin(const QVector<Diamond>& diamonds, float lat, float lon, float searchNm)
 {
     for (const Diamond& d : diamonds)
-        if (CMQuorvel1::RangeBearing(lat, lon, d.lat, d.Lon).rangeNm < searchNm)
+        if (CMQuorvel1::RangeBearing({lat, lon}, {d.lat, d.Lon}).rangeNm < searchNm)
             return true;
     return false;
 }

@@ -12,7 +12,7 @@
 #include "stream_fixtures.h"
 #include "streams/diamond_streams.h"
 #include "streams/passage_engine.h"
-#include "streams/position_offset.h"
+#include "core/navigation.h"
 #include "streams/ref_port_tide_source.h"
 #include "streams/stream_layers.h"
 #include "streams/stream_report.h"

@@ -4,7 +4,7 @@
 #include "support/painting_app.h"
 #include "core/dates.h"
 #include "core/diamond.h"
-#include "streams/position_offset.h"
+#include "core/navigation.h"
 #include "streams/ref_port_tide_source.h"
 #include "streams/stream_at.h"
 #include "streams/tide_source.h"

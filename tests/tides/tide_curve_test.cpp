@@ -4,7 +4,7 @@
 #include "tides/astronomy.h"
 #include "tides/tide_calendar.h"
 #include "tides/tide_curve.h"
-#include "tides/vector_components.h"
+#include "core/navigation.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -118,7 +118,7 @@ double PlainHeight(const PortRecord& p, const TideAstronomy::DayArguments& a, Se
     }
     const double Y = A[0] * std::sin(th[0]) + A[1] * std::sin(th[1]);
     const double X = A[0] * std::cos(th[0]) + A[1] * std::cos(th[1]);
-    const CMQuorvel1::VectorPolar v = CMQuorvel1::ComponentsToVector(float(Y), float(X));
+    const CMQuorvel1::VectorPolar v = CMQuorvel1::ComponentsToPolar({Y, X});
     const double R = v.magnitude;
     const double q = p.F4 * R * R * std::cos((2 * v.directionDeg + p.f4) * rad);
     const double s = p.F6 * R * R * R * std::cos((3 * v.directionDeg + p.f6) * rad);

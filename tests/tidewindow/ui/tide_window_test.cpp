@@ -243,7 +243,7 @@ TEST(TideStationSearch, TheLastStationWithinTheDistanceInFileOrder)
         EXPECT_EQ(TideWindowOpener::FindStationNear(ports, c.lat, -71.00f, c.searchNm), c.found);
     }
     // Exactly at the distance is not within it.
-    const float toFar = CMQuorvel1::RangeBearing(41.50f, -71.00f, ports[3].Lat, ports[3].Lon).rangeNm;
+    const float toFar = CMQuorvel1::RangeBearing({41.50f, -71.00f}, {ports[3].Lat, ports[3].Lon}).rangeNm;
     EXPECT_EQ(TideWindowOpener::FindStationNear(ports, 41.50f, -71.00f, toFar), 2);
 }
 
