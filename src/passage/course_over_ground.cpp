@@ -144,7 +144,8 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
 
     const std::optional<CMQuorvel1::DayOfYearDate> date =
         CMQuorvel1::DayOfYearToDate(departure.dayOfYear, departure.year);
-    const CMQuorvel1::TimeAfterHours end = CMQuorvel1::AddHoursToTime(departure, entry.durationH);
+    const CMQuorvel1::TimeAfterHours end =
+        CMQuorvel1::AddHoursToTime(departure, entry.durationH);
     const auto rb =
         CMQuorvel1::RangeBearing(entry.startLat, entry.startLon, entry.destLat, entry.destLon);
     const QString from =
@@ -176,7 +177,7 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
     CourseOverGroundOutput out = CalculateCourseOverGround(
-        Streams::ProgramStreamField(settings.Config), entry, state.Selected(),
+        Streams::ProgramStreamField(settings.Config), entry, Moment{state.SelTime, state.SelDayOfYear, state.SelYear},
         Streams::PassageSettingsFromConfig(settings.Config), lists);
     lists.CogPoints.swap(route.CogPoints);
     if (!entry.drift)
