@@ -297,7 +297,7 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
             if (q.refused)
                 return std::nullopt;
         const LastCalculation last = LastRouteCalculation();
-        const Moment departure{state.SelTime, state.SelDayOfYear, state.SelYear};
+        const Moment departure = state.Selected();
         RouteCalculationOutput out =
             RunOnProgram(route, settings, departure, last.leewayChecked, last.leewayDeg, progress);
         route.Announce();

@@ -378,8 +378,7 @@ void frmDiaInfo::Fill()
     fillReferencePort(d);
 
     // The stream at the diamond for the selected time.
-    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(
-        settings_.Config, d, Moment{settings_.State.SelTime, settings_.State.SelDayOfYear, settings_.State.SelYear});
+    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(settings_.Config, d, settings_.State.Selected());
     lblRate_->setText(now ? QStringLiteral("Tidal Stream = ") + General(now->rateKn) + QStringLiteral("kn @") +
                                 General(now->setTrueDeg) + QStringLiteral("\u00b0T")
                           : QStringLiteral("Tidal Stream = none: no tide at the reference port"));
