@@ -225,7 +225,7 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, int dayOf
     const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(config).Day(dayOfYear, year);
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
         GeoTiffChartDeclares::CalculateRefPortTides(set, true, timeH);
-    for (int p = 1; p < tides.size(); ++p) {
+    for (qsizetype p = 0; p < tides.size(); ++p) {
         PortTurningPoints port;
         port.portName = tides[p].PortName;
         const int count = std::min<int>(tides[p].TurningPointCount, static_cast<int>(tides[p].TurningPointTexts.size()) - 1);

@@ -73,8 +73,8 @@ RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenT
 QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bool useGivenTime, float timeH,
                                            QTime clock)
 {
-    QVector<RefPortTide> out(qMax<qsizetype>(1, set.dayCurves.size()));
-    for (int k = 1; k < set.dayCurves.size(); ++k) {
+    QVector<RefPortTide> out(set.dayCurves.size());
+    for (qsizetype k = 0; k < set.dayCurves.size(); ++k) {
         if (set.dayCurves[k].isEmpty()) {  // a refused port: named, no tide
             out[k].PortName = set.names.value(k);
             continue;

@@ -40,8 +40,7 @@ int MinuteOfDayTaken(float timeH);
 RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenTime, float timeH,
                                QTime clock = QTime());
 
-// One entry per reference port of the set, entry k (from 1) for port k;
-// entry 0 is empty.
+// One entry per reference port of the set, in the order of its lists.
 QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bool useGivenTime, float timeH,
                                            QTime clock = QTime());
 

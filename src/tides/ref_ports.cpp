@@ -44,10 +44,6 @@ RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diam
     RefPortSet set;
     set.tidesDayOfYear = dayOfYear;
     set.tidesYear = year;
-    set.ports.resize(1);
-    set.diamondRefPorts.resize(1);
-    set.names.resize(1);
-    set.dayCurves.resize(1);
     if (!QFileInfo(refPortsPath).isFile()) {
         set.error = QStringLiteral(" Reference ports file in ") + QDir::toNativeSeparators(refPortsPath) +
                     QStringLiteral("\nCannot be opened.");
@@ -58,16 +54,15 @@ RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diam
         set.error = QStringLiteral("InitialiseTidesError ") + file.error;
         return set;
     }
-    set.ports += file.ports;
+    set.ports = file.ports;
     QStringList refused;
-    for (int j = 1; j < diamondRefPorts.size(); ++j) {
-        const int p = diamondRefPorts[j];
-        if (p < 1 || p >= set.ports.size()) {
+    for (const int p : diamondRefPorts) {
+        if (p < 1 || p > set.ports.size()) {
             set.error = QStringLiteral("InitialiseTidesError Reference port %1 is not in the file").arg(p);
             return set;
         }
         set.diamondRefPorts.push_back(p);
-        set.names.push_back(set.ports[p].PortName.trimmed());
+        set.names.push_back(set.ports[p - 1].PortName.trimmed());
         // A refused port keeps its entry with no curve: its diamonds get no
         // stream, and the other ports keep theirs.
         if (!file.usable(p)) {
@@ -75,7 +70,7 @@ RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diam
             set.dayCurves.push_back(DayCurve());
             continue;
         }
-        set.dayCurves.push_back(PredictThreeDayCurve(set.ports[p], year, dayOfYear, summerTime));
+        set.dayCurves.push_back(PredictThreeDayCurve(set.ports[p - 1], year, dayOfYear, summerTime));
     }
     if (!refused.isEmpty())
         set.error = QStringLiteral("InitialiseTidesError Reference port ") + refused.join(QStringLiteral("; ")) +

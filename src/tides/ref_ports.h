@@ -29,11 +29,15 @@ QVector<TideHtPrediction::CurvePoint> PredictRefPortHeights(const TidePorts::Ref
 // The three-day curve of one port around dayOfYear.
 DayCurve PredictThreeDayCurve(const TidePorts::RefPortConstants& port, int year, int dayOfYear, bool summerTime);
 
+// The diamonds' reference ports of a day. `diamondRefPorts`, `names` and
+// `dayCurves` hold one entry per reference port the diamonds use, in the
+// same order; a port number is a record number of the reference-port file
+// (record 1 is `ports[0]`), never an index of these lists.
 struct RefPortSet {
-    QVector<TidePorts::RefPortConstants> ports;  // RefPorts: entry n = record n (index 0 empty)
-    QVector<int> diamondRefPorts;                // entry j (from 1) = record number of port j
+    QVector<TidePorts::RefPortConstants> ports;  // RefPorts: every record of the file, record n at n - 1
+    QVector<int> diamondRefPorts;                // entry j = record number of the j-th port
     QVector<QString> names;                      // RefPortNames, entry j, trimmed
-    QVector<DayCurve> dayCurves;                 // RefPortDayCurve, entry j
+    QVector<DayCurve> dayCurves;                 // RefPortDayCurve, entry j (empty for a refused port)
     int tidesDayOfYear = 0;                      // the day the curves were built for
     int tidesYear = 0;
     QString error;  // the message to show, empty when all went well
@@ -41,8 +45,7 @@ struct RefPortSet {
 };
 
 // Prepares the reference ports for a day. diamondRefPorts holds the
-// distinct reference-port numbers of the loaded diamonds, entry j from 1
-// (entry 0 ignored). A missing file or a port number with no record in it
+// distinct reference-port numbers of the loaded diamonds. A missing file or a port number with no record in it
 // gives `error` (the message text) and the lists as far as they were built.
 // A caller with no day of its own passes the selected day and year.
 RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diamondRefPorts, int dayOfYear,

@@ -195,10 +195,9 @@ TEST_F(SampleDataTest, DiamondFileAndDiamondsTableHoldTheSameDiamonds)
         }
     }
     QVector<int16_t> ports = ReadDataBases::DiamondRefPortsOf(area.Diamonds);
-    ASSERT_EQ(ports.size(), 3);  // both reference ports are used
-    EXPECT_EQ(ports[0], 0);
+    ASSERT_EQ(ports.size(), 2);  // both reference ports are used
     std::sort(ports.begin(), ports.end());
-    EXPECT_EQ(ports, (QVector<int16_t>{0, 1, 2}));
+    EXPECT_EQ(ports, (QVector<int16_t>{1, 2}));
 
     // The Channel has no public stream data: its table is empty.
     ReadDataBases::ReadDiamonds(area, QStringLiteral("English Channel"));

@@ -48,14 +48,16 @@ TEST(ReferencePorts, ThreeDayCurvesForTheDiamondsPorts)
 {
     QTemporaryDir dir;
     const QString path = WriteRefPorts(dir);
-    const RefPortSet set = InitialiseTides(path, {0, 3, 1}, 1, 2024, false);
+    const RefPortSet set = InitialiseTides(path, {3, 1}, 1, 2024, false);
     ASSERT_TRUE(set.ok()) << set.error.toStdString();
     EXPECT_EQ(set.tidesDayOfYear, 1);
-    EXPECT_EQ(set.ports.size(), 4);  // index 0 empty
-    ASSERT_EQ(set.dayCurves.size(), 3);
-    EXPECT_EQ(set.names[1], QStringLiteral("Ref 3"));
-    EXPECT_EQ(set.names[2], QStringLiteral("Ref 1"));
-    const DayCurve& c = set.dayCurves[1];
+    ASSERT_EQ(set.ports.size(), 3);  // every record of the file, record 1 first
+    EXPECT_EQ(set.ports[0].PortName.trimmed(), QStringLiteral("Ref 1"));
+    // One entry per port the diamonds use, the first at 0, in their order.
+    EXPECT_EQ(set.diamondRefPorts, (QVector<int>{3, 1}));
+    EXPECT_EQ(set.names, (QVector<QString>{QStringLiteral("Ref 3"), QStringLiteral("Ref 1")}));
+    ASSERT_EQ(set.dayCurves.size(), 2);
+    const DayCurve& c = set.dayCurves[0];
     ASSERT_EQ(c.size(), kDayCurveSize);
     EXPECT_EQ(c[145].timeH, 0.0f);
     EXPECT_NEAR(c[144].timeH, 23 + 5 / 6.0, 1e-5);
@@ -63,34 +65,38 @@ TEST(ReferencePorts, ThreeDayCurvesForTheDiamondsPorts)
     EXPECT_EQ(c[434].valueM, 0.0f);
     // The day is the tide window's curve of the same port and day; the day
     // before 1 January comes from the previous year's 31 December.
-    const TideHtPrediction::TideDayCurve day = TideHtPrediction::PredictTideCurve(set.ports[3], 2024, 1, false);
-    const TideHtPrediction::TideDayCurve before = TideHtPrediction::PredictTideCurve(set.ports[3], 2024, 0, false);
+    const TideHtPrediction::TideDayCurve day = TideHtPrediction::PredictTideCurve(set.ports[2], 2024, 1, false);
+    const TideHtPrediction::TideDayCurve before = TideHtPrediction::PredictTideCurve(set.ports[2], 2024, 0, false);
     for (int j = 1; j <= 144; ++j) {
         EXPECT_EQ(c[144 + j].valueM, day.tide[j].valueM);
         EXPECT_EQ(c[j].valueM, before.tide[j].valueM);
     }
-    const RefPortSet again = InitialiseTides(path, {0, 3, 1}, 1, 2024, false);
+    const RefPortSet again = InitialiseTides(path, {3, 1}, 1, 2024, false);
     for (int i = 0; i < kDayCurveSize; ++i)
-        EXPECT_EQ(again.dayCurves[1][i].valueM, c[i].valueM);
+        EXPECT_EQ(again.dayCurves[0][i].valueM, c[i].valueM);
 }
 
 TEST(ReferencePorts, FailuresAreReported)
 {
     QTemporaryDir dir;
-    const RefPortSet missing = InitialiseTides(dir.filePath(QStringLiteral("Refports.hc")), {0, 1}, 10, 2024, false);
+    const RefPortSet missing = InitialiseTides(dir.filePath(QStringLiteral("Refports.hc")), {1}, 10, 2024, false);
     EXPECT_TRUE(missing.error.startsWith(QStringLiteral(" Reference ports file in ")));
     EXPECT_TRUE(missing.error.endsWith(QStringLiteral("\nCannot be opened.")));
-    EXPECT_EQ(missing.dayCurves.size(), 1);
+    EXPECT_TRUE(missing.dayCurves.isEmpty());
     EXPECT_EQ(missing.tidesDayOfYear, 10);
 
     const QString path = WriteRefPorts(dir);
-    const RefPortSet beyond = InitialiseTides(path, {0, 2, 7}, 10, 2024, false);
+    const RefPortSet beyond = InitialiseTides(path, {2, 7}, 10, 2024, false);
     EXPECT_TRUE(beyond.error.startsWith(QStringLiteral("InitialiseTidesError ")));
-    EXPECT_EQ(beyond.dayCurves.size(), 2);  // as far as it got
+    EXPECT_EQ(beyond.dayCurves.size(), 1);  // as far as it got
+    // Port numbers are record numbers: 0 names no record, the last one does.
+    EXPECT_FALSE(InitialiseTides(path, {0}, 10, 2024, false).ok());
+    EXPECT_FALSE(InitialiseTides(path, {4}, 10, 2024, false).ok());
+    EXPECT_TRUE(InitialiseTides(path, {3}, 10, 2024, false).ok());
 
     TestSupport::DialogRecorder recorder;
     Platform::SetProgramFolder(dir.path());
-    const RefPortSet viaFolder = InitialiseTidesFromProgramFolder({0, 9}, 10, 2024, false);
+    const RefPortSet viaFolder = InitialiseTidesFromProgramFolder({9}, 10, 2024, false);
     ASSERT_EQ(recorder.texts().size(), 1);
     EXPECT_TRUE(recorder.texts()[0].startsWith(QStringLiteral("InitialiseTidesError ")));
 }
@@ -279,12 +285,13 @@ TEST(ReferencePortDay, HourFromHighWater)
 TEST(ReferencePortDay, TidesOfEveryPortOfTheSet)
 {
     QTemporaryDir dir;
-    const RefPortSet set = InitialiseTides(WriteRefPorts(dir), {0, 1, 2}, 150, 2024, false);
+    const RefPortSet set = InitialiseTides(WriteRefPorts(dir), {2, 1}, 150, 2024, false);
     ASSERT_TRUE(set.ok());
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
         GeoTiffChartDeclares::CalculateRefPortTides(set, true, 9.25f);
-    ASSERT_EQ(tides.size(), 3);
-    for (int k = 1; k <= 2; ++k) {
+    ASSERT_EQ(tides.size(), 2);  // one per port, in the set's order
+    EXPECT_EQ(tides[0].PortName, QStringLiteral("Ref 2"));
+    for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(tides[k].PortName, set.names[k]);
         EXPECT_GE(tides[k].TurningPointCount, 3);

@@ -278,7 +278,7 @@ QString frmDiaInfo::refPortNameOf(const Diamond& d) const
     const CMQuorvel1::RefPortSet& set =
         Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
     const int port = Streams::RefPortNumber(d);
-    for (int j = 1; j < set.diamondRefPorts.size() && j < set.names.size(); ++j)
+    for (int j = 0; j < set.diamondRefPorts.size() && j < set.names.size(); ++j)
         if (set.diamondRefPorts[j] == port)
             return set.names[j];
     return {};
@@ -391,7 +391,7 @@ void frmDiaInfo::fillReferencePort(const Diamond& d)
     const CMQuorvel1::RefPortSet& set =
         Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
     const int port = Streams::RefPortNumber(d);
-    for (int j = 1; j < set.diamondRefPorts.size(); ++j) {
+    for (int j = 0; j < set.diamondRefPorts.size(); ++j) {
         if (set.diamondRefPorts[j] != port || j >= set.dayCurves.size() || j >= set.names.size())
             continue;
         const GeoTiffChartDeclares::RefPortDay rp =
@@ -572,7 +572,7 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
         Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
     const int port = Streams::RefPortNumber(d);
     QString name;
-    for (int j = 1; j < set.diamondRefPorts.size() && j < set.dayCurves.size() && j < set.names.size(); ++j) {
+    for (int j = 0; j < set.diamondRefPorts.size() && j < set.dayCurves.size() && j < set.names.size(); ++j) {
         if (set.diamondRefPorts[j] != port)
             continue;
         name = set.names[j];
