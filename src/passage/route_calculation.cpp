@@ -228,10 +228,8 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, int dayOf
     for (qsizetype p = 0; p < tides.size(); ++p) {
         PortTurningPoints port;
         port.portName = tides[p].PortName;
-        const int count = std::min<int>(tides[p].TurningPointCount, static_cast<int>(tides[p].TurningPointTexts.size()) - 1);
-        for (int k = 1; k <= count; ++k)
-            port.lines << tides[p].TurningPointTexts[k].TimeText + QLatin1Char('\t') +
-                              tides[p].TurningPointTexts[k].HeightText;
+        for (const CMQuorvel1::TurningPointText& t : tides[p].TurningPointTexts)
+            port.lines << t.TimeText + QLatin1Char('\t') + t.HeightText;
         out << port;
     }
     return out;

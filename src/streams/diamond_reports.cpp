@@ -245,10 +245,8 @@ MonthTideReport MonthOfTides(const QString& refPortsPath, int portNumber, int ye
         r.lines << QString::number(day) + QLatin1Char(' ') + CMQuorvel1::MonthAbbreviation(month) +
                        QLatin1Char(' ') + QString::number(year) + QStringLiteral(" (") +
                        locale.dayName(date.dayOfWeek(), QLocale::ShortFormat).left(3) + QLatin1Char(')');
-        for (int j = 1; j <= hl.count; ++j) {
-            const auto& p = hl.table[static_cast<size_t>(j)];
+        for (const TideHtPrediction::CurvePoint& p : hl.table)
             r.lines << CMQuorvel1::HoursToHHMM(p.timeH).trimmed() + QStringLiteral("   ") + Fixed(p.valueM, 2);
-        }
         r.lines << QStringLiteral("Days Range = ") + CMQuorvel1::FormatTenths(hl.dayRangeM) + QStringLiteral("M");
     }
     return r;

@@ -81,15 +81,13 @@ QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bo
         }
         const RefPortDay day = CalculateRefPortDay(set.dayCurves[k], useGivenTime, timeH, clock);
         RefPortTide& t = out[k];
-        t.TurningPointCount = day.turningPoints.count;
         t.HourFromHW = day.HourFromHW;
         t.MinutesLeft = day.MinutesLeft;
         t.RangeM = day.RangeM;
         t.RangeText = QString::number(double(day.RangeM), 'g', 7);
         t.HighWaterTime = day.HighWaterTime;
         t.PortName = set.names.value(k);
-        for (int i = 1; i <= day.turningPoints.count; ++i)
-            t.TurningPointTexts[i] = day.turningPoints.texts[i];
+        t.TurningPointTexts = day.turningPoints.texts;
     }
     return out;
 }

@@ -10,8 +10,7 @@
 namespace GeoTiffChartDeclares {
 
 struct RefPortTide {
-    int TurningPointCount = 0;
-    std::array<CMQuorvel1::TurningPointText, 16> TurningPointTexts{};  // entries 1..count
+    QVector<CMQuorvel1::TurningPointText> TurningPointTexts;  // the day's high and low waters, in time order
     QString HighWaterTime;  // "HH:MM" of the reference high water
     QString RangeText;      // the range as text
     float RangeM = 0.0f;    // the same range as a number, metres

@@ -17,9 +17,9 @@ QVector<CurvePoint> PredictRefPortHeights(const TidePorts::RefPortConstants& por
 {
     float heights[148];
     TideHtPrediction::PredictDayPoints(port, year, dayOfYear, summerTime, 148, heights);
-    QVector<CurvePoint> out(149);
-    for (int c = 1; c <= 148; ++c)
-        out[c] = {float((c - 1) / 6.0), heights[c - 1]};
+    QVector<CurvePoint> out(148);
+    for (int c = 0; c < 148; ++c)
+        out[c] = {float(c / 6.0), heights[c]};
     return out;
 }
 
@@ -94,14 +94,14 @@ TurningPoints FindDayTurningPoints(const DayCurve& curve)
     // The window runs from 23:50 of the day before to 23:40 of the day.
     for (const TideHtPrediction::TurningPoint& p :
          TideHtPrediction::FindTurningPoints(curve, 144, 287, kDayCurveLast)) {
-        if (out.count == 15)
+        if (out.points.size() == 15)
             break;
-        out.points[++out.count] = p.middle;
+        out.points.push_back(p.middle);
     }
-    for (int k = 1; k <= out.count; ++k) {
-        out.texts[k].TimeText = DurationToHHMM(out.points[k].timeH);
-        const double tenths = TideCalendar::RoundHalfEven(double(out.points[k].valueM) * 10.0);
-        out.texts[k].HeightText = QString::number(tenths / 10.0 + 0.0, 'g', 15);  // + 0.0: no "-0"
+    for (const CurvePoint& p : out.points) {
+        const double tenths = TideCalendar::RoundHalfEven(double(p.valueM) * 10.0);
+        out.texts.push_back({DurationToHHMM(p.timeH),
+                             QString::number(tenths / 10.0 + 0.0, 'g', 15)});  // + 0.0: no "-0"
     }
     return out;
 }

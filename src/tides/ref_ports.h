@@ -21,8 +21,8 @@ using DayCurve = QVector<TideHtPrediction::CurvePoint>;
 constexpr int kDayCurveSize = 641;
 constexpr int kDayCurveLast = 433;  // the last point filled
 
-// One day's blended curve of a port: entries 1..148 (00:00 to 24:30 in the
-// shown time), index 0 empty.
+// One day's blended curve of a port: 148 points every 10 minutes, 00:00 to
+// 24:30 in the shown time.
 QVector<TideHtPrediction::CurvePoint> PredictRefPortHeights(const TidePorts::RefPortConstants& port, int year,
                                                            int dayOfYear, bool summerTime);
 
@@ -67,9 +67,9 @@ struct TurningPointText {
 // its middle) that start at points 144..287 (23:50 of the day before to
 // 23:40 of the day), in time order; at most 15.
 struct TurningPoints {
-    int count = 0;                                        // TurningPointCount
-    std::array<TideHtPrediction::CurvePoint, 16> points{};  // entries 1..count
-    std::array<TurningPointText, 16> texts{};             // entries 1..count
+    QVector<TideHtPrediction::CurvePoint> points;  // the first at 0
+    QVector<TurningPointText> texts;               // the same points as texts
+    int count() const { return int(points.size()); }
 };
 TurningPoints FindDayTurningPoints(const DayCurve& curve);
 

@@ -49,10 +49,10 @@ std::optional<double> SunEventTime(double cosZenith, double declination, double 
 // line carries the date of its instant on the clock `clockHoursFromUT`
 // ahead of Universal Time (summer time included by the caller).
 struct MoonPhases {
-    std::array<QString, 11> texts{};      // MoonPhaseTexts: entries 1..count
-    int count = 0;                        // MoonPhaseCount (4)
-    std::array<double, 5> julianDays{};   // instants of entries 1..count (UT)
-    QString moonText;                     // "    \r" then each line and "\r"
+    QVector<QString> texts;      // MoonPhaseTexts: the four lines, the first at 0
+    QVector<double> julianDays;  // the instant of each line (UT)
+    QString moonText;            // "    \r" then each line and "\r"
+    int count() const { return int(texts.size()); }
 };
 MoonPhases CalcMoonPhases(int year, int month, double clockHoursFromUT = 0.0);
 

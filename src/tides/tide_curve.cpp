@@ -188,9 +188,9 @@ HighLowWaters FindHighLowWaters(const TideDayCurve& curve)
     const int pointCount = 146;
     for (const TurningPoint& p : FindTurningPoints(curve.tide, 2, pointCount - 1,
                                                    std::max(pointCount, curve.filledCount))) {
-        if (out.count == 15)
+        if (out.table.size() == 15)
             break;
-        out.table[++out.count] = p.middle;
+        out.table.push_back(p.middle);
     }
     const auto h = [&](int k) { return curve.tide.value(k).valueM; };
     float mx = -9999.0f, mn = 9999.0f;

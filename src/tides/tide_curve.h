@@ -110,8 +110,8 @@ QVector<TurningPoint> FindTurningPoints(const QVector<CurvePoint>& curve, int fr
 // at entries 2..145 of the curve (00:10 to 24:00), in time order; at most 15
 // are kept.
 struct HighLowWaters {
-    std::array<CurvePoint, 16> table{};  // HighLowTable: entries 1..count
-    int count = 0;
+    QVector<CurvePoint> table;  // HighLowTable: the first at 0
+    int count() const { return int(table.size()); }
     float dayRangeM = 0.0f;  // highest minus lowest of entries 1..145 (00:00 to 24:00)
 };
 HighLowWaters FindHighLowWaters(const TideDayCurve& curve);

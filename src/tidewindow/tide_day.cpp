@@ -177,9 +177,9 @@ QString HighLowLabel(const TideDay& day, const QLocale& locale)
 {
     QString s = QStringLiteral("  Predictions\r\n   (Range ") + locale.toString(double(day.highLow.dayRangeM), 'f', 1) +
                 QStringLiteral("M)\r\n\r\n   Time    Ht.\r\n");
-    for (int k = 1; k <= day.highLow.count; ++k)
-        s += QStringLiteral("   ") + CMQuorvel1::HoursToHHMM(day.highLow.table[k].timeH) + QStringLiteral("   ") +
-             HeightText1(day.highLow.table[k].valueM, locale) + QLatin1Char('\n');
+    for (const TideHtPrediction::CurvePoint& p : day.highLow.table)
+        s += QStringLiteral("   ") + CMQuorvel1::HoursToHHMM(p.timeH) + QStringLiteral("   ") +
+             HeightText1(p.valueM, locale) + QLatin1Char('\n');
     return s;
 }
 
@@ -189,9 +189,8 @@ QStringList DayTextLines(const TideDay& day, const QString& portName, const QLoc
     l << QStringLiteral("Port : ") + portName.trimmed()
       << QStringLiteral("Date : %1/%2/%3").arg(day.date.day()).arg(day.date.month()).arg(day.date.year())
       << QString();
-    for (int k = 1; k <= day.highLow.count; ++k)
-        l << CMQuorvel1::HoursToHHMM(day.highLow.table[k].timeH) + QStringLiteral("   ") +
-                 HeightText1(day.highLow.table[k].valueM, locale);
+    for (const TideHtPrediction::CurvePoint& p : day.highLow.table)
+        l << CMQuorvel1::HoursToHHMM(p.timeH) + QStringLiteral("   ") + HeightText1(p.valueM, locale);
     l << QString();
     return l;
 }
@@ -273,9 +272,8 @@ MonthListing MonthTides(const TidePorts::PortRecord& port, const QDate& dayShown
         out.lines << QStringLiteral("  ")
                   << QStringLiteral("%1 %2 (%3)").arg(d).arg(locale.monthName(month).left(3),
                                                               locale.dayName(date.dayOfWeek()).left(3));
-        for (int k = 1; k <= hl.count; ++k)
-            out.lines << CMQuorvel1::HoursToHHMM(hl.table[k].timeH) + QStringLiteral("   ") +
-                             HeightText2(hl.table[k].valueM, locale);
+        for (const TideHtPrediction::CurvePoint& p : hl.table)
+            out.lines << CMQuorvel1::HoursToHHMM(p.timeH) + QStringLiteral("   ") + HeightText2(p.valueM, locale);
     }
     return out;
 }

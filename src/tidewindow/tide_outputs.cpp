@@ -225,8 +225,8 @@ QStringList SunPrintLines(const SunMonth& t)
                  e(NauticalDusk);
     }
     l << QString() << QString() << QString();
-    for (int i = 1; i <= t.phases.count; ++i)
-        l << QLatin1Char('\t') + t.phases.texts[size_t(i)];
+    for (const QString& text : t.phases.texts)
+        l << QLatin1Char('\t') + text;
     l << QString() << QString();
     l << QLatin1Char('\t') + kApproximateNote;
     l << QLatin1Char('\t') + TimeNote(t.summerTime) + QStringLiteral(", clock ") + t.clockText();

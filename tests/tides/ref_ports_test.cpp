@@ -76,6 +76,22 @@ TEST(ReferencePorts, ThreeDayCurvesForTheDiamondsPorts)
         EXPECT_EQ(again.dayCurves[0][i].valueM, c[i].valueM);
 }
 
+TEST(ReferencePorts, OneDaysHeightsStartAtMidnight)
+{
+    const TidePorts::PortRecord port = TideFixtures::FourConstituentPort();
+    for (const bool summer : {false, true}) {
+        SCOPED_TRACE(summer);
+        const QVector<CurvePoint> h = PredictRefPortHeights(port, 2024, 100, summer);
+        ASSERT_EQ(h.size(), 148);  // 00:00 to 24:30, nothing before or after
+        const TideHtPrediction::TideDayCurve day = TideHtPrediction::PredictTideCurve(port, 2024, 100, summer);
+        for (int i : {0, 1, 144, 147}) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(h[i].timeH, i / 6.0, 1e-5);
+            EXPECT_EQ(h[i].valueM, day.tide[i + 1].valueM);
+        }
+    }
+}
+
 TEST(ReferencePorts, FailuresAreReported)
 {
     QTemporaryDir dir;
@@ -113,17 +129,18 @@ TEST(TodaysTides, NoPortNoTides)
     const auto today = InitialiseTodaysTidesForPort(path, 2, 100, 2024, false);
     ASSERT_TRUE(today);
     const TurningPoints& tp = today->turningPoints;
-    ASSERT_GE(tp.count, 3);  // a semidiurnal port: three or four a day
-    ASSERT_LE(tp.count, 5);
-    for (int k = 1; k <= tp.count; ++k) {
+    ASSERT_GE(tp.count(), 3);  // a semidiurnal port: three or four a day
+    ASSERT_LE(tp.count(), 5);
+    ASSERT_EQ(tp.texts.size(), tp.points.size());
+    for (int k = 0; k < tp.count(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(tp.texts[k].TimeText.size(), 5);
         EXPECT_EQ(tp.texts[k].TimeText.mid(2, 1), QStringLiteral(":"));
         const double h = tp.points[k].valueM;
         EXPECT_EQ(tp.texts[k].HeightText.toDouble(), std::nearbyint(h * 10) / 10);
-        if (k > 1)
+        if (k > 0)
             EXPECT_NE(tp.points[k].valueM > tp.points[k - 1].valueM,
-                      k > 2 && tp.points[k - 1].valueM > tp.points[k - 2].valueM);  // alternating
+                      k > 1 && tp.points[k - 1].valueM > tp.points[k - 2].valueM);  // alternating
     }
 }
 
@@ -147,12 +164,13 @@ TEST(TodaysTides, KeeperRecomputesOnANewDayOrPort)
 TEST(TodaysTides, TurningPointWindowRunsFrom2350TheDayBeforeTo2340)
 {
     TurningPoints tp = FindDayTurningPoints(CurveWithPeaks({144}));  // 23:50 the day before
-    ASSERT_EQ(tp.count, 1);
-    EXPECT_EQ(tp.texts[1].TimeText, QStringLiteral("23:50"));
-    EXPECT_EQ(tp.texts[1].HeightText, QStringLiteral("5"));
-    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({288})).count, 0);  // 23:50 of the day
-    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({287})).texts[1].TimeText, QStringLiteral("23:40"));
-    EXPECT_EQ(FindDayTurningPoints(DayCurve(kDayCurveSize)).count, 0);  // flat: none
+    ASSERT_EQ(tp.count(), 1);
+    ASSERT_EQ(tp.texts.size(), 1);  // the one high water is the first entry
+    EXPECT_EQ(tp.texts[0].TimeText, QStringLiteral("23:50"));
+    EXPECT_EQ(tp.texts[0].HeightText, QStringLiteral("5"));
+    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({288})).count(), 0);  // 23:50 of the day
+    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({287})).texts.value(0).TimeText, QStringLiteral("23:40"));
+    EXPECT_EQ(FindDayTurningPoints(DayCurve(kDayCurveSize)).count(), 0);  // flat: none
 
     // Two equal points at the top (tents at both) are one high water
     // between them; a flat top belongs to the day that holds its first point.
@@ -170,10 +188,10 @@ TEST(TodaysTides, TurningPointWindowRunsFrom2350TheDayBeforeTo2340)
     for (const Case& c : flatTops) {
         SCOPED_TRACE(c.name);
         const TurningPoints flat = FindDayTurningPoints(CurveWithPeaks(c.peaks));
-        ASSERT_EQ(flat.count, c.time ? 1 : 0);
+        ASSERT_EQ(flat.count(), c.time ? 1 : 0);
         if (c.time) {
-            EXPECT_EQ(flat.texts[1].TimeText, QLatin1String(c.time));
-            EXPECT_EQ(flat.points[1].valueM, 5.0f);
+            EXPECT_EQ(flat.texts[0].TimeText, QLatin1String(c.time));
+            EXPECT_EQ(flat.points[0].valueM, 5.0f);
         }
     }
 }
@@ -197,9 +215,9 @@ TEST(TodaysTides, NoFalseTurningPointsAtMidnightAtTheShippedPorts)
         QVector<double> year;
         for (int day = 1; day <= 366; ++day) {
             const TurningPoints tp = InitialiseTodaysTides(p.port, day, 2026, false).turningPoints;
-            for (int k = 1; k <= tp.count; ++k) {
+            for (int k = 0; k < tp.count(); ++k) {
                 const double t = tp.points[k].timeH;
-                year.push_back((day - 1) * 24.0 + (k == 1 && t > 23.5 ? t - 24.0 : t));  // 23:50 the day before
+                year.push_back((day - 1) * 24.0 + (k == 0 && t > 23.5 ? t - 24.0 : t));  // 23:50 the day before
             }
         }
         ASSERT_GT(year.size(), 365 * 3);
@@ -231,7 +249,7 @@ TEST(TodaysTides, NoFalseTurningPointsAtMidnightAtTheShippedPorts)
     ASSERT_TRUE(refPorts.ok());
     ASSERT_EQ(refPorts.ports[0].PortName.trimmed(), QStringLiteral("Newport"));
     const TurningPoints newYear = InitialiseTodaysTides(refPorts.ports[0], 1, 2026, false).turningPoints;
-    for (int k = 1; k <= newYear.count; ++k) {
+    for (int k = 0; k < newYear.count(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_NE(newYear.texts[k].TimeText, QStringLiteral("23:50"));
         EXPECT_NE(newYear.texts[k].TimeText, QStringLiteral("00:00"));
@@ -294,8 +312,8 @@ TEST(ReferencePortDay, TidesOfEveryPortOfTheSet)
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(tides[k].PortName, set.names[k]);
-        EXPECT_GE(tides[k].TurningPointCount, 3);
-        EXPECT_FALSE(tides[k].TurningPointTexts[1].TimeText.isEmpty());
+        EXPECT_GE(tides[k].TurningPointTexts.size(), 3);
+        EXPECT_FALSE(tides[k].TurningPointTexts[0].TimeText.isEmpty());
         EXPECT_GT(tides[k].RangeM, 0.5f);
         EXPECT_FLOAT_EQ(tides[k].RangeText.toFloat(), tides[k].RangeM);
         EXPECT_GE(tides[k].HourFromHW, -6);

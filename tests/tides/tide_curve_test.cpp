@@ -85,10 +85,10 @@ TEST(TideCurve, HighAndLowWatersMatchNeapsExtremes)
                 ref.push_back({t, v.toArray()[1].toDouble() + port.Z0});
         }
         const HighLowWaters hl = FindHighLowWaters(PredictTideCurve(port, day.year, day.dayOfYear, false));
-        ASSERT_GE(hl.count, int(ref.size()));
+        ASSERT_GE(hl.count(), int(ref.size()));
         for (const auto& [t, h] : ref) {
-            int best = 1;
-            for (int k = 1; k <= hl.count; ++k)
+            int best = 0;
+            for (int k = 0; k < hl.count(); ++k)
                 if (std::fabs(hl.table[k].timeH - t) < std::fabs(hl.table[best].timeH - t))
                     best = k;
             const double dt = std::fabs(hl.table[best].timeH - t);
@@ -246,7 +246,7 @@ TEST(HighLowWaters, TurningPointsFlatTopsAndTheDayRange)
 {
     TideDayCurve flat = KnotCurve({{1, 2.0f}, {148, 2.0f}});
     HighLowWaters hl = FindHighLowWaters(flat);
-    EXPECT_EQ(hl.count, 0) << "flat all day: no high or low water";
+    EXPECT_EQ(hl.count(), 0) << "flat all day: no high or low water";
     EXPECT_EQ(hl.dayRangeM, 0.0f);
 
     struct Expected {
@@ -276,10 +276,10 @@ TEST(HighLowWaters, TurningPointsFlatTopsAndTheDayRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hl = FindHighLowWaters(KnotCurve(c.knots));
-        ASSERT_EQ(hl.count, int(c.expected.size()));
-        for (int k = 1; k <= hl.count; ++k) {
-            EXPECT_NEAR(hl.table[k].timeH, c.expected[k - 1].timeH, 1e-5) << k;
-            EXPECT_FLOAT_EQ(hl.table[k].valueM, c.expected[k - 1].heightM) << k;
+        ASSERT_EQ(hl.count(), int(c.expected.size()));
+        for (int k = 0; k < hl.count(); ++k) {  // the day's first turning point at 0
+            EXPECT_NEAR(hl.table[k].timeH, c.expected[k].timeH, 1e-5) << k;
+            EXPECT_FLOAT_EQ(hl.table[k].valueM, c.expected[k].heightM) << k;
         }
         EXPECT_FLOAT_EQ(hl.dayRangeM, c.rangeM);
     }

@@ -217,10 +217,7 @@ TEST(TideTexts, HighLowListAndDayLines)
 {
     TideDay day;
     day.date = QDate(2024, 3, 5);
-    day.highLow.count = 3;
-    day.highLow.table[1] = {3.1667f, 4.6f};
-    day.highLow.table[2] = {9.5f, -0.12f};
-    day.highLow.table[3] = {15.5f, 4.4f};
+    day.highLow.table = {{3.1667f, 4.6f}, {9.5f, -0.12f}, {15.5f, 4.4f}};
     day.highLow.dayRangeM = 4.72f;
     EXPECT_EQ(HighLowLabel(day, kEnglish),
               QStringLiteral("  Predictions\r\n   (Range 4.7M)\r\n\r\n   Time    Ht.\r\n"

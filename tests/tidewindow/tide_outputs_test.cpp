@@ -131,7 +131,7 @@ TEST(SunTable, FileHasOneHeadingCellPerColumn)
     const QStringList printed = SunPrintLines(t);
     EXPECT_TRUE(printed.contains(QStringLiteral("\t  5 Jun 2026\t03:15\t21:45\t\t01:30\t23:30\t\tNone\tNone")));
     EXPECT_TRUE(printed.contains(QStringLiteral("\tTimes shown are WITH SUMMER TIME CORRECTION, clock UT+1")));
-    EXPECT_TRUE(printed.contains(QLatin1Char('\t') + t.phases.texts[1]));
+    EXPECT_TRUE(printed.contains(QLatin1Char('\t') + t.phases.texts.value(0)));
 }
 
 TEST(SunTable, AMonthKeepsItsOwnLengthAndPhases)

@@ -400,9 +400,8 @@ void frmDiaInfo::fillReferencePort(const Diamond& d)
         delete lstDiaData_->takeItem(0);
         lstDiaData_->insertItem(0, QStringLiteral("Reference Port ") + refPortName_.trimmed());
         QStringList lines = {QStringLiteral("Tidal Height Prediction"), QStringLiteral("Port Name ") + refPortName_};
-        for (int t = 1; t <= rp.turningPoints.count; ++t)
-            lines << rp.turningPoints.texts[size_t(t)].TimeText + QLatin1Char('\t') +
-                         rp.turningPoints.texts[size_t(t)].HeightText;
+        for (const CMQuorvel1::TurningPointText& t : rp.turningPoints.texts)
+            lines << t.TimeText + QLatin1Char('\t') + t.HeightText;
         lines << QString() << QStringLiteral("Days Range ") + CMQuorvel1::FormatTenths(rp.RangeM) + QStringLiteral(" Metres")
               << SlotLine(rp.HourFromHW);
         lstTides_->addItems(lines);
@@ -581,9 +580,8 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
         QStringList lines = {QStringLiteral("Port Name ") + name, QStringLiteral("HW Time  ") + rp.HighWaterTime,
                              QString(), SlotLine(rp.HourFromHW),
                              QStringLiteral("Mins left in Slot %1").arg(rp.MinutesLeft), QString()};
-        for (int t = 1; t <= rp.turningPoints.count; ++t)
-            lines << rp.turningPoints.texts[size_t(t)].TimeText + QLatin1Char('\t') +
-                         rp.turningPoints.texts[size_t(t)].HeightText;
+        for (const CMQuorvel1::TurningPointText& t : rp.turningPoints.texts)
+            lines << t.TimeText + QLatin1Char('\t') + t.HeightText;
         lines << QString() << QStringLiteral("Days Range ") + CMQuorvel1::FormatTenths(rp.RangeM) + QStringLiteral(" Metres");
         lstTides_->addItems(lines);
     }
