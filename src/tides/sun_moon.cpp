@@ -219,10 +219,10 @@ int DaysInSelectedMonth(int year, int month, int fallback)
 
 void ClearMonthTable(MonthTable& table)
 {
-    for (int d = 1; d <= 32; ++d)
-        for (int f = 1; f <= 3; ++f)
-            for (int k = 1; k <= 15; ++k)
-                table[d][f][k].clear();
+    for (auto& day : table)
+        for (auto& field : day)
+            for (QString& text : field)
+                text.clear();
 }
 
 }  // namespace TideHtPrediction

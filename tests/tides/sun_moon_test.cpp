@@ -315,9 +315,12 @@ TEST(MonthCalendar, LengthsDaysBeforeAndNames)
             for (auto& k : f)
                 k = QStringLiteral("x");
     ClearMonthTable(table);
-    EXPECT_TRUE(table[1][1][1].isEmpty());
-    EXPECT_TRUE(table[32][3][15].isEmpty());
-    EXPECT_EQ(table[0][1][1], QStringLiteral("x"));
-    EXPECT_EQ(table[1][0][1], QStringLiteral("x"));
-    EXPECT_EQ(table[1][1][0], QStringLiteral("x"));
+    // The first day's first turning point is at [0][0][0]; nothing is kept.
+    for (const auto& d : table)
+        for (const auto& f : d)
+            for (const QString& k : f)
+                ASSERT_TRUE(k.isEmpty());
+    EXPECT_EQ(table.size(), 32u);
+    EXPECT_EQ(table[0].size(), 3u);
+    EXPECT_EQ(table[0][0].size(), 15u);
 }
