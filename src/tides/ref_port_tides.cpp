@@ -18,7 +18,7 @@ RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenT
     RefPortDay out;
     const auto h = [&](int i) { return curve.value(i).valueM; };
     const int N = useGivenTime ? MinuteOfDayTaken(timeH) : 60 * clock.hour() + clock.minute();
-    const int s = N / 10 + 145;
+    const int s = N / 10 + CMQuorvel1::kDayCurveDayStart;
 
     // The last high water within six hours ahead; failing that, the nearest
     // one within seven hours before. A flat top counts once, at its middle.

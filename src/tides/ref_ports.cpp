@@ -27,13 +27,12 @@ DayCurve PredictThreeDayCurve(const TidePorts::RefPortConstants& port, int year,
 {
     // The three day curves in one run, so that each day's neighbour series
     // is predicted once; they meet at both midnights.
-    constexpr int kPoints = kDayCurveLast;
-    float heights[kPoints];
-    TideHtPrediction::PredictDayPoints(port, year, dayOfYear - 1, summerTime, kPoints, heights);
+    float heights[kDayCurveSize];
+    TideHtPrediction::PredictDayPoints(port, year, dayOfYear - 1, summerTime, kDayCurveSize, heights);
     DayCurve curve(kDayCurveSize);
-    for (int i = 1; i <= kPoints; ++i) {
-        const int c = i <= 288 ? (i - 1) % 144 + 1 : i - 288;  // point of its own day, from 1
-        curve[i] = {float((c - 1) / 6.0), heights[i - 1]};
+    for (int i = 0; i < kDayCurveSize; ++i) {
+        const int c = i < 2 * 144 ? i % 144 : i - 2 * 144;  // point of its own day
+        curve[i] = {float(c / 6.0), heights[i]};
     }
     return curve;
 }
@@ -93,7 +92,7 @@ TurningPoints FindDayTurningPoints(const DayCurve& curve)
     TurningPoints out;
     // The window runs from 23:50 of the day before to 23:40 of the day.
     for (const TideHtPrediction::TurningPoint& p :
-         TideHtPrediction::FindTurningPoints(curve, 144, 287, kDayCurveLast)) {
+         TideHtPrediction::FindTurningPoints(curve, kDayCurveDayStart - 1, kDayCurveDayStart + 142, kDayCurveLast)) {
         if (out.points.size() == 15)
             break;
         out.points.push_back(p.middle);

@@ -13,13 +13,14 @@
 
 namespace CMQuorvel1 {
 
-// Three days of 10-minute points, index 0 empty: 1..144 the day before,
-// 145..288 the day, 289..433 the day after (its 145 points run 0..24 h);
-// 434..640 stay empty. Each day's times run from 0. The three days are the
-// blended day curves (tides/tide_curve.h), so they meet at both midnights.
+// Three days of 10-minute points: 0..143 the day before, 144..287 the day,
+// 288..432 the day after (its 145 points run 0..24 h). Each day's times run
+// from 0. The three days are the blended day curves (tides/tide_curve.h),
+// so they meet at both midnights.
 using DayCurve = QVector<TideHtPrediction::CurvePoint>;
-constexpr int kDayCurveSize = 641;
-constexpr int kDayCurveLast = 433;  // the last point filled
+constexpr int kDayCurveSize = 433;
+constexpr int kDayCurveLast = kDayCurveSize - 1;  // the last point, 24:00 of the day after
+constexpr int kDayCurveDayStart = 144;            // 00:00 of the day
 
 // One day's blended curve of a port: 148 points every 10 minutes, 00:00 to
 // 24:30 in the shown time.
@@ -64,7 +65,7 @@ struct TurningPointText {
 
 // The day's high and low waters of a three-day curve: the turning points
 // (TideHtPrediction::FindTurningPoints; a flat top or bottom counts once, at
-// its middle) that start at points 144..287 (23:50 of the day before to
+// its middle) that start at points 143..286 (23:50 of the day before to
 // 23:40 of the day), in time order; at most 15.
 struct TurningPoints {
     QVector<TideHtPrediction::CurvePoint> points;  // the first at 0

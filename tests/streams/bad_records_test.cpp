@@ -298,7 +298,7 @@ TEST(BadRecords, RefusedReferencePortKeepsItsNumberAndTheOthersTheirTides)
         ASSERT_EQ(set.dayCurves.size(), 2);
         EXPECT_TRUE(set.dayCurves[0].isEmpty());
         ASSERT_EQ(set.dayCurves[1].size(), CMQuorvel1::kDayCurveSize);
-        for (int i = 1; i <= 433; ++i)
+        for (int i = 0; i < CMQuorvel1::kDayCurveSize; ++i)
             ASSERT_TRUE(std::isfinite(set.dayCurves[1][i].valueM)) << i;
 
         RefPortTideSource tides(path, {1, 2}, false);

@@ -34,9 +34,9 @@ QString WriteRefPorts(const QTemporaryDir& dir)
 DayCurve CurveWithPeaks(std::initializer_list<int> peaks)
 {
     DayCurve c(kDayCurveSize);
-    for (int i = 1; i <= 433; ++i)
-        c[i] = {float(((i - 1) % 144) / 6.0), 0.0f};
-    for (int i = 1; i <= 433; ++i)
+    for (int i = 0; i < kDayCurveSize; ++i)
+        c[i] = {float((i % 144) / 6.0), 0.0f};
+    for (int i = 0; i < kDayCurveSize; ++i)
         for (int p : peaks)
             c[i].valueM = std::max(c[i].valueM, float(5.0 - 0.01 * std::abs(i - p)));
     return c;
@@ -58,16 +58,16 @@ TEST(ReferencePorts, ThreeDayCurvesForTheDiamondsPorts)
     EXPECT_EQ(set.names, (QVector<QString>{QStringLiteral("Ref 3"), QStringLiteral("Ref 1")}));
     ASSERT_EQ(set.dayCurves.size(), 2);
     const DayCurve& c = set.dayCurves[0];
-    ASSERT_EQ(c.size(), kDayCurveSize);
-    EXPECT_EQ(c[145].timeH, 0.0f);
-    EXPECT_NEAR(c[144].timeH, 23 + 5 / 6.0, 1e-5);
-    EXPECT_NEAR(c[433].timeH, 24.0, 1e-5);
-    EXPECT_EQ(c[434].valueM, 0.0f);
+    ASSERT_EQ(c.size(), 433);  // three days and the midnight that ends them
+    EXPECT_EQ(c[0].timeH, 0.0f);  // 00:00 of the day before
+    EXPECT_EQ(c[144].timeH, 0.0f);
+    EXPECT_NEAR(c[143].timeH, 23 + 5 / 6.0, 1e-5);
+    EXPECT_NEAR(c[432].timeH, 24.0, 1e-5);
     // The day is the tide window's curve of the same port and day; the day
     // before 1 January comes from the previous year's 31 December.
     const TideHtPrediction::TideDayCurve day = TideHtPrediction::PredictTideCurve(set.ports[2], 2024, 1, false);
     const TideHtPrediction::TideDayCurve before = TideHtPrediction::PredictTideCurve(set.ports[2], 2024, 0, false);
-    for (int j = 1; j <= 144; ++j) {
+    for (int j = 0; j < 144; ++j) {
         EXPECT_EQ(c[144 + j].valueM, day.tide[j].valueM);
         EXPECT_EQ(c[j].valueM, before.tide[j].valueM);
     }
@@ -87,7 +87,7 @@ TEST(ReferencePorts, OneDaysHeightsStartAtMidnight)
         for (int i : {0, 1, 144, 147}) {
             SCOPED_TRACE(i);
             EXPECT_NEAR(h[i].timeH, i / 6.0, 1e-5);
-            EXPECT_EQ(h[i].valueM, day.tide[i + 1].valueM);
+            EXPECT_EQ(h[i].valueM, day.tide[i].valueM);
         }
     }
 }
@@ -151,11 +151,11 @@ TEST(TodaysTides, KeeperRecomputesOnANewDayOrPort)
     TodaysTidesKeeper keeper;
     EXPECT_TRUE(keeper.Refresh(100, 2024, path, 1, false));
     ASSERT_TRUE(keeper.tides());
-    const float first = keeper.tides()->dayCurve[145].valueM;
+    const float first = keeper.tides()->dayCurve[144].valueM;
     EXPECT_FALSE(keeper.Refresh(100, 2024, path, 1, false));  // the same day: kept
     EXPECT_TRUE(keeper.Refresh(101, 2024, path, 1, false));
     EXPECT_EQ(keeper.dayOfYear(), 101);
-    EXPECT_NE(keeper.tides()->dayCurve[145].valueM, first);
+    EXPECT_NE(keeper.tides()->dayCurve[144].valueM, first);
     EXPECT_TRUE(keeper.Refresh(101, 2024, path, 2, false));   // another port
     EXPECT_TRUE(keeper.Refresh(101, 2024, QString(), 0, false));  // no port: no tides
     EXPECT_FALSE(keeper.tides());
@@ -163,13 +163,13 @@ TEST(TodaysTides, KeeperRecomputesOnANewDayOrPort)
 
 TEST(TodaysTides, TurningPointWindowRunsFrom2350TheDayBeforeTo2340)
 {
-    TurningPoints tp = FindDayTurningPoints(CurveWithPeaks({144}));  // 23:50 the day before
+    TurningPoints tp = FindDayTurningPoints(CurveWithPeaks({143}));  // 23:50 the day before
     ASSERT_EQ(tp.count(), 1);
     ASSERT_EQ(tp.texts.size(), 1);  // the one high water is the first entry
     EXPECT_EQ(tp.texts[0].TimeText, QStringLiteral("23:50"));
     EXPECT_EQ(tp.texts[0].HeightText, QStringLiteral("5"));
-    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({288})).count(), 0);  // 23:50 of the day
-    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({287})).texts.value(0).TimeText, QStringLiteral("23:40"));
+    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({287})).count(), 0);  // 23:50 of the day
+    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({286})).texts.value(0).TimeText, QStringLiteral("23:40"));
     EXPECT_EQ(FindDayTurningPoints(DayCurve(kDayCurveSize)).count(), 0);  // flat: none
 
     // Two equal points at the top (tents at both) are one high water
@@ -180,10 +180,10 @@ TEST(TodaysTides, TurningPointWindowRunsFrom2350TheDayBeforeTo2340)
         const char* time;  // nullptr: none listed
     };
     const Case flatTops[] = {
-        {"09:10 and 09:20", {200, 201}, "09:15"},
-        {"23:50 the day before and 00:00", {144, 145}, "23:55"},
-        {"23:40 the day before and 23:50", {143, 144}, nullptr},
-        {"23:40 and 23:50 of the day", {287, 288}, "23:45"},
+        {"09:10 and 09:20", {199, 200}, "09:15"},
+        {"23:50 the day before and 00:00", {143, 144}, "23:55"},
+        {"23:40 the day before and 23:50", {142, 143}, nullptr},
+        {"23:40 and 23:50 of the day", {286, 287}, "23:45"},
     };
     for (const Case& c : flatTops) {
         SCOPED_TRACE(c.name);
@@ -265,16 +265,16 @@ TEST(ReferencePortDay, HourFromHighWater)
         const char* hwText;
         int hour, minutesLeft;
     };
-    // Index 145 + 6h is 12:00 of the day.
-    const int noon = 145 + 72;
+    // Index 144 + 6h is 12:00 of the day.
+    const int noon = kDayCurveDayStart + 72;
     const Case cases[] = {
         {"at high water", {noon}, 12.0f, "12:00", 0, 30},
         {"30 minutes after", {noon}, 12.5f, "12:00", 0, 0},
         {"31 minutes after", {noon}, 12.0f + 31 / 60.0f, "12:00", 1, 59},
         {"30 minutes before", {noon}, 11.5f, "12:00", -1, 0},
         {"6 hours 10 minutes before", {noon}, 5.0f + 50 / 60.0f, "12:00", -6, 40},
-        {"01:00, high water at 22:40 the day before", {137}, 1.0f, "22:40", 2, 10},
-        {"20:00, high water at 01:10 the day after", {289 + 7}, 20.0f, "01:10", -5, 40},
+        {"01:00, high water at 22:40 the day before", {136}, 1.0f, "22:40", 2, 10},
+        {"20:00, high water at 01:10 the day after", {288 + 7}, 20.0f, "01:10", -5, 40},
         {"two peaks ahead: the later", {noon + 6, noon + 30}, 12.0f, "17:00", -5, 30},
         {"no peak at all", {}, 12.0f, "00:00", -6, 59},
         {"a flat top of two points: high water between them", {noon, noon + 1}, 12.0f, "12:05", 0, 35},

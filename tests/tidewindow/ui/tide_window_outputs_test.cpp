@@ -454,7 +454,7 @@ TEST_F(TideOutputsTest, PrintedCurveLiesAtThePredictedHeights)
     ASSERT_TRUE(w.Shown());
     const TideHtPrediction::TideDayCurve& c = w.Shown()->curve;
     QVector<double> heights;
-    for (int k = 1; k < c.curvePointCount; ++k)
+    for (int k = 0; k < c.curvePointCount - 1; ++k)
         heights << c.tide[k].valueM;
     const TideWindow::CurvePrintScale scale = TideWindow::CurvePrintScaleFor(heights);
 
@@ -497,7 +497,7 @@ TEST_F(TideOutputsTest, PrintedCurveLiesAtThePredictedHeights)
     };
     int judged = 0;
     for (int h = 0; h < 8; ++h) {
-        const int k = 1 + 9 + 18 * h;  // 01:30, 04:30, ... 22:30
+        const int k = 9 + 18 * h;  // 01:30, 04:30, ... 22:30
         const double t = c.tide[k].timeH;
         SCOPED_TRACE(t);
         const int x = int(std::lround((ox + t * Q / 24) * px));

@@ -449,7 +449,7 @@ TEST_F(TideWindowTest, DisplayOptionsDraughtCurveAndRefusals)
                far(w.Shown()->sunrise) && far(w.Shown()->sunset);
     };
     int k = 0;
-    for (int i = 2; i < c.curvePointCount && !k; ++i)
+    for (int i = 1; i < c.curvePointCount - 1 && !k; ++i)
         if (clear(i))
             k = i;
     ASSERT_GT(k, 0) << "no point of the day clear of the grid";
