@@ -157,13 +157,13 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
                              float headingTrueDeg, const PassageSettings& settings, CalculationLists& lists)
 {
     PassOutcome out;
-    const Moment departure{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    const Moment departure = leg.departure;
     const Fix start{leg.startLat, leg.startLon};
     const Fix end{leg.endLat, leg.endLon};
     const double dt = stepHours;
     const auto streamAt = [&](const Fix& p, double elapsedH) {
         const Moment t = Moments::AddHours(departure, elapsedH);
-        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t.timeH, t.dayOfYear, t.year);
+        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
     };
 
     Streams::StreamAtPosition s0 = streamAt(start, 0.0);
@@ -528,7 +528,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     if (!StepUsable(out.stepHours))
         return out;
 
-    Moment t{request.departureTimeH, request.departureDay, request.departureYear};
+    Moment t = request.departure;
     float lat = request.startLat;
     float lon = request.startLon;
     const float stepNm = out.stepHours * request.speedKn;
@@ -548,7 +548,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     out.stepCount = n;
 
     for (int k = 0; k <= n; ++k) {
-        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
+        const Streams::StreamAtPosition s = field.At(lat, lon, t);
         if (k == 0)
             lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);
         else
@@ -582,7 +582,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
     lists.WorkStreamSteps = QVector<StreamStep>(1);
     lists.WorkCogPoints = QVector<CogPoint>(1);
     out.stepHours = settings.calcIntervalMin / 60.0f;
-    Moment t{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    Moment t = leg.departure;
     float lat = leg.startLat;
     float lon = leg.startLon;
     if (lists.CogPoints.isEmpty())
@@ -605,7 +605,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
             break;
         }
         const MovedPosition next = MovePosition(lat, lon, boat.east, boat.north);
-        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
+        const Streams::StreamAtPosition s = field.At(lat, lon, t);
         if (k == 0) {
             lists.WorkCogPoints[0] = MakeCog(lat, lon, t);
             lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);
