@@ -99,8 +99,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         req.departure = start;
         GeoTiffChartDeclares::CalculateDiveLegWithStreams(field, req, settings, legLists);
 
-        const CMQuorvel1::TimeAfterHours arrival =
-            CMQuorvel1::AddHoursToTime(start.dayOfYear, start.year, start.timeH, t);
+        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(start, t);
         // Each working point goes over the list's last point (the junction
         // with the leg before), then the leg's end at the arrival. A leg of
         // no length contributes its start.
@@ -108,17 +107,16 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
             lists.CogPoints.last() = w;
             lists.CogPoints.append(CogPoint{});
         }
-        lists.CogPoints.last() = CogPoint{next.Lat, next.Lon, arrival.endTimeH,
-                                          static_cast<int16_t>(arrival.endDayOfYear),
-                                          static_cast<int16_t>(arrival.endYear)};
+        lists.CogPoints.last() = CogPoint{next.Lat, next.Lon, arrival.end.timeH,
+                                          static_cast<int16_t>(arrival.end.dayOfYear),
+                                          static_cast<int16_t>(arrival.end.year)};
         for (qsizetype k = 1; k < legLists.WorkStreamSteps.size(); ++k)
             lists.StreamSteps << legLists.WorkStreamSteps[k];
         StreamStep atEnd = legLists.WorkStreamSteps.last();
-        atEnd.Time = arrival.endTimeH;
+        atEnd.Time = arrival.end.timeH;
         lists.StreamSteps << atEnd;
 
-        const CMQuorvel1::TimeAfterHours leaving = CMQuorvel1::AddHoursToTime(
-            arrival.endDayOfYear, arrival.endYear, arrival.endTimeH, p.DiveStop / 60.0f);
+        const CMQuorvel1::TimeAfterHours leaving = CMQuorvel1::AddHoursToTime(arrival.end, p.DiveStop / 60.0f);
         const QString startName = p.StartName.trimmed();
         const QString endName = next.StartName.trimmed();
         const QString range = QStringLiteral("Range and bearing : ") + FormatTenths(rb.rangeNm) +
@@ -126,7 +124,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         const QString taken = QStringLiteral("Time taken=") + CMQuorvel1::HoursToHrsMin(t) + QStringLiteral(" at ") +
                               PlainNumber(p.Speed) + QStringLiteral(" kt.");
         const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(start.timeH) +
-                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.endTimeH);
+                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH);
         const QString dive = QStringLiteral("Dive duration ") + QString::number(p.DiveStop) + QStringLiteral(" minutes");
         const QString departs = QStringLiteral("Departing at ") + leaving.text;
         out.results << QString()
@@ -138,7 +136,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
                  << taken << times << dive << departs << QStringLiteral("  ");
 
         total += t;
-        start = Moment{leaving.endTimeH, leaving.endDayOfYear, leaving.endYear};
+        start = leaving.end;
     }
     out.totalTimeH = static_cast<float>(total);
     out.routeLengthNm = RouteFigures::RouteLength(route);
