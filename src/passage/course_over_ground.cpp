@@ -132,8 +132,8 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     // The track made good from its start: every stretch counts.
     double length = 0;
     for (qsizetype i = 1; i < lists.CogPoints.size(); ++i)
-        length += CMQuorvel1::RangeBearing(lists.CogPoints[i - 1].Lat, lists.CogPoints[i - 1].Lon,
-                                           lists.CogPoints[i].Lat, lists.CogPoints[i].Lon)
+        length += CMQuorvel1::RangeBearing({lists.CogPoints[i - 1].Lat, lists.CogPoints[i - 1].Lon},
+                                           {lists.CogPoints[i].Lat, lists.CogPoints[i].Lon})
                       .rangeNm;
     out.trackLengthNm = static_cast<float>(length);
     out.speedOverGroundKn = entry.durationH > 0 ? out.trackLengthNm / entry.durationH : 0.0f;
@@ -146,8 +146,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
         CMQuorvel1::DayOfYearToDate(departure.dayOfYear, departure.year);
     const CMQuorvel1::TimeAfterHours end =
         CMQuorvel1::AddHoursToTime(departure, entry.durationH);
-    const auto rb =
-        CMQuorvel1::RangeBearing(entry.startLat, entry.startLon, entry.destLat, entry.destLon);
+    const auto rb = CMQuorvel1::RangeBearing({entry.startLat, entry.startLon}, {entry.destLat, entry.destLon});
     const QString from =
         QStringLiteral("From \t") + Position(entry.startLat, entry.startLon) + QStringLiteral("   ") + entry.startName.trimmed();
     const QString to =

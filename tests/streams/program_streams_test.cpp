@@ -161,9 +161,9 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
 
 TEST_F(ProgramStreams, FindRefPortsReadsTheAreasDiamondFile)
 {
-    area_.DiamondRefPorts = {0, 9};
+    area_.DiamondRefPorts = {9};
     EXPECT_FALSE(FindRefPorts(area_, QStringLiteral("Area   "))) << "no file yet: the list stays";
-    EXPECT_EQ(area_.DiamondRefPorts, (QVector<int16_t>{0, 9}));
+    EXPECT_EQ(area_.DiamondRefPorts, (QVector<int16_t>{9}));
     EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath(QStringLiteral("TS/Area.l25")))) << "reading creates nothing";
     QVector<Diamond> ds;
     for (float p : {3.0f, 1.0f, 3.0f, 2.0f}) {
@@ -174,7 +174,7 @@ TEST_F(ProgramStreams, FindRefPortsReadsTheAreasDiamondFile)
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("TS/Area.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(path, ds).has_value());
     EXPECT_TRUE(FindRefPorts(area_, QStringLiteral("Area   ")));
-    EXPECT_EQ(area_.DiamondRefPorts, (QVector<int16_t>{0, 3, 1, 2}));
+    EXPECT_EQ(area_.DiamondRefPorts, (QVector<int16_t>{3, 1, 2}));
 }
 
 TEST_F(ProgramStreams, HarmonicModelLoadsOnlyWhenItsFileExists)
