@@ -129,6 +129,16 @@ bool StepUsable(float stepHours)
            stepHours * 60.0f <= RecordLimits::kMaxCalcIntervalMin;
 }
 
+// The start as entry 0 of the displayed track: its only entry when it held
+// none, else in place of the entry 0 it had.
+void SetDisplayedStart(CalculationLists& lists, const CogPoint& start)
+{
+    if (lists.CogPoints.isEmpty())
+        lists.CogPoints = {start};
+    else
+        lists.CogPoints.first() = start;
+}
+
 bool RefuseSpeed(float speedKn)
 {
     if (speedKn > 0.0f && std::isfinite(speedKn))
@@ -149,8 +159,8 @@ int PassStepLimit(const PassageSettings& settings, float stepHours)
 
 void CalculationLists::ClearDisplayed()
 {
-    CogPoints = QVector<CogPoint>(1);
-    StreamSteps = QVector<StreamStep>(1);
+    CogPoints.clear();
+    StreamSteps.clear();
 }
 
 PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float stepHours,
@@ -495,7 +505,8 @@ PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& le
         pass = steer(bestX);
     const double heading = rhumb + bestX;
 
-    // The displayed track begins at the start of the calculation's first leg.
+    // The displayed track begins at the start of the calculation's first leg
+    // (a start with no point after it is the start of this leg).
     if (lists.CogPoints.size() <= 1) {
         lists.CogPoints = {lists.WorkCogPoints.value(0)};
         lists.StreamSteps = {lists.WorkStreamSteps.value(0)};
@@ -522,8 +533,8 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
 {
     CogResult out;
     out.minDistanceNm = minDistanceNm;
-    lists.WorkStreamSteps = QVector<StreamStep>(1);
-    lists.WorkCogPoints = QVector<CogPoint>(1);
+    lists.WorkStreamSteps.clear();
+    lists.WorkCogPoints.clear();
     out.stepHours = settings.calcIntervalMin / 60.0f;
     if (!StepUsable(out.stepHours))
         return out;
@@ -534,10 +545,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     const float stepNm = out.stepHours * request.speedKn;
     const Components boat = BearingToComponents(request.headingTrueDeg, stepNm);
 
-    if (lists.CogPoints.isEmpty())
-        lists.CogPoints.resize(1);
-    lists.CogPoints[0] = MakeCog(lat, lon, t);
-    lists.WorkCogPoints[0] = MakeCog(lat, lon, t);
+    SetDisplayedStart(lists, MakeCog(lat, lon, t));
     out.cogTrack << LatLonPoint{lat, lon};
 
     double steps = std::nearbyint(static_cast<double>(request.durationH) / out.stepHours);
@@ -549,16 +557,10 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
 
     for (int k = 0; k <= n; ++k) {
         const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
-        if (k == 0)
-            lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);
-        else
-            lists.WorkStreamSteps << MakeStep(s, t.timeH);
+        lists.WorkStreamSteps << MakeStep(s, t.timeH);
         const Components drift = BearingToComponents(s.setTrueDeg, s.rateKn * out.stepHours);
         const MovedPosition next = MovePosition(lat, lon, boat.east + drift.east, boat.north + drift.north);
-        if (k == 0)
-            lists.WorkCogPoints[0] = MakeCog(lat, lon, t);
-        else
-            lists.WorkCogPoints << MakeCog(lat, lon, t);
+        lists.WorkCogPoints << MakeCog(lat, lon, t);
         out.distanceRunNm += Streams::Geo::Range(lat, lon, next.lat, next.lon);
         out.cogTrack << LatLonPoint{next.lat, next.lon};
         const float toRef = Streams::Geo::Range(next.lat, next.lon, request.refLat, request.refLon);
@@ -570,6 +572,8 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
         lon = next.lon;
         t = Moments::AddHours(t, out.stepHours);
     }
+    if (lists.StreamSteps.isEmpty())
+        lists.StreamSteps << lists.WorkStreamSteps[0];
     for (int i = 1; i < lists.WorkStreamSteps.size(); ++i)
         lists.StreamSteps << lists.WorkStreamSteps[i];
     return out;
@@ -579,16 +583,13 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
                                           const PassageSettings& settings, CalculationLists& lists)
 {
     DiveLegResult out;
-    lists.WorkStreamSteps = QVector<StreamStep>(1);
-    lists.WorkCogPoints = QVector<CogPoint>(1);
     out.stepHours = settings.calcIntervalMin / 60.0f;
     Moment t{leg.departureTimeH, leg.departureDay, leg.departureYear};
     float lat = leg.startLat;
     float lon = leg.startLon;
-    if (lists.CogPoints.isEmpty())
-        lists.CogPoints.resize(1);
-    lists.CogPoints[0] = MakeCog(lat, lon, t);
-    lists.WorkCogPoints[0] = MakeCog(lat, lon, t);
+    lists.WorkStreamSteps.clear();
+    lists.WorkCogPoints = {MakeCog(lat, lon, t)};
+    SetDisplayedStart(lists, MakeCog(lat, lon, t));
     if (RefuseSpeed(leg.speedKn) || !StepUsable(out.stepHours)) {
         out.refused = true;
         return out;
@@ -606,13 +607,9 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
         }
         const MovedPosition next = MovePosition(lat, lon, boat.east, boat.north);
         const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
-        if (k == 0) {
-            lists.WorkCogPoints[0] = MakeCog(lat, lon, t);
-            lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);
-        } else {
-            lists.WorkCogPoints << MakeCog(lat, lon, t);
-            lists.WorkStreamSteps << MakeStep(s, t.timeH);
-        }
+        if (k > 0)
+            lists.WorkCogPoints << MakeCog(lat, lon, t);  // the start is in already
+        lists.WorkStreamSteps << MakeStep(s, t.timeH);
         lat = next.lat;
         lon = next.lon;
         t = Moments::AddHours(t, out.stepHours);
@@ -621,7 +618,10 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
     }
     out.stepCount = k;
     // Every working point after the start has its stream appended, so that
-    // StreamSteps stays parallel to the points the caller appends to CogPoints.
+    // StreamSteps stays parallel to the points the caller appends to CogPoints;
+    // the start's comes first when the list holds none.
+    if (lists.StreamSteps.isEmpty() && !lists.WorkStreamSteps.isEmpty())
+        lists.StreamSteps << lists.WorkStreamSteps[0];
     for (int i = 1; i < lists.WorkStreamSteps.size(); ++i)
         lists.StreamSteps << lists.WorkStreamSteps[i];
     return out;
