@@ -35,7 +35,7 @@ QByteArray GPXRouteText(const QVector<GPXRoutePoint>& points, bool descAndSym, G
             continue;
         }
         t += QStringLiteral("<rtept lat=\"") + GPXCoordinate(w.Lat) + QStringLiteral("\" lon=\"") +
-             GPXCoordinate(w.Lon) + QStringLiteral("\">") + crlf;
+             GPXLongitude(w.Lon) + QStringLiteral("\">") + crlf;
         t += QStringLiteral("   <name>") + content(FieldText(w.Name)) + QStringLiteral("</name>") + crlf;
         if (descAndSym) {
             const QString desc = FieldText(w.Desc);

@@ -243,13 +243,14 @@ WaypointFileRead ReadGPXWaypoints(WaypointsState& waypoints, const QString& path
 
 namespace {
 
-// A coordinate as the file holds it, in the C locale: rounded to seven
-// significant digits (the precision of a 4-byte real), then written with
-// nine decimals. Appended to `out`; no allocation beyond the buffer's.
+// A coordinate as the file holds it, in the C locale: the shortest decimal
+// that reads back as the same 4-byte real (so a position survives any
+// number of saves and loads unmoved), written with nine decimals. Appended
+// to `out`; no allocation beyond the buffer's.
 void appendCoordinate(QByteArray& out, float degrees)
 {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, double(degrees), std::chars_format::general, 7);
+    auto r = std::to_chars(buf, buf + sizeof buf, degrees);
     double v = 0;
     std::from_chars(buf, r.ptr, v);
     if (v == 0.0 || !std::isfinite(v))
@@ -258,12 +259,26 @@ void appendCoordinate(QByteArray& out, float degrees)
     out.append(buf, r.ptr - buf);
 }
 
+// GPX longitudes run from -180 up to but not including 180: the 180th
+// meridian is written as -180.
+void appendLongitude(QByteArray& out, float degrees)
+{
+    appendCoordinate(out, degrees == 180.0f ? -180.0f : degrees);
+}
+
 }  // namespace
 
 QString GPXCoordinate(float degrees)
 {
     QByteArray b;
     appendCoordinate(b, degrees);
+    return QString::fromLatin1(b);
+}
+
+QString GPXLongitude(float degrees)
+{
+    QByteArray b;
+    appendLongitude(b, degrees);
     return QString::fromLatin1(b);
 }
 
@@ -292,7 +307,7 @@ QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points, GPXCounts* counts
         t.append("<wpt lat=\"");
         appendCoordinate(t, w.Lat);
         t.append("\" lon=\"");
-        appendCoordinate(t, w.Lon);
+        appendLongitude(t, w.Lon);
         t.append("\">\r\n   <name>");
         t.append(content(FieldText(w.Name)));
         t.append("</name>\r\n");

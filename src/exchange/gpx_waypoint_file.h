@@ -64,8 +64,12 @@ struct WaypointFileRead {
 // is returned.
 WaypointFileRead ReadGPXWaypoints(WaypointsState& waypoints, const QString& path);
 
-// A latitude or longitude as the file holds it ("-1.930833000").
+// A latitude or longitude as the file holds it ("-1.930833000"): the
+// shortest decimal that reads back as the same 4-byte real, nine decimals.
 QString GPXCoordinate(float degrees);
+// A longitude as the file holds it: as GPXCoordinate, the 180th meridian
+// written as -180 (GPX longitudes run from -180 up to but not 180).
+QString GPXLongitude(float degrees);
 
 // The text of a waypoint file holding every record of `points` but the
 // reset record (IsResetRecord); a point without a name is written with an

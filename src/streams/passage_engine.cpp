@@ -167,13 +167,13 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
                              float headingTrueDeg, const PassageSettings& settings, CalculationLists& lists)
 {
     PassOutcome out;
-    const Moment departure{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    const Moment departure = leg.departure;
     const Fix start{leg.startLat, leg.startLon};
     const Fix end{leg.endLat, leg.endLon};
     const double dt = stepHours;
     const auto streamAt = [&](const Fix& p, double elapsedH) {
         const Moment t = Moments::AddHours(departure, elapsedH);
-        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t.timeH, t.dayOfYear, t.year);
+        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
     };
 
     Streams::StreamAtPosition s0 = streamAt(start, 0.0);
@@ -539,7 +539,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     if (!StepUsable(out.stepHours))
         return out;
 
-    Moment t{request.departureTimeH, request.departureDay, request.departureYear};
+    Moment t = request.departure;
     float lat = request.startLat;
     float lon = request.startLon;
     const float stepNm = out.stepHours * request.speedKn;
@@ -556,7 +556,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     out.stepCount = n;
 
     for (int k = 0; k <= n; ++k) {
-        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
+        const Streams::StreamAtPosition s = field.At(lat, lon, t);
         lists.WorkStreamSteps << MakeStep(s, t.timeH);
         const Components drift = BearingToComponents(s.setTrueDeg, s.rateKn * out.stepHours);
         const MovedPosition next = MovePosition(lat, lon, boat.east + drift.east, boat.north + drift.north);
@@ -584,7 +584,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
 {
     DiveLegResult out;
     out.stepHours = settings.calcIntervalMin / 60.0f;
-    Moment t{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    Moment t = leg.departure;
     float lat = leg.startLat;
     float lon = leg.startLon;
     lists.WorkStreamSteps.clear();
@@ -606,7 +606,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
             break;
         }
         const MovedPosition next = MovePosition(lat, lon, boat.east, boat.north);
-        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
+        const Streams::StreamAtPosition s = field.At(lat, lon, t);
         if (k > 0)
             lists.WorkCogPoints << MakeCog(lat, lon, t);  // the start is in already
         lists.WorkStreamSteps << MakeStep(s, t.timeH);

@@ -24,7 +24,7 @@ QString GPXText(const QVector<WaypointRecord>& points, GPXBits::GPXCounts* count
         }
         const QString name = GPXBits::EncodeXmlText(GPXBits::ReplaceControlCharacters(p.Name.trimmed(), c.controlCharacters));
         t += QStringLiteral("<wpt lat=\"") + GPXBits::GPXCoordinate(p.Lat) + QStringLiteral("\" lon=\"") +
-             GPXBits::GPXCoordinate(p.Lon) + QStringLiteral("\">") + crlf;
+             GPXBits::GPXLongitude(p.Lon) + QStringLiteral("\">") + crlf;
         t += QStringLiteral("   <name>") + name + QStringLiteral("</name>") + crlf;
         t += QStringLiteral("   <desc></desc>") + crlf;
         t += QStringLiteral("</wpt>") + crlf;

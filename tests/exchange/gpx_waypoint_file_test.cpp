@@ -71,12 +71,21 @@ TEST(GpxWaypointFile, Coordinates)
         {"west", -1.930833f, "-1.930833000"},
         {"small", 0.00166f, "0.001660000"},
         {"negative zero", -0.0f, "0.000000000"},
-        {"seven digits of a 4-byte real", 50.785166667f, "50.785170000"},
+        {"the shortest decimal of a 4-byte real", 50.785166667f, "50.785168000"},
+        {"beyond 100 degrees every digit kept", 151.21543f, "151.215420000"},
+        {"near the antimeridian", -179.99999f, "-179.999980000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GPXCoordinate(c.value), QString::fromLatin1(c.text));
+        // Read back, the text is the same 4-byte real: saving and loading
+        // never moves a point.
+        EXPECT_EQ(QString::fromLatin1(c.text).toFloat(), c.value == 0.0f ? 0.0f : c.value);
     }
+    // GPX longitudes stop short of 180: the 180th meridian is written as -180.
+    EXPECT_EQ(GPXLongitude(180.0f), QStringLiteral("-180.000000000"));
+    EXPECT_EQ(GPXLongitude(-180.0f), QStringLiteral("-180.000000000"));
+    EXPECT_EQ(GPXLongitude(179.5f), QStringLiteral("179.500000000"));
 }
 
 TEST(GpxWaypointFile, WrittenFileReadsBackWithEntities)

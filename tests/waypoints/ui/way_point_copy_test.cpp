@@ -58,10 +58,9 @@ protected:
         ASSERT_EQ(babel->size(), size_t(points.size()));
         for (qsizetype i = 0; i < points.size(); ++i) {
             EXPECT_EQ((*babel)[i].name, GPXBits::FieldText(points[i].Name));
-            // The source file holds seven significant digits of each 4-byte real.
-            const auto inFile = [](float v) { return QString::number(double(v), 'g', 7).toDouble(); };
-            EXPECT_NEAR((*babel)[i].lat, inFile(points[i].Lat), 1e-6);
-            EXPECT_NEAR((*babel)[i].lon, inFile(points[i].Lon), 1e-6);
+            // The file holds each 4-byte real so that it reads back unchanged.
+            EXPECT_EQ(static_cast<float>((*babel)[i].lat), points[i].Lat);
+            EXPECT_EQ(static_cast<float>((*babel)[i].lon), points[i].Lon);
         }
     }
 };
