@@ -147,7 +147,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     const std::optional<CMQuorvel1::DayOfYearDate> date =
         CMQuorvel1::DayOfYearToDate(departure.dayOfYear, departure.year);
     const CMQuorvel1::TimeAfterHours end =
-        CMQuorvel1::AddHoursToTime(departure.dayOfYear, departure.year, departure.timeH, entry.durationH);
+        CMQuorvel1::AddHoursToTime(departure, entry.durationH);
     const auto rb =
         CMQuorvel1::RangeBearing(entry.startLat, entry.startLon, entry.destLat, entry.destLon);
     const QString from =
@@ -155,7 +155,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     const QString to =
         QStringLiteral("To \t") + Position(entry.destLat, entry.destLon) + QStringLiteral("   ") + entry.endName.trimmed();
     const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(departure.timeH) +
-                          QStringLiteral(" Completion Time ") + CMQuorvel1::HoursToHHMM(end.endTimeH);
+                          QStringLiteral(" Completion Time ") + CMQuorvel1::HoursToHHMM(end.end.timeH);
     const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
                           QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
     const QString speed = QStringLiteral("Speed Over Ground = ") + FormatTenths(out.speedOverGroundKn) +

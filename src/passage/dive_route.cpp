@@ -99,16 +99,15 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         req.departure = start;
         GeoTiffChartDeclares::CalculateDiveLegWithStreams(field, req, settings, legLists);
 
-        const CMQuorvel1::TimeAfterHours arrival =
-            CMQuorvel1::AddHoursToTime(start.dayOfYear, start.year, start.timeH, t);
+        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(start, t);
         // The working points, the first (the leg's start) in place of the
         // list's last point (the junction with the leg before), then the
         // leg's end at the arrival. A leg of no length contributes its start.
         if (!lists.CogPoints.isEmpty())
             lists.CogPoints.removeLast();
         lists.CogPoints << legLists.WorkCogPoints;
-        lists.CogPoints << CogPoint{next.Lat, next.Lon, arrival.endTimeH, static_cast<int16_t>(arrival.endDayOfYear),
-                                    static_cast<int16_t>(arrival.endYear)};
+        lists.CogPoints << CogPoint{next.Lat, next.Lon, arrival.end.timeH, static_cast<int16_t>(arrival.end.dayOfYear),
+                                    static_cast<int16_t>(arrival.end.year)};
         // The streams in step with the points: the first leg's start has the
         // stream met there, the end the last stream met (none on a leg that
         // took no step), at the arrival.
@@ -117,11 +116,10 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         for (qsizetype k = 1; k < legLists.WorkStreamSteps.size(); ++k)
             lists.StreamSteps << legLists.WorkStreamSteps[k];
         StreamStep atEnd = legLists.WorkStreamSteps.value(legLists.WorkStreamSteps.size() - 1);
-        atEnd.Time = arrival.endTimeH;
+        atEnd.Time = arrival.end.timeH;
         lists.StreamSteps << atEnd;
 
-        const CMQuorvel1::TimeAfterHours leaving = CMQuorvel1::AddHoursToTime(
-            arrival.endDayOfYear, arrival.endYear, arrival.endTimeH, p.DiveStop / 60.0f);
+        const CMQuorvel1::TimeAfterHours leaving = CMQuorvel1::AddHoursToTime(arrival.end, p.DiveStop / 60.0f);
         const QString startName = p.StartName.trimmed();
         const QString endName = next.StartName.trimmed();
         const QString range = QStringLiteral("Range and bearing : ") + FormatTenths(rb.rangeNm) +
@@ -129,7 +127,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         const QString taken = QStringLiteral("Time taken=") + CMQuorvel1::HoursToHrsMin(t) + QStringLiteral(" at ") +
                               PlainNumber(p.Speed) + QStringLiteral(" kt.");
         const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(start.timeH) +
-                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.endTimeH);
+                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH);
         const QString dive = QStringLiteral("Dive duration ") + QString::number(p.DiveStop) + QStringLiteral(" minutes");
         const QString departs = QStringLiteral("Departing at ") + leaving.text;
         out.results << QString()
@@ -141,7 +139,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
                  << taken << times << dive << departs << QStringLiteral("  ");
 
         total += t;
-        start = Moment{leaving.endTimeH, leaving.endDayOfYear, leaving.endYear};
+        start = leaving.end;
     }
     out.totalTimeH = static_cast<float>(total);
     out.routeLengthNm = RouteFigures::RouteLength(route);

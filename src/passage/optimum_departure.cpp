@@ -92,11 +92,10 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
             lists.ClearDisplayed();
             ground += g;
             water += static_cast<double>(h) * route[i].Speed;
-            const CMQuorvel1::TimeAfterHours a =
-                CMQuorvel1::AddHoursToTime(start.dayOfYear, start.year, start.timeH, h);
-            arrivalText = CMQuorvel1::HoursToHHMM(a.endTimeH);
+            const CMQuorvel1::TimeAfterHours a = CMQuorvel1::AddHoursToTime(start, h);
+            arrivalText = CMQuorvel1::HoursToHHMM(a.end.timeH);
             total += h;
-            start = Moment{a.endTimeH, a.endDayOfYear, a.endYear};
+            start = a.end;
         }
         out.times << static_cast<float>(total);
         const float effective = total > 0 ? static_cast<float>(out.routeLengthNm / total) : 0.0f;

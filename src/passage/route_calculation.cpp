@@ -147,13 +147,12 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
             leg.ConstructionTrack[k] = lists.LegCogTrack.value(std::min(k * stride, steps));
         leg.TrackCount = static_cast<int16_t>(m);
 
-        const CMQuorvel1::TimeAfterHours arrival =
-            CMQuorvel1::AddHoursToTime(start.dayOfYear, start.year, start.timeH, legTime);
+        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(start, legTime);
         const QString steer = QStringLiteral("Steer ") + FormatBearing(leg.CourseToSteer) + QStringLiteral("°M\t") +
                               QStringLiteral(" Time taken=") + CMQuorvel1::HoursToHrsMin(legTime) +
                               QStringLiteral(" at ") + PlainNumber(leg.Speed) + QStringLiteral(" kt.");
         const QString starting = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(start.timeH) +
-                                 QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.endTimeH);
+                                 QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH);
         const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
                               QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
         const QString sog = QStringLiteral("Speed Over Ground = ") + FormatTenths(r.speedMadeGoodKn) +
@@ -164,7 +163,7 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         out.legListItems << QStringLiteral("From ") + fromText << QStringLiteral("To ") + toText << steer << starting
                          << range << sog << QStringLiteral("  ");
         total += legTime;
-        start = Moment{arrival.endTimeH, arrival.endDayOfYear, arrival.endYear};
+        start = arrival.end;
     }
 
     out.totalTimeH = static_cast<float>(total);
@@ -196,9 +195,8 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const 
     for (qsizetype i = 0; i < route.size(); ++i) {
         if (i > 0)
             elapsedH += route[i - 1].PassageTime;
-        const CMQuorvel1::TimeAfterHours t = CMQuorvel1::AddHoursToTime(departure.dayOfYear, departure.year,
-                                                                        departure.timeH, static_cast<float>(elapsedH));
-        const auto wind = lookup(route[i].Lat, route[i].Lon, Moment{t.endTimeH, t.endDayOfYear, t.endYear});
+        const CMQuorvel1::TimeAfterHours t = CMQuorvel1::AddHoursToTime(departure, static_cast<float>(elapsedH));
+        const auto wind = lookup(route[i].Lat, route[i].Lon, t.end);
         if (!wind)
             continue;
         route[i].WindSpeed = wind->first;

@@ -74,7 +74,7 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeCh
                                           const Moment& t) -> std::optional<std::pair<float, float>> {
         const double clockHours =
             CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime);
-        const auto found = SmartMet::ForecastWindAt(clockHours, lat, lon, t.dayOfYear, t.year, t.timeH);
+        const auto found = SmartMet::ForecastWindAt(clockHours, lat, lon, t);
         if (!found)
             return std::nullopt;
         return std::make_pair(found->Speed, found->Direction);
