@@ -15,7 +15,7 @@ CpaResult CalculateCPA(float ownLat, float ownLon, float ownSogKn, float ownCogD
                        float targetLon, float targetSogKn, float targetCogDeg)
 {
     constexpr double k = Angles::kRadiansPerDegree;
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(ownLat, ownLon, targetLat, targetLon);
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({ownLat, ownLon}, {targetLat, targetLon});
     const double range = rb.rangeNm;
     const double n = range * std::cos(rb.bearingTrueDeg * k);
     const double e = range * std::sin(rb.bearingTrueDeg * k);

@@ -162,7 +162,7 @@ QString SummaryRow(int index, const AISTarget& t, float ownLat, float ownLon)
                          SummaryName(t.Name) + QLatin1Char('\t');
     if (ownLat == 0.0f && ownLon == 0.0f)
         return head + CMQuorvel1::LatitudeToText(t.Lat) + QStringLiteral("  ") + CMQuorvel1::LongitudeToText(t.Lon);
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(ownLat, ownLon, t.Lat, t.Lon);
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({ownLat, ownLon}, {t.Lat, t.Lon});
     const long bearing = std::isfinite(rb.bearingTrueDeg) ? std::lround(rb.bearingTrueDeg) : 0;
     return head + CMQuorvel1::FormatFixed(rb.rangeNm, 1) + QStringLiteral(" nm @") +
            QStringLiteral("%1\u00B0T").arg(bearing, 3, 10, QLatin1Char('0'));
@@ -193,7 +193,7 @@ int NearestTarget(const std::vector<AISTarget>& targets, float lat, float lon)
     double bestRange = 9999.0;
     int best = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
-        const double r = CMQuorvel1::RangeBearing(lat, lon, targets[i].Lat, targets[i].Lon).rangeNm;
+        const double r = CMQuorvel1::RangeBearing({lat, lon}, {targets[i].Lat, targets[i].Lon}).rangeNm;
         if (r < bestRange) {
             bestRange = r;
             best = static_cast<int>(i) + 1;

@@ -123,8 +123,9 @@ QPolygon Rect(int x0, int size, int bottom, int top)
 // The end of the course vector: the distance run in 30 minutes.
 QPoint VectorEnd(const PaintContext& ctx, float lat, float lon, float courseDeg, float speedKn)
 {
-    const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(courseDeg, speedKn / 2.0f);
-    const LatLonPoint e = CMQuorvel1::OffsetPosition(lat, lon, o.eastNm, o.northNm);
+    const LatLonPoint e =
+        CMQuorvel1::OffsetPosition({lat, lon}, CMQuorvel1::CourseToComponents(courseDeg, speedKn / 2.0f))
+            .ToLatLonPoint();
     return ctx.view.PositionToScreen(e.Lat, e.Lon);
 }
 
@@ -1022,7 +1023,7 @@ public:
             const size_t n = static_cast<size_t>(i);
             if (!k.made[n] || k.lat[n] != lat) {
                 k.lat[n] = lat;
-                k.mercator[n] = GeoTiffChartDeclares::MercatorOrdinate(lat);
+                k.mercator[n] = MathsFunctions::MercatorOrdinate(lat);
                 k.made[n] = true;
             }
             return k.mercator[n];
@@ -1032,11 +1033,12 @@ public:
             if (!k.vectorMade || k.vectorFrom[0] != t.Lat || k.vectorFrom[1] != t.Lon || k.vectorFrom[2] != t.Cog ||
                 k.vectorFrom[3] != t.Sog) {
                 // The distance run in 30 minutes, as VectorEnd.
-                const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(t.Cog, t.Sog / 2.0f);
-                const LatLonPoint e = CMQuorvel1::OffsetPosition(t.Lat, t.Lon, o.eastNm, o.northNm);
+                const LatLonPoint e =
+                    CMQuorvel1::OffsetPosition({t.Lat, t.Lon}, CMQuorvel1::CourseToComponents(t.Cog, t.Sog / 2.0f))
+                        .ToLatLonPoint();
                 k.vectorFrom = {t.Lat, t.Lon, t.Cog, t.Sog};
                 k.vectorEndLon = e.Lon;
-                k.vectorEndMercator = GeoTiffChartDeclares::MercatorOrdinate(e.Lat);
+                k.vectorEndMercator = MathsFunctions::MercatorOrdinate(e.Lat);
                 k.vectorMade = true;
             }
             out.vectorEnd = ctx.view.MercatorToScreen(k.vectorEndMercator, k.vectorEndLon);

@@ -56,7 +56,7 @@ std::optional<Drift> ProgramStreamAt(const SettingsState& settings, float lat, f
     if (!settings.Config.UseTides)
         return std::nullopt;
     const ProgramState& state = settings.State;
-    const Moment now{state.SelTime, state.SelDayOfYear, state.SelYear};
+    const Moment now = state.Selected();
     const Streams::StreamAtPosition s = Streams::ProgramStreamField(settings.Config).At(lat, lon, now);
     if (s.diamondIndex < 0 || s.rateKn == 0.0f)
         return std::nullopt;
@@ -71,13 +71,10 @@ StreamAt ProgramStream(const SettingsState& settings)
 PositionFix DeadReckonPosition(float lat, float lon, float minutes, float sogKn, float cogTrueDeg,
                                const std::optional<Drift>& drift)
 {
-    CMQuorvel1::Offsets run = CMQuorvel1::CourseToOffsets(cogTrueDeg, sogKn * minutes / 60.0f);
-    if (drift) {
-        const CMQuorvel1::Offsets d = CMQuorvel1::CourseToOffsets(drift->setTrueDeg, drift->rateKn * minutes / 60.0f);
-        run.eastNm += d.eastNm;
-        run.northNm += d.northNm;
-    }
-    const LatLonPoint p = CMQuorvel1::OffsetPosition(lat, lon, run.eastNm, run.northNm);
+    CMQuorvel1::EastNorth run = CMQuorvel1::CourseToComponents(cogTrueDeg, sogKn * minutes / 60.0f);
+    if (drift)
+        run += CMQuorvel1::CourseToComponents(drift->setTrueDeg, drift->rateKn * minutes / 60.0f);
+    const LatLonPoint p = CMQuorvel1::OffsetPosition({lat, lon}, run).ToLatLonPoint();
     PositionFix f;
     if (std::isfinite(p.Lat) && std::isfinite(p.Lon)) {
         f.Lat = p.Lat;

@@ -122,26 +122,25 @@ double LonToImageX(const ChartCalibration& c, double pixelsPerLonDegree, double 
     return static_cast<double>(c.LeftPixels) + (lon - c.LeftLon) * pixelsPerLonDegree;
 }
 
-double MercatorOrdinate(double lat)
-{
-    // In double precision, by the same formula as
-    // MathsFunctions::LatToMercator.
-    return std::log(std::tan(lat / 360.0 * CMQuorvel1::kPi + CMQuorvel1::kPi / 4.0));
-}
-
 double MercatorToImageY(const ChartCalibration& c, double mercator)
 {
     return static_cast<double>(c.UpperPixels) + c.PixelHeight -
            (mercator - c.LowerMercator) * c.PixelHeight / c.MercatorHeight;
 }
 
-double LatToImageY(const ChartCalibration& c, double lat) { return MercatorToImageY(c, MercatorOrdinate(lat)); }
+double LatToImageY(const ChartCalibration& c, double lat)
+{
+    return MercatorToImageY(c, MathsFunctions::MercatorOrdinate(lat));
+}
 
 namespace {
-float rangeTo(float lat, float lon, const LatLonPoint& p) { return CMQuorvel1::RangeBearing(lat, lon, p.Lat, p.Lon).rangeNm; }
+float rangeTo(float lat, float lon, const LatLonPoint& p)
+{
+    return CMQuorvel1::RangeBearing({lat, lon}, {p.Lat, p.Lon}).rangeNm;
+}
 float bearingTo(float lat, float lon, float lat2, float lon2)
 {
-    return CMQuorvel1::RangeBearing(lat, lon, lat2, lon2).bearingTrueDeg;
+    return CMQuorvel1::RangeBearing({lat, lon}, {lat2, lon2}).bearingTrueDeg;
 }
 }  // namespace
 
@@ -160,7 +159,7 @@ void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float be
         if (bearing >= b1 || bearing <= b2) {
             const float n = (c.UpperLat - lat) * 60.0f;
             const float e = static_cast<float>(n * std::tan(rad));
-            shorten(CMQuorvel1::OffsetPosition(lat, lon, e, n), 0.99f);
+            shorten(CMQuorvel1::OffsetPosition({lat, lon}, {e, n}).ToLatLonPoint(), 0.99f);
         }
     }
     // Bottom edge.
@@ -170,7 +169,7 @@ void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float be
         if (bearing >= b1 && bearing <= b2) {
             const float n = (c.LowerLat - lat) * 60.0f;
             const float e = static_cast<float>(n * std::tan(rad));
-            shorten(CMQuorvel1::OffsetPosition(lat, lon, e, n), 0.99f);
+            shorten(CMQuorvel1::OffsetPosition({lat, lon}, {e, n}).ToLatLonPoint(), 0.99f);
         }
     }
     // Right and left edges: the range to the edge along the parallel, then
@@ -178,11 +177,11 @@ void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float be
     auto side = [&](float edgeLon, float b1, float b2, float factor) {
         if (bearing < b1 || bearing > b2)
             return;
-        const float e = CMQuorvel1::RangeBearing(lat, lon, lat, edgeLon).rangeNm;
+        const float e = CMQuorvel1::RangeBearing({lat, lon}, {lat, edgeLon}).rangeNm;
         const float n = static_cast<float>(e / std::tan(rad));
         const float s = std::sqrt(e * e + n * n);
-        const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(bearing, s);
-        shorten(CMQuorvel1::OffsetPosition(lat, lon, o.eastNm, o.northNm), factor);
+        shorten(CMQuorvel1::OffsetPosition({lat, lon}, CMQuorvel1::CourseToComponents(bearing, s)).ToLatLonPoint(),
+                factor);
     };
     side(c.rightLon, bearingTo(lat, lon, c.UpperLat, c.rightLon), bearingTo(lat, lon, c.LowerLat, c.rightLon), 0.99f);
     side(c.LeftLon, bearingTo(lat, lon, c.LowerLat, c.LeftLon), bearingTo(lat, lon, c.UpperLat, c.LeftLon), 0.999f);

@@ -78,10 +78,10 @@ float PixelToLon(const ChartCalibration& c, int32_t column);
 double LonToImageX(const ChartCalibration& c, double pixelsPerLonDegree, double lon);
 double LatToImageY(const ChartCalibration& c, double lat);
 // LatToImageY in its two steps, for callers that keep the ordinate of a
-// latitude they convert again and again: the Mercator ordinate (radians,
-// unit sphere; it depends on the latitude only) and the image row of an
-// ordinate on the chart.
-double MercatorOrdinate(double lat);
+// latitude they convert again and again: the Mercator ordinate
+// (MathsFunctions::MercatorOrdinate in core/navigation.h; radians, unit
+// sphere, it depends on the latitude only) and the image row of an ordinate
+// on the chart.
 double MercatorToImageY(const ChartCalibration& c, double mercator);
 
 // Shortens a vector drawn from a position inside the chart so that it ends

@@ -66,7 +66,7 @@ struct ViewGeometry {
     QPointF PositionToScreenF(double lat, double lon) const;
     QPoint PositionToScreen(double lat, double lon) const;
     // The same from the latitude's Mercator ordinate
-    // (GeoTiffChartDeclares::MercatorOrdinate), for a layer that keeps it.
+    // (MathsFunctions::MercatorOrdinate), for a layer that keeps it.
     QPoint MercatorToScreen(double mercator, double lon) const;
     // The part of the viewer that the chart image covers, in screen pixels;
     // empty when no image is shown.

@@ -116,8 +116,8 @@ void DrawInBoat(PaintContext& ctx, const SettingsState& settings, float lat, flo
         float length = settings.Config.BoatVectorLength;
         if (std::isfinite(length) && length > 0.0f) {
             GeoTiffChartDeclares::ClipVectorToChart(ctx.view.chart, lat, lon, heading, length);
-            const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(heading, length);
-            const LatLonPoint end = CMQuorvel1::OffsetPosition(lat, lon, o.eastNm, o.northNm);
+            const LatLonPoint end =
+                CMQuorvel1::OffsetPosition({lat, lon}, CMQuorvel1::CourseToComponents(heading, length)).ToLatLonPoint();
             PolyDeclares::SelectSolidPen(ctx.dc, 1, kBlack);
             line(ctx.dc, at, screen(ctx, end.Lat, end.Lon));
             PolyDeclares::RestorePen(ctx.dc);
@@ -179,7 +179,7 @@ void DrawBoatVector(PaintContext& ctx, const ConfigRecord& config, float lat, fl
             continue;
         // The radius is the ring's range due north of the vessel, on the
         // screen.
-        const LatLonPoint north = CMQuorvel1::OffsetPosition(lat, lon, 0.0f, ring.rangeNm);
+        const LatLonPoint north = CMQuorvel1::OffsetPosition({lat, lon}, {0.0, ring.rangeNm}).ToLatLonPoint();
         const int r = std::abs(screen(ctx, north.Lat, north.Lon).y() - at.y());
         circle(ctx.dc, at, r, 1, ring.colour);
     }
@@ -253,7 +253,7 @@ void DrawDividersLayer(PaintContext& ctx, const SettingsState& settings)
     // as it is drawn.
     const LatLonPoint end = movingEnd(settings, ctx.view);
     const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing(st.DividersZeroLat, st.DividersZeroLon, end.Lat, end.Lon);
+        CMQuorvel1::RangeBearing({st.DividersZeroLat, st.DividersZeroLon}, {end.Lat, end.Lon});
     if (config.MouseAttached) {
         drawDividers(ctx, config, {st.DividersZeroLat, st.DividersZeroLon}, end, rb.rangeNm, rb.bearingTrueDeg, u);
         return;
@@ -276,7 +276,7 @@ void FollowDividers(SettingsState& settings, const ChartOverlays::ViewGeometry& 
     st.DividersLat = end.Lat;
     st.DividersLon = end.Lon;
     const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing(st.DividersZeroLat, st.DividersZeroLon, st.DividersLat, st.DividersLon);
+        CMQuorvel1::RangeBearing({st.DividersZeroLat, st.DividersZeroLon}, {st.DividersLat, st.DividersLon});
     st.DividersRange = rb.rangeNm;
     st.DividersBearing = rb.bearingTrueDeg;
 }

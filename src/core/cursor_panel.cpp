@@ -35,7 +35,7 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
     // point as not yet placed.
     if (state.DividersMode && state.DividersZeroLat != 0.0f) {
         const RangeAndBearing rb =
-            RangeBearing(state.DividersZeroLat, state.DividersZeroLon, state.CursorLat, state.CursorLon);
+            RangeBearing({state.DividersZeroLat, state.DividersZeroLon}, {state.CursorLat, state.CursorLon});
         out.panelLines << QStringLiteral("Range ") + FormatTenths(rb.rangeNm) + QStringLiteral("  @") +
                               FormatBearing(rb.bearingTrueDeg);
         return out;
@@ -47,7 +47,8 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
     // on the Greenwich meridian is a real point and is measured from.
     if (startPlaced && !state.HighlightOn) {
         if (state.MarkLat != 0.0f || state.MarkLon != 0.0f) {
-            const RangeAndBearing rb = RangeBearing(state.MarkLat, state.MarkLon, route.PointerLat, route.PointerLon);
+            const RangeAndBearing rb =
+                RangeBearing({state.MarkLat, state.MarkLon}, {route.PointerLat, route.PointerLon});
             out.panelLines << QStringLiteral("Range ") + rangeAtBearing(rb);
         }
     }
@@ -64,9 +65,9 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
 
     if (state.HighlightOn && !state.RouteDragMode && state.GpsEnabled) {
         const RangeAndBearing fromBoat =
-            RangeBearing(state.GpsLat, state.GpsLon, state.HighlightLat, state.HighlightLon);
+            RangeBearing({state.GpsLat, state.GpsLon}, {state.HighlightLat, state.HighlightLon});
         const RangeAndBearing fromCursor =
-            RangeBearing(state.CursorLat, state.CursorLon, state.HighlightLat, state.HighlightLon);
+            RangeBearing({state.CursorLat, state.CursorLon}, {state.HighlightLat, state.HighlightLon});
         const float timeOfDayH = static_cast<float>(now.hour() + now.minute() / 60.0);
         QString arrival = QStringLiteral("Not calculated");
         if (state.GpsSog > 0.0f)

@@ -4,8 +4,10 @@
 
 namespace CMQuorvel1 {
 
-RangeAndBearing RangeBearing(float lat1, float lon1, float lat2, float lon2)
+RangeAndBearing RangeBearing(const Position& from, const Position& to)
 {
+    const float lat1 = static_cast<float>(from.lat), lon1 = static_cast<float>(from.lon);
+    const float lat2 = static_cast<float>(to.lat), lon2 = static_cast<float>(to.lon);
     const float dNorthNm = static_cast<float>((double(lat2) - lat1) * kNmPerDegreeLat);
     // The short way round: a difference of longitude of -359 degrees across
     // the 180th meridian is one degree east.
@@ -27,11 +29,16 @@ RangeAndBearing RangeBearing(float lat1, float lon1, float lat2, float lon2)
     return r;
 }
 
+float Range(const Position& from, const Position& to)
+{
+    return RangeBearing(from, to).rangeNm;
+}
+
 float RouteDistance(const QList<LatLonPoint>& points)
 {
     float total = 0.0f;
     for (qsizetype i = 0; i + 1 < points.size(); ++i)
-        total += RangeBearing(points[i].Lat, points[i].Lon, points[i + 1].Lat, points[i + 1].Lon).rangeNm;
+        total += Range(points[i], points[i + 1]);
     return total;
 }
 
@@ -40,21 +47,54 @@ double DegToRad(float deg)
     return double(deg) * kPi / 180.0;
 }
 
-Offsets CourseToOffsets(float courseDeg, float lengthNm)
+EastNorth CourseToComponents(double courseDeg, double length)
 {
-    const float a = static_cast<float>((double(courseDeg) / 360.0) * 2.0 * kPi);
-    Offsets o;
-    o.eastNm = static_cast<float>(lengthNm * std::sin(double(a)));
-    o.northNm = static_cast<float>(lengthNm * std::cos(double(a)));
-    return o;
+    const float course = static_cast<float>(courseDeg);
+    const float len = static_cast<float>(length);
+    const float a = static_cast<float>((double(course) / 360.0) * 2.0 * kPi);
+    return {static_cast<float>(len * std::sin(double(a))), static_cast<float>(len * std::cos(double(a)))};
 }
 
-LatLonPoint OffsetPosition(float lat, float lon, float eastNm, float northNm)
+float ComponentsToCourse(const EastNorth& v)
 {
-    LatLonPoint p;
-    p.Lat = static_cast<float>(lat + double(northNm) / kNmPerDegreeLat);
-    p.Lon = static_cast<float>(lon + (eastNm / std::cos(DegToRad(lat))) / kNmPerDegreeLat);
+    // Quadrant by quadrant, so that the axes come out exact.
+    const double dx = static_cast<float>(v.east);
+    const double dy = static_cast<float>(v.north);
+    double rad = 0.0;
+    if (dx > 0) {
+        if (dy > 0)
+            rad = std::atan(dx / dy);
+        else if (dy == 0)
+            rad = kPi / 2;
+        else
+            rad = kPi / 2 + std::atan(std::fabs(dy / dx));
+    } else if (dx < 0) {
+        if (dy < 0)
+            rad = kPi + std::atan(std::fabs(dx / dy));
+        else if (dy == 0)
+            rad = 3 * kPi / 2;
+        else
+            rad = 3 * kPi / 2 + std::atan(std::fabs(dy / dx));
+    } else {
+        rad = dy < 0 ? double(float(kPi)) : 0.0;
+    }
+    return float(rad * kDegreesPerRadian);
+}
+
+VectorPolar ComponentsToPolar(const EastNorth& v)
+{
+    const double x = static_cast<float>(v.east);
+    const double y = static_cast<float>(v.north);
+    VectorPolar p;
+    p.magnitude = float(std::sqrt(y * y + x * x));
+    p.directionDeg = ComponentsToCourse(v);
     return p;
+}
+
+Position OffsetPosition(const Position& from, const EastNorth& offsetNm)
+{
+    return {from.lat + offsetNm.north / kNmPerDegreeLat,
+            from.lon + offsetNm.east / (kNmPerDegreeLat * std::cos(from.lat * kPi / 180.0))};
 }
 
 float NormalisedBearing(float bearingDeg)
@@ -64,6 +104,13 @@ float NormalisedBearing(float bearingDeg)
     if (r >= 360.0f)
         r = 0.0f;
     return r;
+}
+
+float NormalisedSet(float setDeg)
+{
+    if (!std::isfinite(setDeg))
+        return 0.0f;
+    return NormalisedBearing(setDeg);
 }
 
 float NormaliseBearing(float& bearingDeg)
@@ -95,6 +142,11 @@ float Sinh(float x)
 {
     const float e = static_cast<float>(std::exp(double(x)));
     return (e - 1.0f / e) / 2.0f;
+}
+
+double MercatorOrdinate(double latDeg)
+{
+    return std::log(std::tan(latDeg / 360.0 * kPi + kPi / 4.0));
 }
 
 float MercatorToLat(float y)

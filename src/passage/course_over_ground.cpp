@@ -132,8 +132,8 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     // The track made good from its start: every stretch counts.
     double length = 0;
     for (qsizetype i = 1; i < lists.CogPoints.size(); ++i)
-        length += CMQuorvel1::RangeBearing(lists.CogPoints[i - 1].Lat, lists.CogPoints[i - 1].Lon,
-                                           lists.CogPoints[i].Lat, lists.CogPoints[i].Lon)
+        length += CMQuorvel1::RangeBearing({lists.CogPoints[i - 1].Lat, lists.CogPoints[i - 1].Lon},
+                                           {lists.CogPoints[i].Lat, lists.CogPoints[i].Lon})
                       .rangeNm;
     out.trackLengthNm = static_cast<float>(length);
     out.speedOverGroundKn = entry.durationH > 0 ? out.trackLengthNm / entry.durationH : 0.0f;
@@ -148,8 +148,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
         CMQuorvel1::DayOfYearToDate(departure.dayOfYear, departure.year);
     const CMQuorvel1::TimeAfterHours end =
         CMQuorvel1::AddHoursToTime(departure, entry.durationH);
-    const auto rb =
-        CMQuorvel1::RangeBearing(entry.startLat, entry.startLon, entry.destLat, entry.destLon);
+    const auto rb = CMQuorvel1::RangeBearing({entry.startLat, entry.startLon}, {entry.destLat, entry.destLon});
     const QString from =
         QStringLiteral("From \t") + Position(entry.startLat, entry.startLon) + QStringLiteral("   ") + entry.startName.trimmed();
     const QString to =
@@ -179,7 +178,7 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
     CourseOverGroundOutput out = CalculateCourseOverGround(
-        Streams::ProgramStreamField(settings.Config), entry, Moment{state.SelTime, state.SelDayOfYear, state.SelYear},
+        Streams::ProgramStreamField(settings.Config), entry, state.Selected(),
         Streams::PassageSettingsFromConfig(settings.Config), lists);
     lists.CogPoints.swap(route.CogPoints);
     if (!entry.drift)

@@ -52,7 +52,7 @@ std::optional<QString> DiveRouteRefusal(const QVector<RouteLeg>& route, float ca
                                   "correct.")
                 .arg(i + 1)
                 .arg(i + 2);
-        const float range = CMQuorvel1::RangeBearing(p.Lat, p.Lon, route[i + 1].Lat, route[i + 1].Lon).rangeNm;
+        const float range = CMQuorvel1::RangeBearing({p.Lat, p.Lon}, {route[i + 1].Lat, route[i + 1].Lon}).rangeNm;
         const double steps = stepH > 0 ? std::ceil(static_cast<double>(range) / (p.Speed * stepH)) : 0;
         if (steps > kMaxLegSteps)
             return QStringLiteral("Leg %1 is too long for the calculation interval: it takes %2 steps, at most %3 "
@@ -84,7 +84,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
     for (qsizetype i = 0; i + 1 < route.size(); ++i) {
         const RouteLeg& p = route[i];
         const RouteLeg& next = route[i + 1];
-        const auto rb = CMQuorvel1::RangeBearing(p.Lat, p.Lon, next.Lat, next.Lon);
+        const auto rb = CMQuorvel1::RangeBearing({p.Lat, p.Lon}, {next.Lat, next.Lon});
         const float t = p.Speed > 0 ? rb.rangeNm / p.Speed : 0.0f;
 
         // The engine's own lists for the leg: its start must not overwrite

@@ -105,7 +105,7 @@ QStringList LegListLines(const QVector<RouteLeg>& route, float* totalNm, bool bl
     for (qsizetype k = 0; k + 1 < route.size(); ++k) {
         const RouteLeg& a = route[k];
         const RouteLeg& b = route[k + 1];
-        const auto rb = CMQuorvel1::RangeBearing(a.Lat, a.Lon, b.Lat, b.Lon);
+        const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
         total += rb.rangeNm;
         // Halves of a degree go to the even degree.
         const double bearing = std::nearbyint(static_cast<double>(rb.bearingTrueDeg));

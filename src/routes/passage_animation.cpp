@@ -52,8 +52,9 @@ std::optional<float> CrossTrackError(RouteState& route, float lat, float lon)
     std::optional<float> best;
     for (qsizetype j = 0; j + 1 < route.Route.size(); ++j) {
         const RouteLeg& leg = route.Route[j];
-        const auto legRb = CMQuorvel1::RangeBearing(leg.Lat, leg.Lon, route.Route[j + 1].Lat, route.Route[j + 1].Lon);
-        const auto toPoint = CMQuorvel1::RangeBearing(leg.Lat, leg.Lon, lat, lon);
+        const auto legRb =
+            CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, {route.Route[j + 1].Lat, route.Route[j + 1].Lon});
+        const auto toPoint = CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, {lat, lon});
         const float xte = static_cast<float>(std::abs(
             toPoint.rangeNm * std::sin((legRb.bearingTrueDeg - toPoint.bearingTrueDeg) * CMQuorvel1::kRadiansPerDegree)));
         if (!best || xte < *best)
@@ -164,7 +165,7 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsSt
     int best = 0;
     float bestRange = 0;
     for (qsizetype i = 0; i < route.CogPoints.size(); ++i) {
-        const float r = CMQuorvel1::RangeBearing(route.CogPoints[i].Lat, route.CogPoints[i].Lon, lat, lon).rangeNm;
+        const float r = CMQuorvel1::RangeBearing({route.CogPoints[i].Lat, route.CogPoints[i].Lon}, {lat, lon}).rangeNm;
         if (i == 0 || r < bestRange) {
             best = static_cast<int>(i);
             bestRange = r;

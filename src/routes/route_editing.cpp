@@ -14,7 +14,7 @@ namespace {
 
 float rangeTo(const RouteLeg& leg, float lat, float lon)
 {
-    return CMQuorvel1::RangeBearing(leg.Lat, leg.Lon, lat, lon).rangeNm;
+    return CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, {lat, lon}).rangeNm;
 }
 
 // Every edit ends alike: the legs follow the points and no calculated

@@ -1,9 +1,9 @@
 #include "streams/diamond_streams.h"
 
 #include "core/angles.h"
+#include "core/navigation.h"
 #include "platform/messages.h"
 #include "streams/stream_report.h"
-#include "streams/position_offset.h"
 
 #include <cmath>
 
@@ -42,7 +42,7 @@ StreamResult Store(const Diamond& d, float rate, float direction)
     r.Lat = d.lat;
     r.Lon = d.Lon;
     // Rounded first, then brought into [0, 360): 359.6 is shown as 0, not 360.
-    r.Direction = Geo::NormaliseBearing(RoundTo(direction, 1.0f));
+    r.Direction = CMQuorvel1::NormalisedSet(RoundTo(direction, 1.0f));
     r.DirectionRad = r.Direction * kDegToRad;
     r.Rate = RoundTo(rate, 0.1f);
     r.Valid = std::isfinite(r.Rate) && std::isfinite(direction);
@@ -114,7 +114,7 @@ QVector<StreamResult> CalculateTidalComponents(const QVector<Diamond>& diamonds,
         const double w2 = std::sin(phi);
         const double east = v1 * std::sin(d1) * w1 + v2 * std::sin(d2) * w2;
         const double north = v1 * std::cos(d1) * w1 + v2 * std::cos(d2) * w2;
-        const float dir = Geo::NormaliseBearing(static_cast<float>(std::atan2(east, north) / kDegToRad));
+        const float dir = CMQuorvel1::NormalisedSet(static_cast<float>(std::atan2(east, north) / kDegToRad));
         return Store(d, static_cast<float>(std::sqrt(east * east + north * north)), dir);
     });
 }

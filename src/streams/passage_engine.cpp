@@ -6,7 +6,6 @@
 #include "core/record_limits.h"
 #include "platform/messages.h"
 #include "streams/stream_report.h"
-#include "streams/position_offset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +16,9 @@
 namespace GeoTiffChartDeclares {
 namespace {
 
-
-constexpr double kPi = CMQuorvel1::kPi;
+using CMQuorvel1::EastNorth;
+using CMQuorvel1::Position;
+using CMQuorvel1::Range;
 
 StreamStep MakeStep(const Streams::StreamAtPosition& s, float timeH)
 {
@@ -41,42 +41,10 @@ CogPoint MakeCog(float lat, float lon, const Moment& t)
     return c;
 }
 
-// A position in double precision while a pass runs: a short step moves a
-// few ten-thousandths of a degree, which single precision would round by a
-// systematic fraction of a percent at every step.
-struct Fix {
-    double lat = 0;
-    double lon = 0;
-};
-
-// East and north, knots.
-struct Knots {
-    double east = 0;
-    double north = 0;
-};
-
-// Plane sailing as MovePosition: the departure becomes longitude with the
-// cosine of the latitude moved from.
-Fix Moved(const Fix& p, double eastNm, double northNm)
+// The stream's velocity, knots east and north.
+EastNorth StreamVector(const Streams::StreamAtPosition& s)
 {
-    return {p.lat + northNm / 60.0, p.lon + eastNm / (60.0 * std::cos(p.lat * kPi / 180.0))};
-}
-
-float Range(const Fix& a, const Fix& b)
-{
-    return Streams::Geo::Range(static_cast<float>(a.lat), static_cast<float>(a.lon), static_cast<float>(b.lat),
-                               static_cast<float>(b.lon));
-}
-
-LatLonPoint ToLatLon(const Fix& p)
-{
-    return {static_cast<float>(p.lat), static_cast<float>(p.lon)};
-}
-
-Knots StreamVector(const Streams::StreamAtPosition& s)
-{
-    const Components c = BearingToComponents(s.setTrueDeg, s.rateKn);
-    return {c.east, c.north};
+    return CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn);
 }
 
 // The same diamond and the same hour of its table: within these the stream
@@ -94,9 +62,9 @@ struct Approach {
     double fraction = 0;
     double signedNm = 0;
 };
-Approach ClosestOnMove(const Fix& a, const Fix& b, const Fix& to)
+Approach ClosestOnMove(const Position& a, const Position& b, const Position& to)
 {
-    const double c = std::cos((a.lat + to.lat) / 2.0 * kPi / 180.0) * 60.0;
+    const double c = std::cos((a.lat + to.lat) / 2.0 * CMQuorvel1::kPi / 180.0) * 60.0;
     const double x0 = (a.lon - to.lon) * c, y0 = (a.lat - to.lat) * 60.0;
     const double x1 = (b.lon - to.lon) * c, y1 = (b.lat - to.lat) * 60.0;
     const double dx = x1 - x0, dy = y1 - y0;
@@ -117,7 +85,7 @@ constexpr double kMaxSecantDeg = 45.0;
 // A step is cut into this many pieces at most where the stream changes.
 constexpr int kMaxPieces = 4;
 
-CogPoint MakeCog(const Fix& p, const Moment& t)
+CogPoint MakeCog(const Position& p, const Moment& t)
 {
     return MakeCog(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
 }
@@ -168,29 +136,31 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
 {
     PassOutcome out;
     const Moment departure = leg.departure;
-    const Fix start{leg.startLat, leg.startLon};
-    const Fix end{leg.endLat, leg.endLon};
+    // Positions are kept in double precision while a pass runs: a short step
+    // moves a few ten-thousandths of a degree, which single precision would
+    // round by a systematic fraction of a percent at every step.
+    const Position start{leg.startLat, leg.startLon};
+    const Position end{leg.endLat, leg.endLon};
     const double dt = stepHours;
-    const auto streamAt = [&](const Fix& p, double elapsedH) {
+    const auto streamAt = [&](const Position& p, double elapsedH) {
         const Moment t = Moments::AddHours(departure, elapsedH);
         return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
     };
 
     Streams::StreamAtPosition s0 = streamAt(start, 0.0);
-    Knots v0 = StreamVector(s0);
+    EastNorth v0 = StreamVector(s0);
     lists.WorkCogPoints = {MakeCog(start, departure)};
     lists.WorkStreamSteps = {MakeStep(s0, departure.timeH)};
-    lists.LegCogTrack = {ToLatLon(start)};
+    lists.LegCogTrack = {start.ToLatLonPoint()};
 
-    const float legNm = Streams::Geo::RangeBearing(leg.startLat, leg.startLon, leg.endLat, leg.endLon).rangeNm;
-    const Components boatKn = BearingToComponents(headingTrueDeg, leg.speedKn);
-    const Knots boat{boatKn.east, boatKn.north};
+    const float legNm = Range(start, end);
+    const EastNorth boat = CMQuorvel1::CourseToComponents(headingTrueDeg, leg.speedKn);
 
     // Per point k (0 = the start): the position, the start carried by the
     // streams alone, the distance run over the ground and the distance to
     // the end.
-    std::vector<Fix> track{start};
-    std::vector<Fix> carried{start};
+    std::vector<Position> track{start};
+    std::vector<Position> carried{start};
     std::vector<double> run{0.0};
     std::vector<float> toEnd{Range(start, end)};
     // A pass is given a tidal cycle at least (and the still-water time of
@@ -210,7 +180,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
             out.stepLimitReached = true;
             break;
         }
-        const Fix& p = track.back();
+        const Position& p = track.back();
         const double t0 = k * dt;
         const Streams::StreamAtPosition met = s0;  // the stream met at the step's start
         // Trapezoidal rule: the mean of the streams at the step's start and
@@ -219,19 +189,18 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
         // diamond's table to the next. Where it does so within the step, the
         // step is cut where the change lies (found to an eighth of what is
         // left of it) and each piece takes its own stream.
-        Knots drift;  // the mean stream over the step
-        Fix at = p;
+        EastNorth drift;  // the mean stream over the step
+        Position at = p;
         double done = 0.0;  // fraction of the step integrated
         Streams::StreamAtPosition s1;
-        Knots v1;
+        EastNorth v1;
         for (int piece = 1;; ++piece) {
             const double rest = 1.0 - done;
-            const Fix predicted = Moved(at, (boat.east + v0.east) * rest * dt, (boat.north + v0.north) * rest * dt);
+            const Position predicted = CMQuorvel1::OffsetPosition(at, (boat + v0) * rest * dt);
             s1 = streamAt(predicted, t0 + dt);
             v1 = StreamVector(s1);
             if (SameStream(s0, s1) || piece == kMaxPieces) {
-                drift.east += (v0.east + v1.east) / 2.0 * rest;
-                drift.north += (v0.north + v1.north) / 2.0 * rest;
+                drift += (v0 + v1) / 2.0 * rest;
                 break;
             }
             double lo = done, hi = 1.0;
@@ -239,7 +208,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
             for (int i = 0; i < 3; ++i) {
                 const double mid = (lo + hi) / 2.0;
                 const double w = (mid - done) / rest;
-                const Fix there{at.lat + w * (predicted.lat - at.lat), at.lon + w * (predicted.lon - at.lon)};
+                const Position there{at.lat + w * (predicted.lat - at.lat), at.lon + w * (predicted.lon - at.lon)};
                 const Streams::StreamAtPosition sm = streamAt(there, t0 + mid * dt);
                 if (SameStream(sm, s0)) {
                     lo = mid;
@@ -250,22 +219,20 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
                 }
             }
             const double cut = (lo + hi) / 2.0;
-            const Knots vLo = StreamVector(sLo);
-            const Knots mean{(v0.east + vLo.east) / 2.0, (v0.north + vLo.north) / 2.0};
-            drift.east += mean.east * (cut - done);
-            drift.north += mean.north * (cut - done);
-            at = Moved(at, (boat.east + mean.east) * (cut - done) * dt, (boat.north + mean.north) * (cut - done) * dt);
+            const EastNorth mean = (v0 + StreamVector(sLo)) / 2.0;
+            drift += mean * (cut - done);
+            at = CMQuorvel1::OffsetPosition(at, (boat + mean) * (cut - done) * dt);
             done = cut;
             s0 = sHi;
             v0 = StreamVector(sHi);
         }
-        const Fix next = Moved(p, (boat.east + drift.east) * dt, (boat.north + drift.north) * dt);
+        const Position next = CMQuorvel1::OffsetPosition(p, (boat + drift) * dt);
         const Approach arrival = ClosestOnMove(p, next, end);
-        carried.push_back(Moved(carried.back(), drift.east * dt, drift.north * dt));
+        carried.push_back(CMQuorvel1::OffsetPosition(carried.back(), drift * dt));
         lists.WorkStreamSteps << MakeStep(met, Moments::AddHours(departure, t0).timeH);
         ++k;
         lists.WorkCogPoints << MakeCog(next, Moments::AddHours(departure, k * dt));
-        lists.LegCogTrack << ToLatLon(carried.back());
+        lists.LegCogTrack << carried.back().ToLatLonPoint();
         run.push_back(run.back() + Range(p, next));
         toEnd.push_back(Range(next, end));
         fromStart = Range(start, next);
@@ -316,14 +283,14 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
         }
     }
     best = std::fabs(signedBest);
-    const auto along = [&](const std::vector<Fix>& line) {
+    const auto along = [&](const std::vector<Position>& line) {
         if (seg + 1 > n)
             return line[seg];
-        return Fix{line[seg].lat + u * (line[seg + 1].lat - line[seg].lat),
-                   line[seg].lon + u * (line[seg + 1].lon - line[seg].lon)};
+        return Position{line[seg].lat + u * (line[seg + 1].lat - line[seg].lat),
+                        line[seg].lon + u * (line[seg + 1].lon - line[seg].lon)};
     };
-    const Fix closest = along(track);
-    const Fix carriedThere = along(carried);
+    const Position closest = along(track);
+    const Position carriedThere = along(carried);
     out.minDistanceNm = static_cast<float>(best);
     out.signedMissNm = static_cast<float>(signedBest);
     out.distanceRunNm = static_cast<float>(seg + 1 > n ? run[seg] : run[seg] + u * (run[seg + 1] - run[seg]));
@@ -332,12 +299,8 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
     // The vector triangle: from where the streams alone would have carried
     // the start by the time of the closest approach, the bearing to the end
     // is the heading that undoes the set and drift met.
-    out.nextHeadingDeg = Streams::Geo::RangeBearing(static_cast<float>(carriedThere.lat),
-                                                    static_cast<float>(carriedThere.lon), leg.endLat, leg.endLon)
-                             .bearingTrueDeg;
-    out.trackMadeGoodDeg = Streams::Geo::RangeBearing(leg.startLat, leg.startLon, static_cast<float>(closest.lat),
-                                                      static_cast<float>(closest.lon))
-                               .bearingTrueDeg;
+    out.nextHeadingDeg = CMQuorvel1::RangeBearing(carriedThere, end).bearingTrueDeg;
+    out.trackMadeGoodDeg = CMQuorvel1::RangeBearing(start, closest).bearingTrueDeg;
     lists.WorkCogPoints.resize(m + 1);
     return out;
 }
@@ -347,8 +310,8 @@ PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& le
 {
     PassageResult result;
     float dt = settings.calcIntervalMin / 60.0f;
-    const Streams::Geo::RangeBearingResult rb =
-        Streams::Geo::RangeBearing(leg.startLat, leg.startLon, leg.endLat, leg.endLon);
+    const CMQuorvel1::RangeAndBearing rb =
+        CMQuorvel1::RangeBearing({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon});
     if (rb.rangeNm == 0.0f) {
         result.noDistance = true;
         result.speedMadeGoodKn = leg.speedKn;
@@ -540,13 +503,12 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
         return out;
 
     Moment t = request.departure;
-    float lat = request.startLat;
-    float lon = request.startLon;
+    Position p{request.startLat, request.startLon};
     const float stepNm = out.stepHours * request.speedKn;
-    const Components boat = BearingToComponents(request.headingTrueDeg, stepNm);
+    const EastNorth boat = CMQuorvel1::CourseToComponents(request.headingTrueDeg, stepNm);
 
-    SetDisplayedStart(lists, MakeCog(lat, lon, t));
-    out.cogTrack << LatLonPoint{lat, lon};
+    SetDisplayedStart(lists, MakeCog(p, t));
+    out.cogTrack << p.ToLatLonPoint();
 
     double steps = std::nearbyint(static_cast<double>(request.durationH) / out.stepHours);
     if (!std::isfinite(steps) || steps < 0)
@@ -556,20 +518,19 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     out.stepCount = n;
 
     for (int k = 0; k <= n; ++k) {
-        const Streams::StreamAtPosition s = field.At(lat, lon, t);
+        const Streams::StreamAtPosition s = field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
         lists.WorkStreamSteps << MakeStep(s, t.timeH);
-        const Components drift = BearingToComponents(s.setTrueDeg, s.rateKn * out.stepHours);
-        const MovedPosition next = MovePosition(lat, lon, boat.east + drift.east, boat.north + drift.north);
-        lists.WorkCogPoints << MakeCog(lat, lon, t);
-        out.distanceRunNm += Streams::Geo::Range(lat, lon, next.lat, next.lon);
-        out.cogTrack << LatLonPoint{next.lat, next.lon};
-        const float toRef = Streams::Geo::Range(next.lat, next.lon, request.refLat, request.refLon);
+        const EastNorth drift = CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn * out.stepHours);
+        const Position next = CMQuorvel1::OffsetPosition(p, boat + drift);
+        lists.WorkCogPoints << MakeCog(p, t);
+        out.distanceRunNm += Range(p, next);
+        out.cogTrack << next.ToLatLonPoint();
+        const float toRef = Range(next, {request.refLat, request.refLon});
         if (toRef < out.minDistanceNm) {
             out.minDistanceNm = toRef;
             out.trackCount = k;
         }
-        lat = next.lat;
-        lon = next.lon;
+        p = next;
         t = Moments::AddHours(t, out.stepHours);
     }
     if (lists.StreamSteps.isEmpty())
@@ -585,18 +546,21 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
     DiveLegResult out;
     out.stepHours = settings.calcIntervalMin / 60.0f;
     Moment t = leg.departure;
-    float lat = leg.startLat;
-    float lon = leg.startLon;
+    // The straight track is stepped in the stored points' 32 bits, so that
+    // its steps land where a dive trip's track always has. (Kept in a
+    // LatLonPoint rather than rounding a Position in place: GCC 12's SLP
+    // vectoriser folds a double-float-double round trip of a pair away.)
+    LatLonPoint p{leg.startLat, leg.startLon};
     lists.WorkStreamSteps.clear();
-    lists.WorkCogPoints = {MakeCog(lat, lon, t)};
-    SetDisplayedStart(lists, MakeCog(lat, lon, t));
+    lists.WorkCogPoints = {MakeCog(p, t)};
+    SetDisplayedStart(lists, MakeCog(p, t));
     if (RefuseSpeed(leg.speedKn) || !StepUsable(out.stepHours)) {
         out.refused = true;
         return out;
     }
-    const Streams::Geo::RangeBearingResult rb = Streams::Geo::RangeBearing(leg.startLat, leg.startLon, leg.endLat, leg.endLon);
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(p, {leg.endLat, leg.endLon});
     const float stepNm = leg.speedKn * out.stepHours;
-    const Components boat = BearingToComponents(rb.bearingTrueDeg, stepNm);
+    const EastNorth boat = CMQuorvel1::CourseToComponents(rb.bearingTrueDeg, stepNm);
 
     float remaining = rb.rangeNm;
     int k = 0;
@@ -605,13 +569,12 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
             out.stepLimitReached = true;
             break;
         }
-        const MovedPosition next = MovePosition(lat, lon, boat.east, boat.north);
-        const Streams::StreamAtPosition s = field.At(lat, lon, t);
+        const LatLonPoint next = CMQuorvel1::OffsetPosition(p, boat).ToLatLonPoint();
+        const Streams::StreamAtPosition s = field.At(p.Lat, p.Lon, t);
         if (k > 0)
-            lists.WorkCogPoints << MakeCog(lat, lon, t);  // the start is in already
+            lists.WorkCogPoints << MakeCog(p, t);  // the start is in already
         lists.WorkStreamSteps << MakeStep(s, t.timeH);
-        lat = next.lat;
-        lon = next.lon;
+        p = next;
         t = Moments::AddHours(t, out.stepHours);
         remaining -= stepNm;
         ++k;

@@ -3,7 +3,6 @@
 #include "core/navigation.h"
 #include "platform/messages.h"
 #include "streams/stream_report.h"
-#include "streams/position_offset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +104,7 @@ DiamondStream InterpolateDiamond(const Diamond& d, const PortTideState& tide, Ra
     DiamondStream s;
     s.hourFromHW = k;
     s.rateKn = v1 + (v2 - v1) * static_cast<float>(std::abs(u)) / 60.0f;
-    s.setTrueDeg = Geo::NormaliseBearing(HourEmpty(d, p) ? d.StreamTable[q][0] : d.StreamTable[p][0]);
+    s.setTrueDeg = CMQuorvel1::NormalisedSet(HourEmpty(d, p) ? d.StreamTable[q][0] : d.StreamTable[p][0]);
     return s;
 }
 
@@ -184,7 +183,7 @@ void StreamField::BuildGrid()
 
 void StreamField::Consider(int i, double lat, double lon, double qs, double qc, int& best, double& bestSq) const
 {
-    // Mid-latitude plane sailing as Geo::Range, compared squared: the
+    // Mid-latitude plane sailing as CMQuorvel1::Range, compared squared: the
     // cosine of the mean latitude comes from the angle-sum rule.
     const Diamond& d = diamonds_[i];
     const double north = (static_cast<double>(d.lat) - lat) * 60.0;

@@ -1,6 +1,5 @@
 #include "streams/tidal_model.h"
 
-#include "streams/position_offset.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
 #include "core/record_limits.h"
@@ -73,7 +72,7 @@ Streams::ModelStreamResult StreamFromArguments(const TidalModelPoint& p,
     r.East = static_cast<float>(east);
     r.North = static_cast<float>(north);
     r.Rate = static_cast<float>(std::sqrt(east * east + north * north));
-    r.Direction = Streams::Geo::NormaliseBearing(static_cast<float>(std::atan2(east, north) / kDegToRad));
+    r.Direction = CMQuorvel1::NormalisedSet(static_cast<float>(std::atan2(east, north) / kDegToRad));
     r.DirectionRad = static_cast<float>(r.Direction * kDegToRad);
     return r;
 }

@@ -4,7 +4,6 @@
 #include "core/dates.h"
 #include "core/navigation.h"
 #include "tides/tide_calendar.h"
-#include "tides/vector_components.h"
 
 #include <cmath>
 
@@ -107,7 +106,7 @@ Nodal NodalTerms(const MeanLongitudes& m)
     t.fK2 = 1.0246 + 0.2863 * Cos(N) + 0.0083 * Cos(N2) - 0.0015 * Cos(N3);
     const double A = -0.25 * Sin(p2) - 0.1102 * Sin(p2N) - 0.0156 * Sin(p2N2) - 0.037 * Sin(N);
     const double B = 1 - 0.25 * Cos(p2) - 0.1102 * Cos(p2N) - 0.0156 * Cos(p2N2) - 0.037 * Cos(N);
-    t.uL2 = CMQuorvel1::ComponentsToDirection(float(A), float(B));
+    t.uL2 = CMQuorvel1::ComponentsToCourse({A, B});
     // The length of (A, B): the same as A / sin(uL2) wherever that is
     // defined, and still right when A is 0.
     t.fL2 = std::hypot(A, B);
@@ -241,7 +240,7 @@ AstroArguments AstronomicalArguments(int year, int dayOfYear)
     ConstituentArgument out[4];
     for (int c = 0; c < 4; ++c) {
         out[c].factor = float(std::sqrt(sy[c] * sy[c] + sx[c] * sx[c]));
-        const double theta = ComponentsToDirection(float(sx[c]), float(sy[c]));
+        const double theta = ComponentsToCourse({sx[c], sy[c]});
         double phase;
         if (c == int(Composite::S2)) {
             // Normalised first, then rounded: may reach 360.

@@ -30,7 +30,7 @@ CMQuorvel1::RangeAndBearing legRangeBearing(const QVector<RouteLeg>& route, int 
 {
     const RouteLeg& a = route[leg - 1];
     const RouteLeg& b = route[leg];
-    return CMQuorvel1::RangeBearing(a.Lat, a.Lon, b.Lat, b.Lon);
+    return CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
 }
 
 void setLegWind(LegWindList& legWinds, int leg, float speed, float dir)
@@ -190,7 +190,7 @@ QStringList PlanTacks(QVector<RouteLeg>& route, const std::function<float(int le
     for (int leg = 1; leg < route.size(); ++leg) {
         RouteLeg& a = route[leg - 1];
         const RouteLeg& b = route[leg];
-        const auto rb = CMQuorvel1::RangeBearing(a.Lat, a.Lon, b.Lat, b.Lon);
+        const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
         float angle = 0;
         bool starboard = false;
         Polars::CalcWindAngleToBoat(windFrom(leg), rb.bearingTrueDeg, angle, starboard);

@@ -59,7 +59,7 @@ WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, const Mome
             // records are passed over without the full sailing formula.
             if (std::fabs(r.Lat - lat) * float(CMQuorvel1::kNmPerDegreeLat) >= best)
                 continue;
-            const float range = CMQuorvel1::RangeBearing(lat, lon, r.Lat, r.Lon).rangeNm;
+            const float range = CMQuorvel1::RangeBearing({lat, lon}, {r.Lat, r.Lon}).rangeNm;
             if (range < best) {
                 best = range;
                 any = true;

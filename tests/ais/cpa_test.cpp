@@ -23,11 +23,12 @@ constexpr float kLat = 50.7f, kLon = -1.3f;
 // range and bearing read it back (mid-latitude sailing).
 LatLonPoint At(float eastNm, float northNm)
 {
-    const LatLonPoint north = CMQuorvel1::OffsetPosition(kLat, kLon, 0.0f, northNm);
+    const LatLonPoint north = CMQuorvel1::OffsetPosition({kLat, kLon}, {0.0, northNm}).ToLatLonPoint();
     const double mid = (kLat + north.Lat) / 2.0 * M_PI / 180.0;
     const double startCos = std::cos(kLat * M_PI / 180.0);
-    return CMQuorvel1::OffsetPosition(kLat, north.Lon, static_cast<float>(eastNm * startCos / std::cos(mid)),
-                                      northNm);
+    return CMQuorvel1::OffsetPosition({kLat, north.Lon},
+                                      {static_cast<float>(eastNm * startCos / std::cos(mid)), northNm})
+        .ToLatLonPoint();
 }
 
 TEST(AisCpa, WorkedExamples)
@@ -64,9 +65,9 @@ TEST(AisCpa, HeadOnIsACollisionNeverNoCpa)
     // zero; the CPA is then 0, with the time of the meeting.
     for (int bearing = 0; bearing < 360; bearing += 7) {
         SCOPED_TRACE(bearing);
-        const CMQuorvel1::Offsets o = CMQuorvel1::CourseToOffsets(static_cast<float>(bearing), 3.0f);
-        const LatLonPoint t = At(o.eastNm, o.northNm);
-        const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(kLat, kLon, t.Lat, t.Lon);
+        const CMQuorvel1::EastNorth o = CMQuorvel1::CourseToComponents(bearing, 3.0);
+        const LatLonPoint t = At(static_cast<float>(o.east), static_cast<float>(o.north));
+        const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({kLat, kLon}, {t.Lat, t.Lon});
         const CpaResult r =
             CalculateCPA(kLat, kLon, 5, rb.bearingTrueDeg, t.Lat, t.Lon, 7, rb.bearingTrueDeg + 180.0f);
         EXPECT_GE(r.cpaNm, 0.0);

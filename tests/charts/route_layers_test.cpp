@@ -529,7 +529,7 @@ TEST_F(RouteLayersTest, DividersMeasureFromTheZeroPointToTheMovingEnd)
     settings_.State.DividersLat = 50.54f;
     settings_.State.DividersLon = -1.44f;
     const QImage img = drawDividers();
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(50.5f, -1.5f, 50.54f, -1.44f);
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({50.5f, -1.5f}, {50.54f, -1.44f});
     EXPECT_EQ(settings_.State.DividersRange, rb.rangeNm);
     EXPECT_EQ(settings_.State.DividersBearing, rb.bearingTrueDeg);
     EXPECT_EQ(labels_, (std::vector<QString>{QStringLiteral("Divider Ref."),
@@ -579,7 +579,7 @@ TEST_F(RouteLayersTest, TouchDividersReadTheRangeToTheEndAsDrawn)
     EXPECT_EQ(settings_.State.DividersLat, PixelToLat(view_.chart, image.y()));
     EXPECT_EQ(settings_.State.DividersLon, PixelToLon(view_.chart, image.x()));
     const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing(50.5f, -1.5f, settings_.State.DividersLat, settings_.State.DividersLon);
+        CMQuorvel1::RangeBearing({50.5f, -1.5f}, {settings_.State.DividersLat, settings_.State.DividersLon});
     EXPECT_EQ(settings_.State.DividersRange, rb.rangeNm);
     ASSERT_EQ(labels_.size(), 2u);
     EXPECT_EQ(labels_[1], VesselLayers::DividersText(rb.rangeNm, rb.bearingTrueDeg));

@@ -5,7 +5,7 @@
 
 #include "passage/route_calculation.h"
 #include "routes/route_editing.h"
-#include "streams/position_offset.h"
+#include "core/navigation.h"
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
 #include "streams/diamond_routes.h"

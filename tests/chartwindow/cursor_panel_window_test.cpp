@@ -88,7 +88,8 @@ TEST_F(CursorPanelWindowTest, RouteEntryAndGpsFollowThePointer)
     State.GpsText4 = QStringLiteral("fourth");
 
     movePointerTo(w, 41.38f, -70.88f);
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(State.MarkLat, State.MarkLon, owners_.route.PointerLat, owners_.route.PointerLon);
+    const CMQuorvel1::RangeAndBearing rb =
+        CMQuorvel1::RangeBearing({State.MarkLat, State.MarkLon}, {owners_.route.PointerLat, owners_.route.PointerLon});
     ASSERT_EQ(w.cursorPanelLines().size(), 3);
     EXPECT_EQ(w.cursorPanelLines()[2], QStringLiteral("Range ") + CMQuorvel1::FormatTenths(rb.rangeNm) +
                                            QStringLiteral("nm @") + CMQuorvel1::FormatBearing(rb.bearingTrueDeg) +

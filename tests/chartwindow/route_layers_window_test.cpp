@@ -96,8 +96,8 @@ TEST_F(RouteLayersWindowTest, DividersMeasureOnTheChart)
     State.DividersLon = GeoTiffChartDeclares::PixelToLon(owners_.area, end.x());
     Config.ShowStreams = 0.0f;
     w.viewer()->viewport()->grab();
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(State.DividersZeroLat, State.DividersZeroLon,
-                                                                    State.DividersLat, State.DividersLon);
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({State.DividersZeroLat, State.DividersZeroLon},
+                                                                    {State.DividersLat, State.DividersLon});
     EXPECT_EQ(State.DividersRange, rb.rangeNm);
     EXPECT_GT(rb.bearingTrueDeg, 0.0f);
     EXPECT_LT(rb.bearingTrueDeg, 90.0f);  // up and to the right: north-east

@@ -294,7 +294,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
 
     // Point 1 at the selected time; point 2 when the boat gets there at
     // the first point's speed.
-    const double legH = CMQuorvel1::RangeBearing(lat, lon1, lat, lon2).rangeNm / owners_.route.Route[0].Speed;
+    const double legH = CMQuorvel1::RangeBearing({lat, lon1}, {lat, lon2}).rangeNm / owners_.route.Route[0].Speed;
     const Weather::WindSlot* later = slotAt(selectedUtcDays(legH));
     ASSERT_TRUE(later);
     b = recordAt(*later, lat, lon2);

@@ -344,7 +344,7 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
         const float t = static_cast<float>(now.time().hour() + now.time().minute() / 60.0);
         return QStringLiteral("ETA at Marked Point ") +
                AddHoursToTime({t, now.date().dayOfYear(), now.date().year()},
-                              RangeBearing(50.0f, -1.0f, 50.1f, -1.0f).rangeNm / 6.0f)
+                              RangeBearing({50.0f, -1.0f}, {50.1f, -1.0f}).rangeNm / 6.0f)
                    .text;
     };
     const QDateTime before = AreaClockNow(est, settings_.Config.SummerTime);

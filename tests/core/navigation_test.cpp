@@ -50,7 +50,7 @@ TEST(Navigation, RangeBearing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
-        const RangeAndBearing r = RangeBearing(c.lat1, c.lon1, c.lat2, c.lon2);
+        const RangeAndBearing r = RangeBearing({c.lat1, c.lon1}, {c.lat2, c.lon2});
         EXPECT_NEAR(r.rangeNm, c.range, 2e-3);
         EXPECT_NEAR(r.bearingTrueDeg, c.bearing, 1e-3);
     }
@@ -64,7 +64,7 @@ TEST(Navigation, BearingJustWestOfNorth)
         const double rad = trueBearing * M_PI / 180.0;
         const float dLat = static_cast<float>(std::cos(rad) / 60.0);
         const float dLon = static_cast<float>(std::sin(rad) / 60.0 / std::cos(50.0 * M_PI / 180.0));
-        return RangeBearing(50.0f, -1.0f, 50.0f + dLat, -1.0f + dLon).bearingTrueDeg;
+        return RangeBearing({50.0f, -1.0f}, {50.0f + dLat, -1.0f + dLon}).bearingTrueDeg;
     };
     EXPECT_NEAR(bearingTo(359.4), 359.4, 0.01);
     EXPECT_FLOAT_EQ(bearingTo(359.7), 0.0f);
@@ -77,31 +77,110 @@ TEST(Navigation, RouteDistance)
     EXPECT_FLOAT_EQ(RouteDistance({}), 0.0f);
     EXPECT_FLOAT_EQ(RouteDistance({{50, -1}}), 0.0f);
     const LatLonPoint a{50, -1}, b{51, -1}, c{51, 0};
-    const float ab = RangeBearing(a.Lat, a.Lon, b.Lat, b.Lon).rangeNm;
-    const float bc = RangeBearing(b.Lat, b.Lon, c.Lat, c.Lon).rangeNm;
+    const float ab = RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon}).rangeNm;
+    const float bc = RangeBearing({b.Lat, b.Lon}, {c.Lat, c.Lon}).rangeNm;
     EXPECT_FLOAT_EQ(RouteDistance({a, b, c}), ab + bc);
     EXPECT_NEAR(RouteDistance({a, b, c}), 60.0f + 37.76f, 0.01f);
 }
 
 TEST(Navigation, OffsetsAndPositions)
 {
-    const Offsets east = CourseToOffsets(90, 2);
-    EXPECT_NEAR(east.eastNm, 2.0f, 1e-6);
-    EXPECT_NEAR(east.northNm, 0.0f, 1e-6);
-    const Offsets sw = CourseToOffsets(225, 1);
-    EXPECT_NEAR(sw.eastNm, -0.7071068f, 1e-6);
-    EXPECT_NEAR(sw.northNm, -0.7071068f, 1e-6);
-    const Offsets wrapped = CourseToOffsets(-135, 1);
-    EXPECT_NEAR(wrapped.eastNm, -0.7071068f, 1e-6);
-    EXPECT_NEAR(wrapped.northNm, -0.7071068f, 1e-6);
+    const EastNorth east = CourseToComponents(90, 2);
+    EXPECT_NEAR(east.east, 2.0f, 1e-6);
+    EXPECT_NEAR(east.north, 0.0f, 1e-6);
+    const EastNorth sw = CourseToComponents(225, 1);
+    EXPECT_NEAR(sw.east, -0.7071068f, 1e-6);
+    EXPECT_NEAR(sw.north, -0.7071068f, 1e-6);
+    const EastNorth wrapped = CourseToComponents(-135, 1);
+    EXPECT_NEAR(wrapped.east, -0.7071068f, 1e-6);
+    EXPECT_NEAR(wrapped.north, -0.7071068f, 1e-6);
 
-    const LatLonPoint p = OffsetPosition(60, 0, 1, 0);
+    const LatLonPoint p = OffsetPosition({60, 0}, {1, 0}).ToLatLonPoint();
     EXPECT_FLOAT_EQ(p.Lat, 60.0f);
     EXPECT_NEAR(p.Lon, 1.0f / 30.0f, 1e-6);
-    const LatLonPoint q = OffsetPosition(50, -1, 0, -30);
+    const LatLonPoint q = OffsetPosition({50, -1}, {0, -30}).ToLatLonPoint();
     EXPECT_FLOAT_EQ(q.Lat, 49.5f);
     EXPECT_FLOAT_EQ(q.Lon, -1.0f);
     EXPECT_DOUBLE_EQ(DegToRad(180.0f), std::numbers::pi);
+}
+
+// Plane sailing: one minute of latitude is one nautical mile; the east
+// distance becomes longitude with the cosine of the starting latitude.
+TEST(OffsetPosition, FlatEarthOffsets)
+{
+    struct Case {
+        const char* name;
+        float lat, lon, east, north, newLat, newLon;
+    };
+    const Case cases[] = {
+        {"60 nm north", 50, -1, 0, 60, 51, -1},
+        {"60 nm east at 60N: cos 60 = 0.5", 60, 0, 60, 0, 60, 2},
+        {"60 nm east at the equator", 0, 0, 60, 0, 0, 1},
+        {"south and west", 10, 10, -30, -30, 9.5f, 10 - 0.5f / static_cast<float>(std::cos(10 * M_PI / 180))},
+        {"across the antimeridian, not wrapped", 0, 179.9f, 12, 0, 0, 180.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Position p = OffsetPosition({c.lat, c.lon}, {c.east, c.north});
+        EXPECT_NEAR(p.lat, c.newLat, 1e-5);
+        EXPECT_NEAR(p.lon, c.newLon, 1e-4);
+    }
+}
+
+TEST(CourseToComponents, Quadrants)
+{
+    struct Case {
+        float bearing, east, north;
+    };
+    const Case cases[] = {{0, 0, 2}, {90, 2, 0}, {180, 0, -2}, {270, -2, 0}, {45, std::sqrt(2.0f), std::sqrt(2.0f)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bearing);
+        const EastNorth v = CourseToComponents(c.bearing, 2);
+        EXPECT_NEAR(v.east, c.east, 1e-5);
+        EXPECT_NEAR(v.north, c.north, 1e-5);
+    }
+}
+
+TEST(ComponentsToCourse, CourseByQuadrantAndAxis)
+{
+    struct Case {
+        std::string_view name;
+        float x, y, direction;
+    };
+    const Case cases[] = {
+        {"north-east", 1, 1, 45},   {"south-east", 1, -1, 135}, {"south-west", -1, -1, 225},
+        {"north-west", -1, 1, 315}, {"north", 0, 5, 0},         {"south", 0, -5, 180},
+        {"east", 3, 0, 90},         {"west", -3, 0, 270},       {"zero vector", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_NEAR(ComponentsToCourse({c.x, c.y}), c.direction, 1e-4);
+        const VectorPolar v = ComponentsToPolar({c.x, c.y});
+        EXPECT_NEAR(v.directionDeg, c.direction, 1e-4);
+        EXPECT_NEAR(v.magnitude, std::hypot(c.x, c.y), 1e-6);
+    }
+    const float justWestOfNorth = ComponentsToCourse({-1e-6f, 1.0f});
+    EXPECT_GT(justWestOfNorth, 359.99f);
+    EXPECT_LE(justWestOfNorth, 360.0f);
+}
+
+TEST(ComponentsToCourse, CourseToComponentsAndBack)
+{
+    EXPECT_NEAR(CourseToComponents(90, 2).east, 2, 1e-6);
+    EXPECT_NEAR(CourseToComponents(90, 2).north, 0, 1e-6);
+    EXPECT_NEAR(CourseToComponents(-90, 2).east, -2, 1e-6);
+    EXPECT_NEAR(CourseToComponents(450, 2).east, 2, 1e-6);
+    for (float d = -720; d <= 720; d += 7.5f) {
+        SCOPED_TRACE(d);
+        const EastNorth v = CourseToComponents(d, 3.5f);
+        float back = ComponentsToCourse(v);
+        float expected = std::fmod(d, 360.0f);
+        if (expected < 0)
+            expected += 360;
+        float diff = std::fabs(back - expected);
+        diff = std::min(diff, 360 - diff);
+        EXPECT_LT(diff, 1e-3);
+    }
 }
 
 TEST(Mercator, OrdinatesAndInverse)

@@ -151,6 +151,8 @@ TEST(Reference, MercatorAgainstProj)
         const double tolerance = 2e-7 * std::max(1.0, std::fabs(y));
         EXPECT_NEAR(MathsFunctions::LatToMercator(lats[i]), y, tolerance);
         EXPECT_NEAR(MathsFunctions::LatToMercatorSin(lats[i]), y, tolerance);
+        // The double-precision ordinate agrees to PROJ's ten decimals.
+        EXPECT_NEAR(MathsFunctions::MercatorOrdinate(lats[i]), y, 1e-9 * std::max(1.0, std::fabs(y)));
         inverseInput += QStringLiteral("0 %1\n").arg(y, 0, 'f', 10);
     }
     const ToolRun inverse = RunTool(QStringLiteral("proj"), QStringList{QStringLiteral("-I")} + sphere, inverseInput);
@@ -312,11 +314,122 @@ TEST(Reference, RangeBearingAgainstRhumbSolve)
         const double refBearing = Angles::Wrap360(ref.value(0).toDouble());
         const double refRange = ref.value(1).toDouble();
         SCOPED_TRACE(input.section(QLatin1Char('\n'), int(i), int(i)).toStdString());
-        const RangeAndBearing r = RangeBearing(l.lat1, l.lon1, l.lat2, l.lon2);
+        const RangeAndBearing r = RangeBearing({l.lat1, l.lon1}, {l.lat2, l.lon2});
         EXPECT_NEAR(r.rangeNm, refRange, 2e-3 + 2e-4 * refRange);
         if (std::nearbyint(refBearing) >= 360.0)
             EXPECT_NEAR(Angles::Wrap180(r.bearingTrueDeg), 0.0, 0.51);
         else if (refRange > 0.1)
             EXPECT_NEAR(Angles::Wrap180(r.bearingTrueDeg - refBearing), 0.0, 0.02);
+    }
+}
+
+// Plane sailing over the length of a calculation step (up to 5 nm) against
+// rhumb lines on the same sphere: the course is split into east and north
+// parts and the start moved by them. Plane sailing takes the departure at
+// the start latitude, so its miss grows with the square of the step and
+// the tangent of the latitude.
+TEST(Reference, OffsetPositionAgainstRhumbSolve)
+{
+    struct Step {
+        double lat, lon, courseDeg, lengthNm;
+    };
+    std::vector<Step> steps;
+    QString input;
+    QRandomGenerator rng(1569);
+    for (int i = 0; i < 400; ++i) {
+        Step s;
+        s.lat = rng.generateDouble() * 140.0 - 70.0;
+        s.lon = rng.generateDouble() * 360.0 - 180.0;
+        // Courses and lengths as stored (32 bits), so that the reference
+        // answers the question the program asks.
+        s.courseDeg = float(rng.generateDouble() * 360.0);
+        s.lengthNm = float(rng.generateDouble() * 5.0);
+        steps.push_back(s);
+        input += QStringLiteral("%1 %2 %3 %4\n")
+                     .arg(s.lat, 0, 'f', 12)
+                     .arg(s.lon, 0, 'f', 12)
+                     .arg(s.courseDeg, 0, 'f', 12)
+                     .arg(s.lengthNm, 0, 'f', 12);
+    }
+    const double radiusNm = 21600.0 / (2.0 * M_PI);
+    const ToolRun run = RunTool(QStringLiteral("RhumbSolve"),
+                                {QStringLiteral("-e"), QString::number(radiusNm, 'f', 12), QStringLiteral("0"),
+                                 QStringLiteral("-p"), QStringLiteral("9")},
+                                input);
+    if (!run.found)
+        QUORVEL_REFERENCE_MISSING("RhumbSolve", "geographiclib-tools");
+    const QStringList lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), qsizetype(steps.size())) << run.err.toStdString();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        const QStringList ref = lines[qsizetype(i)].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        SCOPED_TRACE(input.section(QLatin1Char('\n'), int(i), int(i)).toStdString());
+        const Position p = OffsetPosition({s.lat, s.lon}, CourseToComponents(s.courseDeg, s.lengthNm));
+        // The miss in nautical miles, worked in double precision here.
+        const double northNm = (p.lat - ref.value(0).toDouble()) * 60.0;
+        const double eastNm =
+            Angles::Wrap180(p.lon - ref.value(1).toDouble()) * 60.0 * std::cos(Angles::DegToRad(p.lat));
+        const double tolerance = 1e-5 + s.lengthNm * s.lengthNm * std::fabs(std::tan(Angles::DegToRad(s.lat))) / 5000.0;
+        EXPECT_LT(std::hypot(northNm, eastNm), tolerance);
+    }
+}
+
+// Range and bearing over legs of 2 to 30 nm against great circles on the
+// same sphere: over such a leg the great circle's mean azimuth is the rhumb
+// bearing and its length the rhumb distance, to well within what the
+// program shows (a tenth of a mile, a degree).
+TEST(Reference, RangeBearingAgainstGeodSolve)
+{
+    struct Leg {
+        float lat1, lon1, lat2, lon2;
+    };
+    std::vector<Leg> legs;
+    QString input;
+    QRandomGenerator rng(1884);
+    for (int i = 0; i < 400; ++i) {
+        Leg l;
+        l.lat1 = float(rng.generateDouble() * 140.0 - 70.0);
+        l.lon1 = float(rng.generateDouble() * 360.0 - 180.0);
+        const double lengthNm = 2.0 + rng.generateDouble() * 28.0;
+        const double course = rng.generateDouble() * 2.0 * M_PI;
+        l.lat2 = l.lat1 + float(lengthNm * std::cos(course) / 60.0);
+        l.lon2 = l.lon1 + float(lengthNm * std::sin(course) / 60.0 / std::cos(l.lat1 * M_PI / 180.0));
+        // Some legs cross the 180th meridian, written the way a chart gives them.
+        if (l.lon2 > 180.0f)
+            l.lon2 -= 360.0f;
+        if (l.lon2 < -180.0f)
+            l.lon2 += 360.0f;
+        legs.push_back(l);
+        input += QStringLiteral("%1 %2 %3 %4\n")
+                     .arg(double(l.lat1), 0, 'f', 9)
+                     .arg(double(l.lon1), 0, 'f', 9)
+                     .arg(double(l.lat2), 0, 'f', 9)
+                     .arg(double(l.lon2), 0, 'f', 9);
+    }
+    const double radiusNm = 21600.0 / (2.0 * M_PI);
+    const ToolRun run = RunTool(QStringLiteral("GeodSolve"),
+                                {QStringLiteral("-i"), QStringLiteral("-e"), QString::number(radiusNm, 'f', 12),
+                                 QStringLiteral("0"), QStringLiteral("-p"), QStringLiteral("9")},
+                                input);
+    if (!run.found)
+        QUORVEL_REFERENCE_MISSING("GeodSolve", "geographiclib-tools");
+    const QStringList lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), qsizetype(legs.size())) << run.err.toStdString();
+    for (size_t i = 0; i < legs.size(); ++i) {
+        const Leg& l = legs[i];
+        const QStringList ref = lines[qsizetype(i)].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const double azi1 = ref.value(0).toDouble(), azi2 = ref.value(1).toDouble();
+        const double meanAzimuth = Angles::Wrap360(azi1 + Angles::Wrap180(azi2 - azi1) / 2.0);
+        const double refRange = ref.value(2).toDouble();
+        SCOPED_TRACE(input.section(QLatin1Char('\n'), int(i), int(i)).toStdString());
+        const RangeAndBearing r = RangeBearing(Position{l.lat1, l.lon1}, Position{l.lat2, l.lon2});
+        EXPECT_NEAR(r.rangeNm, refRange, 1e-3 + 1e-5 * refRange);
+        EXPECT_NEAR(Range({l.lat1, l.lon1}, {l.lat2, l.lon2}), r.rangeNm, 0.0);
+        // Positions are 32-bit: a few ten-thousandths of a mile at each end.
+        // A bearing that would show as 360 is given as 0.
+        if (std::nearbyint(meanAzimuth) >= 360.0)
+            EXPECT_EQ(r.bearingTrueDeg, 0.0f);
+        else
+            EXPECT_NEAR(Angles::Wrap180(r.bearingTrueDeg - meanAzimuth), 0.0, 0.02);
     }
 }

@@ -78,7 +78,7 @@ std::optional<std::pair<double, double>> RhumbDirect(double lat, double lon, dou
 
 double DistanceNm(double lat1, double lon1, double lat2, double lon2)
 {
-    return CMQuorvel1::RangeBearing(float(lat1), float(lon1), float(lat2), float(lon2)).rangeNm;
+    return CMQuorvel1::RangeBearing({float(lat1), float(lon1)}, {float(lat2), float(lon2)}).rangeNm;
 }
 
 }  // namespace
@@ -231,9 +231,9 @@ TEST(CourseOverGround, SampleAreaTracksAgreeWithFineSteps)
         for (int k = 1; k < 37; ++k) {
             const StreamStep& a = coarse.WorkStreamSteps[k - 1];
             const StreamStep& b = coarse.WorkStreamSteps[k];
-            const auto va = CMQuorvel1::CourseToOffsets(a.Direction, a.Rate);
-            const auto vb = CMQuorvel1::CourseToOffsets(b.Direction, b.Rate);
-            changed += std::hypot(vb.eastNm - va.eastNm, vb.northNm - va.northNm);
+            const auto va = CMQuorvel1::CourseToComponents(a.Direction, a.Rate);
+            const auto vb = CMQuorvel1::CourseToComponents(b.Direction, b.Rate);
+            changed += std::hypot(vb.east - va.east, vb.north - va.north);
             const CogPoint& p = coarse.CogPoints[k];
             const CogPoint& q = fine.WorkCogPoints[k * 10];
             EXPECT_LT(DistanceNm(p.Lat, p.Lon, q.Lat, q.Lon), h * changed + 0.05) << "point " << k;

@@ -166,7 +166,7 @@ TEST(DiveRoute, LegPointsLieAlongTheRhumbLine)
     auto route = PassageFixtures::MakeRoute({{50.0f, -1.0f, "A", 5}, {50.2f, -0.7f, "B", 5}});
     CalculationLists lists;
     CalculateDiveRoute(area.field, route, Moment{9.0f, 156, 2026}, PassageSettings{}, lists);
-    const auto rb = CMQuorvel1::RangeBearing(50.0f, -1.0f, 50.2f, -0.7f);
+    const auto rb = CMQuorvel1::RangeBearing({50.0f, -1.0f}, {50.2f, -0.7f});
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("RhumbSolve"));
     if (exe.isEmpty())
         QUORVEL_REFERENCE_MISSING("RhumbSolve", "geographiclib-tools");
@@ -185,8 +185,9 @@ TEST(DiveRoute, LegPointsLieAlongTheRhumbLine)
     ASSERT_EQ(lines.size(), steps);
     for (int k = 0; k < steps; ++k) {
         const QStringList f = lines[k].split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const double d = CMQuorvel1::RangeBearing(lists.CogPoints[k].Lat, lists.CogPoints[k].Lon, f[0].toFloat(),
-                                                  f[1].toFloat()).rangeNm;
+        const double d =
+            CMQuorvel1::RangeBearing({lists.CogPoints[k].Lat, lists.CogPoints[k].Lon}, {f[0].toFloat(), f[1].toFloat()})
+                .rangeNm;
         EXPECT_LT(d, 2e-3 + 2e-4 * (k * 5.0 * 5 / 60)) << "point " << k;
     }
 }

@@ -72,7 +72,7 @@ TEST(OptimumDepartureTest, EveryDepartureOfTheDayMatchesTheClosedForm)
     Streams::StreamField field({TurningDiamond()}, port);
     const float endLon = -1.0f + static_cast<float>(14.0 / (60.0 * std::cos(50.0 * M_PI / 180.0)));
     auto route = PassageFixtures::MakeRoute({{50.0f, -1.0f, "West", 5}, {50.0f, endLon, "East", 5}});
-    ASSERT_NEAR(CMQuorvel1::RangeBearing(50, -1, 50, endLon).rangeNm, 14.0f, 0.01f);
+    ASSERT_NEAR(CMQuorvel1::RangeBearing({50, -1}, {50, endLon}).rangeNm, 14.0f, 0.01f);
     OptimumInput in;
     in.slot = 5;
     in.day = kDay;

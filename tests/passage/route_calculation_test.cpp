@@ -7,7 +7,7 @@
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "streams/position_offset.h"
+#include "core/navigation.h"
 #include "streams/stream_fixtures.h"
 #include "support/recorder.h"
 
@@ -91,7 +91,7 @@ TEST(RouteCalculationTest, TheResultsOfAThreeLegRoute)
     double total = 0;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const auto rb = CMQuorvel1::RangeBearing(route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon);
+        const auto rb = CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, {route[i + 1].Lat, route[i + 1].Lon});
         EXPECT_NEAR(route[i].PassageTime, rb.rangeNm / route[i].Speed, 0.01);
         EXPECT_TRUE(route[i].DestinationReached);
         EXPECT_GT(route[i].TrackCount, 0);
@@ -156,7 +156,8 @@ TEST(RouteCalculationTest, EachLegsMagneticCourseIsItsTrueCourseLessTheVariation
         for (int i = 0; i + 1 < route.size(); ++i) {
             SCOPED_TRACE(i);
             const float trueDeg =
-                CMQuorvel1::RangeBearing(route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon).bearingTrueDeg;
+                CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, {route[i + 1].Lat, route[i + 1].Lon})
+                    .bearingTrueDeg;
             const double magnetic = std::fmod(trueDeg - variation + 720.0, 360.0);
             // The same angle, whichever side of north it is written on.
             const double off = std::remainder(route[i].CourseToSteer - magnetic, 360.0);
@@ -235,7 +236,7 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
     while (path.size() < 5) {
         QVector<int> ring;
         for (int i = 0; i < d.size(); ++i) {
-            const float r = Streams::Geo::Range(d[path.last()].lat, d[path.last()].Lon, d[i].lat, d[i].Lon);
+            const float r = CMQuorvel1::Range({d[path.last()].lat, d[path.last()].Lon}, {d[i].lat, d[i].Lon});
             if (r >= 4 && r <= 12 && !path.contains(i))
                 ring << i;
         }
@@ -270,7 +271,7 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
         double lat = original[i].Lat, lon = original[i].Lon;
         double best = 1e9, bestT = 0;
         for (int k = 0; k < 20000; ++k) {
-            const double dist = Streams::Geo::Range(static_cast<float>(lat), static_cast<float>(lon), endLat, endLon);
+            const double dist = CMQuorvel1::Range({static_cast<float>(lat), static_cast<float>(lon)}, {endLat, endLon});
             if (dist < best) {
                 best = dist;
                 bestT = k * h;

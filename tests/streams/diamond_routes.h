@@ -4,7 +4,7 @@
 // start. For the passage tests and benchmarks.
 #include "core/route_records.h"
 #include "streams/stream_types.h"
-#include "streams/position_offset.h"
+#include "core/navigation.h"
 
 #include <QString>
 #include <QVector>
@@ -16,7 +16,7 @@ namespace StreamFixtures {
 
 inline bool WithinLegReach(const Streams::Diamond& from, const Streams::Diamond& to)
 {
-    const float r = Streams::Geo::Range(from.lat, from.Lon, to.lat, to.Lon);
+    const float r = CMQuorvel1::Range({from.lat, from.Lon}, {to.lat, to.Lon});
     return r >= 4.0f && r <= 12.0f;
 }
 

@@ -13,8 +13,9 @@
 
 using namespace GeoTiffChartDeclares;
 using namespace StreamFixtures;
-using Streams::Geo::Range;
-using Streams::Geo::RangeBearing;
+using CMQuorvel1::EastNorth;
+using CMQuorvel1::Range;
+using CMQuorvel1::RangeBearing;
 
 namespace {
 
@@ -25,10 +26,10 @@ LegRequest LegFrom(float lat, float lon, float rangeNm, float bearingDeg, float 
     LegRequest leg;
     leg.startLat = lat;
     leg.startLon = lon;
-    const Components c = BearingToComponents(bearingDeg, rangeNm);
+    const EastNorth c = CMQuorvel1::CourseToComponents(bearingDeg, rangeNm);
     // Place the end so that the program's own range and bearing give the
     // asked ones (mid-latitude plane sailing).
-    leg.endLat = lat + c.north / 60.0f;
+    leg.endLat = lat + static_cast<float>(c.north) / 60.0f;
     const double meanLat = (lat + leg.endLat) / 2.0 * kRad;
     leg.endLon = lon + static_cast<float>(c.east / 60.0 / std::cos(meanLat));
     leg.speedKn = speedKn;
@@ -52,17 +53,17 @@ float SimulateClosestApproach(StreamField& field, const LegRequest& leg, float h
 {
     float lat = leg.startLat, lon = leg.startLon;
     Moment t = leg.departure;
-    const float r = Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon);
-    const Components boat = BearingToComponents(headingDeg, leg.speedKn * stepH);
-    float best = Range(lat, lon, leg.endLat, leg.endLon);
-    for (int i = 0; i < 100000 && Range(leg.startLat, leg.startLon, lat, lon) < 2 * r; ++i) {
+    const float r = Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon});
+    const EastNorth boat = CMQuorvel1::CourseToComponents(headingDeg, leg.speedKn * stepH);
+    float best = Range({lat, lon}, {leg.endLat, leg.endLon});
+    for (int i = 0; i < 100000 && Range({leg.startLat, leg.startLon}, {lat, lon}) < 2 * r; ++i) {
         const Streams::StreamAtPosition s = field.At(lat, lon, t);
-        const Components drift = BearingToComponents(s.setTrueDeg, s.rateKn * stepH);
-        const MovedPosition next = MovePosition(lat, lon, boat.east + drift.east, boat.north + drift.north);
-        lat = next.lat;
-        lon = next.lon;
+        const EastNorth drift = CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn * stepH);
+        const LatLonPoint next = CMQuorvel1::OffsetPosition({lat, lon}, boat + drift).ToLatLonPoint();
+        lat = next.Lat;
+        lon = next.Lon;
         t = Moments::AddHours(t, stepH);
-        best = std::min(best, Range(lat, lon, leg.endLat, leg.endLon));
+        best = std::min(best, Range({lat, lon}, {leg.endLat, leg.endLon}));
     }
     return best;
 }
@@ -257,7 +258,7 @@ TEST(PassageEngine, PointsCarryTheirTimesAcrossMidnightAndTheNewYear)
         // is at the time it carries, 5 minutes a step.
         for (int k = 1; k < lists.CogPoints.size(); ++k) {
             const CogPoint& p = lists.CogPoints[k];
-            const float run = Range(leg.startLat, leg.startLon, p.Lat, p.Lon);
+            const float run = Range({leg.startLat, leg.startLon}, {p.Lat, p.Lon});
             const float expected = 23.5f + run / 5.0f;
             EXPECT_NEAR(p.Time, expected >= 24.0f ? expected - 24.0f : expected, 1e-4f) << k;
             EXPECT_NEAR(p.Time, std::fmod(23.5f + k * 5.0f / 60.0f, 24.0f), 1e-4f) << k;
@@ -339,7 +340,7 @@ TEST(PassageEngine, TrackBeginsAtTheFirstLegsStartAndFollowsOn)
     EXPECT_EQ(start.Year, first.departure.year);
     const int afterFirst = lists.CogPoints.size();
     EXPECT_EQ(afterFirst, r1.stepCount + 1);
-    EXPECT_LE(Range(lists.CogPoints.back().Lat, lists.CogPoints.back().Lon, first.endLat, first.endLon),
+    EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, {first.endLat, first.endLon}),
               settings.errorCircleNm);
 
     LegRequest second = LegFrom(first.endLat, first.endLon, 6, 300, 5);
@@ -349,7 +350,7 @@ TEST(PassageEngine, TrackBeginsAtTheFirstLegsStartAndFollowsOn)
     EXPECT_EQ(lists.CogPoints[0], start) << "the second leg leaves the start alone";
     EXPECT_EQ(lists.CogPoints.size(), afterFirst + r2.stepCount);
     EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
-    EXPECT_LE(Range(lists.CogPoints.back().Lat, lists.CogPoints.back().Lon, second.endLat, second.endLon),
+    EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, {second.endLat, second.endLon}),
               settings.errorCircleNm);
     const auto hours = [](const CogPoint& p) { return p.Day * 24.0 + p.Time; };
     for (int k = 1; k < lists.CogPoints.size(); ++k)

@@ -5,7 +5,7 @@
 #include "core/moment.h"
 #include "support/reference_tools.h"
 #include "streams/passage_engine.h"
-#include "streams/position_offset.h"
+#include "core/navigation.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ inline Run Steer(Streams::StreamField& field, const GeoTiffChartDeclares::LegReq
         x = (lon - endLon) * 60.0 * std::cos((lat + endLat) / 2.0 * kRad);
         y = (lat - endLat) * 60.0;
     };
-    const double legNm = Streams::Geo::Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon);
+    const double legNm = CMQuorvel1::Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon});
     double lat = leg.startLat, lon = leg.startLon;
     Run best;
     const int maxSteps = static_cast<int>(48.0 / kStepH);
@@ -76,8 +76,8 @@ inline Run Steer(Streams::StreamField& field, const GeoTiffChartDeclares::LegReq
         }
         lat = nextLat;
         lon = nextLon;
-        const double fromStart = Streams::Geo::Range(leg.startLat, leg.startLon, static_cast<float>(lat),
-                                                     static_cast<float>(lon));
+        const double fromStart =
+            CMQuorvel1::Range({leg.startLat, leg.startLon}, {static_cast<float>(lat), static_cast<float>(lon)});
         if (fromStart >= 2.0 * legNm || std::hypot(x1, y1) > best.missNm + 1.0)
             break;
     }
@@ -96,7 +96,7 @@ struct Solution {
 inline std::optional<Solution> Solve(Streams::StreamField& field, const GeoTiffChartDeclares::LegRequest& leg)
 {
     const double rhumb =
-        Streams::Geo::RangeBearing(leg.startLat, leg.startLon, leg.endLat, leg.endLon).bearingTrueDeg;
+        CMQuorvel1::RangeBearing({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon}).bearingTrueDeg;
     // Turning to starboard moves the track right and the waypoint to its
     // left: the signed miss grows with the heading.
     double lo = rhumb, hi = rhumb;
@@ -137,7 +137,7 @@ inline std::optional<Solution> Solve(Streams::StreamField& field, const GeoTiffC
         }
     }
     r = Steer(field, leg, h);
-    return Solution{Streams::Geo::NormaliseBearing(static_cast<float>(h)), r.timeH, r.missNm};
+    return Solution{CMQuorvel1::NormalisedSet(static_cast<float>(h)), r.timeH, r.missNm};
 }
 
 }  // namespace PassageReference
@@ -188,7 +188,7 @@ TEST(SampleAreaPassages, CourseAndTimeAgreeWithTenSecondSteps)
     std::vector<std::pair<int, int>> routes;
     while (routes.size() < 72) {
         const int a = pick(rng), b = pick(rng);
-        const float r = Streams::Geo::Range(d[a].lat, d[a].Lon, d[b].lat, d[b].Lon);
+        const float r = CMQuorvel1::Range({d[a].lat, d[a].Lon}, {d[b].lat, d[b].Lon});
         if (r >= 1.0f && r <= 20.0f)
             routes.emplace_back(a, b);
     }
@@ -224,7 +224,8 @@ TEST(SampleAreaPassages, CourseAndTimeAgreeWithTenSecondSteps)
                     EXPECT_TRUE(r.destinationReached);
                     // Ten steps of still water at most: a fair stream may
                     // bring the waypoint a few steps sooner.
-                    const float stillWaterH = Streams::Geo::Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon) / speed;
+                    const float stillWaterH =
+                        CMQuorvel1::Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon}) / speed;
                     EXPECT_LE(r.stepHours, stillWaterH / 10.0f * 1.0001f);
                     ASSERT_GE(lists.CogPoints.size(), 2);
                     const CogPoint& first = lists.CogPoints.front();
@@ -233,7 +234,8 @@ TEST(SampleAreaPassages, CourseAndTimeAgreeWithTenSecondSteps)
                     EXPECT_EQ(first.Time, leg.departure.timeH);
                     EXPECT_EQ(first.Day, leg.departure.dayOfYear);
                     const CogPoint& last = lists.CogPoints.back();
-                    EXPECT_LE(Streams::Geo::Range(last.Lat, last.Lon, leg.endLat, leg.endLon), settings.errorCircleNm);
+                    EXPECT_LE(CMQuorvel1::Range({last.Lat, last.Lon}, {leg.endLat, leg.endLon}),
+                              settings.errorCircleNm);
                     EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
                 }
     const double courseRms = std::sqrt(courseSq / compared);
@@ -262,7 +264,7 @@ TEST(SampleAreaPassages, ShortLegMeetsTheStreamsAlongIt)
     CalculationLists lists;
     lists.ClearDisplayed();
     const PassageResult r = CalculateRouteWithStreams(area.field(), leg, PassageSettings{}, lists);
-    const float stillWaterH = Streams::Geo::Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon) / leg.speedKn;
+    const float stillWaterH = CMQuorvel1::Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon}) / leg.speedKn;
     EXPECT_NEAR(r.stepHours, stillWaterH / 10.0f, 1e-6f);
     EXPECT_LE(std::fabs(AngleDiff(r.courseToSteerDeg, fine->headingDeg)), 0.3);
     EXPECT_NEAR(r.legTimeH * 60.0, fine->timeH * 60.0, 0.25);
@@ -339,7 +341,7 @@ TEST(SampleAreaPassages, SlowBoatSweptBackIsFollowedUntilTheStreamBringsItBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const LegRequest leg = Leg(c.lat0, c.lon0, c.lat1, c.lon1, 2.0f, kSpringDay, c.departureH);
-        const float legNm = Streams::Geo::Range(leg.startLat, leg.startLon, leg.endLat, leg.endLon);
+        const float legNm = CMQuorvel1::Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon});
         CalculationLists lists;
         lists.ClearDisplayed();
         const PassageResult r = CalculateRouteWithStreams(area.field(), leg, PassageSettings{}, lists);
@@ -348,7 +350,7 @@ TEST(SampleAreaPassages, SlowBoatSweptBackIsFollowedUntilTheStreamBringsItBack)
         EXPECT_LE(r.legTimeH, kTidalCycleH);
         double farthest = 0;
         for (const CogPoint& p : lists.CogPoints)
-            farthest = std::max<double>(farthest, Streams::Geo::Range(leg.startLat, leg.startLon, p.Lat, p.Lon));
+            farthest = std::max<double>(farthest, CMQuorvel1::Range({leg.startLat, leg.startLon}, {p.Lat, p.Lon}));
         EXPECT_GT(farthest, 2.0 * legNm) << "the boat was swept back beyond twice the leg length";
 
         // The engine's heading, stepped a minute at a time, reaches the

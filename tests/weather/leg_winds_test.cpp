@@ -357,7 +357,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
         SCOPED_TRACE(c.name);
         legWinds = {};
         QVector<RouteLeg> route = legOn(102.0f);
-        ASSERT_NEAR(CMQuorvel1::RangeBearing(route[0].Lat, route[0].Lon, route[1].Lat, route[1].Lon).bearingTrueDeg,
+        ASSERT_NEAR(CMQuorvel1::RangeBearing({route[0].Lat, route[0].Lon}, {route[1].Lat, route[1].Lon}).bearingTrueDeg,
                     102.0f, 0.1f);
         c.setSpeeds(route);
         EXPECT_FLOAT_EQ(legWinds[0].WindDirection, c.legWindDir);

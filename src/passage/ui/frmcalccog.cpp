@@ -187,7 +187,7 @@ std::pair<QString, QString> frmCalcCOG::DestinationTexts() const { return {txtde
 
 void frmCalcCOG::ProposeHeadingAndDuration(float lat1, float lon1, float lat2, float lon2, float speed)
 {
-    const auto rb = CMQuorvel1::RangeBearing(lat1, lon1, lat2, lon2);
+    const auto rb = CMQuorvel1::RangeBearing({lat1, lon1}, {lat2, lon2});
     // The heading box takes 0 to 360: a bearing just west of north shows
     // as 360, as the navigator steers it.
     const double dLon = Angles::Wrap180(double(lon2) - lon1) * std::cos(Angles::DegToRad((double(lat1) + lat2) / 2));

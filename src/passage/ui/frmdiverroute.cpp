@@ -105,7 +105,7 @@ void frmDiverRoute::Form_Load()
     for (qsizetype i = 0; i + 1 < r.size(); ++i) {
         const RouteLeg& a = r[i];
         const RouteLeg& b = r[i + 1];
-        const auto rb = CMQuorvel1::RangeBearing(a.Lat, a.Lon, b.Lat, b.Lon);
+        const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
         total += rb.rangeNm;
         List1->addItem(QStringLiteral("From\t  : ") + CMQuorvel1::LatitudeToText(a.Lat) + QLatin1Char(',') +
                        CMQuorvel1::LongitudeToText(a.Lon) + QStringLiteral("   ") + a.StartName.trimmed());

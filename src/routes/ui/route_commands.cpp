@@ -219,7 +219,7 @@ void RouteInteraction::ShowLegs()
     for (qsizetype i = 0; i + 1 < route.size(); ++i) {
         const RouteLeg& a = route[i];
         const RouteLeg& b = route[i + 1];
-        const auto rb = CMQuorvel1::RangeBearing(a.Lat, a.Lon, b.Lat, b.Lon);
+        const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
         legs->addItem(QStringLiteral("From   :") + LatitudeToText(a.Lat) + QStringLiteral(",") +
                       LongitudeToText(a.Lon) + QStringLiteral("   ") + a.StartName.trimmed());
         legs->addItem(QStringLiteral("To      :") + LatitudeToText(b.Lat) + QStringLiteral(" , ") +
@@ -432,7 +432,8 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
             if (!hasName(waypoints[i]))
                 continue;
             const float r =
-                CMQuorvel1::RangeBearing(state.CursorLat, state.CursorLon, waypoints[i].Lat, waypoints[i].Lon).rangeNm;
+                CMQuorvel1::RangeBearing({state.CursorLat, state.CursorLon}, {waypoints[i].Lat, waypoints[i].Lon})
+                    .rangeNm;
             if (r < bestRange) {
                 bestRange = r;
                 best = static_cast<int>(i);
@@ -449,10 +450,9 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
     if (state.RouteDragMode && !state.DividersMode) {
         if (!DragLocked) {
             const std::optional<int> n = RouteEditing::NearestRoutePoint(route, state.CursorLat, state.CursorLon);
-            state.DragInProgress =
-                n && CMQuorvel1::RangeBearing(route.Route[*n].Lat, route.Route[*n].Lon, state.CursorLat,
-                                              state.CursorLon)
-                             .rangeNm < 1.0f;
+            state.DragInProgress = n && CMQuorvel1::RangeBearing({route.Route[*n].Lat, route.Route[*n].Lon},
+                                                                 {state.CursorLat, state.CursorLon})
+                                                .rangeNm < 1.0f;
             if (state.DragInProgress)
                 state.HighlightRoutePoint = static_cast<int16_t>(*n);
         }
@@ -494,8 +494,8 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
     if (state.DividersMode) {
         state.DividersLat = state.CursorLat;
         state.DividersLon = state.CursorLon;
-        const auto rb =
-            CMQuorvel1::RangeBearing(state.DividersZeroLat, state.DividersZeroLon, state.CursorLat, state.CursorLon);
+        const auto rb = CMQuorvel1::RangeBearing({state.DividersZeroLat, state.DividersZeroLon},
+                                                 {state.CursorLat, state.CursorLon});
         state.DividersRange = rb.rangeNm;
         state.DividersBearing = rb.bearingTrueDeg;
         widgets_.dividers->setVisible(true);
@@ -574,7 +574,7 @@ void RouteInteraction::markAtCursor()
     for (qsizetype i = 0; i < waypoints.size(); ++i) {
         if (!hasName(waypoints[i]))
             continue;
-        if (CMQuorvel1::RangeBearing(waypoints[i].Lat, waypoints[i].Lon, state.CursorLat, state.CursorLon).rangeNm <
+        if (CMQuorvel1::RangeBearing({waypoints[i].Lat, waypoints[i].Lon}, {state.CursorLat, state.CursorLon}).rangeNm <
             search) {
             state.HighlightLat = waypoints[i].Lat;
             state.HighlightLon = waypoints[i].Lon;
@@ -589,7 +589,8 @@ void RouteInteraction::markAtCursor()
     int mode = 3;
     state.HighlightOn = false;
     for (qsizetype i = 0; i < route.size(); ++i) {
-        if (CMQuorvel1::RangeBearing(route[i].Lat, route[i].Lon, state.CursorLat, state.CursorLon).rangeNm < search) {
+        if (CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, {state.CursorLat, state.CursorLon}).rangeNm <
+            search) {
             state.HighlightLat = route[i].Lat;
             state.HighlightLon = route[i].Lon;
             state.HighlightOn = true;
@@ -653,7 +654,7 @@ void RouteInteraction::deleteAtCursor()
             wp = state.HighlightWaypoint;
         for (qsizetype i = 0; !wp && i < waypoints.size(); ++i)
             if (hasName(waypoints[i]) &&
-                CMQuorvel1::RangeBearing(waypoints[i].Lat, waypoints[i].Lon, state.CursorLat, state.CursorLon)
+                CMQuorvel1::RangeBearing({waypoints[i].Lat, waypoints[i].Lon}, {state.CursorLat, state.CursorLon})
                         .rangeNm < config.SearchCircle)
                 wp = static_cast<int>(i);
         if (!point && !wp) {

@@ -19,7 +19,7 @@ int FindStationNear(const QVector<TidePorts::PortHeader>& ports, float lat, floa
     for (int i = 0; i < ports.size(); ++i) {
         if (!ports[i].usable)
             continue;
-        if (CMQuorvel1::RangeBearing(lat, lon, ports[i].Lat, ports[i].Lon).rangeNm < searchNm)
+        if (CMQuorvel1::RangeBearing({lat, lon}, {ports[i].Lat, ports[i].Lon}).rangeNm < searchNm)
             found = i + 1;
     }
     return found;

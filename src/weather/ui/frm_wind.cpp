@@ -256,8 +256,8 @@ void frmWind::Form_Load()
 
     if (routeState_.CurrentLeg.Lon != 0) {
         const auto rb =
-            CMQuorvel1::RangeBearing(routeState_.CurrentLeg.Lat, routeState_.CurrentLeg.Lon,
-                                     routeState_.CurrentLeg.LastGoodLat, routeState_.CurrentLeg.LastGoodLon);
+            CMQuorvel1::RangeBearing({routeState_.CurrentLeg.Lat, routeState_.CurrentLeg.Lon},
+                                     {routeState_.CurrentLeg.LastGoodLat, routeState_.CurrentLeg.LastGoodLon});
         txtHeading->setText(CMQuorvel1::FormatBearing(rb.bearingTrueDeg));
     }
     fillLegs();
@@ -383,7 +383,7 @@ void frmWind::List1_DblClick()
         return;
     const RouteLeg& a = routeState_.Route[leg - 1];
     const RouteLeg& b = routeState_.Route[leg];
-    const auto rb = CMQuorvel1::RangeBearing(a.Lat, a.Lon, b.Lat, b.Lon);
+    const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
     txtHeading->setText(CMQuorvel1::FormatBearing(rb.bearingTrueDeg));
     const Polars::BoatSpeedResult r =
         Polars::CalcRouteElement(lblBoat->text().isEmpty() ? nullptr : Polars::Service().Table(),

@@ -31,7 +31,7 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
         for (int i = 0; i < area.WreckList.size(); ++i) {
             const ReadDataBases::WreckListEntry& w = area.WreckList[i];
             const float nm =
-                CMQuorvel1::RangeBearing(state.CursorLat, state.CursorLon, w.latitude, w.longitude).rangeNm;
+                CMQuorvel1::RangeBearing({state.CursorLat, state.CursorLon}, {w.latitude, w.longitude}).rangeNm;
             ranges[i] = nm;
             if (nm < best) {
                 best = nm;

@@ -75,7 +75,7 @@ protected:
     // and speed.
     void vessel(uint32_t mmsi, float eastNm, float northNm, float cog, float sog, int type = 1)
     {
-        const LatLonPoint p = CMQuorvel1::OffsetPosition(kOwnLat, kOwnLon, eastNm, northNm);
+        const LatLonPoint p = CMQuorvel1::OffsetPosition({kOwnLat, kOwnLon}, {eastNm, northNm}).ToLatLonPoint();
         list.UpdateTargetPosition(type, mmsi, p.Lat, p.Lon, cog, sog, 0);
     }
     // The own vessel stopped at its position, GPS on with a valid fix.

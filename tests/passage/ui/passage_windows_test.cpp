@@ -18,7 +18,7 @@
 #include "passage/ui/passage_windows.h"
 #include "routes/route_editing.h"
 #include "streams/program_streams.h"
-#include "streams/position_offset.h"
+#include "core/navigation.h"
 #include "streams/diamond_routes.h"
 #include "streams/stream_fixtures.h"
 #include "support/gui_app.h"
