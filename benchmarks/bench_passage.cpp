@@ -38,9 +38,7 @@ double RunRoute(StreamField& field, const std::vector<int>& route, CalculationLi
         leg.endLat = d[route[i + 1]].lat;
         leg.endLon = d[route[i + 1]].Lon;
         leg.speedKn = 5.0f;
-        leg.departureTimeH = t.timeH;
-        leg.departureDay = t.dayOfYear;
-        leg.departureYear = t.year;
+        leg.departure = Moment{t.timeH, t.dayOfYear, t.year};
         const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
         t = Moments::AddHours(t, r.legTimeH);
     }
@@ -141,9 +139,7 @@ void BM_SlowBoatLeg(benchmark::State& state)
         leg.endLon = -70.650f;
     }
     leg.speedKn = 2.0f;
-    leg.departureTimeH = 18.0f;
-    leg.departureDay = 196;
-    leg.departureYear = 2026;
+    leg.departure = Moment{18.0f, 196, 2026};
     CalculationLists lists;
     PassageResult r;
     for (auto _ : state) {

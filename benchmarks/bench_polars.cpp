@@ -32,7 +32,7 @@ constexpr double kOpenBudgetMs = 100.0;
 
 struct Sample {
     bool ok = false;
-    LegWindPlan::Start start;
+    Moment start;
     QVector<RouteLeg> route;
 };
 
@@ -64,7 +64,7 @@ const Sample& sample()
             maxLon -= 360;
         }
         const QDate first = QDate(2000, 1, 1).addDays(static_cast<int>(data.times.front().time) + 1);
-        out.start = {first.dayOfYear(), first.year(), 12.0f};
+        out.start = {12.0f, first.dayOfYear(), first.year()};
         for (int i = 0; i <= 100; ++i) {
             RouteLeg p;
             const float t = (i % 20) / 19.0f;

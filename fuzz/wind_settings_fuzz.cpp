@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     source.manualDir = CMQuorvel1::LeadingNumber(wind->TrueWindDir).value_or(0.0f);
     source.storedSpeed = source.manualSpeed;
     source.storedDir = source.manualDir;
-    const LegWindPlan::Start start{196, 2026, 18.0f};
-    const LegWindPlan::Lookup forecast = [&](float, float, int, int, float) {
+    const Moment start{18.0f, 196, 2026};
+    const LegWindPlan::Lookup forecast = [&](float, float, const Moment&) {
         SmartMet::WindAt at;
         at.status = SmartMet::WindAt::Status::Found;
         at.speedKn = source.storedSpeed;

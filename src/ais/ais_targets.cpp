@@ -56,8 +56,8 @@ std::optional<Drift> ProgramStreamAt(const SettingsState& settings, float lat, f
     if (!settings.Config.UseTides)
         return std::nullopt;
     const ProgramState& state = settings.State;
-    const Streams::StreamAtPosition s =
-        Streams::ProgramStreamField(settings.Config).At(lat, lon, state.SelTime, state.SelDayOfYear, state.SelYear);
+    const Moment now{state.SelTime, state.SelDayOfYear, state.SelYear};
+    const Streams::StreamAtPosition s = Streams::ProgramStreamField(settings.Config).At(lat, lon, now);
     if (s.diamondIndex < 0 || s.rateKn == 0.0f)
         return std::nullopt;
     return Drift{s.rateKn, s.setTrueDeg};

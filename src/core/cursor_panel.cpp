@@ -71,7 +71,7 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
         const float timeOfDayH = static_cast<float>(now.hour() + now.minute() / 60.0);
         QString arrival = QStringLiteral("Not calculated");
         if (state.GpsSog > 0.0f)
-            arrival = AddHoursToTime(state.TodayDayOfYear, state.TodayYear, timeOfDayH,
+            arrival = AddHoursToTime({timeOfDayH, state.TodayDayOfYear, state.TodayYear},
                                      fromBoat.rangeNm / state.GpsSog)
                           .text;
         out.panelLines = cursorLines;

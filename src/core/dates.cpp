@@ -98,15 +98,14 @@ std::optional<DayOfYearDate> DayOfYearToDate(int dayOfYear, int year)
     return r;
 }
 
-TimeAfterHours AddHoursToTime(int startDayOfYear, int startYear, float startTimeH, float elapsedH)
+TimeAfterHours AddHoursToTime(const Moment& start, float elapsedH)
 {
     TimeAfterHours r;
-    r.endDayOfYear = startDayOfYear;
-    r.endYear = startYear;
-    const float t = startTimeH + elapsedH;
+    r.end = start;
+    const float t = start.timeH + elapsedH;
     // Beyond some thousands of years the day count means nothing.
     if (!std::isfinite(t) || std::fabs(t) > 24.0f * 366.0f * 10000.0f) {
-        r.endTimeH = t;
+        r.end.timeH = t;
         return r;
     }
     const double daysAdded = std::floor(double(t) / 24.0);
@@ -120,12 +119,12 @@ TimeAfterHours AddHoursToTime(int startDayOfYear, int startYear, float startTime
         endTime += 24.0f;
         --k;
     }
-    const int64_t startAbs = DaysFromCivil(startYear, 1, 1) + startDayOfYear - 1;
+    const int64_t startAbs = DaysFromCivil(start.year, 1, 1) + start.dayOfYear - 1;
     const int64_t endAbs = startAbs + k;
     const Civil endCivil = CivilFromDays(endAbs);
-    r.endYear = int(endCivil.y);
-    r.endDayOfYear = int(endAbs - DaysFromCivil(endCivil.y, 1, 1) + 1);
-    r.endTimeH = endTime;
+    r.end.year = int(endCivil.y);
+    r.end.dayOfYear = int(endAbs - DaysFromCivil(endCivil.y, 1, 1) + 1);
+    r.end.timeH = endTime;
 
     // The text shows the nearest minute, which may be midnight of the next day.
     int64_t textAbs = endAbs;

@@ -3,6 +3,8 @@
 // Every calendar here is the Gregorian one (proleptic before 1582): a year
 // is a leap year when divisible by 4 and not by 100, or divisible by 400.
 // Years are taken as given: 99 is the year 99, not 1999.
+#include "core/moment.h"
+
 #include <QString>
 #include <optional>
 
@@ -33,17 +35,15 @@ struct DayOfYearDate {
 std::optional<DayOfYearDate> DayOfYearToDate(int dayOfYear, int year);
 
 struct TimeAfterHours {
-    QString text;           // "09:05", or "09:05 (3 Jan)" on another day
-    float endTimeH = 0.0f;  // time of day on the end day, 0 <= t < 24
-    int endDayOfYear = 0;
-    int endYear = 0;
+    QString text;  // "09:05", or "09:05 (3 Jan)" on another day
+    Moment end;    // its time of day 0 <= t < 24
 };
-// The time `elapsedH` hours (may be negative) after `startTimeH` on day
-// `startDayOfYear` of `startYear`. The text shows the end time to the
-// nearest minute and, when that falls on another date than the start, the
-// day of the month and the month. A non-finite time gives an empty text and
-// the start day and year.
-TimeAfterHours AddHoursToTime(int startDayOfYear, int startYear, float startTimeH, float elapsedH);
+// The moment `elapsedH` hours (may be negative) after `start`. The text
+// shows the end time to the nearest minute and, when that falls on another
+// date than the start, the day of the month and the month. A non-finite
+// time gives an empty text and the start day and year. The sum is taken in
+// single precision, as the passage tables have always shown it.
+TimeAfterHours AddHoursToTime(const Moment& start, float elapsedH);
 
 }  // namespace CMQuorvel1
 

@@ -6,6 +6,7 @@
 // zero, false or empty. Positions are decimal degrees, north and east
 // positive; times of day are decimal hours.
 #include "core/diamond_record.h"
+#include "core/moment.h"
 
 #include <QString>
 #include <QVector>
@@ -121,6 +122,17 @@ struct ProgramState {
     QVector<float> OptResults;
     std::array<DiamondStep, kDiamondStepCount> DiamondSteps{};
     std::array<double, kDiamondStepCount> DiamondStepTimes{};
+
+    // The selected time (SelTime, SelDayOfYear, SelYear) as one moment, and
+    // back. Setting it leaves SelDay, SelMonth and the Julian days as they
+    // are: whoever moves the selection brings those into step.
+    Moment Selected() const { return {SelTime, SelDayOfYear, SelYear}; }
+    void SetSelected(const Moment& m)
+    {
+        SelTime = m.timeH;
+        SelDayOfYear = static_cast<int16_t>(m.dayOfYear);
+        SelYear = static_cast<int16_t>(m.year);
+    }
 
     bool operator==(const ProgramState&) const = default;
 };

@@ -106,7 +106,7 @@ QString SteerLine(float headingDeg, float durationH, float speedKn)
 }
 
 CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, const CourseOverGroundEntry& entry,
-                                                 float departureTimeH, int departureDay, int departureYear,
+                                                 const Moment& departure,
                                                  GeoTiffChartDeclares::PassageSettings settings,
                                                  GeoTiffChartDeclares::CalculationLists& lists)
 {
@@ -122,9 +122,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     req.refLon = entry.drift ? entry.startLon : entry.destLon;
     req.speedKn = entry.speedKn;
     req.headingTrueDeg = entry.headingDeg;
-    req.departureTimeH = departureTimeH;
-    req.departureDay = departureDay;
-    req.departureYear = departureYear;
+    req.departure = departure;
     req.durationH = entry.durationH;
     const GeoTiffChartDeclares::CogResult r =
         GeoTiffChartDeclares::CalculateCOGWithStreams(field, req, 9999.0f, settings, lists);
@@ -144,16 +142,17 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     if (entry.drift)
         return out;
 
-    const std::optional<CMQuorvel1::DayOfYearDate> date = CMQuorvel1::DayOfYearToDate(departureDay, departureYear);
+    const std::optional<CMQuorvel1::DayOfYearDate> date =
+        CMQuorvel1::DayOfYearToDate(departure.dayOfYear, departure.year);
     const CMQuorvel1::TimeAfterHours end =
-        CMQuorvel1::AddHoursToTime(departureDay, departureYear, departureTimeH, entry.durationH);
+        CMQuorvel1::AddHoursToTime(departure, entry.durationH);
     const auto rb = CMQuorvel1::RangeBearing({entry.startLat, entry.startLon}, {entry.destLat, entry.destLon});
     const QString from =
         QStringLiteral("From \t") + Position(entry.startLat, entry.startLon) + QStringLiteral("   ") + entry.startName.trimmed();
     const QString to =
         QStringLiteral("To \t") + Position(entry.destLat, entry.destLon) + QStringLiteral("   ") + entry.endName.trimmed();
-    const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(departureTimeH) +
-                          QStringLiteral(" Completion Time ") + CMQuorvel1::HoursToHHMM(end.endTimeH);
+    const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(departure.timeH) +
+                          QStringLiteral(" Completion Time ") + CMQuorvel1::HoursToHHMM(end.end.timeH);
     const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
                           QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
     const QString speed = QStringLiteral("Speed Over Ground = ") + FormatTenths(out.speedOverGroundKn) +
@@ -162,7 +161,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     out.results << QStringLiteral("Course Over Ground Calculation for %1/%2/%3")
                        .arg(date ? date->dayOfMonth : 0)
                        .arg(date ? date->month : 0)
-                       .arg(departureYear)
+                       .arg(departure.year)
                 << QString() << from << to << times << range << speed;
     out.legListItems << from << to << SteerLine(entry.headingDeg, entry.durationH, entry.speedKn) << times << range
                      << speed << QStringLiteral("  ");
@@ -177,7 +176,7 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
     CourseOverGroundOutput out = CalculateCourseOverGround(
-        Streams::ProgramStreamField(settings.Config), entry, state.SelTime, state.SelDayOfYear, state.SelYear,
+        Streams::ProgramStreamField(settings.Config), entry, Moment{state.SelTime, state.SelDayOfYear, state.SelYear},
         Streams::PassageSettingsFromConfig(settings.Config), lists);
     lists.CogPoints.swap(route.CogPoints);
     if (!entry.drift)

@@ -52,7 +52,7 @@ struct CourseOverGroundOutput {
 // the track (CogPoints emptied first, index 0 the start) and the streams
 // met (StreamSteps emptied first). The duration is taken as checked.
 CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, const CourseOverGroundEntry& entry,
-                                                 float departureTimeH, int departureDay, int departureYear,
+                                                 const Moment& departure,
                                                  GeoTiffChartDeclares::PassageSettings settings,
                                                  GeoTiffChartDeclares::CalculationLists& lists);
 

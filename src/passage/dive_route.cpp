@@ -65,22 +65,20 @@ std::optional<QString> DiveRouteRefusal(const QVector<RouteLeg>& route, float ca
 }
 
 RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVector<RouteLeg>& route,
-                                          float departureTimeH, int departureDay, int departureYear,
+                                          const Moment& departure,
                                           GeoTiffChartDeclares::PassageSettings settings,
                                           GeoTiffChartDeclares::CalculationLists& lists)
 {
     RouteCalculationOutput out;
     settings.maxSteps = std::min(settings.maxSteps, kMaxLegSteps);
-    const QString dateText = DateText(departureDay, departureYear);
+    const QString dateText = DateText(departure.dayOfYear, departure.year);
     lists.ClearDisplayed();
     out.results << QStringLiteral("RESULTS ARE ONLY APPROXIMATE AND DO NOT TAKE INTO ACCOUNT THE EFFECTS")
                 << QStringLiteral("OF TIDAL STREAMS, SEA STATE OR WEATHER ON THE PASSAGE.") << QStringLiteral("  ")
                 << QStringLiteral("Route calculation for ") + dateText << QString() << QString();
     out.legListText = QStringLiteral("Route calculation for ") + dateText;
 
-    float startTime = departureTimeH;
-    int startDay = departureDay;
-    int startYear = departureYear;
+    Moment start = departure;
     double total = 0;
     QStringList legItems;
     for (qsizetype i = 0; i + 1 < route.size(); ++i) {
@@ -98,12 +96,10 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         req.endLat = next.Lat;
         req.endLon = next.Lon;
         req.speedKn = p.Speed;
-        req.departureTimeH = startTime;
-        req.departureDay = startDay;
-        req.departureYear = startYear;
+        req.departure = start;
         GeoTiffChartDeclares::CalculateDiveLegWithStreams(field, req, settings, legLists);
 
-        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(startDay, startYear, startTime, t);
+        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(start, t);
         // Each working point goes over the list's last point (the junction
         // with the leg before), then the leg's end at the arrival. A leg of
         // no length contributes its start.
@@ -111,27 +107,26 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
             lists.CogPoints.last() = w;
             lists.CogPoints.append(CogPoint{});
         }
-        lists.CogPoints.last() = CogPoint{next.Lat, next.Lon, arrival.endTimeH,
-                                          static_cast<int16_t>(arrival.endDayOfYear),
-                                          static_cast<int16_t>(arrival.endYear)};
+        lists.CogPoints.last() = CogPoint{next.Lat, next.Lon, arrival.end.timeH,
+                                          static_cast<int16_t>(arrival.end.dayOfYear),
+                                          static_cast<int16_t>(arrival.end.year)};
         for (qsizetype k = 1; k < legLists.WorkStreamSteps.size(); ++k)
             lists.StreamSteps << legLists.WorkStreamSteps[k];
         StreamStep atEnd = legLists.WorkStreamSteps.last();
-        atEnd.Time = arrival.endTimeH;
+        atEnd.Time = arrival.end.timeH;
         lists.StreamSteps << atEnd;
 
-        const CMQuorvel1::TimeAfterHours departure = CMQuorvel1::AddHoursToTime(
-            arrival.endDayOfYear, arrival.endYear, arrival.endTimeH, p.DiveStop / 60.0f);
+        const CMQuorvel1::TimeAfterHours leaving = CMQuorvel1::AddHoursToTime(arrival.end, p.DiveStop / 60.0f);
         const QString startName = p.StartName.trimmed();
         const QString endName = next.StartName.trimmed();
         const QString range = QStringLiteral("Range and bearing : ") + FormatTenths(rb.rangeNm) +
                               QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
         const QString taken = QStringLiteral("Time taken=") + CMQuorvel1::HoursToHrsMin(t) + QStringLiteral(" at ") +
                               PlainNumber(p.Speed) + QStringLiteral(" kt.");
-        const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(startTime) +
-                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.endTimeH);
+        const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(start.timeH) +
+                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH);
         const QString dive = QStringLiteral("Dive duration ") + QString::number(p.DiveStop) + QStringLiteral(" minutes");
-        const QString departs = QStringLiteral("Departing at ") + departure.text;
+        const QString departs = QStringLiteral("Departing at ") + leaving.text;
         out.results << QString()
                     << QStringLiteral("From \t") + Position(p.Lat, p.Lon) + QStringLiteral("   ") + startName
                     << QStringLiteral("To \t") + Position(next.Lat, next.Lon) + QStringLiteral("   ") + endName
@@ -141,13 +136,11 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
                  << taken << times << dive << departs << QStringLiteral("  ");
 
         total += t;
-        startTime = departure.endTimeH;
-        startDay = departure.endDayOfYear;
-        startYear = departure.endYear;
+        start = leaving.end;
     }
     out.totalTimeH = static_cast<float>(total);
     out.routeLengthNm = RouteFigures::RouteLength(route);
-    out.results[4] = QStringLiteral("Departing ") + CMQuorvel1::HoursToHHMM(departureTimeH) +
+    out.results[4] = QStringLiteral("Departing ") + CMQuorvel1::HoursToHHMM(departure.timeH) +
                      QStringLiteral(", Passage time = ") + CMQuorvel1::HoursToHrsMin(out.totalTimeH);
     out.results[5] = QStringLiteral("Route distance = ") + FormatTenths(out.routeLengthNm) + QStringLiteral("nm.");
     out.legListItems << out.results[4] << out.results[5] << QStringLiteral(" ") << legItems;
@@ -168,8 +161,9 @@ RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& set
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
     RouteCalculationOutput out =
-        CalculateDiveRoute(Streams::ProgramStreamField(settings.Config), route.Route, departureTimeH,
-                           state.SelDayOfYear, state.SelYear, Streams::PassageSettingsFromConfig(settings.Config), lists);
+        CalculateDiveRoute(Streams::ProgramStreamField(settings.Config), route.Route,
+                           Moment{departureTimeH, state.SelDayOfYear, state.SelYear},
+                           Streams::PassageSettingsFromConfig(settings.Config), lists);
     lists.CogPoints.swap(route.CogPoints);
     // The straight legs have no construction vectors to draw.
     for (RouteLeg& leg : route.Route)

@@ -31,7 +31,7 @@ std::optional<QString> DiveRouteRefusal(const QVector<RouteLeg>& route, float ca
 // track of each leg and the streams met (emptied first). The route is taken
 // as checked by DiveRouteRefusal.
 RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVector<RouteLeg>& route,
-                                          float departureTimeH, int departureDay, int departureYear,
+                                          const Moment& departure,
                                           GeoTiffChartDeclares::PassageSettings settings,
                                           GeoTiffChartDeclares::CalculationLists& lists);
 

@@ -74,14 +74,12 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
         const float t = slot.firstH + static_cast<float>(k);
         if (progress)
             progress(departures > 1 ? k * 100 / (departures - 1) : 100);
-        float timeH = t;
-        int day = input.day;
-        int year = input.year;
+        Moment start{t, input.day, input.year};
         double total = 0, ground = 0, water = 0;
         QString arrivalText;
         for (qsizetype i = 0; i + 1 < route.size(); ++i) {
             const GeoTiffChartDeclares::LegRequest req =
-                GeoTiffChartDeclares::LegRequestFor(route[i], route[i + 1].Lat, route[i + 1].Lon, timeH, day, year);
+                GeoTiffChartDeclares::LegRequestFor(route[i], route[i + 1].Lat, route[i + 1].Lon, start);
             float h = 0, g = 0;
             if (req.speedKn > 0.0f) {
                 const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(field, req, settings, lists);
@@ -94,12 +92,10 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
             lists.ClearDisplayed();
             ground += g;
             water += static_cast<double>(h) * route[i].Speed;
-            const CMQuorvel1::TimeAfterHours a = CMQuorvel1::AddHoursToTime(day, year, timeH, h);
-            arrivalText = CMQuorvel1::HoursToHHMM(a.endTimeH);
+            const CMQuorvel1::TimeAfterHours a = CMQuorvel1::AddHoursToTime(start, h);
+            arrivalText = CMQuorvel1::HoursToHHMM(a.end.timeH);
             total += h;
-            timeH = a.endTimeH;
-            day = a.endDayOfYear;
-            year = a.endYear;
+            start = a.end;
         }
         out.times << static_cast<float>(total);
         const float effective = total > 0 ? static_cast<float>(out.routeLengthNm / total) : 0.0f;
@@ -138,7 +134,7 @@ DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const 
     job.input.slot = slot;
     job.input.day = state.SelDayOfYear;
     job.input.year = state.SelYear;
-    job.input.refPorts = ProgramRefPorts(settings.Config, job.input.day, job.input.year, state.SelTime);
+    job.input.refPorts = ProgramRefPorts(settings.Config, Moment{state.SelTime, job.input.day, job.input.year});
     job.route = route.Route;
     job.area = Streams::CopyProgramArea(settings.Config);
     job.settings = Streams::PassageSettingsFromConfig(settings.Config);

@@ -79,16 +79,14 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
 {
     RouteCalculationOutput out;
     settings.maxSteps = std::min(settings.maxSteps, kMaxLegSteps);
-    const QString dateText = DateText(input.departureDay, input.departureYear);
-    const QString departText = CMQuorvel1::HoursToHHMM(input.departureTimeH);
+    const QString dateText = DateText(input.departure.dayOfYear, input.departure.year);
+    const QString departText = CMQuorvel1::HoursToHHMM(input.departure.timeH);
     out.results = {kBanner, QStringLiteral("   "), QStringLiteral("Route calculation for ") + dateText,
                    QString(), QString(), QString(), QString()};
     out.legListText = QStringLiteral("Route calculation for ") + dateText;
     lists.ClearDisplayed();
 
-    float timeH = input.departureTimeH;
-    int day = input.departureDay;
-    int year = input.departureYear;
+    Moment start = input.departure;
     double total = 0;
     bool leewayUsed = false;
     const int n = static_cast<int>(route.size());
@@ -98,7 +96,7 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         RouteLeg& leg = route[i];
         const RouteLeg& next = route[i + 1];
         const GeoTiffChartDeclares::LegRequest req =
-            GeoTiffChartDeclares::LegRequestFor(leg, next.Lat, next.Lon, timeH, day, year);
+            GeoTiffChartDeclares::LegRequestFor(leg, next.Lat, next.Lon, start);
         const auto rb = CMQuorvel1::RangeBearing({req.startLat, req.startLon}, {req.endLat, req.endLon});
         const QString fromText = Position(req.startLat, req.startLon) + QStringLiteral("   ") + leg.StartName.trimmed();
         const QString toText = Position(req.endLat, req.endLon) + QStringLiteral("   ") + next.StartName.trimmed();
@@ -149,12 +147,12 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
             leg.ConstructionTrack[k] = lists.LegCogTrack.value(std::min(k * stride, steps));
         leg.TrackCount = static_cast<int16_t>(m);
 
-        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(day, year, timeH, legTime);
+        const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(start, legTime);
         const QString steer = QStringLiteral("Steer ") + FormatBearing(leg.CourseToSteer) + QStringLiteral("°M\t") +
                               QStringLiteral(" Time taken=") + CMQuorvel1::HoursToHrsMin(legTime) +
                               QStringLiteral(" at ") + PlainNumber(leg.Speed) + QStringLiteral(" kt.");
-        const QString starting = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(timeH) +
-                                 QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.endTimeH);
+        const QString starting = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(start.timeH) +
+                                 QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH);
         const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
                               QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
         const QString sog = QStringLiteral("Speed Over Ground = ") + FormatTenths(r.speedMadeGoodKn) +
@@ -165,9 +163,7 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         out.legListItems << QStringLiteral("From ") + fromText << QStringLiteral("To ") + toText << steer << starting
                          << range << sog << QStringLiteral("  ");
         total += legTime;
-        timeH = arrival.endTimeH;
-        day = arrival.endDayOfYear;
-        year = arrival.endYear;
+        start = arrival.end;
     }
 
     out.totalTimeH = static_cast<float>(total);
@@ -190,8 +186,8 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
     return out;
 }
 
-void ApplyArrivalWinds(QVector<RouteLeg>& route, int departureDay, int departureYear, float departureTimeH,
-                       const ArrivalWindLookup& lookup, std::array<LegWind, kLegWindCount>* legWinds)
+void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const ArrivalWindLookup& lookup,
+                       std::array<LegWind, kLegWindCount>* legWinds)
 {
     if (!lookup)
         return;
@@ -199,9 +195,8 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, int departureDay, int departure
     for (qsizetype i = 0; i < route.size(); ++i) {
         if (i > 0)
             elapsedH += route[i - 1].PassageTime;
-        const CMQuorvel1::TimeAfterHours t =
-            CMQuorvel1::AddHoursToTime(departureDay, departureYear, departureTimeH, static_cast<float>(elapsedH));
-        const auto wind = lookup(route[i].Lat, route[i].Lon, t.endDayOfYear, t.endYear, t.endTimeH);
+        const CMQuorvel1::TimeAfterHours t = CMQuorvel1::AddHoursToTime(departure, static_cast<float>(elapsedH));
+        const auto wind = lookup(route[i].Lat, route[i].Lon, t.end);
         if (!wind)
             continue;
         route[i].WindSpeed = wind->first;
@@ -219,12 +214,12 @@ LastCalculation& LastRouteCalculation()
     return last;
 }
 
-QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, int dayOfYear, int year, float timeH)
+QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Moment& t)
 {
     QVector<PortTurningPoints> out;
-    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(config).Day(dayOfYear, year);
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(config).Day(t.dayOfYear, t.year);
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
-        GeoTiffChartDeclares::CalculateRefPortTides(set, true, timeH);
+        GeoTiffChartDeclares::CalculateRefPortTides(set, true, t.timeH);
     for (int p = 1; p < tides.size(); ++p) {
         PortTurningPoints port;
         port.portName = tides[p].PortName;
@@ -239,18 +234,16 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, int dayOf
 
 namespace {
 
-RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, float departureTimeH, int departureDay,
-                                    int departureYear, bool leewayChecked, float leewayDeg,
+RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, const Moment& departure,
+                                    bool leewayChecked, float leewayDeg,
                                     const std::function<void(int percent)>& progress)
 {
     RouteCalculationInput in;
-    in.departureTimeH = departureTimeH;
-    in.departureDay = departureDay;
-    in.departureYear = departureYear;
+    in.departure = departure;
     in.variationDeg = settings.Config.Variation;
     in.leewayChecked = leewayChecked;
     in.leewayDeg = leewayDeg;
-    in.refPorts = ProgramRefPorts(settings.Config, in.departureDay, in.departureYear, departureTimeH);
+    in.refPorts = ProgramRefPorts(settings.Config, departure);
     // The engine's displayed list is the chart's course over ground.
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
@@ -275,8 +268,8 @@ RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsSta
                                                   const std::function<void(int percent)>& progress)
 {
     ProgramState& state = settings.State;
-    RouteCalculationOutput out = RunOnProgram(route, settings, departureTimeH, state.SelDayOfYear, state.SelYear,
-                                              leewayChecked, leewayDeg, progress);
+    const Moment departure{departureTimeH, state.SelDayOfYear, state.SelYear};
+    RouteCalculationOutput out = RunOnProgram(route, settings, departure, leewayChecked, leewayDeg, progress);
     route.CalcHistory << out.history;
     state.DividersMode = false;
     return out;
@@ -304,8 +297,9 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
             if (q.refused)
                 return std::nullopt;
         const LastCalculation last = LastRouteCalculation();
-        RouteCalculationOutput out = RunOnProgram(route, settings, state.SelTime, state.SelDayOfYear, state.SelYear,
-                                                  last.leewayChecked, last.leewayDeg, progress);
+        const Moment departure{state.SelTime, state.SelDayOfYear, state.SelYear};
+        RouteCalculationOutput out =
+            RunOnProgram(route, settings, departure, last.leewayChecked, last.leewayDeg, progress);
         route.Announce();
         return out;
     }
@@ -326,7 +320,7 @@ std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, S
             return std::nullopt;
     const QStringList results = route.RouteResults;
     const LastCalculation last = LastRouteCalculation();
-    RouteCalculationOutput out = RunOnProgram(route, settings, departure.Time, departure.Day, departure.Year,
+    RouteCalculationOutput out = RunOnProgram(route, settings, Moment{departure.Time, departure.Day, departure.Year},
                                               last.leewayChecked, last.leewayDeg, {});
     route.RouteResults = results;
     return out;

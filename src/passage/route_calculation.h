@@ -23,9 +23,7 @@
 namespace Passage {
 
 struct RouteCalculationInput {
-    float departureTimeH = 0;  // time of day on the departure date
-    int departureDay = 1;      // day of year
-    int departureYear = 2000;
+    Moment departure;
     float variationDeg = 0;    // east positive
     bool leewayChecked = false;
     float leewayDeg = 0;
@@ -69,9 +67,9 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
 // has no wind for keeps its own. The per-point winds `legWinds` (the
 // route owner's LegWinds), when given, take the same winds.
 using ArrivalWindLookup =
-    std::function<std::optional<std::pair<float, float>>(float lat, float lon, int dayOfYear, int year, float timeH)>;
-void ApplyArrivalWinds(QVector<RouteLeg>& route, int departureDay, int departureYear, float departureTimeH,
-                       const ArrivalWindLookup& lookup, std::array<LegWind, kLegWindCount>* legWinds = nullptr);
+    std::function<std::optional<std::pair<float, float>>(float lat, float lon, const Moment& t)>;
+void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const ArrivalWindLookup& lookup,
+                       std::array<LegWind, kLegWindCount>* legWinds = nullptr);
 
 // --- on the running program ---------------------------------------------
 
@@ -84,8 +82,8 @@ struct LastCalculation {
 LastCalculation& LastRouteCalculation();
 
 // The reference ports' high and low waters of a day of the loaded area,
-// with where `timeH` stands against high water, on the clock of `config`.
-QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, int dayOfYear, int year, float timeH);
+// with where the moment `t` stands against high water, on the clock of `config`.
+QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Moment& t);
 
 // The calculation on the loaded area's streams with the configured
 // interval, error circle and variation (settings.Config): the displayed

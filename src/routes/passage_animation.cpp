@@ -39,9 +39,7 @@ void selectPointTime(SelectedTimeState& time, SettingsState& settings, const Cog
     ProgramState& state = settings.State;
     SaveSelectionOnce(time, state);
     state.UserTime = true;
-    state.SelTime = p.Time;
-    state.SelYear = p.Year;
-    state.SelDayOfYear = p.Day;
+    state.SetSelected({p.Time, p.Day, p.Year});
     setDateAndJulianDays(state);
     Streams::ComputeSelectedStreams(settings);
     time.Announce();

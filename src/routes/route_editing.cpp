@@ -208,7 +208,7 @@ void ClearRoute(RouteState& route, ProgramState& state, float manualWindSpeed, f
     route.Announce();
 }
 
-void RecomputeWinds(RouteState& route, int dayOfYear, int year, float timeH, const WindLookup& windAt, WindRecompute& w)
+void RecomputeWinds(RouteState& route, const Moment& start, const WindLookup& windAt, WindRecompute& w)
 {
     double elapsedH = 0;
     bool timed = true;
@@ -222,8 +222,8 @@ void RecomputeWinds(RouteState& route, int dayOfYear, int year, float timeH, con
         }
         std::optional<WindFound> found;
         if (timed && windAt) {
-            const auto at = CMQuorvel1::AddHoursToTime(dayOfYear, year, timeH, static_cast<float>(elapsedH));
-            found = windAt(route.Route[i].Lat, route.Route[i].Lon, at.endDayOfYear, at.endYear, at.endTimeH);
+            const auto at = CMQuorvel1::AddHoursToTime(start, static_cast<float>(elapsedH));
+            found = windAt(route.Route[i].Lat, route.Route[i].Lon, at.end);
         }
         if (found) {
             w.LastGoodSpeed = found->Speed;

@@ -7,6 +7,7 @@
 // whose marked calculated point and animation go with the passage. Ranges
 // are nautical miles from CMQuorvel1::RangeBearing.
 #include "core/route_state.h"
+#include "core/moment.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
 
@@ -83,7 +84,7 @@ struct WindFound {
     float Speed = 0;
     float Direction = 0;
 };
-using WindLookup = std::function<std::optional<WindFound>(float lat, float lon, int dayOfYear, int year, float timeH)>;
+using WindLookup = std::function<std::optional<WindFound>(float lat, float lon, const Moment& at)>;
 
 struct WindRecompute {
     float LastGoodSpeed = 0;   // in: the last good wind; out: the last one found
@@ -95,13 +96,12 @@ struct WindRecompute {
     std::optional<WindFound> LegWindOnMiss;
 };
 // Looks the wind up again at every point for the time the vessel reaches
-// it from the selected time (day of year, year, hours), each leg at its own
+// it from `start` (the selected time), each leg at its own
 // speed Route[i - 1].Speed. A point that cannot be timed (past a leg of
 // speed 0) or that the data does not cover takes the last good wind (in
 // route.LegWinds LegWindOnMiss when given). Point i's wind goes to Route[i] and
 // route.LegWinds[i]. Without a lookup (`windAt` empty) every point takes the last
 // good wind.
-void RecomputeWinds(RouteState& route, int dayOfYear, int year, float timeH, const WindLookup& windAt,
-                    WindRecompute& w);
+void RecomputeWinds(RouteState& route, const Moment& start, const WindLookup& windAt, WindRecompute& w);
 
 }  // namespace RouteEditing

@@ -33,8 +33,8 @@ void AddTurnReport(QStringList& list, const QStringList& lines, const QString& t
 
 DiamondSampler ProgramSampler(const ConfigRecord& config, const Diamond& d)
 {
-    return [&config, d](float timeH, int dayOfYear, int year) -> std::optional<StreamAt> {
-        const auto a = GeoTiffChartDeclares::GetDiamondStreamAtTime(config, d, timeH, dayOfYear, year);
+    return [&config, d](const Moment& t) -> std::optional<StreamAt> {
+        const auto a = GeoTiffChartDeclares::GetDiamondStreamAtTime(config, d, t);
         if (!a)
             return std::nullopt;
         return StreamAt{a->rateKn, a->setTrueDeg, a->hourFromHW};
@@ -44,8 +44,8 @@ DiamondSampler ProgramSampler(const ConfigRecord& config, const Diamond& d)
 DiamondSampler CopiedAreaSampler(Streams::AreaStreamsCopy area, const Diamond& d)
 {
     auto streams = std::make_shared<Streams::OwnAreaStreams>(std::move(area));
-    return [streams, d](float timeH, int dayOfYear, int year) -> std::optional<StreamAt> {
-        const auto a = GeoTiffChartDeclares::GetDiamondStreamAtTime(*streams, d, timeH, dayOfYear, year);
+    return [streams, d](const Moment& t) -> std::optional<StreamAt> {
+        const auto a = GeoTiffChartDeclares::GetDiamondStreamAtTime(*streams, d, t);
         if (!a)
             return std::nullopt;
         return StreamAt{a->rateKn, a->setTrueDeg, a->hourFromHW};
@@ -78,7 +78,7 @@ std::optional<DaySteps> ComputeDaySteps(const DiamondSampler& sampler, int dayOf
 {
     DaySteps s{};
     for (int k = 1; k <= kDaySamples; ++k) {
-        const std::optional<StreamAt> a = sampler(SampleTimeH(k), dayOfYear, year);
+        const std::optional<StreamAt> a = sampler(Moment{SampleTimeH(k), dayOfYear, year});
         if (!a || !std::isfinite(a->rateKn) || !std::isfinite(a->setTrueDeg))
             return std::nullopt;
         s[static_cast<size_t>(k)] = DiamondStep{a->rateKn, a->setTrueDeg, static_cast<int16_t>(a->hourFromHW)};

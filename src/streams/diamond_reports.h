@@ -12,6 +12,7 @@
 // which the stream sets, times of day in decimal hours on the area's clock.
 #include "core/config.h"
 #include "core/diamond.h"
+#include "core/moment.h"
 #include "core/program_state.h"
 
 #include <QDate>
@@ -42,7 +43,7 @@ struct StreamAt {
     float setTrueDeg = 0;
     int hourFromHW = 0;
 };
-using DiamondSampler = std::function<std::optional<StreamAt>(float timeH, int dayOfYear, int year)>;
+using DiamondSampler = std::function<std::optional<StreamAt>(const Moment& t)>;
 
 // The program's stream at a diamond (GeoTiffChartDeclares::GetDiamondStreamAtTime)
 // with the summer time of `config`, which outlives the sampler.

@@ -142,9 +142,9 @@ void DiamondArea::Load(QVector<Diamond> diamonds)
     CheckDiamonds(diamonds_);
 }
 
-void DiamondArea::Compute(TideSource& tides, int dayOfYear, int year, float timeH)
+void DiamondArea::Compute(TideSource& tides, const Moment& t)
 {
-    results_ = CalculateStreamResults(diamonds_, [&](int port) { return tides.At(port, dayOfYear, year, timeH); });
+    results_ = CalculateStreamResults(diamonds_, [&](int port) { return tides.At(port, t); });
     ++generation_;
 }
 

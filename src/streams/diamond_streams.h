@@ -54,7 +54,7 @@ public:
     const QVector<int>& RefPorts() const { return refPorts_; }
 
     // Recomputes the results for a moment.
-    void Compute(TideSource& tides, int dayOfYear, int year, float timeH);
+    void Compute(TideSource& tides, const Moment& t);
     const QVector<StreamResult>& Results() const { return results_; }
     // Bumped by every Load and Compute, so layers can tell new results.
     quint64 Generation() const { return generation_; }

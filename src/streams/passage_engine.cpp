@@ -125,7 +125,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
                              float headingTrueDeg, const PassageSettings& settings, CalculationLists& lists)
 {
     PassOutcome out;
-    const Moment departure{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    const Moment departure = leg.departure;
     // Positions are kept in double precision while a pass runs: a short step
     // moves a few ten-thousandths of a degree, which single precision would
     // round by a systematic fraction of a percent at every step.
@@ -134,7 +134,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
     const double dt = stepHours;
     const auto streamAt = [&](const Position& p, double elapsedH) {
         const Moment t = Moments::AddHours(departure, elapsedH);
-        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t.timeH, t.dayOfYear, t.year);
+        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
     };
 
     Streams::StreamAtPosition s0 = streamAt(start, 0.0);
@@ -491,7 +491,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     if (!StepUsable(out.stepHours))
         return out;
 
-    Moment t{request.departureTimeH, request.departureDay, request.departureYear};
+    Moment t = request.departure;
     Position p{request.startLat, request.startLon};
     const float stepNm = out.stepHours * request.speedKn;
     const EastNorth boat = CMQuorvel1::CourseToComponents(request.headingTrueDeg, stepNm);
@@ -510,8 +510,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     out.stepCount = n;
 
     for (int k = 0; k <= n; ++k) {
-        const Streams::StreamAtPosition s =
-            field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t.timeH, t.dayOfYear, t.year);
+        const Streams::StreamAtPosition s = field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
         if (k == 0)
             lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);
         else
@@ -544,7 +543,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
     lists.WorkStreamSteps = QVector<StreamStep>(1);
     lists.WorkCogPoints = QVector<CogPoint>(1);
     out.stepHours = settings.calcIntervalMin / 60.0f;
-    Moment t{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    Moment t = leg.departure;
     // The straight track is stepped in the stored points' 32 bits, so that
     // its steps land where a dive trip's track always has. (Kept in a
     // LatLonPoint rather than rounding a Position in place: GCC 12's SLP
@@ -570,7 +569,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
             break;
         }
         const LatLonPoint next = CMQuorvel1::OffsetPosition(p, boat).ToLatLonPoint();
-        const Streams::StreamAtPosition s = field.At(p.Lat, p.Lon, t.timeH, t.dayOfYear, t.year);
+        const Streams::StreamAtPosition s = field.At(p.Lat, p.Lon, t);
         if (k == 0) {
             lists.WorkCogPoints[0] = MakeCog(p, t);
             lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);

@@ -49,9 +49,7 @@ struct LegRequest {
     float startLat = 0, startLon = 0;
     float endLat = 0, endLon = 0;
     float speedKn = 0;  // through the water, above 0
-    float departureTimeH = 0;
-    int departureDay = 1;
-    int departureYear = 2000;
+    Moment departure;
 };
 
 struct PassOutcome {
@@ -109,9 +107,7 @@ struct CogRequest {
     float refLat = 0, refLon = 0;  // the point whose closest approach is watched
     float speedKn = 0;             // 0 for a drift
     float headingTrueDeg = 0;
-    float departureTimeH = 0;
-    int departureDay = 1;
-    int departureYear = 2000;
+    Moment departure;
     float durationH = 0;
 };
 

@@ -24,9 +24,7 @@ struct ProgramArea {
     bool tidesSummerTime = false;
     // What the results were last computed for.
     quint64 computedGeneration = 0;
-    int computedDay = -1;
-    int computedYear = -1;
-    float computedTime = -1;
+    Moment computedFor{-1.0f, -1, -1};
     bool computedSummerTime = false;
 };
 
@@ -55,8 +53,8 @@ bool ResultsCurrent(const SettingsState& settings)
 {
     const ProgramArea& p = Program();
     const ProgramState& state = settings.State;
-    return p.computedGeneration == Area().Generation() && p.computedDay == state.SelDayOfYear &&
-           p.computedYear == state.SelYear && p.computedTime == state.SelTime &&
+    return p.computedGeneration == Area().Generation() &&
+           p.computedFor == Moment{state.SelTime, state.SelDayOfYear, state.SelYear} &&
            p.computedSummerTime == settings.Config.SummerTime;
 }
 
@@ -137,12 +135,11 @@ StreamField& ProgramStreamField(const ConfigRecord& config)
 void ComputeSelectedStreams(const SettingsState& settings)
 {
     const ProgramState& state = settings.State;
-    Area().Compute(ProgramTides(settings.Config), state.SelDayOfYear, state.SelYear, state.SelTime);
+    const Moment selected{state.SelTime, state.SelDayOfYear, state.SelYear};
+    Area().Compute(ProgramTides(settings.Config), selected);
     ProgramArea& p = Program();
     p.computedGeneration = Area().Generation();
-    p.computedDay = state.SelDayOfYear;
-    p.computedYear = state.SelYear;
-    p.computedTime = state.SelTime;
+    p.computedFor = selected;
     p.computedSummerTime = settings.Config.SummerTime;
 }
 
@@ -243,17 +240,16 @@ namespace GeoTiffChartDeclares {
 namespace {
 
 std::optional<DiamondStreamAnswer> DiamondStreamOn(Streams::RefPortTideSource& tides, const QString& refPortsPath,
-                                                   bool summerTime, const Diamond& diamond, float timeH,
-                                                   int dayOfYear, int year)
+                                                   bool summerTime, const Diamond& diamond, const Moment& t)
 {
     if (DiamondProblem(diamond))
         return std::nullopt;  // a refused diamond gives no stream
     const int port = Streams::RefPortNumber(diamond);
-    std::optional<Streams::PortTideState> tide = tides.At(port, dayOfYear, year, timeH);
+    std::optional<Streams::PortTideState> tide = tides.At(port, t);
     if (!tide) {
         // A diamond from another file may name a port the area's diamonds do not.
         Streams::RefPortTideSource own(refPortsPath, {port}, summerTime);
-        tide = own.At(port, dayOfYear, year, timeH);
+        tide = own.At(port, t);
     }
     if (!tide)
         return std::nullopt;
@@ -267,17 +263,15 @@ std::optional<DiamondStreamAnswer> DiamondStreamOn(Streams::RefPortTideSource& t
 }  // namespace
 
 std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const ConfigRecord& config, const Diamond& diamond,
-                                                          float timeH, int dayOfYear, int year)
+                                                          const Moment& t)
 {
-    return DiamondStreamOn(Streams::ProgramTides(config), Streams::RefPortsPath(), config.SummerTime, diamond, timeH,
-                           dayOfYear, year);
+    return DiamondStreamOn(Streams::ProgramTides(config), Streams::RefPortsPath(), config.SummerTime, diamond, t);
 }
 
 std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(Streams::OwnAreaStreams& area, const Diamond& diamond,
-                                                          float timeH, int dayOfYear, int year)
+                                                          const Moment& t)
 {
-    return DiamondStreamOn(area.Tides(), area.Area().refPortsPath, area.Area().summerTime, diamond, timeH, dayOfYear,
-                           year);
+    return DiamondStreamOn(area.Tides(), area.Area().refPortsPath, area.Area().summerTime, diamond, t);
 }
 
 CalculationLists& ProgramLists()
@@ -304,8 +298,7 @@ void StartTracksAtLeg(RouteLeg& leg)
 
 }  // namespace
 
-LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, float departureTimeH, int departureDay,
-                         int departureYear)
+LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, const Moment& departure)
 {
     LegRequest req;
     req.startLat = leg.Lat;
@@ -313,9 +306,7 @@ LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, float 
     req.endLat = endLat;
     req.endLon = endLon;
     req.speedKn = leg.Speed;
-    req.departureTimeH = departureTimeH;
-    req.departureDay = departureDay;
-    req.departureYear = departureYear;
+    req.departure = departure;
     return req;
 }
 
@@ -335,8 +326,8 @@ PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& c
     return r;
 }
 
-CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg, float departureTimeH,
-                                  int departureDay, int departureYear, float durationH, float headingTrueDeg,
+CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
+                                  const Moment& departure, float durationH, float headingTrueDeg,
                                   float& minDistanceNm)
 {
     SharedCogPoints shared(route);
@@ -347,9 +338,7 @@ CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config,
     req.refLon = leg.LastGoodLon;
     req.speedKn = leg.Speed;
     req.headingTrueDeg = headingTrueDeg;
-    req.departureTimeH = departureTimeH;
-    req.departureDay = departureDay;
-    req.departureYear = departureYear;
+    req.departure = departure;
     req.durationH = durationH;
     PassageSettings settings = Streams::PassageSettingsFromConfig(config);
     // The leg's track holds entries 0 to 1000.
@@ -365,11 +354,10 @@ CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config,
 }
 
 DiveLegResult CalculateDiveLegWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
-                                          float departureTimeH, int departureDay, int departureYear)
+                                          const Moment& departure)
 {
     SharedCogPoints shared(route);
-    const LegRequest req =
-        LegRequestFor(leg, leg.LastGoodLat, leg.LastGoodLon, departureTimeH, departureDay, departureYear);
+    const LegRequest req = LegRequestFor(leg, leg.LastGoodLat, leg.LastGoodLon, departure);
     const DiveLegResult r = CalculateDiveLegWithStreams(Streams::ProgramStreamField(config), req,
                                                         Streams::PassageSettingsFromConfig(config), ProgramLists());
     StartTracksAtLeg(leg);

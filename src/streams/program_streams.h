@@ -116,8 +116,7 @@ CalculationLists& ProgramLists();
 
 // The engine's request for `leg` sailed at its speed from its start to
 // (endLat, endLon), departing at the given moment.
-LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, float departureTimeH, int departureDay,
-                         int departureYear);
+LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, const Moment& departure);
 
 // The passage engine on the loaded area with the configured interval and
 // error circle: appends to CogPoints and the program's stream steps
@@ -126,8 +125,8 @@ PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& c
 
 // Course over ground of `leg` (start, reference end, speed) on a fixed true
 // heading: fills leg.ConstructionTrack[0], leg.CogTrack and leg.TrackCount.
-CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg, float departureTimeH,
-                                  int departureDay, int departureYear, float durationH, float headingTrueDeg,
+CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
+                                  const Moment& departure, float durationH, float headingTrueDeg,
                                   float& minDistanceNm);
 
 // The stream of one diamond at a moment (the diamond windows): the day's
@@ -140,13 +139,13 @@ struct DiamondStreamAnswer {
     QString diamondLabel;  // "2045, 7"
 };
 std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const ConfigRecord& config, const Diamond& diamond,
-                                                          float timeH, int dayOfYear, int year);
+                                                          const Moment& t);
 // The same answer from a copied area's tides.
 std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(Streams::OwnAreaStreams& area, const Diamond& diamond,
-                                                          float timeH, int dayOfYear, int year);
+                                                          const Moment& t);
 
 // Dive leg of `leg`: the streams along the straight leg.
 DiveLegResult CalculateDiveLegWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
-                                          float departureTimeH, int departureDay, int departureYear);
+                                          const Moment& departure);
 
 }  // namespace GeoTiffChartDeclares

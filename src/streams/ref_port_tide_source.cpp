@@ -41,14 +41,15 @@ const CMQuorvel1::RefPortSet& RefPortTideSource::Day(int dayOfYear, int year)
     return Prepare(dayOfYear, year).set;
 }
 
-std::optional<PortTideState> RefPortTideSource::At(int refPort, int dayOfYear, int year, float timeH)
+std::optional<PortTideState> RefPortTideSource::At(int refPort, const Moment& m)
 {
+    const float timeH = m.timeH;
     if (!std::isfinite(timeH))
         return std::nullopt;
     const int j = diamondRefPorts_.indexOf(refPort, 1);
     if (j < 1)
         return std::nullopt;
-    PreparedDay& day = Prepare(dayOfYear, year);
+    PreparedDay& day = Prepare(m.dayOfYear, m.year);
     if (j >= day.set.dayCurves.size() || day.set.dayCurves[j].size() < CMQuorvel1::kDayCurveSize / 2)
         return std::nullopt;
     // CalculateRefPortDay looks for high water and the range around the

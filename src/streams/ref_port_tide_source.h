@@ -19,7 +19,7 @@ public:
     // distinct reference-port numbers of the area's diamonds.
     RefPortTideSource(QString refPortsPath, QVector<int> refPorts, bool summerTime);
 
-    std::optional<PortTideState> At(int refPort, int dayOfYear, int year, float timeH) override;
+    std::optional<PortTideState> At(int refPort, const Moment& t) override;
 
     // The prepared ports of a day (predicted on first use).
     const CMQuorvel1::RefPortSet& Day(int dayOfYear, int year);

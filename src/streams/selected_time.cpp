@@ -19,8 +19,6 @@ Moment Normalised(Moment m)
     return m;
 }
 
-Moment SelectedMoment(const ProgramState& state) { return {state.SelTime, state.SelDayOfYear, state.SelYear}; }
-
 void SetDateFields(ProgramState& state)
 {
     if (const auto date = CMQuorvel1::DayOfYearToDate(state.SelDayOfYear, state.SelYear)) {
@@ -67,9 +65,7 @@ void BeginStep(SelectedTimeState& time, ProgramState& state, const QDateTime& no
 void EndStep(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const Moment& m)
 {
     ProgramState& state = settings.State;
-    state.SelTime = m.timeH;
-    state.SelDayOfYear = static_cast<int16_t>(m.dayOfYear);
-    state.SelYear = static_cast<int16_t>(m.year);
+    state.SetSelected(m);
     SetDateFields(state);
     SetJulianDays(state);
     Streams::ComputeSelectedStreams(settings);
@@ -211,13 +207,13 @@ bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState
 void TideRollPlus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, settings.State, now);
-    EndStep(time, settings, route, StepForward(SelectedMoment(settings.State)));
+    EndStep(time, settings, route, StepForward(settings.State.Selected()));
 }
 
 void TideRollMinus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, settings.State, now);
-    EndStep(time, settings, route, StepBack(SelectedMoment(settings.State)));
+    EndStep(time, settings, route, StepBack(settings.State.Selected()));
 }
 
 

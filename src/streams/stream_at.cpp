@@ -271,14 +271,13 @@ int StreamField::NearestDiamond(float lat, float lon) const
     return best;
 }
 
-std::optional<DiamondStream> StreamField::DiamondAt(int index, float timeH, int dayOfYear, int year,
-                                                    RangeRule rule)
+std::optional<DiamondStream> StreamField::DiamondAt(int index, const Moment& t, RangeRule rule)
 {
     if (index < 0 || index >= diamonds_.size())
         return std::nullopt;
     const Diamond& d = diamonds_[index];
     const int port = RefPortNumber(d);
-    const std::optional<PortTideState> tide = tides_.At(port, dayOfYear, year, timeH);
+    const std::optional<PortTideState> tide = tides_.At(port, t);
     if (!tide) {
         Streams::Report(QStringLiteral("streams/noport/%1").arg(DiamondName(d)),
                              QStringLiteral("No tide at reference port %1 for diamond %2: its stream is not used")
@@ -301,13 +300,14 @@ std::optional<DiamondStream> StreamField::DiamondAt(int index, float timeH, int 
     return s;
 }
 
-StreamField::Moment& StreamField::MomentOf(float timeH, int dayOfYear, int year)
+StreamField::MomentStreams& StreamField::MomentOf(const Moment& t)
 {
     ++momentUses_;
-    Moment* oldest = nullptr;
-    for (Moment& m : moments_) {
+    MomentStreams* oldest = nullptr;
+    for (MomentStreams& m : moments_) {
         // The same bits of the time: a moment is one moment, not a minute.
-        if (m.day == dayOfYear && m.year == year && std::memcmp(&m.timeH, &timeH, sizeof timeH) == 0) {
+        if (m.t.dayOfYear == t.dayOfYear && m.t.year == t.year &&
+            std::memcmp(&m.t.timeH, &t.timeH, sizeof t.timeH) == 0) {
             m.lastUse = momentUses_;
             return m;
         }
@@ -319,23 +319,21 @@ StreamField::Moment& StreamField::MomentOf(float timeH, int dayOfYear, int year)
         oldest = &moments_.back();
         oldest->streams.resize(diamonds_.size());
     }
-    oldest->timeH = timeH;
-    oldest->day = dayOfYear;
-    oldest->year = year;
+    oldest->t = t;
     oldest->lastUse = momentUses_;
     oldest->known.assign(diamonds_.size(), 0);
     return *oldest;
 }
 
-StreamAtPosition StreamField::At(float lat, float lon, float timeH, int dayOfYear, int year)
+StreamAtPosition StreamField::At(float lat, float lon, const Moment& t)
 {
     StreamAtPosition out;
     const int i = NearestDiamond(lat, lon);
     if (i < 0)
         return out;
-    Moment& m = MomentOf(timeH, dayOfYear, year);
+    MomentStreams& m = MomentOf(t);
     if (m.known[i] == 0) {
-        const std::optional<DiamondStream> s = DiamondAt(i, timeH, dayOfYear, year);
+        const std::optional<DiamondStream> s = DiamondAt(i, t);
         m.known[i] = s ? 1 : 2;
         if (s)
             m.streams[i] = *s;

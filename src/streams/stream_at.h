@@ -78,11 +78,11 @@ public:
     // must agree with).
     int NearestByScan(float lat, float lon) const;
 
-    StreamAtPosition At(float lat, float lon, float timeH, int dayOfYear, int year);
+    StreamAtPosition At(float lat, float lon, const Moment& t);
 
     // The stream of one diamond at a moment; nothing when its reference port
     // has no tide then. `rule` Extrapolate is what the diamond windows show.
-    std::optional<DiamondStream> DiamondAt(int index, float timeH, int dayOfYear, int year,
+    std::optional<DiamondStream> DiamondAt(int index, const Moment& t,
                                            RangeRule rule = RangeRule::HoldBetweenNeapsAndSprings);
 
 private:
@@ -114,16 +114,15 @@ private:
     // The diamonds' streams of the last few moments, each worked out on
     // first use: a passage asks for many positions at one moment, and its
     // passes come back to the same moments.
-    struct Moment {
-        float timeH = -1;
-        int day = 0, year = 0;
+    struct MomentStreams {
+        Moment t{-1, 0, 0};
         quint64 lastUse = 0;
         std::vector<uint8_t> known;  // per diamond: 0 not yet, 1 a stream, 2 none
         std::vector<DiamondStream> streams;
     };
     static constexpr int kMomentsKept = 8;
-    Moment& MomentOf(float timeH, int dayOfYear, int year);
-    std::vector<Moment> moments_;
+    MomentStreams& MomentOf(const Moment& t);
+    std::vector<MomentStreams> moments_;
     quint64 momentUses_ = 0;
 };
 

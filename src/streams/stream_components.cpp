@@ -95,7 +95,7 @@ ExportResult ExportStreamComponents(Streams::TideSource& tides, const QVector<Di
         for (int hour = 0; hour < 24; ++hour) {
             const QString timeText = HourText(hour);
             const QVector<Streams::StreamResult> results = Streams::CalculateStreamResults(
-                diamonds, [&](int port) { return tides.At(port, dayOfYear, year, static_cast<float>(hour)); });
+                diamonds, [&](int port) { return tides.At(port, Moment{static_cast<float>(hour), dayOfYear, year}); });
             for (int i = 0; i < diamonds.size(); ++i) {
                 if (fileOf[i].first < 0)
                     continue;

@@ -176,9 +176,9 @@ LoadResult LoadTidalModel(TidalModelState& model, const ProgramState& state, con
     return result;
 }
 
-Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, int dayOfYear, int year, float timeH)
+Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, const Moment& t)
 {
-    return StreamFromArguments(p, Arguments(dayOfYear, year), timeH);
+    return StreamFromArguments(p, Arguments(t.dayOfYear, t.year), t.timeH);
 }
 
 void CalcModelStreams(TidalModelState& model, const ProgramState& state)

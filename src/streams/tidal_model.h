@@ -14,6 +14,7 @@
 //   36 mean east  40 mean north (knots)
 //   44 + 16 i: amplitude east, phase east, amplitude north, phase north of
 //   constituent i = M2, S2, N2, K1, O1, M4, M6
+#include "core/moment.h"
 #include "core/program_state.h"
 #include "streams/stream_layers.h"
 
@@ -96,8 +97,8 @@ struct LoadResult {
 LoadResult LoadTidalModel(TidalModelState& model, const ProgramState& state, const QString& folder,
                           const QString& fileName);
 
-// The stream of one model point at hour `timeH` of a day.
-Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, int dayOfYear, int year, float timeH);
+// The stream of one model point at a moment.
+Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, const Moment& t);
 
 // The model's ModelStreams for the selected time of `state`, one per model
 // point.

@@ -1,6 +1,8 @@
 #pragma once
 // Where a moment stands against high water at a diamond's reference port,
 // and how big the tide is then: what a diamond needs to give its stream.
+#include "core/moment.h"
+
 #include <optional>
 
 namespace Streams {
@@ -31,7 +33,7 @@ public:
     virtual ~TideSource() = default;
     // `refPort` is the diamond's reference-port number; nothing when that
     // port has no tide for the day.
-    virtual std::optional<PortTideState> At(int refPort, int dayOfYear, int year, float timeH) = 0;
+    virtual std::optional<PortTideState> At(int refPort, const Moment& t) = 0;
 };
 
 }  // namespace Streams

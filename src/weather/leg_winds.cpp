@@ -14,8 +14,8 @@ namespace LegWindPlan {
 
 Lookup LoadedWindLookup(double clockHoursFromUT)
 {
-    return [clockHoursFromUT](float lat, float lon, int day, int year, float timeH) {
-        return SmartMet::GetWindAt(SmartMet::LoadedWind(), lat, lon, day, year, timeH, clockHoursFromUT);
+    return [clockHoursFromUT](float lat, float lon, const Moment& at) {
+        return SmartMet::GetWindAt(SmartMet::LoadedWind(), lat, lon, at, clockHoursFromUT);
     };
 }
 
@@ -81,7 +81,7 @@ int LegOfLine(const QVector<RouteLeg>& route, int line)
 }
 
 ClickOutcome SetLegWind(QVector<RouteLeg>& route, LegWindList& legWinds, int leg, const WindSource& source,
-                        const Start& start, const Lookup& lookup)
+                        const Moment& start, const Lookup& lookup)
 {
     ClickOutcome out;
     if (leg < 1 || leg > legCount(route))
@@ -101,9 +101,9 @@ ClickOutcome SetLegWind(QVector<RouteLeg>& route, LegWindList& legWinds, int leg
         out.message = kWindSettingsMessage;
         return out;
     }
-    const auto at = CMQuorvel1::AddHoursToTime(start.dayOfYear, start.year, start.timeH, float(*hours));
+    const auto at = CMQuorvel1::AddHoursToTime(start, float(*hours));
     const SmartMet::WindAt w =
-        lookup ? lookup(route[leg - 1].Lat, route[leg - 1].Lon, at.endDayOfYear, at.endYear, at.endTimeH)
+        lookup ? lookup(route[leg - 1].Lat, route[leg - 1].Lon, at.end)
                : SmartMet::WindAt{};
     float speed = w.speedKn, dir = w.dirDeg;
     if (!w.found()) {
@@ -120,7 +120,7 @@ ClickOutcome SetLegWind(QVector<RouteLeg>& route, LegWindList& legWinds, int leg
 }
 
 CalcOutcome CalculateLegSpeeds(QVector<RouteLeg>& route, LegWindList& legWinds, const Polars::PolarTable* table,
-                               float closest, const WindSource& source, const Start& start, const Lookup& lookup)
+                               float closest, const WindSource& source, const Moment& start, const Lookup& lookup)
 {
     CalcOutcome out;
     double hours = 0;
@@ -128,9 +128,9 @@ CalcOutcome CalculateLegSpeeds(QVector<RouteLeg>& route, LegWindList& legWinds, 
         const auto rb = legRangeBearing(route, leg);
         float speed = source.manualSpeed, dir = source.manualDir;
         if (!source.userEntered) {
-            const auto at = CMQuorvel1::AddHoursToTime(start.dayOfYear, start.year, start.timeH, float(hours));
+            const auto at = CMQuorvel1::AddHoursToTime(start, float(hours));
             const SmartMet::WindAt w =
-                lookup ? lookup(route[leg - 1].Lat, route[leg - 1].Lon, at.endDayOfYear, at.endYear, at.endTimeH)
+                lookup ? lookup(route[leg - 1].Lat, route[leg - 1].Lon, at.end)
                        : SmartMet::WindAt{};
             if (w.found()) {
                 speed = w.speedKn;

@@ -17,17 +17,10 @@
 namespace LegWindPlan {
 
 // The forecast at a place and a time on the area's clock.
-using Lookup = std::function<SmartMet::WindAt(float lat, float lon, int dayOfYear, int year, float timeH)>;
+using Lookup = std::function<SmartMet::WindAt(float lat, float lon, const Moment& at)>;
 // The loaded wind data file, its times on the clock `clockHoursFromUT`
 // hours from UT.
 Lookup LoadedWindLookup(double clockHoursFromUT);
-
-// The start of the passage (the selected date and time).
-struct Start {
-    int dayOfYear = 1;
-    int year = 2000;
-    float timeH = 0;
-};
 
 // Where the wind comes from: the hand-entered wind, or the forecast with the
 // stored true wind (the wind settings) where the forecast has none.
@@ -53,7 +46,8 @@ inline const QString kDataIncorrect =
     QStringLiteral("Data Incorrect for automatically calculating speeds - check wind data");
 
 // A click on a leg: the leg's wind in `legWinds` (the route owner's
-// LegWinds) and in the route.
+// LegWinds) and in the route. The passage leaves the first point at `start`
+// (the selected time) in this and the next.
 struct ClickOutcome {
     QString message;                    // to show first ("" none)
     QString label;                      // the wind label's new text ("" unchanged)
@@ -61,7 +55,7 @@ struct ClickOutcome {
     std::optional<float> shownDir;
 };
 ClickOutcome SetLegWind(QVector<RouteLeg>& route, LegWindList& legWinds, int leg, const WindSource& source,
-                        const Start& start, const Lookup& lookup);
+                        const Moment& start, const Lookup& lookup);
 
 // "Calculate Boat Speed From Polar Plot": every leg's wind (`legWinds` only)
 // and its polar speed, each leg timed with the speeds just computed. A
@@ -72,7 +66,7 @@ struct CalcOutcome {
     bool completed = false;
 };
 CalcOutcome CalculateLegSpeeds(QVector<RouteLeg>& route, LegWindList& legWinds, const Polars::PolarTable* table,
-                               float closestSailingAngle, const WindSource& source, const Start& start,
+                               float closestSailingAngle, const WindSource& source, const Moment& start,
                                const Lookup& lookup);
 
 // The default speed on every leg.

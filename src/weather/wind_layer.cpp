@@ -196,7 +196,7 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& setting
 {
     // The selected time is on the area's clock, the file on UTC.
     const ProgramState& state = settings.State;
-    const auto window = SmartMet::SlotWindowUtc(state.SelDayOfYear, state.SelYear, state.SelTime, clockHoursFromUT);
+    const auto window = SmartMet::SlotWindowUtc(state.Selected(), clockHoursFromUT);
     if (!window.valid)
         return;
     const BarbStyle style = BarbStyleFromConfig(settings.Config);

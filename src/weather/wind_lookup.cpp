@@ -18,14 +18,15 @@ Slot GetThreeHourSlot(double dayFraction)
     return {k / 8.0, (k + 1.0) / 8.0};
 }
 
-UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH, double clockHoursFromUT)
+UtcWindow SlotWindowUtc(const Moment& m, double clockHoursFromUT)
 {
     UtcWindow w;
-    if (!(timeOfDayH < 24.0) || dayOfYear < 1 || dayOfYear > CMQuorvel1::DaysInYear(year))
+    double timeOfDayH = m.timeH;
+    if (!(timeOfDayH < 24.0) || m.dayOfYear < 1 || m.dayOfYear > CMQuorvel1::DaysInYear(m.year))
         return w;
     if (timeOfDayH < 0.0)
         timeOfDayH = 0.0;
-    const double day = Weather::DaysSince2000(1, 1, year, 0.0) + (dayOfYear - 1);
+    const double day = Weather::DaysSince2000(1, 1, m.year, 0.0) + (m.dayOfYear - 1);
     // The area's clock to UTC, then the slot of that UTC day.
     const double utcH = timeOfDayH - clockHoursFromUT;
     const double utcDay = day + std::floor(utcH / 24.0);
@@ -37,13 +38,12 @@ UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH, double clock
     return w;
 }
 
-WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, int dayOfYear, int year, float timeOfDayH,
-                 double clockHoursFromUT)
+WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, const Moment& at, double clockHoursFromUT)
 {
     WindAt result;
-    const UtcWindow window = SlotWindowUtc(dayOfYear, year, timeOfDayH, clockHoursFromUT);
+    const UtcWindow window = SlotWindowUtc(at, clockHoursFromUT);
     if (!window.valid) {
-        if (dayOfYear < 1 || dayOfYear > CMQuorvel1::DaysInYear(year))
+        if (at.dayOfYear < 1 || at.dayOfYear > CMQuorvel1::DaysInYear(at.year))
             result.status = WindAt::Status::Failed;
         return result;
     }
@@ -102,11 +102,10 @@ void ReloadWind(const ProgramState& state)
     Loaded() = std::move(data);
 }
 
-std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, float lat, float lon, int dayOfYear,
-                                                      int year, float timeH)
+std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, float lat, float lon, const Moment& at)
 {
     // Times are on the area's clock; the lookup moves them to UTC.
-    const WindAt w = GetWindAt(LoadedWind(), lat, lon, dayOfYear, year, timeH, clockHoursFromUT);
+    const WindAt w = GetWindAt(LoadedWind(), lat, lon, at, clockHoursFromUT);
     if (!w.found())
         return std::nullopt;
     return RouteEditing::WindFound{w.speedKn, w.dirDeg};

@@ -23,7 +23,7 @@ struct Slot {
 };
 Slot GetThreeHourSlot(double dayFraction);
 
-// The slot holding a time on the area's clock (`clockHoursFromUT` hours
+// The slot holding a moment on the area's clock (`clockHoursFromUT` hours
 // from UT, east positive: CMQuorvel1::AreaClockHoursFromUT), in days since
 // 1 January 2000 UTC: [first, last). Empty (first = last = 0) for a day that its
 // year does not have or a time of 24 h or more. A negative time counts as
@@ -33,7 +33,7 @@ struct UtcWindow {
     double last = 0;
     bool valid = false;
 };
-UtcWindow SlotWindowUtc(int dayOfYear, int year, double timeOfDayH, double clockHoursFromUT);
+UtcWindow SlotWindowUtc(const Moment& m, double clockHoursFromUT);
 
 struct WindAt {
     enum class Status {
@@ -53,8 +53,7 @@ struct WindAt {
 // given 0-360 serves a chart west of Greenwich. The first of equally near
 // records in file order wins. The time is on the clock `clockHoursFromUT`
 // hours from UT.
-WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, int dayOfYear, int year, float timeOfDayH,
-                 double clockHoursFromUT);
+WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, const Moment& at, double clockHoursFromUT);
 
 // The wind data file as last read: read at start and after each import,
 // never per repaint or lookup.
@@ -64,8 +63,7 @@ const Weather::WindData& LoadedWind();
 // data's wind at a place and a time on the area's clock (`clockHoursFromUT`
 // hours from UT; std::bind_front it to make a lookup); none unless a record
 // within reach was found.
-std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, float lat, float lon, int dayOfYear,
-                                                      int year, float timeH);
+std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, float lat, float lon, const Moment& at);
 // Reads the file again (WindFilePath(state)); reports an unreadable file or
 // a trailing part-record once.
 void ReloadWind(const ProgramState& state);

@@ -522,7 +522,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
         const QVector<RouteLeg>& route = owners_.route.Route;
         const PassageResult r = CalculateRouteWithStreams(
             owners_.route, owners_.settings.Config,
-            LegRequest{route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon, 6.0f, start, 196, 2026});
+            LegRequest{route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon, 6.0f, Moment{start, 196, 2026}});
         ASSERT_FALSE(r.refused);
     }
     ASSERT_GT(owners_.route.CogPoints.size(), 12);

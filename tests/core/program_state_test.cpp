@@ -74,3 +74,22 @@ TEST(DiamondRecord, StreamTableOffsets)
     EXPECT_EQ(DecodeDiamond(b), d);
     EXPECT_FALSE(DecodeDiamond(b.left(195)).has_value());
 }
+
+TEST(ProgramState, SelectedTimeAsOneMoment)
+{
+    ProgramState s;
+    s.SelTime = 23.75f;
+    s.SelDayOfYear = 366;
+    s.SelYear = 2028;
+    s.SelDay = 31;
+    s.SelMonth = 12;
+    EXPECT_EQ(s.Selected(), (Moment{23.75f, 366, 2028}));
+
+    s.SetSelected(Moments::AddHours(s.Selected(), 0.5));
+    EXPECT_EQ(s.Selected(), (Moment{0.25f, 1, 2029})) << "across the end of a leap year";
+    EXPECT_EQ(s.SelTime, 0.25f);
+    EXPECT_EQ(s.SelDayOfYear, 1);
+    EXPECT_EQ(s.SelYear, 2029);
+    EXPECT_EQ(s.SelDay, 31) << "the calendar date is left to whoever moves the selection";
+    EXPECT_EQ(s.SelMonth, 12);
+}

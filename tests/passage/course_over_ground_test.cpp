@@ -142,7 +142,7 @@ TEST(CourseOverGround, ResultsOfStillWater)
     CalculationLists lists;
     // 23:30 on 5 June 2026 for two hours at 5 kn, 5-minute steps.
     const CourseOverGroundOutput out =
-        CalculateCourseOverGround(area.field, Entry(5, 45, 2), 23.5f, 156, 2026, PassageSettings{}, lists);
+        CalculateCourseOverGround(area.field, Entry(5, 45, 2), Moment{23.5f, 156, 2026}, PassageSettings{}, lists);
     ASSERT_EQ(lists.CogPoints.size(), 25);
     EXPECT_EQ(out.stepCount, 24);
     EXPECT_EQ(lists.StreamSteps.size(), 25);
@@ -182,8 +182,9 @@ TEST(CourseOverGround, TracksEndAtTheirRhumbLines)
         SCOPED_TRACE(c.what);
         ConstantArea area(c.setDeg, c.rateKn);
         CalculationLists lists;
-        const CourseOverGroundOutput out = CalculateCourseOverGround(
-            area.field, Entry(c.speed, c.heading, c.hours, c.drift), 9.0f, 156, 2026, PassageSettings{}, lists);
+        const CourseOverGroundOutput out =
+            CalculateCourseOverGround(area.field, Entry(c.speed, c.heading, c.hours, c.drift), Moment{9.0f, 156, 2026},
+                                      PassageSettings{}, lists);
         const auto ref = RhumbDirect(50.0, -1.0, c.azimuth, c.distanceNm);
         if (!ref)
             QUORVEL_REFERENCE_MISSING("RhumbSolve", "geographiclib-tools");
@@ -210,7 +211,7 @@ TEST(CourseOverGround, SampleAreaTracksAgreeWithFineSteps)
         PassageSettings coarseSettings;
         coarseSettings.calcIntervalMin = 10.0f;
         CalculationLists coarse;
-        CalculateCourseOverGround(sample.field(), e, 6.0f, 100, 2026, coarseSettings, coarse);
+        CalculateCourseOverGround(sample.field(), e, Moment{6.0f, 100, 2026}, coarseSettings, coarse);
         PassageSettings fineSettings;
         fineSettings.calcIntervalMin = 1.0f;
         fineSettings.maxSteps = 100000;
@@ -220,9 +221,7 @@ TEST(CourseOverGround, SampleAreaTracksAgreeWithFineSteps)
         req.startLon = e.startLon;
         req.speedKn = e.speedKn;
         req.headingTrueDeg = e.headingDeg;
-        req.departureTimeH = 6.0f;
-        req.departureDay = 100;
-        req.departureYear = 2026;
+        req.departure = Moment{6.0f, 100, 2026};
         req.durationH = e.durationH;
         CalculateCOGWithStreams(sample.field(), req, 9999.0f, fineSettings, fine);
         ASSERT_EQ(coarse.CogPoints.size(), 37);

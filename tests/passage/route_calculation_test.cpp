@@ -34,9 +34,7 @@ struct ConstantArea {
 RouteCalculationInput Departing(float timeH)
 {
     RouteCalculationInput in;
-    in.departureTimeH = timeH;
-    in.departureDay = 156;
-    in.departureYear = 2026;
+    in.departure = Moment{timeH, 156, 2026};
     in.refPorts = {{QStringLiteral("Portsmouth"), {QStringLiteral("04:10\t4.5"), QStringLiteral("10:20\t0.8")}}};
     return in;
 }
@@ -265,7 +263,7 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
     ASSERT_TRUE(out.unreached.isEmpty()) << out.UnreachedMessage().toStdString();
 
     const double h = settings.calcIntervalMin / 60.0 / 10.0;
-    Moment start{in.departureTimeH, in.departureDay, in.departureYear};
+    Moment start = in.departure;
     for (int i = 0; i + 1 < route.size(); ++i) {
         SCOPED_TRACE(i);
         const float endLat = original[i + 1].Lat, endLon = original[i + 1].Lon;
@@ -281,7 +279,7 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
                 break;
             }
             const auto t = Moments::AddHours(start, k * h);
-            const auto s = area.field().At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.dayOfYear, t.year);
+            const auto s = area.field().At(static_cast<float>(lat), static_cast<float>(lon), t);
             const double east = (5.0 * std::sin(heading) + s.rateKn * std::sin(s.setTrueDeg * M_PI / 180.0)) * h;
             const double north = (5.0 * std::cos(heading) + s.rateKn * std::cos(s.setTrueDeg * M_PI / 180.0)) * h;
             lon += east / (60.0 * std::cos(lat * M_PI / 180.0));
@@ -300,9 +298,9 @@ TEST(ArrivalWindsTest, PointsTakeTheWindOfTheirArrivalTimeOrKeepTheirOwn)
     route[1].PassageTime = 2.0f;
     route[2].WindSpeed = 9;
     QVector<float> asked;
-    ApplyArrivalWinds(route, 156, 2026, 23.0f, [&](float, float lon, int day, int, float timeH)
+    ApplyArrivalWinds(route, Moment{23.0f, 156, 2026}, [&](float, float lon, const Moment& t)
                           -> std::optional<std::pair<float, float>> {
-        asked << timeH + (day - 156) * 24.0f;
+        asked << t.timeH + (t.dayOfYear - 156) * 24.0f;
         if (lon > -0.85f)
             return std::nullopt;
         return std::make_pair(15.0f, 240.0f);

@@ -70,9 +70,7 @@ void ExpectFinitePassage(StreamField& field, float fromLat, float fromLon, float
     leg.endLat = toLat;
     leg.endLon = toLon;
     leg.speedKn = 5;
-    leg.departureTimeH = 10;
-    leg.departureDay = 172;
-    leg.departureYear = 2026;
+    leg.departure = Moment{10, 172, 2026};
     const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
     EXPECT_FALSE(r.refused);
     EXPECT_TRUE(std::isfinite(r.legTimeH));
@@ -110,17 +108,17 @@ TEST(BadRecords, DiamondRatesOf1e30AreRefusedAndGiveNoStream)
     EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("1e+30")));
 
     StreamFixtures::RegularPort port(3.0f, 1.0f);
-    area.Compute(port, 172, 2026, 10.0f);
+    area.Compute(port, Moment{10.0f, 172, 2026});
     ASSERT_EQ(area.Results().size(), 2);
     EXPECT_FALSE(area.Results()[0].Valid);
     EXPECT_TRUE(area.Results()[1].Valid);
     ExpectSaneArrows(area.Results());
 
     StreamField field(area.Diamonds(), port);
-    EXPECT_FALSE(field.DiamondAt(0, 10.0f, 172, 2026).has_value());
-    ASSERT_TRUE(field.DiamondAt(1, 10.0f, 172, 2026).has_value());
+    EXPECT_FALSE(field.DiamondAt(0, Moment{10.0f, 172, 2026}).has_value());
+    ASSERT_TRUE(field.DiamondAt(1, Moment{10.0f, 172, 2026}).has_value());
     // At the bad diamond itself the sound one, 3 nm off, gives the stream.
-    const StreamAtPosition at = field.At(bad.lat, bad.Lon, 10.0f, 172, 2026);
+    const StreamAtPosition at = field.At(bad.lat, bad.Lon, Moment{10.0f, 172, 2026});
     EXPECT_EQ(at.diamondIndex, 1);
     EXPECT_FLOAT_EQ(at.setTrueDeg, 90.0f);
     ExpectFinitePassage(field, bad.lat, bad.Lon, bad.lat + 0.3f, bad.Lon + 0.3f);
@@ -213,7 +211,7 @@ TEST(BadRecords, AnHourWithoutDirectionGivesNoStreamWhereItIsUsed)
         EXPECT_EQ(components[0].Valid, c.components);
         const std::optional<DiamondStream> s = KnownDiamondStream(d, *port.state, RangeRule::Extrapolate);
         EXPECT_EQ(s.has_value(), c.stream);
-        EXPECT_EQ(field.DiamondAt(0, 10.0f, 172, 2026).has_value(), c.stream);
+        EXPECT_EQ(field.DiamondAt(0, Moment{10.0f, 172, 2026}).has_value(), c.stream);
         if (s) {
             EXPECT_GT(s->setTrueDeg, 100.0f) << "a direction of the table, never one made from -999";
             EXPECT_LT(s->setTrueDeg, 114.0f);
@@ -249,7 +247,7 @@ TEST(BadRecords, ModelPointWithAnAmplitudeOf1e30IsRefusedAndNotDrawn)
 
     ASSERT_EQ(model.ModelStreams.size(), 1);
     EXPECT_FALSE(model.ModelStreams[0].Valid);
-    EXPECT_FALSE(TidalModelBits::ModelStreamAt(model.ModelPoints[0], 172, 2026, 10.0f).Valid);
+    EXPECT_FALSE(TidalModelBits::ModelStreamAt(model.ModelPoints[0], Moment{10.0f, 172, 2026}).Valid);
 
     // The harmonic layer draws nothing from it, in either arrow style.
     QImage img(400, 300, QImage::Format_ARGB32);
@@ -302,8 +300,8 @@ TEST(BadRecords, RefusedReferencePortKeepsItsNumberAndTheOthersTheirTides)
             ASSERT_TRUE(std::isfinite(set.dayCurves[2][i].valueM)) << i;
 
         RefPortTideSource tides(path, {1, 2}, false);
-        EXPECT_FALSE(tides.At(1, 172, 2026, 10.0f).has_value());
-        const auto state = tides.At(2, 172, 2026, 10.0f);
+        EXPECT_FALSE(tides.At(1, Moment{10.0f, 172, 2026}).has_value());
+        const auto state = tides.At(2, Moment{10.0f, 172, 2026});
         ASSERT_TRUE(state.has_value());
         EXPECT_TRUE(std::isfinite(state->rangeM));
         EXPECT_GT(state->rangeM, 0.0f);
@@ -315,7 +313,7 @@ TEST(BadRecords, RefusedReferencePortKeepsItsNumberAndTheOthersTheirTides)
         onGood.RefPort = 2;
         DiamondArea area;
         area.Load({onBad, onGood});
-        area.Compute(tides, 172, 2026, 10.0f);
+        area.Compute(tides, Moment{10.0f, 172, 2026});
         ASSERT_EQ(area.Results().size(), 2);
         EXPECT_FALSE(area.Results()[0].Valid);
         EXPECT_TRUE(area.Results()[1].Valid);
@@ -339,7 +337,7 @@ TEST(BadRecords, PassageClockRefusesAStepThatIsNoNumber)
         settings.calcIntervalMin = interval;
         CalculationLists lists;
         lists.ClearDisplayed();
-        LegRequest leg{50, -1, 50.2f, -1, 5, 10, 172, 2026};
+        LegRequest leg{50, -1, 50.2f, -1, 5, Moment{10, 172, 2026}};
         TestSupport::DialogRecorder dialogs;
         EXPECT_TRUE(CalculateRouteWithStreams(field, leg, settings, lists).refused);
         EXPECT_EQ(dialogs.texts().size(), 1);
@@ -350,8 +348,7 @@ TEST(BadRecords, PassageClockRefusesAStepThatIsNoNumber)
         cog.startLon = -1;
         cog.speedKn = 5;
         cog.durationH = 2;
-        cog.departureDay = 172;
-        cog.departureYear = 2026;
+        cog.departure = Moment{0.0f, 172, 2026};
         const CogResult c = CalculateCOGWithStreams(field, cog, 9999, settings, lists);
         EXPECT_EQ(c.stepCount, 0);
         EXPECT_TRUE(c.cogTrack.isEmpty());

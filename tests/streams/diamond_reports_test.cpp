@@ -119,7 +119,7 @@ TEST(DiamondReports, MonthLinesOneDayLinePerDayAndTheSideOfANoCrossingDay)
 {
     LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedKingdom));
     // February 2026 has 28 days; the stream is 2 kn all month.
-    auto sampler = [](float, int, int) -> std::optional<StreamAt> { return StreamAt{2.0f, 90.0f, 0}; };
+    auto sampler = [](const Moment&) -> std::optional<StreamAt> { return StreamAt{2.0f, 90.0f, 0}; };
     ReportOptions o;
     o.aboveBelow = true;
     o.thresholdKn = 1.5f;
@@ -139,7 +139,7 @@ TEST(DiamondReports, MonthLinesOneDayLinePerDayAndTheSideOfANoCrossingDay)
     EXPECT_EQ(below.lines[3], QStringLiteral("Rate is always below threshold"));
 
     // A reference port without tide: each day says so and keeps no samples.
-    auto noTide = [](float, int, int) -> std::optional<StreamAt> { return std::nullopt; };
+    auto noTide = [](const Moment&) -> std::optional<StreamAt> { return std::nullopt; };
     const MonthStreamReport empty = MonthOfStreams(noTide, 2026, 2, o, QLocale());
     EXPECT_FALSE(empty.lastDay.has_value());
     EXPECT_EQ(empty.lines[3], kNoTideLine);
@@ -148,9 +148,9 @@ TEST(DiamondReports, MonthLinesOneDayLinePerDayAndTheSideOfANoCrossingDay)
 TEST(DiamondReports, SamplesAtTheirOwnTimesAndNoneWithoutTide)
 {
     std::vector<float> asked;
-    auto sampler = [&](float t, int, int) -> std::optional<StreamAt> {
-        asked.push_back(t);
-        return StreamAt{t, 10.0f, 0};
+    auto sampler = [&](const Moment& t) -> std::optional<StreamAt> {
+        asked.push_back(t.timeH);
+        return StreamAt{t.timeH, 10.0f, 0};
     };
     const std::optional<DaySteps> s = ComputeDaySteps(sampler, 64, 2026);
     ASSERT_TRUE(s);
@@ -159,7 +159,7 @@ TEST(DiamondReports, SamplesAtTheirOwnTimesAndNoneWithoutTide)
     EXPECT_NEAR(asked.back(), 23.0f + 50.0f / 60.0f, 1e-5);
     EXPECT_NEAR((*s)[144].Rate, 23.8333f, 1e-3);
     int calls = 0;
-    auto failsLate = [&](float, int, int) -> std::optional<StreamAt> {
+    auto failsLate = [&](const Moment&) -> std::optional<StreamAt> {
         return ++calls < 100 ? std::optional<StreamAt>(StreamAt{1, 1, 0}) : std::nullopt;
     };
     EXPECT_FALSE(ComputeDaySteps(failsLate, 64, 2026));
@@ -236,7 +236,7 @@ TEST(DiamondReports, TableDirections)
     const QStringList daily = DailyReport(QStringLiteral("5 Mar 2026 (Thursday)"), std::nullopt, ReportOptions{},
                                           NoStreamLine(d));
     EXPECT_EQ(daily.last(), kNoDirectionLine);
-    const DiamondSampler none = [](float, int, int) -> std::optional<StreamAt> { return std::nullopt; };
+    const DiamondSampler none = [](const Moment&) -> std::optional<StreamAt> { return std::nullopt; };
     const MonthStreamReport month = MonthOfStreams(none, 2026, 2, ReportOptions{}, QLocale(), {}, kNoDirectionLine);
     EXPECT_EQ(month.lines.filter(kNoDirectionLine).size(), 28);
 }

@@ -32,9 +32,7 @@ LegRequest LegFrom(float lat, float lon, float rangeNm, float bearingDeg, float 
     const double meanLat = (lat + leg.endLat) / 2.0 * kRad;
     leg.endLon = lon + static_cast<float>(c.east / 60.0 / std::cos(meanLat));
     leg.speedKn = speedKn;
-    leg.departureTimeH = 10.0f;
-    leg.departureDay = 150;
-    leg.departureYear = 2026;
+    leg.departure = Moment{10.0f, 150, 2026};
     return leg;
 }
 
@@ -53,12 +51,12 @@ double AngleDiff(double a, double b)
 float SimulateClosestApproach(StreamField& field, const LegRequest& leg, float headingDeg, float stepH)
 {
     float lat = leg.startLat, lon = leg.startLon;
-    Moment t{leg.departureTimeH, leg.departureDay, leg.departureYear};
+    Moment t = leg.departure;
     const float r = Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon});
     const EastNorth boat = CMQuorvel1::CourseToComponents(headingDeg, leg.speedKn * stepH);
     float best = Range({lat, lon}, {leg.endLat, leg.endLon});
     for (int i = 0; i < 100000 && Range({leg.startLat, leg.startLon}, {lat, lon}) < 2 * r; ++i) {
-        const Streams::StreamAtPosition s = field.At(lat, lon, t.timeH, t.dayOfYear, t.year);
+        const Streams::StreamAtPosition s = field.At(lat, lon, t);
         const EastNorth drift = CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn * stepH);
         const LatLonPoint next = CMQuorvel1::OffsetPosition({lat, lon}, boat + drift).ToLatLonPoint();
         lat = next.Lat;
@@ -126,8 +124,8 @@ TEST(PassageEngine, FinerSimulationOfTheHeadingReachesTheEnd)
         StreamField field(diamonds, port);
         LegRequest leg = LegFrom(50.15f + u(rng) * 0.3f, -1.8f + u(rng) * 0.5f, 5.0f + u(rng) * 15.0f,
                                  u(rng) * 360.0f, 5.0f + u(rng) * 2.0f);
-        leg.departureTimeH = u(rng) * 24.0f;
-        leg.departureDay = 1 + static_cast<int>(u(rng) * 364);
+        leg.departure.timeH = u(rng) * 24.0f;
+        leg.departure.dayOfYear = 1 + static_cast<int>(u(rng) * 364);
         const PassageSettings settings;
         CalculationLists lists;
         const PassageResult r = CalculateRouteWithStreams(field, leg, settings, lists);
@@ -249,9 +247,7 @@ TEST(PassageEngine, PointsCarryTheirTimesAcrossMidnightAndTheNewYear)
         CalculationLists lists;
         lists.ClearDisplayed();
         LegRequest leg = LegFrom(50, -1, 5, 0, 5);
-        leg.departureTimeH = 23.5f;
-        leg.departureDay = c.day;
-        leg.departureYear = c.year;
+        leg.departure = Moment{23.5f, c.day, c.year};
         const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
         ASSERT_EQ(lists.CogPoints.size(), 13);
         EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
@@ -285,22 +281,22 @@ TEST(PassageEngine, TrackBeginsAtTheFirstLegsStartAndFollowsOn)
     CalculationLists lists;
     lists.ClearDisplayed();
     LegRequest first = LegFrom(50, -1.5f, 4, 20, 5);
-    first.departureTimeH = 22.0f;
+    first.departure.timeH = 22.0f;
     const PassageResult r1 = CalculateRouteWithStreams(field, first, settings, lists);
     ASSERT_TRUE(r1.destinationReached);
     const CogPoint start = lists.CogPoints[0];
     EXPECT_EQ(start.Lat, first.startLat);
     EXPECT_EQ(start.Lon, first.startLon);
     EXPECT_EQ(start.Time, 22.0f);
-    EXPECT_EQ(start.Day, first.departureDay);
-    EXPECT_EQ(start.Year, first.departureYear);
+    EXPECT_EQ(start.Day, first.departure.dayOfYear);
+    EXPECT_EQ(start.Year, first.departure.year);
     const int afterFirst = lists.CogPoints.size();
     EXPECT_EQ(afterFirst, r1.stepCount + 1);
     EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, {first.endLat, first.endLon}),
               settings.errorCircleNm);
 
     LegRequest second = LegFrom(first.endLat, first.endLon, 6, 300, 5);
-    second.departureTimeH = 22.0f + r1.legTimeH;
+    second.departure.timeH = 22.0f + r1.legTimeH;
     const PassageResult r2 = CalculateRouteWithStreams(field, second, settings, lists);
     ASSERT_TRUE(r2.destinationReached);
     EXPECT_EQ(lists.CogPoints[0], start) << "the second leg leaves the start alone";
@@ -333,9 +329,7 @@ TEST(CourseOverGround, DriftAndStepCount)
     req.refLon = -0.9f;
     req.speedKn = 0;  // a drift: the stream alone
     req.durationH = 1.0f;
-    req.departureTimeH = 12;
-    req.departureDay = 10;
-    req.departureYear = 2026;
+    req.departure = Moment{12, 10, 2026};
     const CogResult r = CalculateCOGWithStreams(field, req, 9999.0f, PassageSettings{}, lists);
     EXPECT_EQ(r.stepCount, 12);
     EXPECT_EQ(lists.WorkCogPoints.size(), 13);

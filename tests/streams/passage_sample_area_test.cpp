@@ -52,10 +52,9 @@ inline Run Steer(Streams::StreamField& field, const GeoTiffChartDeclares::LegReq
     Run best;
     const int maxSteps = static_cast<int>(48.0 / kStepH);
     for (int i = 0; i < maxSteps; ++i) {
-        const Moment t = Moments::AddHours(
-            Moment{leg.departureTimeH, leg.departureDay, leg.departureYear}, i * kStepH);
+        const Moment t = Moments::AddHours(leg.departure, i * kStepH);
         const Streams::StreamAtPosition s =
-            field.At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.dayOfYear, t.year);
+            field.At(static_cast<float>(lat), static_cast<float>(lon), t);
         const double driftE = s.rateKn * kStepH * std::sin(s.setTrueDeg * kRad);
         const double driftN = s.rateKn * kStepH * std::cos(s.setTrueDeg * kRad);
         const double nextLat = lat + (boatN + driftN) / 60.0;
@@ -158,9 +157,7 @@ LegRequest Leg(float lat0, float lon0, float lat1, float lon1, float speedKn, in
     leg.endLat = lat1;
     leg.endLon = lon1;
     leg.speedKn = speedKn;
-    leg.departureTimeH = timeH;
-    leg.departureDay = day;
-    leg.departureYear = 2026;
+    leg.departure = Moment{timeH, day, 2026};
     return leg;
 }
 
@@ -168,7 +165,7 @@ std::string Describe(const LegRequest& leg)
 {
     std::ostringstream s;
     s << leg.startLat << "," << leg.startLon << " -> " << leg.endLat << "," << leg.endLon << " at "
-      << leg.speedKn << " kn, day " << leg.departureDay << " " << leg.departureTimeH << " h";
+      << leg.speedKn << " kn, day " << leg.departure.dayOfYear << " " << leg.departure.timeH << " h";
     return s.str();
 }
 
@@ -234,8 +231,8 @@ TEST(SampleAreaPassages, CourseAndTimeAgreeWithTenSecondSteps)
                     const CogPoint& first = lists.CogPoints.front();
                     EXPECT_EQ(first.Lat, leg.startLat);
                     EXPECT_EQ(first.Lon, leg.startLon);
-                    EXPECT_EQ(first.Time, leg.departureTimeH);
-                    EXPECT_EQ(first.Day, leg.departureDay);
+                    EXPECT_EQ(first.Time, leg.departure.timeH);
+                    EXPECT_EQ(first.Day, leg.departure.dayOfYear);
                     const CogPoint& last = lists.CogPoints.back();
                     EXPECT_LE(CMQuorvel1::Range({last.Lat, last.Lon}, {leg.endLat, leg.endLon}),
                               settings.errorCircleNm);
@@ -301,10 +298,9 @@ MinuteRun SteerByTheMinute(Streams::StreamField& field, const LegRequest& leg, d
         return std::hypot(x, y);
     };
     for (int i = 0; i * kStepH < kTidalCycleH; ++i) {
-        const Moment t = Moments::AddHours(
-            Moment{leg.departureTimeH, leg.departureDay, leg.departureYear}, i * kStepH);
+        const Moment t = Moments::AddHours(leg.departure, i * kStepH);
         const Streams::StreamAtPosition s =
-            field.At(static_cast<float>(lat), static_cast<float>(lon), t.timeH, t.dayOfYear, t.year);
+            field.At(static_cast<float>(lat), static_cast<float>(lon), t);
         const double east = leg.speedKn * std::sin(headingDeg * kRad) + s.rateKn * std::sin(s.setTrueDeg * kRad);
         const double north = leg.speedKn * std::cos(headingDeg * kRad) + s.rateKn * std::cos(s.setTrueDeg * kRad);
         lat += north * kStepH / nmPerDegLat;

@@ -126,9 +126,9 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
         int arrows = 0;
         for (int i = 0; i < diamonds.size(); ++i) {
             // The stream of each diamond computed on its own for the selected time.
-            const std::optional<DiamondStream> s =
-                ProgramStreamField(settings_.Config)
-                    .DiamondAt(i, settings_.State.SelTime, settings_.State.SelDayOfYear, settings_.State.SelYear);
+            const ProgramState& state = settings_.State;
+            const Moment selected{state.SelTime, state.SelDayOfYear, state.SelYear};
+            const std::optional<DiamondStream> s = ProgramStreamField(settings_.Config).DiamondAt(i, selected);
             ASSERT_TRUE(s.has_value());
             const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
             if (rate <= 0)

@@ -102,7 +102,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
             continue;
         const std::optional<DiamondStream> s =
             ProgramStreamField(settings.Config)
-                .DiamondAt(i, settings.State.SelTime, settings.State.SelDayOfYear, settings.State.SelYear);
+                .DiamondAt(i, Moment{settings.State.SelTime, settings.State.SelDayOfYear, settings.State.SelYear});
         ASSERT_TRUE(s.has_value()) << "diamond " << i;
         const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
         EXPECT_FLOAT_EQ(Area().Results()[i].Rate, rate);
@@ -163,8 +163,9 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     ASSERT_GE(harmonic.ModelPoints.size(), 10);
     float fastestModel = 0;
     for (int i = 0; i < harmonic.ModelPoints.size(); ++i) {
-        const ModelStreamResult m = TidalModelBits::ModelStreamAt(harmonic.ModelPoints[i], settings.State.SelDayOfYear,
-                                                                  settings.State.SelYear, settings.State.SelTime);
+        const ProgramState& state = settings.State;
+        const ModelStreamResult m = TidalModelBits::ModelStreamAt(
+            harmonic.ModelPoints[i], Moment{state.SelTime, state.SelDayOfYear, state.SelYear});
         EXPECT_FLOAT_EQ(harmonic.ModelStreams[i].Rate, m.Rate);
         fastestModel = std::max(fastestModel, m.Rate);
     }

@@ -142,7 +142,7 @@ TEST(StreamField, EveryDiamondTakesPartTheFirstIncluded)
 {
     FixedPort port;
     StreamField one({ConstantDiamond(50, -1, 45, 1.5f)}, port);
-    const StreamAtPosition s = one.At(50.1f, -1.1f, 12, 100, 2026);
+    const StreamAtPosition s = one.At(50.1f, -1.1f, Moment{12, 100, 2026});
     EXPECT_EQ(s.diamondIndex, 0);
     EXPECT_FLOAT_EQ(s.rateKn, 1.5f);
     EXPECT_FLOAT_EQ(s.setTrueDeg, 45.0f);
@@ -161,7 +161,7 @@ TEST(StreamField, NearestWithinThirtyMiles)
     EXPECT_EQ(field.NearestDiamond(50.0f - 11 / 60.0f, 0), 1);
     EXPECT_EQ(field.NearestDiamond(50.0f - 10 / 60.0f - 29.9f / 60.0f, 0), 1) << "29.9 nm away is in reach";
     EXPECT_EQ(field.NearestDiamond(50.0f - 10 / 60.0f - 30.1f / 60.0f, 0), -1);
-    const StreamAtPosition none = field.At(40, 0, 12, 1, 2026);
+    const StreamAtPosition none = field.At(40, 0, Moment{12, 1, 2026});
     EXPECT_EQ(none.diamondLabel, QStringLiteral("NONE"));
     EXPECT_EQ(none.rateKn, 0.0f);
     EXPECT_EQ(none.setTrueDeg, 0.0f);
@@ -176,9 +176,51 @@ TEST(StreamField, DiamondWithoutPortTideIsReportedOnceAndGivesNoStream)
     port.state.reset();
     StreamField field({ConstantDiamond(50, 0, 10, 1)}, port);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(field.At(50, 0, 1.0f * i, 1, 2026).diamondLabel, QStringLiteral("NONE"));
+        EXPECT_EQ(field.At(50, 0, Moment{1.0f * i, 1, 2026}).diamondLabel, QStringLiteral("NONE"));
     EXPECT_EQ(rec.messages().size(), 1u);
     Platform::ResetReportOnce();
+}
+
+TEST(StreamField, EachMomentGetsItsOwnStreams)
+{
+    // The field keeps the streams of the last few moments for the next
+    // positions asked at them: a moment that differs from a kept one only in
+    // its day, its year or its time must still get its own streams.
+    StreamFixtures::RegularPort port(3.0f, 3.0f);
+    const Diamond d = StreamFixtures::TidalDiamond(50, -1, 70, 2.5f, 1.2f, 2045, 1);
+    const struct {
+        const char* name;
+        Moment t;
+    } cases[] = {
+        {"noon", {12.0f, 100, 2026}},
+        {"noon the next day", {12.0f, 101, 2026}},
+        {"noon a year on", {12.0f, 100, 2027}},
+        {"noon a year before", {12.0f, 100, 2025}},
+        {"three hours on", {15.0f, 100, 2026}},
+        {"just before midnight", {23.9f, 100, 2026}},
+        {"the next midnight", {0.0f, 101, 2026}},
+        {"the last day of the year", {12.0f, 365, 2026}},
+        {"the first day of the next", {12.0f, 1, 2027}},
+        {"a leap day", {12.0f, 60, 2028}},
+    };
+    const auto fresh = [&](const Moment& t) { return StreamField({d}, port).DiamondAt(0, t); };
+    const std::optional<DiamondStream> noon = fresh(cases[0].t);
+    ASSERT_TRUE(noon);
+    StreamField field({d}, port);
+    // Twice round, more moments than the field keeps.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::optional<DiamondStream> expected = fresh(c.t);
+            ASSERT_TRUE(expected);
+            if (&c != &cases[0])
+                EXPECT_NE(expected->rateKn, noon->rateKn) << "the case must tell the moment from noon";
+            const StreamAtPosition s = field.At(50.05f, -1.0f, c.t);
+            EXPECT_EQ(s.diamondIndex, 0);
+            EXPECT_EQ(s.rateKn, expected->rateKn);
+            EXPECT_EQ(s.setTrueDeg, expected->setTrueDeg);
+            EXPECT_EQ(s.hourFromHW, expected->hourFromHW);
+        }
 }
 
 TEST(CheckDiamonds, EqualRangesAreNamedOnceAtLoad)

@@ -95,8 +95,9 @@ TEST(StreamComponents, BatchedFilesHoldTheBytesOfLineByLineAppends)
     for (int day = 0; day < 2; ++day) {
         const QDate date = QDate(2026, 6, 1).addDays(day);
         for (int hour = 0; hour < 24; ++hour) {
-            const auto results = Streams::CalculateStreamResults(
-                two, [&](int p) { return port.At(p, date.dayOfYear(), date.year(), static_cast<float>(hour)); });
+            const auto results = Streams::CalculateStreamResults(two, [&](int p) {
+                return port.At(p, Moment{static_cast<float>(hour), date.dayOfYear(), date.year()});
+            });
             for (const Streams::StreamResult& s : results) {
                 const double rad = s.Direction * 0.017453293;
                 const QString label = s.Label.trimmed();

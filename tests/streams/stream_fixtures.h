@@ -29,8 +29,10 @@ public:
         : firstHwH_(firstHwH), rangeM_(rangeM), baseYear_(baseYear)
     {
     }
-    std::optional<Streams::PortTideState> At(int refPort, int day, int year, float timeH) override
+    std::optional<Streams::PortTideState> At(int refPort, const Moment& t) override
     {
+        const int day = t.dayOfYear, year = t.year;
+        const float timeH = t.timeH;
         ++calls;
         if (!ports.empty() && !ports.count(refPort))
             return std::nullopt;
@@ -61,7 +63,7 @@ private:
 // A port whose state is set by the test.
 class FixedPort : public Streams::TideSource {
 public:
-    std::optional<Streams::PortTideState> At(int, int, int, float) override { return state; }
+    std::optional<Streams::PortTideState> At(int, const Moment&) override { return state; }
     std::optional<Streams::PortTideState> state = Streams::PortTideState{};
 };
 

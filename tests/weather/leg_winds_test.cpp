@@ -50,8 +50,8 @@ struct Asked {
 // covered latitudes (none: nothing covered).
 Lookup recording(QVector<Asked>& asked, std::function<bool(float lat)> covered = [](float) { return true; })
 {
-    return [&asked, covered](float lat, float, int day, int year, float t) {
-        asked << Asked{lat, day, year, t};
+    return [&asked, covered](float lat, float, const Moment& at) {
+        asked << Asked{lat, at.dayOfYear, at.year, at.timeH};
         SmartMet::WindAt w;
         if (covered(lat)) {
             w.status = SmartMet::WindAt::Status::Found;
@@ -87,7 +87,7 @@ TEST_F(LegWindsTest, AClickWithTheEnteredWindSetsTheLegAndSaysSo)
 {
     QVector<RouteLeg> route = meridianRoute({10, 10, 10}, {5, 5, 5});
     WindSource s{true, 14, 225, 8, 90};
-    const ClickOutcome o = SetLegWind(route, legWinds, 3, s, {100, 2026, 9}, {});
+    const ClickOutcome o = SetLegWind(route, legWinds, 3, s, {9.0f, 100, 2026}, {});
     EXPECT_EQ(o.label, QStringLiteral("Wind Direction for Route Leg 3 Set To 225°"));
     EXPECT_TRUE(o.message.isEmpty());
     EXPECT_FLOAT_EQ(legWinds[2].WindDirection, 225);
@@ -106,7 +106,7 @@ TEST_F(LegWindsTest, AClickWithTheForecastLooksUpTheLegStartWhenTheBoatGetsThere
     QVector<RouteLeg> route = meridianRoute({10, 20, 10}, {5, 10, 5});
     QVector<Asked> asked;
     WindSource s{false, 14, 225, 8, 90};
-    const ClickOutcome o = SetLegWind(route, legWinds, 3, s, {365, 2026, 23}, recording(asked));
+    const ClickOutcome o = SetLegWind(route, legWinds, 3, s, {23.0f, 365, 2026}, recording(asked));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_NEAR(asked[0].lat, route[2].Lat, 1e-6);
     EXPECT_EQ(asked[0].day, 1);
@@ -119,7 +119,7 @@ TEST_F(LegWindsTest, AClickWithTheForecastLooksUpTheLegStartWhenTheBoatGetsThere
     // Not covered: the stored true wind, with the coverage message.
     QVector<Asked> none;
     const ClickOutcome miss =
-        SetLegWind(route, legWinds, 2, s, {365, 2026, 23}, recording(none, [](float) { return false; }));
+        SetLegWind(route, legWinds, 2, s, {23.0f, 365, 2026}, recording(none, [](float) { return false; }));
     EXPECT_EQ(miss.message, kCoverageMessage);
     EXPECT_FLOAT_EQ(route[1].WindSpeed, 8);
     EXPECT_FLOAT_EQ(route[1].WindDirection, 90);
@@ -128,7 +128,7 @@ TEST_F(LegWindsTest, AClickWithTheForecastLooksUpTheLegStartWhenTheBoatGetsThere
     // A leg before it without speed: the leg cannot be timed.
     route[0].Speed = 0;
     QVector<Asked> untimed;
-    const ClickOutcome stop = SetLegWind(route, legWinds, 3, s, {365, 2026, 23}, recording(untimed));
+    const ClickOutcome stop = SetLegWind(route, legWinds, 3, s, {23.0f, 365, 2026}, recording(untimed));
     EXPECT_EQ(stop.message, kWindSettingsMessage);
     EXPECT_TRUE(untimed.isEmpty());
 }
@@ -141,7 +141,7 @@ TEST_F(LegWindsTest, CalculateTimesEachLegWithTheSpeedsJustComputed)
     const Polars::PolarTable table = flatTable(6);
     QVector<Asked> asked;
     const CalcOutcome o =
-        CalculateLegSpeeds(route, legWinds, &table, 40, {false, 0, 0, 8, 90}, {10, 2026, 8}, recording(asked));
+        CalculateLegSpeeds(route, legWinds, &table, 40, {false, 0, 0, 8, 90}, {8.0f, 10, 2026}, recording(asked));
     EXPECT_TRUE(o.completed);
     EXPECT_TRUE(o.messages.isEmpty());
     ASSERT_EQ(asked.size(), 3);
@@ -174,7 +174,7 @@ TEST_F(LegWindsTest, CalculateFailures)
         const Polars::PolarTable table = flatTable(c.cell);
         QVector<Asked> asked;
         const CalcOutcome o = CalculateLegSpeeds(route, legWinds, c.table ? &table : nullptr, 40, {false, 0, 0, 8, 90},
-                                                 {10, 2026, 8}, recording(asked, [&](float) { return c.covered; }));
+                                                 {8.0f, 10, 2026}, recording(asked, [&](float) { return c.covered; }));
         EXPECT_EQ(o.messages, c.messages) << c.name;
         EXPECT_FLOAT_EQ(route[0].Speed, c.firstSpeed) << c.name;
         if (!o.completed)
@@ -185,7 +185,7 @@ TEST_F(LegWindsTest, CalculateFailures)
     Polars::PolarTable holed = flatTable(6);
     for (auto& r : holed.rows)
         r.speeds.fill(std::nullopt);
-    const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &holed, 40, {true, 10, 0, 8, 90}, {10, 2026, 8}, {});
+    const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &holed, 40, {true, 10, 0, 8, 90}, {8.0f, 10, 2026}, {});
     EXPECT_EQ(o.messages, (QStringList{Polars::kCellError, kDataIncorrect}));
     EXPECT_FLOAT_EQ(route[0].Speed, 3);
 }
@@ -241,15 +241,15 @@ TEST(WindSourceTest, RoutePointsAreLookedUpWhenTheBoatReachesThem)
     RouteState owner;
     owner.Route = meridianRoute({10, 20}, {5, 5, 10});
     QVector<float> hours;
-    const RouteEditing::WindLookup windAt = [&](float lat, float, int, int,
-                                                float t) -> std::optional<RouteEditing::WindFound> {
-        hours << t;
+    const RouteEditing::WindLookup windAt = [&](float lat, float,
+                                                const Moment& t) -> std::optional<RouteEditing::WindFound> {
+        hours << t.timeH;
         if (lat > 50.2f)  // the third point lies outside the forecast
             return std::nullopt;
         return RouteEditing::WindFound{11, 200};
     };
     RouteEditing::WindRecompute w{7, 45, false, RouteEditing::WindFound{7, 45}};
-    RouteEditing::RecomputeWinds(owner, 100, 2026, 6, windAt, w);
+    RouteEditing::RecomputeWinds(owner, {6.0f, 100, 2026}, windAt, w);
     ASSERT_EQ(hours.size(), 3);
     EXPECT_NEAR(hours[0], 6, 1e-3);
     EXPECT_NEAR(hours[1], 8, 0.01);
@@ -264,7 +264,7 @@ TEST(WindSourceTest, RoutePointsAreLookedUpWhenTheBoatReachesThem)
     owner.Route[0].Speed = 0;
     hours.clear();
     RouteEditing::WindRecompute w2{7, 45, false, RouteEditing::WindFound{7, 45}};
-    RouteEditing::RecomputeWinds(owner, 100, 2026, 6, windAt, w2);
+    RouteEditing::RecomputeWinds(owner, {6.0f, 100, 2026}, windAt, w2);
     EXPECT_EQ(hours.size(), 1);
     EXPECT_FLOAT_EQ(owner.Route[1].WindSpeed, 11);
     EXPECT_FLOAT_EQ(owner.LegWinds[1].WindSpeed, 7);
@@ -309,7 +309,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
     // With the forecast as the wind source the leg's speed is worked out
     // from the forecast wind, and so is its tack and leeway side.
     SmartMet::SetLoadedWind(OneWindForecast(15, 7, 2026, 251.0f));
-    const Start start{196, 2026, 18.0f};
+    const Moment start{18.0f, 196, 2026};
     WindSource forecast;
     forecast.userEntered = false;
     forecast.manualSpeed = 14;
@@ -338,8 +338,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
              RouteState owner;
              owner.Route = route;
              RouteEditing::WindRecompute w{14, 45, false, {}};
-             RouteEditing::RecomputeWinds(owner, start.dayOfYear, start.year, start.timeH,
-                                          std::bind_front(SmartMet::ForecastWindAt, kUtClock), w);
+             RouteEditing::RecomputeWinds(owner, start, std::bind_front(SmartMet::ForecastWindAt, kUtClock), w);
              EXPECT_FALSE(w.CoverageMissed);
              route = owner.Route;
              legWinds = owner.LegWinds;

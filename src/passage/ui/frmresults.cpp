@@ -163,9 +163,11 @@ void frmresults::closingWork()
     finished_ = true;
     lstResults->clear();
     hide();
-    if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && link_.arrivalWind)
-        Passage::ApplyArrivalWinds(route_.Route, settings_.State.SelDayOfYear, settings_.State.SelYear,
-                                   settings_.State.SelTime, link_.arrivalWind, &route_.LegWinds);
+    if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && link_.arrivalWind) {
+        const ProgramState& state = settings_.State;
+        Passage::ApplyArrivalWinds(route_.Route, Moment{state.SelTime, state.SelDayOfYear, state.SelYear},
+                                   link_.arrivalWind, &route_.LegWinds);
+    }
     route_.Announce();
     PassageWindows::Call(link_.animateMenusEnable);
     PassageWindows::Call(link_.refreshView);

@@ -301,7 +301,7 @@ void RouteInteraction::recomputeRouteWinds()
     if (owners_.settings.Config.UserEnteredWind)
         return;
     RouteEditing::WindRecompute w{owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir, false, std::nullopt};
-    RouteEditing::RecomputeWinds(owners_.route, state.SelDayOfYear, state.SelYear, state.SelTime,
+    RouteEditing::RecomputeWinds(owners_.route, state.Selected(),
                                  std::bind_front(SmartMet::ForecastWindAt,
                                                  CMQuorvel1::AreaClockHoursFromUT(owners_.area.LoadedAreaClock,
                                                                                   owners_.settings.Config.SummerTime)),

@@ -379,7 +379,7 @@ void frmDiaInfo::Fill()
 
     // The stream at the diamond for the selected time.
     const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(
-        settings_.Config, d, settings_.State.SelTime, settings_.State.SelDayOfYear, settings_.State.SelYear);
+        settings_.Config, d, Moment{settings_.State.SelTime, settings_.State.SelDayOfYear, settings_.State.SelYear});
     lblRate_->setText(now ? QStringLiteral("Tidal Stream = ") + General(now->rateKn) + QStringLiteral("kn @") +
                                 General(now->setTrueDeg) + QStringLiteral("\u00b0T")
                           : QStringLiteral("Tidal Stream = none: no tide at the reference port"));

@@ -90,11 +90,6 @@ LegWindPlan::WindSource windSource(const SettingsState& settings)
     return s;
 }
 
-LegWindPlan::Start passageStart(const ProgramState& state)
-{
-    return {state.SelDayOfYear, state.SelYear, state.SelTime};
-}
-
 }  // namespace
 
 frmWind::frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, QWidget* parent,
@@ -368,7 +363,7 @@ void frmWind::List1_Click()
         return;
     const LegWindPlan::ClickOutcome o =
         LegWindPlan::SetLegWind(routeState_.Route, routeState_.LegWinds, leg, windSource(settings_),
-                                passageStart(settings_.State), LoadedWindOnAreaClock(area_, settings_.Config));
+                                settings_.State.Selected(), LoadedWindOnAreaClock(area_, settings_.Config));
     routeState_.Announce();  // the leg's wind is drawn beside its point
     if (!o.message.isEmpty())
         tell(o.message);
@@ -413,7 +408,7 @@ void frmWind::cmdCalcPolar_Click()
     const LegWindPlan::CalcOutcome o =
         LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table,
                                         settings_.Config.ClosestSailingAngle, windSource(settings_),
-                                        passageStart(settings_.State), LoadedWindOnAreaClock(area_, settings_.Config));
+                                        settings_.State.Selected(), LoadedWindOnAreaClock(area_, settings_.Config));
     for (const QString& m : o.messages)
         tell(m);
     if (o.completed)

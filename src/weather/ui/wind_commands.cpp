@@ -58,7 +58,7 @@ void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaA
     RouteEditing::WindRecompute w{speed, dir, false, RouteEditing::WindFound{speed, dir}};
     const ProgramState& state = settings.State;
     RouteEditing::RecomputeWinds(
-        route, state.SelDayOfYear, state.SelYear, state.SelTime,
+        route, state.Selected(),
         std::bind_front(SmartMet::ForecastWindAt,
                         CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime)),
         w);

@@ -140,8 +140,8 @@ TEST_F(DiamondWindowsTest, DoubleClickShowsTheNearestDiamondsTableDayAndStreamAn
             EXPECT_EQ(tides[0], QStringLiteral("Tidal Streams"));
             EXPECT_EQ(tides[2], DiamondReports::DayLine(QDate(2026, 3, 5), QLocale()));
             EXPECT_TRUE(tides.contains(QStringLiteral("Tidal Height Prediction")));
-            const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(owners_.settings.Config, d, 12.0f,
-                                                                          owners_.settings.State.SelDayOfYear, 2026);
+            const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(
+                owners_.settings.Config, d, Moment{12.0f, owners_.settings.State.SelDayOfYear, 2026});
             ASSERT_TRUE(now);
             EXPECT_EQ(Child<QLabel>(w, "lblRate")->text(),
                       QStringLiteral("Tidal Stream = %1kn @%2\u00b0T")
