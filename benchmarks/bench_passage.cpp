@@ -61,8 +61,8 @@ void BM_SampleRoute10Legs(benchmark::State& state)
     const QString refPorts = QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc");
     QVector<int> ports;
     const QVector<int16_t> listed = ReadDataBases::DiamondRefPortsOf(area.diamonds());
-    for (int i = 1; i < listed.size(); ++i)
-        ports << listed[i];
+    for (const int16_t p : listed)
+        ports << p;
     const std::vector<int> route = StreamFixtures::RandomDiamondRoute(area.diamonds(), 10);
     CalculationLists lists;
     double noStream = 0;

@@ -57,8 +57,8 @@ struct SampleArea {
             return;
         diamonds = file.diamonds;
         const QVector<int16_t> listed = ReadDataBases::DiamondRefPortsOf(diamonds);
-        for (int i = 1; i < listed.size(); ++i)
-            ports << listed[i];
+        for (const int16_t p : listed)
+            ports << p;
         ok = true;
     }
 };

@@ -42,7 +42,7 @@ void BM_InitialiseTides10Ports(benchmark::State& state)
 {
     QTemporaryDir dir;
     QVector<TidePorts::PortRecord> ports;
-    QVector<int> used{0};
+    QVector<int> used;
     for (int i = 1; i <= 10; ++i) {
         ports.push_back(Port(i));
         used.push_back(i);

@@ -56,7 +56,7 @@ std::optional<Drift> ProgramStreamAt(const SettingsState& settings, float lat, f
     if (!settings.Config.UseTides)
         return std::nullopt;
     const ProgramState& state = settings.State;
-    const Moment now{state.SelTime, state.SelDayOfYear, state.SelYear};
+    const Moment now = state.Selected();
     const Streams::StreamAtPosition s = Streams::ProgramStreamField(settings.Config).At(lat, lon, now);
     if (s.diamondIndex < 0 || s.rateKn == 0.0f)
         return std::nullopt;

@@ -34,10 +34,10 @@ public:
     // (ReadDataBases::ReadDiamonds). The tide, stream and diamond windows
     // read them.
     QVector<Diamond> Diamonds;
-    // Index 0 unused (0); indices 1..m the distinct reference-port numbers
-    // of `Diamonds` in the order of their first appearance
+    // The distinct reference-port numbers of `Diamonds` in the order of
+    // their first appearance, the first at index 0
     // (ReadDataBases::ListDiamondRefPorts, Streams::FindRefPorts).
-    QVector<int16_t> DiamondRefPorts{0};
+    QVector<int16_t> DiamondRefPorts;
     // The ports of the area's port file in file order, record n at index
     // n - 1; only PortName, Lat and Lon are filled
     // (GeoTiffChartDeclares::LoadPortsFile).

@@ -4,6 +4,7 @@
 #include "core/record_limits.h"
 #include "core/records.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -146,21 +147,11 @@ int16_t portNumber(float v)
 
 QVector<int16_t> DiamondRefPortsOf(const QVector<Diamond>& diamonds)
 {
-    QVector<int16_t> ports{0, 0};
-    if (diamonds.isEmpty())
-        return ports;
-    ports[1] = portNumber(diamonds[0].RefPort);
-    for (qsizetype i = 1; i < diamonds.size(); ++i) {
-        const float p = diamonds[i].RefPort;
-        bool found = false;
+    QVector<int16_t> ports;
+    for (const Diamond& d : diamonds) {
         // The comparison is exact, on the stored real, as the list was built.
-        for (qsizetype k = 1; k < ports.size(); ++k) {
-            if (static_cast<float>(ports[k]) == p) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
+        const float p = d.RefPort;
+        if (std::none_of(ports.cbegin(), ports.cend(), [p](int16_t k) { return static_cast<float>(k) == p; }))
             ports.append(portNumber(p));
     }
     return ports;

@@ -107,10 +107,10 @@ std::optional<QString> WriteFile(const QString& path, const QVector<Diamond>& di
 // `DiamondRefPorts`, charts/sea_area_state.h).
 namespace ReadDataBases {
 
-// Index 0 unused (0); indices 1..m the distinct reference-port numbers of
-// `diamonds` in the order of their first appearance. Reference-port numbers
-// are record numbers of the reference-port file; a value beyond the 16-bit
-// range is clamped to it.
+// The distinct reference-port numbers of `diamonds` in the order of their
+// first appearance, the first at index 0; empty without diamonds.
+// Reference-port numbers are record numbers of the reference-port file; a
+// value beyond the 16-bit range is clamped to it.
 QVector<int16_t> DiamondRefPortsOf(const QVector<Diamond>& diamonds);
 
 }  // namespace ReadDataBases

@@ -21,7 +21,7 @@ struct DiamondStep {
 
     bool operator==(const DiamondStep&) const = default;
 };
-inline constexpr int kDiamondStepCount = 145;  // entries 0 to 144
+inline constexpr int kDiamondStepCount = 144;  // a day every 10 minutes, 00:00 at 0
 
 struct ProgramState {
     bool OverlaysOn = false;      // the viewer draws the overlays only while true

@@ -176,7 +176,7 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
     CourseOverGroundOutput out = CalculateCourseOverGround(
-        Streams::ProgramStreamField(settings.Config), entry, Moment{state.SelTime, state.SelDayOfYear, state.SelYear},
+        Streams::ProgramStreamField(settings.Config), entry, state.Selected(),
         Streams::PassageSettingsFromConfig(settings.Config), lists);
     lists.CogPoints.swap(route.CogPoints);
     if (!entry.drift)

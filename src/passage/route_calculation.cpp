@@ -220,13 +220,11 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Mom
     const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(config).Day(t.dayOfYear, t.year);
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
         GeoTiffChartDeclares::CalculateRefPortTides(set, true, t.timeH);
-    for (int p = 1; p < tides.size(); ++p) {
+    for (qsizetype p = 0; p < tides.size(); ++p) {
         PortTurningPoints port;
         port.portName = tides[p].PortName;
-        const int count = std::min<int>(tides[p].TurningPointCount, static_cast<int>(tides[p].TurningPointTexts.size()) - 1);
-        for (int k = 1; k <= count; ++k)
-            port.lines << tides[p].TurningPointTexts[k].TimeText + QLatin1Char('\t') +
-                              tides[p].TurningPointTexts[k].HeightText;
+        for (const CMQuorvel1::TurningPointText& text : tides[p].TurningPointTexts)
+            port.lines << text.TimeText + QLatin1Char('\t') + text.HeightText;
         out << port;
     }
     return out;
@@ -297,7 +295,7 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
             if (q.refused)
                 return std::nullopt;
         const LastCalculation last = LastRouteCalculation();
-        const Moment departure{state.SelTime, state.SelDayOfYear, state.SelYear};
+        const Moment departure = state.Selected();
         RouteCalculationOutput out =
             RunOnProgram(route, settings, departure, last.leewayChecked, last.leewayDeg, progress);
         route.Announce();

@@ -77,7 +77,7 @@ bool AnyDiamondWithin(const QVector<Diamond>& diamonds, float lat, float lon, fl
 std::optional<DaySteps> ComputeDaySteps(const DiamondSampler& sampler, int dayOfYear, int year)
 {
     DaySteps s{};
-    for (int k = 1; k <= kDaySamples; ++k) {
+    for (int k = 0; k < kDaySamples; ++k) {
         const std::optional<StreamAt> a = sampler(Moment{SampleTimeH(k), dayOfYear, year});
         if (!a || !std::isfinite(a->rateKn) || !std::isfinite(a->setTrueDeg))
             return std::nullopt;
@@ -117,7 +117,7 @@ QString EventLine(float timeH, float rateKn)
 QStringList SlackLines(const DaySteps& s, TurnTest test)
 {
     QStringList out;
-    for (int k = 1; k <= 142; ++k) {
+    for (int k = 0; k + 2 < kDaySamples; ++k) {
         const float a = Rate(s, k), b = Rate(s, k + 1), c = Rate(s, k + 2);
         const bool turn = test == TurnTest::Daily ? (a > b && b <= c) : (a > b && b < c);
         if (turn)
@@ -129,7 +129,7 @@ QStringList SlackLines(const DaySteps& s, TurnTest test)
 QStringList MaxFloodLines(const DaySteps& s, TurnTest test)
 {
     QStringList out;
-    for (int k = 1; k <= 142; ++k) {
+    for (int k = 0; k + 2 < kDaySamples; ++k) {
         const float a = Rate(s, k), b = Rate(s, k + 1), c = Rate(s, k + 2);
         const bool turn = test == TurnTest::Daily ? (a < b && b >= c) : (a < b && b > c);
         if (turn)
@@ -141,7 +141,8 @@ QStringList MaxFloodLines(const DaySteps& s, TurnTest test)
 QStringList CrossingLines(const DaySteps& s, float thresholdKn, const QString& rateText)
 {
     QStringList out;
-    for (int k = 1; k <= 142; ++k) {
+    // The last pair (23:40 to 23:50) is not scanned.
+    for (int k = 0; k + 2 < kDaySamples; ++k) {
         const float a = Rate(s, k), b = Rate(s, k + 1);
         const QString at = CMQuorvel1::HoursToHHMM(SampleTimeH(k + 1));
         if (a < thresholdKn && b >= thresholdKn)
@@ -210,7 +211,7 @@ MonthStreamReport MonthOfStreams(const DiamondSampler& sampler, int year, int mo
             r.lines << crossings;
             if (crossings.isEmpty()) {
                 // A day with no crossing stayed on one side of the rate all day.
-                r.lines << (Rate(s, 1) >= o.thresholdKn ? QStringLiteral("Rate is always above threshold")
+                r.lines << (Rate(s, 0) >= o.thresholdKn ? QStringLiteral("Rate is always above threshold")
                                                          : QStringLiteral("Rate is always below threshold"));
             }
             r.lines << QStringLiteral(" ");
@@ -245,10 +246,8 @@ MonthTideReport MonthOfTides(const QString& refPortsPath, int portNumber, int ye
         r.lines << QString::number(day) + QLatin1Char(' ') + CMQuorvel1::MonthAbbreviation(month) +
                        QLatin1Char(' ') + QString::number(year) + QStringLiteral(" (") +
                        locale.dayName(date.dayOfWeek(), QLocale::ShortFormat).left(3) + QLatin1Char(')');
-        for (int j = 1; j <= hl.count; ++j) {
-            const auto& p = hl.table[static_cast<size_t>(j)];
+        for (const TideHtPrediction::CurvePoint& p : hl.table)
             r.lines << CMQuorvel1::HoursToHHMM(p.timeH).trimmed() + QStringLiteral("   ") + Fixed(p.valueM, 2);
-        }
         r.lines << QStringLiteral("Days Range = ") + CMQuorvel1::FormatTenths(hl.dayRangeM) + QStringLiteral("M");
     }
     return r;
@@ -257,7 +256,7 @@ MonthTideReport MonthOfTides(const QString& refPortsPath, int portNumber, int ye
 int ScaleTop(const DaySteps& s)
 {
     float top = -99.0f;
-    for (int k = 1; k <= kDaySamples; ++k)
+    for (int k = 0; k < kDaySamples; ++k)
         if (std::isfinite(Rate(s, k)))
             top = std::max(top, Rate(s, k));
     return std::max(1, static_cast<int>(std::nearbyint(top)) + 1);
@@ -266,9 +265,9 @@ int ScaleTop(const DaySteps& s)
 int SampleAtX(double x)
 {
     if (!std::isfinite(x))
-        return 1;
-    const double k = std::nearbyint(x) + 1;
-    return static_cast<int>(std::clamp(k, 1.0, static_cast<double>(kDaySamples)));
+        return 0;
+    const double k = std::nearbyint(x);
+    return static_cast<int>(std::clamp(k, 0.0, static_cast<double>(kDaySamples - 1)));
 }
 
 QString DirectionText(float directionDeg)
@@ -290,8 +289,8 @@ QString StreamRateCsv(const DaySteps& s, const QString& dayText, float lat, floa
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Time,Rate kn.,Dir.\u00b0T,,Decimal Time,Rate m/s,") + dayText + QLatin1Char(',') +
                    Fixed(lat, 6) + QLatin1Char(',') + Fixed(lon, 6) + crlf;
-    for (int k = 1; k <= kDaySamples; ++k) {
-        const int minutes = (k - 1) * 10;
+    for (int k = 0; k < kDaySamples; ++k) {
+        const int minutes = k * 10;
         const DiamondStep& st = s[static_cast<size_t>(k)];
         text += CMQuorvel1::HoursToHHMM(SampleTimeH(k)) + QLatin1Char(',') +
                 Fixed(st.Rate, 3) + QLatin1Char(',') + CMQuorvel1::FormatBearing(st.Direction) + QStringLiteral(",,") +

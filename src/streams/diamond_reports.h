@@ -30,11 +30,12 @@ struct AreaStreamsCopy;
 
 namespace DiamondReports {
 
-using DaySteps = std::array<DiamondStep, kDiamondStepCount>;  // entries 1..144; 0 unused
+inline constexpr int kDaySamples = kDiamondStepCount;
+// A day's samples every 10 minutes, 00:00 at 0 and 23:50 at 143.
+using DaySteps = std::array<DiamondStep, kDaySamples>;
 
-inline constexpr int kDaySamples = 144;
 // The time of day of sample k, decimal hours.
-inline float SampleTimeH(int k) { return static_cast<float>(k - 1) / 6.0f; }
+inline float SampleTimeH(int k) { return static_cast<float>(k) / 6.0f; }
 
 // The stream of one diamond at a time of a day; nothing when its reference
 // port has no tide then.
@@ -138,11 +139,11 @@ struct MonthTideReport {
 MonthTideReport MonthOfTides(const QString& refPortsPath, int portNumber, int year, int month, bool summerTime,
                              const QLocale& locale);
 
-// The day graph's top: the largest rate of samples 1..144 rounded to a
+// The day graph's top: the largest rate of the day's samples rounded to a
 // whole knot (halves to even) plus 1, at least 1.
 int ScaleTop(const DaySteps& s);
 // The sample under a graph position x (units of ten minutes from
-// midnight, sample k drawn at x = k - 1), held to 1..144.
+// midnight, sample k drawn at x = k), held to the day's samples 0..143.
 int SampleAtX(double x);
 // "Time: 13:20     Rate: 1.2Kn.    Dir: 045 °T" for a graph position x.
 QString ReadOut(const DaySteps& s, double x);

@@ -54,7 +54,7 @@ bool ResultsCurrent(const SettingsState& settings)
     const ProgramArea& p = Program();
     const ProgramState& state = settings.State;
     return p.computedGeneration == Area().Generation() &&
-           p.computedFor == Moment{state.SelTime, state.SelDayOfYear, state.SelYear} &&
+           p.computedFor == state.Selected() &&
            p.computedSummerTime == settings.Config.SummerTime;
 }
 
@@ -135,7 +135,7 @@ StreamField& ProgramStreamField(const ConfigRecord& config)
 void ComputeSelectedStreams(const SettingsState& settings)
 {
     const ProgramState& state = settings.State;
-    const Moment selected{state.SelTime, state.SelDayOfYear, state.SelYear};
+    const Moment selected = state.Selected();
     Area().Compute(ProgramTides(settings.Config), selected);
     ProgramArea& p = Program();
     p.computedGeneration = Area().Generation();

@@ -9,9 +9,8 @@
 namespace Streams {
 
 RefPortTideSource::RefPortTideSource(QString refPortsPath, QVector<int> refPorts, bool summerTime)
-    : path_(std::move(refPortsPath)), summerTime_(summerTime)
+    : path_(std::move(refPortsPath)), diamondRefPorts_(std::move(refPorts)), summerTime_(summerTime)
 {
-    diamondRefPorts_ << 0 << refPorts;
 }
 
 RefPortTideSource::PreparedDay& RefPortTideSource::Prepare(int dayOfYear, int year)
@@ -46,8 +45,8 @@ std::optional<PortTideState> RefPortTideSource::At(int refPort, const Moment& m)
     const float timeH = m.timeH;
     if (!std::isfinite(timeH))
         return std::nullopt;
-    const int j = diamondRefPorts_.indexOf(refPort, 1);
-    if (j < 1)
+    const qsizetype j = diamondRefPorts_.indexOf(refPort);
+    if (j < 0)
         return std::nullopt;
     PreparedDay& day = Prepare(m.dayOfYear, m.year);
     if (j >= day.set.dayCurves.size() || day.set.dayCurves[j].size() < CMQuorvel1::kDayCurveSize / 2)
@@ -58,7 +57,7 @@ std::optional<PortTideState> RefPortTideSource::At(int refPort, const Moment& m)
     // made once per ten minutes and the slot taken for each minute as it
     // does.
     const int minute = GeoTiffChartDeclares::MinuteOfDayTaken(timeH);
-    const int key = j * 1000 + minute / 10;
+    const int key = int(j) * 1000 + minute / 10;
     auto hit = day.byBlock.constFind(key);
     if (hit == day.byBlock.constEnd()) {
         const GeoTiffChartDeclares::RefPortDay r =

@@ -45,7 +45,7 @@ private:
     PreparedDay& Prepare(int dayOfYear, int year);
 
     QString path_;
-    QVector<int> diamondRefPorts_;  // entry 0 unused, entries 1..m the port numbers
+    QVector<int> diamondRefPorts_;  // the port numbers, in the order of the set's lists
     bool summerTime_;
     std::map<qint64, PreparedDay> days_;
     quint64 uses_ = 0;

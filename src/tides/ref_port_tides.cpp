@@ -18,7 +18,7 @@ RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenT
     RefPortDay out;
     const auto h = [&](int i) { return curve.value(i).valueM; };
     const int N = useGivenTime ? MinuteOfDayTaken(timeH) : 60 * clock.hour() + clock.minute();
-    const int s = N / 10 + 145;
+    const int s = N / 10 + CMQuorvel1::kDayCurveDayStart;
 
     // The last high water within six hours ahead; failing that, the nearest
     // one within seven hours before. A flat top counts once, at its middle.
@@ -73,23 +73,21 @@ RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenT
 QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bool useGivenTime, float timeH,
                                            QTime clock)
 {
-    QVector<RefPortTide> out(qMax<qsizetype>(1, set.dayCurves.size()));
-    for (int k = 1; k < set.dayCurves.size(); ++k) {
+    QVector<RefPortTide> out(set.dayCurves.size());
+    for (qsizetype k = 0; k < set.dayCurves.size(); ++k) {
         if (set.dayCurves[k].isEmpty()) {  // a refused port: named, no tide
             out[k].PortName = set.names.value(k);
             continue;
         }
         const RefPortDay day = CalculateRefPortDay(set.dayCurves[k], useGivenTime, timeH, clock);
         RefPortTide& t = out[k];
-        t.TurningPointCount = day.turningPoints.count;
         t.HourFromHW = day.HourFromHW;
         t.MinutesLeft = day.MinutesLeft;
         t.RangeM = day.RangeM;
         t.RangeText = QString::number(double(day.RangeM), 'g', 7);
         t.HighWaterTime = day.HighWaterTime;
         t.PortName = set.names.value(k);
-        for (int i = 1; i <= day.turningPoints.count; ++i)
-            t.TurningPointTexts[i] = day.turningPoints.texts[i];
+        t.TurningPointTexts = day.turningPoints.texts;
     }
     return out;
 }

@@ -10,8 +10,7 @@
 namespace GeoTiffChartDeclares {
 
 struct RefPortTide {
-    int TurningPointCount = 0;
-    std::array<CMQuorvel1::TurningPointText, 16> TurningPointTexts{};  // entries 1..count
+    QVector<CMQuorvel1::TurningPointText> TurningPointTexts;  // the day's high and low waters, in time order
     QString HighWaterTime;  // "HH:MM" of the reference high water
     QString RangeText;      // the range as text
     float RangeM = 0.0f;    // the same range as a number, metres
@@ -40,8 +39,7 @@ int MinuteOfDayTaken(float timeH);
 RefPortDay CalculateRefPortDay(const CMQuorvel1::DayCurve& curve, bool useGivenTime, float timeH,
                                QTime clock = QTime());
 
-// One entry per reference port of the set, entry k (from 1) for port k;
-// entry 0 is empty.
+// One entry per reference port of the set, in the order of its lists.
 QVector<RefPortTide> CalculateRefPortTides(const CMQuorvel1::RefPortSet& set, bool useGivenTime, float timeH,
                                            QTime clock = QTime());
 

@@ -17,9 +17,9 @@ QVector<CurvePoint> PredictRefPortHeights(const TidePorts::RefPortConstants& por
 {
     float heights[148];
     TideHtPrediction::PredictDayPoints(port, year, dayOfYear, summerTime, 148, heights);
-    QVector<CurvePoint> out(149);
-    for (int c = 1; c <= 148; ++c)
-        out[c] = {float((c - 1) / 6.0), heights[c - 1]};
+    QVector<CurvePoint> out(148);
+    for (int c = 0; c < 148; ++c)
+        out[c] = {float(c / 6.0), heights[c]};
     return out;
 }
 
@@ -27,13 +27,12 @@ DayCurve PredictThreeDayCurve(const TidePorts::RefPortConstants& port, int year,
 {
     // The three day curves in one run, so that each day's neighbour series
     // is predicted once; they meet at both midnights.
-    constexpr int kPoints = kDayCurveLast;
-    float heights[kPoints];
-    TideHtPrediction::PredictDayPoints(port, year, dayOfYear - 1, summerTime, kPoints, heights);
+    float heights[kDayCurveSize];
+    TideHtPrediction::PredictDayPoints(port, year, dayOfYear - 1, summerTime, kDayCurveSize, heights);
     DayCurve curve(kDayCurveSize);
-    for (int i = 1; i <= kPoints; ++i) {
-        const int c = i <= 288 ? (i - 1) % 144 + 1 : i - 288;  // point of its own day, from 1
-        curve[i] = {float((c - 1) / 6.0), heights[i - 1]};
+    for (int i = 0; i < kDayCurveSize; ++i) {
+        const int c = i < 2 * 144 ? i % 144 : i - 2 * 144;  // point of its own day
+        curve[i] = {float(c / 6.0), heights[i]};
     }
     return curve;
 }
@@ -44,10 +43,6 @@ RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diam
     RefPortSet set;
     set.tidesDayOfYear = dayOfYear;
     set.tidesYear = year;
-    set.ports.resize(1);
-    set.diamondRefPorts.resize(1);
-    set.names.resize(1);
-    set.dayCurves.resize(1);
     if (!QFileInfo(refPortsPath).isFile()) {
         set.error = QStringLiteral(" Reference ports file in ") + QDir::toNativeSeparators(refPortsPath) +
                     QStringLiteral("\nCannot be opened.");
@@ -58,16 +53,15 @@ RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diam
         set.error = QStringLiteral("InitialiseTidesError ") + file.error;
         return set;
     }
-    set.ports += file.ports;
+    set.ports = file.ports;
     QStringList refused;
-    for (int j = 1; j < diamondRefPorts.size(); ++j) {
-        const int p = diamondRefPorts[j];
-        if (p < 1 || p >= set.ports.size()) {
+    for (const int p : diamondRefPorts) {
+        if (p < 1 || p > set.ports.size()) {
             set.error = QStringLiteral("InitialiseTidesError Reference port %1 is not in the file").arg(p);
             return set;
         }
         set.diamondRefPorts.push_back(p);
-        set.names.push_back(set.ports[p].PortName.trimmed());
+        set.names.push_back(set.ports[p - 1].PortName.trimmed());
         // A refused port keeps its entry with no curve: its diamonds get no
         // stream, and the other ports keep theirs.
         if (!file.usable(p)) {
@@ -75,7 +69,7 @@ RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diam
             set.dayCurves.push_back(DayCurve());
             continue;
         }
-        set.dayCurves.push_back(PredictThreeDayCurve(set.ports[p], year, dayOfYear, summerTime));
+        set.dayCurves.push_back(PredictThreeDayCurve(set.ports[p - 1], year, dayOfYear, summerTime));
     }
     if (!refused.isEmpty())
         set.error = QStringLiteral("InitialiseTidesError Reference port ") + refused.join(QStringLiteral("; ")) +
@@ -98,15 +92,15 @@ TurningPoints FindDayTurningPoints(const DayCurve& curve)
     TurningPoints out;
     // The window runs from 23:50 of the day before to 23:40 of the day.
     for (const TideHtPrediction::TurningPoint& p :
-         TideHtPrediction::FindTurningPoints(curve, 144, 287, kDayCurveLast)) {
-        if (out.count == 15)
+         TideHtPrediction::FindTurningPoints(curve, kDayCurveDayStart - 1, kDayCurveDayStart + 142, kDayCurveLast)) {
+        if (out.points.size() == 15)
             break;
-        out.points[++out.count] = p.middle;
+        out.points.push_back(p.middle);
     }
-    for (int k = 1; k <= out.count; ++k) {
-        out.texts[k].TimeText = DurationToHHMM(out.points[k].timeH);
-        const double tenths = TideCalendar::RoundHalfEven(double(out.points[k].valueM) * 10.0);
-        out.texts[k].HeightText = QString::number(tenths / 10.0 + 0.0, 'g', 15);  // + 0.0: no "-0"
+    for (const CurvePoint& p : out.points) {
+        const double tenths = TideCalendar::RoundHalfEven(double(p.valueM) * 10.0);
+        out.texts.push_back({DurationToHHMM(p.timeH),
+                             QString::number(tenths / 10.0 + 0.0, 'g', 15)});  // + 0.0: no "-0"
     }
     return out;
 }

@@ -13,27 +13,32 @@
 
 namespace CMQuorvel1 {
 
-// Three days of 10-minute points, index 0 empty: 1..144 the day before,
-// 145..288 the day, 289..433 the day after (its 145 points run 0..24 h);
-// 434..640 stay empty. Each day's times run from 0. The three days are the
-// blended day curves (tides/tide_curve.h), so they meet at both midnights.
+// Three days of 10-minute points: 0..143 the day before, 144..287 the day,
+// 288..432 the day after (its 145 points run 0..24 h). Each day's times run
+// from 0. The three days are the blended day curves (tides/tide_curve.h),
+// so they meet at both midnights.
 using DayCurve = QVector<TideHtPrediction::CurvePoint>;
-constexpr int kDayCurveSize = 641;
-constexpr int kDayCurveLast = 433;  // the last point filled
+constexpr int kDayCurveSize = 433;
+constexpr int kDayCurveLast = kDayCurveSize - 1;  // the last point, 24:00 of the day after
+constexpr int kDayCurveDayStart = 144;            // 00:00 of the day
 
-// One day's blended curve of a port: entries 1..148 (00:00 to 24:30 in the
-// shown time), index 0 empty.
+// One day's blended curve of a port: 148 points every 10 minutes, 00:00 to
+// 24:30 in the shown time.
 QVector<TideHtPrediction::CurvePoint> PredictRefPortHeights(const TidePorts::RefPortConstants& port, int year,
                                                            int dayOfYear, bool summerTime);
 
 // The three-day curve of one port around dayOfYear.
 DayCurve PredictThreeDayCurve(const TidePorts::RefPortConstants& port, int year, int dayOfYear, bool summerTime);
 
+// The diamonds' reference ports of a day. `diamondRefPorts`, `names` and
+// `dayCurves` hold one entry per reference port the diamonds use, in the
+// same order; a port number is a record number of the reference-port file
+// (record 1 is `ports[0]`), never an index of these lists.
 struct RefPortSet {
-    QVector<TidePorts::RefPortConstants> ports;  // RefPorts: entry n = record n (index 0 empty)
-    QVector<int> diamondRefPorts;                // entry j (from 1) = record number of port j
+    QVector<TidePorts::RefPortConstants> ports;  // RefPorts: every record of the file, record n at n - 1
+    QVector<int> diamondRefPorts;                // entry j = record number of the j-th port
     QVector<QString> names;                      // RefPortNames, entry j, trimmed
-    QVector<DayCurve> dayCurves;                 // RefPortDayCurve, entry j
+    QVector<DayCurve> dayCurves;                 // RefPortDayCurve, entry j (empty for a refused port)
     int tidesDayOfYear = 0;                      // the day the curves were built for
     int tidesYear = 0;
     QString error;  // the message to show, empty when all went well
@@ -41,8 +46,7 @@ struct RefPortSet {
 };
 
 // Prepares the reference ports for a day. diamondRefPorts holds the
-// distinct reference-port numbers of the loaded diamonds, entry j from 1
-// (entry 0 ignored). A missing file or a port number with no record in it
+// distinct reference-port numbers of the loaded diamonds. A missing file or a port number with no record in it
 // gives `error` (the message text) and the lists as far as they were built.
 // A caller with no day of its own passes the selected day and year.
 RefPortSet InitialiseTides(const QString& refPortsPath, const QVector<int>& diamondRefPorts, int dayOfYear,
@@ -61,12 +65,12 @@ struct TurningPointText {
 
 // The day's high and low waters of a three-day curve: the turning points
 // (TideHtPrediction::FindTurningPoints; a flat top or bottom counts once, at
-// its middle) that start at points 144..287 (23:50 of the day before to
+// its middle) that start at points 143..286 (23:50 of the day before to
 // 23:40 of the day), in time order; at most 15.
 struct TurningPoints {
-    int count = 0;                                        // TurningPointCount
-    std::array<TideHtPrediction::CurvePoint, 16> points{};  // entries 1..count
-    std::array<TurningPointText, 16> texts{};             // entries 1..count
+    QVector<TideHtPrediction::CurvePoint> points;  // the first at 0
+    QVector<TurningPointText> texts;               // the same points as texts
+    int count() const { return int(points.size()); }
 };
 TurningPoints FindDayTurningPoints(const DayCurve& curve);
 

@@ -196,9 +196,8 @@ MoonPhases CalcMoonPhases(int year, int month, double clockHoursFromUT)
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.jd < b.jd; });
     out.moonText = QStringLiteral("    \r");
     for (const Line& l : lines) {
-        ++out.count;
-        out.texts[out.count] = l.text;
-        out.julianDays[out.count] = l.jd;
+        out.texts.push_back(l.text);
+        out.julianDays.push_back(l.jd);
         out.moonText += l.text + QLatin1Char('\r');
     }
     return out;
@@ -220,10 +219,10 @@ int DaysInSelectedMonth(int year, int month, int fallback)
 
 void ClearMonthTable(MonthTable& table)
 {
-    for (int d = 1; d <= 32; ++d)
-        for (int f = 1; f <= 3; ++f)
-            for (int k = 1; k <= 15; ++k)
-                table[d][f][k].clear();
+    for (auto& day : table)
+        for (auto& field : day)
+            for (QString& text : field)
+                text.clear();
 }
 
 }  // namespace TideHtPrediction

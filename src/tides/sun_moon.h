@@ -49,10 +49,10 @@ std::optional<double> SunEventTime(double cosZenith, double declination, double 
 // line carries the date of its instant on the clock `clockHoursFromUT`
 // ahead of Universal Time (summer time included by the caller).
 struct MoonPhases {
-    std::array<QString, 11> texts{};      // MoonPhaseTexts: entries 1..count
-    int count = 0;                        // MoonPhaseCount (4)
-    std::array<double, 5> julianDays{};   // instants of entries 1..count (UT)
-    QString moonText;                     // "    \r" then each line and "\r"
+    QVector<QString> texts;      // MoonPhaseTexts: the four lines, the first at 0
+    QVector<double> julianDays;  // the instant of each line (UT)
+    QString moonText;            // "    \r" then each line and "\r"
+    int count() const { return int(texts.size()); }
 };
 MoonPhases CalcMoonPhases(int year, int month, double clockHoursFromUT = 0.0);
 
@@ -63,11 +63,11 @@ void GetMonthInfo(int year, int month, int& daysInMonth, int& daysBefore, QStrin
 // The length of the month, or `fallback` for a month outside 1..12.
 int DaysInSelectedMonth(int year, int month, int fallback = 0);
 
-// Texts by day of month (0..32), field (0..3) and turning point (0..15):
-// field 1 the time and field 2 the height of turning point k, field 3 one
-// further text per day. Index 0 of each dimension is not used.
-using MonthTable = std::array<std::array<std::array<QString, 16>, 4>, 33>;
-// Empties entries (1..32, 1..3, 1..15).
+// Texts by day of the month (day d at d - 1, room for 32), field and turning
+// point (at most 15, the first at 0): field 0 the time and field 1 the
+// height of the turning point, field 2 one further text per day.
+using MonthTable = std::array<std::array<std::array<QString, 15>, 3>, 32>;
+// Empties every entry.
 void ClearMonthTable(MonthTable& table);
 
 }  // namespace TideHtPrediction

@@ -124,28 +124,27 @@ void PredictDayPoints(const TidePorts::PortRecord& port, int year, int firstDayO
 TideDayCurve PredictTideCurve(const TidePorts::PortRecord& port, int year, int dayOfYear, bool summerTime)
 {
     TideDayCurve out;
-    out.tide.resize(501);
-    for (QVector<CurvePoint>* t : {&out.m2, &out.s2, &out.k1, &out.o1, &out.f4, &out.f6, &out.z0})
-        t->resize(201);
     const int first = summerTime ? kFirstStepSummer : kFirstStepStandard;
     const int count = kLastStep - first + 1;
+    out.tide.resize(count);
+    for (QVector<CurvePoint>* t : {&out.m2, &out.s2, &out.k1, &out.o1, &out.f4, &out.f6, &out.z0})
+        t->resize(count);
     float heights[kStepCount], levels[kStepCount];
     StepComponents comps[kStepCount];
     PredictDayPoints(port, year, dayOfYear, summerTime, count, heights, comps, levels);
-    for (int j = 1; j <= count; ++j) {
-        const float t = float((j - 1) / 6.0);
-        const StepComponents& c = comps[j - 1];
-        out.tide[j] = {t, heights[j - 1]};
+    for (int j = 0; j < count; ++j) {
+        const float t = float(j / 6.0);
+        const StepComponents& c = comps[j];
+        out.tide[j] = {t, heights[j]};
         out.m2[j] = {t, c.m2};
         out.s2[j] = {t, c.s2};
         out.k1[j] = {t, c.k1};
         out.o1[j] = {t, c.o1};
         out.f4[j] = {t, c.f4};
         out.f6[j] = {t, c.f6};
-        out.z0[j] = {t, levels[j - 1]};
+        out.z0[j] = {t, levels[j]};
     }
     out.meanLevelM = SeasonalFor(port, year, dayOfYear).meanLevelM;
-    out.filledCount = count;
     out.curvePointCount = 147;
     return out;
 }
@@ -185,16 +184,16 @@ QVector<TurningPoint> FindTurningPoints(const QVector<CurvePoint>& curve, int fr
 HighLowWaters FindHighLowWaters(const TideDayCurve& curve)
 {
     HighLowWaters out;
-    const int pointCount = 146;
-    for (const TurningPoint& p : FindTurningPoints(curve.tide, 2, pointCount - 1,
-                                                   std::max(pointCount, curve.filledCount))) {
-        if (out.count == 15)
+    // From 00:10 (00:00 has no point before it) to 24:00; the points past
+    // 24:00 may close a flat run that starts by then.
+    for (const TurningPoint& p : FindTurningPoints(curve.tide, 1, 144, int(curve.tide.size()) - 1)) {
+        if (out.table.size() == 15)
             break;
-        out.table[++out.count] = p.middle;
+        out.table.push_back(p.middle);
     }
     const auto h = [&](int k) { return curve.tide.value(k).valueM; };
     float mx = -9999.0f, mn = 9999.0f;
-    for (int i = 1; i <= pointCount - 1; ++i) {
+    for (int i = 0; i <= 144; ++i) {
         mx = std::max(mx, h(i));
         mn = std::min(mn, h(i));
     }

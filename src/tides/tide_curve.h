@@ -20,8 +20,8 @@
 // exactly where day X+1 begins; points past 24:00 are the next day's blended
 // curve. The days of the blend are UT days: a summer-time curve shows the
 // same heights from 23:00 UT of the day before, so a moment has one height
-// in either time. Lists of points count from 1; index 0 is left empty, as
-// everywhere in the tide tables.
+// in either time. A curve's list holds exactly its points, the first (00:00)
+// at index 0.
 #include "tides/astronomy.h"
 #include "tides/port_record.h"
 
@@ -54,8 +54,9 @@ struct StepComponents {
     float m2 = 0, s2 = 0, k1 = 0, o1 = 0, f4 = 0, f6 = 0;
 };
 
-// Heights of steps firstStep..lastStep (1-based, as above) into
-// heights[0..], components likewise when given. `args` are those of day
+// Heights of steps firstStep..lastStep (step numbers n as above, n = 1 at
+// 00:00 UT of the day before) into heights[0..], components likewise when
+// given. `args` are those of day
 // D = requested day - 1.
 void PredictSteps(const TidePorts::PortRecord& port, const TideAstronomy::DayArguments& args,
                   SeasonalValues seasonal, int firstStep, int lastStep, float* heights,
@@ -71,13 +72,14 @@ void PredictDayPoints(const TidePorts::PortRecord& port, int year, int firstDayO
 
 // One day's curve of a port, as the tide window shows it.
 struct TideDayCurve {
-    QVector<CurvePoint> tide;  // TideCurve: entries 1..pointCount, the rest 0 (size 501)
-    // Component curves (size 201): M2, S2, K1, O1, quarter-diurnal,
+    // TideCurve: every 10 minutes from 00:00, 148 points (to 24:30) in
+    // standard time, 154 (to 25:30) in summer time.
+    QVector<CurvePoint> tide;
+    // Component curves at the same points: M2, S2, K1, O1, quarter-diurnal,
     // sixth-diurnal and the mean level; their sum is the height.
     QVector<CurvePoint> m2, s2, k1, o1, f4, f6, z0;
-    float meanLevelM = 0.0f;  // TideMeanLevel
-    int filledCount = 0;      // 148 in standard time, 154 in summer time
-    int curvePointCount = 147;
+    float meanLevelM = 0.0f;    // TideMeanLevel
+    int curvePointCount = 147;  // the points drawn: 00:00 to 24:20
 };
 
 // year and dayOfYear (1 = 1 January) name the day; summerTime starts the
@@ -107,12 +109,12 @@ QVector<TurningPoint> FindTurningPoints(const QVector<CurvePoint>& curve, int fr
                                         int lastIndex);
 
 // The day's high and low waters of a curve: the turning points that start
-// at entries 2..145 of the curve (00:10 to 24:00), in time order; at most 15
+// at entries 1..144 of the curve (00:10 to 24:00), in time order; at most 15
 // are kept.
 struct HighLowWaters {
-    std::array<CurvePoint, 16> table{};  // HighLowTable: entries 1..count
-    int count = 0;
-    float dayRangeM = 0.0f;  // highest minus lowest of entries 1..145 (00:00 to 24:00)
+    QVector<CurvePoint> table;  // HighLowTable: the first at 0
+    int count() const { return int(table.size()); }
+    float dayRangeM = 0.0f;  // highest minus lowest of entries 0..144 (00:00 to 24:00)
 };
 HighLowWaters FindHighLowWaters(const TideDayCurve& curve);
 

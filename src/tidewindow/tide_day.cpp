@@ -71,8 +71,8 @@ TideDay ComputeDay(const TidePorts::PortRecord& port, const QDate& date, bool su
 PlotScale ScaleFor(const TideDayCurve& curve)
 {
     double hmax = 0, hmin = 0;
-    const int last = std::min<int>(curve.curvePointCount - 1, curve.tide.size() - 1);
-    for (int k = 1; k <= last; ++k) {
+    const int last = std::min<int>(curve.curvePointCount - 1, curve.tide.size());  // 00:00 to 24:10
+    for (int k = 0; k < last; ++k) {
         hmax = std::max(hmax, double(curve.tide[k].valueM));
         hmin = std::min(hmin, double(curve.tide[k].valueM));
     }
@@ -90,7 +90,7 @@ PlotScale ScaleFor(const TideDayCurve& curve)
 QVector<int> AbsolutePeaks(const QVector<CurvePoint>& c, int pointCount)
 {
     QVector<int> out;
-    for (int k = 1; k <= pointCount - 2 && k + 2 < c.size() && out.size() < 10; ++k)
+    for (int k = 0; k < pointCount - 2 && k + 2 < c.size() && out.size() < 10; ++k)
         if (std::fabs(c[k].valueM) <= std::fabs(c[k + 1].valueM) &&
             std::fabs(c[k + 1].valueM) > std::fabs(c[k + 2].valueM))
             out.push_back(k);
@@ -177,9 +177,9 @@ QString HighLowLabel(const TideDay& day, const QLocale& locale)
 {
     QString s = QStringLiteral("  Predictions\r\n   (Range ") + locale.toString(double(day.highLow.dayRangeM), 'f', 1) +
                 QStringLiteral("M)\r\n\r\n   Time    Ht.\r\n");
-    for (int k = 1; k <= day.highLow.count; ++k)
-        s += QStringLiteral("   ") + CMQuorvel1::HoursToHHMM(day.highLow.table[k].timeH) + QStringLiteral("   ") +
-             HeightText1(day.highLow.table[k].valueM, locale) + QLatin1Char('\n');
+    for (const TideHtPrediction::CurvePoint& p : day.highLow.table)
+        s += QStringLiteral("   ") + CMQuorvel1::HoursToHHMM(p.timeH) + QStringLiteral("   ") +
+             HeightText1(p.valueM, locale) + QLatin1Char('\n');
     return s;
 }
 
@@ -189,9 +189,8 @@ QStringList DayTextLines(const TideDay& day, const QString& portName, const QLoc
     l << QStringLiteral("Port : ") + portName.trimmed()
       << QStringLiteral("Date : %1/%2/%3").arg(day.date.day()).arg(day.date.month()).arg(day.date.year())
       << QString();
-    for (int k = 1; k <= day.highLow.count; ++k)
-        l << CMQuorvel1::HoursToHHMM(day.highLow.table[k].timeH) + QStringLiteral("   ") +
-                 HeightText1(day.highLow.table[k].valueM, locale);
+    for (const TideHtPrediction::CurvePoint& p : day.highLow.table)
+        l << CMQuorvel1::HoursToHHMM(p.timeH) + QStringLiteral("   ") + HeightText1(p.valueM, locale);
     l << QString();
     return l;
 }
@@ -208,14 +207,14 @@ std::optional<int> ReadoutPoint(double timeH)
 {
     if (!std::isfinite(timeH) || timeH < 0.0 || timeH > 24.0)
         return std::nullopt;
-    return int(TideCalendar::RoundHalfEven(timeH * 6.0)) + 1;
+    return int(TideCalendar::RoundHalfEven(timeH * 6.0));
 }
 
 std::optional<Readout> ReadoutAt(const TideDayCurve& curve, double timeH, const QLocale& locale)
 {
     const std::optional<int> p = ReadoutPoint(timeH);
     const int n = curve.curvePointCount;
-    if (!p || *p + 1 >= curve.tide.size() || *p > n)
+    if (!p || *p + 1 >= curve.tide.size() || *p >= n)
         return std::nullopt;
     const int i = *p;
     Readout r;
@@ -223,8 +222,8 @@ std::optional<Readout> ReadoutAt(const TideDayCurve& curve, double timeH, const 
     r.timeText = CMQuorvel1::HoursToHHMM(curve.tide[i].timeH);
     r.heightText = HeightText1(curve.tide[i].valueM, locale);
     r.rising = curve.tide[i].valueM - curve.tide[i + 1].valueM <= 0;
-    const int a = i > 2 ? i - 1 : i;
-    const int b = i < n - 2 ? i + 2 : i;
+    const int a = i > 1 ? i - 1 : i;
+    const int b = i < n - 3 ? i + 2 : i;
     const double dt = std::fabs(curve.tide[a].timeH - curve.tide[b].timeH);
     if (dt > 0)
         r.rateMPerH = std::fabs(double(curve.tide[b].valueM) - curve.tide[a].valueM) / dt;
@@ -273,9 +272,8 @@ MonthListing MonthTides(const TidePorts::PortRecord& port, const QDate& dayShown
         out.lines << QStringLiteral("  ")
                   << QStringLiteral("%1 %2 (%3)").arg(d).arg(locale.monthName(month).left(3),
                                                               locale.dayName(date.dayOfWeek()).left(3));
-        for (int k = 1; k <= hl.count; ++k)
-            out.lines << CMQuorvel1::HoursToHHMM(hl.table[k].timeH) + QStringLiteral("   ") +
-                             HeightText2(hl.table[k].valueM, locale);
+        for (const TideHtPrediction::CurvePoint& p : hl.table)
+            out.lines << CMQuorvel1::HoursToHHMM(p.timeH) + QStringLiteral("   ") + HeightText2(p.valueM, locale);
     }
     return out;
 }

@@ -82,7 +82,7 @@ std::optional<SpringsNeaps> SpringsNeapsFor(const TideHtPrediction::TideDayCurve
 // that short lists can be tried without a prediction.
 std::optional<SpringsNeaps> SpringsNeapsFromPeaks(const QVector<int>& s2Peaks, const QVector<float>& s2Values,
                                                   const QVector<int>& m2Peaks, const QVector<float>& m2Values);
-// Indices k (from 1) with |c(k)| <= |c(k+1)| > |c(k+2)|, at most 10.
+// Indices k (from 0) with |c(k)| <= |c(k+1)| > |c(k+2)|, at most 10.
 QVector<int> AbsolutePeaks(const QVector<TideHtPrediction::CurvePoint>& curve, int pointCount);
 
 // --- texts ---------------------------------------------------------------------
@@ -109,8 +109,8 @@ QString Disclaimer(bool summerTime);
 
 // --- readout -------------------------------------------------------------------
 
-// The 10-minute point (from 1) nearest a time of day: 6t rounded, halves
-// to even, plus one. Nothing for a time outside 0..24 hours or a curve
+// The 10-minute point nearest a time of day (0 at 00:00): 6t rounded,
+// halves to even. Nothing for a time outside 0..24 hours or a curve
 // without points.
 std::optional<int> ReadoutPoint(double timeH);
 

@@ -93,7 +93,7 @@ QString SunCopyText(const QString& portName, const QDate& date, std::optional<do
 QStringList HourlyLines(const TideHtPrediction::TideDayCurve& curve, const QLocale& locale)
 {
     QStringList out;
-    for (int k = 1; k <= 144 && k < curve.tide.size(); ++k)
+    for (int k = 0; k < 144 && k < curve.tide.size(); ++k)
         out << CMQuorvel1::HoursToHHMM(curve.tide[k].timeH) + QStringLiteral("    ") +
                    HeightText1(curve.tide[k].valueM, locale);
     return out;
@@ -103,7 +103,7 @@ QString HourlyFileText(const QString& portLine, const QString& dateLine, const T
                        const QLocale& locale)
 {
     QString s = portLine + kCrLf + dateLine + kCrLf;
-    for (int k = 1; k <= 144 && k < curve.tide.size(); ++k)
+    for (int k = 0; k < 144 && k < curve.tide.size(); ++k)
         s += QLatin1Char('\t') + CMQuorvel1::HoursToHHMM(curve.tide[k].timeH) + QLatin1Char('\t') +
              locale.toString(double(curve.tide[k].valueM), 'f', 2) + kCrLf;
     return s;
@@ -225,8 +225,8 @@ QStringList SunPrintLines(const SunMonth& t)
                  e(NauticalDusk);
     }
     l << QString() << QString() << QString();
-    for (int i = 1; i <= t.phases.count; ++i)
-        l << QLatin1Char('\t') + t.phases.texts[size_t(i)];
+    for (const QString& text : t.phases.texts)
+        l << QLatin1Char('\t') + text;
     l << QString() << QString();
     l << QLatin1Char('\t') + kApproximateNote;
     l << QLatin1Char('\t') + TimeNote(t.summerTime) + QStringLiteral(", clock ") + t.clockText();

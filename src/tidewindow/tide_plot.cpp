@@ -20,7 +20,7 @@ void Polyline(QPainter& p, const QTransform& t, const QVector<TideHtPrediction::
               double shift = 0)
 {
     QPolygonF line;
-    for (int k = 1; k <= count && k < c.size(); ++k)
+    for (int k = 0; k < count && k < c.size(); ++k)
         line << t.map(QPointF(c[k].timeH, c[k].valueM + shift));
     p.drawPolyline(line);
 }
@@ -28,7 +28,7 @@ void Polyline(QPainter& p, const QTransform& t, const QVector<TideHtPrediction::
 void Dots(QPainter& p, const QTransform& t, const QVector<TideHtPrediction::CurvePoint>& c, int count,
           double shift = 0)
 {
-    for (int k = 1; k <= count && k < c.size(); ++k)
+    for (int k = 0; k < count && k < c.size(); ++k)
         p.drawPoint(t.map(QPointF(c[k].timeH, c[k].valueM + shift)));
 }
 

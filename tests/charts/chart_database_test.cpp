@@ -280,9 +280,9 @@ TEST_F(ChartDatabaseTest, DiamondsFillTheStreamTableHourByHour)
     EXPECT_FLOAT_EQ(d.NeapRate(13), 1.7f);
     EXPECT_FLOAT_EQ(area.Diamonds[2].lat, 50.4f);
     ListDiamondRefPorts(area);
-    EXPECT_EQ(area.DiamondRefPorts, (QVector<int16_t>{0, 5, 3, 7}));
+    EXPECT_EQ(area.DiamondRefPorts, (QVector<int16_t>{5, 3, 7}));
 
-    // No rows: one blank diamond, no message, reference port 0 listed once.
+    // No rows: no diamond, no message and no reference port.
     {
         Db db(path_);
         db.exec(QStringLiteral("DELETE FROM diamonds"));
@@ -292,7 +292,7 @@ TEST_F(ChartDatabaseTest, DiamondsFillTheStreamTableHourByHour)
     EXPECT_TRUE(dialogs_.messages().empty());
     EXPECT_TRUE(area.Diamonds.isEmpty());
     ListDiamondRefPorts(area);
-    EXPECT_EQ(area.DiamondRefPorts, (QVector<int16_t>{0, 0}));
+    EXPECT_TRUE(area.DiamondRefPorts.isEmpty());
 }
 
 // The diamonds table goes through the checks of the diamond files: a

@@ -154,9 +154,9 @@ TEST_F(SampleDataTest, PortsPredictTheHighAndLowWatersOfTheFullHarmonicPredictio
         const TideHtPrediction::HighLowWaters found = TideHtPrediction::FindHighLowWaters(*curve);
         for (const auto& [hours, metres] : c.turningPoints) {
             const TideHtPrediction::CurvePoint* nearest = nullptr;
-            for (int i = 1; i <= found.count; ++i)
-                if (!nearest || std::abs(found.table[i].timeH - hours) < std::abs(nearest->timeH - hours))
-                    nearest = &found.table[i];
+            for (const TideHtPrediction::CurvePoint& p : found.table)
+                if (!nearest || std::abs(p.timeH - hours) < std::abs(nearest->timeH - hours))
+                    nearest = &p;
             ASSERT_NE(nearest, nullptr);
             EXPECT_LE(std::abs(nearest->timeH - hours) * 60, c.minutes) << hours;
             EXPECT_LE(std::abs(nearest->valueM - metres), c.metres) << hours;
@@ -195,10 +195,9 @@ TEST_F(SampleDataTest, DiamondFileAndDiamondsTableHoldTheSameDiamonds)
         }
     }
     QVector<int16_t> ports = ReadDataBases::DiamondRefPortsOf(area.Diamonds);
-    ASSERT_EQ(ports.size(), 3);  // both reference ports are used
-    EXPECT_EQ(ports[0], 0);
+    ASSERT_EQ(ports.size(), 2);  // both reference ports are used
     std::sort(ports.begin(), ports.end());
-    EXPECT_EQ(ports, (QVector<int16_t>{0, 1, 2}));
+    EXPECT_EQ(ports, (QVector<int16_t>{1, 2}));
 
     // The Channel has no public stream data: its table is empty.
     ReadDataBases::ReadDiamonds(area, QStringLiteral("English Channel"));

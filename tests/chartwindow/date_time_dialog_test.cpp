@@ -341,8 +341,7 @@ TEST_F(DateDialog, StreamsFollowTheEnteredTimeOnTheSampleArea)
     };
     const auto expectStreamsOfSelectedTime = [&] {
         for (int i = 0; i < diamonds.size(); ++i) {
-            const auto s = Streams::ProgramStreamField(owners_.settings.Config)
-                               .DiamondAt(i, Moment{State.SelTime, State.SelDayOfYear, State.SelYear});
+            const auto s = Streams::ProgramStreamField(owners_.settings.Config).DiamondAt(i, State.Selected());
             ASSERT_TRUE(s.has_value()) << i;
             EXPECT_FLOAT_EQ(Streams::Area().Results()[i].Rate, std::round(s->rateKn * 10.0f) / 10.0f) << i;
         }

@@ -95,7 +95,7 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     const auto& tides = CMQuorvel1::ProgramTodaysTides().tides();
     ASSERT_TRUE(tides.has_value());
     // A semidiurnal port turns at least twice a day.
-    EXPECT_GE(tides->turningPoints.count, 2);
+    EXPECT_GE(tides->turningPoints.count(), 2);
 
     // No port configured: no today's tides, and no message.
     Config.PortFile.clear();

@@ -145,11 +145,12 @@ TEST(DiamondRefPorts, DistinctPortsInOrderOfFirstAppearance)
         QVector<int16_t> expected;
     };
     const Case cases[] = {
-        {"repeats collapse", {5, 3, 5, 7, 3}, {0, 5, 3, 7}},
-        {"one blank diamond lists port 0", {0}, {0, 0}},
+        {"repeats collapse, the first port at 0", {5, 3, 5, 7, 3}, {5, 3, 7}},
+        {"no diamonds list no port", {}, {}},
+        {"one blank diamond lists port 0", {0}, {0}},
         // The comparison is on the stored real: 2.5 never equals 2.
-        {"a half port adds itself every time", {2.5f, 2.5f, 2.5f}, {0, 2, 2, 2}},
-        {"beyond 16 bits is held at the limit", {40000}, {0, 32767}},
+        {"a half port adds itself every time", {2.5f, 2.5f, 2.5f}, {2, 2, 2}},
+        {"beyond 16 bits is held at the limit", {40000}, {32767}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

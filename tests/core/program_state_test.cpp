@@ -17,7 +17,8 @@ TEST(ProgramState, StartsEmpty)
     EXPECT_TRUE(s.AppDataFolder.isEmpty());
     EXPECT_TRUE(s.OptResults.isEmpty());
     EXPECT_EQ(s.DiamondDetail, Diamond{});
-    EXPECT_EQ(s.DiamondSteps[144], DiamondStep{});
+    EXPECT_EQ(s.DiamondSteps.size(), 144u);  // a day of 10-minute samples, 00:00 at 0
+    EXPECT_EQ(s.DiamondSteps[143], DiamondStep{});
 }
 
 TEST(ProgramState, SavedCopySharesNothing)

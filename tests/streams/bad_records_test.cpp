@@ -291,13 +291,13 @@ TEST(BadRecords, RefusedReferencePortKeepsItsNumberAndTheOthersTheirTides)
         Platform::ResetReportOnce();
 
         // Diamonds referring to port 1 get no tide; those of port 2 do.
-        const CMQuorvel1::RefPortSet set = CMQuorvel1::InitialiseTides(path, {0, 1, 2}, 172, 2026, false);
+        const CMQuorvel1::RefPortSet set = CMQuorvel1::InitialiseTides(path, {1, 2}, 172, 2026, false);
         EXPECT_TRUE(set.error.contains(QStringLiteral("refused"))) << set.error.toStdString();
-        ASSERT_EQ(set.dayCurves.size(), 3);
-        EXPECT_TRUE(set.dayCurves[1].isEmpty());
-        ASSERT_EQ(set.dayCurves[2].size(), CMQuorvel1::kDayCurveSize);
-        for (int i = 1; i <= 433; ++i)
-            ASSERT_TRUE(std::isfinite(set.dayCurves[2][i].valueM)) << i;
+        ASSERT_EQ(set.dayCurves.size(), 2);
+        EXPECT_TRUE(set.dayCurves[0].isEmpty());
+        ASSERT_EQ(set.dayCurves[1].size(), CMQuorvel1::kDayCurveSize);
+        for (int i = 0; i < CMQuorvel1::kDayCurveSize; ++i)
+            ASSERT_TRUE(std::isfinite(set.dayCurves[1][i].valueM)) << i;
 
         RefPortTideSource tides(path, {1, 2}, false);
         EXPECT_FALSE(tides.At(1, Moment{10.0f, 172, 2026}).has_value());

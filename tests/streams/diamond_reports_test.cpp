@@ -18,8 +18,8 @@ namespace {
 DaySteps Day(const std::function<float(int minutes)>& f)
 {
     DaySteps s{};
-    for (int k = 1; k <= kDaySamples; ++k)
-        s[size_t(k)] = DiamondStep{f((k - 1) * 10), 45.0f, 0};
+    for (int k = 0; k < kDaySamples; ++k)
+        s[size_t(k)] = DiamondStep{f(k * 10), 45.0f, 0};
     return s;
 }
 
@@ -27,7 +27,7 @@ DaySteps FromRates(std::initializer_list<std::pair<int, float>> at, float otherw
 {
     DaySteps s = Day([&](int) { return otherwise; });
     for (auto [k, r] : at)
-        s[size_t(k)].Rate = r;
+        s.at(size_t(k)).Rate = r;
     return s;
 }
 
@@ -44,26 +44,26 @@ private:
 
 TEST(DiamondReports, TurnDetectorsOnMadeUpDays)
 {
-    // Sample 50 is at 08:10, 51 at 08:20.
+    // Sample 49 is at 08:10, 50 at 08:20 (sample 0 at 00:00).
     const struct Case {
         const char* name;
         DaySteps day;
         QStringList slackDaily, slackMonthly, floodDaily, floodMonthly;
     } cases[] = {
-        {"a single peak at sample 50 (08:10) of 2.3 kn",
+        {"a single peak at sample 49 (08:10) of 2.3 kn",
          Day([](int m) { return 2.3f - std::abs(m - 490) / 1000.0f; }),
          {},
          {},
          {QStringLiteral("08:10      2.3kn.")},
          {QStringLiteral("08:10      2.3kn.")}},
-        {"a flat bottom of two equal samples 60 and 61 (09:50, 10:00)",
+        {"a flat bottom of two equal samples 59 and 60 (09:50, 10:00)",
          Day([](int m) { return std::abs(m - 595) / 100.0f + 0.15f; }),
          {QStringLiteral("09:50      0.2kn.")},
          {},
          {},
          {}},
-        {"a turn at the last sample tested (143, 23:40)",
-         FromRates({{142, 1.0f}, {143, 0.1f}, {144, 1.0f}}, 1.0f),
+        {"a turn at the last sample tested (142, 23:40)",
+         FromRates({{141, 1.0f}, {142, 0.1f}, {143, 1.0f}}, 1.0f),
          {QStringLiteral("23:40      0.1kn.")},
          {QStringLiteral("23:40      0.1kn.")},
          {},
@@ -81,13 +81,13 @@ TEST(DiamondReports, TurnDetectorsOnMadeUpDays)
 
 TEST(DiamondReports, CrossingsOfTheRateAtTheFirstSampleBeyondIt)
 {
-    // Rises through 1.5 kn between 08:10 (sample 50) and 08:20 (51), falls
+    // Rises through 1.5 kn between 08:10 (sample 49) and 08:20 (50), falls
     // back below between 15:30 and 15:40.
     const DaySteps day = Day([](int m) { return m >= 500 && m < 940 ? 2.0f : 1.0f; });
     EXPECT_EQ(CrossingLines(day, 1.5f, QStringLiteral("1.5")),
               (QStringList{QStringLiteral("Above  1.5kn at 08:20"), QStringLiteral("Below   1.5kn at 15:40")}));
     // A crossing between the last two samples (23:40 and 23:50) is past the scan.
-    const DaySteps late = FromRates({{144, 2.0f}}, 1.0f);
+    const DaySteps late = FromRates({{143, 2.0f}}, 1.0f);
     EXPECT_TRUE(CrossingLines(late, 1.5f, QStringLiteral("1.5")).isEmpty());
 
     ReportOptions o;
@@ -157,7 +157,8 @@ TEST(DiamondReports, SamplesAtTheirOwnTimesAndNoneWithoutTide)
     ASSERT_EQ(asked.size(), 144u);
     EXPECT_FLOAT_EQ(asked.front(), 0.0f);
     EXPECT_NEAR(asked.back(), 23.0f + 50.0f / 60.0f, 1e-5);
-    EXPECT_NEAR((*s)[144].Rate, 23.8333f, 1e-3);
+    EXPECT_EQ((*s)[0].Rate, 0.0f);  // the 00:00 sample is the first
+    EXPECT_NEAR((*s)[143].Rate, 23.8333f, 1e-3);
     int calls = 0;
     auto failsLate = [&](const Moment&) -> std::optional<StreamAt> {
         return ++calls < 100 ? std::optional<StreamAt>(StreamAt{1, 1, 0}) : std::nullopt;
@@ -173,26 +174,26 @@ TEST(DiamondReports, ScaleTops)
     } cases[] = {{2.4f, 3}, {2.5f, 3}, {2.6f, 4}, {3.5f, 5}, {0.4f, 1}, {0.0f, 1}};
     for (auto c : cases) {
         SCOPED_TRACE(c.peak);
-        EXPECT_EQ(ScaleTop(FromRates({{70, c.peak}}, 0.1f)), c.top);
+        EXPECT_EQ(ScaleTop(FromRates({{69, c.peak}}, 0.1f)), c.top);
     }
 }
 
 TEST(DiamondReports, ReadOutAtTheSamplesOwnTime)
 {
     DaySteps s = Day([](int) { return 0.5f; });
-    s[81] = DiamondStep{1.2f, 45.0f, 0};  // computed at 13:20
+    s[80] = DiamondStep{1.2f, 45.0f, 0};  // computed at 13:20
     EXPECT_EQ(ReadOut(s, 80.0), QStringLiteral("Time: 13:20     Rate: 1.2Kn.    Dir: 045 \u00b0T"));
-    EXPECT_EQ(SampleAtX(-0.4), 1);
-    EXPECT_EQ(SampleAtX(2.5), 3) << "halves to even: x 2 is sample 3";
-    EXPECT_EQ(SampleAtX(500), 144) << "a pointer dragged beyond the graph";
-    EXPECT_EQ(SampleAtX(std::nan("")), 1);
+    EXPECT_EQ(SampleAtX(-0.4), 0);
+    EXPECT_EQ(SampleAtX(2.5), 2) << "halves to even: x 2 is sample 2";
+    EXPECT_EQ(SampleAtX(500), 143) << "a pointer dragged beyond the graph";
+    EXPECT_EQ(SampleAtX(std::nan("")), 0);
 }
 
 TEST(DiamondReports, CsvRowsAtSampleTimesWithPointsWhateverTheLocale)
 {
     LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     DaySteps s = Day([](int m) { return m / 1000.0f; });
-    s[1] = DiamondStep{1.234f, 45.0f, 0};
+    s[0] = DiamondStep{1.234f, 45.0f, 0};
     const QString csv = StreamRateCsv(s, QStringLiteral("5 Mar 2026 (Donnerstag)"), 41.5123456f, -70.75f);
     const QStringList rows = csv.split(QStringLiteral("\r\n"));
     ASSERT_EQ(rows.size(), 146) << "header, 144 rows, and the empty end after the last CR LF";

@@ -127,7 +127,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
         for (int i = 0; i < diamonds.size(); ++i) {
             // The stream of each diamond computed on its own for the selected time.
             const ProgramState& state = settings_.State;
-            const Moment selected{state.SelTime, state.SelDayOfYear, state.SelYear};
+            const Moment selected = state.Selected();
             const std::optional<DiamondStream> s = ProgramStreamField(settings_.Config).DiamondAt(i, selected);
             ASSERT_TRUE(s.has_value());
             const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
@@ -162,9 +162,9 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
 
 TEST_F(ProgramStreams, FindRefPortsReadsTheAreasDiamondFile)
 {
-    area_.DiamondRefPorts = {0, 9};
+    area_.DiamondRefPorts = {9};
     EXPECT_FALSE(FindRefPorts(area_, QStringLiteral("Area   "))) << "no file yet: the list stays";
-    EXPECT_EQ(area_.DiamondRefPorts, (QVector<int16_t>{0, 9}));
+    EXPECT_EQ(area_.DiamondRefPorts, (QVector<int16_t>{9}));
     EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath(QStringLiteral("TS/Area.l25")))) << "reading creates nothing";
     QVector<Diamond> ds;
     for (float p : {3.0f, 1.0f, 3.0f, 2.0f}) {
@@ -175,7 +175,7 @@ TEST_F(ProgramStreams, FindRefPortsReadsTheAreasDiamondFile)
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("TS/Area.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(path, ds).has_value());
     EXPECT_TRUE(FindRefPorts(area_, QStringLiteral("Area   ")));
-    EXPECT_EQ(area_.DiamondRefPorts, (QVector<int16_t>{0, 3, 1, 2}));
+    EXPECT_EQ(area_.DiamondRefPorts, (QVector<int16_t>{3, 1, 2}));
 }
 
 TEST_F(ProgramStreams, HarmonicModelLoadsOnlyWhenItsFileExists)

@@ -45,6 +45,7 @@ TEST(RefPortTideSource, GivesTheEngineSlotForEveryMoment)
     RefPortTideSource source(path, {2}, false);
     const CMQuorvel1::RefPortSet& set = source.Day(120, 2026);
     ASSERT_TRUE(set.ok()) << set.error.toStdString();
+    ASSERT_EQ(set.diamondRefPorts, QVector<int>{2});  // the area's one port is the set's first
     // Every minute of the day and moments between minutes, first walking
     // backwards then forwards, so that the source's ten-minute blocks are
     // first met from their last minutes and then from their first.
@@ -56,7 +57,7 @@ TEST(RefPortTideSource, GivesTheEngineSlotForEveryMoment)
     for (float t : times) {
         SCOPED_TRACE(t);
         const GeoTiffChartDeclares::RefPortDay direct =
-            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[1], true, t);
+            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[0], true, t);
         for (int pass = 0; pass < 2; ++pass) {  // computed, then kept
             const std::optional<PortTideState> s = source.At(2, Moment{t, 120, 2026});
             ASSERT_TRUE(s.has_value());
@@ -121,7 +122,7 @@ TEST(RefPortTideSource, ReferenceHighWaterMovesOnlyToTheNextHighWater)
             for (int minute = 0; minute < 1440; minute += 10) {
                 const float t = minute / 60.0f;
                 const GeoTiffChartDeclares::RefPortDay d =
-                    GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[1], true, t);
+                    GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[0], true, t);
                 // The high water's minute of the day, put on its day by the
                 // same seven-hour rule that the slot is counted by.
                 int w = 60 * d.HighWaterTime.left(2).toInt() + d.HighWaterTime.mid(3, 2).toInt();

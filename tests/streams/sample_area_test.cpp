@@ -101,8 +101,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         if (at.x() < 40 || at.y() < 40 || at.x() > view.W - 40 || at.y() > view.H - 40)
             continue;
         const std::optional<DiamondStream> s =
-            ProgramStreamField(settings.Config)
-                .DiamondAt(i, Moment{settings.State.SelTime, settings.State.SelDayOfYear, settings.State.SelYear});
+            ProgramStreamField(settings.Config).DiamondAt(i, settings.State.Selected());
         ASSERT_TRUE(s.has_value()) << "diamond " << i;
         const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
         EXPECT_FLOAT_EQ(Area().Results()[i].Rate, rate);
@@ -164,8 +163,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     float fastestModel = 0;
     for (int i = 0; i < harmonic.ModelPoints.size(); ++i) {
         const ProgramState& state = settings.State;
-        const ModelStreamResult m = TidalModelBits::ModelStreamAt(
-            harmonic.ModelPoints[i], Moment{state.SelTime, state.SelDayOfYear, state.SelYear});
+        const ModelStreamResult m = TidalModelBits::ModelStreamAt(harmonic.ModelPoints[i], state.Selected());
         EXPECT_FLOAT_EQ(harmonic.ModelStreams[i].Rate, m.Rate);
         fastestModel = std::max(fastestModel, m.Rate);
     }

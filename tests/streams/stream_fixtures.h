@@ -139,8 +139,8 @@ public:
         diamonds_ = file.diamonds;
         QVector<int> ports;
         const QVector<int16_t> listed = ReadDataBases::DiamondRefPortsOf(diamonds_);
-        for (int i = 1; i < listed.size(); ++i)
-            ports << listed[i];
+        for (const int16_t p : listed)
+            ports << p;
         tides_ = std::make_unique<Streams::RefPortTideSource>(refPortsPath, ports, false);
         field_ = std::make_unique<Streams::StreamField>(diamonds_, *tides_);
     }

@@ -34,9 +34,9 @@ QString WriteRefPorts(const QTemporaryDir& dir)
 DayCurve CurveWithPeaks(std::initializer_list<int> peaks)
 {
     DayCurve c(kDayCurveSize);
-    for (int i = 1; i <= 433; ++i)
-        c[i] = {float(((i - 1) % 144) / 6.0), 0.0f};
-    for (int i = 1; i <= 433; ++i)
+    for (int i = 0; i < kDayCurveSize; ++i)
+        c[i] = {float((i % 144) / 6.0), 0.0f};
+    for (int i = 0; i < kDayCurveSize; ++i)
         for (int p : peaks)
             c[i].valueM = std::max(c[i].valueM, float(5.0 - 0.01 * std::abs(i - p)));
     return c;
@@ -48,49 +48,71 @@ TEST(ReferencePorts, ThreeDayCurvesForTheDiamondsPorts)
 {
     QTemporaryDir dir;
     const QString path = WriteRefPorts(dir);
-    const RefPortSet set = InitialiseTides(path, {0, 3, 1}, 1, 2024, false);
+    const RefPortSet set = InitialiseTides(path, {3, 1}, 1, 2024, false);
     ASSERT_TRUE(set.ok()) << set.error.toStdString();
     EXPECT_EQ(set.tidesDayOfYear, 1);
-    EXPECT_EQ(set.ports.size(), 4);  // index 0 empty
-    ASSERT_EQ(set.dayCurves.size(), 3);
-    EXPECT_EQ(set.names[1], QStringLiteral("Ref 3"));
-    EXPECT_EQ(set.names[2], QStringLiteral("Ref 1"));
-    const DayCurve& c = set.dayCurves[1];
-    ASSERT_EQ(c.size(), kDayCurveSize);
-    EXPECT_EQ(c[145].timeH, 0.0f);
-    EXPECT_NEAR(c[144].timeH, 23 + 5 / 6.0, 1e-5);
-    EXPECT_NEAR(c[433].timeH, 24.0, 1e-5);
-    EXPECT_EQ(c[434].valueM, 0.0f);
+    ASSERT_EQ(set.ports.size(), 3);  // every record of the file, record 1 first
+    EXPECT_EQ(set.ports[0].PortName.trimmed(), QStringLiteral("Ref 1"));
+    // One entry per port the diamonds use, the first at 0, in their order.
+    EXPECT_EQ(set.diamondRefPorts, (QVector<int>{3, 1}));
+    EXPECT_EQ(set.names, (QVector<QString>{QStringLiteral("Ref 3"), QStringLiteral("Ref 1")}));
+    ASSERT_EQ(set.dayCurves.size(), 2);
+    const DayCurve& c = set.dayCurves[0];
+    ASSERT_EQ(c.size(), 433);  // three days and the midnight that ends them
+    EXPECT_EQ(c[0].timeH, 0.0f);  // 00:00 of the day before
+    EXPECT_EQ(c[144].timeH, 0.0f);
+    EXPECT_NEAR(c[143].timeH, 23 + 5 / 6.0, 1e-5);
+    EXPECT_NEAR(c[432].timeH, 24.0, 1e-5);
     // The day is the tide window's curve of the same port and day; the day
     // before 1 January comes from the previous year's 31 December.
-    const TideHtPrediction::TideDayCurve day = TideHtPrediction::PredictTideCurve(set.ports[3], 2024, 1, false);
-    const TideHtPrediction::TideDayCurve before = TideHtPrediction::PredictTideCurve(set.ports[3], 2024, 0, false);
-    for (int j = 1; j <= 144; ++j) {
+    const TideHtPrediction::TideDayCurve day = TideHtPrediction::PredictTideCurve(set.ports[2], 2024, 1, false);
+    const TideHtPrediction::TideDayCurve before = TideHtPrediction::PredictTideCurve(set.ports[2], 2024, 0, false);
+    for (int j = 0; j < 144; ++j) {
         EXPECT_EQ(c[144 + j].valueM, day.tide[j].valueM);
         EXPECT_EQ(c[j].valueM, before.tide[j].valueM);
     }
-    const RefPortSet again = InitialiseTides(path, {0, 3, 1}, 1, 2024, false);
+    const RefPortSet again = InitialiseTides(path, {3, 1}, 1, 2024, false);
     for (int i = 0; i < kDayCurveSize; ++i)
-        EXPECT_EQ(again.dayCurves[1][i].valueM, c[i].valueM);
+        EXPECT_EQ(again.dayCurves[0][i].valueM, c[i].valueM);
+}
+
+TEST(ReferencePorts, OneDaysHeightsStartAtMidnight)
+{
+    const TidePorts::PortRecord port = TideFixtures::FourConstituentPort();
+    for (const bool summer : {false, true}) {
+        SCOPED_TRACE(summer);
+        const QVector<CurvePoint> h = PredictRefPortHeights(port, 2024, 100, summer);
+        ASSERT_EQ(h.size(), 148);  // 00:00 to 24:30, nothing before or after
+        const TideHtPrediction::TideDayCurve day = TideHtPrediction::PredictTideCurve(port, 2024, 100, summer);
+        for (int i : {0, 1, 144, 147}) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(h[i].timeH, i / 6.0, 1e-5);
+            EXPECT_EQ(h[i].valueM, day.tide[i].valueM);
+        }
+    }
 }
 
 TEST(ReferencePorts, FailuresAreReported)
 {
     QTemporaryDir dir;
-    const RefPortSet missing = InitialiseTides(dir.filePath(QStringLiteral("Refports.hc")), {0, 1}, 10, 2024, false);
+    const RefPortSet missing = InitialiseTides(dir.filePath(QStringLiteral("Refports.hc")), {1}, 10, 2024, false);
     EXPECT_TRUE(missing.error.startsWith(QStringLiteral(" Reference ports file in ")));
     EXPECT_TRUE(missing.error.endsWith(QStringLiteral("\nCannot be opened.")));
-    EXPECT_EQ(missing.dayCurves.size(), 1);
+    EXPECT_TRUE(missing.dayCurves.isEmpty());
     EXPECT_EQ(missing.tidesDayOfYear, 10);
 
     const QString path = WriteRefPorts(dir);
-    const RefPortSet beyond = InitialiseTides(path, {0, 2, 7}, 10, 2024, false);
+    const RefPortSet beyond = InitialiseTides(path, {2, 7}, 10, 2024, false);
     EXPECT_TRUE(beyond.error.startsWith(QStringLiteral("InitialiseTidesError ")));
-    EXPECT_EQ(beyond.dayCurves.size(), 2);  // as far as it got
+    EXPECT_EQ(beyond.dayCurves.size(), 1);  // as far as it got
+    // Port numbers are record numbers: 0 names no record, the last one does.
+    EXPECT_FALSE(InitialiseTides(path, {0}, 10, 2024, false).ok());
+    EXPECT_FALSE(InitialiseTides(path, {4}, 10, 2024, false).ok());
+    EXPECT_TRUE(InitialiseTides(path, {3}, 10, 2024, false).ok());
 
     TestSupport::DialogRecorder recorder;
     Platform::SetProgramFolder(dir.path());
-    const RefPortSet viaFolder = InitialiseTidesFromProgramFolder({0, 9}, 10, 2024, false);
+    const RefPortSet viaFolder = InitialiseTidesFromProgramFolder({9}, 10, 2024, false);
     ASSERT_EQ(recorder.texts().size(), 1);
     EXPECT_TRUE(recorder.texts()[0].startsWith(QStringLiteral("InitialiseTidesError ")));
 }
@@ -107,17 +129,18 @@ TEST(TodaysTides, NoPortNoTides)
     const auto today = InitialiseTodaysTidesForPort(path, 2, 100, 2024, false);
     ASSERT_TRUE(today);
     const TurningPoints& tp = today->turningPoints;
-    ASSERT_GE(tp.count, 3);  // a semidiurnal port: three or four a day
-    ASSERT_LE(tp.count, 5);
-    for (int k = 1; k <= tp.count; ++k) {
+    ASSERT_GE(tp.count(), 3);  // a semidiurnal port: three or four a day
+    ASSERT_LE(tp.count(), 5);
+    ASSERT_EQ(tp.texts.size(), tp.points.size());
+    for (int k = 0; k < tp.count(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(tp.texts[k].TimeText.size(), 5);
         EXPECT_EQ(tp.texts[k].TimeText.mid(2, 1), QStringLiteral(":"));
         const double h = tp.points[k].valueM;
         EXPECT_EQ(tp.texts[k].HeightText.toDouble(), std::nearbyint(h * 10) / 10);
-        if (k > 1)
+        if (k > 0)
             EXPECT_NE(tp.points[k].valueM > tp.points[k - 1].valueM,
-                      k > 2 && tp.points[k - 1].valueM > tp.points[k - 2].valueM);  // alternating
+                      k > 1 && tp.points[k - 1].valueM > tp.points[k - 2].valueM);  // alternating
     }
 }
 
@@ -128,11 +151,11 @@ TEST(TodaysTides, KeeperRecomputesOnANewDayOrPort)
     TodaysTidesKeeper keeper;
     EXPECT_TRUE(keeper.Refresh(100, 2024, path, 1, false));
     ASSERT_TRUE(keeper.tides());
-    const float first = keeper.tides()->dayCurve[145].valueM;
+    const float first = keeper.tides()->dayCurve[144].valueM;
     EXPECT_FALSE(keeper.Refresh(100, 2024, path, 1, false));  // the same day: kept
     EXPECT_TRUE(keeper.Refresh(101, 2024, path, 1, false));
     EXPECT_EQ(keeper.dayOfYear(), 101);
-    EXPECT_NE(keeper.tides()->dayCurve[145].valueM, first);
+    EXPECT_NE(keeper.tides()->dayCurve[144].valueM, first);
     EXPECT_TRUE(keeper.Refresh(101, 2024, path, 2, false));   // another port
     EXPECT_TRUE(keeper.Refresh(101, 2024, QString(), 0, false));  // no port: no tides
     EXPECT_FALSE(keeper.tides());
@@ -140,13 +163,14 @@ TEST(TodaysTides, KeeperRecomputesOnANewDayOrPort)
 
 TEST(TodaysTides, TurningPointWindowRunsFrom2350TheDayBeforeTo2340)
 {
-    TurningPoints tp = FindDayTurningPoints(CurveWithPeaks({144}));  // 23:50 the day before
-    ASSERT_EQ(tp.count, 1);
-    EXPECT_EQ(tp.texts[1].TimeText, QStringLiteral("23:50"));
-    EXPECT_EQ(tp.texts[1].HeightText, QStringLiteral("5"));
-    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({288})).count, 0);  // 23:50 of the day
-    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({287})).texts[1].TimeText, QStringLiteral("23:40"));
-    EXPECT_EQ(FindDayTurningPoints(DayCurve(kDayCurveSize)).count, 0);  // flat: none
+    TurningPoints tp = FindDayTurningPoints(CurveWithPeaks({143}));  // 23:50 the day before
+    ASSERT_EQ(tp.count(), 1);
+    ASSERT_EQ(tp.texts.size(), 1);  // the one high water is the first entry
+    EXPECT_EQ(tp.texts[0].TimeText, QStringLiteral("23:50"));
+    EXPECT_EQ(tp.texts[0].HeightText, QStringLiteral("5"));
+    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({287})).count(), 0);  // 23:50 of the day
+    EXPECT_EQ(FindDayTurningPoints(CurveWithPeaks({286})).texts.value(0).TimeText, QStringLiteral("23:40"));
+    EXPECT_EQ(FindDayTurningPoints(DayCurve(kDayCurveSize)).count(), 0);  // flat: none
 
     // Two equal points at the top (tents at both) are one high water
     // between them; a flat top belongs to the day that holds its first point.
@@ -156,18 +180,18 @@ TEST(TodaysTides, TurningPointWindowRunsFrom2350TheDayBeforeTo2340)
         const char* time;  // nullptr: none listed
     };
     const Case flatTops[] = {
-        {"09:10 and 09:20", {200, 201}, "09:15"},
-        {"23:50 the day before and 00:00", {144, 145}, "23:55"},
-        {"23:40 the day before and 23:50", {143, 144}, nullptr},
-        {"23:40 and 23:50 of the day", {287, 288}, "23:45"},
+        {"09:10 and 09:20", {199, 200}, "09:15"},
+        {"23:50 the day before and 00:00", {143, 144}, "23:55"},
+        {"23:40 the day before and 23:50", {142, 143}, nullptr},
+        {"23:40 and 23:50 of the day", {286, 287}, "23:45"},
     };
     for (const Case& c : flatTops) {
         SCOPED_TRACE(c.name);
         const TurningPoints flat = FindDayTurningPoints(CurveWithPeaks(c.peaks));
-        ASSERT_EQ(flat.count, c.time ? 1 : 0);
+        ASSERT_EQ(flat.count(), c.time ? 1 : 0);
         if (c.time) {
-            EXPECT_EQ(flat.texts[1].TimeText, QLatin1String(c.time));
-            EXPECT_EQ(flat.points[1].valueM, 5.0f);
+            EXPECT_EQ(flat.texts[0].TimeText, QLatin1String(c.time));
+            EXPECT_EQ(flat.points[0].valueM, 5.0f);
         }
     }
 }
@@ -191,9 +215,9 @@ TEST(TodaysTides, NoFalseTurningPointsAtMidnightAtTheShippedPorts)
         QVector<double> year;
         for (int day = 1; day <= 366; ++day) {
             const TurningPoints tp = InitialiseTodaysTides(p.port, day, 2026, false).turningPoints;
-            for (int k = 1; k <= tp.count; ++k) {
+            for (int k = 0; k < tp.count(); ++k) {
                 const double t = tp.points[k].timeH;
-                year.push_back((day - 1) * 24.0 + (k == 1 && t > 23.5 ? t - 24.0 : t));  // 23:50 the day before
+                year.push_back((day - 1) * 24.0 + (k == 0 && t > 23.5 ? t - 24.0 : t));  // 23:50 the day before
             }
         }
         ASSERT_GT(year.size(), 365 * 3);
@@ -225,7 +249,7 @@ TEST(TodaysTides, NoFalseTurningPointsAtMidnightAtTheShippedPorts)
     ASSERT_TRUE(refPorts.ok());
     ASSERT_EQ(refPorts.ports[0].PortName.trimmed(), QStringLiteral("Newport"));
     const TurningPoints newYear = InitialiseTodaysTides(refPorts.ports[0], 1, 2026, false).turningPoints;
-    for (int k = 1; k <= newYear.count; ++k) {
+    for (int k = 0; k < newYear.count(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_NE(newYear.texts[k].TimeText, QStringLiteral("23:50"));
         EXPECT_NE(newYear.texts[k].TimeText, QStringLiteral("00:00"));
@@ -241,16 +265,16 @@ TEST(ReferencePortDay, HourFromHighWater)
         const char* hwText;
         int hour, minutesLeft;
     };
-    // Index 145 + 6h is 12:00 of the day.
-    const int noon = 145 + 72;
+    // Index 144 + 6h is 12:00 of the day.
+    const int noon = kDayCurveDayStart + 72;
     const Case cases[] = {
         {"at high water", {noon}, 12.0f, "12:00", 0, 30},
         {"30 minutes after", {noon}, 12.5f, "12:00", 0, 0},
         {"31 minutes after", {noon}, 12.0f + 31 / 60.0f, "12:00", 1, 59},
         {"30 minutes before", {noon}, 11.5f, "12:00", -1, 0},
         {"6 hours 10 minutes before", {noon}, 5.0f + 50 / 60.0f, "12:00", -6, 40},
-        {"01:00, high water at 22:40 the day before", {137}, 1.0f, "22:40", 2, 10},
-        {"20:00, high water at 01:10 the day after", {289 + 7}, 20.0f, "01:10", -5, 40},
+        {"01:00, high water at 22:40 the day before", {136}, 1.0f, "22:40", 2, 10},
+        {"20:00, high water at 01:10 the day after", {288 + 7}, 20.0f, "01:10", -5, 40},
         {"two peaks ahead: the later", {noon + 6, noon + 30}, 12.0f, "17:00", -5, 30},
         {"no peak at all", {}, 12.0f, "00:00", -6, 59},
         {"a flat top of two points: high water between them", {noon, noon + 1}, 12.0f, "12:05", 0, 35},
@@ -279,16 +303,17 @@ TEST(ReferencePortDay, HourFromHighWater)
 TEST(ReferencePortDay, TidesOfEveryPortOfTheSet)
 {
     QTemporaryDir dir;
-    const RefPortSet set = InitialiseTides(WriteRefPorts(dir), {0, 1, 2}, 150, 2024, false);
+    const RefPortSet set = InitialiseTides(WriteRefPorts(dir), {2, 1}, 150, 2024, false);
     ASSERT_TRUE(set.ok());
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
         GeoTiffChartDeclares::CalculateRefPortTides(set, true, 9.25f);
-    ASSERT_EQ(tides.size(), 3);
-    for (int k = 1; k <= 2; ++k) {
+    ASSERT_EQ(tides.size(), 2);  // one per port, in the set's order
+    EXPECT_EQ(tides[0].PortName, QStringLiteral("Ref 2"));
+    for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(tides[k].PortName, set.names[k]);
-        EXPECT_GE(tides[k].TurningPointCount, 3);
-        EXPECT_FALSE(tides[k].TurningPointTexts[1].TimeText.isEmpty());
+        EXPECT_GE(tides[k].TurningPointTexts.size(), 3);
+        EXPECT_FALSE(tides[k].TurningPointTexts[0].TimeText.isEmpty());
         EXPECT_GT(tides[k].RangeM, 0.5f);
         EXPECT_FLOAT_EQ(tides[k].RangeText.toFloat(), tides[k].RangeM);
         EXPECT_GE(tides[k].HourFromHW, -6);

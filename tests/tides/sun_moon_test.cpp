@@ -230,13 +230,13 @@ TEST(MoonPhases, AgreeWithEphemInTimeOrder)
         const auto [year, month] = list[i];
         SCOPED_TRACE(QStringLiteral("%1-%2").arg(year).arg(month).toStdString());
         const MoonPhases phases = CalcMoonPhases(year, month);
-        ASSERT_EQ(phases.count, 4);
-        EXPECT_TRUE(phases.texts[5].isEmpty());
+        ASSERT_EQ(phases.count(), 4);  // exactly the four lines, the first at 0
+        ASSERT_EQ(phases.julianDays.size(), 4);
         QString expectedText = QStringLiteral("    \r");
-        for (int k = 1; k <= 4; ++k) {
+        for (int k = 0; k < 4; ++k) {
             const QString& line = phases.texts[k];
             expectedText += line + QLatin1Char('\r');
-            if (k > 1)
+            if (k > 0)
                 EXPECT_LT(phases.julianDays[k - 1], phases.julianDays[k]);
             const QString name = line.mid(21).trimmed();
             const QString refName = name.startsWith(QStringLiteral("NEW"))     ? QStringLiteral("NEW")
@@ -276,14 +276,14 @@ TEST(MoonPhases, AgreeWithEphemInTimeOrder)
 TEST(MoonPhases, NamesAndTheFirstNewMoon)
 {
     const MoonPhases p = CalcMoonPhases(2024, 1);
-    ASSERT_EQ(p.count, 4);
-    EXPECT_EQ(p.texts[1], QStringLiteral("   11 Jan 2024       NEW MOON     "));
-    EXPECT_TRUE(p.texts[2].endsWith(QStringLiteral("FIRST QUARTER")));
-    EXPECT_TRUE(p.texts[3].endsWith(QStringLiteral("FULL MOON    ")));
-    EXPECT_TRUE(p.texts[4].startsWith(QStringLiteral("   02 Feb 2024")));  // next month, listed last
-    EXPECT_TRUE(p.texts[4].endsWith(QStringLiteral("LAST QUARTER ")));
+    ASSERT_EQ(p.count(), 4);
+    EXPECT_EQ(p.texts[0], QStringLiteral("   11 Jan 2024       NEW MOON     "));  // the first phase at 0
+    EXPECT_TRUE(p.texts[1].endsWith(QStringLiteral("FIRST QUARTER")));
+    EXPECT_TRUE(p.texts[2].endsWith(QStringLiteral("FULL MOON    ")));
+    EXPECT_TRUE(p.texts[3].startsWith(QStringLiteral("   02 Feb 2024")));  // next month, listed last
+    EXPECT_TRUE(p.texts[3].endsWith(QStringLiteral("LAST QUARTER ")));
     const MoonPhases old = CalcMoonPhases(1899, 6);  // negative lunation numbers: 14-character names
-    EXPECT_TRUE(old.texts[1].endsWith(QStringLiteral("NEW MOON      ")));
+    EXPECT_TRUE(old.texts[0].endsWith(QStringLiteral("NEW MOON      ")));
 }
 
 TEST(MonthCalendar, LengthsDaysBeforeAndNames)
@@ -315,9 +315,12 @@ TEST(MonthCalendar, LengthsDaysBeforeAndNames)
             for (auto& k : f)
                 k = QStringLiteral("x");
     ClearMonthTable(table);
-    EXPECT_TRUE(table[1][1][1].isEmpty());
-    EXPECT_TRUE(table[32][3][15].isEmpty());
-    EXPECT_EQ(table[0][1][1], QStringLiteral("x"));
-    EXPECT_EQ(table[1][0][1], QStringLiteral("x"));
-    EXPECT_EQ(table[1][1][0], QStringLiteral("x"));
+    // The first day's first turning point is at [0][0][0]; nothing is kept.
+    for (const auto& d : table)
+        for (const auto& f : d)
+            for (const QString& k : f)
+                ASSERT_TRUE(k.isEmpty());
+    EXPECT_EQ(table.size(), 32u);
+    EXPECT_EQ(table[0].size(), 3u);
+    EXPECT_EQ(table[0][0].size(), 15u);
 }

@@ -53,9 +53,9 @@ TEST(TideCurve, FollowsNeapsForTheSameConstituents)
         const QJsonArray ref = answer.json->array();
         ASSERT_EQ(ref.size(), 148);
         const TideDayCurve curve = PredictTideCurve(port, day.year, day.dayOfYear, false);
-        ASSERT_EQ(curve.filledCount, 148);
-        for (int j = 1; j <= 148; ++j) {
-            const QJsonArray r = ref[j - 1].toArray();
+        ASSERT_EQ(curve.tide.size(), 148);  // 00:00 to 24:30, the first at 0
+        for (int j = 0; j < 148; ++j) {
+            const QJsonArray r = ref[j].toArray();
             ASSERT_NEAR(curve.tide[j].timeH, r[0].toDouble(), 1e-4);
             const double d = std::fabs(curve.tide[j].valueM - (r[1].toDouble() + port.Z0));
             worst = std::max(worst, d);
@@ -85,10 +85,10 @@ TEST(TideCurve, HighAndLowWatersMatchNeapsExtremes)
                 ref.push_back({t, v.toArray()[1].toDouble() + port.Z0});
         }
         const HighLowWaters hl = FindHighLowWaters(PredictTideCurve(port, day.year, day.dayOfYear, false));
-        ASSERT_GE(hl.count, int(ref.size()));
+        ASSERT_GE(hl.count(), int(ref.size()));
         for (const auto& [t, h] : ref) {
-            int best = 1;
-            for (int k = 1; k <= hl.count; ++k)
+            int best = 0;
+            for (int k = 0; k < hl.count(); ++k)
                 if (std::fabs(hl.table[k].timeH - t) < std::fabs(hl.table[best].timeH - t))
                     best = k;
             const double dt = std::fabs(hl.table[best].timeH - t);
@@ -154,8 +154,8 @@ TEST(TideCurve, ShallowWaterTermsFollowTheStepFormula)
     for (const Day& day : kDays) {
         SCOPED_TRACE(QStringLiteral("%1 day %2").arg(day.year).arg(day.dayOfYear).toStdString());
         const TideDayCurve curve = PredictTideCurve(port, day.year, day.dayOfYear, false);
-        for (int j = 1; j <= 148; ++j) {
-            const double tau = (j - 1) / 6.0;  // past 24:00: the next day's curve
+        for (int j = 0; j < 148; ++j) {
+            const double tau = j / 6.0;  // past 24:00: the next day's curve
             double f4 = 0;
             const double plain = tau < 24.0 ? PlainDayHeight(port, day.year, day.dayOfYear, tau, &f4)
                                             : PlainDayHeight(port, day.year, day.dayOfYear + 1, tau - 24.0, &f4);
@@ -190,18 +190,19 @@ TEST(TideCurve, SeasonalValuesFollowTheMonthOfThePredictedDay)
         SCOPED_TRACE(c.name);
         const TideDayCurve curve = PredictTideCurve(port, c.year, c.dayOfYear, false);
         EXPECT_FLOAT_EQ(curve.meanLevelM, port.Z0 + port.MonthDZ0[c.month - 1]);
-        EXPECT_FLOAT_EQ(curve.z0[1].valueM, curve.meanLevelM);
+        EXPECT_FLOAT_EQ(curve.z0[0].valueM, curve.meanLevelM);
         EXPECT_FLOAT_EQ(SeasonalFor(port, c.year, c.dayOfYear).m2AmplitudeM, port.MonthHM2[c.month - 1]);
     }
     const TideDayCurve may = PredictTideCurve(port, 2023, 130, false);
-    for (int j = 1; j <= 148; ++j)
+    ASSERT_EQ(may.m2.size(), 148);
+    for (int j = 0; j < 148; ++j)
         EXPECT_EQ(may.m2[j].valueM, 0.0f);
     // Over the last day of a month the mean level moves to the next month's,
     // so that the month's change makes no step at midnight either.
     const TideDayCurve endOfMarch = PredictTideCurve(port, 2023, 90, false);
-    EXPECT_FLOAT_EQ(endOfMarch.z0[1].valueM, port.Z0 + port.MonthDZ0[2]);
-    EXPECT_FLOAT_EQ(endOfMarch.z0[73].valueM, port.Z0 + (port.MonthDZ0[2] + port.MonthDZ0[3]) / 2);
-    EXPECT_FLOAT_EQ(endOfMarch.z0[145].valueM, port.Z0 + port.MonthDZ0[3]);
+    EXPECT_FLOAT_EQ(endOfMarch.z0[0].valueM, port.Z0 + port.MonthDZ0[2]);
+    EXPECT_FLOAT_EQ(endOfMarch.z0[72].valueM, port.Z0 + (port.MonthDZ0[2] + port.MonthDZ0[3]) / 2);
+    EXPECT_FLOAT_EQ(endOfMarch.z0[144].valueM, port.Z0 + port.MonthDZ0[3]);
     EXPECT_FLOAT_EQ(endOfMarch.meanLevelM, port.Z0 + port.MonthDZ0[2]);
 }
 
@@ -210,17 +211,18 @@ TEST(TideCurve, SummerTimeStartsAnHourEarlier)
     const PortRecord port = TideFixtures::FourConstituentPort();
     const TideDayCurve standard = PredictTideCurve(port, 2024, 180, false);
     const TideDayCurve summer = PredictTideCurve(port, 2024, 180, true);
-    EXPECT_EQ(standard.filledCount, 148);
-    EXPECT_EQ(summer.filledCount, 154);
-    EXPECT_EQ(standard.tide[149].valueM, 0.0f);
-    EXPECT_FLOAT_EQ(summer.tide[154].timeH, 25.5f);
+    EXPECT_EQ(standard.tide.size(), 148);
+    EXPECT_EQ(summer.tide.size(), 154);
+    EXPECT_EQ(summer.m2.size(), 154);
+    EXPECT_FLOAT_EQ(standard.tide[147].timeH, 24.5f);
+    EXPECT_FLOAT_EQ(summer.tide[153].timeH, 25.5f);
     // A moment has one height, whichever time the curve is shown in.
-    for (int j = 1; j <= 148; ++j) {
+    for (int j = 0; j < 148; ++j) {
         EXPECT_EQ(summer.tide[j + 6].valueM, standard.tide[j].valueM);
         EXPECT_EQ(summer.m2[j + 6].valueM, standard.m2[j].valueM);
-        EXPECT_NEAR(standard.tide[j].timeH, (j - 1) / 6.0, 1e-6);
+        EXPECT_NEAR(standard.tide[j].timeH, j / 6.0, 1e-6);
     }
-    EXPECT_EQ(summer.tide[1].valueM, PredictTideCurve(port, 2024, 179, false).tide[139].valueM);
+    EXPECT_EQ(summer.tide[0].valueM, PredictTideCurve(port, 2024, 179, false).tide[138].valueM);
 }
 
 namespace {
@@ -230,13 +232,12 @@ namespace {
 TideDayCurve KnotCurve(std::initializer_list<std::pair<int, float>> knots)
 {
     TideDayCurve curve;
-    curve.tide.resize(501);
-    curve.filledCount = 148;
+    curve.tide.resize(148);
     const std::vector<std::pair<int, float>> k(knots);
     for (size_t n = 0; n + 1 < k.size(); ++n)
         for (int j = k[n].first; j <= k[n + 1].first; ++j) {
             const float f = float(j - k[n].first) / float(k[n + 1].first - k[n].first);
-            curve.tide[j] = {float((j - 1) / 6.0), k[n].second + f * (k[n + 1].second - k[n].second)};
+            curve.tide[j] = {float(j / 6.0), k[n].second + f * (k[n + 1].second - k[n].second)};
         }
     return curve;
 }
@@ -244,9 +245,9 @@ TideDayCurve KnotCurve(std::initializer_list<std::pair<int, float>> knots)
 
 TEST(HighLowWaters, TurningPointsFlatTopsAndTheDayRange)
 {
-    TideDayCurve flat = KnotCurve({{1, 2.0f}, {148, 2.0f}});
+    TideDayCurve flat = KnotCurve({{0, 2.0f}, {147, 2.0f}});
     HighLowWaters hl = FindHighLowWaters(flat);
-    EXPECT_EQ(hl.count, 0) << "flat all day: no high or low water";
+    EXPECT_EQ(hl.count(), 0) << "flat all day: no high or low water";
     EXPECT_EQ(hl.dayRangeM, 0.0f);
 
     struct Expected {
@@ -261,25 +262,25 @@ TEST(HighLowWaters, TurningPointsFlatTopsAndTheDayRange)
     };
     const Case cases[] = {
         {"single points; 00:00 counts for the range only, 24:00 is still searched",
-         {{1, 5.0f}, {20, 1.0f}, {60, 4.0f}, {100, 0.5f}, {145, 3.5f}, {148, 3.0f}},
+         {{0, 5.0f}, {19, 1.0f}, {59, 4.0f}, {99, 0.5f}, {144, 3.5f}, {147, 3.0f}},
          {{19 / 6.0, 1.0f}, {59 / 6.0, 4.0f}, {99 / 6.0, 0.5f}, {24.0, 3.5f}}, 4.5f},
         {"a flat top of two and a flat bottom of three: one each, at the middle",
-         {{1, 5.0f}, {20, 1.0f}, {60, 4.0f}, {61, 4.0f}, {100, 0.5f}, {102, 0.5f}, {145, 3.5f}, {148, 3.0f}},
+         {{0, 5.0f}, {19, 1.0f}, {59, 4.0f}, {60, 4.0f}, {99, 0.5f}, {101, 0.5f}, {144, 3.5f}, {147, 3.0f}},
          {{19 / 6.0, 1.0f}, {59.5 / 6.0, 4.0f}, {100 / 6.0, 0.5f}, {24.0, 3.5f}}, 4.5f},
         {"a flat top starting at 24:00 belongs to the day",
-         {{1, 1.0f}, {145, 3.5f}, {146, 3.5f}, {148, 3.0f}}, {{24 + 1 / 12.0, 3.5f}}, 2.5f},
+         {{0, 1.0f}, {144, 3.5f}, {145, 3.5f}, {147, 3.0f}}, {{24 + 1 / 12.0, 3.5f}}, 2.5f},
         {"a flat top starting at 24:10 belongs to the next day",
-         {{1, 1.0f}, {146, 3.5f}, {147, 3.5f}, {148, 3.0f}}, {}, 2.5f * 144 / 145},
+         {{0, 1.0f}, {145, 3.5f}, {146, 3.5f}, {147, 3.0f}}, {}, 2.5f * 144 / 145},
         {"a flat top still flat at the curve's end is undecided",
-         {{1, 1.0f}, {140, 3.5f}, {148, 3.5f}}, {}, 2.5f},
+         {{0, 1.0f}, {139, 3.5f}, {147, 3.5f}}, {}, 2.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         hl = FindHighLowWaters(KnotCurve(c.knots));
-        ASSERT_EQ(hl.count, int(c.expected.size()));
-        for (int k = 1; k <= hl.count; ++k) {
-            EXPECT_NEAR(hl.table[k].timeH, c.expected[k - 1].timeH, 1e-5) << k;
-            EXPECT_FLOAT_EQ(hl.table[k].valueM, c.expected[k - 1].heightM) << k;
+        ASSERT_EQ(hl.count(), int(c.expected.size()));
+        for (int k = 0; k < hl.count(); ++k) {  // the day's first turning point at 0
+            EXPECT_NEAR(hl.table[k].timeH, c.expected[k].timeH, 1e-5) << k;
+            EXPECT_FLOAT_EQ(hl.table[k].valueM, c.expected[k].heightM) << k;
         }
         EXPECT_FLOAT_EQ(hl.dayRangeM, c.rangeM);
     }
@@ -294,11 +295,11 @@ TEST(TideCurve, HeightSeriesIsTheDayCurvesEndToEnd)
     ASSERT_EQ(series.size(), 1440);
     for (int d = 0; d < 10; ++d) {
         const TideDayCurve day = PredictTideCurve(port, 2023, 360 + d, false);
-        for (int j = 1; j <= 144; ++j)
-            ASSERT_EQ(series[d * 144 + j - 1], day.tide[j].valueM) << "day " << d << " entry " << j;
+        for (int j = 0; j < 144; ++j)
+            ASSERT_EQ(series[d * 144 + j], day.tide[j].valueM) << "day " << d << " entry " << j;
         // Past 24:00 a day curve is the next day's.
-        for (int j = 145; d + 1 < 10 && j <= 148; ++j)
-            ASSERT_EQ(day.tide[j].valueM, series[(d + 1) * 144 + j - 145]) << "day " << d << " entry " << j;
+        for (int j = 144; d + 1 < 10 && j < 148; ++j)
+            ASSERT_EQ(day.tide[j].valueM, series[(d + 1) * 144 + j - 144]) << "day " << d << " entry " << j;
     }
 }
 
@@ -315,10 +316,10 @@ TEST(TideCurve, DayCurvesOfTheShippedPortsMeetAtEveryMidnight)
             TideDayCurve day = PredictTideCurve(p.port, 2026, 0, summer);  // 31 December 2025
             for (int next = 1; next <= 366; ++next) {                     // to 1 January 2027
                 const TideDayCurve after = PredictTideCurve(p.port, 2026, next, summer);
-                const double step = std::fabs(day.tide[145].valueM - after.tide[1].valueM);
+                const double step = std::fabs(day.tide[144].valueM - after.tide[0].valueM);
                 worst = std::max(worst, step);
                 ASSERT_LT(step, 0.01) << "midnight before day " << next << (summer ? " (summer time)" : "");
-                for (int j = 146; j <= 148; ++j)  // the few points past 24:00 are the next day's
+                for (int j = 145; j < 148; ++j)  // the few points past 24:00 are the next day's
                     ASSERT_NEAR(day.tide[j].valueM, after.tide[j - 144].valueM, 0.002);
                 day = after;
             }

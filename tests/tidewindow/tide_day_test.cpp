@@ -21,9 +21,8 @@ const QLocale kEnglish(QLocale::English, QLocale::UnitedKingdom);
 TideDayCurve CurveOf(const QVector<float>& heights)
 {
     TideDayCurve c;
-    c.tide.resize(501);
-    for (int k = 1; k <= heights.size(); ++k)
-        c.tide[k] = {float((k - 1) / 6.0), heights[k - 1]};
+    for (int k = 0; k < heights.size(); ++k)
+        c.tide.push_back({float(k / 6.0), heights[k]});
     c.curvePointCount = 147;
     return c;
 }
@@ -143,8 +142,8 @@ TEST(TideReadout, PointNearestThePointerTime)
         double timeH;
         std::optional<int> point;
     };
-    const Case cases[] = {{14.75, 89}, {14.25, 87}, {0.0, 1},  {0.25, 3},  {0.75, 5},  {0.3, 3},
-                          {24.0, 145}, {-0.01, {}}, {24.01, {}}, {std::nan(""), {}}};
+    const Case cases[] = {{14.75, 88}, {14.25, 86}, {0.0, 0},  {0.25, 2},  {0.75, 4},  {0.3, 2},
+                          {24.0, 144}, {-0.01, {}}, {24.01, {}}, {std::nan(""), {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeH);
         EXPECT_EQ(ReadoutPoint(c.timeH), c.point);
@@ -158,9 +157,9 @@ TEST(TideReadout, RateAcrossDatumIsTheChangeOverTheTimeSpan)
     for (int k = 0; k < 147; ++k)
         h[k] = 0.2f - 0.1f * (k - 59);
     const TideDayCurve c = CurveOf(h);
-    const auto r = ReadoutAt(c, 10.0, kEnglish);  // point 61: a = 60 (0.2 m), b = 63 (-0.1 m)
+    const auto r = ReadoutAt(c, 10.0, kEnglish);  // point 60: a = 59 (0.2 m), b = 62 (-0.1 m)
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->point, 61);
+    EXPECT_EQ(r->point, 60);
     EXPECT_EQ(r->timeText, QStringLiteral("10:00"));
     EXPECT_EQ(r->heightText, QStringLiteral("0.1"));
     EXPECT_FALSE(r->rising);
@@ -217,10 +216,7 @@ TEST(TideTexts, HighLowListAndDayLines)
 {
     TideDay day;
     day.date = QDate(2024, 3, 5);
-    day.highLow.count = 3;
-    day.highLow.table[1] = {3.1667f, 4.6f};
-    day.highLow.table[2] = {9.5f, -0.12f};
-    day.highLow.table[3] = {15.5f, 4.4f};
+    day.highLow.table = {{3.1667f, 4.6f}, {9.5f, -0.12f}, {15.5f, 4.4f}};
     day.highLow.dayRangeM = 4.72f;
     EXPECT_EQ(HighLowLabel(day, kEnglish),
               QStringLiteral("  Predictions\r\n   (Range 4.7M)\r\n\r\n   Time    Ht.\r\n"

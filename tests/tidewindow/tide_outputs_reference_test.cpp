@@ -160,15 +160,15 @@ TEST(SunTableReference, MoonPhaseDatesOnThePortsClock)
             SCOPED_TRACE(QStringLiteral("clock %1, %2-%3").arg(clock).arg(year).arg(month).toStdString());
             const SunMonth t = ComputeSunMonth(year, month, 41.5, -70.7, clock, false, QString(), QString(), QString(),
                                                kEnglish);
-            ASSERT_EQ(t.phases.count, 4);
-            for (int k = 1; k <= 4; ++k) {
-                const QString line = t.phases.texts[size_t(k)];
+            ASSERT_EQ(t.phases.count(), 4);
+            for (int k = 0; k < 4; ++k) {
+                const QString line = t.phases.texts[k];
                 static const QStringList kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
                 const QDate date(line.mid(10, 4).toInt(), int(kMonths.indexOf(line.mid(6, 3))) + 1, line.mid(3, 2).toInt());
                 ASSERT_TRUE(date.isValid()) << line.toStdString();
                 // The reference instant nearest ours.
-                const double ours = t.phases.julianDays[size_t(k)];
+                const double ours = t.phases.julianDays[k];
                 double best = 0;
                 for (const QJsonValue& v : ref[i].toArray()) {
                     const double jd = v.toArray()[1].toDouble();

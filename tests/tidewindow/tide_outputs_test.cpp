@@ -131,7 +131,7 @@ TEST(SunTable, FileHasOneHeadingCellPerColumn)
     const QStringList printed = SunPrintLines(t);
     EXPECT_TRUE(printed.contains(QStringLiteral("\t  5 Jun 2026\t03:15\t21:45\t\t01:30\t23:30\t\tNone\tNone")));
     EXPECT_TRUE(printed.contains(QStringLiteral("\tTimes shown are WITH SUMMER TIME CORRECTION, clock UT+1")));
-    EXPECT_TRUE(printed.contains(QLatin1Char('\t') + t.phases.texts[1]));
+    EXPECT_TRUE(printed.contains(QLatin1Char('\t') + t.phases.texts.value(0)));
 }
 
 TEST(SunTable, AMonthKeepsItsOwnLengthAndPhases)
@@ -347,15 +347,17 @@ TEST(MoonPhases, DatesOnTheClockAsked)
     for (int month = 1; month <= 12; ++month) {
         const TideHtPrediction::MoonPhases ut = TideHtPrediction::CalcMoonPhases(2026, month);
         const TideHtPrediction::MoonPhases east = TideHtPrediction::CalcMoonPhases(2026, month, 2.0);
-        for (int k = 1; k <= 4; ++k) {
-            const double jd = ut.julianDays[size_t(k)];
+        ASSERT_EQ(ut.count(), 4);
+        ASSERT_EQ(east.count(), 4);
+        for (int k = 0; k < 4; ++k) {
+            const double jd = ut.julianDays[k];
             const double intoDay = jd + 0.5 - std::floor(jd + 0.5);
-            const int day = ut.texts[size_t(k)].mid(3, 2).toInt();
-            const int eastDay = east.texts[size_t(k)].mid(3, 2).toInt();
+            const int day = ut.texts[k].mid(3, 2).toInt();
+            const int eastDay = east.texts[k].mid(3, 2).toInt();
             if (intoDay > 22.0 / 24)
-                EXPECT_NE(day, eastDay) << ut.texts[size_t(k)].toStdString();
+                EXPECT_NE(day, eastDay) << ut.texts[k].toStdString();
             else
-                EXPECT_EQ(day, eastDay) << ut.texts[size_t(k)].toStdString();
+                EXPECT_EQ(day, eastDay) << ut.texts[k].toStdString();
         }
     }
 }

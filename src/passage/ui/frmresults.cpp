@@ -164,9 +164,7 @@ void frmresults::closingWork()
     lstResults->clear();
     hide();
     if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && link_.arrivalWind) {
-        const ProgramState& state = settings_.State;
-        Passage::ApplyArrivalWinds(route_.Route, Moment{state.SelTime, state.SelDayOfYear, state.SelYear},
-                                   link_.arrivalWind, &route_.LegWinds);
+        Passage::ApplyArrivalWinds(route_.Route, settings_.State.Selected(), link_.arrivalWind, &route_.LegWinds);
     }
     route_.Announce();
     PassageWindows::Call(link_.animateMenusEnable);

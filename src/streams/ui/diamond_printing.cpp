@@ -139,10 +139,10 @@ std::optional<QString> PrintRateReport(const RateReport& r)
     const double penWidth = std::max(1.0, W / 2000);
     g.setPen(QPen(QColor(0, 0, 255), penWidth));
     p.drawLine(L, yOf(r.thresholdKn), R, yOf(r.thresholdKn));
-    // Sample k at its own time, (k - 1) x 10 minutes.
+    // Sample k at its own time, k x 10 minutes.
     g.setPen(QPen(QColor(255, 0, 0), penWidth));
-    for (int k = 1; k < DiamondReports::kDaySamples; ++k)
-        p.drawLine(L + (k - 1) * (W / 2) / 144, yOf(r.steps[size_t(k)].Rate), L + k * (W / 2) / 144,
+    for (int k = 0; k + 1 < DiamondReports::kDaySamples; ++k)
+        p.drawLine(L + k * (W / 2) / 144, yOf(r.steps[size_t(k)].Rate), L + (k + 1) * (W / 2) / 144,
                    yOf(r.steps[size_t(k + 1)].Rate));
     g.setPen(Qt::black);
 

@@ -97,10 +97,10 @@ void DiamondRateGraph::renderBackground()
         p.setPen(QPen(kThreshold, 0));
         line(0, *threshold_, 144, *threshold_);
     }
-    // Sample k at x = k - 1, its own time.
+    // Sample k at x = k, its own time.
     p.setPen(QPen(kCurve, 0));
-    for (int k = 1; k < DiamondReports::kDaySamples; ++k)
-        line(k - 1, steps_[size_t(k)].Rate, k, steps_[size_t(k + 1)].Rate);
+    for (int k = 0; k + 1 < DiamondReports::kDaySamples; ++k)
+        line(k, steps_[size_t(k)].Rate, k + 1, steps_[size_t(k + 1)].Rate);
 }
 
 void DiamondRateGraph::ShowStreamAtCursor(double x)

@@ -278,7 +278,7 @@ QString frmDiaInfo::refPortNameOf(const Diamond& d) const
     const CMQuorvel1::RefPortSet& set =
         Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
     const int port = Streams::RefPortNumber(d);
-    for (int j = 1; j < set.diamondRefPorts.size() && j < set.names.size(); ++j)
+    for (int j = 0; j < set.diamondRefPorts.size() && j < set.names.size(); ++j)
         if (set.diamondRefPorts[j] == port)
             return set.names[j];
     return {};
@@ -378,8 +378,7 @@ void frmDiaInfo::Fill()
     fillReferencePort(d);
 
     // The stream at the diamond for the selected time.
-    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(
-        settings_.Config, d, Moment{settings_.State.SelTime, settings_.State.SelDayOfYear, settings_.State.SelYear});
+    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(settings_.Config, d, settings_.State.Selected());
     lblRate_->setText(now ? QStringLiteral("Tidal Stream = ") + General(now->rateKn) + QStringLiteral("kn @") +
                                 General(now->setTrueDeg) + QStringLiteral("\u00b0T")
                           : QStringLiteral("Tidal Stream = none: no tide at the reference port"));
@@ -391,7 +390,7 @@ void frmDiaInfo::fillReferencePort(const Diamond& d)
     const CMQuorvel1::RefPortSet& set =
         Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
     const int port = Streams::RefPortNumber(d);
-    for (int j = 1; j < set.diamondRefPorts.size(); ++j) {
+    for (int j = 0; j < set.diamondRefPorts.size(); ++j) {
         if (set.diamondRefPorts[j] != port || j >= set.dayCurves.size() || j >= set.names.size())
             continue;
         const GeoTiffChartDeclares::RefPortDay rp =
@@ -400,9 +399,8 @@ void frmDiaInfo::fillReferencePort(const Diamond& d)
         delete lstDiaData_->takeItem(0);
         lstDiaData_->insertItem(0, QStringLiteral("Reference Port ") + refPortName_.trimmed());
         QStringList lines = {QStringLiteral("Tidal Height Prediction"), QStringLiteral("Port Name ") + refPortName_};
-        for (int t = 1; t <= rp.turningPoints.count; ++t)
-            lines << rp.turningPoints.texts[size_t(t)].TimeText + QLatin1Char('\t') +
-                         rp.turningPoints.texts[size_t(t)].HeightText;
+        for (const CMQuorvel1::TurningPointText& t : rp.turningPoints.texts)
+            lines << t.TimeText + QLatin1Char('\t') + t.HeightText;
         lines << QString() << QStringLiteral("Days Range ") + CMQuorvel1::FormatTenths(rp.RangeM) + QStringLiteral(" Metres")
               << SlotLine(rp.HourFromHW);
         lstTides_->addItems(lines);
@@ -572,7 +570,7 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
         Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
     const int port = Streams::RefPortNumber(d);
     QString name;
-    for (int j = 1; j < set.diamondRefPorts.size() && j < set.dayCurves.size() && j < set.names.size(); ++j) {
+    for (int j = 0; j < set.diamondRefPorts.size() && j < set.dayCurves.size() && j < set.names.size(); ++j) {
         if (set.diamondRefPorts[j] != port)
             continue;
         name = set.names[j];
@@ -581,9 +579,8 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
         QStringList lines = {QStringLiteral("Port Name ") + name, QStringLiteral("HW Time  ") + rp.HighWaterTime,
                              QString(), SlotLine(rp.HourFromHW),
                              QStringLiteral("Mins left in Slot %1").arg(rp.MinutesLeft), QString()};
-        for (int t = 1; t <= rp.turningPoints.count; ++t)
-            lines << rp.turningPoints.texts[size_t(t)].TimeText + QLatin1Char('\t') +
-                         rp.turningPoints.texts[size_t(t)].HeightText;
+        for (const CMQuorvel1::TurningPointText& t : rp.turningPoints.texts)
+            lines << t.TimeText + QLatin1Char('\t') + t.HeightText;
         lines << QString() << QStringLiteral("Days Range ") + CMQuorvel1::FormatTenths(rp.RangeM) + QStringLiteral(" Metres");
         lstTides_->addItems(lines);
     }

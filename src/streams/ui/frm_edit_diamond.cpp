@@ -411,7 +411,6 @@ void frmEditDiamond::DrawDayGraph()
         return;
     }
     settings_.State.DiamondSteps = *samples;
-    settings_.State.DiamondSteps[0].Rate = settings_.State.DiamondSteps[1].Rate;
     pctStreamRate->setDay(*samples, DiamondReports::ScaleTop(*samples));
     lblstrTime->setText(QStringLiteral("Time"));
 }

@@ -149,8 +149,8 @@ Frmriseresults::Frmriseresults(const TideWindow::SunMonth& table, int dayShown, 
                     row++, 0, 1, 4);
     grid->addWidget(Named(this, "moonheading", QStringLiteral("LUNAR PHASES")), row++, 0);
     QStringList phases;
-    for (int i = 1; i <= table.phases.count; ++i)
-        phases << table.phases.texts[size_t(i)];
+    for (const QString& text : table.phases.texts)
+        phases << text;
     Label2 = Named(this, "Label2", phases.join(QLatin1Char('\n')));
     grid->addWidget(Label2, row++, 0, 1, 4);
     VScroll1 = new QScrollBar(Qt::Vertical, this);

@@ -53,9 +53,9 @@ std::optional<QString> PrintTideCurve(const DayPage& day)
     auto at = [&](double x, double y) { return QPointF(ox + x, oy + y) + p.origin(); };
 
     const TideHtPrediction::TideDayCurve& c = day.curve;
-    const int last = std::min<int>(c.curvePointCount - 1, c.tide.size() - 1);
+    const int last = std::min<int>(c.curvePointCount - 1, c.tide.size());  // points 0..last-1: 00:00 to 24:10
     QVector<double> heights;
-    for (int k = 1; k <= last; ++k)
+    for (int k = 0; k < last; ++k)
         heights << c.tide[k].valueM;
     const TideWindow::CurvePrintScale s = TideWindow::CurvePrintScaleFor(heights);
     const int N = s.metres;
@@ -68,7 +68,7 @@ std::optional<QString> PrintTideCurve(const DayPage& day)
     // The curve from 00:00 to 24:00, cut at the frame's sides.
     g.save();
     g.setClipRect(QRectF(at(0, -P), at(Q, 2 * P)));
-    for (int k = 1; k < last && k + 1 < c.tide.size(); ++k) {
+    for (int k = 0; k + 1 < last; ++k) {
         if (c.tide[k].timeH > 24.0f)
             break;
         g.drawLine(at(c.tide[k].timeH * U, yOf(c.tide[k].valueM)), at(c.tide[k + 1].timeH * U, yOf(c.tide[k + 1].valueM)));
@@ -77,7 +77,7 @@ std::optional<QString> PrintTideCurve(const DayPage& day)
         QPen dot(Qt::black, p.pointUnits());
         dot.setCapStyle(Qt::RoundCap);
         g.setPen(dot);
-        for (int k = 1; k <= last && c.tide[k].timeH <= 24.0f; ++k) {
+        for (int k = 0; k < last && c.tide[k].timeH <= 24.0f; ++k) {
             const double y = yOf(c.tide[k].valueM - day.draughtM - day.clearanceM);
             if (y <= P)
                 g.drawPoint(at(c.tide[k].timeH * U, y));

@@ -323,14 +323,14 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     EXPECT_EQ(Streams::Area().Diamonds(), area) << "the chart keeps its diamonds";
     EXPECT_TRUE(w.pctStreamRate->hasCurve());
     EXPECT_GT(settings_.State.DiamondSteps[50].Rate, 0.0f);
-    EXPECT_EQ(settings_.State.DiamondSteps[0].Rate, settings_.State.DiamondSteps[1].Rate);
+    EXPECT_EQ(settings_.State.DiamondSteps, w.pctStreamRate->steps()) << "the state keeps the graph's samples";
     // Largest spring rate 1.2 kn: both hour graphs on the top 2.2.
     EXPECT_FLOAT_EQ(w.pctSprings->scaleTop(), 2.2f);
     EXPECT_FLOAT_EQ(w.pctNeaps->scaleTop(), 2.2f);
 
     // The read-out under the mouse: the sample computed at 13:20 is at x = 80.
     w.pctStreamRate->ShowStreamAtCursor(80.0);
-    const DiamondStep& s = settings_.State.DiamondSteps[81];
+    const DiamondStep& s = settings_.State.DiamondSteps[80];
     EXPECT_EQ(w.lblstrTime->text(), DiamondReports::ReadOut(settings_.State.DiamondSteps, 80.0));
     EXPECT_EQ(w.lblstrTime->text(), QStringLiteral("Time: 13:20     Rate: ") + CMQuorvel1::FormatTenths(s.Rate) +
                                         QStringLiteral("Kn.    Dir: ") + CMQuorvel1::FormatBearing(s.Direction) +
@@ -390,16 +390,16 @@ TEST(DiamondGraphs, ScaleTopsAndReadings)
 
     // Sample k is read out at its own time (k - 1) x 10 min.
     DiamondReports::DaySteps s{};
-    for (int k = 1; k <= DiamondReports::kDaySamples; ++k)
-        s[k] = DiamondStep{static_cast<float>(k) / 10.0f, 45.0f, 0};
-    EXPECT_EQ(DiamondReports::SampleAtX(0), 1) << "the left edge reads the 00:00 sample";
+    for (int k = 0; k < DiamondReports::kDaySamples; ++k)
+        s[k] = DiamondStep{static_cast<float>(k + 1) / 10.0f, 45.0f, 0};
+    EXPECT_EQ(DiamondReports::SampleAtX(0), 0) << "the left edge reads the 00:00 sample";
     EXPECT_TRUE(DiamondReports::ReadOut(s, 0).startsWith(QStringLiteral("Time: 00:00     Rate: 0.1Kn.")));
-    EXPECT_EQ(DiamondReports::SampleAtX(2.5), 3) << "halves to even: x 2";
+    EXPECT_EQ(DiamondReports::SampleAtX(2.5), 2) << "halves to even: x 2";
     EXPECT_TRUE(DiamondReports::ReadOut(s, 2.5).startsWith(QStringLiteral("Time: 00:20     Rate: 0.3Kn.")))
         << "the sample's own time, not the pointer's 00:25";
-    EXPECT_EQ(DiamondReports::SampleAtX(144), 144);
+    EXPECT_EQ(DiamondReports::SampleAtX(144), 143);
     EXPECT_TRUE(DiamondReports::ReadOut(s, 143).startsWith(QStringLiteral("Time: 23:50")));
-    s[81] = DiamondStep{1.2f, 45.0f, 0};
+    s[80] = DiamondStep{1.2f, 45.0f, 0};
     EXPECT_EQ(DiamondReports::ReadOut(s, 80), QStringLiteral("Time: 13:20     Rate: 1.2Kn.    Dir: 045 \u00b0T"));
 }
 

@@ -210,9 +210,9 @@ TEST_F(PortMaintenanceWindowTest, ATypedPortIsShownAndFollowsTheReference)
         QUORVEL_REFERENCE_MISSING(answer.problem.toStdString(), "the npm packages of tests/reference (npm ci)");
     ASSERT_TRUE(answer.json) << answer.problem.toStdString();
     const QJsonArray ref = answer.json->array();
-    ASSERT_EQ(curve.filledCount, ref.size());
-    for (int j = 1; j <= curve.filledCount; ++j) {
-        const QJsonArray r = ref[j - 1].toArray();
+    ASSERT_EQ(curve.tide.size(), ref.size());
+    for (int j = 0; j < curve.tide.size(); ++j) {
+        const QJsonArray r = ref[j].toArray();
         ASSERT_NEAR(curve.tide[j].timeH, r[0].toDouble(), 1e-4);
         EXPECT_NEAR(curve.tide[j].valueM, r[1].toDouble() + port->Z0, 0.04) << "point " << j;
     }

@@ -259,7 +259,7 @@ TEST_F(TideOutputsTest, PrintFromTheResultsAndAfterANewDate)
     const TideWindow::SunMonth& t = w.SunTable();
     EXPECT_TRUE(InOrder(lines,
                         {QStringLiteral("Woods Hole"), QStringLiteral("Date"), t.days[0].dateText.trimmed(),
-                         t.days[30].dateText.trimmed(), t.phases.texts[1].trimmed(), t.phases.texts[4].trimmed(),
+                         t.days[30].dateText.trimmed(), t.phases.texts.value(0).trimmed(), t.phases.texts.value(3).trimmed(),
                          TideWindow::kApproximateNote, QStringLiteral("WITHOUT SUMMER TIME CORRECTION, clock UT-5"),
                          TideWindow::PublisherLine()},
                         &missing))
@@ -327,7 +327,7 @@ TEST_F(TideOutputsTest, BothCopies)
     EXPECT_TRUE(day.endsWith(QStringLiteral("(Standard Time)\r\n") +
                              TideWindow::SpringsNeapsPhase(sn ? std::optional<double>(sn->lagHours) : std::nullopt) +
                              QStringLiteral("\r\n")));
-    EXPECT_GE(day.count(QStringLiteral("\r\n")), 3 + w.Shown()->highLow.count + 3);
+    EXPECT_GE(day.count(QStringLiteral("\r\n")), 3 + w.Shown()->highLow.count() + 3);
 
     w.findChild<QAction*>(QStringLiteral("mnuCopySunTimes"))->trigger();
     const QString sun = QGuiApplication::clipboard()->text();
@@ -389,7 +389,7 @@ TEST_F(TideOutputsTest, PrintoutsHoldTheirLinesInOrder)
     frmQuorvelTides w(owners_.area, settings, window_.get());
     w.show();
     ASSERT_TRUE(w.Shown());
-    const QString hl = CMQuorvel1::HoursToHHMM(w.Shown()->highLow.table[1].timeH);
+    const QString hl = CMQuorvel1::HoursToHHMM(w.Shown()->highLow.table.value(0).timeH);
     QString missing;
 
     recorder_.queueAnswer(Platform::MsgResult::Yes);
@@ -448,13 +448,13 @@ TEST_F(TideOutputsTest, PrintedCurveLiesAtThePredictedHeights)
     // A day whose lowest water lies below datum.
     for (int day = 1; day <= 28; ++day) {
         w.ShowDay(QDate(2026, 3, day));
-        if (w.Shown()->highLow.table[1].valueM < 0 || w.Shown()->highLow.table[2].valueM < 0)
+        if (w.Shown()->highLow.table.value(0).valueM < 0 || w.Shown()->highLow.table.value(1).valueM < 0)
             break;
     }
     ASSERT_TRUE(w.Shown());
     const TideHtPrediction::TideDayCurve& c = w.Shown()->curve;
     QVector<double> heights;
-    for (int k = 1; k < c.curvePointCount; ++k)
+    for (int k = 0; k < c.curvePointCount - 1; ++k)
         heights << c.tide[k].valueM;
     const TideWindow::CurvePrintScale scale = TideWindow::CurvePrintScaleFor(heights);
 
@@ -497,7 +497,7 @@ TEST_F(TideOutputsTest, PrintedCurveLiesAtThePredictedHeights)
     };
     int judged = 0;
     for (int h = 0; h < 8; ++h) {
-        const int k = 1 + 9 + 18 * h;  // 01:30, 04:30, ... 22:30
+        const int k = 9 + 18 * h;  // 01:30, 04:30, ... 22:30
         const double t = c.tide[k].timeH;
         SCOPED_TRACE(t);
         const int x = int(std::lround((ox + t * Q / 24) * px));

@@ -127,7 +127,7 @@ TEST_F(TideWindowTest, OpensOnTheChartsDayAndStepsWithoutMovingIt)
         EXPECT_TRUE(Text(w, "portbox").endsWith(QStringLiteral("Woods Hole")));
         ASSERT_TRUE(w.Shown());
         EXPECT_EQ(w.Shown()->date, QDate(2026, 3, 5));
-        EXPECT_GE(w.Shown()->highLow.count, 3);
+        EXPECT_GE(w.Shown()->highLow.count(), 3);
         EXPECT_TRUE(Text(w, "daystide1").startsWith(QStringLiteral("  Predictions")));
         EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Quorvel Tides")));
 
@@ -167,7 +167,7 @@ TEST_F(TideWindowTest, DayStepsAcrossYearEnds)
         EXPECT_EQ(w.Day(), c.to);
         ASSERT_TRUE(w.Shown());
         EXPECT_EQ(w.Shown()->date, c.to);
-        EXPECT_EQ(w.Shown()->highLow.count > 0, true);
+        EXPECT_EQ(w.Shown()->highLow.count() > 0, true);
         EXPECT_TRUE(Text(w, "tidedatebox").contains(QString::number(c.to.year())));
     }
     ExpectChartDateKept();
@@ -449,7 +449,7 @@ TEST_F(TideWindowTest, DisplayOptionsDraughtCurveAndRefusals)
                far(w.Shown()->sunrise) && far(w.Shown()->sunset);
     };
     int k = 0;
-    for (int i = 2; i < c.curvePointCount && !k; ++i)
+    for (int i = 1; i < c.curvePointCount - 1 && !k; ++i)
         if (clear(i))
             k = i;
     ASSERT_GT(k, 0) << "no point of the day clear of the grid";
