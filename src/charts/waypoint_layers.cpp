@@ -31,9 +31,9 @@ bool inViewer(const PaintContext& ctx, QPoint p)
     return p.x() >= 1 && p.x() < ctx.view.W && p.y() >= 1 && p.y() < ctx.view.H;
 }
 
-// The reset record of a file without waypoints (its texts are null
-// characters, never read from a file) is no waypoint: it would otherwise
-// be drawn at 0 N 0 E on a chart of that place.
+// A reset record (its texts are null characters, never read from a file)
+// is no waypoint: it would otherwise be drawn at 0 N 0 E on a chart of
+// that place.
 bool isResetRecord(const GPXWaypoint& w) { return !w.Name.isEmpty() && w.Name[0] == QChar(0); }
 
 void circle(QPainter& dc, QPoint c, int r)

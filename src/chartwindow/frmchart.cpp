@@ -627,7 +627,7 @@ void frmChart::Form_Load()
     });
     step("chart image", [this] {
         chartDrawn_ = false;
-        owners_.route.CogPoints = QVector<CogPoint>(1);
+        owners_.route.CogPoints.clear();
         owners_.settings.State.ShowCog = true;
         DrawChart();
     });

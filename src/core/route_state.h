@@ -51,9 +51,8 @@ public:
     float PointerLat = 0;
     float PointerLon = 0;
     // The displayed course over ground of the last calculation: index 0 the
-    // start, then one point per step. One empty element when nothing is
-    // calculated.
-    QVector<CogPoint> CogPoints = QVector<CogPoint>(1);
+    // start, then one point per step; empty when nothing is calculated.
+    QVector<CogPoint> CogPoints;
 
     // The results text of the last passage calculation, one line per
     // entry from index 0, rewritten whole by each calculation; empty until

@@ -33,10 +33,11 @@ namespace GPXBits {
 // A record with numbers 0 and every text field filled with spaces.
 GPXWaypoint NewWaypointRecord();
 
-// The reset record: the one record of a list that holds no waypoint (as
-// made when a list is created or grown: position 0, 0 and texts of null
-// characters). It is never read from a file, never written and never drawn;
-// a point read without a name has texts of spaces and is a waypoint.
+// The reset record: a record as made when a list is grown (position 0, 0
+// and texts of null characters), which is no waypoint; a file's point at
+// 0, 0 named only by null characters reads as one. It is never written,
+// listed or drawn. A point read without a name has texts of spaces and is a
+// waypoint.
 bool IsResetRecord(const GPXWaypoint& w);
 
 // `text` cut to `width` characters or filled up with spaces on the right.

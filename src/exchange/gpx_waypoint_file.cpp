@@ -215,8 +215,6 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
     }
     if (inPoint)
         endPoint();  // the file ends inside a point
-    if (points.isEmpty())
-        points.resize(1);
     if (counts)
         *counts = seen;
     return points;
@@ -224,7 +222,7 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
 
 WaypointFileRead ReadGPXWaypoints(WaypointsState& waypoints, const QString& path)
 {
-    waypoints.Waypoints = QVector<GPXWaypoint>(1);
+    waypoints.Waypoints.clear();
     WaypointFileRead read;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {

@@ -49,7 +49,7 @@ QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags,
 // metadata, a route's or track's name) are passed over. Times with an offset
 // from UTC are kept as the same instant in UTC; control characters that no
 // GPX file can carry become spaces and are counted. Without any point the
-// list is the single empty record (texts of null characters).
+// list is empty.
 QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* counts = nullptr);
 
 // A read of the current waypoint file: why it could not be read, or what it
@@ -60,8 +60,8 @@ struct WaypointFileRead {
 };
 
 // Refills the chart's waypoint list from the file and announces it. When
-// the file cannot be opened or read, the list is left as the single empty
-// record and the reason is returned.
+// the file cannot be opened or read, the list is left empty and the reason
+// is returned.
 WaypointFileRead ReadGPXWaypoints(WaypointsState& waypoints, const QString& path);
 
 // A latitude or longitude as the file holds it ("-1.930833000"): the

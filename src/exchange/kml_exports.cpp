@@ -39,8 +39,8 @@ QString PointMarkName(const QString& name, int number)
 
 Built CourseOverGroundDocument(const QString& name, const RouteState& route, float boatSpeedKn)
 {
-    // CogPoints[0] is the start once a calculation has run; one element
-    // alone means nothing was calculated.
+    // CogPoints[0] is the start once a calculation has run; without a point
+    // after it there is no track to draw.
     if (route.CogPoints.size() <= 1)
         return {{}, QStringLiteral("Please calculate a route"), true};
     KmlBuilder kml;

@@ -15,9 +15,10 @@ class WaypointsState : public QObject {
 public:
     using QObject::QObject;
 
-    // It always holds at least one record (the reset record when the file
-    // holds no waypoint); it is replaced whole by GPXBits::ReadGPXWaypoints.
-    QVector<GPXWaypoint> Waypoints = QVector<GPXWaypoint>(1);
+    // Exactly the file's points, the first at 0: none when the file holds no
+    // waypoint or could not be read. It is replaced whole by
+    // GPXBits::ReadGPXWaypoints.
+    QVector<GPXWaypoint> Waypoints;
 
     // The hazard area drawn over the chart, set by the hazard editor for the
     // run: exactly its points, none at the start.

@@ -53,8 +53,6 @@ std::optional<QString> SaveWaypointToFile(const QString& path, const QString& na
         if (!f.open(QIODevice::ReadOnly))
             return f.errorString();
         points = GPXBits::ParseGPXWaypoints(f.readAll());
-        // A file without points reads as the single empty record.
-        points.removeIf([](const GPXWaypoint& p) { return GPXBits::FieldText(p.Name).isEmpty() && p.Lat == 0 && p.Lon == 0; });
     }
     GPXWaypoint w = GPXBits::NewWaypointRecord();
     w.Lat = fix.lat;

@@ -137,8 +137,10 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
                       .rangeNm;
     out.trackLengthNm = static_cast<float>(length);
     out.speedOverGroundKn = entry.durationH > 0 ? out.trackLengthNm / entry.durationH : 0.0f;
-    out.endLat = lists.CogPoints.last().Lat;
-    out.endLon = lists.CogPoints.last().Lon;
+    if (!lists.CogPoints.isEmpty()) {  // empty when the step could not be used
+        out.endLat = lists.CogPoints.last().Lat;
+        out.endLon = lists.CogPoints.last().Lon;
+    }
     if (entry.drift)
         return out;
 

@@ -100,19 +100,22 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         GeoTiffChartDeclares::CalculateDiveLegWithStreams(field, req, settings, legLists);
 
         const CMQuorvel1::TimeAfterHours arrival = CMQuorvel1::AddHoursToTime(start, t);
-        // Each working point goes over the list's last point (the junction
-        // with the leg before), then the leg's end at the arrival. A leg of
-        // no length contributes its start.
-        for (const CogPoint& w : legLists.WorkCogPoints) {
-            lists.CogPoints.last() = w;
-            lists.CogPoints.append(CogPoint{});
-        }
-        lists.CogPoints.last() = CogPoint{next.Lat, next.Lon, arrival.end.timeH,
-                                          static_cast<int16_t>(arrival.end.dayOfYear),
-                                          static_cast<int16_t>(arrival.end.year)};
+        // The working points, the first (the leg's start) in place of the
+        // list's last point (the junction with the leg before), then the
+        // leg's end at the arrival. A leg of no length contributes its start.
+        if (!lists.CogPoints.isEmpty())
+            lists.CogPoints.removeLast();
+        lists.CogPoints << legLists.WorkCogPoints;
+        lists.CogPoints << CogPoint{next.Lat, next.Lon, arrival.end.timeH, static_cast<int16_t>(arrival.end.dayOfYear),
+                                    static_cast<int16_t>(arrival.end.year)};
+        // The streams in step with the points: the first leg's start has the
+        // stream met there, the end the last stream met (none on a leg that
+        // took no step), at the arrival.
+        if (lists.StreamSteps.isEmpty())
+            lists.StreamSteps << legLists.WorkStreamSteps.value(0);
         for (qsizetype k = 1; k < legLists.WorkStreamSteps.size(); ++k)
             lists.StreamSteps << legLists.WorkStreamSteps[k];
-        StreamStep atEnd = legLists.WorkStreamSteps.last();
+        StreamStep atEnd = legLists.WorkStreamSteps.value(legLists.WorkStreamSteps.size() - 1);
         atEnd.Time = arrival.end.timeH;
         lists.StreamSteps << atEnd;
 

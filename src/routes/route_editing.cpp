@@ -48,7 +48,7 @@ void LinkLegs(RouteState& route)
 
 void DiscardPassage(RouteState& route, ProgramState& state)
 {
-    route.CogPoints = QVector<CogPoint>(1);
+    route.CogPoints.clear();
     for (RouteLeg& leg : route.Route) {
         leg.TrackCount = 0;
         leg.PassageTime = 0;

@@ -40,7 +40,7 @@ std::optional<QString> WriteRouteText(const QString& path, const QVector<GPXWayp
 
 // A line left out of the import, and why.
 struct SkippedLine {
-    int line = 0;  // 1-based
+    int line = 0;  // line number counted from 1
     QString reason;
 };
 
@@ -49,7 +49,7 @@ struct Read {
     // that cannot be read, the points of the lines before it.
     QVector<GPXWaypoint> points;
     std::optional<QString> error;  // the file could not be opened or read
-    int failedLine = 0;            // 1-based number of the line that could not be read; 0 when none
+    int failedLine = 0;            // line number (counted from 1) of the unreadable line; 0 when none
     QString reason;                // why that line could not be read
     QVector<SkippedLine> skipped;  // lines left out before the end (or before failedLine)
     bool ok() const { return !error && failedLine == 0; }

@@ -97,6 +97,16 @@ bool StepUsable(float stepHours)
            stepHours * 60.0f <= RecordLimits::kMaxCalcIntervalMin;
 }
 
+// The start as entry 0 of the displayed track: its only entry when it held
+// none, else in place of the entry 0 it had.
+void SetDisplayedStart(CalculationLists& lists, const CogPoint& start)
+{
+    if (lists.CogPoints.isEmpty())
+        lists.CogPoints = {start};
+    else
+        lists.CogPoints.first() = start;
+}
+
 bool RefuseSpeed(float speedKn)
 {
     if (speedKn > 0.0f && std::isfinite(speedKn))
@@ -117,8 +127,8 @@ int PassStepLimit(const PassageSettings& settings, float stepHours)
 
 void CalculationLists::ClearDisplayed()
 {
-    CogPoints = QVector<CogPoint>(1);
-    StreamSteps = QVector<StreamStep>(1);
+    CogPoints.clear();
+    StreamSteps.clear();
 }
 
 PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float stepHours,
@@ -458,7 +468,8 @@ PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& le
         pass = steer(bestX);
     const double heading = rhumb + bestX;
 
-    // The displayed track begins at the start of the calculation's first leg.
+    // The displayed track begins at the start of the calculation's first leg
+    // (a start with no point after it is the start of this leg).
     if (lists.CogPoints.size() <= 1) {
         lists.CogPoints = {lists.WorkCogPoints.value(0)};
         lists.StreamSteps = {lists.WorkStreamSteps.value(0)};
@@ -485,8 +496,8 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
 {
     CogResult out;
     out.minDistanceNm = minDistanceNm;
-    lists.WorkStreamSteps = QVector<StreamStep>(1);
-    lists.WorkCogPoints = QVector<CogPoint>(1);
+    lists.WorkStreamSteps.clear();
+    lists.WorkCogPoints.clear();
     out.stepHours = settings.calcIntervalMin / 60.0f;
     if (!StepUsable(out.stepHours))
         return out;
@@ -496,10 +507,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     const float stepNm = out.stepHours * request.speedKn;
     const EastNorth boat = CMQuorvel1::CourseToComponents(request.headingTrueDeg, stepNm);
 
-    if (lists.CogPoints.isEmpty())
-        lists.CogPoints.resize(1);
-    lists.CogPoints[0] = MakeCog(p, t);
-    lists.WorkCogPoints[0] = MakeCog(p, t);
+    SetDisplayedStart(lists, MakeCog(p, t));
     out.cogTrack << p.ToLatLonPoint();
 
     double steps = std::nearbyint(static_cast<double>(request.durationH) / out.stepHours);
@@ -511,16 +519,10 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
 
     for (int k = 0; k <= n; ++k) {
         const Streams::StreamAtPosition s = field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
-        if (k == 0)
-            lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);
-        else
-            lists.WorkStreamSteps << MakeStep(s, t.timeH);
+        lists.WorkStreamSteps << MakeStep(s, t.timeH);
         const EastNorth drift = CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn * out.stepHours);
         const Position next = CMQuorvel1::OffsetPosition(p, boat + drift);
-        if (k == 0)
-            lists.WorkCogPoints[0] = MakeCog(p, t);
-        else
-            lists.WorkCogPoints << MakeCog(p, t);
+        lists.WorkCogPoints << MakeCog(p, t);
         out.distanceRunNm += Range(p, next);
         out.cogTrack << next.ToLatLonPoint();
         const float toRef = Range(next, {request.refLat, request.refLon});
@@ -531,6 +533,8 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
         p = next;
         t = Moments::AddHours(t, out.stepHours);
     }
+    if (lists.StreamSteps.isEmpty())
+        lists.StreamSteps << lists.WorkStreamSteps[0];
     for (int i = 1; i < lists.WorkStreamSteps.size(); ++i)
         lists.StreamSteps << lists.WorkStreamSteps[i];
     return out;
@@ -540,8 +544,6 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
                                           const PassageSettings& settings, CalculationLists& lists)
 {
     DiveLegResult out;
-    lists.WorkStreamSteps = QVector<StreamStep>(1);
-    lists.WorkCogPoints = QVector<CogPoint>(1);
     out.stepHours = settings.calcIntervalMin / 60.0f;
     Moment t = leg.departure;
     // The straight track is stepped in the stored points' 32 bits, so that
@@ -549,10 +551,9 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
     // LatLonPoint rather than rounding a Position in place: GCC 12's SLP
     // vectoriser folds a double-float-double round trip of a pair away.)
     LatLonPoint p{leg.startLat, leg.startLon};
-    if (lists.CogPoints.isEmpty())
-        lists.CogPoints.resize(1);
-    lists.CogPoints[0] = MakeCog(p, t);
-    lists.WorkCogPoints[0] = MakeCog(p, t);
+    lists.WorkStreamSteps.clear();
+    lists.WorkCogPoints = {MakeCog(p, t)};
+    SetDisplayedStart(lists, MakeCog(p, t));
     if (RefuseSpeed(leg.speedKn) || !StepUsable(out.stepHours)) {
         out.refused = true;
         return out;
@@ -570,13 +571,9 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
         }
         const LatLonPoint next = CMQuorvel1::OffsetPosition(p, boat).ToLatLonPoint();
         const Streams::StreamAtPosition s = field.At(p.Lat, p.Lon, t);
-        if (k == 0) {
-            lists.WorkCogPoints[0] = MakeCog(p, t);
-            lists.WorkStreamSteps[0] = MakeStep(s, t.timeH);
-        } else {
-            lists.WorkCogPoints << MakeCog(p, t);
-            lists.WorkStreamSteps << MakeStep(s, t.timeH);
-        }
+        if (k > 0)
+            lists.WorkCogPoints << MakeCog(p, t);  // the start is in already
+        lists.WorkStreamSteps << MakeStep(s, t.timeH);
         p = next;
         t = Moments::AddHours(t, out.stepHours);
         remaining -= stepNm;
@@ -584,7 +581,10 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
     }
     out.stepCount = k;
     // Every working point after the start has its stream appended, so that
-    // StreamSteps stays parallel to the points the caller appends to CogPoints.
+    // StreamSteps stays parallel to the points the caller appends to CogPoints;
+    // the start's comes first when the list holds none.
+    if (lists.StreamSteps.isEmpty() && !lists.WorkStreamSteps.isEmpty())
+        lists.StreamSteps << lists.WorkStreamSteps[0];
     for (int i = 1; i < lists.WorkStreamSteps.size(); ++i)
         lists.StreamSteps << lists.WorkStreamSteps[i];
     return out;

@@ -31,17 +31,20 @@ struct PassageSettings {
 
 // The course-over-ground points and streams of the last calculation.
 struct CalculationLists {
-    // Displayed course over ground: entry 0 the start of the first leg, then
-    // each leg appends its points, each with the time the boat is there.
+    // Displayed course over ground: empty until a calculation ran; then
+    // entry 0 the start of the first leg, and each leg appends its points,
+    // each with the time the boat is there.
     QVector<CogPoint> CogPoints;
-    QVector<StreamStep> StreamSteps;      // parallel to CogPoints: stream met on the step to each point
+    // Parallel to CogPoints: entry 0 the stream at the start, then the
+    // stream met on the step to each point.
+    QVector<StreamStep> StreamSteps;
     QVector<CogPoint> WorkCogPoints;      // the leg as simulated by the last pass: entry k after k steps
     // The streams of the last pass: entry 0 the stream at the start, entry k
     // the stream met at the start of step k, with that time.
     QVector<StreamStep> WorkStreamSteps;
     QVector<LatLonPoint> LegCogTrack;     // stream-only construction line of the last pass
 
-    // Empties the displayed lists before a new calculation (one blank entry 0).
+    // Empties the displayed lists before a new calculation.
     void ClearDisplayed();
 };
 
@@ -96,7 +99,8 @@ struct PassageResult {
 // the stream turns during the leg, the heading that arrives may lie far
 // from the one that heads for the end. Appends the
 // leg's points (after its start) to lists.CogPoints and lists.StreamSteps,
-// entry 0 becoming the leg's start when the lists hold no point yet. Each
+// the leg's start becoming entry 0 when the lists hold no point after a
+// start yet. Each
 // leg has at least ten steps. A speed of 0 (or below) is refused with a
 // message and nothing is calculated.
 PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& leg,
@@ -121,7 +125,12 @@ struct CogResult {
     bool stepLimitReached = false;    // the duration was cut at PassageSettings::maxSteps
 };
 
-// Dead reckoning on a fixed heading through the streams.
+// Dead reckoning on a fixed heading through the streams. The working lists
+// hold the point at the start of each step and the stream met there, entry
+// 0 the start; they are empty when the step cannot be used and nothing is
+// calculated. The start becomes entry 0 of lists.CogPoints (its only entry
+// when it held none), and the streams met after the start are appended to
+// lists.StreamSteps, the start's first when it holds none.
 CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request, float minDistanceNm,
                                   const PassageSettings& settings, CalculationLists& lists);
 
@@ -133,7 +142,12 @@ struct DiveLegResult {
 };
 
 // A leg run straight from start to end, the streams recorded at each step
-// without moving the boat.
+// without moving the boat. WorkCogPoints holds the start and then the point
+// at the start of each later step, WorkStreamSteps the stream met at the
+// start of each step (none when no step was taken). The start becomes entry
+// 0 of lists.CogPoints (its only entry when it held none), even when the leg
+// is refused; the streams met after the start are appended to
+// lists.StreamSteps, the start's first when it holds none.
 DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& leg,
                                           const PassageSettings& settings, CalculationLists& lists);
 

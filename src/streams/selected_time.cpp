@@ -173,7 +173,7 @@ void SelectRealTime(SelectedTimeState& time, SettingsState& settings, RouteState
     SetJulianDays(state);
     state.TideJulianDay = state.SelJulianDay;
     Streams::ComputeSelectedStreams(settings);
-    route.CogPoints = QVector<CogPoint>(1);
+    route.CogPoints.clear();
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
     state.UserTime = false;
@@ -196,7 +196,7 @@ bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState
     // The Julian days follow the date, so that whatever reads them (wind
     // from GRIB data, the tide window) works for the time the user chose.
     SetJulianDays(state);
-    route.CogPoints = QVector<CogPoint>(1);
+    route.CogPoints.clear();
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
     Streams::ComputeSelectedStreams(settings);

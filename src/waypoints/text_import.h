@@ -49,7 +49,7 @@ struct Item {
 struct Listing {
     QVector<Item> items;
     QString error;        // the file could not be read, or is UTF-16/UTF-32
-    int invalidLine = 0;  // 1-based number of the first refused line; 0 when none
+    int invalidLine = 0;  // line number of the first refused line, counted from 1; 0 when none
     bool ok() const { return error.isEmpty() && invalidLine == 0; }
     // What the user is told when the file is not listed; empty when it is.
     QString message() const;

@@ -2,7 +2,7 @@
 // The point list of a waypoint window as one list model: row i is point i
 // of the file, in file order, and a list view draws only the rows it shows
 // (a file of thousands of points opens at once). The model holds exactly
-// the points: the reset record of an empty file is never a row.
+// the points: a reset record (null texts at 0, 0) is never a row.
 #include "exchange/gpx_waypoint.h"
 #include "waypoints/waypoint_list.h"
 

@@ -56,7 +56,7 @@ LineRead ReadPointLine(const QString& line, bool firstLine);
 struct Read {
     QVector<GPXWaypoint> points;   // every point of the file; empty unless ok()
     std::optional<QString> error;  // the file could not be opened, or is UTF-16/UTF-32
-    int failedLine = 0;            // 1-based number of the refused line; 0 when none
+    int failedLine = 0;            // line number of the refused line, counted from 1; 0 when none
     QString reason;                // why that line was refused, or why the file gave nothing
     bool ok() const { return !error && failedLine == 0 && reason.isEmpty(); }
     // What the user is told of a failed import: the line and the reason.

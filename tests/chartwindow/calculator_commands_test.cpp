@@ -12,6 +12,7 @@
 #include "support/recorder.h"
 
 #include "passage/ui/frmoptresults.h"
+#include "passage/ui/frmresults.h"
 #include "passage/ui/frmrouteoptdeparture.h"
 #include "support/modal.h"
 
@@ -94,10 +95,26 @@ TEST_F(CalculatorCommandsTest, TheResultsItems)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
+    // Show Last Results opens the results window on a calculation's results
+    // (seven lines at least, the course over ground's) and says there are
+    // none otherwise.
+    const struct {
+        const char* name;
+        int lines;
+        bool shown;
+    } cases[] = {{"before any calculation", 0, false}, {"six lines", 6, false}, {"seven lines", 7, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        owners_.route.RouteResults = QStringList(c.lines, QStringLiteral("line"));
+        bool seen = false;
+        if (c.shown)
+            TestSupport::WhenShownThenClose<frmresults>([](frmresults&) {}, &seen);
+        w.menuItem(QStringLiteral("mnuLastRouteResults"))->trigger();
+        EXPECT_EQ(seen, c.shown);
+        EXPECT_EQ(dialogs.texts(), c.shown ? QStringList{} : QStringList{QStringLiteral("No Results to display")});
+        dialogs.clear();
+    }
     owners_.route.RouteResults.clear();
-    w.menuItem(QStringLiteral("mnuLastRouteResults"))->trigger();
-    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No Results to display")});
-    dialogs.clear();
 
     w.menus().setEnabled(QStringLiteral("mnuRouteResults"), true);
     dialogs.queueAnswer(Platform::MsgResult::No);

@@ -307,7 +307,7 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     EXPECT_EQ(State.SelDayOfYear, 66);
     EXPECT_EQ(State.SelYear, 2027);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 14:05  7/3/2027 UT  "));
-    EXPECT_EQ(owners_.route.CogPoints.size(), 1);
+    EXPECT_TRUE(owners_.route.CogPoints.isEmpty());
     EXPECT_EQ(owners_.route.Route[0].TrackCount, 0);
     EXPECT_EQ(owners_.route.Route[1].TrackCount, 0);
     EXPECT_FALSE(State.AnimActive);

@@ -43,12 +43,12 @@ protected:
     {
         SampleAreaWindowTest::SetUp();
         owners_.route.Route.clear();
-        owners_.route.CogPoints = QVector<CogPoint>(1);
+        owners_.route.CogPoints.clear();
     }
     void TearDown() override
     {
         owners_.route.Route.clear();
-        owners_.route.CogPoints = QVector<CogPoint>(1);
+        owners_.route.CogPoints.clear();
         SampleAreaWindowTest::TearDown();
     }
     QPoint screenOf(frmChart& w, float lat, float lon)
@@ -189,7 +189,7 @@ TEST_F(RouteEntryWindowTest, RightDragMovesAPointAndDiscardsThePassage)
     EXPECT_LE((screenOf(w, owners_.route.Route[1].Lat, owners_.route.Route[1].Lon) - to).manhattanLength(), 2);
     EXPECT_EQ(owners_.route.Route[0].LastGoodLat, owners_.route.Route[1].Lat);
     EXPECT_EQ(owners_.route.Route[0].TrackCount, 0);
-    EXPECT_EQ(owners_.route.CogPoints.size(), 1) << "the passage is discarded";
+    EXPECT_TRUE(owners_.route.CogPoints.isEmpty()) << "the passage is discarded";
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuAnimateStart"))->isEnabled());
     EXPECT_TRUE(dialogs.texts().isEmpty());
     // Drag Route Point again: back to normal mode.
@@ -304,7 +304,7 @@ TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
     SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 3, 1), 4.5f);
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_EQ(owners_.route.Route.size(), 2);
-    EXPECT_EQ(owners_.route.CogPoints.size(), 1);
+    EXPECT_TRUE(owners_.route.CogPoints.isEmpty());
     EXPECT_TRUE(State.UserTime);
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_TRUE(owners_.route.Route.isEmpty());
@@ -515,7 +515,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.489f, -70.598f, {}, 6, 0, 0}));
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.470f, -70.588f, {}, 6, 0, 0}));
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.40f, -70.62f, {}, 6, 0, 0}));
-    owners_.route.CogPoints = QVector<CogPoint>(1);
+    owners_.route.CogPoints.clear();
     ProgramLists().ClearDisplayed();
     for (int i = 0; i + 1 < owners_.route.Route.size(); ++i) {
         const float start = i == 0 ? 18.0f : owners_.route.CogPoints.last().Time;

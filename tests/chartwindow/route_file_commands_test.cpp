@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         owners_.route.Route.clear();
-        owners_.route.CogPoints = QVector<CogPoint>(1);
+        owners_.route.CogPoints.clear();
         SampleAreaWindowTest::TearDown();
     }
     // Runs `act` on the modal dialog of type T once `ready` holds for it

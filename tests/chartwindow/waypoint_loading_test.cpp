@@ -85,7 +85,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Error trying to load waypoints")));
-    EXPECT_EQ(owners.waypoints.Waypoints.size(), 1);
+    EXPECT_TRUE(owners.waypoints.Waypoints.isEmpty());
 
     Platform::SetUserFoldersRoot({});
     Config = ConfigRecord{};

@@ -86,12 +86,7 @@ TEST(GpxBadInput, FuzzFilesReadSoundlyByBothReaders)
         for (const QVector<GPXWaypoint>* list : lists) {
             SCOPED_TRACE(list == &chart ? "waypoint file reader" : "dialog point reader");
             if (c.names.isEmpty()) {
-                if (list == &chart) {
-                    ASSERT_EQ(list->size(), 1);  // the chart's reset record, not a point at 0, 0
-                    EXPECT_EQ((*list)[0].Name, GPXWaypoint{}.Name);
-                } else {
-                    EXPECT_TRUE(list->isEmpty());  // the dialog lists exactly its points
-                }
+                EXPECT_TRUE(list->isEmpty());  // both list exactly their points: none, not one at 0, 0
                 continue;
             }
             EXPECT_EQ(names(*list), c.names);

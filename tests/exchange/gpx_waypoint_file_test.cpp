@@ -181,10 +181,8 @@ TEST(GpxWaypointFile, ReadingFilesOfOtherWriters)
         const auto list = ParseGPXWaypoints(c.file, &counts);
         EXPECT_EQ(counts.positionsLeftOut, c.leftOut);
         EXPECT_EQ(counts.controlCharacters, 0);
-        ASSERT_GE(list.size(), 1);
         if (c.count == 0) {
-            ASSERT_EQ(list.size(), 1);
-            EXPECT_EQ(list[0].Name, GPXWaypoint{}.Name);
+            EXPECT_TRUE(list.isEmpty());
             continue;
         }
         ASSERT_EQ(list.size(), c.count);
@@ -239,15 +237,50 @@ TEST(GpxWaypointFile, ElementsOfAPointOnItsStartLineAndTimeInUtc)
     EXPECT_EQ(list[0].Type, field("Marina", GPXWaypoint::kTypeChars));
 }
 
-TEST(GpxWaypointFile, MissingFileLeavesTheSingleEmptyRecordAndAReason)
+// The chart's list holds exactly the file's points, the first at 0, from
+// its start and after every read.
+TEST(GpxWaypointFile, ChartListHoldsExactlyTheFilesPoints)
+{
+    QTemporaryDir dir;
+    WaypointsState chartList;
+    EXPECT_TRUE(chartList.Waypoints.isEmpty());
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"one point", "<gpx>\n<wpt lat=\"50.1\" lon=\"-1.2\"><name>First</name></wpt>\n</gpx>\n", {"First"}},
+        {"two points", "<gpx><wpt lat=\"1\" lon=\"2\"><name>A</name></wpt><wpt lat=\"3\" lon=\"4\"/></gpx>",
+         {"A", ""}},
+        {"no point", "<gpx>\n</gpx>\n", {}},
+        {"only a point without a position", "<gpx>\n<wpt><name>X</name></wpt>\n</gpx>\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("w.gpx"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.file);
+        f.close();
+        ASSERT_FALSE(ReadGPXWaypoints(chartList, path).error.has_value());
+        QStringList names;
+        for (const GPXWaypoint& w : chartList.Waypoints)
+            names << FieldText(w.Name);
+        EXPECT_EQ(names, c.names);
+        if (!c.names.isEmpty())
+            EXPECT_EQ(FieldText(chartList.Waypoints[0].Name), c.names[0]);
+    }
+}
+
+TEST(GpxWaypointFile, MissingFileLeavesAnEmptyListAndAReason)
 {
     WaypointsState chartList;
     chartList.Waypoints = {point(QStringLiteral("old"), 1, 1), point(QStringLiteral("old2"), 1, 1)};
     const auto reason = ReadGPXWaypoints(chartList, QStringLiteral("/nonexistent/folder/x.gpx")).error;
     ASSERT_TRUE(reason.has_value());
     EXPECT_TRUE(reason->contains(QStringLiteral("x.gpx")));
-    ASSERT_EQ(chartList.Waypoints.size(), 1);
-    EXPECT_EQ(chartList.Waypoints[0].Name, GPXWaypoint{}.Name);
+    EXPECT_TRUE(chartList.Waypoints.isEmpty());
 }
 
 TEST(GpxWaypointFile, WriteFailureIsAReason)

@@ -219,7 +219,7 @@ TEST(CourseOverGroundKml, RefusedWithoutACalculation)
 {
     RouteState route;
     calculatedRoute(route);
-    route.CogPoints = QVector<CogPoint>(1);
+    route.CogPoints.clear();
     QTemporaryDir dir;
     const KmlSaved s = SaveCOGAsKML(dir.path(), QStringLiteral("n"), route, 5.f);
     EXPECT_EQ(s.problem, QStringLiteral("Please calculate a route"));

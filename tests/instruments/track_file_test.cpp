@@ -146,6 +146,28 @@ TEST(MonitorWaypoint, SavedIntoGpxOrWayFile)
     EXPECT_TRUE(SaveWaypointToFile(dir.filePath("x.txt"), "A", {50, -1})) << "neither kind";
 }
 
+// A file's unnamed point at 0 N 0 E was taken for the empty list's filler
+// and dropped when the monitor added its fix to the file.
+TEST(MonitorWaypoint, KeepsAnUnnamedPointAtZeroZero)
+{
+    QTemporaryDir dir;
+    const QString gpx = dir.filePath("Gulf.gpx");
+    {
+        QFile f(gpx);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<gpx>\n<wpt lat=\"0\" lon=\"0\"></wpt>\n</gpx>\n");
+    }
+    ASSERT_FALSE(SaveWaypointToFile(gpx, "WPT08", {0.5f, 0.25f}));
+    QFile f(gpx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QVector<GPXWaypoint> back = GPXBits::ParseGPXWaypoints(f.readAll());
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].Lat, 0.0f);
+    EXPECT_EQ(back[0].Lon, 0.0f);
+    EXPECT_EQ(GPXBits::FieldText(back[0].Name), QString());
+    EXPECT_EQ(GPXBits::FieldText(back[1].Name), "WPT08");
+}
+
 TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
 {
     ChartFixtures::EnsureGuiApp();

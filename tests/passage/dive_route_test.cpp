@@ -80,6 +80,22 @@ TEST(DiveRoute, TheTripOfTwoLegsWithDives)
     EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
 }
 
+// The trip's track and streams begin with the first leg's start at 0: the
+// start at the departure and the stream met there.
+TEST(DiveRoute, TrackAndStreamsBeginWithTheStartAtZero)
+{
+    StreamFixtures::EnsureGuiApp();
+    SlackArea area;
+    CalculationLists lists;
+    CalculateDiveRoute(area.field, TwoLegs(45, 30), Moment{8.5f, 156, 2026}, PassageSettings{}, lists);
+    ASSERT_GT(lists.CogPoints.size(), 2);
+    ASSERT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
+    EXPECT_EQ(lists.CogPoints[0], (CogPoint{50.0f, -1.0f, 8.5f, 156, 2026}));
+    EXPECT_FLOAT_EQ(lists.StreamSteps[0].Rate, 1.5f);
+    EXPECT_FLOAT_EQ(lists.StreamSteps[0].Direction, 90.0f);
+    EXPECT_FLOAT_EQ(lists.StreamSteps[0].Time, 8.5f);
+}
+
 TEST(DiveRoute, DivesPastMidnightAndZeroLengthLegs)
 {
     StreamFixtures::EnsureGuiApp();

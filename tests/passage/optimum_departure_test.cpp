@@ -100,8 +100,8 @@ TEST(OptimumDepartureTest, EveryDepartureOfTheDayMatchesTheClosedForm)
     EXPECT_EQ(DepartureHourOf(g, g.minIndex), shortest);
     // Nothing is left that belongs to no track.
     EXPECT_EQ(route[0].TrackCount, 0);
-    EXPECT_EQ(lists.CogPoints.size(), 1);
-    EXPECT_EQ(lists.StreamSteps.size(), 1);
+    EXPECT_TRUE(lists.CogPoints.isEmpty());
+    EXPECT_TRUE(lists.StreamSteps.isEmpty());
     // Water distance: each leg's time at its own speed.
     const QStringList fields = out.results[6].split(QLatin1Char('\t'));
     ASSERT_EQ(fields.size(), 8);

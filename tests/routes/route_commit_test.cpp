@@ -130,8 +130,8 @@ TEST(RouteCommit, TheOldCalculationIsGone)
                                           {point(QStringLiteral("C"), 50.5f, -1.5f),
                                            point(QStringLiteral("D"), 50.6f, -1.4f),
                                            point(QStringLiteral("E"), 50.7f, -1.3f)}));
-    EXPECT_EQ(guard.route.CogPoints.size(), 1);
-    EXPECT_EQ(GeoTiffChartDeclares::ProgramLists().StreamSteps.size(), 1);
+    EXPECT_TRUE(guard.route.CogPoints.isEmpty());
+    EXPECT_TRUE(GeoTiffChartDeclares::ProgramLists().StreamSteps.isEmpty());
     EXPECT_EQ(guard.settings.State.RouteResultsValid, 0);
     EXPECT_EQ(guard.settings.State.CalcResultsShown, 0);
     EXPECT_TRUE(guard.route.LegLabels[1].isEmpty());

@@ -70,7 +70,7 @@ void expectSound(RouteGuard& g)
             EXPECT_TRUE(route.Route[i].EndName.isEmpty());
         }
     }
-    EXPECT_EQ(route.CogPoints.size(), 1) << "no calculated point remains";
+    EXPECT_TRUE(route.CogPoints.isEmpty()) << "no calculated point remains";
     EXPECT_EQ(g.state.CogIndex, 0);
     EXPECT_EQ(RouteFigures::RoutePointCount(route.Route), route.Route.size());
 }
@@ -246,7 +246,7 @@ TEST(RouteEditing, BackspaceReverseAndClear)
     calculate(g);
     ClearRoute(g.route, g.state, 12.0f, 270.0f);
     EXPECT_TRUE(g.route.Route.isEmpty());
-    EXPECT_EQ(g.route.CogPoints.size(), 1);
+    EXPECT_TRUE(g.route.CogPoints.isEmpty());
     EXPECT_TRUE(g.route.LegLabels[3].isEmpty());
     for (const LegWind& w : g.route.LegWinds) {
         EXPECT_EQ(w.WindSpeed, 12.0f);

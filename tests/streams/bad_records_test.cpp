@@ -341,7 +341,7 @@ TEST(BadRecords, PassageClockRefusesAStepThatIsNoNumber)
         TestSupport::DialogRecorder dialogs;
         EXPECT_TRUE(CalculateRouteWithStreams(field, leg, settings, lists).refused);
         EXPECT_EQ(dialogs.texts().size(), 1);
-        EXPECT_EQ(lists.CogPoints.size(), 1);
+        EXPECT_TRUE(lists.CogPoints.isEmpty());
 
         CogRequest cog;
         cog.startLat = 50;

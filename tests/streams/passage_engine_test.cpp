@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 using namespace GeoTiffChartDeclares;
@@ -149,7 +150,7 @@ TEST(PassageEngine, StartEqualToEndRunsNoPass)
     EXPECT_EQ(r.courseToSteerDeg, 0.0f);
     EXPECT_EQ(r.legTimeH, 0.0f);
     EXPECT_EQ(r.speedMadeGoodKn, 5.0f);
-    EXPECT_EQ(lists.CogPoints.size(), 1);
+    EXPECT_TRUE(lists.CogPoints.isEmpty()) << "nothing was calculated";
 }
 
 TEST(PassageEngine, ZeroSpeedIsRefusedWithAMessage)
@@ -266,6 +267,53 @@ TEST(PassageEngine, PointsCarryTheirTimesAcrossMidnightAndTheNewYear)
         }
         EXPECT_NEAR(lists.CogPoints.back().Time, 0.5f, 1e-4f);
         EXPECT_NEAR(r.legTimeH, 1.0f, 1e-4f);
+    }
+}
+
+// A calculation from emptied lists puts the start, at the departure, at
+// entry 0 of the displayed track and the stream met there at entry 0 of
+// the streams: nothing comes before it. The course over ground's caller
+// shows its working points, which begin at the same start.
+TEST(PassageEngine, DisplayedListsBeginWithTheStartAtZero)
+{
+    FixedPort port;
+    StreamField field({ConstantDiamond(50, -1, 90, 1)}, port);
+    const LegRequest leg = LegFrom(50, -1, 5, 0, 5);
+    const auto routeLeg = [&](CalculationLists& lists) { CalculateRouteWithStreams(field, leg, PassageSettings{}, lists); };
+    const auto courseOverGround = [&](CalculationLists& lists) {
+        CogRequest req;
+        req.startLat = leg.startLat;
+        req.startLon = leg.startLon;
+        req.speedKn = 5;
+        req.durationH = 1;
+        req.departure = leg.departure;
+        CalculateCOGWithStreams(field, req, 9999.0f, PassageSettings{}, lists);
+    };
+    const struct {
+        const char* name;
+        std::function<void(CalculationLists&)> run;
+        QVector<CogPoint> CalculationLists::*shown;  // the points the chart shows
+    } cases[] = {{"route leg", routeLeg, &CalculationLists::CogPoints},
+                 {"course over ground", courseOverGround, &CalculationLists::WorkCogPoints}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CalculationLists lists;
+        lists.ClearDisplayed();
+        EXPECT_TRUE(lists.CogPoints.isEmpty());
+        EXPECT_TRUE(lists.StreamSteps.isEmpty());
+        c.run(lists);
+        const QVector<CogPoint>& shown = lists.*c.shown;
+        ASSERT_GT(shown.size(), 10);
+        EXPECT_EQ(lists.StreamSteps.size(), shown.size());
+        const CogPoint start{50, -1, 10.0f, 150, 2026};
+        EXPECT_EQ(shown[0], start);
+        ASSERT_FALSE(lists.CogPoints.isEmpty());
+        EXPECT_EQ(lists.CogPoints[0], start);
+        EXPECT_FLOAT_EQ(lists.StreamSteps[0].Rate, 1.0f);
+        EXPECT_FLOAT_EQ(lists.StreamSteps[0].Direction, 90.0f);
+        EXPECT_FLOAT_EQ(lists.StreamSteps[0].Time, 10.0f);
+        EXPECT_FALSE(lists.StreamSteps[0].DiamondLabel.isEmpty());
+        EXPECT_GT(shown[1].Lat, 50.0f) << "the first point after the start is under way";
     }
 }
 

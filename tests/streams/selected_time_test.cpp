@@ -144,7 +144,7 @@ TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
     EXPECT_FALSE(guard.settings.State.UserTime);
     EXPECT_FALSE(guard.time.SelectionSaved);
     EXPECT_EQ(guard.settings.State.CogIndex, 0);
-    EXPECT_EQ(guard.route.CogPoints.size(), 1);
+    EXPECT_TRUE(guard.route.CogPoints.isEmpty());
     EXPECT_EQ(guard.route.Route.size(), 3) << "the route stays";
     EXPECT_EQ(guard.route.Route[0].TrackCount, 0);
     EXPECT_EQ(guard.route.Route[1].TrackCount, 0);
@@ -182,7 +182,7 @@ TEST(SelectedTime, UserTimeOutsideTheCalendarOrTheDayChangesNothing)
     EXPECT_EQ(guard.settings.State.SelDayOfYear, 366);
     EXPECT_EQ(guard.settings.State.SelMonth, 12);
     EXPECT_DOUBLE_EQ(guard.settings.State.SelJulianDay, DecodeGrib::JulianDay(31, 12, 2028, 23, 45, 0));
-    EXPECT_EQ(guard.route.CogPoints.size(), 1);
+    EXPECT_TRUE(guard.route.CogPoints.isEmpty());
 }
 
 TEST(SelectedTime, InstrumentsKeepTheSelectedTimeOnTheClockByTheMinute)

@@ -101,8 +101,8 @@ TEST(WaypointFileWriter, EmptyListIsTheEmptyDocument)
     const QString path = dir.filePath(QStringLiteral("w.gpx"));
     ASSERT_FALSE(WriteEmptyDocument(path).has_value());
     EXPECT_EQ(readAll(path), kEmptyDocument);
-    // The list the chart keeps for a file without points (its reset record)
-    // writes the same: never a point at 0, 0.
+    // A record as made when a list grows (null texts at 0, 0) writes the
+    // same: never a point at 0, 0.
     ASSERT_FALSE(WritePoints(path, {GPXWaypoint{}}).has_value());
     EXPECT_EQ(readAll(path), kEmptyDocument);
     const EditorRead read = ReadForEditor(path);
@@ -337,8 +337,7 @@ TEST_F(CurrentWaypointFile, AddedPointJoinsTheListOnceWritten)
     const std::optional<QString> failed = AddToCurrentFile(chartList, settings.Config, added);
     ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".aside"), folder));
     ASSERT_TRUE(failed.has_value());
-    ASSERT_EQ(chartList.Waypoints.size(), 1);
-    EXPECT_TRUE(GPXBits::IsResetRecord(chartList.Waypoints[0]));
+    EXPECT_TRUE(chartList.Waypoints.isEmpty());
     EXPECT_EQ(readAll(path), kEmptyDocument);
 
     ASSERT_FALSE(AddToCurrentFile(chartList, settings.Config, added).has_value());

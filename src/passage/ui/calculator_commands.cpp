@@ -127,7 +127,8 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
         opt.exec();
     });
     shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route, &settings, link] {
-        if (route.RouteResults.size() - 1 < 6) {
+        // Every calculation's results run to seven lines at least.
+        if (route.RouteResults.size() < 7) {
             Platform::MsgBox(QStringLiteral("No Results to display"));
             return;
         }

@@ -119,7 +119,9 @@ void frmresults::optTidalDetails_Click()
     const QVector<StreamStep>& steps = GeoTiffChartDeclares::ProgramLists().StreamSteps;
     const int width = chkDisplayAll->isChecked() ? 1 : 3;
     const bool ids = chKTidalStreams->isChecked();
-    // The two lists run in step; a longer one ends the listing quietly.
+    // Each point after the start (entry 0) with the stream met on the way
+    // to it. The two lists run in step; a longer one ends the listing
+    // quietly.
     const qsizetype last = std::min(steps.size(), route_.CogPoints.size()) - 1;
     for (qsizetype i = 1; i <= last; i += width) {
         const StreamStep& s = steps[i];

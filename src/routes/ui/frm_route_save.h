@@ -20,7 +20,8 @@ public:
     // The dialog works on `routeState`'s route.
     explicit frmRouteSave(RouteState& routeState, const SettingsState& settings, QWidget* parent = nullptr);
 
-    // "WAYPT" and the 1-based place, at least three digits (WAYPT012).
+    // "WAYPT" and the point's place in the route counted from 1, at least
+    // three digits (WAYPT012).
     static QString UnnamedPointName(int place);
 
     RouteDialogs::RoutePointList* lstRoutePoints = nullptr;

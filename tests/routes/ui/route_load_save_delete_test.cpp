@@ -63,7 +63,7 @@ TEST_F(RouteDialogTest, LoadRouteAsksForAFileAtOnceAndCommitsIt)
     EXPECT_EQ(routeNames(), (QStringList{"Needles", "", "Cowes"}));
     EXPECT_EQ(route_.Route[0].EndName, QString());
     EXPECT_EQ(route_.Route[1].EndName, QStringLiteral("Cowes"));
-    EXPECT_EQ(route_.CogPoints.size(), 1) << "the old calculation is gone";
+    EXPECT_TRUE(route_.CogPoints.isEmpty()) << "the old calculation is gone";
 }
 
 TEST_F(RouteDialogTest, LoadRouteCancelledHasNothingToCommit)

@@ -92,7 +92,7 @@ TEST_F(RouteBuildingTest, RoutesFromWaypointsFindsAddsRemovesAndCommits)
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(routeNames(), (QStringList{"Western Light", "Calshot"}));
     EXPECT_TRUE(route_.CurrentLeg.StartSet) << "one leg";
-    EXPECT_EQ(route_.CogPoints.size(), 1);
+    EXPECT_TRUE(route_.CogPoints.isEmpty());
     EXPECT_TRUE(dialogs.messages().empty());
 }
 

@@ -369,7 +369,7 @@ TEST_F(GeneralSettingsWindowTest, ASpeedChangeSetsTheLegsAColourChangeDoesNot)
     for (const RouteLeg& leg : route.Route)
         EXPECT_EQ(leg.Speed, 7.5f);
     EXPECT_EQ(route.CurrentLeg.Speed, 7.5f);
-    EXPECT_EQ(route.CogPoints.size(), 1) << "the passage was for the old speed";
+    EXPECT_TRUE(route.CogPoints.isEmpty()) << "the passage was for the old speed";
 }
 
 TEST_F(GeneralSettingsWindowTest, DisplayWrecksOffDropsTheWrecks)

@@ -53,8 +53,7 @@ TEST_F(WaypointFileDialogsTest, LoadWayWithANewName)
     EXPECT_EQ(after->BoatSpeed, before->BoatSpeed);
     EXPECT_EQ(WaypointFiles::CurrentFilePath(settings.Config), folder + QStringLiteral("Harbour.gpx"));
     EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Waypoints = Harbour.gpx"));
-    ASSERT_EQ(owners_.waypoints.Waypoints.size(), 1);
-    EXPECT_TRUE(GPXBits::IsResetRecord(owners_.waypoints.Waypoints[0]));
+    EXPECT_TRUE(owners_.waypoints.Waypoints.isEmpty());
 
     // An existing file chosen (in a folder itself named like a GPX file) is
     // used as it is, untouched; the chart loads its points.
@@ -145,8 +144,7 @@ TEST_F(WaypointFileDialogsTest, NewWayRefusalsThenCreates)
     EXPECT_EQ(text(onDisk()->WaypointFile), QStringLiteral("Harbour.gpx"));
     EXPECT_EQ(text(onDisk()->WaypointFolder), folder);
     EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Waypoints = Harbour.gpx"));
-    ASSERT_EQ(owners_.waypoints.Waypoints.size(), 1);
-    EXPECT_TRUE(GPXBits::IsResetRecord(owners_.waypoints.Waypoints[0]));
+    EXPECT_TRUE(owners_.waypoints.Waypoints.isEmpty());
 }
 
 // A folder where the file cannot be made: said, no setting changed, the
@@ -210,7 +208,7 @@ TEST_F(WaypointFileDialogsTest, WaySaveWritesTheChartsList)
     EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("Waypoints = Sample.gpx"));
 
     // An empty chart list saves the empty document.
-    owners_.waypoints.Waypoints = QVector<GPXWaypoint>(1);
+    owners_.waypoints.Waypoints.clear();
     whenShown<frmWaySave>([&](frmWaySave& d) {
         child<QLineEdit>(d, "txtNewRouteName")->setText(QStringLiteral("Nothing"));
         click(d, "cmdOK");
