@@ -273,32 +273,49 @@ TEST(Reference, RmcAndGllAgainstGpsd)
     EXPECT_EQ(next, reference.size());
 }
 
+namespace {
+
+struct Leg {
+    float lat1, lon1, lat2, lon2;
+};
+
+// The legs as the GeographicLib tools read them, one "lat1 lon1 lat2 lon2"
+// line each. An end beyond the 180th meridian is brought back the way a
+// chart gives it, so that some legs cross it.
+QString LegsInput(std::vector<Leg>& legs)
+{
+    QString input;
+    for (Leg& l : legs) {
+        if (l.lon2 > 180.0f)
+            l.lon2 -= 360.0f;
+        if (l.lon2 < -180.0f)
+            l.lon2 += 360.0f;
+        input += QStringLiteral("%1 %2 %3 %4\n")
+                     .arg(double(l.lat1), 0, 'f', 9)
+                     .arg(double(l.lon1), 0, 'f', 9)
+                     .arg(double(l.lat2), 0, 'f', 9)
+                     .arg(double(l.lon2), 0, 'f', 9);
+    }
+    return input;
+}
+
+}  // namespace
+
 // Mid-latitude sailing against rhumb lines on a sphere of 60 nm to the
 // degree, for legs of up to about 100 nm, the kind the program plans.
 TEST(Reference, RangeBearingAgainstRhumbSolve)
 {
-    struct Leg {
-        float lat1, lon1, lat2, lon2;
-    };
-    std::vector<Leg> legs;
-    QString input;
     QRandomGenerator rng(1852);
+    std::vector<Leg> legs;
     for (int i = 0; i < 400; ++i) {
         Leg l;
         l.lat1 = float(rng.generateDouble() * 140.0 - 70.0);
         l.lon1 = float(rng.generateDouble() * 360.0 - 180.0);
         l.lat2 = l.lat1 + float(rng.generateDouble() * 3.0 - 1.5);
         l.lon2 = l.lon1 + float((rng.generateDouble() * 3.0 - 1.5) / std::cos(l.lat1 * M_PI / 180.0));
-        // Some legs cross the 180th meridian, written the way a chart gives them.
-        if (l.lon2 > 180.0f)
-            l.lon2 -= 360.0f;
-        if (l.lon2 < -180.0f)
-            l.lon2 += 360.0f;
         legs.push_back(l);
-        input += QStringLiteral("%1 %2 %3 %4\n")
-                     .arg(double(l.lat1), 0, 'f', 9).arg(double(l.lon1), 0, 'f', 9)
-                     .arg(double(l.lat2), 0, 'f', 9).arg(double(l.lon2), 0, 'f', 9);
     }
+    const QString input = LegsInput(legs);
     const double radiusNm = 21600.0 / (2.0 * M_PI);
     const ToolRun run = RunTool(QStringLiteral("RhumbSolve"),
                                 {QStringLiteral("-i"), QStringLiteral("-e"), QString::number(radiusNm, 'f', 12),
@@ -380,12 +397,8 @@ TEST(Reference, OffsetPositionAgainstRhumbSolve)
 // program shows (a tenth of a mile, a degree).
 TEST(Reference, RangeBearingAgainstGeodSolve)
 {
-    struct Leg {
-        float lat1, lon1, lat2, lon2;
-    };
-    std::vector<Leg> legs;
-    QString input;
     QRandomGenerator rng(1884);
+    std::vector<Leg> legs;
     for (int i = 0; i < 400; ++i) {
         Leg l;
         l.lat1 = float(rng.generateDouble() * 140.0 - 70.0);
@@ -394,18 +407,9 @@ TEST(Reference, RangeBearingAgainstGeodSolve)
         const double course = rng.generateDouble() * 2.0 * M_PI;
         l.lat2 = l.lat1 + float(lengthNm * std::cos(course) / 60.0);
         l.lon2 = l.lon1 + float(lengthNm * std::sin(course) / 60.0 / std::cos(l.lat1 * M_PI / 180.0));
-        // Some legs cross the 180th meridian, written the way a chart gives them.
-        if (l.lon2 > 180.0f)
-            l.lon2 -= 360.0f;
-        if (l.lon2 < -180.0f)
-            l.lon2 += 360.0f;
         legs.push_back(l);
-        input += QStringLiteral("%1 %2 %3 %4\n")
-                     .arg(double(l.lat1), 0, 'f', 9)
-                     .arg(double(l.lon1), 0, 'f', 9)
-                     .arg(double(l.lat2), 0, 'f', 9)
-                     .arg(double(l.lon2), 0, 'f', 9);
     }
+    const QString input = LegsInput(legs);
     const double radiusNm = 21600.0 / (2.0 * M_PI);
     const ToolRun run = RunTool(QStringLiteral("GeodSolve"),
                                 {QStringLiteral("-i"), QStringLiteral("-e"), QString::number(radiusNm, 'f', 12),
