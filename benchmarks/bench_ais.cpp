@@ -120,7 +120,8 @@ void BM_DecodeLog(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         const ConfigRecord config;
-        AIS::AisTargetList list(config, FixedClock, [](float, float) { return std::optional<AIS::Drift>(); });
+        AIS::AisTargetList list(config, FixedClock,
+                                [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
         AIS::AisFragments fragments;
         // The AIS port's dispatcher: the checksum, then the decoder.
         Instruments::NmeaDispatcher dispatcher(
@@ -155,14 +156,15 @@ BENCHMARK(BM_GpsdecodeLog)->UseManualTime()->Iterations(1)->Unit(benchmark::kMil
 AIS::AisTargetList& FiveHundred()
 {
     static const ConfigRecord config;
-    static AIS::AisTargetList list(config, FixedClock, [](float, float) { return std::optional<AIS::Drift>(); });
+    static AIS::AisTargetList list(config, FixedClock,
+                                   [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
     if (list.size() == 0) {
         AisTest::RandomMessages gen(500);
         for (int i = 0; i < 500; ++i)
-            list.UpdateTargetPosition(i % 3 == 0 ? 18 : 1, 200000000u + static_cast<uint32_t>(i),
-                                      50.05f + gen.between(0, 9000) / 10000.0f,
-                                      -1.95f + gen.between(0, 9000) / 10000.0f, static_cast<float>(gen.between(0, 359)),
-                                      static_cast<float>(gen.between(0, 250)) / 10.0f, 0);
+            list.UpdateTargetPosition(
+                i % 3 == 0 ? 18 : 1, 200000000u + static_cast<uint32_t>(i),
+                {50.05f + gen.between(0, 9000) / 10000.0f, -1.95f + gen.between(0, 9000) / 10000.0f},
+                static_cast<float>(gen.between(0, 359)), static_cast<float>(gen.between(0, 250)) / 10.0f, 0);
     }
     return list;
 }
@@ -173,7 +175,7 @@ void BM_Cpa500(benchmark::State& state)
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load();
-        list.UpdateCpa(true, 50.5f, -1.5f, 6.0f, 45.0f);
+        list.UpdateCpa(true, {50.5f, -1.5f}, 6.0f, 45.0f);
         allocations += g_allocations.load() - before;
         benchmark::DoNotOptimize(list.targets().data());
     }
@@ -217,7 +219,7 @@ ChartOverlays::ViewGeometry LayerScreenView()
 // a name and a call sign.
 void DressTargets(AIS::AisTargetList& list, uint32_t nameModulo)
 {
-    list.UpdateCpa(true, 50.5f, -1.5f, 6.0f, 45.0f);
+    list.UpdateCpa(true, {50.5f, -1.5f}, 6.0f, 45.0f);
     for (AIS::AISTarget& t : list.targets()) {
         t.ShowDetails = t.ShowHistory = t.ShowPredicted = t.ShowHeadingVector = true;
         t.Name = QStringLiteral("VESSEL %1").arg(t.Mmsi % nameModulo);
@@ -319,7 +321,7 @@ AIS::AisTargetList& Flooded()
     static double clockS = 1000.0;
     static const ConfigRecord config;
     static AIS::AisTargetList list(config, [] { return AIS::ClockReading{clockS, 12.0f}; },
-                                   [](float, float) { return std::optional<AIS::Drift>(); });
+                                   [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
     if (list.size() == 0) {
         AisTest::RandomMessages gen(2000);
         AIS::AisFragments fragments;
@@ -348,10 +350,10 @@ void BM_FloodOf9000Stations(benchmark::State& state)
         double clockS = 1000.0;
         const ConfigRecord config;
         AIS::AisTargetList list(config, [&clockS] { return AIS::ClockReading{clockS, 12.0f}; },
-                                [](float, float) { return std::optional<AIS::Drift>(); });
+                                [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
         for (int i = 0; i < 9000; ++i) {
             clockS += 0.02;
-            list.UpdateTargetPosition(1, 200000000u + static_cast<uint32_t>(i), 50.5f, -1.5f, 90.0f, 5.0f, 0);
+            list.UpdateTargetPosition(1, 200000000u + static_cast<uint32_t>(i), {50.5f, -1.5f}, 90.0f, 5.0f, 0);
         }
         held = list.size();
     }

@@ -122,7 +122,7 @@ void BM_ReplayLog(benchmark::State& bench)
         SettingsState settings;
         settings.DocumentsFolder = Folder().path();
         InstrumentsState instruments(settings, [] { return AIS::ClockReading{1000.0, 12.0f}; },
-                                     [](float, float) { return std::optional<AIS::Drift>(); });
+                                     [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
         Instruments::InstrumentLoop loop(settings, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });
         Instruments::LogReplay replay(settings, instruments, loop);
         replay.Start(Instruments::LogReplay::Source::Gps, "bench");

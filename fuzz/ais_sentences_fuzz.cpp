@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     double clockS = 1000.0;
     const ConfigRecord config;
     AIS::AisTargetList targets(config, [&clockS] { return AIS::ClockReading{clockS, 12.0f}; },
-                               [](float, float) { return std::optional<AIS::Drift>{}; });
+                               [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     Instruments::NmeaDispatcher dispatcher(
         {.aisSentence = [&](QByteArrayView s) { AIS::DecodeSentence(s, fragments, targets); }});
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (targets.size() > AIS::AisTargetList::kMaxTargets)
         __builtin_trap();
     for (const AIS::AISTarget& t : targets.targets())
-        if (!AIS::AisTargetList::ReportAcceptable(t.Mmsi, t.Lat, t.Lon))
+        if (!AIS::AisTargetList::ReportAcceptable(t.Mmsi, {t.Lat, t.Lon}))
             __builtin_trap();
     return 0;
 }

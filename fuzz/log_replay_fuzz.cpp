@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.write(bytes);
     }
     InstrumentsState instruments(settings, [] { return AIS::ClockReading{1000.0, 12.0f}; },
-                                 [](float, float) { return std::optional<AIS::Drift>(); });
+                                 [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
     Instruments::InstrumentLoop loop(settings, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });
     Instruments::LogReplay replay(settings, instruments, loop);
     if (replay.Start(Instruments::LogReplay::Source::Ais, QStringLiteral("fuzz")))

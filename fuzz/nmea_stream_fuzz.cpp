@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const ConfigRecord config;
     AIS::AisTargetList targets(config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
-                               [](float, float) { return std::optional<AIS::Drift>{}; });
+                               [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     Instruments::NmeaDispatcher dispatcher({
         .gpsSentence =

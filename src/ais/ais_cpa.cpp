@@ -10,12 +10,11 @@
 
 namespace AIS {
 
-
-CpaResult CalculateCPA(float ownLat, float ownLon, float ownSogKn, float ownCogDeg, float targetLat,
-                       float targetLon, float targetSogKn, float targetCogDeg)
+CpaResult CalculateCPA(const CMQuorvel1::Position& own, float ownSogKn, float ownCogDeg,
+                       const CMQuorvel1::Position& target, float targetSogKn, float targetCogDeg)
 {
     constexpr double k = Angles::kRadiansPerDegree;
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({ownLat, ownLon}, {targetLat, targetLon});
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(own, target);
     const double range = rb.rangeNm;
     const double n = range * std::cos(rb.bearingTrueDeg * k);
     const double e = range * std::sin(rb.bearingTrueDeg * k);
@@ -34,14 +33,16 @@ CpaResult CalculateCPA(float ownLat, float ownLon, float ownSogKn, float ownCogD
     return r;
 }
 
-OwnPrediction PredictOwnShipPositions(float lat, float lon, float sogKn, float cogDeg, float intervalMin,
+OwnPrediction PredictOwnShipPositions(const CMQuorvel1::Position& at, float sogKn, float cogDeg, float intervalMin,
                                       const std::optional<Drift>& drift)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     OwnPrediction p{};
     p[0].Lat = lat;
     p[0].Lon = lon;
     for (int j = 1; j <= 6; ++j)
-        p[static_cast<size_t>(j)] = DeadReckonPosition(lat, lon, intervalMin * j, sogKn, cogDeg, drift);
+        p[static_cast<size_t>(j)] = DeadReckonPosition({lat, lon}, intervalMin * j, sogKn, cogDeg, drift);
     return p;
 }
 

@@ -23,13 +23,13 @@ struct CpaResult {
 // Degrees, knots, degrees true. A range that is not closing (equal
 // velocities included) gives CPA -12 and TCPA -1. A target heading straight
 // at us gives CPA 0 even when rounding takes the square below zero.
-CpaResult CalculateCPA(float ownLat, float ownLon, float ownSogKn, float ownCogDeg, float targetLat,
-                       float targetLon, float targetSogKn, float targetCogDeg);
+CpaResult CalculateCPA(const CMQuorvel1::Position& own, float ownSogKn, float ownCogDeg,
+                       const CMQuorvel1::Position& target, float targetSogKn, float targetCogDeg);
 
 // Entry 0 the own position; entry j (1..6) j x intervalMin minutes ahead,
 // with the stream at the own position added when `drift` is given.
 using OwnPrediction = std::array<PositionFix, 7>;
-OwnPrediction PredictOwnShipPositions(float lat, float lon, float sogKn, float cogDeg, float intervalMin,
+OwnPrediction PredictOwnShipPositions(const CMQuorvel1::Position& at, float sogKn, float cogDeg, float intervalMin,
                                       const std::optional<Drift>& drift);
 
 }  // namespace AIS

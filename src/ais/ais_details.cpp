@@ -153,24 +153,24 @@ QString SummaryName(const QString& name)
     return s;
 }
 
-QString SummaryRow(int index, const AISTarget& t, float ownLat, float ownLon)
+QString SummaryRow(int index, const AISTarget& t, const CMQuorvel1::Position& own)
 {
     const QString head = QStringLiteral("%1\t%2\t%3\t")
                              .arg(index)
                              .arg(t.MessageType)
                              .arg(static_cast<qulonglong>(t.Mmsi), 9, 10, QLatin1Char('0')) +
                          SummaryName(t.Name) + QLatin1Char('\t');
-    if (ownLat == 0.0f && ownLon == 0.0f)
+    if (own.lat == 0.0 && own.lon == 0.0)
         return head + CMQuorvel1::LatitudeToText(t.Lat) + QStringLiteral("  ") + CMQuorvel1::LongitudeToText(t.Lon);
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({ownLat, ownLon}, {t.Lat, t.Lon});
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(own, {t.Lat, t.Lon});
     const long bearing = std::isfinite(rb.bearingTrueDeg) ? std::lround(rb.bearingTrueDeg) : 0;
     return head + CMQuorvel1::FormatFixed(rb.rangeNm, 1) + QStringLiteral(" nm @") +
            QStringLiteral("%1\u00B0T").arg(bearing, 3, 10, QLatin1Char('0'));
 }
 
-int OpeningRow(const std::vector<AISTarget>& targets, float ownLat, float ownLon)
+int OpeningRow(const std::vector<AISTarget>& targets, const CMQuorvel1::Position& own)
 {
-    if ((ownLat == 0.0f && ownLon == 0.0f) || targets.empty())
+    if ((own.lat == 0.0 && own.lon == 0.0) || targets.empty())
         return -1;
     int best = 0;
     float smallest = 0;
@@ -188,12 +188,12 @@ int OpeningRow(const std::vector<AISTarget>& targets, float ownLat, float ownLon
     return best;
 }
 
-int NearestTarget(const std::vector<AISTarget>& targets, float lat, float lon)
+int NearestTarget(const std::vector<AISTarget>& targets, const CMQuorvel1::Position& at)
 {
     double bestRange = 9999.0;
     int best = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
-        const double r = CMQuorvel1::RangeBearing({lat, lon}, {targets[i].Lat, targets[i].Lon}).rangeNm;
+        const double r = CMQuorvel1::RangeBearing(at, {targets[i].Lat, targets[i].Lon}).rangeNm;
         if (r < bestRange) {
             bestRange = r;
             best = static_cast<int>(i) + 1;

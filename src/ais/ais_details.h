@@ -53,16 +53,16 @@ QString SummaryName(const QString& name);
 
 // One summary row: index (from 1), message type, MMSI in nine digits, the
 // name column, then the range and bearing from the own position when one is
-// known (`ownLat` or `ownLon` not 0), the target's position otherwise.
-QString SummaryRow(int index, const AISTarget& t, float ownLat, float ownLon);
+// known (`own` not at 0, 0), the target's position otherwise.
+QString SummaryRow(int index, const AISTarget& t, const CMQuorvel1::Position& own);
 
 // The row the summary selects on opening, from 0, or -1 for none: with an
 // own position, the closing target (CPA known, TCPA above 0) with the
 // smallest TCPA, else the first row; without one, none.
-int OpeningRow(const std::vector<AISTarget>& targets, float ownLat, float ownLon);
+int OpeningRow(const std::vector<AISTarget>& targets, const CMQuorvel1::Position& own);
 
 // The target nearest a position, counted from 1 (0 when the list is empty):
 // the first of equally near targets wins.
-int NearestTarget(const std::vector<AISTarget>& targets, float lat, float lon);
+int NearestTarget(const std::vector<AISTarget>& targets, const CMQuorvel1::Position& at);
 
 }  // namespace AIS

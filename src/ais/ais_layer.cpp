@@ -799,8 +799,10 @@ int LabelLineStep(const QPainter& dc)
     return QFontMetrics(dc.font(), dc.device()).lineSpacing();
 }
 
-bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, float lat, float lon)
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, const CMQuorvel1::Position& at)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     return lon > chart.LeftLon && lon < chart.rightLon && lat > chart.LowerLat && lat < chart.UpperLat;
 }
 
@@ -819,10 +821,12 @@ std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k)
             QPoint(Px(p5x), Px(p5y))};
 }
 
-void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour, float lat,
-                   float lon, float courseDeg, float speedKn, bool showVector)
+void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour,
+                   const CMQuorvel1::Position& at, float courseDeg, float speedKn, bool showVector)
 {
-    if (!InsideChart(ctx.view.chart, lat, lon))
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
+    if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
     const QPoint c = ctx.view.PositionToScreen(lat, lon);
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
@@ -830,10 +834,12 @@ void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled
                showVector ? &end : nullptr, filled, colour, courseDeg);
 }
 
-void DrawInAIS_SAR(PaintContext& ctx, const SettingsState& settings, float lat, float lon, float courseDeg,
+void DrawInAIS_SAR(PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at, float courseDeg,
                    float speedKn, bool showVector)
 {
-    if (!InsideChart(ctx.view.chart, lat, lon))
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
+    if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
     const QPoint c = ctx.view.PositionToScreen(lat, lon);
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
@@ -1142,7 +1148,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
         const AIS::AISTarget& t = all[i];
         TargetPoints::Points& pts = g.screen[i];
         g.points.of(ctx, t, t.ShowHeadingVector, pts);
-        if (!(t.ShowHistory || t.ShowPredicted) || !InsideChart(ctx.view.chart, t.Lat, t.Lon))
+        if (!(t.ShowHistory || t.ShowPredicted) || !InsideChart(ctx.view.chart, {t.Lat, t.Lon}))
             continue;
         if (t.ShowHistory)
             g.history.add(pts.at, pts.history.data(), view, g.tiles);
@@ -1160,7 +1166,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
         const QPoint* vector = t.ShowHeadingVector ? &pts.vectorEnd : nullptr;
         const bool classAVessel = t.MessageType == 1 || t.MessageType == 2 || t.MessageType == 3;
         const bool slowClassA = classAVessel && t.Sog < config.AisMinSpeed;
-        const bool inside = InsideChart(ctx.view.chart, t.Lat, t.Lon);
+        const bool inside = InsideChart(ctx.view.chart, {t.Lat, t.Lon});
         bool alarmed = false;
         // Off the screen a symbol is drawn only for its course vector.
         const bool seen = inside && (symbolRoom.contains(p) ||

@@ -30,7 +30,7 @@ namespace AisLayer {
 double SymbolUnit(int32_t screenHeight);
 
 // Strictly inside the calibrated edges of `chart`.
-bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, float lat, float lon);
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, const CMQuorvel1::Position& at);
 
 // The hull of a vessel whose stern middle is at `c`: stern, port quarter,
 // port shoulder, bow, starboard shoulder, starboard quarter; 2k wide and 4k
@@ -40,8 +40,8 @@ std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k);
 // Vessel and aircraft symbols at a position; nothing outside the chart. In
 // circle mode (Config.AisAsBoatIcon off) both are a black circle of radius 5.
 void DrawInAISBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour,
-                   float lat, float lon, float courseDeg, float speedKn, bool showVector);
-void DrawInAIS_SAR(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon,
+                   const CMQuorvel1::Position& at, float courseDeg, float speedKn, bool showVector);
+void DrawInAIS_SAR(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at,
                    float courseDeg, float speedKn, bool showVector);
 
 // Aid marks standing on row y with the middle of their foot at (x, y), `size`

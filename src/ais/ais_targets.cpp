@@ -51,8 +51,10 @@ ClockReading ProgramClock(const AreaClock& clock, bool summerTime)
             static_cast<float>(t.hour() + t.minute() / 60.0 + t.second() / 3600.0)};
 }
 
-std::optional<Drift> ProgramStreamAt(const SettingsState& settings, float lat, float lon)
+std::optional<Drift> ProgramStreamAt(const SettingsState& settings, const CMQuorvel1::Position& at)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     if (!settings.Config.UseTides)
         return std::nullopt;
     const Streams::StreamAtPosition s =
@@ -64,12 +66,14 @@ std::optional<Drift> ProgramStreamAt(const SettingsState& settings, float lat, f
 
 StreamAt ProgramStream(const SettingsState& settings)
 {
-    return [&settings](float lat, float lon) { return ProgramStreamAt(settings, lat, lon); };
+    return [&settings](const CMQuorvel1::Position& at) { return ProgramStreamAt(settings, at); };
 }
 
-PositionFix DeadReckonPosition(float lat, float lon, float minutes, float sogKn, float cogTrueDeg,
+PositionFix DeadReckonPosition(const CMQuorvel1::Position& from, float minutes, float sogKn, float cogTrueDeg,
                                const std::optional<Drift>& drift)
 {
+    const float lat = static_cast<float>(from.lat);
+    const float lon = static_cast<float>(from.lon);
     CMQuorvel1::EastNorth run = CMQuorvel1::CourseToComponents(cogTrueDeg, sogKn * minutes / 60.0f);
     if (drift)
         run += CMQuorvel1::CourseToComponents(drift->setTrueDeg, drift->rateKn * minutes / 60.0f);
@@ -103,29 +107,33 @@ AISTarget* AisTargetList::Find(uint32_t mmsi)
     return const_cast<AISTarget*>(std::as_const(*this).Find(mmsi));
 }
 
-void AisTargetList::predict(AISTarget& t, float lat, float lon, const ClockReading& now)
+void AisTargetList::predict(AISTarget& t, const CMQuorvel1::Position& at, const ClockReading& now)
 {
     // One stream for all six steps: the stream at the start, now.
-    const std::optional<Drift> drift = stream_ ? stream_(lat, lon) : std::nullopt;
+    const std::optional<Drift> drift = stream_ ? stream_(at) : std::nullopt;
     for (int j = 1; j <= kTrackPoints; ++j) {
-        PositionFix f = DeadReckonPosition(lat, lon, kPredictionStepMin * j, t.Sog, t.Cog, drift);
+        PositionFix f = DeadReckonPosition(at, kPredictionStepMin * j, t.Sog, t.Cog, drift);
         f.Time = AddHours(now.timeOfDayH, kPredictionStepMin * j / 60.0f);
         f.ClockS = now.elapsedS + kPredictionStepMin * 60.0 * j;
         t.Predicted[static_cast<size_t>(j)] = f;
     }
 }
 
-bool AisTargetList::ReportAcceptable(uint32_t mmsi, float lat, float lon)
+bool AisTargetList::ReportAcceptable(uint32_t mmsi, const CMQuorvel1::Position& at)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     const bool latOk = (lat >= -90.0f && lat <= 90.0f) || lat == kLatNotAvailable;
     const bool lonOk = (lon >= -180.0f && lon <= 180.0f) || lon == kLonNotAvailable;
     return mmsi != 0 && latOk && lonOk;
 }
 
-bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, float lat, float lon, float cog, float sog,
-                                         int navStatus)
+bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, const CMQuorvel1::Position& at, float cog,
+                                         float sog, int navStatus)
 {
-    if (!ReportAcceptable(mmsi, lat, lon))
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
+    if (!ReportAcceptable(mmsi, {lat, lon}))
         return false;
     const ClockReading now = clock_();
     AISTarget* t = Find(mmsi);
@@ -152,7 +160,7 @@ bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, float l
         n.ShowDetails = config_->ShowAisDetails;
         for (int j = 1; j <= kTrackPoints; ++j)
             n.History[static_cast<size_t>(j)] = PositionFix{lat, lon, now.timeOfDayH, now.elapsedS};
-        predict(n, lat, lon, now);
+        predict(n, {lat, lon}, now);
         targets_.push_back(std::move(n));
     } else {
         PositionFix& newest = t->History[1];
@@ -167,7 +175,7 @@ bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, float l
         if (now.elapsedS > t->History[1].ClockS + kPredictionStepS) {
             t->Lat = lat;
             t->Lon = lon;
-            predict(*t, lat, lon, now);
+            predict(*t, {lat, lon}, now);
         }
         t->Lat = lat;
         t->Lon = lon;
@@ -242,14 +250,14 @@ void AisTargetList::Purge()
     std::erase_if(targets_, [nowS](const AISTarget& t) { return nowS > t.ReportClockS + kPurgeAfterS; });
 }
 
-void AisTargetList::UpdateCpa(bool ownFixValid, float ownLat, float ownLon, float ownSog, float ownCog)
+void AisTargetList::UpdateCpa(bool ownFixValid, const CMQuorvel1::Position& own, float ownSog, float ownCog)
 {
     for (AISTarget& t : targets_) {
         if (!ownFixValid || !t.MotionAvailable()) {
             t.CpaKnown = false;
             continue;
         }
-        const CpaResult r = CalculateCPA(ownLat, ownLon, ownSog, ownCog, t.Lat, t.Lon, t.Sog, t.Cog);
+        const CpaResult r = CalculateCPA(own, ownSog, ownCog, {t.Lat, t.Lon}, t.Sog, t.Cog);
         t.Cpa = static_cast<float>(r.cpaNm);
         t.Tcpa = static_cast<float>(r.tcpaH);
         t.CpaKnown = true;
@@ -280,7 +288,7 @@ bool CpaAndPurgeStep(AisTargetList& targets, const SettingsState& settings)
     const ProgramState& state = settings.State;
     if (!state.AisEnabled && !state.ReplayActive)
         return false;
-    targets.UpdateCpa(state.GpsFixValid, state.GpsLat, state.GpsLon, state.GpsSog, state.GpsCog);
+    targets.UpdateCpa(state.GpsFixValid, {state.GpsLat, state.GpsLon}, state.GpsSog, state.GpsCog);
     const bool switched = SwitchOnAlarmedDetails(targets, state.GpsEnabled, settings.Config);
     targets.Purge();
     return switched;

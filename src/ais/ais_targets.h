@@ -16,6 +16,7 @@
 // courses degrees true; times of day decimal hours; CPA nautical miles,
 // TCPA hours.
 #include "core/area_clock.h"
+#include "core/navigation.h"
 
 #include <QString>
 #include <array>
@@ -91,17 +92,17 @@ struct Drift {
     float rateKn = 0;
     float setTrueDeg = 0;
 };
-using StreamAt = std::function<std::optional<Drift>(float lat, float lon)>;
+using StreamAt = std::function<std::optional<Drift>(const CMQuorvel1::Position& at)>;
 // The loaded area's stream at the selected time of `settings` (its
 // State.SelTime, SelDayOfYear and SelYear) while its Config.UseTides is on
 // (Streams::ProgramStreamField); nothing otherwise.
-std::optional<Drift> ProgramStreamAt(const SettingsState& settings, float lat, float lon);
+std::optional<Drift> ProgramStreamAt(const SettingsState& settings, const CMQuorvel1::Position& at);
 // The same as a StreamAt; `settings` outlives it.
 StreamAt ProgramStream(const SettingsState& settings);
 
 // Plane sailing `minutes` ahead at `sogKn` on `cogTrueDeg`, with `drift`
 // added when given. A result that is not finite gives the start.
-PositionFix DeadReckonPosition(float lat, float lon, float minutes, float sogKn, float cogTrueDeg,
+PositionFix DeadReckonPosition(const CMQuorvel1::Position& from, float minutes, float sogKn, float cogTrueDeg,
                                const std::optional<Drift>& drift);
 
 class AisTargetList {
@@ -125,12 +126,12 @@ public:
     // Whether a report can be a target's: MMSI not 0, latitude within
     // +-90 and longitude within +-180 degrees, or 91 and 181, which ITU-R
     // M.1371 sends for "not available".
-    static bool ReportAcceptable(uint32_t mmsi, float lat, float lon);
+    static bool ReportAcceptable(uint32_t mmsi, const CMQuorvel1::Position& at);
 
     // A position report (types 1, 2, 3, 9, 18, 19, 21): creates or updates
     // the target, steps its history and prediction, then purges. False (and
     // nothing changed) when the report is not acceptable.
-    bool UpdateTargetPosition(int messageType, uint32_t mmsi, float lat, float lon, float cog, float sog,
+    bool UpdateTargetPosition(int messageType, uint32_t mmsi, const CMQuorvel1::Position& at, float cog, float sog,
                               int navStatus);
     // Static data of types 5 and 9, into an existing target only.
     void UpdateTargetStatic(uint32_t mmsi, const QString& callSign, const QString& name, const QString& shipTypeText,
@@ -152,13 +153,13 @@ public:
     // whose motion is available gets its CPA and TCPA; otherwise (no fix,
     // or a target without position, speed or course) its CPA is unknown.
     // No allocation.
-    void UpdateCpa(bool ownFixValid, float ownLat, float ownLon, float ownSog, float ownCog);
+    void UpdateCpa(bool ownFixValid, const CMQuorvel1::Position& own, float ownSog, float ownCog);
 
     // The clock's present reading.
     ClockReading Now() const { return clock_(); }
 
 private:
-    void predict(AISTarget& t, float lat, float lon, const ClockReading& now);
+    void predict(AISTarget& t, const CMQuorvel1::Position& at, const ClockReading& now);
 
     const ConfigRecord* config_;
     Clock clock_;

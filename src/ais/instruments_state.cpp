@@ -36,9 +36,9 @@ void CpaAndPurgeStep(InstrumentsState& instruments, const SettingsState& setting
 void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState& settings)
 {
     const ProgramState& state = settings.State;
-    const OwnPrediction p = PredictOwnShipPositions(state.GpsLat, state.GpsLon, state.GpsSog, state.GpsCog,
+    const OwnPrediction p = PredictOwnShipPositions({state.GpsLat, state.GpsLon}, state.GpsSog, state.GpsCog,
                                                     settings.Config.BoatAheadInterval,
-                                                    ProgramStreamAt(settings, state.GpsLat, state.GpsLon));
+                                                    ProgramStreamAt(settings, {state.GpsLat, state.GpsLon}));
     for (size_t i = 0; i < p.size() && i < instruments.OwnShipPrediction.size(); ++i)
         instruments.OwnShipPrediction[i] = {p[i].Lat, p[i].Lon, p[i].Time};
     instruments.AnnounceFix();

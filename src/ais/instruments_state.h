@@ -46,9 +46,9 @@ public:
     // own vessel's track (the cursor read-out shows it).
     void AnnounceTrackPoint() { emit trackPointAdded(); }
     // Asks whoever shows the chart to centre it on the own vessel at
-    // lat, lon (the instrument loop's cycle while the configuration's
+    // `at` (the instrument loop's cycle while the configuration's
     // FollowVessel is on and the fix is valid).
-    void AskToFollow(float lat, float lon) { emit followWanted(lat, lon); }
+    void AskToFollow(const CMQuorvel1::Position& at) { emit followWanted(at); }
     // The instrument loop's clock step, which stands in for the chart
     // window's clock timer while the receivers are polled: the selected
     // time is to become the present time (first tick of each cycle), and,
@@ -71,7 +71,7 @@ signals:
     void targetsChanged();
     void fixChanged();
     void trackPointAdded();
-    void followWanted(float lat, float lon);
+    void followWanted(const CMQuorvel1::Position& at);
     void followClockWanted();
     void clockRoutineWanted();
     void pollingHoldWanted(bool run);

@@ -196,7 +196,7 @@ void InstrumentLoop::FollowAndRefreshStep()
 {
     // A position of exactly 0 is the state's "no position yet".
     if (state_.GpsFixValid && settings_.Config.FollowVessel && state_.GpsLat != 0.0f) {
-        instruments_.AskToFollow(state_.GpsLat, state_.GpsLon);
+        instruments_.AskToFollow({state_.GpsLat, state_.GpsLon});
         state_.OverlaysOn = true;
     }
     state_.CommsTick = 0;

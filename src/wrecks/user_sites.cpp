@@ -302,7 +302,7 @@ std::optional<QString> ReloadChartSites(SeaAreaState& area, const SettingsState&
     return load.error;
 }
 
-QByteArray SiteKml(const SiteKmlTexts& t, float latitude, float longitude)
+QByteArray SiteKml(const SiteKmlTexts& t, const CMQuorvel1::Position& where)
 {
     QStringList html;
     if (!t.depth.trimmed().isEmpty())
@@ -315,7 +315,7 @@ QByteArray SiteKml(const SiteKmlTexts& t, float latitude, float longitude)
         html << QStringLiteral("<p><font color=\"blue\">") << text->toHtmlEscaped() << QStringLiteral("</font></p>");
     }
     Kml::KmlBuilder document;
-    document.cdataPlacemark(t.name, html, Kml::KmlVertex{latitude, longitude});
+    document.cdataPlacemark(t.name, html, Kml::KmlVertex{static_cast<float>(where.lat), static_cast<float>(where.lon)});
     Kml::KmlBuilder::Finished done = document.finish();
     return done.problem.isEmpty() ? done.bytes : QByteArray();
 }

@@ -10,6 +10,7 @@
 // any value: another program may have written the file. A value that does
 // not read as its kind is shown as nothing, never taken for 0.
 #include "charts/user_site.h"
+#include "core/navigation.h"
 
 #include <QByteArray>
 #include <QString>
@@ -103,7 +104,7 @@ QString LongitudeToSiteText(double lonDeg);
 struct SiteKmlTexts {
     QString name, depth, seabed, notes, additionalNotes, observations, locationDetails;
 };
-QByteArray SiteKml(const SiteKmlTexts& texts, float latitude, float longitude);
+QByteArray SiteKml(const SiteKmlTexts& texts, const CMQuorvel1::Position& where);
 
 // A site's picture folder: `picturesFolder`/Dive Sites/<name>.
 struct SiteFolder {

@@ -100,8 +100,10 @@ void circle(QPainter& dc, QPoint c, int r, int16_t width, uint32_t colour)
 
 }  // namespace
 
-bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& c, float lat, float lon)
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& c, const CMQuorvel1::Position& at)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
 }
 
@@ -160,9 +162,11 @@ void wreckName(PaintContext& ctx, const ConfigRecord& config, const QString& nam
 }  // namespace
 
 void DrawInWreck(PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
-                 uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name)
+                 uint32_t fillColour, const CMQuorvel1::Position& where, float headingDeg, const QString& name)
 {
-    if (!InsideChart(ctx.view.chart, lat, lon))
+    const float lat = static_cast<float>(where.lat);
+    const float lon = static_cast<float>(where.lon);
+    if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     brush(ctx.dc, fill, fillColour);
@@ -174,9 +178,11 @@ void DrawInWreck(PaintContext& ctx, const ConfigRecord& config, bool fill, uint3
 }
 
 void DrawInUserSite(PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
-                    uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name)
+                    uint32_t fillColour, const CMQuorvel1::Position& where, float headingDeg, const QString& name)
 {
-    if (!InsideChart(ctx.view.chart, lat, lon))
+    const float lat = static_cast<float>(where.lat);
+    const float lon = static_cast<float>(where.lon);
+    if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     if (config.WreckAsBoat) {
@@ -193,9 +199,12 @@ void DrawInUserSite(PaintContext& ctx, const ConfigRecord& config, bool fill, ui
         label(ctx, config, name, at, config.TextColour);
 }
 
-void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, float lat, float lon, const QString& name)
+void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& where,
+                         const QString& name)
 {
-    if (!InsideChart(ctx.view.chart, lat, lon))
+    const float lat = static_cast<float>(where.lat);
+    const float lon = static_cast<float>(where.lon);
+    if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
     const QPoint at = ctx.view.PositionToScreen(lat, lon);
     circle(ctx.dc, at, 5, config.ObstructionLineWidth, config.ObstructionColour);
@@ -207,7 +216,7 @@ void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
 {
     const auto& ports = area.PortList;
     for (const TidePorts::PortHeader& p : ports) {
-        if (!p.usable || !InsideChart(ctx.view.chart, p.Lat, p.Lon))
+        if (!p.usable || !InsideChart(ctx.view.chart, {p.Lat, p.Lon}))
             continue;
         const QPoint at = ctx.view.PositionToScreen(p.Lat, p.Lon);
         if (at.x() < 1 || at.x() >= ctx.view.W || at.y() < 1 || at.y() >= ctx.view.H)
@@ -222,8 +231,8 @@ void DrawUserSites(PaintContext& ctx, const SeaAreaState& area, const ConfigReco
 {
     const auto& sites = area.UserSites;
     for (const UserDiveSites::UserSite& s : sites) {
-        DrawInUserSite(ctx, config, config.WreckFill, config.UserWreckLineColour, config.DiveSiteColour, s.latitude,
-                       s.longitude, 0.0f, s.Name);
+        DrawInUserSite(ctx, config, config.WreckFill, config.UserWreckLineColour, config.DiveSiteColour,
+                       {s.latitude, s.longitude}, 0.0f, s.Name);
     }
 }
 
@@ -236,7 +245,7 @@ void DrawWrecks(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord&
     PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, config.WreckOutlineColour);
     const QPen pen = ctx.dc.pen();
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (!w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
+        if (!w.IsWreck || !InsideChart(ctx.view.chart, {w.latitude, w.longitude}))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         boat(ctx, at, 60.0f);
@@ -253,7 +262,7 @@ void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigR
     PolyDeclares::SelectSolidPen(ctx.dc, config.ObstructionLineWidth, config.ObstructionColour);
     ctx.dc.setBrush(Qt::NoBrush);
     for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.IsWreck || !InsideChart(ctx.view.chart, w.latitude, w.longitude))
+        if (w.IsWreck || !InsideChart(ctx.view.chart, {w.latitude, w.longitude}))
             continue;
         const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
         ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));

@@ -11,6 +11,7 @@
 // the wrecks and obstructions read.
 #include "charts/overlay_pipeline.h"
 #include "charts/user_site.h"
+#include "core/navigation.h"
 #include "core/config.h"
 
 #include <QPoint>
@@ -24,7 +25,7 @@ class SeaAreaState;
 namespace WreckLayers {
 
 // Strictly inside the calibrated edges of `chart`.
-bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, float lat, float lon);
+bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, const CMQuorvel1::Position& at);
 
 // The boat outline of heading `headingDeg` at screen point `at`: P0 the
 // middle of the 6-pixel stern, P1 and P5 its ends, P2 and P4 the
@@ -43,11 +44,11 @@ void DrawStationSymbol(QPainter& dc, QPoint at);
 // The symbols take their line widths, label size and colours, and whether
 // names are written, from `config`.
 void DrawInWreck(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
-                 uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name);
+                 uint32_t fillColour, const CMQuorvel1::Position& where, float headingDeg, const QString& name);
 void DrawInUserSite(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
-                    uint32_t fillColour, float lat, float lon, float headingDeg, const QString& name);
-void DrawObstructionMark(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, float lat, float lon,
-                         const QString& name);
+                    uint32_t fillColour, const CMQuorvel1::Position& where, float headingDeg, const QString& name);
+void DrawObstructionMark(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
+                         const CMQuorvel1::Position& where, const QString& name);
 
 void DrawPorts(ChartOverlays::PaintContext& ctx, const SeaAreaState& area);
 void DrawUserSites(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);

@@ -45,7 +45,7 @@ TEST(AisCpa, WorkedExamples)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const LatLonPoint t = At(c.east, c.north);
-        const CpaResult r = CalculateCPA(kLat, kLon, 0, 0, t.Lat, t.Lon, c.sog, c.cog);
+        const CpaResult r = CalculateCPA({kLat, kLon}, 0, 0, {t.Lat, t.Lon}, c.sog, c.cog);
         EXPECT_NEAR(r.cpaNm, c.cpa, 0.01);
         EXPECT_NEAR(r.tcpaH, c.tcpa, 0.01);
     }
@@ -54,7 +54,7 @@ TEST(AisCpa, WorkedExamples)
 TEST(AisCpa, SameCourseAndSpeedIsNoClosure)
 {
     const LatLonPoint t = At(1.0f, 1.0f);
-    const CpaResult r = CalculateCPA(kLat, kLon, 7, 45, t.Lat, t.Lon, 7, 45);
+    const CpaResult r = CalculateCPA({kLat, kLon}, 7, 45, {t.Lat, t.Lon}, 7, 45);
     EXPECT_EQ(r.cpaNm, -12.0);
     EXPECT_EQ(r.tcpaH, -1.0);
 }
@@ -69,7 +69,7 @@ TEST(AisCpa, HeadOnIsACollisionNeverNoCpa)
         const LatLonPoint t = At(static_cast<float>(o.east), static_cast<float>(o.north));
         const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({kLat, kLon}, {t.Lat, t.Lon});
         const CpaResult r =
-            CalculateCPA(kLat, kLon, 5, rb.bearingTrueDeg, t.Lat, t.Lon, 7, rb.bearingTrueDeg + 180.0f);
+            CalculateCPA({kLat, kLon}, 5, rb.bearingTrueDeg, {t.Lat, t.Lon}, 7, rb.bearingTrueDeg + 180.0f);
         EXPECT_GE(r.cpaNm, 0.0);
         EXPECT_LT(r.cpaNm, 0.01);
         EXPECT_NEAR(r.tcpaH, rb.rangeNm / 12.0, 0.005);
@@ -84,8 +84,8 @@ TEST(AisCpa, RandomEncountersAgreeWithTheClosedForm)
         const double ownSog = rng.bounded(30.0), ownCog = rng.bounded(360.0);
         const double sog = rng.bounded(30.0), cog = rng.bounded(360.0);
         const LatLonPoint t = At(static_cast<float>(e), static_cast<float>(n));
-        const CpaResult r = CalculateCPA(kLat, kLon, static_cast<float>(ownSog), static_cast<float>(ownCog), t.Lat,
-                                         t.Lon, static_cast<float>(sog), static_cast<float>(cog));
+        const CpaResult r = CalculateCPA({kLat, kLon}, static_cast<float>(ownSog), static_cast<float>(ownCog),
+                                         {t.Lat, t.Lon}, static_cast<float>(sog), static_cast<float>(cog));
         const double k = M_PI / 180.0;
         const double ve = sog * std::sin(cog * k) - ownSog * std::sin(ownCog * k);
         const double vn = sog * std::cos(cog * k) - ownSog * std::cos(ownCog * k);
@@ -109,7 +109,7 @@ TEST(AisCpa, RandomEncountersAgreeWithTheClosedForm)
 
 TEST(AisCpa, OwnShipPredictionRunsAlongTheCourse)
 {
-    const OwnPrediction p = PredictOwnShipPositions(50.0f, -1.0f, 6.0f, 0.0f, 10.0f, std::nullopt);
+    const OwnPrediction p = PredictOwnShipPositions({50.0f, -1.0f}, 6.0f, 0.0f, 10.0f, std::nullopt);
     EXPECT_FLOAT_EQ(p[0].Lat, 50.0f);
     EXPECT_NEAR(p[3].Lat, 50.05, 1e-5) << "3 nm north after 30 minutes";
     EXPECT_NEAR(p[3].Lon, -1.0, 1e-6);

@@ -73,17 +73,17 @@ TEST(AisDetails, OpeningRowIsTheSoonestClosingTarget)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(OpeningRow(c.targets, c.ownLat, c.ownLon), c.want);
+        EXPECT_EQ(OpeningRow(c.targets, {c.ownLat, c.ownLon}), c.want);
     }
 }
 
 TEST(AisDetails, NearestTargetFromOneTheFirstOfEqualsWinning)
 {
-    EXPECT_EQ(NearestTarget({}, 50, -1), 0);
+    EXPECT_EQ(NearestTarget({}, {50, -1}), 0);
     const std::vector<AISTarget> targets = {At(50.2f, -1), At(50.1f, -1), At(49.9f, -1), At(-40, 100)};
-    EXPECT_EQ(NearestTarget(targets, 50, -1), 2) << "two equally near: the first";
-    EXPECT_EQ(NearestTarget(targets, 50.19f, -1), 1);
-    EXPECT_EQ(NearestTarget(targets, -40, 100.1f), 4) << "however far the others";
+    EXPECT_EQ(NearestTarget(targets, {50, -1}), 2) << "two equally near: the first";
+    EXPECT_EQ(NearestTarget(targets, {50.19f, -1}), 1);
+    EXPECT_EQ(NearestTarget(targets, {-40, 100.1f}), 4) << "however far the others";
 }
 
 TEST(AisDetails, CpaAndPurgeStepOfTheInstrumentLoop)
@@ -91,9 +91,10 @@ TEST(AisDetails, CpaAndPurgeStepOfTheInstrumentLoop)
     SettingsState settings;
     settings.State = {};
     AisTest::FakeClock clock;
-    AisTargetList list(settings.Config, clock.clock(), [](float, float) { return std::optional<Drift>(); });
-    list.UpdateTargetPosition(1, 1, 50.03f, -1.0f, 180.0f, 6.0f, 0);
-    list.UpdateTargetPosition(1, 2, 50.0f, -0.9f, 360.0f, 6.0f, 0);  // course not available
+    AisTargetList list(settings.Config, clock.clock(),
+                       [](const CMQuorvel1::Position&) { return std::optional<Drift>(); });
+    list.UpdateTargetPosition(1, 1, {50.03f, -1.0f}, 180.0f, 6.0f, 0);
+    list.UpdateTargetPosition(1, 2, {50.0f, -0.9f}, 360.0f, 6.0f, 0);  // course not available
     ProgramState& state = settings.State;
     state.GpsLat = 50.0f;
     state.GpsLon = -1.0f;
@@ -134,7 +135,8 @@ TEST(AisDetails, CpaStepSwitchesTheDetailsOfAnAlarmedVesselOn)
     settings.Config.CpaAlarmRange = 1.0f;
     settings.Config.ShowAisDetails = false;  // new targets start without details
     AisTest::FakeClock clock;
-    InstrumentsState instruments(settings, clock.clock(), [](float, float) { return std::optional<Drift>(); });
+    InstrumentsState instruments(settings, clock.clock(),
+                                 [](const CMQuorvel1::Position&) { return std::optional<Drift>(); });
     AisTargetList& list = instruments.Targets;
     // Each heads south at 6 kn from 1.8 nm north of the own vessel: CPA 0,
     // or about 1.9 nm when 0.05 degrees east of it.
@@ -150,7 +152,7 @@ TEST(AisDetails, CpaStepSwitchesTheDetailsOfAnAlarmedVesselOn)
         {4, 9, -1.0f, false},   // an aircraft has no detail box
     };
     for (const auto& c : cases)
-        list.UpdateTargetPosition(c.type, c.mmsi, 50.03f, c.lon, 180.0f, 6.0f, 0);
+        list.UpdateTargetPosition(c.type, c.mmsi, {50.03f, c.lon}, 180.0f, 6.0f, 0);
     ProgramState& state = settings.State;
     state.GpsLat = 50.0f;
     state.GpsLon = -1.0f;

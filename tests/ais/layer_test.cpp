@@ -114,7 +114,8 @@ protected:
     ChartOverlays::ViewGeometry view;
     SettingsState settings;
     AisTest::FakeClock clock;
-    AIS::AisTargetList list{settings.Config, clock.clock(), [](float, float) { return std::optional<AIS::Drift>(); }};
+    AIS::AisTargetList list{settings.Config, clock.clock(),
+                            [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
 };
 
 TEST_F(AisLayerTest, HullPointsForCourseNorthAndEast)
@@ -135,7 +136,7 @@ TEST_F(AisLayerTest, VesselShapeAndCircleMode)
 {
     const QPoint c = view.PositionToScreen(50.5, -1.5);
     const QImage boat =
-        paint([&](auto& ctx) { DrawInAISBoat(ctx, settings, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 0.0f, false); });
+        paint([&](auto& ctx) { DrawInAISBoat(ctx, settings, true, 0xFF0000, {50.5f, -1.5f}, 0.0f, 0.0f, false); });
     const Extent hull = ExtentOf(boat, {qRgb(0, 0, 255)});
     ASSERT_FALSE(hull.empty());
     EXPECT_EQ(hull.bottom, c.y()) << "the stern on the position";
@@ -144,8 +145,8 @@ TEST_F(AisLayerTest, VesselShapeAndCircleMode)
 
     settings.Config.AisAsBoatIcon = false;
     const QImage circle = paint([&](auto& ctx) {
-        DrawInAISBoat(ctx, settings, true, 0xFF0000, 50.5f, -1.5f, 0.0f, 10.0f, true);
-        DrawInAIS_SAR(ctx, settings, 50.6f, -1.5f, 0.0f, 100.0f, true);
+        DrawInAISBoat(ctx, settings, true, 0xFF0000, {50.5f, -1.5f}, 0.0f, 10.0f, true);
+        DrawInAIS_SAR(ctx, settings, {50.6f, -1.5f}, 0.0f, 100.0f, true);
     });
     EXPECT_TRUE(ExtentOf(circle, {qRgb(0, 0, 255), qRgb(255, 0, 0)}).empty()) << "no class colour, no red";
     const Extent black = ExtentOf(circle, {qRgb(0, 0, 0)});
@@ -384,9 +385,9 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
                 const QPoint c = view.PositionToScreen(lat, lon);
                 const QImage copied = paint([&](auto& ctx) {
                     // Twice, so the second comes from the kept image.
-                    DrawInAISBoat(ctx, settings, filled, 0xFF0000, lat, lon, course, 0.0f, false);
+                    DrawInAISBoat(ctx, settings, filled, 0xFF0000, {lat, lon}, course, 0.0f, false);
                     ctx.dc.fillRect(QRect(0, 0, 800, 1200), Qt::white);
-                    DrawInAISBoat(ctx, settings, filled, 0xFF0000, lat, lon, course, 0.0f, false);
+                    DrawInAISBoat(ctx, settings, filled, 0xFF0000, {lat, lon}, course, 0.0f, false);
                 });
                 const QImage direct = paint([&](auto& ctx) {
                     const std::array<QPoint, 6> hull = HullPoints(c, course, SymbolUnit(settings.ScreenHeight));
@@ -418,7 +419,7 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
         });
         const QImage direct = paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 12);
-            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, t.Lat, t.Lon, t.Cog, t.Sog, false);
+            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, {t.Lat, t.Lon}, t.Cog, t.Sog, false);
             ctx.dc.setPen(Qt::black);
             const QFontMetrics fm(ctx.dc.font());
             for (int i = 0; i < lines.size(); ++i)
@@ -633,7 +634,7 @@ TEST_F(AisLayerTest, PlottedTracksLieOnThePaintersLines)
         list.targets() = {t};
         const QImage plotted = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
         const QImage painted = paint([&](auto& ctx) {
-            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, t.Lat, t.Lon, t.Cog, t.Sog, false);
+            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, {t.Lat, t.Lon}, t.Cog, t.Sog, false);
             ctx.dc.setPen(QPen(Qt::black, 0));
             ctx.dc.setBrush(Qt::NoBrush);
             ctx.dc.drawPolyline(line.data(), static_cast<int>(line.size()));

@@ -16,7 +16,7 @@ class AisSentences : public ::testing::Test {
 protected:
     AisTest::FakeClock clock;
     ConfigRecord config;
-    AisTargetList list{config, clock.clock(), [](float, float) { return std::optional<Drift>(); }};
+    AisTargetList list{config, clock.clock(), [](const CMQuorvel1::Position&) { return std::optional<Drift>(); }};
     AisFragments fragments;
 
     SentenceResult feed(const QByteArray& s) { return DecodeSentence(s + "\r\n", fragments, list); }
@@ -353,7 +353,7 @@ TEST_F(AisSentences, GarbageNeverReadsPastTheBufferNorMakesATarget)
             ++decoded;
             ASSERT_LE(list.size(), 1);
             for (const AISTarget& t : list.targets()) {
-                EXPECT_TRUE(AisTargetList::ReportAcceptable(t.Mmsi, t.Lat, t.Lon)) << i << " " << c;
+                EXPECT_TRUE(AisTargetList::ReportAcceptable(t.Mmsi, {t.Lat, t.Lon})) << i << " " << c;
             }
         }
     EXPECT_GT(decoded, 0) << "some mutations leave a message to decode";

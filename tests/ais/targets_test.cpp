@@ -17,7 +17,7 @@ protected:
     AisTest::FakeClock clock;
     std::optional<Drift> drift;
     ConfigRecord config;
-    AisTargetList list{config, clock.clock(), [this](float, float) { return drift; }};
+    AisTargetList list{config, clock.clock(), [this](const CMQuorvel1::Position&) { return drift; }};
 
     const AISTarget& only()
     {
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(AisTargetListTest, FirstReportFillsHistoryAndPrediction)
 {
-    list.UpdateTargetPosition(1, 235000001, 50.0f, -1.0f, 90.0f, 10.0f, 0);
+    list.UpdateTargetPosition(1, 235000001, {50.0f, -1.0f}, 90.0f, 10.0f, 0);
     const AISTarget& t = only();
     EXPECT_EQ(t.Mmsi, 235000001u);
     EXPECT_EQ(t.Name, QStringLiteral(" "));
@@ -48,11 +48,11 @@ TEST_F(AisTargetListTest, FirstReportFillsHistoryAndPrediction)
 
 TEST_F(AisTargetListTest, ReportsTwentySecondsTwoAndSixMinutesLater)
 {
-    list.UpdateTargetPosition(1, 7, 50.0f, -1.0f, 0.0f, 6.0f, 0);
+    list.UpdateTargetPosition(1, 7, {50.0f, -1.0f}, 0.0f, 6.0f, 0);
     const AISTarget first = only();
 
     clock.advanceMinutes(20.0 / 60.0);
-    list.UpdateTargetPosition(1, 7, 50.001f, -1.0f, 10.0f, 7.0f, 5);
+    list.UpdateTargetPosition(1, 7, {50.001f, -1.0f}, 10.0f, 7.0f, 5);
     {
         const AISTarget& t = only();
         EXPECT_FLOAT_EQ(t.Lat, 50.001f);
@@ -64,11 +64,11 @@ TEST_F(AisTargetListTest, ReportsTwentySecondsTwoAndSixMinutesLater)
     }
 
     clock.advanceMinutes(100.0 / 60.0);  // 2 minutes after the first
-    list.UpdateTargetPosition(1, 7, 50.01f, -1.0f, 180.0f, 20.0f, 0);
+    list.UpdateTargetPosition(1, 7, {50.01f, -1.0f}, 180.0f, 20.0f, 0);
     {
         const AISTarget& t = only();
         // Refreshed from the new position on the previous report's 7 kn on 010.
-        const PositionFix p = DeadReckonPosition(50.01f, -1.0f, 5.0f, 7.0f, 10.0f, std::nullopt);
+        const PositionFix p = DeadReckonPosition({50.01f, -1.0f}, 5.0f, 7.0f, 10.0f, std::nullopt);
         EXPECT_FLOAT_EQ(t.Predicted[1].Lat, p.Lat);
         EXPECT_FLOAT_EQ(t.Predicted[1].Lon, p.Lon);
         EXPECT_FLOAT_EQ(t.History[1].Lat, 50.0f);
@@ -76,7 +76,7 @@ TEST_F(AisTargetListTest, ReportsTwentySecondsTwoAndSixMinutesLater)
     const AISTarget before = only();
 
     clock.advanceMinutes(4.0);  // 6 minutes after the first
-    list.UpdateTargetPosition(1, 7, 50.02f, -1.0f, 180.0f, 20.0f, 0);
+    list.UpdateTargetPosition(1, 7, {50.02f, -1.0f}, 180.0f, 20.0f, 0);
     const AISTarget& t = only();
     EXPECT_FLOAT_EQ(t.History[1].Lat, 50.02f) << "a new history entry";
     EXPECT_NEAR(t.History[1].Time, 10.1f, 1e-4);
@@ -87,13 +87,13 @@ TEST_F(AisTargetListTest, ReportsTwentySecondsTwoAndSixMinutesLater)
 
 TEST_F(AisTargetListTest, SilentTargetsArePurgedByReportsAndByTheLoop)
 {
-    list.UpdateTargetPosition(1, 1, 50.0f, -1.0f, 0, 0, 0);
-    list.UpdateTargetPosition(18, 2, 50.1f, -1.0f, 0, 0, kClassBNavStatus);
-    list.UpdateTargetPosition(1, 3, 50.2f, -1.0f, 0, 0, 0);
+    list.UpdateTargetPosition(1, 1, {50.0f, -1.0f}, 0, 0, 0);
+    list.UpdateTargetPosition(18, 2, {50.1f, -1.0f}, 0, 0, kClassBNavStatus);
+    list.UpdateTargetPosition(1, 3, {50.2f, -1.0f}, 0, 0, 0);
     clock.advanceMinutes(10);
-    list.UpdateTargetPosition(1, 3, 50.2f, -1.0f, 0, 0, 0);
+    list.UpdateTargetPosition(1, 3, {50.2f, -1.0f}, 0, 0, 0);
     clock.advanceMinutes(11);  // 1 and 2 silent for 21 minutes
-    list.UpdateTargetPosition(1, 3, 50.2f, -1.0f, 0, 0, 0);
+    list.UpdateTargetPosition(1, 3, {50.2f, -1.0f}, 0, 0, 0);
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list.targets()[0].Mmsi, 3u) << "the kept target closes up to the front";
 
@@ -109,15 +109,15 @@ TEST_F(AisTargetListTest, SilentTargetsArePurgedByReportsAndByTheLoop)
 TEST_F(AisTargetListTest, AgesRunOnAcrossMidnight)
 {
     clock.timeOfDayH = 23.0 + 45.0 / 60.0;
-    list.UpdateTargetPosition(1, 1, 50.0f, -1.0f, 0, 5, 0);
+    list.UpdateTargetPosition(1, 1, {50.0f, -1.0f}, 0, 5, 0);
     clock.advanceMinutes(21);  // 00:06
     list.Purge();
     EXPECT_EQ(list.size(), 0) << "a target last heard at 23:45 is purged after midnight";
 
     clock.timeOfDayH = 23.0 + 57.0 / 60.0;
-    list.UpdateTargetPosition(1, 2, 50.0f, -1.0f, 0, 5, 0);
+    list.UpdateTargetPosition(1, 2, {50.0f, -1.0f}, 0, 5, 0);
     clock.advanceMinutes(6);  // 00:03
-    list.UpdateTargetPosition(1, 2, 50.01f, -1.0f, 0, 5, 0);
+    list.UpdateTargetPosition(1, 2, {50.01f, -1.0f}, 0, 5, 0);
     const AISTarget& t = only();
     EXPECT_FLOAT_EQ(t.History[1].Lat, 50.01f) << "history goes on after 23:55";
     EXPECT_NEAR(t.History[1].Time, 0.05f, 1e-4) << "shown as the time of day";
@@ -128,7 +128,7 @@ TEST_F(AisTargetListTest, AgesRunOnAcrossMidnight)
 TEST_F(AisTargetListTest, PredictedTimesWrapAtMidnight)
 {
     clock.timeOfDayH = 23.9;
-    list.UpdateTargetPosition(1, 1, 50.0f, -1.0f, 0, 5, 0);
+    list.UpdateTargetPosition(1, 1, {50.0f, -1.0f}, 0, 5, 0);
     const AISTarget& t = only();
     EXPECT_NEAR(t.Predicted[1].Time, 23.9 + 5.0 / 60.0, 1e-4);
     EXPECT_NEAR(t.Predicted[2].Time, 23.9 + 10.0 / 60.0 - 24.0, 1e-4);
@@ -139,7 +139,7 @@ TEST_F(AisTargetListTest, StaticDataBeforeAPositionAreLost)
     list.UpdateTargetStatic(9, QStringLiteral("MABC"), QStringLiteral("EARLY"), QStringLiteral("Sailing"),
                             QStringLiteral("COWES"), QStringLiteral("12 x 4 x 1.5"));
     EXPECT_EQ(list.size(), 0);
-    list.UpdateTargetPosition(1, 9, 50.0f, -1.0f, 0, 5, 0);
+    list.UpdateTargetPosition(1, 9, {50.0f, -1.0f}, 0, 5, 0);
     list.UpdateTargetStatic(9, QStringLiteral("MABC"), QStringLiteral("  LATE  "), QStringLiteral("Sailing"),
                             QStringLiteral("COWES"), QStringLiteral("12 x 4 x 1.5"));
     EXPECT_EQ(only().Name, QStringLiteral("LATE"));
@@ -148,7 +148,7 @@ TEST_F(AisTargetListTest, StaticDataBeforeAPositionAreLost)
 
 TEST_F(AisTargetListTest, ClassBStaticPartsKeepWhatTheyDoNotCarry)
 {
-    list.UpdateTargetPosition(18, 5, 50.0f, -1.0f, 0, 5, kClassBNavStatus);
+    list.UpdateTargetPosition(18, 5, {50.0f, -1.0f}, 0, 5, kClassBNavStatus);
     list.StoreClassBStatic(5, 0, {}, QStringLiteral("LADY B "), {}, {});
     list.StoreClassBStatic(5, 1, QStringLiteral("M123"), {}, QStringLiteral("Sailing"), QStringLiteral("10 x 3"));
     list.StoreClassBStatic(5, 0, {}, {}, {}, {});
@@ -164,7 +164,7 @@ TEST_F(AisTargetListTest, ClassBStaticPartsKeepWhatTheyDoNotCarry)
 TEST_F(AisTargetListTest, AnAidDriftsWithTheTidalStream)
 {
     drift = Drift{2.0f, 90.0f};
-    list.UpdateTargetPosition(21, 992351000, 50.0f, -1.0f, 0, 0, kAidNavStatus);
+    list.UpdateTargetPosition(21, 992351000, {50.0f, -1.0f}, 0, 0, kAidNavStatus);
     const AISTarget& t = only();
     EXPECT_NEAR(t.Predicted[6].Lon, -1.0 + 1.0 / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5)
         << "2 kn east for 30 minutes";
@@ -173,11 +173,11 @@ TEST_F(AisTargetListTest, AnAidDriftsWithTheTidalStream)
 
 TEST_F(AisTargetListTest, CpaIsKnownOnlyFromAValidFixAndAvailableMotion)
 {
-    list.UpdateTargetPosition(1, 1, 50.0f, -1.0f, 180.0f, 6.0f, 0);
-    list.UpdateCpa(true, 49.9f, -1.0f, 0.0f, 0.0f);
+    list.UpdateTargetPosition(1, 1, {50.0f, -1.0f}, 180.0f, 6.0f, 0);
+    list.UpdateCpa(true, {49.9f, -1.0f}, 0.0f, 0.0f);
     EXPECT_TRUE(only().CpaKnown);
     EXPECT_NEAR(only().Cpa, 0.0f, 0.01f);
-    list.UpdateCpa(false, 49.9f, -1.0f, 0.0f, 0.0f);
+    list.UpdateCpa(false, {49.9f, -1.0f}, 0.0f, 0.0f);
     EXPECT_FALSE(only().CpaKnown) << "the fix is lost";
 
     const struct {
@@ -191,12 +191,12 @@ TEST_F(AisTargetListTest, CpaIsKnownOnlyFromAValidFixAndAvailableMotion)
     };
     for (const auto& c : unavailable) {
         SCOPED_TRACE(c.name);
-        list.UpdateTargetPosition(c.type, 1, c.lat, c.lon, c.cog, c.sog, 0);
-        list.UpdateCpa(true, 49.9f, -1.0f, 0.0f, 0.0f);
+        list.UpdateTargetPosition(c.type, 1, {c.lat, c.lon}, c.cog, c.sog, 0);
+        list.UpdateCpa(true, {49.9f, -1.0f}, 0.0f, 0.0f);
         EXPECT_FALSE(only().CpaKnown);
     }
-    list.UpdateTargetPosition(9, 1, 50.0f, -1.0f, 180.0f, 102.3f, 0);
-    list.UpdateCpa(true, 49.9f, -1.0f, 0.0f, 0.0f);
+    list.UpdateTargetPosition(9, 1, {50.0f, -1.0f}, 180.0f, 102.3f, 0);
+    list.UpdateCpa(true, {49.9f, -1.0f}, 0.0f, 0.0f);
     EXPECT_TRUE(only().CpaKnown) << "102.3 kn is a real speed for an aircraft";
 }
 
@@ -206,12 +206,12 @@ TEST_F(AisTargetListTest, AFloodOfNewStationsKeepsTheListBounded)
     // reporting: the list never holds more than its bound, the stations
     // silent longest make room, and the one heard all along stays.
     const uint32_t steady = 235000999;
-    list.UpdateTargetPosition(1, steady, 50.0f, -1.0f, 90.0f, 10.0f, 0);
+    list.UpdateTargetPosition(1, steady, {50.0f, -1.0f}, 90.0f, 10.0f, 0);
     for (int i = 0; i < 9000; ++i) {
         clock.elapsedS += 0.02;
-        ASSERT_TRUE(list.UpdateTargetPosition(1, 200000000u + static_cast<uint32_t>(i), 50.0f, -1.0f, 0.0f, 0.0f, 0));
+        ASSERT_TRUE(list.UpdateTargetPosition(1, 200000000u + static_cast<uint32_t>(i), {50.0f, -1.0f}, 0.0f, 0.0f, 0));
         if (i % 50 == 0)
-            list.UpdateTargetPosition(1, steady, 50.0f, -1.0f, 90.0f, 10.0f, 0);
+            list.UpdateTargetPosition(1, steady, {50.0f, -1.0f}, 90.0f, 10.0f, 0);
         ASSERT_LE(list.size(), AisTargetList::kMaxTargets);
     }
     EXPECT_EQ(list.size(), AisTargetList::kMaxTargets);
@@ -227,13 +227,13 @@ TEST_F(AisTargetListTest, AFloodOfNewStationsKeepsTheListBounded)
 
 TEST_F(AisTargetListTest, ReportsThatCannotBeAStationChangeNothing)
 {
-    list.UpdateTargetPosition(1, 235000001, 50.0f, -1.0f, 90.0f, 10.0f, 0);
-    EXPECT_FALSE(list.UpdateTargetPosition(1, 0, 50.0f, -1.0f, 90.0f, 10.0f, 0)) << "MMSI 0";
-    EXPECT_FALSE(list.UpdateTargetPosition(1, 235000001, 90.5f, -1.0f, 90.0f, 10.0f, 0));
-    EXPECT_FALSE(list.UpdateTargetPosition(1, 235000001, 50.0f, -180.5f, 90.0f, 10.0f, 0));
-    EXPECT_FALSE(list.UpdateTargetPosition(1, 235000001, std::nanf(""), -1.0f, 90.0f, 10.0f, 0));
+    list.UpdateTargetPosition(1, 235000001, {50.0f, -1.0f}, 90.0f, 10.0f, 0);
+    EXPECT_FALSE(list.UpdateTargetPosition(1, 0, {50.0f, -1.0f}, 90.0f, 10.0f, 0)) << "MMSI 0";
+    EXPECT_FALSE(list.UpdateTargetPosition(1, 235000001, {90.5f, -1.0f}, 90.0f, 10.0f, 0));
+    EXPECT_FALSE(list.UpdateTargetPosition(1, 235000001, {50.0f, -180.5f}, 90.0f, 10.0f, 0));
+    EXPECT_FALSE(list.UpdateTargetPosition(1, 235000001, {std::nanf(""), -1.0f}, 90.0f, 10.0f, 0));
     EXPECT_FLOAT_EQ(only().Lat, 50.0f) << "the station keeps its last good position";
-    EXPECT_TRUE(list.UpdateTargetPosition(1, 235000001, 91.0f, 181.0f, 90.0f, 10.0f, 0)) << "not available";
+    EXPECT_TRUE(list.UpdateTargetPosition(1, 235000001, {91.0f, 181.0f}, 90.0f, 10.0f, 0)) << "not available";
     EXPECT_FLOAT_EQ(only().Lat, 91.0f);
 }
 

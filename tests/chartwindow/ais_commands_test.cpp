@@ -53,7 +53,7 @@ protected:
         const float lon = (chart.LeftLon + chart.rightLon) / 2;
         const float step = (chart.rightLon - chart.LeftLon) / 8;
         for (int i = 0; i < 3; ++i)
-            owners_.instruments.Targets.UpdateTargetPosition(1, 235000001 + i, lat, lon + (i - 1) * step, 90, 5, 0);
+            owners_.instruments.Targets.UpdateTargetPosition(1, 235000001 + i, {lat, lon + (i - 1) * step}, 90, 5, 0);
     }
     std::vector<AIS::AISTarget>& targets() { return owners_.instruments.Targets.targets(); }
     void cursorAt(const AIS::AISTarget& t)

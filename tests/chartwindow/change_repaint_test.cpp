@@ -135,7 +135,7 @@ protected:
         const float step = (owners_.area.CurrentChart.rightLon - owners_.area.CurrentChart.LeftLon) / 8;
         InstrumentsState& in = owners_.instruments;
         for (int i = 0; i < 3; ++i)
-            in.Targets.UpdateTargetPosition(i == 2 ? 18 : 1, 235000001 + i, lat, lon + (i - 1) * step, 90, 5, 0);
+            in.Targets.UpdateTargetPosition(i == 2 ? 18 : 1, 235000001 + i, {lat, lon + (i - 1) * step}, 90, 5, 0);
         for (AIS::AISTarget& t : in.Targets.targets()) {
             t.ShowDetails = false;
             t.ShowHistory = t.ShowPredicted = t.ShowHeadingVector = true;

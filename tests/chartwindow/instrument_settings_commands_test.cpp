@@ -91,8 +91,8 @@ TEST_F(InstrumentSettingsCommandsTest, OkSetsEveryTargetAndTheChartFollowsCancel
         EXPECT_TRUE(a->isEnabled()) << name;
     }
     AIS::AisTargetList& targets = owners_.instruments.Targets;
-    ASSERT_TRUE(targets.UpdateTargetPosition(1, 235000001, 50.5f, -1.5f, 90, 5, 0));
-    ASSERT_TRUE(targets.UpdateTargetPosition(18, 235000002, 50.6f, -1.4f, 90, 5, 0));
+    ASSERT_TRUE(targets.UpdateTargetPosition(1, 235000001, {50.5f, -1.5f}, 90, 5, 0));
+    ASSERT_TRUE(targets.UpdateTargetPosition(18, 235000002, {50.6f, -1.4f}, 90, 5, 0));
     // The keys' choices for one target.
     targets.targets()[0].ShowHeadingVector = true;
     targets.targets()[0].ShowHistory = !Config.AisHistoricalTrack;

@@ -111,7 +111,7 @@ TEST(AisStreamReference, MessagesInOrderAsGpsdecode)
 
     const ConfigRecord config;
     AIS::AisTargetList targets(config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
-                               [](float, float) { return std::optional<AIS::Drift>{}; });
+                               [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     QList<std::pair<int, uint32_t>> got;
     QByteArray firstFragment;
@@ -192,7 +192,7 @@ TEST(AisStreamReference, ReceiversOfEveryKindAsGpsdecode)
     // bytes, into the decoder.
     const ConfigRecord config;
     AIS::AisTargetList targets(config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
-                               [](float, float) { return std::optional<AIS::Drift>{}; });
+                               [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     Instruments::NmeaDispatcher d({.aisSentence = [&](QByteArrayView s) { AIS::DecodeSentence(s, fragments, targets); }});
     for (qsizetype i = 0; i < log.size(); i += 23)

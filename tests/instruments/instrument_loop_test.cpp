@@ -35,7 +35,7 @@ struct LoopFixture {
     AIS::AISTarget& vessel()
     {
         if (instruments.Targets.size() == 0)
-            instruments.Targets.UpdateTargetPosition(1, 235000001, 50.0333f, -1.0f, 180.0f, 6.0f, 0);
+            instruments.Targets.UpdateTargetPosition(1, 235000001, {50.0333f, -1.0f}, 180.0f, 6.0f, 0);
         return instruments.Targets.targets().front();
     }
 };
@@ -226,7 +226,9 @@ TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)
     QObject::connect(&f.instruments, &InstrumentsState::clockRoutineWanted, [&] { ++routines; });
     QObject::connect(&f.instruments, &InstrumentsState::fixChanged, [&] { ++refreshes; });
     QObject::connect(&f.instruments, &InstrumentsState::followWanted,
-                     [&](float lat, float lon) { follows.append({lat, lon}); });
+                     [&](const CMQuorvel1::Position& at) {
+                         follows.append({static_cast<float>(at.lat), static_cast<float>(at.lon)});
+                     });
     QObject::connect(&f.instruments, &InstrumentsState::trackPointAdded, [&] { ++trackPoints; });
     // The AIS step has run on a tick when it made the vessel's CPA known.
     const auto tickCountingCpa = [&] {

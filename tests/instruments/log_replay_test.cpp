@@ -169,7 +169,7 @@ TEST(LogReplay, GpsStartKeepsTheTrackAndDeletesNothingAisStartEmptiesHaltEnds)
     EXPECT_EQ(f.track().size(), 2u);
 
     f.state.NmeaLogOpen = true;
-    f.own.instruments.Targets.UpdateTargetPosition(1, 235000001, 50.0f, -1.0f, 0, 0, 0);
+    f.own.instruments.Targets.UpdateTargetPosition(1, 235000001, {50.0f, -1.0f}, 0, 0, 0);
     f.replay.Halt();
     EXPECT_FALSE(f.state.ReplayActive);
     EXPECT_FALSE(f.state.NmeaLogOpen);

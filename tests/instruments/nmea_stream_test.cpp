@@ -186,7 +186,7 @@ TEST(NmeaDispatcher, InterleavedFragmentsReachTheAisDecoder)
                               type5[1] + "\r\n" + "text without a start\n" + PositionSentence(235000001) + "\r\n";
     const ConfigRecord config;
     AIS::AisTargetList targets(config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
-                               [](float, float) { return std::optional<AIS::Drift>{}; });
+                               [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>{}; });
     AIS::AisFragments fragments;
     QList<AIS::SentenceResult> results;
     NmeaDispatcher d({.aisSentence = [&](QByteArrayView s) {

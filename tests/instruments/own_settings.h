@@ -29,7 +29,7 @@ struct OwnSettings {
     // Targets on a clock the test sets, with no stream.
     double clockS = 1000.0;
     InstrumentsState instruments{settings, [this] { return AIS::ClockReading{clockS, 12.0f}; },
-                                 [](float, float) { return std::optional<AIS::Drift>(); }};
+                                 [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
 };
 
 }  // namespace Instruments

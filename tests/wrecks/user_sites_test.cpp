@@ -254,7 +254,7 @@ TEST(SiteCopyTextTest, FilledBoxesThenNotesAndObservations)
 
 TEST(SiteKmlTest, TheDocumentHoldsOnePlacemarkWithItsParagraphs)
 {
-    const QByteArray bare = SiteKml({QStringLiteral("Reef")}, 50.5f, -4.25f);
+    const QByteArray bare = SiteKml({QStringLiteral("Reef")}, {50.5f, -4.25f});
     EXPECT_TRUE(bare.contains("<name>Reef</name>\r\n<description>\r\n<![CDATA[\r\n]]>\r\n</description>\r\n"))
         << bare.toStdString();
     EXPECT_TRUE(bare.contains("<coordinates>-4.2500000,50.5000000</coordinates>\r\n")) << bare.toStdString();
@@ -266,7 +266,7 @@ TEST(SiteKmlTest, TheDocumentHoldsOnePlacemarkWithItsParagraphs)
     t.seabed = QStringLiteral(" Sand ");
     t.notes = QStringLiteral("first line\nsecond line");
     t.observations = QStringLiteral("a & b <c>");
-    const QByteArray full = SiteKml(t, 50.5f, -4.25f);
+    const QByteArray full = SiteKml(t, {50.5f, -4.25f});
     EXPECT_FALSE(full.contains("Depth :"));
     EXPECT_TRUE(full.contains("<p>Seabed :  Sand </p>\r\n"));
     EXPECT_TRUE(full.contains("<p><font color=\"blue\">\r\nfirst line\nsecond line\r\n</font></p>\r\n"))
@@ -289,7 +289,7 @@ TEST(SiteKmlTest, GpsbabelAndXmllintReadTheSite)
     const QString path = tmp.filePath(QStringLiteral("SITE.kml"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(SiteKml(t, 50.20575f, -1.2575f));
+    f.write(SiteKml(t, {50.20575f, -1.2575f}));
     f.close();
     QProcess lint;
     lint.start(xmllint, {QStringLiteral("--noout"), path});

@@ -44,7 +44,7 @@ void ShowDetailsAtCursor(ChartShell& shell, InstrumentsState& instruments, const
     if (!AisRunning(settings.State))
         return;
     instruments.SelectedAisTarget =
-        AIS::NearestTarget(instruments.Targets.targets(), shell.cursorLat(), shell.cursorLon());
+        AIS::NearestTarget(instruments.Targets.targets(), {shell.cursorLat(), shell.cursorLon()});
     frmAisDetails::Open(instruments, settings, shell.dialogParent());
     instruments.AnnounceTargets();
 }
@@ -64,7 +64,7 @@ bool ToggleFlagAtCursor(const ChartShell& shell, InstrumentsState& instruments, 
     if (!AisRunning(settings.State))
         return true;
     std::vector<AIS::AISTarget>& targets = instruments.Targets.targets();
-    const int i = AIS::NearestTarget(targets, shell.cursorLat(), shell.cursorLon());
+    const int i = AIS::NearestTarget(targets, {shell.cursorLat(), shell.cursorLon()});
     if (i == 0)
         return true;
     AIS::AISTarget& t = targets[static_cast<size_t>(i - 1)];

@@ -97,17 +97,17 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& setting
     centre();
 
     // Rows from 1, with the own position as it is now.
-    const float ownLat = settings_.State.GpsLat, ownLon = settings_.State.GpsLon;
+    const CMQuorvel1::Position own{settings_.State.GpsLat, settings_.State.GpsLon};
     const std::vector<AIS::AISTarget>& list = targets_.targets();
     for (size_t i = 0; i < list.size(); ++i) {
-        lstAISTargets->addItem(AIS::SummaryRow(static_cast<int>(i) + 1, list[i], ownLat, ownLon));
+        lstAISTargets->addItem(AIS::SummaryRow(static_cast<int>(i) + 1, list[i], own));
         rowMmsi_.push_back(list[i].Mmsi);
     }
     connect(lstAISTargets, &QListWidget::currentRowChanged, this, &frmAISSummary::rowSelected);
     // A click on the row already chosen reads its target again.
     connect(lstAISTargets, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { rowSelected(lstAISTargets->row(item)); });
-    const int opening = AIS::OpeningRow(list, ownLat, ownLon);
+    const int opening = AIS::OpeningRow(list, own);
     if (opening >= 0)
         lstAISTargets->setCurrentRow(opening);
     // The mark can be cleared at once; a new one waits for a row chosen.

@@ -187,7 +187,7 @@ public:
             instruments_.AnnounceTrackPoint();
         if (step.follow) {
             settings_.State.OverlaysOn = true;
-            instruments_.AskToFollow(step.follow->first, step.follow->second);
+            instruments_.AskToFollow({step.follow->first, step.follow->second});
         }
         if (step.refresh) {
             instruments_.AnnounceFix();

@@ -187,7 +187,11 @@ private:
         connect(&instruments, &InstrumentsState::clockRoutineWanted, this, [&shell] { shell.runClockRoutine(); });
         connect(&instruments, &InstrumentsState::trackPointAdded, this, [&shell] { shell.ShowCursorPosition(); });
         connect(&instruments, &InstrumentsState::followWanted, this,
-                [&shell](float lat, float lon) { shell.LocateGPS(lat, lon); });
+                [&shell](const CMQuorvel1::Position& at) {
+                    float lat = static_cast<float>(at.lat);
+                    float lon = static_cast<float>(at.lon);
+                    shell.LocateGPS(lat, lon);
+                });
         h.minimised = [&shell] { return shell.dialogParent()->isMinimized(); };
         // A message box shown from the tick would hold the comms timer, whose
         // tick has not returned, until the user closes it: the read-out, the

@@ -583,7 +583,7 @@ void frmUserSites::cmdGoogleEarth_Click()
                                             txtAdditionalNotes->toPlainText(),
                                             txtObservations->toPlainText(),
                                             txtLocation->toPlainText()};
-    const QByteArray document = UserDiveSites::SiteKml(texts, *lat.value, *lon.value);
+    const QByteArray document = UserDiveSites::SiteKml(texts, {*lat.value, *lon.value});
     const QString folder = Kml::GoogleEarthFolder(settings_);
     const Kml::KmlSaved saved = document.isEmpty()
                                     ? Kml::KmlSaved{{}, QStringLiteral("the document could not be made"), false}

@@ -76,7 +76,7 @@ protected:
     void vessel(uint32_t mmsi, float eastNm, float northNm, float cog, float sog, int type = 1)
     {
         const LatLonPoint p = CMQuorvel1::OffsetPosition({kOwnLat, kOwnLon}, {eastNm, northNm}).ToLatLonPoint();
-        list.UpdateTargetPosition(type, mmsi, p.Lat, p.Lon, cog, sog, 0);
+        list.UpdateTargetPosition(type, mmsi, {p.Lat, p.Lon}, cog, sog, 0);
     }
     // The own vessel stopped at its position, GPS on with a valid fix.
     void ownFix()
@@ -85,13 +85,14 @@ protected:
         settings.State.GpsFixValid = true;
         settings.State.GpsLat = kOwnLat;
         settings.State.GpsLon = kOwnLon;
-        list.UpdateCpa(true, kOwnLat, kOwnLon, 0.0f, 0.0f);
+        list.UpdateCpa(true, {kOwnLat, kOwnLon}, 0.0f, 0.0f);
     }
     const AISTarget& target(uint32_t mmsi) { return *list.Find(mmsi); }
 
     SettingsState settings;
     AisTest::FakeClock clock;
-    AIS::AisTargetList list{settings.Config, clock.clock(), [](float, float) { return std::optional<AIS::Drift>(); }};
+    AIS::AisTargetList list{settings.Config, clock.clock(),
+                            [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
 };
 
 TEST_F(AisWindowsTest, VesselWithCallSignAndCpaCopiesItsTwentySixLines)
@@ -156,7 +157,7 @@ TEST_F(AisWindowsTest, AnUnknownCpaHasNoLineAsWithoutGps)
     vessel(kWolf, 0.5f, 2.0f, 180.0f, 6.0f);
     ownFix();
     // The fix lapses: every CPA is unknown again.
-    list.UpdateCpa(false, 0, 0, 0, 0);
+    list.UpdateCpa(false, {0, 0}, 0, 0);
     for (bool gps : {true, false}) {
         frmAisDetails w(target(kWolf), gps, clock.timeOfDayH);
         EXPECT_EQ(w.List1->count(), 24) << "no CPA line; a blank call sign has no line either";
@@ -320,7 +321,7 @@ TEST_F(AisSummaryTest, OpeningChoosesTheSoonestClosingTarget)
         EXPECT_FALSE(w.cmdClear->isEnabled());
     }
     // Nothing closing (or no CPA known yet): the first row.
-    list.UpdateCpa(false, 0, 0, 0, 0);
+    list.UpdateCpa(false, {0, 0}, 0, 0);
     frmAISSummary w(list, settings);
     EXPECT_EQ(w.lstAISTargets->currentRow(), 0);
     EXPECT_EQ(Items(w.List1)[1], QStringLiteral("MMSI\t\t : 235000002"));
