@@ -144,8 +144,10 @@ float bearingTo(float lat, float lon, float lat2, float lon2)
 }
 }  // namespace
 
-void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float bearing, float& length)
+void ClipVectorToChart(const ChartCalibration& c, const CMQuorvel1::Position& from, float bearing, float& length)
 {
+    const float lat = static_cast<float>(from.lat);
+    const float lon = static_cast<float>(from.lon);
     const double rad = bearing * CMQuorvel1::kRadiansPerDegree;
     auto shorten = [&](const LatLonPoint& crossing, float factor) {
         const float r = rangeTo(lat, lon, crossing);

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <optional>
 
+// After the Qt headers: moc reads this header (through sea_area_state.h)
+// and fails on <numbers> when it comes first.
+#include "core/navigation.h"
+
 namespace GeoTiffChartDeclares {
 
 struct ChartCalibration {
@@ -89,6 +93,6 @@ double MercatorToImageY(const ChartCalibration& c, double mercator);
 // (0 to under 360), length in nautical miles (in/out). Each edge the
 // bearing points at may only shorten it: to 0.99 of the range to the top,
 // bottom or right edge, 0.999 of the range to the left edge.
-void ClipVectorToChart(const ChartCalibration& c, float lat, float lon, float bearing, float& length);
+void ClipVectorToChart(const ChartCalibration& c, const CMQuorvel1::Position& from, float bearing, float& length);
 
 }  // namespace GeoTiffChartDeclares

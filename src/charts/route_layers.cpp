@@ -63,7 +63,7 @@ void segment(PaintContext& ctx, QPoint a, QPoint b, uint32_t colour, int width)
 void windAt(PaintContext& ctx, const ConfigRecord& config, const RouteLeg& point)
 {
     if (config.ShowWindOverRoute && windAtPoint())
-        windAtPoint()(ctx, point.Lat, point.Lon, point.WindDirection);
+        windAtPoint()(ctx, {point.Lat, point.Lon}, point.WindDirection);
 }
 
 // A cleared entry of a construction track (every entry of a discarded

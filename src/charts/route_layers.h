@@ -14,6 +14,7 @@
 // A point is drawn only when it lies strictly inside the current chart
 // (an edge is outside); lines are clipped to the chart image.
 #include "charts/overlay_pipeline.h"
+#include "core/navigation.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 
@@ -32,10 +33,11 @@ void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route,
 // "Waypoint " and its number counted from 1 at the start when it has none.
 QString RoutePointLabel(qsizetype index, const QString& name);
 
-// The wind symbol at a route point (latitude, longitude, the wind's true
+// The wind symbol at a route point (its position, the wind's true
 // direction), drawn while the configuration's ShowWindOverRoute is on. Installed by the
 // wind layer's code; nothing is drawn without it.
-using WindAtPoint = std::function<void(ChartOverlays::PaintContext&, float lat, float lon, float windDirection)>;
+using WindAtPoint =
+    std::function<void(ChartOverlays::PaintContext&, const CMQuorvel1::Position& at, float windDirection)>;
 void SetWindAtRoutePoint(WindAtPoint draw);
 
 // Installs the drawers of the route, leg, course-over-ground and

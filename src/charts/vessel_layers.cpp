@@ -104,8 +104,10 @@ QString DividersText(float rangeNm, float bearingDeg)
            QStringLiteral("\u00B0T");
 }
 
-void DrawInBoat(PaintContext& ctx, const SettingsState& settings, float lat, float lon, float& headingDeg)
+void DrawInBoat(PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& where, float& headingDeg)
 {
+    const float lat = static_cast<float>(where.lat);
+    const float lon = static_cast<float>(where.lon);
     CMQuorvel1::NormaliseBearing(headingDeg);
     if (!insideChart(ctx.view.chart, lat, lon))
         return;
@@ -115,7 +117,7 @@ void DrawInBoat(PaintContext& ctx, const SettingsState& settings, float lat, flo
         // The heading vector, ending inside the chart.
         float length = settings.Config.BoatVectorLength;
         if (std::isfinite(length) && length > 0.0f) {
-            GeoTiffChartDeclares::ClipVectorToChart(ctx.view.chart, lat, lon, heading, length);
+            GeoTiffChartDeclares::ClipVectorToChart(ctx.view.chart, {lat, lon}, heading, length);
             const LatLonPoint end =
                 CMQuorvel1::OffsetPosition({lat, lon}, CMQuorvel1::CourseToComponents(heading, length)).ToLatLonPoint();
             PolyDeclares::SelectSolidPen(ctx.dc, 1, kBlack);
@@ -132,8 +134,11 @@ void DrawInBoat(PaintContext& ctx, const SettingsState& settings, float lat, flo
     circle(ctx.dc, at, kCentreMarkRadius, 1, kBlack);
 }
 
-void DrawLastKnownBoat(PaintContext& ctx, const SettingsState& settings, float lat, float lon, float& headingDeg)
+void DrawLastKnownBoat(PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& where,
+                       float& headingDeg)
 {
+    const float lat = static_cast<float>(where.lat);
+    const float lon = static_cast<float>(where.lon);
     CMQuorvel1::NormaliseBearing(headingDeg);
     if (!insideChart(ctx.view.chart, lat, lon))
         return;
@@ -158,15 +163,17 @@ void DrawOwnVessel(PaintContext& ctx, const SettingsState& settings, const OwnSh
     const ProgramState& state = settings.State;
     float cog = state.GpsCog;  // brought down here, not in the state
     if (state.GpsFixValid)
-        DrawInBoat(ctx, settings, state.GpsLat, state.GpsLon, cog);
+        DrawInBoat(ctx, settings, {state.GpsLat, state.GpsLon}, cog);
     else
-        DrawLastKnownBoat(ctx, settings, state.GpsLat, state.GpsLon, cog);
-    DrawBoatVector(ctx, settings.Config, state.GpsLat, state.GpsLon);
+        DrawLastKnownBoat(ctx, settings, {state.GpsLat, state.GpsLon}, cog);
+    DrawBoatVector(ctx, settings.Config, {state.GpsLat, state.GpsLon});
     DrawinFuturePos(ctx, settings, prediction);
 }
 
-void DrawBoatVector(PaintContext& ctx, const ConfigRecord& config, float lat, float lon)
+void DrawBoatVector(PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& where)
 {
+    const float lat = static_cast<float>(where.lat);
+    const float lon = static_cast<float>(where.lon);
     if (!insideChart(ctx.view.chart, lat, lon) || !config.ShowRangeRings)
         return;
     const struct {
@@ -226,8 +233,10 @@ void DrawCursor(PaintContext& ctx, const ConfigRecord& config)
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void DrawCircle(PaintContext& ctx, float lat, float lon, int r, uint32_t colour)
+void DrawCircle(PaintContext& ctx, const CMQuorvel1::Position& where, int r, uint32_t colour)
 {
+    const float lat = static_cast<float>(where.lat);
+    const float lon = static_cast<float>(where.lon);
     circle(ctx.dc, screen(ctx, lat, lon), r, 1, colour);
 }
 
@@ -244,7 +253,7 @@ void DrawDividersLayer(PaintContext& ctx, const SettingsState& settings)
     const ProgramState& st = settings.State;
     const int u = ctx.u;
     const QPoint zero = screen(ctx, st.DividersZeroLat, st.DividersZeroLon);
-    DrawCircle(ctx, st.DividersZeroLat, st.DividersZeroLon, u, kRed);
+    DrawCircle(ctx, {st.DividersZeroLat, st.DividersZeroLon}, u, kRed);
     ChartOverlays::WriteLabel(ctx, QStringLiteral("Divider Ref."), zero - QPoint(0, px(u / 2.0)), config.TextSize,
                               static_cast<uint32_t>(config.TextColour), ChartOverlays::LabelRule::Always);
     if (st.DividersLat == 0.0f)
@@ -262,7 +271,7 @@ void DrawDividersLayer(PaintContext& ctx, const SettingsState& settings)
     PolyDeclares::SelectSolidPen(ctx.dc, 1, kBlack);
     line(ctx.dc, zero, endOnScreen);
     PolyDeclares::RestorePen(ctx.dc);
-    DrawCircle(ctx, st.DividersZeroLat, st.DividersZeroLon, u, kRed);
+    DrawCircle(ctx, {st.DividersZeroLat, st.DividersZeroLon}, u, kRed);
     ChartOverlays::WriteLabel(ctx, DividersText(rb.rangeNm, rb.bearingTrueDeg), endOnScreen + QPoint(5, 5),
                               config.TextSize, kBlack, ChartOverlays::LabelRule::Always);
 }
@@ -290,7 +299,7 @@ void InstallVesselLayers(const OwnShipPredictionArray& prediction, const Setting
         LayerId::OwnVessel, [&prediction, &settings](PaintContext& ctx) { DrawOwnVessel(ctx, settings, prediction); });
     ChartOverlays::SetLayerDrawer(LayerId::ReplayVessel, [&settings](PaintContext& ctx) {
         float cog = settings.State.GpsCog;  // brought down here, not in the state
-        DrawInBoat(ctx, settings, settings.State.GpsLat, settings.State.GpsLon, cog);
+        DrawInBoat(ctx, settings, {settings.State.GpsLat, settings.State.GpsLon}, cog);
     });
     ChartOverlays::SetLayerDrawer(LayerId::Dividers,
                                   [&settings](PaintContext& ctx) { DrawDividersLayer(ctx, settings); });

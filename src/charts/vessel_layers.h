@@ -11,6 +11,7 @@
 // Positions become screen pixels and are tested strictly inside the chart
 // as the route layers do. Screen coordinates are viewer pixels, y down.
 #include "charts/overlay_pipeline.h"
+#include "core/navigation.h"
 #include "core/own_ship_prediction.h"
 #include "core/settings_state.h"
 
@@ -33,22 +34,22 @@ QString DividersText(float rangeNm, float bearingDeg);
 // The own vessel at a position with a heading; a heading of 360 or more is
 // brought down by 360 in the caller's variable first. Nothing is drawn for
 // a position on or outside the chart's edge.
-void DrawInBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon,
+void DrawInBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& where,
                 float& headingDeg);
 // The own vessel at a position last known, drawn while no fix is valid
 // (the port stopped, the fix lapsed, a log's last position before the
 // receiver speaks): a dashed grey hull without the heading vector, a grey
 // centre ring and the label kLastKnownText beside it.
 inline const QString kLastKnownText = QStringLiteral("Last known position");
-void DrawLastKnownBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon,
-                       float& headingDeg);
+void DrawLastKnownBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+                       const CMQuorvel1::Position& where, float& headingDeg);
 // The own-vessel layer: the vessel at the program state's GPS position (as
 // last known while GpsFixValid is false), its range rings and `prediction`.
 // The state is only read: a course of 360 or more is drawn brought down.
 void DrawOwnVessel(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
                    const OwnShipPredictionArray& prediction);
 // The range rings round a position, while config.ShowRangeRings is on.
-void DrawBoatVector(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, float lat, float lon);
+void DrawBoatVector(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& where);
 // The predicted positions of `prediction` (entries 1 to 6, up to the first
 // empty one) joined from the present fix, while the configuration's
 // BoatAheadTidePlot is on and there is a fix.
@@ -58,7 +59,7 @@ void DrawinFuturePos(ChartOverlays::PaintContext& ctx, const SettingsState& sett
 void DrawCursor(ChartOverlays::PaintContext& ctx, const ConfigRecord& config);
 // A circle of radius r pixels round a position, pen 1 pixel wide; drawn
 // wherever the position lies.
-void DrawCircle(ChartOverlays::PaintContext& ctx, float lat, float lon, int r, uint32_t colour);
+void DrawCircle(ChartOverlays::PaintContext& ctx, const CMQuorvel1::Position& where, int r, uint32_t colour);
 // The dividers with a mouse: the red line from the moving end to the zero
 // point, the read-out at the moving end while 0 < range < 3000 nm, a red
 // circle of radius r at the zero point and a blue one at the moving end.

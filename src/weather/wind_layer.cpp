@@ -258,8 +258,8 @@ void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area)
     });
     // The route layer draws it at each point while wind over route is on.
     RouteLayers::SetWindAtRoutePoint(
-        [&settings](ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg) {
-            DrawInWind(ctx, settings, lat, lon, fromDeg);
+        [&settings](ChartOverlays::PaintContext& ctx, const CMQuorvel1::Position& at, float fromDeg) {
+            DrawInWind(ctx, settings, static_cast<float>(at.lat), static_cast<float>(at.lon), fromDeg);
         });
 }
 

@@ -221,7 +221,7 @@ TEST(ChartCalibration, VectorsAreClippedJustInsideTheChart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         float length = c.length;
-        ClipVectorToChart(cal, c.lat, c.lon, c.bearing, length);
+        ClipVectorToChart(cal, {c.lat, c.lon}, c.bearing, length);
         EXPECT_NEAR(length, c.expected, c.tolerance);
     }
 }

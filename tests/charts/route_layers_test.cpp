@@ -217,9 +217,9 @@ TEST_F(RouteLayersTest, APointOnTheChartEdgeIsSkippedButItsLegIsDrawn)
     bool windAtEdge = false;
     int windSymbols = 0;
     settings_.Config.ShowWindOverRoute = true;
-    RouteLayers::SetWindAtRoutePoint([&](PaintContext&, float lat, float lon, float) {
+    RouteLayers::SetWindAtRoutePoint([&](PaintContext&, const CMQuorvel1::Position& p, float) {
         ++windSymbols;
-        windAtEdge = windAtEdge || lon == -2.0f || lat == 51.0f;
+        windAtEdge = windAtEdge || p.lon == -2.0f || p.lat == 51.0f;
     });
     const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
     RouteLayers::SetWindAtRoutePoint({});
@@ -384,7 +384,7 @@ TEST_F(RouteLayersTest, TheVesselIsDrawnAlongItsHeadingAndThreeSixtyReadsNorth)
         settings_.State.GpsLon = -1.5f;
         settings_.State.GpsCog = c.heading;
         const QImage img = draw([this](PaintContext& ctx) {
-            VesselLayers::DrawInBoat(ctx, settings_, settings_.State.GpsLat, settings_.State.GpsLon,
+            VesselLayers::DrawInBoat(ctx, settings_, {settings_.State.GpsLat, settings_.State.GpsLon},
                                      settings_.State.GpsCog);
         });
         EXPECT_EQ(settings_.State.GpsCog, c.headingAfter);
@@ -405,8 +405,8 @@ TEST_F(RouteLayersTest, AVesselOnTheChartEdgeIsNotDrawn)
     for (const auto& [lat, lon] : {std::pair{50.5f, -2.0f}, std::pair{51.0f, -1.5f}, std::pair{50.5f, -2.3f}}) {
         float heading = 90;
         const QImage img = draw([&](PaintContext& ctx) {
-            VesselLayers::DrawInBoat(ctx, settings_, lat, lon, heading);
-            VesselLayers::DrawBoatVector(ctx, settings_.Config, lat, lon);
+            VesselLayers::DrawInBoat(ctx, settings_, {lat, lon}, heading);
+            VesselLayers::DrawBoatVector(ctx, settings_.Config, {lat, lon});
         });
         EXPECT_EQ(count(img, kWhite), img.width() * img.height());
     }
@@ -419,7 +419,7 @@ TEST_F(RouteLayersTest, TheHeadingVectorEndsAtTheChartEdge)
     setZoom(1.25, QPointF(0, 0));
     float heading = 0;
     const QImage img =
-        draw([&](PaintContext& ctx) { VesselLayers::DrawInBoat(ctx, settings_, 50.9f, -1.5f, heading); });
+        draw([&](PaintContext& ctx) { VesselLayers::DrawInBoat(ctx, settings_, {50.9f, -1.5f}, heading); });
     const QPoint p = at(50.9f, -1.5f);
     const QRect vector = boxOf(img, kBlack, QRect(p.x(), 0, 1, p.y() - 6));
     ASSERT_FALSE(vector.isEmpty());
