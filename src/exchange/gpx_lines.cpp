@@ -294,8 +294,10 @@ bool SelfClosed(const QString& line, qsizetype from)
     return gt > 0 && line[gt - 1] == QLatin1Char('/');
 }
 
-bool IsEarthPosition(float lat, float lon)
+bool IsEarthPosition(const CMQuorvel1::Position& at)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90.0f && std::fabs(lon) <= 180.0f;
 }
 

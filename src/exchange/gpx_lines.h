@@ -5,6 +5,8 @@
 // with the XML character references (&amp; &lt; &gt; &quot; &apos; &#NN;
 // &#xHH;) and CDATA sections resolved, as XML writers such as gpsbabel and
 // GPS receivers produce them; a bare "&" is kept as it stands.
+#include "core/navigation.h"
+
 #include <QString>
 #include <optional>
 
@@ -66,7 +68,7 @@ bool SelfClosed(const QString& line, qsizetype from);
 
 // A position on the Earth: finite, latitude within [-90, 90] and longitude
 // within [-180, 180] degrees.
-bool IsEarthPosition(float lat, float lon);
+bool IsEarthPosition(const CMQuorvel1::Position& at);
 
 // A GPX time (ISO 8601 / XML Schema dateTime) as the 20-character field
 // keeps it: a time with a UTC offset becomes the same instant in UTC

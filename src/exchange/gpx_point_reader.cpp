@@ -204,7 +204,7 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
         // ("nan", "inf") or with one off the Earth: the point is left out
         // and counted, and the points after it are still read.
         const bool hasAttributes = !GetLatLonAttributes(c.tagText, lat, lon, posFound).has_value();
-        const bool position = hasAttributes && posFound && IsEarthPosition(lat, lon);
+        const bool position = hasAttributes && posFound && IsEarthPosition({lat, lon});
         QString name;
         bool nameFound = false;
         if (c.name)

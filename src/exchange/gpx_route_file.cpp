@@ -30,7 +30,7 @@ QByteArray GPXRouteText(const QVector<GPXRoutePoint>& points, bool descAndSym, G
     t += QLatin1String(kGpxStartTag) + crlf;
     t += QStringLiteral("<rte>") + crlf;
     for (const GPXRoutePoint& w : points) {
-        if (!IsEarthPosition(w.Lat, w.Lon)) {
+        if (!IsEarthPosition({w.Lat, w.Lon})) {
             ++seen.positionsLeftOut;  // never written as some other place
             continue;
         }

@@ -167,7 +167,7 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
             // A point without lat or lon, with a value that is no number
             // ("nan", "inf") or with one off the Earth is left out and
             // counted, never put at some other place such as 0, 0.
-            if (!GetLatLonAttributes(line.mid(at), lat, lon, found) && found && IsEarthPosition(lat, lon)) {
+            if (!GetLatLonAttributes(line.mid(at), lat, lon, found) && found && IsEarthPosition({lat, lon})) {
                 current.Lat = lat;
                 current.Lon = lon;
                 positionFound = true;
@@ -300,7 +300,7 @@ QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points, GPXCounts* counts
     for (const GPXWaypoint& w : points) {
         if (IsResetRecord(w))
             continue;
-        if (!IsEarthPosition(w.Lat, w.Lon)) {
+        if (!IsEarthPosition({w.Lat, w.Lon})) {
             ++seen.positionsLeftOut;  // never written as some other place
             continue;
         }

@@ -23,7 +23,7 @@ QByteArray RouteText(const QVector<GPXWaypoint>& points, bool decimal, int* left
     const QString crlf = QStringLiteral("\r\n");
     QString t = kHeader + crlf;
     for (const GPXWaypoint& w : points) {
-        if (!GPXBits::IsEarthPosition(w.Lat, w.Lon)) {
+        if (!GPXBits::IsEarthPosition({w.Lat, w.Lon})) {
             ++skipped;
             continue;
         }

@@ -18,7 +18,7 @@ QString GPXText(const QVector<WaypointRecord>& points, GPXBits::GPXCounts* count
     t.reserve(points.size() * 110 + 64);
     t += QStringLiteral("<?xml version=\"1.0\"?>") + crlf + QLatin1String(GPXBits::kGpxStartTag) + crlf;
     for (const WaypointRecord& p : points) {
-        if (!GPXBits::IsEarthPosition(p.Lat, p.Lon)) {
+        if (!GPXBits::IsEarthPosition({p.Lat, p.Lon})) {
             ++c.positionsLeftOut;
             continue;
         }

@@ -38,7 +38,7 @@ QByteArray ExportText(const QVector<GPXWaypoint>& points, bool decimal, int* lef
     for (const GPXWaypoint& w : points) {
         if (GPXBits::IsResetRecord(w))
             continue;  // no point
-        if (!GPXBits::IsEarthPosition(w.Lat, w.Lon)) {
+        if (!GPXBits::IsEarthPosition({w.Lat, w.Lon})) {
             ++skipped;
             continue;
         }

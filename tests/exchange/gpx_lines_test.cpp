@@ -276,7 +276,7 @@ TEST(GpxText, PositionsOnTheEarth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsEarthPosition(c.lat, c.lon), c.onEarth);
+        EXPECT_EQ(IsEarthPosition({c.lat, c.lon}), c.onEarth);
     }
 }
 
