@@ -76,7 +76,7 @@ const QString& LogPath()
                 f.write(a);
             lines += 5;
             if (i % 100 == 0) {
-                for (const QByteArray& c : Instruments::CommentSentences(50.76f, -1.3f, "130526", time,
+                for (const QByteArray& c : Instruments::CommentSentences({50.76f, -1.3f}, "130526", time,
                                                                          {"Bench comment", "", "", "", ""}))
                     f.write(c + "\r\n");
                 lines += 6;

@@ -131,9 +131,11 @@ QString CommentLineText(const QString& line)
     return safe.trimmed().left(40);
 }
 
-QList<QByteArray> CommentSentences(float lat, float lon, const QString& dateText, const QString& timeText,
+QList<QByteArray> CommentSentences(const CMQuorvel1::Position& at, const QString& dateText, const QString& timeText,
                                    const std::array<QString, 5>& lines)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     QList<QByteArray> out;
     out.append(WithChecksum("PQVLOG,6,1," + Minutes(lat, 2) + "," + (lat < 0 ? "S" : "N") + "," + Minutes(lon, 3) +
                             "," + (lon < 0 ? "W" : "E") + "," + dateText.toLatin1() + "," + timeText.toLatin1()));

@@ -9,6 +9,7 @@
 // A log is named by a bare file name and lives in the Tracks folder as
 // <name>.nmea. Reading a log gives the track and comments it holds; it never
 // makes the own vessel's fix valid (a file is not a receiver).
+#include "core/navigation.h"
 #include "instruments/gps_sentences.h"
 
 #include <QByteArray>
@@ -58,7 +59,7 @@ WriteResult AppendToNmeaLog(const QString& path, const QList<QByteArray>& commen
 QString CommentLineText(const QString& line);
 
 // The six sentences of one comment, lines as CommentLineText gives them; `dateText` and `timeText` are the last fix's (may be empty).
-QList<QByteArray> CommentSentences(float lat, float lon, const QString& dateText, const QString& timeText,
+QList<QByteArray> CommentSentences(const CMQuorvel1::Position& at, const QString& dateText, const QString& timeText,
                                    const std::array<QString, 5>& lines);
 
 // A comment placed on the track.

@@ -177,7 +177,7 @@ TEST(InstrumentLoop, AQueuedCommentGoesIntoTheNextWriteOnly)
     f.state.NmeaLogOpen = true;
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
     const QByteArray rmc = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
-    const QList<QByteArray> group = CommentSentences(50.0f, -1.0f, "130526", "120000", {"Anchored", "", "", "", ""});
+    const QList<QByteArray> group = CommentSentences({50.0f, -1.0f}, "130526", "120000", {"Anchored", "", "", "", ""});
     f.loop.QueueLogComment(group);
     f.ports[1].pending = rmc;
     f.now = 1;
@@ -201,8 +201,8 @@ TEST(InstrumentLoop, TwoCommentsBeforeAWriteAreBothWrittenInOrder)
     ASSERT_TRUE(QDir(dir.path()).mkpath("QuorvelFiles/Tracks"));
     f.state.NmeaLogFile = "trip";
     f.state.NmeaLogOpen = true;
-    const QList<QByteArray> first = CommentSentences(50.0f, -1.0f, "130526", "120000", {"First", "", "", "", ""});
-    const QList<QByteArray> second = CommentSentences(50.1f, -1.0f, "130526", "120100", {"Second", "", "", "", ""});
+    const QList<QByteArray> first = CommentSentences({50.0f, -1.0f}, "130526", "120000", {"First", "", "", "", ""});
+    const QList<QByteArray> second = CommentSentences({50.1f, -1.0f}, "130526", "120100", {"Second", "", "", "", ""});
     f.loop.QueueLogComment(first);
     f.loop.QueueLogComment(second);
     f.now = 1;

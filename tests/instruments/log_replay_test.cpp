@@ -222,7 +222,7 @@ TEST(LogReplay, PassageWithTargetsAndCommentsMatchesGpsbabelAndGpsdecode)
             log += aisLines[i] + "\n";
         if (i == 40)
             for (const QByteArray& c :
-                 CommentSentences(50.76f, -1.3f, "130526", "100100", {"Passing Egypt Point", "", "", "", ""}))
+                 CommentSentences({50.76f, -1.3f}, "130526", "100100", {"Passing Egypt Point", "", "", "", ""}))
                 log += c + "\r\n";
     }
     const QString path = f.log("passage", log);

@@ -59,8 +59,8 @@ TEST(NmeaLog, RoundTripWithComments)
         x ^= static_cast<unsigned char>(c);
     const QByteArray rmcNoCourse = "$" + body + "*" + QByteArray::number(x, 16).rightJustified(2, '0').toUpper();
 
-    const auto group1 = CommentSentences(50.5f, -1.25f, "", "", {"first, with commas", "", "", "", ""});
-    const auto group2 = CommentSentences(-33.856f, 151.215f, "230394", "123519",
+    const auto group1 = CommentSentences({50.5f, -1.25f}, "", "", {"first, with commas", "", "", "", ""});
+    const auto group2 = CommentSentences({-33.856f, 151.215f}, "230394", "123519",
                                          {QString(40, 'x') + "cut", "a*b", " padded ", "", "five"});
     ASSERT_TRUE(AppendToNmeaLog(path, group1, {rmc + "\r\n", rmcV}).ok);
     ASSERT_TRUE(AppendToNmeaLog(path, group2, {rmcNoCourse}).ok);

@@ -91,7 +91,8 @@ void frmGPSComment::Ok()
     for (size_t i = 0; i < lines.size(); ++i)
         c.Lines[i] = Instruments::CommentLineText(lines[i]);
     link_.comments.push_back(c);
-    link_.loop.QueueLogComment(Instruments::CommentSentences(s.GpsLat, s.GpsLon, s.GpsDateText, s.GpsTimeText, lines));
+    link_.loop.QueueLogComment(
+        Instruments::CommentSentences({s.GpsLat, s.GpsLon}, s.GpsDateText, s.GpsTimeText, lines));
     link_.settings.State.CommentPending = true;
     accept();
 }

@@ -172,7 +172,7 @@ TEST_F(TrackHistoryTest, PlotReplacesTheChartsTrackAsksAboutTheLayerAndIsRefused
 {
     const QByteArray comment = [] {
         QByteArray b;
-        for (const QByteArray& s : CommentSentences(50.77f, -1.3f, "130526", "100100", {"Anchored", "", "", "", ""}))
+        for (const QByteArray& s : CommentSentences({50.77f, -1.3f}, "130526", "100100", {"Anchored", "", "", "", ""}))
             b += s + "\r\n";
         return b;
     }();
