@@ -96,7 +96,7 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         RouteLeg& leg = route[i];
         const RouteLeg& next = route[i + 1];
         const GeoTiffChartDeclares::LegRequest req =
-            GeoTiffChartDeclares::LegRequestFor(leg, next.Lat, next.Lon, start);
+            GeoTiffChartDeclares::LegRequestFor(leg, {next.Lat, next.Lon}, start);
         const auto rb = CMQuorvel1::RangeBearing({req.startLat, req.startLon}, {req.endLat, req.endLon});
         const QString fromText = Position(req.startLat, req.startLon) + QStringLiteral("   ") + leg.StartName.trimmed();
         const QString toText = Position(req.endLat, req.endLon) + QStringLiteral("   ") + next.StartName.trimmed();
@@ -196,7 +196,7 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const 
         if (i > 0)
             elapsedH += route[i - 1].PassageTime;
         const CMQuorvel1::TimeAfterHours t = CMQuorvel1::AddHoursToTime(departure, static_cast<float>(elapsedH));
-        const auto wind = lookup(route[i].Lat, route[i].Lon, t.end);
+        const auto wind = lookup({route[i].Lat, route[i].Lon}, t.end);
         if (!wind)
             continue;
         route[i].WindSpeed = wind->first;

@@ -144,7 +144,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
     const double dt = stepHours;
     const auto streamAt = [&](const Position& p, double elapsedH) {
         const Moment t = Moments::AddHours(departure, elapsedH);
-        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
+        return field.At(p, t);
     };
 
     Streams::StreamAtPosition s0 = streamAt(start, 0.0);
@@ -518,7 +518,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     out.stepCount = n;
 
     for (int k = 0; k <= n; ++k) {
-        const Streams::StreamAtPosition s = field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
+        const Streams::StreamAtPosition s = field.At(p, t);
         lists.WorkStreamSteps << MakeStep(s, t.timeH);
         const EastNorth drift = CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn * out.stepHours);
         const Position next = CMQuorvel1::OffsetPosition(p, boat + drift);
@@ -570,7 +570,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
             break;
         }
         const LatLonPoint next = CMQuorvel1::OffsetPosition(p, boat).ToLatLonPoint();
-        const Streams::StreamAtPosition s = field.At(p.Lat, p.Lon, t);
+        const Streams::StreamAtPosition s = field.At(p, t);
         if (k > 0)
             lists.WorkCogPoints << MakeCog(p, t);  // the start is in already
         lists.WorkStreamSteps << MakeStep(s, t.timeH);

@@ -241,8 +241,11 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L, float closest
     dc.restore();
 }
 
-void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon, float fromDeg)
+void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at,
+                float fromDeg)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     DrawInWind(ctx.dc, ctx.view.PositionToScreenF(lat, NearChart(ctx.view.chart, lon)), fromDeg,
                settings.ScreenHeight / 16.0, settings.Config.ClosestSailingAngle);
 }
@@ -259,7 +262,7 @@ void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area)
     // The route layer draws it at each point while wind over route is on.
     RouteLayers::SetWindAtRoutePoint(
         [&settings](ChartOverlays::PaintContext& ctx, float lat, float lon, float fromDeg) {
-            DrawInWind(ctx, settings, lat, lon, fromDeg);
+            DrawInWind(ctx, settings, {lat, lon}, fromDeg);
         });
 }
 
