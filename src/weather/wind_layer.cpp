@@ -50,8 +50,11 @@ float NearChart(const ChartCalibration& chart, float lon)
     return float(centre + Angles::Wrap180(double(lon) - centre));
 }
 
-bool StrictlyInsideChart(const ChartCalibration& chart, float lat, float lon)
+bool StrictlyInsideChart(const ChartCalibration& chart, const CMQuorvel1::Position& at)
 {
+    // Against the calibration's 32-bit edges.
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     return lat > chart.LowerLat && lat < chart.UpperLat && lon > chart.LeftLon && lon < chart.rightLon;
 }
 
@@ -188,7 +191,7 @@ void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& setti
     const double lonFrom = std::floor(chart.LeftLon - 0.5), lonTo = std::floor(chart.rightLon + 0.5);
     for (double lat = latFrom; lat <= latTo; lat += 0.5)
         for (double lon = lonFrom; lon <= lonTo; lon += 0.5)
-            if (StrictlyInsideChart(chart, float(lat), float(lon)))
+            if (StrictlyInsideChart(chart, {lat, lon}))
                 DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(lat, lon), speed, dir);
 }
 
@@ -205,7 +208,7 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& setting
             continue;
         for (const Weather::WindRecord& r : slot.records) {
             const float lon = NearChart(ctx.view.chart, r.Lon);
-            if (r.Speed < Weather::kNoWind && StrictlyInsideChart(ctx.view.chart, r.Lat, lon))
+            if (r.Speed < Weather::kNoWind && StrictlyInsideChart(ctx.view.chart, {r.Lat, lon}))
                 DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
         }
     }
