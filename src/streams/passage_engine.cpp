@@ -30,11 +30,13 @@ StreamStep MakeStep(const Streams::StreamAtPosition& s, float timeH)
     return step;
 }
 
-CogPoint MakeCog(float lat, float lon, const Moment& t)
+CogPoint MakeCog(const Position& p, const Moment& t)
 {
+    // The list holds 32-bit points.
+    const LatLonPoint at = p.ToLatLonPoint();
     CogPoint c;
-    c.Lat = lat;
-    c.Lon = lon;
+    c.Lat = at.Lat;
+    c.Lon = at.Lon;
     c.Time = t.timeH;
     c.Day = static_cast<int16_t>(t.dayOfYear);
     c.Year = static_cast<int16_t>(t.year);
@@ -84,11 +86,6 @@ constexpr int kMaxPasses = 8;
 constexpr double kMaxSecantDeg = 45.0;
 // A step is cut into this many pieces at most where the stream changes.
 constexpr int kMaxPieces = 4;
-
-CogPoint MakeCog(const Position& p, const Moment& t)
-{
-    return MakeCog(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
-}
 
 // A step the clock can take: finite, at least a minute and at most a day.
 bool StepUsable(float stepHours)
