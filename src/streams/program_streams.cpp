@@ -74,7 +74,9 @@ StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
     v.chartLeftLon = c.LeftLon;
     v.chartRightLon = c.rightLon;
     const ChartOverlays::ViewGeometry& geometry = ctx.view;
-    v.toWindow = [&geometry](double lat, double lon) { return QPointF(geometry.PositionToScreen(lat, lon)); };
+    v.toWindow = [&geometry](const CMQuorvel1::Position& at) {
+        return QPointF(geometry.PositionToScreen(at.lat, at.lon));
+    };
     v.labels = &ctx.labels;
     return v;
 }

@@ -260,7 +260,7 @@ TEST(BadRecords, ModelPointWithAnAmplitudeOf1e30IsRefusedAndNotDrawn)
     view.chartUpperLat = 90;
     view.chartLeftLon = -180;
     view.chartRightLon = 180;
-    view.toWindow = [](double, double) { return QPointF(200, 150); };
+    view.toWindow = [](const CMQuorvel1::Position&) { return QPointF(200, 150); };
     StreamLayerSettings settings;
     for (bool shape : {false, true}) {
         settings.streamAsShape = shape;
