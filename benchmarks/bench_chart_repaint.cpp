@@ -388,8 +388,8 @@ void BM_StreamLabels(benchmark::State& state)
     view.northLat = view.chartUpperLat = 50.61;
     view.westLon = view.chartLeftLon = -2.01;
     view.eastLon = view.chartRightLon = -0.99;
-    view.toWindow = [](double lat, double lon) {
-        return QPointF(std::floor((lon + 2.01) / 1.02 * 1920), std::floor((50.61 - lat) / 0.62 * 1080));
+    view.toWindow = [](const CMQuorvel1::Position& at) {
+        return QPointF(std::floor((at.lon + 2.01) / 1.02 * 1920), std::floor((50.61 - at.lat) / 0.62 * 1080));
     };
     Streams::StreamLayerSettings settings;
     QImage out(1920, 1080, QImage::Format_RGB32);

@@ -111,7 +111,7 @@ constexpr double kLat = 41.5233, kLon = -70.6717;
 
 TideWindow::SunMonth SunMonth()
 {
-    return TideWindow::ComputeSunMonth(2026, 3, kLat, kLon, -5.0, false, QStringLiteral("Woods Hole"),
+    return TideWindow::ComputeSunMonth(2026, 3, {kLat, kLon}, -5.0, false, QStringLiteral("Woods Hole"),
                                        QStringLiteral("41.31.40N"), QStringLiteral("070.40.18W"));
 }
 

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     source.storedSpeed = source.manualSpeed;
     source.storedDir = source.manualDir;
     const Moment start{18.0f, 196, 2026};
-    const LegWindPlan::Lookup forecast = [&](float, float, const Moment&) {
+    const LegWindPlan::Lookup forecast = [&](const CMQuorvel1::Position&, const Moment&) {
         SmartMet::WindAt at;
         at.status = SmartMet::WindAt::Status::Found;
         at.speedKn = source.storedSpeed;

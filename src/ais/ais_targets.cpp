@@ -58,7 +58,7 @@ std::optional<Drift> ProgramStreamAt(const SettingsState& settings, const CMQuor
     if (!settings.Config.UseTides)
         return std::nullopt;
     const Streams::StreamAtPosition s =
-        Streams::ProgramStreamField(settings.Config).At(lat, lon, settings.State.Selected());
+        Streams::ProgramStreamField(settings.Config).At({lat, lon}, settings.State.Selected());
     if (s.diamondIndex < 0 || s.rateKn == 0.0f)
         return std::nullopt;
     return Drift{s.rateKn, s.setTrueDeg};

@@ -438,7 +438,12 @@ void frmChart::updateStatus()
 float frmChart::cursorLat() const { return owners_.settings.State.CursorLat; }
 float frmChart::cursorLon() const { return owners_.settings.State.CursorLon; }
 
-void frmChart::centreOnPosition(float lat, float lon) { navigation_->LocatePoint(lat, lon); }
+void frmChart::centreOnPosition(const CMQuorvel1::Position& at)
+{
+    float lat = static_cast<float>(at.lat);
+    float lon = static_cast<float>(at.lon);
+    navigation_->LocatePoint(lat, lon);
+}
 
 void frmChart::handOver(PointerAction action, std::function<void()> run) { input_->handOver(action, std::move(run)); }
 

@@ -121,7 +121,7 @@ public:
     // With touch input the chart cursor is taken from the touch cursor
     // (Config.CursorX, Config.CursorY); with a mouse it stays as it is.
     void cursorFromTouch() override;
-    void centreOnPosition(float lat, float lon) override;
+    void centreOnPosition(const CMQuorvel1::Position& at) override;
     void handOver(PointerAction action, std::function<void()> run) override;
     void setWaypointEntryByMouse(bool on) override;
     void addMenuStates(std::function<MenuStates()> states) override;

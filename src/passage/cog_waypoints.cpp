@@ -8,9 +8,9 @@ namespace Passage {
 
 namespace {
 
-QString Line(float lat, float lon, const QString& name)
+QString Line(const LatLonPoint& p, const QString& name)
 {
-    return CMQuorvel1::LatitudeToText(lat) + QStringLiteral(", ") + CMQuorvel1::LongitudeToText(lon) +
+    return CMQuorvel1::LatitudeToText(p.Lat) + QStringLiteral(", ") + CMQuorvel1::LongitudeToText(p.Lon) +
            QStringLiteral(", ") + name + QStringLiteral("\r\n");
 }
 
@@ -20,15 +20,15 @@ QString CogWaypointList(const QVector<CogPoint>& cogPoints, const QVector<RouteL
 {
     if (cogPoints.size() < 2)
         return {};
-    QString text = Line(cogPoints[0].Lat, cogPoints[0].Lon, QStringLiteral("STARTWPT"));
+    QString text = Line({cogPoints[0].Lat, cogPoints[0].Lon}, QStringLiteral("STARTWPT"));
     int number = 0;
     for (qsizetype i = 1; i < cogPoints.size(); i += 3)
-        text += Line(cogPoints[i].Lat, cogPoints[i].Lon,
+        text += Line({cogPoints[i].Lat, cogPoints[i].Lon},
                      QStringLiteral("WAY%1").arg(++number, 5, 10, QLatin1Char('0')));
     if (routeResult && !route.isEmpty())
-        text += Line(route.last().Lat, route.last().Lon, QStringLiteral("ENDWAYPT"));
+        text += Line({route.last().Lat, route.last().Lon}, QStringLiteral("ENDWAYPT"));
     else
-        text += Line(cogPoints.last().Lat, cogPoints.last().Lon, QStringLiteral("ENDWAYPT"));
+        text += Line({cogPoints.last().Lat, cogPoints.last().Lon}, QStringLiteral("ENDWAYPT"));
     return text;
 }
 

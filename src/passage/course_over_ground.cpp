@@ -50,9 +50,9 @@ EntryValue WithinSteps(float durationH, float calcIntervalMin)
     return {durationH, {}};
 }
 
-QString Position(float lat, float lon)
+QString PositionText(const LatLonPoint& p)
 {
-    return LatitudeToText(lat) + QStringLiteral(" , ") + LongitudeToText(lon);
+    return LatitudeToText(p.Lat) + QStringLiteral(" , ") + LongitudeToText(p.Lon);
 }
 
 }  // namespace
@@ -150,9 +150,11 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
         CMQuorvel1::AddHoursToTime(departure, entry.durationH);
     const auto rb = CMQuorvel1::RangeBearing({entry.startLat, entry.startLon}, {entry.destLat, entry.destLon});
     const QString from =
-        QStringLiteral("From \t") + Position(entry.startLat, entry.startLon) + QStringLiteral("   ") + entry.startName.trimmed();
+        QStringLiteral("From \t") + PositionText({entry.startLat, entry.startLon}) + QStringLiteral("   ") +
+        entry.startName.trimmed();
     const QString to =
-        QStringLiteral("To \t") + Position(entry.destLat, entry.destLon) + QStringLiteral("   ") + entry.endName.trimmed();
+        QStringLiteral("To \t") + PositionText({entry.destLat, entry.destLon}) + QStringLiteral("   ") +
+        entry.endName.trimmed();
     const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(departure.timeH) +
                           QStringLiteral(" Completion Time ") + CMQuorvel1::HoursToHHMM(end.end.timeH);
     const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +

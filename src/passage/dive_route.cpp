@@ -21,9 +21,9 @@ using CMQuorvel1::FormatTenths;
 using CMQuorvel1::LatitudeToText;
 using CMQuorvel1::LongitudeToText;
 
-QString Position(float lat, float lon)
+QString PositionText(const LatLonPoint& p)
 {
-    return LatitudeToText(lat) + QStringLiteral(" , ") + LongitudeToText(lon);
+    return LatitudeToText(p.Lat) + QStringLiteral(" , ") + LongitudeToText(p.Lon);
 }
 
 }  // namespace
@@ -131,11 +131,12 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         const QString dive = QStringLiteral("Dive duration ") + QString::number(p.DiveStop) + QStringLiteral(" minutes");
         const QString departs = QStringLiteral("Departing at ") + leaving.text;
         out.results << QString()
-                    << QStringLiteral("From \t") + Position(p.Lat, p.Lon) + QStringLiteral("   ") + startName
-                    << QStringLiteral("To \t") + Position(next.Lat, next.Lon) + QStringLiteral("   ") + endName
+                    << QStringLiteral("From \t") + PositionText({p.Lat, p.Lon}) + QStringLiteral("   ") + startName
+                    << QStringLiteral("To \t") + PositionText({next.Lat, next.Lon}) + QStringLiteral("   ") + endName
                     << range << taken << times << dive << departs;
-        legItems << QStringLiteral("From ") + Position(p.Lat, p.Lon) + QStringLiteral("   ") + startName
-                 << QStringLiteral("To ") + Position(next.Lat, next.Lon) + QStringLiteral("   ") + endName << range
+        legItems << QStringLiteral("From ") + PositionText({p.Lat, p.Lon}) + QStringLiteral("   ") + startName
+                 << QStringLiteral("To ") + PositionText({next.Lat, next.Lon}) + QStringLiteral("   ") + endName
+                 << range
                  << taken << times << dive << departs << QStringLiteral("  ");
 
         total += t;

@@ -79,7 +79,7 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
         QString arrivalText;
         for (qsizetype i = 0; i + 1 < route.size(); ++i) {
             const GeoTiffChartDeclares::LegRequest req =
-                GeoTiffChartDeclares::LegRequestFor(route[i], route[i + 1].Lat, route[i + 1].Lon, start);
+                GeoTiffChartDeclares::LegRequestFor(route[i], {route[i + 1].Lat, route[i + 1].Lon}, start);
             float h = 0, g = 0;
             if (req.speedKn > 0.0f) {
                 const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(field, req, settings, lists);

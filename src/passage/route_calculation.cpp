@@ -29,9 +29,9 @@ const QString kBanner = QStringLiteral("RESULTS ARE FROM DERIVED DATA AND AS SUC
 const QString kWarning =
     QStringLiteral("* WARNING * Unable to achieve destination waypoint, examine results before use * WARNING * ");
 
-QString Position(float lat, float lon)
+QString PositionText(const LatLonPoint& p)
 {
-    return LatitudeToText(lat) + QStringLiteral(" , ") + LongitudeToText(lon);
+    return LatitudeToText(p.Lat) + QStringLiteral(" , ") + LongitudeToText(p.Lon);
 }
 
 float RouteLengthOf(const QVector<RouteLeg>& route)
@@ -96,10 +96,12 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         RouteLeg& leg = route[i];
         const RouteLeg& next = route[i + 1];
         const GeoTiffChartDeclares::LegRequest req =
-            GeoTiffChartDeclares::LegRequestFor(leg, next.Lat, next.Lon, start);
+            GeoTiffChartDeclares::LegRequestFor(leg, {next.Lat, next.Lon}, start);
         const auto rb = CMQuorvel1::RangeBearing({req.startLat, req.startLon}, {req.endLat, req.endLon});
-        const QString fromText = Position(req.startLat, req.startLon) + QStringLiteral("   ") + leg.StartName.trimmed();
-        const QString toText = Position(req.endLat, req.endLon) + QStringLiteral("   ") + next.StartName.trimmed();
+        const QString fromText =
+            PositionText({req.startLat, req.startLon}) + QStringLiteral("   ") + leg.StartName.trimmed();
+        const QString toText =
+            PositionText({req.endLat, req.endLon}) + QStringLiteral("   ") + next.StartName.trimmed();
 
         GeoTiffChartDeclares::PassageResult r;
         bool calculated = true;
@@ -196,7 +198,7 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const 
         if (i > 0)
             elapsedH += route[i - 1].PassageTime;
         const CMQuorvel1::TimeAfterHours t = CMQuorvel1::AddHoursToTime(departure, static_cast<float>(elapsedH));
-        const auto wind = lookup(route[i].Lat, route[i].Lon, t.end);
+        const auto wind = lookup({route[i].Lat, route[i].Lon}, t.end);
         if (!wind)
             continue;
         route[i].WindSpeed = wind->first;

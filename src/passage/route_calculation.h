@@ -7,6 +7,7 @@
 // whose destination cannot be achieved moves the next route point to the
 // last point reached and the next leg starts there.
 #include "core/config.h"
+#include "core/navigation.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
@@ -67,7 +68,7 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
 // has no wind for keeps its own. The per-point winds `legWinds` (the
 // route owner's LegWinds), when given, take the same winds.
 using ArrivalWindLookup =
-    std::function<std::optional<std::pair<float, float>>(float lat, float lon, const Moment& t)>;
+    std::function<std::optional<std::pair<float, float>>(const CMQuorvel1::Position& where, const Moment& t)>;
 void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const ArrivalWindLookup& lookup,
                        std::array<LegWind, kLegWindCount>* legWinds = nullptr);
 

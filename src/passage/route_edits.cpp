@@ -102,14 +102,15 @@ void ReverseCalculatorRoute(QVector<RouteLeg>& route, std::array<LegWind, kLegWi
     }
 }
 
-QString UseGpsForStart(QVector<RouteLeg>& route, bool fixValid, float lat, float lon, bool useSog, float sogKn)
+QString UseGpsForStart(QVector<RouteLeg>& route, bool fixValid, const CMQuorvel1::Position& gps, bool useSog, float sogKn)
 {
     if (!fixValid)
         return QStringLiteral("No GPS fix");
     if (route.isEmpty())
         return {};
-    route[0].Lat = lat;
-    route[0].Lon = lon;
+    const LatLonPoint start = gps.ToLatLonPoint();
+    route[0].Lat = start.Lat;
+    route[0].Lon = start.Lon;
     if (useSog)
         for (RouteLeg& p : route)
             p.Speed = sogKn;

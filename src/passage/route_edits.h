@@ -4,6 +4,7 @@
 // from the GPS. Each works on the route given (the program passes Route)
 // and says why it refused, changing nothing then.
 #include "core/config.h"
+#include "core/navigation.h"
 #include "core/route_records.h"
 
 #include <QString>
@@ -37,6 +38,6 @@ void ReverseCalculatorRoute(QVector<RouteLeg>& route, std::array<LegWind, kLegWi
 // The first point moves to the GPS position; with `useSog` every point
 // takes the GPS speed over ground. Refused with "No GPS fix" while there is
 // none.
-QString UseGpsForStart(QVector<RouteLeg>& route, bool fixValid, float lat, float lon, bool useSog, float sogKn);
+QString UseGpsForStart(QVector<RouteLeg>& route, bool fixValid, const CMQuorvel1::Position& gps, bool useSog, float sogKn);
 
 }  // namespace Passage

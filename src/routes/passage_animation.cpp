@@ -47,14 +47,14 @@ void selectPointTime(SelectedTimeState& time, SettingsState& settings, const Cog
 
 }  // namespace
 
-std::optional<float> CrossTrackError(RouteState& route, float lat, float lon)
+std::optional<float> CrossTrackError(RouteState& route, const CMQuorvel1::Position& where)
 {
     std::optional<float> best;
     for (qsizetype j = 0; j + 1 < route.Route.size(); ++j) {
         const RouteLeg& leg = route.Route[j];
         const auto legRb =
             CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, {route.Route[j + 1].Lat, route.Route[j + 1].Lon});
-        const auto toPoint = CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, {lat, lon});
+        const auto toPoint = CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, where);
         const float xte = static_cast<float>(std::abs(
             toPoint.rangeNm * std::sin((legRb.bearingTrueDeg - toPoint.bearingTrueDeg) * CMQuorvel1::kRadiansPerDegree)));
         if (!best || xte < *best)
@@ -106,7 +106,7 @@ StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& s
         state.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day;
         r.PanelText = QStringLiteral("ETA : ") + time;
     } else {
-        const std::optional<float> xte = CrossTrackError(route, p.Lat, p.Lon);
+        const std::optional<float> xte = CrossTrackError(route, {p.Lat, p.Lon});
         const QString x = xte ? QStringLiteral("%1 nm").arg(static_cast<double>(*xte), 0, 'f', 2) : QString();
         state.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day +
                               QStringLiteral(": Cross Track Error = ") + x;
@@ -156,8 +156,8 @@ void Exit(SelectedTimeState& time, SettingsState& settings)
     RestoreSavedSelection(time, settings);
 }
 
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings, float lat, float lon,
-                      QString& panelText)
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings,
+                      const CMQuorvel1::Position& where, QString& panelText)
 {
     ProgramState& state = settings.State;
     if (route.CogPoints.size() < 2)
@@ -165,7 +165,7 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsSt
     int best = 0;
     float bestRange = 0;
     for (qsizetype i = 0; i < route.CogPoints.size(); ++i) {
-        const float r = CMQuorvel1::RangeBearing({route.CogPoints[i].Lat, route.CogPoints[i].Lon}, {lat, lon}).rangeNm;
+        const float r = CMQuorvel1::RangeBearing({route.CogPoints[i].Lat, route.CogPoints[i].Lon}, where).rangeNm;
         if (i == 0 || r < bestRange) {
             best = static_cast<int>(i);
             bestRange = r;
@@ -178,7 +178,7 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsSt
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     state.AnimationText =
         QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(state.SelDay).arg(monthAbbrev(p));
-    const std::optional<float> xte = CrossTrackError(route, p.Lat, p.Lon);
+    const std::optional<float> xte = CrossTrackError(route, {p.Lat, p.Lon});
     if (xte && *xte > 0) {
         const QString x = QStringLiteral("%1 nm").arg(static_cast<double>(*xte), 0, 'f', 2);
         state.AnimationText += QStringLiteral(" Cross Track Error : ") + x;

@@ -3,6 +3,7 @@
 // and the read-outs beside the marked point: the time of arrival and the
 // cross-track error from the route. Works on the program state handed in;
 // the chart window runs the steps from its timer and redraws.
+#include "core/navigation.h"
 #include "core/program_state.h"
 #include "core/route_state.h"
 #include "streams/selected_time.h"
@@ -17,11 +18,11 @@ namespace PassageAnimation {
 // Points per step: three calculation intervals.
 inline constexpr int kStep = 3;
 
-// Distance (nautical miles) of (lat, lon) from the nearest line of the
+// Distance (nautical miles) of `where` from the nearest line of the
 // route's legs: per leg |d sin(leg bearing - bearing to the point)| with d
 // the range from the leg's start; the line runs on past both ends. None
 // without a leg.
-std::optional<float> CrossTrackError(RouteState& route, float lat, float lon);
+std::optional<float> CrossTrackError(RouteState& route, const CMQuorvel1::Position& where);
 
 // The index a step shows next; none when the passage's end in that
 // direction is reached (direction 1 forward, 2 backward).
@@ -47,10 +48,10 @@ bool RestoreSavedSelection(SelectedTimeState& time, SettingsState& settings);
 // "Exit Animation": stopped, the point unmarked, the saved time restored.
 void Exit(SelectedTimeState& time, SettingsState& settings);
 
-// Key T: the calculated point nearest (lat, lon) is shown with its time and
+// Key T: the calculated point nearest `where` is shown with its time and
 // cross-track error; false with fewer than two points. `panelText` is set
 // only when the error is above 0.
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings, float lat, float lon,
-                      QString& panelText);
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings,
+                      const CMQuorvel1::Position& where, QString& panelText);
 
 }  // namespace PassageAnimation

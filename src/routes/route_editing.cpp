@@ -12,9 +12,9 @@ namespace RouteEditing {
 
 namespace {
 
-float rangeTo(const RouteLeg& leg, float lat, float lon)
+float rangeTo(const RouteLeg& leg, const CMQuorvel1::Position& where)
 {
-    return CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, {lat, lon}).rangeNm;
+    return CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, where).rangeNm;
 }
 
 // Every edit ends alike: the legs follow the points and no calculated
@@ -61,12 +61,12 @@ void DiscardPassage(RouteState& route, ProgramState& state)
     route.Announce();
 }
 
-std::optional<int> NearestRoutePoint(RouteState& route, float lat, float lon)
+std::optional<int> NearestRoutePoint(RouteState& route, const CMQuorvel1::Position& where)
 {
     std::optional<int> best;
     float bestRange = 0;
     for (qsizetype i = 0; i < route.Route.size(); ++i) {
-        const float r = rangeTo(route.Route[i], lat, lon);
+        const float r = rangeTo(route.Route[i], where);
         if (!best || r < bestRange) {
             best = static_cast<int>(i);
             bestRange = r;
@@ -96,19 +96,19 @@ bool AddPoint(RouteState& route, ProgramState& state, const NewPoint& p)
     return true;
 }
 
-InsertResult InsertPoint(RouteState& route, ProgramState& state, float lat, float lon, float speed)
+InsertResult InsertPoint(RouteState& route, ProgramState& state, const CMQuorvel1::Position& where, float speed)
 {
     InsertResult result;
     const int n = static_cast<int>(route.Route.size());
     if (n < 2 || n >= kMaxRoutePoints)
         return result;
-    const int nearest = *NearestRoutePoint(route, lat, lon);
+    const int nearest = *NearestRoutePoint(route, where);
     std::optional<int> second;
     float secondRange = 0;
     for (int i = 0; i < n; ++i) {
         if (i == nearest)
             continue;
-        const float r = rangeTo(route.Route[i], lat, lon);
+        const float r = rangeTo(route.Route[i], where);
         if (!second || r < secondRange) {
             second = i;
             secondRange = r;
@@ -122,9 +122,10 @@ InsertResult InsertPoint(RouteState& route, ProgramState& state, float lat, floa
         other = nearest + 1 < n ? nearest + 1 : nearest - 1;
     }
     const int at = std::max(nearest, other);
+    const LatLonPoint point = where.ToLatLonPoint();
     RouteLeg leg;
-    leg.Lat = lat;
-    leg.Lon = lon;
+    leg.Lat = point.Lat;
+    leg.Lon = point.Lon;
     leg.Speed = speed;
     leg.StartSet = true;
     route.Route.insert(at, leg);
@@ -138,13 +139,13 @@ InsertResult InsertPoint(RouteState& route, ProgramState& state, float lat, floa
     return result;
 }
 
-std::optional<int> PointToDelete(RouteState& route, float lat, float lon, std::optional<int> marked,
+std::optional<int> PointToDelete(RouteState& route, const CMQuorvel1::Position& where, std::optional<int> marked,
                                  float searchCircleNm)
 {
     if (marked && *marked >= 0 && *marked < route.Route.size())
         return marked;
-    const std::optional<int> nearest = NearestRoutePoint(route, lat, lon);
-    if (nearest && rangeTo(route.Route[*nearest], lat, lon) < searchCircleNm)
+    const std::optional<int> nearest = NearestRoutePoint(route, where);
+    if (nearest && rangeTo(route.Route[*nearest], where) < searchCircleNm)
         return nearest;
     return std::nullopt;
 }
@@ -216,14 +217,14 @@ void RecomputeWinds(RouteState& route, const Moment& start, const WindLookup& wi
         if (i > 0 && timed) {
             const float speed = route.Route[i - 1].Speed;
             if (speed > 0)
-                elapsedH += rangeTo(route.Route[i - 1], route.Route[i].Lat, route.Route[i].Lon) / speed;
+                elapsedH += rangeTo(route.Route[i - 1], {route.Route[i].Lat, route.Route[i].Lon}) / speed;
             else
                 timed = false;  // nothing reaches the points past a leg of speed 0
         }
         std::optional<WindFound> found;
         if (timed && windAt) {
             const auto at = CMQuorvel1::AddHoursToTime(start, static_cast<float>(elapsedH));
-            found = windAt(route.Route[i].Lat, route.Route[i].Lon, at.end);
+            found = windAt({route.Route[i].Lat, route.Route[i].Lon}, at.end);
         }
         if (found) {
             w.LastGoodSpeed = found->Speed;

@@ -8,6 +8,7 @@
 // are nautical miles from CMQuorvel1::RangeBearing.
 #include "core/route_state.h"
 #include "core/moment.h"
+#include "core/navigation.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
 
@@ -27,9 +28,9 @@ void LinkLegs(RouteState& route);
 // animation's point and text and the shown results.
 void DiscardPassage(RouteState& route, ProgramState& state);
 
-// Index of the route point nearest (lat, lon), the first of equals; none
+// Index of the route point nearest `where`, the first of equals; none
 // without points.
-std::optional<int> NearestRoutePoint(RouteState& route, float lat, float lon);
+std::optional<int> NearestRoutePoint(RouteState& route, const CMQuorvel1::Position& where);
 
 struct NewPoint {
     float Lat = 0, Lon = 0;
@@ -48,16 +49,16 @@ struct InsertResult {
     bool Guessed = false;  // the two nearest points were not neighbours
     int Index = -1;        // where the new point now is
 };
-// Inserts a point between the two route points nearest (lat, lon). When
+// Inserts a point at `where` between the two route points nearest it. When
 // they are not neighbours the point goes after the nearest one, or, when
 // the nearest is the last, between the last two. Needs two points; refused
 // at kMaxRoutePoints.
-InsertResult InsertPoint(RouteState& route, ProgramState& state, float lat, float lon, float speed);
+InsertResult InsertPoint(RouteState& route, ProgramState& state, const CMQuorvel1::Position& where, float speed);
 
 // The route point Delete acts on: the marked one (`marked`, when it is a
 // point of the route), else the nearest within `searchCircleNm`; none when
 // no point lies there.
-std::optional<int> PointToDelete(RouteState& route, float lat, float lon, std::optional<int> marked,
+std::optional<int> PointToDelete(RouteState& route, const CMQuorvel1::Position& where, std::optional<int> marked,
                                  float searchCircleNm);
 // Removes point `index`; false when there is no such point.
 bool DeletePoint(RouteState& route, ProgramState& state, int index);
@@ -84,7 +85,7 @@ struct WindFound {
     float Speed = 0;
     float Direction = 0;
 };
-using WindLookup = std::function<std::optional<WindFound>(float lat, float lon, const Moment& at)>;
+using WindLookup = std::function<std::optional<WindFound>(const CMQuorvel1::Position& where, const Moment& at)>;
 
 struct WindRecompute {
     float LastGoodSpeed = 0;   // in: the last good wind; out: the last one found

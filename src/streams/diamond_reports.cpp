@@ -52,12 +52,12 @@ DiamondSampler CopiedAreaSampler(Streams::AreaStreamsCopy area, const Diamond& d
     };
 }
 
-int NearestDiamond(const QVector<Diamond>& diamonds, float lat, float lon)
+int NearestDiamond(const QVector<Diamond>& diamonds, const CMQuorvel1::Position& at)
 {
     int best = -1;
     float bestNm = 9999.0f;
     for (int i = 0; i < diamonds.size(); ++i) {
-        const float nm = CMQuorvel1::RangeBearing({lat, lon}, {diamonds[i].lat, diamonds[i].Lon}).rangeNm;
+        const float nm = CMQuorvel1::RangeBearing(at, {diamonds[i].lat, diamonds[i].Lon}).rangeNm;
         if (nm < bestNm) {
             bestNm = nm;
             best = i;
@@ -66,10 +66,10 @@ int NearestDiamond(const QVector<Diamond>& diamonds, float lat, float lon)
     return best;
 }
 
-bool AnyDiamondWithin(const QVector<Diamond>& diamonds, float lat, float lon, float searchNm)
+bool AnyDiamondWithin(const QVector<Diamond>& diamonds, const CMQuorvel1::Position& at, float searchNm)
 {
     for (const Diamond& d : diamonds)
-        if (CMQuorvel1::RangeBearing({lat, lon}, {d.lat, d.Lon}).rangeNm < searchNm)
+        if (CMQuorvel1::RangeBearing(at, {d.lat, d.Lon}).rangeNm < searchNm)
             return true;
     return false;
 }
@@ -284,11 +284,11 @@ QString ReadOut(const DaySteps& s, double x)
            QStringLiteral(" \u00b0T");
 }
 
-QString StreamRateCsv(const DaySteps& s, const QString& dayText, float lat, float lon)
+QString StreamRateCsv(const DaySteps& s, const QString& dayText, const CMQuorvel1::Position& at)
 {
     const QString crlf = QStringLiteral("\r\n");
     QString text = QStringLiteral("Time,Rate kn.,Dir.\u00b0T,,Decimal Time,Rate m/s,") + dayText + QLatin1Char(',') +
-                   Fixed(lat, 6) + QLatin1Char(',') + Fixed(lon, 6) + crlf;
+                   Fixed(at.lat, 6) + QLatin1Char(',') + Fixed(at.lon, 6) + crlf;
     for (int k = 0; k < kDaySamples; ++k) {
         const int minutes = k * 10;
         const DiamondStep& st = s[static_cast<size_t>(k)];

@@ -13,6 +13,7 @@
 #include "core/config.h"
 #include "core/diamond.h"
 #include "core/moment.h"
+#include "core/navigation.h"
 #include "core/program_state.h"
 
 #include <QDate>
@@ -56,9 +57,9 @@ DiamondSampler CopiedAreaSampler(Streams::AreaStreamsCopy area, const Diamond& d
 
 // The index of the diamond of `diamonds` nearest to the position (the
 // first of equal ranges); -1 when there is none.
-int NearestDiamond(const QVector<Diamond>& diamonds, float lat, float lon);
+int NearestDiamond(const QVector<Diamond>& diamonds, const CMQuorvel1::Position& at);
 // Whether any of them lies closer than searchNm.
-bool AnyDiamondWithin(const QVector<Diamond>& diamonds, float lat, float lon, float searchNm);
+bool AnyDiamondWithin(const QVector<Diamond>& diamonds, const CMQuorvel1::Position& at, float searchNm);
 
 // The 144 samples of a day; nothing when any of them has no stream (the
 // reference port has no tide that day), so no caller keeps another day's or
@@ -155,7 +156,7 @@ QString DirectionText(float directionDeg);
 // The stream-rate CSV text: the header with the day line and the diamond's
 // position, then 144 rows "00:00,1.234,045,,0.000,0.635" (CR LF each), rows
 // at the samples' own times 00:00 to 23:50. Numbers always use ".".
-QString StreamRateCsv(const DaySteps& s, const QString& dayText, float lat, float lon);
+QString StreamRateCsv(const DaySteps& s, const QString& dayText, const CMQuorvel1::Position& at);
 
 // Where the printed calendar puts a day line: the week row (1 for the first
 // week printed, one more after each Sunday) and the weekday (1 Monday .. 7

@@ -30,11 +30,13 @@ StreamStep MakeStep(const Streams::StreamAtPosition& s, float timeH)
     return step;
 }
 
-CogPoint MakeCog(float lat, float lon, const Moment& t)
+CogPoint MakeCog(const Position& p, const Moment& t)
 {
+    // The list holds 32-bit points.
+    const LatLonPoint at = p.ToLatLonPoint();
     CogPoint c;
-    c.Lat = lat;
-    c.Lon = lon;
+    c.Lat = at.Lat;
+    c.Lon = at.Lon;
     c.Time = t.timeH;
     c.Day = static_cast<int16_t>(t.dayOfYear);
     c.Year = static_cast<int16_t>(t.year);
@@ -84,11 +86,6 @@ constexpr int kMaxPasses = 8;
 constexpr double kMaxSecantDeg = 45.0;
 // A step is cut into this many pieces at most where the stream changes.
 constexpr int kMaxPieces = 4;
-
-CogPoint MakeCog(const Position& p, const Moment& t)
-{
-    return MakeCog(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
-}
 
 // A step the clock can take: finite, at least a minute and at most a day.
 bool StepUsable(float stepHours)
@@ -144,7 +141,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
     const double dt = stepHours;
     const auto streamAt = [&](const Position& p, double elapsedH) {
         const Moment t = Moments::AddHours(departure, elapsedH);
-        return field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
+        return field.At(p, t);
     };
 
     Streams::StreamAtPosition s0 = streamAt(start, 0.0);
@@ -518,7 +515,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
     out.stepCount = n;
 
     for (int k = 0; k <= n; ++k) {
-        const Streams::StreamAtPosition s = field.At(static_cast<float>(p.lat), static_cast<float>(p.lon), t);
+        const Streams::StreamAtPosition s = field.At(p, t);
         lists.WorkStreamSteps << MakeStep(s, t.timeH);
         const EastNorth drift = CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn * out.stepHours);
         const Position next = CMQuorvel1::OffsetPosition(p, boat + drift);
@@ -570,7 +567,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
             break;
         }
         const LatLonPoint next = CMQuorvel1::OffsetPosition(p, boat).ToLatLonPoint();
-        const Streams::StreamAtPosition s = field.At(p.Lat, p.Lon, t);
+        const Streams::StreamAtPosition s = field.At(p, t);
         if (k > 0)
             lists.WorkCogPoints << MakeCog(p, t);  // the start is in already
         lists.WorkStreamSteps << MakeStep(s, t.timeH);

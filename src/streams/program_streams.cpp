@@ -74,7 +74,9 @@ StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
     v.chartLeftLon = c.LeftLon;
     v.chartRightLon = c.rightLon;
     const ChartOverlays::ViewGeometry& geometry = ctx.view;
-    v.toWindow = [&geometry](double lat, double lon) { return QPointF(geometry.PositionToScreen(lat, lon)); };
+    v.toWindow = [&geometry](const CMQuorvel1::Position& at) {
+        return QPointF(geometry.PositionToScreen(at.lat, at.lon));
+    };
     v.labels = &ctx.labels;
     return v;
 }
@@ -297,13 +299,14 @@ void StartTracksAtLeg(RouteLeg& leg)
 
 }  // namespace
 
-LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, const Moment& departure)
+LegRequest LegRequestFor(const RouteLeg& leg, const CMQuorvel1::Position& end, const Moment& departure)
 {
+    const LatLonPoint end32 = end.ToLatLonPoint();
     LegRequest req;
     req.startLat = leg.Lat;
     req.startLon = leg.Lon;
-    req.endLat = endLat;
-    req.endLon = endLon;
+    req.endLat = end32.Lat;
+    req.endLon = end32.Lon;
     req.speedKn = leg.Speed;
     req.departure = departure;
     return req;
@@ -356,7 +359,7 @@ DiveLegResult CalculateDiveLegWithStreams(RouteState& route, const ConfigRecord&
                                           const Moment& departure)
 {
     SharedCogPoints shared(route);
-    const LegRequest req = LegRequestFor(leg, leg.LastGoodLat, leg.LastGoodLon, departure);
+    const LegRequest req = LegRequestFor(leg, {leg.LastGoodLat, leg.LastGoodLon}, departure);
     const DiveLegResult r = CalculateDiveLegWithStreams(Streams::ProgramStreamField(config), req,
                                                         Streams::PassageSettingsFromConfig(config), ProgramLists());
     StartTracksAtLeg(leg);

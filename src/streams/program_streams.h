@@ -115,8 +115,8 @@ namespace GeoTiffChartDeclares {
 CalculationLists& ProgramLists();
 
 // The engine's request for `leg` sailed at its speed from its start to
-// (endLat, endLon), departing at the given moment.
-LegRequest LegRequestFor(const RouteLeg& leg, float endLat, float endLon, const Moment& departure);
+// `end`, departing at the given moment.
+LegRequest LegRequestFor(const RouteLeg& leg, const CMQuorvel1::Position& end, const Moment& departure);
 
 // The passage engine on the loaded area with the configured interval and
 // error circle: appends to CogPoints and the program's stream steps

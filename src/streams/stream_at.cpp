@@ -196,8 +196,11 @@ void StreamField::Consider(int i, double lat, double lon, double qs, double qc, 
     }
 }
 
-int StreamField::NearestByScan(float lat, float lon) const
+int StreamField::NearestByScan(const CMQuorvel1::Position& at) const
 {
+    // The search works on the position in 32 bits, as the stored diamonds are.
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     constexpr double kHalfDegToRad = CMQuorvel1::kPi / 360.0;
     const double qs = std::sin(lat * kHalfDegToRad);
     const double qc = std::cos(lat * kHalfDegToRad);
@@ -211,10 +214,13 @@ int StreamField::NearestByScan(float lat, float lon) const
     return best;
 }
 
-int StreamField::NearestDiamond(float lat, float lon) const
+int StreamField::NearestDiamond(const CMQuorvel1::Position& at) const
 {
+    // The search works on the position in 32 bits, as the stored diamonds are.
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     if (!(std::fabs(lat) <= 90.0f) || !std::isfinite(lon) || rows_ == 0)
-        return NearestByScan(lat, lon);
+        return NearestByScan(at);
     constexpr double kHalfDegToRad = CMQuorvel1::kPi / 360.0;
     const double qs = std::sin(lat * kHalfDegToRad);
     const double qc = std::cos(lat * kHalfDegToRad);
@@ -234,7 +240,7 @@ int StreamField::NearestDiamond(float lat, float lon) const
     const double rowF = std::floor((lat - gridLat0_) / cellLat_);
     const double colF = std::floor((lon - gridLon0_) / cellLon_);
     if (!(ringNm > 0.0) || std::fabs(rowF) > 1e6 || std::fabs(colF) > 1e6)
-        return NearestByScan(lat, lon);
+        return NearestByScan(at);
     const int row = static_cast<int>(rowF);
     const int col = static_cast<int>(colF);
     // The first ring that reaches the grid, and the last one that holds any
@@ -325,10 +331,10 @@ StreamField::MomentStreams& StreamField::MomentOf(Moment t)
     return *oldest;
 }
 
-StreamAtPosition StreamField::At(float lat, float lon, const Moment& t)
+StreamAtPosition StreamField::At(const CMQuorvel1::Position& at, const Moment& t)
 {
     StreamAtPosition out;
-    const int i = NearestDiamond(lat, lon);
+    const int i = NearestDiamond(at);
     if (i < 0)
         return out;
     MomentStreams& m = MomentOf(t);

@@ -1,6 +1,7 @@
 #pragma once
 // The stream of one diamond for a moment, and the stream at any position
 // (the nearest diamond within 30 nautical miles).
+#include "core/navigation.h"
 #include "streams/stream_types.h"
 #include "streams/tide_source.h"
 
@@ -73,12 +74,12 @@ public:
 
     // Nearest usable diamond within 30 nm (the first of equally near ones;
     // refused diamonds are passed over), -1 when none is in reach.
-    int NearestDiamond(float lat, float lon) const;
+    int NearestDiamond(const CMQuorvel1::Position& at) const;
     // The same answer by comparing every diamond (what the search above
     // must agree with).
-    int NearestByScan(float lat, float lon) const;
+    int NearestByScan(const CMQuorvel1::Position& at) const;
 
-    StreamAtPosition At(float lat, float lon, const Moment& t);
+    StreamAtPosition At(const CMQuorvel1::Position& at, const Moment& t);
 
     // The stream of one diamond at a moment; nothing when its reference port
     // has no tide then. `rule` Extrapolate is what the diamond windows show.

@@ -274,7 +274,7 @@ std::vector<LayerStream> DiamondLayerStreams(const QVector<StreamResult>& result
         const float lon = static_cast<float>(r.Lon);
         if (!StrictlyInside(lat, view.southLat, view.northLat) || !StrictlyInside(lon, view.westLon, view.eastLon))
             continue;
-        out.push_back({view.toWindow(lat, lon), r.Rate, r.Direction, r.DirectionRad});
+        out.push_back({view.toWindow({lat, lon}), r.Rate, r.Direction, r.DirectionRad});
     }
     return out;
 }
@@ -289,7 +289,7 @@ std::vector<LayerStream> ModelLayerStreams(const QVector<ModelStreamResult>& str
         if (!StrictlyInside(r.Lon, view.chartLeftLon, view.chartRightLon) ||
             !StrictlyInside(r.Lat, view.chartLowerLat, view.chartUpperLat))
             continue;
-        out.push_back({view.toWindow(r.Lat, r.Lon), r.Rate, r.Direction, r.DirectionRad});
+        out.push_back({view.toWindow({r.Lat, r.Lon}), r.Rate, r.Direction, r.DirectionRad});
     }
     return out;
 }

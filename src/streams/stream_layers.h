@@ -13,6 +13,7 @@
 // becomes of its label. The model's arrows have a colour of their own
 // (ModelStreamColour), so the two layers are told apart.
 #include "charts/label_space.h"
+#include "core/navigation.h"
 #include "streams/diamond_streams.h"
 
 #include <QColor>
@@ -33,9 +34,9 @@ struct StreamLayerView {
     // The current chart's calibrated bounds (the harmonic layer culls
     // against them).
     double chartLowerLat = 0, chartUpperLat = 0, chartLeftLon = 0, chartRightLon = 0;
-    // Window position of a latitude and longitude (through the chart's
+    // Window position of a position of the chart (through the chart's
     // image pixels).
-    std::function<QPointF(double lat, double lon)> toWindow;
+    std::function<QPointF(const CMQuorvel1::Position& at)> toWindow;
     // The labels of the repaint, shared by both layers; when none is given
     // each layer keeps its own, bounded by the window.
     ChartOverlays::LabelSpace* labels = nullptr;

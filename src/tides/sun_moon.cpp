@@ -77,11 +77,11 @@ std::optional<double> SunEventTime(double cosZenith, double declination, double 
     return time * 3.81972;
 }
 
-SunTimes CalcSunTimes(double latitudeDeg, double longitudeDeg, int day, int month, int year,
-                      double clockHoursFromUT, bool summerTime)
+SunTimes CalcSunTimes(const CMQuorvel1::Position& where, int day, int month, int year, double clockHoursFromUT,
+                      bool summerTime)
 {
-    const double phi = latitudeDeg * kDeg;
-    const double westLon = -longitudeDeg * kDeg;
+    const double phi = where.lat * kDeg;
+    const double westLon = -where.lon * kDeg;
     const int K = CMQuorvel1::IsLeapYear(year) ? 1 : 2;
     const int N = (275 * month) / 9 - K * ((month + 9) / 12) + day - 30;
     const SunPosition am = SunAt(N + (kHalfPi + westLon) / kTwoPi);
@@ -110,7 +110,7 @@ double PortClockHoursFromUT(double areaHoursFromUT, const QString& zoneLetter)
 SunTimes CalcPortSunTimes(const TidePorts::PortHeader& port, int day, int month, int year, double areaHoursFromUT,
                           bool summerTime)
 {
-    return CalcSunTimes(port.Lat, port.Lon, day, month, year, PortClockHoursFromUT(areaHoursFromUT, port.TimeZone),
+    return CalcSunTimes({port.Lat, port.Lon}, day, month, year, PortClockHoursFromUT(areaHoursFromUT, port.TimeZone),
                         summerTime);
 }
 

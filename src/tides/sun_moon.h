@@ -3,6 +3,7 @@
 // algorithm for computers), principal Moon phases (Meeus, Astronomical
 // Formulae for Calculators, epoch 1900) and the month helpers of the tide
 // tables.
+#include "core/navigation.h"
 #include "tides/port_record.h"
 
 #include <QString>
@@ -21,11 +22,11 @@ struct SunTimes {
     std::optional<double> sunset, civilDusk, nauticalDusk, astronomicalDusk;
 };
 
-// Latitude and longitude in decimal degrees, north and east positive; the
+// The position in decimal degrees, north and east positive; the
 // calendar day. Times come out on the clock `clockHoursFromUT` ahead of
 // Universal Time (east positive: -5 for UT-5), brought into 0..24, plus one
 // hour when summerTime is set.
-SunTimes CalcSunTimes(double latitudeDeg, double longitudeDeg, int day, int month, int year,
+SunTimes CalcSunTimes(const CMQuorvel1::Position& where, int day, int month, int year,
                       double clockHoursFromUT = 0.0, bool summerTime = false);
 
 // Hours from UT of a port's own clock: the clock of its area's port file

@@ -157,7 +157,7 @@ QString SunDateText(const QDate& date, const QLocale& locale)
            QString::number(date.year());
 }
 
-SunMonth ComputeSunMonth(int year, int month, double latitudeDeg, double longitudeDeg, double clockHoursFromUT,
+SunMonth ComputeSunMonth(int year, int month, const CMQuorvel1::Position& where, double clockHoursFromUT,
                          bool summerTime, const QString& place, const QString& latitudeText,
                          const QString& longitudeText, const QLocale& locale)
 {
@@ -173,7 +173,7 @@ SunMonth ComputeSunMonth(int year, int month, double latitudeDeg, double longitu
     t.days.reserve(days);
     for (int d = 1; d <= days; ++d) {
         const TideHtPrediction::SunTimes s =
-            TideHtPrediction::CalcSunTimes(latitudeDeg, longitudeDeg, d, month, year, clockHoursFromUT, summerTime);
+            TideHtPrediction::CalcSunTimes(where, d, month, year, clockHoursFromUT, summerTime);
         SunDay day;
         day.dateText = SunDateText(QDate(year, month, d), locale);
         day.events = {s.nauticalDawn, s.civilDawn, s.sunrise, s.sunset, s.civilDusk, s.nauticalDusk};

@@ -102,7 +102,7 @@ struct SunMonth {
 // Every day of `month` of `year` at the position, on the clock
 // `clockHoursFromUT` (one hour more in summer time), and the Moon's four
 // principal phases dated on the same clock.
-SunMonth ComputeSunMonth(int year, int month, double latitudeDeg, double longitudeDeg, double clockHoursFromUT,
+SunMonth ComputeSunMonth(int year, int month, const CMQuorvel1::Position& where, double clockHoursFromUT,
                          bool summerTime, const QString& place, const QString& latitudeText,
                          const QString& longitudeText, const QLocale& locale = QLocale::system());
 

@@ -26,8 +26,13 @@ QString edge(float value, double shift, const char* negative, const char* positi
 
 }  // namespace
 
-QString RequestText(float upperLat, float lowerLat, float leftLon, float rightLon)
+QString RequestText(const CMQuorvel1::Position& upperLeft, const CMQuorvel1::Position& lowerRight)
 {
+    // The edges as the chart's calibration holds them, in 32 bits.
+    const float upperLat = static_cast<float>(upperLeft.lat);
+    const float leftLon = static_cast<float>(upperLeft.lon);
+    const float lowerLat = static_cast<float>(lowerRight.lat);
+    const float rightLon = static_cast<float>(lowerRight.lon);
     QString hours;
     for (int h = 0; h <= 120; h += 3)
         hours += (h ? QStringLiteral(",") : QString()) + QString::number(h);

@@ -14,8 +14,8 @@ namespace LegWindPlan {
 
 Lookup LoadedWindLookup(double clockHoursFromUT)
 {
-    return [clockHoursFromUT](float lat, float lon, const Moment& at) {
-        return SmartMet::GetWindAt(SmartMet::LoadedWind(), lat, lon, at, clockHoursFromUT);
+    return [clockHoursFromUT](const CMQuorvel1::Position& where, const Moment& at) {
+        return SmartMet::GetWindAt(SmartMet::LoadedWind(), where, at, clockHoursFromUT);
     };
 }
 
@@ -103,7 +103,7 @@ ClickOutcome SetLegWind(QVector<RouteLeg>& route, LegWindList& legWinds, int leg
     }
     const auto at = CMQuorvel1::AddHoursToTime(start, float(*hours));
     const SmartMet::WindAt w =
-        lookup ? lookup(route[leg - 1].Lat, route[leg - 1].Lon, at.end)
+        lookup ? lookup({route[leg - 1].Lat, route[leg - 1].Lon}, at.end)
                : SmartMet::WindAt{};
     float speed = w.speedKn, dir = w.dirDeg;
     if (!w.found()) {
@@ -130,7 +130,7 @@ CalcOutcome CalculateLegSpeeds(QVector<RouteLeg>& route, LegWindList& legWinds, 
         if (!source.userEntered) {
             const auto at = CMQuorvel1::AddHoursToTime(start, float(hours));
             const SmartMet::WindAt w =
-                lookup ? lookup(route[leg - 1].Lat, route[leg - 1].Lon, at.end)
+                lookup ? lookup({route[leg - 1].Lat, route[leg - 1].Lon}, at.end)
                        : SmartMet::WindAt{};
             if (w.found()) {
                 speed = w.speedKn;

@@ -17,7 +17,7 @@
 namespace LegWindPlan {
 
 // The forecast at a place and a time on the area's clock.
-using Lookup = std::function<SmartMet::WindAt(float lat, float lon, const Moment& at)>;
+using Lookup = std::function<SmartMet::WindAt(const CMQuorvel1::Position& where, const Moment& at)>;
 // The loaded wind data file, its times on the clock `clockHoursFromUT`
 // hours from UT.
 Lookup LoadedWindLookup(double clockHoursFromUT);

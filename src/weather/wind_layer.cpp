@@ -50,8 +50,11 @@ float NearChart(const ChartCalibration& chart, float lon)
     return float(centre + Angles::Wrap180(double(lon) - centre));
 }
 
-bool StrictlyInsideChart(const ChartCalibration& chart, float lat, float lon)
+bool StrictlyInsideChart(const ChartCalibration& chart, const CMQuorvel1::Position& at)
 {
+    // Against the calibration's 32-bit edges.
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     return lat > chart.LowerLat && lat < chart.UpperLat && lon > chart.LeftLon && lon < chart.rightLon;
 }
 
@@ -188,7 +191,7 @@ void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& setti
     const double lonFrom = std::floor(chart.LeftLon - 0.5), lonTo = std::floor(chart.rightLon + 0.5);
     for (double lat = latFrom; lat <= latTo; lat += 0.5)
         for (double lon = lonFrom; lon <= lonTo; lon += 0.5)
-            if (StrictlyInsideChart(chart, float(lat), float(lon)))
+            if (StrictlyInsideChart(chart, {lat, lon}))
                 DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(lat, lon), speed, dir);
 }
 
@@ -205,7 +208,7 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& setting
             continue;
         for (const Weather::WindRecord& r : slot.records) {
             const float lon = NearChart(ctx.view.chart, r.Lon);
-            if (r.Speed < Weather::kNoWind && StrictlyInsideChart(ctx.view.chart, r.Lat, lon))
+            if (r.Speed < Weather::kNoWind && StrictlyInsideChart(ctx.view.chart, {r.Lat, lon}))
                 DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
         }
     }
@@ -241,8 +244,11 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L, float closest
     dc.restore();
 }
 
-void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon, float fromDeg)
+void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at,
+                float fromDeg)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     DrawInWind(ctx.dc, ctx.view.PositionToScreenF(lat, NearChart(ctx.view.chart, lon)), fromDeg,
                settings.ScreenHeight / 16.0, settings.Config.ClosestSailingAngle);
 }
@@ -259,7 +265,7 @@ void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area)
     // The route layer draws it at each point while wind over route is on.
     RouteLayers::SetWindAtRoutePoint(
         [&settings](ChartOverlays::PaintContext& ctx, const CMQuorvel1::Position& at, float fromDeg) {
-            DrawInWind(ctx, settings, static_cast<float>(at.lat), static_cast<float>(at.lon), fromDeg);
+            DrawInWind(ctx, settings, at, fromDeg);
         });
 }
 

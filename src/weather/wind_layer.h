@@ -3,6 +3,7 @@
 // or of the wind data file for the three-hour slot of the selected time;
 // and the wind symbol at a route point. Draws on any QPainter.
 #include "charts/overlay_pipeline.h"
+#include "core/navigation.h"
 #include "core/settings_state.h"
 
 #include <QFont>
@@ -62,7 +63,8 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& setting
 void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double lengthL, float closestSailingAngleDeg);
 // The same at a position of the current chart, L = ScreenHeight / 16, with
 // `settings`' closest sailing angle.
-void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, float lat, float lon, float fromDeg);
+void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at,
+                float fromDeg);
 
 // Installs the Wind layer's drawer in the paint pipeline; it draws from
 // `settings`, the forecast at the selected time on the clock of `area`; both

@@ -38,8 +38,11 @@ UtcWindow SlotWindowUtc(const Moment& m, double clockHoursFromUT)
     return w;
 }
 
-WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, const Moment& at, double clockHoursFromUT)
+WindAt GetWindAt(const Weather::WindData& wind, const CMQuorvel1::Position& where, const Moment& at, double clockHoursFromUT)
 {
+    // Compared in 32 bits, as the records hold their positions.
+    const float lat = static_cast<float>(where.lat);
+    const float lon = static_cast<float>(where.lon);
     WindAt result;
     const UtcWindow window = SlotWindowUtc(at, clockHoursFromUT);
     if (!window.valid) {
@@ -102,10 +105,10 @@ void ReloadWind(const ProgramState& state)
     Loaded() = std::move(data);
 }
 
-std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, float lat, float lon, const Moment& at)
+std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, const CMQuorvel1::Position& where, const Moment& at)
 {
     // Times are on the area's clock; the lookup moves them to UTC.
-    const WindAt w = GetWindAt(LoadedWind(), lat, lon, at, clockHoursFromUT);
+    const WindAt w = GetWindAt(LoadedWind(), where, at, clockHoursFromUT);
     if (!w.found())
         return std::nullopt;
     return RouteEditing::WindFound{w.speedKn, w.dirDeg};

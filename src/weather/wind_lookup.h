@@ -53,7 +53,7 @@ struct WindAt {
 // given 0-360 serves a chart west of Greenwich. The first of equally near
 // records in file order wins. The time is on the clock `clockHoursFromUT`
 // hours from UT.
-WindAt GetWindAt(const Weather::WindData& wind, float lat, float lon, const Moment& at, double clockHoursFromUT);
+WindAt GetWindAt(const Weather::WindData& wind, const CMQuorvel1::Position& where, const Moment& at, double clockHoursFromUT);
 
 // The wind data file as last read: read at start and after each import,
 // never per repaint or lookup.
@@ -63,7 +63,7 @@ const Weather::WindData& LoadedWind();
 // data's wind at a place and a time on the area's clock (`clockHoursFromUT`
 // hours from UT; std::bind_front it to make a lookup); none unless a record
 // within reach was found.
-std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, float lat, float lon, const Moment& at);
+std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, const CMQuorvel1::Position& where, const Moment& at);
 // Reads the file again (WindFilePath(state)); reports an unreadable file or
 // a trailing part-record once.
 void ReloadWind(const ProgramState& state);

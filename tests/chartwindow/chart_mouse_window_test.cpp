@@ -100,7 +100,7 @@ TEST_F(ChartMouseWindowTest, ADoubleClickOnOpenWaterOpensNoTideWindow)
         for (int x = 20; x < view.width() - 20 && !water; x += 25) {
             float lon = 0, lat = 0;
             w.coordsFromPixels(x, y, lon, lat);
-            if (TideWindowOpener::FindStationNear(PortList, lat, lon, 2 * Config.SearchCircle) < 0)
+            if (TideWindowOpener::FindStationNear(PortList, {lat, lon}, 2 * Config.SearchCircle) < 0)
                 water = QPoint(x, y);
         }
     ASSERT_TRUE(water);

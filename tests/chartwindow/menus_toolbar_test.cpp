@@ -671,7 +671,7 @@ TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
     for (int i = 0; i < PortList.size() && port < 0; ++i) {
         const QPoint px(LonToPixel(owners_.area, PortList[i].Lon), LatToPixel(owners_.area, PortList[i].Lat));
         if (PortList[i].usable && px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight() &&
-            TideWindowOpener::FindStationNear(PortList, PortList[i].Lat, PortList[i].Lon,
+            TideWindowOpener::FindStationNear(PortList, {PortList[i].Lat, PortList[i].Lon},
                                               TideWindowOpener::kDetailsSearchNm) == i + 1)
             port = i;
     }

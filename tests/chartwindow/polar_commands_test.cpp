@@ -68,7 +68,7 @@ TEST_F(PolarCommandsTest, TheRequestForThisChartGoesToTheClipboardAlone)
     QApplication::clipboard()->setText(QStringLiteral("earlier"));
     item->trigger();
     const auto& c = owners_.area.CurrentChart;
-    const QString expected = GribRequest::RequestText(c.UpperLat, c.LowerLat, c.LeftLon, c.rightLon);
+    const QString expected = GribRequest::RequestText({c.UpperLat, c.LeftLon}, {c.LowerLat, c.rightLon});
     EXPECT_TRUE(expected.startsWith(QStringLiteral("send gfs:")));
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
     EXPECT_EQ(QApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});

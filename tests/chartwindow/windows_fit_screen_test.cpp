@@ -228,8 +228,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     };
     std::unique_ptr<frmQuorvelTides> tides;
     const TideWindow::SunMonth sunTable =
-        TideWindow::ComputeSunMonth(2026, 7, 50.5, -1.1, 0, true, QStringLiteral("Dover"), QStringLiteral("50.30.00N"),
-                                    QStringLiteral("001.06.00W"));
+        TideWindow::ComputeSunMonth(2026, 7, {50.5, -1.1}, 0, true, QStringLiteral("Dover"),
+                                    QStringLiteral("50.30.00N"), QStringLiteral("001.06.00W"));
     const std::vector<Window> windows = {
         {"chart window", [&]() -> QWidget* { return &chart; }},
         {"disclaimer", [&] { return new Frmdisclaimer(owners_.settings); }},

@@ -229,7 +229,7 @@ TEST_F(WreckCommandsTest, ASiteAddedInMySitesShowsOnTheChartWhenTheEditorCloses)
     // The View group's "User Wrecks" button draws it with its name.
     Config.ShowUserWrecksLayer = true;
     Config.WreckNames = true;
-    w.centreOnPosition(lat, lon);
+    w.centreOnPosition({lat, lon});
     w.viewer()->grab();
     bool labelled = false;
     for (const auto& l : ChartOverlays::LastLabels())

@@ -173,9 +173,9 @@ TEST(RouteEditsTest, AcceptTakesZeroDegreesAndRefusesWhatDoesNotRead)
 TEST(RouteEditsTest, GpsStartNeedsAFix)
 {
     auto route = PassageFixtures::MakeRoute({{50, -1, "A", 4}, {50.1f, -0.9f, "B", 5}});
-    EXPECT_EQ(UseGpsForStart(route, false, 49, -2, true, 6), QStringLiteral("No GPS fix"));
+    EXPECT_EQ(UseGpsForStart(route, false, {49, -2}, true, 6), QStringLiteral("No GPS fix"));
     EXPECT_FLOAT_EQ(route[0].Lat, 50);
-    EXPECT_EQ(UseGpsForStart(route, true, 49, -2, true, 6), QString());
+    EXPECT_EQ(UseGpsForStart(route, true, {49, -2}, true, 6), QString());
     EXPECT_FLOAT_EQ(route[0].Lat, 49);
     EXPECT_FLOAT_EQ(route[1].Speed, 6) << "the last point too";
     EXPECT_FALSE(ApplySpeedToAllLegs(route, QStringLiteral(".")));

@@ -279,7 +279,7 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
                 break;
             }
             const auto t = Moments::AddHours(start, k * h);
-            const auto s = area.field().At(static_cast<float>(lat), static_cast<float>(lon), t);
+            const auto s = area.field().At({static_cast<float>(lat), static_cast<float>(lon)}, t);
             const double east = (5.0 * std::sin(heading) + s.rateKn * std::sin(s.setTrueDeg * M_PI / 180.0)) * h;
             const double north = (5.0 * std::cos(heading) + s.rateKn * std::cos(s.setTrueDeg * M_PI / 180.0)) * h;
             lon += east / (60.0 * std::cos(lat * M_PI / 180.0));
@@ -298,10 +298,10 @@ TEST(ArrivalWindsTest, PointsTakeTheWindOfTheirArrivalTimeOrKeepTheirOwn)
     route[1].PassageTime = 2.0f;
     route[2].WindSpeed = 9;
     QVector<float> asked;
-    ApplyArrivalWinds(route, Moment{23.0f, 156, 2026}, [&](float, float lon, const Moment& t)
+    ApplyArrivalWinds(route, Moment{23.0f, 156, 2026}, [&](const CMQuorvel1::Position& at, const Moment& t)
                           -> std::optional<std::pair<float, float>> {
         asked << t.timeH + (t.dayOfYear - 156) * 24.0f;
-        if (lon > -0.85f)
+        if (at.lon > -0.85f)
             return std::nullopt;
         return std::make_pair(15.0f, 240.0f);
     });

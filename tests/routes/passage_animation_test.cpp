@@ -189,7 +189,7 @@ TEST(PassageAnimation, CrossTrackErrorAgainstRhumbSolve)
         g.route.Route.clear();
         ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {c.lat1, c.lon1, {}, 5, 0, 0}));
         ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {c.lat2, c.lon2, {}, 5, 0, 0}));
-        const std::optional<float> xte = CrossTrackError(g.route, c.plat, c.plon);
+        const std::optional<float> xte = CrossTrackError(g.route, {c.plat, c.plon});
         ASSERT_TRUE(xte.has_value());
         SCOPED_TRACE(input.section('\n', int(2 * i + 1), int(2 * i + 1)).toStdString());
         EXPECT_NEAR(*xte, ref, 0.01 * ref + 0.005);

@@ -104,7 +104,7 @@ TEST(RouteEditing, TheHundredAndFirstPointIsRefused)
     EXPECT_FALSE(AddPoint(g.route, g.state, {51.5f, -1.0f, {}, 5, 3, 0}));
     EXPECT_EQ(g.route.Route, before);
     EXPECT_EQ(g.route.LegWinds[100].WindDirection, 0.0f) << "nothing written past the lists";
-    EXPECT_FALSE(InsertPoint(g.route, g.state, 50.005f, -1.0f, 5).Inserted);
+    EXPECT_FALSE(InsertPoint(g.route, g.state, {50.005f, -1.0f}, 5).Inserted);
     EXPECT_EQ(g.route.Route.size(), kMaxRoutePoints);
 }
 
@@ -130,7 +130,7 @@ TEST(RouteEditing, InsertCases)
         RouteGuard g;
         makeRoute(g, c.points);
         calculate(g);
-        const InsertResult r = InsertPoint(g.route, g.state, c.lat, c.lon, 6.5f);
+        const InsertResult r = InsertPoint(g.route, g.state, {c.lat, c.lon}, 6.5f);
         EXPECT_EQ(r.Inserted, c.inserted);
         EXPECT_EQ(r.Guessed, c.guessed);
         EXPECT_EQ(names(g.route), QString::fromLatin1(c.after));
@@ -150,7 +150,7 @@ TEST(RouteEditing, InsertWhenTheTwoNearestAreNotNeighbours)
     ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.9f, "B", 5, 0, 0}));
     ASSERT_TRUE(AddPoint(g.route, g.state, {50.3f, -0.9f, "C", 5, 0, 0}));
     ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.95f, "D", 5, 0, 0}));
-    InsertResult r = InsertPoint(g.route, g.state, 50.0f, -0.92f, 5);
+    InsertResult r = InsertPoint(g.route, g.state, {50.0f, -0.92f}, 5);
     EXPECT_TRUE(r.Inserted);
     EXPECT_TRUE(r.Guessed);
     EXPECT_EQ(names(g.route), QStringLiteral("AB*CD"));
@@ -161,7 +161,7 @@ TEST(RouteEditing, InsertWhenTheTwoNearestAreNotNeighbours)
     ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -1.0f, "A", 5, 0, 0}));
     ASSERT_TRUE(AddPoint(g.route, g.state, {51.0f, -1.0f, "B", 5, 0, 0}));
     ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.9f, "C", 5, 0, 0}));
-    r = InsertPoint(g.route, g.state, 50.0f, -0.8f, 5);
+    r = InsertPoint(g.route, g.state, {50.0f, -0.8f}, 5);
     EXPECT_TRUE(r.Inserted);
     EXPECT_TRUE(r.Guessed);
     EXPECT_EQ(names(g.route), QStringLiteral("AB*C")) << "between the last two";
@@ -192,7 +192,7 @@ TEST(RouteEditing, DeleteCases)
         makeRoute(g, c.points);
         calculate(g);
         // Points are 3.86 nm apart; a circle of 0.5 nm.
-        const std::optional<int> chosen = PointToDelete(g.route, 50.0f, c.lon, c.marked, 0.5f);
+        const std::optional<int> chosen = PointToDelete(g.route, {50.0f, c.lon}, c.marked, 0.5f);
         EXPECT_EQ(chosen, c.chosen);
         if (chosen) {
             EXPECT_TRUE(DeletePoint(g.route, g.state, *chosen));
@@ -262,7 +262,7 @@ TEST(RouteEditing, WindsAreLookedUpAtEachLegsOwnSpeed)
     ASSERT_TRUE(AddPoint(g.route, g.state, {50.1f, -1.0f, {}, 3, 0, 0}));
     ASSERT_TRUE(AddPoint(g.route, g.state, {50.2f, -1.0f, {}, 0, 0, 0}));
     QList<float> times;
-    const WindLookup windAt = [&](float, float, const Moment& at) -> std::optional<WindFound> {
+    const WindLookup windAt = [&](const CMQuorvel1::Position&, const Moment& at) -> std::optional<WindFound> {
         const float t = at.timeH;
         times << t;
         return WindFound{t, 100.0f + t};

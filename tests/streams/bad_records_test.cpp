@@ -118,7 +118,7 @@ TEST(BadRecords, DiamondRatesOf1e30AreRefusedAndGiveNoStream)
     EXPECT_FALSE(field.DiamondAt(0, Moment{10.0f, 172, 2026}).has_value());
     ASSERT_TRUE(field.DiamondAt(1, Moment{10.0f, 172, 2026}).has_value());
     // At the bad diamond itself the sound one, 3 nm off, gives the stream.
-    const StreamAtPosition at = field.At(bad.lat, bad.Lon, Moment{10.0f, 172, 2026});
+    const StreamAtPosition at = field.At({bad.lat, bad.Lon}, Moment{10.0f, 172, 2026});
     EXPECT_EQ(at.diamondIndex, 1);
     EXPECT_FLOAT_EQ(at.setTrueDeg, 90.0f);
     ExpectFinitePassage(field, bad.lat, bad.Lon, bad.lat + 0.3f, bad.Lon + 0.3f);
@@ -260,7 +260,7 @@ TEST(BadRecords, ModelPointWithAnAmplitudeOf1e30IsRefusedAndNotDrawn)
     view.chartUpperLat = 90;
     view.chartLeftLon = -180;
     view.chartRightLon = 180;
-    view.toWindow = [](double, double) { return QPointF(200, 150); };
+    view.toWindow = [](const CMQuorvel1::Position&) { return QPointF(200, 150); };
     StreamLayerSettings settings;
     for (bool shape : {false, true}) {
         settings.streamAsShape = shape;

@@ -194,7 +194,7 @@ TEST(DiamondReports, CsvRowsAtSampleTimesWithPointsWhateverTheLocale)
     LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
     DaySteps s = Day([](int m) { return m / 1000.0f; });
     s[0] = DiamondStep{1.234f, 45.0f, 0};
-    const QString csv = StreamRateCsv(s, QStringLiteral("5 Mar 2026 (Donnerstag)"), 41.5123456f, -70.75f);
+    const QString csv = StreamRateCsv(s, QStringLiteral("5 Mar 2026 (Donnerstag)"), {41.5123456f, -70.75f});
     const QStringList rows = csv.split(QStringLiteral("\r\n"));
     ASSERT_EQ(rows.size(), 146) << "header, 144 rows, and the empty end after the last CR LF";
     EXPECT_EQ(rows[0], QStringLiteral("Time,Rate kn.,Dir.\u00b0T,,Decimal Time,Rate m/s,5 Mar 2026 (Donnerstag),41.512344,-70.750000"));
@@ -302,9 +302,9 @@ TEST(DiamondReports, NearestDiamondFirstOfEqualRanges)
     a.lat = 41.50f, a.Lon = -70.60f;
     b.lat = 41.50f, b.Lon = -70.40f;  // as far east of the cursor as a is west
     c.lat = 41.60f, c.Lon = -70.50f;
-    EXPECT_EQ(NearestDiamond({c, a, b}, 41.50f, -70.50f), 1);
-    EXPECT_EQ(NearestDiamond({c, b, a}, 41.50f, -70.50f), 1);
-    EXPECT_EQ(NearestDiamond({}, 41.5f, -70.5f), -1);
-    EXPECT_TRUE(AnyDiamondWithin({c, a}, 41.50f, -70.50f, 4.6f));
-    EXPECT_FALSE(AnyDiamondWithin({c, a}, 41.50f, -70.50f, 4.4f)) << "a is 4.5 nm away";
+    EXPECT_EQ(NearestDiamond({c, a, b}, {41.50f, -70.50f}), 1);
+    EXPECT_EQ(NearestDiamond({c, b, a}, {41.50f, -70.50f}), 1);
+    EXPECT_EQ(NearestDiamond({}, {41.5f, -70.5f}), -1);
+    EXPECT_TRUE(AnyDiamondWithin({c, a}, {41.50f, -70.50f}, 4.6f));
+    EXPECT_FALSE(AnyDiamondWithin({c, a}, {41.50f, -70.50f}, 4.4f)) << "a is 4.5 nm away";
 }

@@ -143,9 +143,9 @@ TEST(StreamLayers, ArrowsDrawnOffscreenMatchTheStreams)
     view.northLat = 50.55;
     view.westLon = -2.1;
     view.eastLon = -1.15;
-    view.toWindow = [&](double lat, double lon) {
-        return QPointF((lon - view.westLon) / (view.eastLon - view.westLon) * view.widthPx,
-                       (view.northLat - lat) / (view.northLat - view.southLat) * view.heightPx);
+    view.toWindow = [&](const CMQuorvel1::Position& at) {
+        return QPointF((at.lon - view.westLon) / (view.eastLon - view.westLon) * view.widthPx,
+                       (view.northLat - at.lat) / (view.northLat - view.southLat) * view.heightPx);
     };
     StreamLayerSettings settings;
     settings.hideStreamId = true;
@@ -162,7 +162,7 @@ TEST(StreamLayers, ArrowsDrawnOffscreenMatchTheStreams)
             continue;
         ++expected;
         SCOPED_TRACE(r.Label.toStdString());
-        const QPointF at = view.toWindow(r.Lat, r.Lon);
+        const QPointF at = view.toWindow({r.Lat, r.Lon});
         const double len = LineArrowSize(r.Rate, view.widthPx).lengthPx;
         const double dx = std::sin(r.Direction * M_PI / 180), dy = -std::cos(r.Direction * M_PI / 180);
         // Magenta along the shaft towards the stream, none behind the diamond.

@@ -32,15 +32,15 @@ TEST(StreamFieldSearch, NearestDiamondAgreesWithTheFullScan)
         std::uniform_real_distribution<float> lat(49.0f, 52.5f), lon(-4.0f, 2.0f);
         for (int i = 0; i < 3000; ++i) {
             const float a = lat(rng), b = lon(rng);
-            ASSERT_EQ(field.NearestDiamond(a, b), field.NearestByScan(a, b)) << a << ", " << b;
+            ASSERT_EQ(field.NearestDiamond({a, b}), field.NearestByScan({a, b})) << a << ", " << b;
         }
         for (const Diamond& d : diamonds) {
-            ASSERT_EQ(field.NearestDiamond(d.lat, d.Lon), field.NearestByScan(d.lat, d.Lon));
+            ASSERT_EQ(field.NearestDiamond({d.lat, d.Lon}), field.NearestByScan({d.lat, d.Lon}));
             const float edge = d.lat + StreamField::kReachNm / 60.0f;
-            ASSERT_EQ(field.NearestDiamond(edge, d.Lon), field.NearestByScan(edge, d.Lon));
+            ASSERT_EQ(field.NearestDiamond({edge, d.Lon}), field.NearestByScan({edge, d.Lon}));
         }
         for (const auto& [a, b] : {std::pair{-89.9f, 179.0f}, std::pair{89.9f, -2.0f}, std::pair{50.0f, 170.0f},
                                    std::pair{std::numeric_limits<float>::quiet_NaN(), -2.0f}})
-            EXPECT_EQ(field.NearestDiamond(a, b), field.NearestByScan(a, b)) << a << ", " << b;
+            EXPECT_EQ(field.NearestDiamond({a, b}), field.NearestByScan({a, b})) << a << ", " << b;
     }
 }

@@ -57,7 +57,7 @@ float SimulateClosestApproach(StreamField& field, const LegRequest& leg, float h
     const EastNorth boat = CMQuorvel1::CourseToComponents(headingDeg, leg.speedKn * stepH);
     float best = Range({lat, lon}, {leg.endLat, leg.endLon});
     for (int i = 0; i < 100000 && Range({leg.startLat, leg.startLon}, {lat, lon}) < 2 * r; ++i) {
-        const Streams::StreamAtPosition s = field.At(lat, lon, t);
+        const Streams::StreamAtPosition s = field.At({lat, lon}, t);
         const EastNorth drift = CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn * stepH);
         const LatLonPoint next = CMQuorvel1::OffsetPosition({lat, lon}, boat + drift).ToLatLonPoint();
         lat = next.Lat;

@@ -54,7 +54,7 @@ inline Run Steer(Streams::StreamField& field, const GeoTiffChartDeclares::LegReq
     for (int i = 0; i < maxSteps; ++i) {
         const Moment t = Moments::AddHours(leg.departure, i * kStepH);
         const Streams::StreamAtPosition s =
-            field.At(static_cast<float>(lat), static_cast<float>(lon), t);
+            field.At({static_cast<float>(lat), static_cast<float>(lon)}, t);
         const double driftE = s.rateKn * kStepH * std::sin(s.setTrueDeg * kRad);
         const double driftN = s.rateKn * kStepH * std::cos(s.setTrueDeg * kRad);
         const double nextLat = lat + (boatN + driftN) / 60.0;
@@ -300,7 +300,7 @@ MinuteRun SteerByTheMinute(Streams::StreamField& field, const LegRequest& leg, d
     for (int i = 0; i * kStepH < kTidalCycleH; ++i) {
         const Moment t = Moments::AddHours(leg.departure, i * kStepH);
         const Streams::StreamAtPosition s =
-            field.At(static_cast<float>(lat), static_cast<float>(lon), t);
+            field.At({static_cast<float>(lat), static_cast<float>(lon)}, t);
         const double east = leg.speedKn * std::sin(headingDeg * kRad) + s.rateKn * std::sin(s.setTrueDeg * kRad);
         const double north = leg.speedKn * std::cos(headingDeg * kRad) + s.rateKn * std::cos(s.setTrueDeg * kRad);
         lat += north * kStepH / nmPerDegLat;

@@ -140,7 +140,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         lv.northLat = settings.State.ViewTopLat;
         lv.westLon = settings.State.ViewLeftLon;
         lv.eastLon = settings.State.ViewRightLon;
-        lv.toWindow = [&](double lat, double lon) { return QPointF(view.PositionToScreen(lat, lon)); };
+        lv.toWindow = [&](const CMQuorvel1::Position& at) { return QPointF(view.PositionToScreen(at.lat, at.lon)); };
         DrawStreams(p, expected, lv, LayerSettingsFromConfig(settings.Config));
     }
     int differing = 0, arrowPixels = 0;

@@ -142,7 +142,7 @@ TEST(StreamField, EveryDiamondTakesPartTheFirstIncluded)
 {
     FixedPort port;
     StreamField one({ConstantDiamond(50, -1, 45, 1.5f)}, port);
-    const StreamAtPosition s = one.At(50.1f, -1.1f, Moment{12, 100, 2026});
+    const StreamAtPosition s = one.At({50.1f, -1.1f}, Moment{12, 100, 2026});
     EXPECT_EQ(s.diamondIndex, 0);
     EXPECT_FLOAT_EQ(s.rateKn, 1.5f);
     EXPECT_FLOAT_EQ(s.setTrueDeg, 45.0f);
@@ -157,11 +157,11 @@ TEST(StreamField, NearestWithinThirtyMiles)
                        ConstantDiamond(50.0f - 10 / 60.0f, 0, 20, 2, 1, 2),
                        ConstantDiamond(51.0f, 0, 30, 3, 1, 3)},
                       port);
-    EXPECT_EQ(field.NearestDiamond(50.0f, 0), 0) << "equal ranges: the first in list order";
-    EXPECT_EQ(field.NearestDiamond(50.0f - 11 / 60.0f, 0), 1);
-    EXPECT_EQ(field.NearestDiamond(50.0f - 10 / 60.0f - 29.9f / 60.0f, 0), 1) << "29.9 nm away is in reach";
-    EXPECT_EQ(field.NearestDiamond(50.0f - 10 / 60.0f - 30.1f / 60.0f, 0), -1);
-    const StreamAtPosition none = field.At(40, 0, Moment{12, 1, 2026});
+    EXPECT_EQ(field.NearestDiamond({50.0f, 0}), 0) << "equal ranges: the first in list order";
+    EXPECT_EQ(field.NearestDiamond({50.0f - 11 / 60.0f, 0}), 1);
+    EXPECT_EQ(field.NearestDiamond({50.0f - 10 / 60.0f - 29.9f / 60.0f, 0}), 1) << "29.9 nm away is in reach";
+    EXPECT_EQ(field.NearestDiamond({50.0f - 10 / 60.0f - 30.1f / 60.0f, 0}), -1);
+    const StreamAtPosition none = field.At({40, 0}, Moment{12, 1, 2026});
     EXPECT_EQ(none.diamondLabel, QStringLiteral("NONE"));
     EXPECT_EQ(none.rateKn, 0.0f);
     EXPECT_EQ(none.setTrueDeg, 0.0f);
@@ -176,7 +176,7 @@ TEST(StreamField, DiamondWithoutPortTideIsReportedOnceAndGivesNoStream)
     port.state.reset();
     StreamField field({ConstantDiamond(50, 0, 10, 1)}, port);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(field.At(50, 0, Moment{1.0f * i, 1, 2026}).diamondLabel, QStringLiteral("NONE"));
+        EXPECT_EQ(field.At({50, 0}, Moment{1.0f * i, 1, 2026}).diamondLabel, QStringLiteral("NONE"));
     EXPECT_EQ(rec.messages().size(), 1u);
     Platform::ResetReportOnce();
 }
@@ -215,7 +215,7 @@ TEST(StreamField, EachMomentGetsItsOwnStreams)
             ASSERT_TRUE(expected);
             if (&c != &cases[0])
                 EXPECT_NE(expected->rateKn, noon->rateKn) << "the case must tell the moment from noon";
-            const StreamAtPosition s = field.At(50.05f, -1.0f, c.t);
+            const StreamAtPosition s = field.At({50.05f, -1.0f}, c.t);
             EXPECT_EQ(s.diamondIndex, 0);
             EXPECT_EQ(s.rateKn, expected->rateKn);
             EXPECT_EQ(s.setTrueDeg, expected->setTrueDeg);

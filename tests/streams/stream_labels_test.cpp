@@ -29,8 +29,8 @@ StreamLayerView Window()
     v.northLat = v.chartUpperLat = 51.0;
     v.westLon = v.chartLeftLon = -2.0;
     v.eastLon = v.chartRightLon = -1.0;
-    v.toWindow = [](double lat, double lon) {
-        return QPointF(std::floor((lon + 2.0) * 600), std::floor((51.0 - lat) * 400));
+    v.toWindow = [](const CMQuorvel1::Position& at) {
+        return QPointF(std::floor((at.lon + 2.0) * 600), std::floor((51.0 - at.lat) * 400));
     };
     return v;
 }

@@ -63,7 +63,7 @@ TEST(SunTimes, AgreeWithEphemAcrossLatitudesAndMonths)
         SCOPED_TRACE(QStringLiteral("%1,%2 %3-%4-%5").arg(c.place.lat).arg(c.place.lon).arg(c.year).arg(c.month).arg(c.day)
                          .toStdString());
         const QJsonObject r = ref[i].toObject();
-        const SunTimes ours = CalcSunTimes(c.place.lat, c.place.lon, c.day, c.month, c.year);
+        const SunTimes ours = CalcSunTimes({c.place.lat, c.place.lon}, c.day, c.month, c.year);
         const double maxAlt = r["maxAlt"].toDouble(), minAlt = r["minAlt"].toDouble();
         for (const EventDef& e : kEvents) {
             SCOPED_TRACE(e.key);
@@ -90,10 +90,10 @@ TEST(SunTimes, AgreeWithEphemAcrossLatitudesAndMonths)
 
 TEST(SunTimes, ZoneAndSummerTime)
 {
-    const SunTimes ut = CalcSunTimes(50.8, -1.1, 21, 6, 2024);
-    const SunTimes summer = CalcSunTimes(50.8, -1.1, 21, 6, 2024, 0.0, true);
-    const SunTimes east = CalcSunTimes(50.8, -1.1, 21, 6, 2024, 1.0, false);   // UT+1
-    const SunTimes west = CalcSunTimes(50.8, -1.1, 21, 6, 2024, -1.0, false);  // UT-1
+    const SunTimes ut = CalcSunTimes({50.8, -1.1}, 21, 6, 2024);
+    const SunTimes summer = CalcSunTimes({50.8, -1.1}, 21, 6, 2024, 0.0, true);
+    const SunTimes east = CalcSunTimes({50.8, -1.1}, 21, 6, 2024, 1.0, false);   // UT+1
+    const SunTimes west = CalcSunTimes({50.8, -1.1}, 21, 6, 2024, -1.0, false);  // UT-1
     ASSERT_TRUE(ut.sunrise && ut.sunset);
     EXPECT_NEAR(*summer.sunrise, *ut.sunrise + 1, 1e-12);
     EXPECT_NEAR(*summer.sunset, *ut.sunset + 1, 1e-12);
@@ -101,19 +101,19 @@ TEST(SunTimes, ZoneAndSummerTime)
     EXPECT_NEAR(*west.sunrise, *ut.sunrise - 1, 1e-12);
     // The time wraps into the day: a sunset after 03:00 UT shows before
     // midnight on a clock four hours behind.
-    const SunTimes far = CalcSunTimes(50.0, -110.0, 21, 6, 2024);
-    const SunTimes farOnItsClock = CalcSunTimes(50.0, -110.0, 21, 6, 2024, -4.0, false);
+    const SunTimes far = CalcSunTimes({50.0, -110.0}, 21, 6, 2024);
+    const SunTimes farOnItsClock = CalcSunTimes({50.0, -110.0}, 21, 6, 2024, -4.0, false);
     ASSERT_TRUE(far.sunset && farOnItsClock.sunset);
     EXPECT_GT(*far.sunset, 3.0);
     EXPECT_LT(*far.sunset, 4.0);
     EXPECT_NEAR(*farOnItsClock.sunset, *far.sunset - 4 + 24, 1e-9);
     // A half-hour clock and one far east wrap the other way.
-    EXPECT_NEAR(*CalcSunTimes(50.8, -1.1, 21, 6, 2024, 5.5, false).sunrise, *ut.sunrise + 5.5, 1e-9);
-    EXPECT_NEAR(*CalcSunTimes(50.0, -110.0, 21, 6, 2024, 13.0, false).sunrise,
-                std::fmod(*CalcSunTimes(50.0, -110.0, 21, 6, 2024).sunrise + 13.0, 24.0), 1e-9);
+    EXPECT_NEAR(*CalcSunTimes({50.8, -1.1}, 21, 6, 2024, 5.5, false).sunrise, *ut.sunrise + 5.5, 1e-9);
+    EXPECT_NEAR(*CalcSunTimes({50.0, -110.0}, 21, 6, 2024, 13.0, false).sunrise,
+                std::fmod(*CalcSunTimes({50.0, -110.0}, 21, 6, 2024).sunrise + 13.0, 24.0), 1e-9);
     // No sunrise in the polar night is "none", never a time.
-    EXPECT_FALSE(CalcSunTimes(75.0, 15.0, 21, 12, 2024).sunrise);
-    EXPECT_FALSE(CalcSunTimes(75.0, 15.0, 21, 6, 2024).sunset);
+    EXPECT_FALSE(CalcSunTimes({75.0, 15.0}, 21, 12, 2024).sunrise);
+    EXPECT_FALSE(CalcSunTimes({75.0, 15.0}, 21, 6, 2024).sunset);
 }
 
 // Sunrise and sunset at two shipped ports on the port's own clock: Woods
@@ -199,11 +199,11 @@ TEST(SunTimes, PortsShowSunTimesOnTheirOwnClock)
 TEST(SunTimes, CenturyYearsAreNotLeapYears)
 {
     // 1 March 2100 must be computed as day 60, not 61.
-    const SunTimes march1 = CalcSunTimes(45, 0, 1, 3, 2100);
-    const SunTimes feb28 = CalcSunTimes(45, 0, 28, 2, 2100);
+    const SunTimes march1 = CalcSunTimes({45, 0}, 1, 3, 2100);
+    const SunTimes feb28 = CalcSunTimes({45, 0}, 28, 2, 2100);
     ASSERT_TRUE(march1.sunrise && feb28.sunrise);
     EXPECT_NEAR(*feb28.sunrise - *march1.sunrise, 1.8 / 60, 0.6 / 60);  // one day's change only
-    const SunTimes march1in2096 = CalcSunTimes(45, 0, 1, 3, 2096);
+    const SunTimes march1in2096 = CalcSunTimes({45, 0}, 1, 3, 2096);
     ASSERT_TRUE(march1in2096.sunrise);
     EXPECT_NEAR(*march1.sunrise, *march1in2096.sunrise, 2.0 / 60);
 }

@@ -79,7 +79,7 @@ TEST(SunTableReference, SavedSunFileAgreesWithEphemOnThePortsClock)
     for (const Place& p : places)
         for (int month : {3, 6, 12}) {
             for (bool summer : {false, true}) {
-                const SunMonth t = ComputeSunMonth(2026, month, p.lat, p.lon, p.clock, summer, QLatin1String(p.name),
+                const SunMonth t = ComputeSunMonth(2026, month, {p.lat, p.lon}, p.clock, summer, QLatin1String(p.name),
                                                    QString(), QString(), kEnglish);
                 tables.push_back({&p, summer, month, SunFileText(t).split(QStringLiteral("\r\n"))});
             }
@@ -158,8 +158,8 @@ TEST(SunTableReference, MoonPhaseDatesOnThePortsClock)
         for (int i = 0; i < 24; ++i) {
             const int year = 2026 + i / 12, month = 1 + i % 12;
             SCOPED_TRACE(QStringLiteral("clock %1, %2-%3").arg(clock).arg(year).arg(month).toStdString());
-            const SunMonth t = ComputeSunMonth(year, month, 41.5, -70.7, clock, false, QString(), QString(), QString(),
-                                               kEnglish);
+            const SunMonth t = ComputeSunMonth(year, month, {41.5, -70.7}, clock, false, QString(), QString(),
+                                               QString(), kEnglish);
             ASSERT_EQ(t.phases.count(), 4);
             for (int k = 0; k < 4; ++k) {
                 const QString line = t.phases.texts[k];

@@ -137,11 +137,11 @@ TEST(SunTable, FileHasOneHeadingCellPerColumn)
 TEST(SunTable, AMonthKeepsItsOwnLengthAndPhases)
 {
     // February's table stays February's whatever day the window shows later.
-    const SunMonth feb = ComputeSunMonth(2026, 2, 51.1, 1.3, 0, false, QStringLiteral("Dover"), {}, {}, kEnglish);
+    const SunMonth feb = ComputeSunMonth(2026, 2, {51.1, 1.3}, 0, false, QStringLiteral("Dover"), {}, {}, kEnglish);
     EXPECT_EQ(feb.days.size(), 28);
     EXPECT_EQ(SunFileText(feb).count(QStringLiteral("\r\n")), 2 + 28 + 1);
     EXPECT_EQ(feb.phases.moonText, TideHtPrediction::CalcMoonPhases(2026, 2).moonText);
-    EXPECT_EQ(ComputeSunMonth(2028, 2, 51.1, 1.3, 0, false, {}, {}, {}, kEnglish).days.size(), 29);
+    EXPECT_EQ(ComputeSunMonth(2028, 2, {51.1, 1.3}, 0, false, {}, {}, {}, kEnglish).days.size(), 29);
 }
 
 TEST(MonthFile, LinesAfterTheHeadings)

@@ -19,7 +19,7 @@ TEST(GribRequestTest, EdgesMoveOutwardToTheNextHalfDegree)
         {-33.2f, -34.9f, 18.1f, 18.6f, "35.5S,33S,18E,19.5E|"},
     };
     for (const Case& c : cases) {
-        const QString text = GribRequest::RequestText(c.upper, c.lower, c.left, c.right);
+        const QString text = GribRequest::RequestText({c.upper, c.left}, {c.lower, c.right});
         EXPECT_EQ(text, QStringLiteral("send gfs:") + QString::fromLatin1(c.area) + QStringLiteral("0.25,0.25|") +
                             hours + QStringLiteral("|WIND"))
             << c.area;

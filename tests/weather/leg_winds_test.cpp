@@ -50,7 +50,8 @@ struct Asked {
 // covered latitudes (none: nothing covered).
 Lookup recording(QVector<Asked>& asked, std::function<bool(float lat)> covered = [](float) { return true; })
 {
-    return [&asked, covered](float lat, float, const Moment& at) {
+    return [&asked, covered](const CMQuorvel1::Position& where, const Moment& at) {
+        const float lat = static_cast<float>(where.lat);
         asked << Asked{lat, at.dayOfYear, at.year, at.timeH};
         SmartMet::WindAt w;
         if (covered(lat)) {
@@ -241,10 +242,10 @@ TEST(WindSourceTest, RoutePointsAreLookedUpWhenTheBoatReachesThem)
     RouteState owner;
     owner.Route = meridianRoute({10, 20}, {5, 5, 10});
     QVector<float> hours;
-    const RouteEditing::WindLookup windAt = [&](float lat, float,
+    const RouteEditing::WindLookup windAt = [&](const CMQuorvel1::Position& at,
                                                 const Moment& t) -> std::optional<RouteEditing::WindFound> {
         hours << t.timeH;
-        if (lat > 50.2f)  // the third point lies outside the forecast
+        if (at.lat > 50.2f)  // the third point lies outside the forecast
             return std::nullopt;
         return RouteEditing::WindFound{11, 200};
     };

@@ -286,7 +286,7 @@ TEST(WindLookup, SlotsByTimeOfDay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto w = SmartMet::GetWindAt(d, 50.1f, 0.1f, {c.time, c.dayOfYear, 2026}, kUtClock);
+        const auto w = SmartMet::GetWindAt(d, {50.1f, 0.1f}, {c.time, c.dayOfYear, 2026}, kUtClock);
         EXPECT_EQ(w.status, c.status);
         if (c.status == S::Found)
             EXPECT_EQ(w.speedKn, c.speed);
@@ -300,7 +300,7 @@ TEST(WindLookup, NearestWithinReachTiesAndMissingValues)
     d.times.push_back({t, {{t, 50.0f, 0.0f, 999.0f, 0.0f},      // missing, nearest
                            {t, 50.5f, 0.0f, 11.0f, 10.0f},      // 30 nm north
                            {t, 49.5f, 0.0f, 12.0f, 20.0f}}});   // 30 nm south: a tie, later
-    auto w = SmartMet::GetWindAt(d, 50.0f, 0.0f, {1.0f, 75, 2026}, kUtClock);
+    auto w = SmartMet::GetWindAt(d, {50.0f, 0.0f}, {1.0f, 75, 2026}, kUtClock);
     EXPECT_TRUE(w.found());
     EXPECT_EQ(w.speedKn, 11.0f);
 
@@ -314,7 +314,7 @@ TEST(WindLookup, NearestWithinReachTiesAndMissingValues)
         SCOPED_TRACE(c.name);
         WindData one;
         one.times.push_back({t, {{t, 0.0f, 0.0f, 11.0f, 10.0f}}});
-        w = SmartMet::GetWindAt(one, c.lat, 0.0f, {1.0f, 75, 2026}, kUtClock);
+        w = SmartMet::GetWindAt(one, {c.lat, 0.0f}, {1.0f, 75, 2026}, kUtClock);
         EXPECT_EQ(w.status, c.status) << w.rangeNm;
         EXPECT_EQ(w.speedKn, 11.0f);
     }
@@ -325,7 +325,7 @@ TEST(WindLookup, AGridGivenZeroTo360ServesWestOfGreenwich)
     const float t = float(DaysSince2000(16, 3, 2026, 0));
     WindData d;
     d.times.push_back({t, {{t, 41.5f, 289.75f, 8.0f, 45.0f}, {t, 41.5f, 290.0f, 9.0f, 50.0f}}});
-    const auto w = SmartMet::GetWindAt(d, 41.5f, -70.0f, {1.0f, 75, 2026}, kUtClock);
+    const auto w = SmartMet::GetWindAt(d, {41.5f, -70.0f}, {1.0f, 75, 2026}, kUtClock);
     EXPECT_TRUE(w.found());
     EXPECT_EQ(w.speedKn, 9.0f);
 }
@@ -339,11 +339,11 @@ TEST(WindLookup, TheAreaClockMovesTheSlotWhateverTheComputerZone)
         const AreaClock est{-5.0, QStringLiteral("EST")};  // the Sample Outline's clock, UT-5
         const double standard = CMQuorvel1::AreaClockHoursFromUT(est, false);
         // 04:00 EST is 09:00 UTC.
-        EXPECT_EQ(SmartMet::GetWindAt(d, 50.0f, 0.0f, {4.0f, 75, 2026}, standard).speedKn, 10.0f);
+        EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, {4.0f, 75, 2026}, standard).speedKn, 10.0f);
         // 19:00 EST is midnight UTC of the next day.
-        EXPECT_EQ(SmartMet::GetWindAt(d, 50.0f, 0.0f, {19.0f, 75, 2026}, standard).speedKn, 30.0f);
+        EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, {19.0f, 75, 2026}, standard).speedKn, 30.0f);
         // Summer time: 05:00 on the clock is 09:00 UTC.
         const double summer = CMQuorvel1::AreaClockHoursFromUT(est, true);
-        EXPECT_EQ(SmartMet::GetWindAt(d, 50.0f, 0.0f, {5.0f, 75, 2026}, summer).speedKn, 10.0f);
+        EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, {5.0f, 75, 2026}, summer).speedKn, 10.0f);
     }
 }

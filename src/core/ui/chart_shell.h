@@ -14,6 +14,10 @@
 #include <optional>
 #include <vector>
 
+namespace CMQuorvel1 {
+struct Position;
+}
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -74,7 +78,7 @@ public:
     // Shows the same area of the chart centred on a position (nothing for a
     // position right of or below the image): a command that finds a place
     // shows it.
-    virtual void centreOnPosition(float lat, float lon) = 0;
+    virtual void centreOnPosition(const CMQuorvel1::Position& at) = 0;
 
     // What the chart's pointer hands over to a subsystem: the searches a
     // double-click runs at the clicked point, in this order, and the

@@ -70,11 +70,11 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeCh
     };
     // The results window's closing lookup: the forecast wind, once the wind
     // data is installed; its times are on the area's clock.
-    link.arrivalWind = [&settings, &area](float lat, float lon,
+    link.arrivalWind = [&settings, &area](const CMQuorvel1::Position& where,
                                           const Moment& t) -> std::optional<std::pair<float, float>> {
         const double clockHours =
             CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime);
-        const auto found = SmartMet::ForecastWindAt(clockHours, lat, lon, t);
+        const auto found = SmartMet::ForecastWindAt(clockHours, where, t);
         if (!found)
             return std::nullopt;
         return std::make_pair(found->Speed, found->Direction);

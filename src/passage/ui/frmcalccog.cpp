@@ -185,8 +185,12 @@ void frmCalcCOG::setWindAction(std::function<void(frmCalcCOG&)> wind)
 
 std::pair<QString, QString> frmCalcCOG::DestinationTexts() const { return {txtdestlat->text(), txtdestlon->text()}; }
 
-void frmCalcCOG::ProposeHeadingAndDuration(float lat1, float lon1, float lat2, float lon2, float speed)
+void frmCalcCOG::ProposeHeadingAndDuration(const CMQuorvel1::Position& from, const CMQuorvel1::Position& to,
+                                           float speed)
 {
+    // Worked from the 32-bit points the boxes and the route hold.
+    const float lat1 = static_cast<float>(from.lat), lon1 = static_cast<float>(from.lon);
+    const float lat2 = static_cast<float>(to.lat), lon2 = static_cast<float>(to.lon);
     const auto rb = CMQuorvel1::RangeBearing({lat1, lon1}, {lat2, lon2});
     // The heading box takes 0 to 360: a bearing just west of north shows
     // as 360, as the navigator steers it.
@@ -208,7 +212,7 @@ void frmCalcCOG::Form_Load()
         e->clear();
     Txtboatspeed->setText(Passage::PlainNumber(config.BoatSpeed));
     if (r.size() >= 2)
-        ProposeHeadingAndDuration(r[0].Lat, r[0].Lon, r[1].Lat, r[1].Lon, r[0].Speed);
+        ProposeHeadingAndDuration({r[0].Lat, r[0].Lon}, {r[1].Lat, r[1].Lon}, r[0].Speed);
     const bool gps = state.GpsEnabled;
     for (QWidget* w : std::initializer_list<QWidget*>{gpsRow, txtgpsn, txtgpsE, Cmdgpstostart, CmdDesttogps, lblSOG,
                                                       cmdUseSOG, findChild<QLabel*>(QStringLiteral("lblGPSSpeed"))})
@@ -303,7 +307,7 @@ void frmCalcCOG::cmdcopytostart_Click()
         RefreshLegs();
     }
     if (cur.LastGoodLat != 0)
-        ProposeHeadingAndDuration(cur.Lat, cur.Lon, cur.LastGoodLat, cur.LastGoodLon, cur.Speed);
+        ProposeHeadingAndDuration({cur.Lat, cur.Lon}, {cur.LastGoodLat, cur.LastGoodLon}, cur.Speed);
 }
 
 void frmCalcCOG::cmdcopytodest_Click()
@@ -333,7 +337,7 @@ void frmCalcCOG::cmdcopytodest_Click()
         RefreshLegs();
     }
     if (cur.Lat != 0 || cur.Lon != 0)
-        ProposeHeadingAndDuration(cur.Lat, cur.Lon, cur.LastGoodLat, cur.LastGoodLon, cur.Speed);
+        ProposeHeadingAndDuration({cur.Lat, cur.Lon}, {cur.LastGoodLat, cur.LastGoodLon}, cur.Speed);
 }
 
 void frmCalcCOG::Cmdgpstostart_Click()
@@ -365,7 +369,7 @@ void frmCalcCOG::Wind_Click()
     if (Txtboatspeed->text() == before && !r.isEmpty())
         Txtboatspeed->setText(Passage::PlainNumber(r[0].Speed));
     if (r.size() >= 2)
-        ProposeHeadingAndDuration(r[0].Lat, r[0].Lon, r[1].Lat, r[1].Lon, r[0].Speed);
+        ProposeHeadingAndDuration({r[0].Lat, r[0].Lon}, {r[1].Lat, r[1].Lon}, r[0].Speed);
 }
 
 void frmCalcCOG::CmdDesttogps_Click()

@@ -90,7 +90,7 @@ public:
     QVector<GPXWaypoint> FilePoints;
 
 private:
-    void ProposeHeadingAndDuration(float lat1, float lon1, float lat2, float lon2, float speed);
+    void ProposeHeadingAndDuration(const CMQuorvel1::Position& from, const CMQuorvel1::Position& to, float speed);
     void RefreshLegs();
 
     RouteState& route_;

@@ -293,7 +293,7 @@ void frmcalcroute::cmdUseGPS_Click()
     if (PassageWindows::CalculationGuard::Running())
         return;
     const ProgramState& state = settings_.State;
-    const QString refused = Passage::UseGpsForStart(route_.Route, state.GpsFixValid, state.GpsLat, state.GpsLon,
+    const QString refused = Passage::UseGpsForStart(route_.Route, state.GpsFixValid, {state.GpsLat, state.GpsLon},
                                                     chkUseSOG->isChecked(), state.GpsSog);
     if (!refused.isEmpty()) {
         Platform::MsgBox(refused);

@@ -167,7 +167,7 @@ void RouteInteraction::bind()
             owners_.settings.State.HoverWaypointOn = false;
     });
     shell_.bindCommand(QStringLiteral("mnuPURouteAdd"), [this] {
-        addRoutePointAt(owners_.settings.State.CursorLat, owners_.settings.State.CursorLon);
+        addRoutePointAt({owners_.settings.State.CursorLat, owners_.settings.State.CursorLon});
     });
     shell_.bindCommand(QStringLiteral("mnuPUInsert"), [this] {
         insertAtCursor();
@@ -314,7 +314,7 @@ void RouteInteraction::recomputeRouteWinds()
     }
 }
 
-void RouteInteraction::addRoutePointAt(float lat, float lon)
+void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
 {
     ProgramState& state = owners_.settings.State;
     RouteState& route = owners_.route;
@@ -323,8 +323,9 @@ void RouteInteraction::addRoutePointAt(float lat, float lon)
         Platform::MsgBox(QStringLiteral("A route holds at most %1 points - the point was not added").arg(kMaxRoutePoints));
         return;
     }
-    RouteEditing::NewPoint p{lat,
-                             lon,
+    const LatLonPoint point = where.ToLatLonPoint();
+    RouteEditing::NewPoint p{point.Lat,
+                             point.Lon,
                              {},
                              owners_.settings.Config.BoatSpeed,
                              manualWind(owners_.settings.WindSettings.TrueWindSpeed),
@@ -407,7 +408,7 @@ void RouteInteraction::mousePressed(QMouseEvent* e)
     if (mods == Qt::ShiftModifier) {
         viewer->viewport()->setCursor(Qt::CrossCursor);
         if (MouseMode == 3)
-            addRoutePointAt(state.CursorLat, state.CursorLon);
+            addRoutePointAt({state.CursorLat, state.CursorLon});
         else if (MouseMode == 2)
             emit waypointEntryClicked();
     }
@@ -449,7 +450,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
     }
     if (state.RouteDragMode && !state.DividersMode) {
         if (!DragLocked) {
-            const std::optional<int> n = RouteEditing::NearestRoutePoint(route, state.CursorLat, state.CursorLon);
+            const std::optional<int> n = RouteEditing::NearestRoutePoint(route, {state.CursorLat, state.CursorLon});
             state.DragInProgress = n && CMQuorvel1::RangeBearing({route.Route[*n].Lat, route.Route[*n].Lon},
                                                                  {state.CursorLat, state.CursorLon})
                                                 .rangeNm < 1.0f;
@@ -555,7 +556,7 @@ bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
     case Qt::Key_T: {
         QString panel;
         if (state.ShowCog &&
-            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.settings, state.CursorLat, state.CursorLon, panel)) {
+            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.settings, {state.CursorLat, state.CursorLon}, panel)) {
             if (!panel.isEmpty())
                 shell_.setStatusPanelText(3, panel);
             shell_.refresh();
@@ -614,7 +615,7 @@ void RouteInteraction::insertAtCursor()
             Platform::MsgBox(QStringLiteral("A route holds at most %1 points - nothing done").arg(kMaxRoutePoints));
         } else {
             const RouteEditing::InsertResult r = RouteEditing::InsertPoint(
-                owners_.route, state, state.CursorLat, state.CursorLon, owners_.settings.Config.BoatSpeed);
+                owners_.route, state, {state.CursorLat, state.CursorLon}, owners_.settings.Config.BoatSpeed);
             if (r.Inserted && r.Guessed)
                 Platform::MsgBox(QStringLiteral("Points are anomalous - best guess inserted"));
             if (r.Inserted)
@@ -634,7 +635,7 @@ void RouteInteraction::deleteAtCursor()
     const std::optional<int> marked =
         state.HighlightKind == 2 ? std::optional<int>(state.HighlightRoutePoint) : std::nullopt;
     const std::optional<int> point =
-        RouteEditing::PointToDelete(owners_.route, state.CursorLat, state.CursorLon, marked, config.SearchCircle);
+        RouteEditing::PointToDelete(owners_.route, {state.CursorLat, state.CursorLon}, marked, config.SearchCircle);
     bool deleted = false;
     if (point && Platform::MsgBox(QStringLiteral("Delete a route point?"), Platform::MsgButtons::YesNo,
                                   QStringLiteral("Delete Route Point")) == Platform::MsgResult::Yes) {

@@ -121,7 +121,7 @@ private:
     void mouseReleased(QMouseEvent* e);
     bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void coordsAt(QPoint at, float& lon, float& lat) const;
-    void addRoutePointAt(float lat, float lon);
+    void addRoutePointAt(const CMQuorvel1::Position& where);
     void recomputeRouteWinds();
     void resetRouteEntry();
     void showRouteLength();

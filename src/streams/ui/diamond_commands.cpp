@@ -13,10 +13,11 @@ namespace {
 // The information window on the diamond nearest the position, when the
 // streams layer shows one within the configuration's SearchCircle; its
 // times are on the area's clock.
-void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, const SeaAreaState& area, float lat, float lon)
+void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, const SeaAreaState& area,
+                         const CMQuorvel1::Position& at)
 {
     // "Add Entry" is offered only once the maintenance tools were shown.
-    if (DiamondWindowOpener::ShowTidalStreamDetails(settings, shell.dialogParent(), lat, lon,
+    if (DiamondWindowOpener::ShowTidalStreamDetails(settings, shell.dialogParent(), at,
                                                     settings.State.MaintenanceToolsShown, area.LoadedAreaClock))
         shell.refresh();  // the highlight went back as it was
 }
@@ -32,11 +33,11 @@ void Install(ChartShell& shell, SettingsState& settings, const SeaAreaState& are
 {
     shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &settings, &area] {
         shell.cursorFromTouch();
-        ShowDiamondWindowAt(shell, settings, area, shell.cursorLat(), shell.cursorLon());
+        ShowDiamondWindowAt(shell, settings, area, {shell.cursorLat(), shell.cursorLon()});
     });
     shell.handOver(ChartShell::PointerAction::TidalDiamondAt,
                    [&shell, &settings, &area] {
-                       ShowDiamondWindowAt(shell, settings, area, shell.cursorLat(), shell.cursorLon());
+                       ShowDiamondWindowAt(shell, settings, area, {shell.cursorLat(), shell.cursorLon()});
                    });
     shell.applyMenuStates(DiamondMenuStates(settings));
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),

@@ -326,7 +326,7 @@ void frmDiaInfo::Fill()
 
     // The nearest of the diamonds the area has loaded.
     const QVector<Diamond>& diamonds = Streams::Area().Diamonds();
-    diamondIndex_ = DiamondReports::NearestDiamond(diamonds, settings_.State.CursorLat, settings_.State.CursorLon);
+    diamondIndex_ = DiamondReports::NearestDiamond(diamonds, {settings_.State.CursorLat, settings_.State.CursorLon});
     if (diamondIndex_ < 0) {
         lstTides_->addItem(QStringLiteral("No tidal diamond is loaded"));
         return;
@@ -634,15 +634,16 @@ void frmDiaInfo::TidesLineClicked(int row)
 
 namespace DiamondWindowOpener {
 
-bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat, float lon, bool toolsShown,
-                            const AreaClock& clock)
+bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at,
+                            bool toolsShown, const AreaClock& clock)
 {
     if (settings.Config.ShowStreams != 1.0f)
         return false;
-    if (!DiamondReports::AnyDiamondWithin(Streams::Area().Diamonds(), lat, lon, settings.Config.SearchCircle))
+    if (!DiamondReports::AnyDiamondWithin(Streams::Area().Diamonds(), at, settings.Config.SearchCircle))
         return false;
-    settings.State.CursorLat = lat;
-    settings.State.CursorLon = lon;
+    const LatLonPoint cursor = at.ToLatLonPoint();
+    settings.State.CursorLat = cursor.Lat;
+    settings.State.CursorLon = cursor.Lon;
     frmDiaInfo window(settings, toolsShown, clock, parent);
     window.exec();
     return true;

@@ -123,6 +123,6 @@ private:
 // and shows the information window modally (on the area's `clock`). False,
 // doing nothing, otherwise.
 namespace DiamondWindowOpener {
-bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, float lat, float lon, bool toolsShown,
-                            const AreaClock& clock);
+bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at,
+                            bool toolsShown, const AreaClock& clock);
 }

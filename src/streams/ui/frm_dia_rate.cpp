@@ -111,7 +111,7 @@ void frmDiaRate::PrintDiamondReport()
 
 void frmDiaRate::ExportCsv()
 {
-    const QString text = DiamondReports::StreamRateCsv(in_.steps, in_.dayText, in_.lat, in_.lon);
+    const QString text = DiamondReports::StreamRateCsv(in_.steps, in_.dayText, {in_.lat, in_.lon});
     QApplication::clipboard()->setText(text);
     Platform::FileDialogRequest req;
     req.kind = Platform::FileDialogRequest::Kind::Save;

@@ -80,7 +80,7 @@ void Frmsunrise::Calculate()
         setToolTip(std::get<QString>(checked));
         return;
     }
-    result_ = TideWindow::ComputeSunMonth(input_.year, input_.month, pos->latitudeDeg, pos->longitudeDeg,
+    result_ = TideWindow::ComputeSunMonth(input_.year, input_.month, {pos->latitudeDeg, pos->longitudeDeg},
                                           input_.clockHoursFromUT, input_.summerTime, port->text().trimmed(),
                                           latitude->text().trimmed(), longitude->text().trimmed());
     if (dayButtons_)

@@ -25,13 +25,14 @@ void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
         // file itself is not opened here, so a missing file is never
         // created and simply finds nothing. The double-click searches the
         // same way, within the search circle.
-        TideWindowOpener::ShowTideHeightDetails(area, settings, shell.dialogParent(), settings.State.CursorLat,
-                                                settings.State.CursorLon);
+        TideWindowOpener::ShowTideHeightDetails(area, settings, shell.dialogParent(),
+                                                {settings.State.CursorLat, settings.State.CursorLon});
     });
     // A tide-height station within the search circle of a double-click
     // opens the tide window on it; on open water nothing opens.
     shell.handOver(ChartShell::PointerAction::TideStationAt, [&shell, &area, &settings] {
-        TideWindowOpener::ShowTideWindowOnDoubleClick(area, settings, shell.dialogParent(), shell.cursorLat(), shell.cursorLon());
+        TideWindowOpener::ShowTideWindowOnDoubleClick(area, settings, shell.dialogParent(),
+                                                      {shell.cursorLat(), shell.cursorLon()});
     });
     shell.applyMenuStates(TideWindowMenuStates(settings));
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),

@@ -10,7 +10,7 @@
 
 namespace TideWindowOpener {
 
-int FindStationNear(const QVector<TidePorts::PortHeader>& ports, float lat, float lon, float searchNm)
+int FindStationNear(const QVector<TidePorts::PortHeader>& ports, const CMQuorvel1::Position& at, float searchNm)
 {
     // Every station within the distance replaces the one before, so the
     // last in file order wins (a secondary port listed after its standard
@@ -19,7 +19,7 @@ int FindStationNear(const QVector<TidePorts::PortHeader>& ports, float lat, floa
     for (int i = 0; i < ports.size(); ++i) {
         if (!ports[i].usable)
             continue;
-        if (CMQuorvel1::RangeBearing({lat, lon}, {ports[i].Lat, ports[i].Lon}).rangeNm < searchNm)
+        if (CMQuorvel1::RangeBearing(at, {ports[i].Lat, ports[i].Lon}).rangeNm < searchNm)
             found = i + 1;
     }
     return found;
@@ -31,10 +31,10 @@ void ShowTideWindow(SeaAreaState& area, SettingsState& settings, QWidget* parent
     window.exec();
 }
 
-bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget* parent, float lat, float lon,
+bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at,
                            float searchNm)
 {
-    const int found = FindStationNear(area.PortList, lat, lon, searchNm);
+    const int found = FindStationNear(area.PortList, at, searchNm);
     if (found < 0)
         return false;
     settings.State.TidePortFromChart = static_cast<int16_t>(found);
@@ -43,11 +43,11 @@ bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget*
     return true;
 }
 
-bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, QWidget* parent, float lat, float lon)
+bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at)
 {
     if (!settings.Config.ShowTideHeights)
         return false;
-    return ShowTideHeightDetails(area, settings, parent, lat, lon, settings.Config.SearchCircle);
+    return ShowTideHeightDetails(area, settings, parent, at, settings.Config.SearchCircle);
 }
 
 }  // namespace TideWindowOpener

@@ -6,6 +6,7 @@
 // is the window's port for that opening only: the settings'
 // State.TidePortFromChart holds its record number while the window is open
 // and -1 after it has closed; the configured port is not changed.
+#include "core/navigation.h"
 #include "tides/port_record.h"
 
 #include <QVector>
@@ -21,7 +22,7 @@ inline constexpr float kDetailsSearchNm = 2.0f;
 // The record number (from 1) of the usable port of `ports` (record n at
 // index n - 1, as the sea area's PortList) less than `searchNm` from the
 // position, the last in file order when several are; -1 when none is.
-int FindStationNear(const QVector<TidePorts::PortHeader>& ports, float lat, float lon, float searchNm);
+int FindStationNear(const QVector<TidePorts::PortHeader>& ports, const CMQuorvel1::Position& at, float searchNm);
 
 // Shows the tide window modally over `area`; State.TidePortFromChart is not
 // changed.
@@ -30,13 +31,13 @@ void ShowTideWindow(SeaAreaState& area, SettingsState& settings, QWidget* parent
 // Looks for a station of the area's port list near the position
 // (FindStationNear) and shows the tide window on it; State.TidePortFromChart
 // is -1 afterwards. With no station near, nothing opens: false.
-bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget* parent, float lat, float lon,
+bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at,
                            float searchNm = kDetailsSearchNm);
 
 // The double-click on the chart: while the tide-height stations layer is
 // shown (the configuration's ShowTideHeights), ShowTideHeightDetails within
 // its SearchCircle; whether the window opened (never while the layer is
 // off).
-bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, QWidget* parent, float lat, float lon);
+bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at);
 
 }  // namespace TideWindowOpener

@@ -1,6 +1,7 @@
 #include "waypoints/ui/waypoint_commands.h"
 
 #include "charts/tidal_data_loading.h"
+#include "core/navigation.h"
 #include "core/settings_state.h"
 #include "core/ui/chart_shell.h"
 #include "exchange/waypoints_state.h"
@@ -79,7 +80,7 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
         frmWayFileLocate dialog(settings, shell.dialogParent());
         dialog.exec();
         if (state.LocateLat < 90.0f)
-            shell.centreOnPosition(state.LocateLat, state.LocateLon);
+            shell.centreOnPosition({state.LocateLat, state.LocateLon});
     });
     if (mouse) {
         mouse->setCheckable(true);

@@ -22,7 +22,8 @@ void Install(ChartShell& shell, RouteState& route, SettingsState& settings, cons
     });
     shell.bindCommand(QStringLiteral("mnuSailDocs"), [&area] {
         const GeoTiffChartDeclares::ChartCalibration& chart = area.CurrentChart;
-        const QString text = GribRequest::RequestText(chart.UpperLat, chart.LowerLat, chart.LeftLon, chart.rightLon);
+        const QString text =
+            GribRequest::RequestText({chart.UpperLat, chart.LeftLon}, {chart.LowerLat, chart.rightLon});
         QClipboard* clipboard = QApplication::clipboard();
         clipboard->clear();
         clipboard->setText(text);

@@ -392,7 +392,7 @@ TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRunsOnce)
 {
     int lookups = 0;
-    link_.arrivalWind = [&](float, float, const Moment&) -> std::optional<std::pair<float, float>> {
+    link_.arrivalWind = [&](const CMQuorvel1::Position&, const Moment&) -> std::optional<std::pair<float, float>> {
         ++lookups;
         return std::make_pair(12.0f, 200.0f);
     };

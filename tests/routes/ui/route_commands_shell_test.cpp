@@ -55,7 +55,7 @@ public:
     float cursorLat() const override { return 0; }
     float cursorLon() const override { return 0; }
     void cursorFromTouch() override {}
-    void centreOnPosition(float, float) override {}
+    void centreOnPosition(const CMQuorvel1::Position&) override {}
     void handOver(PointerAction, std::function<void()>) override {}
     void setWaypointEntryByMouse(bool) override {}
     void addMenuStates(std::function<MenuStates()> states) override { applyMenuStates(states()); }

@@ -111,7 +111,7 @@ protected:
                 w.close();
             },
             &seen);
-        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, window_.get(), d.lat, d.Lon, false,
+        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, window_.get(), {d.lat, d.Lon}, false,
                                                                 owners_.area.LoadedAreaClock));
         EXPECT_TRUE(seen);
     }

@@ -176,10 +176,10 @@ TEST_F(TideWindowTest, DayStepsAcrossYearEnds)
 TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
 {
     // Newport of the sample area, found near its position as the pop-up finds it.
-    const int newport = TideWindowOpener::FindStationNear(owners_.area.PortList, 41.50f, -71.33f, 2.0f);
+    const int newport = TideWindowOpener::FindStationNear(owners_.area.PortList, {41.50f, -71.33f}, 2.0f);
     ASSERT_GT(newport, 0);
     EXPECT_EQ(owners_.area.PortList[newport - 1].PortName, QStringLiteral("Newport"));
-    EXPECT_EQ(TideWindowOpener::FindStationNear(owners_.area.PortList, 0.0f, 0.0f, 2.0f), -1);
+    EXPECT_EQ(TideWindowOpener::FindStationNear(owners_.area.PortList, {0.0f, 0.0f}, 2.0f), -1);
     const int configured = settings.Config.PortNumber;
 
     int during = 0;
@@ -191,7 +191,7 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
         EXPECT_EQ(w.PortName(), QStringLiteral("Newport"));  // a step keeps the port the labels name
         w.close();
     });
-    TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), 41.50f, -71.33f);
+    TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), {41.50f, -71.33f});
     EXPECT_EQ(during, newport);
     EXPECT_EQ(settings.State.TidePortFromChart, -1);
     EXPECT_EQ(settings.Config.PortNumber, configured);
@@ -200,7 +200,7 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
 
     // Nothing near (open water): no window at all, not the configured port's.
     EXPECT_FALSE(OpensAWindow([&] {
-        EXPECT_FALSE(TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), 10.0f, 10.0f,
+        EXPECT_FALSE(TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), {10.0f, 10.0f},
                                                              settings.Config.SearchCircle));
     }));
     EXPECT_EQ(settings.State.TidePortFromChart, -1);
@@ -240,18 +240,18 @@ TEST(TideStationSearch, TheLastStationWithinTheDistanceInFileOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TideWindowOpener::FindStationNear(ports, c.lat, -71.00f, c.searchNm), c.found);
+        EXPECT_EQ(TideWindowOpener::FindStationNear(ports, {c.lat, -71.00f}, c.searchNm), c.found);
     }
     // Exactly at the distance is not within it.
     const float toFar = CMQuorvel1::RangeBearing({41.50f, -71.00f}, {ports[3].Lat, ports[3].Lon}).rangeNm;
-    EXPECT_EQ(TideWindowOpener::FindStationNear(ports, 41.50f, -71.00f, toFar), 2);
+    EXPECT_EQ(TideWindowOpener::FindStationNear(ports, {41.50f, -71.00f}, toFar), 2);
 }
 
 TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
 {
     settings.Config.ShowTideHeights = false;
     EXPECT_FALSE(
-        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), 41.50f, -71.33f));
+        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), {41.50f, -71.33f}));
     EXPECT_EQ(settings.State.TidePortFromChart, savedState_.TidePortFromChart);
 
     settings.Config.ShowTideHeights = true;
@@ -262,7 +262,7 @@ TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
         w.close();
     });
     EXPECT_TRUE(
-        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), 41.52f, -71.30f));
+        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), {41.52f, -71.30f}));
     EXPECT_EQ(port, QStringLiteral("Newport"));
     EXPECT_EQ(settings.State.TidePortFromChart, -1);
 
@@ -270,7 +270,7 @@ TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
     settings.Config.SearchCircle = 0.5f;
     EXPECT_FALSE(OpensAWindow([&] {
         EXPECT_FALSE(
-            TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), 41.52f, -71.30f));
+            TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), {41.52f, -71.30f}));
     }));
     EXPECT_EQ(settings.State.TidePortFromChart, -1);
 }

@@ -148,7 +148,7 @@ TEST_F(HazardEditTest, SetHazardAreaDrawsTheHatchedAreaOnTheChart)
     });
     w.menuItem(QStringLiteral("mnuHazardEdit"))->trigger();
     ASSERT_EQ(owners_.waypoints.HazardPolygon.size(), 4);
-    w.centreOnPosition(lat, lon);
+    w.centreOnPosition({lat, lon});
     const QImage shot = w.viewer()->grab().toImage();
     // Red hatch lines inside the area.
     int red = 0;
