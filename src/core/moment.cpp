@@ -26,7 +26,14 @@ Moment AddHours(Moment m, double hours)
     m.timeH = static_cast<float>(time);
     if (m.timeH >= 24.0f)
         m.timeH = 0.0f;
-    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(m.dayOfYear + static_cast<int>(days), m.year);
+    const int day = m.dayOfYear + static_cast<int>(days);
+    // The passage engine moves its clock by a few minutes tens of thousands
+    // of times a leg: a day inside the year needs no calendar.
+    if (day >= 1 && day <= 365) {
+        m.dayOfYear = day;
+        return m;
+    }
+    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(day, m.year);
     m.dayOfYear = n.dayOfYear;
     m.year = n.year;
     return m;
