@@ -4,10 +4,8 @@
 
 namespace CMQuorvel1 {
 
-RangeAndBearing RangeBearing(const Position& from, const Position& to)
+RangeAndBearing RangeBearing32(float lat1, float lon1, float lat2, float lon2)
 {
-    const float lat1 = static_cast<float>(from.lat), lon1 = static_cast<float>(from.lon);
-    const float lat2 = static_cast<float>(to.lat), lon2 = static_cast<float>(to.lon);
     const float dNorthNm = static_cast<float>((double(lat2) - lat1) * kNmPerDegreeLat);
     // The short way round: a difference of longitude of -359 degrees across
     // the 180th meridian is one degree east.
@@ -27,11 +25,6 @@ RangeAndBearing RangeBearing(const Position& from, const Position& to)
         bearing = 0.0f;
     r.bearingTrueDeg = bearing;
     return r;
-}
-
-float Range(const Position& from, const Position& to)
-{
-    return RangeBearing(from, to).rangeNm;
 }
 
 float RouteDistance(const QList<LatLonPoint>& points)

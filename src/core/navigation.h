@@ -65,9 +65,17 @@ struct RangeAndBearing {
 // Worked in 32-bit arithmetic from the positions rounded to 32 bits, as
 // the stored positions are: the figures the program shows and plans with
 // stay the same to the last digit wherever a position comes from.
-RangeAndBearing RangeBearing(const Position& from, const Position& to);
+RangeAndBearing RangeBearing32(float lat1, float lon1, float lat2, float lon2);
+// Inline, so that positions that come from 32-bit points reach the 32-bit
+// sum without a round trip through double (the widening and the narrowing
+// cancel out).
+inline RangeAndBearing RangeBearing(const Position& from, const Position& to)
+{
+    return RangeBearing32(static_cast<float>(from.lat), static_cast<float>(from.lon), static_cast<float>(to.lat),
+                          static_cast<float>(to.lon));
+}
 // The range alone (the same figure), for nearest-point searches.
-float Range(const Position& from, const Position& to);
+inline float Range(const Position& from, const Position& to) { return RangeBearing(from, to).rangeNm; }
 
 // Total length of a route through `points` in order (nm); fewer than two
 // points give 0.
