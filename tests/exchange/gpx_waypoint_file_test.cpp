@@ -3,6 +3,7 @@
 #include "core/sample_waypoints.h"
 #include "gpx_test_files.h"
 #include "support/recorder.h"
+#include "support/gpx_test_points.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,17 +15,6 @@
 using namespace GPXBits;
 
 namespace {
-
-GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc = {}, const QString& sym = {})
-{
-    GPXWaypoint w = NewWaypointRecord();
-    w.Name = FixedField(name, GPXWaypoint::kTextChars);
-    w.Desc = FixedField(desc, GPXWaypoint::kTextChars);
-    w.Sym = FixedField(sym, GPXWaypoint::kTextChars);
-    w.Lat = lat;
-    w.Lon = lon;
-    return w;
-}
 
 QByteArray crlf(const char* text)
 {
@@ -40,9 +30,9 @@ QString field(const char* text, int width = GPXWaypoint::kTextChars)
 
 TEST(GpxWaypointFile, WrittenCharacterForCharacter)
 {
-    QVector<GPXWaypoint> list = {point(QStringLiteral("Brighton"), 50.8f, -0.105f),
-                                 point(QStringLiteral("   "), 1, 2),
-                                 point(QStringLiteral("Anvil Point"), 50.58233f, -1.930833f,
+    QVector<GPXWaypoint> list = {GpxTestPoints::Point(QStringLiteral("Brighton"), 50.8f, -0.105f),
+                                 GpxTestPoints::Point(QStringLiteral("   "), 1, 2),
+                                 GpxTestPoints::Point(QStringLiteral("Anvil Point"), 50.58233f, -1.930833f,
                                        QStringLiteral("White Tower"), QStringLiteral("W"))};
     list.append(GPXWaypoint{});  // the reset record: null texts at 0, 0, left out
     // A point without a name is a point all the same: a rewrite that left
@@ -94,8 +84,8 @@ TEST(GpxWaypointFile, WrittenFileReadsBackWithEntities)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("w.gpx"));
     const QVector<GPXWaypoint> list = {
-        point(QStringLiteral("Fish & Chips <1>"), -33.856f, 151.215f, QStringLiteral("  Quay "), QStringLiteral("R")),
-        point(QStringLiteral("Île de Batz"), 48.78f, -4.026667f)};
+        GpxTestPoints::Point(QStringLiteral("Fish & Chips <1>"), -33.856f, 151.215f, QStringLiteral("  Quay "), QStringLiteral("R")),
+        GpxTestPoints::Point(QStringLiteral("Île de Batz"), 48.78f, -4.026667f)};
     ASSERT_FALSE(WriteGPXWaypoints(path, list).has_value());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -104,7 +94,7 @@ TEST(GpxWaypointFile, WrittenFileReadsBackWithEntities)
     if (!GpxTestFiles::Xmllint().isEmpty())
         EXPECT_EQ(GpxTestFiles::XmllintComplaint(path), QString());
 
-    chartList.Waypoints = {point(QStringLiteral("old"), 1, 1)};
+    chartList.Waypoints = {GpxTestPoints::Point(QStringLiteral("old"), 1, 1)};
     ASSERT_FALSE(ReadGPXWaypoints(chartList, path).error.has_value());
     ASSERT_EQ(chartList.Waypoints.size(), 2);
     EXPECT_EQ(chartList.Waypoints[0].Name, field("Fish & Chips <1>"));
@@ -276,7 +266,7 @@ TEST(GpxWaypointFile, ChartListHoldsExactlyTheFilesPoints)
 TEST(GpxWaypointFile, MissingFileLeavesAnEmptyListAndAReason)
 {
     WaypointsState chartList;
-    chartList.Waypoints = {point(QStringLiteral("old"), 1, 1), point(QStringLiteral("old2"), 1, 1)};
+    chartList.Waypoints = {GpxTestPoints::Point(QStringLiteral("old"), 1, 1), GpxTestPoints::Point(QStringLiteral("old2"), 1, 1)};
     const auto reason = ReadGPXWaypoints(chartList, QStringLiteral("/nonexistent/folder/x.gpx")).error;
     ASSERT_TRUE(reason.has_value());
     EXPECT_TRUE(reason->contains(QStringLiteral("x.gpx")));
@@ -287,7 +277,7 @@ TEST(GpxWaypointFile, WriteFailureIsAReason)
 {
     QTemporaryDir dir;
     EXPECT_TRUE(WriteGPXWaypoints(dir.filePath(QStringLiteral("no/such/folder/w.gpx")),
-                                  {point(QStringLiteral("A"), 1, 2)})
+                                  {GpxTestPoints::Point(QStringLiteral("A"), 1, 2)})
                     .has_value());
 }
 
@@ -349,8 +339,8 @@ TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
     ASSERT_TRUE(WriteSampleWaypointFileTo(sample));
     ASSERT_FALSE(ReadGPXWaypoints(chartList, sample).error.has_value());
     QVector<GPXWaypoint> list = chartList.Waypoints;
-    list.append(point(QStringLiteral("Fish & Chips <1>"), -33.856f, 151.215f));
-    list.append(point(QStringLiteral("Île de Batz"), 48.78f, -4.026667f));
+    list.append(GpxTestPoints::Point(QStringLiteral("Fish & Chips <1>"), -33.856f, 151.215f));
+    list.append(GpxTestPoints::Point(QStringLiteral("Île de Batz"), 48.78f, -4.026667f));
     const QString in = dir.filePath(QStringLiteral("in.gpx"));
     ASSERT_FALSE(WriteGPXWaypoints(in, list).has_value());
 

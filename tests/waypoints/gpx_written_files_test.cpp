@@ -10,6 +10,7 @@
 #include "support/recorder.h"
 #include "waypoints/hazard_file.h"
 #include "waypoints/legacy_waypoints.h"
+#include "support/gpx_test_points.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,17 +29,6 @@ struct Point {
     double lat = 0;
     double lon = 0;
 };
-
-GPXWaypoint waypoint(const QString& name, float lat, float lon, const QString& desc = {}, const QString& sym = {})
-{
-    GPXWaypoint w = NewWaypointRecord();
-    w.Name = FixedField(name, GPXWaypoint::kTextChars);
-    w.Desc = FixedField(desc, GPXWaypoint::kTextChars);
-    w.Sym = FixedField(sym, GPXWaypoint::kTextChars);
-    w.Lat = lat;
-    w.Lon = lon;
-    return w;
-}
 
 std::vector<Point> fromList(const QVector<GPXWaypoint>& list)
 {
@@ -136,9 +126,9 @@ TEST(GpxWrittenFiles, AreGpx11DocumentsThatEveryReaderAccepts)
     ASSERT_TRUE(dir.isValid());
 
     const QVector<GPXWaypoint> points = {
-        waypoint(QStringLiteral("Needles"), 50.6625f, -1.591f, QStringLiteral("Lighthouse"), QStringLiteral("W")),
-        waypoint(QStringLiteral("Caf\u00e9 & <Bar>"), -33.5f, 151.25f),
-        waypoint(QString(), 48.78f, -4.026667f)};
+        GpxTestPoints::Point(QStringLiteral("Needles"), 50.6625f, -1.591f, QStringLiteral("Lighthouse"), QStringLiteral("W")),
+        GpxTestPoints::Point(QStringLiteral("Caf\u00e9 & <Bar>"), -33.5f, 151.25f),
+        GpxTestPoints::Point(QString(), 48.78f, -4.026667f)};
     const QVector<WaypointRecord> records = {{QStringLiteral("Hurst & Keyhaven"), 50.7f, -1.55f},
                                              {QStringLiteral("Yarmouth"), 50.708f, -1.5f}};
     const HazardFile::Points area = {{50.5083f, -1.25f}, {50.75f, -1.0f}, {50.6f, -1.4f}};
