@@ -242,6 +242,11 @@ TEST_F(KmlWindowsTest, TrackExportSuggestsTheLogsNameAndOverwrites)
     clickFile(w, QStringLiteral("Trip1.nmea"));
     EXPECT_EQ(w.txtFileName()->text(), QStringLiteral("Trip1"));
     EXPECT_EQ(w.txtDescription()->text(), QStringLiteral("Created : 14/12/2026"));
+    // The settings' own patterns, as start-up detects them, wrote
+    // "Created : YYYY-12-DD".
+    settings_.ShortDateFormat = QStringLiteral("YYYY-MM-DD");
+    clickFile(w, QStringLiteral("Trip1.nmea"));
+    EXPECT_EQ(w.txtDescription()->text(), QStringLiteral("Created : 2026-12-14"));
     const QStringList details = w.detailLines();
     ASSERT_GE(details.size(), 8);
     EXPECT_EQ(details.mid(3, 5), (QStringList{QStringLiteral("COMMENT IN FILE"),
