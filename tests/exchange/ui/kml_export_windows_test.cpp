@@ -217,7 +217,9 @@ TEST_F(KmlWindowsTest, WaypointExportChecksTheNameAndReadsTheFileClicked)
         const QByteArray doc = readAll(kml(QString::fromLatin1(c.file)));
         EXPECT_TRUE(doc.contains("<name>Buoy &amp; &lt;1&gt;</name>")) << doc.constData();
         EXPECT_TRUE(doc.contains("<coordinates>-70.2500000,-33.5000000</coordinates>"));
-        EXPECT_TRUE(doc.contains("<name></name>\r\n<Point id=\"\">"));
+        // A point without a name keeps its empty name; its id is an XML name.
+        EXPECT_TRUE(doc.contains("<name></name>\r\n<styleUrl>#sn_donut1</styleUrl>\r\n<Point id=\"_\">"))
+            << doc.constData();
     }
     EXPECT_FALSE(QFile::exists(docs(QStringLiteral("Google Earth/a"))));
 
