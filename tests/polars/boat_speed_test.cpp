@@ -44,6 +44,18 @@ protected:
         }
         QSqlDatabase::removeDatabase(name);
     }
+    // After `statement`, the set-up Racer36 is refused with a message that
+    // holds `says`, and no set-up stays open.
+    void expectRacer36Refused(const QString& statement, const char* says)
+    {
+        exec({statement});
+        PolarDatabase db;
+        ASSERT_TRUE(db.Open(path_).ok);
+        const Outcome o = db.OpenSetUp(QStringLiteral("Racer36"));
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.message.contains(QString::fromUtf8(says))) << o.message.toStdString();
+        EXPECT_EQ(db.Table(), nullptr);
+    }
     // The cells the reference reads itself: angle -> 16 speeds.
     std::map<int, std::array<double, 16>> plainSelect(const QString& table)
     {
@@ -319,13 +331,8 @@ TEST_F(PolarDbTest, ImpossibleBoatSpeedsRefuseTheTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({QStringLiteral("UPDATE Racer36 SET wind10kn = %1 WHERE windangle = 45").arg(QLatin1String(c.value))});
-        PolarDatabase db;
-        ASSERT_TRUE(db.Open(path_).ok);
-        const Outcome o = db.OpenSetUp(QStringLiteral("Racer36"));
-        EXPECT_FALSE(o.ok);
-        EXPECT_TRUE(o.message.contains(QString::fromUtf8(c.says))) << o.message.toStdString();
-        EXPECT_EQ(db.Table(), nullptr);
+        expectRacer36Refused(QStringLiteral("UPDATE Racer36 SET wind10kn = %1 WHERE windangle = 45").arg(QLatin1String(c.value)),
+                             c.says);
     }
     // The bound itself is a speed.
     exec({QStringLiteral("UPDATE Racer36 SET wind10kn = 60 WHERE windangle = 45")});
@@ -353,13 +360,8 @@ TEST_F(PolarDbTest, ImpossibleWindAnglesRefuseTheTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({QStringLiteral("UPDATE Racer36 SET windangle = %1 WHERE rowid = 4").arg(QLatin1String(c.value))});
-        PolarDatabase db;
-        ASSERT_TRUE(db.Open(path_).ok);
-        const Outcome o = db.OpenSetUp(QStringLiteral("Racer36"));
-        EXPECT_FALSE(o.ok);
-        EXPECT_TRUE(o.message.contains(QString::fromUtf8(c.says))) << o.message.toStdString();
-        EXPECT_EQ(db.Table(), nullptr);
+        expectRacer36Refused(QStringLiteral("UPDATE Racer36 SET windangle = %1 WHERE rowid = 4").arg(QLatin1String(c.value)),
+                             c.says);
     }
     exec({QStringLiteral("UPDATE Racer36 SET windangle = 45 WHERE rowid = 4")});
     PolarDatabase db;
