@@ -51,7 +51,11 @@ void PagePrinter::line(const QString& text)
     const QFontMetricsF fm(painter_.font(), &printer_);
     const double tab = fm.averageCharWidth() * 8;
     const auto width = [&](const QString& t) { return LayOutTabbed(t, fm, tab); };
-    for (const QString& part : WrapToWidth(text, printable_.right() - x_, width)) {
+    // A position with hardly any room left to its right is a layout's own
+    // (a column off the paper): its line is printed as it is.
+    const double room = printable_.right() - x_;
+    const QStringList parts = room >= 10 * fm.averageCharWidth() ? WrapToWidth(text, room, width) : QStringList{text};
+    for (const QString& part : parts) {
         LayOutTabbed(part, fm, tab, [&](double x, const QString& piece) {
             painter_.drawText(origin_ + QPointF(x_ + x, y_ + fm.ascent()), piece);
         });
