@@ -10,6 +10,7 @@
 //   reading it (convert BIG.jpg null:); "90°" (500 ms), beside convert
 //   BIG.jpg -rotate 90 null: less its read; a pan step at 100 % and a
 //   fitted repaint (16 ms each).
+#include "bench_fixture.h"
 #include "support/gui_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
@@ -132,8 +133,7 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void report(benchmark::State& state, double worstMs, double budgetMs, const char* what)

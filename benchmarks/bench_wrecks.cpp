@@ -5,6 +5,7 @@
 //   read of every match into the wreck list, budget 50 ms;
 // - a 1920 x 1080 repaint of the wreck and obstruction layers with 2,000
 //   named symbols in view, budget one 16 ms frame.
+#include "bench_fixture.h"
 #include "support/painting_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
@@ -127,8 +128,7 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void report(benchmark::State& state, double worstMs, double budgetMs, const char* what)
