@@ -2,16 +2,19 @@
 
 #include "platform/messages.h"
 #include "platform/screen.h"
+#include "platform/ui/window_fit.h"
 #include "platform/viewer.h"
 #include "platform/wrappers.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QUrl>
 #include <QWidget>
 
@@ -74,14 +77,26 @@ MsgResult resultOf(int button, MsgButtons offered)
 MsgResult showMessage(const MessageRequest& r)
 {
     QMessageBox box(iconOf(r.icon), r.title, r.text, buttonsOf(r.buttons), dialogParent());
+    // A message box sets its own size from its text and ignores a minimum
+    // width; a spacer across its grid is what keeps it wide enough for the
+    // title bar to show the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(box, r.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return resultOf(box.exec(), r.buttons);
 }
 
 std::optional<QString> askText(const InputRequest& r)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), r.title, r.prompt, QLineEdit::Normal, r.defaultText, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(r.title);
+    dialog.setLabelText(r.prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(r.defaultText);
+    dialog.setMinimumWidth(TitleBarWidth(dialog, r.title));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> askFile(const FileDialogRequest& r)
