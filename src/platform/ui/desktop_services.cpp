@@ -9,12 +9,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSpacerItem>
 #include <QUrl>
 #include <QWidget>
 
@@ -74,15 +74,26 @@ MsgResult resultOf(int button, MsgButtons offered)
     }
 }
 
+// A message box fixes its own size from its text when it is shown, and a
+// short text ("File Imported") gives a box so narrow that the title bar
+// shows its title as "...": once it has its size, it widens to its title.
+class TitledMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        const int needed = TitleBarWidth(*this, windowTitle());
+        if (width() < needed)
+            setFixedWidth(needed);
+    }
+};
+
 MsgResult showMessage(const MessageRequest& r)
 {
-    QMessageBox box(iconOf(r.icon), r.title, r.text, buttonsOf(r.buttons), dialogParent());
-    // A message box sets its own size from its text and ignores a minimum
-    // width; a spacer across its grid is what keeps it wide enough for the
-    // title bar to show the title.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(TitleBarWidth(box, r.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+    TitledMessageBox box(iconOf(r.icon), r.title, r.text, buttonsOf(r.buttons), dialogParent());
     return resultOf(box.exec(), r.buttons);
 }
 
@@ -93,7 +104,12 @@ std::optional<QString> askText(const InputRequest& r)
     dialog.setLabelText(r.prompt);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(r.defaultText);
-    dialog.setMinimumWidth(TitleBarWidth(dialog, r.title));
+    // The dialog's layout sets its minimum size from its contents, so it is
+    // the text box that is made wide enough for the title.
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        edit->setMinimumWidth(TitleBarWidth(dialog, r.title) - margins.left() - margins.right());
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
