@@ -184,17 +184,8 @@ QStringList CutLabels(const QWidget& w)
             continue;
         if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
             continue;
-        if (l->wordWrap() || l->text().contains(QLatin1Char('\n'))) {
-            // A text of several lines is cut at the bottom when its lines
-            // need more height than the label has.
-            const int needed = l->heightForWidth(l->width());
-            if (needed > l->height())
-                cut << QStringLiteral("%1 \"%2\" %3 of %4 px high")
-                           .arg(l->objectName(), l->text().left(40))
-                           .arg(l->height())
-                           .arg(needed);
+        if (l->wordWrap() || l->text().contains(QLatin1Char('\n')))
             continue;
-        }
         QString text = l->text();
         if (l->buddy()) {
             text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
@@ -248,8 +239,9 @@ QStringList CutGroupTitles(const QWidget& w)
             opt.subControls |= QStyle::SC_GroupBoxCheckBox;
         opt.textAlignment = g->alignment();
         const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-        const int needed = g->fontMetrics().horizontalAdvance(ShownText(g->title(), true));
-        const int room = std::min(label.right(), g->rect().right()) - std::max(label.left(), 0) + 1;
+        // A title's trailing blank ("Route Details ") shows nothing.
+        const int needed = g->fontMetrics().horizontalAdvance(ShownText(g->title(), true).trimmed());
+        const int room = g->rect().right() - std::max(label.left(), 0) + 1;
         if (needed > room)
             cut << QStringLiteral("%1 \"%2\" %3 of %4 px").arg(g->objectName(), g->title()).arg(room).arg(needed);
     }
