@@ -44,6 +44,7 @@
 #include "passage/ui/frmresults.h"
 #include "passage/ui/frmroutehistory.h"
 #include "passage/ui/frmrouteoptdeparture.h"
+#include "platform/program_folder.h"
 #include "platform/screen.h"
 #include "platform/ui/window_fit.h"
 #include "support/gui_app.h"
@@ -75,13 +76,30 @@
 #include "wrecks/ui/frm_wreck_info.h"
 
 #include "settings/ui/frm_configure_galmer.h"
+#include "tides/ui/frm_harm_edit.h"
+#include "tides/ui/frm_hc_copy.h"
+#include "waypoints/ui/frm_convert_way_to_gpx.h"
+#include "waypoints/ui/frm_hazard_edit.h"
+#include "waypoints/ui/frm_way_point_copy.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -177,9 +195,11 @@ QStringList CutLabels(const QWidget& w)
 {
     QStringList cut;
     for (const QLabel* l : w.findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(&w) || l->text().isEmpty() || l->wordWrap() || l->text().contains(QLatin1Char('\n')))
+        if (!l->isVisibleTo(&w) || l->text().isEmpty())
             continue;
         if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            continue;
+        if (l->wordWrap() || l->text().contains(QLatin1Char('\n')))
             continue;
         QString text = l->text();
         if (l->buddy()) {
@@ -195,6 +215,156 @@ QStringList CutLabels(const QWidget& w)
             cut << QStringLiteral("%1 \"%2\" %3 of %4 px").arg(l->objectName(), text).arg(room).arg(needed);
     }
     return cut;
+}
+
+// What a caption shows: with a mnemonic a single "&" underlines the next
+// letter and "&&" shows as one "&"; without one the text shows as written.
+QString ShownText(const QString& raw, bool mnemonic)
+{
+    if (!mnemonic)
+        return raw;
+    QString text = raw;
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// A text that shows its workings: a doubled ampersand meant to show as one,
+// or a number in brackets stuck to the end of a word ("file.(3010)",
+// "W*75(3060)"), a note left in a caption.
+bool RawText(const QString& shown)
+{
+    static const QRegularExpression strayNumber(QStringLiteral("[^\\s(]\\(\\d{3,5}\\)"));
+    return shown.contains(QStringLiteral("&&")) || strayNumber.match(shown).hasMatch();
+}
+
+// The group boxes whose title is cut: the title is drawn from the box's
+// left edge plus its indent and clipped at its right edge.
+QStringList CutGroupTitles(const QWidget& w)
+{
+    QStringList cut;
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(&w) || g->title().isEmpty())
+            continue;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        opt.textAlignment = g->alignment();
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        // A title's trailing blank ("Route Details ") shows nothing.
+        const int needed = g->fontMetrics().horizontalAdvance(ShownText(g->title(), true).trimmed());
+        const int room = g->rect().right() - std::max(label.left(), 0) + 1;
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\" %3 of %4 px").arg(g->objectName(), g->title()).arg(room).arg(needed);
+    }
+    return cut;
+}
+
+// The boxes whose content is cut: a line edit scrolls a text wider than
+// its room, so that it shows only its end (".07360692" of "0.07360692",
+// "rry" of "Bristol Ferry"); a closed drop-down list clips its choice.
+QStringList CutBoxes(const QWidget& w)
+{
+    QStringList cut;
+    for (const QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(&w) || e->text().isEmpty() || e->echoMode() != QLineEdit::Normal)
+            continue;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        const QMargins margins = e->textMargins();
+        // The line edit keeps two pixels either side of its text.
+        const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() -
+                         margins.left() - margins.right() - 2 * 2;
+        // Blanks that pad a fixed-width field show nothing, unless the box
+        // is scrolled along them to its end.
+        QString shown = e->text();
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        int needed = e->fontMetrics().horizontalAdvance(shown);
+        if (e->fontMetrics().horizontalAdvance(e->text()) > room && e->cursorPosition() > shown.size())
+            needed = std::max(needed, e->fontMetrics().horizontalAdvance(e->text()));
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\" %3 of %4 px").arg(e->objectName(), e->text()).arg(room).arg(needed);
+    }
+    for (const QComboBox* c : w.findChildren<QComboBox*>()) {
+        if (!c->isVisibleTo(&w) || c->isEditable() || c->currentText().isEmpty())
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = false;
+        opt.currentText = c->currentText();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        int needed = c->fontMetrics().horizontalAdvance(c->currentText());
+        if (!c->itemIcon(c->currentIndex()).isNull())
+            needed += c->iconSize().width() + 4;
+        if (needed > field.width())
+            cut << QStringLiteral("%1 \"%2\" %3 of %4 px")
+                       .arg(c->objectName(), c->currentText())
+                       .arg(field.width())
+                       .arg(needed);
+    }
+    return cut;
+}
+
+// The column headers of tables and trees whose caption is cut: a header
+// section elides a caption wider than the section less its margins.
+QStringList CutHeaders(const QWidget& w)
+{
+    QStringList cut;
+    for (const QHeaderView* h : w.findChildren<QHeaderView*>()) {
+        if (!h->isVisibleTo(&w) || h->orientation() != Qt::Horizontal || !h->model())
+            continue;
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+                continue;
+            const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            int needed = h->fontMetrics().horizontalAdvance(text) + 2 * margin;
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+                needed += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+            if (needed > h->sectionSize(i))
+                cut << QStringLiteral("%1 column %2 \"%3\" %4 of %5 px")
+                           .arg(h->parentWidget() ? h->parentWidget()->objectName() : QString())
+                           .arg(i)
+                           .arg(text)
+                           .arg(h->sectionSize(i))
+                           .arg(needed);
+        }
+    }
+    return cut;
+}
+
+// The visible texts of a window that show their workings: its title, its
+// labels, buttons, group titles and column headers.
+QStringList RawTexts(const QWidget& w)
+{
+    QStringList shown{w.windowTitle()};
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->isVisibleTo(&w))
+            shown << ShownText(l->text(), l->buddy() != nullptr);
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&w))
+            shown << ShownText(b->text(), true);
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+        if (g->isVisibleTo(&w))
+            shown << ShownText(g->title(), true);
+    for (const QHeaderView* h : w.findChildren<QHeaderView*>())
+        if (h->isVisibleTo(&w) && h->model())
+            for (int i = 0; i < h->count(); ++i)
+                shown << h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString();
+    QStringList raw;
+    for (const QString& t : shown)
+        if (RawText(t))
+            raw << QLatin1Char('"') + t + QLatin1Char('"');
+    return raw;
 }
 
 // Buttons of one parent that lie over each other (a button widened to its
@@ -240,6 +410,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     struct Window {
         const char* name;
         std::function<QWidget*()> make;
+        // Fills the window as a user would before it is looked at.
+        std::function<void(QWidget&)> fill = {};
     };
     std::unique_ptr<frmQuorvelTides> tides;
     const TideWindow::SunMonth sunTable =
@@ -348,6 +520,22 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"historical track list",
          [&] { return new frmhisttrack("passage.nmea", {"50.46.20N,001.17.92W,10:00:00,13/05/26"}, parent); }},
         {"track delete", [&] { return new frmTrackDelete(owners_.settings, parent); }},
+        {"port editor with Bristol Ferry",
+         [&] { return new frmharmedit(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS")), parent); },
+         [](QWidget& w) {
+             auto& editor = static_cast<frmharmedit&>(w);
+             editor.ChooseArea(QStringLiteral("Sample Outline.hc"));
+             auto* ports = w.findChild<QListWidget*>(QStringLiteral("portlist"));
+             ASSERT_TRUE(ports);
+             const QList<QListWidgetItem*> found = ports->findItems(QStringLiteral("Bristol Ferry"), Qt::MatchContains);
+             ASSERT_FALSE(found.isEmpty());
+             editor.ChoosePort(ports->row(found.front()));
+         }},
+        {"port copy",
+         [&] { return new frmHCcopy(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS")), parent); }},
+        {"hazard area editor", [&] { return new frmHazardEdit(owners_.waypoints, owners_.settings, parent); }},
+        {"waypoints to GPX", [&] { return new frmConvertWayToGPX(owners_.settings, parent); }},
+        {"waypoint copy", [&] { return new frmWayPointCopy(owners_.settings, parent); }},
     };
     for (const Window& entry : windows) {
         SCOPED_TRACE(entry.name);
@@ -356,6 +544,10 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         const bool own = w != &chart;
         w->show();
         QCoreApplication::processEvents();
+        if (entry.fill) {
+            entry.fill(*w);
+            QCoreApplication::processEvents();
+        }
         const QSize outer = OuterSize(*w);
         EXPECT_LE(outer.width(), kScreenWidth) << entry.name << " " << outer.width() << " x " << outer.height();
         EXPECT_LE(outer.height(), kScreenHeight) << entry.name << " " << outer.width() << " x " << outer.height();
@@ -369,10 +561,27 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         EXPECT_TRUE(cutLabels.isEmpty()) << entry.name << ": " << cutLabels.join(QStringLiteral("; ")).toStdString();
         const QStringList over = OverlappingButtons(*w);
         EXPECT_TRUE(over.isEmpty()) << entry.name << ": " << over.join(QStringLiteral("; ")).toStdString();
+        const QStringList cutTitles = CutGroupTitles(*w);
+        EXPECT_TRUE(cutTitles.isEmpty()) << entry.name << ": " << cutTitles.join(QStringLiteral("; ")).toStdString();
+        const QStringList cutBoxes = CutBoxes(*w);
+        EXPECT_TRUE(cutBoxes.isEmpty()) << entry.name << ": " << cutBoxes.join(QStringLiteral("; ")).toStdString();
+        const QStringList cutHeaders = CutHeaders(*w);
+        EXPECT_TRUE(cutHeaders.isEmpty()) << entry.name << ": " << cutHeaders.join(QStringLiteral("; ")).toStdString();
+        const QStringList raw = RawTexts(*w);
+        EXPECT_TRUE(raw.isEmpty()) << entry.name << ": " << raw.join(QStringLiteral("; ")).toStdString();
         if (own) {
             w->hide();
             delete w;
         }
         tides.reset();
+    }
+    // The messages the windows raised on opening, titles included.
+    for (const Platform::MessageRequest& m : dialogs.messages()) {
+        EXPECT_FALSE(RawText(m.title)) << m.title.toStdString();
+        EXPECT_FALSE(RawText(m.text)) << m.text.toStdString();
+    }
+    for (const Platform::InputRequest& r : dialogs.inputs()) {
+        EXPECT_FALSE(RawText(r.title)) << r.title.toStdString();
+        EXPECT_FALSE(RawText(r.prompt)) << r.prompt.toStdString();
     }
 }

@@ -8,6 +8,9 @@
 #include "passage/optimum_graph.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QRectF>
+#include <QVector>
 #include <QImage>
 #include <optional>
 
@@ -47,6 +50,17 @@ private:
 QImage PaintTimeScale(const Passage::OptimumGraph& graph, const QColor& text);
 // The graph's picture without the pointer.
 QImage PaintOptimumGraph(const Passage::OptimumGraph& graph);
+
+// Where the graph's parts go in its picture, in pixels, for text of `font`.
+// The bars leave a band at the top for two lines of text: the longest
+// time's label on the first and the shortest time's on the second, each
+// kept whole inside the picture and clear of every bar.
+struct OptimumGraphPlaces {
+    int bandPx = 0;                // the band's height; the longest bar reaches it
+    QVector<QRectF> bars;          // bar i, departures 0 to n - 1
+    QRectF maxLabel, minLabel;     // the labels' text boxes
+};
+OptimumGraphPlaces PlaceOptimumGraph(const Passage::OptimumGraph& graph, const QFont& font);
 
 }  // namespace PassageWindows
 

@@ -3,10 +3,15 @@
 #include "platform/screen.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMargins>
+#include <QLineEdit>
+#include <QStyleOptionFrame>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -21,6 +26,10 @@ namespace {
 // common desktops' defaults).
 constexpr int kAssumedTitleBarPx = 36;
 constexpr int kAssumedBorderPx = 5;
+// A title bar's window icon and its three buttons with their spacing, and
+// the margins at either end (the widest of the common desktops' themes).
+constexpr int kTitleBarButtonsPx = 4 * 32;
+constexpr int kTitleBarMarginsPx = 2 * 16;
 
 // The width a button needs to show its whole text.
 int NeededWidth(const QAbstractButton& b)
@@ -128,6 +137,43 @@ void KeepRoomWhenHidden(QWidget& widget)
     QSizePolicy policy = widget.sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     widget.setSizePolicy(policy);
+}
+
+int TitleBarWidth(const QWidget& window, const QString& title)
+{
+    // Desktops draw titles bold and often a point larger than the
+    // application's text.
+    QFont font = window.font();
+    font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() + 1);
+    const int text = QFontMetrics(font).horizontalAdvance(title);
+    return std::min(text + kTitleBarButtonsPx + kTitleBarMarginsPx, WindowRoom(window).width());
+}
+
+void WidenBoxToText(QLineEdit& box, const QString& sample)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(&box);
+    opt.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &box) : 0;
+    opt.rect = QRect(0, 0, 1000, box.height());
+    const int contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &box).width();
+    const QMargins margins = box.textMargins();
+    // Two pixels either side of the text inside the contents, and one for
+    // the cursor after it.
+    const int needed = box.fontMetrics().horizontalAdvance(sample) + 2 * 2 + 1 + margins.left() + margins.right() +
+                       (1000 - contents);
+    box.setMinimumWidth(std::max(box.minimumWidth(), needed));
+}
+
+void WidenListToItsLines(QAbstractItemView& view, int maxWidthPx)
+{
+    const int lines = view.sizeHintForColumn(0);
+    if (lines <= 0)
+        return;
+    const int scrollBar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    const int needed = lines + 2 * view.frameWidth() + scrollBar;
+    view.setMinimumWidth(std::max(view.minimumWidth(), std::min(needed, maxWidthPx)));
 }
 
 void WidenButtonsToTheirTexts(QWidget& window)

@@ -4,9 +4,12 @@
 // laid out at a designed width widens when its text needs more room, so no
 // caption is cut.
 #include <QSize>
+#include <QString>
 
 class QCoreApplication;
 class QObject;
+class QAbstractItemView;
+class QLineEdit;
 class QWidget;
 
 namespace Platform {
@@ -39,5 +42,21 @@ void KeepRoomWhenHidden(QWidget& widget);
 // Widens every push button, check box and radio button of `window` whose
 // text does not fit its width, about its middle and kept inside its parent.
 void WidenButtonsToTheirTexts(QWidget& window);
+
+// The width a top-level window needs for the desktop to show `title` whole
+// in its title bar: the text in a title bar's bold face and the icon and
+// the minimise, maximise and close buttons beside it, at most the screen's
+// room. A short message ("File Imported") otherwise makes a box so narrow
+// that its title shows as "...".
+int TitleBarWidth(const QWidget& window, const QString& title);
+
+// Makes a one-line box at least as wide as it needs to show `sample` whole
+// (its frame and margins included): a box narrower than its text shows
+// only the text's end (".07360692" of "0.07360692").
+void WidenBoxToText(QLineEdit& box, const QString& sample);
+
+// Makes a list at least as wide as its widest line (and its frame and
+// vertical scroll bar), at most `maxWidthPx`.
+void WidenListToItsLines(QAbstractItemView& view, int maxWidthPx);
 
 }  // namespace Platform
