@@ -16,6 +16,7 @@
 // inside it, clear of the labels already drawn (LabelSpace).
 #include "charts/chart_calibration.h"
 #include "charts/label_space.h"
+#include "charts/position_grid.h"
 #include "core/settings_state.h"
 
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class SeaAreaState;
@@ -71,6 +73,10 @@ struct ViewGeometry {
     // The part of the viewer that the chart image covers, in screen pixels;
     // empty when no image is shown.
     QRect ImageOnScreen() const;
+    // Latitudes and longitudes that hold every position whose screen pixel
+    // lies in `screen` (with a little to spare); nothing when the view's
+    // scale or calibration cannot say.
+    std::optional<PositionBox> PositionsCovering(const QRect& screen) const;
 };
 
 // Symbol size unit in screen pixels: 3 x W / 1000, grown as the user zooms
