@@ -242,6 +242,14 @@ void SetLayerDrawer(LayerId id, Drawer draw)
     }
 }
 
+void SetLayerReserve(LayerId id, Drawer reserve)
+{
+    for (Layer& l : layers()) {
+        if (l.id == id)
+            l.reserve = std::move(reserve);
+    }
+}
+
 bool SkippedDuringPress(LayerId id)
 {
     switch (id) {
@@ -302,15 +310,18 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const Settings
     // The label font of the chart window; layers that write labels in "the
     // current font" use it.
     PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), static_cast<int16_t>(settings.Config.TextSize));
-    for (const Layer& layer : layers()) {
-        if (!layer.draw || (pressInProgress && SkippedDuringPress(layer.id)))
-            continue;
+    // The symbols of every layer shown take their room first, then the
+    // layers draw in order; each step of a layer runs between a save and a
+    // restore of the painter, and a failing step is reported and skipped.
+    const auto run = [&](const Layer& layer, const Drawer& step) {
+        if (!layer.draw || !step || (pressInProgress && SkippedDuringPress(layer.id)))
+            return;
         try {
             if (!layer.shown(settings))
-                continue;
+                return;
             dc.save();
             try {
-                layer.draw(ctx);
+                step(ctx);
             } catch (...) {
                 dc.restore();
                 throw;
@@ -321,7 +332,11 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const Settings
         } catch (...) {
             result.failures.push_back({layer.name, QStringLiteral("unknown failure")});
         }
-    }
+    };
+    for (const Layer& layer : layers())
+        run(layer, layer.reserve);
+    for (const Layer& layer : layers())
+        run(layer, layer.draw);
     dc.restore();
     lastLabels = labels.Placed();
     return result;

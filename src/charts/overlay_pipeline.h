@@ -127,12 +127,20 @@ struct Layer {
     QString name;
     std::function<bool(const SettingsState&)> shown;  // the layer's switch
     Drawer draw;                  // empty until its subsystem installs it
+    // Marks the layer's symbols in the repaint's label space (and draws
+    // nothing) before any layer draws, so that no label, whichever layer
+    // places it, lies over them: the stream arrows, the wind barbs, the
+    // route's points. Empty for a layer whose symbols take no room.
+    Drawer reserve;
 };
 
 // The layers in drawing order.
 const std::vector<Layer>& Layers();
 // Installs (or, with an empty drawer, removes) the drawer of a layer.
 void SetLayerDrawer(LayerId id, Drawer draw);
+// Installs (or removes) what a layer marks in the label space before the
+// layers draw.
+void SetLayerReserve(LayerId id, Drawer reserve);
 
 struct LayerFailure {
     QString layer;
@@ -160,7 +168,8 @@ void StoreViewExtent(ProgramState& state, const ViewGeometry& view);
 
 // One repaint's overlays: stops at once while settings.State.OverlaysOn is
 // false; otherwise computes the symbol unit, selects the label font
-// ("Arial", settings.Config.TextSize) and draws every shown layer in order.
+// ("Arial", settings.Config.TextSize), lets every shown layer mark its
+// symbols in the label space and then draws every shown layer in order.
 // A repaint changes no record and writes nothing to disk: the chart window
 // stores the visible area when the view settles.
 // While a mouse button is held on the chart (`pressInProgress`) the slower
