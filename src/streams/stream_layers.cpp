@@ -444,8 +444,12 @@ int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamL
 {
     if (!settings.LayersOn() || !view.toWindow)
         return 0;
-    ChartOverlays::LabelSpace own(QRect(0, 0, view.widthPx, view.heightPx));
-    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : own;
+    // A space of its own only without the repaint's: each holds a bit for
+    // every pixel of the window.
+    std::optional<ChartOverlays::LabelSpace> own;
+    if (!view.labels)
+        own.emplace(QRect(0, 0, view.widthPx, view.heightPx));
+    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : *own;
     p.save();
     // The diamonds' labels share one font, chosen once for the layer.
     QFont font(QStringLiteral("Arial"));
@@ -463,8 +467,12 @@ int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, 
 {
     if (!settings.LayersOn() || !view.toWindow)
         return 0;
-    ChartOverlays::LabelSpace own(QRect(0, 0, view.widthPx, view.heightPx));
-    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : own;
+    // A space of its own only without the repaint's: each holds a bit for
+    // every pixel of the window.
+    std::optional<ChartOverlays::LabelSpace> own;
+    if (!view.labels)
+        own.emplace(QRect(0, 0, view.widthPx, view.heightPx));
+    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : *own;
     p.save();
     // The model's labels are written in the painter's font.
     const QFontMetrics fm(p.font());
