@@ -7,6 +7,7 @@
 //   harmonic stream model, the whole chart in view and at natural size.
 // Then the opening of an 8000 x 6000 palette chart, with the memory it
 // takes.
+#include "bench_fixture.h"
 #include "support/painting_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/sea_area_state.h"
@@ -291,8 +292,7 @@ void CountStreams(benchmark::State& state)
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void BM_FullRepaint(benchmark::State& state)

@@ -5,6 +5,7 @@
 // - OK with summer time switched: the checks, the file written, the wrecks
 //   read again, the streams worked out for the new clock and one 1920 x 1080
 //   repaint of the chart, budget 100 ms median.
+#include "bench_fixture.h"
 #include "bench_chart_window.h"
 
 #include "charts/chart_database.h"
@@ -101,8 +102,7 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void report(benchmark::State& state, double worstMs, double budgetMs, const char* what)

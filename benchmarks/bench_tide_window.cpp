@@ -3,6 +3,7 @@
 // day" with its repaint, and a pointer move with its readout and repaint;
 // a month of sun and Moon times (against PyEphem), each printout to a PDF
 // and each saved table.
+#include "bench_fixture.h"
 #include "support/gui_app.h"
 #include "charts/sea_area_state.h"
 #include "core/area_clock.h"
@@ -53,8 +54,7 @@ struct Fixture {
 
 Fixture& Setup()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void BM_OpenTideWindow(benchmark::State& state)

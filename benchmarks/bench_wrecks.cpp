@@ -8,6 +8,7 @@
 // - a frame zoomed in on a part of the chart with about 720 named wrecks and
 //   obstructions in view, out of 20,000 and of 200,000 read, against the
 //   same frame with only those in view read, budget 8 ms.
+#include "bench_fixture.h"
 #include "support/painting_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
@@ -139,15 +140,16 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 // A second area of 200,000, made only when a benchmark asks for it.
+struct LargeFixture : Fixture {
+    LargeFixture() : Fixture(200000) {}
+};
 Fixture& largeFixture()
 {
-    static Fixture f(200000);
-    return f;
+    return BenchSupport::SharedFixture<LargeFixture>();
 }
 
 void report(benchmark::State& state, double worstMs, double budgetMs, const char* what)

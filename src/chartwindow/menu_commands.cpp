@@ -96,7 +96,7 @@ void mnuDisplayWindOverRoute_Click(frmChart& w)
     if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(w.owners().settings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowWindOverRoute = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
     w.RefreshView();
 }
 

@@ -3,8 +3,8 @@
 // buttons cut their texts ("opy Details to Clipboard"), and so did the
 // chart window's status-bar panels and the tide window's time read-out.
 // Each window is opened as the program opens it, over the sample area, and
-// must fit the screen with its frame and show every button's and label's
-// text whole.
+// must fit the screen with its frame, open inside it, and show every
+// button's and label's text whole.
 #include "wrecks/ui/frm_image_main.h"
 #include "wrecks/ui/frm_user_sites.h"
 #include "help/ui/frm_pdf_reader.h"
@@ -45,6 +45,8 @@
 #include "passage/ui/frmroutehistory.h"
 #include "passage/ui/frmrouteoptdeparture.h"
 #include "platform/screen.h"
+#include "platform/ui/window_fit.h"
+#include "support/gui_app.h"
 #include "routes/ui/frm_convert_route_to_gpx.h"
 #include "routes/ui/frm_delete_route.h"
 #include "routes/ui/frm_route_edit.h"
@@ -103,13 +105,17 @@ protected:
             m.heightPx = kScreenHeight;
             return m;
         });
+        // As the program's start installs it.
+        placement_ = Platform::PlaceWindowsInsideScreen(TestSupport::GuiApp());
     }
     void TearDown() override
     {
+        delete placement_;
         Platform::SetScreenMetricsProvider(previous_);
         SampleAreaWindowTest::TearDown();
     }
     Platform::ScreenMetricsProvider previous_;
+    QObject* placement_ = nullptr;
 };
 
 // The outer size of a shown top-level window, its frame included.
@@ -119,6 +125,15 @@ QSize OuterSize(const QWidget& w)
     if (frame.size() != w.geometry().size())
         return frame.size();
     return w.size() + QSize(2 * kBorderPx, kTitleBarPx + kBorderPx);
+}
+
+// The rectangle a shown top-level window takes on the screen, its frame
+// included.
+QRect OuterRect(const QWidget& w)
+{
+    if (w.frameGeometry().size() != w.geometry().size())
+        return w.frameGeometry();
+    return w.geometry().adjusted(-kBorderPx, -kTitleBarPx, kBorderPx, kBorderPx);
 }
 
 // The buttons of a window whose text is cut: narrower than the text needs.
@@ -344,6 +359,10 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         const QSize outer = OuterSize(*w);
         EXPECT_LE(outer.width(), kScreenWidth) << entry.name << " " << outer.width() << " x " << outer.height();
         EXPECT_LE(outer.height(), kScreenHeight) << entry.name << " " << outer.width() << " x " << outer.height();
+        // The polar viewer opened with its title bar above the screen.
+        const QRect at = OuterRect(*w);
+        EXPECT_TRUE(QRect(0, 0, kScreenWidth, kScreenHeight).contains(at))
+            << entry.name << " at " << at.x() << ", " << at.y() << " " << at.width() << " x " << at.height();
         const QStringList cut = CutButtons(*w);
         EXPECT_TRUE(cut.isEmpty()) << entry.name << ": " << cut.join(QStringLiteral("; ")).toStdString();
         const QStringList cutLabels = CutLabels(*w);

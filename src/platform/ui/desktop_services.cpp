@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/screen.h"
+#include "platform/ui/window_fit.h"
 #include "platform/viewer.h"
 #include "platform/wrappers.h"
 
@@ -126,6 +127,9 @@ ScreenMetrics primaryScreen()
         m.heightPx = s->geometry().height();
         // The desktop's panels take what the available area leaves out.
         m.taskbarHeightPx = s->geometry().height() - s->availableGeometry().height();
+        m.sidePanelsWidthPx = s->geometry().width() - s->availableGeometry().width();
+        m.freeLeftPx = s->availableGeometry().left();
+        m.freeTopPx = s->availableGeometry().top();
     }
     return m;
 }
@@ -138,6 +142,8 @@ void InstallDesktopServices()
     SetInputHandler(askText);
     SetFileDialogHandler(askFile);
     SetScreenMetricsProvider(primaryScreen);
+    if (auto* app = QCoreApplication::instance())
+        PlaceWindowsInsideScreen(*app);
     modLaunchIE::SetOpener([](const QString& target) {
         return QDesktopServices::openUrl(QUrl::fromUserInput(target));
     });

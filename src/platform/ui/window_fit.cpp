@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMargins>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -40,16 +43,91 @@ int NeededWidth(const QAbstractButton& b)
     return needed + (b.width() - contents) + 2;
 }
 
+// The frame round a top-level window's inside: the desktop's once the
+// window is shown with one, a usual frame before.
+QMargins FrameOf(const QWidget& window)
+{
+    if (window.isVisible() && window.frameGeometry().size() != window.size()) {
+        const QRect f = window.frameGeometry(), g = window.geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    }
+    return QMargins(kAssumedBorderPx, kAssumedTitleBarPx, kAssumedBorderPx, kAssumedBorderPx);
+}
+
+// The part of the desktop free for windows.
+QRect FreeArea()
+{
+    const ScreenMetrics screen = CurrentScreenMetrics();
+    return QRect(screen.freeLeftPx, screen.freeTopPx, std::max(1, screen.widthPx - screen.sidePanelsWidthPx),
+                 std::max(1, screen.heightPx - screen.taskbarHeightPx));
+}
+
+// Where a window's frame starts along one axis: inside [low, high] when it
+// fits, at `low` when it does not.
+int Inside(int at, int size, int low, int high)
+{
+    return std::max(low, std::min(at, high - size + 1));
+}
+
+class WindowPlacer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = w->windowType();
+            if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog) &&
+                !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                PlaceInsideScreen(*w);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 QSize WindowRoom(const QWidget& window)
 {
-    const ScreenMetrics screen = CurrentScreenMetrics();
-    QSize frame(2 * kAssumedBorderPx, kAssumedTitleBarPx + kAssumedBorderPx);
-    if (window.isVisible() && window.frameGeometry().size() != window.size())
-        frame = window.frameGeometry().size() - window.size();
-    return QSize(std::max(1, screen.widthPx - frame.width()),
-                 std::max(1, screen.heightPx - screen.taskbarHeightPx - frame.height()));
+    const QMargins frame = FrameOf(window);
+    const QRect free = FreeArea();
+    return QSize(std::max(1, free.width() - frame.left() - frame.right()),
+                 std::max(1, free.height() - frame.top() - frame.bottom()));
+}
+
+void PlaceInsideScreen(QWidget& window)
+{
+    const QMargins frame = FrameOf(window);
+    const QRect free = FreeArea();
+    const QSize room = WindowRoom(window);
+    if (window.width() > room.width() || window.height() > room.height())
+        window.resize(std::max(window.minimumWidth(), std::min(window.width(), room.width())),
+                      std::max(window.minimumHeight(), std::min(window.height(), room.height())));
+    // A top-level window's position is that of its frame.
+    QRect outer(window.pos(), window.size().grownBy(frame));
+    if (!window.testAttribute(Qt::WA_Moved)) {
+        const QWidget* over = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        outer.moveCenter(over && over->isVisible() ? over->frameGeometry().center() : free.center());
+    }
+    outer.moveTopLeft(QPoint(Inside(outer.left(), outer.width(), free.left(), free.right()),
+                             Inside(outer.top(), outer.height(), free.top(), free.bottom())));
+    window.move(outer.topLeft());
+}
+
+QObject* PlaceWindowsInsideScreen(QCoreApplication& app)
+{
+    auto* placer = new WindowPlacer(&app);
+    app.installEventFilter(placer);
+    return placer;
+}
+
+void KeepRoomWhenHidden(QWidget& widget)
+{
+    QSizePolicy policy = widget.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget.setSizePolicy(policy);
 }
 
 void WidenButtonsToTheirTexts(QWidget& window)

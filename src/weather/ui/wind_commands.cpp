@@ -114,19 +114,19 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route, cons
         if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings); !saved)
             Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                                  QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-        CMQuorvel1::KeepConfigInStep(settings, [&settings, on] { settings.Config.ShowWind = on; });
+        CMQuorvel1::KeepConfigInStep(settings, [on](ConfigRecord& c) { c.ShowWind = on; });
         ShowWindSettings(shell, settings);
         shell.refresh();
     });
     checkable(QStringLiteral("mnuUserEntered"), [&shell, &settings, &route, &area](bool) {
-        CMQuorvel1::KeepConfigInStep(settings, [&settings] { settings.Config.UserEnteredWind = true; });
+        CMQuorvel1::KeepConfigInStep(settings, [](ConfigRecord& c) { c.UserEnteredWind = true; });
         ShowWindSettings(shell, settings);
         RouteWindsFromSource(settings, route, area);
         shell.refresh();
     });
     // The ticked item switches back to the hand-entered wind.
     checkable(QStringLiteral("mnuSmartMet"), [&shell, &settings, &route, &area](bool grib) {
-        CMQuorvel1::KeepConfigInStep(settings, [&settings, grib] { settings.Config.UserEnteredWind = !grib; });
+        CMQuorvel1::KeepConfigInStep(settings, [grib](ConfigRecord& c) { c.UserEnteredWind = !grib; });
         ShowWindSettings(shell, settings);
         RouteWindsFromSource(settings, route, area);
         shell.refresh();
