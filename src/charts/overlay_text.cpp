@@ -8,16 +8,18 @@
 
 namespace ChartOverlays {
 
-bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int height, uint32_t colour, LabelRule rule)
+bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int height, uint32_t colour, LabelRule rule,
+                int clearance)
 {
     if (text.isEmpty())
         return false;
     PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(height));
     const QFontMetrics fm(ctx.dc.font());
     const QSize size(fm.horizontalAdvance(text), fm.height());
-    const QRect own(topLeft, size);
-    const int w = size.width(), h = size.height();
-    const std::vector<QRect> places = {own, own.translated(-w, 0), own.translated(0, -h), own.translated(-w, -h)};
+    const int w = size.width(), h = size.height(), c = clearance;
+    const QRect own(topLeft + QPoint(c, c), size);
+    const std::vector<QRect> places = {own, own.translated(-w - 2 * c, 0), own.translated(0, -h - 2 * c),
+                                       own.translated(-w - 2 * c, -h - 2 * c)};
     const std::optional<QRect> place = ctx.labels.Take(text, places);
     QRect at = own;
     if (place) {

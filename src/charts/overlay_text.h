@@ -21,7 +21,10 @@ enum class LabelRule {
     Always,
 };
 
-// Returns whether the label was written.
-bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int height, uint32_t colour, LabelRule rule);
+// Returns whether the label was written. With a `clearance` the four
+// places stand that many pixels off `topLeft` across and down (or up), so
+// that a label keeps off the symbol drawn there.
+bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int height, uint32_t colour, LabelRule rule,
+                int clearance = 0);
 
 }  // namespace ChartOverlays
