@@ -72,6 +72,26 @@ void PickDate(frmtimdat& d, int day, int month, int year)
     ClickItem(Child<QListWidget>(d, "yearlist"), year - kNow.date().year());
 }
 
+// The time and the day of month the Date command's dialog opens with; the
+// dialog is then cancelled.
+struct Opening {
+    QString time;
+    QString day;
+};
+Opening OpeningOfDateCommand(frmChart& w)
+{
+    Opening shown;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmtimdat*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown.time = Child<QLineEdit>(*d, "txtSelTime")->text();
+        shown.day = Child<QLineEdit>(*d, "selectedday")->text();
+        QTest::mouseClick(Child<QPushButton>(*d, "datecancel"), Qt::LeftButton);
+    });
+    w.menuItem(QStringLiteral("mnudate"))->trigger();
+    return shown;
+}
+
 class DateDialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -373,16 +393,8 @@ TEST_F(DateDialog, MenuCommandOpensOnTheAreaClock)
     TestSupport::DialogRecorder rec;
     frmChart w(owners_);
     TideTimeCommands::AddCommands(w);
-    QString shownTime, shownDay;
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<frmtimdat*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        shownTime = Child<QLineEdit>(*d, "txtSelTime")->text();
-        shownDay = Child<QLineEdit>(*d, "selectedday")->text();
-        QTest::mouseClick(Child<QPushButton>(*d, "datecancel"), Qt::LeftButton);
-    });
-    w.menuItem(QStringLiteral("mnudate"))->trigger();
+    const auto [shownTime, shownDay] = OpeningOfDateCommand(w);
     const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
     EXPECT_TRUE(shownTime == before.time().toString(QStringLiteral("HH:mm")) ||
                 shownTime == after.time().toString(QStringLiteral("HH:mm")))
@@ -438,15 +450,7 @@ TEST_F(DateDialog, MenuCommandOpensOnTheTimeATideStepSelected)
     State.SelTime = 9.0f;
     w.menuItem(QStringLiteral("mnuTideRollPlus"))->trigger();
     ASSERT_FLOAT_EQ(State.SelTime, 9.5f);
-    QString shownTime, shownDay;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<frmtimdat*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        shownTime = Child<QLineEdit>(*d, "txtSelTime")->text();
-        shownDay = Child<QLineEdit>(*d, "selectedday")->text();
-        QTest::mouseClick(Child<QPushButton>(*d, "datecancel"), Qt::LeftButton);
-    });
-    w.menuItem(QStringLiteral("mnudate"))->trigger();
-    EXPECT_EQ(shownTime, QStringLiteral("09:30"));
-    EXPECT_EQ(shownDay, QStringLiteral("19"));  // 19 July 2026
+    const Opening shown = OpeningOfDateCommand(w);
+    EXPECT_EQ(shown.time, QStringLiteral("09:30"));
+    EXPECT_EQ(shown.day, QStringLiteral("19"));  // 19 July 2026
 }
