@@ -64,6 +64,14 @@ bool LabelSpace::TakeIfFree(const QString& text, const QRect& rect)
     return true;
 }
 
+void LabelSpace::Put(const QString& text, const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    placed_.push_back({rect, text});
+    occupy(rect);
+}
+
 std::optional<QRect> LabelSpace::Take(const QString& text, const std::vector<QRect>& places)
 {
     for (const QRect& r : places) {

@@ -31,6 +31,9 @@ public:
     std::optional<QRect> Take(const QString& text, const std::vector<QRect>& places);
     // Takes `rect` for `text` when it is free.
     bool TakeIfFree(const QString& text, const QRect& rect);
+    // Takes `rect` for `text` whatever lies there (a read-out the user is
+    // working with): the labels placed after it keep clear of it.
+    void Put(const QString& text, const QRect& rect);
     // Marks a symbol's box as taken: no label is placed over it. The box
     // may reach beyond the bounds.
     void Block(const QRect& rect);

@@ -162,14 +162,16 @@ void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& se
         segment(ctx, *previous, p, colour, width);
         previous = p;
     }
-    // The animation's point, wherever it lies.
+    // The animation's point, wherever it lies, and its arrival time in the
+    // type of the route's own labels, kept inside the chart and taken from
+    // the stream labels drawn after it.
     const int16_t cogIndex = settings.State.CogIndex;
     if (cogIndex >= 1 && cogIndex < route.CogPoints.size()) {
         const CogPoint& c = route.CogPoints[cogIndex];
         const QPoint p = screen(ctx, c.Lat, c.Lon);
         circle(ctx.dc, p, kCogMarkerRadius, 2, kRed);
-        ChartOverlays::WriteLabel(ctx, settings.State.AnimationText, p + QPoint(6, -6), settings.Config.TextSize,
-                                  kBlack, ChartOverlays::LabelRule::Always);
+        ChartOverlays::WriteLabel(ctx, settings.State.AnimationText, p + QPoint(6, -6),
+                                  settings.Config.WaypointTextSize, kBlack, ChartOverlays::LabelRule::InsideChart);
     }
 }
 

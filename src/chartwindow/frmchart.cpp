@@ -207,6 +207,9 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // coalesces any number of changes into one paint per event-loop turn.
     connect(&owners_.route, &RouteState::changed, this, &frmChart::RefreshView);
     connect(&owners_.time, &SelectedTimeState::changed, this, &frmChart::RefreshView);
+    // The caption shows the selected time however it moved (a calculation's
+    // departure, an animation step, the clock).
+    connect(&owners_.time, &SelectedTimeState::changed, this, &frmChart::UpdateCaption);
     connect(&owners_.instruments, &InstrumentsState::targetsChanged, this, &frmChart::RefreshView);
     connect(&owners_.instruments, &InstrumentsState::fixChanged, this, &frmChart::RefreshView);
     connect(&owners_.area, &SeaAreaState::changed, this, &frmChart::RefreshView);

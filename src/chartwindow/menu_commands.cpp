@@ -176,8 +176,11 @@ void mnuPUZoomToHeight_Click(frmChart& w)
 
 void mnuZoom10_Click(frmChart& w)
 {
-    // As the 0 key: the chart at full scale.
+    // As the 0 key: the chart at full scale, centred on the point the
+    // pop-up menu was opened on.
+    const QPointF at = w.viewer()->view().viewToImage(QPointF(w.input().popUpPoint()));
     w.viewer()->setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
+    w.viewer()->centreOn(at);
     w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 

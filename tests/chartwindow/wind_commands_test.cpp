@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -419,4 +420,50 @@ TEST_F(WindCommandsTest, DataListAndConverterOpenFromTheirItems)
     // Wind Conditions and the GRIB request are bound with the polars.
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuWindEnter"))->isEnabled());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuSailDocs"))->isEnabled());
+}
+
+TEST_F(WindCommandsTest, ACoverageMessageOnAClickLeavesTheChartWholeAndComesOncePerRoute)
+{
+    // A route point Shift+clicked before the forecast's first time raises
+    // the coverage message inside the press. A real message box takes the
+    // button's release, so the test sends none: the chart, streams and all,
+    // is drawn at once, as after a release.
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    if (!Config.MouseAttached)
+        MenuCommands::mnuConfigMouseAttached_Click(w);
+    importSample(w, dialogs, true, false);
+    ASSERT_FALSE(SmartMet::LoadedWind().times.empty());
+    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 1, 10), 12.0f));
+    ASSERT_LT(selectedUtcDays(), SmartMet::LoadedWind().times.front().time);
+    dialogs.clear();
+    const QString coverage = QStringLiteral("GRIB Wind file data coverage incorrect - using last good wind values");
+    const auto labels = [&w] {
+        w.viewer()->grab();
+        QStringList texts;
+        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+            texts << l.text;
+        return texts;
+    };
+    QWidget* chart = w.viewer()->viewport();
+    const QPoint at = chart->rect().center();
+
+    QTest::mousePress(chart, Qt::LeftButton, Qt::ShiftModifier, at);
+    ASSERT_EQ(owners_.route.Route.size(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{coverage});
+    EXPECT_FALSE(w.MouseButtonDown);
+    const QStringList afterMessage = labels();
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::ShiftModifier, at);
+    EXPECT_EQ(afterMessage, labels()) << "the streams' labels were missing until the release";
+
+    // Further points of the same route say nothing more; a new route says
+    // it again.
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::ShiftModifier, at + QPoint(60, 0));
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::ShiftModifier, at + QPoint(60, 60));
+    ASSERT_EQ(owners_.route.Route.size(), 3);
+    EXPECT_EQ(dialogs.texts().count(coverage), 1);
+    w.menuItem(QStringLiteral("mnurouteclear"))->trigger();
+    ASSERT_TRUE(owners_.route.Route.isEmpty());
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::ShiftModifier, at);
+    EXPECT_EQ(dialogs.texts().count(coverage), 2);
 }

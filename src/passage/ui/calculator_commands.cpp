@@ -114,15 +114,15 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
                      [&shell, &route, &time, &settings, &routeChart] {
                          RerunPassage(shell, route, time, settings, routeChart);
                      });
-    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &settings, &area, link] {
+    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &area, link] {
         settings.State.RouteDragMode = false;
-        frmcalcroute calc(route, settings, area, shell.dialogParent());
+        frmcalcroute calc(route, settings, time, area, shell.dialogParent());
         calc.setChartLink(link);
         calc.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &settings, &area, link] {
-        frmRouteOptDeparture opt(route, settings, area, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &area, link] {
+        frmRouteOptDeparture opt(route, settings, time, area, shell.dialogParent());
         opt.setChartLink(link);
         opt.exec();
     });

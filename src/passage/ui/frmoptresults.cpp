@@ -140,11 +140,13 @@ void OptimumGraphView::paintEvent(QPaintEvent*)
 
 }  // namespace PassageWindows
 
-frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, const SeaAreaState& area, QWidget* parent)
+frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+                             const SeaAreaState& area, QWidget* parent)
     : QDialog(parent),
       graph_(Passage::MakeOptimumGraph(settings.State.OptResults, settings.State.OptStartHour)),
       route_(route),
       settings_(settings),
+      time_(time),
       area_(area)
 {
     setObjectName(QStringLiteral("frmOptResults"));
@@ -285,7 +287,7 @@ void frmOptResults::CalculateCourseToSteer(int bar)
     bar = std::clamp(bar, 0, graph_.n - 1);
     hide();
     settings_.State.RouteDragMode = false;
-    frmcalcroute calc(route_, settings_, area_, parentWidget(),
+    frmcalcroute calc(route_, settings_, time_, area_, parentWidget(),
                       static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
     calc.setChartLink(link_);
     calc.exec();

@@ -16,6 +16,7 @@
 
 class RouteState;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 
 class QAction;
@@ -67,9 +68,10 @@ OptimumGraphPlaces PlaceOptimumGraph(const Passage::OptimumGraph& graph, const Q
 class frmOptResults : public QDialog {
 public:
     // Shows the search's results of `settings`' program state; the
-    // calculator it opens reads the present time on the clock of `area`.
-    explicit frmOptResults(RouteState& route, SettingsState& settings, const SeaAreaState& area,
-                           QWidget* parent = nullptr);
+    // calculator it opens reads the present time on the clock of `area`
+    // and makes its departure the selected time of `time`.
+    explicit frmOptResults(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+                           const SeaAreaState& area, QWidget* parent = nullptr);
 
     void CopyAll();
     void CopySelected();
@@ -107,5 +109,6 @@ private:
     std::optional<int> popUpBar_;
     RouteState& route_;
     SettingsState& settings_;
+    SelectedTimeState& time_;
     const SeaAreaState& area_;
 };

@@ -10,6 +10,7 @@
 #include "passage/route_calculation.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "passage/ui/frmcalcroute.h"
 #include "passage/ui/frmoptresults.h"
 #include "passage/ui/frmresults.h"
@@ -98,6 +99,7 @@ protected:
     // The settings and the route owner the calculator windows are handed.
     SettingsState settings_;
     RouteState route_;
+    SelectedTimeState time_;
     SeaAreaState seaArea_;  // the area whose clock the present time is read on
 };
 
@@ -113,7 +115,7 @@ void TypeInto(QLineEdit* e, const QString& text)
 TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, seaArea_);
+    frmcalcroute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
@@ -195,7 +197,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, seaArea_);
+    frmcalcroute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     w.lsthrs->setCurrentRow(7);
@@ -218,7 +220,7 @@ TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
     link_.buttons.tack = [&](frmcalcroute&) { ++tacks; };
     settings_.Config.LeewayOn = true;
     settings_.Config.LeewayAngle = 5;
-    frmcalcroute w(route_, settings_, seaArea_);
+    frmcalcroute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     EXPECT_TRUE(w.cmdTack->isEnabled());
     EXPECT_FALSE(w.cmdWind->isEnabled());
@@ -231,7 +233,7 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.State.SelTime = 20.0f;
-    frmRouteOptDeparture opt(route_, settings_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, time_, seaArea_);
     opt.setChartLink(link_);
     opt.show();
     EXPECT_TRUE(opt.Option[3]->isChecked());
@@ -320,7 +322,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     ASSERT_EQ(settings_.State.RouteResultsValid, 1);
     ASSERT_GT(points.size(), 10);
 
-    frmRouteOptDeparture opt(route_, settings_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, time_, seaArea_);
 
     opt.setChartLink(link_);
     opt.show();
@@ -379,7 +381,7 @@ TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 {
     settings_.State.OptResults = {0, 0, 0, 0};
     settings_.State.OptStartHour = 6;
-    frmOptResults r(route_, settings_, seaArea_);
+    frmOptResults r(route_, settings_, time_, seaArea_);
     r.setChartLink(link_);
     EXPECT_TRUE(r.Graph().Empty());
     r.PointerAt(100);
@@ -476,7 +478,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
 TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, seaArea_);
+    frmcalcroute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "charts/sea_area_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "passage/ui/frmcalcroute.h"
 #include "polars/polar_database.h"
 #include "support/gui_app.h"
@@ -80,6 +81,7 @@ protected:
     // The settings and the route the windows work on.
     SettingsState settings_;
     RouteState route_;
+    SelectedTimeState time_;
     SeaAreaState area_;  // the area whose clock the forecast is read on
     static int RowOf(QListWidget* list, const QString& text)
     {
@@ -217,7 +219,7 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.WindSettings.TrueDirOption = 5;  // East
-    frmcalcroute calc(route_, settings_, area_);
+    frmcalcroute calc(route_, settings_, time_, area_);
     calc.setChartLink({.buttons = WindWindows::CalculatorButtons()});
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
@@ -274,7 +276,7 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     route_.Route[0].EndName = route_.Route[1].StartName;
     settings_.Config.UserEnteredWind = false;
     settings_.WindSettings.TrueDirOption = 3;  // North East
-    frmcalcroute calc(route_, settings_, area_);
+    frmcalcroute calc(route_, settings_, time_, area_);
     calc.setChartLink({.buttons = WindWindows::CalculatorButtons()});
     calc.show();
     bool sawDialog = false;
