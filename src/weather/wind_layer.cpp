@@ -195,7 +195,8 @@ void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& setti
                 DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(lat, lon), speed, dir);
 }
 
-void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT)
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                  double clockHoursFromUT)
 {
     // The selected time is on the area's clock, the file on UTC.
     const ProgramState& state = settings.State;
@@ -203,14 +204,14 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& setting
     if (!window.valid)
         return;
     const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    for (const Weather::WindSlot& slot : SmartMet::LoadedWind().times) {
-        if (!(slot.time >= window.first && slot.time < window.last))
+    for (const Weather::WindStep& step : wind.steps()) {
+        if (!(step.time >= window.first && step.time < window.last))
             continue;
-        for (const Weather::WindRecord& r : slot.records) {
+        wind.forEachRecord(step, [&](const Weather::WindRecord& r) {
             const float lon = NearChart(ctx.view.chart, r.Lon);
             if (r.Speed < Weather::kNoWind && StrictlyInsideChart(ctx.view.chart, {r.Lat, lon}))
                 DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
-        }
+        });
     }
 }
 
@@ -253,13 +254,13 @@ void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
                settings.ScreenHeight / 16.0, settings.Config.ClosestSailingAngle);
 }
 
-void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area)
+void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area, const WindState& wind)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings, &area](ChartOverlays::PaintContext& ctx) {
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings, &area, &wind](ChartOverlays::PaintContext& ctx) {
         if (settings.Config.UserEnteredWind)
             DrawManualWind(ctx, settings);
         else
-            DrawGribWind(ctx, settings,
+            DrawGribWind(ctx, settings, wind.data(),
                          CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     // The route layer draws it at each point while wind over route is on.
