@@ -117,6 +117,21 @@ double Figure(const QByteArray& out, const char* name)
     return 0;
 }
 
+// The large GRIB made in `dir`; empty, and the benchmark skipped with the
+// reason, when eccodes' tools are missing or fail.
+QString LargeGribOrSkip(benchmark::State& state, const QTemporaryDir& dir)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("grib_get")).isEmpty()) {
+        state.SkipWithError("libeccodes-tools (grib_filter, grib_get) is not installed");
+        return {};
+    }
+    QString why;
+    const QString grib = MakeLargeGrib(dir, &why);
+    if (grib.isEmpty())
+        state.SkipWithError(why.toStdString().c_str());
+    return grib;
+}
+
 // Minimum, median and maximum of a few figures.
 struct Spread {
     double min = 0, median = 0, max = 0;
@@ -150,17 +165,10 @@ constexpr int kPairs = 5;
 // by wall time and by CPU time (user + system) of the two processes.
 void BM_ImportVersusEccodesDecode(benchmark::State& state)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("grib_get")).isEmpty()) {
-        state.SkipWithError("libeccodes-tools (grib_filter, grib_get) is not installed");
-        return;
-    }
     QTemporaryDir dir;
-    QString why;
-    const QString grib = MakeLargeGrib(dir, &why);
-    if (grib.isEmpty()) {
-        state.SkipWithError(why.toStdString().c_str());
+    const QString grib = LargeGribOrSkip(state, dir);
+    if (grib.isEmpty())
         return;
-    }
     const QString wind = dir.filePath(QStringLiteral("~wind.dat"));
     const QString ours = QStringLiteral(GRIB_IMPORT_PROCESS);
     for (auto _ : state) {
@@ -221,17 +229,10 @@ BENCHMARK(BM_ImportVersusEccodesDecode)->Iterations(1)->Unit(benchmark::kMillise
 // goal is within 1.5 x + 0.3 s, and peak memory within 100 MB.
 void BM_StartUpWithAndWithoutTheForecast(benchmark::State& state)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("grib_filter")).isEmpty()) {
-        state.SkipWithError("libeccodes-tools (grib_filter) is not installed");
-        return;
-    }
     QTemporaryDir dir;
-    QString why;
-    const QString grib = MakeLargeGrib(dir, &why);
-    if (grib.isEmpty()) {
-        state.SkipWithError(why.toStdString().c_str());
+    const QString grib = LargeGribOrSkip(state, dir);
+    if (grib.isEmpty())
         return;
-    }
     const QString forecast = dir.filePath(QStringLiteral("forecast.dat"));
     const Run made = RunProcess(QStringLiteral(GRIB_IMPORT_PROCESS), {grib, forecast});
     if (!made.ok) {

@@ -11,12 +11,12 @@
 #include <QDialog>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QProgressDialog>
 #include <atomic>
 
 class QCheckBox;
 class QLabel;
 class QListView;
-class QProgressDialog;
 class QPushButton;
 class QStringListModel;
 class SettingsState;
