@@ -76,10 +76,13 @@ int roundedWidth(float w) { return std::isfinite(w) ? static_cast<int>(std::near
 
 QString RoutePointLabel(qsizetype index, const QString& name)
 {
-    if (index == 0)
-        return QStringLiteral("Start");
+    // The first point keeps the name it was given (a route imported from
+    // text or built from waypoints starts somewhere named); "Start" stands
+    // only for a start without one.
     const QString trimmed = name.trimmed();
-    return trimmed.isEmpty() ? QStringLiteral("Waypoint %1").arg(index + 1) : trimmed;
+    if (!trimmed.isEmpty())
+        return trimmed;
+    return index == 0 ? QStringLiteral("Start") : QStringLiteral("Waypoint %1").arg(index + 1);
 }
 
 void SetWindAtRoutePoint(WindAtPoint draw) { windAtPoint() = std::move(draw); }

@@ -1,7 +1,8 @@
 #pragma once
 // The route and the last passage calculation over the chart:
-// - the route points: the start in red with "Start", every other point in
-//   blue with its name (or "Waypoint n", n counted from 1 at the start);
+// - the route points: the start in red, every other point in blue, each
+//   with its name (or "Start" for a start without one, "Waypoint n", n
+//   counted from 1 at the start, for another point without one);
 // - the legs: a black line from each point to the end of its leg;
 // - the course over ground of the last calculation, a marker every sixth
 //   step, and the animation's point with its read-out;
@@ -29,8 +30,9 @@ void DrawRouteConnections(ChartOverlays::PaintContext& ctx, const RouteState& ro
 void DrawCOG(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
 void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
 
-// "Start" for the first point; another point's name trimmed of blanks, or
-// "Waypoint " and its number counted from 1 at the start when it has none.
+// A point's name trimmed of blanks; without one, "Start" for the first
+// point and "Waypoint " and its number counted from 1 at the start for
+// another.
 QString RoutePointLabel(qsizetype index, const QString& name);
 
 // The wind symbol at a route point (its position, the wind's true

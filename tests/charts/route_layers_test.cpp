@@ -185,16 +185,19 @@ TEST_F(RouteLayersTest, RouteCirclesGrowWithTheZoom)
     }
 }
 
-TEST_F(RouteLayersTest, PointsAreLabelledStartThenByNameOrNumber)
+// The first point's own name was shown as "Start", so a route imported
+// from text lost the name of where it begins.
+TEST_F(RouteLayersTest, PointsAreLabelledByNameElseStartOrNumber)
 {
-    EXPECT_EQ(RouteLayers::RoutePointLabel(0, QStringLiteral("Yarmouth")), QStringLiteral("Start"));
+    EXPECT_EQ(RouteLayers::RoutePointLabel(0, QStringLiteral("Yarmouth")), QStringLiteral("Yarmouth"));
+    EXPECT_EQ(RouteLayers::RoutePointLabel(0, QStringLiteral("  ")), QStringLiteral("Start"));
     EXPECT_EQ(RouteLayers::RoutePointLabel(1, QStringLiteral("  Needles  ")), QStringLiteral("Needles"));
     EXPECT_EQ(RouteLayers::RoutePointLabel(2, QStringLiteral("   ")), QStringLiteral("Waypoint 3"));
     EXPECT_EQ(RouteLayers::RoutePointLabel(3, QString()), QStringLiteral("Waypoint 4"));
 
     route_.Route = route({point(50.6f, -1.6f, "Yarmouth"), point(50.5f, -1.5f, " Needles "), point(50.4f, -1.4f)});
     draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
-    EXPECT_EQ(labels_, (std::vector<QString>{QStringLiteral("Start"), QStringLiteral("Needles"),
+    EXPECT_EQ(labels_, (std::vector<QString>{QStringLiteral("Yarmouth"), QStringLiteral("Needles"),
                                               QStringLiteral("Waypoint 3")}));
 }
 

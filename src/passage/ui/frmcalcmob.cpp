@@ -173,7 +173,9 @@ void frmCalcMOB::cmdOK_Click()
     entry.speedKn = std::max(0.0f, CMQuorvel1::LeadingNumber(Txtboatspeed->text()).value_or(0.0f));
     entry.headingDeg = CMQuorvel1::LeadingNumber(txtBearing->text()).value_or(0.0f);
     entry.durationH = *duration.value;
-    Passage::RunProgramCourseOverGround(route_, settings_, entry);
+    const Passage::CourseOverGroundOutput out = Passage::RunProgramCourseOverGround(route_, settings_, entry);
+    if (out.ashore)
+        Platform::MsgBox(Passage::AshoreText(*out.ashore));
     accept();
     PassageWindows::Call(link_.animateMenusEnable);
     PassageWindows::Call(link_.refreshView);

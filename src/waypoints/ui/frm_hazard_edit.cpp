@@ -206,8 +206,8 @@ void frmHazardEdit::readFile(const QString& path)
     points_ = r.points;
     if (r.failure != HazardFile::ReadResult::Failure::None)
         Platform::MsgBox(HazardFile::FailureText(r.failure));
-    if (r.outOfRange > 0)
-        Platform::MsgBox(HazardFile::OutOfRangeText(r.outOfRange));
+    if (r.leftOut > 0)
+        Platform::MsgBox(HazardFile::LeftOutText(r.leftOut));
 }
 
 bool frmHazardEdit::offerToSaveEdits()
