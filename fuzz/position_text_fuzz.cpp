@@ -2,7 +2,7 @@
 // ("50.30.00N"), one text per line; every position read is written back as
 // text, as the windows do, and that text must read back as the same
 // position to within what the display rules show.
-#include "core/position_text.h"
+#include "core/lettered_positions.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (lon.ok()) {
             checkReadsBack(*lon.value, LongitudeToText(*lon.value), ParseLongitude);
             checkReadsBack(*lon.value, LongitudeToText3(*lon.value), ParseLongitude);
+        }
+        // The readers of files take what the boxes take, and only with the
+        // letter; what the program writes they read back.
+        for (const bool latitude : {true, false}) {
+            const ParsedCoordinate typed = latitude ? lat : lon;
+            const ParsedCoordinate filed = latitude ? ParseLetteredLatitude(line) : ParseLetteredLongitude(line);
+            if (filed.ok() && (!typed.ok() || *typed.value != *filed.value)) {
+                std::fprintf(stderr, "\"%s\" read from a file but not as typed\n", qPrintable(line));
+                std::abort();
+            }
+            if (typed.ok())
+                checkReadsBack(*typed.value, latitude ? LatitudeToText(*typed.value) : LongitudeToText(*typed.value),
+                               latitude ? ParseLetteredLatitude : ParseLetteredLongitude);
         }
     }
     return 0;

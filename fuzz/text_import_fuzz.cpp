@@ -1,6 +1,6 @@
 // A text file of points, listed and read as the text import does; every
-// point read must be a position on the Earth and its .way bytes whole
-// records.
+// point read must be a position on the Earth with a boat speed of 0 to 60 kn
+// and its .way bytes whole records.
 #include "fuzz_support.h"
 #include "waypoints/text_import.h"
 
@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (read.points.size() + read.leftOut.size() != listing.items.size())
             std::abort();  // every item is either read or named
         for (const RoutePointRecord& p : read.points)
-            if (!(std::fabs(p.Lat) <= 90) || !(std::fabs(p.Lon) <= 180) || !(p.Speed >= 0) || !std::isfinite(p.Speed))
-                std::abort();
+            if (!(std::fabs(p.Lat) <= 90) || !(std::fabs(p.Lon) <= 180) || !(p.Speed >= 0) || !(p.Speed <= 60))
+                std::abort();  // a boat speed of a polar table, or the boat speed given
         if (TextImport::WaypointFileBytes(read.points).size() != read.points.size() * 43)
             std::abort();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The route and the last passage calculation over the chart:
-// - the route points: the start in red with "Start", every other point in
-//   blue with its name (or "Waypoint n", n counted from 1 at the start);
+// - the route points: the start in red, every other point in blue, each
+//   with its name (or "Start" for a start without one, "Waypoint n", n
+//   counted from 1 at the start, for another point without one);
 // - the legs: a black line from each point to the end of its leg;
 // - the course over ground of the last calculation, a marker every sixth
 //   step, and the animation's point with its read-out;
@@ -23,14 +24,18 @@
 namespace RouteLayers {
 
 // Each draws from `route` in the styles of `settings` and changes nothing
-// in either.
+// in either. A point's name keeps clear of its circle.
 void DrawRoute(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
+// Marks the circles DrawRoute draws in the repaint's label space, so that
+// no label lies over a route point.
+void BlockRoutePoints(ChartOverlays::PaintContext& ctx, const RouteState& route);
 void DrawRouteConnections(ChartOverlays::PaintContext& ctx, const RouteState& route);
 void DrawCOG(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
 void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
 
-// "Start" for the first point; another point's name trimmed of blanks, or
-// "Waypoint " and its number counted from 1 at the start when it has none.
+// A point's name trimmed of blanks; without one, "Start" for the first
+// point and "Waypoint " and its number counted from 1 at the start for
+// another.
 QString RoutePointLabel(qsizetype index, const QString& name);
 
 // The wind symbol at a route point (its position, the wind's true
@@ -41,8 +46,8 @@ using WindAtPoint =
 void SetWindAtRoutePoint(WindAtPoint draw);
 
 // Installs the drawers of the route, leg, course-over-ground and
-// course-to-steer layers of `route` into the chart overlays; `route` and
-// `settings` outlive them.
+// course-to-steer layers of `route` into the chart overlays, and the route
+// points' room in the label space; `route` and `settings` outlive them.
 void InstallRouteLayers(const RouteState& route, const SettingsState& settings);
 
 }  // namespace RouteLayers

@@ -1,5 +1,7 @@
 #include "exchange/point_text_fields.h"
 
+#include "core/lettered_positions.h"
+
 #include <QByteArray>
 #include <charconv>
 #include <cmath>
@@ -81,7 +83,10 @@ CMQuorvel1::ParsedCoordinate Coordinate(const QString& field, bool latitude)
     if (letters.contains(last) || t.count(QLatin1Char('.')) >= 2) {
         const QString asRead = t;
         t.back() = last;
-        CMQuorvel1::ParsedCoordinate parsed = latitude ? CMQuorvel1::ParseLatitude(t) : CMQuorvel1::ParseLongitude(t);
+        // Degrees and minutes need their letter: "001.33.0" is a field cut
+        // short, not a point east of Greenwich.
+        CMQuorvel1::ParsedCoordinate parsed =
+            latitude ? CMQuorvel1::ParseLetteredLatitude(t) : CMQuorvel1::ParseLetteredLongitude(t);
         // The refusal quotes the field as the file holds it ("nan", not "naN").
         const QString quotedAsChanged = QStringLiteral("%1 '%2': ").arg(what, t);
         if (!parsed.ok() && parsed.reason.startsWith(quotedAsChanged))

@@ -11,7 +11,8 @@
 //   coordinates  50.30.000N,001.15.500W   (degrees, minutes, letter)
 //   decimal      50.500000,-1.258333      (signed decimal degrees)
 // and read in either form on each field: a hemisphere letter (any case) or
-// two points mean degrees and minutes, anything else decimal degrees.
+// two points mean degrees and minutes, which must end in their letter;
+// anything else is signed decimal degrees.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -42,7 +43,8 @@ QStringList SplitFields(const QString& line, QVector<bool>* quoted, bool* unclos
 
 // A latitude or longitude field in either form; the reason, quoting the
 // field, when it is neither. Only a trailing hemisphere letter is taken as
-// one: every other character counts ("001.15.05" is 1 degree 15.05 minutes).
+// one, and degrees and minutes without it are refused ("001.15.05" is a
+// field cut short, not 1 degree 15.05 minutes east).
 CMQuorvel1::ParsedCoordinate Coordinate(const QString& field, bool latitude);
 
 }  // namespace PointTextFields

@@ -1,6 +1,6 @@
 #include "passage/cog_waypoints.h"
 
-#include "core/position_text.h"
+#include "core/lettered_positions.h"
 
 #include <QXmlStreamReader>
 
@@ -48,8 +48,9 @@ CogWaypointRead ReadCogWaypointList(const QString& text)
             out.refused << where + QStringLiteral("needs a latitude, a longitude and a name");
             continue;
         }
-        const CMQuorvel1::ParsedCoordinate lat = CMQuorvel1::ParseLatitude(fields[0].trimmed());
-        const CMQuorvel1::ParsedCoordinate lon = CMQuorvel1::ParseLongitude(fields[1].trimmed());
+        // The letter is required: a hand-edited list may have lost it.
+        const CMQuorvel1::ParsedCoordinate lat = CMQuorvel1::ParseLetteredLatitude(fields[0].trimmed());
+        const CMQuorvel1::ParsedCoordinate lon = CMQuorvel1::ParseLetteredLongitude(fields[1].trimmed());
         // A name may hold commas of its own.
         const QString name = fields.mid(2).join(QLatin1Char(',')).trimmed();
         if (!lat.ok()) {

@@ -137,6 +137,9 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
                       .rangeNm;
     out.trackLengthNm = static_cast<float>(length);
     out.speedOverGroundKn = entry.durationH > 0 ? out.trackLengthNm / entry.durationH : 0.0f;
+    // The water track is what the log reads: the boat's speed through the
+    // water for the time sailed, whatever the stream adds over the ground.
+    out.waterDistanceNm = entry.speedKn * entry.durationH;
     if (!lists.CogPoints.isEmpty()) {  // empty when the step could not be used
         out.endLat = lists.CogPoints.last().Lat;
         out.endLon = lists.CogPoints.last().Lon;
@@ -160,7 +163,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
                           QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
     const QString speed = QStringLiteral("Speed Over Ground = ") + FormatTenths(out.speedOverGroundKn) +
-                          QStringLiteral("kt. Water Track Distance ") + FormatTenths(out.trackLengthNm) +
+                          QStringLiteral("kt. Water Track Distance ") + FormatTenths(out.waterDistanceNm) +
                           QStringLiteral("nm.");
     out.results << QStringLiteral("Course Over Ground Calculation for %1/%2/%3")
                        .arg(date ? date->dayOfMonth : 0)
@@ -182,6 +185,16 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     CourseOverGroundOutput out =
         CalculateCourseOverGround(Streams::ProgramStreamField(settings.Config), entry, state.Selected(),
                                   Streams::PassageSettingsFromConfig(settings.Config), lists);
+    if (entry.drift) {
+        // An object does not drift on across the land.
+        out.ashore = StopDriftAtCoast(lists.CogPoints, lists.StreamSteps, settings.Config.StreamArea);
+        if (out.ashore) {
+            out.stepCount = static_cast<int>(out.ashore->step);
+            out.endLat = out.ashore->at.Lat;
+            out.endLon = out.ashore->at.Lon;
+            out.results = QStringList{AshoreText(*out.ashore)};
+        }
+    }
     lists.CogPoints.swap(route.CogPoints);
     if (!entry.drift)
         route.RouteResults = out.results;

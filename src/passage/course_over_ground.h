@@ -8,6 +8,7 @@
 #include "core/config.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "passage/coast_landfall.h"
 #include "streams/passage_engine.h"
 
 #include <QString>
@@ -44,8 +45,12 @@ struct CourseOverGroundOutput {
     QStringList legListItems;   // lines added to the chart's leg list (none for a drift)
     int stepCount = 0;          // the track holds points 0 to stepCount
     float trackLengthNm = 0;    // over the ground, from the start
+    float waterDistanceNm = 0;  // through the water: speed through the water times the time
     float speedOverGroundKn = 0;
     float endLat = 0, endLon = 0;  // the track's last point
+    // A drift run on the program's area whose track met the coastline: it
+    // stops there, and `results` holds the one line that says so.
+    std::optional<Landfall> ashore;
 };
 
 // Runs `entry` from the departure moment through `field`; `lists` receive
@@ -66,7 +71,7 @@ QString SteerLine(float headingDeg, float durationH, float speedKn);
 // chart's course over ground and the program's stream steps receive the
 // track; the results text, the kept entries, the marked point (the
 // destination typed, a drift's predicted end) and the result kind (2) are
-// written. A course over ground also puts its start and destination into
+// written. A drift stops where its track meets the area's coastline. A course over ground also puts its start and destination into
 // the route's first two points (start, destination, speed), so that the
 // chart shows the leg.
 CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsState& settings,

@@ -175,7 +175,21 @@ Outcome PolarDatabase::readTable(const QString& stored)
     t.name = stored;
     while (q.next()) {
         PolarRow row;
-        row.angle = static_cast<int>(std::lround(q.value(0).toDouble()));
+        // An angle cell that is empty, text or no angle off the wind would
+        // open as a row at 0° and give its speeds to the wrong heading.
+        const std::optional<float> angle = cellValue(q.value(0));
+        const std::optional<QString> angleProblem =
+            angle ? RuleProblem(kWindAngleRule, *angle)
+                  : std::optional<QString>(QStringLiteral("the wind angle '%1' is no number")
+                                               .arg(q.value(0).isNull() ? QStringLiteral("NULL")
+                                                                        : q.value(0).toString()));
+        if (angleProblem)
+            return {false, QStringLiteral("Polars.mdb: the polar table %1 cannot be used: %2 in row %3 of the "
+                                          "field %4.")
+                               .arg(stored, *angleProblem)
+                               .arg(t.rows.size() + 1)
+                               .arg(kAngleField)};
+        row.angle = static_cast<int>(std::lround(*angle));
         for (int i = 0; i < kSpeedFieldCount; ++i) {
             row.speeds[i] = cellValue(q.value(i + 1));
             // A cell no boat can sail would time every leg of the route at

@@ -4,6 +4,8 @@
 // angles snapped to the table's 5-degree rows, the column loads of the
 // speed-against-angle graphs and the boat speed for a wind and a heading
 // (bilinear between neighbouring rows and wind-speed columns).
+#include "core/value_rules.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -14,20 +16,14 @@ namespace Polars {
 
 // Degrees between the rows of a polar table.
 inline constexpr int kAngleStep = 5;
-// What a stored value may hold, as the configuration's rules do: a boat
-// speed from a polar table or a wind speed or direction that reaches a leg.
-// A value outside is refused with its reason, never sailed.
-struct ValueRule {
-    const char* what;  // "boat speed"
-    double low, high;
-    const char* unit;  // "kn", "°"
-};
-inline constexpr ValueRule kBoatSpeedRule{"boat speed", 0, 60, "kn"};
-inline constexpr ValueRule kWindSpeedRule{"wind speed", 0, 150, "kn"};
-inline constexpr ValueRule kWindDirectionRule{"wind direction", 0, 360, "°"};
-// Why `value` breaks `rule` ("boat speed 1e+30 kn is outside 0 to 60 kn"),
-// or nothing; a value that is no finite number always breaks it.
-std::optional<QString> RuleProblem(const ValueRule& rule, double value);
+// What a stored value may hold (core/value_rules.h): a value outside is
+// refused with its reason, never sailed.
+using ValueRules::ValueRule;
+using ValueRules::RuleProblem;
+using ValueRules::kBoatSpeedRule;
+using ValueRules::kWindSpeedRule;
+using ValueRules::kWindDirectionRule;
+using ValueRules::kWindAngleRule;
 
 // The speed fields: index i is the true wind speed 2 i knots (Wind0kn serves 0 to 2 kn).
 inline constexpr int kSpeedFieldCount = 16;

@@ -81,6 +81,8 @@ ReadResult ReadHazardFile(const QString& path)
         }
         if (lines[at].contains(QLatin1String("<gpx"))) {
             header = true;
+            // A point on the "<gpx" line itself is not read: say so.
+            r.leftOut += int(lines[at].count(QLatin1String("<wpt")));
             ++at;
             break;
         }
@@ -90,11 +92,16 @@ ReadResult ReadHazardFile(const QString& path)
         return r;
     }
 
+    // `pending`: a "<wpt" met whose point is not complete yet; a second
+    // "<wpt", or the end of the file, before it completes leaves it out.
     QString tag;
-    bool open = false, closed = false;
+    bool open = false, closed = false, pending = false;
     while (at < lines.size()) {
         QString line = lines[at++];
         if (line.contains(QLatin1String("<wpt"))) {
+            if (pending)
+                ++r.leftOut;
+            pending = true;
             tag = line;
             if (line.contains(QLatin1Char('>'))) {
                 tag += QLatin1Char(' ');
@@ -115,8 +122,12 @@ ReadResult ReadHazardFile(const QString& path)
                         open = true;
                         break;
                     }
-                    if (++count > kMostTagLines)
+                    if (++count > kMostTagLines) {
+                        // Given up: no tag runs on this long.
+                        ++r.leftOut;
+                        pending = false;
                         break;
+                    }
                 }
             }
         }
@@ -126,17 +137,17 @@ ReadResult ReadHazardFile(const QString& path)
             float lat = 0, lon = 0;
             bool found = false;
             GPXBits::GetLatLonAttributes(tag, lat, lon, found);
-            if (found) {
-                const LatLonPoint p{lat, lon};
-                if (InRange(p))
-                    r.points.append(p);
-                else
-                    ++r.outOfRange;
-            }
-            open = closed = false;
+            const LatLonPoint p{lat, lon};
+            if (found && InRange(p))
+                r.points.append(p);
+            else
+                ++r.leftOut;
+            open = closed = pending = false;
             tag.clear();
         }
     }
+    if (pending)
+        ++r.leftOut;
     // The empty area of older files: one point at 0, 0.
     if (r.points.size() == 1 && r.points.front() == LatLonPoint{})
         r.points.clear();
@@ -157,10 +168,12 @@ QString FailureText(ReadResult::Failure failure)
     return {};
 }
 
-QString OutOfRangeText(int count)
+QString LeftOutText(int count)
 {
-    return count == 1 ? QStringLiteral("1 point beyond 90 degrees of latitude or 180 of longitude was left out")
-                      : QStringLiteral("%1 points beyond 90 degrees of latitude or 180 of longitude were left out")
+    return count == 1 ? QStringLiteral("1 point was left out: its <wpt> element gives no position within 90 degrees "
+                                       "of latitude and 180 of longitude")
+                      : QStringLiteral("%1 points were left out: their <wpt> elements give no position within 90 "
+                                       "degrees of latitude and 180 of longitude")
                             .arg(count);
 }
 

@@ -38,7 +38,12 @@ struct ReadResult {
     };
     Points points;         // the points kept, in order (those before a failure)
     Failure failure = Failure::None;
-    int outOfRange = 0;    // points beyond 90 or 180 degrees or not finite, left out
+    // Every "<wpt" met that gave no point: no lat or lon attribute, or one
+    // that is no number (NaN, an entity reference, beyond a 4-byte real),
+    // a position off the Earth, a start tag not closed within 256 lines,
+    // an element never completed (a self-closing tag the next "<wpt"
+    // follows), a tag on the "<gpx" line.
+    int leftOut = 0;
 };
 
 // Reads a ".haz" file (or any GPX-like file of waypoint start tags): each
@@ -48,7 +53,7 @@ ReadResult ReadHazardFile(const QString& path);
 
 // The messages of a failed read and of points left out.
 QString FailureText(ReadResult::Failure failure);
-QString OutOfRangeText(int count);
+QString LeftOutText(int count);
 
 // The point-list text of an area (the export): the header
 // "Name,Latitude,Longitude,Description,Symbol", then one line per point of

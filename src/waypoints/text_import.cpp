@@ -1,6 +1,7 @@
 #include "waypoints/text_import.h"
 
 #include "core/text_encoding.h"
+#include "core/value_rules.h"
 #include "exchange/gpx_waypoint_file.h"
 #include "exchange/point_text_fields.h"
 #include "platform/file_names.h"
@@ -15,18 +16,31 @@ namespace TextImport {
 
 namespace {
 
-// The speed field: its leading number ("6.5kn" is 6.5); nothing when it
-// holds none or is not a speed.
-std::optional<float> SpeedOf(const QString& field)
+// The speed field of a route line: nothing when it is empty or 0 (the boat
+// speed then), the knots when it is a number within the boat speeds of a
+// polar table, perhaps followed by its unit ("6.5kn"), else the reason. The
+// whole field is read: "1e30" is not 1 kn.
+struct Speed {
+    std::optional<float> knots;
+    QString problem;
+};
+Speed SpeedOf(const QString& field)
 {
-    static const QRegularExpression leading(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch m = leading.match(field.trimmed());
+    const QString t = field.trimmed();
+    if (t.isEmpty())
+        return {};
+    static const QRegularExpression number(
+        QStringLiteral("^([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)\\s*(kn|kt|kts|knots)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = number.match(t);
     if (!m.hasMatch())
-        return std::nullopt;
-    const float v = m.captured(0).toFloat();
-    if (!std::isfinite(v) || v <= 0)
-        return std::nullopt;
-    return v;
+        return {std::nullopt, QStringLiteral("speed '%1' is no number of knots").arg(t)};
+    const double v = m.captured(1).toDouble();
+    if (v == 0)
+        return {};
+    if (const std::optional<QString> why = ValueRules::RuleProblem(ValueRules::kBoatSpeedRule, v))
+        return {std::nullopt, QStringLiteral("speed '%1': %2").arg(t, *why)};
+    return {float(v), {}};
 }
 
 }  // namespace
@@ -77,6 +91,7 @@ Listing ListText(const QByteArray& bytes)
             return listing;
         }
         Item item;
+        item.line = int(n + 1);
         item.name = PointTextFields::WithoutControlCharacters(fields[0]).left(kNameChars);
         item.lat = fields[1].trimmed();
         item.lon = fields[2].trimmed();
@@ -111,9 +126,12 @@ Points ReadItems(const QVector<Item>& items, bool route, float boatSpeed)
     for (const Item& item : items) {
         const CMQuorvel1::ParsedCoordinate lat = PointTextFields::Coordinate(item.lat, true);
         const CMQuorvel1::ParsedCoordinate lon = PointTextFields::Coordinate(item.lon, false);
-        if (!lat.ok() || !lon.ok()) {
+        const Speed speed = route ? SpeedOf(item.speed) : Speed{};
+        if (!lat.ok() || !lon.ok() || !speed.problem.isEmpty()) {
             const QString name = item.name.trimmed().isEmpty() ? QStringLiteral("(no name)") : item.name.trimmed();
-            out.leftOut << name + QStringLiteral(": ") + (lat.ok() ? lon.reason : lat.reason);
+            const QString why = !lat.ok() ? lat.reason : !lon.ok() ? lon.reason : speed.problem;
+            out.leftOut << name + QStringLiteral(": ") + why +
+                               (item.line > 0 ? QStringLiteral(" (line %1)").arg(item.line) : QString());
             continue;
         }
         RoutePointRecord p;
@@ -121,7 +139,7 @@ Points ReadItems(const QVector<Item>& items, bool route, float boatSpeed)
         p.Lat = *lat.value;
         p.Lon = *lon.value;
         if (route)
-            p.Speed = SpeedOf(item.speed).value_or(boatSpeed);
+            p.Speed = speed.knots.value_or(boatSpeed);
         out.points.append(p);
     }
     return out;
@@ -132,7 +150,7 @@ QString SavedMessage(bool route, const QStringList& leftOut)
     QString text = route ? QStringLiteral("Route saved - Press 'Exit' when finished")
                          : QStringLiteral("Waypoints saved - Press 'Exit' when finished");
     if (!leftOut.isEmpty())
-        text += QStringLiteral("\n\n%1 left out, without a readable position:\n").arg(leftOut.size()) +
+        text += QStringLiteral("\n\n%1 left out, without a readable position or speed:\n").arg(leftOut.size()) +
                 leftOut.join(QLatin1Char('\n'));
     return text;
 }

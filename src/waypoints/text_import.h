@@ -19,8 +19,10 @@
 //   refused ("File contains invalid lines"), naming the first such line;
 // - every checked line is listed, its name cut to 35 characters.
 // Importing the list: an item without a readable position is left out and
-// named in the closing message; a route item without a speed, or with 0,
-// takes the boat speed.
+// named in the closing message with its line; a route item without a speed,
+// or with 0, takes the boat speed, and one whose speed is no number or lies
+// outside the boat speeds of a polar table (0 to 60 kn) is left out and
+// named the same way ("1e30" is no 1 kn, "nan" no boat speed).
 #include "core/route_point_record.h"
 #include "core/waypoint_record.h"
 
@@ -42,6 +44,7 @@ struct Item {
     QString lon;     // the longitude field, trimmed
     QString speed;   // the speed field, trimmed; null when the line has none
     QString rest;    // everything after the latitude, trimmed, as shown
+    int line = 0;    // the line of the file it came from, counted from 1
     // How the list shows it: the name, " ,", the latitude, "," and the rest.
     QString text() const;
 };
@@ -57,8 +60,9 @@ struct Listing {
 Listing ListText(const QByteArray& bytes);
 Listing ListFile(const QString& path);
 
-// The items read as points: those with a readable position, in order, and
-// the others named with the reason ("Name: latitude '...' ...").
+// The items read as points: those with a readable position (and, for a
+// route, speed), in order, and the others named with the reason and the
+// line ("Name: latitude '...' ... (line 4)").
 struct Points {
     QVector<RoutePointRecord> points;  // Speed 0 for waypoints
     QStringList leftOut;

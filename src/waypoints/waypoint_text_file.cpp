@@ -97,9 +97,36 @@ LineRead ReadPointLine(const QString& line, bool firstLine)
     out.point = GPXBits::NewWaypointRecord();
     out.point.Lat = *lat.value;
     out.point.Lon = *lon.value;
-    const QString name = PointTextFields::WithoutControlCharacters(quoted[0] ? fields[0] : fields[0].trimmed());
-    out.point.Name = GPXBits::FixedField(name.trimmed(), GPXWaypoint::kTextChars);
+    // A text field as the waypoint keeps it, and whether it had to be cut.
+    auto text = [&fields, &quoted](qsizetype k, bool& cut) {
+        const QString t =
+            PointTextFields::WithoutControlCharacters(k < fields.size() ? fields[k] : QString()).trimmed();
+        cut = t.size() > GPXWaypoint::kTextChars;
+        return GPXBits::FixedField(t, GPXWaypoint::kTextChars);
+    };
+    out.point.Name = text(0, out.nameCut);
+    out.point.Desc = text(3, out.descriptionCut);
+    out.point.Sym = text(4, out.symbolCut);
     return out;
+}
+
+QString Read::cutTexts() const
+{
+    QStringList parts;
+    const auto count = [&parts](int n, const char* one, const char* many) {
+        if (n > 0)
+            parts << QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    count(namesCut, "name", "names");
+    count(descriptionsCut, "description", "descriptions");
+    count(symbolsCut, "symbol", "symbols");
+    if (parts.isEmpty())
+        return {};
+    const int all = namesCut + descriptionsCut + symbolsCut;
+    return QStringLiteral("%1 %2 longer than %3 characters and %4 cut to %3.")
+        .arg(parts.join(QStringLiteral(", ")), QLatin1String(all == 1 ? "was" : "were"))
+        .arg(GPXWaypoint::kTextChars)
+        .arg(QLatin1String(all == 1 ? "was" : "were"));
 }
 
 QString Read::problem() const
@@ -131,8 +158,12 @@ Read ParseImportText(const QByteArray& bytes)
             read.reason = line.reason;
             return read;
         }
-        if (line.kind == LineRead::Kind::Point)
+        if (line.kind == LineRead::Kind::Point) {
             read.points.append(line.point);
+            read.namesCut += line.nameCut;
+            read.descriptionsCut += line.descriptionCut;
+            read.symbolsCut += line.symbolCut;
+        }
     }
     if (read.points.isEmpty())
         read.reason = QStringLiteral("No line holds a name, a latitude and a longitude");

@@ -17,9 +17,11 @@
 // - passed over: blank lines, lines shorter than 3 characters, lines of
 //   fewer than three fields, lines with nothing before the first comma, and
 //   a first line reading name, latitude, longitude (any case);
-// - read: the name (cut to 20 characters) and the position of the first
-//   three fields; further fields are ignored, so an imported point has an
-//   empty description and symbol;
+// - read: the name and the position of the first three fields, then the
+//   description and the symbol when the line has them (an export edited in
+//   a spreadsheet keeps them); further fields are ignored. Texts are cut to
+//   the 20 characters a waypoint holds, and the cut ones are counted so the
+//   import can say so;
 // - refused: a line whose quote is never closed, or whose latitude or
 //   longitude is no position. One refused line refuses the file: an import
 //   takes the whole list or nothing.
@@ -48,6 +50,8 @@ struct LineRead {
     Kind kind = Kind::Skipped;
     GPXWaypoint point;  // Kind::Point
     QString reason;     // Kind::Refused: why the line cannot be read
+    // Kind::Point: which texts were longer than a waypoint holds and cut.
+    bool nameCut = false, descriptionCut = false, symbolCut = false;
 };
 // `firstLine`: the line is the first of the file that is not blank, the
 // only one that may be the header.
@@ -58,7 +62,11 @@ struct Read {
     std::optional<QString> error;  // the file could not be opened, or is UTF-16/UTF-32
     int failedLine = 0;            // line number of the refused line, counted from 1; 0 when none
     QString reason;                // why that line was refused, or why the file gave nothing
+    int namesCut = 0, descriptionsCut = 0, symbolsCut = 0;  // texts cut to 20 characters
     bool ok() const { return !error && failedLine == 0 && reason.isEmpty(); }
+    // What the user is told of the texts cut ("2 descriptions were longer
+    // than 20 characters and were cut to 20."); empty when none was.
+    QString cutTexts() const;
     // What the user is told of a failed import: the line and the reason.
     QString problem() const;
 };

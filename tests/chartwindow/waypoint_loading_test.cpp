@@ -54,8 +54,8 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     Config.WaypointFile = QStringLiteral("Sample");
     GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
     EXPECT_TRUE(dialogs.messages().empty());
-    ASSERT_EQ(owners.waypoints.Waypoints.size(), 47);
-    EXPECT_EQ(GPXBits::FieldText(owners.waypoints.Waypoints[0].Name), QStringLiteral("Anvil Point"));
+    ASSERT_EQ(owners.waypoints.Waypoints.size(), 62);
+    EXPECT_EQ(GPXBits::FieldText(owners.waypoints.Waypoints[0].Name), QStringLiteral("Providence River"));
 
     // A file with points the reader refuses: the good points are loaded and
     // one message names what was left out or changed. A point without a

@@ -1,4 +1,5 @@
 #include "core/position_text.h"
+#include "core/lettered_positions.h"
 
 #include "qt_print.h"
 
@@ -132,6 +133,38 @@ TEST(PositionText, ParseRefusesMalformedWithAReason)
         EXPECT_FALSE(p.ok());
         EXPECT_TRUE(p.reason.contains(QString::fromLatin1(c.reasonHas))) << p.reason.toStdString();
         EXPECT_TRUE(p.reason.contains(QLatin1Char('\'') + text + QLatin1Char('\''))) << p.reason.toStdString();
+    }
+}
+
+// A file cut inside its last longitude ("001.33.0") put the point at
+// 1°33' E: the readers of files want the letter, and say so; what they
+// accept they read as the typed boxes do.
+TEST(PositionText, FileReadersRequireTheHemisphereLetter)
+{
+    struct Case {
+        std::string_view name;
+        bool latitude;
+        const char* text;
+        std::optional<float> value;
+        const char* reasonHas;
+    };
+    const Case cases[] = {
+        {"cut before the letter", false, "001.33.0", std::nullopt, "longitude '001.33.0': no hemisphere letter (E or W)"},
+        {"latitude without letter", true, "50.30.00", std::nullopt, "no hemisphere letter (N or S)"},
+        {"letter of the other axis", true, "50.30.00W", std::nullopt, "no hemisphere letter"},
+        {"west", false, "001.33.00W", -(1.0f + 33.0f / 60.0f), ""},
+        {"trailing blanks after the letter", true, "50.30.00S \t", -50.5f, ""},
+        {"the shared refusals stay", true, "50.60.00N", std::nullopt, "minutes 60.00 not below 60"},
+        {"empty", true, "", std::nullopt, "no number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        const QString text = QString::fromLatin1(c.text);
+        const ParsedCoordinate p = c.latitude ? ParseLetteredLatitude(text) : ParseLetteredLongitude(text);
+        ASSERT_EQ(p.ok(), c.value.has_value()) << p.reason.toStdString();
+        if (c.value)
+            EXPECT_FLOAT_EQ(*p.value, *c.value);
+        EXPECT_TRUE(p.reason.contains(QLatin1String(c.reasonHas))) << p.reason.toStdString();
     }
 }
 

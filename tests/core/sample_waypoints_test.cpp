@@ -22,41 +22,48 @@ protected:
 };
 }  // namespace
 
-TEST_F(SampleWaypointsTest, WrittenExactly)
+// The default area's sample file held 47 English Channel points, far from
+// the Buzzards Bay chart it opens on: it is the area's own shipped file,
+// byte for byte, and every point lies on the area's overview chart.
+TEST_F(SampleWaypointsTest, WrittenExactlyAsTheDefaultAreasFile)
 {
     TestSupport::DialogRecorder dialogs;
     ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(settings));
     QFile f(CORE::SampleWaypointFilePath(settings));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
-    EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n<wpt lat=\"50.58233\" lon=\" -1.930833\">\r\n"
-                             "   <name>Anvil Point</name>\r\n   <desc>White Tower</desc>\r\n   <sym>W</sym>\r\n</wpt>\r\n"
-                             "<wpt lat=\"50.54667\" lon=\" 0.9633333\">\r\n   <name>Bassurelle Buoy</name>\r\n"
-                             "   <desc></desc>\r\n   <sym></sym>\r\n</wpt>\r\n"));
-    EXPECT_TRUE(b.endsWith("<wpt lat=\"50.779666667\" lon=\"-1.344\">\r\n   <name>Lepe Spit</name>\r\n"
-                           "   <desc></desc>\r\n   <sym>YB</sym>\r\n</wpt>\r\n</gpx>\r\n\r\n"));
-    EXPECT_EQ(b.count("<wpt "), 47);
-    EXPECT_EQ(b.count("\r\n"), 2 + 47 * 5 + 2);
+    QFile shipped(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Waypoints/Sample Outline.gpx"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b, shipped.readAll());
+    EXPECT_TRUE(b.startsWith("<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n<wpt lat=\"41.8087\" lon=\"-71.39747\">\r\n"
+                             "   <name>Providence River</name>\r\n   <desc>NOAA nb0101</desc>\r\n   <sym></sym>\r\n</wpt>\r\n"));
+    EXPECT_TRUE(b.endsWith("</wpt>\r\n</gpx>\r\n\r\n"));
+    EXPECT_EQ(b.count("<wpt "), 62);
+    EXPECT_EQ(b.count("\r\n"), 2 + 62 * 5 + 2);
     EXPECT_EQ(b.count('\n'), b.count("\r\n")) << "every line ends with CR LF";
     EXPECT_TRUE(dialogs.texts().isEmpty());
 
-    // Well-formed XML whose waypoints read back as written.
+    // Well-formed XML whose waypoints lie on the Sample Outline's overview
+    // chart (41°51'N to 41°12'N, 71°27'W to 69°51'W).
     QXmlStreamReader xml(b);
     QStringList names;
-    QString firstLon;
+    int inside = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement) {
-            if (xml.name() == QLatin1String("wpt") && firstLon.isEmpty())
-                firstLon = xml.attributes().value(QLatin1String("lon")).toString();
+            if (xml.name() == QLatin1String("wpt")) {
+                const double lat = xml.attributes().value(QLatin1String("lat")).toDouble();
+                const double lon = xml.attributes().value(QLatin1String("lon")).toDouble();
+                inside += lat > 41.2 && lat < 41.85 && lon > -71.45 && lon < -69.85;
+            }
             if (xml.name() == QLatin1String("name"))
                 names << xml.readElementText();
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(names.size(), 47);
-    EXPECT_EQ(names.first(), QStringLiteral("Anvil Point"));
-    EXPECT_EQ(names.last(), QStringLiteral("Lepe Spit"));
-    EXPECT_DOUBLE_EQ(firstLon.trimmed().toDouble(), -1.930833);
+    EXPECT_EQ(names.size(), 62);
+    EXPECT_EQ(inside, 62);
+    EXPECT_TRUE(names.contains(QStringLiteral("Woods Hole")));
+    EXPECT_EQ(names.removeDuplicates(), 0);
 }
 
 TEST_F(SampleWaypointsTest, MissingFolderIsReportedAndNothingIsLeft)

@@ -293,7 +293,7 @@ TEST(GpxWaypointFile, SampleFileReadsBackWhole)
     const WaypointFileRead read = ReadGPXWaypoints(chartList, path);
     ASSERT_FALSE(read.error.has_value());
     EXPECT_FALSE(read.counts.any());
-    ASSERT_EQ(chartList.Waypoints.size(), 47);
+    ASSERT_EQ(chartList.Waypoints.size(), 62);
     struct Case {
         int index;
         const char* name;
@@ -302,11 +302,8 @@ TEST(GpxWaypointFile, SampleFileReadsBackWhole)
         const char* sym;
     };
     const Case cases[] = {
-        {0, "Anvil Point", 50.58233f, -1.930833f, "White Tower", "W"},
-        {3, "Bridge Buoy(Needles)", 50.66f, -1.613333f, "West Cardinal Buoy", "YBY"},
-        {5, "Cap Frehel", 48.685f, -2.32f, "Gray square tower, g", "gray"},
-        {15, "Greenwich LV", 50.40833f, 0.00166f, "", "R"},
-        {46, "Lepe Spit", 50.779666667f, -1.344f, "", "YB"},
+        {0, "Providence River", 41.8087f, -71.39747f, "NOAA nb0101", ""},
+        {61, "Tuckernuck Island", 41.22617f, -70.28167f, "NOAA ACT1601", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,10 +316,11 @@ TEST(GpxWaypointFile, SampleFileReadsBackWhole)
     }
     for (const GPXWaypoint& w : chartList.Waypoints) {
         EXPECT_FALSE(FieldText(w.Name).isEmpty());
-        EXPECT_GT(w.Lat, 48.0f);
-        EXPECT_LT(w.Lat, 51.0f);
-        EXPECT_GT(w.Lon, -6.0f);
-        EXPECT_LT(w.Lon, 1.1f);
+        // The Sample Outline's overview chart.
+        EXPECT_GT(w.Lat, 41.2f);
+        EXPECT_LT(w.Lat, 41.85f);
+        EXPECT_GT(w.Lon, -71.45f);
+        EXPECT_LT(w.Lon, -69.85f);
     }
     EXPECT_TRUE(dialogs.messages().empty());
 }

@@ -51,6 +51,7 @@ TEST(CogWaypoints, ReadingTheEditedList)
         "50.34.94N, 001.55.85W,\r\n"
         "50.34.94S, 001.55.85E, SOUTH, EAST\n"
         "-1.930833, 50.5, DECIMAL\r\n"
+        "50.34.94N, 001.55.85, LETTER CUT OFF\r\n"
         "12.00.00N, 003.00.00W, LAST"));
     ASSERT_EQ(r.points.size(), 3);
     EXPECT_NEAR(r.points[0].Lat, 50 + 34.94 / 60, 1e-5);
@@ -61,9 +62,11 @@ TEST(CogWaypoints, ReadingTheEditedList)
     EXPECT_EQ(GPXBits::FieldText(r.points[1].Name), QStringLiteral("SOUTH, EAST"));
     // The last line, without a line end, is taken.
     EXPECT_EQ(GPXBits::FieldText(r.points[2].Name), QStringLiteral("LAST"));
-    ASSERT_EQ(r.refused.size(), 2);
+    ASSERT_EQ(r.refused.size(), 3);
     EXPECT_TRUE(r.refused[0].startsWith(QStringLiteral("line 3: "))) << r.refused[0].toStdString();
     EXPECT_TRUE(r.refused[1].startsWith(QStringLiteral("line 5: "))) << r.refused[1].toStdString();
+    // A longitude without its letter is not taken as east.
+    EXPECT_EQ(r.refused[2], QStringLiteral("line 6: longitude '001.55.85': no hemisphere letter (E or W) at its end"));
 }
 
 TEST(CogWaypoints, SaveNamesEndInGpx)

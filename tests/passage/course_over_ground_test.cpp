@@ -193,6 +193,35 @@ TEST(CourseOverGround, TracksEndAtTheirRhumbLines)
     }
 }
 
+// The water track distance read the ground distance: 36 minutes at 5 kn
+// with a 1 kn stream astern showed 3.6 nm, where the log reads 3.0 nm.
+TEST(CourseOverGround, WaterTrackDistanceIsThroughTheWater)
+{
+    StreamFixtures::EnsureGuiApp();
+    struct Case {
+        const char* what;
+        float setDeg, rateKn;
+        double groundNm;  // about: 36 minutes at 5 kn plus or minus the stream
+    };
+    const Case cases[] = {
+        {"stream astern", 0, 1, 3.6},
+        {"stream ahead", 180, 1, 2.4},
+        {"still water", 0, 0, 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConstantArea area(c.setDeg, c.rateKn);
+        CalculationLists lists;
+        const CourseOverGroundOutput out = CalculateCourseOverGround(area.field, Entry(5, 0, 0.6f),
+                                                                     Moment{9.0f, 156, 2026}, PassageSettings{}, lists);
+        EXPECT_FLOAT_EQ(out.waterDistanceNm, 5.0f * 0.6f);
+        EXPECT_NEAR(out.trackLengthNm, c.groundNm, 0.15);
+        ASSERT_EQ(out.results.size(), 7);
+        EXPECT_TRUE(out.results[6].endsWith(QStringLiteral("kt. Water Track Distance 3.0nm."))) << out.results[6].toStdString();
+        EXPECT_EQ(out.legListItems.value(5), out.results[6]);
+    }
+}
+
 // Each point of a 10-minute track lies near the track simulated in one-minute
 // steps at its time: within h·Σ|Δv| (the streams' change met so far, times
 // the step) and 0.05 nm.

@@ -44,6 +44,18 @@ protected:
         }
         QSqlDatabase::removeDatabase(name);
     }
+    // After `statement`, the set-up Racer36 is refused with a message that
+    // holds `says`, and no set-up stays open.
+    void expectRacer36Refused(const QString& statement, const char* says)
+    {
+        exec({statement});
+        PolarDatabase db;
+        ASSERT_TRUE(db.Open(path_).ok);
+        const Outcome o = db.OpenSetUp(QStringLiteral("Racer36"));
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.message.contains(QString::fromUtf8(says))) << o.message.toStdString();
+        EXPECT_EQ(db.Table(), nullptr);
+    }
     // The cells the reference reads itself: angle -> 16 speeds.
     std::map<int, std::array<double, 16>> plainSelect(const QString& table)
     {
@@ -319,19 +331,43 @@ TEST_F(PolarDbTest, ImpossibleBoatSpeedsRefuseTheTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({QStringLiteral("UPDATE Racer36 SET wind10kn = %1 WHERE windangle = 45").arg(QLatin1String(c.value))});
-        PolarDatabase db;
-        ASSERT_TRUE(db.Open(path_).ok);
-        const Outcome o = db.OpenSetUp(QStringLiteral("Racer36"));
-        EXPECT_FALSE(o.ok);
-        EXPECT_TRUE(o.message.contains(QString::fromUtf8(c.says))) << o.message.toStdString();
-        EXPECT_EQ(db.Table(), nullptr);
+        expectRacer36Refused(QStringLiteral("UPDATE Racer36 SET wind10kn = %1 WHERE windangle = 45").arg(QLatin1String(c.value)),
+                             c.says);
     }
     // The bound itself is a speed.
     exec({QStringLiteral("UPDATE Racer36 SET wind10kn = 60 WHERE windangle = 45")});
     PolarDatabase db;
     ASSERT_TRUE(db.Open(path_).ok);
     EXPECT_TRUE(db.OpenSetUp(QStringLiteral("Racer36")).ok);
+}
+
+// An angle cell that is empty, text or no angle opened as a row at 0°,
+// giving its speeds to the wrong heading: the table is refused as an
+// impossible speed is, naming the row.
+TEST_F(PolarDbTest, ImpossibleWindAnglesRefuseTheTable)
+{
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an empty cell", "NULL", "the wind angle 'NULL' is no number in row 4 of the field windangle"},
+        {"a text", "'abc'", "the wind angle 'abc' is no number in row 4"},
+        {"an angle of 1e30", "1e30", "wind angle 1e+30° is outside 0 to 180°"},
+        {"a negative angle", "-5", "wind angle -5° is outside 0 to 180°"},
+        {"beyond astern", "181", "wind angle 181° is outside 0 to 180°"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRacer36Refused(QStringLiteral("UPDATE Racer36 SET windangle = %1 WHERE rowid = 4").arg(QLatin1String(c.value)),
+                             c.says);
+    }
+    exec({QStringLiteral("UPDATE Racer36 SET windangle = 45 WHERE rowid = 4")});
+    PolarDatabase db;
+    ASSERT_TRUE(db.Open(path_).ok);
+    ASSERT_TRUE(db.OpenSetUp(QStringLiteral("Racer36")).ok);
+    EXPECT_EQ(db.Table()->rows[3].angle, 45);
 }
 
 // The message says the file is no database, not that a table is missing

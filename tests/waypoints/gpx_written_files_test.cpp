@@ -154,7 +154,7 @@ TEST(GpxWrittenFiles, AreGpx11DocumentsThatEveryReaderAccepts)
              EXPECT_TRUE(WriteSampleWaypointFileTo(path));
              return readAll(path);
          },
-         readWaypoints, 47, {}},
+         readWaypoints, 62, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

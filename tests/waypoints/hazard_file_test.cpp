@@ -82,16 +82,31 @@ TEST_F(HazardFileTest, GpsbabelAndXmllintReadTheFile)
 TEST_F(HazardFileTest, TheReadersEdges)
 {
     const QByteArray head = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n";
-    const struct { const char* what; QByteArray text; Points points; ReadResult::Failure failure; int outOfRange; } cases[] = {
+    const struct { const char* what; QByteArray text; Points points; ReadResult::Failure failure; int leftOut; } cases[] = {
         {"a tag and its end on one line", head + "<wpt lat=\"50.5\" lon=\"-1.5\"></wpt>\r\n</gpx>\r\n", {{50.5f, -1.5f}},
          ReadResult::Failure::None, 0},
         {"a start tag split over lines", head + "<wpt\r\n   lat=\"50.5\"\r\n  lon=\"-1.5\">\r\n</wpt>\r\n", {{50.5f, -1.5f}},
          ReadResult::Failure::None, 0},
+        // A point the reader does not take was left out without a word.
         {"a self-closing tag waits for its </wpt", head + "<wpt lat=\"1\" lon=\"2\"/>\r\n<wpt lat=\"3\" lon=\"4\">\r\n</wpt>\r\n",
-         {{3.0f, 4.0f}}, ReadResult::Failure::None, 0},
-        {"a tag without lon is not a point", head + "<wpt lat=\"50.5\">\r\n</wpt>\r\n", {}, ReadResult::Failure::None, 0},
+         {{3.0f, 4.0f}}, ReadResult::Failure::None, 1},
+        {"a self-closing last tag", head + "<wpt lat=\"3\" lon=\"4\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\"/>\r\n</gpx>\r\n",
+         {{3.0f, 4.0f}}, ReadResult::Failure::None, 1},
+        {"a tag without lon is not a point", head + "<wpt lat=\"50.5\">\r\n</wpt>\r\n", {}, ReadResult::Failure::None, 1},
         {"a tag on the <gpx line is not read", "<gpx><wpt lat=\"1\" lon=\"2\"></wpt>\r\n</gpx>\r\n", {},
-         ReadResult::Failure::None, 0},
+         ReadResult::Failure::None, 1},
+        {"NaN, infinite and 1e39 coordinates",
+         head + "<wpt lat=\"nan\" lon=\"1\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"inf\">\r\n</wpt>\r\n"
+                "<wpt lat=\"1e39\" lon=\"1\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
+         {{1.0f, 2.0f}}, ReadResult::Failure::None, 3},
+        {"entity-coded coordinates", head + "<wpt lat=\"&#53;0.5\" lon=\"1\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
+         {{1.0f, 2.0f}}, ReadResult::Failure::None, 1},
+        {"a start tag spread over more than 256 lines",
+         head + "<wpt lat=\"5\"\r\n" + QByteArray("\r\n").repeated(257) + "lon=\"6\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
+         {{1.0f, 2.0f}}, ReadResult::Failure::None, 1},
+        {"a start tag spread over 256 lines is read",
+         head + "<wpt lat=\"5\"\r\n" + QByteArray("\r\n").repeated(255) + "lon=\"6\">\r\n</wpt>\r\n",
+         {{5.0f, 6.0f}}, ReadResult::Failure::None, 0},
         {"the only point at 0, 0 is the empty area", head + "<wpt lat=\"0\" lon=\"0\">\r\n</wpt>\r\n", {},
          ReadResult::Failure::None, 0},
         {"points off the Earth are left out and counted",
@@ -109,7 +124,7 @@ TEST_F(HazardFileTest, TheReadersEdges)
         EXPECT_EQ(r.failure, c.failure) << c.what;
         if (c.failure != ReadResult::Failure::NotFullyRead)
             EXPECT_EQ(r.points, c.points) << c.what;
-        EXPECT_EQ(r.outOfRange, c.outOfRange) << c.what;
+        EXPECT_EQ(r.leftOut, c.leftOut) << c.what;
     }
     EXPECT_EQ(ReadHazardFile(tmp_.filePath(QStringLiteral("gone.haz"))).failure, ReadResult::Failure::NotFullyRead);
     EXPECT_EQ(FailureText(ReadResult::Failure::BadGpx), QStringLiteral("Bad GPX file"));

@@ -45,8 +45,9 @@ TEST(TextImport, LinesReadAsPoints)
         // A route line imported as a waypoint: its speed is not used.
         {"Needles Fairway,50.38.20N,001.38.90W,6.5", false, "Needles Fairway", 50 + 38.20 / 60, -(1 + 38.90 / 60), 0},
         {"South Point,50.39.74S,001.00.00E", false, "South Point", -(50 + 39.74 / 60), 1, 0},
-        // Without a hemisphere letter every digit of the minutes counts.
-        {"No Letter,50.39.74N,001.35.475", false, "No Letter", 50 + 39.74 / 60, 1 + 35.475 / 60, 0},
+        // A speed with its unit, and the bound of the boat speeds itself.
+        {"Needles Fairway,50.38.20N,001.38.90W,6.5kn", true, "Needles Fairway", 50 + 38.20 / 60, -(1 + 38.90 / 60), 6.5},
+        {"Needles Fairway,50.38.20N,001.38.90W,60", true, "Needles Fairway", 50 + 38.20 / 60, -(1 + 38.90 / 60), 60},
         // Two digits of degrees are degrees, not minutes (001.35 is 1°35').
         {"Short Lon,50.00.00N,001.35W", false, "Short Lon", 50, -(1 + 35.0 / 60), 0},
         // A 21-character line is listed (the checked lines are the listed ones).
@@ -125,6 +126,51 @@ TEST(TextImport, UnreadablePositionsAreLeftOutAndNamed)
     ASSERT_EQ(read.leftOut.size(), 3);
     EXPECT_TRUE(read.leftOut[0].startsWith(QStringLiteral("Far North: ")));
     EXPECT_TRUE(read.leftOut[2].startsWith(QStringLiteral("Bad Lon: ")));
+}
+
+// Speeds no boat sails were taken (99999), read by their first digit
+// ("1e30" as 1 kn) or became the boat speed without a word (nan, inf, -5);
+// a file cut inside its last longitude put the point east of Greenwich.
+// Each such line is left out of the route and named with its line.
+TEST(TextImport, ImpossibleSpeedsAndLetterlessPositionsAreLeftOutByLine)
+{
+    struct Case {
+        std::string_view name;
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"speed 1e30", "Bad,50.38.20N,001.38.90W,1e30", "speed '1e30': boat speed 1e+30 kn is outside 0 to 60 kn"},
+        {"speed 99999", "Bad,50.38.20N,001.38.90W,99999", "boat speed 99999 kn is outside 0 to 60 kn"},
+        {"speed nan", "Bad,50.38.20N,001.38.90W,nan", "speed 'nan' is no number of knots"},
+        {"speed inf", "Bad,50.38.20N,001.38.90W,inf", "speed 'inf' is no number of knots"},
+        {"speed -5", "Bad,50.38.20N,001.38.90W,-5", "boat speed -5 kn is outside 0 to 60 kn"},
+        {"speed just above 60", "Bad,50.38.20N,001.38.90W,60.1", "boat speed 60.1 kn is outside 0 to 60 kn"},
+        {"speed with words after it", "Bad,50.38.20N,001.38.90W,6 or so", "speed '6 or so' is no number"},
+        {"longitude cut before its letter", "Bad,50.38.20N,001.33.0", "longitude '001.33.0': no hemisphere letter"},
+        {"latitude without its letter", "Bad,50.38.20,001.33.0W", "latitude '50.38.20': no hemisphere letter"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Listing listing = ListText(QByteArray("Good One,50.30.00N,001.00.00W,5\r\n") + c.line + "\r\n");
+        ASSERT_TRUE(listing.ok());
+        ASSERT_EQ(listing.items.size(), 2);
+        const Points read = ReadItems(listing.items, true, kBoatSpeed);
+        ASSERT_EQ(read.points.size(), 1);
+        EXPECT_EQ(read.points[0].Name, QStringLiteral("Good One"));
+        ASSERT_EQ(read.leftOut.size(), 1);
+        EXPECT_TRUE(read.leftOut[0].startsWith(QStringLiteral("Bad: "))) << read.leftOut[0].toStdString();
+        EXPECT_TRUE(read.leftOut[0].contains(QString::fromUtf8(c.says))) << read.leftOut[0].toStdString();
+        EXPECT_TRUE(read.leftOut[0].endsWith(QStringLiteral("(line 2)"))) << read.leftOut[0].toStdString();
+        EXPECT_TRUE(SavedMessage(true, read.leftOut).contains(read.leftOut[0]));
+    }
+    // Signed decimal degrees keep their sign and need no letter; a waypoint
+    // import reads no speed, so a route line's bad speed does not refuse it.
+    const Listing listing = ListText("Decimal,-33.500000,-70.250000,1e30\r\n");
+    const Points asWaypoint = ReadItems(listing.items, false, kBoatSpeed);
+    ASSERT_EQ(asWaypoint.points.size(), 1);
+    EXPECT_NEAR(asWaypoint.points[0].Lat, -33.5, 1e-5);
+    EXPECT_NEAR(asWaypoint.points[0].Lon, -70.25, 1e-5);
 }
 
 TEST(TextImport, DestinationNames)

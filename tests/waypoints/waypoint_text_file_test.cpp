@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace WaypointTextFile;
 using WaypointPoints::point;
@@ -109,13 +110,21 @@ TEST(WaypointTextFile, ImportLines)
         QString name;
         float lat;
         float lon;
+        QString desc = {};
+        QString sym = {};
     } cases[] = {
         {"coordinates", "A,50.30.000N,001.15.000W", LineRead::Kind::Point, "A", 50.5f, -1.25f},
         {"decimal", "A,50.500000,-1.250000", LineRead::Kind::Point, "A", 50.5f, -1.25f},
         {"small hemisphere letters", "A,33.30.000s,070.15.000w", LineRead::Kind::Point, "A", -33.5f, -70.25f},
-        {"no letter: every digit counts", "A,50.30.000N,001.15.05", LineRead::Kind::Point, "A", 50.5f,
-         1.0f + 15.05f / 60.0f},
-        {"further fields ignored", "A,1.5,2.5,desc,sym,more", LineRead::Kind::Point, "A", 1.5f, 2.5f},
+        // A line cut inside its longitude has lost the letter: no guess at east.
+        {"degrees and minutes without a letter", "A,50.30.000N,001.15.05", LineRead::Kind::Refused, "", 0, 0},
+        {"latitude without a letter", "A,50.30.000,001.15.05W", LineRead::Kind::Refused, "", 0, 0},
+        // An edited export keeps its descriptions and symbols.
+        {"description and symbol read", "A,1.5,2.5,Castle,R", LineRead::Kind::Point, "A", 1.5f, 2.5f, "Castle", "R"},
+        {"fields after the symbol ignored", "A,1.5,2.5,desc,sym,more", LineRead::Kind::Point, "A", 1.5f, 2.5f, "desc",
+         "sym"},
+        {"a quoted description with a comma", "A,1.5,2.5,\" Bee, West \",", LineRead::Kind::Point, "A", 1.5f, 2.5f,
+         "Bee, West"},
         {"quoted name with comma and quotes", "\"Bee, \"\"W\"\"\",1,2", LineRead::Kind::Point, "Bee, \"W\"", 1, 2},
         {"quoted empty name is a point", "\"\",1,2", LineRead::Kind::Point, "", 1, 2},
         {"name cut to 20", "ABCDEFGHIJKLMNOPQRSTUVWXYZ,1,2", LineRead::Kind::Point, "ABCDEFGHIJKLMNOPQRST", 1, 2},
@@ -138,8 +147,8 @@ TEST(WaypointTextFile, ImportLines)
         EXPECT_EQ(GPXBits::FieldText(r.point.Name), c.name);
         EXPECT_FLOAT_EQ(r.point.Lat, c.lat);
         EXPECT_FLOAT_EQ(r.point.Lon, c.lon);
-        EXPECT_EQ(GPXBits::FieldText(r.point.Desc), QString());
-        EXPECT_EQ(GPXBits::FieldText(r.point.Sym), QString());
+        EXPECT_EQ(GPXBits::FieldText(r.point.Desc), c.desc);
+        EXPECT_EQ(GPXBits::FieldText(r.point.Sym), c.sym);
     }
     // The header is passed over only as the first line, in any letter case.
     EXPECT_EQ(ReadPointLine(QStringLiteral("NAME, Latitude ,LONGITUDE,description"), true).kind, LineRead::Kind::Header);
@@ -168,6 +177,43 @@ TEST(WaypointTextFile, ImportTakesTheWholeFileOrNothing)
     EXPECT_EQ(names(latin.points), QStringList{QStringLiteral("caf\u00e9")});
 }
 
+// An export edited in a spreadsheet lost every description and symbol on
+// import, and a text longer than a waypoint holds was cut without a word.
+TEST(WaypointTextFile, ImportKeepsDescriptionsAndSaysWhatWasCut)
+{
+    const Read read = ParseImportText("name,latitude,longitude,description,symbol\r\n"
+                                      "Hurst,50.42.500N,001.33.000W,Castle,R\r\n"
+                                      "Cap Frehel,48.41.100N,002.19.200W,Gray square tower and green lantern,gray\r\n"
+                                      "Needles,50.39.700N,001.35.500W,\"Lighthouse, red and white bands\",WRW\r\n"
+                                      "Bare,50.00.000N,001.00.000W\r\n");
+    ASSERT_TRUE(read.ok()) << read.problem().toStdString();
+    ASSERT_EQ(read.points.size(), 4);
+    struct Case {
+        std::string_view name;
+        int index;
+        const char* desc;
+        const char* sym;
+    };
+    const Case cases[] = {
+        {"short texts whole", 0, "Castle", "R"},
+        {"a description cut", 1, "Gray square tower an", "gray"},
+        {"a quoted description cut", 2, "Lighthouse, red and", "WRW"},
+        {"no such columns", 3, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GPXBits::FieldText(read.points[c.index].Desc), QString::fromUtf8(c.desc));
+        EXPECT_EQ(GPXBits::FieldText(read.points[c.index].Sym), QString::fromUtf8(c.sym));
+    }
+    EXPECT_EQ(read.descriptionsCut, 2);
+    EXPECT_EQ(read.cutTexts(), QStringLiteral("2 descriptions were longer than 20 characters and were cut to 20."));
+
+    const Read one = ParseImportText("A twenty-one long nam,1,2,d,s\r\n");
+    ASSERT_TRUE(one.ok());
+    EXPECT_EQ(one.cutTexts(), QStringLiteral("1 name was longer than 20 characters and was cut to 20."));
+    EXPECT_EQ(ParseImportText("A,1,2,d,s\r\n").cutTexts(), QString());
+}
+
 TEST(WaypointTextFile, BothExportsReadBack)
 {
     const QVector<GPXWaypoint> points = referencePoints();
@@ -178,6 +224,8 @@ TEST(WaypointTextFile, BothExportsReadBack)
         ASSERT_EQ(back.points.size(), points.size());
         for (qsizetype i = 0; i < points.size(); ++i) {
             EXPECT_EQ(GPXBits::FieldText(back.points[i].Name), GPXBits::FieldText(points[i].Name));
+            EXPECT_EQ(GPXBits::FieldText(back.points[i].Desc), GPXBits::FieldText(points[i].Desc));
+            EXPECT_EQ(GPXBits::FieldText(back.points[i].Sym), GPXBits::FieldText(points[i].Sym));
             // The coordinates form holds thousandths of a minute, the
             // decimal form millionths of a degree of a 4-byte real.
             const double tol = decimal ? 1e-6 + 1.6e-5 * std::fabs(points[i].Lon) / 128 : 0.001 / 60 + 1e-6;

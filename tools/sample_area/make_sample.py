@@ -21,6 +21,7 @@ from PIL import Image
 
 import records
 import engine
+import waypoints
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -1158,6 +1159,9 @@ def main():
 
     # ---- polars
     write_polars(os.path.join(DATA, "Polars.mdb"))
+
+    # ---- sample waypoints, each area's own
+    waypoints.main()
 
     total = 0
     for root, _, files in os.walk(DATA):

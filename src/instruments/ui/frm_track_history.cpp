@@ -222,7 +222,7 @@ void frmTrackSelect::Ok()
         Platform::MsgBox(QStringLiteral("Track layer is currently set OFF,\r Do you want to turn it ON?"),
                          Platform::MsgButtons::YesNoCancel, Platform::kTitle,
                          Platform::MsgIcon::Question) == Platform::MsgResult::Yes)
-        CMQuorvel1::KeepConfigInStep(settings, [&settings] { settings.Config.ShowTrackPlot = 1.0f; });
+        CMQuorvel1::KeepConfigInStep(settings, [](ConfigRecord& c) { c.ShowTrackPlot = 1.0f; });
     // The log's track takes the place of the chart's, and stays.
     link_.loop.gpsHandler().trackPoints() = std::move(points);
     link_.comments = Instruments::ReadTrackComments(log.path);

@@ -110,7 +110,7 @@ void frmCalcMOB::Form_Load()
         QStringLiteral("If the chart has been marked with a Mouse Point & Shift+Click, the coordinates are filled in "
                        "automatically. If a GPS is connected then the GPS data will be made available and the user "
                        "has the option of using the data for this calculation. Users entering data manually must "
-                       "adopt the programs convrntion of DD.MM.DDN (eg.50.09.10N)"));
+                       "adopt the program's convention of DD.MM.DDN (eg.50.09.10N)"));
     lblNote->setText(
         QStringLiteral("Speed and heading are not required for plotting the predicted track of an object or body "
                        "only under tidal influences.\nSpeed and heading are required if the object has a speed "
@@ -173,7 +173,9 @@ void frmCalcMOB::cmdOK_Click()
     entry.speedKn = std::max(0.0f, CMQuorvel1::LeadingNumber(Txtboatspeed->text()).value_or(0.0f));
     entry.headingDeg = CMQuorvel1::LeadingNumber(txtBearing->text()).value_or(0.0f);
     entry.durationH = *duration.value;
-    Passage::RunProgramCourseOverGround(route_, settings_, entry);
+    const Passage::CourseOverGroundOutput out = Passage::RunProgramCourseOverGround(route_, settings_, entry);
+    if (out.ashore)
+        Platform::MsgBox(Passage::AshoreText(*out.ashore));
     accept();
     PassageWindows::Call(link_.animateMenusEnable);
     PassageWindows::Call(link_.refreshView);

@@ -8,6 +8,7 @@
 #include "platform/text_editor.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/printing.h"
+#include "platform/ui/window_fit.h"
 #include "waypoints/ui/waypoint_widgets.h"
 
 #include <QAction>
@@ -127,6 +128,8 @@ frmHazardEdit::frmHazardEdit(WaypointsState& waypoints, SettingsState& settings,
     lblChangesMade->setObjectName(QStringLiteral("lblChangesMade"));
     lblChangesMade->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
     outer->addWidget(lblChangesMade);
+    // The reminder comes after the first edit; the entry boxes stay put.
+    Platform::KeepRoomWhenHidden(*lblChangesMade);
 
     auto* buttons = new QHBoxLayout;
     cmdOpenWayFile = WaypointWidgets::Button(this, "cmdOpenWayFile", QStringLiteral("Open"));
@@ -206,8 +209,8 @@ void frmHazardEdit::readFile(const QString& path)
     points_ = r.points;
     if (r.failure != HazardFile::ReadResult::Failure::None)
         Platform::MsgBox(HazardFile::FailureText(r.failure));
-    if (r.outOfRange > 0)
-        Platform::MsgBox(HazardFile::OutOfRangeText(r.outOfRange));
+    if (r.leftOut > 0)
+        Platform::MsgBox(HazardFile::LeftOutText(r.leftOut));
 }
 
 bool frmHazardEdit::offerToSaveEdits()

@@ -430,6 +430,8 @@ void frmWayEdit::mnuImport_Click()
     model_->setPoints(read.points);
     lblNumPoints_->setText(model_->countText());
     changesPending_ = true;
+    if (const QString cut = read.cutTexts(); !cut.isEmpty())
+        Platform::MsgBox(cut);
 }
 
 void frmWayEdit::mnuPrint_Click()

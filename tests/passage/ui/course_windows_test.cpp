@@ -22,9 +22,11 @@
 #include "support/modal.h"
 #include "support/recorder.h"
 #include "support/reference_tools.h"
+#include "support/widget_places.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -458,4 +460,34 @@ TEST(CourseMenuStates, TheDiveBoatCalculatorWantsALeg)
         EXPECT_EQ(s[0].name, QStringLiteral("mnuCalcDiveRoute"));
         EXPECT_EQ(s[0].enabled, points >= 2) << points;
     }
+}
+
+// Accept folded the leg editor away and the hour and minute lists grew
+// into its room, under the pointer: the next click set the departure
+// minute. Opening and folding the editor moves no control.
+TEST_F(CourseWindowsTest, TheDiveBoatLegEditorComesAndGoesWithoutMovingAControl)
+{
+    TestSupport::DialogRecorder dialogs;
+    MakeRoute(3);
+    frmDiverRoute w(route_, settings_);
+    w.setChartLink(link_);
+    w.show();
+    QCoreApplication::processEvents();
+    const TestSupport::WidgetPlaces opened = TestSupport::ShownPlaces(w);
+
+    w.List1->setCurrentRow(3);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.frmModifyRoute->isVisible());
+    const TestSupport::WidgetPlaces open = TestSupport::ShownPlaces(w);
+    QStringList moved = TestSupport::MovedBetween(opened, open);
+    EXPECT_TRUE(moved.isEmpty()) << "on selecting a leg: " << moved.join('\n').toStdString();
+
+    TypeInto(w.txtDiveTime, QStringLiteral("30"));
+    QTest::mouseClick(w.cmdmodify, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(route_.Route[0].DiveStop, 30);
+    EXPECT_FALSE(w.frmModifyRoute->isVisible());
+    moved = TestSupport::MovedBetween(open, TestSupport::ShownPlaces(w));
+    EXPECT_TRUE(moved.isEmpty()) << "on Accept: " << moved.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }

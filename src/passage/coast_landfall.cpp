@@ -1,0 +1,116 @@
+#include "passage/coast_landfall.h"
+
+#include "charts/coastline_outline.h"
+#include "core/dates.h"
+#include "core/moment.h"
+#include "core/position_text.h"
+#include "platform/file_names.h"
+#include "platform/program_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Passage {
+
+namespace {
+
+// Where along p0-p1 (0 to 1) the segment q0-q1 crosses it, if it does.
+std::optional<double> Crossing(double p0x, double p0y, double p1x, double p1y, double q0x, double q0y, double q1x,
+                               double q1y)
+{
+    const double rx = p1x - p0x, ry = p1y - p0y;
+    const double sx = q1x - q0x, sy = q1y - q0y;
+    const double denom = rx * sy - ry * sx;
+    if (denom == 0)
+        return std::nullopt;  // parallel: a track along the shore is not a landfall
+    const double qpx = q0x - p0x, qpy = q0y - p0y;
+    const double t = (qpx * sy - qpy * sx) / denom;
+    const double u = (qpx * ry - qpy * rx) / denom;
+    if (t < 0 || t > 1 || u < 0 || u > 1)
+        return std::nullopt;
+    return t;
+}
+
+}  // namespace
+
+std::optional<Landfall> FirstLandfall(const QVector<CogPoint>& track, const QVector<LatLonPoint>& coastline)
+{
+    for (qsizetype k = 1; k < track.size(); ++k) {
+        const CogPoint& a = track[k - 1];
+        const CogPoint& b = track[k];
+        const float south = std::min(a.Lat, b.Lat), north = std::max(a.Lat, b.Lat);
+        const float west = std::min(a.Lon, b.Lon), east = std::max(a.Lon, b.Lon);
+        std::optional<double> first;
+        for (qsizetype i = 1; i < coastline.size(); ++i) {
+            const LatLonPoint& c = coastline[i - 1];
+            const LatLonPoint& d = coastline[i];
+            if (CoastlineOutline::IsMarker(c) || CoastlineOutline::IsMarker(d))
+                continue;
+            if (std::max(c.Lat, d.Lat) < south || std::min(c.Lat, d.Lat) > north || std::max(c.Lon, d.Lon) < west ||
+                std::min(c.Lon, d.Lon) > east)
+                continue;
+            const std::optional<double> t = Crossing(a.Lon, a.Lat, b.Lon, b.Lat, c.Lon, c.Lat, d.Lon, d.Lat);
+            if (t && (!first || *t < *first))
+                first = t;
+        }
+        if (!first)
+            continue;
+        // The moment by the step's share of its time, across midnight and
+        // the new year too.
+        const Moment from{a.Time, a.Day, a.Year};
+        const Moment when = Moments::AddHours(from, *first * Moments::HoursBetween(from, Moment{b.Time, b.Day, b.Year}));
+        CogPoint at;
+        at.Lat = static_cast<float>(a.Lat + *first * (b.Lat - a.Lat));
+        at.Lon = static_cast<float>(a.Lon + *first * (b.Lon - a.Lon));
+        at.Time = when.timeH;
+        at.Day = static_cast<int16_t>(when.dayOfYear);
+        at.Year = static_cast<int16_t>(when.year);
+        return Landfall{k, at};
+    }
+    return std::nullopt;
+}
+
+void CutAtLandfall(QVector<CogPoint>& track, const Landfall& landfall)
+{
+    if (landfall.step < 1 || landfall.step >= track.size())
+        return;
+    track.resize(landfall.step + 1);
+    track[landfall.step] = landfall.at;
+}
+
+QString AshoreText(const Landfall& landfall)
+{
+    const CogPoint& p = landfall.at;
+    const std::optional<CMQuorvel1::DayOfYearDate> date = CMQuorvel1::DayOfYearToDate(p.Day, p.Year);
+    return QStringLiteral("Came ashore at %1 on %2/%3/%4 at %5 , %6")
+        .arg(CMQuorvel1::HoursToHHMM(p.Time))
+        .arg(date ? date->dayOfMonth : 0)
+        .arg(date ? date->month : 0)
+        .arg(p.Year)
+        .arg(CMQuorvel1::LatitudeToText(p.Lat), CMQuorvel1::LongitudeToText(p.Lon));
+}
+
+std::optional<Landfall> StopDriftAtCoast(QVector<CogPoint>& track, QVector<StreamStep>& steps, const QString& area)
+{
+    const QString name = area.trimmed() + QStringLiteral(".l40");
+    if (area.trimmed().isEmpty() || Platform::BareFileNameProblem(name))
+        return std::nullopt;
+    const QString path = QDir(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("OutlineData"))).filePath(name);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    const CoastlineOutline::OutlineFile coast = CoastlineOutline::ReadOutlineFile(path);
+    if (!coast.ok())
+        return std::nullopt;
+    const std::optional<Landfall> landfall = FirstLandfall(track, coast.records);
+    if (!landfall)
+        return std::nullopt;
+    CutAtLandfall(track, *landfall);
+    if (steps.size() > track.size())
+        steps.resize(track.size());
+    return landfall;
+}
+
+}  // namespace Passage
