@@ -20,17 +20,16 @@ LabelSpace::LabelSpace(const QRect& bounds) : bounds_(bounds)
     if (!bounds_.isEmpty()) {
         wordsPerRow_ = (bounds_.width() + 63) / 64;
         taken_.assign(size_t(wordsPerRow_) * size_t(bounds_.height()), 0);
+        reserved_.assign(taken_.size(), 0);
     }
 }
 
-bool LabelSpace::IsFree(const QRect& rect) const
+bool LabelSpace::clear(const std::vector<uint64_t>& bits, const QRect& rect) const
 {
-    if (rect.isEmpty() || !bounds_.contains(rect))
-        return false;
     const int c0 = rect.left() - bounds_.left(), c1 = rect.right() - bounds_.left();
     const int w0 = c0 >> 6, w1 = c1 >> 6;
     for (int y = rect.top() - bounds_.top(); y <= rect.bottom() - bounds_.top(); ++y) {
-        const uint64_t* row = taken_.data() + size_t(y) * size_t(wordsPerRow_);
+        const uint64_t* row = bits.data() + size_t(y) * size_t(wordsPerRow_);
         for (int w = w0; w <= w1; ++w) {
             const uint64_t mask = bitsFromTo(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
             if (row[w] & mask)
@@ -40,7 +39,14 @@ bool LabelSpace::IsFree(const QRect& rect) const
     return true;
 }
 
-void LabelSpace::occupy(const QRect& rect)
+bool LabelSpace::IsFree(const QRect& rect, bool clearOfReserved) const
+{
+    if (rect.isEmpty() || !bounds_.contains(rect))
+        return false;
+    return clear(taken_, rect) && (!clearOfReserved || clear(reserved_, rect));
+}
+
+void LabelSpace::occupy(std::vector<uint64_t>& bits, const QRect& rect)
 {
     // Only the pixels inside the bounds are kept: no label lies beyond.
     const QRect inside = rect & bounds_;
@@ -49,18 +55,18 @@ void LabelSpace::occupy(const QRect& rect)
     const int c0 = inside.left() - bounds_.left(), c1 = inside.right() - bounds_.left();
     const int w0 = c0 >> 6, w1 = c1 >> 6;
     for (int y = inside.top() - bounds_.top(); y <= inside.bottom() - bounds_.top(); ++y) {
-        uint64_t* row = taken_.data() + size_t(y) * size_t(wordsPerRow_);
+        uint64_t* row = bits.data() + size_t(y) * size_t(wordsPerRow_);
         for (int w = w0; w <= w1; ++w)
             row[w] |= bitsFromTo(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
     }
 }
 
-bool LabelSpace::TakeIfFree(const QString& text, const QRect& rect)
+bool LabelSpace::TakeIfFree(const QString& text, const QRect& rect, bool clearOfReserved)
 {
-    if (!IsFree(rect))
+    if (!IsFree(rect, clearOfReserved))
         return false;
     placed_.push_back({rect, text});
-    occupy(rect);
+    occupy(taken_, rect);
     return true;
 }
 
@@ -69,13 +75,13 @@ void LabelSpace::Put(const QString& text, const QRect& rect)
     if (rect.isEmpty())
         return;
     placed_.push_back({rect, text});
-    occupy(rect);
+    occupy(taken_, rect);
 }
 
-std::optional<QRect> LabelSpace::Take(const QString& text, const std::vector<QRect>& places)
+std::optional<QRect> LabelSpace::Take(const QString& text, const std::vector<QRect>& places, bool clearOfReserved)
 {
     for (const QRect& r : places) {
-        if (TakeIfFree(text, r))
+        if (TakeIfFree(text, r, clearOfReserved))
             return r;
     }
     return std::nullopt;
@@ -86,7 +92,15 @@ void LabelSpace::Block(const QRect& rect)
     if (rect.isEmpty())
         return;
     blocked_.push_back(rect);
-    occupy(rect);
+    occupy(taken_, rect);
+}
+
+void LabelSpace::Reserve(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    blocked_.push_back(rect);
+    occupy(reserved_, rect);
 }
 
 void PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,

@@ -24,26 +24,35 @@ public:
     explicit LabelSpace(const QRect& bounds);
 
     // True when `rect` lies inside the bounds and overlaps no placed label
-    // and no blocked symbol.
-    bool IsFree(const QRect& rect) const;
+    // and no symbol blocked while drawing; with `clearOfReserved`, no symbol
+    // reserved before the layers drew either (the stream arrows, wind barbs
+    // and route points, whose labels keep off one another's symbols). The
+    // names of the other layers (wrecks, sites, charts, the vessel) keep
+    // their places as before and only keep off labels and their own
+    // layers' symbols.
+    bool IsFree(const QRect& rect, bool clearOfReserved = false) const;
     // Takes the first free rectangle of `places` (in order of preference)
     // for `text`; nothing when none is free.
-    std::optional<QRect> Take(const QString& text, const std::vector<QRect>& places);
+    std::optional<QRect> Take(const QString& text, const std::vector<QRect>& places, bool clearOfReserved = false);
     // Takes `rect` for `text` when it is free.
-    bool TakeIfFree(const QString& text, const QRect& rect);
+    bool TakeIfFree(const QString& text, const QRect& rect, bool clearOfReserved = false);
     // Takes `rect` for `text` whatever lies there (a read-out the user is
     // working with): the labels placed after it keep clear of it.
     void Put(const QString& text, const QRect& rect);
     // Marks a symbol's box as taken: no label is placed over it. The box
     // may reach beyond the bounds.
     void Block(const QRect& rect);
+    // Marks, before the layers draw, the box of a symbol that the labels
+    // placed clear of reserved symbols keep off.
+    void Reserve(const QRect& rect);
 
     const QRect& Bounds() const { return bounds_; }
     const std::vector<PlacedLabel>& Placed() const { return placed_; }
     const std::vector<QRect>& Blocked() const { return blocked_; }
 
 private:
-    void occupy(const QRect& rect);
+    void occupy(std::vector<uint64_t>& bits, const QRect& rect);
+    bool clear(const std::vector<uint64_t>& bits, const QRect& rect) const;
 
     // The taken pixels of the bounds (labels and symbols alike), one bit
     // each, row by row: two rectangles overlap exactly when they share a
@@ -51,6 +60,7 @@ private:
     // and symbol at once. A repaint tries tens of thousands of places.
     int wordsPerRow_ = 0;
     std::vector<uint64_t> taken_;
+    std::vector<uint64_t> reserved_;  // the same for the reserved symbols
 
     QRect bounds_;
     std::vector<PlacedLabel> placed_;

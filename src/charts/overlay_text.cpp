@@ -44,7 +44,7 @@ std::vector<QRect> PlacesInsideChart(const std::vector<QRect>& own, const QRect&
 }  // namespace
 
 bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int height, uint32_t colour, LabelRule rule,
-                int clearance)
+                int clearance, bool clearOfReserved)
 {
     if (text.isEmpty())
         return false;
@@ -55,7 +55,7 @@ bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int heig
     const QRect own(topLeft + QPoint(c, c), size);
     const std::vector<QRect> places = {own, own.translated(-w - 2 * c, 0), own.translated(0, -h - 2 * c),
                                        own.translated(-w - 2 * c, -h - 2 * c)};
-    std::optional<QRect> place = ctx.labels.Take(text, places);
+    std::optional<QRect> place = ctx.labels.Take(text, places, clearOfReserved);
     const QRect& bounds = ctx.labels.Bounds();
     // A read-out whose point lies off the chart on screen is not pulled in:
     // its corner is beside the point, within a line of the chart's edges.

@@ -31,7 +31,9 @@ enum class LabelRule {
 // Returns whether the label was written. With a `clearance` the four
 // places stand that many pixels off `topLeft` across and down (or up), so
 // that a label keeps off the symbol drawn there.
+// With `clearOfReserved` the label also keeps off the symbols reserved
+// before the layers drew (LabelSpace::Reserve).
 bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int height, uint32_t colour, LabelRule rule,
-                int clearance = 0);
+                int clearance = 0, bool clearOfReserved = false);
 
 }  // namespace ChartOverlays

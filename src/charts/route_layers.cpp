@@ -103,7 +103,7 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& 
         const QPoint p = screen(ctx, start.Lat, start.Lon);
         circle(ctx.dc, p, r, 2, kRed);
         ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, settings.Config.WaypointTextSize, kBlack,
-                                  ChartOverlays::LabelRule::Placed, nameClearance(r));
+                                  ChartOverlays::LabelRule::Placed, nameClearance(r), true);
         windAt(ctx, settings.Config, start);
     }
     for (qsizetype i = 1; i < route.Route.size(); ++i) {
@@ -114,7 +114,7 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& 
         circle(ctx.dc, p, r, 2, kBlue);
         if (inViewer(ctx, p))
             ChartOverlays::WriteLabel(ctx, RoutePointLabel(i, point.StartName), p, settings.Config.WaypointTextSize,
-                                      kBlack, ChartOverlays::LabelRule::Placed, nameClearance(r));
+                                      kBlack, ChartOverlays::LabelRule::Placed, nameClearance(r), true);
         windAt(ctx, settings.Config, point);
     }
 }
@@ -123,7 +123,7 @@ void BlockRoutePoints(PaintContext& ctx, const RouteState& route)
 {
     for (const RouteLeg& point : route.Route)
         if (insideChart(ctx.view.chart, point.Lat, point.Lon))
-            ctx.labels.Block(pointBox(screen(ctx, point.Lat, point.Lon), ctx.u));
+            ctx.labels.Reserve(pointBox(screen(ctx, point.Lat, point.Lon), ctx.u));
 }
 
 void DrawRouteConnections(PaintContext& ctx, const RouteState& route)

@@ -250,8 +250,10 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         std::optional<ArrowPlace> a = PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s);
         if (!a)
             continue;
-        if (!view.arrowsBlocked)
-            labels.Block(a->box);
+        // The names of the layers drawn after this one keep off the arrows;
+        // the reserve pass kept the labels of the streams, the wind and the
+        // route off them already.
+        labels.Block(a->box);
         arrows.push_back(std::move(*a));
     }
     int drawn = 0;
@@ -281,7 +283,7 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         // go, and its text, whose measure costs more than every look at the
         // space, is not laid out. Most labels of a crowded chart end here.
         LabelPlaces(own, QSize(1, h), a, places);
-        if (std::none_of(places.begin(), places.end(), [&](const QRect& r) { return labels.IsFree(r); }))
+        if (std::none_of(places.begin(), places.end(), [&](const QRect& r) { return labels.IsFree(r, true); }))
             continue;
         const QString text = StreamLabelText(a.rate, a.direction).trimmed();
         const QSize size(fm.horizontalAdvance(text), h);
@@ -289,9 +291,9 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         // Most places of a crowded chart are taken: the look-up of the
         // space comes first, the distance only for a free place.
         for (const QRect& r : places) {
-            if (!labels.IsFree(r) || DistanceToArrow(r, a) > size.height())
+            if (!labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
                 continue;
-            labels.TakeIfFree(text, r);
+            labels.TakeIfFree(text, r, true);
             p.drawText(QPoint(r.left(), r.top() + fm.ascent()), text);
             break;
         }
@@ -491,7 +493,7 @@ void BlockStreamArrows(const QVector<StreamResult>& results, const StreamLayerVi
         const std::optional<ArrowPlace> a =
             PlaceArrow(st.at, st.rate, st.direction, st.directionRad, settings.streamAsShape, view, settings);
         if (a)
-            view.labels->Block(a->box);
+            view.labels->Reserve(a->box);
     }
 }
 
@@ -504,7 +506,7 @@ void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const Stream
         const std::optional<ArrowPlace> a =
             PlaceArrow(st.at, st.rate, st.direction, st.directionRad, !settings.streamAsShape, view, settings);
         if (a)
-            view.labels->Block(a->box);
+            view.labels->Reserve(a->box);
     }
 }
 

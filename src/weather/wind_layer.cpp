@@ -227,9 +227,9 @@ void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, f
         ChartOverlays::PlacesRoundSymbol(topLeft, size, p, Rounded(tail), box, places);
         const int h = size.height();
         const auto place = std::find_if(places.begin(), places.end(), [&](const QRect& r) {
-            return r.adjusted(-h, -h, h, h).intersects(box) && labels->IsFree(r);
+            return r.adjusted(-h, -h, h, h).intersects(box) && labels->IsFree(r, true);
         });
-        if (place == places.end() || !labels->TakeIfFree(label, *place))
+        if (place == places.end() || !labels->TakeIfFree(label, *place, true))
             return;
         topLeft = place->topLeft();
     }
@@ -317,7 +317,7 @@ void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& sett
 {
     const BarbStyle style = BarbStyleFromConfig(settings.Config);
     forEachManualBarb(ctx, settings, [&](QPointF at, float speed, float dir) {
-        ctx.labels.Block(BarbBox(style, at, speed, dir));
+        ctx.labels.Reserve(BarbBox(style, at, speed, dir));
     });
 }
 
@@ -326,7 +326,7 @@ void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settin
 {
     const BarbStyle style = BarbStyleFromConfig(settings.Config);
     forEachGribBarb(ctx, settings, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
-        ctx.labels.Block(BarbBox(style, at, speed, dir));
+        ctx.labels.Reserve(BarbBox(style, at, speed, dir));
     });
 }
 

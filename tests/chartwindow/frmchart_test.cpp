@@ -257,7 +257,9 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     ProgramStateOwners& owners = owners_;
     frmChart w(owners);
     w.Form_Load();
+    // The configuration file once the clicks have settled (its write waits for them).
     auto fileConfig = [this] {
+        owners_.settings.WriteQueuedConfigChanges();
         const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(owners_.settings), kConfigRecordBytes, 1);
         EXPECT_TRUE(rec.has_value());
         return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};

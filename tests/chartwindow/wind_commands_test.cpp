@@ -443,9 +443,9 @@ TEST_F(WindCommandsTest, ACoverageMessageOnAClickLeavesTheChartWholeAndComesOnce
     if (!Config.MouseAttached)
         MenuCommands::mnuConfigMouseAttached_Click(w);
     importSample(w, dialogs, true, false);
-    ASSERT_FALSE(SmartMet::LoadedWind().times.empty());
+    ASSERT_FALSE(owners_.wind.data().steps().empty());
     ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 1, 10), 12.0f));
-    ASSERT_LT(selectedUtcDays(), SmartMet::LoadedWind().times.front().time);
+    ASSERT_LT(selectedUtcDays(), owners_.wind.data().steps().front().time);
     dialogs.clear();
     const QString coverage = QStringLiteral("GRIB Wind file data coverage incorrect - using last good wind values");
     const auto labels = [&w] {

@@ -73,7 +73,6 @@ TEST(RouteTextFile, ImportLines)
         {"X,50.30.000N,001.30.000W,extra", "X", 50.5, -1.5},
         {"Y,50.30.000s,001.30.000w", "Y", -50.5, -1.5},  // letters in either case
         {"E,50.30.000N,001.30.000E", "E", 50.5, 1.5},
-        {"NoLetter,50.30.000,001.30.000", "NoLetter", 50.5, 1.5},
         {"Dec,-33.856000,151.215000", "Dec", -33.856, 151.215},
         {"Whole,50,-1", "Whole", 50, -1},
         {"Spaced , 50.30.000N , 001.30.000W ", "Spaced", 50.5, -1.5},
@@ -102,6 +101,11 @@ TEST(RouteTextFile, ImportLines)
         EXPECT_NEAR(read.points[0].Lat, c.lat, 1e-5);
         EXPECT_NEAR(read.points[0].Lon, c.lon, 1e-5);
     }
+    // Degrees and minutes without a hemisphere letter (a file cut inside its
+    // last longitude) could lie either side of the meridian: refused, by line.
+    const Read letterless = ParseRouteText("Name,Latitude,Longitude\r\nNoLetter,50.30.000,001.30.000\r\n");
+    EXPECT_FALSE(letterless.ok());
+    EXPECT_TRUE(letterless.points.isEmpty());
 }
 
 // A line that cannot be read ends the import; the points before it stay,

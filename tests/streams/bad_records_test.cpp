@@ -6,6 +6,7 @@
 // engine for the arrows or the passage is anything but finite.
 #include "core/diamond.h"
 #include "core/moment.h"
+#include "support/painting_app.h"
 #include "support/reference_tools.h"
 #include "core/record_limits.h"
 #include "platform/messages.h"
@@ -233,6 +234,7 @@ TEST(BadRecords, AnHourWithoutDirectionGivesNoStreamWhereItIsUsed)
 
 TEST(BadRecords, ModelPointWithAnAmplitudeOf1e30IsRefusedAndNotDrawn)
 {
+    TestSupport::EnsurePaintingApp();  // the stream layer measures its labels
     TidalModelState model;
     TestSupport::DialogRecorder dialogs;
     QTemporaryDir dir;

@@ -16,6 +16,8 @@
 #include "streams/tidal_model.h"
 #include "weather/wind_file.h"
 #include "weather/wind_layer.h"
+#include "weather/wind_state.h"
+#include "weather/wind_data.h"
 #include "weather/wind_lookup.h"
 
 #include <QImage>
@@ -104,13 +106,12 @@ protected:
 
         // The 09:00 UTC forecast every 0.1 degrees, 16 kn from the south-west.
         const float day = float(Weather::DaysSince2000(1, 6, 2026, 0)) + 0.375f;
-        Weather::WindData wind;
-        wind.times.push_back({day, {}});
+        std::vector<Weather::WindRecord> records;
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 9; ++j)
-                wind.times[0].records.push_back({day, 50.3f + 0.1f * i, -1.9f + 0.1f * j, 16.0f, 225.0f});
-        SmartMet::SetLoadedWind(wind);
-        WindLayer::InstallWindLayer(settings_, area_);
+                records.push_back({day, 50.3f + 0.1f * i, -1.9f + 0.1f * j, 16.0f, 225.0f});
+        wind_.Replace(Weather::WindData::FromRecords(records));
+        WindLayer::InstallWindLayer(settings_, area_, wind_);
     }
     void TearDown() override
     {
@@ -120,7 +121,6 @@ protected:
             ChartOverlays::SetLayerReserve(id, {});
         }
         RouteLayers::SetWindAtRoutePoint({});
-        SmartMet::SetLoadedWind({});
         Streams::LoadAreaDiamonds({}, settings_.Config);
         Platform::SetProgramFolder({});
     }
@@ -147,6 +147,7 @@ protected:
 
     SettingsState settings_;
     SeaAreaState area_;
+    WindState wind_;
     TidalModelState model_;
     RouteState route_;
 };
@@ -168,7 +169,7 @@ TEST_F(ChartLabelsTest, NoLabelCoversAnotherLabelOrASymbol)
             names << l.text;
     }
     // Every kind takes part, the route's names first of all.
-    EXPECT_EQ(names, (QStringList{"Start", "West Chop off", "Nobska Point"}));
+    EXPECT_EQ(names, (QStringList{"Tarpaulin Cove", "West Chop off", "Nobska Point"}));
     EXPECT_GT(streams, 5);
     EXPECT_GT(wind, 5);
 

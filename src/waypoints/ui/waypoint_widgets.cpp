@@ -92,6 +92,10 @@ QHBoxLayout* CurrentFileRow(QWidget* parent, QLabel** fileName, QLabel** pointCo
     row->addWidget(*fileName, 1);
     *pointCount = new QLabel(parent);
     (*pointCount)->setObjectName(QStringLiteral("lblNumPoints"));
+    // Room for the largest count a file holds, so that the row does not
+    // move under the pointer when the count changes.
+    (*pointCount)->setMinimumWidth((*pointCount)->fontMetrics().horizontalAdvance(QStringLiteral("32767 Waypoints")));
+    (*pointCount)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(*pointCount);
     return row;
 }

@@ -307,7 +307,7 @@ TEST_F(RouteBuildingTest, EditorSavesRoutesAndWaypointListsAsGpx)
     dialogs.queueFile(QDir(waypoints()).filePath(QStringLiteral("Sample")));
     d.mnuOpenWayPoint->trigger();
     EXPECT_EQ(d.lblFileName->text(), QStringLiteral("Sample.gpx"));
-    EXPECT_EQ(d.List1->points().size(), 47);
+    EXPECT_EQ(d.List1->points().size(), 62);  // the sample area's own waypoints
     EXPECT_EQ(dialogs.fileDialogs().back().folder, waypoints());
 }
 
