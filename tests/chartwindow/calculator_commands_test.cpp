@@ -333,15 +333,7 @@ TEST_F(CalculatorCommandsTest, TheAnimationMovesTheCaptionAndWritesItsReadOutInT
     };
     checkReadOut("as calculated");
 
-    // The point 8 pixels inside the viewer's right edge.
-    Charts::ChartViewer* viewer = w.viewer();
-    const QPoint onScreen = ChartOverlays::LastView().PositionToScreen(point.Lat, point.Lon);
-    const QPointF image = viewer->view().viewToImage(QPointF(onScreen));
-    const double zoom = viewer->zoomPercent() / 100.0;
-    viewer->centreOn(image - QPointF((viewer->viewport()->width() / 2.0 - 8) / zoom, 0));
-    QCoreApplication::processEvents();
-    viewer->grab();
-    ASSERT_NEAR(ChartOverlays::LastView().PositionToScreen(point.Lat, point.Lon).x(), viewer->viewport()->width() - 8, 2);
-    checkReadOut("at the right edge");
+    // The read-out at the chart's edges is RouteLayersTest's table
+    // (TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace).
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }

@@ -229,8 +229,8 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     send(*pty, FixAt((chart.UpperLat + chart.LowerLat) / 2, (chart.LeftLon + chart.rightLon) / 2));
     ASSERT_TRUE(
         tickUntil([&] { return std::abs(State.GpsLat - (chart.UpperLat + chart.LowerLat) / 2) < 1e-3; }, 3));
-    // Pulled: the message waits for the end of the tick; the fix lapses to
-    // "No GPS fix" after its 10 s; restored: data again.
+    // Pulled: the message waits for the end of the tick and the read-out
+    // says "No GPS fix"; restored: data again.
     const QString device = pty->device;
     pty.reset();
     const qsizetype messagesBefore = recorder.texts().size();
@@ -239,8 +239,9 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     QCoreApplication::processEvents();
     ASSERT_EQ(recorder.texts().size(), messagesBefore + 1) << "shown after it";
     EXPECT_TRUE(recorder.texts().back().contains(device)) << recorder.texts().back().toStdString();
-    EXPECT_TRUE(State.GpsFixValid) << "a fix lives its 10 s";
-    EXPECT_TRUE(tickUntil([this] { return !State.GpsFixValid; }, 10.1));
+    // The port that carried the fix is gone: the read-out drops the fix
+    // with its heading and speed at once.
+    EXPECT_FALSE(State.GpsFixValid) << "no fix from a pulled receiver";
     EXPECT_EQ(State.GpsText1, "No GPS fix");
     EXPECT_TRUE(State.GpsEnabled) << "still connected, waiting for the device";
     // The message names the device as chosen; the vessel stays on the
