@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Quorvel with every test and benchmark and
-# runs every test with CTest. The benchmarks (label "benchmark") are left
-# out: run them with `cd build && ctest -L benchmark --output-on-failure`.
+# runs every test with CTest, and each benchmark program once at its
+# shortest (label "bench-once") to show that it runs and exits cleanly. The
+# timed benchmark runs (label "benchmark") are left out: run them with
+# `cd build && ctest -L benchmark --output-on-failure`.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # Node packages that some tests compare against, pinned by their lockfile.
