@@ -25,15 +25,4 @@ void KeepConfigInStep(SettingsState& settings, const SettingsState::ConfigChange
     settings.Announce();
 }
 
-void WriteQueuedConfigChanges(SettingsState& settings)
-{
-    if (settings.QueuedConfigChanges().empty())
-        return;
-    if (const SaveResult saved = ChangeConfiguration(settings, [] {}); !saved)
-        Platform::ReportOnce(QStringLiteral("layer-switch-save"),
-                             QStringLiteral("The configuration file could not be written (%1); the display "
-                                            "settings hold until the program ends.")
-                                 .arg(saved.reason()));
-}
-
 }  // namespace CMQuorvel1

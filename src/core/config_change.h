@@ -21,8 +21,5 @@ SaveResult ChangeConfiguration(SettingsState& settings, const std::function<void
 // written the user is told once; the switch holds until the program ends.
 void KeepConfigInStep(SettingsState& settings, const SettingsState::ConfigChange& set);
 
-// Writes the display switches waiting in the settings' queue, if any, and
-// tells the user once when the file cannot be written.
-void WriteQueuedConfigChanges(SettingsState& settings);
 
 }  // namespace CMQuorvel1

@@ -1,6 +1,7 @@
 #include "core/settings_state.h"
 
 #include "core/config_change.h"
+#include "platform/messages.h"
 
 #include <utility>
 
@@ -30,5 +31,11 @@ std::vector<SettingsState::ConfigChange> SettingsState::TakeQueuedConfigChanges(
 
 void SettingsState::WriteQueuedConfigChanges()
 {
-    CMQuorvel1::WriteQueuedConfigChanges(*this);
+    if (queuedChanges_.empty())
+        return;
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(*this, [] {}); !saved)
+        Platform::ReportOnce(QStringLiteral("layer-switch-save"),
+                             QStringLiteral("The configuration file could not be written (%1); the display "
+                                            "settings hold until the program ends.")
+                                 .arg(saved.reason()));
 }

@@ -313,23 +313,6 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& setting
     });
 }
 
-void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
-{
-    const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    forEachManualBarb(ctx, settings, [&](QPointF at, float speed, float dir) {
-        ctx.labels.Reserve(BarbBox(style, at, speed, dir));
-    });
-}
-
-void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
-                   double clockHoursFromUT)
-{
-    const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    forEachGribBarb(ctx, settings, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
-        ctx.labels.Reserve(BarbBox(style, at, speed, dir));
-    });
-}
-
 void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L, float closestSailingAngleDeg)
 {
     constexpr uint32_t kBlue = 255u << 16, kRed = 255u;
@@ -368,6 +351,29 @@ void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
     DrawInWind(ctx.dc, ctx.view.PositionToScreenF(lat, NearChart(ctx.view.chart, lon)), fromDeg,
                settings.ScreenHeight / 16.0, settings.Config.ClosestSailingAngle);
 }
+
+namespace {
+
+// The barbs the wind layer will draw, reserved in the repaint's label space
+// so that no label lies over them.
+void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
+{
+    const BarbStyle style = BarbStyleFromConfig(settings.Config);
+    forEachManualBarb(ctx, settings, [&](QPointF at, float speed, float dir) {
+        ctx.labels.Reserve(BarbBox(style, at, speed, dir));
+    });
+}
+
+void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                   double clockHoursFromUT)
+{
+    const BarbStyle style = BarbStyleFromConfig(settings.Config);
+    forEachGribBarb(ctx, settings, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
+        ctx.labels.Reserve(BarbBox(style, at, speed, dir));
+    });
+}
+
+}  // namespace
 
 void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area, const WindState& wind)
 {

@@ -74,11 +74,6 @@ QRect BarbBox(const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
 void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
                   double clockHoursFromUT);
-// Mark the barbs those would draw in the repaint's label space, so that no
-// label lies over them.
-void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
-void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
-                   double clockHoursFromUT);
 
 // The wind symbol at a route point: a feathered blue arrow 2L long through
 // `at` along the wind from `fromDeg`, and the red no-go sector of
