@@ -28,6 +28,26 @@ QByteArray Number(float value)
     return QByteArray::number(static_cast<double>(value), 'f', 9);
 }
 
+// A coordinate taken at the nine decimals the file is written with, so
+// that a point kept writes and reads back as the same point (a hand-written
+// "1e-20" or "0.0001234567" would not).
+float AtFilePrecision(float value)
+{
+    if (!std::isfinite(value))
+        return value;
+    return static_cast<float>(std::round(static_cast<double>(value) * 1e9) / 1e9);
+}
+
+// The empty area of older files is one point at 0, 0: the same whether the
+// file was read to its end or failed after that point, so that what was kept
+// writes and reads back as the same area.
+ReadResult Finished(ReadResult r)
+{
+    if (r.points.size() == 1 && r.points.front() == LatLonPoint{})
+        r.points.clear();
+    return r;
+}
+
 bool InRange(const LatLonPoint& p)
 {
     return std::isfinite(p.Lat) && std::isfinite(p.Lon) && std::fabs(p.Lat) <= 90.0f && std::fabs(p.Lon) <= 180.0f;
@@ -114,7 +134,7 @@ ReadResult ReadHazardFile(const QString& path)
                 while (true) {
                     if (at >= lines.size()) {
                         r.failure = ReadResult::Failure::NotFullyRead;
-                        return r;
+                        return Finished(std::move(r));
                     }
                     line = lines[at++];
                     tag += QLatin1Char(' ') + line.trimmed();
@@ -137,7 +157,7 @@ ReadResult ReadHazardFile(const QString& path)
             float lat = 0, lon = 0;
             bool found = false;
             GPXBits::GetLatLonAttributes(tag, lat, lon, found);
-            const LatLonPoint p{lat, lon};
+            const LatLonPoint p{AtFilePrecision(lat), AtFilePrecision(lon)};
             if (found && InRange(p))
                 r.points.append(p);
             else
@@ -148,10 +168,7 @@ ReadResult ReadHazardFile(const QString& path)
     }
     if (pending)
         ++r.leftOut;
-    // The empty area of older files: one point at 0, 0.
-    if (r.points.size() == 1 && r.points.front() == LatLonPoint{})
-        r.points.clear();
-    return r;
+    return Finished(std::move(r));
 }
 
 QString FailureText(ReadResult::Failure failure)

@@ -109,6 +109,9 @@ TEST_F(HazardFileTest, TheReadersEdges)
          {{5.0f, 6.0f}}, ReadResult::Failure::None, 0},
         {"the only point at 0, 0 is the empty area", head + "<wpt lat=\"0\" lon=\"0\">\r\n</wpt>\r\n", {},
          ReadResult::Failure::None, 0},
+        {"a coordinate finer than the file's nine decimals is taken at them",
+         head + "<wpt lat=\"1e-20\" lon=\"0.0001234567\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
+         {{0.0f, 0.000123457f}, {1.0f, 2.0f}}, ReadResult::Failure::None, 0},
         {"points off the Earth are left out and counted",
          head + "<wpt lat=\"95\" lon=\"1\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"200\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
          {{1.0f, 2.0f}}, ReadResult::Failure::None, 2},
@@ -118,12 +121,16 @@ TEST_F(HazardFileTest, TheReadersEdges)
         {"a <gpx line of 256 characters", "<gpx" + QByteArray(252, ' ') + "\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
          {{1.0f, 2.0f}}, ReadResult::Failure::None, 0},
         {"the file ends inside a split tag", head + "<wpt lat=\"1\"\r\n lon=\"2\"\r\n", {}, ReadResult::Failure::NotFullyRead, 0},
+        {"points before the failure are kept", head + "<wpt lat=\"3\" lon=\"4\">\r\n</wpt>\r\n<wpt lat=\"1\"\r\n",
+         {{3.0f, 4.0f}}, ReadResult::Failure::NotFullyRead, 0},
+        // Written again, one point at 0, 0 would read back as no area.
+        {"an only point at 0, 0 before the failure is the empty area",
+         head + "<wpt lat=\"0\" lon=\"0\">\r\n</wpt>\r\n<wpt lat=\"1\"\r\n", {}, ReadResult::Failure::NotFullyRead, 0},
     };
     for (const auto& c : cases) {
         const ReadResult r = ReadHazardFile(write(c.text));
         EXPECT_EQ(r.failure, c.failure) << c.what;
-        if (c.failure != ReadResult::Failure::NotFullyRead)
-            EXPECT_EQ(r.points, c.points) << c.what;
+        EXPECT_EQ(r.points, c.points) << c.what;
         EXPECT_EQ(r.leftOut, c.leftOut) << c.what;
     }
     EXPECT_EQ(ReadHazardFile(tmp_.filePath(QStringLiteral("gone.haz"))).failure, ReadResult::Failure::NotFullyRead);
