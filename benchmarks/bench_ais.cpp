@@ -1,5 +1,6 @@
 // AIS: a 100,000-sentence log through framing, checksum and decoding into the
-// target list, with gpsd's gpsdecode reading the same log for comparison;
+// target list, with gpsd's gpsdecode reading the same log for comparison,
+// and the same decoding of sentences from 20,000 stations against 400;
 // CPA for 500 targets (one instrument-loop tick, no allocation); the target
 // layer painting 500 targets with tracks and three label lines at
 // 1920 x 1080; a flood of 9,000 new stations held to the list's 2,000, and
@@ -50,24 +51,36 @@ namespace {
 constexpr int kSentences = 100000;
 constexpr double kFrameMs = 16.0;
 
-// Every decoded type; a tenth of the sentences belong to two-sentence
-// type 5 messages. 400 stations, so the target list stays realistic.
+// kSentences of every decoded type from `stations` stations; a tenth of the
+// sentences belong to two-sentence type 5 messages.
+QList<QByteArray> MakeLog(int stations)
+{
+    AisTest::RandomMessages gen(100000);
+    gen.usePool(stations);
+    QList<QByteArray> out;
+    int i = 0;
+    while (out.size() < kSentences) {
+        const bool two = out.size() % 20 == 0 || out.size() % 20 == 1;
+        const AisTest::BitPacker p = two ? gen.type5() : gen.any(i++);
+        for (const QByteArray& s : AisTest::Sentences(p, two, i))
+            out << s + "\r\n";
+    }
+    out.resize(kSentences);
+    return out;
+}
+
+// 400 stations, so the target list stays realistic.
 const QList<QByteArray>& Log()
 {
-    static const QList<QByteArray> log = [] {
-        AisTest::RandomMessages gen(100000);
-        gen.usePool(400);
-        QList<QByteArray> out;
-        int i = 0;
-        while (out.size() < kSentences) {
-            const bool two = out.size() % 20 == 0 || out.size() % 20 == 1;
-            const AisTest::BitPacker p = two ? gen.type5() : gen.any(i++);
-            for (const QByteArray& s : AisTest::Sentences(p, two, i))
-                out << s + "\r\n";
-        }
-        out.resize(kSentences);
-        return out;
-    }();
+    static const QList<QByteArray> log = MakeLog(400);
+    return log;
+}
+
+// 20,000 stations: ten times the list's bound, so most position reports
+// come from a station the list no longer holds.
+const QList<QByteArray>& CrowdedLog()
+{
+    static const QList<QByteArray> log = MakeLog(20000);
     return log;
 }
 
@@ -139,6 +152,66 @@ void BM_DecodeLog(benchmark::State& state)
     state.SetLabel("ours: framing, checksum and decoding into the target list, in this process");
 }
 BENCHMARK(BM_DecodeLog)->Unit(benchmark::kMillisecond);
+
+// The whole log through the AIS port's dispatcher (the checksum, then the
+// decoder) into a fresh target list whose clock runs on 20 ms a sentence
+// (50 sentences a second, so stations fall silent and are purged as in a
+// long feed); seconds.
+double DecodeWithRunningClock(const QList<QByteArray>& log)
+{
+    QElapsedTimer t;
+    t.start();
+    double clockS = 1000.0;
+    const ConfigRecord config;
+    AIS::AisTargetList list(config, [&clockS] { return AIS::ClockReading{clockS, 12.0f}; },
+                            [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
+    AIS::AisFragments fragments;
+    Instruments::NmeaDispatcher dispatcher(
+        {.aisSentence = [&](QByteArrayView s) { AIS::DecodeSentence(s, fragments, list); }});
+    for (const QByteArray& s : log) {
+        clockS += 0.02;
+        dispatcher.DispatchAisPortSentence(s);
+    }
+    benchmark::DoNotOptimize(list.size());
+    return t.nsecsElapsed() / 1e9;
+}
+
+// 100,000 sentences from 20,000 stations against the same number from 400,
+// the same work in this process on both sides, run in alternated pairs: the
+// cost of a sentence should follow the sentence, not the stations heard.
+// The time reported is the 20,000 stations' run.
+void BM_DecodeLog20000StationsAgainst400(benchmark::State& state)
+{
+    const QList<QByteArray>& few = Log();
+    const QList<QByteArray>& many = CrowdedLog();
+    std::vector<double> fewS;
+    std::vector<double> manyS;
+    for (auto _ : state) {
+        const bool fewFirst = fewS.size() % 2 == 0;
+        if (fewFirst)
+            fewS.push_back(DecodeWithRunningClock(few));
+        manyS.push_back(DecodeWithRunningClock(many));
+        if (!fewFirst)
+            fewS.push_back(DecodeWithRunningClock(few));
+        state.SetIterationTime(manyS.back());
+    }
+    state.SetItemsProcessed(state.iterations() * kSentences);
+    if (manyS.empty())
+        return;
+    std::sort(fewS.begin(), fewS.end());
+    std::sort(manyS.begin(), manyS.end());
+    const double fewMedian = fewS[fewS.size() / 2];
+    const double manyMedian = manyS[manyS.size() / 2];
+    state.counters["ms_400_min"] = fewS.front() * 1e3;
+    state.counters["ms_400_median"] = fewMedian * 1e3;
+    state.counters["ms_400_max"] = fewS.back() * 1e3;
+    state.counters["ms_20000_min"] = manyS.front() * 1e3;
+    state.counters["ms_20000_median"] = manyMedian * 1e3;
+    state.counters["ms_20000_max"] = manyS.back() * 1e3;
+    state.counters["ratio_20000_to_400"] = manyMedian / fewMedian;
+    state.SetLabel("both: framing, checksum and decoding into the target list, in this process, clock 20 ms a sentence");
+}
+BENCHMARK(BM_DecodeLog20000StationsAgainst400)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 void BM_GpsdecodeLog(benchmark::State& state)
 {

@@ -188,7 +188,7 @@ int OpeningRow(const std::vector<AISTarget>& targets, const CMQuorvel1::Position
     return best;
 }
 
-int NearestTarget(const std::vector<AISTarget>& targets, const CMQuorvel1::Position& at)
+int NearestTarget(std::span<const AISTarget> targets, const CMQuorvel1::Position& at)
 {
     double bestRange = 9999.0;
     int best = 0;

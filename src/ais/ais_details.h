@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <span>
 
 namespace AIS {
 
@@ -63,6 +64,6 @@ int OpeningRow(const std::vector<AISTarget>& targets, const CMQuorvel1::Position
 
 // The target nearest a position, counted from 1 (0 when the list is empty):
 // the first of equally near targets wins.
-int NearestTarget(const std::vector<AISTarget>& targets, const CMQuorvel1::Position& at);
+int NearestTarget(std::span<const AISTarget> targets, const CMQuorvel1::Position& at);
 
 }  // namespace AIS

@@ -94,17 +94,112 @@ AisTargetList::AisTargetList(const ConfigRecord& config, Clock clock, StreamAt s
 {
 }
 
+const std::vector<AISTarget>& AisTargetList::targets() const
+{
+    closeUp();
+    return targets_;
+}
+
+std::span<AISTarget> AisTargetList::targets()
+{
+    closeUp();
+    return targets_;
+}
+
+void AisTargetList::Clear()
+{
+    targets_.clear();
+    entries_.clear();
+    index_.clear();
+    byLastReport_.clear();
+    live_ = 0;
+}
+
+void AisTargetList::Assign(std::vector<AISTarget> targets)
+{
+    Clear();
+    for (AISTarget& t : targets)
+        append(std::move(t));
+}
+
 const AISTarget* AisTargetList::Find(uint32_t mmsi) const
 {
-    for (const AISTarget& t : targets_)
-        if (t.Mmsi == mmsi)
-            return &t;
-    return nullptr;
+    closeUp();
+    const size_t slot = slotOf(mmsi);
+    return slot == kNoSlot ? nullptr : &targets_[slot];
 }
 
 AISTarget* AisTargetList::Find(uint32_t mmsi)
 {
     return const_cast<AISTarget*>(std::as_const(*this).Find(mmsi));
+}
+
+size_t AisTargetList::slotOf(uint32_t mmsi) const
+{
+    const auto it = index_.find(mmsi);
+    return it == index_.end() ? kNoSlot : it->second;
+}
+
+size_t AisTargetList::slotOfSeq(uint64_t seq) const
+{
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), seq,
+                                     [](const Entry& e, uint64_t s) { return e.seq < s; });
+    return static_cast<size_t>(it - entries_.begin());
+}
+
+void AisTargetList::append(AISTarget t)
+{
+    const Entry e{nextSeq_++, t.ReportClockS, true};
+    // A repeated MMSI (only from Assign) is found as its first.
+    index_.emplace(t.Mmsi, targets_.size());
+    byLastReport_.insert({e.heardS, e.seq});
+    targets_.push_back(std::move(t));
+    entries_.push_back(e);
+    ++live_;
+}
+
+void AisTargetList::heardAgain(size_t slot, double clockS)
+{
+    Entry& e = entries_[slot];
+    if (e.heardS == clockS)
+        return;
+    // Refiled without a new node: a report allocates nothing here.
+    auto node = byLastReport_.extract(Heard{e.heardS, e.seq});
+    node.value().clockS = clockS;
+    byLastReport_.insert(std::move(node));
+    e.heardS = clockS;
+}
+
+void AisTargetList::remove(size_t slot)
+{
+    Entry& e = entries_[slot];
+    byLastReport_.erase(Heard{e.heardS, e.seq});
+    const auto it = index_.find(targets_[slot].Mmsi);
+    if (it != index_.end() && it->second == slot)
+        index_.erase(it);
+    e.live = false;
+    --live_;
+}
+
+void AisTargetList::closeUp() const
+{
+    if (targets_.size() == static_cast<size_t>(live_))
+        return;
+    size_t kept = 0;
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        if (!entries_[i].live)
+            continue;
+        if (kept != i) {
+            const auto it = index_.find(targets_[i].Mmsi);
+            if (it != index_.end() && it->second == i)
+                it->second = kept;
+            targets_[kept] = std::move(targets_[i]);
+            entries_[kept] = entries_[i];
+        }
+        ++kept;
+    }
+    targets_.resize(kept);
+    entries_.resize(kept);
 }
 
 void AisTargetList::predict(AISTarget& t, const CMQuorvel1::Position& at, const ClockReading& now)
@@ -136,16 +231,12 @@ bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, const C
     if (!ReportAcceptable(mmsi, {lat, lon}))
         return false;
     const ClockReading now = clock_();
-    AISTarget* t = Find(mmsi);
-    if (!t) {
+    const size_t slot = slotOf(mmsi);
+    if (slot == kNoSlot) {
         Purge();
         if (size() >= kMaxTargets) {
             // The one silent longest makes room (the first heard of equals).
-            const auto oldest = std::min_element(targets_.begin(), targets_.end(),
-                                                 [](const AISTarget& a, const AISTarget& b) {
-                                                     return a.ReportClockS < b.ReportClockS;
-                                                 });
-            targets_.erase(oldest);
+            remove(slotOfSeq(byLastReport_.begin()->seq));
         }
         AISTarget n;
         n.Mmsi = mmsi;
@@ -161,8 +252,9 @@ bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, const C
         for (int j = 1; j <= kTrackPoints; ++j)
             n.History[static_cast<size_t>(j)] = PositionFix{lat, lon, now.timeOfDayH, now.elapsedS};
         predict(n, {lat, lon}, now);
-        targets_.push_back(std::move(n));
+        append(std::move(n));
     } else {
+        AISTarget* t = &targets_[slot];
         PositionFix& newest = t->History[1];
         if (now.elapsedS > newest.ClockS + kHistoryStepS) {
             for (int j = kTrackPoints; j >= 2; --j)
@@ -189,8 +281,11 @@ bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, const C
         // until the next computation from one that has them.
         if (!t->MotionAvailable())
             t->CpaKnown = false;
+        heardAgain(slot, now.elapsedS);
     }
     Purge();
+    if (targets_.size() - static_cast<size_t>(live_) > static_cast<size_t>(live_))
+        closeUp();
     return true;
 }
 
@@ -198,9 +293,10 @@ void AisTargetList::UpdateTargetStatic(uint32_t mmsi, const QString& callSign, c
                                        const QString& shipTypeText, const QString& destination,
                                        const QString& dimensions)
 {
-    AISTarget* t = Find(mmsi);
-    if (!t)
+    const size_t slot = slotOf(mmsi);
+    if (slot == kNoSlot)
         return;  // static data before the first position report are not kept
+    AISTarget* t = &targets_[slot];
     t->CallSign = callSign;
     t->Name = name.trimmed();
     t->Dimensions = dimensions;
@@ -211,9 +307,10 @@ void AisTargetList::UpdateTargetStatic(uint32_t mmsi, const QString& callSign, c
 void AisTargetList::StoreClassBStatic(uint32_t mmsi, int part, const QString& callSign, const QString& name,
                                       const QString& shipTypeText, const QString& dimensions)
 {
-    AISTarget* t = Find(mmsi);
-    if (!t)
+    const size_t slot = slotOf(mmsi);
+    if (slot == kNoSlot)
         return;
+    AISTarget* t = &targets_[slot];
     if (part == 0) {
         if (!name.isEmpty())
             t->Name = name.trimmed();
@@ -230,9 +327,10 @@ void AisTargetList::StoreClassBStatic(uint32_t mmsi, int part, const QString& ca
 void AisTargetList::StoreAidToNavigation(uint32_t mmsi, int aidType, const QString& callSign, const QString& name,
                                          const QString& shipTypeText, const QString& dimensions)
 {
-    AISTarget* t = Find(mmsi);
-    if (!t)
+    const size_t slot = slotOf(mmsi);
+    if (slot == kNoSlot)
         return;
+    AISTarget* t = &targets_[slot];
     t->AidType = aidType;
     if (!name.isEmpty())
         t->Name = name.trimmed();
@@ -247,12 +345,14 @@ void AisTargetList::StoreAidToNavigation(uint32_t mmsi, int aidType, const QStri
 void AisTargetList::Purge()
 {
     const double nowS = clock_().elapsedS;
-    std::erase_if(targets_, [nowS](const AISTarget& t) { return nowS > t.ReportClockS + kPurgeAfterS; });
+    // The order by last report puts every target due first.
+    while (!byLastReport_.empty() && nowS > byLastReport_.begin()->clockS + kPurgeAfterS)
+        remove(slotOfSeq(byLastReport_.begin()->seq));
 }
 
 void AisTargetList::UpdateCpa(bool ownFixValid, const CMQuorvel1::Position& own, float ownSog, float ownCog)
 {
-    for (AISTarget& t : targets_) {
+    for (AISTarget& t : targets()) {
         if (!ownFixValid || !t.MotionAvailable()) {
             t.CpaKnown = false;
             continue;

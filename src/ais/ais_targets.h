@@ -23,6 +23,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 struct ConfigRecord;
@@ -111,13 +114,21 @@ public:
     // its first report; `config` outlives the list.
     AisTargetList(const ConfigRecord& config, Clock clock, StreamAt stream);
 
-    // The targets in the order first heard.
-    const std::vector<AISTarget>& targets() const { return targets_; }
-    std::vector<AISTarget>& targets() { return targets_; }
-    int size() const { return static_cast<int>(targets_.size()); }
-    void Clear() { targets_.clear(); }
+    // The targets in the order first heard (the summary, the details
+    // window's rows and the layer's label placing follow it). A reference
+    // or pointer handed out stays good until the list next changes.
+    const std::vector<AISTarget>& targets() const;
+    // The same targets to change in place (display switches, CPA). The
+    // MMSI and the report clock are the list's keys: they change only
+    // through reports or Assign.
+    std::span<AISTarget> targets();
+    int size() const { return live_; }
+    void Clear();
+    // Every target replaced by `targets`, kept in that order, their report
+    // clocks as given.
+    void Assign(std::vector<AISTarget> targets);
 
-    bool TargetExists(uint32_t mmsi) const { return Find(mmsi) != nullptr; }
+    bool TargetExists(uint32_t mmsi) const { return slotOf(mmsi) != kNoSlot; }
     const AISTarget* Find(uint32_t mmsi) const;
     AISTarget* Find(uint32_t mmsi);
 
@@ -146,7 +157,8 @@ public:
 
     // Drops every target silent for 20 minutes (0.3333 h). Runs after each
     // position report and once per instrument-loop cycle, so a silent
-    // receiver leaves no old target behind.
+    // receiver leaves no old target behind. It looks only at the targets
+    // due, so a report's purge costs nothing while none is.
     void Purge();
 
     // The instrument loop's CPA step: with a valid own fix every target
@@ -159,12 +171,44 @@ public:
     ClockReading Now() const { return clock_(); }
 
 private:
+    // A busy feed hears far more stations than the list keeps, so a report
+    // must cost the same however many are held: targets are found through
+    // an index by MMSI, and the silent longest (for the purge and to make
+    // room past the bound) is the first of an order by last report. A
+    // target that leaves makes a hole in targets_ rather than moving those
+    // heard after it; the holes are closed up, in order, before the list is
+    // next read, and on the report path once they outnumber the targets.
+    struct Heard {
+        double clockS = 0;  // elapsed clock of the last report
+        uint64_t seq = 0;   // order of first hearing: equals go first heard first
+        bool operator<(const Heard& o) const { return clockS < o.clockS || (clockS == o.clockS && seq < o.seq); }
+    };
+    // Beside each entry of targets_, in the same order (seq ascending).
+    struct Entry {
+        uint64_t seq = 0;
+        double heardS = 0;  // the report clock its Heard is filed under
+        bool live = true;
+    };
+    static constexpr size_t kNoSlot = SIZE_MAX;
+
     void predict(AISTarget& t, const CMQuorvel1::Position& at, const ClockReading& now);
+    size_t slotOf(uint32_t mmsi) const;
+    size_t slotOfSeq(uint64_t seq) const;
+    void append(AISTarget t);
+    void heardAgain(size_t slot, double clockS);
+    void remove(size_t slot);
+    void closeUp() const;
 
     const ConfigRecord* config_;
     Clock clock_;
     StreamAt stream_;
-    std::vector<AISTarget> targets_;
+    // Holes are closed up by reads, which change no target: mutable.
+    mutable std::vector<AISTarget> targets_;
+    mutable std::vector<Entry> entries_;
+    mutable std::unordered_map<uint32_t, size_t> index_;  // MMSI to its slot in targets_
+    std::set<Heard> byLastReport_;
+    int live_ = 0;
+    uint64_t nextSeq_ = 1;
 };
 
 // Whether a target's CPA raises the alarm: known, closing, within

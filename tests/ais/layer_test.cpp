@@ -180,7 +180,7 @@ TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
 {
     // Exactly on the left edge: a vessel gets nothing, an aid its mark but no
     // label.
-    list.targets() = {vessel(1, 50.5f, -2.0f)};
+    list.Assign({vessel(1, 50.5f, -2.0f)});
     list.targets()[0].ShowDetails = true;
     list.targets()[0].ShowHistory = true;
     settings.Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -189,7 +189,7 @@ TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
     AISTarget aid = vessel(21, 50.5f, -2.0f);
     aid.AidType = 14;
     aid.Name = QStringLiteral("NAB");
-    list.targets() = {aid};
+    list.Assign({aid});
     const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
     const QPoint p = view.PositionToScreen(50.5, -2.0);
     EXPECT_FALSE(ExtentOf(img, {qRgb(0, 255, 0)}).empty()) << "the aid's mark";
@@ -236,7 +236,7 @@ TEST_F(AisLayerTest, AlarmFillsTheVesselAndSwitchesItsDetailsOn)
         t.Cpa = c.cpa;
         t.Tcpa = 0.2f;
         settings.Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};  // the MMSI line
-        list.targets() = {t};
+        list.Assign({t});
         EXPECT_EQ(Alarmed(t, settings), c.alarmed);
         const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
         const QPoint p = view.PositionToScreen(50.5, -1.5);
@@ -293,7 +293,7 @@ TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
     settings.Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};
     AISTarget t = vessel(1, 50.5f, -1.5f, 0.5f);
     t.ShowDetails = true;
-    list.targets() = {t};
+    list.Assign({t});
     EXPECT_EQ(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); }), kWhite), 0)
         << "no symbol, no lines";
 
@@ -309,7 +309,7 @@ TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
     EXPECT_TRUE(ExtentOf(track, {qRgb(0, 0, 255)}).empty()) << "still no symbol";
 
     AISTarget b = vessel(18, 50.5f, -1.5f, 0.0f);
-    list.targets() = {b};
+    list.Assign({b});
     const QImage slowClassB = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
     EXPECT_FALSE(ExtentOf(slowClassB, {qRgb(0, 255, 0)}).empty()) << "a class B vessel at speed 0 is drawn";
 }
@@ -318,14 +318,14 @@ TEST_F(AisLayerTest, TypeThreeIsClassAAndTypeNineteenClassB)
 {
     for (const auto& [type, colour] : {std::pair{3, qRgb(0, 0, 255)}, std::pair{19, qRgb(0, 255, 0)}}) {
         SCOPED_TRACE(type);
-        list.targets() = {vessel(type, 50.5f, -1.5f, 5.0f)};
+        list.Assign({vessel(type, 50.5f, -1.5f, 5.0f)});
         EXPECT_FALSE(ExtentOf(paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); }), {colour}).empty());
     }
 }
 
 TEST_F(AisLayerTest, AircraftIsDrawnInRedWhateverItsSpeed)
 {
-    list.targets() = {vessel(9, 50.5f, -1.5f, 0.0f)};
+    list.Assign({vessel(9, 50.5f, -1.5f, 0.0f)});
     const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
     const Extent red = ExtentOf(img, {qRgb(255, 0, 0)});
     ASSERT_FALSE(red.empty());
@@ -347,7 +347,7 @@ TEST_F(AisLayerTest, ReceivedNamesAreDrawnAsPlainText)
         t.ShowDetails = true;
         t.Name = name;
         t.CallSign = QStringLiteral(" ");
-        list.targets() = {t};
+        list.Assign({t});
         settings.Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the label is black
         const QImage img = paint([&](auto& ctx) {
             ctx.dc.setFont(QFont(QStringLiteral("Arial"), 12));
@@ -410,7 +410,7 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
     settings.Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the labels show
     const QStringList lines = LabelLines(t, 12.0f, settings);
     ASSERT_EQ(lines.size(), 3);
-    list.targets().push_back(t);
+    list.Assign({t});
     const QPoint p = view.PositionToScreen(t.Lat, t.Lon);
     for (int round = 0; round < 2; ++round) {
         const QImage copied = paint([&](auto& ctx) {
@@ -440,7 +440,7 @@ TEST_F(AisLayerTest, DataLinesStackOneFontLineApart)
     t.Cpa = 0.4f;
     t.Tcpa = 0.25f;
     t.ShowDetails = true;
-    list.targets() = {t};
+    list.Assign({t});
     const QPoint p = view.PositionToScreen(t.Lat, t.Lon);
     for (int pixels : {12, 20, 32}) {
         SCOPED_TRACE(pixels);
@@ -541,7 +541,7 @@ TEST_F(AisLayerTest, OverprintingLabelsAreLeftOutTheMostPressingKeepsItsLabel)
         return t;
     };
     auto draw = [&](const std::vector<AISTarget>& targets, QStringList& placed) {
-        list.targets() = targets;
+        list.Assign(targets);
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(kWhite);
         QPainter p(&img);
@@ -577,7 +577,7 @@ TEST_F(AisLayerTest, OverprintingLabelsAreLeftOutTheMostPressingKeepsItsLabel)
     // label, never against an alarmed vessel's.
     for (const bool alarmed : {false, true}) {
         SCOPED_TRACE(alarmed ? "alarmed" : "not alarmed");
-        list.targets() = {target(4, QStringLiteral("DELTA"), 50.5f, -1.5f, alarmed ? Approach{true, 0.1f, 0.2f} : opening)};
+        list.Assign({target(4, QStringLiteral("DELTA"), 50.5f, -1.5f, alarmed ? Approach{true, 0.1f, 0.2f} : opening)});
         const QPoint at = view.PositionToScreen(50.5, -1.5);
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(kWhite);
@@ -631,7 +631,7 @@ TEST_F(AisLayerTest, PlottedTracksLieOnThePaintersLines)
             t.History[static_cast<size_t>(n)] = AIS::PositionFix{lat, lon, 0, 0};
             line[static_cast<size_t>(n)] = view.PositionToScreen(lat, lon);
         }
-        list.targets() = {t};
+        list.Assign({t});
         const QImage plotted = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
         const QImage painted = paint([&](auto& ctx) {
             DrawInAISBoat(ctx, settings, false, 0xFFFFFF, {t.Lat, t.Lon}, t.Cog, t.Sog, false);
@@ -723,7 +723,7 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
         const ChartOverlays::ViewGeometry viewBefore = view;
         fontPx = 12;
         nowH = 12.0f;
-        list.targets() = {fresh()};
+        list.Assign({fresh()});
         draw();  // what it keeps
         c.change(list.targets()[0]);
         const QImage kept = draw();

@@ -5,8 +5,12 @@
 #include "core/config.h"
 #include "fake_clock.h"
 
+#include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -223,6 +227,111 @@ TEST_F(AisTargetListTest, AFloodOfNewStationsKeepsTheListBounded)
     for (int i = 1; i < list.size(); ++i)
         if (list.targets()[i - 1].Mmsi != steady && list.targets()[i].Mmsi != steady)
             ASSERT_LT(list.targets()[i - 1].Mmsi, list.targets()[i].Mmsi);
+}
+
+// The list against the plainest model of what it keeps: one entry per
+// MMSI in the order first heard, the silent longest (the first heard of
+// equals) making room past the bound, every target silent for 20 minutes
+// purged. Reports from three times as many stations as the list holds, at
+// uneven intervals with runs of equal clock readings, with loop purges,
+// lookups, reads and static data in between, so that targets leave from
+// anywhere in the list and the list is read while they do.
+TEST_F(AisTargetListTest, KeepsWhatAPlainListWouldUnderABusyFeed)
+{
+    struct Kept {
+        uint32_t mmsi;
+        double heardS;
+    };
+    std::vector<Kept> model;
+    const auto purgeModel = [&] {
+        std::erase_if(model, [&](const Kept& k) { return clock.elapsedS > k.heardS + 0.3333 * 3600.0; });
+    };
+    const auto agrees = [&](int step) {
+        ASSERT_EQ(list.size(), static_cast<int>(model.size())) << "step " << step;
+        const std::vector<AISTarget>& all = std::as_const(list).targets();
+        ASSERT_EQ(all.size(), model.size()) << "step " << step;
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(all[i].Mmsi, model[i].mmsi) << "step " << step << " entry " << i;
+            ASSERT_EQ(all[i].ReportClockS, model[i].heardS) << "step " << step << " entry " << i;
+        }
+    };
+    QRandomGenerator rng(46);
+    const int stations = 3 * AisTargetList::kMaxTargets;
+    for (int step = 0; step < 40000; ++step) {
+        // Mostly a few ms apart (a busy feed), now and then the same reading
+        // or minutes of quiet, so that whole runs fall silent together.
+        const int gap = static_cast<int>(rng.bounded(1000));
+        if (gap >= 998)
+            clock.advanceMinutes(rng.bounded(25.0));
+        else if (gap >= 200)
+            clock.elapsedS += rng.bounded(0.05);
+        // Stations heard often (the first hundred) and the crowd.
+        const uint32_t mmsi = 200000000u + static_cast<uint32_t>(rng.bounded(2) ? rng.bounded(100) : rng.bounded(stations));
+        const float lat = 50.0f + static_cast<float>(rng.bounded(1.0));
+        ASSERT_TRUE(list.UpdateTargetPosition(1, mmsi, {lat, -1.0f}, 90.0f, 5.0f, 0));
+        const auto known = std::find_if(model.begin(), model.end(), [&](const Kept& k) { return k.mmsi == mmsi; });
+        if (known != model.end()) {
+            known->heardS = clock.elapsedS;
+        } else {
+            purgeModel();
+            if (model.size() >= static_cast<size_t>(AisTargetList::kMaxTargets))
+                model.erase(std::min_element(model.begin(), model.end(), [](const Kept& a, const Kept& b) {
+                    return a.heardS < b.heardS;
+                }));
+            model.push_back({mmsi, clock.elapsedS});
+        }
+        purgeModel();
+
+        const AISTarget* found = list.Find(mmsi);
+        ASSERT_NE(found, nullptr) << "step " << step;
+        ASSERT_EQ(found->Mmsi, mmsi);
+        ASSERT_FLOAT_EQ(found->Lat, lat) << "the report went to its own station";
+        list.UpdateTargetStatic(mmsi, QStringLiteral("M%1").arg(mmsi), QString(), QString(), QString(), QString());
+        ASSERT_EQ(found->CallSign, QStringLiteral("M%1").arg(mmsi)) << "what Find gave stays good until a change";
+        if (rng.bounded(50) == 0) {
+            list.Purge();
+            purgeModel();
+        }
+        if (step % 997 == 0 || gap >= 998)
+            agrees(step);
+    }
+    agrees(-1);
+    for (const Kept& k : model)
+        EXPECT_TRUE(list.TargetExists(k.mmsi));
+    EXPECT_FALSE(list.TargetExists(1)) << "never heard";
+}
+
+// Targets set whole (a test's or a restored list) are found, refiled and
+// purged by their report clocks as if heard so.
+TEST_F(AisTargetListTest, AssignedTargetsAreFoundByMmsiAndPurgedByTheirClocks)
+{
+    std::vector<AISTarget> given(3);
+    const uint32_t mmsis[] = {30, 10, 20};
+    const double heardS[] = {clock.elapsedS - 21 * 60.0, clock.elapsedS - 60.0, clock.elapsedS};
+    for (size_t i = 0; i < given.size(); ++i) {
+        given[i].Mmsi = mmsis[i];
+        given[i].ReportClockS = heardS[i];
+    }
+    list.Assign(given);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list.Find(10), &list.targets()[1]);
+    list.Purge();
+    ASSERT_EQ(list.size(), 2) << "silent for 21 minutes";
+    EXPECT_EQ(list.targets()[0].Mmsi, 10u);
+    EXPECT_EQ(list.targets()[1].Mmsi, 20u);
+    ASSERT_TRUE(list.UpdateTargetPosition(1, 10, {50.0f, -1.0f}, 0, 0, 0));
+    clock.advanceMinutes(19.5);
+    list.Purge();
+    ASSERT_EQ(list.size(), 1) << "20 heard 19.5 minutes ago, 10 reported after it";
+    clock.advanceMinutes(1);
+    ASSERT_TRUE(list.UpdateTargetPosition(1, 40, {50.0f, -1.0f}, 0, 0, 0));
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.targets()[0].Mmsi, 40u);
+    list.Clear();
+    EXPECT_EQ(list.size(), 0);
+    EXPECT_EQ(list.Find(40), nullptr);
+    ASSERT_TRUE(list.UpdateTargetPosition(1, 40, {50.0f, -1.0f}, 0, 0, 0));
+    EXPECT_EQ(list.targets()[0].Mmsi, 40u);
 }
 
 TEST_F(AisTargetListTest, ReportsThatCannotBeAStationChangeNothing)

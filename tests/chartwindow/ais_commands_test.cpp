@@ -57,7 +57,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             owners_.instruments.Targets.UpdateTargetPosition(1, 235000001 + i, {lat, lon + (i - 1) * step}, 90, 5, 0);
     }
-    std::vector<AIS::AISTarget>& targets() { return owners_.instruments.Targets.targets(); }
+    std::span<AIS::AISTarget> targets() { return owners_.instruments.Targets.targets(); }
     void cursorAt(const AIS::AISTarget& t)
     {
         State.CursorLat = t.Lat;

@@ -96,7 +96,7 @@ TEST_F(InstrumentSettingsCommandsTest, OkSetsEveryTargetAndTheChartFollowsCancel
     // The keys' choices for one target.
     targets.targets()[0].ShowHeadingVector = true;
     targets.targets()[0].ShowHistory = !Config.AisHistoricalTrack;
-    const std::vector<AIS::AISTarget> chosen = targets.targets();
+    const std::vector<AIS::AISTarget> chosen = std::as_const(targets).targets();
     const QByteArray file = configFile();
     const QByteArray inMemory = EncodeConfigRecord(Config);
 

@@ -63,7 +63,7 @@ bool ToggleFlagAtCursor(const ChartShell& shell, InstrumentsState& instruments, 
     }
     if (!AisRunning(settings.State))
         return true;
-    std::vector<AIS::AISTarget>& targets = instruments.Targets.targets();
+    const std::span<AIS::AISTarget> targets = instruments.Targets.targets();
     const int i = AIS::NearestTarget(targets, {shell.cursorLat(), shell.cursorLon()});
     if (i == 0)
         return true;
