@@ -83,9 +83,11 @@
 #include "waypoints/ui/frm_way_point_copy.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -102,6 +104,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -112,11 +116,25 @@ constexpr int kScreenHeight = 768;
 constexpr int kTitleBarPx = 30;
 constexpr int kBorderPx = 4;
 
-class WindowsFitScreenTest : public SampleAreaWindowTest {
+// The font the windows are opened with: the platform's own, or a desktop
+// font of the given point size (10 to 11 pt, common on laptops, cut the
+// diamond editor's "Np Rate" and the ")" closing the daylight hours).
+struct DesktopFont {
+    std::string_view name;
+    int pointSize;  // 0: the platform's font as it is
+};
+
+class WindowsFitScreenTest : public SampleAreaWindowTest, public ::testing::WithParamInterface<DesktopFont> {
 protected:
     void SetUp() override
     {
         SampleAreaWindowTest::SetUp();
+        font_ = QApplication::font();
+        if (GetParam().pointSize > 0) {
+            QFont larger = font_;
+            larger.setPointSize(GetParam().pointSize);
+            QApplication::setFont(larger);
+        }
         previous_ = Platform::SetScreenMetricsProvider([] {
             Platform::ScreenMetrics m;
             m.widthPx = kScreenWidth;
@@ -129,11 +147,13 @@ protected:
     void TearDown() override
     {
         delete placement_;
+        QApplication::setFont(font_);
         Platform::SetScreenMetricsProvider(previous_);
         SampleAreaWindowTest::TearDown();
     }
     Platform::ScreenMetricsProvider previous_;
     QObject* placement_ = nullptr;
+    QFont font_;
 };
 
 // The outer size of a shown top-level window, its frame included.
@@ -188,9 +208,10 @@ QStringList CutButtons(const QWidget& w)
     return cut;
 }
 
-// The one-line labels of a window whose text is cut: a label clips what
-// does not fit its contents (word-wrapped and rich-text labels lay their
-// text out to the room and are left aside).
+// The labels of a window whose text is cut: a one-line label clips what
+// does not fit its contents, a label of several lines what does not fit
+// its height (rich-text labels lay their text out to the room and are
+// left aside).
 QStringList CutLabels(const QWidget& w)
 {
     QStringList cut;
@@ -199,8 +220,17 @@ QStringList CutLabels(const QWidget& w)
             continue;
         if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
             continue;
-        if (l->wordWrap() || l->text().contains(QLatin1Char('\n')))
+        if (l->wordWrap() || l->text().contains(QLatin1Char('\n'))) {
+            // A text of several lines is cut at the bottom when its lines
+            // need more height than the label has.
+            const int needed = l->heightForWidth(l->width());
+            if (needed > l->height())
+                cut << QStringLiteral("%1 \"%2\" %3 of %4 px high")
+                           .arg(l->objectName(), l->text().left(40))
+                           .arg(l->height())
+                           .arg(needed);
             continue;
+        }
         QString text = l->text();
         if (l->buddy()) {
             text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
@@ -386,7 +416,7 @@ QStringList OverlappingButtons(const QWidget& w)
 
 }  // namespace
 
-TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabelsWhole)
+TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabelsWhole)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& chart = open();
@@ -585,3 +615,9 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         EXPECT_FALSE(RawText(r.prompt)) << r.prompt.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, WindowsFitScreenTest,
+                         ::testing::Values(DesktopFont{"PlatformFont", 0}, DesktopFont{"Eleven", 11}),
+                         [](const ::testing::TestParamInfo<DesktopFont>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -94,7 +96,6 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& setting
     place(Command1, kCopyList);
     setFixedSize(Twips::TwipsToPixels(kInsideWidthTw, 0), Twips::TwipsToPixels(kInsideHeightTw, 1));
     Platform::WidenButtonsToTheirTexts(*this);
-    centre();
 
     // Rows from 1, with the own position as it is now.
     const CMQuorvel1::Position own{settings_.State.GpsLat, settings_.State.GpsLon};
@@ -103,6 +104,8 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& setting
         lstAISTargets->addItem(AIS::SummaryRow(static_cast<int>(i) + 1, list[i], own));
         rowMmsi_.push_back(list[i].Mmsi);
     }
+    widenToTheRows();
+    centre();
     connect(lstAISTargets, &QListWidget::currentRowChanged, this, &frmAISSummary::rowSelected);
     // A click on the row already chosen reads its target again.
     connect(lstAISTargets, &QListWidget::itemClicked, this,
@@ -125,6 +128,28 @@ void frmAISSummary::Open(AIS::AisTargetList& targets, SettingsState& settings, Q
 {
     frmAISSummary window(targets, settings, parent);
     window.exec();
+}
+
+void frmAISSummary::widenToTheRows()
+{
+    // The range and bearing (or the position) end each row, past the
+    // designed width of the list: the list widens to its longest row, its
+    // heading with it, and the details and buttons on its right move over,
+    // the window growing by as much, within the screen's room.
+    const int scrollBar = lstAISTargets->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstAISTargets);
+    const int needed = lstAISTargets->sizeHintForColumn(0) + 2 * lstAISTargets->frameWidth() + scrollBar;
+    const int room = std::max(0, Platform::WindowRoom(*this).width() - width());
+    const int grow = std::min(needed - lstAISTargets->width(), room);
+    if (grow <= 0)
+        return;
+    const int listRight = lstAISTargets->geometry().right();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == lstAISTargets || w == Label1)
+            w->resize(w->width() + grow, w->height());
+        else if (!w->isWindow() && w->x() > listRight)
+            w->move(w->x() + grow, w->y());
+    }
+    setFixedSize(width() + grow, height());
 }
 
 void frmAISSummary::centre()

@@ -41,6 +41,7 @@ public:
 
 private:
     void centre();
+    void widenToTheRows();
     void rowSelected(int row);
     void cmdMarkAISPt_Click();
     void cmdClear_Click();

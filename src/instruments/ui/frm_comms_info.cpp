@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/serial_ports.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/window_fit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -68,6 +69,11 @@ frmCommsInfo::frmCommsInfo(SettingsState& settings, QWidget* parent, std::functi
     auto* frame = new QGroupBox(QStringLiteral("Test Configurations"));
     lblInstructions = new QLabel(Instructions());
     lblInstructions->setWordWrap(true);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    // The instructions span the rows of the port and baud rate choices:
+    // they keep a width of about sixty characters and the height their
+    // lines need there.
+    Platform::KeepWrappedLabelWhole(*lblInstructions, 60 * lblInstructions->fontMetrics().averageCharWidth());
     cmbPort = new QComboBox;
     cmbPort->setObjectName(QStringLiteral("cmbPort"));
     cmbBaud = new QComboBox;

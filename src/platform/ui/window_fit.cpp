@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMargins>
 #include <QLineEdit>
 #include <QStyleOptionFrame>
@@ -174,6 +175,19 @@ void WidenListToItsLines(QAbstractItemView& view, int maxWidthPx)
     const int scrollBar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
     const int needed = lines + 2 * view.frameWidth() + scrollBar;
     view.setMinimumWidth(std::max(view.minimumWidth(), std::min(needed, maxWidthPx)));
+}
+
+void GrowLabelToItsLines(QLabel& label)
+{
+    const int needed = label.heightForWidth(label.width());
+    if (needed > label.height())
+        label.resize(label.width(), needed);
+}
+
+void KeepWrappedLabelWhole(QLabel& label, int widthPx)
+{
+    label.setMinimumWidth(std::max(label.minimumWidth(), widthPx));
+    label.setMinimumHeight(std::max(label.minimumHeight(), label.heightForWidth(label.minimumWidth())));
 }
 
 void WidenButtonsToTheirTexts(QWidget& window)

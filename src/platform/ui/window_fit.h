@@ -9,6 +9,7 @@
 class QCoreApplication;
 class QObject;
 class QAbstractItemView;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -58,5 +59,15 @@ void WidenBoxToText(QLineEdit& box, const QString& sample);
 // Makes a list at least as wide as its widest line (and its frame and
 // vertical scroll bar), at most `maxWidthPx`.
 void WidenListToItsLines(QAbstractItemView& view, int maxWidthPx);
+
+// A word-wrapped label laid out at a designed size grows downwards to the
+// height its lines need at its width (a font a little larger than the
+// designer's needs a pixel or a line more).
+void GrowLabelToItsLines(QLabel& label);
+
+// Keeps a word-wrapped label in a layout at least `widthPx` wide and as
+// tall as its lines need at that width. A grid gives a label that spans
+// several rows only the height of those rows, whatever its text needs.
+void KeepWrappedLabelWhole(QLabel& label, int widthPx);
 
 }  // namespace Platform

@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
+#include "platform/ui/window_fit.h"
 #include "platform/wrappers.h"
 #include "tidewindow/tide_layout.h"
 #include "tidewindow/ui/sun_dialogs.h"
@@ -257,6 +258,7 @@ void frmQuorvelTides::PlaceControls()
     for (QWidget* w : body_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (l.controls.contains(w->objectName()))
             w->setGeometry(px(l.at(w->objectName())));
+    Platform::GrowLabelToItsLines(*disclaimer);
     const QRectF pic = l.at(QStringLiteral("Picture1"));
     for (int n = 1; n <= 7; ++n) {
         const QRectF r(pic.left() + pic.width() * n / 8.0 - 200, pic.top() + pic.height() + 5, 1400, 255);
@@ -272,6 +274,12 @@ void frmQuorvelTides::PlaceControls()
         move(s->availableGeometry().center() - rect().center());
 }
 
+void frmQuorvelTides::ShowDisclaimer()
+{
+    disclaimer->setText(TideWindow::Disclaimer(settings_.Config.SummerTime));
+    Platform::GrowLabelToItsLines(*disclaimer);
+}
+
 void frmQuorvelTides::Form_Load()
 {
     setWindowTitle(QStringLiteral("Quorvel Tides"));
@@ -283,7 +291,7 @@ void frmQuorvelTides::Form_Load()
     hitelabel->show();
     frozen_ = false;
     lblmousestatus->setText(QStringLiteral("(Click mouse to freeze)"));
-    disclaimer->setText(TideWindow::Disclaimer(settings_.Config.SummerTime));
+    ShowDisclaimer();
     sun_ = {};
 
     // The port: a station picked on the chart, else the configured one. The
@@ -527,7 +535,7 @@ void frmQuorvelTides::DisplayOptions()
     monthspredictions->clear();
     monthspredictions->hide();
     month_ = {};
-    disclaimer->setText(TideWindow::Disclaimer(settings_.Config.SummerTime));
+    ShowDisclaimer();
     PredictHeights();
 }
 

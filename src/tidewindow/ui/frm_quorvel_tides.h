@@ -110,6 +110,8 @@ private:
     void BuildControls();
     void BuildMenus();
     void PlaceControls();
+    // The disclaimer for the summer-time setting, all its lines shown.
+    void ShowDisclaimer();
     void RenderPlot();
     void ShowLevelControls(bool on);
     void ShowLayerValues(int point);

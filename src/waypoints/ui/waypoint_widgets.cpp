@@ -106,9 +106,11 @@ QGroupBox* PointListFrame(QWidget* parent, QAbstractItemModel* model, QListView*
     auto* layout = new QVBoxLayout(frame);
     *list = new QListView(frame);
     (*list)->setObjectName(QStringLiteral("List1"));
-    // Rows of one height: the view lays out thousands of rows without
-    // asking each for its size.
-    (*list)->setUniformItemSizes(true);
+    // Each row is as wide as its own line: rows of one size take the last
+    // row's width for every row and cut the longer lines, with nothing to
+    // scroll to.
+    (*list)->setUniformItemSizes(false);
+    (*list)->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     (*list)->setSelectionMode(QAbstractItemView::SingleSelection);
     (*list)->setEditTriggers(QAbstractItemView::NoEditTriggers);
     (*list)->setModel(model);

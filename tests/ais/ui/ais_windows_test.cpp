@@ -18,6 +18,7 @@
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/ui/printing.h"
+#include "platform/ui/window_fit.h"
 #include "platform/wrappers.h"
 
 #include <QClipboard>
@@ -305,6 +306,37 @@ TEST_F(AisSummaryTest, RowsPadNamesAndGiveRangeAndBearingOrPosition)
     EXPECT_TRUE(rows[0].endsWith(QStringLiteral("\t2.1 nm @014\u00B0T"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("\t1.0 nm @000\u00B0T"))) << rows[1].toStdString();
     EXPECT_TRUE(rows[2].endsWith(QStringLiteral("\t3.0 nm @270\u00B0T"))) << rows[2].toStdString();
+}
+
+// The range and bearing, or the position without an own fix, end each row
+// past the list's designed width: the list widens to its longest row, the
+// details and buttons move over, and the window stays on the screen.
+TEST_F(AisSummaryTest, EveryRowShowsWholeAtTheOpeningSize)
+{
+    vessel(kWolf, 120.0f, -310.0f, 180.0f, 6.0f);
+    vessel(kGull, 0.0f, 1.0f, 0.0f, 6.0f, 18);
+    list.UpdateTargetStatic(kGull, QStringLiteral("C"), QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), QStringLiteral("x"),
+                            QStringLiteral("x"), QStringLiteral("x"));
+    for (const bool fix : {false, true}) {
+        SCOPED_TRACE(fix ? "range and bearing" : "positions");
+        if (fix)
+            ownFix();
+        frmAISSummary w(list, settings);
+        w.show();
+        QCoreApplication::processEvents();
+        const QListWidget* rows = w.lstAISTargets;
+        ASSERT_EQ(rows->count(), 2);
+        for (int i = 0; i < rows->count(); ++i)
+            EXPECT_LE(rows->visualItemRect(rows->item(i)).left() + rows->sizeHintForIndex(rows->model()->index(i, 0)).width(),
+                      rows->viewport()->width())
+                << rows->item(i)->text().toStdString();
+        EXPECT_FALSE(rows->geometry().intersects(w.List1->geometry()));
+        EXPECT_FALSE(rows->geometry().intersects(w.Label2->geometry()));
+        EXPECT_FALSE(w.Label1->geometry().intersects(w.Label2->geometry()));
+        for (const QWidget* c : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(w.rect().contains(c->geometry())) << c->objectName().toStdString();
+        EXPECT_LE(w.width(), Platform::WindowRoom(w).width());
+    }
 }
 
 TEST_F(AisSummaryTest, OpeningChoosesTheSoonestClosingTarget)

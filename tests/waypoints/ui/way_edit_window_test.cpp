@@ -11,11 +11,13 @@
 #include "waypoints/ui/frm_way_edit.h"
 #include "waypoints/waypoint_list.h"
 #include "waypoints/waypoint_list_model.h"
+#include "waypoints/waypoint_points.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -115,6 +117,43 @@ TEST_F(WayEditWindowTest, AddChangeDeleteAreWrittenAndDrawnAfterExit)
     EXPECT_TRUE(names(owners_.waypoints.Waypoints).contains(QStringLiteral("Chart Mark")));
     QCoreApplication::processEvents();
     EXPECT_NE(w.viewer()->grab().toImage(), before);
+}
+
+// Every line of the point list shows whole or scrolls into view: rows of
+// one size took the last row's width, so a line longer than the last was
+// cut and the list had nothing to scroll to.
+TEST_F(WayEditWindowTest, EveryLineOfThePointListShowsWhole)
+{
+    frmChart& w = open();
+    TestSupport::DialogRecorder dialogs;
+    const QString path = WaypointFiles::CurrentFilePath(settings.Config);
+    const QVector<GPXWaypoint> points = {
+        WaypointPoints::point(QStringLiteral("Gurnard Ledge Buoy W"), 50.7633f, -1.3325f,
+                              QStringLiteral("Lit cardinal, W side")),
+        WaypointPoints::point(QStringLiteral("Middle"), 50.75f, -1.30f, QStringLiteral("Mooring")),
+        WaypointPoints::point(QStringLiteral("A"), 50.74f, -1.29f),
+    };
+    ASSERT_FALSE(WaypointFiles::WritePoints(path, points).has_value());
+    bool ran = false;
+    whenShown<frmWayEdit>([&](frmWayEdit& d) {
+        ran = true;
+        QListView* list = d.list();
+        ASSERT_EQ(d.model()->rowCount(), 3);
+        QCoreApplication::processEvents();
+        int widest = 0;
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            const QModelIndex index = d.model()->index(row, 0);
+            const int needed = list->sizeHintForIndex(index).width();
+            widest = std::max(widest, needed);
+            EXPECT_GE(list->visualRect(index).width(), needed);
+        }
+        // The widest line lies inside the viewport or the scroll bar reaches it.
+        EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), widest);
+        d.accept();
+    });
+    trigger(w, "mnuwayedit");
+    EXPECT_TRUE(ran);
 }
 
 // Deleting the only point leaves the empty document, never a point at 0, 0;
