@@ -275,22 +275,22 @@ void forEachManualBarb(const ChartOverlays::PaintContext& ctx, const SettingsSta
 }
 
 template <class Fn>
-void forEachGribBarb(const ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT,
-                     Fn fn)
+void forEachGribBarb(const ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+                     const Weather::WindData& wind, double clockHoursFromUT, Fn fn)
 {
     // The selected time is on the area's clock, the file on UTC.
     const ProgramState& state = settings.State;
     const auto window = SmartMet::SlotWindowUtc(state.Selected(), clockHoursFromUT);
     if (!window.valid)
         return;
-    for (const Weather::WindSlot& slot : SmartMet::LoadedWind().times) {
-        if (!(slot.time >= window.first && slot.time < window.last))
+    for (const Weather::WindStep& step : wind.steps()) {
+        if (!(step.time >= window.first && step.time < window.last))
             continue;
-        for (const Weather::WindRecord& r : slot.records) {
+        wind.forEachRecord(step, [&](const Weather::WindRecord& r) {
             const float lon = NearChart(ctx.view.chart, r.Lon);
             if (r.Speed < Weather::kNoWind && StrictlyInsideChart(ctx.view.chart, {r.Lat, lon}))
                 fn(ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
-        }
+        });
     }
 }
 
@@ -304,10 +304,11 @@ void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& setti
     });
 }
 
-void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT)
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                  double clockHoursFromUT)
 {
     const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    forEachGribBarb(ctx, settings, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
+    forEachGribBarb(ctx, settings, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
         DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels);
     });
 }
@@ -320,10 +321,11 @@ void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& sett
     });
 }
 
-void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT)
+void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                   double clockHoursFromUT)
 {
     const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    forEachGribBarb(ctx, settings, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
+    forEachGribBarb(ctx, settings, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
         ctx.labels.Block(BarbBox(style, at, speed, dir));
     });
 }
@@ -367,22 +369,22 @@ void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
                settings.ScreenHeight / 16.0, settings.Config.ClosestSailingAngle);
 }
 
-void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area)
+void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area, const WindState& wind)
 {
     ChartOverlays::SetLayerReserve(ChartOverlays::LayerId::Wind,
-                                   [&settings, &area](ChartOverlays::PaintContext& ctx) {
+                                   [&settings, &area, &wind](ChartOverlays::PaintContext& ctx) {
                                        if (settings.Config.UserEnteredWind)
                                            BlockManualWind(ctx, settings);
                                        else
-                                           BlockGribWind(ctx, settings,
+                                           BlockGribWind(ctx, settings, wind.data(),
                                                          CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock,
                                                                                           settings.Config.SummerTime));
                                    });
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings, &area](ChartOverlays::PaintContext& ctx) {
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings, &area, &wind](ChartOverlays::PaintContext& ctx) {
         if (settings.Config.UserEnteredWind)
             DrawManualWind(ctx, settings);
         else
-            DrawGribWind(ctx, settings,
+            DrawGribWind(ctx, settings, wind.data(),
                          CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     // The route layer draws it at each point while wind over route is on.

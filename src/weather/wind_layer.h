@@ -11,6 +11,10 @@
 #include <QPointF>
 
 class SeaAreaState;
+class WindState;
+namespace Weather {
+class WindData;
+}
 
 namespace WindLayer {
 
@@ -62,16 +66,19 @@ void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, f
 QRect BarbBox(const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 
 // The two grid layers: the hand-entered wind of `settings`' wind settings,
-// and the loaded wind data at its selected time. The forecast's times are
+// and the forecast `wind` at the selected time (only the records of that
+// time are decoded). The forecast's times are
 // UTC, the selected time is on the area's clock, `clockHoursFromUT` hours
 // from UT.
 // Their labels take their places in the repaint's label space.
 void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
-void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT);
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                  double clockHoursFromUT);
 // Mark the barbs those would draw in the repaint's label space, so that no
 // label lies over them.
 void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
-void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT);
+void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                   double clockHoursFromUT);
 
 // The wind symbol at a route point: a feathered blue arrow 2L long through
 // `at` along the wind from `fromDeg`, and the red no-go sector of
@@ -86,8 +93,8 @@ void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
 
 // Installs the Wind layer's drawer in the paint pipeline, and what it marks
 // in the label space before the layers draw (its barbs); it draws from
-// `settings`, the forecast at the selected time on the clock of `area`; both
-// outlive the drawer.
-void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area);
+// `settings`, the forecast `wind` holds at the selected time on the clock of
+// `area`; all three outlive the drawer.
+void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area, const WindState& wind);
 
 }  // namespace WindLayer

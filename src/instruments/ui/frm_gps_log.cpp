@@ -191,7 +191,13 @@ void frmGPSLog::SetLoggingControls(bool on)
         w->setEnabled(on);
     chkNmeaLogOn->setChecked(on);
     settings_.Config.NmeaLogOn = on;
-    settings_.State.NmeaLogOpen = on;
+    LogOpen() = on;
+}
+
+bool& frmGPSLog::LogOpen()
+{
+    // Each receiver's dialog switches that receiver's log alone.
+    return kind_ == Kind::Gps ? settings_.State.NmeaLogOpen : settings_.State.AisLogOpen;
 }
 
 void frmGPSLog::Form_Load()
@@ -208,7 +214,8 @@ void frmGPSLog::Form_Load()
         QDir(Instruments::TracksFolder(settings_)).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
     trackFileBox->addItems(logs);
     txtNMEA->hide();
-    const QString current = settings_.State.NmeaLogFile.trimmed();
+    const QString current =
+        (kind_ == Kind::Gps ? settings_.State.NmeaLogFile : settings_.State.AisLogFile).trimmed();
     txtFileName->setText(current.isEmpty() ? defaultName : current);
 
     // The ports the desktop lists and the user's own paths; nothing is
@@ -380,7 +387,7 @@ void frmGPSLog::cmdOK_Click()
     if (const int typed = PortOfBoxText(); typed >= 0)
         selectedPort_ = typed;
     const bool logging = chkNmeaLogOn->isChecked();
-    settings_.State.NmeaLogOpen = logging;
+    LogOpen() = logging;
     CloseMonitorPort();
     const int port = selectedPort_;
     const bool gps = kind_ == Kind::Gps;

@@ -204,11 +204,14 @@ void frmTrackSelect::Ok()
     const std::optional<Instruments::LoggedFix> last = Instruments::ReadTrackFile(log.path, points);
 
     if (optTable->isChecked()) {
-        // The log's fixes only: the chart's track is not touched.
+        // The log's fixes only: the chart's track is not touched. Their
+        // times come in UTC and are shown on the area's clock, as every
+        // other time is.
+        const AreaClock clock = link_.areaClock ? link_.areaClock() : AreaClock{};
         QStringList lines;
         lines.reserve(static_cast<qsizetype>(points.size()));
         for (const Instruments::TrackPoint& p : points)
-            lines << Instruments::TrackTableLine(p);
+            lines << Instruments::TrackTableLine(Instruments::OnAreaClock(p, clock, settings.Config.SummerTime));
         table = new frmhisttrack(entry, lines, parentWidget());
         accept();
         return;
@@ -294,6 +297,8 @@ bool TrackFileInUse(const SettingsState& settings, const QString& path)
     const QString target = QFileInfo(path).absoluteFilePath();
     auto same = [&target](const QString& p) { return !p.isEmpty() && QFileInfo(p).absoluteFilePath() == target; };
     if (s.NmeaLogOpen && same(Instruments::NmeaLogPath(tracks, s.NmeaLogFile).path))
+        return true;
+    if (s.AisLogOpen && same(Instruments::NmeaLogPath(tracks, s.AisLogFile).path))
         return true;
     if (s.ReplayActive && same(Instruments::NmeaLogPath(tracks, s.ReplayFile).path))
         return true;

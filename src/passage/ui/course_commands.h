@@ -11,6 +11,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class WindState;
 
 namespace RouteCommands {
 class RouteInteraction;
@@ -25,11 +26,12 @@ MenuStates CourseMenuStates(const RouteState& route);
 // Binds the commands; the window's construction runs it once. `upload` is
 // the single waypoint upload that the leg set-up's "Copy Dest to GPS"
 // opens, `wind` the wind window its "Enter Wind" opens; without them those
-// buttons stay disabled. The dive-boat calculator makes its departure the
-// selected time of `time`, read against the present time on `area`'s clock.
+// buttons stay disabled. The results' closing wind comes from `forecast`.
+// The dive-boat calculator makes its departure the selected time of
+// `time`, read against the present time on `area`'s clock.
 void Install(ChartShell& shell, RouteState& route, SettingsState& settings, SelectedTimeState& time,
-             const SeaAreaState& area,
-             RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
+             const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
+             QTimer* clockTimer,
              frmCalcCOG::UploadAction upload = {}, std::function<void(frmCalcCOG&)> wind = {});
 
 }  // namespace CourseCommands

@@ -411,7 +411,10 @@ TEST_F(CourseWindowsTest, WaypointExportViewsAndSaves)
     frmCOGToWayExport w(route_, settings_);
     w.show();
     EXPECT_TRUE(w.chkAsGPX->isChecked());
-    EXPECT_EQ(w.txtgpx->toPlainText().count(QStringLiteral("<wpt ")), 6);
+    // The list's five waypoints after its start: the file leaves STARTWPT out.
+    EXPECT_EQ(w.txtgpx->toPlainText().count(QStringLiteral("<wpt ")), 5);
+    EXPECT_FALSE(w.txtgpx->toPlainText().contains(QStringLiteral("STARTWPT")));
+    EXPECT_TRUE(w.txtResults->toPlainText().contains(QStringLiteral("STARTWPT"))) << "the list keeps it";
     // Cancelled: "No file name", and the window stays with its edits.
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No file name")});
@@ -442,8 +445,10 @@ TEST_F(CourseWindowsTest, WaypointExportViewsAndSaves)
     EXPECT_EQ(GpxReferences::XmllintComplaint(saved), QString());
     const auto read = GpxReferences::GpsbabelPoints(saved);
     ASSERT_TRUE(read);
-    ASSERT_EQ(read->size(), 6u);
-    EXPECT_EQ(read->front().name, QStringLiteral("STARTWPT"));
+    ASSERT_EQ(read->size(), 5u);
+    EXPECT_EQ(read->front().name, QStringLiteral("WAY00001"));
+    EXPECT_NEAR(read->front().lat, route_.CogPoints[1].Lat, 1e-4);
+    EXPECT_NEAR(read->front().lon, route_.CogPoints[1].Lon, 1e-4);
     EXPECT_EQ(read->back().name, QStringLiteral("ENDWAYPT"));
     EXPECT_NEAR(read->back().lat, route_.CogPoints[10].Lat, 1e-4);
     EXPECT_NEAR(read->back().lon, route_.CogPoints[10].Lon, 1e-4);
