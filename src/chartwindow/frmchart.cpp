@@ -267,7 +267,8 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, owners_.wind,
                                 *routeInteraction_, timer1_, WindWindows::CalculatorButtons(owners_.wind));
     // "Copy Dest to GPS": the single waypoint upload of the GPS commands.
-    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.area, owners_.wind, *routeInteraction_, timer1_,
+    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.time, owners_.area, owners_.wind,
+                            *routeInteraction_, timer1_,
                             [](QWidget* opener, std::function<std::pair<QString, QString>()> destination) {
                                 frmSingwayup::Open(opener, std::move(destination));
                             },

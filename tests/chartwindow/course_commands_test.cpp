@@ -1,6 +1,7 @@
 // The chart window's course-over-ground commands on the sample area: the
 // Route toolbar's "COG Plot" draws a drift that "Tides >>" works out again,
-// and the dive-boat calculator is offered only on a route.
+// and the dive-boat calculator is offered only on a route and makes its
+// departure the selected time.
 #include "sample_area_window.h"
 #include "chartwindow/tide_time_commands.h"
 
@@ -9,17 +10,23 @@
 #include "passage/course_over_ground.h"
 #include "passage/ui/frmcalcmob.h"
 #include "passage/ui/frmdiverroute.h"
+#include "passage/ui/frmresults.h"
 #include "routes/route_editing.h"
 #include "streams/diamond_routes.h"
 #include "streams/program_streams.h"
+#include "streams/selected_time.h"
 #include "support/modal.h"
 #include "support/recorder.h"
+
+#include "charts/ui/chart_viewer.h"
+#include "core/area_clock.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -84,4 +91,63 @@ TEST_F(SampleAreaWindowTest, DiveBoatCalculatorWantsARoute)
     });
     dive->trigger();
     EXPECT_TRUE(shown);
+}
+
+// In real time the navigator times a dive-boat trip for a departure six
+// hours from now. The departure then is the selected time, announced by its
+// owner: the caption and the streams drawn follow it. The calculator used
+// to write the time behind the owner's back, so the chart kept drawing the
+// present streams.
+TEST_F(SampleAreaWindowTest, ADiveBoatDepartureBecomesTheSelectedTime)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    const auto& d = Streams::ProgramStreamField(Config).diamonds();
+    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, State,
+                                           StreamFixtures::LegsAlongDiamondPath(d, 3, QStringLiteral("D"))));
+    ASSERT_FALSE(State.UserTime);
+    const QDateTime now = CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, Config.SummerTime);
+    const float departure = static_cast<float>((now.time().hour() + 6) % 24);
+    const auto drawnLabels = [&w] {
+        w.viewer()->grab();
+        QStringList texts;
+        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+            texts << l.text;
+        return texts;
+    };
+    const QStringList present = drawnLabels();
+
+    QSignalSpy announced(&owners_.time, &SelectedTimeState::changed);
+    bool calculated = false, resultsShown = false;
+    WhenModal<frmDiverRoute>([&](frmDiverRoute& r) {
+        calculated = true;
+        r.rtedeptime->setText(CMQuorvel1::HoursToHHMM(departure));
+        QTest::mouseClick(r.Cmdrteok, Qt::LeftButton);
+    });
+    WhenModal<frmresults>([&](frmresults& results) {
+        resultsShown = true;
+        QTest::mouseClick(results.cmdresultsok, Qt::LeftButton);
+    });
+    w.menuItem(QStringLiteral("mnuCalcDiveRoute"))->trigger();
+    ASSERT_TRUE(calculated);
+    ASSERT_TRUE(resultsShown);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+
+    EXPECT_GE(announced.count(), 1) << "the selected time's owner announced the departure";
+    EXPECT_FLOAT_EQ(State.SelTime, departure);
+    EXPECT_TRUE(State.UserTime) << "the clock no longer moves the departure";
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Quorvel - Selected Time = ") +
+                                           CMQuorvel1::HoursToHHMM(departure)))
+        << w.windowTitle().toStdString();
+    const QStringList afterCalculation = drawnLabels();
+    EXPECT_NE(afterCalculation, present) << "six hours on, the streams differ";
+
+    // The streams drawn are those of the departure entered by hand.
+    const QDate day = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
+    {
+        RouteState copy;
+        copy.Route = owners_.route.Route;
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, copy, day, departure));
+    }
+    EXPECT_EQ(afterCalculation, drawnLabels());
 }

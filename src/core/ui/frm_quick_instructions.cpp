@@ -153,6 +153,6 @@ void frmQuickInstructions::cmdPrint_Click()
     options.font = List->font();
     options.blankLinesBefore = kBlankLinesBeforePrint;
     options.onLine = [this](int i) { List->setCurrentRow(i); };
-    if (Platform::PrintLines(lines, options))
-        Platform::MsgBox(QStringLiteral("Printer Error"));
+    if (const std::optional<QString> failed = Platform::PrintLines(lines, options))
+        Platform::MsgBox(*failed, Platform::MsgButtons::Ok, QStringLiteral("Printer Error"));
 }

@@ -20,8 +20,9 @@ MenuStates CourseMenuStates(const RouteState& route)
     return {{QStringLiteral("mnuCalcDiveRoute"), route.Route.size() > 1, std::nullopt, std::nullopt}};
 }
 
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
-             const WindState& forecast, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer, frmCalcCOG::UploadAction upload,
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, SelectedTimeState& time,
+             const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
+             QTimer* clockTimer, frmCalcCOG::UploadAction upload,
              std::function<void(frmCalcCOG&)> wind)
 {
     const PassageWindows::ChartLink link = CalculatorCommands::LinkChart(shell, routeChart, clockTimer, settings, area, forecast);
@@ -39,13 +40,13 @@ void Install(ChartShell& shell, RouteState& route, SettingsState& settings, cons
         w.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuCalcDiveRoute"), [&shell, &route, &settings, link] {
+    shell.bindCommand(QStringLiteral("mnuCalcDiveRoute"), [&shell, &route, &settings, &time, &area, link] {
         if (route.Route.size() < 2) {
             Platform::MsgBox(QStringLiteral("No route has been entered"));
             return;
         }
         settings.State.RouteDragMode = false;
-        frmDiverRoute w(route, settings, shell.dialogParent());
+        frmDiverRoute w(route, settings, time, area, shell.dialogParent());
         w.setChartLink(link);
         w.exec();
         shell.refresh();

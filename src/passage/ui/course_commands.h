@@ -9,6 +9,7 @@
 class QTimer;
 class RouteState;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 class WindState;
 
@@ -26,8 +27,11 @@ MenuStates CourseMenuStates(const RouteState& route);
 // the single waypoint upload that the leg set-up's "Copy Dest to GPS"
 // opens, `wind` the wind window its "Enter Wind" opens; without them those
 // buttons stay disabled. The results' closing wind comes from `forecast`.
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
-             const WindState& forecast, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
+// The dive-boat calculator makes its departure the selected time of
+// `time`, read against the present time on `area`'s clock.
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, SelectedTimeState& time,
+             const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
+             QTimer* clockTimer,
              frmCalcCOG::UploadAction upload = {}, std::function<void(frmCalcCOG&)> wind = {});
 
 }  // namespace CourseCommands

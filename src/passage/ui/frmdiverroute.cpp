@@ -1,5 +1,7 @@
 #include "passage/ui/frmdiverroute.h"
 
+#include "charts/sea_area_state.h"
+#include "core/area_clock.h"
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
@@ -13,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/ui/window_fit.h"
 #include "routes/route_editing.h"
+#include "streams/selected_time.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -34,8 +37,9 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent)
 
 }  // namespace
 
-frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings)
+frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+                             const SeaAreaState& area, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), time_(time), area_(area)
 {
     setObjectName(QStringLiteral("frmDiverRoute"));
     setWindowTitle(QStringLiteral("Calculate Dive-Boat Route"));
@@ -210,7 +214,10 @@ void frmDiverRoute::Cmdrteok_Click()
         return;
     }
     // The whole trip is timed at once: no edit reaches the route meanwhile.
-    settings_.State.SelTime = *dep.hours;
+    // The departure is the selected time from here on: the streams drawn,
+    // the caption, the tide steps and the animation start from it.
+    SelectedTime::SelectDeparture(time_, settings_, *dep.hours,
+                                  CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime));
     const Passage::RouteCalculationOutput out = Passage::RunProgramDiveRoute(route_, settings_, *dep.hours);
     if (link_.showLegResults)
         link_.showLegResults(out.legListText, out.legListItems);

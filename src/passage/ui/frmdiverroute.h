@@ -2,7 +2,8 @@
 // The dive boat's trip along the current route: each leg with its dive at
 // the end listed, one leg corrected (positions, names, speed and dive,
 // written into the route at once), the departure time; Calculate times the
-// trip with its dives, records the streams met and opens the results.
+// trip with its dives, records the streams met, makes the departure the
+// selected time and opens the results.
 #include "passage/ui/passage_windows.h"
 
 #include <QDialog>
@@ -14,11 +15,16 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 class RouteState;
+class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 
 class frmDiverRoute : public QDialog {
 public:
-    frmDiverRoute(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    // Calculate makes the departure the selected time of `time`; the
+    // present time is read on the clock of `area`.
+    frmDiverRoute(RouteState& route, SettingsState& settings, SelectedTimeState& time, const SeaAreaState& area,
+                  QWidget* parent = nullptr);
     void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
 
     // The window's load, also its refresh after Accept.
@@ -55,5 +61,7 @@ public:
 private:
     RouteState& route_;
     SettingsState& settings_;
+    SelectedTimeState& time_;
+    const SeaAreaState& area_;
     PassageWindows::ChartLink link_;
 };

@@ -47,6 +47,13 @@ std::optional<QString> BeginJob(QPainter& painter, QPrinter& printer)
     return kJobNotAccepted;
 }
 
+QString ReasonSentence(const QString& reason)
+{
+    if (reason.endsWith(QLatin1Char('.')))
+        return reason.left(1).toUpper() + reason.mid(1);
+    return reason.left(1).toUpper() + reason.mid(1) + QLatin1Char('.');
+}
+
 double PrintTabStop(const QFont& font)
 {
     // Measured in points so that it does not depend on the printer.
@@ -63,7 +70,7 @@ std::optional<QString> PrintLines(const QStringList& lines, const PrintListOptio
     QPrinter& printer = Printer();
     QPainter painter;
     if (const std::optional<QString> refused = BeginJob(painter, printer))
-        return refused->left(1).toUpper() + refused->mid(1) + QLatin1Char('.');
+        return ReasonSentence(*refused);
     QFont font(options.font);
     if (font.pointSizeF() <= 0)
         font.setPointSizeF(10);

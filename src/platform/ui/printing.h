@@ -34,6 +34,10 @@ inline const QString kJobNotAccepted = QStringLiteral("the printer did not accep
 // refuses every later setting and job.
 std::optional<QString> BeginJob(QPainter& painter, QPrinter& printer);
 
+// A reason of BeginJob written as a sentence for a message: its first
+// letter a capital, a full stop at its end.
+QString ReasonSentence(const QString& reason);
+
 struct PrintListOptions {
     QFont font;               // the printer's resolution is applied to it
     int blankLinesBefore = 0; // empty lines printed before the first line

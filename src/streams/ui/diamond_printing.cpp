@@ -68,7 +68,7 @@ std::optional<QString> PrintListReport(const ListReport& r)
                 sixthWeekStarted = true;
                 if (!p.newPage()) {
                     p.end();
-                    return QStringLiteral("printer error");
+                    return QStringLiteral("The printer refused a new page.");
                 }
             }
             x = B + DiamondReports::ColumnOfRow(place->row) * C;
@@ -83,7 +83,7 @@ std::optional<QString> PrintListReport(const ListReport& r)
     p.line({});
     Footer(p, B, r.summerTime, r.printedAt);
     if (!p.end())
-        return QStringLiteral("printer error");
+        return QStringLiteral("The printer did not finish the job.");
     return std::nullopt;
 }
 
@@ -165,7 +165,7 @@ std::optional<QString> PrintRateReport(const RateReport& r)
     p.line({});
     Footer(p, L, r.summerTime, r.printedAt);
     if (!p.end())
-        return QStringLiteral("printer error");
+        return QStringLiteral("The printer did not finish the job.");
     return std::nullopt;
 }
 

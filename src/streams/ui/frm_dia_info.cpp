@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
+#include "platform/ui/printing.h"
 #include "platform/program_folder.h"
 #include "streams/program_streams.h"
 #include "streams/ui/diamond_printing.h"
@@ -535,7 +536,7 @@ void frmDiaInfo::Print()
     const std::optional<QString> failed = DiamondPrinting::PrintListReport(r);
     listBusy_ = false;
     if (failed)
-        Platform::MsgBox(QStringLiteral("printer error"), Platform::MsgButtons::Ok, Platform::kTitle,
+        Platform::MsgBox(Platform::ReasonSentence(*failed), Platform::MsgButtons::Ok, QStringLiteral("printer error"),
                          Platform::MsgIcon::Warning);
 }
 

@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
+#include "platform/ui/printing.h"
 #include "streams/diamond_editing.h"
 #include "streams/ui/diamond_printing.h"
 
@@ -104,8 +105,8 @@ void frmDiaRate::PrintDiamondReport()
     r.thresholdKn = in_.thresholdKn;
     r.summerTime = in_.summerTime;
     r.printedAt = CMQuorvel1::AreaClockNow(in_.clock, r.summerTime);
-    if (DiamondPrinting::PrintRateReport(r))
-        Platform::MsgBox(QStringLiteral("printer error"), Platform::MsgButtons::Ok, Platform::kTitle,
+    if (const std::optional<QString> failed = DiamondPrinting::PrintRateReport(r))
+        Platform::MsgBox(Platform::ReasonSentence(*failed), Platform::MsgButtons::Ok, QStringLiteral("printer error"),
                          Platform::MsgIcon::Warning);
 }
 

@@ -287,21 +287,38 @@ TEST(QuickInstructions, PrintsTheLinesAfterSixEmptyOnesAtAFifteenthOfThePage)
     EXPECT_NEAR(firstX[shortcuts], margin, 1.0);
 }
 
-TEST(QuickInstructions, APrinterThatRefusesTheJobShowsPrinterError)
+// A print that does not start says why under the title "Printer Error":
+// with no printer chosen, how to choose one. The window used to say only
+// "Printer Error", whatever the cause.
+TEST(QuickInstructions, APrintThatDoesNotStartSaysWhy)
 {
     TestSupport::GuiApp();
-    QPrinter& p = Platform::Printer();
-    p.setOutputFormat(QPrinter::PdfFormat);
-    p.setOutputFileName(QStringLiteral("/nonexistent-folder/quorvel/out.pdf"));
-    TestSupport::DialogRecorder dialogs;
-    frmQuickInstructions w;
-    w.show();
-    QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
-    p.setOutputFileName({});
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Printer Error"));
-    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Quorvel"));
-    EXPECT_TRUE(w.isVisible());
+    struct Case {
+        std::string_view name;
+        QString outputFile;  // the PDF file printed into; empty: no printer chosen
+        QString reason;
+    };
+    const Case cases[] = {
+        {"no printer chosen", QString(), Platform::kNoPrinterChosen},
+        {"a file that cannot be made", QStringLiteral("/nonexistent-folder/quorvel/out.pdf"), Platform::kJobNotAccepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter& p = Platform::Printer();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(c.outputFile);
+        TestSupport::DialogRecorder dialogs;
+        frmQuickInstructions w;
+        w.show();
+        QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+        p.setOutputFileName({});
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].text, Platform::ReasonSentence(c.reason));
+        EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Printer Error"));
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_TRUE(Platform::ReasonSentence(Platform::kNoPrinterChosen)
+                    .contains(QStringLiteral("choose one with File > \"Select Printer\"")));
 }
 
 TEST(About, NamesTheProgramAndVersionAndCloses)

@@ -1,6 +1,7 @@
 // The course-over-ground windows driven as the navigator drives them,
 // offscreen, on the sample area's streams: the leg set-up and its
 // calculation, the drift, the dive-boat calculator and the two exports.
+#include "charts/sea_area_state.h"
 #include "core/config.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
@@ -16,6 +17,7 @@
 #include "passage/ui/frmresults.h"
 #include "routes/route_editing.h"
 #include "streams/program_streams.h"
+#include "streams/selected_time.h"
 #include "streams/stream_fixtures.h"
 #include "support/gpx_references.h"
 #include "support/gui_app.h"
@@ -99,6 +101,8 @@ protected:
     int animated_ = 0;
     SettingsState settings_;
     RouteState route_;
+    SelectedTimeState time_;
+    SeaAreaState seaArea_;  // the area whose clock the present time is read on
 };
 
 void TypeInto(QLineEdit* e, const QString& text)
@@ -326,7 +330,7 @@ TEST_F(CourseWindowsTest, DiveBoatLegsDivesAndTheTrip)
 {
     TestSupport::DialogRecorder dialogs;
     MakeRoute(3);
-    frmDiverRoute w(route_, settings_);
+    frmDiverRoute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     ASSERT_EQ(w.List1->count(), 10);
@@ -469,7 +473,7 @@ TEST_F(CourseWindowsTest, TheDiveBoatLegEditorComesAndGoesWithoutMovingAControl)
 {
     TestSupport::DialogRecorder dialogs;
     MakeRoute(3);
-    frmDiverRoute w(route_, settings_);
+    frmDiverRoute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     QCoreApplication::processEvents();

@@ -338,6 +338,44 @@ TEST_F(DiamondWindowsTest, ADayLineOpensTheRateGraphWhichReadsOutAndExports)
         EXPECT_TRUE(text.contains(want)) << want.toStdString();
 }
 
+// On a machine without a printer, before one is chosen, both diamond
+// printouts say why nothing was printed under their title "printer error"
+// (they used to say only "printer error"), and the windows stay open.
+TEST_F(DiamondWindowsTest, APrintWithNoPrinterChosenSaysHowToChooseOne)
+{
+    QPrinter& printer = Platform::Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName({});
+    const auto expectOneNoPrinterMessage = [&](const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_EQ(recorder_.messages().size(), 1u) << recorder_.texts().join('\n').toStdString();
+        EXPECT_EQ(recorder_.messages()[0].text, Platform::ReasonSentence(Platform::kNoPrinterChosen));
+        EXPECT_TRUE(recorder_.messages()[0].text.contains(QStringLiteral("choose one with File > \"Select Printer\"")));
+        EXPECT_EQ(recorder_.messages()[0].title, QStringLiteral("printer error"));
+        recorder_.clear();
+    };
+    bool rateSeen = false;
+    openOn(0, [&](frmDiaInfo& w) {
+        recorder_.clear();
+        QTest::mouseClick(Child<QPushButton>(w, "cmdPrint"), Qt::LeftButton);
+        expectOneNoPrinterMessage("the diamond's list");
+        EXPECT_TRUE(w.isVisible());
+
+        QListWidget* list = Child<QListWidget>(w, "lstTides");
+        WhenShown<frmDiaRate>(
+            [&](frmDiaRate& r) {
+                QTest::mouseClick(Child<QPushButton>(r, "cmdPrint"), Qt::LeftButton);
+                expectOneNoPrinterMessage("the day's rate graph");
+                EXPECT_TRUE(r.isVisible());
+                r.close();
+            },
+            &rateSeen);
+        list->setCurrentRow(2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    });
+    EXPECT_TRUE(rateSeen);
+}
+
 TEST_F(DiamondWindowsTest, ADiamondWhosePortHasNoTideShowsNoCurveAndSaysSo)
 {
     // Reference port 9 is not in the area's reference-port file.
