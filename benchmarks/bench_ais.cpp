@@ -133,11 +133,10 @@ void BM_DecodeLog(benchmark::State& state)
         ++runs;
     }
     state.SetItemsProcessed(state.iterations() * kSentences);
-    const double gpsdecode = GpsdecodeSeconds();
-    if (gpsdecode > 0 && runs > 0)
-        state.counters["gpsdecode_over_ours"] = gpsdecode / (total / runs);
-    state.SetLabel("ours: framing, checksum and decoding into the target list, in this process; gpsdecode: its "
-                   "process decoding the same log to JSON, less its start-up on no input");
+    benchmark::DoNotOptimize(total / std::max<long>(runs, 1));
+    // No ratio to gpsdecode: its figure (BM_GpsdecodeLog) is a whole process
+    // less its start-up, not the same work as this in-process decode.
+    state.SetLabel("ours: framing, checksum and decoding into the target list, in this process");
 }
 BENCHMARK(BM_DecodeLog)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 //   harmonic stream model, the whole chart in view and at natural size.
 // Then the opening of an 8000 x 6000 palette chart, with the memory it
 // takes.
+#include "bench_fixture.h"
 #include "support/painting_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/sea_area_state.h"
@@ -25,8 +26,11 @@
 #include "../tests/streams/stream_fixtures.h"
 
 #include <malloc.h>
+#include <algorithm>
 #include <random>
+#include <vector>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -150,6 +154,40 @@ struct Fixture {
         Streams::KeepStreamsCurrent(model, settings);  // as the owners do on a change
     }
 
+    // The synthetic chart with `count` made-up diamonds in the part the
+    // frames show and no other layer on: the diamonds' arrows and labels
+    // alone.
+    void useStreamsOnly(int count)
+    {
+        showChart(synthetic, {});
+        // The look of a new configuration: labels 16 pixels high, the
+        // arrows' sizes, colours and switches.
+        settings.Config = DefaultConfig(ConfigRecord{}, Platform::ProgramFolder(), dir.path());
+        settings.Config.ShowChartBoundaries = false;
+        settings.Config.ShowChartName = false;
+        settings.State = ProgramState{};
+        settings.State.OverlaysOn = true;
+        streamsOn();
+        if (crowd.size() < count) {
+            std::mt19937 rng(11);
+            std::uniform_real_distribution<float> u(0.0f, 1.0f);
+            crowd.clear();
+            for (int i = 0; i < 4000; ++i) {
+                // Inside every frame's view (image x 1500 + 189 to 3420, y
+                // 1200 + 62 to 2280).
+                const float lat = PixelToLat(synthetic, static_cast<int32_t>(1280 + u(rng) * 990));
+                const float lon = PixelToLon(synthetic, static_cast<int32_t>(1700 + u(rng) * 1710));
+                Streams::Diamond d = StreamFixtures::TidalDiamond(lat, lon, u(rng) * 360.0f, 0.3f + 2.5f * u(rng),
+                                                                  0.2f + 1.0f * u(rng), 9000, static_cast<float>(i + 1));
+                d.RefPort = 1;
+                crowd.append(d);
+            }
+        }
+        Streams::LoadAreaDiamonds(crowd.first(count), settings.Config);
+        model.HarmonicModelLoaded = false;
+        Streams::KeepStreamsCurrent(model, settings);
+    }
+
     // The sample area's overview chart N11-0 with its diamonds and stream
     // model, as the program starts.
     void useSample()
@@ -231,6 +269,7 @@ struct Fixture {
     ChartCalibration synthetic;
     QVector<ChartCalibration> neighbours;
     QVector<Streams::Diamond> madeUp;
+    QVector<Streams::Diamond> crowd;  // 4,000 in view, for the stream layer alone
     Charts::ChartView sampleView;
     ChartCalibration sample;
     QVector<ChartCalibration> sampleCharts;
@@ -253,8 +292,7 @@ void CountStreams(benchmark::State& state)
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void BM_FullRepaint(benchmark::State& state)
@@ -349,6 +387,52 @@ void BM_ZoomChange(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The diamonds' stream layer of a 1920 x 1080 view of the synthetic chart
+// at natural size with 40, 400 and 4,000 diamonds in view, labels on: the
+// overlays alone (the chart image is not drawn), scrolling a little on
+// every frame. Minimum, median and maximum of the frames in milliseconds.
+void BM_StreamLayerInView(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    f.useStreamsOnly(static_cast<int>(state.range(0)));
+    QImage out(1920, 1080, QImage::Format_RGB32);
+    if (f.view.zoomPercent() != 100)
+        f.view.setZoomPercent(100);
+    auto overlays = [&](int i) {
+        f.view.setOrigin(QPointF(1500, 1200) + QPointF((i % 64) * 3, (i % 32) * 2));
+        ChartOverlays::ViewGeometry g;
+        g.W = 1920;
+        g.H = 1080;
+        g.visibleArea = f.view.visibleArea();
+        g.imageWidth = f.view.imageWidth();
+        g.imageHeight = f.view.imageHeight();
+        g.origin = f.view.origin();
+        g.zoom = f.view.zoom();
+        g.chart = f.seaArea.CurrentChart;
+        g.pixelsPerLonDegree = f.seaArea.PixelsPerLonDegree;
+        ChartOverlays::StoreViewExtent(f.settings.State, g);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        ChartOverlays::PaintOverlays(p, g, f.settings);
+    };
+    overlays(0);  // the glyph cache
+    std::vector<double> ms;
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        overlays(++i);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["min_ms"] = ms.front();
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+    CountStreams(state);
+}
+BENCHMARK(BM_StreamLayerInView)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The stream layers alone: 300 diamonds and 100 model points crowded into
 // a 1920 x 1080 view, every label placed clear of the others.

@@ -2,6 +2,7 @@
 // stream reports at one diamond, the month of its reference port's tides
 // (each within 0.25 s), and a pointer move over the day graph with its
 // read-out and repaint (within 16 ms, one frame).
+#include "bench_fixture.h"
 #include "support/gui_app.h"
 #include "charts/chart_database.h"
 #include "charts/sea_area_state.h"
@@ -45,8 +46,7 @@ struct Fixture {
 
 Fixture& Setup()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void Budget(benchmark::State& state, double worst, double budget)

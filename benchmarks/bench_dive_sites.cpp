@@ -10,6 +10,7 @@
 //   reading it (convert BIG.jpg null:); "90°" (500 ms), beside convert
 //   BIG.jpg -rotate 90 null: less its read; a pan step at 100 % and a
 //   fitted repaint (16 ms each).
+#include "bench_fixture.h"
 #include "support/gui_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
@@ -132,8 +133,7 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void report(benchmark::State& state, double worstMs, double budgetMs, const char* what)
@@ -185,9 +185,10 @@ void BM_LoadChartSites(benchmark::State& state)
     }
     const double theirs = BestLess("sqlite3", {f.database, "SELECT ID, Name, Latitude, Longitude FROM Sites ORDER BY ID"},
                                    {f.database, "SELECT 1"});
+    // sqlite3's own time for the same SELECT, start-up left out, beside
+    // ours; no ratio, since one side is a process and the other is not.
     state.counters["sqlite3_ms"] = theirs;
-    state.counters["ratio_to_sqlite3"] = worst / theirs;
-    state.SetLabel("ours: read and keep the chart's sites; sqlite3: the same SELECT printed, start-up left out");
+    state.SetLabel("ours: read and keep the chart's sites; sqlite3_ms: the same SELECT printed, start-up left out");
 }
 
 void BM_OpenMySites(benchmark::State& state)
@@ -321,10 +322,8 @@ void BM_BigPicture(benchmark::State& state)
     const double turn = BestLess("convert", {f.bigPicture, "-rotate", "90", "null:"}, {f.bigPicture, "null:"});
     state.counters["convert_read_ms"] = read;
     state.counters["convert_rotate_ms"] = turn;
-    state.counters["open_ratio_to_convert_read"] = worstOpen / read;
-    state.counters["turn_ratio_to_convert_rotate"] = worstTurn / turn;
-    state.SetLabel("ours: open (read, fit, thumbnail, paint) and 90 degrees with repaint; convert: read, and "
-                   "-rotate 90 less its read, start-up left out");
+    state.SetLabel("ours: open (read, fit, thumbnail, paint) and 90 degrees with repaint; convert_*_ms: read, "
+                   "and -rotate 90 less its read, start-up left out (no ratio: unlike work)");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // - the Load Route dialog listing the points.
 // Targets: the reader well under 100 ms and faster than gpsbabel both ways;
 // the list filled and painted in under 100 ms.
+#include "process_pairs.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_point_reader.h"
@@ -70,68 +71,11 @@ const QString& EmptyFile()
     return path;
 }
 
-// One whole process: wall seconds and the minor page faults it took; none
-// when it failed.
-struct ProcessRun {
-    double seconds = 0;
-    long minorFaults = 0;
-};
-
-std::optional<ProcessRun> RunOnce(const QString& program, const QStringList& args)
-{
-    rusage before{};
-    getrusage(RUSAGE_CHILDREN, &before);
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    ProcessRun run;
-    run.seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
-    rusage after{};
-    getrusage(RUSAGE_CHILDREN, &after);
-    run.minorFaults = after.ru_minflt - before.ru_minflt;
-    return run;
-}
-
-// The best of `runs` runs of each command, taken in turn so that both
-// meet the same machine.
-std::optional<std::pair<ProcessRun, ProcessRun>> BestOfEach(const QString& a, const QStringList& aArgs,
-                                                            const QString& b, const QStringList& bArgs,
-                                                            int runs = 7)
-{
-    std::optional<ProcessRun> bestA, bestB;
-    for (int i = 0; i < runs; ++i) {
-        const auto ra = RunOnce(a, aArgs);
-        const auto rb = RunOnce(b, bArgs);
-        if (!ra || !rb)
-            return std::nullopt;
-        if (!bestA || ra->seconds < bestA->seconds)
-            bestA = ra;
-        if (!bestB || rb->seconds < bestB->seconds)
-            bestB = rb;
-    }
-    return std::make_pair(*bestA, *bestB);
-}
-
 QString Gpsbabel() { return QStandardPaths::findExecutable(QStringLiteral("gpsbabel")); }
 
 QStringList GpsbabelArgs(const QString& file)
 {
     return {"-r", "-i", "gpx", "-f", file, "-o", "gpx", "-F", "/dev/null"};
-}
-
-// gpsbabel's decode of the route alone: its process on the route less its
-// process on a file of no point (best of seven each); 0 when it is not
-// installed.
-double GpsbabelDecodeSeconds()
-{
-    if (Gpsbabel().isEmpty())
-        return 0;
-    const auto runs = BestOfEach(Gpsbabel(), GpsbabelArgs(RouteFile()), Gpsbabel(), GpsbabelArgs(EmptyFile()));
-    return runs ? std::max(0.0, runs->first.seconds - runs->second.seconds) : 0;
 }
 
 void BM_LoadRouteReader(benchmark::State& state)
@@ -154,13 +98,10 @@ void BM_LoadRouteReader(benchmark::State& state)
     state.counters["points_read"] = static_cast<double>(read);
     const double oursMs = runs > 0 ? 1000.0 * total / static_cast<double>(runs) : 0;
     state.counters["over_budget"] = oursMs > kBudgetMs || read != kPoints ? 1 : 0;
-    const double gpsbabel = GpsbabelDecodeSeconds();
-    if (gpsbabel > 0 && oursMs > 0) {
-        state.counters["gpsbabel_decode_ms"] = 1000.0 * gpsbabel;
-        state.counters["gpsbabel_over_ours"] = 1000.0 * gpsbabel / oursMs;
-    }
-    state.SetLabel("ours: the reader, warm, in this process; gpsbabel: its process on the route less its "
-                   "process on an empty file");
+    // The comparison with gpsbabel is BM_FirstReadFreshProcess, whole
+    // process against whole process; a warm read in this process has no
+    // like in another program's process.
+    state.SetLabel("ours: the reader, warm, in this process");
 }
 BENCHMARK(BM_LoadRouteReader)->Unit(benchmark::kMillisecond);
 
@@ -174,27 +115,25 @@ void BM_FirstReadFreshProcess(benchmark::State& state)
         state.SkipWithError("gpsbabel (Debian package gpsbabel) is not installed");
         return;
     }
-    std::optional<std::pair<ProcessRun, ProcessRun>> runs;
-    std::optional<std::pair<ProcessRun, ProcessRun>> empty;
+    std::optional<BenchSupport::PairRuns> runs;
+    std::optional<BenchSupport::PairRuns> empty;
     for (auto _ : state) {
-        runs = BestOfEach(probe, {RouteFile()}, Gpsbabel(), GpsbabelArgs(RouteFile()));
-        empty = BestOfEach(probe, {EmptyFile()}, Gpsbabel(), GpsbabelArgs(EmptyFile()));
+        runs = BenchSupport::AlternatePairs({probe, {RouteFile()}}, {Gpsbabel(), GpsbabelArgs(RouteFile())},
+                                            BenchSupport::Pairs(7));
+        empty = BenchSupport::AlternatePairs({probe, {EmptyFile()}}, {Gpsbabel(), GpsbabelArgs(EmptyFile())},
+                                             BenchSupport::Pairs(7));
         if (!runs || !empty) {
             state.SkipWithError("a process failed");
             return;
         }
-        state.SetIterationTime(runs->first.seconds);
+        state.SetIterationTime(runs->oursMs.median / 1000.0);
     }
-    const double oursMs = 1000.0 * runs->first.seconds;
-    const double theirsMs = 1000.0 * runs->second.seconds;
-    state.counters["ours_process_ms"] = oursMs;
-    state.counters["gpsbabel_process_ms"] = theirsMs;
-    state.counters["gpsbabel_over_ours"] = theirsMs / oursMs;
-    state.counters["ours_startup_ms"] = 1000.0 * empty->first.seconds;
-    state.counters["gpsbabel_startup_ms"] = 1000.0 * empty->second.seconds;
-    state.counters["ours_minor_faults"] = static_cast<double>(runs->first.minorFaults);
-    state.counters["gpsbabel_minor_faults"] = static_cast<double>(runs->second.minorFaults);
-    state.counters["slower_than_gpsbabel"] = oursMs > theirsMs ? 1 : 0;
+    BenchSupport::ReportPairs(state, *runs, "gpsbabel");
+    state.counters["ours_startup_ms"] = empty->oursMs.median;
+    state.counters["gpsbabel_startup_ms"] = empty->theirsMs.median;
+    state.counters["ours_minor_faults"] = static_cast<double>(runs->oursMinorFaults);
+    state.counters["gpsbabel_minor_faults"] = static_cast<double>(runs->theirsMinorFaults);
+    state.counters["slower_than_gpsbabel"] = runs->oursMs.median > runs->theirsMs.median ? 1 : 0;
     state.SetLabel("whole process against whole process: gpx_read_probe (the route reader) against gpsbabel "
                    "-i gpx -o gpx -F /dev/null, start-up included");
 }

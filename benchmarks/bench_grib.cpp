@@ -1,11 +1,13 @@
 // GRIB import and wind: importing a 50 MB GRIB edition 1 file against
 // eccodes decoding the same file in the same run, whole process against
-// whole process; an import at the bound of the wind data file; the wind
-// lookup for a route; a repaint of labelled barbs.
+// whole process; the program's start with and without the 252 MB wind data
+// file of that import; an import at the bound of the wind data file; the
+// wind lookup for a route; a repaint of labelled barbs.
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/settings_state.h"
 #include "support/painting_app.h"
+#include "weather/wind_data.h"
 #include "weather/wind_file.h"
 #include "weather/wind_layer.h"
 #include "weather/wind_lookup.h"
@@ -19,8 +21,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,52 +117,173 @@ double Figure(const QByteArray& out, const char* name)
     return 0;
 }
 
-// Like with like, whole process against whole process, run in turn:
-//   ours: grib_import_process maps the file, reads every message (values
-//     left packed), unpacks every U and V and builds the 252 MB wind data
-//     file in memory; the "import" run also writes it;
-//   eccodes: grib_get -p average decodes every value of every message (to
-//     average them) and prints one line a message.
-// ratio and cpu_ratio are ours (read and build) over eccodes, by wall time
-// and by CPU time (user + system) of the two processes.
-void BM_ImportVersusEccodesDecode(benchmark::State& state)
+// The large GRIB made in `dir`; empty, and the benchmark skipped with the
+// reason, when eccodes' tools are missing or fail.
+QString LargeGribOrSkip(benchmark::State& state, const QTemporaryDir& dir)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("grib_get")).isEmpty()) {
         state.SkipWithError("libeccodes-tools (grib_filter, grib_get) is not installed");
-        return;
+        return {};
     }
-    QTemporaryDir dir;
     QString why;
     const QString grib = MakeLargeGrib(dir, &why);
-    if (grib.isEmpty()) {
+    if (grib.isEmpty())
         state.SkipWithError(why.toStdString().c_str());
+    return grib;
+}
+
+// Minimum, median and maximum of a few figures.
+struct Spread {
+    double min = 0, median = 0, max = 0;
+};
+Spread SpreadOf(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+void Count(benchmark::State& state, const std::string& name, const std::vector<double>& v)
+{
+    const Spread s = SpreadOf(v);
+    state.counters[name + "_min"] = s.min;
+    state.counters[name + "_median"] = s.median;
+    state.counters[name + "_max"] = s.max;
+}
+
+constexpr int kPairs = 5;
+
+// Like with like, whole process against whole process, in pairs whose
+// order alternates:
+//   ours: grib_import_process maps the file, reads every message (values
+//     left packed), unpacks every U and V and builds the 252 MB wind data
+//     file a slot at a time (dropped as built); the "import" run also
+//     writes each slot and puts the file in place;
+//   eccodes: grib_get -p average decodes every value of every message (to
+//     average them) and prints one line a message.
+// ratio and cpu_ratio are ours (read and build) over eccodes in each pair,
+// by wall time and by CPU time (user + system) of the two processes.
+void BM_ImportVersusEccodesDecode(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString grib = LargeGribOrSkip(state, dir);
+    if (grib.isEmpty())
         return;
-    }
     const QString wind = dir.filePath(QStringLiteral("~wind.dat"));
     const QString ours = QStringLiteral(GRIB_IMPORT_PROCESS);
     for (auto _ : state) {
-        const Run eccodes = RunProcess(QStringLiteral("grib_get"), {QStringLiteral("-p"), QStringLiteral("average"), grib});
-        const Run build = RunProcess(ours, {grib});
-        const Run import = RunProcess(ours, {grib, wind});
-        if (!eccodes.ok || !build.ok || !import.ok) {
-            state.SkipWithError((eccodes.out + build.out + import.out).toStdString().c_str());
-            return;
+        std::vector<double> eccWall, eccCpu, buildWall, buildCpu, importWall, importCpu, ratio, cpuRatio, importRatio,
+            importCpuRatio, peakBuild, peakImport;
+        for (int k = 0; k < kPairs; ++k) {
+            Run eccodes, build, import;
+            const auto runEccodes = [&] {
+                eccodes = RunProcess(QStringLiteral("grib_get"), {QStringLiteral("-p"), QStringLiteral("average"), grib});
+            };
+            if (k % 2 == 0)
+                runEccodes();
+            build = RunProcess(ours, {grib});
+            import = RunProcess(ours, {grib, wind});
+            if (k % 2 == 1)
+                runEccodes();
+            if (!eccodes.ok || !build.ok || !import.ok) {
+                state.SkipWithError((eccodes.out + build.out + import.out).toStdString().c_str());
+                return;
+            }
+            eccWall.push_back(eccodes.wallMs);
+            eccCpu.push_back(eccodes.cpuMs);
+            buildWall.push_back(build.wallMs);
+            buildCpu.push_back(build.cpuMs);
+            importWall.push_back(import.wallMs);
+            importCpu.push_back(import.cpuMs);
+            ratio.push_back(build.wallMs / eccodes.wallMs);
+            cpuRatio.push_back(build.cpuMs / eccodes.cpuMs);
+            importRatio.push_back(import.wallMs / eccodes.wallMs);
+            importCpuRatio.push_back(import.cpuMs / eccodes.cpuMs);
+            peakBuild.push_back(Figure(build.out, "peak_rss_kb") / 1e3);
+            peakImport.push_back(Figure(import.out, "peak_rss_kb") / 1e3);
+            QFile::remove(wind);
         }
         state.counters["file_mb"] = double(QFile(grib).size()) / 1e6;
-        state.counters["grib_get_average_ms"] = eccodes.wallMs;
-        state.counters["ours_read_build_ms"] = build.wallMs;
-        state.counters["ours_import_ms"] = import.wallMs;
-        state.counters["read_ms"] = Figure(build.out, "read");
-        state.counters["build_ms"] = Figure(build.out, "build");
-        state.counters["write_ms"] = Figure(import.out, "write");
-        state.counters["ratio"] = build.wallMs / eccodes.wallMs;
-        state.counters["cpu_ratio"] = build.cpuMs / eccodes.cpuMs;
-        state.counters["import_ratio"] = import.wallMs / eccodes.wallMs;
-        QFile::remove(wind);
+        Count(state, "grib_get_average_ms", eccWall);
+        Count(state, "grib_get_average_cpu_ms", eccCpu);
+        Count(state, "ours_read_build_ms", buildWall);
+        Count(state, "ours_read_build_cpu_ms", buildCpu);
+        Count(state, "ours_import_ms", importWall);
+        Count(state, "ours_import_cpu_ms", importCpu);
+        Count(state, "ratio", ratio);
+        Count(state, "cpu_ratio", cpuRatio);
+        Count(state, "import_ratio", importRatio);
+        Count(state, "import_cpu_ratio", importCpuRatio);
+        Count(state, "peak_rss_mb_build", peakBuild);
+        Count(state, "peak_rss_mb_import", peakImport);
     }
-    state.SetLabel("ours: read + build, one process; eccodes: grib_get -p average, one process");
+    state.SetLabel("ours: read + build (import: + write), one process; eccodes: grib_get -p average, one process");
 }
 BENCHMARK(BM_ImportVersusEccodesDecode)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Accept to the painted chart window, the program's start in a process of
+// its own (startup_probe), without a forecast and with the 252 MB wind
+// data file of the large GRIB's import, in pairs whose order alternates;
+// each start in a fresh user folder tree (the configuration made anew),
+// the forecast copied in. ratio is with over without in each pair; the
+// goal is within 1.5 x + 0.3 s, and peak memory within 100 MB.
+void BM_StartUpWithAndWithoutTheForecast(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString grib = LargeGribOrSkip(state, dir);
+    if (grib.isEmpty())
+        return;
+    const QString forecast = dir.filePath(QStringLiteral("forecast.dat"));
+    const Run made = RunProcess(QStringLiteral(GRIB_IMPORT_PROCESS), {grib, forecast});
+    if (!made.ok) {
+        state.SkipWithError(made.out.toStdString().c_str());
+        return;
+    }
+    const auto start = [&](bool withForecast, int k) {
+        const QString root = dir.filePath(QStringLiteral("home%1%2").arg(k).arg(withForecast ? "f" : "n"));
+        const QString files = root + QStringLiteral("/AppData/QuorvelFiles");
+        QDir().mkpath(files);
+        if (withForecast)
+            QFile::copy(forecast, files + QStringLiteral("/~wind.dat"));
+        Run r = RunProcess(QStringLiteral(STARTUP_PROBE), {root});
+        QDir(root).removeRecursively();
+        return r;
+    };
+    for (auto _ : state) {
+        std::vector<double> without, with, ratio, peakWithout, peakWith, rssWithout, rssWith;
+        for (int k = 0; k < kPairs; ++k) {
+            Run a, b;
+            if (k % 2 == 0) {
+                a = start(false, k);
+                b = start(true, k);
+            } else {
+                b = start(true, k);
+                a = start(false, k);
+            }
+            if (!a.ok || !b.ok) {
+                state.SkipWithError((a.out + b.out).toStdString().c_str());
+                return;
+            }
+            without.push_back(Figure(a.out, "chart_window_ms"));
+            with.push_back(Figure(b.out, "chart_window_ms"));
+            ratio.push_back(with.back() / without.back());
+            peakWithout.push_back(Figure(a.out, "peak_rss_kb") / 1e3);
+            peakWith.push_back(Figure(b.out, "peak_rss_kb") / 1e3);
+            rssWithout.push_back(Figure(a.out, "rss_kb") / 1e3);
+            rssWith.push_back(Figure(b.out, "rss_kb") / 1e3);
+        }
+        state.counters["wind_file_mb"] = double(QFile(forecast).size()) / 1e6;
+        Count(state, "without_ms", without);
+        Count(state, "with_ms", with);
+        Count(state, "ratio", ratio);
+        Count(state, "peak_rss_mb_without", peakWithout);
+        Count(state, "peak_rss_mb_with", peakWith);
+        Count(state, "rss_mb_without", rssWithout);
+        Count(state, "rss_mb_with", rssWith);
+    }
+    state.SetLabel("Accept to the painted chart window, one process each, without and with the forecast");
+}
+BENCHMARK(BM_StartUpWithAndWithoutTheForecast)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // U and V of one time as constant fields (0 bits per value: a data section
 // of 12 octets) on a grid of ni x nj points 0.001 degrees apart.
@@ -229,16 +355,15 @@ BENCHMARK(BM_ImportAtTheCellBound)->Iterations(1)->Unit(benchmark::kMillisecond)
 // across the grid, one slot per point as a passage moves on.
 Weather::WindData LookupData()
 {
-    Weather::WindData d;
+    std::vector<Weather::WindRecord> records;
     const float day = float(Weather::DaysSince2000(1, 6, 2026, 0));
     for (int s = 0; s < 41; ++s) {
-        Weather::WindSlot slot{day + s * 0.125f, {}};
+        const float time = day + s * 0.125f;
         for (int a = 0; a < 41; ++a)
             for (int b = 0; b < 41; ++b)
-                slot.records.push_back({slot.time, 52.0f - 0.25f * b, 350.0f + 0.25f * a, 10.0f + (a + b) % 7, float((a * 7 + b) % 360)});
-        d.times.push_back(std::move(slot));
+                records.push_back({time, 52.0f - 0.25f * b, 350.0f + 0.25f * a, 10.0f + (a + b) % 7, float((a * 7 + b) % 360)});
     }
-    return d;
+    return Weather::WindData::FromRecords(records);
 }
 
 void BM_GetWindAt100RoutePoints(benchmark::State& state)

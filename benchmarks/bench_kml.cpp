@@ -11,6 +11,7 @@
 //   `gpsbabel -i gpx -f FILE -o kml -F /dev/null`.
 // Targets: the track export under 1 s, choosing the log under 500 ms, the
 // waypoint export under 100 ms.
+#include "process_pairs.h"
 #include "core/nmea.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_point_reader.h"
@@ -105,31 +106,13 @@ Inputs& inputs()
     return *in;
 }
 
-std::optional<double> RunSeconds(const QString& program, const QStringList& args)
+// Our probe's whole process against gpsbabel's, pairs alternated; each
+// writes its document to a file.
+std::optional<BenchSupport::PairRuns> Compare(const QStringList& ours, const QStringList& theirs)
 {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
-// The best of three runs of each, taken in turn.
-std::optional<std::pair<double, double>> BestOfEach(const QStringList& ours, const QStringList& theirs)
-{
-    std::optional<double> a, b;
-    for (int i = 0; i < 3; ++i) {
-        const auto ra = RunSeconds(QStringLiteral(KML_EXPORT_PROBE), ours);
-        const auto rb = RunSeconds(QStandardPaths::findExecutable(QStringLiteral("gpsbabel")), theirs);
-        if (!ra || !rb)
-            return std::nullopt;
-        a = a ? std::min(*a, *ra) : *ra;
-        b = b ? std::min(*b, *rb) : *rb;
-    }
-    return std::make_pair(*a, *b);
+    return BenchSupport::AlternatePairs({QStringLiteral(KML_EXPORT_PROBE), ours},
+                                        {QStandardPaths::findExecutable(QStringLiteral("gpsbabel")), theirs},
+                                        BenchSupport::Pairs(5));
 }
 
 void BM_TrackExport(benchmark::State& state)
@@ -161,21 +144,19 @@ void BM_TrackExportProcess(benchmark::State& state)
         state.SkipWithError("gpsbabel (Debian package gpsbabel) is not installed");
         return;
     }
-    std::optional<std::pair<double, double>> runs;
+    std::optional<BenchSupport::PairRuns> runs;
     for (auto _ : state) {
-        runs = BestOfEach({QStringLiteral("track"), in.log, in.out},
-                          {QStringLiteral("-i"), QStringLiteral("nmea"), QStringLiteral("-f"), in.log,
-                           QStringLiteral("-o"), QStringLiteral("kml"), QStringLiteral("-F"), QStringLiteral("/dev/null")});
+        runs = Compare({QStringLiteral("track"), in.log, in.out},
+                       {QStringLiteral("-i"), QStringLiteral("nmea"), QStringLiteral("-f"), in.log, QStringLiteral("-o"),
+                        QStringLiteral("kml"), QStringLiteral("-F"), in.out + QStringLiteral(".babel.kml")});
         if (!runs) {
             state.SkipWithError("a process failed");
             return;
         }
-        state.SetIterationTime(runs->first);
+        state.SetIterationTime(runs->oursMs.median / 1000.0);
     }
-    state.counters["ours_process_ms"] = 1000 * runs->first;
-    state.counters["gpsbabel_process_ms"] = 1000 * runs->second;
-    state.counters["gpsbabel_over_ours"] = runs->second / runs->first;
-    state.counters["over_budget"] = runs->first > 1.0 ? 1 : 0;
+    BenchSupport::ReportPairs(state, *runs, "gpsbabel");
+    state.counters["over_budget"] = runs->oursMs.median > 1000.0 ? 1 : 0;
     state.SetLabel("whole process against whole process: kml_export_probe track against gpsbabel -i nmea -o kml");
 }
 BENCHMARK(BM_TrackExportProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -236,20 +217,19 @@ void BM_WaypointsToKmlProcess(benchmark::State& state)
         state.SkipWithError("gpsbabel (Debian package gpsbabel) is not installed");
         return;
     }
-    std::optional<std::pair<double, double>> runs;
+    std::optional<BenchSupport::PairRuns> runs;
     for (auto _ : state) {
-        runs = BestOfEach({QStringLiteral("waypoints"), in.waypoints, in.out},
-                          {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), in.waypoints,
-                           QStringLiteral("-o"), QStringLiteral("kml"), QStringLiteral("-F"), QStringLiteral("/dev/null")});
+        runs = Compare({QStringLiteral("waypoints"), in.waypoints, in.out},
+                       {QStringLiteral("-i"), QStringLiteral("gpx"), QStringLiteral("-f"), in.waypoints,
+                        QStringLiteral("-o"), QStringLiteral("kml"), QStringLiteral("-F"),
+                        in.out + QStringLiteral(".babel.kml")});
         if (!runs) {
             state.SkipWithError("a process failed");
             return;
         }
-        state.SetIterationTime(runs->first);
+        state.SetIterationTime(runs->oursMs.median / 1000.0);
     }
-    state.counters["ours_process_ms"] = 1000 * runs->first;
-    state.counters["gpsbabel_process_ms"] = 1000 * runs->second;
-    state.counters["gpsbabel_over_ours"] = runs->second / runs->first;
+    BenchSupport::ReportPairs(state, *runs, "gpsbabel");
     state.SetLabel("whole process against whole process: kml_export_probe waypoints against gpsbabel -i gpx -o kml");
 }
 BENCHMARK(BM_WaypointsToKmlProcess)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -192,8 +192,9 @@ void BM_HalveGrid121x81x82(benchmark::State& state)
     state.counters["cdo_remapbil_process_ms"] = remap[2];
     state.counters["cdo_copy_process_ms"] = copy[2];
     state.counters["cdo_remap_ms"] = remapMs;
-    state.counters["ours_over_cdo"] = ours / remapMs;
-    state.SetLabel("ours: ResampleGrid of 41 U, V pairs in memory; cdo: remapbil process less copy process");
+    benchmark::DoNotOptimize(ours);
+    state.SetLabel("ours: ResampleGrid of 41 U, V pairs in memory; cdo_remap_ms: remapbil process less copy "
+                   "process (no ratio: unlike work)");
 }
 BENCHMARK(BM_HalveGrid121x81x82)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -111,8 +111,8 @@ void BM_OpenFullManual(benchmark::State& state)
     }
     const double theirs = std::max(0.1, best - bestStart);
     state.counters["pdftoppm_page1_ms"] = theirs;
-    state.counters["ratio_to_pdftoppm"] = worstMs / theirs;
-    state.SetLabel("ours: window, open, first page drawn; pdftoppm: page 1 at the same height, start-up left out");
+    state.SetLabel("ours: window, open, first page drawn; pdftoppm_page1_ms: page 1 at the same height, start-up "
+                   "left out (no ratio: unlike work)");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // and the preparation of the pop-up menu on a right-button press must each
 // fit in a 16 ms frame (99th percentile); building the window with its menu
 // bar from the table, its toolbar and viewer must stay within 20 ms.
+#include "bench_fixture.h"
 #include "bench_chart_window.h"
 #include "charts/ui/chart_viewer.h"
 #include "chartwindow/frmchart.h"
@@ -37,8 +38,7 @@ using Fixture = BenchSupport::ChartWindow;
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void report(benchmark::State& state, std::vector<double>& ms, double budget, const char* what)

@@ -3,8 +3,11 @@
 // 15 curves), each boat speed graph and a choice of wind speed (graph and
 // 31 boxes) within one 16 ms frame; a pointer move over the diagram
 // (cross-hair and read-out) under 2 ms; "Accept Change" (31 cells in one
-// transaction and the redraw) under 50 ms, beside sqlite3 running the same
-// 31 UPDATEs in one transaction; the editor opened under 100 ms.
+// transaction and the redraw) under 50 ms; the same write in a process of
+// its own against sqlite3's process running the same 31 UPDATEs in one
+// transaction; the editor opened under 100 ms.
+#include "bench_fixture.h"
+#include "process_pairs.h"
 #include "polars/polar_database.h"
 #include "polars/ui/frm_edit_plot.h"
 #include "support/gui_app.h"
@@ -34,6 +37,15 @@ constexpr double kAcceptMs = 50.0;
 constexpr double kOpenMs = 100.0;
 
 struct Fixture {
+    Fixture()
+    {
+        TestSupport::GuiApp();
+        path = QDir(tmp.path()).filePath(QStringLiteral("Polars.mdb"));
+        if (!QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), path))
+            return;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ok = Polars::Service().Open(path).ok && Polars::Service().OpenSetUp(QStringLiteral("Racer36")).ok;
+    }
     bool ok = false;
     QTemporaryDir tmp;
     QString path;
@@ -42,19 +54,7 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture f = [] {
-        TestSupport::GuiApp();
-        Fixture out;
-        out.path = QDir(out.tmp.path()).filePath(QStringLiteral("Polars.mdb"));
-        if (!QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), out.path))
-            return out;
-        QFile::setPermissions(out.path, QFile::ReadOwner | QFile::WriteOwner);
-        if (!Polars::Service().Open(out.path).ok || !Polars::Service().OpenSetUp(QStringLiteral("Racer36")).ok)
-            return out;
-        out.ok = true;
-        return out;
-    }();
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 frmEditPlot& editor()
@@ -159,9 +159,10 @@ void BM_AcceptChange(benchmark::State& state)
 }
 BENCHMARK(BM_AcceptChange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Our write alone against sqlite3 running the same statements: each side
-// writes the 31 cells of Wind12kn in one transaction; sqlite3's start-up
-// (an empty script on the same file) is measured and left out.
+// The same column written by our probe's whole process (the database
+// opened, the set-up read, 31 boxes checked and written in one transaction)
+// and by sqlite3's whole process running the 31 UPDATEs in BEGIN/COMMIT on
+// a copy of the same file, pairs alternated.
 void BM_ColumnWriteVersusSqlite3(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -170,45 +171,35 @@ void BM_ColumnWriteVersusSqlite3(benchmark::State& state)
         return;
     }
     QStringList script{QStringLiteral("BEGIN;")};
-    QStringList boxes;
+    QStringList probeArgs{f.path + QStringLiteral(".probe"), QStringLiteral("Racer36"), QStringLiteral("12")};
     for (int k = 0; k < 31; ++k) {
-        boxes << QString::number(3 + 0.1 * k);
-        script << QStringLiteral("UPDATE Racer36 SET Wind12kn = %1 WHERE rowid = %2;").arg(boxes[k]).arg(k + 1);
+        const QString box = QString::number(3 + 0.1 * k);
+        probeArgs << box;
+        script << QStringLiteral("UPDATE Racer36 SET Wind12kn = %1 WHERE rowid = %2;").arg(box).arg(k + 1);
     }
     script << QStringLiteral("COMMIT;");
-    auto runSqlite = [&f](const QString& input) {
-        QProcess p;
-        p.start(TestSupport::Sqlite3(), {f.path});
-        p.waitForStarted();
-        p.write(input.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(30000);
-    };
-    double ours = 0, theirs = 0, startUp = 0;
-    int n = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        Polars::Service().WriteColumn(12, boxes);
-        ours += clock.nsecsElapsed() / 1e6;
-        clock.restart();
-        runSqlite(script.join(QLatin1Char('\n')));
-        theirs += clock.nsecsElapsed() / 1e6;
-        clock.restart();
-        runSqlite(QString());
-        startUp += clock.nsecsElapsed() / 1e6;
-        ++n;
-        state.SetIterationTime(ours / n / 1000.0);
+    const QString theirsFile = f.path + QStringLiteral(".sqlite3");
+    for (const QString& copy : {probeArgs[0], theirsFile}) {
+        QFile::remove(copy);
+        QFile::copy(f.path, copy);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
-    const double sqliteWrite = std::max(0.001, (theirs - startUp) / n);
-    state.counters["ours_ms"] = ours / n;
-    state.counters["sqlite3_ms"] = sqliteWrite;
-    state.counters["sqlite3_startup_ms"] = startUp / n;
-    state.counters["ratio"] = (ours / n) / sqliteWrite;
-    state.SetLabel("ours: WriteColumn (checks, 31 bound UPDATEs, commit); sqlite3: the same 31 UPDATEs in BEGIN/COMMIT, "
-                   "less its start-up");
+    std::optional<BenchSupport::PairRuns> runs;
+    for (auto _ : state) {
+        runs = BenchSupport::AlternatePairs({QStringLiteral(POLAR_WRITE_PROBE), probeArgs},
+                                            {TestSupport::Sqlite3(), {theirsFile}, script.join(QLatin1Char('\n')).toUtf8()},
+                                            BenchSupport::Pairs(9));
+        if (!runs) {
+            state.SkipWithError("a process failed");
+            return;
+        }
+        state.SetIterationTime(runs->oursMs.median / 1000.0);
+    }
+    BenchSupport::ReportPairs(state, *runs, "sqlite3");
+    state.SetLabel("whole process against whole process: polar_write_probe (open, read the set-up, check and write "
+                   "31 cells in one transaction) against sqlite3 running the same 31 UPDATEs in BEGIN/COMMIT");
 }
-BENCHMARK(BM_ColumnWriteVersusSqlite3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColumnWriteVersusSqlite3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OpenEditor(benchmark::State& state)
 {

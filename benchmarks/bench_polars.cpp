@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -34,6 +35,7 @@ struct Sample {
     bool ok = false;
     Moment start;
     QVector<RouteLeg> route;
+    std::shared_ptr<WindState> wind = std::make_shared<WindState>();  // the forecast, for the benchmark's run
 };
 
 // The sample forecast imported once; a route of 100 legs zigzagging over
@@ -48,22 +50,22 @@ const Sample& sample()
             QStringLiteral(QUORVEL_SOURCE_DIR "/data/Grib/Sample Outline.grb"), wind);
         if (!imported.written)
             return out;
-        SmartMet::SetLoadedWind(Weather::ReadWindFile(wind));
-        const Weather::WindData& data = SmartMet::LoadedWind();
-        if (data.empty() || data.times.front().records.empty())
+        out.wind->Reload(wind);
+        const Weather::WindData& data = out.wind->data();
+        if (data.empty() || data.steps().front().count == 0)
             return out;
         float minLat = 90, maxLat = -90, minLon = 360, maxLon = -360;
-        for (const Weather::WindRecord& r : data.times.front().records) {
+        data.forEachRecord(data.steps().front(), [&](const Weather::WindRecord& r) {
             minLat = std::min(minLat, r.Lat);
             maxLat = std::max(maxLat, r.Lat);
             minLon = std::min(minLon, r.Lon);
             maxLon = std::max(maxLon, r.Lon);
-        }
+        });
         if (minLon > 180) {
             minLon -= 360;
             maxLon -= 360;
         }
-        const QDate first = QDate(2000, 1, 1).addDays(static_cast<int>(data.times.front().time) + 1);
+        const QDate first = QDate(2000, 1, 1).addDays(static_cast<int>(data.steps().front().time) + 1);
         out.start = {12.0f, first.dayOfYear(), first.year()};
         for (int i = 0; i <= 100; ++i) {
             RouteLeg p;
@@ -104,7 +106,7 @@ void BM_CalculateBoatSpeeds100Legs(benchmark::State& state)
         Polars::Service().OpenSetUp(QStringLiteral("Racer36"));
         const LegWindPlan::CalcOutcome o = LegWindPlan::CalculateLegSpeeds(
             route, legWinds, Polars::Service().Table(), settings.Config.ClosestSailingAngle, {false, 0, 0, 10, 225},
-            s.start, LegWindPlan::LoadedWindLookup(0.0));
+            s.start, LegWindPlan::LoadedWindLookup(*s.wind, 0.0));
         worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
         covered = 100 - static_cast<int>(o.messages.count(LegWindPlan::kCoverageMessage));
         benchmark::DoNotOptimize(route);
@@ -135,7 +137,7 @@ void BM_OpenWindDialog(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         // Destroyed without its exit: nothing is saved.
-        auto dialog = std::make_unique<frmWind>(route, settings, area, nullptr, frmWind::Caller::ChartMenu);
+        auto dialog = std::make_unique<frmWind>(route, settings, area, *s.wind, nullptr, frmWind::Caller::ChartMenu);
         dialog->show();
         worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
         dialog->hide();

@@ -4,6 +4,7 @@
 // right-button move of a route point in route-drag mode, or one move of a
 // left-button pan, followed by a synchronous repaint of the viewer. The
 // 99th percentile of a move must stay within a 16 ms frame.
+#include "bench_fixture.h"
 #include "bench_chart_window.h"
 #include "charts/chart_calibration.h"
 #include "charts/ui/chart_viewer.h"
@@ -85,8 +86,7 @@ struct Fixture : BenchSupport::ChartWindow {
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void report(benchmark::State& state, std::vector<double>& ms)

@@ -2,6 +2,7 @@
 // route with a calculated passage (course over ground at every step, the
 // construction line of every leg, the animation's point), the vessel and
 // the dividers, at natural size and zoomed out to the whole chart.
+#include "bench_fixture.h"
 #include "core/route_state.h"
 #include "support/painting_app.h"
 #include "charts/chart_calibration.h"
@@ -118,7 +119,7 @@ ChartOverlays::ViewGeometry viewAt(const ChartCalibration& chart, double zoom, Q
 
 void repaint(benchmark::State& state, double zoom, QPointF origin)
 {
-    static Fixture fixture;
+    Fixture& fixture = BenchSupport::SharedFixture<Fixture>();
     QImage out(1920, 1080, QImage::Format_RGB32);
     const ChartOverlays::ViewGeometry view = viewAt(fixture.chart, zoom, origin);
     for (auto _ : state) {

@@ -5,6 +5,7 @@
 // - OK with summer time switched: the checks, the file written, the wrecks
 //   read again, the streams worked out for the new clock and one 1920 x 1080
 //   repaint of the chart, budget 100 ms median.
+#include "bench_fixture.h"
 #include "bench_chart_window.h"
 
 #include "charts/chart_database.h"
@@ -101,8 +102,7 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void report(benchmark::State& state, double worstMs, double budgetMs, const char* what)
@@ -146,7 +146,7 @@ void BM_OkWithSummerTimeSwitched(benchmark::State& state)
         dialog.cmdconfigok_Click();
         if (!dialog.outcome())
             std::abort();
-        GeneralSettingsCommands::ApplyGeneralSettings(w, owners.settings, owners.route, owners.area,
+        GeneralSettingsCommands::ApplyGeneralSettings(w, owners.settings, owners.route, owners.area, owners.wind,
                                                       dialog.outcome()->before);
         benchmark::DoNotOptimize(w.viewer()->grab());
         const double ms = t.nsecsElapsed() / 1e6;

@@ -3,6 +3,7 @@
 // day" with its repaint, and a pointer move with its readout and repaint;
 // a month of sun and Moon times (against PyEphem), each printout to a PDF
 // and each saved table.
+#include "bench_fixture.h"
 #include "support/gui_app.h"
 #include "charts/sea_area_state.h"
 #include "core/area_clock.h"
@@ -53,8 +54,7 @@ struct Fixture {
 
 Fixture& Setup()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
 }
 
 void BM_OpenTideWindow(benchmark::State& state)
@@ -217,7 +217,18 @@ void BM_PrintSunTable(benchmark::State& state)
 }
 BENCHMARK(BM_PrintSunTable)->Unit(benchmark::kMillisecond);
 
-// Each saved table: its text and the whole file written and renamed.
+// Each saved table as the user waits for it: its text, the whole file
+// written to a temporary file, flushed to the disk (fsync) and renamed over
+// the old one. The fsync is most of it, and it is the disk's: the allowance
+// is 50 ms, a wait a click does not feel.
+constexpr double kSaveMs = 50.0;
+
+void saveLabel(benchmark::State& state)
+{
+    state.SetLabel("text, temporary file, fsync, rename: what the user waits for (50 ms allowed)");
+    state.counters["allowed_ms"] = kSaveMs;
+}
+
 void BM_SaveDay(benchmark::State& state)
 {
     Pages& p = PagesSetup();
@@ -225,6 +236,7 @@ void BM_SaveDay(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(GPXBits::WriteWholeFile(
             path, TideWindow::HourlyFileText(p.day.portCaption, p.day.dateCaption, p.day.curve).toUtf8()));
+    saveLabel(state);
 }
 BENCHMARK(BM_SaveDay)->Unit(benchmark::kMillisecond);
 
@@ -235,6 +247,7 @@ void BM_SaveMonth(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(
             GPXBits::WriteWholeFile(path, TideWindow::MonthFileText(p.window->Month()).value_or(QString()).toUtf8()));
+    saveLabel(state);
 }
 BENCHMARK(BM_SaveMonth)->Unit(benchmark::kMillisecond);
 
@@ -244,6 +257,7 @@ void BM_SaveSunTimes(benchmark::State& state)
     const QString path = p.dir.filePath(QStringLiteral("sun.txt"));
     for (auto _ : state)
         benchmark::DoNotOptimize(GPXBits::WriteWholeFile(path, TideWindow::SunFileText(p.sun).toUtf8()));
+    saveLabel(state);
 }
 BENCHMARK(BM_SaveSunTimes)->Unit(benchmark::kMillisecond);
 

@@ -7,10 +7,12 @@
 //
 // The text files and the copy dialog on the same 10,000 points: each text
 // export and the import within 50 ms, against gpsbabel's whole process on
-// the same file in the same run (`gpsbabel -i gpx -o unicsv`, `-i unicsv -o
+// the same file in the same run, whole process against whole process
+// (`waypoint_file_probe` against `gpsbabel -i gpx -o unicsv`, `-i unicsv -o
 // unicsv`); the copy dialog's opening, ">>>>" and Save As within 100 ms each,
-// Save As against `gpsbabel -i gpx -o gpx`; an older .way file of 1,000
+// the same read and write against `gpsbabel -i gpx -o gpx`; an older .way file of 1,000
 // records converted and shown within 100 ms, one of 32,767 within 2 s.
+#include "process_pairs.h"
 #include "support/gui_app.h"
 
 #include "core/config.h"
@@ -163,36 +165,17 @@ void BM_LocatorSorts(benchmark::State& state)
     report(state, ms, 20.0, "a sort of 10,000 points");
 }
 
-// gpsbabel's whole process on `args`, the best of three, in ms; 0 when it
-// is not installed or failed.
-double gpsbabelMs(const QStringList& args)
+// Our probe's whole process against gpsbabel's on the same conversion,
+// pairs alternated (min, median, max of each side and of the ratio); no
+// counters when gpsbabel is missing or a process failed.
+void compareProcesses(benchmark::State& state, const QStringList& probeArgs, const QStringList& babelArgs)
 {
     const QString babel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
     if (babel.isEmpty())
-        return 0;
-    double best = 0;
-    for (int i = 0; i < 3; ++i) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer t;
-        t.start();
-        p.start(babel, args);
-        if (!p.waitForFinished(120000) || p.exitCode() != 0)
-            return 0;
-        const double ms = t.nsecsElapsed() / 1e6;
-        best = i == 0 ? ms : std::min(best, ms);
-    }
-    return best;
-}
-
-void compare(benchmark::State& state, const std::vector<double>& ms, double babelMs)
-{
-    if (babelMs <= 0 || ms.empty())
         return;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["gpsbabel_ms"] = babelMs;
-    state.counters["gpsbabel_over_ours"] = babelMs / std::max(sorted[sorted.size() / 2], 1e-3);
+    if (const auto runs = BenchSupport::AlternatePairs({QStringLiteral(WAYPOINT_FILE_PROBE), probeArgs},
+                                                       {babel, babelArgs}, BenchSupport::Pairs(7)))
+        BenchSupport::ReportPairs(state, *runs, "gpsbabel");
 }
 
 void exportText(benchmark::State& state, bool decimal)
@@ -208,7 +191,10 @@ void exportText(benchmark::State& state, bool decimal)
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     report(state, ms, 50.0, decimal ? "a decimal text export" : "a coordinates text export");
-    compare(state, ms, gpsbabelMs({"-i", "gpx", "-f", big.path, "-o", "unicsv", "-F", "/dev/null"}));
+    compareProcesses(state, {decimal ? "decimal" : "coordinates", big.path, out},
+                     {"-i", "gpx", "-f", big.path, "-o", "unicsv", "-F", out + ".babel"});
+    state.SetLabel("in process: the export; ratio: waypoint_file_probe (read and export) against gpsbabel -i gpx "
+                   "-o unicsv, whole process against whole process");
 }
 
 void BM_ExportCoordinates(benchmark::State& state) { exportText(state, false); }
@@ -229,7 +215,9 @@ void BM_ImportText(benchmark::State& state)
     }
     state.counters["points_read"] = double(read);
     report(state, ms, 50.0, "a text import");
-    compare(state, ms, gpsbabelMs({"-i", "unicsv", "-f", text, "-o", "unicsv", "-F", "/dev/null"}));
+    compareProcesses(state, {"import", text}, {"-i", "unicsv", "-f", text, "-o", "unicsv", "-F", "/dev/null"});
+    state.SetLabel("in process: the import; ratio: waypoint_file_probe (the import) against gpsbabel -i unicsv "
+                   "-o unicsv -F /dev/null, whole process against whole process");
 }
 
 void BM_CopyDialogOpen(benchmark::State& state) { openWindow<frmWayPointCopy>(state, "opening the copy dialog"); }
@@ -269,7 +257,10 @@ void BM_CopyDialogSaveAs(benchmark::State& state)
     Platform::SetFileDialogHandler(oldFile);
     Platform::SetMessageHandler(oldMsg);
     report(state, ms, 100.0, "the copy dialog's Save As");
-    compare(state, ms, gpsbabelMs({"-i", "gpx", "-f", big.path, "-o", "gpx", "-F", "/dev/null"}));
+    const QString again = QDir(big.dir.path()).filePath(QStringLiteral("again.gpx"));
+    compareProcesses(state, {"gpx", big.path, again}, {"-i", "gpx", "-f", big.path, "-o", "gpx", "-F", again});
+    state.SetLabel("in process: Save As; ratio: waypoint_file_probe (read and write GPX) against gpsbabel -i gpx "
+                   "-o gpx, whole process against whole process");
 }
 
 // A .way file of `records` records in the standard waypoint folder, converted

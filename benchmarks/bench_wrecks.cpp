@@ -4,7 +4,11 @@
 // - "Display on Chart" with a one-letter name: the filter statement and the
 //   read of every match into the wreck list, budget 50 ms;
 // - a 1920 x 1080 repaint of the wreck and obstruction layers with 2,000
-//   named symbols in view, budget one 16 ms frame.
+//   named symbols in view, budget one 16 ms frame;
+// - a frame zoomed in on a part of the chart with about 720 named wrecks and
+//   obstructions in view, out of 20,000 and of 200,000 read, against the
+//   same frame with only those in view read, budget 8 ms.
+#include "bench_fixture.h"
 #include "support/painting_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
@@ -29,7 +33,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -42,7 +49,8 @@ struct Fixture {
     SeaAreaState area;
     SettingsState settings;
     ChartCalibration chart;  // the 2200 x 1600 chart shown
-    Fixture()
+    // The area "Big" with `wrecks` wrecks and obstructions.
+    explicit Fixture(int wrecks = kWrecks)
     {
         TestSupport::EnsurePaintingApp();
         Platform::SetMessageHandler([](const Platform::MessageRequest& r) {
@@ -52,7 +60,7 @@ struct Fixture {
         QDir(dir.path()).mkpath("Charts");
         Platform::SetProgramFolder(dir.path());
         const QString path = dir.path() + "/Charts/Big.l35";
-        CreateChartDatabaseOrDie(path);
+        CreateChartDatabaseOrDie(path, wrecks);
         settings.Config.ChartName = "Big";
         ConfigRecord& config = settings.Config;
         config.ShowWrecks = config.ShowObstructions = config.DisplayLive = config.DisplayDead = true;
@@ -79,7 +87,7 @@ struct Fixture {
         settings.Config.ShowObstructionsLayer = true;
         WreckLayers::InstallWreckLayers(area, settings.Config);
     }
-    static void CreateChartDatabaseOrDie(const QString& path)
+    static void CreateChartDatabaseOrDie(const QString& path, int wrecks)
     {
         if (ReadDataBases::CreateChartDatabase(path))
             std::abort();
@@ -94,14 +102,19 @@ struct Fixture {
                       "bottom_texture, orientation, tonnage, circumstances_of_loss, surveying_details) "
                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
             const char* syllables[] = {"MAR", "BEL", "TOR", "KIN", "SUL", "DOV", "PEN", "RUX"};
-            for (int i = 1; i <= kWrecks; ++i) {
+            for (int i = 1; i <= wrecks; ++i) {
                 const bool obstruction = i % 5 == 0;
                 const QString name = QString("%1%2 %3").arg(syllables[i % 8], syllables[(i / 8) % 8]).arg(i);
                 q.addBindValue(i);
                 q.addBindValue(QString::number(10000 + i));
                 q.addBindValue(name);
-                q.addBindValue(50.0 + (i * 7919 % 10000) / 10000.0);
-                q.addBindValue(-3.0 + (i * 104729 % 20000) / 10000.0);
+                // The first 20,000 on a scattered lattice, the rest spread
+                // by a mix of their number.
+                const uint64_t mix = (uint64_t(i) * 0x9E3779B97F4A7C15ull) >> 11;
+                q.addBindValue(i <= kWrecks ? 50.0 + (i * 7919 % 10000) / 10000.0
+                                            : 50.0 + double(mix % 1000003) / 1000003.0);
+                q.addBindValue(i <= kWrecks ? -3.0 + (i * 104729 % 20000) / 10000.0
+                                            : -3.0 + 2.0 * double((mix >> 20) % 1000033) / 1000033.0);
                 q.addBindValue(obstruction ? 0 : 1 + i % 5);
                 q.addBindValue(obstruction ? 1 + i % 9 : 0);
                 q.addBindValue(i % 7 == 0 ? 505 : 1);
@@ -127,8 +140,16 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture f;
-    return f;
+    return BenchSupport::SharedFixture<Fixture>();
+}
+
+// A second area of 200,000, made only when a benchmark asks for it.
+struct LargeFixture : Fixture {
+    LargeFixture() : Fixture(200000) {}
+};
+Fixture& largeFixture()
+{
+    return BenchSupport::SharedFixture<LargeFixture>();
 }
 
 void report(benchmark::State& state, double worstMs, double budgetMs, const char* what)
@@ -180,6 +201,8 @@ void BM_RepaintWreckLayers(benchmark::State& state)
 {
     SeaAreaState& area = fixture().area;
     // 2,000 named wrecks and obstructions in the 1920 x 1080 view.
+    Platform::SetProgramFolder(fixture().dir.path());
+    WreckLayers::InstallWreckLayers(area, fixture().settings.Config);
     const WreckFilter::Statement s = WreckFilter::BuildStatement(fixture().settings.Config, WreckFilter::Fields{});
     ReadDataBases::ReadWrecks(area, fixture().settings.Config, s.sql, s.binds);
     ChartOverlays::ViewGeometry v;
@@ -232,9 +255,77 @@ void BM_RepaintWreckLayersWithoutNames(benchmark::State& state)
     config.ShowObstructionDetails = true;
 }
 
+// A frame zoomed in on the middle of the chart, where about 720 of 20,000
+// (and of 200,000 at a closer zoom) lie in the 1920 x 1080 view: every
+// wreck read (argument 1 = 0), or only those in view (1). The frame
+// includes the layers' look-up of what is in view.
+void BM_ZoomedWreckFrame(benchmark::State& state)
+{
+    const int read = int(state.range(0));
+    const bool alone = state.range(1) != 0;
+    Fixture& f = read > kWrecks ? largeFixture() : fixture();
+    SeaAreaState& area = f.area;
+    Platform::SetProgramFolder(f.dir.path());
+    const WreckFilter::Statement s = WreckFilter::BuildStatement(f.settings.Config, WreckFilter::Fields{});
+    ReadDataBases::ReadWrecks(area, f.settings.Config, s.sql, s.binds);
+    // f's layers are the ones installed last.
+    WreckLayers::InstallWreckLayers(area, f.settings.Config);
+    ChartOverlays::ViewGeometry v;
+    v.chart = f.chart;
+    v.pixelsPerLonDegree = PixelsPerLonDegreeOf(v.chart);
+    v.W = 1920;
+    v.H = 1080;
+    v.imageWidth = 2200;
+    v.imageHeight = 1600;
+    // The same share of the wrecks read in view at either size.
+    v.zoom = 4.0 * std::sqrt(double(read) / kWrecks);
+    v.origin = QPointF(1100 - 960 / v.zoom, 800 - 540 / v.zoom);
+    v.visibleArea = QRectF(v.origin, QSizeF(1920 / v.zoom, 1080 / v.zoom)).toAlignedRect();
+    const qsizetype wrecksRead = area.WreckList.size();
+    QVector<ReadDataBases::WreckListEntry> inView;
+    for (const auto& e : std::as_const(area.WreckList))
+        if (QRect(0, 0, v.W, v.H).contains(v.PositionToScreen(e.latitude, e.longitude)))
+            inView.append(e);
+    if (alone)
+        area.WreckList = inView;
+    QImage out(1920, 1080, QImage::Format_RGB32);
+    {
+        QPainter p(&out);
+        ChartOverlays::PaintOverlays(p, v, f.settings);  // the glyph cache
+    }
+    std::vector<double> ms;
+    size_t labels = 0;
+    for (auto _ : state) {
+        out.fill(Qt::white);
+        QElapsedTimer t;
+        t.start();
+        QPainter p(&out);
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, f.settings));
+        p.end();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        labels = ChartOverlays::LastLabels().size();
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["read"] = static_cast<double>(alone ? inView.size() : wrecksRead);
+    state.counters["in_view"] = static_cast<double>(inView.size());
+    state.counters["labels"] = static_cast<double>(labels);
+    state.counters["min_ms"] = ms.front();
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
+    report(state, ms.back(), 8, "a zoomed-in frame of the wreck layers");
+}
+
 }  // namespace
 
 BENCHMARK(BM_WreckDetails)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_DisplayOnChartOneLetter)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RepaintWreckLayers)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RepaintWreckLayersWithoutNames)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ZoomedWreckFrame)
+    ->ArgNames({"read", "alone"})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);

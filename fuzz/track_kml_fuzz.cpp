@@ -1,6 +1,7 @@
 // An NMEA log as the KML track export reads it: the track document (both
-// passes over the log), the details the export window lists, and each line's
-// fix as the export decodes it, which must be the full RMC parser's.
+// passes over the log), the details the export window lists, each line's
+// fix as the export decodes it, which must be the full RMC parser's, and the
+// fix found wherever its sentence starts in the line.
 #include "core/nmea.h"
 #include "exchange/kml_exports.h"
 #include "fuzz_support.h"
@@ -38,6 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (!line.isEmpty() && line.back() == '\r')
             line.chop(1);
         checkLine(line);
+        // The fix found in a line is the fix of one of its sentences.
+        if (const auto found = Kml::LineFix(line)) {
+            bool agrees = false;
+            CMQuorvel1::ForEachSentenceOfLine(line, "$", [&](QByteArrayView s) {
+                const auto fix = Kml::ValidLogFix(s);
+                agrees = agrees || (fix && fix->lat == found->lat && fix->lon == found->lon &&
+                                    fix->timeText == found->timeText);
+            });
+            if (!agrees)
+                __builtin_trap();
+        }
         from = end + 1;
     }
     const QString log = FuzzSupport::WriteTempFile(QStringLiteral("log.nmea"), bytes);

@@ -618,10 +618,13 @@ QString BuildWreckQuery(bool W, bool O, bool L, bool D)
 
 void ReadWrecks(SeaAreaState& area, const QString& areaName, const QString& query, const QVariantList& binds)
 {
-    if (query.isEmpty())
+    if (query.isEmpty()) {
         area.WreckList.clear();
-    else
-        readWreckList(areaName, query, binds, area.WreckList, nullptr);
+    } else {
+        QVector<WreckListEntry> read;
+        readWreckList(areaName, query, binds, read, nullptr);
+        area.WreckList = std::move(read);  // indexed once per read
+    }
     area.Announce();
 }
 

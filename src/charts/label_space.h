@@ -2,10 +2,12 @@
 // Room for the labels of one repaint. A label goes where it lies wholly
 // inside the bounds (the chart image as it is on screen), clear of every
 // label already placed and of every symbol a layer has marked as taken
-// (stream arrows, diamonds); otherwise it is left out. Labels are placed in
-// drawing order, so a layer drawn earlier keeps its places.
+// (stream arrows, diamonds, wind barbs, route points); otherwise it is left
+// out. Labels are placed in drawing order, so a layer drawn earlier keeps
+// its places.
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,9 @@ public:
     std::optional<QRect> Take(const QString& text, const std::vector<QRect>& places);
     // Takes `rect` for `text` when it is free.
     bool TakeIfFree(const QString& text, const QRect& rect);
+    // Takes `rect` for `text` whatever lies there (a read-out the user is
+    // working with): the labels placed after it keep clear of it.
+    void Put(const QString& text, const QRect& rect);
     // Marks a symbol's box as taken: no label is placed over it. The box
     // may reach beyond the bounds.
     void Block(const QRect& rect);
@@ -40,18 +45,23 @@ public:
 private:
     void occupy(const QRect& rect);
 
-    // The taken rectangles (labels and symbols) by square cells of the
-    // bounds, so that a test looks only at those near it: a repaint places
-    // a thousand labels and more.
-    static constexpr int kCellPx = 64;
-    int cellCols() const { return bounds_.width() / kCellPx + 1; }
-    int cellRows() const { return bounds_.height() / kCellPx + 1; }
+    // The taken pixels of the bounds (labels and symbols alike), one bit
+    // each, row by row: two rectangles overlap exactly when they share a
+    // pixel, so a look at the bits under a place answers for every label
+    // and symbol at once. A repaint tries tens of thousands of places.
+    int wordsPerRow_ = 0;
+    std::vector<uint64_t> taken_;
 
     QRect bounds_;
     std::vector<PlacedLabel> placed_;
     std::vector<QRect> blocked_;
-    std::vector<QRect> taken_;             // labels and symbols alike
-    std::vector<std::vector<int>> cells_;  // per cell, indexes into taken_
 };
+
+// Where a label of `size` may go beside a symbol, in order of preference:
+// its own place (`own`, the top-left corner), then round the symbol's mark,
+// then round its tip (when it has one), then beside the symbol's box. Each
+// lies a few pixels clear of the mark or the tip. `places` is cleared first.
+void PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
+                       std::vector<QRect>& places);
 
 }  // namespace ChartOverlays

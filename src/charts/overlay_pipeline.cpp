@@ -3,6 +3,7 @@
 #include "charts/chart_calibration.h"
 #include "charts/poly_declares.h"
 #include "charts/sea_area_state.h"
+#include "core/angles.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/records.h"
@@ -193,6 +194,36 @@ QRect ViewGeometry::ImageOnScreen() const
     return image.toAlignedRect().intersected(QRect(0, 0, W, H));
 }
 
+std::optional<PositionBox> ViewGeometry::PositionsCovering(const QRect& screen) const
+{
+    // The inverse of PositionToScreenF: the screen to the calibrated image
+    // point, the image column to longitude (linear), the row to the
+    // latitude's Mercator ordinate (linear) and so to latitude. One pixel
+    // more on every side absorbs the rounding of either way.
+    const double ppd = pixelsPerLonDegree;
+    const double pixelHeight = chart.PixelHeight, mercatorHeight = chart.MercatorHeight;
+    if (screen.isEmpty() || !std::isfinite(zoom) || !(zoom > 0) || !std::isfinite(ppd) || ppd == 0 ||
+        !std::isfinite(pixelHeight) || pixelHeight == 0 || !std::isfinite(mercatorHeight) || mercatorHeight == 0)
+        return std::nullopt;
+    auto imageX = [&](double sx) { return sx / zoom + origin.x() - 0.5; };
+    auto imageY = [&](double sy) { return sy / zoom + origin.y() - 0.5; };
+    auto lon = [&](double x) { return double(chart.LeftLon) + (x - chart.LeftPixels) / ppd; };
+    auto lat = [&](double y) {
+        const double m = double(chart.LowerMercator) + (double(chart.UpperPixels) + pixelHeight - y) * mercatorHeight /
+                                                           pixelHeight;
+        return Angles::RadToDeg(std::atan(std::sinh(m)));
+    };
+    const double lon1 = lon(imageX(screen.left() - 1.0)), lon2 = lon(imageX(screen.right() + 2.0));
+    const double lat1 = lat(imageY(screen.top() - 1.0)), lat2 = lat(imageY(screen.bottom() + 2.0));
+    // And about ten metres for the 32-bit positions the lists hold.
+    constexpr double kSpareDeg = 1e-4;
+    const PositionBox box{std::min(lat1, lat2) - kSpareDeg, std::max(lat1, lat2) + kSpareDeg,
+                          std::min(lon1, lon2) - kSpareDeg, std::max(lon1, lon2) + kSpareDeg};
+    if (!std::isfinite(box.south) || !std::isfinite(box.north) || !std::isfinite(box.west) || !std::isfinite(box.east))
+        return std::nullopt;
+    return box;
+}
+
 int SymbolUnit(const ViewGeometry& view)
 {
     const int u0 = roundEven(3.0 * view.W / 1000.0);
@@ -208,6 +239,14 @@ void SetLayerDrawer(LayerId id, Drawer draw)
     for (Layer& l : layers()) {
         if (l.id == id)
             l.draw = std::move(draw);
+    }
+}
+
+void SetLayerReserve(LayerId id, Drawer reserve)
+{
+    for (Layer& l : layers()) {
+        if (l.id == id)
+            l.reserve = std::move(reserve);
     }
 }
 
@@ -271,15 +310,18 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const Settings
     // The label font of the chart window; layers that write labels in "the
     // current font" use it.
     PolyDeclares::SelectNewFont(dc, QStringLiteral("Arial"), static_cast<int16_t>(settings.Config.TextSize));
-    for (const Layer& layer : layers()) {
-        if (!layer.draw || (pressInProgress && SkippedDuringPress(layer.id)))
-            continue;
+    // The symbols of every layer shown take their room first, then the
+    // layers draw in order; each step of a layer runs between a save and a
+    // restore of the painter, and a failing step is reported and skipped.
+    const auto run = [&](const Layer& layer, const Drawer& step) {
+        if (!layer.draw || !step || (pressInProgress && SkippedDuringPress(layer.id)))
+            return;
         try {
             if (!layer.shown(settings))
-                continue;
+                return;
             dc.save();
             try {
-                layer.draw(ctx);
+                step(ctx);
             } catch (...) {
                 dc.restore();
                 throw;
@@ -290,7 +332,11 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const Settings
         } catch (...) {
             result.failures.push_back({layer.name, QStringLiteral("unknown failure")});
         }
-    }
+    };
+    for (const Layer& layer : layers())
+        run(layer, layer.reserve);
+    for (const Layer& layer : layers())
+        run(layer, layer.draw);
     dc.restore();
     lastLabels = labels.Placed();
     return result;

@@ -16,6 +16,7 @@
 // inside it, clear of the labels already drawn (LabelSpace).
 #include "charts/chart_calibration.h"
 #include "charts/label_space.h"
+#include "charts/position_grid.h"
 #include "core/settings_state.h"
 
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class SeaAreaState;
@@ -71,6 +73,10 @@ struct ViewGeometry {
     // The part of the viewer that the chart image covers, in screen pixels;
     // empty when no image is shown.
     QRect ImageOnScreen() const;
+    // Latitudes and longitudes that hold every position whose screen pixel
+    // lies in `screen` (with a little to spare); nothing when the view's
+    // scale or calibration cannot say.
+    std::optional<PositionBox> PositionsCovering(const QRect& screen) const;
 };
 
 // Symbol size unit in screen pixels: 3 x W / 1000, grown as the user zooms
@@ -121,12 +127,20 @@ struct Layer {
     QString name;
     std::function<bool(const SettingsState&)> shown;  // the layer's switch
     Drawer draw;                  // empty until its subsystem installs it
+    // Marks the layer's symbols in the repaint's label space (and draws
+    // nothing) before any layer draws, so that no label, whichever layer
+    // places it, lies over them: the stream arrows, the wind barbs, the
+    // route's points. Empty for a layer whose symbols take no room.
+    Drawer reserve;
 };
 
 // The layers in drawing order.
 const std::vector<Layer>& Layers();
 // Installs (or, with an empty drawer, removes) the drawer of a layer.
 void SetLayerDrawer(LayerId id, Drawer draw);
+// Installs (or removes) what a layer marks in the label space before the
+// layers draw.
+void SetLayerReserve(LayerId id, Drawer reserve);
 
 struct LayerFailure {
     QString layer;
@@ -154,7 +168,8 @@ void StoreViewExtent(ProgramState& state, const ViewGeometry& view);
 
 // One repaint's overlays: stops at once while settings.State.OverlaysOn is
 // false; otherwise computes the symbol unit, selects the label font
-// ("Arial", settings.Config.TextSize) and draws every shown layer in order.
+// ("Arial", settings.Config.TextSize), lets every shown layer mark its
+// symbols in the label space and then draws every shown layer in order.
 // A repaint changes no record and writes nothing to disk: the chart window
 // stores the visible area when the view settles.
 // While a mouse button is held on the chart (`pressInProgress`) the slower

@@ -19,9 +19,19 @@ enum class LabelRule {
     // arrival time): placed as above where one of those places is free,
     // else written at its own place over what is there.
     Always,
+    // A read-out beside a point that moves with the user's work (the
+    // animation's arrival time): placed as above where one of those places
+    // is free, else at the nearest free place inside the chart a line or a
+    // few above or below it; when none is free, written inside the chart at
+    // its own place moved in from the edges. Either way it takes its place,
+    // so that the labels drawn after it keep clear of it.
+    InsideChart,
 };
 
-// Returns whether the label was written.
-bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int height, uint32_t colour, LabelRule rule);
+// Returns whether the label was written. With a `clearance` the four
+// places stand that many pixels off `topLeft` across and down (or up), so
+// that a label keeps off the symbol drawn there.
+bool WriteLabel(PaintContext& ctx, const QString& text, QPoint topLeft, int height, uint32_t colour, LabelRule rule,
+                int clearance = 0);
 
 }  // namespace ChartOverlays

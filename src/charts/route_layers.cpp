@@ -70,6 +70,12 @@ void windAt(PaintContext& ctx, const ConfigRecord& config, const RouteLeg& point
 // passage is zeroed) is no position: the track ends before it.
 bool clearedEntry(const LatLonPoint& p) { return p.Lat == 0.0f && p.Lon == 0.0f; }
 
+// The pixels a route point's circle of radius `r` covers: its pen is 2
+// pixels wide.
+QRect pointBox(QPoint c, int r) { return QRect(c.x() - r - 1, c.y() - r - 1, 2 * r + 3, 2 * r + 3); }
+// A point's name stands a pixel clear of that box.
+int nameClearance(int r) { return r + 2; }
+
 int roundedWidth(float w) { return std::isfinite(w) ? static_cast<int>(std::nearbyint(std::clamp(w, -1.0f, 100.0f))) : 1; }
 
 }  // namespace
@@ -97,7 +103,7 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& 
         const QPoint p = screen(ctx, start.Lat, start.Lon);
         circle(ctx.dc, p, r, 2, kRed);
         ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, settings.Config.WaypointTextSize, kBlack,
-                                  ChartOverlays::LabelRule::Placed);
+                                  ChartOverlays::LabelRule::Placed, nameClearance(r));
         windAt(ctx, settings.Config, start);
     }
     for (qsizetype i = 1; i < route.Route.size(); ++i) {
@@ -108,9 +114,16 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& 
         circle(ctx.dc, p, r, 2, kBlue);
         if (inViewer(ctx, p))
             ChartOverlays::WriteLabel(ctx, RoutePointLabel(i, point.StartName), p, settings.Config.WaypointTextSize,
-                                      kBlack, ChartOverlays::LabelRule::Placed);
+                                      kBlack, ChartOverlays::LabelRule::Placed, nameClearance(r));
         windAt(ctx, settings.Config, point);
     }
+}
+
+void BlockRoutePoints(PaintContext& ctx, const RouteState& route)
+{
+    for (const RouteLeg& point : route.Route)
+        if (insideChart(ctx.view.chart, point.Lat, point.Lon))
+            ctx.labels.Block(pointBox(screen(ctx, point.Lat, point.Lon), ctx.u));
 }
 
 void DrawRouteConnections(PaintContext& ctx, const RouteState& route)
@@ -149,14 +162,16 @@ void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& se
         segment(ctx, *previous, p, colour, width);
         previous = p;
     }
-    // The animation's point, wherever it lies.
+    // The animation's point, wherever it lies, and its arrival time in the
+    // type of the route's own labels, kept inside the chart and taken from
+    // the stream labels drawn after it.
     const int16_t cogIndex = settings.State.CogIndex;
     if (cogIndex >= 1 && cogIndex < route.CogPoints.size()) {
         const CogPoint& c = route.CogPoints[cogIndex];
         const QPoint p = screen(ctx, c.Lat, c.Lon);
         circle(ctx.dc, p, kCogMarkerRadius, 2, kRed);
-        ChartOverlays::WriteLabel(ctx, settings.State.AnimationText, p + QPoint(6, -6), settings.Config.TextSize,
-                                  kBlack, ChartOverlays::LabelRule::Always);
+        ChartOverlays::WriteLabel(ctx, settings.State.AnimationText, p + QPoint(6, -6),
+                                  settings.Config.WaypointTextSize, kBlack, ChartOverlays::LabelRule::InsideChart);
     }
 }
 
@@ -195,6 +210,7 @@ void InstallRouteLayers(const RouteState& route, const SettingsState& settings)
     using ChartOverlays::LayerId;
     ChartOverlays::SetLayerDrawer(LayerId::RouteLegs,
                                   [&route, &settings](PaintContext& ctx) { DrawRoute(ctx, route, settings); });
+    ChartOverlays::SetLayerReserve(LayerId::RouteLegs, [&route](PaintContext& ctx) { BlockRoutePoints(ctx, route); });
     ChartOverlays::SetLayerDrawer(LayerId::RouteConnections,
                                   [&route](PaintContext& ctx) { DrawRouteConnections(ctx, route); });
     ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround,

@@ -24,8 +24,11 @@
 namespace RouteLayers {
 
 // Each draws from `route` in the styles of `settings` and changes nothing
-// in either.
+// in either. A point's name keeps clear of its circle.
 void DrawRoute(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
+// Marks the circles DrawRoute draws in the repaint's label space, so that
+// no label lies over a route point.
+void BlockRoutePoints(ChartOverlays::PaintContext& ctx, const RouteState& route);
 void DrawRouteConnections(ChartOverlays::PaintContext& ctx, const RouteState& route);
 void DrawCOG(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
 void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
@@ -43,8 +46,8 @@ using WindAtPoint =
 void SetWindAtRoutePoint(WindAtPoint draw);
 
 // Installs the drawers of the route, leg, course-over-ground and
-// course-to-steer layers of `route` into the chart overlays; `route` and
-// `settings` outlive them.
+// course-to-steer layers of `route` into the chart overlays, and the route
+// points' room in the label space; `route` and `settings` outlive them.
 void InstallRouteLayers(const RouteState& route, const SettingsState& settings);
 
 }  // namespace RouteLayers

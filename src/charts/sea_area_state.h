@@ -11,6 +11,7 @@
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
 #include "charts/chart_portfolio.h"
+#include "charts/indexed_wrecks.h"
 #include "charts/user_site.h"
 #include "core/area_clock.h"
 #include "core/diamond.h"
@@ -47,8 +48,9 @@ public:
     QVector<Diamond> SlDiamond;
     // The wrecks and obstructions the display options choose, in the order
     // the statement gives them; empty when none is read
-    // (ReadDataBases::ReadWrecks).
-    QVector<ReadDataBases::WreckListEntry> WreckList;
+    // (ReadDataBases::ReadWrecks). Its positions are indexed with it, so
+    // that the wreck layers draw only the entries in view.
+    ReadDataBases::IndexedWrecks WreckList;
     // The wreck filter's finds and their ids, empty when nothing is found
     // (ReadDataBases::ReadFilterWrecks, the details near the cursor).
     QVector<ReadDataBases::WreckListEntry> FilterWreckList;

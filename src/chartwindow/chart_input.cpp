@@ -29,10 +29,18 @@ ChartInput::ChartInput(frmChart& window, Charts::ChartViewer& viewer) : window_(
     connect(&viewer_, &Charts::ChartViewer::chartDoubleClicked, this, &ChartInput::chartDoubleClick);
     viewer_.setFocusPolicy(Qt::StrongFocus);
     viewer_.installEventFilter(this);
+    window_.installEventFilter(this);
 }
 
-bool ChartInput::eventFilter(QObject*, QEvent* e)
+bool ChartInput::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == &window_) {
+        // A modal window opened while a button is held on the chart (a
+        // message, a dialog a press opened) takes the button's release.
+        if (e->type() == QEvent::WindowBlocked && (window_.MouseButtonDown || panning_))
+            endPress();
+        return false;
+    }
     if (e->type() != QEvent::KeyPress)
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
@@ -106,6 +114,11 @@ void ChartInput::chartMouseMove(QMouseEvent* e)
 void ChartInput::chartMouseUp(QMouseEvent* e)
 {
     Q_UNUSED(e);
+    endPress();
+}
+
+void ChartInput::endPress()
+{
     window_.MouseButtonDown = false;
     panning_ = false;
     if (!viewer_.hasImage())

@@ -48,6 +48,9 @@ private:
     void chartMouseDown(QMouseEvent* e);
     void chartMouseMove(QMouseEvent* e);
     void chartMouseUp(QMouseEvent* e);
+    // The press is over (released, or its release taken by a modal window):
+    // the chart is drawn whole again.
+    void endPress();
 
     frmChart& window_;
     SettingsState& settings_;

@@ -93,6 +93,8 @@ void ConfigureMenus(frmChart& window)
     menus.setChecked(QStringLiteral("mnuShowTidalStreams"), config.ShowStreams == 1.0f);
     state.NmeaLogFile.clear();
     state.NmeaLogOpen = false;
+    state.AisLogFile.clear();
+    state.AisLogOpen = false;
     state.ReplayActive = false;
     menus.setEnabled(QStringLiteral("mnuposmobcancel"), false);
     window.routeInteraction().ApplyMenuStates();

@@ -207,11 +207,15 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // coalesces any number of changes into one paint per event-loop turn.
     connect(&owners_.route, &RouteState::changed, this, &frmChart::RefreshView);
     connect(&owners_.time, &SelectedTimeState::changed, this, &frmChart::RefreshView);
+    // The caption shows the selected time however it moved (a calculation's
+    // departure, an animation step, the clock).
+    connect(&owners_.time, &SelectedTimeState::changed, this, &frmChart::UpdateCaption);
     connect(&owners_.instruments, &InstrumentsState::targetsChanged, this, &frmChart::RefreshView);
     connect(&owners_.instruments, &InstrumentsState::fixChanged, this, &frmChart::RefreshView);
     connect(&owners_.area, &SeaAreaState::changed, this, &frmChart::RefreshView);
     connect(&owners_.waypoints, &WaypointsState::changed, this, &frmChart::RefreshView);
     connect(&owners_.model, &TidalModelState::changed, this, &frmChart::RefreshView);
+    connect(&owners_.wind, &WindState::changed, this, &frmChart::RefreshView);
 
     thumbnail_ = new Charts::ChartThumbnail(viewer_, viewer_);
     thumbnail_->setObjectName(QStringLiteral("GdViewer2"));
@@ -242,7 +246,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // chart cursor the route's commands read.
     input_ = std::make_unique<ChartInput>(*this, *viewer_);
     routeInteraction_ = &RouteCommands::Install(
-        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.area},
+        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.area, owners_.wind},
         {viewer_, cmbRoute_, lbldividers_, toolbar_->toolButton(ToolGroup::Route, 5)});
     connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this, [this] {
         // The waypoint entry's window takes the release.
@@ -258,22 +262,22 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                 setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
         });
     MenuCommands::Install(*this);
-    WindCommands::Install(*this, owners_.settings, owners_.route, owners_.area);
+    WindCommands::Install(*this, owners_.settings, owners_.route, owners_.area, owners_.wind);
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
-    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, *routeInteraction_,
-                                timer1_, WindWindows::CalculatorButtons());
+    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, owners_.wind,
+                                *routeInteraction_, timer1_, WindWindows::CalculatorButtons(owners_.wind));
     // "Copy Dest to GPS": the single waypoint upload of the GPS commands.
-    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.area, *routeInteraction_, timer1_,
+    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.area, owners_.wind, *routeInteraction_, timer1_,
                             [](QWidget* opener, std::function<std::pair<QString, QString>()> destination) {
                                 frmSingwayup::Open(opener, std::move(destination));
                             },
                             [this](frmCalcCOG& leg) {
-                                frmWind wind(owners_.route, owners_.settings, owners_.area, &leg,
+                                frmWind wind(owners_.route, owners_.settings, owners_.area, owners_.wind, &leg,
                                              frmWind::Caller::CourseOverGround,
                                              [&leg](const QString& speed, int) { leg.Txtboatspeed->setText(speed); });
                                 wind.exec();
                             });
-    PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
+    PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area, owners_.wind);
     DiamondCommands::Install(*this, owners_.settings, owners_.area);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);
     InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time,
@@ -284,7 +288,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     HelpCommands::Install(*this, owners_.settings);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
-    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.route, owners_.area);
+    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.route, owners_.area, owners_.wind);
 
     ViewCommands::Install(*this);
 
@@ -304,7 +308,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteLayers::InstallRouteLayers(owners_.route, owners_.settings);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings);
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
-    WindLayer::InstallWindLayer(owners_.settings, owners_.area);
+    WindLayer::InstallWindLayer(owners_.settings, owners_.area, owners_.wind);
     ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings);
     viewer_->setAfterPaint([this](QPainter& painter) {
         ChartOverlays::ViewGeometry g;
@@ -545,10 +549,11 @@ void frmChart::Form_Load()
     });
     step("wind data", [this] {
         // The area's sample forecast gives a first import something to open;
-        // the wind file is read once here and after each import.
+        // the wind file is mapped here and after each import, its records
+        // decoded only when a time of it is drawn or looked up.
         Weather::CopySampleGribIfNone(owners_.settings.DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
                                       owners_.settings.Config.StreamArea);
-        SmartMet::ReloadWind(owners_.settings.State);
+        SmartMet::ReloadWind(owners_.wind, owners_.settings.State);
     });
     step("window size", [this] {
         // The screen's width and nine tenths of its height, within the room

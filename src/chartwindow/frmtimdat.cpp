@@ -5,6 +5,8 @@
 
 #include "chartwindow/frmchart.h"
 #include "core/leading_number.h"
+#include "core/moment.h"
+#include "core/program_state.h"
 #include "core/startup.h"
 #include "routes/ui/route_commands.h"
 #include "platform/messages.h"
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -152,6 +156,17 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QStringList& item
     return l;
 }
 
+// The moment the dialog opens on: the selected time when it is the user's
+// (a date entered, a tide step, a calculation's departure, an animation
+// step), else the present time, which the clock's selected time follows.
+QDateTime OpeningMoment(const ProgramState& state, const QDateTime& now)
+{
+    if (!state.UserTime)
+        return now;
+    const QDateTime selected = Moments::ClockReading(state.Selected());
+    return selected.isValid() ? selected : now;
+}
+
 QLineEdit* MakeBox(QWidget* parent, const char* name)
 {
     auto* e = new QLineEdit(parent);
@@ -168,6 +183,7 @@ frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& 
     setObjectName(QStringLiteral("frmtimdat"));
     setWindowTitle(QStringLiteral("Date Entry"));
 
+    const QDateTime opening = OpeningMoment(settings.State, now);
     QStringList hours, minutes, days, months, years;
     for (int h = 0; h < 24; ++h)
         hours << TwoDigits(h);
@@ -177,7 +193,8 @@ frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& 
         days << QStringLiteral(" %1  ").arg(d);
     for (const char* m : kMonths)
         months << QString::fromLatin1(m);
-    for (int y = now.date().year(); y <= now.date().year() + 50; ++y)
+    // The present year and the next 50, and a selected year before them.
+    for (int y = std::min(now.date().year(), opening.date().year()); y <= now.date().year() + 50; ++y)
         years << QStringLiteral(" %1  ").arg(y);
 
     lstHours_ = MakeList(this, "lstHours", hours, 50);
@@ -240,21 +257,21 @@ frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& 
     connect(date1ok_, &QPushButton::clicked, this, [this] { date1ok_Click(); });
     connect(datecancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-    Form_Load(now);
+    Form_Load(opening);
 }
 
-void frmtimdat::Form_Load(const QDateTime& now)
+void frmtimdat::Form_Load(const QDateTime& opening)
 {
     const QLocale regional = QLocale::system();
-    const QDate today = now.date();
+    const QDate today = opening.date();
     selectedday_->setText(QString::number(today.day()));
     selectedmonth_->setText(regional.monthName(today.month(), QLocale::LongFormat));
     selectedyear_->setText(QString::number(today.year()));
     Predictedday_->setText(QLatin1Char('(') + regional.dayName(today.dayOfWeek(), QLocale::LongFormat) +
                            QLatin1Char(')'));
     // The minute first, then the hour: each selection rewrites the time box.
-    lstmins_->setCurrentRow(now.time().minute());
-    lstHours_->setCurrentRow(now.time().hour());
+    lstmins_->setCurrentRow(opening.time().minute());
+    lstHours_->setCurrentRow(opening.time().hour());
     UpdateTimeText();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // "Date Entry": the user sets the chart's selected date and time by hand.
-// The dialog opens on the present date and time of the area's clock; OK
+// The dialog opens on the selected date and time when they are the user's,
+// else on the present date and time of the area's clock; OK
 // makes the entered date and time the selected time (see
 // SelectedTime::SelectUserTime), drops the last calculation's tracks and
 // stops the passage animation.
@@ -25,8 +26,9 @@ class frmtimdat : public QDialog {
     Q_OBJECT
 public:
     // OK moves `time` and drops `route`'s calculated tracks; `chart` (may be null) has its animation stopped on
-    // OK; `now` is the present date and time the dialog opens with, on the
-    // area's clock.
+    // OK; `now` is the present date and time on the area's clock, which the
+    // dialog opens with unless the selected time of `settings` is the
+    // user's.
     explicit frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& settings, frmChart* chart,
                        const QDateTime& now, QWidget* parent = nullptr);
 
@@ -41,7 +43,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Form_Load(const QDateTime& now);
+    void Form_Load(const QDateTime& opening);
     void UpdateTimeText();
     void DateListPicked(QListWidget* list);
     void CheckWeekday();

@@ -96,7 +96,7 @@ void mnuDisplayWindOverRoute_Click(frmChart& w)
     if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(w.owners().settings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [&w, on] { w.owners().settings.Config.ShowWindOverRoute = on; });
+    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
     w.RefreshView();
 }
 
@@ -176,8 +176,11 @@ void mnuPUZoomToHeight_Click(frmChart& w)
 
 void mnuZoom10_Click(frmChart& w)
 {
-    // As the 0 key: the chart at full scale.
+    // As the 0 key: the chart at full scale, centred on the point the
+    // pop-up menu was opened on.
+    const QPointF at = w.viewer()->view().viewToImage(QPointF(w.input().popUpPoint()));
     w.viewer()->setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
+    w.viewer()->centreOn(at);
     w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 

@@ -10,6 +10,7 @@
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
 #include "streams/tidal_model.h"
+#include "weather/wind_state.h"
 
 struct ProgramStateOwners {
     // First: the other owners may read it from their construction on.
@@ -23,6 +24,8 @@ struct ProgramStateOwners {
         settings, [this] { return AIS::ProgramClock(area.LoadedAreaClock, settings.Config.SummerTime); }};
     WaypointsState waypoints;
     TidalModelState model;
+    // The forecast mapped from the wind data file.
+    WindState wind;
 
     // The harmonic model's streams follow every move of the selected time,
     // and the diamonds' streams every change of the time, the area or the

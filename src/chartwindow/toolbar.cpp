@@ -424,14 +424,14 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
             // Decided from the value in memory; the file's other fields
             // come back with the re-read.
             const bool on = !settings_.Config.ShowObstructionsLayer;
-            CMQuorvel1::KeepConfigInStep(settings_, [this, on] { settings_.Config.ShowObstructionsLayer = on; });
+            CMQuorvel1::KeepConfigInStep(settings_, [on](ConfigRecord& c) { c.ShowObstructionsLayer = on; });
             layerFace(14, settings_.Config.ShowObstructionsLayer);
             window_.RefreshView();
             break;
         }
         case 15: {
             const bool on = !settings_.Config.ShowUserWrecksLayer;
-            CMQuorvel1::KeepConfigInStep(settings_, [this, on] { settings_.Config.ShowUserWrecksLayer = on; });
+            CMQuorvel1::KeepConfigInStep(settings_, [on](ConfigRecord& c) { c.ShowUserWrecksLayer = on; });
             layerFace(15, settings_.Config.ShowUserWrecksLayer);
             window_.RefreshView();
             break;

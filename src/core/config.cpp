@@ -881,7 +881,7 @@ bool CreateDefaultConfig(SettingsState& settings)
 
 bool ReloadConfiguration(SettingsState& settings)
 {
-    const auto c = readConfig(ConfigFilePath(settings), nullptr);
+    const auto c = ReadConfiguration(settings);
     if (!c)
         return false;
     settings.Config = *c;
@@ -890,7 +890,11 @@ bool ReloadConfiguration(SettingsState& settings)
 
 std::optional<ConfigRecord> ReadConfiguration(const SettingsState& settings)
 {
-    return readConfig(ConfigFilePath(settings), nullptr);
+    auto c = readConfig(ConfigFilePath(settings), nullptr);
+    if (c)
+        for (const SettingsState::ConfigChange& change : settings.QueuedConfigChanges())
+            change(*c);
+    return c;
 }
 
 SaveResult SaveConfiguration(const SettingsState& settings)

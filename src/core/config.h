@@ -274,11 +274,14 @@ void StartingLegWinds(const SettingsState& settings, LegWindList& legWinds);
 bool CreateDefaultConfig(SettingsState& settings);
 
 // Re-reads record 1 of the configuration file into settings.Config (the
-// base of every change a dialog makes); false, and Config unchanged, when
-// the file cannot be read as one whole record or holds impossible settings.
+// base of every change a dialog makes), with the display switches still
+// queued for their write made on it again; false, and Config unchanged,
+// when the file cannot be read as one whole record or holds impossible
+// settings.
 bool ReloadConfiguration(SettingsState& settings);
-// Record 1 of the configuration file as it stands, settings.Config left
-// alone; nothing under the same conditions as ReloadConfiguration.
+// Record 1 of the configuration file as it stands with the queued display
+// switches made on it, settings.Config left alone; nothing under the same
+// conditions as ReloadConfiguration.
 std::optional<ConfigRecord> ReadConfiguration(const SettingsState& settings);
 
 // The outcome of writing a settings file: true when written; otherwise the

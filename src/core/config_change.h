@@ -4,6 +4,7 @@
 // it since it was read), set once more on what was read, and write the
 // whole record back atomically.
 #include "core/config.h"
+#include "core/settings_state.h"
 
 #include <functional>
 
@@ -14,9 +15,14 @@ namespace CMQuorvel1 {
 // file could not be written: Config then holds the change in memory only.
 SaveResult ChangeConfiguration(SettingsState& settings, const std::function<void()>& set);
 
-// A display switch's change: ChangeConfiguration, and when the file cannot
-// be written the user is told once (the switch holds until the program
-// ends); the settings' listeners hear of the change either way.
-void KeepConfigInStep(SettingsState& settings, const std::function<void()>& set);
+// A display switch's change: made in settings.Config at once, the settings'
+// listeners told, and the file written through ChangeConfiguration once the
+// clicks settle (SettingsState::QueueConfigChange). When the file cannot be
+// written the user is told once; the switch holds until the program ends.
+void KeepConfigInStep(SettingsState& settings, const SettingsState::ConfigChange& set);
+
+// Writes the display switches waiting in the settings' queue, if any, and
+// tells the user once when the file cannot be written.
+void WriteQueuedConfigChanges(SettingsState& settings);
 
 }  // namespace CMQuorvel1

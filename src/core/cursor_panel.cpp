@@ -58,10 +58,8 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
 
     const ConfigRecord& config = settings.Config;
     const bool gpsFeed = state.GpsEnabled || state.ReplayActive || (config.GpsThroughAis && state.AisEnabled);
-    if (gpsFeed && !state.HighlightOn) {
-        out.labelLines = QStringList{config.FollowVessel ? QStringLiteral("GPS(Located on Screen)") : QStringLiteral("GPS"),
-                                     state.GpsText1, state.GpsText2, state.GpsText3, state.GpsText4};
-    }
+    if (gpsFeed && !state.HighlightOn)
+        out.labelLines = GpsLabelLines(settings);
 
     if (state.HighlightOn && !state.RouteDragMode && state.GpsEnabled) {
         const RangeAndBearing fromBoat =
@@ -81,6 +79,13 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
                                      QStringLiteral("ETA at Marked Point ") + arrival};
     }
     return out;
+}
+
+QStringList GpsLabelLines(const SettingsState& settings)
+{
+    const ProgramState& state = settings.State;
+    return {settings.Config.FollowVessel ? QStringLiteral("GPS(Located on Screen)") : QStringLiteral("GPS"),
+            state.GpsText1, state.GpsText2, state.GpsText3, state.GpsText4};
 }
 
 void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,

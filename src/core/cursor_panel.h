@@ -40,6 +40,10 @@ namespace CMQuorvel1 {
 CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
                                  const QString& lonText, const QTime& now);
 
+// The GPS label's lines: "GPS" (or "GPS(Located on Screen)" when following
+// the vessel) and the four GPS texts of the State.
+QStringList GpsLabelLines(const SettingsState& settings);
+
 // Announces BuildCursorPanel(settings, route, latText, lonText, the present
 // time on the area's `clock`, one hour on with the settings' summer time)
 // through the settings' cursorReadoutChanged. Some callers pass three more

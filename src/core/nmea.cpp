@@ -317,4 +317,20 @@ RmbData ParseRMB(const QString& sentence)
     return r;
 }
 
+void ForEachSentenceOfLine(QByteArrayView line, QByteArrayView startCharacters,
+                           const std::function<void(QByteArrayView sentence)>& sentence)
+{
+    qsizetype start = -1;  // the sentence being read, -1 between sentences
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool end = i == line.size() || line[i] == '\r' || line[i] == '\n';
+        if (end) {
+            if (start >= 0)
+                sentence(line.sliced(start, i - start));
+            start = -1;
+        } else if (startCharacters.contains(line[i])) {
+            start = i;
+        }
+    }
+}
+
 }  // namespace CMQuorvel1

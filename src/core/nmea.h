@@ -9,7 +9,9 @@
 // why the fix is not good. A time (hhmmss, 00-23 h, 00-59 min, 00-60 s) or
 // date (ddmmyy, a day of month 01-12) that is present and not sound makes
 // the sentence Bad: a fix cannot be placed in time by it.
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace CMQuorvel1 {
@@ -76,5 +78,16 @@ struct RmbData {
     std::optional<QString> bearingText;   // bearing to destination, degrees true
 };
 RmbData ParseRMB(const QString& sentence);
+
+// The sentences of one line of a recorded log, wherever they start in it,
+// taken as the serial framer takes them from a receiver's stream: each runs
+// from one of `startCharacters` to the next CR, LF or the line's end, and a
+// start character inside it begins a new sentence (the unfinished one is
+// dropped). So "$$GNRMC,..." gives the sentence that begins at the second
+// "$", as gpsd reads it, and binary frames (u-blox UBX, SiRF) logged between
+// sentences without line ends are passed over. Each sentence goes to
+// `sentence` as it stands in the line (any line end left out).
+void ForEachSentenceOfLine(QByteArrayView line, QByteArrayView startCharacters,
+                           const std::function<void(QByteArrayView sentence)>& sentence);
 
 }  // namespace CMQuorvel1

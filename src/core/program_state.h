@@ -50,8 +50,14 @@ struct ProgramState {
     bool UserTime = false;        // the selected time was set by the user
     bool GpsPortOpen = false;
     bool AisPortOpen = false;
+    // Each receiver keeps its own NMEA log: the GPS port's sentences go
+    // into NmeaLogFile, the AIS port's (with the GPS it carries, if any)
+    // into AisLogFile. A replay is recorded into the log of the menu that
+    // started it.
     bool NmeaLogOpen = false;
     QString NmeaLogFile;
+    bool AisLogOpen = false;
+    QString AisLogFile;
     QString ReplayFile;
     int16_t CommsPhase = 0;       // 0 GPS port, 1 AIS port
     bool GpsEnabled = false;

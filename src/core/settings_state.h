@@ -16,12 +16,17 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class SettingsState : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit SettingsState(QObject* parent = nullptr);
+    // Writes the display switches still waiting for their write.
+    ~SettingsState() override;
 
     ConfigRecord Config;
     WindSettingsRecord WindSettings;
@@ -38,6 +43,27 @@ public:
     // start-up.
     QString ShortDateFormat;
 
+    // A display switch takes effect at once; its write to the configuration
+    // file waits until the clicks settle (kConfigWriteDelayMs after the last
+    // one), so a click never waits on the disk. The queued changes are
+    // written through the configuration writer (re-read, set, write
+    // atomically) when the delay ends, by any other change of the
+    // configuration, and at the latest when the settings are destroyed at
+    // exit.
+    static constexpr int kConfigWriteDelayMs = 300;
+    // A change of the record alone: it is applied again to the record the
+    // writer reads back, so it must not reach anything that may be gone by
+    // then (a window).
+    using ConfigChange = std::function<void(ConfigRecord&)>;
+    void QueueConfigChange(ConfigChange set);
+    // The queued changes, in the order they were made, the delay stopped.
+    std::vector<ConfigChange> TakeQueuedConfigChanges();
+    const std::vector<ConfigChange>& QueuedConfigChanges() const { return queuedChanges_; }
+    // The delay's timer: its timeout writes the queued changes.
+    const QTimer& ConfigWriteTimer() const { return configWriteTimer_; }
+    // Writes the queued changes now; what the delay's timeout does.
+    void WriteQueuedConfigChanges();
+
     // Tells the listeners that a setting changed.
     void Announce() { emit changed(); }
     // Tells the chart window's read-outs what to show for the cursor.
@@ -46,5 +72,9 @@ public:
 signals:
     void changed();
     void cursorReadoutChanged(const CMQuorvel1::CursorPanelText& text);
+
+private:
+    std::vector<ConfigChange> queuedChanges_;
+    QTimer configWriteTimer_;
 };
 

@@ -79,4 +79,18 @@ QString DetectShortDateFormat(const Platform::RegionalDates& regional, const QDa
     return found.isEmpty() ? kFallbackShortDateFormat : found;
 }
 
+QString ShortDateText(const QDate& date, const QString& pattern)
+{
+    // The patterns name their fields in capitals, which QDate::toString
+    // does not know: each field is written from the date's numbers (the
+    // lower-case forms of Qt's own patterns are taken too).
+    QString text = pattern.isEmpty() ? kFallbackShortDateFormat : pattern;
+    text.replace(QStringLiteral("YYYY"), QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')),
+                 Qt::CaseInsensitive);
+    text.replace(QStringLiteral("MM"), QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')));
+    text.replace(QStringLiteral("DD"), QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')),
+                 Qt::CaseInsensitive);
+    return text;
+}
+
 }  // namespace CMQuorvel1

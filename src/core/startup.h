@@ -33,4 +33,10 @@ QString CheckDateFormat();
 // The pattern to use: the regional one, or the fallback when there is none.
 QString DetectShortDateFormat(const Platform::RegionalDates& regional, const QDate& today);
 
+// `date` in a short-date pattern of the settings (14/12/2026 for
+// "DD/MM/YYYY", 2026-12-14 for "YYYY-MM-DD"); the fallback pattern when
+// `pattern` is empty. Only DD, MM and YYYY (or dd and yyyy) are fields: the
+// rest is kept.
+QString ShortDateText(const QDate& date, const QString& pattern);
+
 }  // namespace CMQuorvel1

@@ -45,6 +45,38 @@ QString KmlText(const QString& text)
     return GPXBits::ReplaceControlCharacters(t, replaced);
 }
 
+QString KmlId(const QString& text)
+{
+    auto nameChar = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' || u == '-' ||
+               u == '_';
+    };
+    QString id;
+    id.reserve(text.size() + 1);
+    for (const QChar c : text) {
+        if (nameChar(c))
+            id += c;
+        else if (!id.endsWith(QLatin1Char('_')))
+            id += QLatin1Char('_');
+    }
+    const char16_t first = id.isEmpty() ? u'0' : id[0].unicode();
+    const bool startsName = first == '_' || (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+    if (!startsName)
+        id.prepend(QLatin1Char('_'));
+    return id;
+}
+
+QString KmlBuilder::uniqueId(const QString& wanted)
+{
+    const QString base = KmlId(wanted);
+    QString id = base;
+    for (int n = 2; ids_.contains(id); ++n)
+        id = base + QLatin1Char('_') + QString::number(n);
+    ids_.insert(id);
+    return id;
+}
+
 KmlBuilder::KmlBuilder()
     : buffer_(&bytes_)
 {
@@ -89,7 +121,7 @@ void KmlBuilder::name(const QString& text)
 void KmlBuilder::pointStyle(const QString& iconColour, const QString& labelColour)
 {
     xml_.writeStartElement(QStringLiteral("Style"));
-    xml_.writeAttribute(QStringLiteral("id"), QStringLiteral("sn_donut1"));
+    xml_.writeAttribute(QStringLiteral("id"), uniqueId(QStringLiteral("sn_donut1")));
     endLine();
     xml_.writeStartElement(QStringLiteral("IconStyle"));
     endLine();
@@ -124,7 +156,7 @@ void KmlBuilder::description(const QString& text)
 void KmlBuilder::lineStyle(const QString& styleId, const QString& lineColour, const QString& polyColour)
 {
     xml_.writeStartElement(QStringLiteral("Style"));
-    xml_.writeAttribute(QStringLiteral("id"), KmlText(styleId));
+    xml_.writeAttribute(QStringLiteral("id"), uniqueId(styleId));
     endLine();
     xml_.writeStartElement(QStringLiteral("LineStyle"));
     endLine();
@@ -184,12 +216,12 @@ void KmlBuilder::pointPlacemark(const QString& label, const QString& pointId, Km
 {
     xml_.writeStartElement(QStringLiteral("Placemark"));
     endLine();
-    textElement(QStringLiteral("styleUrl"), QStringLiteral("#sn_donut1"));
-    endLine();
     textElement(QStringLiteral("name"), label);
     endLine();
+    textElement(QStringLiteral("styleUrl"), QStringLiteral("#sn_donut1"));
+    endLine();
     xml_.writeStartElement(QStringLiteral("Point"));
-    xml_.writeAttribute(QStringLiteral("id"), KmlText(pointId));
+    xml_.writeAttribute(QStringLiteral("id"), uniqueId(pointId));
     endLine();
     textElement(QStringLiteral("coordinates"), coordinatesText(at));
     endLine();

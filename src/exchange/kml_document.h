@@ -10,9 +10,9 @@
 //   <kml xmlns="http://www.opengis.net/kml/2.2">
 //   <Document>
 //   <name>NAME</name>                            name()
-//   <Style id="sn_donut1"> ... </Style>          pointStyle()
 //   <description>DESCRIPTION                      description()
 //   </description>
+//   <Style id="sn_donut1"> ... </Style>          pointStyle()
 //   <Style id="ID"> ... </Style>                 lineStyle()
 //   <Placemark> ... <LineString> ...             linePlacemark()
 //   <Placemark> ... <Point id="ID"> ...          pointPlacemark()
@@ -20,12 +20,20 @@
 //   </Document>                                  finish()
 //   </kml>
 //
+// The blocks are called in that order: KML 2.2 puts a Feature's name and
+// description before its styleUrl and styles, and the styles before the
+// features a Document holds. Every id is an XML name (xsd:ID) unique in its
+// document: an id asked for is made one by KmlId and, when the document
+// already holds it, numbered ("_12_05", "_12_05_2"); the texts people read
+// stay whole in <name>.
+//
 // A document is saved into the "Google Earth" folder of the user's data
 // tree (the folder keeps the name older installations gave it) under a bare
 // file name and ".kml", replacing an existing file only when the new one is
 // whole.
 #include <QBuffer>
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QXmlStreamWriter>
@@ -77,7 +85,8 @@ public:
     // 0°, 0°); returns whether it was written.
     bool linePlacemark(const QString& name, const QString& description, const QString& styleId,
                        const std::vector<KmlVertex>& vertices);
-    // A point placemark styled "sn_donut1": its label and "<Point id=...>".
+    // A point placemark styled "sn_donut1": its label and "<Point id=...>",
+    // the id made from `pointId` as the header says.
     void pointPlacemark(const QString& label, const QString& pointId, KmlVertex at);
     // A placemark with a name, a description holding a CDATA section of
     // HTML (one line per entry of `htmlLines`, between "<![CDATA[" and
@@ -95,6 +104,9 @@ public:
     Finished finish();
 
 private:
+    // `wanted` as an id not yet used in this document (KmlId, numbered on
+    // a clash), now taken.
+    QString uniqueId(const QString& wanted);
     void endLine();
     void textElement(const QString& tag, const QString& text);
     QString coordinatesText(KmlVertex at) const;
@@ -102,7 +114,14 @@ private:
     QByteArray bytes_;
     QBuffer buffer_;  // the writer's device; line ends go to it too
     QXmlStreamWriter xml_;
+    QSet<QString> ids_;
 };
+
+// A text made an XML name (NCName, as xsd:ID takes it): ASCII letters,
+// digits, ".", "-" and "_" kept, every run of other characters one "_", and
+// "_" in front when it would not start with a letter or "_" ("15:25" gives
+// "_15_25"; an empty text "_").
+QString KmlId(const QString& text);
 
 // A text as it reaches the writer: CR LF and lone CR made LF, the other
 // control characters (tab and LF kept) and U+FFFE/U+FFFF made spaces.

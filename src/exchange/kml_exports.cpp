@@ -46,12 +46,12 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
         return {{}, QStringLiteral("Please calculate a route"), true};
     KmlBuilder kml;
     kml.name(name);
-    kml.pointStyle(kGreenHalf, kGreenHalf);
     // A drift that met the coast says so where the document is described
     // and on its track.
     const std::optional<CogPoint> ashore = route.CogCameAshore();
     const QString ashoreText = ashore ? CMQuorvel1::CameAshoreText(*ashore) : QString();
     kml.description(ashoreText);
+    kml.pointStyle(kGreenHalf, kGreenHalf);
     kml.lineStyle(kYellowLineGreenLine, kYellowHalf, kGreenHalf);
     kml.lineStyle(kCogLine, kOlive, kOlive);
     std::vector<KmlVertex> line;
@@ -71,8 +71,10 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
         }
         kml.pointPlacemark(label, nm, {leg.Lat, leg.Lon});
     }
+    // Points 1, 4, 7, ... of the calculation: entry 0 is the start, which
+    // the route's first mark already shows.
     std::vector<KmlVertex> cog;
-    for (qsizetype i = 0; i < route.CogPoints.size(); i += 3)
+    for (qsizetype i = 1; i < route.CogPoints.size(); i += 3)
         cog.push_back({route.CogPoints[i].Lat, route.CogPoints[i].Lon});
     kml.linePlacemark(name, ashoreText, kCogLine, cog);
     auto done = kml.finish();
@@ -239,6 +241,16 @@ bool IsLogRmcLine(QByteArrayView line)
     return line.contains('$') && line.contains("RMC");
 }
 
+std::optional<LogFix> LineFix(QByteArrayView line)
+{
+    std::optional<LogFix> found;
+    CMQuorvel1::ForEachSentenceOfLine(line, "$", [&found](QByteArrayView sentence) {
+        if (!found && sentence.contains("RMC"))
+            found = ValidLogFix(sentence);
+    });
+    return found;
+}
+
 namespace {
 struct LastFix {
     bool any = false;
@@ -270,8 +282,8 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
     const QString logName = QFileInfo(logPath).fileName();
     KmlBuilder kml;
     kml.name(name);
-    kml.pointStyle(kGreenHalf, kGreenHalf);
     kml.description(description);
+    kml.pointStyle(kGreenHalf, kGreenHalf);
     kml.lineStyle(kYellowLineGreenPoly, kYellowHalf, kGreenHalf);
 
     // The line: the first valid fix, then the first valid fix decoded nine
@@ -287,7 +299,7 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
                 return;
             ++counter;
             if (counter == 1) {
-                if (const auto fix = ValidLogFix(text)) {
+                if (const auto fix = LineFix(text)) {
                     take(last, *fix);
                     counter = 2;
                     line.push_back({fix->lat, fix->lon});
@@ -299,8 +311,9 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
         problem);
     if (!read)
         return {{}, problem};
-    if (!last.any)
-        return {{}, QStringLiteral("No valid position in %1: nothing saved").arg(logName), true};
+    // Whether the log holds a valid fix is known after the second pass,
+    // which decodes every sentence: the first samples one in nine and may
+    // meet only void ones.
     kml.linePlacemark(name, description, kYellowLineGreenPoly, line);
 
     // The time marks: every sentence decoded, a mark on the 1st, 12th, 23rd
@@ -312,7 +325,7 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
             [&](QByteArrayView text) {
                 if (!IsLogRmcLine(text))
                     return;
-                const auto fix = ValidLogFix(text);
+                const auto fix = LineFix(text);
                 const bool valid = fix.has_value();
                 if (valid)
                     take(last, *fix);
@@ -324,7 +337,7 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
             },
             problem))
         return {{}, problem};
-    if (!last.any)  // the log changed between the passes
+    if (!last.any)
         return {{}, QStringLiteral("No valid position in %1: nothing saved").arg(logName), true};
 
     // The finish: the last valid fix with its own date and time.
@@ -355,7 +368,7 @@ QStringList TrackDetails(const QString& logPath)
             if (!bytes.contains('$'))
                 return;
             if (bytes.contains("RMC")) {
-                if (const auto fix = ValidLogFix(bytes))
+                if (const auto fix = LineFix(bytes))
                     out << fix->latText + QStringLiteral(" ,") + fix->lonText + QStringLiteral(" ,") + timeOf(*fix) +
                                QStringLiteral(" ,") + dateOf(*fix);
             }
@@ -396,8 +409,8 @@ QByteArray RouteDocument(const QString& name, const QString& description, const 
 {
     KmlBuilder kml;
     kml.name(name);
-    kml.pointStyle(kGreenHalf, kGreenHalf);
     kml.description(description);
+    kml.pointStyle(kGreenHalf, kGreenHalf);
     kml.lineStyle(kYellowLineGreenPoly, kYellowHalf, kGreenHalf);
     std::vector<KmlVertex> line;
     for (const GPXWaypoint& p : points)
@@ -415,8 +428,8 @@ QByteArray WaypointsDocument(const QString& name, const QString& description, co
 {
     KmlBuilder kml;
     kml.name(name);
-    kml.pointStyle(kYellowHalf, kWhite);
     kml.description(description);
+    kml.pointStyle(kYellowHalf, kWhite);
     for (const GPXWaypoint& p : points) {
         const QString nm = fieldText(p.Name);
         kml.pointPlacemark(nm, nm, {p.Lat, p.Lon});

@@ -21,8 +21,8 @@ namespace Kml {
 
 // The course over ground of the last calculation: the route's line and one
 // labelled mark per route point ("Start CTS =  045 @ 5.0kn"; the last point
-// its name and two spaces), then every third calculated point from the
-// start as a second line. A point's speed is its leg's speed through the
+// its name and two spaces), then calculated points 1, 4, 7, ... (every third
+// after the start, entry 0) as a second line. A point's speed is its leg's speed through the
 // water, `boatSpeedKn` when that is 0. Refused with "Please calculate a
 // route" while no point has been calculated.
 struct Built {
@@ -43,8 +43,10 @@ QString PointMarkName(const QString& name, int number);
 // decoded nine sentences after the last one decoded (one in nine at 1 Hz),
 // the time marks ("hh:mm") fall on the 1st, 12th, 23rd, ... sentence when
 // it is a valid fix, and the finish mark stands at the last valid fix with
-// its own date and time ("Finish at 14/06/16 17:42"). A log that cannot be
-// read, or holds no valid fix, is refused.
+// its own date and time ("Finish at 14/06/16 17:42"). A line's sentence is
+// found wherever it starts in the line (LineFix). A log that cannot be
+// read, or holds no valid fix anywhere, is refused; one whose sampled
+// sentences are all void still gives its marks and finish.
 Built TrackDocument(const QString& logPath, const QString& name, const QString& description);
 KmlSaved SaveTrackAsKML(const QString& logPath, const QString& folder, const QString& name,
                         const QString& description);
@@ -67,6 +69,11 @@ struct LogFix {
     QString latText, lonText; // "50.34.9398N", "001.55.8500W"
 };
 std::optional<LogFix> ValidLogFix(QByteArrayView line);
+
+// The valid fix of a log line's RMC sentence wherever it starts in the line
+// (CMQuorvel1::ForEachSentenceOfLine: "$$GNRMC,...", binary frames before
+// it); the first such sentence when the line holds more than one.
+std::optional<LogFix> LineFix(QByteArrayView line);
 
 // The details of a log as the track export lists them, in the log's order:
 // each valid RMC fix "50.34.9398N ,001.55.8500W ,17:42 ,14/06/16", and each

@@ -109,7 +109,9 @@ ConnectionOutcome InstrumentConnection::AisEnable(bool accepted, const QString& 
         return o;
     }
     o.gpsFrameShown = true;
-    state_.NmeaLogFile = logName;
+    // The AIS receiver's own log; a GPS on its own port keeps logging into
+    // its log.
+    state_.AisLogFile = logName;
     if (config_.AisPort < 0) {
         o.message = QStringLiteral("The Comm Port requested for the AIS does not exist.\r\nUse the Configure GPS/AIS "
                                    "menu to see what available ports are on this PC.");
@@ -172,22 +174,21 @@ ConnectionOutcome InstrumentConnection::AisDisable()
     return o;
 }
 
-// Either pair's command serves both: one switch records whatever the
-// connected receivers send.
-ConnectionOutcome InstrumentConnection::StartRecording(bool /*aisPair*/, bool accepted, const QString& logName)
+// Each pair's commands start and stop the log of its own receiver.
+ConnectionOutcome InstrumentConnection::StartRecording(bool aisPair, bool accepted, const QString& logName)
 {
     ConnectionOutcome o;
     if (!accepted)
         return o;
-    state_.NmeaLogOpen = true;
-    state_.NmeaLogFile = logName;
+    (aisPair ? state_.AisLogOpen : state_.NmeaLogOpen) = true;
+    (aisPair ? state_.AisLogFile : state_.NmeaLogFile) = logName;
     return o;
 }
 
-ConnectionOutcome InstrumentConnection::StopRecording(bool /*aisPair*/)
+ConnectionOutcome InstrumentConnection::StopRecording(bool aisPair)
 {
     ConnectionOutcome o;
-    state_.NmeaLogOpen = false;
+    (aisPair ? state_.AisLogOpen : state_.NmeaLogOpen) = false;
     o.message = QStringLiteral("Data logging stopped");
     return o;
 }

@@ -51,7 +51,7 @@ public:
     // After the user confirmed "Disable AIS link?".
     ConnectionOutcome AisDisable();
     // "Start Data Recording" / "Start AIS Data Recording" after their dialog,
-    // and the two Stop commands (one switch serves both).
+    // and the two Stop commands: each pair records its own receiver's log.
     ConnectionOutcome StartRecording(bool aisPair, bool accepted, const QString& logName);
     ConnectionOutcome StopRecording(bool aisPair);
 

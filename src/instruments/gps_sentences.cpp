@@ -227,10 +227,17 @@ void GpsSentenceHandler::ApplyRmb(const QString& s)
 
 void GpsSentenceHandler::ExpireFix()
 {
-    if (state_.GpsFixValid && clock_() - lastFixAt_ >= kFixLifetimeSeconds) {
-        state_.GpsFixValid = false;
-        state_.GpsText1 = "No GPS fix";
-    }
+    if (state_.GpsFixValid && clock_() - lastFixAt_ >= kFixLifetimeSeconds)
+        LoseFix();
+}
+
+void GpsSentenceHandler::LoseFix()
+{
+    // The heading and speed were the lost fix's: a read-out that kept them
+    // under "No GPS fix" would show a vessel under way that nothing tracks.
+    state_.GpsFixValid = false;
+    state_.GpsText1 = kNoFixText;
+    state_.GpsText2.clear();
 }
 
 }  // namespace Instruments

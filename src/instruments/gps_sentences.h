@@ -75,6 +75,9 @@ struct WaypointLabels {
     int steerColour = 0;  // 0 unchanged so far, 1 starboard (green), -1 port (red)
 };
 
+// The GPS read-out's first line while there is no fix.
+inline const QString kNoFixText = QStringLiteral("No GPS fix");
+
 class GpsSentenceHandler {
 public:
     static constexpr double kFixLifetimeSeconds = 10.0;
@@ -91,6 +94,9 @@ public:
     void ProcessGpsSentence(QByteArrayView sentence);
     // Called on every tick: a fix not renewed within its lifetime goes.
     void ExpireFix();
+    // The fix goes now (its receiver is gone, or its replay halted): the
+    // read-out says kNoFixText and shows no heading and speed.
+    void LoseFix();
 
     // Called after every good RMC or GLL fix is applied (the state holds it).
     std::function<void()> onFix;

@@ -2,6 +2,7 @@
 
 #include "ais/instruments_state.h"
 #include "core/config.h"
+#include "core/nmea.h"
 #include "core/settings_state.h"
 #include "instruments/nmea_log.h"
 #include "platform/messages.h"
@@ -49,16 +50,16 @@ InstrumentLoop::InstrumentLoop(SettingsState& settings, InstrumentsState& instru
         .gpsSentence = [this](QByteArrayView s) { gpsHandler_.HandleGpsSentence(s); },
         .aisSentence =
             [this](QByteArrayView s) {
-                if (state_.NmeaLogOpen)
-                    gpsHandler_.capture().CaptureAis(s);
+                if (AisPortLogOpen())
+                    aisCapture_.CaptureAis(s);
                 // The targets that moved are drawn at the cycle's end.
                 ++aisSentencesRead_;
                 AIS::DecodeSentence(s, aisFragments_, instruments_.Targets);
             },
         .aisPortLog =
             [this](QByteArrayView s) {
-                if (state_.NmeaLogOpen)
-                    gpsHandler_.capture().CaptureFromAisPort(s);
+                if (AisPortLogOpen())
+                    aisCapture_.CaptureFromAisPort(s);
             },
         .gpsFromAisPort = [this](QByteArrayView s) { gpsHandler_.ProcessGpsSentence(s); },
     });
@@ -103,6 +104,10 @@ void InstrumentLoop::ReadInstrument(InstrumentPort& instrument, bool isGps, QByt
         serial_->Close(instrument.port);
         instrument.open = false;
         instrument.retryAt = now + kReopenSeconds;
+        // A receiver pulled out renews nothing: its fix goes at once.
+        const bool carriesFix = isGps ? !gpsThroughAis : gpsThroughAis;
+        if (carriesFix && state_.GpsFixValid)
+            gpsHandler_.LoseFix();
         Report(key, QStringLiteral("The %1 port %2 stopped working and has been closed; it will be reopened "
                                    "when the device returns.")
                         .arg(isGps ? QStringLiteral("GPS") : QStringLiteral("AIS"), serial_->Describe(instrument.port)));
@@ -159,7 +164,11 @@ bool InstrumentLoop::ReplayLine(QByteArrayView line)
     dispatcher_.gpsThroughAis = true;
     bool fix = false;
     std::function<void()> onFix = std::exchange(gpsHandler_.onFix, [&fix] { fix = true; });
-    dispatcher_.DispatchAisPortSentence(line);
+    // A logged line holds what the port gave: a sentence may start after a
+    // repeated "$" or a binary frame, and each is read as the port's
+    // framer would have cut it.
+    CMQuorvel1::ForEachSentenceOfLine(line, "$!",
+                                      [this](QByteArrayView s) { dispatcher_.DispatchAisPortSentence(s); });
     gpsHandler_.onFix = std::move(onFix);
     if (fix && gpsHandler_.onFix)
         gpsHandler_.onFix();
@@ -217,24 +226,65 @@ void InstrumentLoop::AnnounceCycle()
     instruments_.AnnounceTargets();
 }
 
+bool InstrumentLoop::AisPortLogOpen() const
+{
+    // A replay comes in as the AIS port does; recorded from the GPS menu,
+    // it goes into the GPS log.
+    return state_.AisLogOpen || (state_.ReplayActive && state_.NmeaLogOpen);
+}
+
+QString InstrumentLoop::AisPortLogName() const
+{
+    if (state_.AisLogOpen)
+        return state_.AisLogFile;
+    if (state_.ReplayActive && state_.NmeaLogOpen)
+        return state_.NmeaLogFile;
+    return {};
+}
+
 void InstrumentLoop::WriteLog()
 {
     const double now = clock_();
     if (now < nextLogAt_)
         return;
     nextLogAt_ = now + logIntervalSeconds;
-    const QString path = NmeaLogPath(TracksFolder(settings_), state_.NmeaLogFile).path;
-    if (!state_.NmeaLogOpen || path.isEmpty())
-        return;  // what was captured waits for the next log
-    const QList<QByteArray> comment = std::exchange(pendingComment_, {});
-    const QList<QByteArray> sentences = gpsHandler_.capture().Take();
-    gpsHandler_.capture().ClearSeenFlags();
-    const WriteResult r = AppendToNmeaLog(path, comment, sentences);
-    const QString key = QStringLiteral("nmea log ") + path;
-    if (!r.ok)
-        Report(key, QStringLiteral("The NMEA log %1 could not be written: %2").arg(path, r.error));
-    else
-        ClearReport(key);
+    const QString tracks = TracksFolder(settings_);
+    // Each port's sentences go into its own receiver's log; what was
+    // captured for a log that has no usable name waits for the next write.
+    const QString gpsPath = state_.NmeaLogOpen ? NmeaLogPath(tracks, state_.NmeaLogFile).path : QString();
+    const QString aisPortName = AisPortLogName();
+    const QString aisPath = AisPortLogOpen() ? NmeaLogPath(tracks, aisPortName).path : QString();
+    if (gpsPath.isEmpty() && aisPath.isEmpty())
+        return;
+    // A comment is placed with the own fix: in the GPS log when the GPS
+    // has its own, else in the log of the port that carries the fix.
+    QList<QByteArray> comment = std::exchange(pendingComment_, {});
+    QList<QByteArray> gpsSentences;
+    if (!gpsPath.isEmpty()) {
+        gpsSentences = gpsHandler_.capture().Take();
+        gpsHandler_.capture().ClearSeenFlags();
+    }
+    QList<QByteArray> aisSentences;
+    if (!aisPath.isEmpty()) {
+        aisSentences = aisCapture_.Take();
+        aisCapture_.ClearSeenFlags();
+    }
+    auto append = [this](const QString& path, const QList<QByteArray>& group, const QList<QByteArray>& sentences) {
+        const WriteResult r = AppendToNmeaLog(path, group, sentences);
+        const QString key = QStringLiteral("nmea log ") + path;
+        if (!r.ok)
+            Report(key, QStringLiteral("The NMEA log %1 could not be written: %2").arg(path, r.error));
+        else
+            ClearReport(key);
+    };
+    if (gpsPath == aisPath) {  // both receivers told to log into one file
+        append(gpsPath, comment, gpsSentences + aisSentences);
+        return;
+    }
+    if (!gpsPath.isEmpty())
+        append(gpsPath, std::exchange(comment, {}), gpsSentences);
+    if (!aisPath.isEmpty())
+        append(aisPath, comment, aisSentences);
 }
 
 void InstrumentLoop::Report(const QString& key, const QString& text)

@@ -112,13 +112,27 @@ public:
     // True when the line gave a fix.
     bool ReplayLine(QByteArrayView line);
 
-    // The log is State.NmeaLogFile in the Tracks folder of the settings
-    // (TracksFolder), written while State.NmeaLogOpen. A comment group
-    // (CommentSentences) goes into it ahead of the sentences at the next
-    // write; groups queued before then are all written, in order.
+    // Each receiver has its own log in the Tracks folder of the settings
+    // (TracksFolder): the GPS port's sentences go into State.NmeaLogFile
+    // while State.NmeaLogOpen, the AIS port's (with the GPS sentences it
+    // carries) into State.AisLogFile while State.AisLogOpen; a replay's
+    // lines into the log of the menu that started it. A comment group
+    // (CommentSentences) goes ahead of the sentences at the next write,
+    // into the GPS log when it is open, else into the AIS port's; groups
+    // queued before then are all written, in order.
     void QueueLogComment(const QList<QByteArray>& group) { pendingComment_ += group; }
     // The comment sentences waiting for the next write.
     const QList<QByteArray>& pendingComment() const { return pendingComment_; }
+    // The AIS port's sentences waiting for its log.
+    const NmeaCapture& aisPortCapture() const { return aisCapture_; }
+    // Forgets the sentences waiting for either log (a halted replay's).
+    void DropCapturedSentences()
+    {
+        gpsHandler_.capture().Take();
+        gpsHandler_.capture().ClearSeenFlags();
+        aisCapture_.Take();
+        aisCapture_.ClearSeenFlags();
+    }
 
     // A port as windows show it: its number plus 1 and its path.
     QString DescribePort(int port) const { return serial_->Describe(port); }
@@ -144,6 +158,9 @@ public:
 private:
     void ReadInstrument(InstrumentPort& instrument, bool isGps, QByteArray& monitor);
     void WriteLog();
+    // Whether the AIS port's sentences are logged, and into which log.
+    bool AisPortLogOpen() const;
+    QString AisPortLogName() const;
     void ClockAndTrackStep();
     void FollowAndRefreshStep();
     void AnnounceCycle();
@@ -157,6 +174,9 @@ private:
     // The fragments of multi-sentence AIS messages read so far.
     AIS::AisFragments aisFragments_;
     qint64 aisSentencesRead_ = 0;
+    // The AIS port's sentences waiting for its log (the GPS port's wait in
+    // the GPS handling's capture).
+    NmeaCapture aisCapture_;
     QList<QByteArray> pendingComment_;
     std::unique_ptr<SerialLayer> serial_;
     GpsSentenceHandler::Clock clock_;

@@ -125,12 +125,15 @@ void LogReplay::Halt()
     ProgramState& state = settings_.State;
     state.ReplayActive = false;
     state.OwnVesselShown = false;
+    // The replayed fix ends with the replay: no mark, no heading or speed.
+    loop_.gpsHandler().LoseFix();
     state.TrackName.clear();
     // Only the replay's own recording can be open: receivers and replays
     // never run together.
     state.NmeaLogOpen = false;
+    state.AisLogOpen = false;
     instruments_.Targets.Clear();
-    loop_.gpsHandler().capture().Take();
+    loop_.DropCapturedSentences();
     instruments_.AnnounceTargets();
 }
 

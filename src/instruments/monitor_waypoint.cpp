@@ -57,10 +57,10 @@ std::optional<QString> SaveWaypointToFile(const QString& path, const QString& na
     GPXWaypoint w = GPXBits::NewWaypointRecord();
     w.Lat = fix.lat;
     w.Lon = fix.lon;
-    // A point without a name is not written to a GPX file: the receiver's
-    // unnamed waypoint gets one.
-    const QString named = name.trimmed().isEmpty() ? QStringLiteral("GPS WPT") : name.trimmed();
-    w.Name = GPXBits::FixedField(named, GPXWaypoint::kTextChars);
+    // The receiver's name as it sent it; a waypoint it sent without one is
+    // written with an empty name, as the legacy file keeps it, never with a
+    // name the receiver did not give.
+    w.Name = GPXBits::FixedField(name.trimmed(), GPXWaypoint::kTextChars);
     points.append(w);
     return GPXBits::WriteGPXWaypoints(path, points);
 }

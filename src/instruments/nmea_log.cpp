@@ -10,8 +10,10 @@
 #include "instruments/nmea_stream.h"
 #include "platform/file_names.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace Instruments {
@@ -145,6 +147,27 @@ QList<QByteArray> CommentSentences(const CMQuorvel1::Position& at, const QString
     return out;
 }
 
+TrackPoint OnAreaClock(const TrackPoint& utcPoint, const AreaClock& clock, bool summerTime)
+{
+    TrackPoint p = utcPoint;
+    const bool dated = p.Day > 0 && p.Month > 0;
+    // Two-digit years are this century's, as the receivers' dates are.
+    const QDate day = dated ? QDate(2000 + p.Year, p.Month, p.Day) : QDate(2000, 1, 1);
+    const QTime time(std::clamp<int>(p.Hour, 0, 23), std::clamp<int>(p.Minute, 0, 59), std::clamp<int>(p.Second, 0, 59));
+    if (!day.isValid() || !time.isValid())
+        return p;
+    const QDateTime local = CMQuorvel1::ToAreaClock(clock, summerTime, QDateTime(day, time, Qt::UTC));
+    p.Hour = static_cast<int16_t>(local.time().hour());
+    p.Minute = static_cast<int16_t>(local.time().minute());
+    p.Second = static_cast<int16_t>(local.time().second());
+    if (dated) {
+        p.Day = static_cast<int16_t>(local.date().day());
+        p.Month = static_cast<int16_t>(local.date().month());
+        p.Year = static_cast<int16_t>(local.date().year() % 100);
+    }
+    return p;
+}
+
 QString TrackTableLine(const TrackPoint& p)
 {
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
@@ -162,15 +185,14 @@ std::optional<LoggedFix> ReadTrackFile(const QString& path, std::vector<TrackPoi
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     std::optional<LoggedFix> last;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (!line.startsWith('$') || SentenceType(line) != "RMC" || !ChecksumValid(line))
-            continue;
-        QString s = QString::fromLatin1(CutAtChecksum(line));
+    auto take = [&points, &last](QByteArrayView sentence) {
+        if (SentenceType(sentence) != "RMC" || !ChecksumValid(sentence))
+            return;
+        QString s = QString::fromLatin1(CutAtChecksum(sentence));
         s.replace(s.size() - 2, 2, s.right(2).toUpper());
         const CMQuorvel1::RmcData rmc = CMQuorvel1::ParseRMC(s);
         if (rmc.status != CMQuorvel1::NmeaStatus::Good || !rmc.latDeg || !rmc.lonDeg)
-            continue;
+            return;
         LoggedFix fix{*rmc.latDeg, *rmc.lonDeg, rmc.cogTrueDeg.value_or(0.0f), rmc.timeText.value_or(QString()),
                       rmc.dateText.value_or(QString())};
         TrackPoint p;
@@ -186,7 +208,11 @@ std::optional<LoggedFix> ReadTrackFile(const QString& path, std::vector<TrackPoi
             points.push_back(p);
         }
         last = fix;
-    }
+    };
+    // A sentence is read wherever it starts in its line, as the replay reads
+    // it ("$$GNRMC", binary frames logged before it).
+    while (!file.atEnd())
+        CMQuorvel1::ForEachSentenceOfLine(file.readLine(), "$", take);
     return last;
 }
 

@@ -9,6 +9,7 @@
 // A log is named by a bare file name and lives in the Tracks folder as
 // <name>.nmea. Reading a log gives the track and comments it holds; it never
 // makes the own vessel's fix valid (a file is not a receiver).
+#include "core/area_clock.h"
 #include "core/navigation.h"
 #include "instruments/gps_sentences.h"
 
@@ -81,6 +82,12 @@ struct LoggedFix {
 // fields from the sentence's date). Returns the last fix, nothing when the
 // log holds none or cannot be read.
 std::optional<LoggedFix> ReadTrackFile(const QString& path, std::vector<TrackPoint>& points);
+
+// A track point's time and date, which the receiver sends in UTC, on the
+// area's `clock` (one hour on with `summerTime`), as every other time the
+// program shows. A point without a date keeps none: its time alone moves,
+// round the clock.
+TrackPoint OnAreaClock(const TrackPoint& utcPoint, const AreaClock& clock, bool summerTime);
 
 // One fix of a log as the historical track table lists it:
 // "50.46.12N,001.17.55W,hh:mm:ss,dd/mm/yy", without the date when the fix

@@ -78,6 +78,11 @@ CogWaypointRead ReadCogWaypointList(const QString& text)
     return out;
 }
 
+QVector<GPXWaypoint> GpxWaypointsOfList(const QVector<GPXWaypoint>& listed)
+{
+    return listed.mid(1);
+}
+
 std::optional<QString> XmlFault(const QByteArray& text)
 {
     QXmlStreamReader xml(text);

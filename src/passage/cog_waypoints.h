@@ -35,6 +35,11 @@ struct CogWaypointRead {
 };
 CogWaypointRead ReadCogWaypointList(const QString& text);
 
+// The waypoints of the GPX view and of the file saved from it: the plain
+// list's but its first, the start ("STARTWPT" as CogWaypointList makes the
+// list), which is the route's own first point and stays out of the file.
+QVector<GPXWaypoint> GpxWaypointsOfList(const QVector<GPXWaypoint>& listed);
+
 // Why `text` is not well-formed XML ("line 4: ..."), or nothing.
 std::optional<QString> XmlFault(const QByteArray& text);
 

@@ -153,7 +153,8 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
     for (int k = 2; k <= 6; ++k)
         out.history << out.results.value(k);
     out.results << QStringLiteral(" ");
-    out.statusText = QStringLiteral("Route distance = ") + FormatTenths(out.routeLengthNm);
+    // With its unit, as after every other route calculation.
+    out.statusText = QStringLiteral("Route distance = ") + FormatTenths(out.routeLengthNm) + QStringLiteral("nm.");
     out.effectiveSpeedKn = out.totalTimeH > 0 ? out.routeLengthNm / out.totalTimeH : 0.0f;
     return out;
 }

@@ -1,4 +1,5 @@
 #include "platform/messages.h"
+#include "platform/message_watch.h"
 
 #include <QSet>
 #include <cstdio>
@@ -40,14 +41,20 @@ MsgResult firstButton(MsgButtons b)
     return MsgResult::Ok;
 }
 
+// A message without a handler (command-line use).
+MsgResult unanswered(const MessageRequest& request)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(request.text));
+    return firstButton(request.buttons);
+}
+
 }  // namespace
 
 MsgResult MsgBox(const MessageRequest& request)
 {
     if (auto& h = messageHandler())
         return h(request);
-    std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(request.text));
-    return firstButton(request.buttons);
+    return unanswered(request);
 }
 
 MsgResult MsgBox(const QString& text, MsgButtons buttons, const QString& title, MsgIcon icon)
@@ -80,6 +87,29 @@ InputHandler SetInputHandler(InputHandler handler)
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
     return std::exchange(fileDialogHandler(), std::move(handler));
+}
+
+MessageWatch::MessageWatch()
+{
+    oldMessage_ = SetMessageHandler([this](const MessageRequest& r) {
+        raised_ = true;
+        return oldMessage_ ? oldMessage_(r) : unanswered(r);
+    });
+    oldInput_ = SetInputHandler([this](const InputRequest& r) {
+        raised_ = true;
+        return oldInput_ ? oldInput_(r) : std::nullopt;
+    });
+    oldFile_ = SetFileDialogHandler([this](const FileDialogRequest& r) {
+        raised_ = true;
+        return oldFile_ ? oldFile_(r) : std::nullopt;
+    });
+}
+
+MessageWatch::~MessageWatch()
+{
+    SetMessageHandler(std::move(oldMessage_));
+    SetInputHandler(std::move(oldInput_));
+    SetFileDialogHandler(std::move(oldFile_));
 }
 
 void ReportOnce(const QString& key, const QString& text, const QString& title)

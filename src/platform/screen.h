@@ -13,6 +13,11 @@ struct ScreenMetrics {
     int widthPx = 1024;
     int heightPx = 768;
     int taskbarHeightPx = 0;  // screen height less the height free for windows
+    int sidePanelsWidthPx = 0;  // screen width less the width free for windows
+    // The top left corner of the area free for windows on the desktop (a
+    // panel at the top or the left of the screen moves it).
+    int freeLeftPx = 0;
+    int freeTopPx = 0;
 };
 
 using ScreenMetricsProvider = std::function<ScreenMetrics()>;

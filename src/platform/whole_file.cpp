@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace Platform {
@@ -76,10 +77,9 @@ int createTemp(const QString& target, QString* tempPath)
 }
 
 // Writes everything, going on after partial writes. 0, or the error number.
-int writeAll(int fd, const QByteArray& bytes)
+int writeAll(int fd, const char* data, qint64 size)
 {
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
+    qint64 left = size;
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(left, qint64(1) << 30)));
         if (n < 0) {
@@ -123,52 +123,97 @@ QString NotSavedText(const QString& path, const QString& why)
     return QStringLiteral("%1 not saved: %2").arg(QDir::toNativeSeparators(path), why);
 }
 
-std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes)
+WholeFileWriter::WholeFileWriter(const QString& path) : path_(path)
 {
-    if (path.isEmpty() || QFileInfo(path).fileName().isEmpty())
-        return NotSavedText(path, QStringLiteral("no file name was given"));
-    if (QFileInfo(path).isDir())
-        return NotSavedText(path, QStringLiteral("it is a folder"));
-    const QString target = fileToReplace(path);
-    QString temp;
-    const int fd = createTemp(target, &temp);
-    if (fd < 0)
-        return NotSavedText(path, reasonOf(errno));
-
-    auto fail = [&](int error) -> std::optional<QString> {
-        ::unlink(QFile::encodeName(temp).constData());
-        return NotSavedText(path, reasonOf(error));
-    };
-    if (const int error = writeAll(fd, bytes)) {
-        ::close(fd);
-        return fail(error);
+    if (path.isEmpty() || QFileInfo(path).fileName().isEmpty()) {
+        failure_ = NotSavedText(path, QStringLiteral("no file name was given"));
+        return;
     }
+    if (QFileInfo(path).isDir()) {
+        failure_ = NotSavedText(path, QStringLiteral("it is a folder"));
+        return;
+    }
+    target_ = fileToReplace(path);
+    fd_ = createTemp(target_, &temp_);
+    if (fd_ < 0)
+        failure_ = NotSavedText(path, reasonOf(errno));
+}
+
+WholeFileWriter::~WholeFileWriter()
+{
+    if (!committed_)
+        abandon();
+}
+
+void WholeFileWriter::abandon()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temp_.isEmpty())
+        ::unlink(QFile::encodeName(temp_).constData());
+    temp_.clear();
+}
+
+bool WholeFileWriter::fail(int error)
+{
+    abandon();
+    failure_ = NotSavedText(path_, reasonOf(error));
+    return false;
+}
+
+bool WholeFileWriter::write(const char* data, qint64 size)
+{
+    if (failure_)
+        return false;
+    if (const int error = writeAll(fd_, data, size))
+        return fail(error);
+    written_ += size;
+    return true;
+}
+
+std::optional<QString> WholeFileWriter::commit()
+{
+    if (failure_)
+        return failure_;
     // Some file systems (network ones, and those that allocate late) report
     // a full device only when the data goes to the disk.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        const int error = errno;
-        ::close(fd);
-        return fail(error);
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        fail(errno);
+        return failure_;
     }
     struct stat written {};
-    if (::fstat(fd, &written) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail(error);
+    if (::fstat(fd_, &written) != 0) {
+        fail(errno);
+        return failure_;
     }
-    if (qint64(written.st_size) != bytes.size()) {
-        ::close(fd);
-        ::unlink(QFile::encodeName(temp).constData());
-        return NotSavedText(path, QStringLiteral("only %1 of %2 bytes reached the disk")
-                                      .arg(qint64(written.st_size))
-                                      .arg(bytes.size()));
+    if (qint64(written.st_size) != written_) {
+        abandon();
+        failure_ = NotSavedText(path_, QStringLiteral("only %1 of %2 bytes reached the disk")
+                                           .arg(qint64(written.st_size))
+                                           .arg(written_));
+        return failure_;
     }
-    if (::close(fd) != 0)
-        return fail(errno);
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        return fail(errno);
-    syncFolder(QFileInfo(target).absolutePath());
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) {
+        fail(errno);
+        return failure_;
+    }
+    if (::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        fail(errno);
+        return failure_;
+    }
+    committed_ = true;
+    temp_.clear();
+    syncFolder(QFileInfo(target_).absolutePath());
     return std::nullopt;
+}
+
+std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes)
+{
+    WholeFileWriter writer(path);
+    writer.write(bytes.constData(), bytes.size());
+    return writer.commit();
 }
 
 bool IsSaveTempName(const QString& fileName)

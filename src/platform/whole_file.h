@@ -31,6 +31,37 @@ inline const QString kSaveTempMarker = QStringLiteral(".quorvel-save-");
 // system gives it ("no space left on device", "permission denied").
 std::optional<QString> SaveWholeFile(const QString& path, const QByteArray& bytes);
 
+// The same save written a part at a time, for a file too large to build in
+// memory first: the parts go to the temporary file as they come, and only
+// commit() puts the file in place. A writer destroyed without a commit
+// (the work was stopped, or failed) removes its temporary file and leaves
+// the old file exactly as it was. After the first failure every write is
+// refused and commit() gives the reason, in SaveWholeFile's form.
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(const QString& path);
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+    // False when this or an earlier write failed.
+    bool write(const char* data, qint64 size);
+    // Flushes, checks the size and renames; nothing when the file is in place.
+    std::optional<QString> commit();
+    // The reason of the first failure so far.
+    const std::optional<QString>& failure() const { return failure_; }
+
+private:
+    bool fail(int error);
+    void abandon();
+
+    QString path_, target_, temp_;
+    int fd_ = -1;
+    qint64 written_ = 0;
+    bool committed_ = false;
+    std::optional<QString> failure_;
+};
+
 // "<path> not saved: <why>": the form of every reason SaveWholeFile gives.
 QString NotSavedText(const QString& path, const QString& why);
 

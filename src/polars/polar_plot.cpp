@@ -93,6 +93,17 @@ int MaxSpeedAtAngle(const PolarTable* table, int angle)
     return ScaleTop(top);
 }
 
+int DiagramOuterKn(const PolarTable* table)
+{
+    float fastest = 0;
+    if (table)
+        for (int i = 0; i < table->rows.size(); ++i)
+            for (int w = 2; w <= 30; w += 2)
+                if (const std::optional<float>& v = cell(table, i, w); v && std::isfinite(*v))
+                    fastest = std::max(fastest, std::min(*v, static_cast<float>(kBoatSpeedRule.high)));
+    return std::max(10, static_cast<int>(std::ceil(fastest)));
+}
+
 QVector<QPointF> DiagramPoints(const PolarTable* table, int windSpeedKn)
 {
     QVector<QPointF> points;

@@ -46,6 +46,11 @@ std::optional<int> GraphRowOfAngle(const PolarTable* table, int angle);
 // largest speed of the row the graph reads (10 for no row).
 int MaxSpeedAtAngle(const PolarTable* table, int angle);
 
+// The boat speed of the polar diagram's outer ring: 10 kn, or the table's
+// fastest boat speed rounded up to a whole knot when it is faster (at most
+// the 60 kn a table may hold), so that every curve lies inside it.
+int DiagramOuterKn(const PolarTable* table);
+
 // The points of one curve of the polar diagram, in row order: each cell
 // above 0 at x = 10 v sin a, y = -10 v cos a (y grows downwards); an empty
 // cell, 0 or less, gives no point.

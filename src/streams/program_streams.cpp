@@ -165,15 +165,28 @@ OwnAreaStreams::OwnAreaStreams(AreaStreamsCopy area)
 
 void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
 {
+    // Both layers' arrows are marked before any label of the repaint is
+    // placed (the route's names come first, the diamonds' labels before the
+    // model's): the diamonds' layer marks them for both, as the model's
+    // layer has the same switch and is drawn only with it.
+    ChartOverlays::SetLayerReserve(ChartOverlays::LayerId::TidalStreams,
+                                   [&model, &settings](ChartOverlays::PaintContext& ctx) {
+                                       const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
+                                       if (!style.LayersOn())
+                                           return;
+                                       const StreamLayerView view = LayerView(ctx);
+                                       if (model.HarmonicModelLoaded)
+                                           BlockHarmonicArrows(model.ModelStreams, view, style);
+                                       BlockStreamArrows(Area().Results(), view, style);
+                                   });
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams,
-                                  [&model, &settings](ChartOverlays::PaintContext& ctx) {
+                                  [&settings](ChartOverlays::PaintContext& ctx) {
                                       const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
                                       if (!style.LayersOn())
                                           return;
                                       PaintingReports painting;
-                                      const StreamLayerView view = LayerView(ctx);
-                                      if (model.HarmonicModelLoaded)
-                                          BlockHarmonicArrows(model.ModelStreams, view, style);
+                                      StreamLayerView view = LayerView(ctx);
+                                      view.arrowsBlocked = true;
                                       DrawStreams(ctx.dc, Area().Results(), view, style);
                                   });
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams,
@@ -181,7 +194,10 @@ void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
                                       const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
                                       if (!style.LayersOn() || !model.HarmonicModelLoaded)
                                           return;
-                                      DrawHarmonicStreams(ctx.dc, model.ModelStreams, LayerView(ctx), style);
+                                      StreamLayerView view = LayerView(ctx);
+                                      // Marked by the diamonds' layer, which is shown whenever this one is.
+                                      view.arrowsBlocked = true;
+                                      DrawHarmonicStreams(ctx.dc, model.ModelStreams, view, style);
                                   });
 }
 

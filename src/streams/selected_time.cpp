@@ -204,6 +204,25 @@ bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState
     return true;
 }
 
+bool SelectDeparture(SelectedTimeState& time, SettingsState& settings, float timeH, const QDateTime& now)
+{
+    ProgramState& state = settings.State;
+    if (!(timeH >= 0.0f && timeH < 24.0f))
+        return false;
+    const QDate today = now.date();
+    const bool presentMinute = !state.UserTime && state.SelDayOfYear == today.dayOfYear() &&
+                               state.SelYear == today.year() &&
+                               std::lround(timeH * 60.0) == now.time().hour() * 60 + now.time().minute();
+    state.SelTime = timeH;
+    if (!presentMinute)
+        state.UserTime = true;
+    SetDateFields(state);
+    SetJulianDays(state);
+    Streams::ComputeSelectedStreams(settings);
+    time.Announce();
+    return true;
+}
+
 void TideRollPlus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, settings.State, now);

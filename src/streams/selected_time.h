@@ -95,6 +95,15 @@ void SelectRealTime(SelectedTimeState& time, SettingsState& settings, RouteState
 bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState& route, const QDate& date,
                     float timeH);
 
+// A calculation's departure (`timeH` from 0 to below 24) on the selected
+// date becomes the selected time, so that the streams drawn, the caption,
+// the tide steps and the animation all start from it: it stays until
+// changed (the clock no longer moves it), unless it is the present minute
+// of `now` while the clock sets the time, which then goes on following the
+// clock. The streams are recomputed; the calculated passage stays. Returns
+// false, changing nothing, for a time outside the day.
+bool SelectDeparture(SelectedTimeState& time, SettingsState& settings, float timeH, const QDateTime& now);
+
 // "Tides >>" and "<< Tides": `now` is used when still in real time.
 // With a route entered, or a course over ground or drift shown, the step
 // asks for the shown passage's re-run (`passageRerunWanted`) before it

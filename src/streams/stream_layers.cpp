@@ -46,10 +46,18 @@ bool StrictlyInside(float v, double low, double high)
 // end points.
 QRect BoundsOf(const std::vector<QLine>& lines)
 {
-    QPolygonF ends;
+    if (lines.empty())
+        return {};
+    int left = lines[0].x1(), right = left, top = lines[0].y1(), bottom = top;
     for (const QLine& l : lines)
-        ends << QPointF(l.p1()) << QPointF(l.p2());
-    return ends.boundingRect().toAlignedRect();
+        for (const QPoint& e : {l.p1(), l.p2()}) {
+            left = std::min(left, e.x());
+            right = std::max(right, e.x());
+            top = std::min(top, e.y());
+            bottom = std::max(bottom, e.y());
+        }
+    // As the smallest whole rectangle round the ends taken as points.
+    return QRect(left, top, right - left, bottom - top);
 }
 
 // Where one stream's arrow lies on screen, worked out before anything is
@@ -110,17 +118,56 @@ std::optional<ArrowPlace> PlaceArrow(QPointF at, float rate, float direction, fl
     return a;
 }
 
-void DrawArrowAt(QPainter& p, const ArrowPlace& a, const StreamLayerSettings& s, const QColor& colour)
-{
-    if (!a.drawn)
-        return;
-    if (a.polygon) {
-        DrawStreamPoly(p, a.at, a.direction, a.rate, s, colour);
-    } else if (!a.lines.empty()) {
-        const ChartOverlays::ArrowShape head{kArrowHead, true, 0, 0};
-        ChartOverlays::DrawArrow(p, a.at.x(), a.at.y(), a.tip.x(), a.tip.y(), head, colour, a.size.penWidth);
+// Draws a layer's arrows in order, as DrawStreamPoly and
+// ChartOverlays::DrawArrow draw them one by one, with the pen and brush
+// changed only where an arrow needs another: a frame draws thousands, and a
+// save and restore of the painter round each cost more than the arrow. A
+// filled polygon is filled and outlined black in one call (its outline in
+// the arrow's colour lay exactly under the black one).
+class ArrowPainter {
+public:
+    ArrowPainter(QPainter& p, const StreamLayerSettings& s, const QColor& colour)
+        : p_(p), filled_(s.streamFilled == 1), fill_(colour), outline_(colour, s.streamLineWidth),
+          black_(Qt::black, 1)
+    {
     }
-}
+    void draw(const ArrowPlace& a)
+    {
+        if (!a.drawn)
+            return;
+        if (a.polygon) {
+            const QPoint* corners = a.corners.constData();
+            if (filled_) {
+                p_.setPen(black_);
+                p_.setBrush(fill_);
+            } else {
+                p_.setPen(outline_);
+                p_.setBrush(Qt::NoBrush);
+            }
+            p_.drawPolygon(corners, int(a.corners.size()));
+            p_.setBrush(Qt::NoBrush);
+            p_.setPen(black_);
+            const QPoint c = corners[0];
+            p_.drawEllipse(QRect(c.x() - 2, c.y() - 2, 4, 4));
+        } else if (!a.lines.empty()) {
+            const int width = a.size.penWidth >= 2 && a.size.penWidth <= 5 ? a.size.penWidth : 1;
+            // Flat ends, as ChartOverlays::DrawArrow draws them.
+            const QPen pen(fill_, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            if (p_.pen() != pen)
+                p_.setPen(pen);
+            for (const QLine& l : a.lines)
+                if (l.p1() != l.p2())
+                    p_.drawLine(l);
+        }
+    }
+
+private:
+    QPainter& p_;
+    bool filled_;
+    QBrush fill_;
+    QPen outline_;
+    QPen black_;
+};
 
 // The distance from a point to a segment.
 double PointToSegment(QPointF q, QPointF a, QPointF b)
@@ -174,37 +221,13 @@ double DistanceToArrow(const QRect& label, const ArrowPlace& a)
     return d;
 }
 
-// Where a label may go, in order of preference: its own place (`own`, the
-// top-left corner), then round the diamond, then round the tip, then beside
-// the arrow's box. Each lies a few pixels clear of the diamond's mark or the
-// tip; the caller keeps those clear of every arrow and near their own.
+// Where a label may go: its own place, then round the diamond, round the
+// tip, beside the arrow's box (ChartOverlays::PlacesRoundSymbol).
 void LabelPlaces(QPoint own, QSize size, const ArrowPlace& a, std::vector<QRect>& places)
 {
-    constexpr int kGap = 3;
-    constexpr int kClear = 2 + kGap;  // past the diamond's mark
-    const int w = size.width(), h = size.height();
-    places.clear();
-    places.emplace_back(own, size);
-    auto round = [&](QPoint c) {
-        places.emplace_back(c.x() + kClear, c.y() - h / 2, w, h);          // right
-        places.emplace_back(c.x() - kClear - w, c.y() - h / 2, w, h);      // left
-        places.emplace_back(c.x() - w / 2, c.y() - kClear - h, w, h);      // above
-        places.emplace_back(c.x() - w / 2, c.y() + kClear, w, h);          // below
-        places.emplace_back(c.x() + kClear, c.y() + kClear, w, h);         // below right
-        places.emplace_back(c.x() + kClear, c.y() - kClear - h, w, h);     // above right
-        places.emplace_back(c.x() - kClear - w, c.y() + kClear, w, h);     // below left
-        places.emplace_back(c.x() - kClear - w, c.y() - kClear - h, w, h); // above left
-    };
-    round(QPoint(static_cast<int>(std::floor(a.at.x())), static_cast<int>(std::floor(a.at.y()))));
-    if (a.drawn)
-        round(a.tip);
-    const QRect& box = a.box;
-    const QPoint c = box.center();
-    const int sideTop = c.y() - h / 2;
-    places.emplace_back(box.right() + 1 + kGap, sideTop, w, h);
-    places.emplace_back(box.left() - kGap - w, sideTop, w, h);
-    places.emplace_back(c.x() - w / 2, box.top() - kGap - h, w, h);
-    places.emplace_back(c.x() - w / 2, box.bottom() + 1 + kGap, w, h);
+    const QPoint mark(static_cast<int>(std::floor(a.at.x())), static_cast<int>(std::floor(a.at.y())));
+    ChartOverlays::PlacesRoundSymbol(own, size, mark, a.drawn ? std::optional<QPoint>(a.tip) : std::nullopt, a.box,
+                                     places);
 }
 
 // One layer's streams: every arrow's place is marked in the label space
@@ -227,28 +250,41 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         std::optional<ArrowPlace> a = PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s);
         if (!a)
             continue;
-        labels.Block(a->box);
+        if (!view.arrowsBlocked)
+            labels.Block(a->box);
         arrows.push_back(std::move(*a));
     }
     int drawn = 0;
-    for (const ArrowPlace& a : arrows) {
-        DrawArrowAt(p, a, s, arrowColour);
-        drawn += a.drawn;
+    {
+        ArrowPainter painter(p, s, arrowColour);
+        for (const ArrowPlace& a : arrows) {
+            painter.draw(a);
+            drawn += a.drawn;
+        }
     }
     if (s.hideStreamId)
         return drawn;
     p.setPen(labelColour);
     std::vector<QRect> places;
+    const int h = fm.height();
     for (const ArrowPlace& a : arrows) {
         const double x = a.at.x(), y = a.at.y();
         if (!(x > 0 && x < view.widthPx && y > 0 && y < view.heightPx))
             continue;
-        const QString text = StreamLabelText(a.rate, a.direction).trimmed();
-        const QSize size(fm.horizontalAdvance(text), fm.height());
         // The diamonds' labels below and right of the diamond, the model's
         // above and right of its point, each clear of the point's mark.
         const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
-        const QPoint own = modelPlace ? QPoint(ix + 5, iy - 5 - size.height()) : QPoint(ix + 5, iy + 5);
+        const QPoint own = modelPlace ? QPoint(ix + 5, iy - 5 - h) : QPoint(ix + 5, iy + 5);
+        // Each place one pixel wide lies inside the same place at the
+        // label's width (it keeps the side or the middle the place is
+        // anchored on): when none of those is free the label has nowhere to
+        // go, and its text, whose measure costs more than every look at the
+        // space, is not laid out. Most labels of a crowded chart end here.
+        LabelPlaces(own, QSize(1, h), a, places);
+        if (std::none_of(places.begin(), places.end(), [&](const QRect& r) { return labels.IsFree(r); }))
+            continue;
+        const QString text = StreamLabelText(a.rate, a.direction).trimmed();
+        const QSize size(fm.horizontalAdvance(text), h);
         LabelPlaces(own, size, a, places);
         // Most places of a crowded chart are taken: the look-up of the
         // space comes first, the distance only for a free place.
@@ -408,8 +444,12 @@ int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamL
 {
     if (!settings.LayersOn() || !view.toWindow)
         return 0;
-    ChartOverlays::LabelSpace own(QRect(0, 0, view.widthPx, view.heightPx));
-    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : own;
+    // A space of its own only without the repaint's: each holds a bit for
+    // every pixel of the window.
+    std::optional<ChartOverlays::LabelSpace> own;
+    if (!view.labels)
+        own.emplace(QRect(0, 0, view.widthPx, view.heightPx));
+    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : *own;
     p.save();
     // The diamonds' labels share one font, chosen once for the layer.
     QFont font(QStringLiteral("Arial"));
@@ -427,8 +467,12 @@ int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, 
 {
     if (!settings.LayersOn() || !view.toWindow)
         return 0;
-    ChartOverlays::LabelSpace own(QRect(0, 0, view.widthPx, view.heightPx));
-    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : own;
+    // A space of its own only without the repaint's: each holds a bit for
+    // every pixel of the window.
+    std::optional<ChartOverlays::LabelSpace> own;
+    if (!view.labels)
+        own.emplace(QRect(0, 0, view.widthPx, view.heightPx));
+    ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : *own;
     p.save();
     // The model's labels are written in the painter's font.
     const QFontMetrics fm(p.font());
@@ -436,6 +480,19 @@ int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, 
                                 settings.modelColour, true, settings.textColour, fm, labels);
     p.restore();
     return drawn;
+}
+
+void BlockStreamArrows(const QVector<StreamResult>& results, const StreamLayerView& view,
+                       const StreamLayerSettings& settings)
+{
+    if (!settings.LayersOn() || !view.toWindow || !view.labels)
+        return;
+    for (const LayerStream& st : DiamondLayerStreams(results, view)) {
+        const std::optional<ArrowPlace> a =
+            PlaceArrow(st.at, st.rate, st.direction, st.directionRad, settings.streamAsShape, view, settings);
+        if (a)
+            view.labels->Block(a->box);
+    }
 }
 
 void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const StreamLayerView& view,

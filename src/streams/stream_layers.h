@@ -40,6 +40,9 @@ struct StreamLayerView {
     // The labels of the repaint, shared by both layers; when none is given
     // each layer keeps its own, bounded by the window.
     ChartOverlays::LabelSpace* labels = nullptr;
+    // True when the arrows are already marked in `labels` (BlockStreamArrows,
+    // BlockHarmonicArrows) before any label of the repaint was placed.
+    bool arrowsBlocked = false;
 };
 
 struct StreamLayerSettings {
@@ -105,8 +108,11 @@ int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamL
 // The harmonic model layer.
 int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, const StreamLayerView& view,
                         const StreamLayerSettings& settings);
-// Marks the model's arrows in `view.labels` without drawing them, so that
-// the diamonds' labels, placed first, keep clear of them too.
+// Mark the diamonds' and the model's arrows in `view.labels` without
+// drawing them, so that every label of the repaint, placed before or after,
+// keeps clear of them.
+void BlockStreamArrows(const QVector<StreamResult>& results, const StreamLayerView& view,
+                       const StreamLayerSettings& settings);
 void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const StreamLayerView& view,
                          const StreamLayerSettings& settings);
 

@@ -4,7 +4,12 @@
 #include "weather/grib_decoders.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 #include <map>
 
 namespace DecodeGrib {
@@ -256,6 +261,26 @@ GribFileBytes::~GribFileBytes()
 {
     if (mapped_)
         file_.unmap(mapped_);
+}
+
+void GribFileBytes::Release(qint64 offset, qint64 length) const
+{
+#ifdef Q_OS_UNIX
+    offset = std::max<qint64>(offset, 0);
+    length = std::min<qint64>(length, view_.size() - offset);
+    if (!mapped_ || length <= 0)
+        return;
+    // The file is mapped read-only: its pages are the file's, so dropping
+    // whole pages around the range loses nothing (a neighbour's bytes are
+    // read again when touched).
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    const qint64 from = offset / page * page;
+    const qint64 to = std::min<qint64>((offset + length + page - 1) / page * page, view_.size());
+    ::madvise(mapped_ + from, size_t(to - from), MADV_DONTNEED);
+#else
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
 }
 
 GribReadResult ReadGribFile(const QString& path, const GribReadHooks& hooks)

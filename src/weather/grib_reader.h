@@ -59,6 +59,11 @@ public:
     GribFileBytes& operator=(const GribFileBytes&) = delete;
     QByteArrayView bytes() const { return view_; }
     const QString& error() const { return error_; }  // empty when the bytes are there
+    // Says that bytes [offset, offset + length) are done with for now: the
+    // system may drop the pages of a mapped file that hold them, to read
+    // them from the file again should they be needed. Nothing for bytes
+    // read whole.
+    void Release(qint64 offset, qint64 length) const;
 
 private:
     QFile file_;

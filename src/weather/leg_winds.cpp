@@ -12,10 +12,10 @@
 
 namespace LegWindPlan {
 
-Lookup LoadedWindLookup(double clockHoursFromUT)
+Lookup LoadedWindLookup(const WindState& wind, double clockHoursFromUT)
 {
-    return [clockHoursFromUT](const CMQuorvel1::Position& where, const Moment& at) {
-        return SmartMet::GetWindAt(SmartMet::LoadedWind(), where, at, clockHoursFromUT);
+    return [&wind, clockHoursFromUT](const CMQuorvel1::Position& where, const Moment& at) {
+        return SmartMet::GetWindAt(wind.data(), where, at, clockHoursFromUT);
     };
 }
 

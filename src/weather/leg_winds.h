@@ -18,9 +18,9 @@ namespace LegWindPlan {
 
 // The forecast at a place and a time on the area's clock.
 using Lookup = std::function<SmartMet::WindAt(const CMQuorvel1::Position& where, const Moment& at)>;
-// The loaded wind data file, its times on the clock `clockHoursFromUT`
-// hours from UT.
-Lookup LoadedWindLookup(double clockHoursFromUT);
+// The forecast `wind` holds, its times on the clock `clockHoursFromUT`
+// hours from UT; `wind` outlives the lookup.
+Lookup LoadedWindLookup(const WindState& wind, double clockHoursFromUT);
 
 // Where the wind comes from: the hand-entered wind, or the forecast with the
 // stored true wind (the wind settings) where the forecast has none.

@@ -197,7 +197,8 @@ namespace {
 // are none of the grid's size.
 using ValuesOf = std::function<const double*(const DecodeGrib::GribRecord&, std::vector<double>& scratch)>;
 
-WindBuild Build(const std::vector<DecodeGrib::GribRecord>& records, const ValuesOf& valuesOf)
+WindBuild Build(const std::vector<DecodeGrib::GribRecord>& records, const ValuesOf& valuesOf, const WindSink& sink,
+                const WindBuildProgress& progress)
 {
     using DecodeGrib::GribRecord;
     WindBuild build;
@@ -287,24 +288,38 @@ WindBuild Build(const std::vector<DecodeGrib::GribRecord>& records, const Values
     build.Ni = ni;
     build.Nj = nj;
     build.slotCount = int(times);
-    build.bytes.resize((1 + times * cells) * kWindRecordBytes);
-    char* out = build.bytes.data();
-    PutRecord(out, WindHeaderRecord());
-    out += kWindRecordBytes;
+    const auto stopped = [&build](const QString& why, bool cancelled) {
+        build.error = why;
+        build.cancelled = cancelled;
+        build.slotDays.clear();
+        build.slotMessages.clear();
+        return build;
+    };
+    const QString notTaken = QStringLiteral("The wind data file could not be written.");
+    char header[kWindRecordBytes];
+    PutRecord(header, WindHeaderRecord());
+    if (!sink(QByteArrayView(header, kWindRecordBytes)))
+        return stopped(notTaken, false);
+    // One slot at a time, into a buffer of one slot that goes to the sink
+    // as soon as it is full: the file is never held whole. Its U and V are
+    // unpacked (or borrowed from the records) row by row as the messages
+    // hold them, the records written column by column as the file runs.
+    // Columns are taken a block at a time, so that the values are read along
+    // their rows and the records written in a few sequential runs: on a
+    // wide grid a cell a row down is tens of kilobytes away.
+    QByteArray slotBytes(cells * kWindRecordBytes, Qt::Uninitialized);
     std::vector<float> lons(static_cast<size_t>(ni)), lats(static_cast<size_t>(nj));
     for (int a = 0; a < ni; ++a)
         lons[size_t(a)] = float(grid->ColumnLon(a));
     for (int b = 0; b < nj; ++b)
         lats[size_t(b)] = float(grid->RowLat(b));
-    // One slot at a time, its U and V unpacked (or borrowed from the
-    // records) row by row as the messages hold them, the records written
-    // column by column as the file runs. Columns are taken a block at a
-    // time, so that the values are read along their rows and the records
-    // written in a few sequential runs: on a wide grid a cell a row down is
-    // tens of kilobytes away.
     constexpr int kBlock = 32;
     std::vector<double> uScratch, vScratch;
+    int done = 0;
     for (const auto& [key, p] : byTime) {
+        if (progress && !progress(done, int(times)))
+            return stopped(QStringLiteral("Import stopped."), true);
+        char* out = slotBytes.data();
         const float time = float(p.days);
         const double* u = p.u && p.v ? valuesOf(*p.u, uScratch) : nullptr;
         const double* v = u ? valuesOf(*p.v, vScratch) : nullptr;
@@ -326,28 +341,82 @@ WindBuild Build(const std::vector<DecodeGrib::GribRecord>& records, const Values
                 }
             }
         }
-        out += cells * kWindRecordBytes;
+        if (!sink(QByteArrayView(slotBytes)))
+            return stopped(notTaken, false);
         build.slotDays.push_back(p.days);
         build.slotMessages.push_back(p.u ? int(p.u - records.data()) : -1);
+        ++done;
     }
+    if (progress && !progress(done, int(times)))
+        return stopped(QStringLiteral("Import stopped."), true);
     return build;
+}
+
+// Collects the file in the build's bytes.
+WindBuild BuildInMemory(const std::vector<DecodeGrib::GribRecord>& records, const ValuesOf& valuesOf)
+{
+    QByteArray bytes;
+    WindBuild build = Build(
+        records, valuesOf,
+        [&bytes](QByteArrayView part) {
+            bytes.append(part);
+            return true;
+        },
+        {});
+    if (build.ok())
+        build.bytes = std::move(bytes);
+    return build;
+}
+
+const double* OwnValues(const DecodeGrib::GribRecord& r, std::vector<double>&)
+{
+    return r.Values.size() == size_t(qint64(r.Ni) * r.Nj) ? r.Values.data() : nullptr;
+}
+
+ValuesOf UnpackedFrom(QByteArrayView gribBytes, const std::function<void(const DecodeGrib::GribRecord&)>& unpacked = {})
+{
+    return [gribBytes, unpacked](const DecodeGrib::GribRecord& r, std::vector<double>& scratch) -> const double* {
+        scratch.resize(size_t(qint64(r.Ni) * r.Nj));
+        const bool ok = DecodeGrib::UnpackRecordValues(gribBytes, r, scratch.data());
+        if (unpacked)
+            unpacked(r);
+        return ok ? scratch.data() : nullptr;
+    };
 }
 
 }  // namespace
 
 WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records)
 {
-    return Build(records, [](const DecodeGrib::GribRecord& r, std::vector<double>&) -> const double* {
-        return r.Values.size() == size_t(qint64(r.Ni) * r.Nj) ? r.Values.data() : nullptr;
-    });
+    return BuildInMemory(records, OwnValues);
 }
 
 WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, QByteArrayView gribBytes)
 {
-    return Build(records, [gribBytes](const DecodeGrib::GribRecord& r, std::vector<double>& scratch) -> const double* {
-        scratch.resize(size_t(qint64(r.Ni) * r.Nj));
-        return DecodeGrib::UnpackRecordValues(gribBytes, r, scratch.data()) ? scratch.data() : nullptr;
-    });
+    return BuildInMemory(records, UnpackedFrom(gribBytes));
+}
+
+WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, const WindSink& sink,
+                        const WindBuildProgress& progress)
+{
+    return Build(records, OwnValues, sink, progress);
+}
+
+WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, const DecodeGrib::GribFileBytes& grib,
+                        const WindSink& sink, const WindBuildProgress& progress)
+{
+    grib.Release(0, grib.bytes().size());  // the headers the read walked
+    // A message's bytes are done with once its values are unpacked: the
+    // system may take their pages back, so that the import holds no more
+    // of the GRIB file than the slot it builds.
+    return Build(records,
+                 UnpackedFrom(grib.bytes(),
+                              [&grib](const DecodeGrib::GribRecord& r) {
+                                  grib.Release(r.BdsOffset, r.BdsLength);
+                                  if (r.BmsLength > 0)
+                                      grib.Release(r.BmsOffset, r.BmsLength);
+                              }),
+                 sink, progress);
 }
 
 QString WindFilePath(const ProgramState& state)
@@ -358,32 +427,6 @@ QString WindFilePath(const ProgramState& state)
 std::optional<QString> WriteWindFile(const QString& path, const QByteArray& bytes)
 {
     return Platform::SaveWholeFile(path, bytes);
-}
-
-WindData ReadWindFile(const QString& path)
-{
-    WindData data;
-    QFile file(path);
-    if (!file.exists())
-        return data;
-    if (!file.open(QIODevice::ReadOnly)) {
-        data.error = file.errorString();
-        return data;
-    }
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size()) {
-        data.error = file.errorString();
-        return data;
-    }
-    const qint64 count = bytes.size() / kWindRecordBytes;
-    data.trailingBytes = bytes.size() % kWindRecordBytes;
-    for (qint64 k = 1; k < count; ++k) {  // record 1 (k = 0) is the header
-        const WindRecord r = DecodeWindRecord(bytes.constData() + k * kWindRecordBytes);
-        if (data.times.empty() || data.times.back().time != r.Time)
-            data.times.push_back({r.Time, {}});
-        data.times.back().records.push_back(r);
-    }
-    return data;
 }
 
 GribImport ImportGribFile(const QString& gribPath, const QString& windPath, const DecodeGrib::GribReadHooks& hooks)
@@ -512,7 +555,15 @@ GribImport ImportGribFile(const QString& gribPath, const QString& windPath, cons
         import.message = file.error() + QStringLiteral("\n") + kept;
         return import;
     }
-    import.read = DecodeGrib::ReadGribBytes(file.bytes(), hooks, DecodeGrib::GribValues::LeftPacked);
+    // The read walks the messages' headers: a fifth of the work; the
+    // build and its writes the rest.
+    constexpr qint64 kWhole = 1000, kRead = 200;
+    DecodeGrib::GribReadHooks readHooks;
+    if (hooks.progress)
+        readHooks.progress = [&hooks](qint64 done, qint64 total) {
+            return hooks.progress(total > 0 ? done * kRead / total : 0, kWhole);
+        };
+    import.read = DecodeGrib::ReadGribBytes(file.bytes(), readHooks, DecodeGrib::GribValues::LeftPacked);
     if (import.read.cancelled) {
         import.message = QStringLiteral("Import stopped. ") + kept;
         return import;
@@ -521,24 +572,51 @@ GribImport ImportGribFile(const QString& gribPath, const QString& windPath, cons
         import.message = import.read.error + QStringLiteral("\n") + kept;
         return import;
     }
+    Platform::WholeFileWriter writer(windPath);
+    // The GRIB data file is made from the wind file's records while they
+    // are few enough for it; past that it is refused, and nothing is kept.
+    QByteArray small;
+    bool keepSmall = !options.dataPath.isEmpty();
+    const WindSink sink = [&](QByteArrayView part) {
+        if (keepSmall && small.size() + part.size() <= (1 + kMaxGribDataRecords) * kWindRecordBytes)
+            small.append(part);
+        else if (keepSmall) {
+            keepSmall = false;
+            small = QByteArray();
+        }
+        return writer.write(part.data(), part.size());
+    };
+    const WindBuildProgress progress = [&hooks](int done, int total) {
+        return !hooks.progress || hooks.progress(kRead + (total > 0 ? qint64(done) * (kWhole - kRead) / total : 0), kWhole);
+    };
     QString halving;
     if (options.halveGrid) {
         std::vector<DecodeGrib::GribRecord> refined = import.read.records;
         halving = HalveWindGrids(refined, file.bytes());
-        import.build = BuildWindFile(refined);
+        import.build = BuildWindFile(refined, sink, progress);
     } else {
-        import.build = BuildWindFile(import.read.records, file.bytes());
+        import.build = BuildWindFile(import.read.records, file, sink, progress);
     }
     if (!import.build.ok()) {
+        // The writer, unused or cut short, takes its temporary file away.
+        if (import.build.cancelled) {
+            import.message = QStringLiteral("Import stopped. ") + kept;
+            return import;
+        }
+        if (const auto& failed = writer.failure()) {
+            import.message = QStringLiteral("The wind data file %1 could not be written: %2\n").arg(windPath, *failed) + kept;
+            return import;
+        }
         // Why no wind was found: the messages skipped or refused say it.
         QStringList lines{import.build.error};
         lines << import.read.notes << import.build.notes << kept;
         import.message = lines.join(QLatin1Char('\n'));
         return import;
     }
-    const auto why = WriteWindFile(windPath, import.build.bytes);
+    const auto why = writer.commit();
     QString dataNote;
     if (!why && !options.dataPath.isEmpty()) {
+        import.build.bytes = keepSmall ? std::move(small) : QByteArray();
         const GribDataRecords data = GribDataFileRecords(import.build);
         if (!data.refused.isEmpty())
             dataNote = data.refused;

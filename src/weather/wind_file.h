@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,7 +59,8 @@ struct WindBuild {
     int slotCount = 0;
     int Ni = 0, Nj = 0;
     QStringList notes;  // records left out, with counts
-    QString error;      // no U and V pair: nothing to write
+    QString error;      // no U and V pair, or stopped: nothing to write
+    bool cancelled = false;  // stopped by its progress function
     // For each slot, in file order: its time in days since 2000 and the
     // index in the records of the U message it was built from.
     std::vector<double> slotDays;
@@ -77,6 +79,23 @@ WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records);
 // and the values of one slot.
 WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, QByteArrayView gribBytes);
 
+// The file as it is built, a part at a time in file order (the header, then
+// one slot at a time), for a file too large to hold whole; false stops the
+// build (the part could not be written).
+using WindSink = std::function<bool(QByteArrayView part)>;
+// Called before each slot and once at the end with the slots built and
+// their number; false stops the build.
+using WindBuildProgress = std::function<bool(int done, int total)>;
+// The builds above, each slot handed to `sink` as soon as it is built: the
+// build holds one slot, never the file (its bytes stay empty). From
+// records with their values, or read with their values left packed from
+// the mapped `grib`, whose pages are given back once each U and V is
+// unpacked.
+WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, const WindSink& sink,
+                        const WindBuildProgress& progress = {});
+WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, const DecodeGrib::GribFileBytes& grib,
+                        const WindSink& sink, const WindBuildProgress& progress = {});
+
 // "~wind.dat" in the QuorvelFiles folder of the application data
 // (state.AppDataFolder).
 QString WindFilePath(const ProgramState& state);
@@ -85,23 +104,11 @@ QString WindFilePath(const ProgramState& state);
 // when it failed (the old file then stays).
 std::optional<QString> WriteWindFile(const QString& path, const QByteArray& bytes);
 
-// The records of one valid time, in file order.
-struct WindSlot {
-    float time = 0;
-    std::vector<WindRecord> records;
-};
-struct WindData {
-    std::vector<WindSlot> times;  // in file order (ascending time for a built file)
-    qint64 trailingBytes = 0;     // an incomplete last record, not read
-    QString error;                // the file exists but cannot be read
-    bool empty() const { return times.empty(); }
-};
-// Reads a wind data file whole. A missing file gives no slots (and is not
-// created); the header record is never taken for data.
-WindData ReadWindFile(const QString& path);
-
-// One GRIB import: read, build and write. `message` is what the user is
-// told: "File Imported" with any notes, or why the old file was kept, with
+// One GRIB import: read, build and write, each slot written as it is built
+// into a temporary file that replaces the wind data file only once whole:
+// a stopped or failed import leaves the old file as it was. The hooks'
+// progress is told the work done in thousandths (done, 1000) and stops
+// the import when it returns false. `message` is what the user is told: "File Imported" with any notes, or why the old file was kept, with
 // the reader's notes (messages skipped or refused) when no file was
 // written. The records come without their values and the build without its
 // bytes: what the import window lists, not the file.

@@ -18,7 +18,10 @@
 #include <QHash>
 #include <QPolygonF>
 #include <QStaticText>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace WindLayer {
 
@@ -72,16 +75,19 @@ BarbCounts CountBarbs(float speedKn)
     return c;
 }
 
-void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool drawHead, const BarbCounts& barbs,
-                   double spacing, uint32_t colour, int width)
+namespace {
+
+// The strokes (one pixel wide, before a wide pen is laid side by side) and
+// the pennants of a wind arrow, every end rounded.
+struct WindArrowShape {
+    QLine strokes[3 + 16 * 4];
+    int strokeCount = 0;
+    std::vector<std::array<QPoint, 3>> pennants;
+};
+
+void shapeWindArrow(WindArrowShape& shape, QPointF tail, QPointF head, double h, bool drawHead,
+                    const BarbCounts& barbs, double spacing)
 {
-    if (tail == head)
-        return;
-    const int pen = (width >= 2 && width <= 5) ? width : 1;
-    // A wide line is drawn as `pen` one-pixel lines side by side across its
-    // run, as the raster engine would fill it without antialiasing: stroking
-    // wide pens took most of a repaint of a large grid.
-    PolyDeclares::SelectSolidPen(dc, 1, colour);
     const double len = std::hypot(head.x() - tail.x(), head.y() - tail.y());
     const QPointF u((head.x() - tail.x()) / len, (head.y() - tail.y()) / len);
     const QPointF along = u * spacing;
@@ -89,19 +95,9 @@ void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool draw
     // The reversed shaft turned 45 degrees either way, h·√2 long.
     const QPointF sideA((-u.x() - u.y()) * h, (u.x() - u.y()) * h);
     const QPointF sideB((u.y() - u.x()) * h, (-u.x() - u.y()) * h);
-    // Every stroke of the arrow in one call: a wide pen is stroked once.
-    QLine lines[16 * 5];
-    int count = 0;
     const auto add = [&](QPointF a, QPointF b) {
-        const QPoint ra = Rounded(a), rb = Rounded(b);
-        if (ra == rb)
-            return;
-        const bool steep = std::abs(rb.y() - ra.y()) > std::abs(rb.x() - ra.x());
-        for (int w = 0; w < pen && count < int(std::size(lines)); ++w) {
-            const int off = w - (pen - 1) / 2;
-            const QPoint d = steep ? QPoint(off, 0) : QPoint(0, off);
-            lines[count++] = QLine(ra + d, rb + d);
-        }
+        if (shape.strokeCount < int(std::size(shape.strokes)))
+            shape.strokes[shape.strokeCount++] = QLine(Rounded(a), Rounded(b));
     };
     add(tail, head);
     if (drawHead) {
@@ -113,19 +109,75 @@ void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool draw
         add(tail + step * k, tail + step * k + sideB);
     if (barbs.half)
         add(tail + step * k, tail + step * k + sideB / 2.0);
+    // A pennant is a filled triangle from its barb back to the shaft.
+    for (int p = 0; p < barbs.pennants; ++p) {
+        const QPointF t = tail + step * p;
+        shape.pennants.push_back({Rounded(t), Rounded(t + sideB), Rounded(t + along)});
+    }
+}
+
+int penOf(int width) { return (width >= 2 && width <= 5) ? width : 1; }
+
+}  // namespace
+
+void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool drawHead, const BarbCounts& barbs,
+                   double spacing, uint32_t colour, int width)
+{
+    if (tail == head)
+        return;
+    const int pen = penOf(width);
+    WindArrowShape shape;
+    shapeWindArrow(shape, tail, head, h, drawHead, barbs, spacing);
+    // A wide line is drawn as `pen` one-pixel lines side by side across its
+    // run, as the raster engine would fill it without antialiasing: stroking
+    // wide pens took most of a repaint of a large grid.
+    PolyDeclares::SelectSolidPen(dc, 1, colour);
+    // Every stroke of the arrow in one call: a wide pen is stroked once.
+    QLine lines[16 * 5];
+    int count = 0;
+    for (int i = 0; i < shape.strokeCount; ++i) {
+        const QPoint ra = shape.strokes[i].p1(), rb = shape.strokes[i].p2();
+        if (ra == rb)
+            continue;
+        const bool steep = std::abs(rb.y() - ra.y()) > std::abs(rb.x() - ra.x());
+        for (int w = 0; w < pen && count < int(std::size(lines)); ++w) {
+            const int off = w - (pen - 1) / 2;
+            const QPoint d = steep ? QPoint(off, 0) : QPoint(0, off);
+            lines[count++] = QLine(ra + d, rb + d);
+        }
+    }
     dc.drawLines(lines, count);
-    if (barbs.pennants > 0) {
-        // A pennant is a filled triangle from its barb back to the shaft.
+    if (!shape.pennants.empty()) {
         const QBrush brush = dc.brush();
         dc.setBrush(PolyDeclares::FromColourValue(colour));
-        for (int p = 0; p < barbs.pennants; ++p) {
-            const QPointF t = tail + step * p;
-            const QPoint tri[3] = {Rounded(t), Rounded(t + sideB), Rounded(t + along)};
-            dc.drawPolygon(tri, 3);
-        }
+        for (const auto& tri : shape.pennants)
+            dc.drawPolygon(tri.data(), 3);
         dc.setBrush(brush);
     }
     PolyDeclares::RestorePen(dc);
+}
+
+QRect WindArrowBox(QPointF tail, QPointF head, double h, bool drawHead, const BarbCounts& barbs, double spacing,
+                   int width)
+{
+    if (tail == head)
+        return {};
+    WindArrowShape shape;
+    shapeWindArrow(shape, tail, head, h, drawHead, barbs, spacing);
+    QRect box(shape.strokes[0].p1(), shape.strokes[0].p1());
+    const auto take = [&box](QPoint p) { box |= QRect(p, p); };
+    for (int i = 0; i < shape.strokeCount; ++i) {
+        take(shape.strokes[i].p1());
+        take(shape.strokes[i].p2());
+    }
+    for (const auto& tri : shape.pennants)
+        for (const QPoint& p : tri)
+            take(p);
+    // The side-by-side lines of a wide pen, and a pixel for the raster
+    // engine's rounding.
+    const int pen = penOf(width);
+    const int grow = pen / 2 + 1;
+    return box.adjusted(-grow, -grow, grow, grow);
 }
 
 BarbStyle BarbStyleFromConfig(const ConfigRecord& config)
@@ -140,13 +192,22 @@ BarbStyle BarbStyleFromConfig(const ConfigRecord& config)
         QImage probe(1, 1, QImage::Format_RGB32);
         QPainter p(&probe);
         s.font = PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), int16_t(config.WindFontSize));
-        s.ascent = QFontMetrics(s.font).ascent();
+        const QFontMetrics fm(s.font);
+        s.ascent = fm.ascent();
+        s.height = fm.height();
         s.textColour = PolyDeclares::FromColourValue(uint32_t(config.WindFontColour));
     }
     return s;
 }
 
-void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg)
+QRect BarbBox(const BarbStyle& style, QPointF at, float speedKn, float fromDeg)
+{
+    return WindArrowBox(Towards(at, fromDeg, style.length), at, style.length / 3.0, true, CountBarbs(speedKn),
+                        style.spacing, style.width);
+}
+
+void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg,
+              ChartOverlays::LabelSpace* labels)
 {
     const QPointF tail = Towards(at, fromDeg, style.length);
     DrawWindArrow(dc, tail, at, style.length / 3.0, true, CountBarbs(speedKn), style.spacing, style.colour, style.width);
@@ -157,6 +218,21 @@ void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, f
                           QString::number(std::nearbyint(double(fromDeg)), 'f', 0) + QStringLiteral("°T");
     const bool below = fromDeg > 90.0f && fromDeg < 360.0f;
     const QPoint p = Rounded(at);
+    QPoint topLeft(p.x() + 5, below ? p.y() + 5 : p.y() - 10);
+    if (labels) {
+        // Clear of every label and symbol, near its own barb.
+        const QSize size(QFontMetrics(style.font).horizontalAdvance(label), style.height);
+        const QRect box = BarbBox(style, at, speedKn, fromDeg);
+        std::vector<QRect> places;
+        ChartOverlays::PlacesRoundSymbol(topLeft, size, p, Rounded(tail), box, places);
+        const int h = size.height();
+        const auto place = std::find_if(places.begin(), places.end(), [&](const QRect& r) {
+            return r.adjusted(-h, -h, h, h).intersects(box) && labels->IsFree(r);
+        });
+        if (place == places.end() || !labels->TakeIfFree(label, *place))
+            return;
+        topLeft = place->topLeft();
+    }
     const QPen pen = dc.pen();
     const QFont font = dc.font();
     dc.setFont(style.font);
@@ -176,42 +252,82 @@ void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, f
         text.prepare(dc.transform(), style.font);
         it = laidOut.insert(label, text);
     }
-    dc.drawStaticText(p.x() + 5, below ? p.y() + 5 : p.y() - 10, *it);
+    dc.drawStaticText(topLeft, *it);
     dc.setFont(font);
     dc.setPen(pen);
 }
 
-void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
+namespace {
+
+// Every barb of a grid layer: fn(at, speedKn, fromDeg).
+template <class Fn>
+void forEachManualBarb(const ChartOverlays::PaintContext& ctx, const SettingsState& settings, Fn fn)
 {
     const float speed = CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindSpeed).value_or(0.0f);
     const float dir = CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindDir).value_or(0.0f);
     const ChartCalibration& chart = ctx.view.chart;
     const double latFrom = std::floor(chart.LowerLat - 0.5), latTo = std::floor(chart.UpperLat + 0.5);
-    const BarbStyle style = BarbStyleFromConfig(settings.Config);
     const double lonFrom = std::floor(chart.LeftLon - 0.5), lonTo = std::floor(chart.rightLon + 0.5);
     for (double lat = latFrom; lat <= latTo; lat += 0.5)
         for (double lon = lonFrom; lon <= lonTo; lon += 0.5)
             if (StrictlyInsideChart(chart, {lat, lon}))
-                DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(lat, lon), speed, dir);
+                fn(ctx.view.PositionToScreenF(lat, lon), speed, dir);
 }
 
-void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT)
+template <class Fn>
+void forEachGribBarb(const ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+                     const Weather::WindData& wind, double clockHoursFromUT, Fn fn)
 {
     // The selected time is on the area's clock, the file on UTC.
     const ProgramState& state = settings.State;
     const auto window = SmartMet::SlotWindowUtc(state.Selected(), clockHoursFromUT);
     if (!window.valid)
         return;
-    const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    for (const Weather::WindSlot& slot : SmartMet::LoadedWind().times) {
-        if (!(slot.time >= window.first && slot.time < window.last))
+    for (const Weather::WindStep& step : wind.steps()) {
+        if (!(step.time >= window.first && step.time < window.last))
             continue;
-        for (const Weather::WindRecord& r : slot.records) {
+        wind.forEachRecord(step, [&](const Weather::WindRecord& r) {
             const float lon = NearChart(ctx.view.chart, r.Lon);
             if (r.Speed < Weather::kNoWind && StrictlyInsideChart(ctx.view.chart, {r.Lat, lon}))
-                DrawBarb(ctx.dc, style, ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
-        }
+                fn(ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
+        });
     }
+}
+
+}  // namespace
+
+void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
+{
+    const BarbStyle style = BarbStyleFromConfig(settings.Config);
+    forEachManualBarb(ctx, settings, [&](QPointF at, float speed, float dir) {
+        DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels);
+    });
+}
+
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                  double clockHoursFromUT)
+{
+    const BarbStyle style = BarbStyleFromConfig(settings.Config);
+    forEachGribBarb(ctx, settings, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
+        DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels);
+    });
+}
+
+void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
+{
+    const BarbStyle style = BarbStyleFromConfig(settings.Config);
+    forEachManualBarb(ctx, settings, [&](QPointF at, float speed, float dir) {
+        ctx.labels.Block(BarbBox(style, at, speed, dir));
+    });
+}
+
+void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                   double clockHoursFromUT)
+{
+    const BarbStyle style = BarbStyleFromConfig(settings.Config);
+    forEachGribBarb(ctx, settings, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
+        ctx.labels.Block(BarbBox(style, at, speed, dir));
+    });
 }
 
 void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L, float closestSailingAngleDeg)
@@ -253,13 +369,22 @@ void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
                settings.ScreenHeight / 16.0, settings.Config.ClosestSailingAngle);
 }
 
-void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area)
+void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area, const WindState& wind)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings, &area](ChartOverlays::PaintContext& ctx) {
+    ChartOverlays::SetLayerReserve(ChartOverlays::LayerId::Wind,
+                                   [&settings, &area, &wind](ChartOverlays::PaintContext& ctx) {
+                                       if (settings.Config.UserEnteredWind)
+                                           BlockManualWind(ctx, settings);
+                                       else
+                                           BlockGribWind(ctx, settings, wind.data(),
+                                                         CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock,
+                                                                                          settings.Config.SummerTime));
+                                   });
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings, &area, &wind](ChartOverlays::PaintContext& ctx) {
         if (settings.Config.UserEnteredWind)
             DrawManualWind(ctx, settings);
         else
-            DrawGribWind(ctx, settings,
+            DrawGribWind(ctx, settings, wind.data(),
                          CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     // The route layer draws it at each point while wind over route is on.

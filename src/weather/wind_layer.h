@@ -11,6 +11,10 @@
 #include <QPointF>
 
 class SeaAreaState;
+class WindState;
+namespace Weather {
+class WindData;
+}
 
 namespace WindLayer {
 
@@ -30,6 +34,9 @@ BarbCounts CountBarbs(float speedKn);
 // `spacing` wide. `h` sizes the head and the barbs (a barb is h·√2 long).
 void DrawWindArrow(QPainter& dc, QPointF tail, QPointF head, double h, bool drawHead, const BarbCounts& barbs,
                    double spacing, uint32_t colour, int width);
+// The pixels that arrow covers, its pen included.
+QRect WindArrowBox(QPointF tail, QPointF head, double h, bool drawHead, const BarbCounts& barbs, double spacing,
+                   int width);
 
 // The barbs' look from the configuration, taken once per repaint.
 struct BarbStyle {
@@ -40,20 +47,38 @@ struct BarbStyle {
     bool labels = false;  // Config.BarbDisplayText
     QFont font;           // "Arial" at Config.WindFontSize
     int ascent = 0;
+    int height = 0;       // of a line of the font
     QColor textColour;
 };
 BarbStyle BarbStyleFromConfig(const ConfigRecord& config);
 
 // One barb arrow for a wind of `speedKn` from `fromDeg` ending at `at`,
-// with its label ("15kn @ 220°T") when the style has labels.
-void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
+// with its label ("15kn @ 220°T") when the style has labels. Without a
+// label space the label is written at its own place, its top-left corner
+// 5 pixels right of the point and 5 below it (10 above it for a wind from
+// 000° to 090°). With one it takes the first free place of its own, round
+// the point, round the tail and beside the barb within one line of it, and
+// is left out when none is free: it never covers another label or a
+// symbol.
+void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg,
+              ChartOverlays::LabelSpace* labels = nullptr);
+// The pixels the barb of DrawBarb covers (not its label).
+QRect BarbBox(const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 
 // The two grid layers: the hand-entered wind of `settings`' wind settings,
-// and the loaded wind data at its selected time. The forecast's times are
+// and the forecast `wind` at the selected time (only the records of that
+// time are decoded). The forecast's times are
 // UTC, the selected time is on the area's clock, `clockHoursFromUT` hours
 // from UT.
+// Their labels take their places in the repaint's label space.
 void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
-void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, double clockHoursFromUT);
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                  double clockHoursFromUT);
+// Mark the barbs those would draw in the repaint's label space, so that no
+// label lies over them.
+void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
+void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+                   double clockHoursFromUT);
 
 // The wind symbol at a route point: a feathered blue arrow 2L long through
 // `at` along the wind from `fromDeg`, and the red no-go sector of
@@ -66,9 +91,10 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double lengthL, float c
 void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at,
                 float fromDeg);
 
-// Installs the Wind layer's drawer in the paint pipeline; it draws from
-// `settings`, the forecast at the selected time on the clock of `area`; both
-// outlive the drawer.
-void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area);
+// Installs the Wind layer's drawer in the paint pipeline, and what it marks
+// in the label space before the layers draw (its barbs); it draws from
+// `settings`, the forecast `wind` holds at the selected time on the clock of
+// `area`; all three outlive the drawer.
+void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area, const WindState& wind);
 
 }  // namespace WindLayer

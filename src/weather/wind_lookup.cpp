@@ -52,16 +52,16 @@ WindAt GetWindAt(const Weather::WindData& wind, const CMQuorvel1::Position& wher
     }
     float best = 24000.0f;
     bool any = false;
-    for (const Weather::WindSlot& slot : wind.times) {
-        if (!(slot.time >= window.first && slot.time < window.last))
+    for (const Weather::WindStep& step : wind.steps()) {
+        if (!(step.time >= window.first && step.time < window.last))
             continue;
-        for (const Weather::WindRecord& r : slot.records) {
+        wind.forEachRecord(step, [&](const Weather::WindRecord& r) {
             if (!(r.Speed < Weather::kNoWind))
-                continue;
+                return;
             // The range is never less than the difference of latitude: most
             // records are passed over without the full sailing formula.
             if (std::fabs(r.Lat - lat) * float(CMQuorvel1::kNmPerDegreeLat) >= best)
-                continue;
+                return;
             const float range = CMQuorvel1::RangeBearing({lat, lon}, {r.Lat, r.Lon}).rangeNm;
             if (range < best) {
                 best = range;
@@ -69,7 +69,7 @@ WindAt GetWindAt(const Weather::WindData& wind, const CMQuorvel1::Position& wher
                 result.speedKn = r.Speed;
                 result.dirDeg = r.Dir;
             }
-        }
+        });
     }
     if (any) {
         result.rangeNm = best;
@@ -78,37 +78,18 @@ WindAt GetWindAt(const Weather::WindData& wind, const CMQuorvel1::Position& wher
     return result;
 }
 
-namespace {
-Weather::WindData& Loaded()
+void ReloadWind(WindState& wind, const ProgramState& state)
 {
-    static Weather::WindData data;
-    return data;
-}
-}  // namespace
-
-const Weather::WindData& LoadedWind() { return Loaded(); }
-
-void SetLoadedWind(Weather::WindData data) { Loaded() = std::move(data); }
-
-void ReloadWind(const ProgramState& state)
-{
-    const QString path = Weather::WindFilePath(state);
-    Weather::WindData data = Weather::ReadWindFile(path);
-    if (!data.error.isEmpty())
-        Platform::ReportOnce(QStringLiteral("wind file read"),
-                             QStringLiteral("The wind data file %1 could not be read: %2").arg(path, data.error));
-    else if (data.trailingBytes > 0)
-        Platform::ReportOnce(QStringLiteral("wind file tail"),
-                             QStringLiteral("The wind data file %1 ends in a part-record of %2 bytes, which is not read.")
-                                 .arg(path)
-                                 .arg(data.trailingBytes));
-    Loaded() = std::move(data);
+    const QString why = wind.Reload(Weather::WindFilePath(state));
+    if (!why.isEmpty())
+        Platform::ReportOnce(QStringLiteral("wind file read"), why);
 }
 
-std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, const CMQuorvel1::Position& where, const Moment& at)
+std::optional<RouteEditing::WindFound> ForecastWindAt(const WindState& wind, double clockHoursFromUT,
+                                                      const CMQuorvel1::Position& where, const Moment& at)
 {
     // Times are on the area's clock; the lookup moves them to UTC.
-    const WindAt w = GetWindAt(LoadedWind(), where, at, clockHoursFromUT);
+    const WindAt w = GetWindAt(wind.data(), where, at, clockHoursFromUT);
     if (!w.found())
         return std::nullopt;
     return RouteEditing::WindFound{w.speedKn, w.dirDeg};

@@ -5,7 +5,8 @@
 // route times); the file is on UTC, the clock of GRIB, so they are moved to
 // UTC before a slot is chosen.
 #include "routes/route_editing.h"
-#include "weather/wind_file.h"
+#include "weather/wind_data.h"
+#include "weather/wind_state.h"
 
 #include <optional>
 
@@ -55,19 +56,14 @@ struct WindAt {
 // hours from UT.
 WindAt GetWindAt(const Weather::WindData& wind, const CMQuorvel1::Position& where, const Moment& at, double clockHoursFromUT);
 
-// The wind data file as last read: read at start and after each import,
-// never per repaint or lookup.
-const Weather::WindData& LoadedWind();
-
-// The route editors' lookup (RouteEditing::WindLookup): the loaded wind
-// data's wind at a place and a time on the area's clock (`clockHoursFromUT`
-// hours from UT; std::bind_front it to make a lookup); none unless a record
-// within reach was found.
-std::optional<RouteEditing::WindFound> ForecastWindAt(double clockHoursFromUT, const CMQuorvel1::Position& where, const Moment& at);
-// Reads the file again (WindFilePath(state)); reports an unreadable file or
-// a trailing part-record once.
-void ReloadWind(const ProgramState& state);
-// Replaces the loaded wind (tests, and an import that has its data at hand).
-void SetLoadedWind(Weather::WindData data);
+// The route editors' lookup (RouteEditing::WindLookup): the wind at a
+// place and a time on the area's clock (`clockHoursFromUT` hours from UT)
+// in the forecast `wind` holds (std::bind_front it to make a lookup); none
+// unless a record within reach was found.
+std::optional<RouteEditing::WindFound> ForecastWindAt(const WindState& wind, double clockHoursFromUT,
+                                                      const CMQuorvel1::Position& where, const Moment& at);
+// Maps the wind data file again (WindFilePath(state)) into `wind`, which
+// announces it; reports an unreadable file or a trailing part-record once.
+void ReloadWind(WindState& wind, const ProgramState& state);
 
 }  // namespace SmartMet

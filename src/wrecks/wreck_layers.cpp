@@ -2,6 +2,7 @@
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
+#include "charts/indexed_wrecks.h"
 #include "charts/overlay_text.h"
 #include "charts/poly_declares.h"
 #include "charts/sea_area_state.h"
@@ -12,8 +13,10 @@
 #include <QFontMetrics>
 #include <array>
 #include <QPolygon>
-#include <optional>
 #include <cmath>
+#include <numeric>
+#include <optional>
+#include <vector>
 
 namespace WreckLayers {
 
@@ -153,6 +156,50 @@ void boat(PaintContext& ctx, QPoint at, float headingDeg)
     ctx.dc.drawPolygon(p.data(), static_cast<int>(p.size()));
 }
 
+// An entry of the wreck list whose symbol or name can show, with its
+// screen point.
+struct InView {
+    int32_t index;
+    QPoint at;
+};
+
+// The entries of `wrecks` that are inside the chart and whose screen point
+// lies within `marginPx` of what the painter can reach (the viewer, the
+// label space, the paint device), in list order: found through the list's
+// index of positions, so a frame costs what is in view. A symbol or name of
+// an entry further off would draw nothing that shows.
+std::vector<InView> entriesInView(const PaintContext& ctx, const ReadDataBases::IndexedWrecks& wrecks, int marginPx)
+{
+    QRect reach = QRect(0, 0, ctx.view.W, ctx.view.H) | ctx.labels.Bounds();
+    if (const QPaintDevice* device = ctx.dc.device())
+        reach |= ctx.dc.transform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+    reach.adjust(-marginPx, -marginPx, marginPx, marginPx);
+    std::vector<int32_t> found;
+    const std::optional<ChartOverlays::PositionBox> box = ctx.view.PositionsCovering(reach);
+    if (box) {
+        wrecks.Collect(*box, found);
+    } else {
+        found.resize(static_cast<size_t>(wrecks.size()));
+        std::iota(found.begin(), found.end(), 0);
+    }
+    std::vector<InView> out;
+    out.reserve(found.size());
+    for (const int32_t i : found) {
+        const ReadDataBases::WreckListEntry& w = wrecks[i];
+        if (!InsideChart(ctx.view.chart, {w.latitude, w.longitude}))
+            continue;
+        const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
+        if (!box || reach.contains(at))
+            out.push_back({i, at});
+    }
+    return out;
+}
+
+// How far a symbol drawn with a pen `lineWidth` wide reaches from its
+// point: the boat's bow is 12 pixels out, a circle's radius 5; a name
+// starts at the point or ends there.
+int symbolReach(int lineWidth) { return 16 + std::abs(lineWidth); }
+
 void wreckName(PaintContext& ctx, const ConfigRecord& config, const QString& name, QPoint at)
 {
     if (config.WreckNames && WreckNameShown(name))
@@ -243,11 +290,11 @@ void DrawWrecks(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord&
 {
     brush(ctx.dc, config.WreckFill, config.WreckColour);
     PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, config.WreckOutlineColour);
-    const QPen pen = ctx.dc.pen();
-    for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (!w.IsWreck || !InsideChart(ctx.view.chart, {w.latitude, w.longitude}))
+    for (const InView& v : entriesInView(ctx, area.WreckList, symbolReach(config.WreckLineWidth))) {
+        const ReadDataBases::WreckListEntry& w = area.WreckList[v.index];
+        if (!w.IsWreck)
             continue;
-        const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
+        const QPoint at = v.at;
         boat(ctx, at, 60.0f);
         if (config.WreckNames && WreckNameShown(w.Name)) {
             label(ctx, config, w.Name, at, config.TextColour);
@@ -261,10 +308,11 @@ void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigR
 {
     PolyDeclares::SelectSolidPen(ctx.dc, config.ObstructionLineWidth, config.ObstructionColour);
     ctx.dc.setBrush(Qt::NoBrush);
-    for (const ReadDataBases::WreckListEntry& w : std::as_const(area.WreckList)) {
-        if (w.IsWreck || !InsideChart(ctx.view.chart, {w.latitude, w.longitude}))
+    for (const InView& v : entriesInView(ctx, area.WreckList, symbolReach(config.ObstructionLineWidth))) {
+        const ReadDataBases::WreckListEntry& w = area.WreckList[v.index];
+        if (w.IsWreck)
             continue;
-        const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
+        const QPoint at = v.at;
         ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));
         if (config.ShowObstructionDetails)
             label(ctx, config, w.Name, at, config.WaypointTextColour);

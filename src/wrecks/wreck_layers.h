@@ -5,8 +5,8 @@
 // sites, wrecks and obstructions carry their names.
 //
 // A position on the current chart's edge or outside it is skipped; stations
-// are also culled by the viewer, wrecks and dive sites are not, so a symbol
-// at the viewer's edge shows in part. The lists are only read: PortList holds
+// are also culled by the viewer; wrecks and dive sites are drawn while any
+// of their symbol can show, so a symbol at the viewer's edge shows in part. The lists are only read: PortList holds
 // only its ports, UserSites only its sites, WreckList only
 // the wrecks and obstructions read.
 #include "charts/overlay_pipeline.h"
@@ -52,7 +52,8 @@ void DrawObstructionMark(ChartOverlays::PaintContext& ctx, const ConfigRecord& c
 
 void DrawPorts(ChartOverlays::PaintContext& ctx, const SeaAreaState& area);
 void DrawUserSites(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
-// The wrecks and obstructions of the area's WreckList.
+// The wrecks and obstructions of the area's WreckList that can show in the
+// view, found through the list's index of positions and drawn in list order.
 void DrawWrecks(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
 void DrawObstructions(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
 

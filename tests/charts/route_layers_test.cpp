@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 using namespace ChartOverlays;
@@ -617,6 +618,64 @@ TEST_F(RouteLayersTest, AReadOutMovesClearOfALabelAlreadyThereAndIsNeverLeftOut)
         written = ChartOverlays::WriteLabel(ctx, QStringLiteral("7.5nm@030°T"), end, 12, 0, LabelRule::Always);
     });
     EXPECT_TRUE(written);
+}
+
+TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
+{
+    // The read-out beside the animation's point: written whole inside the
+    // chart on screen (1000 x 800 here) wherever the point lies near its
+    // edges, never over a label already placed while a place is free, and
+    // taken from the labels that come after it.
+    settings_.State.AnimationText = QStringLiteral("ETA : 04:12  14 Dec: Cross Track Error = 0.00 nm");
+    const QRect bounds = view_.ImageOnScreen();
+    ASSERT_EQ(bounds, QRect(0, 0, 1000, 800));
+    const struct Case {
+        std::string_view name;
+        QPoint point;                 // where the animation's point lies on screen
+        std::vector<QRect> taken;     // labels already placed
+        bool clearOfTaken;            // a free place exists
+    } cases[] = {
+        {"near the right edge", {990, 400}, {}, true},
+        {"in the bottom right corner", {995, 795}, {}, true},
+        {"its four places taken", {990, 400}, {QRect(600, 380, 400, 40)}, true},
+        {"every place near it taken", {990, 400}, {QRect(0, 250, 1000, 300)}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        route_.CogPoints.clear();
+        // The position drawn at the point (east grows to the right, north
+        // upwards), found by halving.
+        double west = -3, east = 0, south = 49, north = 52;
+        for (int i = 0; i < 60; ++i) {
+            const double lon = (west + east) / 2, lat = (south + north) / 2;
+            (view_.PositionToScreenF(50.5, lon).x() < c.point.x() + 0.5 ? west : east) = lon;
+            (view_.PositionToScreenF(lat, -1.5).y() > c.point.y() + 0.5 ? south : north) = lat;
+        }
+        const double lon = (west + east) / 2, lat = (south + north) / 2;
+        ASSERT_EQ(view_.PositionToScreen(lat, lon), c.point);
+        for (int i = 0; i < 3; ++i)
+            route_.CogPoints.push_back(CogPoint{static_cast<float>(lat), static_cast<float>(lon)});
+        settings_.State.CogIndex = 1;
+        std::optional<QRect> readOut;
+        bool takenAfter = true;
+        draw([&](PaintContext& ctx) {
+            for (const QRect& r : c.taken)
+                ctx.labels.Take(QStringLiteral("taken"), {r});
+            RouteLayers::DrawCOG(ctx, route_, settings_);
+            for (const PlacedLabel& l : ctx.labels.Placed())
+                if (l.text == settings_.State.AnimationText)
+                    readOut = l.rect;
+            if (readOut)
+                takenAfter = ctx.labels.TakeIfFree(QStringLiteral("a later label"), *readOut);
+        });
+        ASSERT_TRUE(readOut) << "the read-out is always written";
+        EXPECT_TRUE(bounds.contains(*readOut)) << readOut->x() << "," << readOut->y() << " " << readOut->width();
+        EXPECT_FALSE(takenAfter) << "a later label keeps clear of it";
+        if (c.clearOfTaken)
+            for (const QRect& r : c.taken)
+                EXPECT_FALSE(readOut->intersects(r));
+        EXPECT_LT((readOut->center() - c.point).manhattanLength(), 400) << "near its point";
+    }
 }
 
 TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)

@@ -37,8 +37,10 @@ namespace {
 
 using namespace GeoTiffChartDeclares;
 
-ConfigRecord fileConfig(const SettingsState& settings)
+// The configuration file once the clicks have settled (its write waits for them).
+ConfigRecord fileConfig(SettingsState& settings)
 {
+    settings.WriteQueuedConfigChanges();
     const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(settings), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }

@@ -11,6 +11,9 @@
 #include "streams/diamond_routes.h"
 #include "support/recorder.h"
 
+#include "charts/ui/chart_viewer.h"
+#include "core/position_text.h"
+#include "passage/ui/frmcalcroute.h"
 #include "passage/ui/frmoptresults.h"
 #include "passage/ui/frmresults.h"
 #include "passage/ui/frmrouteoptdeparture.h"
@@ -18,9 +21,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +55,16 @@ protected:
             Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, false, 0).unreached.isEmpty());
         w.routeInteraction().OfferAnimation();
         w.UpdateCaption();
+    }
+    // The texts of the labels one repaint of the chart writes, in the order
+    // written (the route's names, then the streams').
+    static QStringList drawnLabels(frmChart& w)
+    {
+        w.viewer()->grab();
+        QStringList texts;
+        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+            texts << l.text;
+        return texts;
     }
 };
 
@@ -215,5 +233,115 @@ TEST_F(CalculatorCommandsTest, ACancelledOptimumSearchLeavesTheChartAsItWas)
     }
     EXPECT_EQ(w.windowTitle(), caption);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+TEST_F(CalculatorCommandsTest, ACalculatedDepartureBecomesTheSelectedTimeEverywhere)
+{
+    // In real time, the navigator calculates the route for a departure six
+    // hours from now. The streams drawn, the caption and "Tides >>" then
+    // work from the departure: the chart used to keep the streams of the
+    // present time, and "Tides >>" went on from the clock.
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    MakeRoute();
+    ASSERT_FALSE(State.UserTime);
+    const QDateTime now = CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, Config.SummerTime);
+    const float departure = static_cast<float>((now.time().hour() + 6) % 24);
+    const QStringList present = drawnLabels(w);
+
+    bool calculated = false, resultsShown = false;
+    TestSupport::WhenModal<frmcalcroute>([&](frmcalcroute& calc) {
+        calculated = true;
+        calc.rtedeptime->setText(CMQuorvel1::HoursToHHMM(departure));
+        QTest::mouseClick(calc.Cmdrteok, Qt::LeftButton);
+    });
+    TestSupport::WhenModal<frmresults>([&](frmresults& results) {
+        resultsShown = true;
+        QTest::mouseClick(results.cmdresultsok, Qt::LeftButton);
+    });
+    w.menuItem(QStringLiteral("mnucalcrte"))->trigger();
+    ASSERT_TRUE(calculated);
+    ASSERT_TRUE(resultsShown);
+    ASSERT_EQ(State.RouteResultsValid, 1);
+
+    EXPECT_FLOAT_EQ(State.SelTime, departure);
+    EXPECT_TRUE(State.UserTime) << "the clock no longer moves the departure";
+    EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Quorvel - Selected Time = ") +
+                                           CMQuorvel1::HoursToHHMM(departure)))
+        << w.windowTitle().toStdString();
+    const QStringList afterCalculation = drawnLabels(w);
+    EXPECT_NE(afterCalculation, present) << "six hours on, the streams differ";
+
+    // The streams drawn are those of the departure: the same as when the
+    // departure is entered as the selected time by hand.
+    const QDate day = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
+    {
+        RouteState copy;
+        copy.Route = owners_.route.Route;
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, copy, day, departure));
+    }
+    EXPECT_EQ(afterCalculation, drawnLabels(w));
+
+    TideTimeCommands::TideRollPlus(w);
+    EXPECT_FLOAT_EQ(State.SelTime, departure + 0.5f);
+    EXPECT_TRUE(owners_.route.RouteResults[3].startsWith(QStringLiteral("Depart ") +
+                                                         CMQuorvel1::HoursToHHMM(departure + 0.5f)))
+        << owners_.route.RouteResults[3].toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
+}
+
+TEST_F(CalculatorCommandsTest, TheAnimationMovesTheCaptionAndWritesItsReadOutInTheRoutesType)
+{
+    // Each step of Animate shows its time in the caption, and the arrival
+    // read-out beside the point is written in the type of the route's
+    // labels, inside the chart and clear of every other label, even with
+    // the point at the chart's right edge.
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    ShowCalculatedPassage(w);
+    w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        tick(w.routeInteraction().AnimateTimer());
+        ASSERT_GT(State.AnimIndex, 0);
+        const QString shown = QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
+                              QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear);
+        EXPECT_TRUE(w.windowTitle().startsWith(shown)) << w.windowTitle().toStdString();
+    }
+    w.menuItem(QStringLiteral("mnuAnimatePause"))->trigger();
+    ASSERT_FALSE(State.AnimationText.isEmpty());
+
+    QFont routeType(QStringLiteral("Arial"));
+    routeType.setPixelSize(Config.WaypointTextSize);
+    routeType.setWeight(QFont::Medium);
+    const int lineHeight = QFontMetrics(routeType).height();
+    const CogPoint& point = owners_.route.CogPoints[State.AnimIndex];
+    const auto checkReadOut = [&](const char* where) {
+        SCOPED_TRACE(where);
+        w.viewer()->grab();
+        const std::vector<ChartOverlays::PlacedLabel>& labels = ChartOverlays::LastLabels();
+        const auto readOut = std::find_if(labels.begin(), labels.end(), [&](const ChartOverlays::PlacedLabel& l) {
+            return l.text == State.AnimationText;
+        });
+        ASSERT_NE(readOut, labels.end());
+        EXPECT_EQ(readOut->rect.height(), lineHeight);
+        EXPECT_TRUE(ChartOverlays::LastView().ImageOnScreen().contains(readOut->rect));
+        for (const ChartOverlays::PlacedLabel& l : labels)
+            if (&l != &*readOut)
+                EXPECT_FALSE(l.rect.intersects(readOut->rect)) << l.text.toStdString();
+    };
+    checkReadOut("as calculated");
+
+    // The point 8 pixels inside the viewer's right edge.
+    Charts::ChartViewer* viewer = w.viewer();
+    const QPoint onScreen = ChartOverlays::LastView().PositionToScreen(point.Lat, point.Lon);
+    const QPointF image = viewer->view().viewToImage(QPointF(onScreen));
+    const double zoom = viewer->zoomPercent() / 100.0;
+    viewer->centreOn(image - QPointF((viewer->viewport()->width() / 2.0 - 8) / zoom, 0));
+    QCoreApplication::processEvents();
+    viewer->grab();
+    ASSERT_NEAR(ChartOverlays::LastView().PositionToScreen(point.Lat, point.Lon).x(), viewer->viewport()->width() - 8, 2);
+    checkReadOut("at the right edge");
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }

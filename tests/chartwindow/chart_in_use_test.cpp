@@ -34,8 +34,10 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ConfigRecord fileConfig(const SettingsState& settings)
+// The configuration file once the clicks have settled (its write waits for them).
+ConfigRecord fileConfig(SettingsState& settings)
 {
+    settings.WriteQueuedConfigChanges();
     const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(settings), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }

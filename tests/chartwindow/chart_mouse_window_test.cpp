@@ -6,15 +6,19 @@
 #include "charts/chart_database.h"
 #include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
+#include "chartwindow/chart_menu_bar.h"
 #include "support/recorder.h"
 #include "tidewindow/ui/tide_window_opener.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string_view>
 
 using namespace GeoTiffChartDeclares;
 
@@ -176,6 +180,65 @@ TEST_F(ChartMouseWindowTest, EveryReleaseDrawsTheStreamsAgain)
     QCoreApplication::processEvents();
     EXPECT_GT(streamLabels(), 0);
     owners_.route.Route.clear();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(ChartMouseWindowTest, FullScaleFromThePopUpCentresOnThePointRightClicked)
+{
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Charts::ChartViewer* viewer = w.viewer();
+    viewer->setZoomPercent(40.0);
+    QCoreApplication::processEvents();
+    const QSize size = viewer->viewport()->size();
+    const struct Case {
+        std::string_view name;
+        QPoint at;  // where the pop-up is opened, from the viewer's top left
+    } cases[] = {
+        {"left of the centre and up", QPoint(size.width() / 4, size.height() / 3)},
+        {"right of the centre and down", QPoint(size.width() * 3 / 4, size.height() * 2 / 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer->setZoomPercent(40.0);
+        viewer->centreOn(QPointF(viewer->imageWidth() / 2.0, viewer->imageHeight() / 2.0));
+        QCoreApplication::processEvents();
+        const QPointF clicked = viewer->view().viewToImage(QPointF(c.at));
+        mouse(w, QEvent::MouseButtonPress, c.at, Qt::RightButton, Qt::RightButton);
+        mouse(w, QEvent::MouseButtonRelease, c.at, Qt::RightButton, Qt::NoButton);
+        QMenu* popUp = w.menus().menuNamed(QStringLiteral("mnuPopUp"));
+        ASSERT_TRUE(popUp && popUp->isVisible());
+        w.menuItem(QStringLiteral("mnuZoom10"))->trigger();
+        popUp->hide();
+        EXPECT_NEAR(viewer->zoomPercent(), 100.0, 0.01);
+        const QPointF centre = viewer->view().viewToImage(QPointF(size.width() / 2.0, size.height() / 2.0));
+        EXPECT_NEAR(centre.x(), clicked.x(), 1.0);
+        EXPECT_NEAR(centre.y(), clicked.y(), 1.0);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(ChartMouseWindowTest, AModalWindowOpenedDuringAPressTakesItsRelease)
+{
+    // A modal window that opens while a button is held on the chart takes
+    // the release: the streams are drawn again at once, not only after the
+    // next click.
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    Config.MouseAttached = true;
+    State.UserTime = true;
+    State.SelDayOfYear = 196;
+    State.SelYear = 2026;
+    State.SelTime = 9.0f;
+    const QPoint centre(w.viewer()->viewport()->width() / 2, w.viewer()->viewport()->height() / 2);
+    mouse(w, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    w.viewer()->grab();
+    ASSERT_EQ(streamLabels(), 0) << "a held button leaves the streams out";
+    QDialog box(&w);
+    QTimer::singleShot(0, &box, &QDialog::accept);
+    box.exec();
+    w.viewer()->grab();
+    EXPECT_GT(streamLabels(), 0);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 

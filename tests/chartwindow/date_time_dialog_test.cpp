@@ -72,6 +72,26 @@ void PickDate(frmtimdat& d, int day, int month, int year)
     ClickItem(Child<QListWidget>(d, "yearlist"), year - kNow.date().year());
 }
 
+// The time and the day of month the Date command's dialog opens with; the
+// dialog is then cancelled.
+struct Opening {
+    QString time;
+    QString day;
+};
+Opening OpeningOfDateCommand(frmChart& w)
+{
+    Opening shown;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<frmtimdat*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        shown.time = Child<QLineEdit>(*d, "txtSelTime")->text();
+        shown.day = Child<QLineEdit>(*d, "selectedday")->text();
+        QTest::mouseClick(Child<QPushButton>(*d, "datecancel"), Qt::LeftButton);
+    });
+    w.menuItem(QStringLiteral("mnudate"))->trigger();
+    return shown;
+}
+
 class DateDialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -373,20 +393,64 @@ TEST_F(DateDialog, MenuCommandOpensOnTheAreaClock)
     TestSupport::DialogRecorder rec;
     frmChart w(owners_);
     TideTimeCommands::AddCommands(w);
-    QString shownTime, shownDay;
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<frmtimdat*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        shownTime = Child<QLineEdit>(*d, "txtSelTime")->text();
-        shownDay = Child<QLineEdit>(*d, "selectedday")->text();
-        QTest::mouseClick(Child<QPushButton>(*d, "datecancel"), Qt::LeftButton);
-    });
-    w.menuItem(QStringLiteral("mnudate"))->trigger();
+    const auto [shownTime, shownDay] = OpeningOfDateCommand(w);
     const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
     EXPECT_TRUE(shownTime == before.time().toString(QStringLiteral("HH:mm")) ||
                 shownTime == after.time().toString(QStringLiteral("HH:mm")))
         << shownTime.toStdString() << " at " << before.toString(Qt::ISODate).toStdString();
     EXPECT_TRUE(shownDay == QString::number(before.date().day()) || shownDay == QString::number(after.date().day()))
         << shownDay.toStdString();
+}
+
+// Once the selected time is the user's (a date entered, a tide step, a
+// calculation's departure), the dialog opens on it rather than on the
+// clock, and its year list reaches back to a selected year gone by.
+TEST_F(DateDialog, OpensOnTheUsersSelectedTime)
+{
+    const struct Case {
+        std::string_view name;
+        int16_t year, dayOfYear;
+        float timeH;
+        QString time;
+        QDate date;
+        int firstListedYear;
+    } cases[] = {
+        {"a later year", 2030, 100, 3.5f, QStringLiteral("03:30"), QDate(2030, 4, 10), 2026},
+        {"the year before", 2025, 365, 23.75f, QStringLiteral("23:45"), QDate(2025, 12, 31), 2025},
+        {"a departure in minutes", 2026, 347, 9.0f + 17.0f / 60.0f, QStringLiteral("09:17"), QDate(2026, 12, 13), 2026},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State.UserTime = true;
+        State.SelYear = c.year;
+        State.SelDayOfYear = c.dayOfYear;
+        State.SelTime = c.timeH;
+        frmtimdat d(owners_.time, owners_.route, owners_.settings, nullptr, kNow);
+        EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), c.time);
+        EXPECT_EQ(Child<QLineEdit>(d, "selectedday")->text(), QString::number(c.date.day()));
+        EXPECT_EQ(Child<QLineEdit>(d, "selectedmonth")->text(), QLocale::system().monthName(c.date.month()));
+        EXPECT_EQ(Child<QLineEdit>(d, "selectedyear")->text(), QString::number(c.date.year()));
+        EXPECT_EQ(d.EnteredDate(), c.date);
+        QListWidget* years = Child<QListWidget>(d, "yearlist");
+        EXPECT_EQ(years->item(0)->text(), QStringLiteral(" %1  ").arg(c.firstListedYear));
+        EXPECT_EQ(years->item(years->count() - 1)->text(), QStringLiteral(" 2076  "));
+    }
+}
+
+TEST_F(DateDialog, MenuCommandOpensOnTheTimeATideStepSelected)
+{
+    TestSupport::DialogRecorder rec;
+    Config.UseTides = true;
+    frmChart w(owners_);
+    TideTimeCommands::AddCommands(w);
+    State.UserTime = true;
+    State.SelYear = 2026;
+    State.SelDayOfYear = 200;
+    State.SelTime = 9.0f;
+    w.menuItem(QStringLiteral("mnuTideRollPlus"))->trigger();
+    ASSERT_FLOAT_EQ(State.SelTime, 9.5f);
+    const Opening shown = OpeningOfDateCommand(w);
+    EXPECT_EQ(shown.time, QStringLiteral("09:30"));
+    EXPECT_EQ(shown.day, QStringLiteral("19"));  // 19 July 2026
 }

@@ -173,7 +173,7 @@ TEST(FullDisk, EveryWriterKeepsTheOldFileAndSaysWhy)
 }
 
 // One press of S in the running program switches the tidal streams and
-// writes the configuration: on a full disk the file stays as it was and the
+// the configuration is written once the keys settle: on a full disk the file stays as it was and the
 // user is told why the setting will not last.
 class FullDiskWindowTest : public SampleAreaWindowTest {};
 
@@ -197,6 +197,9 @@ TEST_F(FullDiskWindowTest, LayerSwitchKeepsTheConfigurationAndSaysWhy)
     const bool before = streams->isChecked();
     QTest::keyClick(w.viewer(), Qt::Key_S);
     EXPECT_NE(streams->isChecked(), before) << "the switch still works for this session";
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << "the click does not wait on the disk";
+    EXPECT_TRUE(owners_.settings.ConfigWriteTimer().isActive());
+    owners_.settings.WriteQueuedConfigChanges();  // the clicks settled
     EXPECT_EQ(readAll(moved), old);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].contains(QDir::toNativeSeparators(moved) + QLatin1Char(' ') + kNoSpace))

@@ -336,6 +336,7 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     EXPECT_TRUE(Config.ShowTideHeights);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnushowTideHeights"))->isChecked());
     EXPECT_EQ(w.toolbar().toolPicture(Group::View, 2), QStringLiteral("portsvis"));
+    owners_.settings.WriteQueuedConfigChanges();  // the clicks settled
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
     EXPECT_TRUE(Config.ShowTideHeights) << "kept in the configuration file";
 
@@ -420,6 +421,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
     EXPECT_FALSE(visible("mnuPUTidalStreamDetails"));
     EXPECT_FALSE(visible("mnuPUSep3"));
     EXPECT_TRUE(w.toolbar().toolButton(Group::Wrecks, 0)->isVisible());
+    owners_.settings.WriteQueuedConfigChanges();  // the clicks settled
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
     EXPECT_FALSE(Config.MouseAttached) << "written to the configuration";
     w.menuItem(QStringLiteral("mnuConfigMouseAttached"))->trigger();
@@ -574,6 +576,7 @@ TEST_F(MenusToolbarTest, HelpTidesWindAndExitCommands)
     wind->trigger();
     EXPECT_EQ(wind->isChecked(), !was);
     EXPECT_EQ(Config.ShowWindOverRoute, !was);
+    owners_.settings.WriteQueuedConfigChanges();  // the clicks settled
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
     EXPECT_EQ(Config.ShowWindOverRoute, !was);
     // The N key runs the same command.

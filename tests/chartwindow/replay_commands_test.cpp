@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -144,6 +145,33 @@ TEST_F(ReplayCommandsTest, GpsReplayMovesThePausesResumesAndHalts)
     EXPECT_FALSE(enabled(w, "mnuGPSReplayHalt"));
     EXPECT_FALSE(enabled(w, "mnuGPSReplayPause"));
     EXPECT_EQ(loop->gpsHandler().trackPoints().size(), points) << "the track stays";
+}
+
+// The replayed fix ends with the replay: the read-out under the side
+// panel said "Heading ... @ ... Kn" of the last replayed line with no mark
+// on the chart.
+TEST_F(ReplayCommandsTest, HaltingTheReplayLeavesNoFixInTheReadout)
+{
+    TestSupport::DialogRecorder recorder;
+    frmChart& w = open();
+    writeLog("p.nmea", readAll(kFixtures + "passage.nmea"));
+    chooseInDialog("p.nmea", 40);
+    w.menuItem("mnuGPSReplay")->trigger();
+    ASSERT_TRUE(State.ReplayActive) << recorder.texts().join('|').toStdString();
+    ReplayTimerOf(w)->stop();
+    for (int i = 0; i < 20; ++i)
+        ReplayTick(w);
+    auto* label = w.findChild<QLabel*>(QStringLiteral("lblGPS"));
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(State.GpsFixValid);
+    EXPECT_TRUE(label->text().contains("Heading")) << label->text().toStdString();
+
+    w.menuItem("mnuGPSReplayHalt")->trigger();
+    EXPECT_FALSE(State.GpsFixValid);
+    EXPECT_FALSE(State.OwnVesselShown);
+    EXPECT_TRUE(label->text().contains("No GPS fix")) << label->text().toStdString();
+    EXPECT_FALSE(label->text().contains("Heading")) << label->text().toStdString();
+    EXPECT_FALSE(label->text().contains(" Kn")) << label->text().toStdString();
 }
 
 TEST_F(ReplayCommandsTest, AisReplayFillsTargetsAndTheTargetListPausesIt)

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include "support/modal.h"
 
 using TestSupport::WhenShown;
@@ -97,16 +99,25 @@ protected:
             CMQuorvel1::AreaClockHoursFromUT(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime);
         return Weather::DaysSince2000(1, 1, State.SelYear, 0.0) + (State.SelDayOfYear - 1) + utcH / 24.0;
     }
-    // The forecast slot of the loaded wind that holds a UTC time.
-    static const Weather::WindSlot* slotAt(double utcDays)
+    // The forecast slot of the loaded wind that holds a UTC time, its
+    // records decoded.
+    struct Slot {
+        float time = 0;
+        std::vector<Weather::WindRecord> records;
+    };
+    std::optional<Slot> slotAt(double utcDays) const
     {
         const double start = std::floor(utcDays * 8.0 + 1e-6) / 8.0;
-        for (const Weather::WindSlot& s : SmartMet::LoadedWind().times)
-            if (std::fabs(s.time - start) < 1e-3)
-                return &s;
-        return nullptr;
+        const Weather::WindData& wind = owners_.wind.data();
+        for (const Weather::WindStep& s : wind.steps())
+            if (std::fabs(s.time - start) < 1e-3) {
+                Slot slot{s.time, {}};
+                wind.forEachRecord(s, [&slot](const Weather::WindRecord& r) { slot.records.push_back(r); });
+                return slot;
+            }
+        return std::nullopt;
     }
-    static const Weather::WindRecord* recordAt(const Weather::WindSlot& s, float lat, float lon)
+    static const Weather::WindRecord* recordAt(const Slot& s, float lat, float lon)
     {
         for (const Weather::WindRecord& r : s.records)
             if (std::fabs(r.Lat - lat) < 1e-3f && std::fabs(std::remainder(r.Lon - lon, 360.0f)) < 1e-3f)
@@ -183,7 +194,7 @@ TEST_F(WindCommandsTest, ImportFromTheMenuListsTheFileAndTheTicksFollowItsOption
     EXPECT_EQ(listed_.size(), 82) << "every message of the file is listed";
     EXPECT_EQ(listed_.value(0), QStringLiteral("0\t0\t33"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("File Imported")});
-    EXPECT_EQ(SmartMet::LoadedWind().times.size(), 41u);
+    EXPECT_EQ(owners_.wind.data().steps().size(), 41u);
 
     // Close stored the options; the Wind menu and the Wind Grid face follow.
     EXPECT_FALSE(checked(w, "mnuUserEntered"));
@@ -220,7 +231,7 @@ TEST_F(WindCommandsTest, ForecastBarbsAtGridPointsChangeWithTheSelectedTime)
     frmChart& w = open();
     importSample(w, dialogs, true, true);
     selectTimeInTheForecast();
-    const Weather::WindSlot* slot = slotAt(selectedUtcDays());
+    const std::optional<Slot> slot = slotAt(selectedUtcDays());
     ASSERT_TRUE(slot) << "the selected time is in the file";
 
     // The view on a grid point of the file inside the chart.
@@ -249,9 +260,9 @@ TEST_F(WindCommandsTest, ForecastBarbsAtGridPointsChangeWithTheSelectedTime)
 
     // "Tides >>" steps into the next slot: other barbs.
     w.menuItem(QStringLiteral("mnuTideRollPlus"))->trigger();
-    const Weather::WindSlot* next = slotAt(selectedUtcDays());
+    const std::optional<Slot> next = slotAt(selectedUtcDays());
     ASSERT_TRUE(next);
-    ASSERT_NE(next, slot);
+    ASSERT_NE(next->time, slot->time);
     const QImage second = windPixels(w);
     EXPECT_GT(count(second), 0);
     EXPECT_NE(first, second) << "the barbs follow the selected time";
@@ -269,7 +280,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
         MenuCommands::mnuConfigMouseAttached_Click(w);
     importSample(w, dialogs, true, false);
     selectTimeInTheForecast();
-    const Weather::WindSlot* slot = slotAt(selectedUtcDays());
+    const std::optional<Slot> slot = slotAt(selectedUtcDays());
     ASSERT_TRUE(slot);
     // Two grid points inside the chart, half a degree apart along a row.
     const Weather::WindRecord* a = nullptr;
@@ -295,7 +306,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
     // Point 1 at the selected time; point 2 when the boat gets there at
     // the first point's speed.
     const double legH = CMQuorvel1::RangeBearing({lat, lon1}, {lat, lon2}).rangeNm / owners_.route.Route[0].Speed;
-    const Weather::WindSlot* later = slotAt(selectedUtcDays(legH));
+    const std::optional<Slot> later = slotAt(selectedUtcDays(legH));
     ASSERT_TRUE(later);
     b = recordAt(*later, lat, lon2);
     ASSERT_TRUE(b);
@@ -419,4 +430,50 @@ TEST_F(WindCommandsTest, DataListAndConverterOpenFromTheirItems)
     // Wind Conditions and the GRIB request are bound with the polars.
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuWindEnter"))->isEnabled());
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuSailDocs"))->isEnabled());
+}
+
+TEST_F(WindCommandsTest, ACoverageMessageOnAClickLeavesTheChartWholeAndComesOncePerRoute)
+{
+    // A route point Shift+clicked before the forecast's first time raises
+    // the coverage message inside the press. A real message box takes the
+    // button's release, so the test sends none: the chart, streams and all,
+    // is drawn at once, as after a release.
+    TestSupport::DialogRecorder dialogs;
+    frmChart& w = open();
+    if (!Config.MouseAttached)
+        MenuCommands::mnuConfigMouseAttached_Click(w);
+    importSample(w, dialogs, true, false);
+    ASSERT_FALSE(SmartMet::LoadedWind().times.empty());
+    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 1, 10), 12.0f));
+    ASSERT_LT(selectedUtcDays(), SmartMet::LoadedWind().times.front().time);
+    dialogs.clear();
+    const QString coverage = QStringLiteral("GRIB Wind file data coverage incorrect - using last good wind values");
+    const auto labels = [&w] {
+        w.viewer()->grab();
+        QStringList texts;
+        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+            texts << l.text;
+        return texts;
+    };
+    QWidget* chart = w.viewer()->viewport();
+    const QPoint at = chart->rect().center();
+
+    QTest::mousePress(chart, Qt::LeftButton, Qt::ShiftModifier, at);
+    ASSERT_EQ(owners_.route.Route.size(), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{coverage});
+    EXPECT_FALSE(w.MouseButtonDown);
+    const QStringList afterMessage = labels();
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::ShiftModifier, at);
+    EXPECT_EQ(afterMessage, labels()) << "the streams' labels were missing until the release";
+
+    // Further points of the same route say nothing more; a new route says
+    // it again.
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::ShiftModifier, at + QPoint(60, 0));
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::ShiftModifier, at + QPoint(60, 60));
+    ASSERT_EQ(owners_.route.Route.size(), 3);
+    EXPECT_EQ(dialogs.texts().count(coverage), 1);
+    w.menuItem(QStringLiteral("mnurouteclear"))->trigger();
+    ASSERT_TRUE(owners_.route.Route.isEmpty());
+    QTest::mouseClick(chart, Qt::LeftButton, Qt::ShiftModifier, at);
+    EXPECT_EQ(dialogs.texts().count(coverage), 2);
 }

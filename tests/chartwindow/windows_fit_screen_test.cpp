@@ -3,8 +3,8 @@
 // buttons cut their texts ("opy Details to Clipboard"), and so did the
 // chart window's status-bar panels and the tide window's time read-out.
 // Each window is opened as the program opens it, over the sample area, and
-// must fit the screen with its frame and show every button's and label's
-// text whole.
+// must fit the screen with its frame, open inside it, and show every
+// button's and label's text whole.
 #include "wrecks/ui/frm_image_main.h"
 #include "wrecks/ui/frm_user_sites.h"
 #include "help/ui/frm_pdf_reader.h"
@@ -44,7 +44,10 @@
 #include "passage/ui/frmresults.h"
 #include "passage/ui/frmroutehistory.h"
 #include "passage/ui/frmrouteoptdeparture.h"
+#include "platform/program_folder.h"
 #include "platform/screen.h"
+#include "platform/ui/window_fit.h"
+#include "support/gui_app.h"
 #include "routes/ui/frm_convert_route_to_gpx.h"
 #include "routes/ui/frm_delete_route.h"
 #include "routes/ui/frm_route_edit.h"
@@ -73,13 +76,30 @@
 #include "wrecks/ui/frm_wreck_info.h"
 
 #include "settings/ui/frm_configure_galmer.h"
+#include "tides/ui/frm_harm_edit.h"
+#include "tides/ui/frm_hc_copy.h"
+#include "waypoints/ui/frm_convert_way_to_gpx.h"
+#include "waypoints/ui/frm_hazard_edit.h"
+#include "waypoints/ui/frm_way_point_copy.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -103,13 +123,17 @@ protected:
             m.heightPx = kScreenHeight;
             return m;
         });
+        // As the program's start installs it.
+        placement_ = Platform::PlaceWindowsInsideScreen(TestSupport::GuiApp());
     }
     void TearDown() override
     {
+        delete placement_;
         Platform::SetScreenMetricsProvider(previous_);
         SampleAreaWindowTest::TearDown();
     }
     Platform::ScreenMetricsProvider previous_;
+    QObject* placement_ = nullptr;
 };
 
 // The outer size of a shown top-level window, its frame included.
@@ -119,6 +143,15 @@ QSize OuterSize(const QWidget& w)
     if (frame.size() != w.geometry().size())
         return frame.size();
     return w.size() + QSize(2 * kBorderPx, kTitleBarPx + kBorderPx);
+}
+
+// The rectangle a shown top-level window takes on the screen, its frame
+// included.
+QRect OuterRect(const QWidget& w)
+{
+    if (w.frameGeometry().size() != w.geometry().size())
+        return w.frameGeometry();
+    return w.geometry().adjusted(-kBorderPx, -kTitleBarPx, kBorderPx, kBorderPx);
 }
 
 // The buttons of a window whose text is cut: narrower than the text needs.
@@ -162,9 +195,11 @@ QStringList CutLabels(const QWidget& w)
 {
     QStringList cut;
     for (const QLabel* l : w.findChildren<QLabel*>()) {
-        if (!l->isVisibleTo(&w) || l->text().isEmpty() || l->wordWrap() || l->text().contains(QLatin1Char('\n')))
+        if (!l->isVisibleTo(&w) || l->text().isEmpty())
             continue;
         if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            continue;
+        if (l->wordWrap() || l->text().contains(QLatin1Char('\n')))
             continue;
         QString text = l->text();
         if (l->buddy()) {
@@ -180,6 +215,156 @@ QStringList CutLabels(const QWidget& w)
             cut << QStringLiteral("%1 \"%2\" %3 of %4 px").arg(l->objectName(), text).arg(room).arg(needed);
     }
     return cut;
+}
+
+// What a caption shows: with a mnemonic a single "&" underlines the next
+// letter and "&&" shows as one "&"; without one the text shows as written.
+QString ShownText(const QString& raw, bool mnemonic)
+{
+    if (!mnemonic)
+        return raw;
+    QString text = raw;
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// A text that shows its workings: a doubled ampersand meant to show as one,
+// or a number in brackets stuck to the end of a word ("file.(3010)",
+// "W*75(3060)"), a note left in a caption.
+bool RawText(const QString& shown)
+{
+    static const QRegularExpression strayNumber(QStringLiteral("[^\\s(]\\(\\d{3,5}\\)"));
+    return shown.contains(QStringLiteral("&&")) || strayNumber.match(shown).hasMatch();
+}
+
+// The group boxes whose title is cut: the title is drawn from the box's
+// left edge plus its indent and clipped at its right edge.
+QStringList CutGroupTitles(const QWidget& w)
+{
+    QStringList cut;
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(&w) || g->title().isEmpty())
+            continue;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (g->isCheckable())
+            opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        opt.textAlignment = g->alignment();
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        // A title's trailing blank ("Route Details ") shows nothing.
+        const int needed = g->fontMetrics().horizontalAdvance(ShownText(g->title(), true).trimmed());
+        const int room = g->rect().right() - std::max(label.left(), 0) + 1;
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\" %3 of %4 px").arg(g->objectName(), g->title()).arg(room).arg(needed);
+    }
+    return cut;
+}
+
+// The boxes whose content is cut: a line edit scrolls a text wider than
+// its room, so that it shows only its end (".07360692" of "0.07360692",
+// "rry" of "Bristol Ferry"); a closed drop-down list clips its choice.
+QStringList CutBoxes(const QWidget& w)
+{
+    QStringList cut;
+    for (const QLineEdit* e : w.findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(&w) || e->text().isEmpty() || e->echoMode() != QLineEdit::Normal)
+            continue;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        const QMargins margins = e->textMargins();
+        // The line edit keeps two pixels either side of its text.
+        const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() -
+                         margins.left() - margins.right() - 2 * 2;
+        // Blanks that pad a fixed-width field show nothing, unless the box
+        // is scrolled along them to its end.
+        QString shown = e->text();
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        int needed = e->fontMetrics().horizontalAdvance(shown);
+        if (e->fontMetrics().horizontalAdvance(e->text()) > room && e->cursorPosition() > shown.size())
+            needed = std::max(needed, e->fontMetrics().horizontalAdvance(e->text()));
+        if (needed > room)
+            cut << QStringLiteral("%1 \"%2\" %3 of %4 px").arg(e->objectName(), e->text()).arg(room).arg(needed);
+    }
+    for (const QComboBox* c : w.findChildren<QComboBox*>()) {
+        if (!c->isVisibleTo(&w) || c->isEditable() || c->currentText().isEmpty())
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = false;
+        opt.currentText = c->currentText();
+        const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        int needed = c->fontMetrics().horizontalAdvance(c->currentText());
+        if (!c->itemIcon(c->currentIndex()).isNull())
+            needed += c->iconSize().width() + 4;
+        if (needed > field.width())
+            cut << QStringLiteral("%1 \"%2\" %3 of %4 px")
+                       .arg(c->objectName(), c->currentText())
+                       .arg(field.width())
+                       .arg(needed);
+    }
+    return cut;
+}
+
+// The column headers of tables and trees whose caption is cut: a header
+// section elides a caption wider than the section less its margins.
+QStringList CutHeaders(const QWidget& w)
+{
+    QStringList cut;
+    for (const QHeaderView* h : w.findChildren<QHeaderView*>()) {
+        if (!h->isVisibleTo(&w) || h->orientation() != Qt::Horizontal || !h->model())
+            continue;
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0)
+                continue;
+            const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            int needed = h->fontMetrics().horizontalAdvance(text) + 2 * margin;
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == i)
+                needed += h->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, h) + margin;
+            if (needed > h->sectionSize(i))
+                cut << QStringLiteral("%1 column %2 \"%3\" %4 of %5 px")
+                           .arg(h->parentWidget() ? h->parentWidget()->objectName() : QString())
+                           .arg(i)
+                           .arg(text)
+                           .arg(h->sectionSize(i))
+                           .arg(needed);
+        }
+    }
+    return cut;
+}
+
+// The visible texts of a window that show their workings: its title, its
+// labels, buttons, group titles and column headers.
+QStringList RawTexts(const QWidget& w)
+{
+    QStringList shown{w.windowTitle()};
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        if (l->isVisibleTo(&w))
+            shown << ShownText(l->text(), l->buddy() != nullptr);
+    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&w))
+            shown << ShownText(b->text(), true);
+    for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+        if (g->isVisibleTo(&w))
+            shown << ShownText(g->title(), true);
+    for (const QHeaderView* h : w.findChildren<QHeaderView*>())
+        if (h->isVisibleTo(&w) && h->model())
+            for (int i = 0; i < h->count(); ++i)
+                shown << h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString();
+    QStringList raw;
+    for (const QString& t : shown)
+        if (RawText(t))
+            raw << QLatin1Char('"') + t + QLatin1Char('"');
+    return raw;
 }
 
 // Buttons of one parent that lie over each other (a button widened to its
@@ -225,6 +410,8 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     struct Window {
         const char* name;
         std::function<QWidget*()> make;
+        // Fills the window as a user would before it is looked at.
+        std::function<void(QWidget&)> fill = {};
     };
     std::unique_ptr<frmQuorvelTides> tides;
     const TideWindow::SunMonth sunTable =
@@ -267,11 +454,11 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
          [&] { return new frmDiaInfo(chart.owners().settings, true, clock, parent); }},
         {"diamond rate", [&] { return new frmDiaRate(frmDiaRate::Input{}, parent); }},
         {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, clock, parent); }},
-        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, owners_.area, parent); }},
+        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
         {"route results", [&] { return new frmresults(owners_.route, owners_.settings, parent); }},
-        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, owners_.area, parent); }},
+        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
         {"optimum departure",
-         [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.area, parent); }},
+         [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
         {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, parent); }},
         {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, parent); }},
@@ -298,12 +485,12 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"waypoint by mouse", [&] { return new frmMouseInput(owners_.waypoints, owners_.settings, parent); }},
         {"single waypoint",
          [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
-        {"wind", [&] { return new frmWind(owners_.route, owners_.settings, owners_.area, parent); }},
+        {"wind", [&] { return new frmWind(owners_.route, owners_.settings, owners_.area, owners_.wind, parent); }},
         {"polar viewer", [&] { return new frmPolarPlot(12, QStringLiteral("Racer36"), {}, parent); }},
         {"polar editor", [&] { return new frmEditPlot(QStringLiteral("Racer36"), parent); }},
         {"true and apparent wind", [&] { return new frmTrueAppWind(owners_.settings, parent); }},
         {"wind forecast", [&] { return new frmViewSmartMet(owners_.settings, parent); }},
-        {"GRIB import", [&] { return new frmGribImport(owners_.settings, parent); }},
+        {"GRIB import", [&] { return new frmGribImport(owners_.settings, owners_.wind, parent); }},
         {"GRIB data", [&] { return new frmViewWind(QStringLiteral("missing ~GrDa.tmp"), parent); }},
         {"wreck filter",
          [&] { return new frmWreckFilter(chart.owners().area, chart.owners().settings, [] {}, parent); }},
@@ -333,6 +520,22 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"historical track list",
          [&] { return new frmhisttrack("passage.nmea", {"50.46.20N,001.17.92W,10:00:00,13/05/26"}, parent); }},
         {"track delete", [&] { return new frmTrackDelete(owners_.settings, parent); }},
+        {"port editor with Bristol Ferry",
+         [&] { return new frmharmedit(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS")), parent); },
+         [](QWidget& w) {
+             auto& editor = static_cast<frmharmedit&>(w);
+             editor.ChooseArea(QStringLiteral("Sample Outline.hc"));
+             auto* ports = w.findChild<QListWidget*>(QStringLiteral("portlist"));
+             ASSERT_TRUE(ports);
+             const QList<QListWidgetItem*> found = ports->findItems(QStringLiteral("Bristol Ferry"), Qt::MatchContains);
+             ASSERT_FALSE(found.isEmpty());
+             editor.ChoosePort(ports->row(found.front()));
+         }},
+        {"port copy",
+         [&] { return new frmHCcopy(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS")), parent); }},
+        {"hazard area editor", [&] { return new frmHazardEdit(owners_.waypoints, owners_.settings, parent); }},
+        {"waypoints to GPX", [&] { return new frmConvertWayToGPX(owners_.settings, parent); }},
+        {"waypoint copy", [&] { return new frmWayPointCopy(owners_.settings, parent); }},
     };
     for (const Window& entry : windows) {
         SCOPED_TRACE(entry.name);
@@ -341,19 +544,44 @@ TEST_F(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         const bool own = w != &chart;
         w->show();
         QCoreApplication::processEvents();
+        if (entry.fill) {
+            entry.fill(*w);
+            QCoreApplication::processEvents();
+        }
         const QSize outer = OuterSize(*w);
         EXPECT_LE(outer.width(), kScreenWidth) << entry.name << " " << outer.width() << " x " << outer.height();
         EXPECT_LE(outer.height(), kScreenHeight) << entry.name << " " << outer.width() << " x " << outer.height();
+        // The polar viewer opened with its title bar above the screen.
+        const QRect at = OuterRect(*w);
+        EXPECT_TRUE(QRect(0, 0, kScreenWidth, kScreenHeight).contains(at))
+            << entry.name << " at " << at.x() << ", " << at.y() << " " << at.width() << " x " << at.height();
         const QStringList cut = CutButtons(*w);
         EXPECT_TRUE(cut.isEmpty()) << entry.name << ": " << cut.join(QStringLiteral("; ")).toStdString();
         const QStringList cutLabels = CutLabels(*w);
         EXPECT_TRUE(cutLabels.isEmpty()) << entry.name << ": " << cutLabels.join(QStringLiteral("; ")).toStdString();
         const QStringList over = OverlappingButtons(*w);
         EXPECT_TRUE(over.isEmpty()) << entry.name << ": " << over.join(QStringLiteral("; ")).toStdString();
+        const QStringList cutTitles = CutGroupTitles(*w);
+        EXPECT_TRUE(cutTitles.isEmpty()) << entry.name << ": " << cutTitles.join(QStringLiteral("; ")).toStdString();
+        const QStringList cutBoxes = CutBoxes(*w);
+        EXPECT_TRUE(cutBoxes.isEmpty()) << entry.name << ": " << cutBoxes.join(QStringLiteral("; ")).toStdString();
+        const QStringList cutHeaders = CutHeaders(*w);
+        EXPECT_TRUE(cutHeaders.isEmpty()) << entry.name << ": " << cutHeaders.join(QStringLiteral("; ")).toStdString();
+        const QStringList raw = RawTexts(*w);
+        EXPECT_TRUE(raw.isEmpty()) << entry.name << ": " << raw.join(QStringLiteral("; ")).toStdString();
         if (own) {
             w->hide();
             delete w;
         }
         tides.reset();
+    }
+    // The messages the windows raised on opening, titles included.
+    for (const Platform::MessageRequest& m : dialogs.messages()) {
+        EXPECT_FALSE(RawText(m.title)) << m.title.toStdString();
+        EXPECT_FALSE(RawText(m.text)) << m.text.toStdString();
+    }
+    for (const Platform::InputRequest& r : dialogs.inputs()) {
+        EXPECT_FALSE(RawText(r.title)) << r.title.toStdString();
+        EXPECT_FALSE(RawText(r.prompt)) << r.prompt.toStdString();
     }
 }

@@ -1,4 +1,5 @@
 #include "core/config.h"
+#include "core/config_change.h"
 #include "core/dive_sites.h"
 #include "core/folders.h"
 #include "core/records.h"
@@ -485,4 +486,85 @@ TEST_F(ConfigFileTest, ReloadLeavesConfigWhenTheFileHoldsImpossibleSettings)
     EXPECT_FALSE(CMQuorvel1::ReloadConfiguration(settings));
     EXPECT_FLOAT_EQ(settings.Config.BoatSpeed, 7.5f);
     EXPECT_FLOAT_EQ(settings.Config.CalcInterval, 5.0f);
+}
+
+namespace {
+
+// Record 1 of the configuration file as it lies on the disk.
+ConfigRecord onDisk(const QString& path)
+{
+    const auto rec = Records::ReadRecord(path, kConfigRecordBytes, 1);
+    return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
+}
+
+}  // namespace
+
+// A display switch takes effect and is announced at once; the disk is
+// written once the clicks settle, well within a second, and through the
+// writer that re-reads the file, so a field another window wrote meanwhile
+// survives.
+TEST_F(ConfigFileTest, DisplaySwitchesAreWrittenOnceTheClicksSettle)
+{
+    loadAsTheChartDoes();
+    int announced = 0;
+    QObject::connect(&settings, &SettingsState::changed, [&announced] { ++announced; });
+    const bool wrecks = settings.Config.ShowWrecksLayer;
+    const bool tides = settings.Config.ShowTideHeights;
+
+    CMQuorvel1::KeepConfigInStep(settings, [wrecks](ConfigRecord& c) { c.ShowWrecksLayer = !wrecks; });
+    CMQuorvel1::KeepConfigInStep(settings, [tides](ConfigRecord& c) { c.ShowTideHeights = !tides; });
+    EXPECT_EQ(settings.Config.ShowWrecksLayer, !wrecks);
+    EXPECT_EQ(settings.Config.ShowTideHeights, !tides);
+    EXPECT_EQ(announced, 2);
+    EXPECT_EQ(onDisk(configPath()).ShowWrecksLayer, wrecks) << "no write inside the click";
+    EXPECT_EQ(settings.QueuedConfigChanges().size(), 2u);
+    EXPECT_LE(settings.ConfigWriteTimer().interval(), 500) << "a kill a second after the last click loses nothing";
+
+    // Another window writes a field of its own meanwhile, straight to the file.
+    SettingsState other;
+    other.State = settings.State;
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(other));
+    other.Config.ShowChartBoundaries = !settings.Config.ShowChartBoundaries;
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(other));
+
+    settings.WriteQueuedConfigChanges();  // the timer's timeout
+    EXPECT_FALSE(settings.ConfigWriteTimer().isActive());
+    EXPECT_TRUE(settings.QueuedConfigChanges().empty());
+    const ConfigRecord disk = onDisk(configPath());
+    EXPECT_EQ(disk.ShowWrecksLayer, !wrecks);
+    EXPECT_EQ(disk.ShowTideHeights, !tides);
+    EXPECT_EQ(disk.ShowChartBoundaries, other.Config.ShowChartBoundaries);
+    EXPECT_EQ(settings.Config.ShowChartBoundaries, other.Config.ShowChartBoundaries);
+}
+
+// What a dialog changes, re-reads or shows meanwhile keeps the queued
+// switches: they are made again on every re-read and written with the
+// dialog's own change; and whatever is still queued when the settings go
+// (the program's exit) is written then.
+TEST_F(ConfigFileTest, QueuedDisplaySwitchesSurviveRereadsDialogsAndExit)
+{
+    loadAsTheChartDoes();
+    const bool streams = settings.Config.ShowStreams == 1.0f;
+    CMQuorvel1::KeepConfigInStep(settings, [streams](ConfigRecord& c) { c.ShowStreams = streams ? 0.0f : 1.0f; });
+
+    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_EQ(settings.Config.ShowStreams == 1.0f, !streams) << "a re-read keeps the switch";
+    ASSERT_TRUE(CMQuorvel1::ReadConfiguration(settings).has_value());
+    EXPECT_EQ(CMQuorvel1::ReadConfiguration(settings)->ShowStreams == 1.0f, !streams) << "as a dialog shows it";
+
+    const float speed = settings.Config.BoatSpeed + 1.5f;
+    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(settings, [this, speed] { settings.Config.BoatSpeed = speed; }));
+    EXPECT_TRUE(settings.QueuedConfigChanges().empty());
+    EXPECT_FALSE(settings.ConfigWriteTimer().isActive());
+    EXPECT_EQ(onDisk(configPath()).ShowStreams == 1.0f, !streams);
+    EXPECT_EQ(onDisk(configPath()).BoatSpeed, speed);
+
+    {
+        SettingsState leaving;
+        leaving.State = settings.State;
+        ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(leaving));
+        CMQuorvel1::KeepConfigInStep(leaving, [streams](ConfigRecord& c) { c.ShowStreams = streams ? 1.0f : 0.0f; });
+        EXPECT_EQ(onDisk(configPath()).ShowStreams == 1.0f, !streams);
+    }
+    EXPECT_EQ(onDisk(configPath()).ShowStreams == 1.0f, streams) << "written when the settings went";
 }

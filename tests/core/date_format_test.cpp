@@ -99,3 +99,27 @@ TEST(ShortDateFormat, WeekdayNamesOfTheTableOnly)
     r.thursday = QStringLiteral("do");
     EXPECT_EQ(CMQuorvel1::DetectShortDateFormat(r, kToday), QStringLiteral("MM/DD/YYYY"));
 }
+
+// The patterns name their fields in capitals, which QDate::toString does not
+// know: "Created : YYYY-12-DD" was written for 14 December 2026.
+TEST(ShortDateFormat, DatesWrittenInEachPattern)
+{
+    struct Case {
+        std::string_view name;
+        QString pattern;
+        QString text;
+    };
+    const Case cases[] = {
+        {"day first", "DD/MM/YYYY", "14/12/2026"},
+        {"month first", "MM-DD-YYYY", "12-14-2026"},
+        {"year first", "YYYY-MM-DD", "2026-12-14"},
+        {"year, day, month", "YYYY.DD.MM", "2026.14.12"},
+        {"Qt's own lower-case form", "dd/MM/yyyy", "14/12/2026"},
+        {"none: the fallback", "", "2026-12-14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CMQuorvel1::ShortDateText(QDate(2026, 12, 14), c.pattern), c.text);
+    }
+    EXPECT_EQ(CMQuorvel1::ShortDateText(QDate(2027, 3, 5), "DD.MM.YYYY"), "05.03.2027") << "leading zeros";
+}

@@ -1,15 +1,21 @@
 // KML documents: the coordinate text, the builder's lines and escaping, the
 // course-over-ground document against its golden file, and xmllint and
 // gpsbabel as the outside readers of what is written.
+#include "core/nmea.h"
 #include "core/route_state.h"
 #include "exchange/kml_document.h"
 #include "exchange/kml_exports.h"
 #include "exchange/kml_references.h"
 #include "support/full_disk.h"
+#include "support/reference_tools.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <clocale>
@@ -186,13 +192,16 @@ TEST(CourseOverGroundKml, MatchesTheGoldenDocument)
     EXPECT_EQ(built.bytes, golden) << built.bytes.constData();
 }
 
-TEST(CourseOverGroundKml, EveryThirdCalculatedPointFromTheStart)
+// The course-over-ground line takes calculated points 1, 4, 7, ...: entry 0
+// is the start, and the line began there, three points early.
+TEST(CourseOverGroundKml, CalculatedPointsOneFourSevenAndOn)
 {
     struct Case {
         int last;
         std::vector<int> picked;
     };
-    const Case cases[] = {{9, {0, 3, 6, 9}}, {10, {0, 3, 6, 9}}, {1, {}}, {3, {0, 3}}};
+    // A line of fewer than two vertices is left out.
+    const Case cases[] = {{9, {1, 4, 7}}, {10, {1, 4, 7, 10}}, {1, {}}, {3, {}}, {4, {1, 4}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
         RouteState route;
@@ -251,12 +260,151 @@ TEST(CourseOverGroundKml, GpsbabelAndXmllintReadTheDocument)
     std::vector<std::pair<float, float>> expected;
     for (const RouteLeg& l : route.Route)
         expected.emplace_back(l.Lat, l.Lon);
-    for (int i : {0, 3, 6, 9})
+    for (int i : {1, 4, 7, 10})
         expected.emplace_back(route.CogPoints[i].Lat, route.CogPoints[i].Lon);
     ASSERT_EQ(vertices->size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR((*vertices)[i].lat, written(expected[i].first), 1e-6);
         EXPECT_NEAR((*vertices)[i].lon, written(expected[i].second), 1e-6);
+    }
+}
+
+namespace {
+
+// xmllint's complaints about `path` against the structure the documents
+// keep (tests/exchange/fixtures/kml/kml_structure.xsd); empty when valid.
+QString SchemaComplaint(const QString& path)
+{
+    QProcess p;
+    p.start(GpxReferences::Xmllint(), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                       fixture(QStringLiteral("kml_structure.xsd")), path});
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("xmllint did not finish");
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
+}
+
+// The id attributes of a document, in order.
+QStringList IdsOf(const QByteArray& kml)
+{
+    QStringList ids;
+    const QRegularExpression id(QStringLiteral(" id=\"([^\"]*)\""));
+    for (auto it = id.globalMatch(QString::fromUtf8(kml)); it.hasNext();)
+        ids << it.next().captured(1);
+    return ids;
+}
+
+GPXWaypoint Point(const QString& name, float lat, float lon)
+{
+    GPXWaypoint w{};
+    w.Name = name;
+    w.Lat = lat;
+    w.Lon = lon;
+    return w;
+}
+
+}  // namespace
+
+TEST(KmlId, AnXmlNameFromAnyText)
+{
+    struct Case {
+        std::string_view name;
+        QString text;
+        QString id;
+    };
+    const Case cases[] = {
+        {"a name already", "sn_donut1", "sn_donut1"},
+        {"a time mark", "15:25", "_15_25"},
+        {"a finish id: runs of other characters are one _", "14/06/16         17:42", "_14_06_16_17_42"},
+        {"spaces inside", "WAYPOINT 02", "WAYPOINT_02"},
+        {"starts with a point", ".buoy", "_.buoy"},
+        {"starts with a hyphen", "-x", "_-x"},
+        {"not ASCII", QString::fromUtf8("Île d'Yeu"), "_le_d_Yeu"},
+        {"markup", "<a&b>", "_a_b_"},
+        {"empty", "", "_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KmlId(c.text), c.id);
+    }
+}
+
+// Every id of every document is an XML name and unique in it, and the
+// children come in KML 2.2's order: the ids were the points' names ("15:25",
+// "Start point"), twice the same when two time marks shared a minute, and the
+// document's description came after its first style, a placemark's name
+// after its styleUrl. The names people read stay whole in <name>.
+TEST(KmlDocuments, IdsAreUniqueXmlNamesAndChildrenInKml22Order)
+{
+    if (GpxReferences::Xmllint().isEmpty())
+        QUORVEL_REFERENCE_MISSING("xmllint", "libxml2-utils");
+    QTemporaryDir dir;
+    // A log of fixes a second apart: its three time marks fall in 12:00.
+    QByteArray log;
+    for (int k = 0; k < 24; ++k) {
+        const QString body = QStringLiteral("GPRMC,1200%1,A,5000.%2,N,00100.000,W,5.0,90.0,140616,,")
+                                 .arg(k, 2, 10, QLatin1Char('0'))
+                                 .arg(k, 3, 10, QLatin1Char('0'));
+        log += ('$' + body + '*' + CMQuorvel1::NMEAChecksum(body) + QStringLiteral("\r\n")).toLatin1();
+    }
+    QFile logFile(dir.filePath(QStringLiteral("twice.nmea")));
+    ASSERT_TRUE(logFile.open(QIODevice::WriteOnly));
+    logFile.write(log);
+    logFile.close();
+    RouteState route;
+    calculatedRoute(route);
+    route.Route[1].StartName = QStringLiteral("Start");  // two marks of one name
+    const QVector<GPXWaypoint> points = {Point(QStringLiteral("15:25"), 50.1f, -1.1f),
+                                         Point(QStringLiteral("Start point"), 50.2f, -1.2f),
+                                         Point(QStringLiteral("Start point"), 50.3f, -1.3f),
+                                         Point(QStringLiteral("sn_donut1"), 50.4f, -1.4f),
+                                         Point(QStringLiteral("yellowLineGreenPoly"), 50.5f, -1.5f),
+                                         Point(QString(), 50.6f, -1.6f),
+                                         Point(QStringLiteral("1st & <last>"), 50.7f, -1.7f)};
+    struct Case {
+        std::string_view name;
+        QByteArray kml;
+        QStringList names;  // what <name> holds in the point placemarks, in order
+    };
+    const Built track = TrackDocument(logFile.fileName(), QStringLiteral("Trip"), QStringLiteral("Created : today"));
+    ASSERT_TRUE(track.problem.isEmpty()) << track.problem.toStdString();
+    const Case cases[] = {
+        {"track", track.bytes, {"12:00", "12:00", "12:00", "Finish at 14/06/16 12:00"}},
+        {"course over ground", CourseOverGroundDocument(QStringLiteral("COG"), route, 5.f).bytes,
+         {"Start CTS =  045 @ 5.0kn", "Start CTS =  359 @ 5.0kn", "End & Co  "}},
+        {"route", RouteDocument(QStringLiteral("R"), QStringLiteral("d"), points, 5.f),
+         {"15:25 @ 5.0kn", "Start point @ 5.0kn", "Start point @ 5.0kn", "sn_donut1 @ 5.0kn",
+          "yellowLineGreenPoly @ 5.0kn", "WAYPOINT 05 @ 5.0kn", "1st & <last> @ 5.0kn"}},
+        {"waypoints", WaypointsDocument(QStringLiteral("W"), QStringLiteral("d"), points),
+         {"15:25", "Start point", "Start point", "sn_donut1", "yellowLineGreenPoly", "", "1st & <last>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name.data(), qsizetype(c.name.size())) + ".kml");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.kml);
+        out.close();
+        EXPECT_EQ(SchemaComplaint(path), QString());
+        const QStringList ids = IdsOf(c.kml);
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(' ').toStdString();
+        // The point names as written, read back by an XML reader.
+        QStringList names;
+        QXmlStreamReader xml(c.kml);
+        bool inPointPlacemark = false;
+        QString name;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"Placemark")
+                name.clear(), inPointPlacemark = false;
+            else if (xml.isStartElement() && xml.name() == u"name" && !inPointPlacemark)
+                name = xml.readElementText();
+            else if (xml.isStartElement() && xml.name() == u"Point")
+                inPointPlacemark = true;
+            else if (xml.isEndElement() && xml.name() == u"Placemark" && inPointPlacemark)
+                names << name;
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        EXPECT_EQ(names, c.names);
     }
 }

@@ -59,7 +59,7 @@ Document parse(const QByteArray& kml)
         const auto m = it.next();
         d.vertices.emplace_back(m.captured(1), m.captured(2));
     }
-    const QRegularExpression mark(QStringLiteral("<styleUrl>#sn_donut1</styleUrl>\r\n<name>([^<]*)</name>"));
+    const QRegularExpression mark(QStringLiteral("<name>([^<]*)</name>\r\n<styleUrl>#sn_donut1</styleUrl>"));
     for (auto it = mark.globalMatch(text); it.hasNext();)
         d.marks << it.next().captured(1);
     return d;
@@ -88,8 +88,12 @@ TEST(TrackKml, FixesMarksAndFinishForEachKindOfLog)
         std::vector<int> vertices;  // fix numbers on the line
         QStringList marks;          // time marks then the finish
         QString problem;            // the refusal, when refused
+        int finish = 0;             // the fix the finish mark stands at
     };
-    QByteArray twenty, firstVoid, endingVoid, comment, noDate, noValid;
+    // A u-blox UBX frame as receivers interleave them with their NMEA
+    // output, its bytes holding a "$" and a line end.
+    const QByteArray ubx("\xb5\x62\x01\x07\x06\x00\x24\x0a\x0d\x11\x30\x46", 12);
+    QByteArray twenty, firstVoid, endingVoid, comment, noDate, noValid, tenSevenValid, dollars, binary;
     for (int k = 1; k <= 20; ++k) {
         twenty += around(k);
         firstVoid += rmc(k, k == 1 ? 'V' : 'A') + "\r\n";
@@ -99,18 +103,29 @@ TEST(TrackKml, FixesMarksAndFinishForEachKindOfLog)
         comment += rmc(k) + "\r\n";
         if (k == 3)  // a comment whose text holds "RMC" counts as a sentence
             comment += sentence(QStringLiteral("PQVLOG,6,2,RMC was lost here")) + "\r\n";
+        dollars += "$" + rmc(k) + "\r\n";
+        binary += ubx + rmc(k) + "\r\n";
+        if (k <= 10)
+            tenSevenValid += rmc(k, k == 1 || k == 4 || k == 7 ? 'V' : 'A') + "\r\n";
     }
     const QString finish20 = QStringLiteral("Finish at 14/06/16 ") + timeOf(20);
     const Case cases[] = {
-        {"20 valid fixes", twenty, {1, 10, 19}, {timeOf(1), timeOf(12), finish20}, {}},
-        {"the first fix void", firstVoid, {11, 20}, {timeOf(12), finish20}, {}},
+        {"20 valid fixes", twenty, {1, 10, 19}, {timeOf(1), timeOf(12), finish20}, {}, 20},
+        {"the first fix void", firstVoid, {11, 20}, {timeOf(12), finish20}, {}, 20},
         {"ending with void fixes", endingVoid, {1, 10}, {timeOf(1), timeOf(12),
-                                                       QStringLiteral("Finish at 14/06/16 ") + timeOf(16)}, {}},
+                                                       QStringLiteral("Finish at 14/06/16 ") + timeOf(16)}, {}, 16},
         // Sentences 1-3, the comment (4th), then fix k is sentence k + 1.
-        {"a comment holding RMC", comment, {1, 9, 18}, {timeOf(1), timeOf(11), finish20}, {}},
+        {"a comment holding RMC", comment, {1, 9, 18}, {timeOf(1), timeOf(11), finish20}, {}, 20},
         {"empty date fields", noDate, {1, 10, 19}, {timeOf(1), timeOf(12), QStringLiteral("Finish at // ") + timeOf(20)},
-         {}},
+         {}, 20},
         {"no valid fix", noValid, {}, {}, QStringLiteral("No valid position in log.nmea: nothing saved")},
+        // Was refused: no valid fix fell on the sentences the line samples.
+        {"10 fixes, 7 valid, the first void", tenSevenValid, {}, {QStringLiteral("Finish at 14/06/16 ") + timeOf(10)},
+         {}, 10},
+        // Receivers seen in gpsd's logs: every sentence after a repeated
+        // "$", and binary frames between sentences without line ends.
+        {"a receiver repeating the $", dollars, {1, 10, 19}, {timeOf(1), timeOf(12), finish20}, {}, 20},
+        {"binary frames between the sentences", binary, {1, 10, 19}, {timeOf(1), timeOf(12), finish20}, {}, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -128,10 +143,9 @@ TEST(TrackKml, FixesMarksAndFinishForEachKindOfLog)
             expected.push_back(vertexOf(k));
         EXPECT_EQ(d.vertices, expected);
         EXPECT_EQ(d.marks, c.marks);
-        const int last = c.vertices.empty() ? 0 : (QByteArray(c.why) == "ending with void fixes" ? 16 : 20);
-        EXPECT_TRUE(built.bytes.contains(("<coordinates>" + KmlCoordinate(lonOf(last)) + ',' +
-                                          KmlCoordinate(latOf(last)) + "</coordinates>\r\n</Point>\r\n</Placemark>\r\n"
-                                                                       "</Document>")
+        EXPECT_TRUE(built.bytes.contains(("<coordinates>" + KmlCoordinate(lonOf(c.finish)) + ',' +
+                                          KmlCoordinate(latOf(c.finish)) +
+                                          "</coordinates>\r\n</Point>\r\n</Placemark>\r\n</Document>")
                                              .toLatin1()));
     }
 }

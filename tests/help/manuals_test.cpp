@@ -1,7 +1,8 @@
 // The manuals of Help > Manual: one document per item, built from
 // docs/manual with the item's caption as its title; every menu command a
 // manual names is an item of the chart window's menus, and its text is in
-// the built document (pdfinfo and pdftotext, poppler-utils).
+// the built document (pdfinfo and pdftotext, poppler-utils). The README's
+// menu commands are items of the chart window's menus too.
 #include "chartwindow/menu_table.h"
 #include "help/manual_documents.h"
 #include "platform/program_folder.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -96,6 +98,63 @@ const ChartMenus::Entry* FindPath(const QString& path)
     return found;
 }
 
+// The menu commands the README names: `Menu > Submenu > "Item"`, perhaps
+// followed by more items of the same menu (`, "Item"`, ` and "Item"`), white
+// space folded. The first part may be preceded by words of the sentence.
+struct ReadmeCommand {
+    QStringList menus;  // the words before the first " > ", then each submenu
+    QString item;
+};
+
+std::vector<ReadmeCommand> ReadmeCommands(const QString& markdown)
+{
+    std::vector<ReadmeCommand> found;
+    static const QRegularExpression path(QStringLiteral(
+        "((?:(?:[^\\s\">(]+ )*?[^\\s\">(]+ > )+)\"([^\"]+)\"((?:,? (?:and|or) \"[^\"]+\"|, \"[^\"]+\")*)"));
+    static const QRegularExpression more(QStringLiteral("\"([^\"]+)\""));
+    const QString text = markdown.simplified();
+    for (auto it = path.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        QStringList menus = m.captured(1).chopped(3).split(QStringLiteral(" > "));
+        found.push_back({menus, m.captured(2)});
+        for (auto i = more.globalMatch(m.captured(3)); i.hasNext();)
+            found.push_back({menus, i.next().captured(1)});
+    }
+    return found;
+}
+
+// The entry under the menu `parent` (a control name) whose caption shows as
+// `caption`, or null.
+const ChartMenus::Entry* ItemUnder(const QString& parent, const QString& caption)
+{
+    for (const ChartMenus::Entry& e : ChartMenus::Table())
+        if (e.parent && QString::fromLatin1(e.parent) == parent && Shown(QString::fromUtf8(e.caption)) == caption)
+            return &e;
+    return nullptr;
+}
+
+// The item a README command names: its first menu is the last words of the
+// text before it, a menu of any level ("Route", "Zoom", "Tide Heights").
+const ChartMenus::Entry* FindReadmeCommand(const ReadmeCommand& c)
+{
+    const QStringList words = c.menus.front().split(QLatin1Char(' '));
+    const QStringList below = c.menus.mid(1) << c.item;
+    for (qsizetype n = 1; n <= words.size(); ++n) {
+        const QString first = words.mid(words.size() - n).join(QLatin1Char(' '));
+        for (const ChartMenus::Entry& menu : ChartMenus::Table()) {
+            if (menu.owner != ChartMenus::Owner::Menu || Shown(QString::fromUtf8(menu.caption)) != first)
+                continue;
+            const ChartMenus::Entry* at = &menu;
+            for (const QString& part : below)
+                if (at)
+                    at = ItemUnder(QString::fromLatin1(at->name), part);
+            if (at)
+                return at;
+        }
+    }
+    return nullptr;
+}
+
 QString PdfInfo(const QString& pdf)
 {
     QProcess run;
@@ -142,6 +201,53 @@ TEST(ManualsTest, EveryMenuCommandAManualNamesIsAMenuItem)
         }
     }
     EXPECT_GT(named, 50);
+}
+
+TEST(ManualsTest, EveryMenuCommandTheReadmeNamesIsAMenuItem)
+{
+    const QString readme = ReadText(QStringLiteral(QUORVEL_SOURCE_DIR "/README.md"));
+    ASSERT_FALSE(readme.isEmpty());
+    const std::vector<ReadmeCommand> commands = ReadmeCommands(readme);
+    for (const ReadmeCommand& c : commands)
+        EXPECT_TRUE(FindReadmeCommand(c)) << (c.menus.join(QStringLiteral(" > ")) + QStringLiteral(" > \"") + c.item +
+                                              QStringLiteral("\""))
+                                                 .toStdString();
+    // The first passage's commands are among them.
+    const auto named = [&commands](const QString& item) {
+        return std::any_of(commands.begin(), commands.end(), [&item](const ReadmeCommand& c) { return c.item == item; });
+    };
+    for (const char* item : {"Calculate Course for Route", "Forward", "Save Current Route", "Select Printer"})
+        EXPECT_TRUE(named(QString::fromUtf8(item))) << item;
+    EXPECT_GT(commands.size(), 40u);
+}
+
+// The way the README's commands are read: a wrong caption, a wrong menu or
+// a caption of another menu is not taken for an item.
+TEST(ManualsTest, AReadmeCommandIsFoundOnlyUnderItsOwnMenu)
+{
+    const struct Case {
+        std::string_view name;
+        const char* text;
+        std::vector<bool> found;
+    } cases[] = {
+        {"top menu", "choose Route > \"Calculate Course for Route\".", {true}},
+        {"menu of two words", "use Tide Heights > \"Calculate\" first", {true}},
+        {"submenu as the first menu", "Zoom > \"To Chart\", \"In a Chart\" and \"Out a Chart\"", {true, true, true}},
+        {"path through a submenu", "Help > Utilities > \"Convert Existing Waypoints to GPX\"", {true}},
+        {"ampersand shown single", "Route > Create > \"Point & Click at Waypoint\"", {true}},
+        {"ampersand doubled as in the table", "Route > Create > \"Point && Click at Waypoint\"", {false}},
+        {"item of another menu", "View > \"Calculate Course for Route\"", {false}},
+        {"misspelt item", "Route > \"Calculate Course For Route\"", {false}},
+        {"list with one stranger", "Animate > \"Pause\", \"Rewind\" or \"Reverse\"", {true, false, true}},
+        {"line break inside", "Route > \"Drag\n  Route Point\"", {true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ReadmeCommand> commands = ReadmeCommands(QString::fromUtf8(c.text));
+        ASSERT_EQ(commands.size(), c.found.size());
+        for (size_t i = 0; i < commands.size(); ++i)
+            EXPECT_EQ(FindReadmeCommand(commands[i]) != nullptr, c.found[i]) << commands[i].item.toStdString();
+    }
 }
 
 TEST(ManualsTest, BuiltDocumentsCarryTheirTitlePagesAndCommands)

@@ -182,22 +182,51 @@ TEST(InstrumentConnection, GpsThroughAisConnectsAndDisconnectsBoth)
     EXPECT_FALSE(m.at("mnugpscomment"));
 }
 
-TEST(InstrumentConnection, RecordingCommandsShareOneSwitch)
+// Each pair of recording commands starts and stops its own receiver's log:
+// stopping one leaves the other recording.
+TEST(InstrumentConnection, EachPairOfRecordingCommandsKeepsItsOwnLog)
 {
     ConnectionFixture f;
+    ASSERT_TRUE(f.connection.GpsEnable(true, "gps").connected);
     ASSERT_TRUE(f.connection.AisEnable(true, "ais").connected);
     ConnectionOutcome o = f.connection.StartRecording(false, true, "abc");
     EXPECT_TRUE(f.state.NmeaLogOpen);
     EXPECT_EQ(f.state.NmeaLogFile, "abc");
+    EXPECT_FALSE(f.state.AisLogOpen);
     EXPECT_EQ(f.connection.LogPath("abc"), f.tracks.filePath("abc.nmea"));
+    o = f.connection.StartRecording(true, true, "def");
+    EXPECT_TRUE(f.state.AisLogOpen);
+    EXPECT_EQ(f.state.AisLogFile, "def");
+    EXPECT_EQ(f.state.NmeaLogFile, "abc") << "the GPS log keeps its name";
+    auto m = MenuMap(f.settings);
+    EXPECT_TRUE(m.at("mnuStopGPSDataLog") && m.at("mnuStopAISDataLog"));
+    EXPECT_FALSE(m.at("mnuLogGPS") || m.at("mnuLogAIS"));
+
     o = f.connection.StopRecording(true);
-    EXPECT_FALSE(f.state.NmeaLogOpen) << "stopping the AIS pair stops all logging";
+    EXPECT_FALSE(f.state.AisLogOpen);
+    EXPECT_TRUE(f.state.NmeaLogOpen) << "stopping the AIS log leaves the GPS log recording";
     EXPECT_EQ(o.message, "Data logging stopped");
     o = f.connection.StartRecording(true, false, {});
-    EXPECT_FALSE(f.state.NmeaLogOpen);
-    const auto m = MenuMap(f.settings);
+    EXPECT_FALSE(f.state.AisLogOpen);
+    m = MenuMap(f.settings);
     EXPECT_TRUE(m.at("mnuLogAIS"));
     EXPECT_FALSE(m.at("mnuStopAISDataLog"));
+    EXPECT_TRUE(m.at("mnuStopGPSDataLog"));
+    f.connection.StopRecording(false);
+    EXPECT_FALSE(f.state.NmeaLogOpen);
+}
+
+// Enabling the AIS receiver names its own log: the GPS goes on logging
+// into the log it was enabled with.
+TEST(InstrumentConnection, AisEnableLeavesTheGpsLogAlone)
+{
+    ConnectionFixture f;
+    f.state.NmeaLogOpen = true;
+    ASSERT_TRUE(f.connection.GpsEnable(true, "14Dec2026").connected);
+    f.state.AisLogOpen = true;
+    ASSERT_TRUE(f.connection.AisEnable(true, "AIS14Dec").connected);
+    EXPECT_EQ(f.state.NmeaLogFile, "14Dec2026");
+    EXPECT_EQ(f.state.AisLogFile, "AIS14Dec");
 }
 
 TEST(InstrumentConnection, APortTheOtherInstrumentHoldsIsInUse)

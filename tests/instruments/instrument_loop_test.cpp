@@ -105,6 +105,47 @@ TEST(InstrumentLoop, FailingPortIsClosedReportedOnceAndReopenedEvery2s)
     EXPECT_FALSE(f.state.GpsFixValid);
 }
 
+// However the fix ends, the read-out says so and keeps no heading or
+// speed: a pulled receiver (its fix goes at once), a silent one (after the
+// fix's lifetime), the AIS receiver that carried the GPS pulled.
+TEST(InstrumentLoop, AFixThatEndsLeavesNoHeadingOrSpeed)
+{
+    struct Case {
+        std::string_view name;
+        bool throughAis;
+        bool pulled;      // the port fails; else it goes silent
+        double seconds;   // how long after the fix the read-out is looked at
+    };
+    const Case cases[] = {
+        {"GPS pulled", false, true, 0.2},
+        {"GPS silent", false, false, GpsSentenceHandler::kFixLifetimeSeconds + 0.5},
+        {"AIS receiver carrying the GPS pulled", true, true, 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopFixture f;
+        const int port = c.throughAis ? 2 : 1;
+        f.loop.gpsThroughAis = c.throughAis;
+        ASSERT_TRUE(c.throughAis ? f.loop.Enable(f.loop.ais, port, 7) : f.loop.Enable(f.loop.gps, port, 4));
+        f.ports[port].pending = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,130526,,");
+        f.loop.Tick();
+        ASSERT_TRUE(f.state.GpsFixValid);
+        ASSERT_TRUE(f.state.GpsText2.contains("Kn")) << f.state.GpsText2.toStdString();
+        if (c.pulled) {
+            f.ports[port].fail = true;
+            f.ports[port].present = false;
+        }
+        const double until = f.now + c.seconds;
+        while (f.now < until) {
+            f.now += 0.075;
+            f.loop.Tick();
+        }
+        EXPECT_FALSE(f.state.GpsFixValid);
+        EXPECT_EQ(f.state.GpsText1, "No GPS fix");
+        EXPECT_TRUE(f.state.GpsText2.isEmpty()) << f.state.GpsText2.toStdString();
+    }
+}
+
 TEST(InstrumentLoop, PortsReadInTurnAndAisSentencesHandedOn)
 {
     LoopFixture f;
@@ -121,14 +162,15 @@ TEST(InstrumentLoop, PortsReadInTurnAndAisSentencesHandedOn)
     EXPECT_EQ(f.state.GpsTimeText, "120000") << "the AIS port's RMC is not the GPS";
     f.loop.gpsThroughAis = true;
     f.ports[2].pending = Nmea("GPRMC,130000,A,4000.000,N,00100.000,W,5.0,90.0,130526,,");
-    f.state.NmeaLogOpen = true;
+    f.state.AisLogOpen = true;
     f.ports[2].pending += Nmea("GPRMB,A,0.66,L,003,004,4917.24,N,12309.57,W,001.3,052.5,000.5,V");
     f.loop.Tick();
     f.loop.Tick();
     EXPECT_EQ(f.state.GpsTimeText, "130000");
-    const QList<QByteArray> logged = f.loop.gpsHandler().capture().sentences();
+    const QList<QByteArray> logged = f.loop.aisPortCapture().sentences();
     ASSERT_EQ(logged.size(), 1) << "RMC from the AIS port is logged, RMB is not";
     EXPECT_TRUE(logged[0].startsWith("$GPRMC,130000"));
+    EXPECT_TRUE(f.loop.gpsHandler().capture().sentences().isEmpty()) << "the GPS log takes the GPS port's alone";
 }
 
 TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
@@ -163,6 +205,101 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
     // Platform::ReportOnce. Every failed interval is offered after its tick.
     EXPECT_GE(f.reports.size(), 1);
     EXPECT_TRUE(f.reports.front().contains("could not be written"));
+}
+
+// With the GPS logging to one file, enabling the AIS receiver with a log of
+// its own must not move the GPS fixes into the AIS log: each file keeps the
+// sentences of its own port, whichever receiver came first.
+TEST(InstrumentLoop, EachReceiversLogKeepsItsOwnSentences)
+{
+    struct Case {
+        std::string_view name;
+        QString gpsLog, aisLog;
+        bool gpsThroughAis;
+        QList<QByteArray> inGps, inAis;  // what each log file holds, line by line
+    };
+    // Sentences as logged (cut after the checksum, no line end).
+    const QByteArray gpsRmc = Nmea("GPRMC,120000,A,5000.000,N,00100.000,W,5.0,90.0,141226,,").chopped(2);
+    const QByteArray aisRmc = Nmea("GNRMC,120000,A,4000.000,N,00200.000,W,5.0,90.0,141226,,").chopped(2);
+    const QByteArray vdm = "!AIVDM,1,1,,A,E3:G4RQVTR@1T0W72V@@@@@@@@@Oue;<>Lw;0:1IQ`r@1P,4*69";
+    const QList<QByteArray> aisPort = {aisRmc, vdm, aisRmc, vdm};
+    const Case cases[] = {
+        {"two receivers, two logs", "14Dec2026", "AIS14Dec", false, {gpsRmc, gpsRmc}, aisPort},
+        {"AIS log alone", {}, "AIS14Dec", false, {}, aisPort},
+        {"GPS log alone", "14Dec2026", {}, false, {gpsRmc, gpsRmc}, {}},
+        // The AIS receiver carries the GPS: its fixes are its own port's.
+        {"GPS through the AIS port", {}, "AIS14Dec", true, {}, aisPort},
+        // Both told to log into one file: every sentence once, in that file.
+        {"one file for both", "both", "both", false, {gpsRmc, gpsRmc, aisRmc, vdm, aisRmc, vdm},
+         {gpsRmc, gpsRmc, aisRmc, vdm, aisRmc, vdm}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopFixture f;
+        QTemporaryDir dir;
+        f.settings.DocumentsFolder = dir.path();
+        ASSERT_TRUE(QDir(dir.path()).mkpath("QuorvelFiles/Tracks"));
+        f.state.NmeaLogOpen = !c.gpsLog.isEmpty();
+        f.state.NmeaLogFile = c.gpsLog;
+        f.state.AisLogOpen = !c.aisLog.isEmpty();
+        f.state.AisLogFile = c.aisLog;
+        f.loop.gpsThroughAis = c.gpsThroughAis;
+        if (!c.gpsThroughAis)
+            ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+        ASSERT_TRUE(f.loop.Enable(f.loop.ais, 2, 7));
+        // Two rounds of both ports, each ticked twice (the ports are read
+        // in turn), then one more write for what the last round read.
+        for (double at : {1.0, 12.0}) {
+            f.now = at;
+            f.ports[1].pending = gpsRmc + "\r\n";
+            f.ports[2].pending = aisRmc + "\r\n" + vdm + "\r\n";
+            f.loop.Tick();
+            f.loop.Tick();
+        }
+        f.now = 30;
+        f.loop.Tick();
+        auto linesOf = [&dir](const QString& log) {
+            QList<QByteArray> lines;
+            if (log.isEmpty())
+                return lines;
+            QFile file(dir.filePath("QuorvelFiles/Tracks/" + log + ".nmea"));
+            if (!file.open(QIODevice::ReadOnly))
+                return lines;
+            for (const QByteArray& line : file.readAll().split('\n'))
+                if (!line.isEmpty())
+                    lines << line.chopped(1);
+            return lines;
+        };
+        EXPECT_EQ(linesOf(c.gpsLog), c.inGps);
+        EXPECT_EQ(linesOf(c.aisLog), c.inAis);
+    }
+}
+
+// A comment goes in with the own fix: into the GPS log while it records,
+// else into the AIS port's log (the GPS carried by the AIS receiver).
+TEST(InstrumentLoop, ACommentGoesIntoTheLogOfTheOwnFix)
+{
+    for (const bool gpsLogging : {true, false}) {
+        SCOPED_TRACE(gpsLogging ? "GPS logging" : "AIS log alone");
+        LoopFixture f;
+        QTemporaryDir dir;
+        f.settings.DocumentsFolder = dir.path();
+        ASSERT_TRUE(QDir(dir.path()).mkpath("QuorvelFiles/Tracks"));
+        f.state.NmeaLogOpen = gpsLogging;
+        f.state.NmeaLogFile = "gps";
+        f.state.AisLogOpen = true;
+        f.state.AisLogFile = "ais";
+        const QList<QByteArray> group = CommentSentences({50.0f, -1.0f}, "141226", "120000", {"Anchored", "", "", "", ""});
+        f.loop.QueueLogComment(group);
+        f.now = 1;
+        f.loop.Tick();
+        QFile gps(dir.filePath("QuorvelFiles/Tracks/gps.nmea"));
+        QFile ais(dir.filePath("QuorvelFiles/Tracks/ais.nmea"));
+        const QByteArray gpsText = gps.open(QIODevice::ReadOnly) ? gps.readAll() : QByteArray();
+        const QByteArray aisText = ais.open(QIODevice::ReadOnly) ? ais.readAll() : QByteArray();
+        EXPECT_EQ(gpsText.count("$PQVLOG"), gpsLogging ? 6 : 0);
+        EXPECT_EQ(aisText.count("$PQVLOG"), gpsLogging ? 0 : 6);
+    }
 }
 
 // A comment queued for the log goes in ahead of the sentences of the next

@@ -20,7 +20,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <optional>
 
 using namespace Instruments;
 
@@ -169,11 +171,19 @@ TEST(LogReplay, GpsStartKeepsTheTrackAndDeletesNothingAisStartEmptiesHaltEnds)
     EXPECT_EQ(f.track().size(), 2u);
 
     f.state.NmeaLogOpen = true;
+    f.state.AisLogOpen = true;
     f.own.instruments.Targets.UpdateTargetPosition(1, 235000001, {50.0f, -1.0f}, 0, 0, 0);
+    ASSERT_TRUE(f.state.GpsFixValid);
+    ASSERT_FALSE(f.state.GpsText2.isEmpty());
     f.replay.Halt();
     EXPECT_FALSE(f.state.ReplayActive);
     EXPECT_FALSE(f.state.NmeaLogOpen);
+    EXPECT_FALSE(f.state.AisLogOpen);
     EXPECT_FALSE(f.state.OwnVesselShown);
+    // The replayed fix ends with it: no heading and speed under "No GPS fix".
+    EXPECT_FALSE(f.state.GpsFixValid);
+    EXPECT_EQ(f.state.GpsText1, "No GPS fix");
+    EXPECT_TRUE(f.state.GpsText2.isEmpty());
     EXPECT_EQ(f.own.instruments.Targets.size(), 0);
     EXPECT_EQ(f.track().size(), 2u) << "the track stays";
 
@@ -291,5 +301,123 @@ TEST(LogReplay, PassageWithTargetsAndCommentsMatchesGpsbabelAndGpsdecode)
         ASSERT_TRUE(t);
         EXPECT_NEAR(t->Lat, pos.first, 1e-5);
         EXPECT_NEAR(t->Lon, pos.second, 1e-5);
+    }
+}
+
+namespace {
+
+// An RMC of a receiver that reports GNSS fixes ("$GNRMC"), fix at `time`.
+QByteArray gnrmc(const char* time, const char* lat)
+{
+    const QByteArray body =
+        QByteArray("GNRMC,") + time + ".00,A," + lat + ",N,00130.0000,W,5.0,90.0,141226,,,A";
+    return "$" + body + "*" + CMQuorvel1::NMEAChecksum(QString::fromLatin1(body)).toLatin1();
+}
+
+// A u-blox UBX frame as receivers interleave them with their NMEA output:
+// its bytes hold a "$", a LF and a CR.
+const QByteArray kUbx("\xb5\x62\x01\x07\x06\x00\x24\x0a\x0d\x11\x30\x46\x11\x22", 14);
+
+// What two receivers seen in gpsd's own test logs write: one sends every
+// sentence after a repeated "$" (the checksum is the sentence's after the
+// second), the other writes binary frames between its sentences without line
+// ends, once right after a sentence's checksum (that sentence has no end
+// and is lost, as gpsd loses it).
+QByteArray MixedReceiverLog()
+{
+    return "$" + gnrmc("100000", "5000.0000") + "\r\n" + "$" + gnrmc("100001", "5000.1000") + "\r\n" + kUbx +
+           gnrmc("100002", "5000.2000") + "\r\n" + kUbx + gnrmc("100003", "5000.3000") + kUbx +
+           gnrmc("100004", "5000.4000") + "\r\n" + kUbx + kUbx + gnrmc("100005", "5000.5000") + "\n";
+}
+
+// The RMC fixes gpsd takes from the same bytes: its trace of each packet it
+// accepted, "<= GPS: $GNRMC,...".
+std::optional<QStringList> GpsdecodeRmcTimes(const QByteArray& bytes)
+{
+    QProcess p;
+    p.start("gpsdecode", {"-D", "5"});
+    if (!p.waitForStarted())
+        return std::nullopt;
+    p.write(bytes);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return std::nullopt;
+    QStringList times;
+    for (const QByteArray& line : p.readAllStandardError().split('\n')) {
+        const qsizetype at = line.indexOf("<= GPS: $");
+        if (at < 0)
+            continue;
+        const QList<QByteArray> f = line.mid(at + 8).split(',');
+        if (f.size() > 2 && f[0].endsWith("RMC") && f[2] == "A")
+            times << QString::fromLatin1(f[1].left(6));
+    }
+    return times;
+}
+
+QString TimeOf(const TrackPoint& p)
+{
+    return QStringLiteral("%1%2%3").arg(p.Hour, 2, 10, QLatin1Char('0')).arg(p.Minute, 2, 10, QLatin1Char('0'))
+        .arg(p.Second, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+// A "$$GNRMC" receiver and one that interleaves binary frames: the replay,
+// the live GPS port (the same bytes in reads of 7) and the logged track
+// take the fixes gpsd takes.
+TEST(LogReplay, RepeatedDollarsAndBinaryFramesGiveTheFixesGpsdTakes)
+{
+    const QByteArray log = MixedReceiverLog();
+    const QStringList expected = {"100000", "100001", "100002", "100004", "100005"};
+    if (QStandardPaths::findExecutable("gpsdecode").isEmpty()) {
+        QUORVEL_REFERENCE_MISSING("gpsdecode", "gpsd-clients");
+    } else {
+        const std::optional<QStringList> gpsd = GpsdecodeRmcTimes(log);
+        ASSERT_TRUE(gpsd);
+        EXPECT_EQ(*gpsd, expected);
+    }
+
+    struct Case {
+        std::string_view name;
+        std::function<QStringList()> fixTimes;
+    };
+    const Case cases[] = {
+        {"replay",
+         [&log] {
+             ReplayFixture f;
+             f.log("mixed", log);
+             EXPECT_EQ(f.replay.Start(LogReplay::Source::Gps, "mixed"), std::nullopt);
+             f.runToEnd();
+             QStringList times;
+             for (const TrackPoint& p : f.track())
+                 times << TimeOf(p);
+             return times;
+         }},
+        {"live GPS port",
+         [&log] {
+             ReplayFixture f;
+             QStringList times;
+             f.loop.gpsHandler().onFix = [&f, &times] { times << f.state.GpsTimeText.left(6); };
+             EXPECT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));
+             for (qsizetype at = 0; at < log.size(); at += 7) {
+                 f.ports[1].pending = log.mid(at, 7);
+                 f.loop.Tick();
+             }
+             return times;
+         }},
+        {"logged track",
+         [&log] {
+             ReplayFixture f;
+             std::vector<TrackPoint> points;
+             ReadTrackFile(f.log("mixed", log), points);
+             QStringList times;
+             for (const TrackPoint& p : points)
+                 times << TimeOf(p);
+             return times;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.fixTimes(), expected);
     }
 }

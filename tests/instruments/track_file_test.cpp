@@ -168,6 +168,28 @@ TEST(MonitorWaypoint, KeepsAnUnnamedPointAtZeroZero)
     EXPECT_EQ(GPXBits::FieldText(back[1].Name), "WPT08");
 }
 
+// A waypoint the receiver sent without a name was written as "GPS WPT", a
+// name nobody gave it; both kinds of file keep it nameless.
+TEST(MonitorWaypoint, AWaypointWithoutANameStaysWithoutOne)
+{
+    QTemporaryDir dir;
+    const QString gpx = dir.filePath("Unnamed.gpx");
+    ASSERT_FALSE(SaveWaypointToFile(gpx, QStringLiteral("  "), {50.5f, -1.25f}));
+    QFile f(gpx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QVector<GPXWaypoint> back = GPXBits::ParseGPXWaypoints(f.readAll());
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(GPXBits::FieldText(back[0].Name), QString());
+    EXPECT_NEAR(back[0].Lat, 50.5, 1e-5);
+    EXPECT_NEAR(back[0].Lon, -1.25, 1e-5);
+
+    const QString way = dir.filePath("unnamed.way");
+    ASSERT_FALSE(SaveWaypointToFile(way, QString(), {50.5f, -1.25f}));
+    QFile w(way);
+    ASSERT_TRUE(w.open(QIODevice::ReadOnly));
+    EXPECT_EQ(w.read(35), QByteArray(35, ' '));
+}
+
 TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
 {
     ChartFixtures::EnsureGuiApp();

@@ -50,6 +50,8 @@ TEST(DiveRoute, TheTripOfTwoLegsWithDives)
     EXPECT_EQ(out.results[3], QStringLiteral("Route calculation for 5 Jun 2026"));
     EXPECT_EQ(out.results[4], QStringLiteral("Departing 08:30, Passage time = 03Hrs 30Min "));
     EXPECT_EQ(out.results[5], QStringLiteral("Route distance = 21.0nm."));
+    // The caption's distance carried no unit ("Route distance = 21.0").
+    EXPECT_EQ(out.statusText, QStringLiteral("Route distance = 21.0nm."));
     EXPECT_EQ(out.results[7], QStringLiteral("From \t50.00.00N , 001.00.00W   Pier"));
     EXPECT_EQ(out.results[9], QStringLiteral("Range and bearing : 9.0nm @ 000°T "));
     EXPECT_EQ(out.results[10], QStringLiteral("Time taken=01Hrs 30Min  at 6 kt."));

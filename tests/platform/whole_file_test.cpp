@@ -195,3 +195,59 @@ TEST(WholeFile, RemovesOnlyOurOldTemporaryFiles)
         EXPECT_EQ(removed.contains(QFileInfo(p).absoluteFilePath()), f.removed) << f.name;
     }
 }
+
+// A file written a part at a time: in place only at the commit; a writer
+// given up part-way, or one that meets a full disk in its tenth part,
+// leaves the old file and nothing beside it.
+TEST(WholeFile, WrittenInPartsReplacesTheFileOnlyAtTheCommit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("~wind.dat"));
+    const QByteArray old = pattern(100);
+    writePlain(path, old);
+    {
+        Platform::WholeFileWriter writer(path);
+        for (int k = 0; k < 4; ++k)
+            ASSERT_TRUE(writer.write(pattern(1000).constData(), 1000));
+        EXPECT_EQ(readAll(path), old) << "nothing shows before the commit";
+        EXPECT_EQ(namesIn(dir.path()).size(), 2);
+    }
+    EXPECT_EQ(readAll(path), old) << "given up: the old file stays";
+    EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("~wind.dat")});
+
+    Platform::WholeFileWriter writer(path);
+    QByteArray whole;
+    for (int k = 0; k < 4; ++k) {
+        const QByteArray part = pattern(1000 + k);
+        whole += part;
+        ASSERT_TRUE(writer.write(part.constData(), part.size()));
+    }
+    EXPECT_FALSE(writer.commit().has_value());
+    EXPECT_EQ(readAll(path), whole);
+    EXPECT_EQ(namesIn(dir.path()), QStringList{QStringLiteral("~wind.dat")});
+
+    Platform::WholeFileWriter folder(dir.path());
+    EXPECT_FALSE(folder.write("x", 1));
+    ASSERT_TRUE(folder.commit().has_value());
+    EXPECT_TRUE(folder.commit()->endsWith(QStringLiteral("not saved: it is a folder")));
+}
+
+TEST(WholeFile, WrittenInPartsOnAFullDiskKeepsTheOldFile)
+{
+    TestSupport::FullDisk disk;
+    FULL_DISK_OR_SKIP(disk);
+    const QString path = disk.path(QStringLiteral("~wind.dat"));
+    const QByteArray old = pattern(20 * 1024);
+    writePlain(path, old);
+    Platform::WholeFileWriter writer(path);
+    bool refused = false;
+    for (int k = 0; k < 20 && !refused; ++k)  // 80 KB into 64 KB
+        refused = !writer.write(pattern(4096).constData(), 4096);
+    const auto failed = writer.commit();
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_TRUE(refused || failed->contains(QStringLiteral("no space"))) << failed->toStdString();
+    EXPECT_TRUE(failed->endsWith(QStringLiteral("not saved: no space left on device"))) << failed->toStdString();
+    EXPECT_FALSE(writer.write("x", 1)) << "every write after a failure is refused";
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(namesIn(disk.dir()), QStringList{QStringLiteral("~wind.dat")});
+}

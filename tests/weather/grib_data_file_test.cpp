@@ -1,6 +1,7 @@
 // The GRIB data file (its records, writer, reader and listed lines), the
 // halving of a GRIB grid's spacing and the import that does both.
 #include "weather/grib_data_file.h"
+#include "weather/wind_data.h"
 #include "weather/wind_file.h"
 
 #include "core/dates.h"
@@ -163,9 +164,9 @@ TEST(GribImportHalving, SampleGivesTheFinerGridAndItsDataFile)
     EXPECT_EQ(read.trailingBytes, 0);
     EXPECT_EQ(read.records[0].AuxCode, 41 * 29 * 17);
     // Each record is its wind file cell, the time as a Julian day.
-    const WindData windData = ReadWindFile(wind);
-    ASSERT_EQ(windData.times.size(), 41u);
-    const WindRecord& cell = windData.times[3].records[100];
+    const WindData windData = WindData::Open(wind);
+    ASSERT_EQ(windData.steps().size(), 41u);
+    const WindRecord cell = windData.record(windData.steps()[3].first + 100);
     const GribDataRecord& rec = read.records[1 + 3 * 29 * 17 + 100];
     EXPECT_FLOAT_EQ(rec.Latitude, cell.Lat);
     EXPECT_FLOAT_EQ(rec.Longitude, cell.Lon);

@@ -278,17 +278,15 @@ namespace {
 // in three-hour slots on a grid around 50 N 1 W.
 Weather::WindData OneWindForecast(int day, int month, int year, float dirDeg)
 {
-    Weather::WindData d;
+    std::vector<Weather::WindRecord> records;
     const double first = Weather::DaysSince2000(day, month, year, 0.0);
     for (int k = 0; k <= 8; ++k) {
-        Weather::WindSlot slot;
-        slot.time = static_cast<float>(first + k / 8.0);
+        const float time = static_cast<float>(first + k / 8.0);
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 5; ++j)
-                slot.records.push_back({slot.time, 49.8f + 0.1f * i, -1.2f + 0.1f * j, 14.0f, dirDeg});
-        d.times.push_back(slot);
+                records.push_back({time, 49.8f + 0.1f * i, -1.2f + 0.1f * j, 14.0f, dirDeg});
     }
-    return d;
+    return Weather::WindData::FromRecords(records);
 }
 
 // From 50 N 1 W, 5 nm on `bearingDeg`, then on.
@@ -309,7 +307,8 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
     // degrees: starboard tack. The hand-entered wind is from 045: port tack.
     // With the forecast as the wind source the leg's speed is worked out
     // from the forecast wind, and so is its tack and leeway side.
-    SmartMet::SetLoadedWind(OneWindForecast(15, 7, 2026, 251.0f));
+    WindState wind;
+    wind.Replace(OneWindForecast(15, 7, 2026, 251.0f));
     const Moment start{18.0f, 196, 2026};
     WindSource forecast;
     forecast.userEntered = false;
@@ -330,7 +329,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
     const Case cases[] = {
         {"polar speeds from the forecast", false,
          [&](QVector<RouteLeg>& route) {
-             const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &table, 40, forecast, start, LoadedWindLookup(kUtClock));
+             const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &table, 40, forecast, start, LoadedWindLookup(wind, kUtClock));
              ASSERT_TRUE(o.completed) << o.messages.join('|').toStdString();
          },
          251.0f, 2, "Starboard Tack"},
@@ -339,7 +338,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
              RouteState owner;
              owner.Route = route;
              RouteEditing::WindRecompute w{14, 45, false, {}};
-             RouteEditing::RecomputeWinds(owner, start, std::bind_front(SmartMet::ForecastWindAt, kUtClock), w);
+             RouteEditing::RecomputeWinds(owner, start, std::bind_front(SmartMet::ForecastWindAt, std::cref(wind), kUtClock), w);
              EXPECT_FALSE(w.CoverageMissed);
              route = owner.Route;
              legWinds = owner.LegWinds;
@@ -349,7 +348,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
          [&](QVector<RouteLeg>& route) {
              WindSource manual = forecast;
              manual.userEntered = true;
-             const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &table, 40, manual, start, LoadedWindLookup(kUtClock));
+             const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &table, 40, manual, start, LoadedWindLookup(wind, kUtClock));
              ASSERT_TRUE(o.completed);
          },
          45.0f, 1, "Port Tack"},
@@ -368,5 +367,4 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
         EXPECT_EQ(route[0].LeewaySide, c.leewaySide);
         EXPECT_TRUE(lines[2].endsWith(QLatin1String(c.tack))) << lines[2].toStdString();
     }
-    SmartMet::SetLoadedWind({});
 }

@@ -1,6 +1,7 @@
 // The sample areas' GRIB files: they import whole, and the sample is
 // copied into an empty GRIB folder only.
 #include "weather/sample_grib.h"
+#include "weather/grib_reader.h"
 #include "weather/wind_file.h"
 #include "weather/wind_lookup.h"
 
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 const QString kData = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
@@ -33,8 +37,8 @@ TEST(SampleGrib, EachAreaImportsWithAllItsSlots)
         EXPECT_EQ(import.build.slotCount, 41);
         EXPECT_EQ(import.build.Ni, c.ni);
         EXPECT_EQ(import.build.Nj, c.nj);
-        const Weather::WindData data = Weather::ReadWindFile(wind);
-        ASSERT_EQ(data.times.size(), 41u);
+        const Weather::WindData data = Weather::WindData::Open(wind);
+        ASSERT_EQ(data.steps().size(), 41u);
         // 2026-06-01 is day 152; every slot of the five days answers (an
         // area on UT).
         for (int h = 0; h <= 120; h += 3) {
@@ -55,4 +59,62 @@ TEST(SampleGrib, CopiedOnlyIntoAFolderWithoutGribFiles)
     EXPECT_TRUE(QFile::exists(QDir(grib).filePath(QStringLiteral("Sample Outline.grb"))));
     EXPECT_FALSE(Weather::CopySampleGribIfNone(grib, kData, QStringLiteral("English Channel")));
     EXPECT_FALSE(QFile::exists(QDir(grib).filePath(QStringLiteral("English Channel.grb"))));
+}
+
+TEST(SampleGrib, TheImportWritesWhatTheBuildInMemoryMakesAndTellsItsProgress)
+{
+    QTemporaryDir dir;
+    const QString grib = QDir(kData).filePath(QStringLiteral("Grib/Sample Outline.grb"));
+    const QString wind = dir.filePath(QStringLiteral("~wind.dat"));
+    std::vector<std::pair<qint64, qint64>> told;
+    DecodeGrib::GribReadHooks hooks;
+    hooks.progress = [&told](qint64 done, qint64 total) {
+        told.emplace_back(done, total);
+        return true;
+    };
+    const Weather::GribImport import = Weather::ImportGribFile(grib, wind, hooks);
+    ASSERT_TRUE(import.written) << import.message.toStdString();
+    QFile f(wind);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const DecodeGrib::GribReadResult read = DecodeGrib::ReadGribFile(grib);
+    EXPECT_EQ(f.readAll(), Weather::BuildWindFile(read.records).bytes) << "slot by slot, the same bytes";
+    ASSERT_FALSE(told.empty());
+    EXPECT_TRUE(std::all_of(told.begin(), told.end(), [](const auto& t) { return t.second == 1000; }));
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back().first, 1000);
+    // One report per message read, then one per slot built and the end.
+    EXPECT_EQ(told.size(), 82u + 41u + 1u);
+}
+
+TEST(SampleGrib, AnImportStoppedAnywhereLeavesThePreviousWindFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString wind = dir.filePath(QStringLiteral("~wind.dat"));
+    const QByteArray previous = Weather::EncodeWindRecord(Weather::WindHeaderRecord()) +
+                                Weather::EncodeWindRecord({9000.0f, 50.0f, 1.0f, 12.0f, 90.0f});
+    const QString grib = QDir(kData).filePath(QStringLiteral("Grib/Sample Outline.grb"));
+    struct Case {
+        std::string_view name;
+        qint64 stopAt;  // the first report, in thousandths, that is answered false
+    };
+    const Case cases[] = {{"at the first message", 0},
+                          {"while reading", 100},
+                          {"at the first slot", 200},
+                          {"half built", 600},
+                          {"at the last slot", 980},
+                          {"at the end of the build", 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(Weather::WriteWindFile(wind, previous));
+        DecodeGrib::GribReadHooks hooks;
+        hooks.progress = [&c](qint64 done, qint64) { return done < c.stopAt; };
+        const Weather::GribImport import = Weather::ImportGribFile(grib, wind, hooks);
+        EXPECT_FALSE(import.written);
+        EXPECT_EQ(import.message, QStringLiteral("Import stopped. The wind data file was not changed."));
+        QFile f(wind);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), previous);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("~wind.dat")})
+            << "no part of the new file is left beside it";
+    }
 }

@@ -1,4 +1,5 @@
 // The wind data file: its builder, its reader and the wind lookup.
+#include "weather/wind_data.h"
 #include "weather/wind_file.h"
 #include "weather/wind_lookup.h"
 
@@ -212,7 +213,7 @@ TEST(WindFile, ImportKeepsTheOldFileWhenItFailsAndReadingNeverCreatesIt)
 {
     QTemporaryDir dir;
     const QString wind = dir.filePath(QStringLiteral("~wind.dat"));
-    EXPECT_TRUE(ReadWindFile(wind).empty());
+    EXPECT_TRUE(WindData::Open(wind).empty());
     EXPECT_FALSE(QFile::exists(wind));
 
     ASSERT_FALSE(WriteWindFile(wind, QByteArray("old")));
@@ -235,11 +236,12 @@ TEST(WindFile, ReaderSkipsTheHeaderAndReportsAPartRecord)
     const QString wind = dir.filePath(QStringLiteral("~wind.dat"));
     const WindBuild b = BuildWindFile({Component(33, 0, 2), Component(34, 0, 2), Component(33, 3, 2), Component(34, 3, 2)});
     ASSERT_FALSE(WriteWindFile(wind, b.bytes + QByteArray(7, 'x')));
-    const WindData d = ReadWindFile(wind);
-    EXPECT_EQ(d.trailingBytes, 7);
-    ASSERT_EQ(d.times.size(), 2u);
-    EXPECT_EQ(d.times[0].records.size(), 4u);
-    EXPECT_EQ(d.times[0].time, float(DaysSince2000(16, 3, 2026, 0)));
+    const WindData d = WindData::Open(wind);
+    EXPECT_EQ(d.trailingBytes(), 7);
+    EXPECT_TRUE(d.error().isEmpty());
+    ASSERT_EQ(d.steps().size(), 2u);
+    EXPECT_EQ(d.steps()[0].count, 4);
+    EXPECT_EQ(d.steps()[0].time, float(DaysSince2000(16, 3, 2026, 0)));
 }
 
 // ---- the lookup ----
@@ -251,11 +253,9 @@ namespace {
 WindData LookupData()
 {
     const float day = float(DaysSince2000(16, 3, 2026, 0));
-    WindData d;
-    d.times.push_back({day + 0.375f, {{day + 0.375f, 50.0f, 0.0f, 10.0f, 90.0f}}});
-    d.times.push_back({day + 0.5f, {{day + 0.5f, 50.0f, 0.0f, 20.0f, 180.0f}}});
-    d.times.push_back({day + 1.0f, {{day + 1.0f, 50.0f, 0.0f, 30.0f, 270.0f}}});
-    return d;
+    return WindData::FromRecords({{day + 0.375f, 50.0f, 0.0f, 10.0f, 90.0f},
+                                  {day + 0.5f, 50.0f, 0.0f, 20.0f, 180.0f},
+                                  {day + 1.0f, 50.0f, 0.0f, 30.0f, 270.0f}});
 }
 
 // Hours from UT of the clock of an area on UT.
@@ -296,10 +296,9 @@ TEST(WindLookup, SlotsByTimeOfDay)
 TEST(WindLookup, NearestWithinReachTiesAndMissingValues)
 {
     const float t = float(DaysSince2000(16, 3, 2026, 0));
-    WindData d;
-    d.times.push_back({t, {{t, 50.0f, 0.0f, 999.0f, 0.0f},      // missing, nearest
-                           {t, 50.5f, 0.0f, 11.0f, 10.0f},      // 30 nm north
-                           {t, 49.5f, 0.0f, 12.0f, 20.0f}}});   // 30 nm south: a tie, later
+    const WindData d = WindData::FromRecords({{t, 50.0f, 0.0f, 999.0f, 0.0f},    // missing, nearest
+                                              {t, 50.5f, 0.0f, 11.0f, 10.0f},    // 30 nm north
+                                              {t, 49.5f, 0.0f, 12.0f, 20.0f}});  // 30 nm south: a tie, later
     auto w = SmartMet::GetWindAt(d, {50.0f, 0.0f}, {1.0f, 75, 2026}, kUtClock);
     EXPECT_TRUE(w.found());
     EXPECT_EQ(w.speedKn, 11.0f);
@@ -312,8 +311,7 @@ TEST(WindLookup, NearestWithinReachTiesAndMissingValues)
     for (const Case& c : {Case{"39.9 nm", 39.9f / 60.0f, SmartMet::WindAt::Status::Found},
                           Case{"40.0 nm", 40.0f / 60.0f, SmartMet::WindAt::Status::TooFar}}) {
         SCOPED_TRACE(c.name);
-        WindData one;
-        one.times.push_back({t, {{t, 0.0f, 0.0f, 11.0f, 10.0f}}});
+        const WindData one = WindData::FromRecords({{t, 0.0f, 0.0f, 11.0f, 10.0f}});
         w = SmartMet::GetWindAt(one, {c.lat, 0.0f}, {1.0f, 75, 2026}, kUtClock);
         EXPECT_EQ(w.status, c.status) << w.rangeNm;
         EXPECT_EQ(w.speedKn, 11.0f);
@@ -323,8 +321,7 @@ TEST(WindLookup, NearestWithinReachTiesAndMissingValues)
 TEST(WindLookup, AGridGivenZeroTo360ServesWestOfGreenwich)
 {
     const float t = float(DaysSince2000(16, 3, 2026, 0));
-    WindData d;
-    d.times.push_back({t, {{t, 41.5f, 289.75f, 8.0f, 45.0f}, {t, 41.5f, 290.0f, 9.0f, 50.0f}}});
+    const WindData d = WindData::FromRecords({{t, 41.5f, 289.75f, 8.0f, 45.0f}, {t, 41.5f, 290.0f, 9.0f, 50.0f}});
     const auto w = SmartMet::GetWindAt(d, {41.5f, -70.0f}, {1.0f, 75, 2026}, kUtClock);
     EXPECT_TRUE(w.found());
     EXPECT_EQ(w.speedKn, 9.0f);
@@ -345,5 +342,160 @@ TEST(WindLookup, TheAreaClockMovesTheSlotWhateverTheComputerZone)
         // Summer time: 05:00 on the clock is 09:00 UTC.
         const double summer = CMQuorvel1::AreaClockHoursFromUT(est, true);
         EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, {5.0f, 75, 2026}, summer).speedKn, 10.0f);
+    }
+}
+
+// ---- the mapped reader ----
+
+namespace {
+
+// The file read whole and every record decoded in turn, a new time
+// starting a new run: what the program did before it mapped the file.
+struct WholeRead {
+    std::vector<WindStep> steps;
+    std::vector<WindRecord> records;
+};
+WholeRead ReadWhole(const QByteArray& bytes)
+{
+    WholeRead w;
+    for (qint64 k = 1; k < bytes.size() / kWindRecordBytes; ++k) {
+        const WindRecord r = DecodeWindRecord(bytes.constData() + k * kWindRecordBytes);
+        if (w.steps.empty() || w.steps.back().time != r.Time)
+            w.steps.push_back({r.Time, k - 1, 0});
+        ++w.steps.back().count;
+        w.records.push_back(r);
+    }
+    return w;
+}
+
+QByteArray FileOf(const std::vector<WindRecord>& records)
+{
+    QByteArray bytes = EncodeWindRecord(WindHeaderRecord());
+    for (const WindRecord& r : records)
+        bytes += EncodeWindRecord(r);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(WindFileReader, MappedRecordsEqualTheWholeFileReadForEveryRecord)
+{
+    // Three slots of a 5 x 5 grid with missing cells, and a hand-made file
+    // whose times come back to an earlier one and hold a NaN.
+    std::vector<GribRecord> grib;
+    for (int h : {0, 3, 6})
+        for (int p : {33, 34})
+            grib.push_back(Component(p, h, 5));
+    grib[2].Values[7] = 1e30;  // U missing at 03:00, cell 7
+    const WindBuild built = BuildWindFile(grib);
+    ASSERT_TRUE(built.ok());
+    const float t = float(DaysSince2000(16, 3, 2026, 0));
+    const float nan = std::nanf("");
+    const QByteArray odd = FileOf({{t, 50, 1, 5, 10}, {t, 51, 1, 6, 20}, {t + 0.125f, 50, 1, 7, 30},
+                                   {t, 52, 1, 8, 40}, {nan, 53, 1, 9, 50}, {nan, 54, 1, 9, 60}});
+
+    QTemporaryDir dir;
+    for (const auto& [name, bytes] : {std::pair{"built", built.bytes}, std::pair{"times out of order", odd}}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_FALSE(WriteWindFile(path, bytes));
+        const WholeRead whole = ReadWhole(bytes);
+        const WindData mapped = WindData::Open(path);
+        EXPECT_TRUE(mapped.error().isEmpty()) << mapped.error().toStdString();
+        ASSERT_EQ(mapped.recordCount(), qint64(whole.records.size()));
+        ASSERT_EQ(mapped.steps().size(), whole.steps.size());
+        for (size_t s = 0; s < whole.steps.size(); ++s) {
+            const WindStep& a = mapped.steps()[s];
+            const WindStep& b = whole.steps[s];
+            EXPECT_TRUE(a.time == b.time || (std::isnan(a.time) && std::isnan(b.time))) << s;
+            EXPECT_EQ(a.first, b.first) << s;
+            EXPECT_EQ(a.count, b.count) << s;
+        }
+        for (qint64 i = 0; i < mapped.recordCount(); ++i) {
+            const WindRecord a = mapped.record(i), b = whole.records[size_t(i)];
+            ASSERT_TRUE(a == b || (std::isnan(a.Time) && std::isnan(b.Time) && a.Lat == b.Lat)) << "record " << i + 2;
+        }
+    }
+
+    // A few cells of the built file where they must lie: record 2 + slot
+    // x 25 + column x 5 + row, the grid from 50 N 1 W by 0.25 degrees.
+    const WindData mapped = WindData::Open(dir.filePath(QStringLiteral("built")));
+    struct Point {
+        std::string_view name;
+        qint64 number;  // record number in the file
+        float hours, lat, lon;
+        int cell;  // the GRIB value index (row x 5 + column), -1 when missing
+    };
+    const Point points[] = {
+        {"first cell", 2, 0, 50.0f, -1.0f, 0},
+        {"column 1, row 0", 2 + 5, 0, 50.0f, -0.75f, 1},
+        {"row 1 of column 0", 3, 0, 49.75f, -1.0f, 5},
+        {"missing U at 03:00", 2 + 25 + 2 * 5 + 1, 3, 49.75f, -0.5f, -1},
+        {"last cell", 1 + 3 * 25, 6, 49.0f, 0.0f, 24},
+    };
+    for (const Point& p : points) {
+        SCOPED_TRACE(p.name);
+        const WindRecord r = mapped.record(p.number - 2);
+        EXPECT_EQ(r.Time, float(DaysSince2000(16, 3, 2026, p.hours)));
+        EXPECT_FLOAT_EQ(r.Lat, p.lat);
+        EXPECT_FLOAT_EQ(r.Lon, p.lon);
+        if (p.cell < 0) {
+            EXPECT_EQ(r.Speed, kNoWind);
+            continue;
+        }
+        const int h = int(p.hours);
+        const SpeedDir w = WindFromComponents(33 * 0.1 + p.cell * 0.01 + h * 0.001, 34 * 0.1 + p.cell * 0.01 + h * 0.001);
+        EXPECT_EQ(r.Speed, w.speedKn);
+        EXPECT_EQ(r.Dir, w.dirDeg);
+    }
+}
+
+TEST(WindFileReader, ADamagedOrShortFileIsRefusedWithAReason)
+{
+    const float t = float(DaysSince2000(16, 3, 2026, 0));
+    const QByteArray good = FileOf({{t, 50, 1, 5, 10}, {t, 51, 1, 6, 20}});
+    QByteArray badHeader = good;
+    badHeader[11] = 0x40;  // the header's longitude 1.0 becomes 4.0
+    QByteArray everyRecordATime = EncodeWindRecord(WindHeaderRecord());
+    for (int k = 0; k <= kMaxWindSteps; ++k)
+        everyRecordATime += EncodeWindRecord({float(k), 50, 1, 5, 10});
+    struct Case {
+        std::string_view name;
+        QByteArray bytes;
+        const char* reason;  // in the error; none when the file is read
+        size_t steps;
+        qint64 trailing;
+    };
+    const Case cases[] = {
+        {"empty: no forecast", QByteArray(), nullptr, 0, 0},
+        {"shorter than one record", good.left(7), "7 bytes", 0, 0},
+        {"not a wind data file", badHeader, "header", 0, 0},
+        {"text in place of records", QByteArray(60, 'x'), "header", 0, 0},
+        {"a part-record at the end is left", good + QByteArray(7, '\0'), nullptr, 1, 7},
+        {"a time per record past the bound", everyRecordATime, "times change", 0, 0},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("~wind.dat"));
+        ASSERT_FALSE(WriteWindFile(path, c.bytes));
+        WindState owner;
+        const QString said = owner.Reload(path);
+        const WindData held = WindData::FromBytes(c.bytes);
+        for (const WindData* d : {&owner.data(), &held}) {
+            EXPECT_EQ(d->steps().size(), c.steps);
+            EXPECT_EQ(d->trailingBytes(), c.trailing);
+            if (c.reason)
+                EXPECT_TRUE(d->error().contains(QLatin1String(c.reason))) << d->error().toStdString();
+            else
+                EXPECT_TRUE(d->error().isEmpty()) << d->error().toStdString();
+        }
+        EXPECT_EQ(said.isEmpty(), !c.reason && !c.trailing) << said.toStdString();
+        if (c.reason)
+            EXPECT_TRUE(said.contains(path)) << said.toStdString();
+        // Nothing is found in a refused file, and nothing breaks asking.
+        if (c.reason)
+            EXPECT_EQ(SmartMet::GetWindAt(owner.data(), {50.0f, 1.0f}, {1.0f, 75, 2026}, kUtClock).status,
+                      SmartMet::WindAt::Status::NoRecord);
     }
 }

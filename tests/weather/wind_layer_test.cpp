@@ -56,21 +56,18 @@ protected:
         view_.setImage(img);
         view_.setViewSize(QSize(400, 300));
         view_.setOrigin(QPointF(100, 400));
-        WindLayer::InstallWindLayer(settings_, area_);
+        WindLayer::InstallWindLayer(settings_, area_, wind_);
         // 09:00 UTC: a barb at 50.5 N 358.5 E (1.5 W) and a missing value
         // at 50.7 N; 12:00 UTC: a barb at 50.6 N.
         const float day = float(Weather::DaysSince2000(1, 6, 2026, 0));
-        Weather::WindData d;
-        d.times.push_back({day + 0.375f, {{day + 0.375f, 50.5f, 358.5f, 25.0f, 270.0f},
-                                          {day + 0.375f, 50.7f, 358.5f, Weather::kNoWind, 0.0f}}});
-        d.times.push_back({day + 0.5f, {{day + 0.5f, 50.6f, 358.5f, 25.0f, 270.0f}}});
-        SmartMet::SetLoadedWind(d);
+        wind_.Replace(Weather::WindData::FromRecords({{day + 0.375f, 50.5f, 358.5f, 25.0f, 270.0f},
+                                                      {day + 0.375f, 50.7f, 358.5f, Weather::kNoWind, 0.0f},
+                                                      {day + 0.5f, 50.6f, 358.5f, 25.0f, 270.0f}}));
     }
     void TearDown() override
     {
         ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, {});
         RouteLayers::SetWindAtRoutePoint({});  // it reads this test's settings
-        SmartMet::SetLoadedWind({});
         settings_.Config = ConfigRecord{};
         settings_.State = ProgramState{};
     }
@@ -96,6 +93,7 @@ protected:
     QPoint ScreenOf(float lat) const { return QPoint(275, LatToPixel(area_, lat) - 400); }
     Charts::ChartView view_;
     SeaAreaState area_;  // the chart on screen and the area's clock
+    WindState wind_;     // the forecast drawn
     // The settings the layer draws from.
     SettingsState settings_;
 };

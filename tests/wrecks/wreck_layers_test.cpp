@@ -13,6 +13,11 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string_view>
+
 using namespace WreckLayers;
 using ReadDataBases::WreckListEntry;
 
@@ -236,4 +241,75 @@ TEST_F(WreckLayersTest, NamesOfUnknownWrecksAreNotWritten)
     area_.WreckList = {entry(1, 50.5f, -1.5f, true, "BUNKER BARGE"), entry(2, 50.3f, -1.5f, true, "UNKNOWN")};
     paint([this](ChartOverlays::PaintContext& ctx) { DrawWrecks(ctx, area_, config_); });
     EXPECT_EQ(labelTexts(), QStringList{"BUNKER BARGE"});
+}
+
+// The layers find the wrecks in view through the list's index of
+// positions: the frame is the one a walk over every wreck read draws,
+// symbols, names and the places the names take, at any zoom and scroll.
+TEST_F(WreckLayersTest, AFrameDrawsWhatAWalkOverEveryWreckDraws)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    QVector<WreckListEntry> read;
+    const char* names[] = {"MARY ROSE", "UNKNOWN", "SS LONG NAMED STEAMER OF THE LINE", "X", "FOUL GROUND"};
+    for (int i = 0; i < 4000; ++i) {
+        // Over the chart and a little beyond each of its edges.
+        const float lat = 49.9f + 1.2f * u(rng), lon = -2.1f + 1.2f * u(rng);
+        read.append(entry(i, lat, lon, i % 3 != 0, QString::fromLatin1(names[i % 5]) + QString::number(i % 7)));
+    }
+    read.append(entry(9001, std::nanf(""), -1.5f, true, "NO POSITION"));
+    read.append(entry(9002, 51.0f, -1.5f, true, "ON THE EDGE"));
+    area_.WreckList = read;
+
+    struct Case {
+        std::string_view name;
+        QSize viewer;
+        double zoom;
+        QPointF origin;
+    };
+    const Case cases[] = {
+        {"the whole chart at natural size", {800, 1200}, 1.0, {0, 0}},
+        {"zoomed in on the middle", {800, 600}, 4.0, {300, 500}},
+        {"scrolled past the chart's right and lower edges", {640, 480}, 2.0, {600, 1000}},
+        {"zoomed out, the chart smaller than the viewer", {900, 900}, 0.5, {-100, -50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        view_.W = c.viewer.width();
+        view_.H = c.viewer.height();
+        view_.zoom = c.zoom;
+        view_.origin = c.origin;
+        const QRect image = view_.ImageOnScreen();
+        auto frame = [&](const std::function<void(ChartOverlays::PaintContext&)>& draw) {
+            QImage img(view_.W, view_.H, QImage::Format_RGB32);
+            img.fill(kWhite);
+            QPainter p(&img);
+            labels_ = ChartOverlays::LabelSpace(image);
+            ChartOverlays::PaintContext ctx{p, view_, 1, labels_};
+            draw(ctx);
+            return img;
+        };
+        const QImage indexed = frame([this](ChartOverlays::PaintContext& ctx) {
+            DrawWrecks(ctx, area_, config_);
+            DrawObstructions(ctx, area_, config_);
+        });
+        const std::vector<ChartOverlays::PlacedLabel> indexedLabels = labels_.Placed();
+        const QImage walked = frame([this, &read](ChartOverlays::PaintContext& ctx) {
+            for (const WreckListEntry& w : read)
+                if (w.IsWreck)
+                    DrawInWreck(ctx, config_, config_.WreckFill, config_.WreckOutlineColour, config_.WreckColour,
+                                {w.latitude, w.longitude}, 60.0f, w.Name);
+            for (const WreckListEntry& w : read)
+                if (!w.IsWreck)
+                    DrawObstructionMark(ctx, config_, {w.latitude, w.longitude}, w.Name);
+        });
+        ASSERT_EQ(indexedLabels.size(), labels_.Placed().size());
+        EXPECT_GT(indexedLabels.size(), 10u);
+        for (size_t i = 0; i < indexedLabels.size(); ++i) {
+            EXPECT_EQ(indexedLabels[i].text, labels_.Placed()[i].text) << i;
+            EXPECT_EQ(indexedLabels[i].rect, labels_.Placed()[i].rect) << i;
+        }
+        EXPECT_TRUE(indexed == walked) << "the frames differ";
+        EXPECT_GT(count(indexed, QColor(255, 255, 0), QRect(0, 0, view_.W, view_.H)), 100);
+    }
 }

@@ -81,7 +81,7 @@ void BindEveryTargetSwitch(ChartShell& shell, InstrumentsState& instruments, Set
     QAction* a = shell.bindCommand(name, [&shell, &instruments, &settings, name, field, flag] {
         QAction* item = shell.menuItem(name);
         const bool on = item && item->isChecked();
-        CMQuorvel1::KeepConfigInStep(settings, [&settings, field, on] { settings.Config.*field = on; });
+        CMQuorvel1::KeepConfigInStep(settings, [field, on](ConfigRecord& c) { c.*field = on; });
         instruments.SetEveryTarget(flag, on);
     });
     if (a)

@@ -1,5 +1,7 @@
 #include "charts/ui/chart_viewer.h"
 
+#include "platform/message_watch.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRubberBand>
@@ -197,7 +199,14 @@ void ChartViewer::mousePressEvent(QMouseEvent* event)
         band_->show();
         return;
     }
+    // A message or dialog raised while the press is handled takes the
+    // button's release with it: the press ends here, as a release would end
+    // it, so that the chart does not stay in its pressed state (its slower
+    // layers left out) until the next click.
+    const Platform::MessageWatch watch;
     emit chartMousePressed(event);
+    if (watch.Raised())
+        emit chartMouseReleased(event);
 }
 
 void ChartViewer::mouseMoveEvent(QMouseEvent* event)

@@ -67,6 +67,8 @@ signals:
     // The visible area or the zoom changed.
     void viewChanged();
     // Mouse on the chart, in viewer points (for the chart window's modes).
+    // A press whose handling raised a message box or dialog is followed by
+    // its release at once (the box took the real one).
     void chartMousePressed(QMouseEvent* event);
     void chartMouseMoved(QMouseEvent* event);
     void chartMouseReleased(QMouseEvent* event);

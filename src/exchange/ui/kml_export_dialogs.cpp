@@ -4,6 +4,7 @@
 #include "core/position_text.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "core/startup.h"
 #include "exchange/gpx_point_reader.h"
 #include "exchange/kml_document.h"
 #include "exchange/kml_exports.h"
@@ -343,8 +344,7 @@ void frmGoogleTrackSelect::fileClicked(const QString& fileName)
 {
     chosenLog_ = fileName.trimmed();
     txtFileName()->setText(chosenLog_.section(QLatin1Char('.'), 0, 0));
-    const QString pattern = settings_.ShortDateFormat.isEmpty() ? QStringLiteral("dd/MM/yyyy") : settings_.ShortDateFormat;
-    txtDescription()->setText(QStringLiteral("Created : ") + today_.toString(pattern));
+    txtDescription()->setText(QStringLiteral("Created : ") + CMQuorvel1::ShortDateText(today_, settings_.ShortDateFormat));
     setDetails(Kml::TrackDetails(QDir(folder_).filePath(chosenLog_)));
 }
 

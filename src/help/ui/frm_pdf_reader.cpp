@@ -170,8 +170,8 @@ void frmPDFReader::print()
     }
     QPrinter& printer = Platform::Printer();
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        Platform::MsgBox(QStringLiteral("The manual could not be printed: the printer could not be started."));
+    if (const std::optional<QString> refused = Platform::BeginJob(painter, printer)) {
+        Platform::MsgBox(QStringLiteral("The manual could not be printed: ") + *refused + QLatin1Char('.'));
         return;
     }
     // Each page rendered at the printer's resolution (at most 300 dpi) and

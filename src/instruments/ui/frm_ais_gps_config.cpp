@@ -164,7 +164,12 @@ frmAISGPSConfig::frmAISGPSConfig(SettingsState& settings, QWidget* parent) : QDi
     gpsForm->addRow(QStringLiteral("GPS Port No (use drop down list or type in a port number)"), cmbGPSPort);
     gpsForm->addRow(QStringLiteral("GPS Type"), cmbGPSType);
     gpsForm->addRow(QStringLiteral("Boat Icon Outline Line Width"), cmbBoatLineWidth);
-    gpsForm->addRow(QStringLiteral("Boat &&Track Colour"), swatchRow(pctGPSCol, cmdSetBoatCol));
+    // A row of a swatch and a button is a layout, which gives the label no
+    // buddy: the label is made here with the button as its buddy, so the
+    // doubled ampersand shows as one "&".
+    auto* boatColourLabel = new QLabel(QStringLiteral("Boat &&Track Colour"));
+    boatColourLabel->setBuddy(cmdSetBoatCol);
+    gpsForm->addRow(boatColourLabel, swatchRow(pctGPSCol, cmdSetBoatCol));
     gpsForm->addRow(QStringLiteral("GPS Recording Interval"), cmbGPSInterval);
     gpsForm->addRow(QStringLiteral("Boat Heading Vector Length (nm)"), cmbAheadVector);
     gpsForm->addRow(QStringLiteral("Boat Ahead Plot Interval (Six intervals are plotted)"), cmbAheadIntervals);

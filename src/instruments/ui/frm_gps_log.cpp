@@ -93,7 +93,7 @@ frmGPSLog::frmGPSLog(SettingsState& settings, QWidget* parent, std::function<boo
         QStringLiteral("on successful connection GPS data will be displayed. "),
         QStringLiteral("GPS data appears as :."),
         QStringLiteral("$GPWPL,4920.000,N,00014.500,W,OUISTR*50 "),
-        QStringLiteral("$GPRMC,080810,A,5034.311,N,00135.168,W,005.0,144.5,120211,002.9,W*75(3060)"),
+        QStringLiteral("$GPRMC,080810,A,5034.311,N,00135.168,W,005.0,144.5,120211,002.9,W*75"),
         QStringLiteral("(Sentences vary between models of GPS )"),
         QStringLiteral("Ais Data appears as:"),
         QStringLiteral("!AIVDM,1,1,,B,15MwkT1P00G?ro=E`JN9kgvN0<0v,0*7B"),
@@ -127,7 +127,7 @@ frmGPSLog::frmGPSLog(SettingsState& settings, QWidget* parent, std::function<boo
     // Refused as typed and as pasted: a log name is a bare file name.
     txtFileName->setValidator(
         new InstrumentWindows::CharacterValidator(InstrumentWindows::LogNameCharacter, {}, false, txtFileName));
-    lblExisting = new QLabel(QStringLiteral("or click on an existing file.(3010)"));
+    lblExisting = new QLabel(QStringLiteral("or click on an existing file."));
     trackFileBox = new QListWidget;
     trackFileBox->setObjectName(QStringLiteral("trackFileBox"));
     auto* files = new QVBoxLayout(frameFileName);
@@ -191,7 +191,13 @@ void frmGPSLog::SetLoggingControls(bool on)
         w->setEnabled(on);
     chkNmeaLogOn->setChecked(on);
     settings_.Config.NmeaLogOn = on;
-    settings_.State.NmeaLogOpen = on;
+    LogOpen() = on;
+}
+
+bool& frmGPSLog::LogOpen()
+{
+    // Each receiver's dialog switches that receiver's log alone.
+    return kind_ == Kind::Gps ? settings_.State.NmeaLogOpen : settings_.State.AisLogOpen;
 }
 
 void frmGPSLog::Form_Load()
@@ -208,7 +214,8 @@ void frmGPSLog::Form_Load()
         QDir(Instruments::TracksFolder(settings_)).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
     trackFileBox->addItems(logs);
     txtNMEA->hide();
-    const QString current = settings_.State.NmeaLogFile.trimmed();
+    const QString current =
+        (kind_ == Kind::Gps ? settings_.State.NmeaLogFile : settings_.State.AisLogFile).trimmed();
     txtFileName->setText(current.isEmpty() ? defaultName : current);
 
     // The ports the desktop lists and the user's own paths; nothing is
@@ -380,7 +387,7 @@ void frmGPSLog::cmdOK_Click()
     if (const int typed = PortOfBoxText(); typed >= 0)
         selectedPort_ = typed;
     const bool logging = chkNmeaLogOn->isChecked();
-    settings_.State.NmeaLogOpen = logging;
+    LogOpen() = logging;
     CloseMonitorPort();
     const int port = selectedPort_;
     const bool gps = kind_ == Kind::Gps;

@@ -92,6 +92,8 @@ private:
     void OpenMonitorPort();
     void CloseMonitorPort();
     void SetLoggingControls(bool on);
+    // The State switch of this receiver's log.
+    bool& LogOpen();
     void AppendMonitor(const QString& text);
     // The port number of the box's text: its leading number minus 1, or a
     // device path ("/dev/rfcomm0") given its number. -1 when neither.

@@ -1,6 +1,7 @@
 #include "instruments/ui/frm_nmea_replay.h"
 
 #include "ais/instruments_state.h"
+#include "core/cursor_panel.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
@@ -213,6 +214,9 @@ public:
     {
         timer_->stop();
         replay_.Halt();
+        // Nothing feeds the read-out from now on: it says so once, here.
+        if (QLabel* label = shell_.gpsLabel())
+            label->setText(CMQuorvel1::GpsLabelLines(settings_).join(QLatin1Char('\n')));
         SetPauseCaptions(kPause);
         ShowMenuStates();
         if (QTimer* clock = shell_.clockTimer()) {
@@ -242,7 +246,8 @@ MenuStates ReplayMenuStates(const ProgramState& state, const ReplayStatus& repla
     const bool instruments = state.GpsEnabled || state.AisEnabled || state.GpsPortOpen || state.AisPortOpen;
     const bool gpsReplay = replay.active && !replay.ais;
     const bool aisReplay = replay.active && replay.ais;
-    const bool logging = state.NmeaLogOpen;
+    // The replay is recorded into the log of the menu that started it.
+    const bool logging = aisReplay ? state.AisLogOpen : state.NmeaLogOpen;
     auto item = [](const char* name, bool enabled) {
         return MenuItemState{QString::fromLatin1(name), enabled, {}, {}};
     };

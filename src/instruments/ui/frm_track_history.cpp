@@ -204,11 +204,14 @@ void frmTrackSelect::Ok()
     const std::optional<Instruments::LoggedFix> last = Instruments::ReadTrackFile(log.path, points);
 
     if (optTable->isChecked()) {
-        // The log's fixes only: the chart's track is not touched.
+        // The log's fixes only: the chart's track is not touched. Their
+        // times come in UTC and are shown on the area's clock, as every
+        // other time is.
+        const AreaClock clock = link_.areaClock ? link_.areaClock() : AreaClock{};
         QStringList lines;
         lines.reserve(static_cast<qsizetype>(points.size()));
         for (const Instruments::TrackPoint& p : points)
-            lines << Instruments::TrackTableLine(p);
+            lines << Instruments::TrackTableLine(Instruments::OnAreaClock(p, clock, settings.Config.SummerTime));
         table = new frmhisttrack(entry, lines, parentWidget());
         accept();
         return;
@@ -219,7 +222,7 @@ void frmTrackSelect::Ok()
         Platform::MsgBox(QStringLiteral("Track layer is currently set OFF,\r Do you want to turn it ON?"),
                          Platform::MsgButtons::YesNoCancel, Platform::kTitle,
                          Platform::MsgIcon::Question) == Platform::MsgResult::Yes)
-        CMQuorvel1::KeepConfigInStep(settings, [&settings] { settings.Config.ShowTrackPlot = 1.0f; });
+        CMQuorvel1::KeepConfigInStep(settings, [](ConfigRecord& c) { c.ShowTrackPlot = 1.0f; });
     // The log's track takes the place of the chart's, and stays.
     link_.loop.gpsHandler().trackPoints() = std::move(points);
     link_.comments = Instruments::ReadTrackComments(log.path);
@@ -294,6 +297,8 @@ bool TrackFileInUse(const SettingsState& settings, const QString& path)
     const QString target = QFileInfo(path).absoluteFilePath();
     auto same = [&target](const QString& p) { return !p.isEmpty() && QFileInfo(p).absoluteFilePath() == target; };
     if (s.NmeaLogOpen && same(Instruments::NmeaLogPath(tracks, s.NmeaLogFile).path))
+        return true;
+    if (s.AisLogOpen && same(Instruments::NmeaLogPath(tracks, s.AisLogFile).path))
         return true;
     if (s.ReplayActive && same(Instruments::NmeaLogPath(tracks, s.ReplayFile).path))
         return true;

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -27,6 +28,9 @@ struct TrackHistoryLink {
     SettingsState& settings;
     Instruments::InstrumentLoop& loop;
     std::vector<Instruments::TrackComment>& comments;
+    // The loaded area's clock, on which the table shows the fixes' times
+    // (UT when not given).
+    std::function<AreaClock()> areaClock = {};
 };
 
 class frmGPSComment : public QDialog {

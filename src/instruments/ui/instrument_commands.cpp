@@ -283,7 +283,8 @@ MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& c
     // mode brings the GPS too), and a track of fixes entered by hand.
     const bool gps = state.GpsPortOpen;
     const bool ais = state.AisPortOpen;
-    const bool logging = state.NmeaLogOpen;
+    const bool gpsLogging = state.NmeaLogOpen;
+    const bool aisLogging = state.AisLogOpen;
     const bool manualTrack = !state.GpsEnabled && !state.TrackName.isEmpty();
     const bool gpsOrTrack = gps || manualTrack;
     auto item = [](const char* name, bool enabled) {
@@ -301,13 +302,13 @@ MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& c
         item("mnuGPSReplay", !gps && !ais),
         item("mnuGPSReplayPause", false),
         item("mnuGPSReplayHalt", false),
-        // One switch records whatever the connected receivers send.
-        item("mnuLogGPS", gps && !logging),
-        item("mnuStopGPSDataLog", gps && logging),
+        // Each receiver's pair records that receiver's own log.
+        item("mnuLogGPS", gps && !gpsLogging),
+        item("mnuStopGPSDataLog", gps && gpsLogging),
         item("mnuAISEnable", !ais),
         item("mnuAISDisable", ais),
-        item("mnuLogAIS", ais && !logging),
-        item("mnuStopAISDataLog", ais && logging),
+        item("mnuLogAIS", ais && !aisLogging),
+        item("mnuStopAISDataLog", ais && aisLogging),
         item("mnuAISReplay", !gps && !ais),
         item("mnuAISReplayPause", false),
         item("mnuAISReplayHalt", false),
@@ -455,8 +456,9 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
         w.exec();
     });
     ReplayCommands::Install(shell, settings, instruments, c->loop());
-    TrackHistoryCommands::Install(shell, {settings, c->loop(), c->connection().comments()},
-                                  [c] { c->ShowMenuStates(); });
+    TrackHistoryCommands::Install(
+        shell, {settings, c->loop(), c->connection().comments(), [&area] { return area.LoadedAreaClock; }},
+        [c] { c->ShowMenuStates(); });
 }
 
 }  // namespace InstrumentCommands

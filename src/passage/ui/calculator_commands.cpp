@@ -27,7 +27,7 @@ namespace CalculatorCommands {
 using RouteCommands::RouteInteraction;
 
 PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTimer,
-                                    const SettingsState& settings, const SeaAreaState& area)
+                                    const SettingsState& settings, const SeaAreaState& area, const WindState& wind)
 {
     // The links outlive no window: each checks that the window's route
     // displays are still there.
@@ -70,11 +70,11 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeCh
     };
     // The results window's closing lookup: the forecast wind, once the wind
     // data is installed; its times are on the area's clock.
-    link.arrivalWind = [&settings, &area](const CMQuorvel1::Position& where,
+    link.arrivalWind = [&settings, &area, &wind](const CMQuorvel1::Position& where,
                                           const Moment& t) -> std::optional<std::pair<float, float>> {
         const double clockHours =
             CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime);
-        const auto found = SmartMet::ForecastWindAt(clockHours, where, t);
+        const auto found = SmartMet::ForecastWindAt(wind, clockHours, where, t);
         if (!found)
             return std::nullopt;
         return std::make_pair(found->Speed, found->Direction);
@@ -104,25 +104,25 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
 }  // namespace
 
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             const SeaAreaState& area, RouteInteraction& routeChart, QTimer* clockTimer,
+             const SeaAreaState& area, const WindState& wind, RouteInteraction& routeChart, QTimer* clockTimer,
              PassageWindows::CalculatorButtons buttons)
 {
-    PassageWindows::ChartLink link = LinkChart(shell, routeChart, clockTimer, settings, area);
+    PassageWindows::ChartLink link = LinkChart(shell, routeChart, clockTimer, settings, area, wind);
     link.buttons = std::move(buttons);
     // The tide steps ask for the shown passage at the new time.
     QObject::connect(&time, &SelectedTimeState::passageRerunWanted, &routeChart,
                      [&shell, &route, &time, &settings, &routeChart] {
                          RerunPassage(shell, route, time, settings, routeChart);
                      });
-    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &settings, &area, link] {
+    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &area, link] {
         settings.State.RouteDragMode = false;
-        frmcalcroute calc(route, settings, area, shell.dialogParent());
+        frmcalcroute calc(route, settings, time, area, shell.dialogParent());
         calc.setChartLink(link);
         calc.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &settings, &area, link] {
-        frmRouteOptDeparture opt(route, settings, area, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &area, link] {
+        frmRouteOptDeparture opt(route, settings, time, area, shell.dialogParent());
         opt.setChartLink(link);
         opt.exec();
     });

@@ -11,6 +11,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class WindState;
 
 namespace RouteCommands {
 class RouteInteraction;
@@ -20,16 +21,17 @@ namespace CalculatorCommands {
 
 // What the calculator windows reach of the chart window: handed to each
 // window the passage commands open.
+// The results window's closing wind comes from the forecast `wind` holds.
 PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
-                                    const SettingsState& settings, const SeaAreaState& area);
+                                    const SettingsState& settings, const SeaAreaState& area, const WindState& wind);
 
 // Binds the commands; the window's construction runs it once. Each
 // calculator window they open is handed what it reaches of the chart.
 // `clockTimer` is the chart's clock, held still while a calculation runs;
 // `buttons` are the calculator's Wind and Tack commands. The present time
-// and the forecast's times are on the clock of `area`.
+// and the forecast's times (of `wind`) are on the clock of `area`.
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             const SeaAreaState& area, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
-             PassageWindows::CalculatorButtons buttons);
+             const SeaAreaState& area, const WindState& wind, RouteCommands::RouteInteraction& routeChart,
+             QTimer* clockTimer, PassageWindows::CalculatorButtons buttons);
 
 }  // namespace CalculatorCommands

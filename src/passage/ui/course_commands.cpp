@@ -21,10 +21,10 @@ MenuStates CourseMenuStates(const RouteState& route)
 }
 
 void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
-             RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer, frmCalcCOG::UploadAction upload,
+             const WindState& forecast, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer, frmCalcCOG::UploadAction upload,
              std::function<void(frmCalcCOG&)> wind)
 {
-    const PassageWindows::ChartLink link = CalculatorCommands::LinkChart(shell, routeChart, clockTimer, settings, area);
+    const PassageWindows::ChartLink link = CalculatorCommands::LinkChart(shell, routeChart, clockTimer, settings, area, forecast);
     shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, link, upload, wind] {
         frmCalcCOG w(route, settings, shell.dialogParent());
         w.setChartLink(link);

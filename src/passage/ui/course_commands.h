@@ -10,6 +10,7 @@ class QTimer;
 class RouteState;
 class SeaAreaState;
 class SettingsState;
+class WindState;
 
 namespace RouteCommands {
 class RouteInteraction;
@@ -24,9 +25,9 @@ MenuStates CourseMenuStates(const RouteState& route);
 // Binds the commands; the window's construction runs it once. `upload` is
 // the single waypoint upload that the leg set-up's "Copy Dest to GPS"
 // opens, `wind` the wind window its "Enter Wind" opens; without them those
-// buttons stay disabled.
+// buttons stay disabled. The results' closing wind comes from `forecast`.
 void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
-             RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
+             const WindState& forecast, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
              frmCalcCOG::UploadAction upload = {}, std::function<void(frmCalcCOG&)> wind = {});
 
 }  // namespace CourseCommands

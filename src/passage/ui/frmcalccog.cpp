@@ -250,7 +250,7 @@ void frmCalcCOG::chkWindOptions_Click()
 {
     const bool on = chkWindOptions->isChecked();
     frameWind->setVisible(on);
-    CMQuorvel1::KeepConfigInStep(settings_, [this, on] { settings_.Config.ShowWindOverRoute = on; });
+    CMQuorvel1::KeepConfigInStep(settings_, [on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
     PassageWindows::Call(link_.refreshView);
 }
 

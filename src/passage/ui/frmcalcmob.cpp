@@ -110,7 +110,7 @@ void frmCalcMOB::Form_Load()
         QStringLiteral("If the chart has been marked with a Mouse Point & Shift+Click, the coordinates are filled in "
                        "automatically. If a GPS is connected then the GPS data will be made available and the user "
                        "has the option of using the data for this calculation. Users entering data manually must "
-                       "adopt the programs convrntion of DD.MM.DDN (eg.50.09.10N)"));
+                       "adopt the program's convention of DD.MM.DDN (eg.50.09.10N)"));
     lblNote->setText(
         QStringLiteral("Speed and heading are not required for plotting the predicted track of an object or body "
                        "only under tidal influences.\nSpeed and heading are required if the object has a speed "

@@ -17,6 +17,7 @@
 #include "passage/ui/frmresults.h"
 #include "passage/ui/passage_windows.h"
 #include "platform/messages.h"
+#include "streams/selected_time.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,9 +42,9 @@ void frmcalcroute::setChartLink(PassageWindows::ChartLink link)
     Form_Load();
 }
 
-frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, const SeaAreaState& area, QWidget* parent,
-                           std::optional<float> departureH)
-    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings), area_(area)
+frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+                           const SeaAreaState& area, QWidget* parent, std::optional<float> departureH)
+    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings), time_(time), area_(area)
 {
     setObjectName(QStringLiteral("frmcalcroute"));
     setModal(true);
@@ -378,7 +379,10 @@ void frmcalcroute::Cmdrteok_Click()
     if (!PassageWindows::LegSpeedsAccepted(route_.Route))
         return;
     CalculationGuard guard(link_.clock());
-    settings_.State.SelTime = *t.hours;
+    // The departure is the selected time from here on: the streams drawn,
+    // the caption, the tide steps and the animation start from it.
+    SelectedTime::SelectDeparture(time_, settings_, *t.hours,
+                                  CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime));
     cmdCopy->hide();
     cmdrtecancel->hide();
     Cmdrteok->hide();

@@ -19,6 +19,7 @@ class QPushButton;
 class QTimer;
 class RouteState;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 
 class frmcalcroute : public QDialog {
@@ -26,16 +27,19 @@ public:
     // `departureH`: the departure offered (whole hours) instead of the
     // selected or present time, kept across the window's refreshes. The
     // leeway typed in goes to `route`; the departure, the GPS fix and the
-    // leeway setting come from `settings`. The present time is on the clock
-    // of `area`.
-    explicit frmcalcroute(RouteState& route, SettingsState& settings, const SeaAreaState& area,
-                          QWidget* parent = nullptr,
+    // leeway setting come from `settings`; Calculate makes the departure
+    // the selected time of `time`. The present time is on the clock of
+    // `area`.
+    explicit frmcalcroute(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+                          const SeaAreaState& area, QWidget* parent = nullptr,
                           std::optional<float> departureH = std::nullopt);
 
     // The route the calculator works on.
     RouteState& routeState() const { return route_; }
     // The settings and program state it reads and writes.
     SettingsState& settings() const { return settings_; }
+    // The selected time the departure becomes.
+    SelectedTimeState& selectedTime() const { return time_; }
     // The sea area whose clock the present time is read on.
     const SeaAreaState& areaState() const { return area_; }
 
@@ -103,5 +107,6 @@ private:
     std::optional<float> departureH_;
     RouteState& route_;
     SettingsState& settings_;
+    SelectedTimeState& time_;
     const SeaAreaState& area_;
 };

@@ -83,7 +83,7 @@ void frmCOGToWayExport::chkAsGPX_Click()
     if (!gpx)
         return;
     const Passage::CogWaypointRead read = Passage::ReadCogWaypointList(txtResults->toPlainText());
-    txtgpx->setPlainText(QString::fromUtf8(GPXBits::GPXWaypointText(read.points)));
+    txtgpx->setPlainText(QString::fromUtf8(GPXBits::GPXWaypointText(Passage::GpxWaypointsOfList(read.points))));
     if (!read.refused.isEmpty())
         Platform::MsgBox(QStringLiteral("These lines are not waypoints and are left out:\r\n") +
                              read.refused.join(QStringLiteral("\r\n")),

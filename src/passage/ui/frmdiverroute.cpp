@@ -11,6 +11,7 @@
 #include "passage/route_edits.h"
 #include "passage/ui/frmresults.h"
 #include "platform/messages.h"
+#include "platform/ui/window_fit.h"
 #include "routes/route_editing.h"
 
 #include <QApplication>
@@ -58,6 +59,9 @@ frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, QWidget
     txtDiveTime = Box("txtDiveTime", frmModifyRoute);
     panel.grid->addWidget(new QLabel(QStringLiteral("Dive Time"), frmModifyRoute), 4, 0);
     panel.grid->addWidget(txtDiveTime, 4, 1);
+    // Accept folds the panel away; the departure lists above it stay where
+    // the pointer left them.
+    Platform::KeepRoomWhenHidden(*frmModifyRoute);
 
     const PassageWindows::DepartureLists departure = PassageWindows::MakeDepartureLists(this);
     rtedeptime = departure.time;

@@ -34,12 +34,34 @@ double PixelX(const Passage::OptimumGraph& g, double x)
     return g.n > 0 ? x * kW / g.n : 0.0;
 }
 
-double PixelY(const Passage::OptimumGraph& g, double y)
+// Graph y in pixels: the longest time at the foot of the label band.
+double PixelY(const Passage::OptimumGraph& g, int bandPx, double y)
 {
-    return g.top > 0 ? kH - y * kH / g.top : kH;
+    return g.maxTime > 0 ? kH - y * (kH - bandPx) / g.maxTime : kH;
 }
 
 }  // namespace
+
+OptimumGraphPlaces PlaceOptimumGraph(const Passage::OptimumGraph& g, const QFont& font)
+{
+    const QFontMetrics fm(font);
+    OptimumGraphPlaces places;
+    constexpr int kGapPx = 2;
+    places.bandPx = 2 * fm.height() + 3 * kGapPx;
+    for (int i = 0; i < g.n && i < g.times.size(); ++i)
+        places.bars << QRectF(QPointF(PixelX(g, i), PixelY(g, places.bandPx, g.times[i])),
+                              QPointF(PixelX(g, i + 1), PixelY(g, places.bandPx, 0)));
+    // A label starts at its bar, or further left where its end would leave
+    // the picture ("05Hrs 30Min  (Min. t").
+    const auto label = [&](double graphX, const QString& text, int top) {
+        const int width = fm.horizontalAdvance(text);
+        const double left = std::clamp(PixelX(g, graphX), double(kGapPx), double(std::max(kGapPx, kW - width - kGapPx)));
+        return QRectF(left, top, width, fm.height());
+    };
+    places.maxLabel = label(g.maxLabelX, g.MaxLabel(), kGapPx);
+    places.minLabel = label(g.minLabelX, g.MinLabel(), 2 * kGapPx + fm.height());
+    return places;
+}
 
 QImage PaintOptimumGraph(const Passage::OptimumGraph& g)
 {
@@ -51,24 +73,25 @@ QImage PaintOptimumGraph(const Passage::OptimumGraph& g)
         p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("No passage time"));
         return img;
     }
+    const OptimumGraphPlaces places = PlaceOptimumGraph(g, p.font());
     const QColor bar(0, 51, 153);
     for (int i = 0; i <= g.n && i < g.times.size(); ++i) {
-        const QRectF r(QPointF(PixelX(g, i), PixelY(g, g.times[i])), QPointF(PixelX(g, i + 1), PixelY(g, 0)));
+        const QRectF r(QPointF(PixelX(g, i), PixelY(g, places.bandPx, g.times[i])),
+                       QPointF(PixelX(g, i + 1), PixelY(g, places.bandPx, 0)));
         p.fillRect(r, bar);
         p.setPen(Qt::white);
         p.drawRect(r);
     }
     p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    p.drawLine(QPointF(0, PixelY(g, g.maxTime)), QPointF(kW, PixelY(g, g.maxTime)));
-    const QColor grey(128, 128, 128);
-    const QFontMetrics fm(p.font());
-    p.setPen(grey);
-    p.drawText(QPointF(PixelX(g, g.maxLabelX), PixelY(g, g.maxTime * 1.125) + fm.ascent()), g.MaxLabel());
+    p.drawLine(QPointF(0, PixelY(g, places.bandPx, g.maxTime)), QPointF(kW, PixelY(g, places.bandPx, g.maxTime)));
     p.setPen(QPen(Qt::white, 1, Qt::DashLine));
-    p.drawLine(QPointF(0, PixelY(g, g.minTime)), QPointF(kW, PixelY(g, g.minTime)));
+    p.drawLine(QPointF(0, PixelY(g, places.bandPx, g.minTime)), QPointF(kW, PixelY(g, places.bandPx, g.minTime)));
+    // Both labels in the band above the bars, grey on white, never over a
+    // bar where grey on blue cannot be read.
+    const QColor grey(128, 128, 128);
     p.setPen(grey);
-    p.drawText(QPointF(PixelX(g, g.minLabelX), PixelY(g, g.minTime + 0.125 * g.maxTime) + fm.ascent()),
-               g.MinLabel());
+    p.drawText(places.maxLabel, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, g.MaxLabel());
+    p.drawText(places.minLabel, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, g.MinLabel());
     return img;
 }
 
@@ -117,11 +140,13 @@ void OptimumGraphView::paintEvent(QPaintEvent*)
 
 }  // namespace PassageWindows
 
-frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, const SeaAreaState& area, QWidget* parent)
+frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+                             const SeaAreaState& area, QWidget* parent)
     : QDialog(parent),
       graph_(Passage::MakeOptimumGraph(settings.State.OptResults, settings.State.OptStartHour)),
       route_(route),
       settings_(settings),
+      time_(time),
       area_(area)
 {
     setObjectName(QStringLiteral("frmOptResults"));
@@ -262,7 +287,7 @@ void frmOptResults::CalculateCourseToSteer(int bar)
     bar = std::clamp(bar, 0, graph_.n - 1);
     hide();
     settings_.State.RouteDragMode = false;
-    frmcalcroute calc(route_, settings_, area_, parentWidget(),
+    frmcalcroute calc(route_, settings_, time_, area_, parentWidget(),
                       static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
     calc.setChartLink(link_);
     calc.exec();

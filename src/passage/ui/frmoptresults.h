@@ -8,11 +8,15 @@
 #include "passage/optimum_graph.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QRectF>
+#include <QVector>
 #include <QImage>
 #include <optional>
 
 class RouteState;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 
 class QAction;
@@ -48,14 +52,26 @@ QImage PaintTimeScale(const Passage::OptimumGraph& graph, const QColor& text);
 // The graph's picture without the pointer.
 QImage PaintOptimumGraph(const Passage::OptimumGraph& graph);
 
+// Where the graph's parts go in its picture, in pixels, for text of `font`.
+// The bars leave a band at the top for two lines of text: the longest
+// time's label on the first and the shortest time's on the second, each
+// kept whole inside the picture and clear of every bar.
+struct OptimumGraphPlaces {
+    int bandPx = 0;                // the band's height; the longest bar reaches it
+    QVector<QRectF> bars;          // bar i, departures 0 to n - 1
+    QRectF maxLabel, minLabel;     // the labels' text boxes
+};
+OptimumGraphPlaces PlaceOptimumGraph(const Passage::OptimumGraph& graph, const QFont& font);
+
 }  // namespace PassageWindows
 
 class frmOptResults : public QDialog {
 public:
     // Shows the search's results of `settings`' program state; the
-    // calculator it opens reads the present time on the clock of `area`.
-    explicit frmOptResults(RouteState& route, SettingsState& settings, const SeaAreaState& area,
-                           QWidget* parent = nullptr);
+    // calculator it opens reads the present time on the clock of `area`
+    // and makes its departure the selected time of `time`.
+    explicit frmOptResults(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+                           const SeaAreaState& area, QWidget* parent = nullptr);
 
     void CopyAll();
     void CopySelected();
@@ -93,5 +109,6 @@ private:
     std::optional<int> popUpBar_;
     RouteState& route_;
     SettingsState& settings_;
+    SelectedTimeState& time_;
     const SeaAreaState& area_;
 };

@@ -19,6 +19,7 @@
 
 class RouteState;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 
 namespace PassageWindows {
@@ -35,9 +36,10 @@ class QRadioButton;
 class frmRouteOptDeparture : public QDialog {
 public:
     // Searches `route` from the selected day of `settings`' program state;
-    // its results' calculator reads the present time on the clock of `area`.
-    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, const SeaAreaState& area,
-                                  QWidget* parent = nullptr);
+    // its results' calculator reads the present time on the clock of `area`
+    // and makes its departure the selected time of `time`.
+    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+                                  const SeaAreaState& area, QWidget* parent = nullptr);
     // A search still running is stopped and waited for.
     ~frmRouteOptDeparture() override;
 
@@ -75,6 +77,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    SelectedTimeState& time_;
     const SeaAreaState& area_;
     bool searching_ = false;
     Passage::DepartureSearchJob job_;

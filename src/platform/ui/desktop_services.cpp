@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 #include "platform/screen.h"
+#include "platform/ui/window_fit.h"
 #include "platform/viewer.h"
 #include "platform/wrappers.h"
 
@@ -10,6 +11,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QUrl>
@@ -71,17 +74,45 @@ MsgResult resultOf(int button, MsgButtons offered)
     }
 }
 
+// A message box fixes its own size from its text when it is shown, and a
+// short text ("File Imported") gives a box so narrow that the title bar
+// shows its title as "...": once it has its size, it widens to its title.
+class TitledMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        const int needed = TitleBarWidth(*this, windowTitle());
+        if (width() < needed)
+            setFixedWidth(needed);
+    }
+};
+
 MsgResult showMessage(const MessageRequest& r)
 {
-    QMessageBox box(iconOf(r.icon), r.title, r.text, buttonsOf(r.buttons), dialogParent());
+    TitledMessageBox box(iconOf(r.icon), r.title, r.text, buttonsOf(r.buttons), dialogParent());
     return resultOf(box.exec(), r.buttons);
 }
 
 std::optional<QString> askText(const InputRequest& r)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), r.title, r.prompt, QLineEdit::Normal, r.defaultText, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(r.title);
+    dialog.setLabelText(r.prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(r.defaultText);
+    // The dialog's layout sets its minimum size from its contents, so it is
+    // the text box that is made wide enough for the title.
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        edit->setMinimumWidth(TitleBarWidth(dialog, r.title) - margins.left() - margins.right());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> askFile(const FileDialogRequest& r)
@@ -126,6 +157,9 @@ ScreenMetrics primaryScreen()
         m.heightPx = s->geometry().height();
         // The desktop's panels take what the available area leaves out.
         m.taskbarHeightPx = s->geometry().height() - s->availableGeometry().height();
+        m.sidePanelsWidthPx = s->geometry().width() - s->availableGeometry().width();
+        m.freeLeftPx = s->availableGeometry().left();
+        m.freeTopPx = s->availableGeometry().top();
     }
     return m;
 }
@@ -138,6 +172,8 @@ void InstallDesktopServices()
     SetInputHandler(askText);
     SetFileDialogHandler(askFile);
     SetScreenMetricsProvider(primaryScreen);
+    if (auto* app = QCoreApplication::instance())
+        PlaceWindowsInsideScreen(*app);
     modLaunchIE::SetOpener([](const QString& target) {
         return QDesktopServices::openUrl(QUrl::fromUserInput(target));
     });

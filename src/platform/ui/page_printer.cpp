@@ -1,5 +1,8 @@
 #include "platform/ui/page_printer.h"
 
+#include "platform/ui/line_wrap.h"
+#include "platform/ui/printing.h"
+
 #include <QFontMetricsF>
 #include <QPrinter>
 
@@ -7,18 +10,19 @@
 
 namespace Platform {
 
-bool PagePrinter::begin()
+std::optional<QString> PagePrinter::begin()
 {
-    if (!painter_.begin(&printer_))
-        return false;
+    if (std::optional<QString> refused = BeginJob(painter_, printer_))
+        return refused;
     const QRectF page = printer_.pageLayout().paintRectPixels(printer_.resolution());
     const QRectF paper = printer_.pageLayout().fullRectPixels(printer_.resolution());
     // Positions are measured from the paper's top left corner.
     origin_ = QPointF(-page.left(), -page.top());
+    printable_ = page.translated(-paper.topLeft());
     w_ = paper.width();
     h_ = paper.height();
     setFont(10, false);
-    return true;
+    return std::nullopt;
 }
 
 bool PagePrinter::newPage() { return printer_.newPage(); }
@@ -46,17 +50,17 @@ void PagePrinter::line(const QString& text)
 {
     const QFontMetricsF fm(painter_.font(), &printer_);
     const double tab = fm.averageCharWidth() * 8;
-    double x = 0;
-    const QStringList parts = text.split(QLatin1Char('\t'));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            x = (std::floor(x / tab + 1e-9) + 1) * tab;
-        if (!parts[i].isEmpty()) {
-            painter_.drawText(origin_ + QPointF(x_ + x, y_ + fm.ascent()), parts[i]);
-            x += fm.horizontalAdvance(parts[i]);
-        }
+    const auto width = [&](const QString& t) { return LayOutTabbed(t, fm, tab); };
+    // A position with hardly any room left to its right is a layout's own
+    // (a column off the paper): its line is printed as it is.
+    const double room = printable_.right() - x_;
+    const QStringList parts = room >= 10 * fm.averageCharWidth() ? WrapToWidth(text, room, width) : QStringList{text};
+    for (const QString& part : parts) {
+        LayOutTabbed(part, fm, tab, [&](double x, const QString& piece) {
+            painter_.drawText(origin_ + QPointF(x_ + x, y_ + fm.ascent()), piece);
+        });
+        y_ += fm.lineSpacing();
     }
-    y_ += fm.lineSpacing();
 }
 
 void PagePrinter::text(double x, double y, const QString& t)

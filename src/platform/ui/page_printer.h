@@ -5,7 +5,9 @@
 // lines with tab stops every eight average characters, and a new page.
 #include <QPainter>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
+#include <optional>
 
 class QPrinter;
 
@@ -14,8 +16,8 @@ namespace Platform {
 class PagePrinter {
 public:
     explicit PagePrinter(QPrinter& printer) : printer_(printer) {}
-    // Starts the job; false when the printer does not accept it.
-    bool begin();
+    // Starts the job (Platform::BeginJob); why it did not start.
+    std::optional<QString> begin();
     bool end() { return painter_.end(); }
     bool newPage();
     QPainter& painter() { return painter_; }
@@ -34,18 +36,23 @@ public:
     void setY(double y) { y_ = y; }
     double x() const { return x_; }
     double y() const { return y_; }
-    // Prints a line at the current position and moves down one line.
+    // Prints a line at the current position and moves down one line; a
+    // line that would run past the printable area's right edge goes on
+    // over the lines it needs, each from the same position.
     void line(const QString& text);
     // A text with its top left corner at (x, y); the position is not moved.
     void text(double x, double y, const QString& t);
     void drawLine(double x1, double y1, double x2, double y2);
     // The origin of the positions on the device.
     QPointF origin() const { return origin_; }
+    // The part of the paper the printer prints on, in positions.
+    QRectF printable() const { return printable_; }
 
 private:
     QPrinter& printer_;
     QPainter painter_;
     QPointF origin_;
+    QRectF printable_;
     double w_ = 0, h_ = 0, x_ = 0, y_ = 0;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/ui/printing.h"
 
+#include "platform/ui/line_wrap.h"
+
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,6 +31,22 @@ bool SelectPrinter(QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
+std::optional<QString> BeginJob(QPainter& painter, QPrinter& printer)
+{
+    // Without a print queue Qt prints into a PDF file, and without a file
+    // name there is nowhere to print.
+    const bool queue = printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+    if (!queue && printer.outputFileName().isEmpty())
+        return kNoPrinterChosen;
+    if (painter.begin(&printer))
+        return std::nullopt;
+    // The engine stays marked active after a failed start; ending it makes
+    // the printer idle again (nothing was opened, so nothing is sent).
+    if (printer.printerState() == QPrinter::Active && printer.paintEngine())
+        printer.paintEngine()->end();
+    return kJobNotAccepted;
+}
+
 double PrintTabStop(const QFont& font)
 {
     // Measured in points so that it does not depend on the printer.
@@ -43,8 +62,8 @@ std::optional<QString> PrintLines(const QStringList& lines, const PrintListOptio
 {
     QPrinter& printer = Printer();
     QPainter painter;
-    if (!painter.begin(&printer))
-        return QStringLiteral("The printer did not accept the job.");
+    if (const std::optional<QString> refused = BeginJob(painter, printer))
+        return refused->left(1).toUpper() + refused->mid(1) + QLatin1Char('.');
     QFont font(options.font);
     if (font.pointSizeF() <= 0)
         font.setPointSizeF(10);
@@ -57,19 +76,9 @@ std::optional<QString> PrintLines(const QStringList& lines, const PrintListOptio
     const double left = paper.width() / 15.0 - page.left();
     const double lineHeight = fm.lineSpacing();
     const double tabStop = fm.averageCharWidth() * kTabStopChars;
-    // A tab moves on to the next tab stop counted from the margin.
-    auto drawLine = [&](const QString& text, double baseline) {
-        double x = 0;
-        const QStringList parts = text.split(QLatin1Char('\t'));
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (i > 0)
-                x = (std::floor(x / tabStop + 1e-9) + 1) * tabStop;
-            if (!parts[i].isEmpty()) {
-                painter.drawText(QPointF(left + x, baseline), parts[i]);
-                x += fm.horizontalAdvance(parts[i]);
-            }
-        }
-    };
+    // Tab stops are counted from the margin.
+    const auto width = [&](const QString& text) { return LayOutTabbed(text, fm, tabStop); };
+    const double room = page.width() - left;
 
     double y = 0;
     auto nextLine = [&]() -> bool {
@@ -88,10 +97,14 @@ std::optional<QString> PrintLines(const QStringList& lines, const PrintListOptio
     for (int i = 0; i < lines.size(); ++i) {
         if (options.onLine)
             options.onLine(i);
-        if (!nextLine())
-            return QStringLiteral("The printer refused a new page.");
-        drawLine(lines[i], y + fm.ascent());
-        y += lineHeight;
+        for (const QString& part : WrapToWidth(lines[i], room, width)) {
+            if (!nextLine())
+                return QStringLiteral("The printer refused a new page.");
+            LayOutTabbed(part, fm, tabStop, [&](double x, const QString& piece) {
+                painter.drawText(QPointF(left + x, y + fm.ascent()), piece);
+            });
+            y += lineHeight;
+        }
         // The empty lines after a line only move down the page; at its
         // foot they end, so no page is sent blank.
         for (int b = 0; b < options.blankLinesAfterEach && y + lineHeight <= page.height(); ++b)

@@ -175,7 +175,8 @@ frmEditPlot::frmEditPlot(const QString& setUpName, QWidget* parent) : QDialog(pa
     resize(814, 654);
 
     Picture1->onMove = [this](QPointF at) {
-        Picture1->setCrossHair(PolarCanvas::CrossHair{at, 0, 100, -100, 100});
+        const QRectF box = Picture1->userRect();
+        Picture1->setCrossHair(PolarCanvas::CrossHair{at, box.left(), box.right(), box.top(), box.bottom()});
         lblPolarCursor->setText(DiagramReadOut(at));
     };
     Picture1->onPress = [this](QPointF at, Qt::MouseButton b) { pickOnDiagram(at, b); };

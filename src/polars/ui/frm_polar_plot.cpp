@@ -70,7 +70,8 @@ frmPolarPlot::frmPolarPlot(float manualWindSpeed, const QString& setUpName, Hand
     resize(719, 613);
 
     Picture1->onMove = [this](QPointF at) {
-        Picture1->setCrossHair(PolarCanvas::CrossHair{at, 0, 120, -100, 100});
+        const QRectF box = Picture1->userRect();
+        Picture1->setCrossHair(PolarCanvas::CrossHair{at, box.left(), box.right(), box.top(), box.bottom()});
         lblPolarCursor->setText(DiagramReadOut(at));
     };
     Picture1->onPress = [this](QPointF at, Qt::MouseButton) {

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 #include <cmath>
 
 namespace Polars {
@@ -55,10 +57,76 @@ void speedGrid(QPainter& p, const QTransform& t, double right, int top)
 
 }  // namespace
 
-QTransform DiagramTransform(const QRectF& target)
+namespace {
+
+const QString kCaption = QStringLiteral("True Wind Angle");
+
+// Room kept beside the disc for the labels, in pixels.
+struct LabelRoom {
+    double gap, above, below, right, left, caption;
+};
+
+LabelRoom RoomFor(const QFontMetricsF& fm)
 {
-    const double u = std::min(target.height() / 200.0, target.width() / kDiagramWidth);
-    return QTransform(u, 0, 0, u, target.left(), target.center().y());
+    const double h = fm.height();
+    const double widest = fm.horizontalAdvance(QStringLiteral("180°"));
+    const double gap = std::max(2.0, h / 4);
+    // An angle label stands off the ring along its radius; the slanting
+    // ones near 0, 90 and 180 degrees reach a little further than those.
+    return {gap, gap + h + 0.15 * widest, gap + h + 0.15 * widest, gap + widest + 0.2 * h, widest / 2 + 1, h + gap};
+}
+
+// The rectangle of an angle label: outside the ring of `radius` pixels,
+// its side nearest the centre touching the ring's tangent at the angle.
+QRectF AngleLabelRect(QPointF centre, double radius, int angleDeg, QSizeF size)
+{
+    const double a = Angles::DegToRad(angleDeg);
+    const QPointF n(std::sin(a), -std::cos(a));
+    const double reach = radius + std::abs(n.x()) * size.width() / 2 + std::abs(n.y()) * size.height() / 2;
+    QRectF r(QPointF(), size);
+    r.moveCenter(centre + n * reach);
+    return r;
+}
+
+}  // namespace
+
+DiagramFrame FitDiagram(const QRectF& target, int outerKn, const QFontMetricsF& fm)
+{
+    DiagramFrame f;
+    // A ring every knot up to 15 kn, then every 2 and every 5; the outer
+    // ring is one of them.
+    outerKn = std::max(1, outerKn);
+    f.ringStepKn = outerKn <= 15 ? 1 : outerKn <= 30 ? 2 : 5;
+    f.outerKn = (outerKn + f.ringStepKn - 1) / f.ringStepKn * f.ringStepKn;
+    const double R = 10.0 * f.outerKn;  // user units
+    LabelRoom room = RoomFor(fm);
+    auto scaleFor = [&](const LabelRoom& m) {
+        return std::min((target.height() - m.caption - m.above - m.below) / (2 * R),
+                        (target.width() - m.left - m.right) / R);
+    };
+    double u = scaleFor(room);
+    // A box too small for the labels shows the rings alone, filling it.
+    if (u * R < 2 * fm.height()) {
+        f.labelled = false;
+        room = {0, 1, 1, 1, 1, 0};
+        u = scaleFor(room);
+    }
+    u = std::max(u, 1e-6);
+    // Centred in the room the disc and its labels leave.
+    const double spareHeight = target.height() - room.caption - room.above - room.below - 2 * R * u;
+    const double spareWidth = target.width() - room.left - room.right - R * u;
+    const QPointF centre(target.left() + room.left + std::max(0.0, spareWidth / 2),
+                         target.top() + room.caption + room.above + spareHeight / 2 + R * u);
+    f.toTarget = QTransform(u, 0, 0, u, centre.x(), centre.y());
+    f.labelStepKn = f.ringStepKn;
+    while (f.labelStepKn * 10 * u < fm.height() && f.labelStepKn < f.outerKn)
+        f.labelStepKn += f.ringStepKn;
+    return f;
+}
+
+QTransform DiagramTransform(const QRectF& target, const PolarTable* table, const QFontMetricsF& fm)
+{
+    return FitDiagram(target, DiagramOuterKn(table), fm).toTarget;
 }
 
 QTransform GraphTransform(const QRectF& target, double right, double top)
@@ -68,32 +136,55 @@ QTransform GraphTransform(const QRectF& target, double right, double top)
 
 void DrawPolarDiagram(QPainter& p, const QRectF& target, const PolarTable* table, const QVector<int>& windSpeeds)
 {
-    const QTransform t = DiagramTransform(target);
+    const QFontMetricsF fm(p.font(), p.device());
+    const DiagramFrame f = FitDiagram(target, DiagramOuterKn(table), fm);
+    const QTransform& t = f.toTarget;
+    const QPointF centre = t.map(QPointF(0, 0));
+    const double R = 10.0 * f.outerKn;
+    const double u = t.m11();
     p.save();
-    p.setClipRect(target);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(pen(Qt::black));
     p.setBrush(Qt::NoBrush);
-    // 19 radial lines 10 kn long and 11 rings 1 kn apart.
+    // Radial lines every 10 degrees from straight up to straight down, and
+    // the right half of each ring: the diagram shows one side of the boat.
     for (int a = 0; a <= 180; a += 10) {
         const double r = Angles::DegToRad(a);
-        line(p, t, QLineF(0, 0, 100 * std::sin(r), -100 * std::cos(r)));
+        line(p, t, QLineF(0, 0, R * std::sin(r), -R * std::cos(r)));
     }
-    for (int r = 0; r <= 100; r += 10) {
-        const QPointF c = t.map(QPointF(0, 0));
-        const double pr = t.m11() * r;
-        p.drawEllipse(c, pr, pr);
+    for (int kn = f.ringStepKn; kn <= f.outerKn; kn += f.ringStepKn) {
+        const double pr = u * 10 * kn;
+        p.drawArc(QRectF(centre.x() - pr, centre.y() - pr, 2 * pr, 2 * pr), 90 * 16, -180 * 16);
     }
-    struct Label {
-        const char* text;
-        int x, y;
-    };
-    static const Label labels[] = {{"30°", 51, -92},  {"40°", 66, -81},  {"50°", 77, -69},  {"60°", 88, -54},
-                                   {"70°", 95, -39},  {"80°", 99, -21},  {"90°", 102, -4},  {"100°", 99, 17},
-                                   {"110°", 95, 35},  {"120°", 88, 50},  {"130°", 77, 65},  {"140°", 66, 77},
-                                   {"150°", 51, 88},  {"160°", 34, 95},  {"True Wind Angle", 61, -95}};
-    for (const Label& l : labels)
-        label(p, t, l.x, l.y, QString::fromUtf8(l.text));
+    if (f.labelled) {
+        p.setPen(Qt::black);
+        // Each labelled ring's speed just inside it, right of the line
+        // straight up.
+        for (int kn = f.labelStepKn; kn <= f.outerKn; kn += f.labelStepKn) {
+            const QString text = QStringLiteral("%1kn").arg(kn);
+            p.drawText(QRectF(centre.x() + 2, centre.y() - u * 10 * kn, fm.horizontalAdvance(text) + 1, fm.height()),
+                       Qt::AlignLeft | Qt::AlignTop, text);
+        }
+        // The caption above the disc, ending where its labels end.
+        const QSizeF captionSize(fm.horizontalAdvance(kCaption) + 1, fm.height());
+        const double captionLeft =
+            std::max(target.left(), std::min(centre.x() + u * R + RoomFor(fm).right, target.right()) - captionSize.width());
+        QVector<QRectF> placed{QRectF(QPointF(captionLeft, target.top()), captionSize)};
+        p.drawText(placed.front(), Qt::AlignLeft | Qt::AlignTop, kCaption);
+        // The ends and the beam first; a label that would cover one placed
+        // before it is left out.
+        static const int order[] = {0,  90, 180, 30, 60, 120, 150, 10, 20, 40,
+                                    50, 70, 80,  100, 110, 130, 140, 160, 170};
+        const double gap = RoomFor(fm).gap;
+        for (int a : order) {
+            const QString text = QStringLiteral("%1°").arg(a);
+            const QRectF r = AngleLabelRect(centre, u * R + gap, a, QSizeF(fm.horizontalAdvance(text) + 1, fm.height()));
+            if (std::any_of(placed.begin(), placed.end(), [&](const QRectF& o) { return o.intersects(r); }))
+                continue;
+            placed << r;
+            p.drawText(r, Qt::AlignCenter, text);
+        }
+    }
     for (int w : windSpeeds) {
         const QVector<QPointF> points = DiagramPoints(table, w);
         p.setPen(pen(colourOf(w)));
@@ -204,6 +295,8 @@ QPointF PolarCanvas::toUser(const QPointF& widgetPoint) const
 {
     return toUser_(graphRect()).inverted().map(widgetPoint);
 }
+
+QRectF PolarCanvas::userRect() const { return toUser_(graphRect()).inverted().mapRect(graphRect()); }
 
 QPointF PolarCanvas::toWidget(const QPointF& userPoint) const { return toUser_(graphRect()).map(userPoint); }
 

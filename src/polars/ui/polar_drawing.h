@@ -2,8 +2,9 @@
 // The polar diagram and the two boat speed graphs drawn with a QPainter
 // into a target rectangle. Each drawing works in its own user coordinates
 // through a QTransform:
-// - the diagram: 10 units a knot, the centre in the middle of the left edge,
-//   200 units high and 200 / 1.75 wide, y growing downwards;
+// - the diagram: 10 units a knot, the centre on the left, y growing
+//   downwards; the half disc out to its outer ring, the ring and angle
+//   labels and the caption are fitted inside the target at any size;
 // - the speed-against-angle graph: (0, T) top left to (180, 0) bottom right;
 // - the speed-against-wind graph: (0, T) to (30, 0);
 // each graph with a scale strip under it, (0, 100) to (R, 0).
@@ -13,6 +14,7 @@
 #include "polars/polar_math.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRectF>
 #include <QTransform>
@@ -24,16 +26,28 @@ namespace Polars {
 
 // The background of the drawing boxes: the white curves stay visible on it.
 inline const QColor kBoxBackground(160, 160, 160);
-inline constexpr double kDiagramWidth = 200.0 / 1.75;
 
-// User coordinates to the target's pixels, keeping the diagram's unit equal
-// on both axes (centred vertically in a target of another shape).
-QTransform DiagramTransform(const QRectF& target);
+// The diagram's place in a target, for an outer ring of `outerKn` and
+// labels in the font of `fm`: user coordinates to the target's pixels (the
+// unit equal on both axes), the outer ring (`outerKn` rounded up to a
+// ring), the knots between rings and between ring labels, and whether the
+// labels have room (not in a target too small to hold them beside the disc).
+struct DiagramFrame {
+    QTransform toTarget;
+    int outerKn = 10;
+    int ringStepKn = 1;
+    int labelStepKn = 1;
+    bool labelled = true;
+};
+DiagramFrame FitDiagram(const QRectF& target, int outerKn, const QFontMetricsF& fm);
+// The transform of the table's diagram in a target (DiagramOuterKn).
+QTransform DiagramTransform(const QRectF& target, const PolarTable* table, const QFontMetricsF& fm);
 // A graph from (0, top) to (right, 0) filling the target.
 QTransform GraphTransform(const QRectF& target, double right, double top);
 
-// The diagram: grid, angle labels and the curves of `windSpeeds`, each in
-// its colour, in the order given.
+// The diagram: rings labelled in knots, radial lines every 10 degrees from
+// 0 to 180, angle labels, the caption and the curves of `windSpeeds`, each
+// in its colour, in the order given; all of it inside `target`.
 void DrawPolarDiagram(QPainter& p, const QRectF& target, const PolarTable* table, const QVector<int>& windSpeeds);
 // Boat speed against true wind angle for a wind speed, in `graph` with its
 // angle scale in `scale`; returns the scale top.
@@ -70,6 +84,8 @@ public:
 
     // The user point under a widget point.
     QPointF toUser(const QPointF& widgetPoint) const;
+    // The whole drawing box in user coordinates.
+    QRectF userRect() const;
     QPointF toWidget(const QPointF& userPoint) const;
     QRectF graphRect() const;
     const QImage& image() const { return image_; }

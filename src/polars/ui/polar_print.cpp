@@ -13,8 +13,8 @@ std::optional<QString> PrintPolarPlot(const QString& setUp, const PolarCanvas::D
 {
     QPrinter& printer = Platform::Printer();
     QPainter p;
-    if (!p.begin(&printer))
-        return QStringLiteral("The printer could not start the page.");
+    if (const std::optional<QString> refused = Platform::BeginJob(p, printer))
+        return QStringLiteral("The polar plot was not printed: ") + *refused + QLatin1Char('.');
     QFont font(QStringLiteral("Sans Serif"), 9);
     p.setFont(font);
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution()).translated(

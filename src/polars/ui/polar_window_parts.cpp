@@ -33,9 +33,11 @@ QButtonGroup* AddWindOptions(QGroupBox* frame, QObject* owner)
 
 PolarCanvas* NewDiagramCanvas(QWidget* parent)
 {
-    auto* c = new PolarCanvas(DiagramTransform, 0, parent);
+    auto* c = new PolarCanvas({}, 0, parent);
+    // The pointer is read on the diagram as it is drawn: for the table shown,
+    // in the box's font.
+    c->setTransformFor([c](const QRectF& r) { return DiagramTransform(r, Service().Table(), QFontMetricsF(c->font(), c)); });
     c->setObjectName(QStringLiteral("Picture1"));
-    // 200 / 1.75 by 200 units.
     c->setMinimumSize(160, 280);
     return c;
 }

@@ -302,7 +302,7 @@ void RouteInteraction::recomputeRouteWinds()
         return;
     RouteEditing::WindRecompute w{owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir, false, std::nullopt};
     RouteEditing::RecomputeWinds(owners_.route, state.Selected(),
-                                 std::bind_front(SmartMet::ForecastWindAt,
+                                 std::bind_front(SmartMet::ForecastWindAt, std::cref(owners_.wind),
                                                  CMQuorvel1::AreaClockHoursFromUT(owners_.area.LoadedAreaClock,
                                                                                   owners_.settings.Config.SummerTime)),
                                  w);

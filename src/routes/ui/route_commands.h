@@ -22,6 +22,7 @@ class SelectedTimeState;
 class SeaAreaState;
 class SettingsState;
 class WaypointsState;
+class WindState;
 struct ProgramState;
 
 namespace Charts {
@@ -38,6 +39,8 @@ struct RouteOwners {
     SettingsState& settings;
     // Its clock is the present time's and the forecast's.
     const SeaAreaState& area;
+    // The forecast the route points take their wind from.
+    const WindState& wind;
 };
 
 // What the route's commands use of the chart window besides its shell:

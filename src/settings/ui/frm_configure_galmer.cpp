@@ -212,8 +212,9 @@ frmConfigureGalmer::frmConfigureGalmer(SettingsState& settings, QWidget* parent)
         cmbTextSize = combo(frame, "cmbTextSize", fontSizes());
         f->addRow(QStringLiteral("Animation Text Font Size"), cmbTextSize);
         cmbLineSize = combo(frame, "cmbLineSize", {"1", "2", "3"});
-        f->addRow(QStringLiteral("Course && Track Line Width").replace(QStringLiteral("&&"), QStringLiteral("&")),
-                  cmbLineSize);
+        // The label has the box as its buddy, so its doubled ampersand
+        // shows as one "&" instead of underlining the next letter.
+        f->addRow(QStringLiteral("Course &&Track Line Width"), cmbLineSize);
         f->addRow(QStringLiteral("Predicted COG Colour"),
                   colourRow(frame, "pctCOGCol", pctCOGCol, "cmdSetCOGCol", cmdSetCOGCol));
         txtErrorCircle = lineEdit(frame, "txtErrorCircle", 8);

@@ -21,13 +21,14 @@ namespace GeneralSettingsCommands {
 
 namespace {
 
-void openDialog(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area)
+void openDialog(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area,
+                const WindState& wind)
 {
     frmConfigureGalmer dialog(settings, shell.dialogParent());
     QObject::connect(&dialog, &frmConfigureGalmer::maintenanceToolsShown, &dialog,
                      [&shell, &settings] { shell.applyMenuStates(ToolsMenuStates(settings.State)); });
     if (dialog.exec() == QDialog::Accepted && dialog.outcome())
-        ApplyGeneralSettings(shell, settings, route, area, dialog.outcome()->before);
+        ApplyGeneralSettings(shell, settings, route, area, wind, dialog.outcome()->before);
     shell.refresh();
 }
 
@@ -91,7 +92,7 @@ MenuStates ToolsMenuStates(const ProgramState& state)
 }
 
 void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area,
-                          const ConfigRecord& before)
+                          const WindState& wind, const ConfigRecord& before)
 {
     const ConfigRecord& config = settings.Config;
     ApplyTideSetting(shell, settings);
@@ -116,7 +117,7 @@ void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, RouteState
         shell.runClockRoutine();
     WindCommands::ShowWindSettings(shell, settings);
     if (config.UserEnteredWind != before.UserEnteredWind)
-        WindCommands::RouteWindsFromSource(settings, route, area);
+        WindCommands::RouteWindsFromSource(settings, route, area, wind);
     shell.updateCaption();
 }
 
@@ -131,10 +132,10 @@ bool DiamondKey(ChartShell& shell, SettingsState& settings, SeaAreaState& area, 
     return true;
 }
 
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area)
+void Install(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area, const WindState& wind)
 {
     shell.bindCommand(QStringLiteral("mnuConfigProgram"),
-                      [&shell, &settings, &route, &area] { openDialog(shell, settings, route, area); });
+                      [&shell, &settings, &route, &area, &wind] { openDialog(shell, settings, route, area, wind); });
     shell.addMenuStates([&settings] { return ToolsMenuStates(settings.State); });
     shell.addChartKeyHandler([&shell, &settings, &area](int key, Qt::KeyboardModifiers) {
         return DiamondKey(shell, settings, area, key);

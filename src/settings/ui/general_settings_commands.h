@@ -9,6 +9,7 @@
 class RouteState;
 class SeaAreaState;
 class SettingsState;
+class WindState;
 struct ConfigRecord;
 struct ProgramState;
 
@@ -16,7 +17,7 @@ namespace GeneralSettingsCommands {
 
 // Binds the command and the diamond keys; the window's construction runs it
 // once.
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area);
+void Install(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area, const WindState& wind);
 
 // The tide-dependent items: the tide steps, the optimum route time and the
 // stream switch show only with tides in the calculations; "Calculate Course
@@ -36,7 +37,7 @@ MenuStates ToolsMenuStates(const ProgramState& state);
 // wrecks read again, the streams and the clock after a change of summer
 // time, the wind's marks and the route's winds after a change of source.
 void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area,
-                          const ConfigRecord& before);
+                          const WindState& wind, const ConfigRecord& before);
 
 // F8 and F12, only while the maintenance tools show: F8 chooses a diamond
 // file and one of its diamonds, F12 copies that diamond into the area's

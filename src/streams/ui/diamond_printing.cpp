@@ -36,8 +36,8 @@ QString PrintedOnText(const QDateTime& now)
 std::optional<QString> PrintListReport(const ListReport& r)
 {
     PagePrinter p(Platform::Printer());
-    if (!p.begin())
-        return QStringLiteral("printer error");
+    if (std::optional<QString> refused = p.begin())
+        return refused;
     const double W = p.W(), H = p.H();
     const double B = W / 14;
     const double C = (W - W / 10) / 5;
@@ -90,8 +90,8 @@ std::optional<QString> PrintListReport(const ListReport& r)
 std::optional<QString> PrintRateReport(const RateReport& r)
 {
     PagePrinter p(Platform::Printer());
-    if (!p.begin())
-        return QStringLiteral("printer error");
+    if (std::optional<QString> refused = p.begin())
+        return refused;
     const double W = p.W(), H = p.H();
     const double L = W / 4, R = 3 * W / 4, top = H / 4, base = H / 2;
     const double T = std::max(1, r.scaleTop);

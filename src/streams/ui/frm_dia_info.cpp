@@ -379,8 +379,11 @@ void frmDiaInfo::Fill()
 
     // The stream at the diamond for the selected time.
     const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(settings_.Config, d, settings_.State.Selected());
-    lblRate_->setText(now ? QStringLiteral("Tidal Stream = ") + General(now->rateKn) + QStringLiteral("kn @") +
-                                General(now->setTrueDeg) + QStringLiteral("\u00b0T")
+    // To a tenth of a knot and a whole degree, as the diamond's table and
+    // the chart's stream labels give them.
+    lblRate_->setText(now ? QStringLiteral("Tidal Stream = ") + CMQuorvel1::FormatTenths(now->rateKn) +
+                                QStringLiteral("kn @") + CMQuorvel1::FormatBearing(now->setTrueDeg) +
+                                QStringLiteral("\u00b0T")
                           : QStringLiteral("Tidal Stream = none: no tide at the reference port"));
     reportKind_ = 1;
 }

@@ -3,6 +3,7 @@
 #include "core/records.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
+#include "platform/ui/window_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +112,16 @@ void frmharmedit::BuildControls()
     }
     middle->addLayout(columns);
     outer->addLayout(middle, 5);
+    // Each box as wide as the longest text it can hold: a port name of the
+    // record's 31 characters, positions, and constants written to seven
+    // significant digits with their sign and point.
+    Platform::WidenBoxToText(*txtportname, QString(31, QLatin1Char('n')));
+    Platform::WidenBoxToText(*txtportlat, QStringLiteral("00.00.00N"));
+    Platform::WidenBoxToText(*txtportlong, QStringLiteral("000.00.00W"));
+    Platform::WidenBoxToText(*txtportno, QStringLiteral("00000"));
+    Platform::WidenBoxToText(*txtTimeZone, QStringLiteral("-00.00"));
+    for (QLineEdit* v : values_)
+        Platform::WidenBoxToText(*v, QStringLiteral("-0.00000000"));
 
     auto* buttons = new QVBoxLayout;
     auto button = [this, buttons](const char* name, const QString& text, void (frmharmedit::*slot)()) {
@@ -229,6 +240,10 @@ void frmharmedit::ShowBoxes(const PortBoxes& b)
     for (int i = 0; i < kValueCount; ++i)
         values_[size_t(i)]->setText(b.values[size_t(i)]);
     txtTimeZone->setText(b.timeZone);
+    // Each box shows the start of its text, not the end where setting it
+    // left the cursor.
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setCursorPosition(0);
 }
 
 void frmharmedit::ChooseArea(const QString& fileName)
@@ -251,6 +266,8 @@ void frmharmedit::ChooseArea(const QString& fileName)
     for (const QByteArray& r : a.records)
         names << Records::RecordReader(r).rawText(5, 31).trimmed();
     portlist->addItems(names);
+    // Every name whole, within half the window.
+    Platform::WidenListToItsLines(*portlist, std::max(200, width() / 2));
 }
 
 void frmharmedit::ChoosePort(int row)

@@ -17,7 +17,6 @@ namespace {
 
 using Platform::PagePrinter;
 
-const QString kNotAccepted = QStringLiteral("the printer did not accept the job");
 const QString kNotFinished = QStringLiteral("the printer did not finish the job");
 const QString kNoPage = QStringLiteral("the printer refused a new page");
 
@@ -43,8 +42,8 @@ void Notice(PagePrinter& p)
 std::optional<QString> PrintTideCurve(const DayPage& day)
 {
     PagePrinter p(Platform::Printer());
-    if (!p.begin())
-        return kNotAccepted;
+    if (std::optional<QString> refused = p.begin())
+        return refused;
     const QRectF area = Printable(p);
     const double W = area.width(), H = area.height();
     const double twip = p.printer().resolution() / 1440.0;
@@ -138,8 +137,8 @@ std::optional<QString> PrintTideCurve(const DayPage& day)
 std::optional<QString> PrintHourlyHeights(const DayPage& day)
 {
     PagePrinter p(Platform::Printer());
-    if (!p.begin())
-        return kNotAccepted;
+    if (std::optional<QString> refused = p.begin())
+        return refused;
     const QRectF area = Printable(p);
     const double W = area.width();
     const double X0 = area.left() + W / 7;
@@ -201,8 +200,8 @@ std::optional<QString> PrintMonthTable(const TideWindow::MonthListing& listing, 
 {
     const TideWindow::MonthPrintLayout layout = TideWindow::LayOutMonth(listing);
     PagePrinter p(Platform::Printer());
-    if (!p.begin())
-        return kNotAccepted;
+    if (std::optional<QString> refused = p.begin())
+        return refused;
     const QRectF area = Printable(p);
     const double W = p.W();
     const QStringList heading = TideWindow::MonthPrintHeading(listing, displayOption, layout.unformatted);
@@ -248,8 +247,8 @@ std::optional<QString> PrintMonthTable(const TideWindow::MonthListing& listing, 
 std::optional<QString> PrintSunTable(const TideWindow::SunMonth& table)
 {
     PagePrinter p(Platform::Printer());
-    if (!p.begin())
-        return kNotAccepted;
+    if (std::optional<QString> refused = p.begin())
+        return refused;
     const QRectF area = Printable(p);
     p.setFont(9, false);
     p.moveTo(p.W() / 15, area.top());

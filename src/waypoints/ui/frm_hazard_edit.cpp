@@ -8,6 +8,7 @@
 #include "platform/text_editor.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/printing.h"
+#include "platform/ui/window_fit.h"
 #include "waypoints/ui/waypoint_widgets.h"
 
 #include <QAction>
@@ -129,6 +130,8 @@ frmHazardEdit::frmHazardEdit(WaypointsState& waypoints, SettingsState& settings,
     lblChangesMade->setObjectName(QStringLiteral("lblChangesMade"));
     lblChangesMade->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
     outer->addWidget(lblChangesMade);
+    // The reminder comes after the first edit; the entry boxes stay put.
+    Platform::KeepRoomWhenHidden(*lblChangesMade);
 
     auto* buttons = new QHBoxLayout;
     cmdOpenWayFile = WaypointWidgets::Button(this, "cmdOpenWayFile", QStringLiteral("Open"));

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QVBoxLayout>
@@ -28,7 +29,8 @@ constexpr Platform::TabStopLayout kRecordColumns{.stopPx = 80, .leftInsetPx = 4}
 
 }  // namespace
 
-frmGribImport::frmGribImport(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
+frmGribImport::frmGribImport(SettingsState& settings, WindState& wind, QWidget* parent)
+    : QDialog(parent), settings_(settings), wind_(wind)
 {
     setWindowTitle(QStringLiteral("Read Grib Data"));
     setObjectName(QStringLiteral("frmGribImport"));
@@ -129,8 +131,37 @@ void frmGribImport::ImportFile(const QString& path)
     Weather::GribImportOptions options;
     options.halveGrid = chkHalveGrid_->isChecked();
     options.dataPath = Weather::GribDataFilePathBeside(wind);
-    watcher_.setFuture(
-        QtConcurrent::run([path, wind, options] { return Weather::ImportGribFile(path, wind, options); }));
+    // Not modal: a modal progress window would run the event loop at each
+    // step. Its Cancel asks the import to stop at its next step.
+    cancel_ = false;
+    shown_ = -1;
+    progress_ = new QProgressDialog(QStringLiteral("Importing %1").arg(QFileInfo(path).fileName()),
+                                    QStringLiteral("Cancel"), 0, 1000, this);
+    progress_->setObjectName(QStringLiteral("importProgress"));
+    progress_->setWindowTitle(windowTitle());
+    progress_->setWindowModality(Qt::NonModal);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->setMinimumDuration(0);
+    progress_->setValue(0);
+    progress_->show();
+    connect(progress_, &QProgressDialog::canceled, this, [this] { cancel_ = true; });
+    DecodeGrib::GribReadHooks hooks;
+    // Runs on the import's thread: posts each new thousandth to the window.
+    hooks.progress = [this](qint64 done, qint64 total) {
+        const int thousandths = total > 0 ? int(done * 1000 / total) : 0;
+        if (shown_.exchange(thousandths) != thousandths)
+            QMetaObject::invokeMethod(this, [this, thousandths] { showProgress(thousandths); }, Qt::QueuedConnection);
+        return !cancel_.load();
+    };
+    watcher_.setFuture(QtConcurrent::run(
+        [path, wind, options, hooks] { return Weather::ImportGribFile(path, wind, options, hooks); }));
+}
+
+void frmGribImport::showProgress(int thousandths)
+{
+    if (progress_ && Importing())
+        progress_->setValue(thousandths);
 }
 
 void frmGribImport::importFinished()
@@ -141,8 +172,12 @@ void frmGribImport::importFinished()
     for (size_t k = 0; k < import.read.records.size(); ++k)
         lines << DecodeGrib::GribListLine(int(k), import.read.records[k]);
     model_->setStringList(lines);
+    if (progress_) {
+        progress_->close();
+        progress_->deleteLater();
+    }
     if (import.written)
-        SmartMet::ReloadWind(settings_.State);
+        SmartMet::ReloadWind(wind_, settings_.State);
     cmdOpen_->setEnabled(true);
     cmdExit_->setEnabled(true);
     cmdViewData_->setEnabled(true);

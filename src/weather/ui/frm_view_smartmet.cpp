@@ -9,21 +9,23 @@
 #include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
-WindListModel::WindListModel(Weather::WindData data, QObject* parent) : QAbstractListModel(parent), data_(std::move(data))
+WindListModel::WindListModel(Weather::WindData data, QObject* parent)
+    : QAbstractListModel(parent), data_(std::move(data)),
+      // Every data record is a row; a file is at most a few tens of millions.
+      rows_(int(std::min<qint64>(data_.recordCount(), std::numeric_limits<int>::max())))
 {
-    for (const Weather::WindSlot& slot : data_.times)
-        for (const Weather::WindRecord& r : slot.records)
-            rows_.push_back(&r);
 }
 
-int WindListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int WindListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 QVariant WindListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || size_t(index.row()) >= rows_.size())
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rows_)
         return {};
-    return Weather::WindListLine(*rows_[size_t(index.row())]);
+    return Weather::WindListLine(data_.record(index.row()));
 }
 
 frmViewSmartMet::frmViewSmartMet(const SettingsState& settings, QWidget* parent) : QDialog(parent)
@@ -31,13 +33,13 @@ frmViewSmartMet::frmViewSmartMet(const SettingsState& settings, QWidget* parent)
     setWindowTitle(QStringLiteral("View Wind Data"));
     setObjectName(QStringLiteral("frmViewSmartMet"));
     const QString path = Weather::WindFilePath(settings.State);
-    Weather::WindData data = Weather::ReadWindFile(path);
-    if (!data.error.isEmpty())
-        Platform::MsgBox(QStringLiteral("The wind data file %1 could not be read: %2").arg(path, data.error));
-    else if (data.trailingBytes > 0)
+    Weather::WindData data = Weather::WindData::Open(path);
+    if (!data.error().isEmpty())
+        Platform::MsgBox(QStringLiteral("The wind data file %1 could not be read: %2").arg(path, data.error()));
+    else if (data.trailingBytes() > 0)
         Platform::MsgBox(QStringLiteral("The wind data file %1 ends in a part-record of %2 bytes, which is not listed.")
                              .arg(path)
-                             .arg(data.trailingBytes));
+                             .arg(data.trailingBytes()));
     list_ = new QListView;
     list_->setModel(new WindListModel(std::move(data), list_));
     list_->setUniformItemSizes(true);

@@ -1,7 +1,8 @@
 #pragma once
 // "View Wind Data": the records of the wind data file, one line each. The
-// file is read once when the window opens; lines are made as they are shown.
-#include "weather/wind_file.h"
+// file is mapped when the window opens; records are decoded and their lines
+// made as they are shown.
+#include "weather/wind_data.h"
 
 #include <QAbstractListModel>
 #include <QDialog>
@@ -17,8 +18,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<const Weather::WindRecord*> rows_;
     Weather::WindData data_;
+    int rows_ = 0;
 };
 
 class frmViewSmartMet : public QDialog {

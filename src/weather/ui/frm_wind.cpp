@@ -35,9 +35,10 @@ namespace {
 
 // The loaded forecast, its times read on the clock of `area` (one hour on
 // with `config`'s summer time).
-LegWindPlan::Lookup LoadedWindOnAreaClock(const SeaAreaState& area, const ConfigRecord& config)
+LegWindPlan::Lookup LoadedWindOnAreaClock(const WindState& wind, const SeaAreaState& area, const ConfigRecord& config)
 {
-    return LegWindPlan::LoadedWindLookup(CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, config.SummerTime));
+    return LegWindPlan::LoadedWindLookup(wind,
+                                         CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, config.SummerTime));
 }
 
 const char* const kDirTexts[17] = {"", "0", "22", "45", "68", "90", "112", "135", "158", "180",
@@ -92,10 +93,10 @@ LegWindPlan::WindSource windSource(const SettingsState& settings)
 
 }  // namespace
 
-frmWind::frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, QWidget* parent,
-                 Caller caller, HandBack handBack)
+frmWind::frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, const WindState& wind,
+                 QWidget* parent, Caller caller, HandBack handBack)
     : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState), settings_(settings),
-      area_(area)
+      area_(area), wind_(wind)
 {
     setObjectName(QStringLiteral("frmWind"));
     setWindowTitle(QStringLiteral("Wind Calculation"));
@@ -363,7 +364,7 @@ void frmWind::List1_Click()
         return;
     const LegWindPlan::ClickOutcome o =
         LegWindPlan::SetLegWind(routeState_.Route, routeState_.LegWinds, leg, windSource(settings_),
-                                settings_.State.Selected(), LoadedWindOnAreaClock(area_, settings_.Config));
+                                settings_.State.Selected(), LoadedWindOnAreaClock(wind_, area_, settings_.Config));
     routeState_.Announce();  // the leg's wind is drawn beside its point
     if (!o.message.isEmpty())
         tell(o.message);
@@ -408,7 +409,7 @@ void frmWind::cmdCalcPolar_Click()
     const LegWindPlan::CalcOutcome o =
         LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table,
                                         settings_.Config.ClosestSailingAngle, windSource(settings_),
-                                        settings_.State.Selected(), LoadedWindOnAreaClock(area_, settings_.Config));
+                                        settings_.State.Selected(), LoadedWindOnAreaClock(wind_, area_, settings_.Config));
     for (const QString& m : o.messages)
         tell(m);
     if (o.completed)
@@ -460,11 +461,11 @@ void frmWind::closeEvent(QCloseEvent* e)
 
 namespace WindWindows {
 
-PassageWindows::CalculatorButtons CalculatorButtons()
+PassageWindows::CalculatorButtons CalculatorButtons(const WindState& wind)
 {
     PassageWindows::CalculatorButtons buttons;
-    buttons.wind = [](frmcalcroute& calculator) {
-        frmWind window(calculator.routeState(), calculator.settings(), calculator.areaState(), &calculator,
+    buttons.wind = [&wind](frmcalcroute& calculator) {
+        frmWind window(calculator.routeState(), calculator.settings(), calculator.areaState(), wind, &calculator,
                        frmWind::Caller::RouteCalculator);
         window.exec();
     };

@@ -19,6 +19,7 @@ class QAction;
 class RouteState;
 class SeaAreaState;
 class SettingsState;
+class WindState;
 
 class frmWind : public QDialog {
 public:
@@ -30,8 +31,8 @@ public:
     using HandBack = std::function<void(const QString& speedText, int tack)>;
 
     // The window works on `routeState`'s route and `settings`' wind; the
-    // forecast's times are read on the clock of `area`.
-    explicit frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area,
+    // forecast `wind` holds is read on the clock of `area`.
+    explicit frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, const WindState& wind,
                      QWidget* parent = nullptr,
                      Caller caller = Caller::ChartMenu, HandBack handBack = {});
 
@@ -87,11 +88,13 @@ private:
     RouteState& routeState_;
     SettingsState& settings_;
     const SeaAreaState& area_;
+    const WindState& wind_;
 };
 
 namespace WindWindows {
 // The route calculator's "Wind" (this dialog, then the tack listing) and
 // "Tack ?" (each leg's tack, from the wind that set its speed, as its
-// leeway side), handed to the calculators the chart window opens.
-PassageWindows::CalculatorButtons CalculatorButtons();
+// leeway side), handed to the calculators the chart window opens; the
+// legs' forecast winds come from `wind`, which outlives the buttons.
+PassageWindows::CalculatorButtons CalculatorButtons(const WindState& wind);
 }  // namespace WindWindows

@@ -7,11 +7,13 @@
 class RouteState;
 class SeaAreaState;
 class SettingsState;
+class WindState;
 
 namespace PolarCommands {
 
 // Binds the commands; the window's construction runs it once. The GRIB
 // request covers the chart on screen of `area`.
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area);
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
+             const WindState& wind);
 
 }  // namespace PolarCommands

@@ -37,7 +37,7 @@ void ShowWindSettings(ChartShell& shell, const SettingsState& settings)
 
 // Every route point's wind from the source in use, the forecast's times on
 // the clock of `area`; no message.
-void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area)
+void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area, const WindState& wind)
 {
     const float speed = manualWind(settings.WindSettings.TrueWindSpeed);
     const float dir = manualWind(settings.WindSettings.TrueWindDir);
@@ -59,7 +59,7 @@ void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaA
     const ProgramState& state = settings.State;
     RouteEditing::RecomputeWinds(
         route, state.Selected(),
-        std::bind_front(SmartMet::ForecastWindAt,
+        std::bind_front(SmartMet::ForecastWindAt, std::cref(wind),
                         CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime)),
         w);
     route.LastGoodWindSpeed = w.LastGoodSpeed;
@@ -75,11 +75,12 @@ MenuStates WindMenuStates(const ConfigRecord& config)
     };
 }
 
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route, const SeaAreaState& area)
+void Install(ChartShell& shell, SettingsState& settings, RouteState& route, const SeaAreaState& area,
+             WindState& wind)
 {
     QWidget* parent = shell.dialogParent();
-    shell.bindCommand(QStringLiteral("mnuWindGribImport"), [&shell, &settings, &route, &area, parent] {
-        frmGribImport window(settings, parent);
+    shell.bindCommand(QStringLiteral("mnuWindGribImport"), [&shell, &settings, &route, &area, &wind, parent] {
+        frmGribImport window(settings, wind, parent);
         // Close stores the window's two options: the menu follows them.
         QObject::connect(&window, &frmGribImport::optionsStored, parent,
                          [&shell, &settings] { ShowWindSettings(shell, settings); });
@@ -87,7 +88,7 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route, cons
         // A new forecast, or the forecast chosen as the source: the route's
         // points take it.
         if (!settings.Config.UserEnteredWind)
-            RouteWindsFromSource(settings, route, area);
+            RouteWindsFromSource(settings, route, area, wind);
         shell.refresh();
     });
     shell.bindCommand(QStringLiteral("mnuViewSmartMet"), [&settings, parent] {
@@ -114,21 +115,21 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route, cons
         if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings); !saved)
             Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                                  QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-        CMQuorvel1::KeepConfigInStep(settings, [&settings, on] { settings.Config.ShowWind = on; });
+        CMQuorvel1::KeepConfigInStep(settings, [on](ConfigRecord& c) { c.ShowWind = on; });
         ShowWindSettings(shell, settings);
         shell.refresh();
     });
-    checkable(QStringLiteral("mnuUserEntered"), [&shell, &settings, &route, &area](bool) {
-        CMQuorvel1::KeepConfigInStep(settings, [&settings] { settings.Config.UserEnteredWind = true; });
+    checkable(QStringLiteral("mnuUserEntered"), [&shell, &settings, &route, &area, &wind](bool) {
+        CMQuorvel1::KeepConfigInStep(settings, [](ConfigRecord& c) { c.UserEnteredWind = true; });
         ShowWindSettings(shell, settings);
-        RouteWindsFromSource(settings, route, area);
+        RouteWindsFromSource(settings, route, area, wind);
         shell.refresh();
     });
     // The ticked item switches back to the hand-entered wind.
-    checkable(QStringLiteral("mnuSmartMet"), [&shell, &settings, &route, &area](bool grib) {
-        CMQuorvel1::KeepConfigInStep(settings, [&settings, grib] { settings.Config.UserEnteredWind = !grib; });
+    checkable(QStringLiteral("mnuSmartMet"), [&shell, &settings, &route, &area, &wind](bool grib) {
+        CMQuorvel1::KeepConfigInStep(settings, [grib](ConfigRecord& c) { c.UserEnteredWind = !grib; });
         ShowWindSettings(shell, settings);
-        RouteWindsFromSource(settings, route, area);
+        RouteWindsFromSource(settings, route, area, wind);
         shell.refresh();
     });
 

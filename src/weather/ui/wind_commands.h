@@ -9,13 +9,16 @@
 class RouteState;
 class SeaAreaState;
 class SettingsState;
+class WindState;
 struct ConfigRecord;
 
 namespace WindCommands {
 
 // Binds the commands; the window's construction runs it once. The route
-// points' forecast winds are read on the clock of `area`.
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route, const SeaAreaState& area);
+// points' forecast winds are read from `wind` on the clock of `area`; an
+// import maps its new file into `wind`.
+void Install(ChartShell& shell, SettingsState& settings, RouteState& route, const SeaAreaState& area,
+             WindState& wind);
 
 // The Wind menu's ticks (the wind source) and the wind grid's mark from the
 // configuration.
@@ -23,8 +26,8 @@ MenuStates WindMenuStates(const ConfigRecord& config);
 
 // The Wind menu's ticks and the Wind Grid face from the configuration.
 void ShowWindSettings(ChartShell& shell, const SettingsState& settings);
-// Every route point's wind from the source in use, the forecast's times on
-// the clock of `area`; no message.
-void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area);
+// Every route point's wind from the source in use, the forecast `wind`
+// holds read on the clock of `area`; no message.
+void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area, const WindState& wind);
 
 }  // namespace WindCommands

@@ -186,7 +186,7 @@ frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, QWidget*
     txtAdditionalNotes = multi("txtAdditionalNotes", QStringLiteral("Additional Notes"));
     txtObservations = multi("txtObservations", QStringLiteral("Observations"));
     txtLocation = multi("txtLocation", QStringLiteral("Location Details"));
-    cmdGoogleEarth = new QPushButton(QStringLiteral("Export to Google Earth File"), this);
+    cmdGoogleEarth = new QPushButton(QStringLiteral("Export to KML File"), this);
     cmdGoogleEarth->setObjectName(QStringLiteral("cmdGoogleEarth"));
     connect(cmdGoogleEarth, &QPushButton::clicked, this, &frmUserSites::cmdGoogleEarth_Click);
     cmdGPS = new QPushButton(QStringLiteral("Send Coords to GPS"), this);

@@ -149,7 +149,17 @@ void PictureView::paintEvent(QPaintEvent* event)
 void PictureView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    // A fit is to the view as it is now: the window gets its size only
+    // after the first picture is set, and may be resized later. A scroll
+    // bar the fit brings or takes away resizes the view again inside the
+    // fit; that resize keeps the fit made.
+    if ((mode_ == ZoomMode::FitWidth || mode_ == ZoomMode::FitHeight) && !refitting_) {
+        refitting_ = true;
+        setZoomMode(mode_);
+        refitting_ = false;
+    } else {
+        updateScrollBars();
+    }
 }
 
 void PictureView::keyPressEvent(QKeyEvent* event)

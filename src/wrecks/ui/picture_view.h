@@ -65,5 +65,6 @@ private:
     QPoint dragFrom_;
     QPoint scrollFrom_;
     bool dragging_ = false;
+    bool refitting_ = false;  // inside a fit made on a resize
     QRubberBand* band_ = nullptr;
 };

@@ -1,10 +1,12 @@
 // The quick instructions and About windows, driven as a user drives them;
-// the instructions printed to PDF and read back with pdftotext.
+// the instructions printed to PDF and read back with pdftotext, and held to
+// the README's first passage.
 #include "support/gui_app.h"
 #include "support/reference_tools.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_quick_instructions.h"
 #include "core/ui/frmdisclaimer.h"
+#include "platform/screen.h"
 #include "platform/ui/printing.h"
 #include "support/recorder.h"
 
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -71,25 +74,97 @@ TEST(QuickInstructions, ListsTheCommandsTheChartWindowAnswers)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quick Instructions"));
     const QStringList lines = frmQuickInstructions::Lines();
     ASSERT_EQ(w.List->count(), lines.size());
-    // The designed list less the keys that do nothing (K, B, Return) and
-    // the Start-menu document that is not installed, plus the two lines
-    // that switch route dragging on and off (Route > "Drag Route Point").
-    EXPECT_EQ(lines.size(), 58);
     for (int i = 0; i < lines.size(); ++i)
         EXPECT_EQ(w.List->item(i)->text(), lines[i]);
-    EXPECT_EQ(lines[0], QStringLiteral("\tQUICK INSTRUCTIONS - (Note Help is available from the program Help menu item)"));
+    EXPECT_EQ(lines[0], QStringLiteral("\tQUICK INSTRUCTIONS - (Help > Manual holds the full manuals)"));
     EXPECT_EQ(lines[1], QStringLiteral(" "));
-    EXPECT_EQ(lines[7], QStringLiteral("  "));
-    EXPECT_EQ(lines[16], QString());
-    EXPECT_EQ(lines[25], QStringLiteral("Keyboard Shortcuts"));
-    EXPECT_EQ(lines[26], QStringLiteral("\tEsc\tClears Current Route"));
-    EXPECT_EQ(lines[28], QStringLiteral("\tS\tDisplays/Hides Tidal Streams (model arrows green)"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Keyboard Shortcuts")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\tEsc\tClears Current Route")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("\tS\tDisplays/Hides Tidal Streams (model arrows green)")));
     EXPECT_EQ(lines.last(), QString());
     const QString all = lines.join(QLatin1Char('\n'));
-    for (const char* gone : {"\tK\t", "\tB\t", "\tReturn\t", "Start button", "Outline Passage Plan"})
+    // Keys that do nothing on the chart (K, B, Return), a Start-menu document
+    // that is not installed, and words of another desktop: the position
+    // read-out is at the top of the side panel, and Esc returns to the
+    // present on the sea area's clock, not the computer's.
+    for (const char* gone : {"\tK\t", "\tB\t", "\tReturn\t", "Start button", "Outline Passage Plan", "top banner",
+                             "PC's settings"})
         EXPECT_FALSE(all.contains(QLatin1String(gone))) << gone;
+    EXPECT_TRUE(all.contains(QStringLiteral("top of the side panel")));
+    EXPECT_TRUE(all.contains(QStringLiteral("present time on the sea area's clock")));
     EXPECT_EQ(w.cmdPrint->text(), QStringLiteral("Print"));
     EXPECT_EQ(w.cmdOK->text(), QStringLiteral("OK"));
+}
+
+// The window walks a first passage as the README does: the same steps, and
+// every text it quotes (buttons, menu items, the course to steer) is one the
+// README's first passage quotes.
+TEST(QuickInstructions, TellTheFirstPassageAsTheReadmeDoes)
+{
+    QFile file(QStringLiteral(QUORVEL_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(file.readAll());
+    const qsizetype from = readme.indexOf(QStringLiteral("\n## Your first passage\n"));
+    ASSERT_GE(from, 0);
+    const qsizetype to = readme.indexOf(QStringLiteral("\n## "), from + 1);
+    const QString passage = readme.mid(from, to - from).simplified();
+
+    const QStringList lines = frmQuickInstructions::Lines();
+    const qsizetype first = lines.indexOf(QStringLiteral("\tA first passage"));
+    ASSERT_GE(first, 0);
+    QString steps;
+    for (qsizetype i = first + 1; i < lines.size() && !lines[i].trimmed().isEmpty(); ++i)
+        steps += lines[i] + QLatin1Char(' ');
+    steps = steps.simplified();
+
+    const QRegularExpression step(QStringLiteral("(?:^|\\s)(\\d)\\. "));
+    const auto numbers = [&step](const QString& text) {
+        QStringList found;
+        for (auto it = step.globalMatch(text); it.hasNext();)
+            found << it.next().captured(1);
+        return found;
+    };
+    EXPECT_EQ(numbers(steps), numbers(passage));
+    EXPECT_EQ(numbers(steps).size(), 6);
+
+    const QRegularExpression quoted(QStringLiteral("\"([^\"]+)\""));
+    QStringList texts;
+    for (auto it = quoted.globalMatch(steps); it.hasNext();)
+        texts << it.next().captured(1);
+    for (const char* needed : {"Accept", "Calculate Course for Route", "Calculate", "Steer \u2026\u00b0M", "Forward",
+                               "Save Current Route"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(needed))) << needed;
+    for (const QString& t : texts)
+        EXPECT_TRUE(passage.contains(QLatin1Char('"') + t + QLatin1Char('"'))) << t.toStdString();
+}
+
+// On a 1366 x 768 screen the window fits and no line runs past the list's
+// right edge: every line is read whole, without scrolling sideways.
+TEST(QuickInstructions, EveryLineIsReadWholeOnASmallScreen)
+{
+    TestSupport::GuiApp();
+    const Platform::ScreenMetricsProvider previous = Platform::SetScreenMetricsProvider([] {
+        Platform::ScreenMetrics m;
+        m.widthPx = 1366;
+        m.heightPx = 768;
+        return m;
+    });
+    {
+        frmQuickInstructions w;
+        w.show();
+        EXPECT_LE(w.frameGeometry().right(), 1366);
+        EXPECT_LE(w.frameGeometry().bottom(), 768);
+        const int room = w.List->viewport()->width();
+        ASSERT_GT(room, 300);
+        for (int i = 0; i < w.List->count(); ++i) {
+            const int needed = w.List->sizeHintForIndex(w.List->model()->index(i, 0)).width();
+            EXPECT_LE(needed, room) << "line " << i << " \"" << w.List->item(i)->text().toStdString() << "\" needs "
+                                    << needed << " px of " << room;
+        }
+        w.List->doItemsLayout();
+        EXPECT_EQ(w.List->horizontalScrollBar()->maximum(), 0);
+    }
+    Platform::SetScreenMetricsProvider(previous);
 }
 
 TEST(QuickInstructions, OkAndTheCloseBoxCloseTheWindow)

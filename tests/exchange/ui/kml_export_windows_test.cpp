@@ -217,7 +217,9 @@ TEST_F(KmlWindowsTest, WaypointExportChecksTheNameAndReadsTheFileClicked)
         const QByteArray doc = readAll(kml(QString::fromLatin1(c.file)));
         EXPECT_TRUE(doc.contains("<name>Buoy &amp; &lt;1&gt;</name>")) << doc.constData();
         EXPECT_TRUE(doc.contains("<coordinates>-70.2500000,-33.5000000</coordinates>"));
-        EXPECT_TRUE(doc.contains("<name></name>\r\n<Point id=\"\">"));
+        // A point without a name keeps its empty name; its id is an XML name.
+        EXPECT_TRUE(doc.contains("<name></name>\r\n<styleUrl>#sn_donut1</styleUrl>\r\n<Point id=\"_\">"))
+            << doc.constData();
     }
     EXPECT_FALSE(QFile::exists(docs(QStringLiteral("Google Earth/a"))));
 
@@ -242,6 +244,11 @@ TEST_F(KmlWindowsTest, TrackExportSuggestsTheLogsNameAndOverwrites)
     clickFile(w, QStringLiteral("Trip1.nmea"));
     EXPECT_EQ(w.txtFileName()->text(), QStringLiteral("Trip1"));
     EXPECT_EQ(w.txtDescription()->text(), QStringLiteral("Created : 14/12/2026"));
+    // The settings' own patterns, as start-up detects them, wrote
+    // "Created : YYYY-12-DD".
+    settings_.ShortDateFormat = QStringLiteral("YYYY-MM-DD");
+    clickFile(w, QStringLiteral("Trip1.nmea"));
+    EXPECT_EQ(w.txtDescription()->text(), QStringLiteral("Created : 2026-12-14"));
     const QStringList details = w.detailLines();
     ASSERT_GE(details.size(), 8);
     EXPECT_EQ(details.mid(3, 5), (QStringList{QStringLiteral("COMMENT IN FILE"),

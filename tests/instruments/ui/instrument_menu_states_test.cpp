@@ -19,6 +19,7 @@ struct Row {
     std::map<QString, bool> enabled;  // the items the row checks
 };
 
+// `logging`: each receiver connected records its own log.
 ProgramState Connected(bool gps, bool ais, bool logging = false)
 {
     ProgramState s;
@@ -26,7 +27,15 @@ ProgramState Connected(bool gps, bool ais, bool logging = false)
     s.GpsEnabled = gps;
     s.AisPortOpen = ais;
     s.AisEnabled = ais;
-    s.NmeaLogOpen = logging;
+    s.NmeaLogOpen = logging && gps;
+    s.AisLogOpen = logging && ais;
+    return s;
+}
+
+ProgramState BothConnectedGpsRecording()
+{
+    ProgramState s = Connected(true, true);
+    s.NmeaLogOpen = true;
     return s;
 }
 
@@ -68,6 +77,10 @@ TEST(InstrumentMenuStates, EachConnectionStateOffersItsItems)
           {"mnuGPSattach", true}, {"mnuLogGPS", false}, {"mnuStopGPSDataLog", false}}},
         {"both connected", Connected(true, true), false,
          {{"mnuGPSattach", false}, {"mnuAISEnable", false}, {"mnuLogGPS", true}, {"mnuLogAIS", true}}},
+        // Each receiver has its own log: the GPS recording leaves the AIS
+        // receiver's to start.
+        {"both connected, the GPS recording", BothConnectedGpsRecording(), false,
+         {{"mnuLogGPS", false}, {"mnuStopGPSDataLog", true}, {"mnuLogAIS", true}, {"mnuStopAISDataLog", false}}},
         {"GPS through the AIS receiver", GpsThroughAis(), false,
          {{"mnuAISDisable", true}, {"mnuAISTargetList", true}, {"mnuGPSCentre", false}, {"mnugpscomment", false},
           {"mnuPosGpsDisconnect", false}, {"mnutrackoff", false}, {"mnuLogAIS", true}}},

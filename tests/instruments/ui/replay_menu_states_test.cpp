@@ -47,13 +47,16 @@ TEST(ReplayMenuStates, EachStateOffersItsItems)
         {"AIS replay", false, false, false, {true, true},
          {{"mnuAISReplayPause", true}, {"mnuAISReplayHalt", true}, {"mnuGPSReplayHalt", false}, {"mnuLogAIS", true},
           {"mnuAISTargetList", true}, {"mnuShowAISDetails", true}, {"mnuAISShowHeadVect", true}}},
+        // Recorded from the AIS menu, into the AIS receiver's log.
+        {"AIS replay recorded", false, false, true, {true, true}, {{"mnuLogAIS", false}, {"mnuStopAISDataLog", true}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ProgramState state;
         state.GpsEnabled = state.GpsPortOpen = row.gps;
         state.AisEnabled = state.AisPortOpen = row.ais;
-        state.NmeaLogOpen = row.logging;
+        // A replay is recorded into the log of the menu that started it.
+        (row.replay.ais ? state.AisLogOpen : state.NmeaLogOpen) = row.logging;
         state.ReplayActive = row.replay.active;
         const auto got = enabledOf(ReplayMenuStates(state, row.replay));
         for (const auto& [name, enabled] : row.expected) {

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
+#include <optional>
 
 using namespace Instruments;
 
@@ -56,6 +58,22 @@ protected:
         const auto items = d.trackFileBox->findItems(entry, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << entry.toStdString();
         d.trackFileBox->itemClicked(items[0]);
+    }
+    // The lines of the table of `entry` chosen "Display as a Table" through
+    // `through`; nothing when no table came.
+    std::optional<QStringList> tableOf(const TrackHistoryLink& through, const QString& entry)
+    {
+        frmTrackSelect d(through);
+        choose(d, entry);
+        d.optTable->setChecked(true);
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        if (!d.table)
+            return std::nullopt;
+        QStringList got;
+        for (int i = 0; i < d.table->List1->count(); ++i)
+            got << d.table->List1->item(i)->text();
+        delete d.table;
+        return got;
     }
 
     QTemporaryDir docs;
@@ -139,16 +157,9 @@ TEST_F(TrackHistoryTest, TableListsTheLogAsListedAndTouchesNoTrack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frmTrackSelect d(link);
-        choose(d, c.entry);
-        d.optTable->setChecked(true);
-        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
-        ASSERT_TRUE(d.table);
-        QStringList got;
-        for (int i = 0; i < d.table->List1->count(); ++i)
-            got << d.table->List1->item(i)->text();
-        EXPECT_EQ(got, c.lines);
-        delete d.table;
+        const std::optional<QStringList> got = tableOf(link, c.entry);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, c.lines);
     }
     EXPECT_EQ(loop.gpsHandler().trackPoints().size(), 1u) << "no track touched";
     EXPECT_TRUE(recorder.texts().isEmpty());
@@ -255,8 +266,11 @@ TEST_F(TrackHistoryTest, DeletionAsksAndRefusesFilesInUse)
     const QString old = writeLog("old.nmea", "x\r\n");
     const QString recording = writeLog("live.nmea", "x\r\n");
     const QString track = writeLog("hand.trk", "x");
+    const QString aisRecording = writeLog("ais.nmea", "x\r\n");
     state.NmeaLogOpen = true;
     state.NmeaLogFile = "live";
+    state.AisLogOpen = true;
+    state.AisLogFile = "ais";
     state.TrackName = track;
     struct Case {
         const char* name;
@@ -270,6 +284,8 @@ TEST_F(TrackHistoryTest, DeletionAsksAndRefusesFilesInUse)
         {"No keeps it", "old.nmea", Platform::MsgResult::No, "Are you sure that you want to delete Track File ** old.nmea **",
          false},
         {"the recording log", "live.nmea", {}, "The file selected has a problem  - it may be in use", false},
+        {"the AIS receiver's recording log", "ais.nmea", {}, "The file selected has a problem  - it may be in use",
+         false},
         {"the current track", "hand.trk", {}, "The file selected has a problem  - it may be in use", false},
         {"Yes deletes", "old.nmea", Platform::MsgResult::Yes, "Are you sure that you want to delete Track File ** old.nmea **",
          true},
@@ -280,7 +296,7 @@ TEST_F(TrackHistoryTest, DeletionAsksAndRefusesFilesInUse)
         if (c.answer)
             recorder.queueAnswer(*c.answer);
         frmTrackDelete d(settings);
-        EXPECT_EQ(d.chtFileBox->count(), 3) << "every file of the folder";
+        EXPECT_EQ(d.chtFileBox->count(), 4) << "every file of the folder";
         if (!c.file.isEmpty()) {
             const auto items = d.chtFileBox->findItems(c.file, Qt::MatchExactly);
             ASSERT_EQ(items.size(), 1);
@@ -293,8 +309,50 @@ TEST_F(TrackHistoryTest, DeletionAsksAndRefusesFilesInUse)
                   c.deleted);
     }
     EXPECT_TRUE(QFile::exists(recording));
+    EXPECT_TRUE(QFile::exists(aisRecording));
     EXPECT_TRUE(QFile::exists(track));
     EXPECT_FALSE(QFile::exists(old));
+}
+
+// The receivers send their fixes' times in UTC; the table showed them so,
+// beside every other time of the program on the area's clock.
+TEST_F(TrackHistoryTest, TableShowsTheFixesOnTheAreasClock)
+{
+    TestSupport::DialogRecorder recorder;
+    const QByteArray rmcDec = [] {
+        const QByteArray body = "GPRMC,013000,A,4131.000,N,07040.000,W,5.0,90.0,141226,,";
+        return "$" + body + "*" + CMQuorvel1::NMEAChecksum(QString::fromLatin1(body)).toLatin1() + "\r\n";
+    }();
+    writeLog("woods.nmea", rmcDec + rmc("100000", "5046.200", "00117.917") + rmc("003000", "5046.300", "00117.900", ""));
+    struct Case {
+        std::string_view name;
+        AreaClock clock;
+        bool summerTime;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"UT", {}, false,
+         {"41.31.00N,070.40.00W,01:30:00,14/12/26", "50.46.20N,001.17.92W,10:00:00,13/05/26",
+          "50.46.30N,001.17.90W,00:30:00"}},
+        // Five hours behind: the early fix goes back to the day before, and
+        // a fix without a date moves round the clock alone.
+        {"EST", {-5.0, "EST"}, false,
+         {"41.31.00N,070.40.00W,20:30:00,13/12/26", "50.46.20N,001.17.92W,05:00:00,13/05/26",
+          "50.46.30N,001.17.90W,19:30:00"}},
+        {"UT with summer time", {}, true,
+         {"41.31.00N,070.40.00W,02:30:00,14/12/26", "50.46.20N,001.17.92W,11:00:00,13/05/26",
+          "50.46.30N,001.17.90W,01:30:00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Config.SummerTime = c.summerTime;
+        TrackHistoryLink onClock = link;
+        onClock.areaClock = [&c] { return c.clock; };
+        const std::optional<QStringList> got = tableOf(onClock, "woods.nmea");
+        ASSERT_TRUE(got);
+        EXPECT_EQ(*got, c.lines);
+    }
+    EXPECT_TRUE(recorder.texts().isEmpty());
 }
 
 TEST(TrackTable, ALineOfAFixWithAndWithoutItsDate)

@@ -22,9 +22,11 @@
 #include "support/modal.h"
 #include "support/recorder.h"
 #include "support/reference_tools.h"
+#include "support/widget_places.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -429,7 +431,10 @@ TEST_F(CourseWindowsTest, WaypointExportViewsAndSaves)
     frmCOGToWayExport w(route_, settings_);
     w.show();
     EXPECT_TRUE(w.chkAsGPX->isChecked());
-    EXPECT_EQ(w.txtgpx->toPlainText().count(QStringLiteral("<wpt ")), 6);
+    // The list's five waypoints after its start: the file leaves STARTWPT out.
+    EXPECT_EQ(w.txtgpx->toPlainText().count(QStringLiteral("<wpt ")), 5);
+    EXPECT_FALSE(w.txtgpx->toPlainText().contains(QStringLiteral("STARTWPT")));
+    EXPECT_TRUE(w.txtResults->toPlainText().contains(QStringLiteral("STARTWPT"))) << "the list keeps it";
     // Cancelled: "No file name", and the window stays with its edits.
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No file name")});
@@ -460,8 +465,10 @@ TEST_F(CourseWindowsTest, WaypointExportViewsAndSaves)
     EXPECT_EQ(GpxReferences::XmllintComplaint(saved), QString());
     const auto read = GpxReferences::GpsbabelPoints(saved);
     ASSERT_TRUE(read);
-    ASSERT_EQ(read->size(), 6u);
-    EXPECT_EQ(read->front().name, QStringLiteral("STARTWPT"));
+    ASSERT_EQ(read->size(), 5u);
+    EXPECT_EQ(read->front().name, QStringLiteral("WAY00001"));
+    EXPECT_NEAR(read->front().lat, route_.CogPoints[1].Lat, 1e-4);
+    EXPECT_NEAR(read->front().lon, route_.CogPoints[1].Lon, 1e-4);
     EXPECT_EQ(read->back().name, QStringLiteral("ENDWAYPT"));
     EXPECT_NEAR(read->back().lat, route_.CogPoints[10].Lat, 1e-4);
     EXPECT_NEAR(read->back().lon, route_.CogPoints[10].Lon, 1e-4);
@@ -477,4 +484,34 @@ TEST(CourseMenuStates, TheDiveBoatCalculatorWantsALeg)
         EXPECT_EQ(s[0].name, QStringLiteral("mnuCalcDiveRoute"));
         EXPECT_EQ(s[0].enabled, points >= 2) << points;
     }
+}
+
+// Accept folded the leg editor away and the hour and minute lists grew
+// into its room, under the pointer: the next click set the departure
+// minute. Opening and folding the editor moves no control.
+TEST_F(CourseWindowsTest, TheDiveBoatLegEditorComesAndGoesWithoutMovingAControl)
+{
+    TestSupport::DialogRecorder dialogs;
+    MakeRoute(3);
+    frmDiverRoute w(route_, settings_);
+    w.setChartLink(link_);
+    w.show();
+    QCoreApplication::processEvents();
+    const TestSupport::WidgetPlaces opened = TestSupport::ShownPlaces(w);
+
+    w.List1->setCurrentRow(3);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.frmModifyRoute->isVisible());
+    const TestSupport::WidgetPlaces open = TestSupport::ShownPlaces(w);
+    QStringList moved = TestSupport::MovedBetween(opened, open);
+    EXPECT_TRUE(moved.isEmpty()) << "on selecting a leg: " << moved.join('\n').toStdString();
+
+    TypeInto(w.txtDiveTime, QStringLiteral("30"));
+    QTest::mouseClick(w.cmdmodify, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(route_.Route[0].DiveStop, 30);
+    EXPECT_FALSE(w.frmModifyRoute->isVisible());
+    moved = TestSupport::MovedBetween(open, TestSupport::ShownPlaces(w));
+    EXPECT_TRUE(moved.isEmpty()) << "on Accept: " << moved.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }

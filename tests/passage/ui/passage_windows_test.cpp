@@ -10,6 +10,7 @@
 #include "passage/route_calculation.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "passage/ui/frmcalcroute.h"
 #include "passage/ui/frmoptresults.h"
 #include "passage/ui/frmresults.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +99,7 @@ protected:
     // The settings and the route owner the calculator windows are handed.
     SettingsState settings_;
     RouteState route_;
+    SelectedTimeState time_;
     SeaAreaState seaArea_;  // the area whose clock the present time is read on
 };
 
@@ -112,7 +115,7 @@ void TypeInto(QLineEdit* e, const QString& text)
 TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, seaArea_);
+    frmcalcroute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
@@ -194,7 +197,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, seaArea_);
+    frmcalcroute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     w.lsthrs->setCurrentRow(7);
@@ -217,7 +220,7 @@ TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
     link_.buttons.tack = [&](frmcalcroute&) { ++tacks; };
     settings_.Config.LeewayOn = true;
     settings_.Config.LeewayAngle = 5;
-    frmcalcroute w(route_, settings_, seaArea_);
+    frmcalcroute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     EXPECT_TRUE(w.cmdTack->isEnabled());
     EXPECT_FALSE(w.cmdWind->isEnabled());
@@ -230,7 +233,7 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.State.SelTime = 20.0f;
-    frmRouteOptDeparture opt(route_, settings_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, time_, seaArea_);
     opt.setChartLink(link_);
     opt.show();
     EXPECT_TRUE(opt.Option[3]->isChecked());
@@ -319,7 +322,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     ASSERT_EQ(settings_.State.RouteResultsValid, 1);
     ASSERT_GT(points.size(), 10);
 
-    frmRouteOptDeparture opt(route_, settings_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, time_, seaArea_);
 
     opt.setChartLink(link_);
     opt.show();
@@ -378,7 +381,7 @@ TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 {
     settings_.State.OptResults = {0, 0, 0, 0};
     settings_.State.OptStartHour = 6;
-    frmOptResults r(route_, settings_, seaArea_);
+    frmOptResults r(route_, settings_, time_, seaArea_);
     r.setChartLink(link_);
     EXPECT_TRUE(r.Graph().Empty());
     r.PointerAt(100);
@@ -387,6 +390,54 @@ TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
     const QImage img = r.pctResults->Image();
     EXPECT_EQ(img.pixelColor(2, 2), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(2, PassageWindows::OptimumGraphView::kHeight - 2), QColor(Qt::white));
+}
+
+// The "(Min. time)" label ran off the graph's right edge when the shortest
+// passage came late in the day, and was printed grey over the blue bars.
+// Both labels lie whole inside the picture, clear of every bar and of each
+// other, and the grey of their text is drawn on white.
+TEST(OptimumGraphPlaces, LabelsLieWholeInsideTheGraphAndClearOfTheBars)
+{
+    TestSupport::GuiApp();
+    struct Case {
+        std::string_view name;
+        QVector<float> times;  // n departures and the search's trailing 0
+        float startHour;
+    };
+    const Case cases[] = {
+        {"shortest at the last departure", {5.5f, 5.2f, 4.9f, 4.6f, 4.1f, 3.2f, 0}, 6},
+        {"longest and shortest at the first", {9.0f, 9.5f, 12.0f, 11.0f, 0}, 0},
+        {"a whole day, shortest late", {8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 2.5f, 9, 0},
+         0},
+        {"two departures", {3.0f, 2.0f, 0}, 10},
+    };
+    const QFont font = QApplication::font();
+    const QRectF picture(0, 0, PassageWindows::OptimumGraphView::kWidth, PassageWindows::OptimumGraphView::kHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Passage::OptimumGraph g = Passage::MakeOptimumGraph(c.times, c.startHour);
+        const PassageWindows::OptimumGraphPlaces places = PassageWindows::PlaceOptimumGraph(g, font);
+        ASSERT_EQ(places.bars.size(), g.n);
+        for (const QRectF& label : {places.maxLabel, places.minLabel}) {
+            EXPECT_TRUE(picture.contains(label)) << label.x() << "," << label.y() << " " << label.width();
+            for (const QRectF& bar : places.bars)
+                EXPECT_FALSE(label.intersects(bar)) << "label " << label.x() << " over bar " << bar.x();
+        }
+        EXPECT_FALSE(places.maxLabel.intersects(places.minLabel));
+        EXPECT_GE(places.maxLabel.width(), QFontMetrics(font).horizontalAdvance(g.MaxLabel()));
+        EXPECT_GE(places.minLabel.width(), QFontMetrics(font).horizontalAdvance(g.MinLabel()));
+        // The painted labels: grey text on white, never on a bar's blue.
+        const QImage img = PassageWindows::PaintOptimumGraph(g);
+        int grey = 0, blue = 0;
+        for (int y = int(places.minLabel.top()); y < int(places.minLabel.bottom()); ++y)
+            for (int x = int(places.minLabel.left()); x < int(places.minLabel.right()); ++x) {
+                const QColor px = img.pixelColor(x, y);
+                blue += px == QColor(0, 51, 153);
+                grey += px != QColor(Qt::white) && px != QColor(0, 51, 153);
+            }
+        EXPECT_EQ(blue, 0) << "the shortest time's label lies over a bar";
+        EXPECT_GT(grey, 0) << "the shortest time's label is drawn";
+    }
 }
 
 TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRunsOnce)
@@ -427,7 +478,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
 TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, seaArea_);
+    frmcalcroute w(route_, settings_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);

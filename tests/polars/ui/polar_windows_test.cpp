@@ -26,6 +26,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
 
 using namespace Polars;
 using TestSupport::RunSqlite3;
@@ -123,7 +126,7 @@ TEST_F(PolarWindowsTest, DiagramCurvesLieOnTheCellsSqlite3Prints)
             QPainter p(&image);
             DrawPolarDiagram(p, target, Service().Table(), {w});
         }
-        const QTransform t = DiagramTransform(target);
+        const QTransform t = DiagramTransform(target, Service().Table(), QFontMetricsF(QFont(), &image));
         for (int i = 0; i < 31; ++i) {
             const double a = angles[i] * M_PI / 180, v = speeds[i];
             const QPointF at = t.map(QPointF(10 * v * std::sin(a), -10 * v * std::cos(a)));
@@ -406,4 +409,88 @@ TEST_F(PolarWindowsTest, BothWindowsPrintOnePage)
     for (const char* want : {"Racer36", "True Wind Angle", "Boat Speed Vs Wind Angle for 12kn Wind",
                              "Boat Speed vs Wind Speed at Wind Angle of 90°"})
         EXPECT_TRUE(edited->contains(QString::fromUtf8(want))) << want;
+}
+
+namespace {
+
+// A table of rows 30 to 180 degrees whose every cell is `speed(angle, wind)`.
+PolarTable TableOf(const std::function<float(int angle, int windKn)>& speed)
+{
+    PolarTable t;
+    for (int a = 30; a <= 180; a += 5) {
+        PolarRow row;
+        row.angle = a;
+        for (int i = 1; i < kSpeedFieldCount; ++i)
+            row.speeds[size_t(i)] = speed(a, 2 * i);
+        t.rows << row;
+    }
+    return t;
+}
+
+}  // namespace
+
+// The diagram was drawn from the frame's left edge at a fixed 10 kn: the
+// half circle was cut at the bottom, angles beyond about 155 degrees were
+// missing, a fast boat's curves left the frame, and the rings carried no
+// speed. At any size of box the whole diagram (0 to 180 degrees, every
+// curve, the labels) lies inside the frame, its rings labelled in knots.
+TEST(PolarDiagram, TheWholeDiagramLiesInsideItsFrameAtAnySize)
+{
+    TestSupport::GuiApp();
+    struct Table {
+        std::string_view name;
+        PolarTable table;
+        int outerKn;
+    };
+    const Table tables[] = {
+        {"a cruiser under 10 kn", TableOf([](int a, int w) { return float(std::min(w, 14)) * 0.6f * float(a > 40); }),
+         10},
+        {"a multihull at 27 kn running",
+         TableOf([](int a, int w) { return float(w) * (0.4f + 0.5f * float(a) / 180.0f) * float(a > 35); }), 27},
+    };
+    const QSize sizes[] = {{160, 280}, {229, 400}, {480, 300}, {300, 300}, {640, 960}, {120, 60}};
+    constexpr int kMargin = 40;
+    for (const Table& t : tables) {
+        EXPECT_EQ(DiagramOuterKn(&t.table), t.outerKn) << t.name;
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(std::string(t.name) + " in " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
+            QImage image = Blank(size + QSize(2 * kMargin, 2 * kMargin));
+            const QRectF target(QPointF(kMargin, kMargin), QSizeF(size));
+            QVector<int> all;
+            for (int w = 2; w <= 30; w += 2)
+                all << w;
+            {
+                QPainter p(&image);
+                DrawPolarDiagram(p, target, &t.table, all);
+            }
+            int outside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (!target.contains(QPointF(x + 0.5, y + 0.5)) && image.pixelColor(x, y) != kBoxBackground)
+                        ++outside;
+            EXPECT_EQ(outside, 0);
+
+            const DiagramFrame f = FitDiagram(target, t.outerKn, QFontMetricsF(QFont(), &image));
+            EXPECT_EQ(f.toTarget, DiagramTransform(target, &t.table, QFontMetricsF(QFont(), &image)));
+            if (size.height() >= 280)
+                EXPECT_TRUE(f.labelled) << "labels wherever the box has room for them";
+            EXPECT_GE(f.outerKn, t.outerKn);
+            EXPECT_EQ(f.outerKn % f.ringStepKn, 0) << "the outer ring is drawn";
+            // The radial line straight down, to the outer ring.
+            for (double share : {0.3, 0.6, 0.95})
+                EXPECT_TRUE(ColourNear(image, f.toTarget.map(QPointF(0, 10.0 * f.outerKn * share)), Qt::black)) << share;
+            // Every curve's point at 180 degrees, inside the frame.
+            for (int w = 2; w <= 30; w += 2) {
+                const QVector<QPointF> points = DiagramPoints(&t.table, w);
+                ASSERT_FALSE(points.isEmpty());
+                const QPointF last = f.toTarget.map(points.last());
+                EXPECT_TRUE(target.contains(last)) << w << " kn";
+            }
+            if (f.labelled) {
+                // Labelled rings a text's height apart or more.
+                EXPECT_GE(f.labelStepKn * 10 * f.toTarget.m11(), QFontMetricsF(QFont(), &image).height());
+            }
+        }
+    }
 }

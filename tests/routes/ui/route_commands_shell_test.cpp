@@ -6,6 +6,7 @@
 #include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "weather/wind_state.h"
 #include "exchange/waypoints_state.h"
 #include "routes/ui/route_commands.h"
 #include "streams/selected_time.h"
@@ -111,7 +112,7 @@ protected:
         viewer_ = new Charts::ChartViewer(&shell_.window);
         legs_ = new QComboBox(&shell_.window);
         dividers_ = new QPushButton(&shell_.window);
-        return RouteCommands::Install(shell_, {route_, time_, waypoints_, settings_, area_},
+        return RouteCommands::Install(shell_, {route_, time_, waypoints_, settings_, area_, wind_},
                                       {viewer_, legs_, dividers_, nullptr});
     }
     void addPointAt(float lat, float lon)
@@ -131,6 +132,7 @@ protected:
     WaypointsState waypoints_;
     SettingsState settings_;
     SeaAreaState area_;
+    WindState wind_;
     BareShell shell_;
     Charts::ChartViewer* viewer_ = nullptr;
     QComboBox* legs_ = nullptr;

@@ -4,6 +4,7 @@
 #include "chartwindow/sample_area_window.h"
 #include "support/reference_tools.h"
 #include "charts/ui/chart_viewer.h"
+#include "core/number_patterns.h"
 #include "core/position_text.h"
 #include "core/settings_state.h"
 #include "platform/ui/printing.h"
@@ -143,10 +144,14 @@ TEST_F(DiamondWindowsTest, DoubleClickShowsTheNearestDiamondsTableDayAndStreamAn
             const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(
                 owners_.settings.Config, d, Moment{12.0f, owners_.settings.State.SelDayOfYear, 2026});
             ASSERT_TRUE(now);
+            // In the read-outs' own precision, never "0.6471574kn".
             EXPECT_EQ(Child<QLabel>(w, "lblRate")->text(),
                       QStringLiteral("Tidal Stream = %1kn @%2\u00b0T")
-                          .arg(double(now->rateKn), 0, 'g', 7)
-                          .arg(double(now->setTrueDeg), 0, 'g', 7));
+                          .arg(CMQuorvel1::FormatTenths(now->rateKn), CMQuorvel1::FormatBearing(now->setTrueDeg)));
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^Tidal Stream = \\d+\\.\\dkn @\\d{3}\u00b0T$"))
+                            .match(Child<QLabel>(w, "lblRate")->text())
+                            .hasMatch())
+                << Child<QLabel>(w, "lblRate")->text().toStdString();
             EXPECT_TRUE(owners_.settings.State.HighlightOn);
             QTest::mouseClick(Child<QPushButton>(w, "cmdCopy"), Qt::LeftButton);
             copied = tides;

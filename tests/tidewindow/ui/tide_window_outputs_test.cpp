@@ -528,3 +528,30 @@ TEST_F(TideOutputsTest, PrintedCurveLiesAtThePredictedHeights)
     }
     EXPECT_GE(judged, 6);
 }
+
+// The curve page's attribution line ran past the paper's right edge: every
+// word of every tide printout lies inside the printable area, under each
+// display option (the third adds the draught line).
+TEST_F(TideOutputsTest, EveryPrintedWordLiesInsideThePrintableArea)
+{
+    REQUIRE_PDFTOTEXT();
+    for (int option : {1, 2, 3}) {
+        settings.Config.TideDisplayOption = option;
+        frmQuorvelTides w(owners_.area, settings, window_.get());
+        w.show();
+        ASSERT_TRUE(w.Shown());
+        w.MonthsTide();
+        CalculateSun(w);
+        for (const char* item : {"mnudayprint", "mnuhrprint", "mnumonthprint", "mnusunprint"}) {
+            SCOPED_TRACE(std::string(item) + " under option " + std::to_string(option));
+            recorder_.queueAnswer(Platform::MsgResult::Yes);
+            w.findChild<QAction*>(QLatin1String(item))->trigger();
+            const std::optional<std::vector<PdfText::WordBox>> words = PdfText::WordBoxes(pdf_);
+            ASSERT_TRUE(words.has_value());
+            EXPECT_GT(words->size(), 20u);
+            const QStringList outside = PdfText::WordsOutside(*words, PdfText::PrintableArea(Platform::Printer()));
+            EXPECT_TRUE(outside.isEmpty()) << outside.join(QLatin1Char('\n')).toStdString();
+            QFile::remove(pdf_);
+        }
+    }
+}

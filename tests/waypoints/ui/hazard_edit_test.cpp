@@ -6,6 +6,7 @@
 
 #include "exchange/waypoints_state.h"
 #include "support/pdf_text.h"
+#include "support/widget_places.h"
 #include "waypoints/hazard_file.h"
 #include "waypoints/ui/frm_hazard_edit.h"
 #include "core/position_text.h"
@@ -230,4 +231,27 @@ TEST_F(HazardEditTest, ThePrintoutListsThePointsDoubleSpaced)
     ASSERT_TRUE(text);
     EXPECT_EQ(PdfText::PrintedLines(*text),
               (QStringList{QStringLiteral("41.30.00N,070.45.00W"), QStringLiteral("41.20.00S,070.40.00W")}));
+}
+
+// The red reminder that edits are unsaved came after the first "Add
+// Waypoint" and pushed every field 20 px up: the next latitude went into
+// Longitude. It appears in room kept for it.
+TEST_F(HazardEditTest, TheUnsavedReminderMovesNoField)
+{
+    TestSupport::DialogRecorder dialogs;
+    open();
+    frmHazardEdit e(owners_.waypoints, owners_.settings);
+    e.show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(e.changesPending());
+    const TestSupport::WidgetPlaces before = TestSupport::ShownPlaces(e);
+    add(e, "41.30.00N", "070.45.00W");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(e.changesPending());
+    const QLabel* reminder = e.findChild<QLabel*>(QStringLiteral("lblChangesMade"));
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_TRUE(reminder->isVisible());
+    const QStringList moved = TestSupport::MovedBetween(before, TestSupport::ShownPlaces(e));
+    EXPECT_TRUE(moved.isEmpty()) << moved.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }

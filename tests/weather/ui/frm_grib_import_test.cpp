@@ -27,8 +27,38 @@
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSemaphore>
+#include <QThreadPool>
 
 namespace {
+
+// Holds the threads of Qt's global pool, so that a job started while it
+// lives waits until it is gone.
+class HeldThreadPool {
+public:
+    HeldThreadPool() : max_(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->start([this] {
+            started_.release();
+            release_.acquire();
+        });
+        started_.acquire();
+    }
+    ~HeldThreadPool()
+    {
+        release_.release();
+        QThreadPool::globalInstance()->setMaxThreadCount(max_);
+    }
+
+private:
+    int max_;
+    QSemaphore started_, release_;
+};
 
 class GribImportWindowTest : public UserFoldersTest {
 protected:
@@ -41,6 +71,8 @@ protected:
     }
     // The settings the windows read and store.
     SettingsState settings_;
+    // The chart's forecast, mapped again after an import.
+    WindState wind_;
 };
 
 const QString kSample = QStringLiteral(QUORVEL_SOURCE_DIR "/data/Grib/Sample Outline.grb");
@@ -51,12 +83,14 @@ TEST_F(GribImportWindowTest, ImportsTheSampleAndListsItsRecords)
 {
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(kSample);
-    frmGribImport w(settings_);
+    frmGribImport w(settings_, wind_);
     w.show();
     QTest::mouseClick(w.cmdOpen(), Qt::LeftButton);
     EXPECT_FALSE(w.cmdExit()->isEnabled()) << "Close waits for the import";
+    EXPECT_NE(w.progress(), nullptr) << "the import shows its progress";
     w.WaitForImport();
     QTRY_VERIFY(w.cmdExit()->isEnabled());
+    QTRY_VERIFY(w.progress() == nullptr);
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs()[0].filter, QStringLiteral("GRIB file (*.grb)"));
     EXPECT_EQ(settings_.Config.GribFolder, QStringLiteral(QUORVEL_SOURCE_DIR "/data/Grib/"));
@@ -64,7 +98,7 @@ TEST_F(GribImportWindowTest, ImportsTheSampleAndListsItsRecords)
     EXPECT_EQ(w.records()->stringList().first(), QStringLiteral("0\t0\t33"));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("File Imported")});
     // The chart's wind was read again.
-    EXPECT_EQ(SmartMet::LoadedWind().times.size(), 41u);
+    EXPECT_EQ(wind_.data().steps().size(), 41u);
     EXPECT_TRUE(QFile::exists(Weather::WindFilePath(settings_.State)));
 }
 
@@ -72,7 +106,7 @@ TEST_F(GribImportWindowTest, OptionsAreStoredAtClose)
 {
     settings_.Config.UserEnteredWind = true;
     settings_.Config.ShowWind = false;
-    frmGribImport w(settings_);
+    frmGribImport w(settings_, wind_);
     w.show();
     EXPECT_FALSE(w.chkUseGrib()->isChecked());
     EXPECT_FALSE(w.chkShowwind()->isChecked());
@@ -95,7 +129,7 @@ TEST_F(GribImportWindowTest, CancellingTheDialogChangesNothing)
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(std::nullopt);
     settings_.Config.GribFolder = QStringLiteral("/somewhere/");
-    frmGribImport w(settings_);
+    frmGribImport w(settings_, wind_);
     w.show();
     QTest::mouseClick(w.cmdOpen(), Qt::LeftButton);
     EXPECT_FALSE(w.Importing());
@@ -132,7 +166,7 @@ TEST_F(GribImportWindowTest, DataListShowsEveryDataRecord)
 TEST_F(GribImportWindowTest, HalveGridSpacingRefinesTheWindAndViewGribDataListsIt)
 {
     TestSupport::DialogRecorder dialogs;
-    frmGribImport w(settings_);
+    frmGribImport w(settings_, wind_);
     w.show();
     EXPECT_FALSE(w.chkHalveGrid()->isChecked());
     QTest::mouseClick(w.chkHalveGrid(), Qt::LeftButton);
@@ -142,10 +176,11 @@ TEST_F(GribImportWindowTest, HalveGridSpacingRefinesTheWindAndViewGribDataListsI
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(dialogs.texts()[0],
               QStringLiteral("File Imported\nGrid spacing halved: 29 x 17 points at each of 41 times."));
-    ASSERT_EQ(SmartMet::LoadedWind().times.size(), 41u);
-    EXPECT_EQ(SmartMet::LoadedWind().times[0].records.size(), size_t(29 * 17));
+    ASSERT_EQ(wind_.data().steps().size(), 41u);
+    EXPECT_EQ(wind_.data().steps()[0].count, 29 * 17);
     // The chart's wind now has points between the old ones (0.25° apart).
-    const auto& cells = SmartMet::LoadedWind().times[0].records;
+    std::vector<Weather::WindRecord> cells;
+    wind_.data().forEachRecord(wind_.data().steps()[0], [&cells](const Weather::WindRecord& r) { cells.push_back(r); });
     EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Weather::WindRecord& r) {
         return std::fabs(r.Lon - 288.125f) < 1e-4f && std::fabs(r.Lat - 42.375f) < 1e-4f && r.Speed < Weather::kNoWind;
     }));
@@ -182,4 +217,44 @@ TEST_F(GribImportWindowTest, GribDataOfAPartRecordIsSaidAndListedToItsLastWholeR
               QStringLiteral("1/1/2000\t12:00\t12.3 @ 045°T\t0.0\t000007\t50.30.00N, 001.15.00W"));
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("3 bytes"))) << dialogs.texts()[0].toStdString();
+}
+
+TEST_F(GribImportWindowTest, CancelShowsAndStopsTheImportAndKeepsTheOldWindFile)
+{
+    TestSupport::DialogRecorder dialogs;
+    const QString path = Weather::WindFilePath(settings_.State);
+    ASSERT_TRUE(Weather::ImportGribFile(kSample, path).written);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    wind_.Reload(path);
+    QSignalSpy replaced(&wind_, &WindState::changed);
+
+    frmGribImport w(settings_, wind_);
+    w.show();
+    {
+        // The import waits for a thread while the navigator sees its
+        // progress and presses Cancel.
+        HeldThreadPool held;
+        w.ImportFile(kSample);
+        ASSERT_NE(w.progress(), nullptr);
+        EXPECT_TRUE(w.progress()->isVisible());
+        EXPECT_EQ(w.progress()->value(), 0);
+        EXPECT_FALSE(w.cmdExit()->isEnabled());
+        QAbstractButton* cancel = w.progress()->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+    w.WaitForImport();
+    QTRY_VERIFY(w.cmdExit()->isEnabled());
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Import stopped. The wind data file was not changed.")});
+    QTRY_VERIFY(w.progress() == nullptr);
+    EXPECT_EQ(replaced.count(), 0) << "the loaded forecast stays";
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
+    const QStringList left = QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden);
+    EXPECT_FALSE(std::any_of(left.begin(), left.end(), [](const QString& f) { return f.contains(QStringLiteral(".quorvel-save-")); }))
+        << left.join(' ').toStdString();
 }

@@ -8,6 +8,7 @@
 #include "charts/sea_area_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "passage/ui/frmcalcroute.h"
 #include "polars/polar_database.h"
 #include "support/gui_app.h"
@@ -80,7 +81,9 @@ protected:
     // The settings and the route the windows work on.
     SettingsState settings_;
     RouteState route_;
+    SelectedTimeState time_;
     SeaAreaState area_;  // the area whose clock the forecast is read on
+    WindState wind_;     // the loaded forecast
     static int RowOf(QListWidget* list, const QString& text)
     {
         for (int i = 0; i < list->count(); ++i)
@@ -95,7 +98,7 @@ protected:
 TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     EXPECT_EQ(w.lstSetUps->count(), 3);
     EXPECT_EQ(w.lblBoat->text(), QStringLiteral("Cruiser32"));  // the remembered set-up
@@ -152,7 +155,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
     TestSupport::DialogRecorder dialogs;
     QStringList handed;
     {
-        frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::SingleLeg,
+        frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::SingleLeg,
                   [&](const QString& speed, int tack) { handed << speed + QStringLiteral("/%1").arg(tack); });
         w.show();
         Type(w.txtWindSpeed, QStringLiteral("12"));
@@ -164,7 +167,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
         EXPECT_EQ(handed, QStringList{result + QStringLiteral("/1")});  // port tack, handed once
     }
     // A later dialog from the chart menu hands nothing to the closed one.
-    frmWind again(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind again(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     again.show();
     again.close();
     EXPECT_EQ(handed.size(), 1);
@@ -174,7 +177,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 {
     QFile::remove(root_ + QStringLiteral("/Program/Polars.mdb"));
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("Polars.mdb")));
     EXPECT_EQ(dialogs.messages().front().title, QStringLiteral("Quorvel"));
@@ -192,7 +195,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 TEST_F(WindDialogTest, ALegClickSetsItsWindAndADoubleClickItsSpeed)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     ASSERT_EQ(w.List1->count(), 12);
     w.optDirTrue->button(11)->click();  // South West
@@ -217,8 +220,8 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.WindSettings.TrueDirOption = 5;  // East
-    frmcalcroute calc(route_, settings_, area_);
-    calc.setChartLink({.buttons = WindWindows::CalculatorButtons()});
+    frmcalcroute calc(route_, settings_, time_, area_);
+    calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
     ASSERT_TRUE(calc.cmdTack->isEnabled());
@@ -256,17 +259,15 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     // with the forecast as the wind source: the tack and the leeway side
     // follow the forecast wind that set the speed.
     TestSupport::DialogRecorder dialogs;
-    Weather::WindData forecast;
+    std::vector<Weather::WindRecord> forecast;
     const double day = Weather::DaysSince2000(5, 6, 2026, 0.0);
     for (int k = 0; k <= 8; ++k) {
-        Weather::WindSlot slot;
-        slot.time = static_cast<float>(day + k / 8.0);
+        const float time = static_cast<float>(day + k / 8.0);
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 5; ++j)
-                slot.records.push_back({slot.time, 49.8f + 0.1f * i, -1.2f + 0.1f * j, 14.0f, 251.0f});
-        forecast.times.push_back(slot);
+                forecast.push_back({time, 49.8f + 0.1f * i, -1.2f + 0.1f * j, 14.0f, 251.0f});
     }
-    SmartMet::SetLoadedWind(forecast);
+    wind_.Replace(Weather::WindData::FromRecords(forecast));
     route_.Route.resize(2);
     route_.Route[1].Lat = static_cast<float>(50.0 + 5.0 * std::cos(102.0 * M_PI / 180.0) / 60.0);
     route_.Route[1].Lon =
@@ -274,8 +275,8 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     route_.Route[0].EndName = route_.Route[1].StartName;
     settings_.Config.UserEnteredWind = false;
     settings_.WindSettings.TrueDirOption = 3;  // North East
-    frmcalcroute calc(route_, settings_, area_);
-    calc.setChartLink({.buttons = WindWindows::CalculatorButtons()});
+    frmcalcroute calc(route_, settings_, time_, area_);
+    calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     bool sawDialog = false;
     WhenModal<frmWind>([&](frmWind& w) {
@@ -300,7 +301,6 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     QTest::mouseClick(calc.cmdTack, Qt::LeftButton);
     EXPECT_TRUE(calc.List1->item(2)->text().endsWith(QStringLiteral("Port Tack")));
     EXPECT_EQ(route_.Route[0].LeewaySide, 1);
-    SmartMet::SetLoadedWind({});
 }
 
 TEST_F(WindDialogTest, TheLoadTakesTheStoredChoices)
@@ -323,12 +323,12 @@ TEST_F(WindDialogTest, TheLoadTakesTheStoredChoices)
         settings_.WindSettings.TrueWindDir = QStringLiteral("100");
         settings_.WindSettings.TrueWindSpeed = QStringLiteral("6.5 ");
         settings_.WindSettings.PolarSetUp = static_cast<int16_t>(c.setUp);
-        frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
+        frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
         EXPECT_EQ(w.txtWindDir->text(), QString::fromLatin1(c.dirText)) << c.name;
         EXPECT_EQ(w.lblBoat->text(), QString::fromLatin1(c.boat)) << c.name;
     }
     // A speed box left empty makes the hand-entered wind the stored one.
-    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     w.txtWindSpeed->setFocus();
     w.txtWindSpeed->clear();

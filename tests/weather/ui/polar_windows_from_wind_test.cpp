@@ -17,6 +17,7 @@
 #include "support/recorder.h"
 #include "support/sqlite3_reference.h"
 #include "support/user_folders_fixture.h"
+#include "weather/wind_state.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -72,6 +73,7 @@ protected:
     SettingsState settings_;
     RouteState route_;
     SeaAreaState area_;
+    WindState wind_;
     QString shipped_;
     QByteArray shippedDigest_;
 };
@@ -81,7 +83,7 @@ protected:
 TEST_F(PolarFromWindTest, TheViewerPicksIntoTheEstimate)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     ASSERT_EQ(w.lblBoat->text(), QStringLiteral("Racer36"));
     bool seen = false;
@@ -111,7 +113,7 @@ TEST_F(PolarFromWindTest, TheEditorWritesTheUserCopyWhichEstimatesAndSqlite3Read
 {
     REQUIRE_SQLITE3();
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     ASSERT_TRUE(QFile::exists(userCopy()));
     const double wind14At30 = Sqlite3Column(userCopy(), QStringLiteral("SELECT wind14kn FROM Racer36 ORDER BY rowid"))[0];
@@ -145,7 +147,7 @@ TEST_F(PolarFromWindTest, WithoutASetUpNoPolarWindowOpens)
 {
     settings_.WindSettings.PolarSetUp = 9;  // past the list
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     w.mnuFileDisplay->trigger();

@@ -222,3 +222,20 @@ TEST_F(PictureViewerTest, TheEditorOpensTheViewerOnTheSiteShown)
     EXPECT_TRUE(seen);
     EXPECT_EQ(settings_.State.ImageSiteName, QStringLiteral("Reef"));
 }
+
+// The first picture opened at 2 to 5 %: it was fitted to the view in the
+// constructor, before the window had its size. It opens fitted to the
+// height of the view shown, as "Height" then gives.
+TEST_F(PictureViewerTest, TheFirstPictureOpensFittedToTheHeight)
+{
+    makePictures();
+    frmImageMain w(settings_);
+    w.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.view->picture().size(), QSize(400, 300));
+    const double opened = w.view->zoom();
+    EXPECT_NEAR(opened * 300, w.view->viewport()->height(), 1.0);
+    EXPECT_EQ(w.txtZoomLevel->text(), SitePictures::ZoomText(opened));
+    press(w, "ZoomHeight");
+    EXPECT_NEAR(w.view->zoom(), opened, 1e-9);
+}

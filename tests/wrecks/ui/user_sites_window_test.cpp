@@ -283,6 +283,8 @@ TEST_F(UserSitesWindowTest, ExportToGoogleEarthRefusesAnUnreadablePositionAndSav
     frmUserSites& w = open();
     w.txtName->setText(QStringLiteral(" Reef "));
     w.txtDepth->setText(QStringLiteral("18m"));
+    // The button names the format it writes, not one viewer.
+    EXPECT_EQ(w.cmdGoogleEarth->text(), QStringLiteral("Export to KML File"));
     // No position: refused, nothing written at 0, 0.
     QTest::mouseClick(w.cmdGoogleEarth, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Error in Latitude")});
