@@ -1,6 +1,6 @@
 // A hazard-area file (".haz") as another program or a hand edit may leave
 // it: every point kept lies on the Earth, and the kept points written by our
-// writer read back as the same points with none left out.
+// writer read back as the same points, names included, with none left out.
 #include "fuzz_support.h"
 #include "waypoints/hazard_file.h"
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     (void)HazardFile::FailureText(first.failure);
     (void)HazardFile::LeftOutText(first.leftOut);
-    for (const LatLonPoint& p : first.points)
+    for (const HazardPoint& p : first.points)
         if (!(std::fabs(p.Lat) <= 90) || !(std::fabs(p.Lon) <= 180)) {
             std::fprintf(stderr, "a point off the Earth was kept\n");
             std::abort();

@@ -1,5 +1,6 @@
 #include "core/cog_export.h"
 
+#include "core/dates.h"
 #include "core/position_text.h"
 #include "platform/whole_file.h"
 
@@ -15,7 +16,7 @@ QStringList CogExportLines(const QVector<CogPoint>& points)
     return lines;
 }
 
-QByteArray CogExportText(const QVector<CogPoint>& points)
+QByteArray CogExportText(const QVector<CogPoint>& points, const std::optional<CogPoint>& ashore)
 {
     // One text built in place: the lines as CogExportLines gives them.
     QString text;
@@ -28,16 +29,42 @@ QByteArray CogExportText(const QVector<CogPoint>& points)
         text += LongitudeToText(points[i].Lon);
         text += QLatin1String("\r\n");
     }
+    if (ashore)
+        text += CameAshoreText(*ashore) + QLatin1String("\r\n");
     return text.toLatin1();
 }
 
-CogExportOutcome ExportCOG(const QString& path, const QVector<CogPoint>& points)
+namespace {
+
+QString DayMonth(const CogPoint& at, bool fullYear)
+{
+    const std::optional<DayOfYearDate> date = DayOfYearToDate(at.Day, at.Year);
+    return QStringLiteral("%1/%2/%3")
+        .arg(date ? date->dayOfMonth : 0)
+        .arg(date ? date->month : 0)
+        .arg(fullYear ? int(at.Year) : int(at.Year) % 100, fullYear ? 1 : 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+QString CameAshoreText(const CogPoint& at)
+{
+    return QStringLiteral("Came ashore at %1 on %2 at %3 , %4")
+        .arg(HoursToHHMM(at.Time), DayMonth(at, true), LatitudeToText(at.Lat), LongitudeToText(at.Lon));
+}
+
+QString CameAshoreName(const CogPoint& at)
+{
+    return QStringLiteral("ASHORE %1 %2").arg(HoursToHHMM(at.Time), DayMonth(at, false));
+}
+
+CogExportOutcome ExportCOG(const QString& path, const QVector<CogPoint>& points, const std::optional<CogPoint>& ashore)
 {
     if (path.isEmpty())
         return {};
     if (points.size() <= 1)
         return {false, QStringLiteral("Please calculate a route")};
-    if (Platform::SaveWholeFile(path, CogExportText(points)))
+    if (Platform::SaveWholeFile(path, CogExportText(points, ashore)))
         return {false, QStringLiteral("Disk Error - file not written")};
     return {true, QStringLiteral("File Exported to \r\n") + path};
 }

@@ -53,6 +53,19 @@ public:
     // The displayed course over ground of the last calculation: index 0 the
     // start, then one point per step; empty when nothing is calculated.
     QVector<CogPoint> CogPoints;
+    // Where the drift last calculated came ashore (the last point of its
+    // track), set by the course-over-ground calculation; nothing when it
+    // stayed at sea. Read it through CogCameAshore.
+    std::optional<CogPoint> CogAshore;
+    // The landfall of the track on the chart: CogAshore while CogPoints
+    // still ends there, so that a later calculation's track, which replaces
+    // the points, is never said to have come ashore.
+    std::optional<CogPoint> CogCameAshore() const
+    {
+        if (CogAshore && !CogPoints.isEmpty() && CogPoints.last() == *CogAshore)
+            return CogAshore;
+        return std::nullopt;
+    }
 
     // The results text of the last passage calculation, one line per
     // entry from index 0, rewritten whole by each calculation; empty until

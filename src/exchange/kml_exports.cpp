@@ -1,5 +1,6 @@
 #include "exchange/kml_exports.h"
 
+#include "core/cog_export.h"
 #include "core/nmea.h"
 #include "core/number_patterns.h"
 #include "core/route_state.h"
@@ -45,7 +46,11 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
         return {{}, QStringLiteral("Please calculate a route"), true};
     KmlBuilder kml;
     kml.name(name);
-    kml.description(QString());
+    // A drift that met the coast says so where the document is described
+    // and on its track.
+    const std::optional<CogPoint> ashore = route.CogCameAshore();
+    const QString ashoreText = ashore ? CMQuorvel1::CameAshoreText(*ashore) : QString();
+    kml.description(ashoreText);
     kml.pointStyle(kGreenHalf, kGreenHalf);
     kml.lineStyle(kYellowLineGreenLine, kYellowHalf, kGreenHalf);
     kml.lineStyle(kCogLine, kOlive, kOlive);
@@ -71,7 +76,7 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
     std::vector<KmlVertex> cog;
     for (qsizetype i = 1; i < route.CogPoints.size(); i += 3)
         cog.push_back({route.CogPoints[i].Lat, route.CogPoints[i].Lon});
-    kml.linePlacemark(name, QString(), kCogLine, cog);
+    kml.linePlacemark(name, ashoreText, kCogLine, cog);
     auto done = kml.finish();
     return {done.bytes, done.problem, false};
 }

@@ -4,7 +4,7 @@
 // reference to the chart window, its waypoint layer and the waypoint
 // commands and windows that read or rewrite the list; tests make their own.
 // Whoever replaces the list announces it, and the chart redraws.
-#include "core/lat_lon_point.h"
+#include "core/hazard_point.h"
 #include "exchange/gpx_waypoint.h"
 
 #include <QObject>
@@ -21,8 +21,8 @@ public:
     QVector<GPXWaypoint> Waypoints;
 
     // The hazard area drawn over the chart, set by the hazard editor for the
-    // run: exactly its points, none at the start.
-    QVector<LatLonPoint> HazardPolygon;
+    // run: exactly its points with their names, none at the start.
+    QVector<HazardPoint> HazardPolygon;
 
     // Tells the listeners that the list changed.
     void Announce() { emit changed(); }

@@ -1,6 +1,7 @@
 #include "passage/coast_landfall.h"
 
 #include "charts/coastline_outline.h"
+#include "core/cog_export.h"
 #include "core/dates.h"
 #include "core/moment.h"
 #include "core/position_text.h"
@@ -83,14 +84,7 @@ void CutAtLandfall(QVector<CogPoint>& track, const Landfall& landfall)
 
 QString AshoreText(const Landfall& landfall)
 {
-    const CogPoint& p = landfall.at;
-    const std::optional<CMQuorvel1::DayOfYearDate> date = CMQuorvel1::DayOfYearToDate(p.Day, p.Year);
-    return QStringLiteral("Came ashore at %1 on %2/%3/%4 at %5 , %6")
-        .arg(CMQuorvel1::HoursToHHMM(p.Time))
-        .arg(date ? date->dayOfMonth : 0)
-        .arg(date ? date->month : 0)
-        .arg(p.Year)
-        .arg(CMQuorvel1::LatitudeToText(p.Lat), CMQuorvel1::LongitudeToText(p.Lon));
+    return CMQuorvel1::CameAshoreText(landfall.at);
 }
 
 std::optional<Landfall> StopDriftAtCoast(QVector<CogPoint>& track, QVector<StreamStep>& steps, const QString& area)

@@ -1,5 +1,6 @@
 #include "passage/cog_waypoints.h"
 
+#include "core/cog_export.h"
 #include "core/lettered_positions.h"
 
 #include <QXmlStreamReader>
@@ -16,7 +17,8 @@ QString Line(const LatLonPoint& p, const QString& name)
 
 }  // namespace
 
-QString CogWaypointList(const QVector<CogPoint>& cogPoints, const QVector<RouteLeg>& route, bool routeResult)
+QString CogWaypointList(const QVector<CogPoint>& cogPoints, const QVector<RouteLeg>& route, bool routeResult,
+                        const std::optional<CogPoint>& ashore)
 {
     if (cogPoints.size() < 2)
         return {};
@@ -27,6 +29,8 @@ QString CogWaypointList(const QVector<CogPoint>& cogPoints, const QVector<RouteL
                      QStringLiteral("WAY%1").arg(++number, 5, 10, QLatin1Char('0')));
     if (routeResult && !route.isEmpty())
         text += Line({route.last().Lat, route.last().Lon}, QStringLiteral("ENDWAYPT"));
+    else if (ashore)
+        text += Line({ashore->Lat, ashore->Lon}, CMQuorvel1::CameAshoreName(*ashore));
     else
         text += Line({cogPoints.last().Lat, cogPoints.last().Lon}, QStringLiteral("ENDWAYPT"));
     return text;

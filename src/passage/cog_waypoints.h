@@ -18,9 +18,12 @@ namespace Passage {
 // The plain list of a calculation's course over ground: "STARTWPT" at its
 // first point, every third point from point 1 as WAY00001, WAY00002, ...,
 // then "ENDWAYPT": the route's last point after a route result
-// (`routeResult`), else the track's last point. Nothing before a
-// calculation (no point after the start). Lines end in CR LF.
-QString CogWaypointList(const QVector<CogPoint>& cogPoints, const QVector<RouteLeg>& route, bool routeResult);
+// (`routeResult`), else the track's last point, which a drift that came
+// ashore there names "ASHORE 14:25 5/6/26" (when, and by its position
+// where). Nothing before a calculation (no point after the start). Lines
+// end in CR LF.
+QString CogWaypointList(const QVector<CogPoint>& cogPoints, const QVector<RouteLeg>& route, bool routeResult,
+                        const std::optional<CogPoint>& ashore = std::nullopt);
 
 // The waypoints of a plain list. Lines may end in CR LF or LF, the last one
 // with none; empty lines are passed over. A line that is not a latitude, a

@@ -196,6 +196,7 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
         }
     }
     lists.CogPoints.swap(route.CogPoints);
+    route.CogAshore = out.ashore ? std::optional<CogPoint>(out.ashore->at) : std::nullopt;
     if (!entry.drift)
         route.RouteResults = out.results;
     route.LastCourseOverGround = entry;

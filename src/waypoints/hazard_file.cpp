@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -43,14 +46,32 @@ float AtFilePrecision(float value)
 // writes and reads back as the same area.
 ReadResult Finished(ReadResult r)
 {
-    if (r.points.size() == 1 && r.points.front() == LatLonPoint{})
+    if (r.points.size() == 1 && r.points.front() == HazardPoint{})
         r.points.clear();
     return r;
 }
 
-bool InRange(const LatLonPoint& p)
+bool InRange(const HazardPoint& p)
 {
     return std::isfinite(p.Lat) && std::isfinite(p.Lon) && std::fabs(p.Lat) <= 90.0f && std::fabs(p.Lon) <= 180.0f;
+}
+
+// A name as the file carries it: control characters no XML file can hold
+// made spaces, leading and trailing spaces dropped (the reader drops them
+// too, so a name reads back as written).
+QString CleanName(const QString& name)
+{
+    int replaced = 0;
+    return GPXBits::StripSpaces(GPXBits::ReplaceControlCharacters(name, replaced));
+}
+
+// The text decoded as UTF-8 when it is valid UTF-8 (the XML default, and
+// what the writer writes), else as Latin-1 (older files, other programs).
+QString DecodeText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 }  // namespace
@@ -58,9 +79,11 @@ bool InRange(const LatLonPoint& p)
 QByteArray HazardText(const Points& points)
 {
     QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\"?>") + kCrLf + QByteArray(GPXBits::kGpxStartTag) + kCrLf;
-    for (const LatLonPoint& p : points) {
+    for (const HazardPoint& p : points) {
         text += QByteArrayLiteral("<wpt lat=\"") + Number(p.Lat) + QByteArrayLiteral("\" lon=\"") + Number(p.Lon) +
                 QByteArrayLiteral("\">") + kCrLf;
+        if (const QString name = CleanName(p.Name); !name.isEmpty())
+            text += QByteArrayLiteral("<name>") + GPXBits::EncodeXmlText(name).toUtf8() + QByteArrayLiteral("</name>") + kCrLf;
         text += QByteArrayLiteral("</wpt>") + kCrLf;
     }
     text += QByteArrayLiteral("</gpx>") + kCrLf + kCrLf;
@@ -80,13 +103,13 @@ ReadResult ReadHazardFile(const QString& path)
         r.failure = ReadResult::Failure::NotFullyRead;
         return r;
     }
-    const QList<QByteArray> raw = file.readAll().split('\n');
+    const QStringList raw = DecodeText(file.readAll()).split(QLatin1Char('\n'));
     QStringList lines;
     lines.reserve(raw.size());
-    for (QByteArray l : raw) {
-        if (l.endsWith('\r'))
+    for (QString l : raw) {
+        if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
-        lines << QString::fromLatin1(l);
+        lines << l;
     }
     // A file ending in a line break gives one empty piece more than lines.
     if (!lines.isEmpty() && lines.back().isEmpty() && !raw.isEmpty())
@@ -114,7 +137,9 @@ ReadResult ReadHazardFile(const QString& path)
 
     // `pending`: a "<wpt" met whose point is not complete yet; a second
     // "<wpt", or the end of the file, before it completes leaves it out.
-    QString tag;
+    // `element`: the pending point's text from its start tag on, lines
+    // joined by a space, where its <name> is looked for.
+    QString tag, element;
     bool open = false, closed = false, pending = false;
     while (at < lines.size()) {
         QString line = lines[at++];
@@ -150,6 +175,9 @@ ReadResult ReadHazardFile(const QString& path)
                     }
                 }
             }
+            element = tag;
+        } else if (pending) {
+            element += QLatin1Char(' ') + line;
         }
         if (line.contains(QLatin1String("</wpt")))
             closed = true;
@@ -157,13 +185,19 @@ ReadResult ReadHazardFile(const QString& path)
             float lat = 0, lon = 0;
             bool found = false;
             GPXBits::GetLatLonAttributes(tag, lat, lon, found);
-            const LatLonPoint p{AtFilePrecision(lat), AtFilePrecision(lon)};
-            if (found && InRange(p))
+            HazardPoint p{AtFilePrecision(lat), AtFilePrecision(lon), {}};
+            if (found && InRange(p)) {
+                QString name;
+                bool named = false;
+                GPXBits::GetName(element, name, named);
+                p.Name = named ? CleanName(name) : QString();
                 r.points.append(p);
-            else
+            } else {
                 ++r.leftOut;
+            }
             open = closed = pending = false;
             tag.clear();
+            element.clear();
         }
     }
     if (pending)
@@ -197,10 +231,13 @@ QString LeftOutText(int count)
 QByteArray ExportText(const Points& points, bool decimal)
 {
     QByteArray text = QByteArrayLiteral("Name,Latitude,Longitude,Description,Symbol") + kCrLf;
-    for (const LatLonPoint& p : points) {
+    const bool named = std::any_of(points.begin(), points.end(),
+                                   [](const HazardPoint& p) { return !CleanName(p.Name).isEmpty(); });
+    for (const HazardPoint& p : points) {
         const QString lat = decimal ? PointTextFields::DecimalText(p.Lat) : CMQuorvel1::LatitudeToText3(p.Lat);
         const QString lon = decimal ? PointTextFields::DecimalText(p.Lon) : CMQuorvel1::LongitudeToText3(p.Lon);
-        text += (lat + QLatin1Char(',') + lon).toLatin1() + kCrLf;
+        const QString name = named ? PointTextFields::QuotedField(CleanName(p.Name), true) + QLatin1Char(',') : QString();
+        text += (name + lat + QLatin1Char(',') + lon).toUtf8() + kCrLf;
     }
     return text + kCrLf;
 }
@@ -226,9 +263,16 @@ Import ParseImportText(const QByteArray& bytes)
         const WaypointTextFile::LineRead read = WaypointTextFile::ReadPointLine(line, first);
         first = false;
         switch (read.kind) {
-        case WaypointTextFile::LineRead::Kind::Point:
-            result.points.append(LatLonPoint{read.point.Lat, read.point.Lon});
+        case WaypointTextFile::LineRead::Kind::Point: {
+            // The name whole: a hazard point's name is not cut to a
+            // waypoint's 20 characters.
+            QVector<bool> quoted;
+            bool unclosed = false;
+            const QStringList fields = PointTextFields::SplitFields(line, &quoted, &unclosed);
+            result.points.append(HazardPoint{read.point.Lat, read.point.Lon,
+                                             CleanName(PointTextFields::WithoutControlCharacters(fields.value(0)))});
             continue;
+        }
         case WaypointTextFile::LineRead::Kind::Refused:
             result.problem = QStringLiteral("Line %1: %2").arg(number).arg(read.reason);
             result.points.clear();
@@ -251,7 +295,7 @@ Import ParseImportText(const QByteArray& bytes)
             result.points.clear();
             return result;
         }
-        result.points.append(LatLonPoint{*lat.value, *lon.value});
+        result.points.append(HazardPoint{*lat.value, *lon.value, {}});
     }
     if (result.points.isEmpty())
         result.problem = QStringLiteral("The file holds no point");

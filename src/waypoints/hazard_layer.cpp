@@ -8,13 +8,13 @@
 
 namespace HazardLayer {
 
-void DrawInHazards(ChartOverlays::PaintContext& ctx, const QVector<LatLonPoint>& polygon, const ConfigRecord& config)
+void DrawInHazards(ChartOverlays::PaintContext& ctx, const QVector<HazardPoint>& polygon, const ConfigRecord& config)
 {
     if (polygon.isEmpty())
         return;
     QPolygon shape;
     shape.reserve(polygon.size());
-    for (const LatLonPoint& p : polygon)
+    for (const HazardPoint& p : polygon)
         shape << ctx.view.PositionToScreen(p.Lat, p.Lon);
     const auto colour = [](int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
     if (config.HazardFill && shape.size() > 2) {

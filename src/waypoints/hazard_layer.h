@@ -4,7 +4,7 @@
 // HazardFill is set. Drawn while the polygon has a point.
 #include "charts/overlay_pipeline.h"
 #include "core/config.h"
-#include "core/lat_lon_point.h"
+#include "core/hazard_point.h"
 
 #include <QVector>
 
@@ -12,7 +12,7 @@ class WaypointsState;
 
 namespace HazardLayer {
 
-void DrawInHazards(ChartOverlays::PaintContext& ctx, const QVector<LatLonPoint>& polygon, const ConfigRecord& config);
+void DrawInHazards(ChartOverlays::PaintContext& ctx, const QVector<HazardPoint>& polygon, const ConfigRecord& config);
 
 // Installs the drawer: it draws the polygon `waypoints` holds at each paint
 // (both outlive the drawer).

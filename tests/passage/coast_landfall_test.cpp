@@ -3,10 +3,16 @@
 #include "passage/coast_landfall.h"
 
 #include "charts/coastline_outline.h"
+#include "core/cog_export.h"
+#include "core/route_state.h"
+#include "exchange/gpx_waypoint_file.h"
+#include "exchange/kml_exports.h"
+#include "passage/cog_waypoints.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <string_view>
 
 using namespace Passage;
@@ -94,4 +100,61 @@ TEST(CoastLandfall, TheSampleAreasOutlineStopsADriftAcrossWoodsHole)
     EXPECT_FALSE(StopDriftAtCoast(again, steps, QStringLiteral("English Channel")));
     EXPECT_FALSE(StopDriftAtCoast(again, steps, QStringLiteral("../OutlineData/Sample Outline")));
     EXPECT_EQ(again.size(), 5);
+}
+
+// The drift window said where the drift came ashore, but its exports ended
+// the track without a word: the text file, the KML document and the GPX
+// waypoints each say when and where it came ashore.
+TEST(CoastLandfall, TheExportsOfATrackThatCameAshoreSaySo)
+{
+    RouteState route;
+    route.CogPoints = northward(5);
+    const std::optional<Landfall> l = FirstLandfall(route.CogPoints, {{2.25f, 0}, {2.25f, 1}});
+    ASSERT_TRUE(l);
+    CutAtLandfall(route.CogPoints, *l);
+    route.CogAshore = l->at;
+    const QString said = QStringLiteral("Came ashore at 00:15 on 1/1/2027 at 02.15.00N , 000.30.00E");
+
+    struct Case {
+        std::string_view name;
+        std::function<QString(const RouteState&)> exported;
+        QString expected;  // the text that says so
+    };
+    const Case cases[] = {
+        {"course-over-ground text: its last line",
+         [](const RouteState& r) {
+             return QString::fromLatin1(CMQuorvel1::CogExportText(r.CogPoints, r.CogCameAshore()))
+                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                 .last();
+         },
+         said},
+        {"KML: the document's description",
+         [](const RouteState& r) { return QString::fromUtf8(Kml::CourseOverGroundDocument(QStringLiteral("drift"), r, 0).bytes); },
+         QStringLiteral("<description>") + said},
+        {"GPX list: the last waypoint at the landfall, named for its time",
+         [](const RouteState& r) {
+             return CogWaypointList(r.CogPoints, {}, false, r.CogCameAshore())
+                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+                 .last();
+         },
+         QStringLiteral("02.15.00N, 000.30.00E, ASHORE 00:15 1/1/27")},
+        {"GPX file: the waypoint's name",
+         [](const RouteState& r) {
+             return QString::fromUtf8(GPXBits::GPXWaypointText(
+                 ReadCogWaypointList(CogWaypointList(r.CogPoints, {}, false, r.CogCameAshore())).points));
+         },
+         QStringLiteral("<name>ASHORE 00:15 1/1/27</name>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = c.exported(route);
+        EXPECT_TRUE(text.contains(c.expected)) << text.toStdString();
+        // A later calculation's track, which does not end at the landfall,
+        // is never said to have come ashore.
+        RouteState later;
+        later.CogPoints = northward(5);
+        later.CogAshore = l->at;
+        const QString laterText = c.exported(later);
+        EXPECT_FALSE(laterText.contains(QStringLiteral("shore"), Qt::CaseInsensitive)) << laterText.toStdString();
+    }
 }

@@ -57,8 +57,8 @@ std::vector<Point> readHazard(const QString& path)
     const HazardFile::ReadResult r = HazardFile::ReadHazardFile(path);
     EXPECT_EQ(r.failure, HazardFile::ReadResult::Failure::None);
     std::vector<Point> out;
-    for (const LatLonPoint& p : r.points)
-        out.push_back({QString(), p.Lat, p.Lon});
+    for (const HazardPoint& p : r.points)
+        out.push_back({p.Name, p.Lat, p.Lon});
     return out;
 }
 

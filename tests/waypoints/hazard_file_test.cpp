@@ -155,12 +155,109 @@ TEST_F(HazardFileTest, TheTextExportReadsBackAndWaypointTextsImport)
             EXPECT_NEAR(back.points[i].Lon, kThree[i].Lon, 1e-5) << decimal << i;
         }
     }
-    // Waypoint text: the name is passed over.
+    // Waypoint text: the name is kept, description and symbol passed over.
     const Import waypoints = ParseImportText("name,latitude,longitude\r\nHurst,50.42.500N,001.33.000W,Castle,R\r\n");
     ASSERT_TRUE(waypoints.ok());
-    EXPECT_EQ(waypoints.points, (Points{{50.0f + 42.5f / 60.0f, -(1.0f + 33.0f / 60.0f)}}));
+    EXPECT_EQ(waypoints.points, (Points{{50.0f + 42.5f / 60.0f, -(1.0f + 33.0f / 60.0f), QStringLiteral("Hurst")}}));
     EXPECT_FALSE(ParseImportText("Name,Latitude,Longitude\r\n").ok()) << "no point";
     EXPECT_FALSE(ParseImportText("A,95.00.000N,001.00.000W\r\n").ok()) << "a refused line refuses the file";
+}
+
+// The names given to an area's points were dropped by the writer, the
+// reader and the text export: an area saved as H1, H2, H3 came back as
+// three bare positions.
+TEST_F(HazardFileTest, NamesAreWrittenAndReadBack)
+{
+    const Points named = {{50.5083f, -1.25f, QStringLiteral("H1")},
+                          {50.75f, -1.0f, {}},
+                          {-33.5f, 151.25f, QStringLiteral("Rocks & <Ledge> \u00cele")}};
+    const QByteArray expected =
+        "<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n"
+        "<wpt lat=\"50.508300781\" lon=\"-1.250000000\">\r\n<name>H1</name>\r\n</wpt>\r\n"
+        "<wpt lat=\"50.750000000\" lon=\"-1.000000000\">\r\n</wpt>\r\n"
+        "<wpt lat=\"-33.500000000\" lon=\"151.250000000\">\r\n<name>Rocks &amp; &lt;Ledge&gt; \xc3\x8ele</name>\r\n</wpt>\r\n"
+        "</gpx>\r\n\r\n";
+    EXPECT_EQ(HazardText(named), expected);
+    const QString path = tmp_.filePath(QStringLiteral("named.haz"));
+    ASSERT_FALSE(WriteHazardFile(path, named));
+    const ReadResult r = ReadHazardFile(path);
+    EXPECT_EQ(r.failure, ReadResult::Failure::None);
+    EXPECT_EQ(r.leftOut, 0);
+    EXPECT_EQ(r.points, named);
+
+    // gpsbabel and xmllint take the names as GPX 1.1 waypoint names.
+    if (GpxReferences::Gpsbabel().isEmpty())
+        QUORVEL_REFERENCE_MISSING("gpsbabel", "gpsbabel");
+    if (GpxReferences::Xmllint().isEmpty())
+        QUORVEL_REFERENCE_MISSING("xmllint", "libxml2-utils");
+    EXPECT_EQ(GpxReferences::XmllintComplaint(path), QString());
+    const auto babel = GpxReferences::GpsbabelPoints(path);
+    ASSERT_TRUE(babel);
+    ASSERT_EQ(babel->size(), 3u);
+    EXPECT_EQ((*babel)[0].name, QStringLiteral("H1"));
+    EXPECT_EQ((*babel)[2].name, named[2].Name);
+}
+
+TEST_F(HazardFileTest, AnotherProgramsFileKeepsItsNames)
+{
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"Other\">\n";
+    const struct Case {
+        std::string_view name;
+        QByteArray text;
+        Points points;
+    } cases[] = {
+        {"children on their own lines, indented, name among others",
+         head + "  <wpt lat=\"41.5\" lon=\"-70.6\">\n    <time>2026-06-05T12:00:00Z</time>\n    <name>H1</name>\n"
+                "    <sym>Danger Area</sym>\n  </wpt>\n  <wpt lat=\"41.6\" lon=\"-70.7\">\n    <name>H2</name>\n  </wpt>\n</gpx>\n",
+         {{41.5f, -70.6f, QStringLiteral("H1")}, {41.6f, -70.7f, QStringLiteral("H2")}}},
+        {"a whole point on one line",
+         head + "<wpt lat=\"41.5\" lon=\"-70.6\"><name>H1</name><desc>shoal</desc></wpt>\n</gpx>\n",
+         {{41.5f, -70.6f, QStringLiteral("H1")}}},
+        {"a split start tag with the name after it",
+         head + "<wpt\n lat=\"41.5\"\n lon=\"-70.6\"><name>H3</name>\n</wpt>\n</gpx>\n",
+         {{41.5f, -70.6f, QStringLiteral("H3")}}},
+        {"character references and CDATA",
+         head + "<wpt lat=\"1\" lon=\"2\"><name>Bass &amp; Co &#233;</name></wpt>\n"
+                "<wpt lat=\"3\" lon=\"4\"><name><![CDATA[A<B]]></name></wpt>\n</gpx>\n",
+         {{1.0f, 2.0f, QStringLiteral("Bass & Co \u00e9")}, {3.0f, 4.0f, QStringLiteral("A<B")}}},
+        {"a Latin-1 file", head + "<wpt lat=\"1\" lon=\"2\"><name>\xc9" "cueil</name></wpt>\n</gpx>\n",
+         {{1.0f, 2.0f, QStringLiteral("\u00c9cueil")}}},
+        {"spaces and control characters around a name, an empty name",
+         head + "<wpt lat=\"1\" lon=\"2\"><name>  &#1;Reef  </name></wpt>\n<wpt lat=\"3\" lon=\"4\"><name>  </name></wpt>\n</gpx>\n",
+         {{1.0f, 2.0f, QStringLiteral("Reef")}, {3.0f, 4.0f, {}}}},
+        {"a track's name after the points is no point's",
+         head + "<wpt lat=\"1\" lon=\"2\">\n</wpt>\n<trk><name>Passage</name></trk>\n</gpx>\n", {{1.0f, 2.0f, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult r = ReadHazardFile(write(c.text));
+        EXPECT_EQ(r.failure, ReadResult::Failure::None);
+        EXPECT_EQ(r.leftOut, 0);
+        EXPECT_EQ(r.points, c.points);
+        // Written by us, the names read back unchanged.
+        EXPECT_EQ(ReadHazardFile(write(HazardText(r.points), QStringLiteral("again.haz"))).points, c.points);
+    }
+}
+
+TEST_F(HazardFileTest, TheTextExportCarriesNames)
+{
+    const Points named = {{50.5f, -1.25f, QStringLiteral("H1")},
+                          {50.75f, -1.0f, {}},
+                          {-33.5f, 151.25f, QStringLiteral("West, of the long ledge")}};
+    EXPECT_EQ(ExportText(named, true), QByteArray("Name,Latitude,Longitude,Description,Symbol\r\n"
+                                                  "H1,50.500000,-1.250000\r\n\"\",50.750000,-1.000000\r\n"
+                                                  "\"West, of the long ledge\",-33.500000,151.250000\r\n\r\n"));
+    for (bool decimal : {false, true}) {
+        SCOPED_TRACE(decimal ? "decimal" : "degrees and minutes");
+        const Import back = ParseImportText(ExportText(named, decimal));
+        ASSERT_TRUE(back.ok()) << back.problem.toStdString();
+        ASSERT_EQ(back.points.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(back.points[i].Name, named[i].Name) << i;
+            EXPECT_NEAR(back.points[i].Lat, named[i].Lat, 1e-5) << i;
+            EXPECT_NEAR(back.points[i].Lon, named[i].Lon, 1e-5) << i;
+        }
+    }
 }
 
 TEST_F(HazardFileTest, SaveTargetsEndInHaz)

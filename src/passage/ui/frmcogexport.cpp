@@ -115,7 +115,7 @@ void frmCOGexport::cmdSaveAsRoute_Click()
     if (ExportFolder == DefaultFolder())
         QDir().mkpath(ExportFolder);
     const CMQuorvel1::CogExportOutcome out =
-        CMQuorvel1::ExportCOG(QDir(ExportFolder).filePath(ExportFileName), route_.CogPoints);
+        CMQuorvel1::ExportCOG(QDir(ExportFolder).filePath(ExportFileName), route_.CogPoints, route_.CogCameAshore());
     if (!out.message.isEmpty())
         Platform::MsgBox(out.message);
     if (out.written)

@@ -70,7 +70,7 @@ void frmCOGToWayExport::Form_Load()
 {
     Text1->setPlainText(kInstructions);
     const bool routeResult = settings_.State.RouteResultsValid == 1;
-    txtResults->setPlainText(Passage::CogWaypointList(route_.CogPoints, route_.Route, routeResult));
+    txtResults->setPlainText(Passage::CogWaypointList(route_.CogPoints, route_.Route, routeResult, route_.CogCameAshore()));
     chkAsGPX->setChecked(true);
     chkAsGPX_Click();
 }

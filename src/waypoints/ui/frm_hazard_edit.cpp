@@ -28,9 +28,11 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString ListLine(const LatLonPoint& p)
+// "41.30.00N,070.45.00W", after "H1: " when the point has a name.
+QString ListLine(const HazardPoint& p)
 {
-    return CMQuorvel1::LatitudeToText(p.Lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(p.Lon);
+    const QString position = CMQuorvel1::LatitudeToText(p.Lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(p.Lon);
+    return p.Name.isEmpty() ? position : p.Name + QStringLiteral(": ") + position;
 }
 
 Platform::MessageRequest Exclaim(const QString& text)
@@ -172,7 +174,7 @@ frmHazardEdit::frmHazardEdit(WaypointsState& waypoints, SettingsState& settings,
     // The area set on the chart, when it has two points or more.
     if (waypoints_.HazardPolygon.size() > 1) {
         points_ = waypoints_.HazardPolygon;
-        for (const LatLonPoint& p : std::as_const(points_))
+        for (const HazardPoint& p : std::as_const(points_))
             List1->addItem(ListLine(p));
     }
     lblFileName->clear();
@@ -197,7 +199,7 @@ void frmHazardEdit::fillFileList()
 void frmHazardEdit::refreshPointList()
 {
     List1->clear();
-    for (const LatLonPoint& p : std::as_const(points_))
+    for (const HazardPoint& p : std::as_const(points_))
         List1->addItem(ListLine(p));
     List1->setCurrentRow(-1);
     lblNumPoints->setText(QStringLiteral("%1 Waypoints").arg(points_.size()));
@@ -322,11 +324,12 @@ void frmHazardEdit::showSelected()
     const int k = List1->currentRow();
     if (k < 0 || k >= points_.size())
         return;
+    txtWayName->setText(points_[k].Name);
     txtLat->setText(CMQuorvel1::LatitudeToText(points_[k].Lat));
     txtLong->setText(CMQuorvel1::LongitudeToText(points_[k].Lon));
 }
 
-std::optional<LatLonPoint> frmHazardEdit::readBoxes()
+std::optional<HazardPoint> frmHazardEdit::readBoxes()
 {
     const QString lat = txtLat->text().trimmed();
     const QString lon = txtLong->text().trimmed();
@@ -348,12 +351,12 @@ std::optional<LatLonPoint> frmHazardEdit::readBoxes()
         Platform::MsgBox(Exclaim(QStringLiteral("Check Longitude entry")));
         return std::nullopt;
     }
-    return LatLonPoint{*la.value, *lo.value};
+    return HazardPoint{*la.value, *lo.value, txtWayName->text().trimmed()};
 }
 
 void frmHazardEdit::addPoint()
 {
-    const std::optional<LatLonPoint> p = readBoxes();
+    const std::optional<HazardPoint> p = readBoxes();
     if (!p)
         return;
     points_.append(*p);
@@ -368,7 +371,7 @@ void frmHazardEdit::changeSelected()
         Platform::MsgBox(QStringLiteral("Select the waypoint to change"));
         return;
     }
-    const std::optional<LatLonPoint> p = readBoxes();
+    const std::optional<HazardPoint> p = readBoxes();
     if (!p)
         return;
     points_[k] = *p;
@@ -402,7 +405,7 @@ void frmHazardEdit::setHazardArea()
 void frmHazardEdit::copyAll()
 {
     QString text;
-    for (const LatLonPoint& p : std::as_const(points_))
+    for (const HazardPoint& p : std::as_const(points_))
         text += ListLine(p) + kCrLf;
     if (const std::optional<QString> why = Platform::CopyTextToClipboard(text))
         Platform::MsgBox(*why);
@@ -469,7 +472,7 @@ void frmHazardEdit::importText()
 void frmHazardEdit::print(int blankLines)
 {
     QStringList lines;
-    for (const LatLonPoint& p : std::as_const(points_))
+    for (const HazardPoint& p : std::as_const(points_))
         lines << ListLine(p);
     Platform::PrintListOptions options;
     options.blankLinesBefore = blankLines;

@@ -24,7 +24,7 @@ public:
     void openHazardFile();          // open dialog: an existing file or a new empty one
     void fileClicked(const QString& name);
     void saveAs();
-    void showSelected();            // the selected point into the position boxes
+    void showSelected();            // the selected point into the name and position boxes
     void addPoint();
     void changeSelected();
     void deleteSelected();
@@ -68,8 +68,9 @@ private:
     bool writeTo(const QString& chosenPath);
     void markChanged(bool changed);
     // The position boxes read by the checked readers (0 is a latitude like
-    // any other); nothing, after the message, when either does not read.
-    std::optional<LatLonPoint> readBoxes();
+    // any other), with the name typed; nothing, after the message, when
+    // either position does not read.
+    std::optional<HazardPoint> readBoxes();
 
     WaypointsState& waypoints_;
     SettingsState& settings_;

@@ -402,6 +402,30 @@ TEST_F(CourseWindowsTest, TextExportListsAndWrites)
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
+// A drift that came ashore: the text export's last line and the waypoint
+// export's last waypoint say when and where.
+TEST_F(CourseWindowsTest, TheExportWindowsSayADriftCameAshore)
+{
+    TestSupport::DialogRecorder dialogs;
+    route_.CogPoints = {CogPoint{50, -1, 9, 156, 2026}, CogPoint{50.1f, -1.1f, 9.1f, 156, 2026},
+                        CogPoint{50.15f, -1.15f, 9.25f, 156, 2026}};
+    route_.CogAshore = route_.CogPoints.last();
+    {
+        frmCOGexport w(route_, settings_);
+        w.show();
+        QTest::mouseClick(w.cmdSaveAsRoute, Qt::LeftButton);
+        QFile f(dir_.filePath(QStringLiteral("QuorvelFiles/Tracks/QuorvelCOG.txt")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().endsWith("0002, 50.09.00N, 001.09.00W\r\n"
+                                          "Came ashore at 09:15 on 5/6/2026 at 50.09.00N , 001.09.00W\r\n"));
+    }
+    frmCOGToWayExport w(route_, settings_);
+    w.show();
+    const QString gpx = w.txtgpx->toPlainText();
+    EXPECT_TRUE(gpx.contains(QStringLiteral("<name>ASHORE 09:15 5/6/26</name>"))) << gpx.toStdString();
+    EXPECT_FALSE(gpx.contains(QStringLiteral("ENDWAYPT")));
+}
+
 TEST_F(CourseWindowsTest, WaypointExportViewsAndSaves)
 {
     TestSupport::DialogRecorder dialogs;

@@ -64,10 +64,10 @@ TEST_F(HazardEditTest, PointsAreAddedChangedAndDeletedInMemory)
     QTest::mouseClick(e.cmdChangeSelected, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Select the waypoint to change")});
     e.List1->setCurrentRow(2);
-    e.txtWayName->setText(QStringLiteral("kept"));
+    e.txtWayName->setText(QStringLiteral("typed before"));
     e.showSelected();
     EXPECT_EQ(e.txtLat->text(), QStringLiteral("00.00.00N"));
-    EXPECT_EQ(e.txtWayName->text(), QStringLiteral("kept"));
+    EXPECT_EQ(e.txtWayName->text(), QString()) << "the point shown has no name";
     e.txtLat->setText(QStringLiteral("41.25.00N"));
     QTest::mouseClick(e.cmdChangeSelected, Qt::LeftButton);
     EXPECT_NEAR(e.points()[2].Lat, 41.0f + 25.0f / 60.0f, 1e-5);
@@ -132,6 +132,56 @@ TEST_F(HazardEditTest, SaveOpenAndTheUnsavedQuestion)
     QFile fresh(QDir(folder).filePath(QStringLiteral("fresh")));
     ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
     EXPECT_EQ(fresh.readAll(), HazardFile::HazardText({}));
+}
+
+// The Name box took a name that nothing kept: H1 to H3 typed with their
+// points were gone once the area was saved and opened again.
+TEST_F(HazardEditTest, NamesTypedInTheEditorSurviveSaveAndLoad)
+{
+    TestSupport::DialogRecorder dialogs;
+    open();
+    const QString folder = owners_.settings.Config.WaypointFolder.trimmed();
+    frmHazardEdit e(owners_.waypoints, owners_.settings);
+    const struct { const char* name; const char* lat; const char* lon; } typed[] = {
+        {"H1", "41.30.00N", "070.45.00W"}, {"  H2  ", "41.20.00N", "070.40.00W"}, {"", "41.10.00N", "070.30.00W"}};
+    for (const auto& t : typed) {
+        e.txtWayName->setText(QString::fromLatin1(t.name));
+        add(e, QString::fromLatin1(t.lat), QString::fromLatin1(t.lon));
+    }
+    EXPECT_EQ(e.List1->item(0)->text(), QStringLiteral("H1: 41.30.00N,070.45.00W"));
+    EXPECT_EQ(e.List1->item(2)->text(), QStringLiteral("41.10.00N,070.30.00W"));
+    // Change keeps the name typed with it.
+    e.List1->setCurrentRow(2);
+    e.txtWayName->setText(QStringLiteral("H3"));
+    QTest::mouseClick(e.cmdChangeSelected, Qt::LeftButton);
+    const QStringList names = {QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3")};
+    const auto namesOf = [](const HazardFile::Points& points) {
+        QStringList out;
+        for (const HazardPoint& p : points)
+            out << p.Name;
+        return out;
+    };
+    EXPECT_EQ(namesOf(e.points()), names);
+
+    dialogs.queueFile(QDir(folder).filePath(QStringLiteral("named")));
+    e.saveAs();
+    ASSERT_FALSE(e.changesPending());
+
+    // Opened in a fresh editor, the names come back in the list and the box.
+    frmHazardEdit again(owners_.waypoints, owners_.settings);
+    again.fileClicked(QStringLiteral("named.haz"));
+    EXPECT_EQ(namesOf(again.points()), names);
+    again.List1->setCurrentRow(1);
+    again.showSelected();
+    EXPECT_EQ(again.txtWayName->text(), QStringLiteral("H2"));
+    EXPECT_EQ(again.txtLat->text(), QStringLiteral("41.20.00N"));
+
+    // Set on the chart and reopened from it, the area keeps them too.
+    again.setHazardArea();
+    EXPECT_EQ(namesOf(owners_.waypoints.HazardPolygon), names);
+    frmHazardEdit fromChart(owners_.waypoints, owners_.settings);
+    EXPECT_EQ(namesOf(fromChart.points()), names);
+    EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(HazardEditTest, SetHazardAreaDrawsTheHatchedAreaOnTheChart)
