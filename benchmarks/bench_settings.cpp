@@ -15,7 +15,10 @@
 #include "settings/ui/general_settings_commands.h"
 
 #include <QDirIterator>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRadioButton>
@@ -112,6 +115,54 @@ void report(benchmark::State& state, double worstMs, double budgetMs, const char
     if (worstMs > budgetMs)
         std::fprintf(stderr, "%s took %.1f ms, over %.0f ms\n", what, worstMs, budgetMs);
 }
+
+// Settings > "General Settings" chosen as a user would, timed from the
+// click to the dialog's first paint (the window the user sees), then
+// cancelled. Registered first, so that its first round is the first opening
+// in the process, with nothing of the dialog's kind built before.
+class FirstPaint : public QObject {
+public:
+    QElapsedTimer clock;
+    double ms = -1;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && ms < 0 && watched->objectName() == QLatin1String("frmConfigureGalmer")) {
+            ms = clock.nsecsElapsed() / 1e6;
+            // Closed once the paint is done.
+            QTimer::singleShot(0, static_cast<QWidget*>(watched), [w = static_cast<QWidget*>(watched)] {
+                if (auto* d = qobject_cast<QDialog*>(w))
+                    d->reject();
+            });
+        }
+        return false;
+    }
+};
+
+void BM_OpenSettingsFromMenu(benchmark::State& state)
+{
+    frmChart& w = *fixture().chart->window;
+    QAction* item = w.menus().menuItem(QStringLiteral("mnuConfigProgram"));
+    if (!item || !item->isEnabled())
+        std::abort();
+    double worst = 0, first = -1;
+    for (auto _ : state) {
+        FirstPaint watch;
+        qApp->installEventFilter(&watch);
+        watch.clock.start();
+        item->trigger();  // returns when the dialog is closed
+        qApp->removeEventFilter(&watch);
+        if (watch.ms < 0)
+            std::abort();
+        state.SetIterationTime(watch.ms / 1000.0);
+        worst = std::max(worst, watch.ms);
+        if (first < 0)
+            first = watch.ms;
+    }
+    state.counters["first_ms"] = first;
+    state.SetLabel("menu click to the dialog's first paint");
+    report(state, worst, 100, "General Settings from its menu item");
+}
+BENCHMARK(BM_OpenSettingsFromMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_OpenSettingsDialog(benchmark::State& state)
 {

@@ -42,6 +42,14 @@ if command -v ccache >/dev/null; then
   export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
   # ccache caches compiles that use a precompiled header only with these.
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+  # Each compile maps a precompiled header of 160-210 MB. Without these,
+  # ccache hashes that file again at every compile and, on a miss, runs the
+  # preprocessor (which loads it once more) before the compiler: a build
+  # with an empty cache then spends about half as much CPU again as the
+  # compiles themselves. The inode cache hashes each file once; depend mode
+  # takes the headers from the compiler's own dependency file.
+  export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
+  export CCACHE_DEPEND="${CCACHE_DEPEND:-true}"
 fi
 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${launcher[@]}" >/dev/null
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
