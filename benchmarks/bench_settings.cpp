@@ -16,6 +16,7 @@
 
 #include <QDirIterator>
 #include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
@@ -144,6 +145,8 @@ void BM_OpenSettingsFromMenu(benchmark::State& state)
     QAction* item = w.menus().menuItem(QStringLiteral("mnuConfigProgram"));
     if (!item || !item->isEnabled())
         std::abort();
+    // The chart is drawn when the navigator reaches for the menu.
+    QCoreApplication::processEvents();
     double worst = 0, first = -1;
     for (auto _ : state) {
         FirstPaint watch;

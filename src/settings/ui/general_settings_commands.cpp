@@ -27,9 +27,10 @@ void openDialog(ChartShell& shell, SettingsState& settings, RouteState& route, S
     frmConfigureGalmer dialog(settings, shell.dialogParent());
     QObject::connect(&dialog, &frmConfigureGalmer::maintenanceToolsShown, &dialog,
                      [&shell, &settings] { shell.applyMenuStates(ToolsMenuStates(settings.State)); });
-    if (dialog.exec() == QDialog::Accepted && dialog.outcome())
+    if (dialog.exec() == QDialog::Accepted && dialog.outcome()) {
         ApplyGeneralSettings(shell, settings, route, area, wind, dialog.outcome()->before);
-    shell.refresh();
+        shell.refresh();
+    }
 }
 
 void chooseDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& area)
