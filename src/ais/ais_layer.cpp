@@ -101,6 +101,27 @@ bool FitsInt16(QPoint p)
     return p.x() >= lo && p.x() <= hi && p.y() >= lo && p.y() <= hi - 100;
 }
 
+// What the layer keeps from one repaint to the next (hull and line images,
+// labels) is kept while a repaint draws it: an entry that neither of the
+// last two repaints drew goes at the start of the next. A busy feed changes
+// the course, speed and CPA of every vessel at each report, so most of what
+// one repaint makes the next no longer draws; kept by use, a store holds
+// what the screen shows, however long the feed runs. `bytes` loses the
+// images dropped.
+constexpr quint64 kKeptRepaints = 2;
+template <typename Store>
+void DropUndrawn(Store& store, quint64 frame, qsizetype* bytes = nullptr)
+{
+    store.removeIf([&](const auto& kept) {
+        if (kept.value().usedFrame + kKeptRepaints >= frame)
+            return false;
+        if constexpr (requires { kept.value().image; })
+            if (bytes)
+                *bytes -= kept.value().image.sizeInBytes();
+        return true;
+    });
+}
+
 void Band(QPainter& dc, const QPolygon& polygon, uint32_t colour, int fill, int lineWidth)
 {
     dc.setPen(SolidPen(colour, lineWidth));
@@ -464,6 +485,8 @@ public:
         const Key key{courseDeg, k, colour, lineWidth, filled};
         auto it = s.images.find(key);
         if (it == s.images.end()) {
+            // The bound of a screen so full of vessels that the two last
+            // repaints' hulls outgrow it.
             if (s.bytes > kMaxCachedBytes) {
                 s.images.clear();
                 s.bytes = 0;
@@ -479,9 +502,19 @@ public:
                 Paint(p, -box.topLeft(), courseDeg, k, colour, filled, lineWidth);
             });
             s.bytes += img.sizeInBytes();
-            it = s.images.insert(key, {img, offset});
+            it = s.images.insert(key, {img, offset, s.frame});
         }
+        it->usedFrame = s.frame;
         dc.drawImage(c + it->offset, it->image);
+    }
+
+    // At the start of a repaint: the hulls drawn by neither of the last two
+    // go (a hull is kept by its course, which a vessel's every report moves).
+    static void NewFrame()
+    {
+        Store& s = store();
+        ++s.frame;
+        DropUndrawn(s.images, s.frame, &s.bytes);
     }
 
     static void Forget()
@@ -489,6 +522,9 @@ public:
         store().images.clear();
         store().bytes = 0;
     }
+
+    static int Count() { return static_cast<int>(store().images.size()); }
+    static qsizetype Bytes() { return store().bytes; }
 
 private:
     static void Paint(QPainter& dc, QPoint c, float courseDeg, double k, uint32_t colour, bool filled, int lineWidth)
@@ -517,10 +553,12 @@ private:
     struct Symbol {
         QImage image;
         QPoint offset;
+        quint64 usedFrame = 0;
     };
     struct Store {
         QHash<Key, Symbol> images;
         qsizetype bytes = 0;
+        quint64 frame = 0;
     };
     static Store& store()
     {
@@ -561,24 +599,16 @@ public:
             c.metrics.emplace(c.font, device);
         }
         ++c.frame;
-        // Past the bound, the lines and labels not used in the last repaint
-        // go; the texts of a CPA line change every minute.
+        // The lines and labels drawn by neither of the last two repaints go:
+        // the texts of a CPA or heading line change at every report.
+        DropUndrawn(c.texts, c.frame, &c.bytes);
+        DropUndrawn(c.labels, c.frame);
+        // A screen so full of labels that the last two repaints' lines
+        // outgrow the bound starts again.
         if (c.bytes > kMaxCachedBytes) {
-            for (auto it = c.texts.begin(); it != c.texts.end();) {
-                if (it->usedFrame + 1 < c.frame) {
-                    c.bytes -= it->image.sizeInBytes();
-                    it = c.texts.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            if (c.bytes > kMaxCachedBytes) {
-                c.texts.clear();
-                c.bytes = 0;
-            }
+            c.texts.clear();
+            c.bytes = 0;
         }
-        if (c.labels.size() > 2 * AIS::AisTargetList::kMaxTargets)
-            c.labels.removeIf([&](const auto& kept) { return kept.value().usedFrame + 1 < c.frame; });
     }
 
     // A target's label as it reads at `nowH` in the painter's font.
@@ -674,9 +704,12 @@ public:
         cache().bytes = 0;
     }
 
+    static int LineCount() { return static_cast<int>(cache().texts.size()); }
+    static int LabelCount() { return static_cast<int>(cache().labels.size()); }
+    static qsizetype Bytes() { return cache().bytes; }
+
 private:
-    // Enough for the label lines of a screen full of targets; past it the
-    // lines not drawn in the last repaint go.
+    // Enough for the label lines of a screen full of targets.
     static constexpr qsizetype kMaxCachedBytes = 32 * 1024 * 1024;
     struct Key {
         QString text;
@@ -1062,15 +1095,17 @@ public:
         }
     }
 
-    // At the start of a repaint: the targets not seen in the last one go
-    // once the store holds far more than the list can.
-    void newFrame()
+    // At the start of a repaint of `listed` targets: while the store holds
+    // more, the targets that left the list since go (every listed target
+    // is worked out at each repaint).
+    void newFrame(size_t listed)
     {
         ++frame_;
-        if (kept_.size() > 2 * AIS::AisTargetList::kMaxTargets)
-            kept_.removeIf([&](const auto& k) { return k.value().usedFrame + 1 < frame_; });
+        if (static_cast<size_t>(kept_.size()) > listed)
+            DropUndrawn(kept_, frame_);
     }
     void forget() { kept_.clear(); }
+    int size() const { return static_cast<int>(kept_.size()); }
 
 private:
     struct Kept {
@@ -1136,7 +1171,8 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
     const QRect symbolRoom = view.adjusted(-reach, -reach, reach, reach);
     const std::vector<AIS::AISTarget>& all = targets.targets();
     Gathered& g = Kept();
-    g.points.newFrame();
+    g.points.newFrame(all.size());
+    HullImages::NewFrame();
     if (g.screen.size() < all.size())
         g.screen.resize(all.size());
 
@@ -1227,6 +1263,12 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
         for (int i = 0; i < label.lines.size(); ++i)
             text(label.lines[i], QPoint(p.x(), p.y() + lineStep * (label.firstRow + i)));
     }
+}
+
+KeptSizes KeptImageSizes()
+{
+    return {HullImages::Count(), LabelWriter::LineCount(), LabelWriter::LabelCount(), Kept().points.size(),
+            HullImages::Bytes() + LabelWriter::Bytes()};
 }
 
 void ForgetKeptImages()

@@ -83,6 +83,19 @@ void DrawAISTargets(ChartOverlays::PaintContext& ctx, const SettingsState& setti
 // next (benchmarks of a first repaint).
 void ForgetKeptImages();
 
+// What the layer keeps from one repaint to the next: only what one of the
+// last two repaints drew (hull images by course, colour and size; label
+// line images by text and colour; each labelled target's lines) and the
+// screen points of the targets listed.
+struct KeptSizes {
+    int hullImages = 0;
+    int labelLines = 0;
+    int labels = 0;
+    int targetPoints = 0;
+    qsizetype imageBytes = 0;  // of the hull and line images
+};
+KeptSizes KeptImageSizes();
+
 // Installs the layer's drawer for the target list of `instruments` with
 // `settings`, which both outlive the drawer.
 void InstallAisTargetLayer(InstrumentsState& instruments, const SettingsState& settings);

@@ -45,7 +45,9 @@ void InstrumentConnection::LoadTrack(const QString& logName)
     const QString path = LogPath(logName);
     if (path.isEmpty())
         return;
-    if (const std::optional<LoggedFix> last = ReadTrackFile(path, points); last && !state_.GpsFixValid) {
+    const std::optional<LoggedFix> last = ReadTrackFile(path, points);
+    KeepTrackBound(points);
+    if (last && !state_.GpsFixValid) {
         state_.GpsLat = last->lat;
         state_.GpsLon = last->lon;
         state_.GpsCog = last->cog;

@@ -167,6 +167,18 @@ void GpsSentenceHandler::ApplyRmc(const QString& s)
         onFix();
 }
 
+void KeepTrackBound(std::vector<TrackPoint>& track)
+{
+    if (track.size() > kMaxTrackPoints)
+        track.erase(track.begin(), track.end() - static_cast<std::ptrdiff_t>(kMaxTrackPoints));
+}
+
+void AppendTrackPoint(std::vector<TrackPoint>& track, const TrackPoint& point)
+{
+    track.push_back(point);
+    KeepTrackBound(track);
+}
+
 void GpsSentenceHandler::ApplyGll(const QString& s)
 {
     if (state_.GpsRmcSeen)

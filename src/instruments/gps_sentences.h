@@ -44,6 +44,16 @@ bool DateOfFix(const QString& dateText, TrackPoint& point);
 // course); nothing when its time or date text is not digits.
 std::optional<TrackPoint> TrackPointOfFix(const ProgramState& state);
 
+// The own vessel's track on the chart holds its newest kMaxTrackPoints
+// fixes: with a point every instrument-loop cycle (about 1.6 s) that is
+// some 44 hours of a connected GPS, 2.4 MB, and drawn within a frame. The
+// NMEA log keeps every fix.
+inline constexpr size_t kMaxTrackPoints = 100000;
+// Drops the oldest points of `track` beyond kMaxTrackPoints.
+void KeepTrackBound(std::vector<TrackPoint>& track);
+// Appends `point` as the newest, the oldest going past the bound.
+void AppendTrackPoint(std::vector<TrackPoint>& track, const TrackPoint& point);
+
 // Sentences waiting for the NMEA log: at most one of each logged GPS type per
 // logging interval, every valid AIS sentence.
 class NmeaCapture {

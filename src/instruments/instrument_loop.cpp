@@ -196,7 +196,7 @@ void InstrumentLoop::ClockAndTrackStep()
     const std::optional<TrackPoint> p = TrackPointOfFix(state_);
     if (!p)
         return;
-    gpsHandler_.trackPoints().push_back(*p);
+    AppendTrackPoint(gpsHandler_.trackPoints(), *p);
     trackPointRecorded_ = true;
     instruments_.AnnounceTrackPoint();
 }

@@ -106,7 +106,7 @@ LogReplay::Step LogReplay::Tick(int intervalMs)
         t = p;
         if (DateOfFix(state.GpsDateText, t))
             p.Day = t.Day, p.Month = t.Month, p.Year = t.Year;
-        track.push_back(p);
+        AppendTrackPoint(track, p);
         // A position of exactly 0 is the state's "no position yet".
         if (settings_.Config.FollowVessel && state.GpsLat != 0.0f)
             step.follow = std::pair{state.GpsLat, state.GpsLon};

@@ -224,6 +224,7 @@ void frmTrackSelect::Ok()
                          Platform::MsgIcon::Question) == Platform::MsgResult::Yes)
         CMQuorvel1::KeepConfigInStep(settings, [](ConfigRecord& c) { c.ShowTrackPlot = 1.0f; });
     // The log's track takes the place of the chart's, and stays.
+    Instruments::KeepTrackBound(points);
     link_.loop.gpsHandler().trackPoints() = std::move(points);
     link_.comments = Instruments::ReadTrackComments(log.path);
     state.TrackName = name;
