@@ -32,96 +32,119 @@ bool holdsStartTag(QStringView line, QStringView tag)
 }
 
 // The field taking the element's text when found, spaces when not.
-void takeElement(const QString& line, QStringView tag, QString& field, int width, GPXCounts& counts)
+void takeElement(QStringView line, QStringView tag, QString& field, int width, GPXCounts& counts)
 {
     if (!holdsStartTag(line, tag))
         return;
-    const QString t = tag.toString();
-    const auto text = ElementText(line, t);
-    field = ReplaceControlCharacters(FixedField(text ? DecodeXmlText(*text) : QString(), width),
+    QString decoded;
+    const std::optional<QStringView> text = ElementTextView(line, tag);
+    field = ReplaceControlCharacters(FixedField(text ? DecodeXmlText(*text, decoded) : QStringView(), width),
                                      counts.controlCharacters);
+}
+
+// Whether `tags` holds a start tag that begins at `i` on the line.
+bool startTagAt(QStringView line, qsizetype i, const QStringList& tags)
+{
+    for (const QString& tag : tags)
+        if (line.mid(i, tag.size()) == tag && holdsStartTag(line.mid(i, tag.size() + 1), QStringView(tag).mid(1)))
+            return true;
+    return false;
+}
+
+QStringList copiedLines(const std::vector<QStringView>& views)
+{
+    QStringList lines;
+    lines.reserve(qsizetype(views.size()));
+    for (QStringView v : views)
+        lines.append(v.toString());
+    return lines;
 }
 
 }  // namespace
 
-QStringList GPXLines(const QByteArray& bytes)
+GPXTextLines GPXLineViews(const QByteArray& bytes)
 {
+    GPXTextLines file;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
+    file.text = utf8(bytes);
     if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    QStringList lines;
-    lines.reserve(bytes.count('\n') + bytes.count('\r') + 1);  // no regrowth on files of thousands of lines
+        file.text = QString::fromLatin1(bytes);
+    const QStringView text(file.text);
+    file.lines.reserve(bytes.count('\n') + bytes.count('\r') + 1);  // no regrowth on files of thousands of lines
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        lines.append(text.mid(start, i - start));
+        file.lines.push_back(text.mid(start, i - start));
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
+        file.lines.push_back(text.mid(start));
+    return file;
 }
 
-QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags)
+QStringList GPXLines(const QByteArray& bytes)
 {
-    QStringList lines = GPXLines(bytes);
-    QStringList out;
-    out.reserve(lines.size());
-    for (QString& line : lines) {
+    return copiedLines(GPXLineViews(bytes).lines);
+}
+
+GPXTextLines GPXPointLineViews(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags)
+{
+    GPXTextLines file = GPXLineViews(bytes);
+    std::vector<QStringView> out;
+    out.reserve(file.lines.size());
+    for (const QStringView line : file.lines) {
         qsizetype start = 0;
         for (qsizetype i = 0; i < line.size(); ++i) {
             if (line[i] != QLatin1Char('<'))
                 continue;
-            bool isStart = false;
-            for (const QString& tag : startTags)
-                if (QStringView(line).mid(i, tag.size()) == tag &&
-                    holdsStartTag(QStringView(line).mid(i, tag.size() + 1), QStringView(tag).mid(1))) {
-                    isStart = true;
-                    break;
-                }
-            if (isStart) {
+            if (startTagAt(line, i, startTags)) {
                 if (i > start) {
-                    out.append(line.mid(start, i - start));
+                    out.push_back(line.mid(start, i - start));
                     start = i;
                 }
                 // An empty-element point ("<wpt .../>") is a whole point:
                 // what follows it on the line is not its own.
                 const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
                 if (gt > 0 && line[gt - 1] == QLatin1Char('/')) {
-                    out.append(line.mid(start, gt + 1 - start));
+                    out.push_back(line.mid(start, gt + 1 - start));
                     start = gt + 1;
                     i = gt;
                 }
                 continue;
             }
             for (const QString& tag : endTags)
-                if (QStringView(line).mid(i, tag.size()) == tag) {
+                if (line.mid(i, tag.size()) == tag) {
                     const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
                     const qsizetype after = gt < 0 ? line.size() : gt + 1;
-                    out.append(line.mid(start, after - start));
+                    out.push_back(line.mid(start, after - start));
                     start = after;
                     i = after - 1;
                     break;
                 }
         }
         if (start == 0)
-            out.append(std::move(line));  // the line whole, not a copy
+            out.push_back(line);
         else if (start < line.size())
-            out.append(line.mid(start));
+            out.push_back(line.mid(start));
     }
-    return out;
+    file.lines = std::move(out);
+    return file;
+}
+
+QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags)
+{
+    return copiedLines(GPXPointLineViews(bytes, startTags, endTags).lines);
 }
 
 QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* counts)
 {
     GPXCounts seen;
-    const QStringList lines =
-        GPXPointLines(bytes, {QStringLiteral("<wpt")}, {QStringLiteral("</wpt>")});
+    const GPXTextLines file = GPXPointLineViews(bytes, {QStringLiteral("<wpt")}, {QStringLiteral("</wpt>")});
+    const std::vector<QStringView>& lines = file.lines;
     QVector<GPXWaypoint> points;
     points.reserve(bytes.count("<wpt"));
     GPXWaypoint current = NewWaypointRecord();
@@ -129,7 +152,7 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
     bool positionFound = false;
     // A text field as the file gives it, cut to its width, with the control
     // characters no GPX file can carry replaced.
-    const auto text = [&seen](const QString& value, int width) {
+    const auto text = [&seen](QStringView value, int width) {
         return ReplaceControlCharacters(FixedField(value, width), seen.controlCharacters);
     };
     const auto endPoint = [&] {
@@ -141,9 +164,11 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
         inPoint = false;
     };
 
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QString line = lines[n];
-        if (holdsStartTag(line, QStringLiteral("wpt"))) {
+    QString joined;   // a start tag that goes on over further lines
+    QString decoded;  // an element's text with its references resolved
+    for (size_t n = 0; n < lines.size(); ++n) {
+        QStringView line = lines[n];
+        if (holdsStartTag(line, u"wpt")) {
             if (inPoint)
                 endPoint();  // a start tag before the end of the point before it
             current = NewWaypointRecord();
@@ -152,11 +177,15 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
             // A start tag may go on over further lines: join them (the
             // attribute values are read with white space ignored).
             const qsizetype at = line.indexOf(QLatin1String("<wpt"));
-            int joined = 0;
+            int joinedLines = 0;
             while (line.indexOf(QLatin1Char('>'), at) < 0 && n + 1 < lines.size() &&
-                   joined < kMaxStartTagLines) {
-                line += QLatin1Char(' ') + lines[++n].trimmed();
-                ++joined;
+                   joinedLines < kMaxStartTagLines) {
+                if (joinedLines == 0)
+                    joined = line.toString();
+                joined += QLatin1Char(' ');
+                joined += lines[++n].trimmed();
+                line = joined;
+                ++joinedLines;
             }
             if (line.indexOf(QLatin1Char('>'), at) < 0) {
                 endPoint();  // the file ends inside the tag: the point has no position
@@ -180,32 +209,21 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
         if (!inPoint)
             continue;
 
-        if (holdsStartTag(line, QStringLiteral("name"))) {
-            QString name;
-            bool found = false;
-            GetName(line, name, found);
-            if (found)
-                current.Name = text(name, GPXWaypoint::kTextChars);
+        if (holdsStartTag(line, u"name")) {
+            if (const std::optional<QStringView> name = TaggedText(line, u"name", decoded))
+                current.Name = text(*name, GPXWaypoint::kTextChars);
         }
-        if (holdsStartTag(line, QStringLiteral("sym"))) {
-            QString sym;
-            bool found = false;
-            GetSym(line, sym, found);
-            current.Sym = text(found ? sym : QString(), GPXWaypoint::kTextChars);
-        }
-        if (holdsStartTag(line, QStringLiteral("desc"))) {
-            QString desc;
-            bool found = false;
-            GetDesc(line, desc, found);
-            current.Desc = text(found ? desc : QString(), GPXWaypoint::kTextChars);
-        }
-        if (holdsStartTag(line, QStringLiteral("ele"))) {
-            const auto value = ElementText(line, QStringLiteral("ele"));
+        if (holdsStartTag(line, u"sym"))
+            current.Sym = text(TaggedText(line, u"sym", decoded).value_or(QStringView()), GPXWaypoint::kTextChars);
+        if (holdsStartTag(line, u"desc"))
+            current.Desc = text(TaggedText(line, u"desc", decoded).value_or(QStringView()), GPXWaypoint::kTextChars);
+        if (holdsStartTag(line, u"ele")) {
+            const std::optional<QStringView> value = ElementTextView(line, u"ele");
             current.Ele = value ? NumberValue(*value) : 0.0f;
         }
-        if (holdsStartTag(line, QStringLiteral("time"))) {
-            const auto value = ElementText(line, QStringLiteral("time"));
-            current.Time = text(value ? GPXTimeText(DecodeXmlText(*value)) : QString(), GPXWaypoint::kTextChars);
+        if (holdsStartTag(line, u"time")) {
+            const std::optional<QStringView> value = ElementTextView(line, u"time");
+            current.Time = text(value ? GPXTimeText(DecodeXmlText(*value, decoded)) : QString(), GPXWaypoint::kTextChars);
         }
         takeElement(line, u"type", current.Type, GPXWaypoint::kTypeChars, seen);
         takeElement(line, u"cmt", current.Cmt, GPXWaypoint::kTextChars, seen);

@@ -25,12 +25,31 @@
 #include <QStringList>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 namespace GPXBits {
 
 // Lines of a GPX file: UTF-8 when the bytes are valid UTF-8, else Latin-1;
 // lines end at CR LF, CR or LF.
 QStringList GPXLines(const QByteArray& bytes);
+
+// A file's text and its lines as views into it: a file of a hundred
+// thousand points is read without a text of its own for each line. Moving
+// it keeps the views good; it is never copied (the copy's views would point
+// into the original).
+struct GPXTextLines {
+    QString text;
+    std::vector<QStringView> lines;
+
+    GPXTextLines() = default;
+    GPXTextLines(GPXTextLines&&) = default;
+    GPXTextLines& operator=(GPXTextLines&&) = default;
+    GPXTextLines(const GPXTextLines&) = delete;
+    GPXTextLines& operator=(const GPXTextLines&) = delete;
+};
+
+// The lines of GPXLines, as views.
+GPXTextLines GPXLineViews(const QByteArray& bytes);
 
 // GPXLines further cut before every start tag of `startTags` ("<wpt"), after
 // every such tag that is an empty element ("<wpt .../>") and after every end
@@ -39,6 +58,8 @@ QStringList GPXLines(const QByteArray& bytes);
 // line with parts of two points. Files with one element per line
 // are not changed.
 QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags);
+// The lines of GPXPointLines, as views.
+GPXTextLines GPXPointLineViews(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags);
 
 // The wpt points of a GPX text in file order. Each point takes the position
 // of its start tag and the name, sym, desc, ele, time, type and cmt elements
