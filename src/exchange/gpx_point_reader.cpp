@@ -4,7 +4,6 @@
 
 #include "exchange/gpx_waypoint_file.h"
 
-#include <QFile>
 #include <optional>
 
 namespace GPXBits {
@@ -140,38 +139,31 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
 {
     PointRead read;
     list.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const GPXFileText file = ReadGPXText(path);
+    if (file.error) {
         read.failure = failureText(tags);
         return read;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        read.failure = failureText(tags);
-        return read;
-    }
-    f.close();
     QStringList ends;
     for (const QString& e : tags.endTags)
         ends << (e.endsWith(QLatin1Char('>')) ? e : e + QLatin1Char('>'));
-    const GPXTextLines file = GPXPointLineViews(bytes, tags.startTags, ends);
-    const std::vector<QStringView>& lines = file.lines;
+    GPXPointLineCursor lines(file.text, tags.startTags, ends);
     qsizetype expected = 0;
     for (const QString& t : tags.startTags)
-        expected += bytes.count(t.toLatin1());
+        expected += file.text.count(t);
     list.reserve(expected);
 
-    size_t n = 0;
     // The header: up to the gpx start tag.
-    while (n < lines.size() && !lines[n].contains(QLatin1String("<gpx")))
-        ++n;
-    if (n >= lines.size()) {
+    QStringView line;
+    bool header = false;
+    while (!header && lines.next(line))
+        header = line.contains(QLatin1String("<gpx"));
+    if (!header) {
         read.failure = QStringLiteral("Bad GPX file");
-        if (const std::optional<QString> encoding = TextFiles::UnreadableEncoding(bytes))
+        if (const std::optional<QString> encoding = TextFiles::UnreadableEncoding(file.head))
             read.failure += QStringLiteral(": ") + *encoding;
         return read;
     }
-    ++n;
 
     // A text field as the file gives it, cut to its width, with the control
     // characters no GPX file can carry replaced.
@@ -180,8 +172,7 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
     };
     QString decoded, decodedName;  // element texts with their references resolved
     Captured c;
-    for (; n < lines.size(); ++n) {
-        QStringView line = lines[n];
+    while (lines.next(line)) {
         ++c.lineCount;
         const qsizetype at = firstOf(line, tags.startTags);
         if (at >= 0) {
@@ -192,11 +183,10 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
             c.tagText = line.mid(at);
             c.started = line.indexOf(QLatin1Char('>'), at) >= 0;
             while (!c.started) {
-                if (n + 1 >= lines.size()) {
+                if (!lines.next(line)) {
                     read.failure = failureText(tags);  // the file ends inside the start tag
                     return read;
                 }
-                line = lines[++n];
                 ++c.lineCount;
                 if (c.joinedTag.isEmpty())
                     c.joinedTag = c.tagText.toString();

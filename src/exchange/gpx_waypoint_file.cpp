@@ -6,6 +6,7 @@
 #include <QFile>
 #include "platform/whole_file.h"
 #include <QStringDecoder>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -51,102 +52,184 @@ bool startTagAt(QStringView line, qsizetype i, const QStringList& tags)
     return false;
 }
 
-QStringList copiedLines(const std::vector<QStringView>& views)
+QStringList copiedLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags)
 {
+    const QString text = GPXText(bytes);
+    GPXPointLineCursor cursor(text, startTags, endTags);
     QStringList lines;
-    lines.reserve(qsizetype(views.size()));
-    for (QStringView v : views)
-        lines.append(v.toString());
+    lines.reserve(bytes.count('\n') + 1);
+    for (QStringView line; cursor.next(line);)
+        lines.append(line.toString());
     return lines;
 }
 
+// Read a block at a time: the file's bytes are never all in memory beside
+// its text.
+constexpr qsizetype kReadBlock = 64 * 1024;
+// TextFiles::UnreadableEncoding looks at no more than this.
+constexpr qsizetype kHeadBytes = 1024;
+
 }  // namespace
 
-GPXTextLines GPXLineViews(const QByteArray& bytes)
+QString GPXText(const QByteArray& bytes)
 {
-    GPXTextLines file;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    file.text = utf8(bytes);
+    QString text = utf8(bytes);
     if (utf8.hasError())
-        file.text = QString::fromLatin1(bytes);
-    const QStringView text(file.text);
-    file.lines.reserve(bytes.count('\n') + bytes.count('\r') + 1);  // no regrowth on files of thousands of lines
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        file.lines.push_back(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
+        text = QString::fromLatin1(bytes);
+    return text;
+}
+
+GPXFileText ReadGPXText(const QString& path)
+{
+    GPXFileText read;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        read.error = f.errorString();
+        return read;
     }
-    if (start < text.size())
-        file.lines.push_back(text.mid(start));
-    return file;
+    // Decoded as it is read, into a text as long as the file has bytes (no
+    // UTF-8 or Latin-1 text has more characters than bytes); a file that
+    // grows meanwhile makes the text grow.
+    QString& text = read.text;
+    text.resize(std::max<qsizetype>(f.size(), 0) + 1);
+    qsizetype used = 0;
+    QByteArray block(kReadBlock, Qt::Uninitialized);
+    const auto readAll = [&](const auto& append) {
+        for (;;) {
+            const qint64 n = f.read(block.data(), block.size());
+            if (n < 0 || f.error() != QFileDevice::NoError) {
+                read.error = f.errorString();
+                return false;
+            }
+            if (n == 0)
+                return true;
+            if (read.head.size() < kHeadBytes)
+                read.head += QByteArrayView(block.constData(), std::min<qsizetype>(n, kHeadBytes - read.head.size()));
+            if (used + n + 1 > text.size())
+                text.resize(std::max(2 * text.size(), used + n + 1));
+            used = append(QByteArrayView(block.constData(), n));
+        }
+    };
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    if (!readAll([&](QByteArrayView bytes) { return utf8.appendToBuffer(text.data() + used, bytes) - text.data(); })) {
+        text.clear();
+        return read;
+    }
+    if (utf8.hasError()) {
+        // Not UTF-8: the whole file as Latin-1, read again.
+        used = 0;
+        read.head.clear();
+        if (!f.seek(0) || !readAll([&](QByteArrayView bytes) {
+                QChar* out = text.data() + used;
+                for (qsizetype i = 0; i < bytes.size(); ++i)
+                    out[i] = QLatin1Char(bytes[i]);
+                return used + bytes.size();
+            })) {
+            if (!read.error)
+                read.error = f.errorString();
+            text.clear();
+            return read;
+        }
+    }
+    text.truncate(used);
+    return read;
 }
 
 QStringList GPXLines(const QByteArray& bytes)
 {
-    return copiedLines(GPXLineViews(bytes).lines);
+    return copiedLines(bytes, {}, {});
 }
 
-GPXTextLines GPXPointLineViews(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags)
+GPXPointLineCursor::GPXPointLineCursor(QStringView text, const QStringList& startTags, const QStringList& endTags)
+    : text_(text), startTags_(startTags), endTags_(endTags)
 {
-    GPXTextLines file = GPXLineViews(bytes);
-    std::vector<QStringView> out;
-    out.reserve(file.lines.size());
-    for (const QStringView line : file.lines) {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i] != QLatin1Char('<'))
-                continue;
-            if (startTagAt(line, i, startTags)) {
-                if (i > start) {
-                    out.push_back(line.mid(start, i - start));
-                    start = i;
-                }
-                // An empty-element point ("<wpt .../>") is a whole point:
-                // what follows it on the line is not its own.
-                const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
-                if (gt > 0 && line[gt - 1] == QLatin1Char('/')) {
-                    out.push_back(line.mid(start, gt + 1 - start));
-                    start = gt + 1;
-                    i = gt;
-                }
-                continue;
-            }
-            for (const QString& tag : endTags)
-                if (line.mid(i, tag.size()) == tag) {
-                    const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
-                    const qsizetype after = gt < 0 ? line.size() : gt + 1;
-                    out.push_back(line.mid(start, after - start));
-                    start = after;
-                    i = after - 1;
-                    break;
-                }
-        }
-        if (start == 0)
-            out.push_back(line);
-        else if (start < line.size())
-            out.push_back(line.mid(start));
+}
+
+bool GPXPointLineCursor::next(QStringView& line)
+{
+    while (piece_ >= pieces_.size()) {
+        QStringView fileLine;
+        if (!nextFileLine(fileLine))
+            return false;
+        cut(fileLine);
     }
-    file.lines = std::move(out);
-    return file;
+    line = pieces_[piece_++];
+    return true;
+}
+
+// Lines end at CR LF, CR or LF; a line break at the end of the text is no
+// empty line after it.
+bool GPXPointLineCursor::nextFileLine(QStringView& line)
+{
+    if (at_ >= text_.size())
+        return false;
+    const char16_t* begin = text_.utf16();
+    const char16_t* end = begin + text_.size();
+    const char16_t* p = std::find_if(begin + at_, end, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+    const qsizetype i = p - begin;
+    line = text_.sliced(at_, i - at_);
+    at_ = i + 1;
+    if (p != end && *p == u'\r' && i + 1 < text_.size() && text_[i + 1] == u'\n')
+        ++at_;
+    return true;
+}
+
+void GPXPointLineCursor::cut(QStringView line)
+{
+    pieces_.clear();
+    piece_ = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('<'))
+            continue;
+        if (startTagAt(line, i, startTags_)) {
+            if (i > start) {
+                pieces_.push_back(line.mid(start, i - start));
+                start = i;
+            }
+            // An empty-element point ("<wpt .../>") is a whole point:
+            // what follows it on the line is not its own.
+            const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
+            if (gt > 0 && line[gt - 1] == QLatin1Char('/')) {
+                pieces_.push_back(line.mid(start, gt + 1 - start));
+                start = gt + 1;
+                i = gt;
+            }
+            continue;
+        }
+        for (const QString& tag : endTags_)
+            if (line.mid(i, tag.size()) == tag) {
+                const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
+                const qsizetype after = gt < 0 ? line.size() : gt + 1;
+                pieces_.push_back(line.mid(start, after - start));
+                start = after;
+                i = after - 1;
+                break;
+            }
+    }
+    if (start == 0)
+        pieces_.push_back(line);
+    else if (start < line.size())
+        pieces_.push_back(line.mid(start));
 }
 
 QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags)
 {
-    return copiedLines(GPXPointLineViews(bytes, startTags, endTags).lines);
+    return copiedLines(bytes, startTags, endTags);
 }
 
 QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* counts)
 {
+    return ParseGPXWaypointText(GPXText(bytes), counts);
+}
+
+QVector<GPXWaypoint> ParseGPXWaypointText(QStringView fileText, GPXCounts* counts)
+{
     GPXCounts seen;
-    const GPXTextLines file = GPXPointLineViews(bytes, {QStringLiteral("<wpt")}, {QStringLiteral("</wpt>")});
-    const std::vector<QStringView>& lines = file.lines;
+    GPXPointLineCursor lines(fileText, {QStringLiteral("<wpt")}, {QStringLiteral("</wpt>")});
     QVector<GPXWaypoint> points;
-    points.reserve(bytes.count("<wpt"));
+    points.reserve(fileText.count(u"<wpt"));
     GPXWaypoint current = NewWaypointRecord();
     bool inPoint = false;
     bool positionFound = false;
@@ -166,8 +249,7 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
 
     QString joined;   // a start tag that goes on over further lines
     QString decoded;  // an element's text with its references resolved
-    for (size_t n = 0; n < lines.size(); ++n) {
-        QStringView line = lines[n];
+    for (QStringView line; lines.next(line);) {
         if (holdsStartTag(line, u"wpt")) {
             if (inPoint)
                 endPoint();  // a start tag before the end of the point before it
@@ -178,12 +260,12 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
             // attribute values are read with white space ignored).
             const qsizetype at = line.indexOf(QLatin1String("<wpt"));
             int joinedLines = 0;
-            while (line.indexOf(QLatin1Char('>'), at) < 0 && n + 1 < lines.size() &&
-                   joinedLines < kMaxStartTagLines) {
+            QStringView more;
+            while (line.indexOf(QLatin1Char('>'), at) < 0 && joinedLines < kMaxStartTagLines && lines.next(more)) {
                 if (joinedLines == 0)
                     joined = line.toString();
                 joined += QLatin1Char(' ');
-                joined += lines[++n].trimmed();
+                joined += more.trimmed();
                 line = joined;
                 ++joinedLines;
             }
@@ -242,19 +324,13 @@ WaypointFileRead ReadGPXWaypoints(WaypointsState& waypoints, const QString& path
 {
     waypoints.Waypoints.clear();
     WaypointFileRead read;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        read.error = f.errorString() + QStringLiteral(": ") + path;
+    const GPXFileText file = ReadGPXText(path);
+    if (file.error) {
+        read.error = *file.error + QStringLiteral(": ") + path;
         waypoints.Announce();
         return read;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        read.error = f.errorString() + QStringLiteral(": ") + path;
-        waypoints.Announce();
-        return read;
-    }
-    waypoints.Waypoints = ParseGPXWaypoints(bytes, &read.counts);
+    waypoints.Waypoints = ParseGPXWaypointText(file.text, &read.counts);
     waypoints.Announce();
     return read;
 }

@@ -23,6 +23,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 #include <optional>
 #include <vector>
@@ -33,23 +34,19 @@ namespace GPXBits {
 // lines end at CR LF, CR or LF.
 QStringList GPXLines(const QByteArray& bytes);
 
-// A file's text and its lines as views into it: a file of a hundred
-// thousand points is read without a text of its own for each line. Moving
-// it keeps the views good; it is never copied (the copy's views would point
-// into the original).
-struct GPXTextLines {
+// The text of a GPX file as GPXLines decodes it.
+QString GPXText(const QByteArray& bytes);
+
+// A GPX file read from its path: its text, decoded as GPXLines decodes it
+// while the file is read, so that no copy of the file's bytes is kept beside
+// the text, and its first bytes, by which a reader tells a UTF-16 or UTF-32
+// file (TextFiles::UnreadableEncoding).
+struct GPXFileText {
     QString text;
-    std::vector<QStringView> lines;
-
-    GPXTextLines() = default;
-    GPXTextLines(GPXTextLines&&) = default;
-    GPXTextLines& operator=(GPXTextLines&&) = default;
-    GPXTextLines(const GPXTextLines&) = delete;
-    GPXTextLines& operator=(const GPXTextLines&) = delete;
+    QByteArray head;
+    std::optional<QString> error;  // the file could not be opened or read (QFile's reason)
 };
-
-// The lines of GPXLines, as views.
-GPXTextLines GPXLineViews(const QByteArray& bytes);
+GPXFileText ReadGPXText(const QString& path);
 
 // GPXLines further cut before every start tag of `startTags` ("<wpt"), after
 // every such tag that is an empty element ("<wpt .../>") and after every end
@@ -58,8 +55,26 @@ GPXTextLines GPXLineViews(const QByteArray& bytes);
 // line with parts of two points. Files with one element per line
 // are not changed.
 QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags);
-// The lines of GPXPointLines, as views.
-GPXTextLines GPXPointLineViews(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags);
+
+// The lines of GPXPointLines one at a time, as views into the text: a file
+// of a hundred thousand points is read without a text of its own for each
+// line, nor a list of them all.
+class GPXPointLineCursor {
+public:
+    GPXPointLineCursor(QStringView text, const QStringList& startTags, const QStringList& endTags);
+    // The next line into `line`; false, `line` unchanged, after the last.
+    bool next(QStringView& line);
+
+private:
+    bool nextFileLine(QStringView& line);
+    void cut(QStringView line);
+
+    QStringView text_;
+    qsizetype at_ = 0;  // where the next line of the file starts
+    QStringList startTags_, endTags_;
+    std::vector<QStringView> pieces_;  // the current line of the file, cut
+    size_t piece_ = 0;
+};
 
 // The wpt points of a GPX text in file order. Each point takes the position
 // of its start tag and the name, sym, desc, ele, time, type and cmt elements
@@ -72,6 +87,8 @@ GPXTextLines GPXPointLineViews(const QByteArray& bytes, const QStringList& start
 // GPX file can carry become spaces and are counted. Without any point the
 // list is empty.
 QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* counts = nullptr);
+// The same from the text (GPXText).
+QVector<GPXWaypoint> ParseGPXWaypointText(QStringView text, GPXCounts* counts = nullptr);
 
 // A read of the current waypoint file: why it could not be read, or what it
 // held that could not be taken as it stood (the caller's window shows it).
