@@ -139,28 +139,35 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
 {
     PointRead read;
     list.clear();
-    const GPXFileText file = ReadGPXText(path);
-    if (file.error) {
+    GPXFileBlocks file(path);
+    if (file.error()) {
         read.failure = failureText(tags);
         return read;
     }
+    // A file that could not be read to its end gives the failure and no point.
+    const auto unreadable = [&] {
+        list.clear();
+        read = PointRead{};
+        read.failure = failureText(tags);
+        return read;
+    };
     QStringList ends;
     for (const QString& e : tags.endTags)
         ends << (e.endsWith(QLatin1Char('>')) ? e : e + QLatin1Char('>'));
-    GPXPointLineCursor lines(file.text, tags.startTags, ends);
-    qsizetype expected = 0;
-    for (const QString& t : tags.startTags)
-        expected += file.text.count(t);
-    list.reserve(expected);
+    GPXPointLineCursor lines(file, tags.startTags, ends);
 
     // The header: up to the gpx start tag.
     QStringView line;
     bool header = false;
-    while (!header && lines.next(line))
+    while (!header && lines.next(line)) {
         header = line.contains(QLatin1String("<gpx"));
+        lines.forgetEarlierLines();
+    }
+    if (file.error())
+        return unreadable();
     if (!header) {
         read.failure = QStringLiteral("Bad GPX file");
-        if (const std::optional<QString> encoding = TextFiles::UnreadableEncoding(file.head))
+        if (const std::optional<QString> encoding = TextFiles::UnreadableEncoding(file.head()))
             read.failure += QStringLiteral(": ") + *encoding;
         return read;
     }
@@ -179,11 +186,14 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
             // A point takes nothing seen before its own start tag: not the
             // name of the file's metadata, of a track or of a route.
             c = Captured{};
+            lines.forgetEarlierLines();  // and looks back at no line before it
             c.lineCount = 1;
             c.tagText = line.mid(at);
             c.started = line.indexOf(QLatin1Char('>'), at) >= 0;
             while (!c.started) {
                 if (!lines.next(line)) {
+                    if (file.error())
+                        return unreadable();
                     read.failure = failureText(tags);  // the file ends inside the start tag
                     return read;
                 }
@@ -244,6 +254,8 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
         }
         c = Captured{};
     }
+    if (file.error())
+        return unreadable();
     return read;
 }
 

@@ -63,11 +63,10 @@ QStringList copiedLines(const QByteArray& bytes, const QStringList& startTags, c
     return lines;
 }
 
-// Read a block at a time: the file's bytes are never all in memory beside
-// its text.
-constexpr qsizetype kReadBlock = 64 * 1024;
 // TextFiles::UnreadableEncoding looks at no more than this.
 constexpr qsizetype kHeadBytes = 1024;
+// Blocks given up and kept for their room.
+constexpr size_t kSpareBlocks = 2;
 
 }  // namespace
 
@@ -80,59 +79,88 @@ QString GPXText(const QByteArray& bytes)
     return text;
 }
 
+GPXFileBlocks::GPXFileBlocks(const QString& path, qsizetype blockBytes)
+    : file_(path), bytes_(std::max<qsizetype>(blockBytes, 1), Qt::Uninitialized)
+{
+    if (!file_.open(QIODevice::ReadOnly)) {
+        error_ = file_.errorString();
+        end_ = true;
+        return;
+    }
+    // A first pass tells UTF-8 from Latin-1, which holds for the whole
+    // file: one byte that is not UTF-8 at its end makes every line Latin-1.
+    QStringDecoder check(QStringDecoder::Utf8);
+    QString scratch(check.requiredSpace(bytes_.size()), Qt::Uninitialized);
+    for (qint64 n; (n = read()) > 0;) {
+        if (head_.size() < kHeadBytes)
+            head_ += QByteArrayView(bytes_.constData(), std::min<qsizetype>(n, kHeadBytes - head_.size()));
+        check.appendToBuffer(scratch.data(), QByteArrayView(bytes_.constData(), n));
+    }
+    latin1_ = check.hasError();
+    if (!error_ && !file_.seek(0))
+        error_ = file_.errorString();
+    end_ = error_.has_value();
+}
+
+qint64 GPXFileBlocks::read()
+{
+    const qint64 n = file_.read(bytes_.data(), bytes_.size());
+    if (n < 0 || file_.error() != QFileDevice::NoError) {
+        error_ = file_.errorString();
+        end_ = true;
+        return -1;
+    }
+    return n;
+}
+
+bool GPXFileBlocks::next(QString& block)
+{
+    block.resize(0);
+    block.append(carry_);
+    carry_.resize(0);
+    while (!end_) {
+        const qint64 n = read();
+        if (n <= 0) {
+            end_ = true;
+            break;
+        }
+        const qsizetype before = block.size();
+        const QByteArrayView bytes(bytes_.constData(), n);
+        if (latin1_) {
+            block.resize(before + n);
+            QChar* out = block.data() + before;
+            for (qsizetype i = 0; i < n; ++i)
+                out[i] = QLatin1Char(bytes[i]);
+        } else {
+            block.resize(before + utf8_.requiredSpace(n));
+            block.resize(utf8_.appendToBuffer(block.data() + before, bytes) - block.constData());
+        }
+        // The block ends after its last whole line: after a line feed, or
+        // after a carriage return known to have no line feed after it.
+        for (qsizetype i = block.size() - 1; i >= std::max<qsizetype>(before - 1, 0); --i) {
+            const QChar c = block[i];
+            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && i + 1 < block.size())) {
+                carry_.append(QStringView(block).sliced(i + 1));
+                block.truncate(i + 1);
+                return true;
+            }
+        }
+    }
+    if (error_)
+        return false;
+    return !block.isEmpty();  // the last line, without a line break after it
+}
+
 GPXFileText ReadGPXText(const QString& path)
 {
     GPXFileText read;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        read.error = f.errorString();
-        return read;
-    }
-    // Decoded as it is read, into a text as long as the file has bytes (no
-    // UTF-8 or Latin-1 text has more characters than bytes); a file that
-    // grows meanwhile makes the text grow.
-    QString& text = read.text;
-    text.resize(std::max<qsizetype>(f.size(), 0) + 1);
-    qsizetype used = 0;
-    QByteArray block(kReadBlock, Qt::Uninitialized);
-    const auto readAll = [&](const auto& append) {
-        for (;;) {
-            const qint64 n = f.read(block.data(), block.size());
-            if (n < 0 || f.error() != QFileDevice::NoError) {
-                read.error = f.errorString();
-                return false;
-            }
-            if (n == 0)
-                return true;
-            if (read.head.size() < kHeadBytes)
-                read.head += QByteArrayView(block.constData(), std::min<qsizetype>(n, kHeadBytes - read.head.size()));
-            if (used + n + 1 > text.size())
-                text.resize(std::max(2 * text.size(), used + n + 1));
-            used = append(QByteArrayView(block.constData(), n));
-        }
-    };
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    if (!readAll([&](QByteArrayView bytes) { return utf8.appendToBuffer(text.data() + used, bytes) - text.data(); })) {
-        text.clear();
-        return read;
-    }
-    if (utf8.hasError()) {
-        // Not UTF-8: the whole file as Latin-1, read again.
-        used = 0;
-        read.head.clear();
-        if (!f.seek(0) || !readAll([&](QByteArrayView bytes) {
-                QChar* out = text.data() + used;
-                for (qsizetype i = 0; i < bytes.size(); ++i)
-                    out[i] = QLatin1Char(bytes[i]);
-                return used + bytes.size();
-            })) {
-            if (!read.error)
-                read.error = f.errorString();
-            text.clear();
-            return read;
-        }
-    }
-    text.truncate(used);
+    GPXFileBlocks file(path);
+    for (QString block; file.next(block);)
+        read.text += block;
+    read.head = file.head();
+    read.error = file.error();
+    if (read.error)
+        read.text.clear();
     return read;
 }
 
@@ -143,6 +171,11 @@ QStringList GPXLines(const QByteArray& bytes)
 
 GPXPointLineCursor::GPXPointLineCursor(QStringView text, const QStringList& startTags, const QStringList& endTags)
     : text_(text), startTags_(startTags), endTags_(endTags)
+{
+}
+
+GPXPointLineCursor::GPXPointLineCursor(GPXFileBlocks& file, const QStringList& startTags, const QStringList& endTags)
+    : file_(&file), startTags_(startTags), endTags_(endTags)
 {
 }
 
@@ -158,12 +191,33 @@ bool GPXPointLineCursor::next(QStringView& line)
     return true;
 }
 
+void GPXPointLineCursor::forgetEarlierLines()
+{
+    while (blocks_.size() > 1) {
+        if (spare_.size() < kSpareBlocks)
+            spare_.push_back(std::move(blocks_.front()));
+        blocks_.pop_front();
+    }
+}
+
 // Lines end at CR LF, CR or LF; a line break at the end of the text is no
-// empty line after it.
+// empty line after it. A file's blocks end after a line break.
 bool GPXPointLineCursor::nextFileLine(QStringView& line)
 {
-    if (at_ >= text_.size())
-        return false;
+    while (at_ >= text_.size()) {
+        if (!file_)
+            return false;
+        QString block;
+        if (!spare_.empty()) {
+            block = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        if (!file_->next(block))
+            return false;
+        blocks_.push_back(std::move(block));
+        text_ = blocks_.back();
+        at_ = 0;
+    }
     const char16_t* begin = text_.utf16();
     const char16_t* end = begin + text_.size();
     const char16_t* p = std::find_if(begin + at_, end, [](char16_t c) { return c == u'\r' || c == u'\n'; });
@@ -224,12 +278,15 @@ QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* count
     return ParseGPXWaypointText(GPXText(bytes), counts);
 }
 
-QVector<GPXWaypoint> ParseGPXWaypointText(QStringView fileText, GPXCounts* counts)
+namespace {
+
+QStringList waypointStartTags() { return {QStringLiteral("<wpt")}; }
+QStringList waypointEndTags() { return {QStringLiteral("</wpt>")}; }
+
+QVector<GPXWaypoint> parseWaypoints(GPXPointLineCursor& lines, GPXCounts* counts)
 {
     GPXCounts seen;
-    GPXPointLineCursor lines(fileText, {QStringLiteral("<wpt")}, {QStringLiteral("</wpt>")});
     QVector<GPXWaypoint> points;
-    points.reserve(fileText.count(u"<wpt"));
     GPXWaypoint current = NewWaypointRecord();
     bool inPoint = false;
     bool positionFound = false;
@@ -250,6 +307,7 @@ QVector<GPXWaypoint> ParseGPXWaypointText(QStringView fileText, GPXCounts* count
     QString joined;   // a start tag that goes on over further lines
     QString decoded;  // an element's text with its references resolved
     for (QStringView line; lines.next(line);) {
+        lines.forgetEarlierLines();  // no point looks back at a line before this one
         if (holdsStartTag(line, u"wpt")) {
             if (inPoint)
                 endPoint();  // a start tag before the end of the point before it
@@ -320,17 +378,38 @@ QVector<GPXWaypoint> ParseGPXWaypointText(QStringView fileText, GPXCounts* count
     return points;
 }
 
+}  // namespace
+
+QVector<GPXWaypoint> ParseGPXWaypointText(QStringView fileText, GPXCounts* counts)
+{
+    GPXPointLineCursor lines(fileText, waypointStartTags(), waypointEndTags());
+    QVector<GPXWaypoint> points = parseWaypoints(lines, counts);
+    return points;
+}
+
+std::optional<QString> ReadGPXWaypointFile(const QString& path, QVector<GPXWaypoint>& points, GPXCounts* counts)
+{
+    points.clear();
+    GPXFileBlocks file(path);
+    if (file.error())
+        return file.error();
+    GPXPointLineCursor lines(file, waypointStartTags(), waypointEndTags());
+    GPXCounts seen;
+    points = parseWaypoints(lines, &seen);
+    if (file.error()) {
+        points.clear();
+        return file.error();
+    }
+    if (counts)
+        *counts = seen;
+    return std::nullopt;
+}
+
 WaypointFileRead ReadGPXWaypoints(WaypointsState& waypoints, const QString& path)
 {
-    waypoints.Waypoints.clear();
     WaypointFileRead read;
-    const GPXFileText file = ReadGPXText(path);
-    if (file.error) {
-        read.error = *file.error + QStringLiteral(": ") + path;
-        waypoints.Announce();
-        return read;
-    }
-    waypoints.Waypoints = ParseGPXWaypointText(file.text, &read.counts);
+    if (const std::optional<QString> error = ReadGPXWaypointFile(path, waypoints.Waypoints, &read.counts))
+        read.error = *error + QStringLiteral(": ") + path;
     waypoints.Announce();
     return read;
 }

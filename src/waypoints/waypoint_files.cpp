@@ -82,13 +82,11 @@ EditorRead ReadForEditor(const QString& path)
                      QStringLiteral(": ") + path;
         return read;
     }
-    const GPXBits::GPXFileText file = GPXBits::ReadGPXText(path);
-    if (file.error) {
-        read.error = *file.error + QStringLiteral(": ") + path;
+    GPXBits::GPXCounts counts;
+    if (const std::optional<QString> error = GPXBits::ReadGPXWaypointFile(path, read.points, &counts)) {
+        read.error = *error + QStringLiteral(": ") + path;
         return read;
     }
-    GPXBits::GPXCounts counts;
-    read.points = GPXBits::ParseGPXWaypointText(file.text, &counts);
     read.points.removeIf([](const GPXWaypoint& w) { return GPXBits::IsResetRecord(w); });
     if (counts.any())
         read.notice = QStringLiteral("Waypoint file %1:\n").arg(QFileInfo(path).fileName()) +

@@ -324,6 +324,49 @@ TEST(GpxWaypointFile, LargeFilesReadByPathAsFromTheirBytes)
     }
 }
 
+// However a file falls into blocks, its lines are those of its whole text:
+// a block never ends between a carriage return and its line feed, inside a
+// character, or so as to add or lose an empty line.
+TEST(GpxWaypointFile, BlocksOfAnySizeGiveTheLinesOfTheWholeText)
+{
+    struct Case {
+        std::string_view name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"CR LF, CR and LF line ends", "<gpx>\r\n<wpt lat=\"1\" lon=\"2\">\r<name>A</name>\n</wpt>\r\n\r\n</gpx>"},
+        {"a carriage return last", "<gpx>\r\n<wpt lat=\"1\" lon=\"2\"/>\r"},
+        {"empty lines only", "\n\r\n\r\r\n"},
+        {"UTF-8 of two, three and four bytes", "<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>\xC3\x86\xE2\x82\xAC\xF0\x9F\x98\x80</name></wpt>\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF<gpx>\n<wpt lat=\"1\" lon=\"2\"/>\n"},
+        {"Latin-1 at the very end", "<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>\xC3\xA9</name></wpt>\nCaf\xE9"},
+        {"points on one line", "<gpx><wpt lat=\"1\" lon=\"2\"><name>A</name></wpt><wpt lat=\"3\" lon=\"4\"/></gpx>"},
+        {"ampersands fixture", GpxTestFiles::FixtureBytes(QStringLiteral("gpx-ampersands-20k.gpx"))},
+        {"line break fixture", GpxTestFiles::FixtureBytes(QStringLiteral("gpx-line-break-in-name.gpx"))},
+    };
+    const QStringList starts = {QStringLiteral("<wpt")}, ends = {QStringLiteral("</wpt>")};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const QString path = GpxTestFiles::WriteFile(dir.path(), QStringLiteral("blocks.gpx"), c.bytes);
+        const QStringList expected = GPXPointLines(c.bytes, starts, ends);
+        for (const qsizetype blockBytes : {1, 2, 3, 5, 7, 64 * 1024}) {
+            SCOPED_TRACE(blockBytes);
+            GPXFileBlocks file(path, blockBytes);
+            GPXPointLineCursor cursor(file, starts, ends);
+            QStringList lines;
+            for (QStringView line; cursor.next(line);) {
+                lines.append(line.toString());
+                cursor.forgetEarlierLines();
+            }
+            EXPECT_FALSE(file.error().has_value());
+            EXPECT_EQ(lines, expected);
+        }
+        EXPECT_EQ(ReadGPXText(path).text, GPXText(c.bytes));
+    }
+}
+
 TEST(GpxWaypointFile, WriteFailureIsAReason)
 {
     QTemporaryDir dir;
