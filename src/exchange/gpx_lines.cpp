@@ -26,8 +26,8 @@ bool isNameChar(QChar c)
 // Read for every line of large files: no allocation.
 qsizetype findStartTag(QStringView line, QStringView tag, qsizetype from = 0)
 {
-    for (qsizetype i = line.indexOf(QLatin1Char('<'), from); i >= 0; i = line.indexOf(QLatin1Char('<'), i + 1)) {
-        if (line.mid(i + 1, tag.size()) != tag)
+    for (qsizetype i = FindChar(line, u'<', from); i >= 0; i = FindChar(line, u'<', i + 1)) {
+        if (!HoldsAt(line, i + 1, tag))
             continue;
         const qsizetype after = i + 1 + tag.size();
         if (after >= line.size() || !isNameChar(line[after]))
@@ -39,8 +39,8 @@ qsizetype findStartTag(QStringView line, QStringView tag, qsizetype from = 0)
 // Where the end tag "</tag" first stands at or after `from`; -1 when nowhere.
 qsizetype findEndTag(QStringView line, QStringView tag, qsizetype from)
 {
-    for (qsizetype i = line.indexOf(QLatin1String("</"), from); i >= 0; i = line.indexOf(QLatin1String("</"), i + 1))
-        if (line.mid(i + 2, tag.size()) == tag)
+    for (qsizetype i = FindText(line, u"</", from); i >= 0; i = FindText(line, u"</", i + 1))
+        if (HoldsAt(line, i + 2, tag))
             return i;
     return -1;
 }
@@ -50,7 +50,7 @@ qsizetype findEndTag(QStringView line, QStringView tag, qsizetype from)
 // closing quote is missing). nullopt when the line holds no such attribute.
 std::optional<QStringView> attributeValue(QStringView line, QStringView name)
 {
-    for (qsizetype i = line.indexOf(name); i >= 0; i = line.indexOf(name, i + 1)) {
+    for (qsizetype i = FindText(line, name); i >= 0; i = FindText(line, name, i + 1)) {
         if (i > 0 && (isNameChar(line[i - 1]) || line[i - 1] == QLatin1Char('<')))
             continue;  // part of a longer name ("plat", "xlat") or an element
         qsizetype p = i + name.size();
@@ -72,8 +72,8 @@ std::optional<QStringView> attributeValue(QStringView line, QStringView name)
             q != QLatin1Char('+'))
             continue;
         if (quoted) {
-            const qsizetype close = line.indexOf(q, p + 1);
-            const qsizetype tagEnd = line.indexOf(QLatin1Char('>'), p + 1);
+            const qsizetype close = FindChar(line, q, p + 1);
+            const qsizetype tagEnd = FindChar(line, u'>', p + 1);
             if (close >= 0 && (tagEnd < 0 || close < tagEnd))
                 return line.mid(p + 1, close - p - 1);
             ++p;  // closing quote missing: read as unquoted
@@ -114,7 +114,7 @@ char32_t referencedCharacter(QStringView ref)
 
 bool holdsReferences(QStringView text)
 {
-    return text.contains(QLatin1Char('&')) || text.contains(QLatin1String("<![CDATA["));
+    return FindChar(text, u'&') >= 0 || FindText(text, u"<![CDATA[") >= 0;
 }
 
 QString decodeReferences(QStringView text)
@@ -218,7 +218,7 @@ std::optional<QStringView> ElementTextView(QStringView line, QStringView tag)
     const qsizetype start = findStartTag(line, tag);
     if (start < 0)
         return std::nullopt;
-    const qsizetype gt = line.indexOf(QLatin1Char('>'), start);
+    const qsizetype gt = FindChar(line, u'>', start);
     if (gt < 0)
         return std::nullopt;
     if (line[gt - 1] == QLatin1Char('/'))
@@ -232,7 +232,7 @@ std::optional<QStringView> ElementTextView(QStringView line, QStringView tag)
 std::optional<QString> GetLatLonAttributes(QStringView line, float& lat, float& lon, bool& found)
 {
     found = false;
-    if (!line.contains(QLatin1Char('>')))
+    if (FindChar(line, u'>') < 0)
         return std::nullopt;
     const auto latText = attributeValue(line, u"lat");
     const auto lonText = attributeValue(line, u"lon");
@@ -333,7 +333,7 @@ QString ReplaceControlCharacters(const QString& text, int& replaced)
 
 bool SelfClosed(QStringView line, qsizetype from)
 {
-    const qsizetype gt = line.indexOf(QLatin1Char('>'), from);
+    const qsizetype gt = FindChar(line, u'>', std::max<qsizetype>(from, 0));
     return gt > 0 && line[gt - 1] == QLatin1Char('/');
 }
 

@@ -9,9 +9,35 @@
 
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <optional>
 
 namespace GPXBits {
+
+// Searches of the short lines a GPX file is made of, run for every line of
+// files of a hundred thousand points: QStringView's general string search
+// costs more to set up than these plain loops take.
+// Where `c` first stands at or after `from` (0 or more); -1 when nowhere.
+inline qsizetype FindChar(QStringView text, QChar c, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (text[i] == c)
+            return i;
+    return -1;
+}
+// Whether `part` stands at `at` (as text.mid(at, part.size()) == part).
+inline bool HoldsAt(QStringView text, qsizetype at, QStringView part)
+{
+    return at >= 0 && at <= text.size() - part.size() && std::equal(part.begin(), part.end(), text.begin() + at);
+}
+// Where `part` (not empty) first stands at or after `from`; -1 when nowhere.
+inline qsizetype FindText(QStringView text, QStringView part, qsizetype from = 0)
+{
+    for (qsizetype i = FindChar(text, part.front(), from); i >= 0; i = FindChar(text, part.front(), i + 1))
+        if (HoldsAt(text, i, part))
+            return i;
+    return -1;
+}
 
 // The leading number of a text: spaces, tabs and line feeds anywhere are
 // ignored; an optional sign, digits, optionally a point and digits, and

@@ -5,6 +5,7 @@
 #include "exchange/gpx_waypoint_file.h"
 
 #include <optional>
+#include <string_view>
 
 namespace GPXBits {
 namespace {
@@ -12,18 +13,12 @@ namespace {
 // A start tag longer than this many lines is given up.
 constexpr int kMaxStartTagLines = 256;
 
-// Where `tag` first stands on the line, as QStringView::indexOf finds it:
-// the line is searched for the tag's first character and compared there,
-// which for lines of a few dozen characters costs far less than a general
-// string search for each tag of each of a file's lines.
+// Where `tag` first stands on the line, as QStringView::indexOf finds it.
 qsizetype indexOfTag(QStringView line, QStringView tag)
 {
     if (tag.isEmpty())
         return 0;
-    for (qsizetype i = line.indexOf(tag[0]); i >= 0; i = line.indexOf(tag[0], i + 1))
-        if (line.sliced(i).startsWith(tag))
-            return i;
-    return -1;
+    return FindText(line, tag);
 }
 
 bool holdsAny(QStringView line, const QStringList& tags)
@@ -53,16 +48,16 @@ enum : unsigned { kName = 1, kSym = 2, kDesc = 4, kEle = 8, kTime = 16, kType = 
 // lines.
 unsigned elementsOnLine(QStringView line)
 {
+    using namespace std::string_view_literals;
     static constexpr struct {
-        const char16_t* text;
+        std::u16string_view text;
         unsigned bit;
-    } kTags[] = {{u"name", kName}, {u"sym", kSym}, {u"desc", kDesc}, {u"ele", kEle},
-                 {u"time", kTime}, {u"type", kType}, {u"cmt", kCmt}};
+    } kTags[] = {{u"name"sv, kName}, {u"sym"sv, kSym}, {u"desc"sv, kDesc}, {u"ele"sv, kEle},
+                 {u"time"sv, kTime}, {u"type"sv, kType}, {u"cmt"sv, kCmt}};
     unsigned seen = 0;
-    for (qsizetype i = line.indexOf(QLatin1Char('<')); i >= 0; i = line.indexOf(QLatin1Char('<'), i + 1)) {
-        const QStringView after = line.mid(i + 1);
+    for (qsizetype i = FindChar(line, u'<'); i >= 0; i = FindChar(line, u'<', i + 1)) {
         for (const auto& t : kTags)
-            if (after.startsWith(QStringView(t.text)))
+            if (HoldsAt(line, i + 1, QStringView(t.text.data(), qsizetype(t.text.size()))))
                 seen |= t.bit;
     }
     return seen;
@@ -160,7 +155,7 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
     QStringView line;
     bool header = false;
     while (!header && lines.next(line)) {
-        header = line.contains(QLatin1String("<gpx"));
+        header = FindText(line, u"<gpx") >= 0;
         lines.forgetEarlierLines();
     }
     if (file.error())
@@ -189,7 +184,7 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
             lines.forgetEarlierLines();  // and looks back at no line before it
             c.lineCount = 1;
             c.tagText = line.mid(at);
-            c.started = line.indexOf(QLatin1Char('>'), at) >= 0;
+            c.started = FindChar(line, u'>', at) >= 0;
             while (!c.started) {
                 if (!lines.next(line)) {
                     if (file.error())
@@ -205,7 +200,7 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
                 c.tagText = c.joinedTag;
                 if (c.lineCount > kMaxStartTagLines)
                     break;  // given up
-                c.started = line.contains(QLatin1Char('>'));
+                c.started = FindChar(line, u'>') >= 0;
             }
             if (c.started && SelfClosed(c.tagText, 0))
                 c.ended = true;  // "<wpt lat=... lon=.../>"

@@ -21,8 +21,8 @@ constexpr int kMaxStartTagLines = 256;
 bool holdsStartTag(QStringView line, QStringView tag)
 {
     const qsizetype n = tag.size() + 1;
-    for (qsizetype i = line.indexOf(QLatin1Char('<')); i >= 0; i = line.indexOf(QLatin1Char('<'), i + 1)) {
-        if (line.mid(i + 1, tag.size()) != tag)
+    for (qsizetype i = FindChar(line, u'<'); i >= 0; i = FindChar(line, u'<', i + 1)) {
+        if (!HoldsAt(line, i + 1, tag))
             continue;
         const qsizetype after = i + n;
         if (after >= line.size() || line[after] == QLatin1Char('>') || line[after].isSpace() ||
@@ -47,7 +47,7 @@ void takeElement(QStringView line, QStringView tag, QString& field, int width, G
 bool startTagAt(QStringView line, qsizetype i, const QStringList& tags)
 {
     for (const QString& tag : tags)
-        if (line.mid(i, tag.size()) == tag && holdsStartTag(line.mid(i, tag.size() + 1), QStringView(tag).mid(1)))
+        if (HoldsAt(line, i, tag) && holdsStartTag(line.mid(i, tag.size() + 1), QStringView(tag).mid(1)))
             return true;
     return false;
 }
@@ -244,7 +244,7 @@ void GPXPointLineCursor::cut(QStringView line)
             }
             // An empty-element point ("<wpt .../>") is a whole point:
             // what follows it on the line is not its own.
-            const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
+            const qsizetype gt = FindChar(line, u'>', i);
             if (gt > 0 && line[gt - 1] == QLatin1Char('/')) {
                 pieces_.push_back(line.mid(start, gt + 1 - start));
                 start = gt + 1;
@@ -253,8 +253,8 @@ void GPXPointLineCursor::cut(QStringView line)
             continue;
         }
         for (const QString& tag : endTags_)
-            if (line.mid(i, tag.size()) == tag) {
-                const qsizetype gt = line.indexOf(QLatin1Char('>'), i);
+            if (HoldsAt(line, i, tag)) {
+                const qsizetype gt = FindChar(line, u'>', i);
                 const qsizetype after = gt < 0 ? line.size() : gt + 1;
                 pieces_.push_back(line.mid(start, after - start));
                 start = after;
@@ -319,7 +319,7 @@ QVector<GPXWaypoint> parseWaypoints(GPXPointLineCursor& lines, GPXCounts* counts
             const qsizetype at = line.indexOf(QLatin1String("<wpt"));
             int joinedLines = 0;
             QStringView more;
-            while (line.indexOf(QLatin1Char('>'), at) < 0 && joinedLines < kMaxStartTagLines && lines.next(more)) {
+            while (FindChar(line, u'>', at) < 0 && joinedLines < kMaxStartTagLines && lines.next(more)) {
                 if (joinedLines == 0)
                     joined = line.toString();
                 joined += QLatin1Char(' ');
@@ -327,7 +327,7 @@ QVector<GPXWaypoint> parseWaypoints(GPXPointLineCursor& lines, GPXCounts* counts
                 line = joined;
                 ++joinedLines;
             }
-            if (line.indexOf(QLatin1Char('>'), at) < 0) {
+            if (FindChar(line, u'>', at) < 0) {
                 endPoint();  // the file ends inside the tag: the point has no position
                 continue;
             }
@@ -368,7 +368,7 @@ QVector<GPXWaypoint> parseWaypoints(GPXPointLineCursor& lines, GPXCounts* counts
         takeElement(line, u"type", current.Type, GPXWaypoint::kTypeChars, seen);
         takeElement(line, u"cmt", current.Cmt, GPXWaypoint::kTextChars, seen);
 
-        if (line.contains(u"</wpt>"))
+        if (FindText(line, u"</wpt>") >= 0)
             endPoint();
     }
     if (inPoint)
