@@ -24,11 +24,10 @@ bool isNameChar(QChar c)
 // Position of the start tag "<tag" that is followed by ">", "/" or white
 // space (so "<name" does not match "<names"), from `from`; -1 when none.
 // Read for every line of large files: no allocation.
-qsizetype findStartTag(const QString& line, const QString& tag, qsizetype from = 0)
+qsizetype findStartTag(QStringView line, QStringView tag, qsizetype from = 0)
 {
-    const QStringView view(line);
-    for (qsizetype i = view.indexOf(QLatin1Char('<'), from); i >= 0; i = view.indexOf(QLatin1Char('<'), i + 1)) {
-        if (view.mid(i + 1, tag.size()) != tag)
+    for (qsizetype i = FindChar(line, u'<', from); i >= 0; i = FindChar(line, u'<', i + 1)) {
+        if (!HoldsAt(line, i + 1, tag))
             continue;
         const qsizetype after = i + 1 + tag.size();
         if (after >= line.size() || !isNameChar(line[after]))
@@ -38,11 +37,10 @@ qsizetype findStartTag(const QString& line, const QString& tag, qsizetype from =
 }
 
 // Where the end tag "</tag" first stands at or after `from`; -1 when nowhere.
-qsizetype findEndTag(const QString& line, const QString& tag, qsizetype from)
+qsizetype findEndTag(QStringView line, QStringView tag, qsizetype from)
 {
-    const QStringView view(line);
-    for (qsizetype i = view.indexOf(QLatin1String("</"), from); i >= 0; i = view.indexOf(QLatin1String("</"), i + 1))
-        if (view.mid(i + 2, tag.size()) == tag)
+    for (qsizetype i = FindText(line, u"</", from); i >= 0; i = FindText(line, u"</", i + 1))
+        if (HoldsAt(line, i + 2, tag))
             return i;
     return -1;
 }
@@ -50,9 +48,9 @@ qsizetype findEndTag(const QString& line, const QString& tag, qsizetype from)
 // The value of attribute `name` in the line, as written between its quotes
 // (or up to white space, ">" or "/" when it is not quoted, or when its
 // closing quote is missing). nullopt when the line holds no such attribute.
-std::optional<QString> attributeValue(const QString& line, const QString& name)
+std::optional<QStringView> attributeValue(QStringView line, QStringView name)
 {
-    for (qsizetype i = line.indexOf(name); i >= 0; i = line.indexOf(name, i + 1)) {
+    for (qsizetype i = FindText(line, name); i >= 0; i = FindText(line, name, i + 1)) {
         if (i > 0 && (isNameChar(line[i - 1]) || line[i - 1] == QLatin1Char('<')))
             continue;  // part of a longer name ("plat", "xlat") or an element
         qsizetype p = i + name.size();
@@ -74,8 +72,8 @@ std::optional<QString> attributeValue(const QString& line, const QString& name)
             q != QLatin1Char('+'))
             continue;
         if (quoted) {
-            const qsizetype close = line.indexOf(q, p + 1);
-            const qsizetype tagEnd = line.indexOf(QLatin1Char('>'), p + 1);
+            const qsizetype close = FindChar(line, q, p + 1);
+            const qsizetype tagEnd = FindChar(line, u'>', p + 1);
             if (close >= 0 && (tagEnd < 0 || close < tagEnd))
                 return line.mid(p + 1, close - p - 1);
             ++p;  // closing quote missing: read as unquoted
@@ -89,48 +87,108 @@ std::optional<QString> attributeValue(const QString& line, const QString& name)
     return std::nullopt;
 }
 
-void getTagged(const QString& line, const QString& tag, QString& out, bool& found)
+void getTagged(const QString& line, QStringView tag, QString& out, bool& found)
 {
-    out.clear();
-    found = false;
-    const auto content = ElementText(line, tag);
-    if (!content)
-        return;
-    const QString t = StripSpaces(DecodeXmlText(*content));
-    if (t.isEmpty())
-        return;
-    out = t;
-    found = true;
+    QString decoded;
+    const std::optional<QStringView> t = TaggedText(line, tag, decoded);
+    found = t.has_value();
+    out = t ? t->toString() : QString();
+}
+
+// The text of a reference ("amp", "#65", "#x42") as the character it
+// stands for; 0 when it is none.
+char32_t referencedCharacter(QStringView ref)
+{
+    if (ref == QLatin1String("amp")) return '&';
+    if (ref == QLatin1String("lt")) return '<';
+    if (ref == QLatin1String("gt")) return '>';
+    if (ref == QLatin1String("quot")) return '"';
+    if (ref == QLatin1String("apos")) return '\'';
+    if (!ref.startsWith(QLatin1Char('#')))
+        return 0;
+    bool ok = false;
+    const uint v = ref.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? ref.mid(2).toUInt(&ok, 16)
+                                                                           : ref.mid(1).toUInt(&ok, 10);
+    return ok && v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF) ? v : 0;
+}
+
+bool holdsReferences(QStringView text)
+{
+    return FindChar(text, u'&') >= 0 || FindText(text, u"<![CDATA[") >= 0;
+}
+
+QString decodeReferences(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.mid(i, 9) == QLatin1String("<![CDATA[")) {
+            const qsizetype end = text.indexOf(QLatin1String("]]>"), i + 9);
+            const qsizetype stop = end < 0 ? text.size() : end;
+            out += text.mid(i + 9, stop - i - 9);
+            i = end < 0 ? text.size() : end + 3;
+            continue;
+        }
+        if (text[i] == QLatin1Char('&')) {
+            // The longest reference is "&#x10FFFF;": look no further, so that
+            // a text of bare ampersands is not searched to its end for each.
+            const qsizetype rel = text.mid(i + 1, 10).indexOf(QLatin1Char(';'));
+            const qsizetype semi = rel < 0 ? -1 : i + 1 + rel;
+            if (semi > i + 1) {
+                const char32_t code = referencedCharacter(text.mid(i + 1, semi - i - 1));
+                if (code != 0) {
+                    if (QChar::requiresSurrogates(code)) {
+                        out += QChar(QChar::highSurrogate(code));
+                        out += QChar(QChar::lowSurrogate(code));
+                    } else {
+                        out += QChar(char16_t(code));
+                    }
+                    i = semi + 1;
+                    continue;
+                }
+            }
+        }
+        out += text[i++];
+    }
+    return out;
 }
 
 }  // namespace
 
-std::optional<float> LeadingNumber(const QString& text)
+std::optional<float> LeadingNumber(QStringView text)
 {
-    QByteArray s;
-    s.reserve(text.size());
+    // A coordinate's text is short: read it in a buffer on the stack, not
+    // one allocated for each of a file's thousands of attributes.
+    char small[64];
+    QByteArray large;
+    char* s = small;
+    if (text.size() > qsizetype(sizeof small)) {
+        large.resize(text.size());
+        s = large.data();
+    }
+    qsizetype size = 0;
     for (QChar c : text)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
-            s += char(c.unicode() < 128 ? c.unicode() : '?');
+            s[size++] = char(c.unicode() < 128 ? c.unicode() : '?');
 
-    QByteArray n = CMQuorvel1::LeadingNumberText(
-                       s, {.leadingSpace = false, .exponent = true, .fortranExponent = true})
-                       .toByteArray();
-    if (n.isEmpty())
+    const CMQuorvel1::NumberSpan span = CMQuorvel1::LeadingNumberSpan(
+        QByteArrayView(s, size), {.leadingSpace = false, .exponent = true, .fortranExponent = true});
+    if (span.length == 0)
         return std::nullopt;
+    char* n = s + span.start;
     // A Fortran exponent ("1.5D2") is read as the C one.
-    for (char& c : n)
-        if (c == 'D' || c == 'd' || c == 'E')
-            c = 'e';
-    // QByteArray::toDouble reads in the C locale whatever the user's settings.
+    for (qsizetype i = 0; i < span.length; ++i)
+        if (n[i] == 'D' || n[i] == 'd' || n[i] == 'E')
+            n[i] = 'e';
+    // Read in the C locale whatever the user's settings.
     bool ok = false;
-    const double v = n.toDouble(&ok);
+    const double v = QByteArrayView(n, span.length).toDouble(&ok);
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         return std::nullopt;
     return static_cast<float>(v);
 }
 
-float NumberValue(const QString& text) { return LeadingNumber(text).value_or(0.0f); }
+float NumberValue(QStringView text) { return LeadingNumber(text).value_or(0.0f); }
 
 void GetElementText(const QString& line, QString& text, bool& found)
 {
@@ -149,30 +207,38 @@ void GetElementText(const QString& line, QString& text, bool& found)
 
 std::optional<QString> ElementText(const QString& line, const QString& tag)
 {
+    const std::optional<QStringView> text = ElementTextView(line, tag);
+    if (!text)
+        return std::nullopt;
+    return text->toString();
+}
+
+std::optional<QStringView> ElementTextView(QStringView line, QStringView tag)
+{
     const qsizetype start = findStartTag(line, tag);
     if (start < 0)
         return std::nullopt;
-    const qsizetype gt = line.indexOf(QLatin1Char('>'), start);
+    const qsizetype gt = FindChar(line, u'>', start);
     if (gt < 0)
         return std::nullopt;
     if (line[gt - 1] == QLatin1Char('/'))
-        return QString();  // <tag/>
+        return QStringView();  // <tag/>
     const qsizetype close = findEndTag(line, tag, gt + 1);
     if (close < 0)
         return std::nullopt;
     return line.mid(gt + 1, close - gt - 1);
 }
 
-std::optional<QString> GetLatLonAttributes(const QString& line, float& lat, float& lon, bool& found)
+std::optional<QString> GetLatLonAttributes(QStringView line, float& lat, float& lon, bool& found)
 {
     found = false;
-    if (!line.contains(QLatin1Char('>')))
+    if (FindChar(line, u'>') < 0)
         return std::nullopt;
-    const auto latText = attributeValue(line, QStringLiteral("lat"));
-    const auto lonText = attributeValue(line, QStringLiteral("lon"));
+    const auto latText = attributeValue(line, u"lat");
+    const auto lonText = attributeValue(line, u"lon");
     if (!latText || !lonText)
         return QStringLiteral("no %1 attribute in \"%2\"")
-            .arg(latText ? QStringLiteral("lon") : QStringLiteral("lat"), line.left(200));
+            .arg(latText ? QStringLiteral("lon") : QStringLiteral("lat"), line.left(200).toString());
     const auto la = LeadingNumber(*latText);
     const auto lo = LeadingNumber(*lonText);
     lat = la.value_or(0.0f);
@@ -183,64 +249,41 @@ std::optional<QString> GetLatLonAttributes(const QString& line, float& lat, floa
 
 void GetName(const QString& line, QString& name, bool& found)
 {
-    getTagged(line, QStringLiteral("name"), name, found);
+    getTagged(line, u"name", name, found);
 }
 
 void GetSym(const QString& line, QString& sym, bool& found)
 {
-    getTagged(line, QStringLiteral("sym"), sym, found);
+    getTagged(line, u"sym", sym, found);
 }
 
 void GetDesc(const QString& line, QString& desc, bool& found)
 {
-    getTagged(line, QStringLiteral("desc"), desc, found);
+    getTagged(line, u"desc", desc, found);
+}
+
+std::optional<QStringView> TaggedText(QStringView line, QStringView tag, QString& decoded)
+{
+    const std::optional<QStringView> content = ElementTextView(line, tag);
+    if (!content)
+        return std::nullopt;
+    const QStringView t = StripSpaces(DecodeXmlText(*content, decoded));
+    if (t.isEmpty())
+        return std::nullopt;
+    return t;
 }
 
 QString DecodeXmlText(const QString& text)
 {
-    if (!text.contains(QLatin1Char('&')) && !text.contains(QLatin1String("<![CDATA[")))
+    return holdsReferences(text) ? decodeReferences(text) : text;
+}
+
+QStringView DecodeXmlText(QStringView text, QString& decoded)
+{
+    if (!holdsReferences(text))
         return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        if (text.mid(i, 9) == QLatin1String("<![CDATA[")) {
-            const qsizetype end = text.indexOf(QLatin1String("]]>"), i + 9);
-            const qsizetype stop = end < 0 ? text.size() : end;
-            out += text.mid(i + 9, stop - i - 9);
-            i = end < 0 ? text.size() : end + 3;
-            continue;
-        }
-        if (text[i] == QLatin1Char('&')) {
-            // The longest reference is "&#x10FFFF;": look no further, so that
-            // a text of bare ampersands is not searched to its end for each.
-            const qsizetype rel = QStringView(text).mid(i + 1, 10).indexOf(QLatin1Char(';'));
-            const qsizetype semi = rel < 0 ? -1 : i + 1 + rel;
-            if (semi > i + 1) {
-                const QString ref = text.mid(i + 1, semi - i - 1);
-                char32_t code = 0;
-                if (ref == QLatin1String("amp")) code = '&';
-                else if (ref == QLatin1String("lt")) code = '<';
-                else if (ref == QLatin1String("gt")) code = '>';
-                else if (ref == QLatin1String("quot")) code = '"';
-                else if (ref == QLatin1String("apos")) code = '\'';
-                else if (ref.startsWith(QLatin1Char('#'))) {
-                    bool ok = false;
-                    const uint v = ref.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
-                                       ? ref.mid(2).toUInt(&ok, 16)
-                                       : ref.mid(1).toUInt(&ok, 10);
-                    if (ok && v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
-                        code = v;
-                }
-                if (code != 0) {
-                    out += QString::fromUcs4(&code, 1);
-                    i = semi + 1;
-                    continue;
-                }
-            }
-        }
-        out += text[i++];
-    }
-    return out;
+    decoded = decodeReferences(text);
+    return decoded;
 }
 
 QString EncodeXmlText(const QString& text)
@@ -288,9 +331,9 @@ QString ReplaceControlCharacters(const QString& text, int& replaced)
     return out;
 }
 
-bool SelfClosed(const QString& line, qsizetype from)
+bool SelfClosed(QStringView line, qsizetype from)
 {
-    const qsizetype gt = line.indexOf(QLatin1Char('>'), from);
+    const qsizetype gt = FindChar(line, u'>', std::max<qsizetype>(from, 0));
     return gt > 0 && line[gt - 1] == QLatin1Char('/');
 }
 
@@ -301,7 +344,7 @@ bool IsEarthPosition(const CMQuorvel1::Position& at)
     return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90.0f && std::fabs(lon) <= 180.0f;
 }
 
-QString GPXTimeText(const QString& found)
+QString GPXTimeText(QStringView found)
 {
     // XML Schema dateTime: date, "T", time, optional fraction, optional zone
     // ("Z" or an offset from UTC, with or without its colon).
@@ -309,14 +352,14 @@ QString GPXTimeText(const QString& found)
         QStringLiteral("^\\s*([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})"
                        "(\\.[0-9]+)?(Z|[+-][0-9]{2}:?[0-9]{2})?\\s*$"));
     if (found.isEmpty())
-        return found;  // most points carry no time
+        return found.toString();  // most points carry no time
     const QRegularExpressionMatch m = dateTime.match(found);
     if (!m.hasMatch())
-        return found;
+        return found.toString();
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
-        return found;
+        return found.toString();
     const QString zone = m.captured(8);
     if (zone.isEmpty())  // no zone: the time as the file gives it, to the second
         return date.toString(Qt::ISODate) + QLatin1Char('T') + time.toString(QStringLiteral("HH:mm:ss"));
@@ -326,13 +369,13 @@ QString GPXTimeText(const QString& found)
         const int hours = digits.mid(1, 2).toInt();
         const int minutes = digits.mid(3, 2).toInt();
         if (hours > 14 || minutes > 59)
-            return found;
+            return found.toString();
         offsetMinutes = (hours * 60 + minutes) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
     }
     // Local time = UTC + offset, so UTC = local time - offset.
     const QDateTime utc = QDateTime(date, time, Qt::UTC).addSecs(-60LL * offsetMinutes);
     if (utc.date().year() < 1 || utc.date().year() > 9999)
-        return found;
+        return found.toString();
     return utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
 }
 
@@ -355,6 +398,12 @@ QString CountsMessage(const GPXCounts& counts)
 }
 
 QString StripSpaces(const QString& text)
+{
+    const QStringView stripped = StripSpaces(QStringView(text));
+    return stripped.size() == text.size() ? text : stripped.toString();
+}
+
+QStringView StripSpaces(QStringView text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b] == QLatin1Char(' '))

@@ -4,8 +4,8 @@
 
 #include "exchange/gpx_waypoint_file.h"
 
-#include <QFile>
 #include <optional>
+#include <string_view>
 
 namespace GPXBits {
 namespace {
@@ -13,20 +13,28 @@ namespace {
 // A start tag longer than this many lines is given up.
 constexpr int kMaxStartTagLines = 256;
 
-bool holdsAny(const QString& line, const QStringList& tags)
+// Where `tag` first stands on the line, as QStringView::indexOf finds it.
+qsizetype indexOfTag(QStringView line, QStringView tag)
+{
+    if (tag.isEmpty())
+        return 0;
+    return FindText(line, tag);
+}
+
+bool holdsAny(QStringView line, const QStringList& tags)
 {
     for (const QString& t : tags)
-        if (line.contains(t))
+        if (indexOfTag(line, t) >= 0)
             return true;
     return false;
 }
 
 // Where the first of `tags` stands on the line; -1 when none does.
-qsizetype firstOf(const QString& line, const QStringList& tags)
+qsizetype firstOf(QStringView line, const QStringList& tags)
 {
     qsizetype at = -1;
     for (const QString& t : tags) {
-        const qsizetype i = line.indexOf(t);
+        const qsizetype i = indexOfTag(line, t);
         if (i >= 0 && (at < 0 || i < at))
             at = i;
     }
@@ -40,16 +48,16 @@ enum : unsigned { kName = 1, kSym = 2, kDesc = 4, kEle = 8, kTime = 16, kType = 
 // lines.
 unsigned elementsOnLine(QStringView line)
 {
+    using namespace std::string_view_literals;
     static constexpr struct {
-        const char16_t* text;
+        std::u16string_view text;
         unsigned bit;
-    } kTags[] = {{u"name", kName}, {u"sym", kSym}, {u"desc", kDesc}, {u"ele", kEle},
-                 {u"time", kTime}, {u"type", kType}, {u"cmt", kCmt}};
+    } kTags[] = {{u"name"sv, kName}, {u"sym"sv, kSym}, {u"desc"sv, kDesc}, {u"ele"sv, kEle},
+                 {u"time"sv, kTime}, {u"type"sv, kType}, {u"cmt"sv, kCmt}};
     unsigned seen = 0;
-    for (qsizetype i = line.indexOf(QLatin1Char('<')); i >= 0; i = line.indexOf(QLatin1Char('<'), i + 1)) {
-        const QStringView after = line.mid(i + 1);
+    for (qsizetype i = FindChar(line, u'<'); i >= 0; i = FindChar(line, u'<', i + 1)) {
         for (const auto& t : kTags)
-            if (after.startsWith(QStringView(t.text)))
+            if (HoldsAt(line, i + 1, QStringView(t.text.data(), qsizetype(t.text.size()))))
                 seen |= t.bit;
     }
     return seen;
@@ -60,21 +68,26 @@ QString failureText(const PointReaderTags& tags)
     return tags.failureText + QStringLiteral("\n(You could try opening in a text editor to correct the errors).");
 }
 
-// What was seen of the point being read, from its start tag on.
+// What was seen of the point being read, from its start tag on: views
+// into the file's text, or into `joinedTag` for a start tag that goes on
+// over further lines.
 struct Captured {
-    QString tagText;
-    std::optional<QString> name, sym, desc, ele, time, type, cmt;
+    QStringView tagText;
+    QString joinedTag;
+    std::optional<QStringView> name, sym, desc, ele, time, type, cmt;
     bool started = false;
     bool ended = false;
     int lineCount = 0;
 };
 
-QString elementOr(const std::optional<QString>& line, const char* tag, const QString& otherwise)
+// The text of element `tag` on the line, references resolved (into
+// `decoded` when it has any); empty when the element is not on the line.
+QStringView elementOr(const std::optional<QStringView>& line, QStringView tag, QString& decoded)
 {
     if (!line)
-        return otherwise;
-    const auto text = ElementText(*line, QString::fromLatin1(tag));
-    return text ? DecodeXmlText(*text) : otherwise;
+        return {};
+    const std::optional<QStringView> text = ElementTextView(*line, tag);
+    return text ? DecodeXmlText(*text, decoded) : QStringView();
 }
 
 }  // namespace
@@ -121,66 +134,73 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
 {
     PointRead read;
     list.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    GPXFileBlocks file(path);
+    if (file.error()) {
         read.failure = failureText(tags);
         return read;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+    // A file that could not be read to its end gives the failure and no point.
+    const auto unreadable = [&] {
+        list.clear();
+        read = PointRead{};
         read.failure = failureText(tags);
         return read;
-    }
-    f.close();
+    };
     QStringList ends;
     for (const QString& e : tags.endTags)
         ends << (e.endsWith(QLatin1Char('>')) ? e : e + QLatin1Char('>'));
-    const QStringList lines = GPXPointLines(bytes, tags.startTags, ends);
-    qsizetype expected = 0;
-    for (const QString& t : tags.startTags)
-        expected += bytes.count(t.toLatin1());
-    list.reserve(expected);
+    GPXPointLineCursor lines(file, tags.startTags, ends);
 
-    qsizetype n = 0;
     // The header: up to the gpx start tag.
-    while (n < lines.size() && !lines[n].contains(QLatin1String("<gpx")))
-        ++n;
-    if (n >= lines.size()) {
+    QStringView line;
+    bool header = false;
+    while (!header && lines.next(line)) {
+        header = FindText(line, u"<gpx") >= 0;
+        lines.forgetEarlierLines();
+    }
+    if (file.error())
+        return unreadable();
+    if (!header) {
         read.failure = QStringLiteral("Bad GPX file");
-        if (const std::optional<QString> encoding = TextFiles::UnreadableEncoding(bytes))
+        if (const std::optional<QString> encoding = TextFiles::UnreadableEncoding(file.head()))
             read.failure += QStringLiteral(": ") + *encoding;
         return read;
     }
-    ++n;
 
     // A text field as the file gives it, cut to its width, with the control
     // characters no GPX file can carry replaced.
-    const auto text = [&read](const QString& value, int width) {
+    const auto text = [&read](QStringView value, int width) {
         return ReplaceControlCharacters(FixedField(value, width), read.counts.controlCharacters);
     };
+    QString decoded, decodedName;  // element texts with their references resolved
     Captured c;
-    for (; n < lines.size(); ++n) {
-        QString line = lines[n];
+    while (lines.next(line)) {
         ++c.lineCount;
         const qsizetype at = firstOf(line, tags.startTags);
         if (at >= 0) {
             // A point takes nothing seen before its own start tag: not the
             // name of the file's metadata, of a track or of a route.
             c = Captured{};
+            lines.forgetEarlierLines();  // and looks back at no line before it
             c.lineCount = 1;
             c.tagText = line.mid(at);
-            c.started = line.indexOf(QLatin1Char('>'), at) >= 0;
+            c.started = FindChar(line, u'>', at) >= 0;
             while (!c.started) {
-                if (n + 1 >= lines.size()) {
+                if (!lines.next(line)) {
+                    if (file.error())
+                        return unreadable();
                     read.failure = failureText(tags);  // the file ends inside the start tag
                     return read;
                 }
-                line = lines[++n];
                 ++c.lineCount;
-                c.tagText += QLatin1Char(' ') + line.trimmed();
+                if (c.joinedTag.isEmpty())
+                    c.joinedTag = c.tagText.toString();
+                c.joinedTag += QLatin1Char(' ');
+                c.joinedTag += line.trimmed();
+                c.tagText = c.joinedTag;
                 if (c.lineCount > kMaxStartTagLines)
                     break;  // given up
-                c.started = line.contains(QLatin1Char('>'));
+                c.started = FindChar(line, u'>') >= 0;
             }
             if (c.started && SelfClosed(c.tagText, 0))
                 c.ended = true;  // "<wpt lat=... lon=.../>"
@@ -205,33 +225,32 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
         // and counted, and the points after it are still read.
         const bool hasAttributes = !GetLatLonAttributes(c.tagText, lat, lon, posFound).has_value();
         const bool position = hasAttributes && posFound && IsEarthPosition({lat, lon});
-        QString name;
-        bool nameFound = false;
-        if (c.name)
-            GetName(*c.name, name, nameFound);
+        const std::optional<QStringView> name = c.name ? TaggedText(*c.name, u"name", decodedName) : std::nullopt;
         if (!position) {
             ++read.counts.positionsLeftOut;
-        } else if (nameFound || tags.keepUnnamed) {
+        } else if (name || tags.keepUnnamed) {
             // A copy of one unset record shares its texts: no allocation
             // for the fields the point does not set.
             static const GPXWaypoint unset;
             GPXWaypoint& w = list.emplace_back(unset);
             w.Lat = lat;
             w.Lon = lon;
-            w.Name = text(name, GPXWaypoint::kTextChars);
+            w.Name = text(name.value_or(QStringView()), GPXWaypoint::kTextChars);
             if (c.desc)
-                w.Desc = text(elementOr(c.desc, "desc", QString()), GPXWaypoint::kTextChars);
+                w.Desc = text(elementOr(c.desc, u"desc", decoded), GPXWaypoint::kTextChars);
             if (c.ele) {
-                const auto value = ElementText(*c.ele, QStringLiteral("ele"));
+                const std::optional<QStringView> value = ElementTextView(*c.ele, u"ele");
                 w.Ele = value ? NumberValue(*value) : 0.0f;
             }
-            w.Sym = text(elementOr(c.sym, "sym", QString()), GPXWaypoint::kTextChars);
-            w.Type = text(elementOr(c.type, "type", QString()), GPXWaypoint::kTypeChars);
-            w.Time = text(GPXTimeText(elementOr(c.time, "time", QString())), GPXWaypoint::kTextChars);
-            w.Cmt = text(elementOr(c.cmt, "cmt", QString()), GPXWaypoint::kTextChars);
+            w.Sym = text(elementOr(c.sym, u"sym", decoded), GPXWaypoint::kTextChars);
+            w.Type = text(elementOr(c.type, u"type", decoded), GPXWaypoint::kTypeChars);
+            w.Time = text(GPXTimeText(elementOr(c.time, u"time", decoded)), GPXWaypoint::kTextChars);
+            w.Cmt = text(elementOr(c.cmt, u"cmt", decoded), GPXWaypoint::kTextChars);
         }
         c = Captured{};
     }
+    if (file.error())
+        return unreadable();
     return read;
 }
 

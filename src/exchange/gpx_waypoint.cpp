@@ -3,6 +3,8 @@
 #include "core/records.h"
 #include "exchange/gpx_lines.h"
 
+#include <algorithm>
+
 namespace GPXBits {
 
 GPXWaypoint NewWaypointRecord()
@@ -27,6 +29,11 @@ bool IsResetRecord(const GPXWaypoint& w)
 
 QString FixedField(const QString& text, int width)
 {
+    return FixedField(QStringView(text), width);
+}
+
+QString FixedField(QStringView text, int width)
+{
     // Most points leave most fields empty: they share one blank text of
     // each common width instead of each holding its own.
     if (text.isEmpty()) {
@@ -37,11 +44,15 @@ QString FixedField(const QString& text, int width)
         if (width == GPXWaypoint::kTypeChars)
             return blankType;
     }
-    QString t = text.left(width);
+    if (width <= 0)
+        return width < 0 ? text.toString() : QString(QLatin1String(""));
+    qsizetype kept = std::min<qsizetype>(text.size(), width);
     // Never leave half of a surrogate pair at the cut.
-    if (t.size() == width && width > 0 && t.back().isHighSurrogate())
-        t.chop(1);
-    return t.leftJustified(width, QLatin1Char(' '));
+    if (kept == width && text[kept - 1].isHighSurrogate())
+        --kept;
+    QString field(width, QLatin1Char(' '));
+    std::copy_n(text.data(), kept, field.data());
+    return field;
 }
 
 QString FieldText(const QString& field)

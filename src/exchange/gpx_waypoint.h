@@ -7,6 +7,7 @@
 // when a list is created or grown (texts of null characters, the default
 // below).
 #include <QString>
+#include <QStringView>
 #include <QVector>
 
 struct GPXWaypoint {
@@ -42,6 +43,8 @@ bool IsResetRecord(const GPXWaypoint& w);
 
 // `text` cut to `width` characters or filled up with spaces on the right.
 QString FixedField(const QString& text, int width);
+// The same from a view: one allocation for a text, none for an empty one.
+QString FixedField(QStringView text, int width);
 
 // The text a field shows: cut at its first null character and stripped of
 // leading and trailing spaces (both kinds of empty field give "").

@@ -21,16 +21,63 @@
 #include "exchange/waypoints_state.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QStringDecoder>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
+#include <deque>
 #include <optional>
+#include <vector>
 
 namespace GPXBits {
 
 // Lines of a GPX file: UTF-8 when the bytes are valid UTF-8, else Latin-1;
 // lines end at CR LF, CR or LF.
 QStringList GPXLines(const QByteArray& bytes);
+
+// The text of a GPX file as GPXLines decodes it.
+QString GPXText(const QByteArray& bytes);
+
+// A GPX file read from its path a block at a time, decoded as GPXLines
+// decodes it (UTF-8 when the whole file is valid UTF-8, else Latin-1), each
+// block holding whole lines: a reader of a file of a hundred thousand points
+// holds the text of a few blocks, never the whole file's bytes or text.
+class GPXFileBlocks {
+public:
+    // `blockBytes`: how many bytes are read at a time.
+    explicit GPXFileBlocks(const QString& path, qsizetype blockBytes = 64 * 1024);
+    // QFile's reason when the file could not be opened or read; a reader
+    // that meets one after its start has read nothing.
+    const std::optional<QString>& error() const { return error_; }
+    // The file's first bytes, by which a reader tells a UTF-16 or UTF-32
+    // file (TextFiles::UnreadableEncoding).
+    const QByteArray& head() const { return head_; }
+    // The next block of whole lines into `block`, whose room is used again;
+    // false after the last block or on an error.
+    bool next(QString& block);
+
+private:
+    qint64 read();
+
+    QFile file_;
+    QByteArray bytes_;
+    QByteArray head_;
+    std::optional<QString> error_;
+    bool latin1_ = false;
+    bool end_ = false;
+    QStringDecoder utf8_{QStringDecoder::Utf8};
+    QString carry_;  // the start of a line whose end is not read yet
+};
+
+// A GPX file's whole text, read through GPXFileBlocks.
+struct GPXFileText {
+    QString text;
+    QByteArray head;
+    std::optional<QString> error;  // the file could not be opened or read (QFile's reason)
+};
+GPXFileText ReadGPXText(const QString& path);
 
 // GPXLines further cut before every start tag of `startTags` ("<wpt"), after
 // every such tag that is an empty element ("<wpt .../>") and after every end
@@ -39,6 +86,34 @@ QStringList GPXLines(const QByteArray& bytes);
 // line with parts of two points. Files with one element per line
 // are not changed.
 QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags, const QStringList& endTags);
+
+// The lines of GPXPointLines one at a time, as views into the text: a file
+// of a hundred thousand points is read without a text of its own for each
+// line, nor a list of them all.
+class GPXPointLineCursor {
+public:
+    GPXPointLineCursor(QStringView text, const QStringList& startTags, const QStringList& endTags);
+    // The lines of a file being read.
+    GPXPointLineCursor(GPXFileBlocks& file, const QStringList& startTags, const QStringList& endTags);
+    // The next line into `line`; false, `line` unchanged, after the last.
+    bool next(QStringView& line);
+    // The lines given before the last one are looked at no more: the
+    // blocks that hold only them are used again for the blocks to come.
+    void forgetEarlierLines();
+
+private:
+    bool nextFileLine(QStringView& line);
+    void cut(QStringView line);
+
+    GPXFileBlocks* file_ = nullptr;
+    std::deque<QString> blocks_;  // of a file: the blocks still looked at, the current one last
+    std::vector<QString> spare_;  // blocks given up, their room used again
+    QStringView text_;            // the whole text, or the current block
+    qsizetype at_ = 0;            // where the next line starts in it
+    QStringList startTags_, endTags_;
+    std::vector<QStringView> pieces_;  // the current line of the file, cut
+    size_t piece_ = 0;
+};
 
 // The wpt points of a GPX text in file order. Each point takes the position
 // of its start tag and the name, sym, desc, ele, time, type and cmt elements
@@ -51,6 +126,12 @@ QStringList GPXPointLines(const QByteArray& bytes, const QStringList& startTags,
 // GPX file can carry become spaces and are counted. Without any point the
 // list is empty.
 QVector<GPXWaypoint> ParseGPXWaypoints(const QByteArray& bytes, GPXCounts* counts = nullptr);
+// The same from the text (GPXText).
+QVector<GPXWaypoint> ParseGPXWaypointText(QStringView text, GPXCounts* counts = nullptr);
+// The same from the file, read a block at a time: QFile's reason, and no
+// point, when the file could not be opened or read.
+std::optional<QString> ReadGPXWaypointFile(const QString& path, QVector<GPXWaypoint>& points,
+                                           GPXCounts* counts = nullptr);
 
 // A read of the current waypoint file: why it could not be read, or what it
 // held that could not be taken as it stood (the caller's window shows it).

@@ -77,19 +77,16 @@ bool FileExists(const QString& path)
 EditorRead ReadForEditor(const QString& path)
 {
     EditorRead read;
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
-        read.error = (QFileInfo(path).isDir() ? QStringLiteral("Is a folder") : f.errorString()) +
+    if (!QFileInfo(path).isFile()) {
+        read.error = (QFileInfo(path).isDir() ? QStringLiteral("Is a folder") : QFile(path).errorString()) +
                      QStringLiteral(": ") + path;
         return read;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        read.error = f.errorString() + QStringLiteral(": ") + path;
+    GPXBits::GPXCounts counts;
+    if (const std::optional<QString> error = GPXBits::ReadGPXWaypointFile(path, read.points, &counts)) {
+        read.error = *error + QStringLiteral(": ") + path;
         return read;
     }
-    GPXBits::GPXCounts counts;
-    read.points = GPXBits::ParseGPXWaypoints(bytes, &counts);
     read.points.removeIf([](const GPXWaypoint& w) { return GPXBits::IsResetRecord(w); });
     if (counts.any())
         read.notice = QStringLiteral("Waypoint file %1:\n").arg(QFileInfo(path).fileName()) +

@@ -1,5 +1,6 @@
 #include "exchange/gpx_waypoint_file.h"
 #include "exchange/gpx_lines.h"
+#include "exchange/gpx_point_reader.h"
 #include "core/sample_waypoints.h"
 #include "gpx_test_files.h"
 #include "support/recorder.h"
@@ -271,6 +272,99 @@ TEST(GpxWaypointFile, MissingFileLeavesAnEmptyListAndAReason)
     ASSERT_TRUE(reason.has_value());
     EXPECT_TRUE(reason->contains(QStringLiteral("x.gpx")));
     EXPECT_TRUE(chartList.Waypoints.isEmpty());
+}
+
+// Files read by path are decoded a block at a time: a character whose bytes
+// fall on both sides of a block's end is still one character, and a byte
+// that is not UTF-8 far into the file still makes the whole file Latin-1.
+TEST(GpxWaypointFile, LargeFilesReadByPathAsFromTheirBytes)
+{
+    // Two points; the second one's name starts `offset` bytes into the file
+    // and the first one's description fills the bytes before it.
+    const auto fileWithNameAt = [](qsizetype offset, const QByteArray& descStart, const QByteArray& name) {
+        const QByteArray head = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n<wpt lat=\"50\" lon=\"-1\">\r\n<desc>" + descStart;
+        const QByteArray middle = "</desc>\r\n</wpt>\r\n<wpt lat=\"51\" lon=\"-2\">\r\n<name>";
+        return head + QByteArray(offset - head.size() - middle.size(), 'x') + middle + name +
+               "</name>\r\n</wpt>\r\n</gpx>\r\n";
+    };
+    struct Case {
+        std::string_view name;
+        QByteArray bytes;
+        QString firstDesc;   // the first 20 characters of the first point's description
+        QString secondName;
+    };
+    const QString xs(18, QLatin1Char('x'));
+    const Case cases[] = {
+        {"two-byte character across 4 KiB", fileWithNameAt(4095, "", "\xC3\x86r\xC3\xB8"), QString(20, QLatin1Char('x')),
+         QStringLiteral("\u00C6r\u00F8")},
+        {"three-byte character across 16 KiB", fileWithNameAt(16382, "", "\xE2\x82\xAC 5"), QString(20, QLatin1Char('x')),
+         QStringLiteral("\u20AC 5")},
+        {"four-byte character across 64 KiB", fileWithNameAt(65533, "", "\xF0\x9F\x98\x80!"), QString(20, QLatin1Char('x')),
+         QStringLiteral("\U0001F600!")},
+        {"a Latin-1 byte after the first 64 KiB", fileWithNameAt(65536 + 100, "\xC3\xA9", "Caf\xE9"),
+         QStringLiteral("\u00C3\u00A9") + xs, QStringLiteral("Caf\u00E9")},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        const QString path = GpxTestFiles::WriteFile(dir.path(), QStringLiteral("large.gpx"), c.bytes);
+        const GPXFileText file = ReadGPXText(path);
+        EXPECT_FALSE(file.error.has_value());
+        EXPECT_EQ(file.text, GPXText(c.bytes));
+
+        WaypointsState chartList;
+        EXPECT_FALSE(ReadGPXWaypoints(chartList, path).error.has_value());
+        QVector<GPXWaypoint> dialogList;
+        EXPECT_TRUE(ReadGPXPoints(path, WaypointTags(), dialogList).failure.isEmpty());
+        for (const QVector<GPXWaypoint>& list : {chartList.Waypoints, dialogList, ParseGPXWaypoints(c.bytes)}) {
+            ASSERT_EQ(list.size(), 2);
+            EXPECT_EQ(list[0].Desc, c.firstDesc);
+            EXPECT_EQ(FieldText(list[1].Name), c.secondName);
+        }
+    }
+}
+
+// However a file falls into blocks, its lines are those of its whole text:
+// a block never ends between a carriage return and its line feed, inside a
+// character, or so as to add or lose an empty line.
+TEST(GpxWaypointFile, BlocksOfAnySizeGiveTheLinesOfTheWholeText)
+{
+    struct Case {
+        std::string_view name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"CR LF, CR and LF line ends", "<gpx>\r\n<wpt lat=\"1\" lon=\"2\">\r<name>A</name>\n</wpt>\r\n\r\n</gpx>"},
+        {"a carriage return last", "<gpx>\r\n<wpt lat=\"1\" lon=\"2\"/>\r"},
+        {"empty lines only", "\n\r\n\r\r\n"},
+        {"UTF-8 of two, three and four bytes", "<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>\xC3\x86\xE2\x82\xAC\xF0\x9F\x98\x80</name></wpt>\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF<gpx>\n<wpt lat=\"1\" lon=\"2\"/>\n"},
+        {"Latin-1 at the very end", "<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>\xC3\xA9</name></wpt>\nCaf\xE9"},
+        {"points on one line", "<gpx><wpt lat=\"1\" lon=\"2\"><name>A</name></wpt><wpt lat=\"3\" lon=\"4\"/></gpx>"},
+        {"ampersands fixture", GpxTestFiles::FixtureBytes(QStringLiteral("gpx-ampersands-20k.gpx"))},
+        {"line break fixture", GpxTestFiles::FixtureBytes(QStringLiteral("gpx-line-break-in-name.gpx"))},
+    };
+    const QStringList starts = {QStringLiteral("<wpt")}, ends = {QStringLiteral("</wpt>")};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const QString path = GpxTestFiles::WriteFile(dir.path(), QStringLiteral("blocks.gpx"), c.bytes);
+        const QStringList expected = GPXPointLines(c.bytes, starts, ends);
+        for (const qsizetype blockBytes : {1, 2, 3, 5, 7, 64 * 1024}) {
+            SCOPED_TRACE(blockBytes);
+            GPXFileBlocks file(path, blockBytes);
+            GPXPointLineCursor cursor(file, starts, ends);
+            QStringList lines;
+            for (QStringView line; cursor.next(line);) {
+                lines.append(line.toString());
+                cursor.forgetEarlierLines();
+            }
+            EXPECT_FALSE(file.error().has_value());
+            EXPECT_EQ(lines, expected);
+        }
+        EXPECT_EQ(ReadGPXText(path).text, GPXText(c.bytes));
+    }
 }
 
 TEST(GpxWaypointFile, WriteFailureIsAReason)
