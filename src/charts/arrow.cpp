@@ -24,10 +24,17 @@ QPoint rounded(double x, double y) { return QPoint(px(x), px(y)); }
 std::vector<QLine> ArrowLines(double x1, double y1, double x2, double y2, const ArrowShape& shape)
 {
     std::vector<QLine> lines;
+    ArrowLinesInto(x1, y1, x2, y2, shape, lines);
+    return lines;
+}
+
+void ArrowLinesInto(double x1, double y1, double x2, double y2, const ArrowShape& shape, std::vector<QLine>& lines)
+{
+    lines.clear();
     if (x1 == x2 && y1 == y2)
-        return lines;
+        return;
     if (!usable(x1) || !usable(y1) || !usable(x2) || !usable(y2))
-        return lines;
+        return;
     const double h = usable(shape.headSize) ? shape.headSize : 0.0;
     const double s = usable(shape.markSpacing) ? shape.markSpacing : 0.0;
     const int marks = std::max(0, shape.tailMarks);
@@ -53,7 +60,6 @@ std::vector<QLine> ArrowLines(double x1, double y1, double x2, double y2, const 
             lines.emplace_back(rounded(tx, ty), rounded(tx + side[0], ty + side[1]));
         }
     }
-    return lines;
 }
 
 void DrawArrow(QPainter& dc, double x1, double y1, double x2, double y2, const ArrowShape& shape,

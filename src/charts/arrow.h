@@ -27,6 +27,9 @@ struct ArrowShape {
 // Every end is rounded to a whole pixel (halves to even) after the offsets
 // are added. None when the ends coincide or a value is not a number.
 std::vector<QLine> ArrowLines(double x1, double y1, double x2, double y2, const ArrowShape& shape);
+// The same lines into `lines` (cleared first), whose room is kept from one
+// arrow to the next: a layer with thousands of arrows allocates once.
+void ArrowLinesInto(double x1, double y1, double x2, double y2, const ArrowShape& shape, std::vector<QLine>& lines);
 
 // Draws those lines with a solid pen of `width` pixels (widths outside 2
 // to 5 draw 1 pixel wide); the painter's pen is left as it was. A zero

@@ -19,21 +19,51 @@ LabelSpace::LabelSpace(const QRect& bounds) : bounds_(bounds)
 {
     if (!bounds_.isEmpty()) {
         wordsPerRow_ = (bounds_.width() + 63) / 64;
-        taken_.assign(size_t(wordsPerRow_) * size_t(bounds_.height()), 0);
-        reserved_.assign(taken_.size(), 0);
+        const size_t words = size_t(wordsPerRow_) * size_t(bounds_.height());
+        const size_t bands = size_t(((bounds_.height() - 1) >> kBandShift) + 1);
+        // Left as they come: a band is cleared when it is first marked.
+        storage_ = std::make_unique_for_overwrite<uint64_t[]>(2 * words);
+        taken_.words = storage_.get();
+        takenOrReserved_.words = storage_.get() + words;
+        for (Bits* bits : {&taken_, &takenOrReserved_})
+            bits->ready.assign(bands, 0);
     }
 }
 
-bool LabelSpace::clear(const std::vector<uint64_t>& bits, const QRect& rect) const
+bool LabelSpace::inside(const QRect& rect) const
+{
+    // QRect::contains for a rectangle that is not empty, without the call.
+    return rect.left() >= bounds_.left() && rect.right() <= bounds_.right() && rect.top() >= bounds_.top() &&
+           rect.bottom() <= bounds_.bottom();
+}
+
+bool LabelSpace::clear(const Bits& bits, const QRect& rect) const
 {
     const int c0 = rect.left() - bounds_.left(), c1 = rect.right() - bounds_.left();
     const int w0 = c0 >> 6, w1 = c1 >> 6;
-    for (int y = rect.top() - bounds_.top(); y <= rect.bottom() - bounds_.top(); ++y) {
-        const uint64_t* row = bits.data() + size_t(y) * size_t(wordsPerRow_);
-        for (int w = w0; w <= w1; ++w) {
-            const uint64_t mask = bitsFromTo(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
-            if (row[w] & mask)
+    const int y1 = rect.bottom() - bounds_.top();
+    // A narrow place lies in one word of every row: one mask for all.
+    const uint64_t only = bitsFromTo(c0 & 63, c1 & 63);
+    const uint64_t first = bitsFromTo(c0 & 63, 63), last = bitsFromTo(0, c1 & 63);
+    for (int y = rect.top() - bounds_.top(); y <= y1;) {
+        const int band = y >> kBandShift;
+        const int bandLast = std::min(y1, ((band + 1) << kBandShift) - 1);
+        if (!bits.ready[size_t(band)]) {
+            y = bandLast + 1;
+            continue;
+        }
+        const uint64_t* row = bits.words + size_t(y) * size_t(wordsPerRow_);
+        for (; y <= bandLast; ++y, row += wordsPerRow_) {
+            if (w0 == w1) {
+                if (row[w0] & only)
+                    return false;
+                continue;
+            }
+            if ((row[w0] & first) || (row[w1] & last))
                 return false;
+            for (int w = w0 + 1; w < w1; ++w)
+                if (row[w])
+                    return false;
         }
     }
     return true;
@@ -41,12 +71,12 @@ bool LabelSpace::clear(const std::vector<uint64_t>& bits, const QRect& rect) con
 
 bool LabelSpace::IsFree(const QRect& rect, bool clearOfReserved) const
 {
-    if (rect.isEmpty() || !bounds_.contains(rect))
+    if (rect.isEmpty() || !inside(rect))
         return false;
-    return clear(taken_, rect) && (!clearOfReserved || clear(reserved_, rect));
+    return clear(clearOfReserved ? takenOrReserved_ : taken_, rect);
 }
 
-void LabelSpace::occupy(std::vector<uint64_t>& bits, const QRect& rect)
+void LabelSpace::occupy(Bits& bits, const QRect& rect)
 {
     // Only the pixels inside the bounds are kept: no label lies beyond.
     const QRect inside = rect & bounds_;
@@ -54,11 +84,27 @@ void LabelSpace::occupy(std::vector<uint64_t>& bits, const QRect& rect)
         return;
     const int c0 = inside.left() - bounds_.left(), c1 = inside.right() - bounds_.left();
     const int w0 = c0 >> 6, w1 = c1 >> 6;
-    for (int y = inside.top() - bounds_.top(); y <= inside.bottom() - bounds_.top(); ++y) {
-        uint64_t* row = bits.data() + size_t(y) * size_t(wordsPerRow_);
+    const int y0 = inside.top() - bounds_.top(), y1 = inside.bottom() - bounds_.top();
+    const int rows = bounds_.height();
+    for (int band = y0 >> kBandShift; band <= y1 >> kBandShift; ++band) {
+        if (bits.ready[size_t(band)])
+            continue;
+        const int first = band << kBandShift, end = std::min(rows, (band + 1) << kBandShift);
+        std::fill_n(bits.words + size_t(first) * size_t(wordsPerRow_), size_t(end - first) * size_t(wordsPerRow_),
+                    uint64_t(0));
+        bits.ready[size_t(band)] = 1;
+    }
+    for (int y = y0; y <= y1; ++y) {
+        uint64_t* row = bits.words + size_t(y) * size_t(wordsPerRow_);
         for (int w = w0; w <= w1; ++w)
             row[w] |= bitsFromTo(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
     }
+}
+
+void LabelSpace::take(const QRect& rect)
+{
+    occupy(taken_, rect);
+    occupy(takenOrReserved_, rect);
 }
 
 bool LabelSpace::TakeIfFree(const QString& text, const QRect& rect, bool clearOfReserved)
@@ -66,7 +112,7 @@ bool LabelSpace::TakeIfFree(const QString& text, const QRect& rect, bool clearOf
     if (!IsFree(rect, clearOfReserved))
         return false;
     placed_.push_back({rect, text});
-    occupy(taken_, rect);
+    take(rect);
     return true;
 }
 
@@ -75,7 +121,7 @@ void LabelSpace::Put(const QString& text, const QRect& rect)
     if (rect.isEmpty())
         return;
     placed_.push_back({rect, text});
-    occupy(taken_, rect);
+    take(rect);
 }
 
 std::optional<QRect> LabelSpace::Take(const QString& text, const std::vector<QRect>& places, bool clearOfReserved)
@@ -92,7 +138,7 @@ void LabelSpace::Block(const QRect& rect)
     if (rect.isEmpty())
         return;
     blocked_.push_back(rect);
-    occupy(taken_, rect);
+    take(rect);
 }
 
 void LabelSpace::Reserve(const QRect& rect)
@@ -100,7 +146,7 @@ void LabelSpace::Reserve(const QRect& rect)
     if (rect.isEmpty())
         return;
     blocked_.push_back(rect);
-    occupy(reserved_, rect);
+    occupy(takenOrReserved_, rect);
 }
 
 void PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,16 +52,35 @@ public:
     const std::vector<QRect>& Blocked() const { return blocked_; }
 
 private:
-    void occupy(std::vector<uint64_t>& bits, const QRect& rect);
-    bool clear(const std::vector<uint64_t>& bits, const QRect& rect) const;
+    // One bitmap of the bounds: a bit for each pixel, row by row, made
+    // ready (cleared) a band of rows at a time when something is first
+    // marked in the band; a band never marked reads as free. A repaint marks
+    // a few bands of a large window, and clearing every bit of it took
+    // longer than all the look-ups of a sparse chart.
+    struct Bits {
+        uint64_t* words = nullptr;   // in storage_
+        std::vector<uint8_t> ready;  // by band
+    };
+    static constexpr int kBandShift = 4;  // bands of 16 rows
 
-    // The taken pixels of the bounds (labels and symbols alike), one bit
-    // each, row by row: two rectangles overlap exactly when they share a
-    // pixel, so a look at the bits under a place answers for every label
-    // and symbol at once. A repaint tries tens of thousands of places.
+    void occupy(Bits& bits, const QRect& rect);
+    bool clear(const Bits& bits, const QRect& rect) const;
+    bool inside(const QRect& rect) const;
+    void take(const QRect& rect);  // in both bitmaps
+
+    // The taken pixels of the bounds (labels and symbols alike): two
+    // rectangles overlap exactly when they share a pixel, so a look at the
+    // bits under a place answers for every label and symbol at once. A
+    // repaint tries tens of thousands of places.
     int wordsPerRow_ = 0;
-    std::vector<uint64_t> taken_;
-    std::vector<uint64_t> reserved_;  // the same for the reserved symbols
+    Bits taken_;
+    // The taken pixels and those of the reserved symbols together: a place
+    // that keeps clear of both is looked up once.
+    Bits takenOrReserved_;
+    // Both bitmaps' words in one block: the heap keeps a block of that size
+    // for the next repaint, where two would each be handed back to the
+    // system and fault in afresh, page by page.
+    std::unique_ptr<uint64_t[]> storage_;
 
     QRect bounds_;
     std::vector<PlacedLabel> placed_;

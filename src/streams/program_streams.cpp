@@ -169,34 +169,43 @@ void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
     // placed (the route's names come first, the diamonds' labels before the
     // model's): the diamonds' layer marks them for both, as the model's
     // layer has the same switch and is drawn only with it.
+    // Each layer keeps its label texts and its arrows' places between its
+    // marking and its drawing, and from one repaint to the next.
+    const auto diamondKept = std::make_shared<StreamLayerCache>();
+    const auto modelKept = std::make_shared<StreamLayerCache>();
     ChartOverlays::SetLayerReserve(ChartOverlays::LayerId::TidalStreams,
-                                   [&model, &settings](ChartOverlays::PaintContext& ctx) {
+                                   [&model, &settings, diamondKept, modelKept](ChartOverlays::PaintContext& ctx) {
                                        const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
                                        if (!style.LayersOn())
                                            return;
-                                       const StreamLayerView view = LayerView(ctx);
-                                       if (model.HarmonicModelLoaded)
+                                       StreamLayerView view = LayerView(ctx);
+                                       if (model.HarmonicModelLoaded) {
+                                           view.cache = modelKept.get();
                                            BlockHarmonicArrows(model.ModelStreams, view, style);
+                                       }
+                                       view.cache = diamondKept.get();
                                        BlockStreamArrows(Area().Results(), view, style);
                                    });
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams,
-                                  [&settings](ChartOverlays::PaintContext& ctx) {
+                                  [&settings, diamondKept](ChartOverlays::PaintContext& ctx) {
                                       const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
                                       if (!style.LayersOn())
                                           return;
                                       PaintingReports painting;
                                       StreamLayerView view = LayerView(ctx);
                                       view.arrowsBlocked = true;
+                                      view.cache = diamondKept.get();
                                       DrawStreams(ctx.dc, Area().Results(), view, style);
                                   });
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams,
-                                  [&model, &settings](ChartOverlays::PaintContext& ctx) {
+                                  [&model, &settings, modelKept](ChartOverlays::PaintContext& ctx) {
                                       const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
                                       if (!style.LayersOn() || !model.HarmonicModelLoaded)
                                           return;
                                       StreamLayerView view = LayerView(ctx);
                                       // Marked by the diamonds' layer, which is shown whenever this one is.
                                       view.arrowsBlocked = true;
+                                      view.cache = modelKept.get();
                                       DrawHarmonicStreams(ctx.dc, model.ModelStreams, view, style);
                                   });
 }

@@ -11,7 +11,10 @@
 #include <QPen>
 #include <QPolygon>
 #include <QPolygonF>
+#include <QPaintEngine>
+#include <array>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -44,13 +47,13 @@ bool StrictlyInside(float v, double low, double high)
 
 // The box of the lines an arrow is drawn with, measured between the lines'
 // end points.
-QRect BoundsOf(const std::vector<QLine>& lines)
+QRect BoundsOf(const QLine* lines, int count)
 {
-    if (lines.empty())
+    if (count == 0)
         return {};
     int left = lines[0].x1(), right = left, top = lines[0].y1(), bottom = top;
-    for (const QLine& l : lines)
-        for (const QPoint& e : {l.p1(), l.p2()}) {
+    for (int i = 0; i < count; ++i)
+        for (const QPoint& e : {lines[i].p1(), lines[i].p2()}) {
             left = std::min(left, e.x());
             right = std::max(right, e.x());
             top = std::min(top, e.y());
@@ -62,17 +65,36 @@ QRect BoundsOf(const std::vector<QLine>& lines)
 
 // Where one stream's arrow lies on screen, worked out before anything is
 // drawn, so that every label of the repaint can keep clear of every arrow.
+// Held by value: a repaint places thousands.
 struct ArrowPlace {
     QPointF at;               // the diamond (or model point)
     float rate = 0, direction = 0;
     bool polygon = false;     // a polygon arrow, else a line arrow
     bool drawn = false;       // false: a line arrow of rate 0 or off the window
     QPoint tip;               // the arrow's tip; the diamond when none is drawn
-    std::vector<QLine> lines; // the line arrow's lines
-    QVector<QPoint> corners;  // the polygon arrow's corners
+    int lineCount = 0;        // the line arrow's lines: shaft and head
+    std::array<QLine, 3> lines;
+    std::array<QPoint, 8> corners;  // the polygon arrow's corners
     ArrowSize size;
     QRect box;                // arrow, outline width and diamond mark: no label goes here
 };
+
+// The box round a polygon's corners, as QPolygon::boundingRect gives it
+// (the last row and column included).
+QRect CornersBox(const std::array<QPoint, 8>& corners)
+{
+    int left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
+    for (const QPoint& c : corners) {
+        left = std::min(left, c.x());
+        right = std::max(right, c.x());
+        top = std::min(top, c.y());
+        bottom = std::max(bottom, c.y());
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The line arrows' shape: a head and no tail marks, so three lines at most.
+constexpr ChartOverlays::ArrowShape kLineArrow{kArrowHead, true, 0, 0};
 
 // The diamond's mark (the ring of a polygon arrow, the start of a line
 // arrow): a box of 5 x 5 pixels round it.
@@ -81,12 +103,17 @@ QRect DiamondBox(QPointF at)
     return QRect(static_cast<int>(std::floor(at.x())) - 2, static_cast<int>(std::floor(at.y())) - 2, 5, 5);
 }
 
-std::optional<ArrowPlace> PlaceArrow(QPointF at, float rate, float direction, float directionRad, bool polygon,
-                                     const StreamLayerView& view, const StreamLayerSettings& s)
+// The eight corners of StreamPolygon.
+std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength);
+
+// `lines` is room for ArrowLinesInto, kept from one arrow to the next.
+bool PlaceArrow(QPointF at, float rate, float direction, float directionRad, bool polygon,
+                const StreamLayerView& view, const StreamLayerSettings& s, std::vector<QLine>& lines,
+                ArrowPlace& a)
 {
     if (!Drawable(at) || !std::isfinite(rate) || !std::isfinite(direction) || !std::isfinite(directionRad))
-        return std::nullopt;
-    ArrowPlace a;
+        return false;
+    a = ArrowPlace{};
     a.at = at;
     a.rate = rate;
     a.direction = direction;
@@ -96,26 +123,138 @@ std::optional<ArrowPlace> PlaceArrow(QPointF at, float rate, float direction, fl
     a.box = DiamondBox(at);
     const double x = at.x(), y = at.y();
     if (polygon) {
-        a.corners = StreamPolygon(at, direction, rate, s.streamLength);
+        a.corners = StreamCorners(at, direction, rate, s.streamLength);
         const int pen = s.streamFilled == 1 ? 1 : std::max(1, s.streamLineWidth);
         const int margin = pen / 2 + 1;
-        a.box = a.box.united(QPolygon(a.corners).boundingRect().adjusted(-margin, -margin, margin, margin));
-        a.tip = a.corners.at(4);
+        a.box = a.box.united(CornersBox(a.corners).adjusted(-margin, -margin, margin, margin));
+        a.tip = a.corners[4];
         a.drawn = true;
     } else {
         a.size = LineArrowSize(rate, view.widthPx);
         if (rate > 0 && x > -20 && x < view.widthPx && y > -20 && y < view.heightPx) {
             const double x2 = RoundEven(x + a.size.lengthPx * std::cos(directionRad - kPi / 2));
             const double y2 = RoundEven(y + a.size.lengthPx * std::sin(directionRad - kPi / 2));
-            a.lines = ChartOverlays::ArrowLines(x, y, x2, y2, ChartOverlays::ArrowShape{kArrowHead, true, 0, 0});
+            ChartOverlays::ArrowLinesInto(x, y, x2, y2, kLineArrow, lines);
+            a.lineCount = static_cast<int>(std::min(lines.size(), a.lines.size()));
+            std::copy_n(lines.begin(), a.lineCount, a.lines.begin());
             const int margin = a.size.penWidth / 2 + 1;
-            if (!a.lines.empty())
-                a.box = a.box.united(BoundsOf(a.lines).adjusted(-margin, -margin, margin, margin));
+            if (a.lineCount > 0)
+                a.box = a.box.united(BoundsOf(a.lines.data(), a.lineCount).adjusted(-margin, -margin, margin, margin));
             a.tip = QPoint(static_cast<int>(x2), static_cast<int>(y2));
             a.drawn = true;
         }
     }
-    return a;
+    return true;
+}
+
+// A stream of a layer where it lies on the window.
+struct LayerStream {
+    QPointF at;
+    float rate, direction, directionRad;
+
+    bool operator==(const LayerStream&) const = default;
+};
+
+}  // namespace
+
+// The places of a layer's arrows with all they were made from.
+struct StreamLayerCache::Arrows {
+    std::vector<LayerStream> streams;
+    bool polygon = false;
+    int widthPx = 0, heightPx = 0;
+    int streamLength = 0, streamFilled = 0, streamLineWidth = 0;
+    std::vector<ArrowPlace> places;
+
+    bool MadeFrom(const std::vector<LayerStream>& s, bool poly, const StreamLayerView& view,
+                  const StreamLayerSettings& style) const
+    {
+        return polygon == poly && widthPx == view.widthPx && heightPx == view.heightPx &&
+               streamLength == style.streamLength && streamFilled == style.streamFilled &&
+               streamLineWidth == style.streamLineWidth && streams == s;
+    }
+};
+
+StreamLayerCache::StreamLayerCache() : arrows_(std::make_unique<Arrows>()) {}
+StreamLayerCache::~StreamLayerCache() = default;
+
+namespace {
+
+// The places of the arrows of `streams` (those that can be drawn, in
+// order): the cache's when it holds them for the same streams, window and
+// style, else worked out (and kept in the cache when there is one, else in
+// `own`).
+const std::vector<ArrowPlace>& PlacesOf(const std::vector<LayerStream>& streams, bool polygon,
+                                        const StreamLayerView& view, const StreamLayerSettings& s,
+                                        std::vector<ArrowPlace>& own)
+{
+    StreamLayerCache::Arrows* kept = view.cache ? &view.cache->KeptArrows() : nullptr;
+    if (kept && kept->MadeFrom(streams, polygon, view, s))
+        return kept->places;
+    std::vector<ArrowPlace>& places = kept ? kept->places : own;
+    places.resize(streams.size());
+    size_t placed = 0;
+    std::vector<QLine> lines;
+    for (const LayerStream& st : streams)
+        placed += PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s, lines, places[placed]);
+    places.resize(placed);
+    if (kept) {
+        kept->streams = streams;
+        kept->polygon = polygon;
+        kept->widthPx = view.widthPx;
+        kept->heightPx = view.heightPx;
+        kept->streamLength = s.streamLength;
+        kept->streamFilled = s.streamFilled;
+        kept->streamLineWidth = s.streamLineWidth;
+    }
+    return places;
+}
+
+// The ring round a diamond, as DrawStreamPoly draws it: an ellipse in the
+// rectangle 4 x 4 from two pixels above and left of the diamond, outlined
+// with a black pen one pixel wide.
+QRect RingRect(QPoint c)
+{
+    return QRect(c.x() - 2, c.y() - 2, 4, 4);
+}
+
+// Whether `p` draws whole pixels onto a raster image at whole-pixel offsets,
+// as the chart window and its offscreen images do: there a ring is the same
+// pixels wherever it lies (a printer's or a scaled painter's is not).
+bool WholePixelRaster(QPainter& p)
+{
+    const QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || p.testRenderHint(QPainter::Antialiasing) ||
+        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+// The pixels of a ring, relative to its diamond, found by drawing one; empty
+// when it draws a pixel it does not wholly cover.
+std::vector<QPoint> RingPixels()
+{
+    constexpr int kSide = 16;
+    const QPoint c(kSide / 2, kSide / 2);
+    QImage img(kSide, kSide, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(RingRect(c));
+    }
+    std::vector<QPoint> pixels;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int alpha = qAlpha(img.pixel(x, y));
+            if (alpha == 0)
+                continue;
+            if (alpha != 255)
+                return {};
+            pixels.push_back(QPoint(x, y) - c);
+        }
+    return pixels;
 }
 
 // Draws a layer's arrows in order, as DrawStreamPoly and
@@ -123,20 +262,44 @@ std::optional<ArrowPlace> PlaceArrow(QPointF at, float rate, float direction, fl
 // changed only where an arrow needs another: a frame draws thousands, and a
 // save and restore of the painter round each cost more than the arrow. A
 // filled polygon is filled and outlined black in one call (its outline in
-// the arrow's colour lay exactly under the black one).
+// the arrow's colour lay exactly under the black one). On a whole-pixel
+// raster the diamond's ring is set as the points it covers, with the pen
+// the outline already has and whatever brush: an ellipse's outline costs
+// several times a point each, and the brush would change twice an arrow.
 class ArrowPainter {
 public:
     ArrowPainter(QPainter& p, const StreamLayerSettings& s, const QColor& colour)
         : p_(p), filled_(s.streamFilled == 1), fill_(colour), outline_(colour, s.streamLineWidth),
           black_(Qt::black, 1)
     {
+        if (WholePixelRaster(p_))
+            ring_ = RingPixels();
+        for (int width = 1; width <= 5; ++width)
+            // Flat ends, as ChartOverlays::DrawArrow draws them.
+            linePens_[width] = QPen(fill_, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        if (!ring_.empty()) {
+            p_.setBrush(filled_ ? fill_ : QBrush(Qt::NoBrush));
+            p_.setPen(black_);
+        }
     }
     void draw(const ArrowPlace& a)
     {
         if (!a.drawn)
             return;
         if (a.polygon) {
-            const QPoint* corners = a.corners.constData();
+            const QPoint* corners = a.corners.data();
+            if (!ring_.empty()) {
+                if (!filled_)
+                    p_.setPen(outline_);
+                p_.drawPolygon(corners, int(a.corners.size()));
+                if (!filled_)
+                    p_.setPen(black_);
+                points_.clear();
+                for (const QPoint& d : ring_)
+                    points_.push_back(corners[0] + d);
+                p_.drawPoints(points_.data(), int(points_.size()));
+                return;
+            }
             if (filled_) {
                 p_.setPen(black_);
                 p_.setBrush(fill_);
@@ -147,17 +310,15 @@ public:
             p_.drawPolygon(corners, int(a.corners.size()));
             p_.setBrush(Qt::NoBrush);
             p_.setPen(black_);
-            const QPoint c = corners[0];
-            p_.drawEllipse(QRect(c.x() - 2, c.y() - 2, 4, 4));
-        } else if (!a.lines.empty()) {
+            p_.drawEllipse(RingRect(corners[0]));
+        } else if (a.lineCount > 0) {
             const int width = a.size.penWidth >= 2 && a.size.penWidth <= 5 ? a.size.penWidth : 1;
-            // Flat ends, as ChartOverlays::DrawArrow draws them.
-            const QPen pen(fill_, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            const QPen& pen = linePens_[width];
             if (p_.pen() != pen)
                 p_.setPen(pen);
-            for (const QLine& l : a.lines)
-                if (l.p1() != l.p2())
-                    p_.drawLine(l);
+            for (int i = 0; i < a.lineCount; ++i)
+                if (a.lines[i].p1() != a.lines[i].p2())
+                    p_.drawLine(a.lines[i]);
         }
     }
 
@@ -167,6 +328,9 @@ private:
     QBrush fill_;
     QPen outline_;
     QPen black_;
+    std::array<QPen, 6> linePens_;  // by width, 1 to 5
+    std::vector<QPoint> ring_;      // empty: the ring is drawn as an ellipse
+    std::vector<QPoint> points_;
 };
 
 // The distance from a point to a segment.
@@ -214,10 +378,11 @@ double DistanceToArrow(const QRect& label, const ArrowPlace& a)
 {
     const QRectF r(label.left(), label.top(), label.width(), label.height());
     double d = PointToRect(a.at, r);
-    for (const QLine& l : a.lines)
-        d = std::min(d, SegmentToRect(QPointF(l.p1()), QPointF(l.p2()), r));
-    for (qsizetype i = 0; i < a.corners.size(); ++i)
-        d = std::min(d, SegmentToRect(QPointF(a.corners.at(i)), QPointF(a.corners.at((i + 1) % a.corners.size())), r));
+    for (int i = 0; i < a.lineCount; ++i)
+        d = std::min(d, SegmentToRect(QPointF(a.lines[i].p1()), QPointF(a.lines[i].p2()), r));
+    if (a.polygon)
+        for (size_t i = 0; i < a.corners.size(); ++i)
+            d = std::min(d, SegmentToRect(QPointF(a.corners[i]), QPointF(a.corners[(i + 1) % a.corners.size()]), r));
     return d;
 }
 
@@ -235,27 +400,21 @@ void LabelPlaces(QPoint own, QSize size, const ArrowPlace& a, std::vector<QRect>
 // goes to the first place that is free (clear of every label, arrow and
 // diamond) and within one label height of its own arrow, else it is left
 // out. Returns the number of arrows drawn.
-struct LayerStream {
-    QPointF at;
-    float rate, direction, directionRad;
-};
-
 int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon, const StreamLayerView& view,
               const StreamLayerSettings& s, const QColor& arrowColour, bool modelPlace, const QColor& labelColour,
-              const QFontMetrics& fm, ChartOverlays::LabelSpace& labels)
+              const QFont& font, ChartOverlays::LabelSpace& labels)
 {
-    std::vector<ArrowPlace> arrows;
-    arrows.reserve(streams.size());
-    for (const LayerStream& st : streams) {
-        std::optional<ArrowPlace> a = PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s);
-        if (!a)
-            continue;
-        // The names of the layers drawn after this one keep off the arrows;
-        // the reserve pass kept the labels of the streams, the wind and the
-        // route off them already.
-        labels.Block(a->box);
-        arrows.push_back(std::move(*a));
-    }
+    std::vector<ArrowPlace> own;
+    const std::vector<ArrowPlace>& arrows = PlacesOf(streams, polygon, view, s, own);
+    // The names of the layers drawn after this one keep off the arrows; the
+    // reserve pass kept the labels of the streams, the wind and the route
+    // off them already.
+    for (const ArrowPlace& a : arrows)
+        labels.Block(a.box);
+    std::optional<StreamLayerCache> ownTexts;
+    if (!view.cache)
+        ownTexts.emplace();
+    StreamLayerCache& texts = view.cache ? *view.cache : *ownTexts;
     int drawn = 0;
     {
         ArrowPainter painter(p, s, arrowColour);
@@ -267,6 +426,7 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
     if (s.hideStreamId)
         return drawn;
     p.setPen(labelColour);
+    const QFontMetrics fm(font);
     std::vector<QRect> places;
     const int h = fm.height();
     for (const ArrowPlace& a : arrows) {
@@ -280,21 +440,21 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         // Each place one pixel wide lies inside the same place at the
         // label's width (it keeps the side or the middle the place is
         // anchored on): when none of those is free the label has nowhere to
-        // go, and its text, whose measure costs more than every look at the
-        // space, is not laid out. Most labels of a crowded chart end here.
+        // go, and its text is not looked up. Most labels of a crowded chart
+        // end here.
         LabelPlaces(own, QSize(1, h), a, places);
         if (std::none_of(places.begin(), places.end(), [&](const QRect& r) { return labels.IsFree(r, true); }))
             continue;
-        const QString text = StreamLabelText(a.rate, a.direction).trimmed();
-        const QSize size(fm.horizontalAdvance(text), h);
+        const StreamLayerCache::Label& label = texts.LabelOf(a.rate, a.direction, font, fm);
+        const QSize size(label.widthPx, h);
         LabelPlaces(own, size, a, places);
         // Most places of a crowded chart are taken: the look-up of the
         // space comes first, the distance only for a free place.
         for (const QRect& r : places) {
             if (!labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
                 continue;
-            labels.TakeIfFree(text, r, true);
-            p.drawText(QPoint(r.left(), r.top() + fm.ascent()), text);
+            labels.TakeIfFree(label.text, r, true);
+            p.drawText(QPoint(r.left(), r.top() + fm.ascent()), label.text);
             break;
         }
     }
@@ -359,9 +519,17 @@ ArrowSize LineArrowSize(float rate, int widthPx)
 
 QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int streamLength)
 {
+    const std::array<QPoint, 8> corners = StreamCorners(at, directionDeg, rateKn, streamLength);
+    return QVector<QPoint>(corners.begin(), corners.end());
+}
+
+namespace {
+
+std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength)
+{
     // Guards: no value from a damaged record may reach the integer corners.
     if (!Drawable(at))
-        return QVector<QPoint>(8);
+        return {};
     if (!std::isfinite(directionDeg))
         directionDeg = 0.0f;
     const double rate = std::isfinite(rateKn) ? std::min<double>(rateKn, RecordLimits::kMaxStreamRateKn) : 0.0;
@@ -378,7 +546,7 @@ QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int 
     const double ux = std::cos(theta - kPi / 2);
     const double uy = std::sin(theta - kPi / 2);
     const double h = s / 2.0;
-    QVector<QPoint> pts(8);
+    std::array<QPoint, 8> pts;
     QPoint p1(RoundEven(x + h * c), RoundEven(y + h * d));
     QPoint p7(RoundEven(x - h * c), RoundEven(y - h * d));
     const QPoint p2(RoundEven(p1.x() + 2 * s * ux), RoundEven(p1.y() + 2 * s * uy));
@@ -400,6 +568,8 @@ QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int 
     pts[7] = p7;
     return pts;
 }
+
+}  // namespace
 
 QColor ModelStreamColour(const QColor& streamColour)
 {
@@ -436,8 +606,7 @@ void DrawStreamPoly(QPainter& p, QPointF at, float directionDeg, float rateKn, c
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::black, 1));
-    const QPoint c = poly.at(0);
-    p.drawEllipse(QRect(c.x() - 2, c.y() - 2, 4, 4));
+    p.drawEllipse(RingRect(poly.at(0)));
     p.restore();
 }
 
@@ -457,9 +626,8 @@ int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamL
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(std::max(1, settings.streamFontSize));
     p.setFont(font);
-    const QFontMetrics fm(font);
     const int drawn = DrawLayer(p, DiamondLayerStreams(results, view), settings.streamAsShape, view, settings,
-                                settings.streamColour, false, settings.streamFontColour, fm, labels);
+                                settings.streamColour, false, settings.streamFontColour, font, labels);
     p.restore();
     return drawn;
 }
@@ -477,9 +645,9 @@ int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, 
     ChartOverlays::LabelSpace& labels = view.labels ? *view.labels : *own;
     p.save();
     // The model's labels are written in the painter's font.
-    const QFontMetrics fm(p.font());
+    const QFont font = p.font();
     const int drawn = DrawLayer(p, ModelLayerStreams(streams, view), !settings.streamAsShape, view, settings,
-                                settings.modelColour, true, settings.textColour, fm, labels);
+                                settings.modelColour, true, settings.textColour, font, labels);
     p.restore();
     return drawn;
 }
@@ -489,12 +657,9 @@ void BlockStreamArrows(const QVector<StreamResult>& results, const StreamLayerVi
 {
     if (!settings.LayersOn() || !view.toWindow || !view.labels)
         return;
-    for (const LayerStream& st : DiamondLayerStreams(results, view)) {
-        const std::optional<ArrowPlace> a =
-            PlaceArrow(st.at, st.rate, st.direction, st.directionRad, settings.streamAsShape, view, settings);
-        if (a)
-            view.labels->Reserve(a->box);
-    }
+    std::vector<ArrowPlace> own;
+    for (const ArrowPlace& a : PlacesOf(DiamondLayerStreams(results, view), settings.streamAsShape, view, settings, own))
+        view.labels->Reserve(a.box);
 }
 
 void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const StreamLayerView& view,
@@ -502,12 +667,31 @@ void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const Stream
 {
     if (!settings.LayersOn() || !view.toWindow || !view.labels)
         return;
-    for (const LayerStream& st : ModelLayerStreams(streams, view)) {
-        const std::optional<ArrowPlace> a =
-            PlaceArrow(st.at, st.rate, st.direction, st.directionRad, !settings.streamAsShape, view, settings);
-        if (a)
-            view.labels->Reserve(a->box);
+    std::vector<ArrowPlace> own;
+    for (const ArrowPlace& a : PlacesOf(ModelLayerStreams(streams, view), !settings.streamAsShape, view, settings, own))
+        view.labels->Reserve(a.box);
+}
+
+const StreamLayerCache::Label& StreamLayerCache::LabelOf(float rateKn, float directionDeg, const QFont& font,
+                                                         const QFontMetrics& fm)
+{
+    if (!haveFont_ || font != font_) {
+        labels_.clear();
+        font_ = font;
+        haveFont_ = true;
+    } else if (labels_.size() >= kMaxLabels) {
+        labels_.clear();
     }
+    // The text is a function of the two values' bits alone.
+    const quint64 key = (quint64(std::bit_cast<quint32>(rateKn)) << 32) | std::bit_cast<quint32>(directionDeg);
+    auto it = labels_.find(key);
+    if (it == labels_.end()) {
+        Label label;
+        label.text = StreamLabelText(rateKn, directionDeg).trimmed();
+        label.widthPx = fm.horizontalAdvance(label.text);
+        it = labels_.emplace(key, std::move(label)).first;
+    }
+    return it->second;
 }
 
 }  // namespace Streams

@@ -17,13 +17,55 @@
 #include "streams/diamond_streams.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPointF>
+#include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 
 class QPainter;
 
 namespace Streams {
+
+// What one stream layer keeps from one repaint to the next, held by whoever
+// draws the layer (InstallStreamLayers' drawers keep one for each layer):
+// - the label texts and their widths, made and measured once for each rate,
+//   direction and font rather than on every repaint;
+// - the places of the arrows that marking them in the label space worked
+//   out, taken again when the arrows are drawn.
+// Nothing in it can go stale: each is kept with all it was made from (a text
+// with the rate and direction it shows, the widths with their font, the
+// places with the streams on screen, the window and the arrows' style) and
+// is made again when any of that differs.
+class StreamLayerCache {
+public:
+    StreamLayerCache();
+    ~StreamLayerCache();
+    StreamLayerCache(const StreamLayerCache&) = delete;
+    StreamLayerCache& operator=(const StreamLayerCache&) = delete;
+
+    struct Label {
+        QString text;     // StreamLabelText, trimmed
+        int widthPx = 0;  // its horizontal advance in the font
+    };
+    // The label of a stream, with its width in `font` (`fm` is its metrics).
+    const Label& LabelOf(float rateKn, float directionDeg, const QFont& font, const QFontMetrics& fm);
+
+    // The arrows' places, kept by the layers.
+    struct Arrows;
+    Arrows& KeptArrows() { return *arrows_; }
+
+private:
+    // More kinds of label than a chart shows start the texts afresh.
+    static constexpr size_t kMaxLabels = 20000;
+    QFont font_;
+    bool haveFont_ = false;
+    std::unordered_map<quint64, Label> labels_;
+    std::unique_ptr<Arrows> arrows_;
+};
 
 // What the layers need of the chart view.
 struct StreamLayerView {
@@ -40,6 +82,9 @@ struct StreamLayerView {
     // The labels of the repaint, shared by both layers; when none is given
     // each layer keeps its own, bounded by the window.
     ChartOverlays::LabelSpace* labels = nullptr;
+    // What the layer keeps between repaints (the same for its marking and
+    // its drawing); when none is given each call works everything out.
+    StreamLayerCache* cache = nullptr;
     // True when the arrows are already marked in `labels` (BlockStreamArrows,
     // BlockHarmonicArrows) before any label of the repaint was placed.
     bool arrowsBlocked = false;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
+#include <string_view>
 
 using namespace Streams;
 using ChartOverlays::LabelSpace;
@@ -160,6 +162,69 @@ TEST(LabelSpace, PlacesAsAComparisonWithEveryPlacedLabelWould)
             placed.push_back(*expected);
     }
     EXPECT_GT(placed.size(), 100u);
+}
+
+// Labels and blocked symbols keep every later label off; reserved symbols
+// keep off only the labels placed clear of them. The space answers as a
+// look at every mark would, for bounds of odd sizes away from the origin,
+// marks reaching past the bounds, places across the edges of the words and
+// bands of rows it keeps its bits in, and rows where nothing was marked.
+TEST(LabelSpace, AnswersAsALookAtEveryMarkWould)
+{
+    struct Case {
+        std::string_view name;
+        QRect bounds;
+        int steps;
+    };
+    const Case cases[] = {
+        {"a window", QRect(0, 0, 1920, 1080), 6000},
+        {"an odd size away from the origin", QRect(-37, 15, 131, 77), 1500},
+        {"one word wide, one band high", QRect(5, 5, 64, 16), 400},
+        {"a word and a pixel wide, a band and a row high", QRect(0, -3, 65, 17), 400},
+        {"one pixel", QRect(3, 4, 1, 1), 60},
+        {"a column of pixels", QRect(0, 0, 1, 300), 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        LabelSpace space(c.bounds);
+        std::vector<QRect> taken, reserved;
+        std::mt19937 rng(17);
+        const QRect around = c.bounds.adjusted(-20, -20, 20, 20);
+        std::uniform_int_distribution<int> x(around.left(), around.right()), y(around.top(), around.bottom());
+        std::uniform_int_distribution<int> size(0, std::min(70, std::max(c.bounds.width(), c.bounds.height())));
+        auto expectedFree = [&](const QRect& r, bool clearOfReserved) {
+            // A mark without pixels takes no room.
+            auto meets = [&](const std::vector<QRect>& marks) {
+                return std::any_of(marks.begin(), marks.end(),
+                                   [&](const QRect& m) { return !m.isEmpty() && m.intersects(r); });
+            };
+            return !r.isEmpty() && c.bounds.contains(r) && !meets(taken) && !(clearOfReserved && meets(reserved));
+        };
+        for (int step = 0; step < c.steps; ++step) {
+            const QRect r(x(rng), y(rng), size(rng) / 2, size(rng) / 2);
+            switch (step % 6) {
+            case 0:
+                space.Block(r);
+                taken.push_back(r);
+                break;
+            case 1:
+                space.Reserve(r);
+                reserved.push_back(r);
+                break;
+            case 2: {
+                const bool clearOfReserved = step % 4 == 2;
+                const bool expected = expectedFree(r, clearOfReserved);
+                ASSERT_EQ(space.TakeIfFree(QStringLiteral("t"), r, clearOfReserved), expected) << step;
+                if (expected)
+                    taken.push_back(r);
+                break;
+            }
+            default:
+                ASSERT_EQ(space.IsFree(r), expectedFree(r, false)) << step;
+                ASSERT_EQ(space.IsFree(r, true), expectedFree(r, true)) << step;
+            }
+        }
+    }
 }
 
 TEST(StreamLabels, ALabelOnAnotherMovesAroundItsArrowOrIsLeftOut)

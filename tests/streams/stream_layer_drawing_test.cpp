@@ -1,0 +1,214 @@
+// What the stream layers draw, however they get there: the diamonds' rings
+// set as pixels are the rings of ellipses, and a layer that keeps its label
+// texts and arrow places between repaints draws what a fresh one draws.
+#include "charts/label_space.h"
+#include "stream_fixtures.h"
+#include "streams/stream_layers.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string_view>
+
+using namespace Streams;
+using ChartOverlays::LabelSpace;
+using ChartOverlays::PlacedLabel;
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 420;
+
+// A window over 50..51 N, 2..1 W, linear, scrolled by `shift` pixels.
+StreamLayerView Window(QPoint shift = {})
+{
+    StreamLayerView v;
+    v.widthPx = kWidth;
+    v.heightPx = kHeight;
+    v.southLat = v.chartLowerLat = 50.0;
+    v.northLat = v.chartUpperLat = 51.0;
+    v.westLon = v.chartLeftLon = -2.0;
+    v.eastLon = v.chartRightLon = -1.0;
+    v.toWindow = [shift](const CMQuorvel1::Position& at) {
+        return QPointF(std::floor((at.lon + 2.0) * kWidth) + shift.x(), std::floor((51.0 - at.lat) * kHeight) + shift.y());
+    };
+    return v;
+}
+
+// Crowded streams of every kind the layer meets: the four quarters (where
+// a polygon's corners round half-way), slack water, rates above the
+// record's limit and diamonds on the window's edges.
+QVector<StreamResult> Crowd(int count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const float quarters[] = {0, 90, 180, 270};
+    QVector<StreamResult> out;
+    for (int i = 0; i < count; ++i) {
+        StreamResult r;
+        r.Label = QStringLiteral("T-%1").arg(i);
+        r.Lat = 50.0 + u(rng);
+        r.Lon = -2.0 + u(rng);
+        if (i % 9 == 0)
+            r.Lon = -2.0 + 1.0 / kWidth;  // on the left edge: the ring is cut
+        const float dir = i % 5 == 0 ? quarters[i % 4] : std::floor(static_cast<float>(u(rng) * 360.0));
+        r.Direction = dir;
+        r.DirectionRad = dir * 0.017453293f;
+        r.Rate = i % 11 == 0 ? 0.0f : (i % 97 == 13 ? 99.0f : std::round(static_cast<float>(u(rng) * 40.0)) / 10.0f);
+        r.Valid = true;
+        out.append(r);
+    }
+    return out;
+}
+
+QImage Blank()
+{
+    QImage img(kWidth, kHeight, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+// The labels' texts and places, one a line, to compare in a message.
+std::string Describe(const std::vector<PlacedLabel>& labels)
+{
+    std::string out;
+    for (const PlacedLabel& l : labels)
+        out += QStringLiteral("%1 at %2,%3 %4x%5\n")
+                   .arg(l.text)
+                   .arg(l.rect.x())
+                   .arg(l.rect.y())
+                   .arg(l.rect.width())
+                   .arg(l.rect.height())
+                   .toStdString();
+    return out;
+}
+
+}  // namespace
+
+// On a raster image at whole pixels the layer sets each diamond's ring as
+// the pixels a ring covers rather than drawing an ellipse's outline round
+// every diamond. The rings, and the arrows they lie among, are those the
+// ellipses give: painted over (as the layer paints) and copied (where the
+// layer draws its ellipses, as for any other painter), opaque colours come
+// out the same, so the two pictures must match pixel for pixel, on the
+// window, through a clip and moved by whole pixels.
+TEST(StreamLayerDrawing, RingsSetAsPixelsAreTheRingsOfEllipses)
+{
+    StreamFixtures::EnsureGuiApp();
+    struct Case {
+        std::string_view name;
+        int filled;
+        int lineWidth;
+        int streamLength;
+        void (*prepare)(QPainter&);
+    };
+    const Case cases[] = {
+        {"filled, plain window", 1, 2, 2, [](QPainter&) {}},
+        {"outlined two pixels wide", 0, 2, 2, [](QPainter&) {}},
+        {"outlined one pixel wide, longer arrows", 0, 1, 5, [](QPainter&) {}},
+        {"through a clip", 1, 2, 2, [](QPainter& p) { p.setClipRect(QRect(13, 7, 500, 380)); }},
+        {"moved by whole pixels", 1, 2, 2, [](QPainter& p) { p.translate(-7, 5); }},
+    };
+    const QVector<StreamResult> streams = Crowd(600, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        StreamLayerSettings s;
+        s.streamAsShape = true;
+        s.streamFilled = c.filled;
+        s.streamLineWidth = c.lineWidth;
+        s.streamLength = c.streamLength;
+        s.hideStreamId = true;
+        const StreamLayerView view = Window();
+        auto draw = [&](QPainter::CompositionMode mode) {
+            QImage img = Blank();
+            QPainter p(&img);
+            c.prepare(p);
+            p.setCompositionMode(mode);
+            EXPECT_EQ(DrawStreams(p, streams, view, s), streams.size());
+            return img;
+        };
+        const QImage pixels = draw(QPainter::CompositionMode_SourceOver);
+        const QImage ellipses = draw(QPainter::CompositionMode_Source);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += pixels.pixel(x, y) != ellipses.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The layer keeps its label texts and arrow places from one repaint to the
+// next, and the arrows' places from the marking of a repaint to its
+// drawing. Whatever changes between repaints (the view scrolls, the label
+// font, the arrows' style or size, the streams themselves), a repaint with
+// what was kept draws the arrows and labels a fresh one draws.
+TEST(StreamLayerDrawing, WhatIsKeptDrawsAsAFreshLayerDraws)
+{
+    StreamFixtures::EnsureGuiApp();
+    struct Step {
+        std::string_view name;
+        QPoint shift;
+        int fontSize;
+        bool asShape;
+        int streamLength;
+        unsigned streams;  // the seed of the streams shown
+    };
+    const Step steps[] = {
+        {"first repaint", {0, 0}, 16, true, 2, 1},
+        {"the same again", {0, 0}, 16, true, 2, 1},
+        {"scrolled a little", {3, -2}, 16, true, 2, 1},
+        {"scrolled back", {0, 0}, 16, true, 2, 1},
+        {"a smaller label font", {0, 0}, 11, true, 2, 1},
+        {"line arrows", {0, 0}, 11, false, 2, 1},
+        {"longer polygons", {0, 0}, 11, true, 4, 1},
+        {"the streams of another time", {0, 0}, 11, true, 4, 2},
+        {"back to the first", {0, 0}, 16, true, 2, 1},
+    };
+    StreamLayerCache keptDiamonds, keptModel;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.name));
+        const QVector<StreamResult> streams = Crowd(200, step.streams);
+        QVector<ModelStreamResult> model;
+        for (int i = 0; i < 60; ++i) {
+            const StreamResult& r = streams[i];
+            ModelStreamResult m;
+            m.Lat = static_cast<float>(r.Lat + 0.004);
+            m.Lon = static_cast<float>(r.Lon - 0.006);
+            m.Direction = r.Direction;
+            m.DirectionRad = r.DirectionRad;
+            m.Rate = r.Rate * 0.5f;
+            model.append(m);
+        }
+        StreamLayerSettings s;
+        s.streamAsShape = step.asShape;
+        s.streamLength = step.streamLength;
+        s.streamFontSize = step.fontSize;
+
+        // As a repaint of the chart does: both layers' arrows are marked,
+        // then the diamonds and the model draw.
+        auto repaint = [&](StreamLayerCache* diamonds, StreamLayerCache* modelKept, LabelSpace& labels) {
+            QImage img = Blank();
+            QPainter p(&img);
+            StreamLayerView view = Window(step.shift);
+            view.labels = &labels;
+            StreamLayerView modelView = view;
+            view.cache = diamonds;
+            modelView.cache = modelKept;
+            BlockHarmonicArrows(model, modelView, s);
+            BlockStreamArrows(streams, view, s);
+            view.arrowsBlocked = modelView.arrowsBlocked = true;
+            DrawStreams(p, streams, view, s);
+            DrawHarmonicStreams(p, model, modelView, s);
+            return img;
+        };
+        LabelSpace freshLabels(QRect(0, 0, kWidth, kHeight)), keptLabels(QRect(0, 0, kWidth, kHeight));
+        const QImage fresh = repaint(nullptr, nullptr, freshLabels);
+        const QImage kept = repaint(&keptDiamonds, &keptModel, keptLabels);
+        ASSERT_GT(freshLabels.Placed().size(), 20u);
+        EXPECT_EQ(Describe(keptLabels.Placed()), Describe(freshLabels.Placed()));
+        EXPECT_EQ(keptLabels.Blocked(), freshLabels.Blocked());
+        EXPECT_TRUE(kept == fresh);
+    }
+}
