@@ -117,6 +117,9 @@ class StatusPanelRow : public QWidget {
 public:
     explicit StatusPanelRow(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("StatusPanels")); }
     std::function<void()> onResize;
+    // The status bar takes its height from its widgets' hints: the rows
+    // the panels were given.
+    QSize sizeHint() const override { return {width(), minimumHeight()}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
