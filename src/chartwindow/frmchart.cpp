@@ -137,7 +137,11 @@ void fitStatusPanels(const QList<QLabel*>& panels)
     if (panels.isEmpty() || !panels.front()->parentWidget())
         return;
     QWidget& row = *panels.front()->parentWidget();
-    const int w = row.width();
+    // Until the status bar has laid the row out, the row is taken as wide
+    // as the window less the size grip and the status bar's margins, so
+    // that the window opens with the rows it keeps.
+    constexpr int kGripAndMarginsPx = 32;
+    const int w = row.isVisible() ? row.width() : std::max(1, row.window()->width() - kGripAndMarginsPx);
     // The panels share the width 30, 25, 15, 10 and 20 per cent. On a
     // narrow screen the mode and the chart in use need more than their
     // share: while every text fits in the width there is, each panel gets
@@ -702,9 +706,15 @@ void frmChart::Form_Load()
         DrawChart();
     });
     step("UpdateStatusBar", [this] {
+        // The panels are given their texts and rows first, so that the
+        // status bar takes its height from them and the chart's view has
+        // its final height before the cursor is placed at its centre.
+        UpdateStatusBar();
         statusBar()->addWidget(panels_.front()->parentWidget(), 1);
         Form_Resize();
         UpdateStatusBar();
+        if (layout())
+            layout()->activate();
     });
     step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings); });
     step("cursor", [this] { placeCursorAtViewCentre(*this); });
