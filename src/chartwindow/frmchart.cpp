@@ -81,6 +81,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <array>
 #include <QTimer>
@@ -110,35 +111,93 @@ void placeViewerButtons(Charts::ChartViewer& viewer, Charts::ChartThumbnail& thu
     showToolbar.raise();
 }
 
-// Sizes the status bar's panels to the window and to their texts.
-void fitStatusPanels(const QList<QLabel*>& panels, int w)
+// The row of the status bar that holds its panels: it places them again
+// each time the status bar gives it another width.
+class StatusPanelRow : public QWidget {
+public:
+    explicit StatusPanelRow(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("StatusPanels")); }
+    std::function<void()> onResize;
+    // The status bar takes its height from its widgets' hints: the rows
+    // the panels were given.
+    QSize sizeHint() const override { return {width(), minimumHeight()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (onResize)
+            onResize();
+    }
+};
+
+// Sizes and places the status bar's panels in the width of the row that
+// holds them, each showing its text whole.
+void fitStatusPanels(const QList<QLabel*>& panels)
 {
-    // The panels share the window's width 30, 25, 15, 10 and 20 per cent.
-    // On a narrow screen the mode and the chart in use need more than
-    // their share: while every text fits in the width there is, each panel
-    // gets what its text needs and the rest is shared in those proportions.
+    if (panels.isEmpty() || !panels.front()->parentWidget())
+        return;
+    QWidget& row = *panels.front()->parentWidget();
+    // Until the status bar has laid the row out, the row is taken as wide
+    // as the window less the size grip and the status bar's margins, so
+    // that the window opens with the rows it keeps.
+    constexpr int kGripAndMarginsPx = 32;
+    const int w = row.isVisible() ? row.width() : std::max(1, row.window()->width() - kGripAndMarginsPx);
+    // The panels share the width 30, 25, 15, 10 and 20 per cent. On a
+    // narrow screen the mode and the chart in use need more than their
+    // share: while every text fits in the width there is, each panel gets
+    // what its text needs and the rest is shared in those proportions.
+    // When the texts need more than the width (a desktop font larger than
+    // the designer's), the panels go on in a second row, each as wide as
+    // its text and the last of a row taking what is left of it.
     constexpr std::array<int, 5> shares = {30, 25, 15, 10, 20};
     constexpr int kGapPx = 8;  // between panels
     const int n = std::min<int>(panels.size(), static_cast<int>(shares.size()));
     std::array<int, 5> designed{}, needed{};
-    int room = 0, sumNeeded = 0, sumShares = 0;
+    int room = 0, sumNeeded = 0, sumShares = 0, lineHeight = 0;
     bool allFit = true;
     for (int i = 0; i < n; ++i) {
-        const QLabel* l = panels[i];
-        designed[static_cast<size_t>(i)] = std::max(10, w * shares[static_cast<size_t>(i)] / 100 - kGapPx);
-        needed[static_cast<size_t>(i)] = l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 2 * l->frameWidth() + 2;
-        allFit = allFit && needed[static_cast<size_t>(i)] <= designed[static_cast<size_t>(i)];
-        room += designed[static_cast<size_t>(i)];
-        sumNeeded += needed[static_cast<size_t>(i)];
-        sumShares += shares[static_cast<size_t>(i)];
-    }
-    for (int i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
-        int width = designed[k];
-        if (!allFit && sumNeeded <= room)
-            width = needed[k] + (room - sumNeeded) * shares[k] / std::max(1, sumShares);
-        panels[i]->setFixedWidth(width);
+        const QLabel* l = panels[i];
+        designed[k] = std::max(10, w * shares[k] / 100 - kGapPx);
+        needed[k] = l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + 2 * l->frameWidth() + 2;
+        allFit = allFit && needed[k] <= designed[k];
+        room += designed[k];
+        sumNeeded += needed[k];
+        sumShares += shares[k];
+        lineHeight = std::max(lineHeight, l->sizeHint().height());
     }
+    std::array<QRect, 5> places{};
+    if (allFit || sumNeeded <= room) {
+        int x = 0;
+        for (int i = 0; i < n; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            const int width = allFit ? designed[k] : needed[k] + (room - sumNeeded) * shares[k] / std::max(1, sumShares);
+            places[k] = QRect(x, 0, width, lineHeight);
+            x += width + kGapPx;
+        }
+    } else {
+        int x = 0, line = 0, last = -1;
+        for (int i = 0; i < n; ++i) {
+            const size_t k = static_cast<size_t>(i);
+            const int width = std::min(needed[k], w);
+            if (x > 0 && x + width > w) {
+                places[static_cast<size_t>(last)].setRight(w - 1);
+                x = 0;
+                ++line;
+            }
+            places[k] = QRect(x, line * lineHeight, width, lineHeight);
+            x += width + kGapPx;
+            last = i;
+        }
+        if (last >= 0)
+            places[static_cast<size_t>(last)].setRight(std::max(places[static_cast<size_t>(last)].right(), w - 1));
+    }
+    int bottom = 0;
+    for (int i = 0; i < n; ++i) {
+        panels[i]->setGeometry(places[static_cast<size_t>(i)]);
+        bottom = std::max(bottom, places[static_cast<size_t>(i)].bottom() + 1);
+    }
+    row.setFixedHeight(bottom);
 }
 
 void setSelectedTimeToNow(ProgramStateOwners& owners)
@@ -229,11 +288,13 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     connect(cmdShowToolBar_, &QPushButton::clicked, this, [this] { ViewCommands::mnuShowToolBar_Click(*this); });
     cmdShowToolBar_->hide();
 
+    auto* panelRow = new StatusPanelRow(this);
     for (int i = 0; i < 5; ++i) {
-        auto* l = new QLabel(this);
+        auto* l = new QLabel(panelRow);
         l->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
         panels_.append(l);
     }
+    panelRow->onResize = [this] { fitStatusPanels(panels_); };
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     connect(timer1_, &QTimer::timeout, this, [this] { TideTimeCommands::Timer1Tick(*this); });
@@ -430,8 +491,10 @@ frmChart* OpenChartWindow(ProgramStateOwners& owners)
 
 void frmChart::setStatusPanelText(int panel, const QString& text)
 {
-    if (QLabel* l = statusPanel(panel))
+    if (QLabel* l = statusPanel(panel)) {
         l->setText(text);
+        fitStatusPanels(panels_);
+    }
 }
 
 void frmChart::updateStatus()
@@ -643,10 +706,15 @@ void frmChart::Form_Load()
         DrawChart();
     });
     step("UpdateStatusBar", [this] {
-        for (QLabel* l : panels_)
-            statusBar()->addWidget(l, 0);
+        // The panels are given their texts and rows first, so that the
+        // status bar takes its height from them and the chart's view has
+        // its final height before the cursor is placed at its centre.
+        UpdateStatusBar();
+        statusBar()->addWidget(panels_.front()->parentWidget(), 1);
         Form_Resize();
         UpdateStatusBar();
+        if (layout())
+            layout()->activate();
     });
     step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings); });
     step("cursor", [this] { placeCursorAtViewCentre(*this); });
@@ -765,7 +833,7 @@ void frmChart::Form_Resize()
     picture1_->setVisible(owners_.settings.Config.ShowToolbar);
     cmdShowToolBar_->setVisible(!owners_.settings.Config.ShowToolbar);
     placeViewerButtons(*viewer_, *thumbnail_, *cmdShowToolBar_);
-    fitStatusPanels(panels_, width());
+    fitStatusPanels(panels_);
 }
 
 void frmChart::setPanelColours(const QColor& background, const QColor& text)
@@ -802,7 +870,7 @@ void frmChart::UpdateStatusBar()
     const int month = static_cast<int>(issued);
     const int year = static_cast<int>(std::lround((issued - month) * 10000.0));
     panels_[4]->setText(QStringLiteral("Chart issued %1/%2").arg(month).arg(year, 4, 10, QLatin1Char('0')));
-    fitStatusPanels(panels_, width());
+    fitStatusPanels(panels_);
 }
 
 void frmChart::UpdateCaption()

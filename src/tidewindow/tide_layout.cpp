@@ -4,7 +4,7 @@
 
 namespace TideWindow {
 
-TideLayout ArrangeControls(double W, double H)
+TideLayout ArrangeControls(double W, double H, const QHash<QString, double>& textWidths)
 {
     TideLayout l;
     auto& c = l.controls;
@@ -42,6 +42,10 @@ TideLayout ArrangeControls(double W, double H)
     }
     c[QStringLiteral("lblSum")] = {7800, 5160, 855, 240};
     c[QStringLiteral("lblSumHt")] = {8640, 5160, 495, 240};
+
+    for (auto it = textWidths.cbegin(); it != textWidths.cend(); ++it)
+        if (c.contains(it.key()) && c[it.key()].width() < it.value())
+            c[it.key()].setWidth(it.value());
 
     auto setLeft = [&](const QString& n, double left) { c[n].moveLeft(left); };
     const double m = W / 100.0, g = W / 50.0;

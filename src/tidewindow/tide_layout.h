@@ -14,7 +14,12 @@ struct TideLayout {
     QHash<QString, QRectF> controls;  // by control name ("Picture1", "portbox", ...)
     QRectF at(const QString& name) const { return controls.value(name); }
 };
-TideLayout ArrangeControls(double widthTwips, double heightTwips);
+// `textWidths` holds, by control name, the width in twips a control's
+// text needs in the window's font: a control designed narrower is widened
+// to it (a desktop font larger than the designer's), and the controls to
+// its right on its line move over; the Neaps label keeps its right edge at
+// the picture's.
+TideLayout ArrangeControls(double widthTwips, double heightTwips, const QHash<QString, double>& textWidths = {});
 
 inline constexpr double kOpeningWidthTwips = 9720;
 inline constexpr double kOpeningHeightTwips = 7100;

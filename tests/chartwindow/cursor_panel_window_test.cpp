@@ -33,9 +33,14 @@ namespace {
 class CursorPanelWindowTest : public SampleAreaWindowTest {
 protected:
     // Moves the mouse pointer over the chart to a position.
+    // A position the view does not show (the status bar takes a second
+    // row on a narrow screen) is first scrolled to, as a user would.
     void movePointerTo(frmChart& w, float lat, float lon)
     {
-        const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat)));
+        const QPoint pixel(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat));
+        if (!w.viewer()->viewport()->rect().contains(w.viewer()->imageToScreen(pixel)))
+            w.viewer()->centreOn(QPointF(pixel));
+        const QPoint at = w.viewer()->imageToScreen(pixel);
         ASSERT_TRUE(w.viewer()->viewport()->rect().contains(at));
         QMouseEvent move(QEvent::MouseMove, QPointF(at), w.viewer()->viewport()->mapToGlobal(QPointF(at)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);

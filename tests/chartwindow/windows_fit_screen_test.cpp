@@ -616,6 +616,56 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     }
 }
 
+// The five status-bar panels read left to right and then on a second row
+// when their texts need more than the window's width, each text whole, no
+// panel over another; a text set later (a route's length, a long waypoint
+// file name) places them again.
+TEST_P(WindowsFitScreenTest, StatusPanelsShowTheirTextsWholeInReadingOrder)
+{
+    frmChart& chart = open();
+    chart.resize(kScreenWidth - 2 * kBorderPx, kScreenHeight - kTitleBarPx - kBorderPx);
+    QCoreApplication::processEvents();
+    struct Case {
+        std::string_view name;
+        int panel;  // 0: the texts as the window shows them on opening
+        QString text;
+    };
+    const Case cases[] = {
+        {"as opened", 0, {}},
+        {"a long waypoint file", 3, QStringLiteral("Waypoints = Cape Cod Canal and Buzzards Bay anchorages 2026.way")},
+        {"a route length", 4, QStringLiteral("Route= 1234.5nm")},
+        {"a short mode", 1, QStringLiteral("Mode = Pan")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.data());
+        if (c.panel > 0)
+            chart.setStatusPanelText(c.panel, c.text);
+        // The status bar, then the window, lay themselves out again.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        int sumNeeded = 0;
+        for (int i = 1; i <= 5; ++i) {
+            SCOPED_TRACE(i);
+            const QLabel* l = chart.statusPanel(i);
+            ASSERT_TRUE(l);
+            const int needed = l->fontMetrics().horizontalAdvance(l->text());
+            sumNeeded += needed + 2 * l->margin() + 2 * l->frameWidth() + 2 + 8;
+            EXPECT_LE(needed, l->contentsRect().width() - 2 * l->margin()) << l->text().toStdString();
+            const QRect inWindow(l->mapTo(&chart, QPoint(0, 0)), l->size());
+            EXPECT_TRUE(chart.rect().contains(inWindow)) << inWindow.x() << ", " << inWindow.y() << " " << inWindow.width() << " x " << inWindow.height() << " in " << chart.width() << " x " << chart.height();
+            if (i == 1)
+                continue;
+            const QRect before(chart.statusPanel(i - 1)->mapTo(&chart, QPoint(0, 0)), chart.statusPanel(i - 1)->size());
+            EXPECT_FALSE(before.intersects(inWindow));
+            const bool sameRow = inWindow.top() == before.top() && inWindow.left() > before.right();
+            EXPECT_TRUE(sameRow || inWindow.top() > before.bottom());
+        }
+        // Texts that fit side by side stay in one row.
+        if (sumNeeded <= chart.statusPanel(1)->parentWidget()->width())
+            EXPECT_EQ(chart.statusPanel(1)->y(), chart.statusPanel(5)->y());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, WindowsFitScreenTest,
                          ::testing::Values(DesktopFont{"PlatformFont", 0}, DesktopFont{"Eleven", 11}),
                          [](const ::testing::TestParamInfo<DesktopFont>& info) {

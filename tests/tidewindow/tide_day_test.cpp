@@ -4,6 +4,7 @@
 #include "tidewindow/tide_layout.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -53,6 +54,48 @@ TEST(TideLayout, OpeningSizeGivesTheDesignedPicture)
     // Designed tops are kept.
     EXPECT_DOUBLE_EQ(l.at(QStringLiteral("Previousday")).top(), 5760);
     EXPECT_DOUBLE_EQ(l.at(QStringLiteral("Label1")).bottom(), pic.top());
+}
+
+TEST(TideLayout, ReadOutsWidenToTheirTextsAndTheirNeighboursMoveOver)
+{
+    // A desktop font larger than the designer's: the captions, the time
+    // and the Springs and Neaps labels need more than their designed widths.
+    const QHash<QString, double> needs = {{QStringLiteral("timelabel"), 900}, {QStringLiteral("hitelabel"), 900},
+                                          {QStringLiteral("timeval"), 700},   {QStringLiteral("lblmousestatus"), 2700},
+                                          {QStringLiteral("lblNeap"), 900},   {QStringLiteral("lblSprings"), 900},
+                                          {QStringLiteral("portbox"), 100},   {QStringLiteral("no such control"), 5000}};
+    const TideLayout designed = ArrangeControls(9720, 7100);
+    const TideLayout l = ArrangeControls(9720, 7100, needs);
+    for (auto it = needs.cbegin(); it != needs.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        if (!designed.controls.contains(it.key())) {
+            EXPECT_FALSE(l.controls.contains(it.key()));
+            continue;
+        }
+        // Never narrower than designed, at least as wide as the text.
+        EXPECT_DOUBLE_EQ(l.at(it.key()).width(), std::max(it.value(), designed.at(it.key()).width()));
+    }
+    const double m = 97.2;
+    struct Case {
+        std::string_view name;
+        QString left, right;  // `right` starts where `left` ends (plus a gap)
+        double gap;
+    };
+    const Case cases[] = {
+        {"time after its caption", QStringLiteral("timelabel"), QStringLiteral("timeval"), 0},
+        {"height after its caption", QStringLiteral("hitelabel"), QStringLiteral("hiteval"), 0},
+        {"pointer note after the time", QStringLiteral("timeval"), QStringLiteral("lblmousestatus"), 2 * m},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.data());
+        EXPECT_DOUBLE_EQ(l.at(c.right).left(), l.at(c.left).left() + l.at(c.left).width() + c.gap);
+    }
+    EXPECT_DOUBLE_EQ(l.at(QStringLiteral("lblrate")).left(), l.at(QStringLiteral("lblmousestatus")).left());
+    // The labels under the picture stay at its two ends, inside it.
+    const QRectF pic = l.at(QStringLiteral("Picture1"));
+    EXPECT_DOUBLE_EQ(l.at(QStringLiteral("lblNeap")).left() + l.at(QStringLiteral("lblNeap")).width(), pic.left() + pic.width());
+    EXPECT_DOUBLE_EQ(l.at(QStringLiteral("lblSprings")).left(), pic.left());
+    EXPECT_EQ(pic, designed.at(QStringLiteral("Picture1")));
 }
 
 TEST(TidePlotScale, RoundsToWholeMetresWithinFourBelowDatum)

@@ -96,7 +96,6 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& setting
     place(cmdOK, kOk);
     place(Command1, kCopyList);
     setFixedSize(Twips::TwipsToPixels(kInsideWidthTw, 0), Twips::TwipsToPixels(kInsideHeightTw, 1));
-    Platform::WidenButtonsToTheirTexts(*this);
 
     // Rows from 1, with the own position as it is now.
     const CMQuorvel1::Position own{settings_.State.GpsLat, settings_.State.GpsLon};
@@ -105,7 +104,10 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& setting
         lstAISTargets->addItem(AIS::SummaryRow(static_cast<int>(i) + 1, list[i], own));
         rowMmsi_.push_back(list[i].Mmsi);
     }
+    // The buttons widen to their captions where the list's widening put
+    // them, so that the two beside each other keep apart.
     widenToTheRows();
+    Platform::WidenButtonsToTheirTexts(*this);
     centre();
     connect(lstAISTargets, &QListWidget::currentRowChanged, this, &frmAISSummary::rowSelected);
     // A click on the row already chosen reads its target again.
@@ -134,20 +136,31 @@ void frmAISSummary::Open(AIS::AisTargetList& targets, SettingsState& settings, Q
 void frmAISSummary::widenToTheRows()
 {
     // The range and bearing (or the position) end each row, past the
-    // designed width of the list: the list widens to its longest row, its
-    // heading with it, and the details and buttons on its right move over,
-    // the window growing by as much, within the screen's room.
+    // designed width of the list, and the heading's column names in the
+    // desktop's font can need more than its designed width too: the list
+    // widens to its longest row or its heading, the heading with it, and
+    // the details and buttons on its right move over.
     const int scrollBar = lstAISTargets->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstAISTargets);
     const int needed = lstAISTargets->sizeHintForColumn(0) + 2 * lstAISTargets->frameWidth() + scrollBar;
-    const int room = std::max(0, Platform::WindowRoom(*this).width() - width());
-    const int grow = std::min(needed - lstAISTargets->width(), room);
+    const int headingNeeded = Label1->fontMetrics().horizontalAdvance(Label1->text()) + 2 * Label1->margin();
+    growColumn(lstAISTargets->geometry().right() + 1, {lstAISTargets, Label1},
+               std::max(needed - lstAISTargets->width(), headingNeeded - Label1->width()));
+    // The details' column is as wide as the two buttons under it need: the
+    // right one, "Copy Details to Clipboard", widens to its caption.
+    growColumn(Command2->x(), {List1, Label2}, Command2->sizeHint().width() - Command2->width());
+}
+
+void frmAISSummary::growColumn(int fromX, std::initializer_list<QWidget*> spanning, int grow)
+{
+    // The window grows by as much, within the screen's room; what lies
+    // from `fromX` rightwards moves over and what spans the column widens.
+    grow = std::min(grow, std::max(0, Platform::WindowRoom(*this).width() - width()));
     if (grow <= 0)
         return;
-    const int listRight = lstAISTargets->geometry().right();
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (w == lstAISTargets || w == Label1)
+        if (std::find(spanning.begin(), spanning.end(), w) != spanning.end())
             w->resize(w->width() + grow, w->height());
-        else if (!w->isWindow() && w->x() > listRight)
+        else if (!w->isWindow() && w->x() >= fromX)
             w->move(w->x() + grow, w->y());
     }
     setFixedSize(width() + grow, height());

@@ -13,6 +13,7 @@
 #include "ais/ais_targets.h"
 
 #include <QDialog>
+#include <initializer_list>
 #include <vector>
 
 class SettingsState;
@@ -42,6 +43,7 @@ public:
 private:
     void centre();
     void widenToTheRows();
+    void growColumn(int fromX, std::initializer_list<QWidget*> spanning, int grow);
     void rowSelected(int row);
     void cmdMarkAISPt_Click();
     void cmdClear_Click();

@@ -8,6 +8,7 @@
 #include "passage/course_over_ground.h"
 #include "passage/passage_texts.h"
 #include "platform/messages.h"
+#include "platform/ui/window_fit.h"
 #include "routes/route_editing.h"
 
 #include <QFormLayout>
@@ -37,8 +38,10 @@ frmCalcMOB::frmCalcMOB(RouteState& route, SettingsState& settings, QWidget* pare
     setObjectName(QStringLiteral("frmCalcMOB"));
     setWindowTitle(QStringLiteral("Calculate Course Over Ground"));
     lblInstructions = new QLabel(this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
     lblInstructions->setWordWrap(true);
     lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
     lblNote->setWordWrap(true);
 
     auto* start = new QGroupBox(QStringLiteral("Start Conditions"), this);
@@ -117,6 +120,11 @@ void frmCalcMOB::Form_Load()
                        "relative to the water eg. A powered object or something drifting under the influence of "
                        "wind.\n\nCAUTION THIS FUNCTION IS OF RESTRICTED ACCURACY AND THE RESULTS ARE A BACKUP TO "
                        "MANUAL CALCULATIONS, THIS IS ESPECIALLY SO IN LIFE THREATENING SITUATIONS."));
+    // The window takes its size from its boxes: the instructions and the
+    // note keep a width of about sixty characters and every line they need
+    // there, whatever the desktop's font.
+    for (QLabel* l : {lblInstructions, lblNote})
+        Platform::KeepWrappedLabelWhole(*l, 60 * l->fontMetrics().averageCharWidth());
     frmGPS->setVisible(state.GpsEnabled);
     if (state.GpsEnabled)
         lblSOG->setText(Passage::PlainNumber(state.GpsSog));

@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Polars;
@@ -160,7 +162,18 @@ frmEditPlot::frmEditPlot(const QString& setUpName, QWidget* parent) : QDialog(pa
     upper->addLayout(middle, 2);
     auto* leftBlock = new QVBoxLayout;
     leftBlock->addLayout(upper, 1);
-    leftBlock->addWidget(Frame3);
+    // The boxes scroll when the screen has too little room for the whole
+    // window (a desktop font larger than the designer's on a laptop screen);
+    // they never scroll sideways.
+    auto* boxes = new QScrollArea;
+    boxes->setObjectName(QStringLiteral("scrEditSpeeds"));
+    boxes->setFrameShape(QFrame::NoFrame);
+    boxes->setWidgetResizable(true);
+    boxes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    boxes->setWidget(Frame3);
+    boxes->setMinimumWidth(Frame3->minimumSizeHint().width() +
+                           boxes->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, boxes));
+    leftBlock->addWidget(boxes);
     auto* right = new QVBoxLayout;
     right->setSpacing(3);
     for (QWidget* w : {static_cast<QWidget*>(frmSpeedvsAngleMouse), static_cast<QWidget*>(pctSpeedVsAngle),

@@ -6,6 +6,7 @@
 #include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
+#include "platform/ui/window_fit.h"
 #include "routes/route_commit.h"
 #include "routes/ui/route_point_list.h"
 #include "waypoints/waypoint_files.h"
@@ -48,6 +49,10 @@ frmTxtFileImport::frmTxtFileImport(RouteState& route, SettingsState& settings, Q
         QStringLiteral("Finally press 'Import' to complete the operation."),
         QStringLiteral("The imported File will be made in the Quorvel folder")}
                                  .join(QStringLiteral("\n\n")));
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    // The instructions run across the window: about ninety characters wide,
+    // with every line they need there in the desktop's font.
+    Platform::KeepWrappedLabelWhole(*lblInstructions, 90 * lblInstructions->fontMetrics().averageCharWidth());
     (new QVBoxLayout(frame2))->addWidget(lblInstructions);
     fillist = new QListWidget(this);
     fillist->setObjectName(QStringLiteral("fillist"));

@@ -249,8 +249,8 @@ void frmQuorvelTides::BuildMenus()
 void frmQuorvelTides::PlaceControls()
 {
     using Twips::TwipsToPixels;
-    const TideWindow::TideLayout l = TideWindow::ArrangeControls(TideWindow::kOpeningWidthTwips,
-                                                                 TideWindow::kOpeningHeightTwips);
+    const TideWindow::TideLayout l = TideWindow::ArrangeControls(
+        TideWindow::kOpeningWidthTwips, TideWindow::kOpeningHeightTwips, TextWidthsTwips());
     auto px = [](const QRectF& r) {
         return QRect(TwipsToPixels(int(std::lround(r.left())), 0), TwipsToPixels(int(std::lround(r.top())), 1),
                      TwipsToPixels(int(std::lround(r.width())), 0), TwipsToPixels(int(std::lround(r.height())), 1));
@@ -272,6 +272,36 @@ void frmQuorvelTides::PlaceControls()
     resize(w, h + mh);
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+QHash<QString, double> frmQuorvelTides::TextWidthsTwips() const
+{
+    // Each read-out is measured with the longest text it shows, in the
+    // window's font; a pixel more keeps the rounding to twips and back from
+    // taking the text's last pixel.
+    const QFontMetrics fm = timelabel->fontMetrics();
+    auto widest = [&fm](std::initializer_list<QString> texts) {
+        int px = 0;
+        for (const QString& t : texts)
+            px = std::max(px, fm.horizontalAdvance(t));
+        return double(Twips::PixelsToTwips(px + 1, 0));
+    };
+    int digit = 0;
+    for (char d = '0'; d <= '9'; ++d)
+        digit = std::max(digit, fm.horizontalAdvance(QLatin1Char(d)));
+    const double captions = widest({timelabel->text(), hitelabel->text()});
+    const double springsNeaps = widest({QStringLiteral("Springs "), QStringLiteral("Neaps ")});
+    return {
+        {QStringLiteral("timelabel"), captions},
+        {QStringLiteral("hitelabel"), captions},
+        // The time of day, "hh:mm".
+        {QStringLiteral("timeval"), double(Twips::PixelsToTwips(4 * digit + fm.horizontalAdvance(QLatin1Char(':')) + 1, 0))},
+        {QStringLiteral("lblmousestatus"),
+         widest({QStringLiteral("(Click curve to change)"), QStringLiteral("(Click mouse to freeze)"),
+                 QStringLiteral("(Click mouse to unfreeze)")})},
+        {QStringLiteral("lblSprings"), springsNeaps},
+        {QStringLiteral("lblNeap"), springsNeaps},
+    };
 }
 
 void frmQuorvelTides::ShowDisclaimer()

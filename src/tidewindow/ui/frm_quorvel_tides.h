@@ -14,6 +14,7 @@
 #include "tides/port_editing.h"
 
 #include <QDate>
+#include <QHash>
 #include <QDialog>
 #include <QImage>
 #include <optional>
@@ -110,6 +111,8 @@ private:
     void BuildControls();
     void BuildMenus();
     void PlaceControls();
+    // The width each one-line read-out's longest text needs, in twips.
+    QHash<QString, double> TextWidthsTwips() const;
     // The disclaimer for the summer-time setting, all its lines shown.
     void ShowDisclaimer();
     void RenderPlot();
