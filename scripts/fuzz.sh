@@ -18,7 +18,13 @@ if ! command -v clang++ >/dev/null; then
   exit 1
 fi
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # As in setup.sh: headers taken from the compiler's dependency file, each
+  # file hashed once, so a compile that misses the cache costs no more than
+  # the compile itself.
+  export CCACHE_DEPEND="${CCACHE_DEPEND:-true}" CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
+fi
 cmake -S "$ROOT" -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON "${launcher[@]}" >/dev/null
 manifest="$FUZZ_BUILD_DIR/fuzz_targets.txt"
