@@ -15,16 +15,32 @@ uint64_t bitsFromTo(int first, int last)
 
 }  // namespace
 
-LabelSpace::LabelSpace(const QRect& bounds) : bounds_(bounds)
+uint64_t* LabelSpaceMemory::words(size_t count)
+{
+    if (count > count_) {
+        // Zeroed, so every page is in place before the first band is used.
+        words_ = std::make_unique<uint64_t[]>(count);
+        count_ = count;
+    }
+    return words_.get();
+}
+
+LabelSpace::LabelSpace(const QRect& bounds, LabelSpaceMemory* memory) : bounds_(bounds)
 {
     if (!bounds_.isEmpty()) {
         wordsPerRow_ = (bounds_.width() + 63) / 64;
         const size_t words = size_t(wordsPerRow_) * size_t(bounds_.height());
         const size_t bands = size_t(((bounds_.height() - 1) >> kBandShift) + 1);
         // Left as they come: a band is cleared when it is first marked.
-        storage_ = std::make_unique_for_overwrite<uint64_t[]>(2 * words);
-        taken_.words = storage_.get();
-        takenOrReserved_.words = storage_.get() + words;
+        uint64_t* block = nullptr;
+        if (memory) {
+            block = memory->words(2 * words);
+        } else {
+            storage_ = std::make_unique_for_overwrite<uint64_t[]>(2 * words);
+            block = storage_.get();
+        }
+        taken_.words = block;
+        takenOrReserved_.words = block + words;
         for (Bits* bits : {&taken_, &takenOrReserved_})
             bits->ready.assign(bands, 0);
     }

@@ -19,10 +19,36 @@ struct PlacedLabel {
     QString text;
 };
 
+// The memory of a window's label bitmaps, kept from one repaint to the
+// next by whoever repaints (the chart window). A label space made with it
+// works in its block, grown when the bounds need more, and the block is
+// written through once when it is made: every later repaint works in pages
+// already in place. With a block of its own each repaint of a full-screen
+// window took half a megabyte anew, and the page faults of the bands it
+// first marked (the labels of a layer just switched on) were a third of a
+// View click. One label space at a time uses it.
+class LabelSpaceMemory {
+public:
+    LabelSpaceMemory() = default;
+    LabelSpaceMemory(const LabelSpaceMemory&) = delete;
+    LabelSpaceMemory& operator=(const LabelSpaceMemory&) = delete;
+
+private:
+    friend class LabelSpace;
+    // At least `count` words, their contents left as the last repaint left
+    // them.
+    uint64_t* words(size_t count);
+
+    std::unique_ptr<uint64_t[]> words_;
+    size_t count_ = 0;
+};
+
 class LabelSpace {
 public:
     LabelSpace() = default;
-    explicit LabelSpace(const QRect& bounds);
+    // With `memory`, the bitmaps live in its block (which outlives the
+    // space); without, in a block of the space's own.
+    explicit LabelSpace(const QRect& bounds, LabelSpaceMemory* memory = nullptr);
 
     // True when `rect` lies inside the bounds and overlaps no placed label
     // and no symbol blocked while drawing; with `clearOfReserved`, no symbol
@@ -77,9 +103,8 @@ private:
     // The taken pixels and those of the reserved symbols together: a place
     // that keeps clear of both is looked up once.
     Bits takenOrReserved_;
-    // Both bitmaps' words in one block: the heap keeps a block of that size
-    // for the next repaint, where two would each be handed back to the
-    // system and fault in afresh, page by page.
+    // Both bitmaps' words in one block, the space's own when it was given
+    // no memory to work in.
     std::unique_ptr<uint64_t[]> storage_;
 
     QRect bounds_;

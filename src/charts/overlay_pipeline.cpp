@@ -290,7 +290,8 @@ void StoreViewExtent(ProgramState& state, const ViewGeometry& view)
     state.ViewRightLon = e.rightLon;
 }
 
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings, bool pressInProgress)
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings, bool pressInProgress,
+                          LabelSpaceMemory* labelMemory)
 {
     PaintResult result;
     if (!settings.State.OverlaysOn)
@@ -300,7 +301,7 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const Settings
     // Every layer draws inside the chart image only: nothing spills onto
     // the viewer's background beyond the chart's edge.
     const QRect image = view.ImageOnScreen();
-    LabelSpace labels(image);
+    LabelSpace labels(image, labelMemory);
     PaintContext ctx{dc, view, SymbolUnit(view), labels};
     lastView() = view;
     lastU = ctx.u;

@@ -175,8 +175,10 @@ void StoreViewExtent(ProgramState& state, const ViewGeometry& view);
 // While a mouse button is held on the chart (`pressInProgress`) the slower
 // layers that a drag does not move (own vessel, dive sites, wrecks,
 // obstructions, chart boundaries, streams, wind, AIS targets) are left out.
+// A window that repaints over and over hands its `labelMemory`, the room
+// its label bitmaps are worked out in from one repaint to the next.
 PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings,
-                          bool pressInProgress = false);
+                          bool pressInProgress = false, LabelSpaceMemory* labelMemory = nullptr);
 // The layers a repaint leaves out while a button is held.
 bool SkippedDuringPress(LayerId id);
 

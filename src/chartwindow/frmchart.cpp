@@ -388,7 +388,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         ChartOverlays::StoreViewExtent(owners_.settings.State, g);
         VesselLayers::FollowDividers(owners_.settings, g);
         const ChartOverlays::PaintResult r =
-            ChartOverlays::PaintOverlays(painter, g, owners_.settings, MouseButtonDown);
+            ChartOverlays::PaintOverlays(painter, g, owners_.settings, MouseButtonDown, &labelMemory_);
         ChartOverlays::ReportFailuresLater(r.failures);
     });
     // The view area is stored once the view rests, not on every frame of a

@@ -6,6 +6,7 @@
 // layers over the chart on every repaint.
 #include <QHash>
 #include <QMainWindow>
+#include "charts/label_space.h"
 #include "chartwindow/chart_menu_bar.h"
 #include "core/ui/chart_shell.h"
 #include <QStringList>
@@ -181,6 +182,10 @@ private:
     QStringList loadNotices_;
     QTimer* viewStoreTimer_ = nullptr;
     std::optional<QRect> storedViewArea_;
+    // The label bitmaps' room, kept from the first repaint (as the area
+    // loads) so that a later one, a layer's click among them, works in
+    // memory already in place.
+    ChartOverlays::LabelSpaceMemory labelMemory_;
     bool chartDrawn_ = false;
     bool shownOnce_ = false;
     int brightnessLevel_ = 100;

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace Streams;
 using ChartOverlays::LabelSpace;
@@ -223,6 +224,71 @@ TEST(LabelSpace, AnswersAsALookAtEveryMarkWould)
                 ASSERT_EQ(space.IsFree(r), expectedFree(r, false)) << step;
                 ASSERT_EQ(space.IsFree(r, true), expectedFree(r, true)) << step;
             }
+        }
+    }
+}
+
+// A window's repaints work in the memory it keeps: each answers as a space
+// with a block of its own would, and nothing the last repaint marked (in a
+// window of the same size, a smaller one, a larger one or one moved) is
+// seen by the next.
+TEST(LabelSpace, RepaintsInAKeptMemoryAnswerAsFreshSpacesWould)
+{
+    struct Case {
+        std::string_view name;
+        std::vector<QRect> repaints;  // the bounds of each, in turn
+    };
+    const Case cases[] = {
+        {"the same window", {QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)}},
+        {"smaller, then larger than the memory",
+         {QRect(0, 0, 640, 480), QRect(-37, 15, 131, 77), QRect(0, 0, 2560, 1440), QRect(0, 0, 640, 480)}},
+        {"moved", {QRect(0, 0, 300, 200), QRect(50, -20, 300, 200), QRect(0, 0, 300, 201)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        ChartOverlays::LabelSpaceMemory memory;
+        std::vector<QRect> marked;  // by the last repaint
+        std::mt19937 rng(29);
+        for (size_t k = 0; k < c.repaints.size(); ++k) {
+            SCOPED_TRACE(k);
+            const QRect& bounds = c.repaints[k];
+            LabelSpace space(bounds, &memory), fresh(bounds);
+            for (const QRect& r : marked) {
+                ASSERT_EQ(space.IsFree(r), fresh.IsFree(r));
+                ASSERT_EQ(space.IsFree(r, true), fresh.IsFree(r, true));
+            }
+            marked.clear();
+            const QRect around = bounds.adjusted(-20, -20, 20, 20);
+            std::uniform_int_distribution<int> x(around.left(), around.right()), y(around.top(), around.bottom());
+            std::uniform_int_distribution<int> size(1, std::min(80, bounds.height() / 3));
+            for (int step = 0; step < 1500; ++step) {
+                const QRect r(x(rng), y(rng), size(rng), size(rng) / 3 + 1);
+                switch (step % 4) {
+                case 0:
+                    space.Block(r);
+                    fresh.Block(r);
+                    marked.push_back(r);
+                    break;
+                case 1:
+                    space.Reserve(r);
+                    fresh.Reserve(r);
+                    marked.push_back(r);
+                    break;
+                case 2: {
+                    const bool taken = fresh.TakeIfFree(QStringLiteral("t"), r, step % 8 == 2);
+                    ASSERT_EQ(space.TakeIfFree(QStringLiteral("t"), r, step % 8 == 2), taken) << step;
+                    if (taken)
+                        marked.push_back(r);
+                    break;
+                }
+                default:
+                    ASSERT_EQ(space.IsFree(r), fresh.IsFree(r)) << step;
+                    ASSERT_EQ(space.IsFree(r, true), fresh.IsFree(r, true)) << step;
+                }
+            }
+            // The repaint placed labels and left some out.
+            EXPECT_GT(space.Placed().size(), 5u);
+            EXPECT_LT(space.Placed().size(), 375u);
         }
     }
 }
