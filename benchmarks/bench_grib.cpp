@@ -3,6 +3,7 @@
 // whole process; the program's start with and without the 252 MB wind data
 // file of that import; an import at the bound of the wind data file; the
 // wind lookup for a route; a repaint of labelled barbs.
+#include "process_pairs.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/settings_state.h"
@@ -20,9 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -73,50 +72,6 @@ QString MakeLargeGrib(const QTemporaryDir& dir, QString* why)
     return dir.filePath(QStringLiteral("large.grb"));
 }
 
-double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
-{
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-double ChildrenCpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-// One program run to its end: wall and CPU (user + system) milliseconds,
-// its standard output, and whether it ended with 0.
-struct Run {
-    double wallMs = 0, cpuMs = 0;
-    QByteArray out;
-    bool ok = false;
-};
-Run RunProcess(const QString& program, const QStringList& args)
-{
-    Run r;
-    QProcess p;
-    const double cpu0 = ChildrenCpuMs();
-    const auto t0 = std::chrono::steady_clock::now();
-    p.start(program, args);
-    r.ok = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    r.wallMs = Ms(t0, std::chrono::steady_clock::now());
-    r.cpuMs = ChildrenCpuMs() - cpu0;
-    r.out = p.readAllStandardOutput();
-    if (!r.ok)
-        r.out += p.readAllStandardError();
-    return r;
-}
-
-// "name value" lines of grib_import_process.
-double Figure(const QByteArray& out, const char* name)
-{
-    for (const QByteArray& line : out.split('\n'))
-        if (line.startsWith(QByteArray(name) + ' '))
-            return line.mid(qsizetype(qstrlen(name)) + 1).toDouble();
-    return 0;
-}
-
 // The large GRIB made in `dir`; empty, and the benchmark skipped with the
 // reason, when eccodes' tools are missing or fail.
 QString LargeGribOrSkip(benchmark::State& state, const QTemporaryDir& dir)
@@ -132,37 +87,31 @@ QString LargeGribOrSkip(benchmark::State& state, const QTemporaryDir& dir)
     return grib;
 }
 
-// Minimum, median and maximum of a few figures.
-struct Spread {
-    double min = 0, median = 0, max = 0;
-};
-Spread SpreadOf(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-void Count(benchmark::State& state, const std::string& name, const std::vector<double>& v)
-{
-    const Spread s = SpreadOf(v);
-    state.counters[name + "_min"] = s.min;
-    state.counters[name + "_median"] = s.median;
-    state.counters[name + "_max"] = s.max;
-}
-
 constexpr int kPairs = 5;
 
-// Like with like, whole process against whole process, in pairs whose
-// order alternates:
+using BenchSupport::CpuMs;
+using BenchSupport::ProcessRun;
+using BenchSupport::RatioSpread;
+using BenchSupport::ReportSpread;
+using BenchSupport::WallMs;
+
+// A figure a probe printed, over its runs.
+BenchSupport::Spread FigureSpread(const std::vector<ProcessRun>& runs, const char* name, double scale = 1)
+{
+    return BenchSupport::SpreadOf(runs, [&](const ProcessRun& r) { return r.figure(name) * scale; });
+}
+
+// Like with like, whole process against whole process, in rounds whose
+// order alternates (BenchSupport::AlternateRuns):
 //   ours: grib_import_process maps the file, reads every message (values
 //     left packed), unpacks every U and V and builds the 252 MB wind data
 //     file a slot at a time (dropped as built); the "import" run also
 //     writes each slot and puts the file in place;
 //   eccodes: grib_get -p average decodes every value of every message (to
 //     average them) and prints one line a message.
-// ratio and cpu_ratio are ours (read and build) over eccodes in each pair,
-// by wall time and by CPU time (user + system) of the two processes.
+// ratio and cpu_ratio are ours (read and build) over eccodes in each round,
+// by wall time and by CPU time (user + system) of the two processes;
+// import_ratio and import_cpu_ratio the same for the whole import.
 void BM_ImportVersusEccodesDecode(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -171,51 +120,32 @@ void BM_ImportVersusEccodesDecode(benchmark::State& state)
         return;
     const QString wind = dir.filePath(QStringLiteral("~wind.dat"));
     const QString ours = QStringLiteral(GRIB_IMPORT_PROCESS);
+    const BenchSupport::Command eccodes{QStringLiteral("grib_get"), {QStringLiteral("-p"), QStringLiteral("average"), grib}};
+    const BenchSupport::Command build{ours, {grib}, {}, true};
+    BenchSupport::Command import{ours, {grib, wind}, {}, true};
+    import.cleanUp = [wind] { QFile::remove(wind); };
     for (auto _ : state) {
-        std::vector<double> eccWall, eccCpu, buildWall, buildCpu, importWall, importCpu, ratio, cpuRatio, importRatio,
-            importCpuRatio, peakBuild, peakImport;
-        for (int k = 0; k < kPairs; ++k) {
-            Run eccodes, build, import;
-            const auto runEccodes = [&] {
-                eccodes = RunProcess(QStringLiteral("grib_get"), {QStringLiteral("-p"), QStringLiteral("average"), grib});
-            };
-            if (k % 2 == 0)
-                runEccodes();
-            build = RunProcess(ours, {grib});
-            import = RunProcess(ours, {grib, wind});
-            if (k % 2 == 1)
-                runEccodes();
-            if (!eccodes.ok || !build.ok || !import.ok) {
-                state.SkipWithError((eccodes.out + build.out + import.out).toStdString().c_str());
-                return;
-            }
-            eccWall.push_back(eccodes.wallMs);
-            eccCpu.push_back(eccodes.cpuMs);
-            buildWall.push_back(build.wallMs);
-            buildCpu.push_back(build.cpuMs);
-            importWall.push_back(import.wallMs);
-            importCpu.push_back(import.cpuMs);
-            ratio.push_back(build.wallMs / eccodes.wallMs);
-            cpuRatio.push_back(build.cpuMs / eccodes.cpuMs);
-            importRatio.push_back(import.wallMs / eccodes.wallMs);
-            importCpuRatio.push_back(import.cpuMs / eccodes.cpuMs);
-            peakBuild.push_back(Figure(build.out, "peak_rss_kb") / 1e3);
-            peakImport.push_back(Figure(import.out, "peak_rss_kb") / 1e3);
-            QFile::remove(wind);
+        const auto runs = BenchSupport::AlternateRuns({eccodes, build, import}, BenchSupport::Pairs(kPairs));
+        if (!runs) {
+            state.SkipWithError("a process failed (its reason is on standard error)");
+            return;
         }
+        const std::vector<ProcessRun>& e = (*runs)[0];
+        const std::vector<ProcessRun>& b = (*runs)[1];
+        const std::vector<ProcessRun>& i = (*runs)[2];
         state.counters["file_mb"] = double(QFile(grib).size()) / 1e6;
-        Count(state, "grib_get_average_ms", eccWall);
-        Count(state, "grib_get_average_cpu_ms", eccCpu);
-        Count(state, "ours_read_build_ms", buildWall);
-        Count(state, "ours_read_build_cpu_ms", buildCpu);
-        Count(state, "ours_import_ms", importWall);
-        Count(state, "ours_import_cpu_ms", importCpu);
-        Count(state, "ratio", ratio);
-        Count(state, "cpu_ratio", cpuRatio);
-        Count(state, "import_ratio", importRatio);
-        Count(state, "import_cpu_ratio", importCpuRatio);
-        Count(state, "peak_rss_mb_build", peakBuild);
-        Count(state, "peak_rss_mb_import", peakImport);
+        ReportSpread(state, "grib_get_average_ms", BenchSupport::SpreadOf(e, WallMs));
+        ReportSpread(state, "grib_get_average_cpu_ms", BenchSupport::SpreadOf(e, CpuMs));
+        ReportSpread(state, "ours_read_build_ms", BenchSupport::SpreadOf(b, WallMs));
+        ReportSpread(state, "ours_read_build_cpu_ms", BenchSupport::SpreadOf(b, CpuMs));
+        ReportSpread(state, "ours_import_ms", BenchSupport::SpreadOf(i, WallMs));
+        ReportSpread(state, "ours_import_cpu_ms", BenchSupport::SpreadOf(i, CpuMs));
+        ReportSpread(state, "ratio", RatioSpread(b, e, WallMs));
+        ReportSpread(state, "cpu_ratio", RatioSpread(b, e, CpuMs));
+        ReportSpread(state, "import_ratio", RatioSpread(i, e, WallMs));
+        ReportSpread(state, "import_cpu_ratio", RatioSpread(i, e, CpuMs));
+        ReportSpread(state, "peak_rss_mb_build", FigureSpread(b, "peak_rss_kb", 1e-3));
+        ReportSpread(state, "peak_rss_mb_import", FigureSpread(i, "peak_rss_kb", 1e-3));
     }
     state.SetLabel("ours: read + build (import: + write), one process; eccodes: grib_get -p average, one process");
 }
@@ -225,8 +155,9 @@ BENCHMARK(BM_ImportVersusEccodesDecode)->Iterations(1)->Unit(benchmark::kMillise
 // its own (startup_probe), without a forecast and with the 252 MB wind
 // data file of the large GRIB's import, in pairs whose order alternates;
 // each start in a fresh user folder tree (the configuration made anew),
-// the forecast copied in. ratio is with over without in each pair; the
-// goal is within 1.5 x + 0.3 s, and peak memory within 100 MB.
+// the forecast copied in, both outside the time. ratio is with over
+// without in each pair; the goal is within 1.5 x + 0.3 s, and peak memory
+// within 100 MB.
 void BM_StartUpWithAndWithoutTheForecast(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -234,52 +165,38 @@ void BM_StartUpWithAndWithoutTheForecast(benchmark::State& state)
     if (grib.isEmpty())
         return;
     const QString forecast = dir.filePath(QStringLiteral("forecast.dat"));
-    const Run made = RunProcess(QStringLiteral(GRIB_IMPORT_PROCESS), {grib, forecast});
-    if (!made.ok) {
-        state.SkipWithError(made.out.toStdString().c_str());
+    if (!BenchSupport::RunProcess({QStringLiteral(GRIB_IMPORT_PROCESS), {grib, forecast}})) {
+        state.SkipWithError("the forecast's import failed (its reason is on standard error)");
         return;
     }
-    const auto start = [&](bool withForecast, int k) {
-        const QString root = dir.filePath(QStringLiteral("home%1%2").arg(k).arg(withForecast ? "f" : "n"));
-        const QString files = root + QStringLiteral("/AppData/QuorvelFiles");
-        QDir().mkpath(files);
-        if (withForecast)
-            QFile::copy(forecast, files + QStringLiteral("/~wind.dat"));
-        Run r = RunProcess(QStringLiteral(STARTUP_PROBE), {root});
-        QDir(root).removeRecursively();
-        return r;
+    const auto start = [&](bool withForecast) {
+        const QString root = dir.filePath(withForecast ? QStringLiteral("home-with") : QStringLiteral("home-without"));
+        BenchSupport::Command c{QStringLiteral(STARTUP_PROBE), {root}, {}, true};
+        c.prepare = [root, forecast, withForecast] {
+            const QString files = root + QStringLiteral("/AppData/QuorvelFiles");
+            return QDir().mkpath(files) &&
+                   (!withForecast || QFile::copy(forecast, files + QStringLiteral("/~wind.dat")));
+        };
+        c.cleanUp = [root] { QDir(root).removeRecursively(); };
+        return c;
     };
     for (auto _ : state) {
-        std::vector<double> without, with, ratio, peakWithout, peakWith, rssWithout, rssWith;
-        for (int k = 0; k < kPairs; ++k) {
-            Run a, b;
-            if (k % 2 == 0) {
-                a = start(false, k);
-                b = start(true, k);
-            } else {
-                b = start(true, k);
-                a = start(false, k);
-            }
-            if (!a.ok || !b.ok) {
-                state.SkipWithError((a.out + b.out).toStdString().c_str());
-                return;
-            }
-            without.push_back(Figure(a.out, "chart_window_ms"));
-            with.push_back(Figure(b.out, "chart_window_ms"));
-            ratio.push_back(with.back() / without.back());
-            peakWithout.push_back(Figure(a.out, "peak_rss_kb") / 1e3);
-            peakWith.push_back(Figure(b.out, "peak_rss_kb") / 1e3);
-            rssWithout.push_back(Figure(a.out, "rss_kb") / 1e3);
-            rssWith.push_back(Figure(b.out, "rss_kb") / 1e3);
+        const auto runs = BenchSupport::AlternateRuns({start(false), start(true)}, BenchSupport::Pairs(kPairs));
+        if (!runs) {
+            state.SkipWithError("a start failed (its reason is on standard error)");
+            return;
         }
+        const std::vector<ProcessRun>& without = (*runs)[0];
+        const std::vector<ProcessRun>& with = (*runs)[1];
         state.counters["wind_file_mb"] = double(QFile(forecast).size()) / 1e6;
-        Count(state, "without_ms", without);
-        Count(state, "with_ms", with);
-        Count(state, "ratio", ratio);
-        Count(state, "peak_rss_mb_without", peakWithout);
-        Count(state, "peak_rss_mb_with", peakWith);
-        Count(state, "rss_mb_without", rssWithout);
-        Count(state, "rss_mb_with", rssWith);
+        ReportSpread(state, "without_ms", FigureSpread(without, "chart_window_ms"));
+        ReportSpread(state, "with_ms", FigureSpread(with, "chart_window_ms"));
+        ReportSpread(state, "ratio",
+                     RatioSpread(with, without, [](const ProcessRun& r) { return r.figure("chart_window_ms"); }));
+        ReportSpread(state, "peak_rss_mb_without", FigureSpread(without, "peak_rss_kb", 1e-3));
+        ReportSpread(state, "peak_rss_mb_with", FigureSpread(with, "peak_rss_kb", 1e-3));
+        ReportSpread(state, "rss_mb_without", FigureSpread(without, "rss_kb", 1e-3));
+        ReportSpread(state, "rss_mb_with", FigureSpread(with, "rss_kb", 1e-3));
     }
     state.SetLabel("Accept to the painted chart window, one process each, without and with the forecast");
 }
@@ -337,16 +254,16 @@ void BM_ImportAtTheCellBound(benchmark::State& state)
     f.write(ConstantWindGrib(5000, 4000));
     f.close();
     for (auto _ : state) {
-        const Run build = RunProcess(QStringLiteral(GRIB_IMPORT_PROCESS), {grib});
-        if (!build.ok) {
-            state.SkipWithError(build.out.toStdString().c_str());
+        const auto build = BenchSupport::RunProcess({QStringLiteral(GRIB_IMPORT_PROCESS), {grib}, {}, true});
+        if (!build) {
+            state.SkipWithError("the import failed (its reason is on standard error)");
             return;
         }
         const double fileMb = (1 + 20e6) * 20 / 1e6;
         state.counters["wind_file_mb"] = fileMb;
-        state.counters["build_ms"] = Figure(build.out, "build");
-        state.counters["peak_rss_mb"] = Figure(build.out, "peak_rss_kb") / 1e3;
-        state.counters["peak_over_file"] = Figure(build.out, "peak_rss_kb") / 1e3 / fileMb;
+        state.counters["build_ms"] = build->figure("build");
+        state.counters["peak_rss_mb"] = build->figure("peak_rss_kb") / 1e3;
+        state.counters["peak_over_file"] = build->figure("peak_rss_kb") / 1e3 / fileMb;
     }
 }
 BENCHMARK(BM_ImportAtTheCellBound)->Iterations(1)->Unit(benchmark::kMillisecond);
