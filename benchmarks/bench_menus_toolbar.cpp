@@ -78,6 +78,14 @@ void BM_ViewLayerClick(benchmark::State& state)
 {
     frmChart& w = *fixture().window;
     w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 0);
+    // The chart and the group's buttons painted as the event loop paints
+    // them once the area has loaded and the group opens: the user clicks a
+    // button already on screen. Those first paints (the chart's overlays,
+    // the group's button faces drawn and cached) belong to the load and to
+    // opening the group, which BM_OpenToolbarGroup times; run alone, this
+    // case counted them in its first click.
+    w.viewer()->viewport()->repaint();
+    w.toolbarPanel()->repaint();
     std::vector<double> ms;
     for (auto _ : state) {
         QElapsedTimer t;
