@@ -323,8 +323,8 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
 
     ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 6, 2), 14.0f));
     ASSERT_FALSE(owners_.model.ModelPoints.isEmpty());
-    const Streams::ModelStreamResult expected =
-        TidalModelBits::ModelStreamAt(owners_.model.ModelPoints[0], Moment{14.0f, State.SelDayOfYear, State.SelYear});
+    const Streams::ModelStreamResult expected = TidalModelBits::ModelStreamAt(
+        owners_.model.ModelPoints[0], Moment::FromDayOfYear(State.SelYear, State.SelDayOfYear, 14.0f));
     ASSERT_EQ(owners_.model.ModelStreams.size(), owners_.model.ModelPoints.size());
     EXPECT_FLOAT_EQ(owners_.model.ModelStreams[0].Rate, expected.Rate);
     EXPECT_FLOAT_EQ(owners_.model.ModelStreams[0].Direction, expected.Direction);
