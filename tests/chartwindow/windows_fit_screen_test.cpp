@@ -492,7 +492,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
         {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, parent); }},
         {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, parent); }},
-        {"dive-boat route", [&] { return new frmDiverRoute(owners_.route, owners_.settings, parent); }},
+        {"dive-boat route", [&] { return new frmDiverRoute(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
         {"course over ground as text", [&] { return new frmCOGexport(owners_.route, owners_.settings, parent); }},
         {"course over ground as waypoints",
          [&] { return new frmCOGToWayExport(owners_.route, owners_.settings, parent); }},

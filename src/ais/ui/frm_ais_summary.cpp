@@ -99,7 +99,7 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& setting
 
     // Rows from 1, with the own position as it is now.
     const CMQuorvel1::Position own{settings_.State.GpsLat, settings_.State.GpsLon};
-    const std::vector<AIS::AISTarget>& list = targets_.targets();
+    const std::vector<AIS::AISTarget>& list = std::as_const(targets_).targets();
     for (size_t i = 0; i < list.size(); ++i) {
         lstAISTargets->addItem(AIS::SummaryRow(static_cast<int>(i) + 1, list[i], own));
         rowMmsi_.push_back(list[i].Mmsi);
