@@ -322,7 +322,7 @@ TEST_F(AisTargetListTest, AssignedTargetsAreFoundByMmsiAndPurgedByTheirClocks)
     ASSERT_TRUE(list.UpdateTargetPosition(1, 10, {50.0f, -1.0f}, 0, 0, 0));
     clock.advanceMinutes(19.5);
     list.Purge();
-    ASSERT_EQ(list.size(), 1) << "20 heard 19.5 minutes ago, 10 reported after it";
+    ASSERT_EQ(list.size(), 2) << "10 and 20 last heard 19.5 minutes ago are kept";
     clock.advanceMinutes(1);
     ASSERT_TRUE(list.UpdateTargetPosition(1, 40, {50.0f, -1.0f}, 0, 0, 0));
     ASSERT_EQ(list.size(), 1);

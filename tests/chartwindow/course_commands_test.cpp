@@ -128,6 +128,8 @@ TEST_F(SampleAreaWindowTest, ADiveBoatDepartureBecomesTheSelectedTime)
         resultsShown = true;
         QTest::mouseClick(results.cmdresultsok, Qt::LeftButton);
     });
+    // The Route menu opened, as the navigator does, takes the route entered.
+    emit w.menus().menuNamed(QStringLiteral("mnuRoute"))->aboutToShow();
     w.menuItem(QStringLiteral("mnuCalcDiveRoute"))->trigger();
     ASSERT_TRUE(calculated);
     ASSERT_TRUE(resultsShown);
