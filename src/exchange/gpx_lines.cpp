@@ -105,7 +105,7 @@ void getTagged(const QString& line, const QString& tag, QString& out, bool& foun
 
 }  // namespace
 
-std::optional<float> LeadingNumber(const QString& text)
+std::optional<float> NumberIgnoringBlanks(const QString& text)
 {
     QByteArray s;
     s.reserve(text.size());
@@ -113,24 +113,14 @@ std::optional<float> LeadingNumber(const QString& text)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
             s += char(c.unicode() < 128 ? c.unicode() : '?');
 
-    QByteArray n = CMQuorvel1::LeadingNumberText(
-                       s, {.leadingSpace = false, .exponent = true, .fortranExponent = true})
-                       .toByteArray();
-    if (n.isEmpty())
+    const std::optional<double> v =
+        CMQuorvel1::LeadingNumber<double>(s, {.leadingSpace = false, .exponent = true, .fortranExponent = true});
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max())
         return std::nullopt;
-    // A Fortran exponent ("1.5D2") is read as the C one.
-    for (char& c : n)
-        if (c == 'D' || c == 'd' || c == 'E')
-            c = 'e';
-    // QByteArray::toDouble reads in the C locale whatever the user's settings.
-    bool ok = false;
-    const double v = n.toDouble(&ok);
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-        return std::nullopt;
-    return static_cast<float>(v);
+    return static_cast<float>(*v);
 }
 
-float NumberValue(const QString& text) { return LeadingNumber(text).value_or(0.0f); }
+float NumberValue(const QString& text) { return NumberIgnoringBlanks(text).value_or(0.0f); }
 
 void GetElementText(const QString& line, QString& text, bool& found)
 {
@@ -173,8 +163,8 @@ std::optional<QString> GetLatLonAttributes(const QString& line, float& lat, floa
     if (!latText || !lonText)
         return QStringLiteral("no %1 attribute in \"%2\"")
             .arg(latText ? QStringLiteral("lon") : QStringLiteral("lat"), line.left(200));
-    const auto la = LeadingNumber(*latText);
-    const auto lo = LeadingNumber(*lonText);
+    const auto la = NumberIgnoringBlanks(*latText);
+    const auto lo = NumberIgnoringBlanks(*lonText);
     lat = la.value_or(0.0f);
     lon = lo.value_or(0.0f);
     found = la && lo;

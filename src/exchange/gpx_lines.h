@@ -18,7 +18,7 @@ namespace GPXBits {
 // character that cannot continue the number. The point is the only decimal
 // separator whatever the regional settings. nullopt when the text does not
 // begin with a number or the value is not a finite 4-byte real.
-std::optional<float> LeadingNumber(const QString& text);
+std::optional<float> NumberIgnoringBlanks(const QString& text);
 // The same, 0 in place of nullopt.
 float NumberValue(const QString& text);
 
