@@ -1,6 +1,8 @@
 #include "core/leading_number.h"
 
 #include <QByteArray>
+// QStringView::toInt and friends are defined inline with QString.
+#include <QString>
 #include <type_traits>
 
 namespace CMQuorvel1 {
