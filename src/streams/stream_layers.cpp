@@ -11,7 +11,9 @@
 #include <QPen>
 #include <QPolygon>
 #include <QPolygonF>
+#include <QImage>
 #include <QPaintEngine>
+#include <QRegion>
 #include <array>
 #include <algorithm>
 #include <bit>
@@ -174,7 +176,51 @@ struct StreamLayerCache::Arrows {
     }
 };
 
-StreamLayerCache::StreamLayerCache() : arrows_(std::make_unique<Arrows>()) {}
+// The polygon arrows as drawn, by shape, for one colour and outline: a
+// layer draws thousands of arrows in a few hundred shapes. A shape is its
+// corners relative to the diamond (whole pixels, so the pixels of an arrow
+// moved by whole pixels are those of the arrow drawn there).
+struct StreamLayerCache::Sprites {
+    struct Key {
+        quint64 low = 0, high = 0;  // the seven corners' offsets, a byte each
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<quint64>{}(k.low * 0x9E3779B97F4A7C15ull ^ k.high); }
+    };
+    struct Sprite {
+        QImage image;  // the arrow and its ring on a transparent ground
+        QPoint offset; // of the image's top-left corner from the diamond
+    };
+    // The corners' reach from the diamond kept as sprites: a longer arrow
+    // is rare and drawn as a polygon.
+    static constexpr int kReach = 48;
+    // More pixels than this start the sprites afresh.
+    static constexpr qsizetype kMaxBytes = qsizetype(16) << 20;
+
+    QRgb colour = 0;
+    bool filled = false;
+    int lineWidth = 0;
+    qsizetype bytes = 0;
+    std::unordered_map<Key, Sprite, KeyHash> shapes;
+
+    // Keeps the sprites when they were drawn in this style, else drops them.
+    void Style(QRgb c, bool f, int width)
+    {
+        if (c == colour && f == filled && width == lineWidth && bytes < kMaxBytes)
+            return;
+        shapes.clear();
+        bytes = 0;
+        colour = c;
+        filled = f;
+        lineWidth = width;
+    }
+};
+
+StreamLayerCache::StreamLayerCache()
+    : arrows_(std::make_unique<Arrows>()), sprites_(std::make_unique<Sprites>())
+{
+}
 StreamLayerCache::~StreamLayerCache() = default;
 
 namespace {
@@ -257,6 +303,23 @@ std::vector<QPoint> RingPixels()
     return pixels;
 }
 
+// The part of the painter's window where every arrow is drawn whole, in
+// the painter's coordinates: inside the device, its system clip and the
+// painter's clip, less a pixel at every edge (an outline cut at an edge may
+// take other pixels next to the cut).
+QRect UncutRect(QPainter& p)
+{
+    QRect device(0, 0, p.device()->width(), p.device()->height());
+    const QRegion system = p.paintEngine()->systemClip();
+    if (!system.isEmpty())
+        device &= system.boundingRect();
+    const QTransform t = p.deviceTransform();  // a translation by whole pixels
+    QRect uncut = device.translated(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()));
+    if (p.hasClipping())
+        uncut &= p.clipBoundingRect().toAlignedRect();
+    return uncut.adjusted(1, 1, -1, -1);
+}
+
 // Draws a layer's arrows in order, as DrawStreamPoly and
 // ChartOverlays::DrawArrow draw them one by one, with the pen and brush
 // changed only where an arrow needs another: a frame draws thousands, and a
@@ -266,14 +329,23 @@ std::vector<QPoint> RingPixels()
 // raster the diamond's ring is set as the points it covers, with the pen
 // the outline already has and whatever brush: an ellipse's outline costs
 // several times a point each, and the brush would change twice an arrow.
+// With `sprites` (and an opaque colour, whose pixels a copy sets exactly as
+// a fill does) a polygon arrow drawn whole is copied from its shape's
+// sprite, drawn the first time the shape is met.
 class ArrowPainter {
 public:
-    ArrowPainter(QPainter& p, const StreamLayerSettings& s, const QColor& colour)
+    ArrowPainter(QPainter& p, const StreamLayerSettings& s, const QColor& colour,
+                 StreamLayerCache::Sprites* sprites)
         : p_(p), filled_(s.streamFilled == 1), fill_(colour), outline_(colour, s.streamLineWidth),
           black_(Qt::black, 1)
     {
         if (WholePixelRaster(p_))
             ring_ = RingPixels();
+        if (sprites && !ring_.empty() && colour.alpha() == 255) {
+            sprites_ = sprites;
+            sprites_->Style(colour.rgba(), filled_, filled_ ? 1 : s.streamLineWidth);
+            uncut_ = UncutRect(p_);
+        }
         for (int width = 1; width <= 5; ++width)
             // Flat ends, as ChartOverlays::DrawArrow draws them.
             linePens_[width] = QPen(fill_, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -288,6 +360,15 @@ public:
             return;
         if (a.polygon) {
             const QPoint* corners = a.corners.data();
+            if (sprites_) {
+                if (const StreamLayerCache::Sprites::Sprite* sprite = spriteOf(a.corners)) {
+                    const QPoint topLeft = corners[0] + sprite->offset;
+                    if (uncut_.contains(QRect(topLeft, sprite->image.size()))) {
+                        p_.drawImage(topLeft, sprite->image);
+                        return;
+                    }
+                }
+            }
             if (!ring_.empty()) {
                 if (!filled_)
                     p_.setPen(outline_);
@@ -323,7 +404,57 @@ public:
     }
 
 private:
+    // The sprite of a polygon arrow's shape, drawn when first met; none for
+    // an arrow beyond the sprites' reach.
+    const StreamLayerCache::Sprites::Sprite* spriteOf(const std::array<QPoint, 8>& corners)
+    {
+        using Sprites = StreamLayerCache::Sprites;
+        Sprites::Key key;
+        for (int i = 1; i < 8; ++i) {
+            const QPoint d = corners[size_t(i)] - corners[0];
+            if (std::abs(d.x()) > Sprites::kReach || std::abs(d.y()) > Sprites::kReach)
+                return nullptr;
+            const quint64 bytes = quint64(quint8(d.x())) | quint64(quint8(d.y())) << 8;
+            if (i <= 4)
+                key.low |= bytes << (16 * (i - 1));
+            else
+                key.high |= bytes << (16 * (i - 5));
+        }
+        auto it = sprites_->shapes.find(key);
+        if (it != sprites_->shapes.end())
+            return &it->second;
+        if (sprites_->bytes >= Sprites::kMaxBytes)
+            return nullptr;
+        // The corners, outline and ring, with room for the outline's width.
+        const int margin = sprites_->lineWidth / 2 + 2;
+        QRect box = CornersBox(corners).adjusted(-margin, -margin, margin, margin);
+        for (const QPoint& d : ring_)
+            box |= QRect(corners[0] + d, QSize(1, 1));
+        Sprites::Sprite sprite;
+        sprite.offset = box.topLeft() - corners[0];
+        sprite.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        sprite.image.fill(Qt::transparent);
+        {
+            QPainter q(&sprite.image);
+            std::array<QPoint, 8> shifted;
+            for (size_t i = 0; i < shifted.size(); ++i)
+                shifted[i] = corners[i] - box.topLeft();
+            q.setPen(filled_ ? black_ : outline_);
+            q.setBrush(filled_ ? fill_ : QBrush(Qt::NoBrush));
+            q.drawPolygon(shifted.data(), int(shifted.size()));
+            q.setPen(black_);
+            points_.clear();
+            for (const QPoint& d : ring_)
+                points_.push_back(shifted[0] + d);
+            q.drawPoints(points_.data(), int(points_.size()));
+        }
+        sprites_->bytes += sprite.image.sizeInBytes();
+        return &sprites_->shapes.emplace(key, std::move(sprite)).first->second;
+    }
+
     QPainter& p_;
+    StreamLayerCache::Sprites* sprites_ = nullptr;  // none: every arrow is drawn
+    QRect uncut_;
     bool filled_;
     QBrush fill_;
     QPen outline_;
@@ -417,7 +548,7 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
     StreamLayerCache& texts = view.cache ? *view.cache : *ownTexts;
     int drawn = 0;
     {
-        ArrowPainter painter(p, s, arrowColour);
+        ArrowPainter painter(p, s, arrowColour, view.cache ? &view.cache->KeptSprites() : nullptr);
         for (const ArrowPlace& a : arrows) {
             painter.draw(a);
             drawn += a.drawn;
