@@ -7,6 +7,7 @@
 // its places.
 #include <QRect>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +18,32 @@ namespace ChartOverlays {
 struct PlacedLabel {
     QRect rect;  // screen pixels
     QString text;
+};
+
+class LabelSpace;
+
+// Where a place `height` rows high is free, as a label space stood when
+// looked at: nothing taken is ever freed, so a place found taken here is
+// taken for good, and one found free may since have been taken (ask the
+// space). A crowded repaint tries thousands of places round its symbols,
+// most of them taken: the bits of one row answer each, where the space
+// looks at every row.
+class FreeColumns {
+public:
+    // Looks at `space` (clear of the reserved symbols too with
+    // `clearOfReserved`) for places `height` rows high. The room is kept
+    // for the next look.
+    void Look(const LabelSpace& space, int height, bool clearOfReserved);
+    // False when `place` (`height` rows high, else always true) was taken
+    // in part or lay outside the bounds.
+    bool MayBeFree(const QRect& place) const;
+
+private:
+    QRect bounds_;
+    int height_ = 0;
+    int rows_ = 0;  // the rows a place may start on
+    int wordsPerRow_ = 0;
+    std::vector<uint64_t> free_;  // a bit for each place, by its top-left pixel
 };
 
 class LabelSpace {
@@ -52,6 +79,8 @@ public:
     const std::vector<QRect>& Blocked() const { return blocked_; }
 
 private:
+    friend class FreeColumns;
+
     // One bitmap of the bounds: a bit for each pixel, row by row, made
     // ready (cleared) a band of rows at a time when something is first
     // marked in the band; a band never marked reads as free. A repaint marks
@@ -93,5 +122,10 @@ private:
 // lies a few pixels clear of the mark or the tip. `places` is cleared first.
 void PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
                        std::vector<QRect>& places);
+// The same places written into `places`, for a layer that tries them for
+// thousands of symbols a repaint; returns how many there are.
+inline constexpr int kMaxPlacesRoundSymbol = 21;
+int PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
+                      std::array<QRect, kMaxPlacesRoundSymbol>& places);
 
 }  // namespace ChartOverlays

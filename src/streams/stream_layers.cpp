@@ -519,11 +519,17 @@ double DistanceToArrow(const QRect& label, const ArrowPlace& a)
 
 // Where a label may go: its own place, then round the diamond, round the
 // tip, beside the arrow's box (ChartOverlays::PlacesRoundSymbol).
-void LabelPlaces(QPoint own, QSize size, const ArrowPlace& a, std::vector<QRect>& places)
+struct Places {
+    std::array<QRect, ChartOverlays::kMaxPlacesRoundSymbol> rects;
+    int count = 0;
+    const QRect* begin() const { return rects.data(); }
+    const QRect* end() const { return rects.data() + count; }
+};
+void LabelPlaces(QPoint own, QSize size, const ArrowPlace& a, Places& places)
 {
     const QPoint mark(static_cast<int>(std::floor(a.at.x())), static_cast<int>(std::floor(a.at.y())));
-    ChartOverlays::PlacesRoundSymbol(own, size, mark, a.drawn ? std::optional<QPoint>(a.tip) : std::nullopt, a.box,
-                                     places);
+    places.count = ChartOverlays::PlacesRoundSymbol(
+        own, size, mark, a.drawn ? std::optional<QPoint>(a.tip) : std::nullopt, a.box, places.rects);
 }
 
 // One layer's streams: every arrow's place is marked in the label space
@@ -558,8 +564,13 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         return drawn;
     p.setPen(labelColour);
     const QFontMetrics fm(font);
-    std::vector<QRect> places;
+    Places places;
     const int h = fm.height();
+    // Where a label could go as the arrows left the space: most places of a
+    // crowded chart are taken, and one bit for each says so.
+    ChartOverlays::FreeColumns ownColumns;
+    ChartOverlays::FreeColumns& columns = view.cache ? view.cache->Columns() : ownColumns;
+    columns.Look(labels, h, true);
     for (const ArrowPlace& a : arrows) {
         const double x = a.at.x(), y = a.at.y();
         if (!(x > 0 && x < view.widthPx && y > 0 && y < view.heightPx))
@@ -574,7 +585,8 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         // go, and its text is not looked up. Most labels of a crowded chart
         // end here.
         LabelPlaces(own, QSize(1, h), a, places);
-        if (std::none_of(places.begin(), places.end(), [&](const QRect& r) { return labels.IsFree(r, true); }))
+        if (std::none_of(places.begin(), places.end(),
+                         [&](const QRect& r) { return columns.MayBeFree(r) && labels.IsFree(r, true); }))
             continue;
         const StreamLayerCache::Label& label = texts.LabelOf(a.rate, a.direction, font, fm);
         const QSize size(label.widthPx, h);
@@ -582,7 +594,7 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         // Most places of a crowded chart are taken: the look-up of the
         // space comes first, the distance only for a free place.
         for (const QRect& r : places) {
-            if (!labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
+            if (!columns.MayBeFree(r) || !labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
                 continue;
             labels.TakeIfFree(label.text, r, true);
             p.drawText(QPoint(r.left(), r.top() + fm.ascent()), label.text);

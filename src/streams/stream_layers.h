@@ -64,6 +64,8 @@ public:
     // The polygon arrows as drawn, one image for each shape and style.
     struct Sprites;
     Sprites& KeptSprites() { return *sprites_; }
+    // Room for a look at where labels may go, kept for the next repaint.
+    ChartOverlays::FreeColumns& Columns() { return columns_; }
 
 private:
     // More kinds of label than a chart shows start the texts afresh.
@@ -73,6 +75,7 @@ private:
     std::unordered_map<quint64, Label> labels_;
     std::unique_ptr<Arrows> arrows_;
     std::unique_ptr<Sprites> sprites_;
+    ChartOverlays::FreeColumns columns_;
 };
 
 // What the layers need of the chart view.
