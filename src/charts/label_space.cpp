@@ -191,21 +191,9 @@ void FreeColumns::Look(const LabelSpace& space, int height, bool clearOfReserved
             rowsTaken[size_t(y) * w + i] = ~(rowsTaken[size_t(y) * w + i] | rowsTaken[size_t(y + rest) * w + i]);
 }
 
-bool FreeColumns::MayBeFree(const QRect& place) const
+bool FreeColumns::freeAcrossWords(const uint64_t* row, int c0, int c1)
 {
-    if (place.height() != height_)
-        return true;
-    const int c0 = place.left() - bounds_.left(), c1 = place.right() - bounds_.left();
-    const int y = place.top() - bounds_.top();
-    if (c0 < 0 || c1 >= bounds_.width() || c1 < c0 || y < 0 || y >= rows_)
-        return false;
-    // Each bit of the row says whether the column from there down is free.
-    const uint64_t* row = free_.data() + size_t(y) * size_t(wordsPerRow_);
     const int w0 = c0 >> 6, w1 = c1 >> 6;
-    if (w0 == w1) {
-        const uint64_t want = bitsFromTo(c0 & 63, c1 & 63);
-        return (row[w0] & want) == want;
-    }
     const uint64_t first = bitsFromTo(c0 & 63, 63), last = bitsFromTo(0, c1 & 63);
     if ((row[w0] & first) != first || (row[w1] & last) != last)
         return false;

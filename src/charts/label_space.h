@@ -36,9 +36,26 @@ public:
     void Look(const LabelSpace& space, int height, bool clearOfReserved);
     // False when `place` (`height` rows high, else always true) was taken
     // in part or lay outside the bounds.
-    bool MayBeFree(const QRect& place) const;
+    bool MayBeFree(const QRect& place) const
+    {
+        if (place.height() != height_)
+            return true;
+        const int c0 = place.left() - bounds_.left(), c1 = place.right() - bounds_.left();
+        const int y = place.top() - bounds_.top();
+        if (c0 < 0 || c1 >= bounds_.width() || c1 < c0 || y < 0 || y >= rows_)
+            return false;
+        // Each bit of the row says whether the column from there down is
+        // free; most places lie within one word.
+        const uint64_t* row = free_.data() + size_t(y) * size_t(wordsPerRow_);
+        if ((c0 >> 6) != (c1 >> 6))
+            return freeAcrossWords(row, c0, c1);
+        const uint64_t want = (~uint64_t(0) >> (63 - (c1 & 63))) & (~uint64_t(0) << (c0 & 63));
+        return (row[c0 >> 6] & want) == want;
+    }
 
 private:
+    static bool freeAcrossWords(const uint64_t* row, int c0, int c1);
+
     QRect bounds_;
     int height_ = 0;
     int rows_ = 0;  // the rows a place may start on

@@ -303,6 +303,24 @@ std::vector<QPoint> RingPixels()
     return pixels;
 }
 
+// The smallest rectangle round the pixels of `image` that are not wholly
+// transparent.
+QRect DrawnPart(const QImage& image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // The part of the painter's window where every arrow is drawn whole, in
 // the painter's coordinates: inside the device, its system clip and the
 // painter's clip, less a pixel at every edge (an outline cut at an edge may
@@ -363,6 +381,8 @@ public:
             if (sprites_) {
                 if (const StreamLayerCache::Sprites::Sprite* sprite = spriteOf(a.corners)) {
                     const QPoint topLeft = corners[0] + sprite->offset;
+                    if (sprite->image.isNull())
+                        return;
                     if (uncut_.contains(QRect(topLeft, sprite->image.size()))) {
                         p_.drawImage(topLeft, sprite->image);
                         return;
@@ -447,6 +467,15 @@ private:
             for (const QPoint& d : ring_)
                 points_.push_back(shifted[0] + d);
             q.drawPoints(points_.data(), int(points_.size()));
+        }
+        // Only the pixels drawn are copied: the room left for the outline
+        // is mostly empty.
+        const QRect used = DrawnPart(sprite.image);
+        if (used.isEmpty())
+            sprite.image = QImage();
+        else if (used != sprite.image.rect()) {
+            sprite.image = sprite.image.copy(used);
+            sprite.offset += used.topLeft();
         }
         sprites_->bytes += sprite.image.sizeInBytes();
         return &sprites_->shapes.emplace(key, std::move(sprite)).first->second;
@@ -597,7 +626,10 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
             if (!columns.MayBeFree(r) || !labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
                 continue;
             labels.TakeIfFree(label.text, r, true);
-            p.drawText(QPoint(r.left(), r.top() + fm.ascent()), label.text);
+            if (view.cache)
+                p.drawStaticText(r.topLeft(), label.glyphs);
+            else
+                p.drawText(QPoint(r.left(), r.top() + fm.ascent()), label.text);
             break;
         }
     }
@@ -832,6 +864,9 @@ const StreamLayerCache::Label& StreamLayerCache::LabelOf(float rateKn, float dir
         Label label;
         label.text = StreamLabelText(rateKn, directionDeg).trimmed();
         label.widthPx = fm.horizontalAdvance(label.text);
+        label.glyphs.setText(label.text);
+        label.glyphs.setTextFormat(Qt::PlainText);
+        label.glyphs.prepare(QTransform(), font);
         it = labels_.emplace(key, std::move(label)).first;
     }
     return it->second;

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPointF>
+#include <QStaticText>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -54,6 +55,9 @@ public:
     struct Label {
         QString text;     // StreamLabelText, trimmed
         int widthPx = 0;  // its horizontal advance in the font
+        // Its glyphs laid out in the font, for a painter of a kept layer:
+        // the layout is most of the cost of writing a label.
+        QStaticText glyphs;
     };
     // The label of a stream, with its width in `font` (`fm` is its metrics).
     const Label& LabelOf(float rateKn, float directionDeg, const QFont& font, const QFontMetrics& fm);
