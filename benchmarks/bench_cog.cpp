@@ -76,7 +76,7 @@ void BM_Drift1000Steps(benchmark::State& state)
         Streams::RefPortTideSource tides(area.refPortsPath, area.ports, false);
         Streams::StreamField field(area.diamonds, tides);
         CalculationLists lists;
-        Passage::CalculateCourseOverGround(field, e, Moment{9.0f, 196, 2026}, PassageSettings{}, lists);
+        Passage::CalculateCourseOverGround(field, e, Moment::FromDayOfYear(2026, 196, 9.0f), PassageSettings{}, lists);
         points = static_cast<int>(lists.CogPoints.size());
         benchmark::DoNotOptimize(lists.CogPoints.data());
         worstS = std::max(worstS, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -112,8 +112,8 @@ void BM_DiveBoat20Legs(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         CalculationLists lists;
-        const Passage::RouteCalculationOutput out =
-            Passage::CalculateDiveRoute(field, route.Route, Moment{8.0f, 196, 2026}, PassageSettings{}, lists);
+        const Passage::RouteCalculationOutput out = Passage::CalculateDiveRoute(
+            field, route.Route, Moment::FromDayOfYear(2026, 196, 8.0f), PassageSettings{}, lists);
         points = static_cast<int>(lists.CogPoints.size());
         benchmark::DoNotOptimize(out.results.data());
         worstS = std::max(worstS, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

@@ -47,7 +47,7 @@ void LineByLine(Streams::TideSource& tides, const QVector<Diamond>& diamonds, co
         const QDate date = kFirstDay.addDays(day);
         for (int hour = 0; hour < 24; ++hour) {
             const auto results = Streams::CalculateStreamResults(diamonds, [&](int p) {
-                return tides.At(p, Moment{static_cast<float>(hour), date.dayOfYear(), date.year()});
+                return tides.At(p, Moment::FromDate(date, static_cast<float>(hour)));
             });
             for (const Streams::StreamResult& s : results) {
                 if (!s.Valid)

@@ -374,8 +374,9 @@ void BM_GetWindAt100RoutePoints(benchmark::State& state)
         int found = 0;
         for (int k = 0; k < 100; ++k) {
             const float hours = k * 1.2f;
-            const auto w = SmartMet::GetWindAt(d, {51.5f - 0.08f * k, -9.5f + 0.09f * k},
-                                               {std::fmod(hours, 24.0f), 152 + int(hours / 24), 2026}, kUtClock);
+            const auto w = SmartMet::GetWindAt(
+                d, {51.5f - 0.08f * k, -9.5f + 0.09f * k},
+                Moment::FromDayOfYear(2026, 152 + int(hours / 24), std::fmod(hours, 24.0f)), kUtClock);
             found += w.found();
         }
         benchmark::DoNotOptimize(found);

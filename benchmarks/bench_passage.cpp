@@ -30,7 +30,7 @@ double RunRoute(StreamField& field, const std::vector<int>& route, CalculationLi
 {
     const QVector<Streams::Diamond>& d = field.diamonds();
     lists.ClearDisplayed();
-    Moment t{7.0f, 196, 2026};
+    Moment t = Moment::FromDayOfYear(2026, 196, 7.0f);
     for (size_t i = 0; i + 1 < route.size(); ++i) {
         LegRequest leg;
         leg.startLat = d[route[i]].lat;
@@ -38,7 +38,7 @@ double RunRoute(StreamField& field, const std::vector<int>& route, CalculationLi
         leg.endLat = d[route[i + 1]].lat;
         leg.endLon = d[route[i + 1]].Lon;
         leg.speedKn = 5.0f;
-        leg.departure = Moment{t.timeH, t.dayOfYear, t.year};
+        leg.departure = t;
         const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
         t = Moments::AddHours(t, r.legTimeH);
     }
@@ -139,7 +139,7 @@ void BM_SlowBoatLeg(benchmark::State& state)
         leg.endLon = -70.650f;
     }
     leg.speedKn = 2.0f;
-    leg.departure = Moment{18.0f, 196, 2026};
+    leg.departure = Moment::FromDayOfYear(2026, 196, 18.0f);
     CalculationLists lists;
     PassageResult r;
     for (auto _ : state) {

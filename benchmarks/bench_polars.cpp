@@ -66,7 +66,7 @@ const Sample& sample()
             maxLon -= 360;
         }
         const QDate first = QDate(2000, 1, 1).addDays(static_cast<int>(data.steps().front().time) + 1);
-        out.start = {12.0f, first.dayOfYear(), first.year()};
+        out.start = Moment::FromDate(first, 12.0f);
         for (int i = 0; i <= 100; ++i) {
             RouteLeg p;
             const float t = (i % 20) / 19.0f;

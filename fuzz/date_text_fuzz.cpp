@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         regional.shortDateText(*date);
         regional.abbreviatedDayName(*date);
         CMQuorvel1::DayOfYearToDate(date->dayOfYear(), date->year());
-        CMQuorvel1::AddHoursToTime({static_cast<float>(timeH), date->dayOfYear(), date->year()},
+        CMQuorvel1::AddHoursToTime(Moment::FromDate(*date, static_cast<float>(timeH)),
                                    static_cast<float>(elapsedH));
         CMQuorvel1::DefaultTrackFileName(*date);
         DecodeGrib::JulianDay(date->day(), date->month(), date->year(), 0, 0, 0);

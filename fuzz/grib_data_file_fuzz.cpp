@@ -71,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (mapped.error() != held.error() || mapped.steps().size() != held.steps().size())
         std::abort();  // the mapped file reads as its bytes do
     for (int h = 0; h < 24; h += 6)
-        (void)SmartMet::GetWindAt(mapped, {50.0, -1.0}, {float(h), 75, 2026}, 0.0);
+        (void)SmartMet::GetWindAt(mapped, {50.0, -1.0}, Moment::FromDayOfYear(2026, 75, float(h)), 0.0);
     return 0;
 }

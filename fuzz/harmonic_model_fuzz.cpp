@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     r.RefusedText(QStringLiteral("model.l27"));
     for (const TidalModelPoint& p : model.ModelPoints) {
         if (!ModelPointProblem(p))
-            ModelStreamAt(p, Moment{13.5f, 172, 2024});
+            ModelStreamAt(p, Moment::FromDayOfYear(2024, 172, 13.5f));
     }
     return 0;
 }

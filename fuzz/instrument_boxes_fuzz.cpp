@@ -2,6 +2,7 @@
 // conversion takes any text without failing, a number read is finite and
 // in range, a port named is one the serial layer numbers or a path, and a
 // shown number reads back as the same value.
+#include "core/leading_number.h"
 #include "instruments/instrument_settings.h"
 #include "platform/serial_ports.h"
 
@@ -26,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace Instruments;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const float leading = LeadingNumber(line);
+        const float leading = CMQuorvel1::LeadingNumber(line).value_or(0.0f);
         if (!std::isfinite(leading))
             Fail("leading number not finite", line);
-        if (LeadingNumber(NumberText(leading)) != leading)
+        if (CMQuorvel1::LeadingNumber(NumberText(leading)).value_or(0.0f) != leading)
             Fail("shown leading number reads back otherwise", line);
         if (const std::optional<float> f = FloatNumber(line)) {
             if (!std::isfinite(*f) || FloatNumber(NumberText(*f)) != f)

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     source.manualDir = CMQuorvel1::LeadingNumber(wind->TrueWindDir).value_or(0.0f);
     source.storedSpeed = source.manualSpeed;
     source.storedDir = source.manualDir;
-    const Moment start{18.0f, 196, 2026};
+    const Moment start = Moment::FromDayOfYear(2026, 196, 18.0f);
     const LegWindPlan::Lookup forecast = [&](const CMQuorvel1::Position&, const Moment&) {
         SmartMet::WindAt at;
         at.status = SmartMet::WindAt::Status::Found;

@@ -188,15 +188,15 @@ int OpeningRow(const std::vector<AISTarget>& targets, const CMQuorvel1::Position
     return best;
 }
 
-int NearestTarget(std::span<const AISTarget> targets, const CMQuorvel1::Position& at)
+std::optional<int> NearestTarget(std::span<const AISTarget> targets, const CMQuorvel1::Position& at)
 {
     double bestRange = 9999.0;
-    int best = 0;
+    std::optional<int> best;
     for (size_t i = 0; i < targets.size(); ++i) {
         const double r = CMQuorvel1::RangeBearing(at, {targets[i].Lat, targets[i].Lon}).rangeNm;
         if (r < bestRange) {
             bestRange = r;
-            best = static_cast<int>(i) + 1;
+            best = static_cast<int>(i);
         }
     }
     return best;

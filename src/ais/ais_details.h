@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace AIS {
@@ -62,8 +63,8 @@ QString SummaryRow(int index, const AISTarget& t, const CMQuorvel1::Position& ow
 // smallest TCPA, else the first row; without one, none.
 int OpeningRow(const std::vector<AISTarget>& targets, const CMQuorvel1::Position& own);
 
-// The target nearest a position, counted from 1 (0 when the list is empty):
-// the first of equally near targets wins.
-int NearestTarget(std::span<const AISTarget> targets, const CMQuorvel1::Position& at);
+// The place in `targets` of the one nearest a position (nothing when the
+// list is empty): the first of equally near targets wins.
+std::optional<int> NearestTarget(std::span<const AISTarget> targets, const CMQuorvel1::Position& at);
 
 }  // namespace AIS

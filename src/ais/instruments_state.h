@@ -13,6 +13,7 @@
 #include "core/own_ship_prediction.h"
 
 #include <QObject>
+#include <optional>
 
 class SettingsState;
 
@@ -30,8 +31,8 @@ public:
     // The AIS targets (the chart window's load starts the list empty).
     AIS::AisTargetList Targets;
     // The target picked on the chart for the details window: its place in
-    // Targets counted from 1; 0 when the list held none.
-    int SelectedAisTarget = 0;
+    // Targets; nothing when the list held none.
+    std::optional<int> SelectedAisTarget;
     // Where the own vessel will be (core/own_ship_prediction.h).
     OwnShipPredictionArray OwnShipPrediction{};
 

@@ -155,11 +155,4 @@ int Shift(QVector<LatLonPoint>& records, float dLat, float dLon, const ShiftLimi
     return moved;
 }
 
-float LeadingNumber(const QString& text)
-{
-    bool ok = false;
-    const float v = CMQuorvel1::LeadingNumberText(text, {.exponent = true}).toFloat(&ok);
-    return ok ? v : 0.0f;
-}
-
 }  // namespace CoastlineOutline

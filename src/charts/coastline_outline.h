@@ -82,8 +82,4 @@ struct ShiftLimits {
 // onto route point 2. Returns how many points moved.
 int Shift(QVector<LatLonPoint>& records, float dLat, float dLon, const ShiftLimits& limits);
 
-// The number at the start of a text box (full stop as decimal separator,
-// optional sign); 0 when the text does not start with one.
-float LeadingNumber(const QString& text);
-
 }  // namespace CoastlineOutline

@@ -126,12 +126,12 @@ struct Layer {
     LayerId id;
     QString name;
     std::function<bool(const SettingsState&)> shown;  // the layer's switch
-    Drawer draw;                  // empty until its subsystem installs it
+    Drawer draw = {};             // empty until its subsystem installs it
     // Marks the layer's symbols in the repaint's label space (and draws
     // nothing) before any layer draws, so that no label, whichever layer
     // places it, lies over them: the stream arrows, the wind barbs, the
     // route's points. Empty for a layer whose symbols take no room.
-    Drawer reserve;
+    Drawer reserve = {};
 };
 
 // The layers in drawing order.

@@ -131,19 +131,6 @@ std::optional<QDate> ReadDateText(const QString& pattern, const QString& text)
     return d;
 }
 
-// The value of the digits at the start of `s` (none: 0).
-int LeadingNumber(const QString& s)
-{
-    int v = 0;
-    for (const QChar c : CMQuorvel1::LeadingNumberText(s, {.leadingSpace = false, .sign = false, .fraction = false})) {
-        v = v * 10 + (c.unicode() - '0');
-        // Any value past this is out of range; the digits stop counting.
-        if (v > 100000)
-            break;
-    }
-    return v;
-}
-
 QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 QListWidget* MakeList(QWidget* parent, const char* name, const QStringList& items, int width)
@@ -356,8 +343,15 @@ void frmtimdat::date1ok_Click()
         return;
     }
     const int colon = t.indexOf(QLatin1Char(':'));
-    const int hours = LeadingNumber(t.left(colon));
-    const int minutes = LeadingNumber(t.mid(colon + 1, 2));
+    // Digits (checked above): none are 0, too many to read are out of range.
+    const auto digitsValue = [](const QString& digits) {
+        return digits.isEmpty() ? 0.0
+                                : CMQuorvel1::LeadingNumber<double>(
+                                      digits, {.leadingSpace = false, .sign = false, .fraction = false})
+                                      .value_or(24.0 * 60.0);
+    };
+    const double hours = digitsValue(t.left(colon));
+    const double minutes = digitsValue(t.mid(colon + 1, 2));
     if (hours >= 24 || minutes >= 60) {
         Beep();
         Platform::MsgBox(QStringLiteral("Please enter a valid time"));

@@ -828,17 +828,6 @@ bool FileExists(const QString& path)
     return f.open(QIODevice::ReadOnly);
 }
 
-std::optional<float> LeadingNumber(const QString& text)
-{
-    // [spaces][sign]digits[.digits], as the stored texts are written.
-    const QStringView n = LeadingNumberText(text);
-    if (n.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const float v = n.toFloat(&ok);
-    return ok ? std::optional<float>(v) : std::nullopt;
-}
-
 namespace {
 
 // The configuration file with its defaults.

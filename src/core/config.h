@@ -15,6 +15,7 @@
 // HazardFile); any assigned text, even an empty one, is stored space-padded.
 // Reading gives a null QString for a field whose first byte is zero,
 // otherwise the text up to its first null without surrounding spaces.
+#include "core/leading_number.h"  // the wind texts are read with LeadingNumber
 #include "core/route_records.h"
 
 #include <QByteArray>
@@ -302,9 +303,5 @@ SaveResult SaveWindSettings(const SettingsState& settings);
 // True when `path` names a file that can be opened for reading; a folder,
 // an empty text or a missing file gives false.
 bool FileExists(const QString& path);
-
-// The leading number of a text, as the wind texts are read ("5.0 " is 5);
-// nothing when the text does not start with a number.
-std::optional<float> LeadingNumber(const QString& text);
 
 }  // namespace CMQuorvel1

@@ -69,7 +69,7 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
         const float timeOfDayH = static_cast<float>(now.hour() + now.minute() / 60.0);
         QString arrival = QStringLiteral("Not calculated");
         if (state.GpsSog > 0.0f)
-            arrival = AddHoursToTime({timeOfDayH, state.TodayDayOfYear, state.TodayYear},
+            arrival = AddHoursToTime(Moment::FromDayOfYear(state.TodayYear, state.TodayDayOfYear, timeOfDayH),
                                      fromBoat.rangeNm / state.GpsSog)
                           .text;
         out.panelLines = cursorLines;

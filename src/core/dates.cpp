@@ -102,10 +102,10 @@ TimeAfterHours AddHoursToTime(const Moment& start, float elapsedH)
 {
     TimeAfterHours r;
     r.end = start;
-    const float t = start.timeH + elapsedH;
+    const float t = start.timeH() + elapsedH;
     // Beyond some thousands of years the day count means nothing.
     if (!std::isfinite(t) || std::fabs(t) > 24.0f * 366.0f * 10000.0f) {
-        r.end.timeH = t;
+        r.end = Moment::FromDayOfYear(start.year(), start.dayOfYear(), t);
         return r;
     }
     const double daysAdded = std::floor(double(t) / 24.0);
@@ -119,12 +119,10 @@ TimeAfterHours AddHoursToTime(const Moment& start, float elapsedH)
         endTime += 24.0f;
         --k;
     }
-    const int64_t startAbs = DaysFromCivil(start.year, 1, 1) + start.dayOfYear - 1;
+    const int64_t startAbs = DaysFromCivil(start.year(), 1, 1) + start.dayOfYear() - 1;
     const int64_t endAbs = startAbs + k;
     const Civil endCivil = CivilFromDays(endAbs);
-    r.end.year = int(endCivil.y);
-    r.end.dayOfYear = int(endAbs - DaysFromCivil(endCivil.y, 1, 1) + 1);
-    r.end.timeH = endTime;
+    r.end = Moment::FromDayOfYear(int(endCivil.y), int(endAbs - DaysFromCivil(endCivil.y, 1, 1) + 1), endTime);
 
     // The text shows the nearest minute, which may be midnight of the next day.
     int64_t textAbs = endAbs;

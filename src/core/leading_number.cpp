@@ -1,5 +1,10 @@
 #include "core/leading_number.h"
 
+#include <QByteArray>
+// QStringView::toInt and friends are defined inline with QString.
+#include <QString>
+#include <type_traits>
+
 namespace CMQuorvel1 {
 
 namespace {
@@ -50,7 +55,63 @@ NumberSpan scan(qsizetype size, At at, NumberForm form)
     return span;
 }
 
+// Qt's readers take the point as the decimal separator whatever the
+// regional settings, and report a number beyond the type's range as not read.
+template <typename Number, typename Text>
+std::optional<Number> read(Text number)
+{
+    bool ok = false;
+    Number v{};
+    if constexpr (std::is_same_v<Number, int>)
+        v = number.toInt(&ok);
+    else if constexpr (std::is_same_v<Number, float>)
+        v = number.toFloat(&ok);
+    else
+        v = number.toDouble(&ok);
+    return ok ? std::optional<Number>(v) : std::nullopt;
+}
+
+template <typename Number, typename Text>
+std::optional<Number> leadingNumber(Text text, NumberForm form)
+{
+    static_assert(std::is_same_v<Number, int> || std::is_same_v<Number, float> || std::is_same_v<Number, double>);
+    const Text n = LeadingNumberText(text, form);
+    if (n.isEmpty())
+        return std::nullopt;
+    if (!form.fortranExponent)
+        return read<Number>(n);
+    // A number of ASCII characters only: its Latin-1 bytes, 'D' made 'e'.
+    QByteArray c;
+    if constexpr (std::is_same_v<Text, QStringView>)
+        c = n.toLatin1();
+    else
+        c = n.toByteArray();
+    for (char& ch : c)
+        if (ch == 'D' || ch == 'd')
+            ch = 'e';
+    return read<Number>(QByteArrayView(c));
+}
+
 }  // namespace
+
+template <typename Number>
+std::optional<Number> LeadingNumber(QStringView text, NumberForm form)
+{
+    return leadingNumber<Number>(text, form);
+}
+
+template <typename Number>
+std::optional<Number> LeadingNumber(QByteArrayView text, NumberForm form)
+{
+    return leadingNumber<Number>(text, form);
+}
+
+template std::optional<int> LeadingNumber<int>(QStringView, NumberForm);
+template std::optional<float> LeadingNumber<float>(QStringView, NumberForm);
+template std::optional<double> LeadingNumber<double>(QStringView, NumberForm);
+template std::optional<int> LeadingNumber<int>(QByteArrayView, NumberForm);
+template std::optional<float> LeadingNumber<float>(QByteArrayView, NumberForm);
+template std::optional<double> LeadingNumber<double>(QByteArrayView, NumberForm);
 
 NumberSpan LeadingNumberSpan(QStringView text, NumberForm form)
 {

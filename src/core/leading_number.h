@@ -4,6 +4,7 @@
 // regional settings, what follows the number ignored ("5.0 kn" is 5).
 #include <QByteArrayView>
 #include <QStringView>
+#include <optional>
 
 namespace CMQuorvel1 {
 
@@ -39,5 +40,14 @@ inline QByteArrayView LeadingNumberText(QByteArrayView text, NumberForm form = {
     const NumberSpan s = LeadingNumberSpan(text, form);
     return text.sliced(s.start, s.length);
 }
+
+// That number as an int, a float or a double (a Fortran exponent read as
+// the C one); nothing when the text does not start with a number or the
+// number is beyond what `Number` holds ("1e39" as a float, "3000000000" as
+// an int). Callers that show 0 for nothing say so with value_or.
+template <typename Number = float>
+std::optional<Number> LeadingNumber(QStringView text, NumberForm form = {});
+template <typename Number = float>
+std::optional<Number> LeadingNumber(QByteArrayView text, NumberForm form = {});
 
 }  // namespace CMQuorvel1

@@ -6,59 +6,60 @@
 
 #include <cmath>
 
+Moment Moment::FromDate(const QDate& date, double hours)
+{
+    return FromDayOfYear(date.year(), date.dayOfYear(), hours);
+}
+
 namespace Moments {
 
 namespace {
 constexpr qint64 kMsPerHour = 3600000;
 
-QDate DateOf(const Moment& m) { return QDate(m.year, 1, 1).addDays(m.dayOfYear - 1); }
+QDate DateOf(const Moment& m) { return QDate(m.year(), 1, 1).addDays(m.dayOfYear() - 1); }
 }  // namespace
 
 Moment AddHours(Moment m, double hours)
 {
-    if (!std::isfinite(hours) || std::fabs(hours) > 24.0 * 366.0 * 100.0 || !std::isfinite(m.timeH))
+    if (!std::isfinite(hours) || std::fabs(hours) > 24.0 * 366.0 * 100.0 || !std::isfinite(m.timeH()))
         return m;
-    double time = static_cast<double>(m.timeH) + hours;
+    double time = static_cast<double>(m.timeH()) + hours;
     const double days = std::floor(time / 24.0);
     time -= days * 24.0;
     if (time >= 24.0)  // rounding just below a whole day
         time = 0.0;
-    m.timeH = static_cast<float>(time);
-    if (m.timeH >= 24.0f)
-        m.timeH = 0.0f;
-    const int day = m.dayOfYear + static_cast<int>(days);
+    float timeH = static_cast<float>(time);
+    if (timeH >= 24.0f)
+        timeH = 0.0f;
+    const int day = m.dayOfYear() + static_cast<int>(days);
     // The passage engine moves its clock by a few minutes tens of thousands
     // of times a leg: a day inside the year needs no calendar.
-    if (day >= 1 && day <= 365) {
-        m.dayOfYear = day;
-        return m;
-    }
-    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(day, m.year);
-    m.dayOfYear = n.dayOfYear;
-    m.year = n.year;
-    return m;
+    if (day >= 1 && day <= 365)
+        return Moment::FromDayOfYear(m.year(), day, timeH);
+    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(day, m.year());
+    return Moment::FromDayOfYear(n.year, n.dayOfYear, timeH);
 }
 
 double HoursBetween(const Moment& from, const Moment& to)
 {
-    const qint64 days = QDate(to.year, 1, 1).toJulianDay() + to.dayOfYear -
-                        (QDate(from.year, 1, 1).toJulianDay() + from.dayOfYear);
-    return static_cast<double>(days) * 24.0 + (static_cast<double>(to.timeH) - static_cast<double>(from.timeH));
+    const qint64 days = QDate(to.year(), 1, 1).toJulianDay() + to.dayOfYear() -
+                        (QDate(from.year(), 1, 1).toJulianDay() + from.dayOfYear());
+    return static_cast<double>(days) * 24.0 + (static_cast<double>(to.timeH()) - static_cast<double>(from.timeH()));
 }
 
 bool IsValid(const Moment& m)
 {
-    return m.dayOfYear >= 1 && m.dayOfYear <= CMQuorvel1::DaysInYear(m.year) && std::isfinite(m.timeH) &&
-           m.timeH >= 0.0f && m.timeH < 24.0f && QDate(m.year, 1, 1).isValid();
+    return m.dayOfYear() >= 1 && m.dayOfYear() <= CMQuorvel1::DaysInYear(m.year()) && std::isfinite(m.timeH()) &&
+           m.timeH() >= 0.0f && m.timeH() < 24.0f && QDate(m.year(), 1, 1).isValid();
 }
 
 Moment FromClockReading(const QDateTime& reading)
 {
     if (!reading.isValid())
-        return Moment{-1.0f, 0, 0};
+        return Moment::FromDayOfYear(0, 0, -1.0);
     const QDate d = reading.date();
     const qint64 ms = reading.time().msecsSinceStartOfDay();
-    return Moment{static_cast<float>(static_cast<double>(ms) / kMsPerHour), d.dayOfYear(), d.year()};
+    return Moment::FromDate(d, static_cast<double>(ms) / kMsPerHour);
 }
 
 QDateTime ClockReading(const Moment& m)
@@ -67,7 +68,7 @@ QDateTime ClockReading(const Moment& m)
         return {};
     // The largest single-precision time below 24 is 23:59:59.993, so the
     // reading never rounds into the next day.
-    const qint64 ms = std::llround(static_cast<double>(m.timeH) * kMsPerHour);
+    const qint64 ms = std::llround(static_cast<double>(m.timeH()) * kMsPerHour);
     return QDateTime(DateOf(m), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
 }
 

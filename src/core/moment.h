@@ -12,13 +12,43 @@
 
 #include <QDateTime>
 
-struct Moment {
-    float timeH = 0;     // hours since midnight, 0 <= timeH < 24
-    int dayOfYear = 1;   // 1 = 1 January .. DaysInYear(year)
-    int year = 2000;
+class QDate;
+
+// Built only through the named functions below: a day of the year and a year
+// are both small whole numbers, and a constructor from three bare numbers let
+// them trade places unnoticed.
+class Moment {
+public:
+    // 00:00 on 1 January 2000.
+    Moment() = default;
+
+    // `hours` after midnight of day `dayOfYear` (1 = 1 January) of `year`,
+    // kept as given (Moments::IsValid says whether they make a moment).
+    static Moment FromDayOfYear(int year, int dayOfYear, double hours);
+    // `hours` after midnight of `date` on the area's clock; an invalid date
+    // gives a moment that is not valid.
+    static Moment FromDate(const QDate& date, double hours);
+
+    float timeH() const { return timeH_; }      // hours since midnight, 0 <= timeH < 24
+    int dayOfYear() const { return dayOfYear_; }  // 1 = 1 January .. DaysInYear(year)
+    int year() const { return year_; }
 
     bool operator==(const Moment&) const = default;
+
+private:
+    float timeH_ = 0;
+    int dayOfYear_ = 1;
+    int year_ = 2000;
 };
+
+inline Moment Moment::FromDayOfYear(int year, int dayOfYear, double hours)
+{
+    Moment m;
+    m.timeH_ = static_cast<float>(hours);
+    m.dayOfYear_ = dayOfYear;
+    m.year_ = year;
+    return m;
+}
 
 namespace Moments {
 

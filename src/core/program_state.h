@@ -132,12 +132,12 @@ struct ProgramState {
     // The selected time (SelTime, SelDayOfYear, SelYear) as one moment, and
     // back. Setting it leaves SelDay, SelMonth and the Julian days as they
     // are: whoever moves the selection brings those into step.
-    Moment Selected() const { return {SelTime, SelDayOfYear, SelYear}; }
+    Moment Selected() const { return Moment::FromDayOfYear(SelYear, SelDayOfYear, SelTime); }
     void SetSelected(const Moment& m)
     {
-        SelTime = m.timeH;
-        SelDayOfYear = static_cast<int16_t>(m.dayOfYear);
-        SelYear = static_cast<int16_t>(m.year);
+        SelTime = m.timeH();
+        SelDayOfYear = static_cast<int16_t>(m.dayOfYear());
+        SelYear = static_cast<int16_t>(m.year());
     }
 
     bool operator==(const ProgramState&) const = default;

@@ -155,7 +155,7 @@ QString decodeReferences(QStringView text)
 
 }  // namespace
 
-std::optional<float> LeadingNumber(QStringView text)
+std::optional<float> NumberIgnoringBlanks(QStringView text)
 {
     // A coordinate's text is short: read it in a buffer on the stack, not
     // one allocated for each of a file's thousands of attributes.
@@ -171,24 +171,14 @@ std::optional<float> LeadingNumber(QStringView text)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
             s[size++] = char(c.unicode() < 128 ? c.unicode() : '?');
 
-    const CMQuorvel1::NumberSpan span = CMQuorvel1::LeadingNumberSpan(
+    const std::optional<double> v = CMQuorvel1::LeadingNumber<double>(
         QByteArrayView(s, size), {.leadingSpace = false, .exponent = true, .fortranExponent = true});
-    if (span.length == 0)
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max())
         return std::nullopt;
-    char* n = s + span.start;
-    // A Fortran exponent ("1.5D2") is read as the C one.
-    for (qsizetype i = 0; i < span.length; ++i)
-        if (n[i] == 'D' || n[i] == 'd' || n[i] == 'E')
-            n[i] = 'e';
-    // Read in the C locale whatever the user's settings.
-    bool ok = false;
-    const double v = QByteArrayView(n, span.length).toDouble(&ok);
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-        return std::nullopt;
-    return static_cast<float>(v);
+    return static_cast<float>(*v);
 }
 
-float NumberValue(QStringView text) { return LeadingNumber(text).value_or(0.0f); }
+float NumberValue(QStringView text) { return NumberIgnoringBlanks(text).value_or(0.0f); }
 
 void GetElementText(const QString& line, QString& text, bool& found)
 {
@@ -239,8 +229,8 @@ std::optional<QString> GetLatLonAttributes(QStringView line, float& lat, float& 
     if (!latText || !lonText)
         return QStringLiteral("no %1 attribute in \"%2\"")
             .arg(latText ? QStringLiteral("lon") : QStringLiteral("lat"), line.left(200).toString());
-    const auto la = LeadingNumber(*latText);
-    const auto lo = LeadingNumber(*lonText);
+    const auto la = NumberIgnoringBlanks(*latText);
+    const auto lo = NumberIgnoringBlanks(*lonText);
     lat = la.value_or(0.0f);
     lon = lo.value_or(0.0f);
     found = la && lo;

@@ -45,7 +45,7 @@ inline qsizetype FindText(QStringView text, QStringView part, qsizetype from = 0
 // character that cannot continue the number. The point is the only decimal
 // separator whatever the regional settings. nullopt when the text does not
 // begin with a number or the value is not a finite 4-byte real.
-std::optional<float> LeadingNumber(QStringView text);
+std::optional<float> NumberIgnoringBlanks(QStringView text);
 // The same, 0 in place of nullopt.
 float NumberValue(QStringView text);
 

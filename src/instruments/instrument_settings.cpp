@@ -22,13 +22,6 @@ QString NumberText(float value)
     return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
 
-float LeadingNumber(const QString& text)
-{
-    bool ok = false;
-    const float v = CMQuorvel1::LeadingNumberText(text).toFloat(&ok);
-    return ok && std::isfinite(v) ? v : 0.0f;
-}
-
 std::optional<int16_t> WholeNumber(const QString& text)
 {
     bool ok = false;

@@ -14,9 +14,6 @@ namespace Instruments {
 // The shortest decimal text of `value`, point as separator (0.25 -> "0.25",
 // 10 -> "10", 0 -> "0").
 QString NumberText(float value);
-// The decimal number at the start of `text` after leading blanks, point as
-// separator; 0 when the text does not start with one ("12x" -> 12, "" -> 0).
-float LeadingNumber(const QString& text);
 // The whole text (blanks around it allowed) as a number rounded to the
 // nearest whole number, halves to even, that fits 16 bits; nothing for an
 // empty or non-numeric text or one out of range.

@@ -114,14 +114,6 @@ QByteArray Minutes(float degrees, int degreeDigits)
            QByteArray::number(minutes, 'f', 2).rightJustified(5, '0');
 }
 
-// The leading number of a text, "." as the decimal point; 0 when none.
-double LeadingNumber(QByteArrayView text)
-{
-    bool ok = false;
-    const double v = CMQuorvel1::LeadingNumberText(text, {.leadingSpace = false}).toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 }  // namespace
 
 QString CommentLineText(const QString& line)
@@ -242,10 +234,14 @@ std::vector<TrackComment> ReadTrackComments(const QString& path)
             if (f.size() >= 9) {
                 const QByteArray& la = f[3];
                 const QByteArray& lo = f[5];
-                c.Lat = static_cast<float>(LeadingNumber(la.left(2)) + LeadingNumber(la.mid(2)) / 60.0);
+                // Degrees and minutes, "." as the decimal point; 0 for a part without a number.
+                const auto part = [](QByteArrayView t) {
+                    return CMQuorvel1::LeadingNumber<double>(t, {.leadingSpace = false}).value_or(0.0);
+                };
+                c.Lat = static_cast<float>(part(la.left(2)) + part(la.mid(2)) / 60.0);
                 if (f[4].startsWith('S'))
                     c.Lat = -c.Lat;
-                c.Lon = static_cast<float>(LeadingNumber(lo.left(3)) + LeadingNumber(lo.mid(3)) / 60.0);
+                c.Lon = static_cast<float>(part(lo.left(3)) + part(lo.mid(3)) / 60.0);
                 if (f[6].startsWith('W'))
                     c.Lon = -c.Lon;
                 c.DateText = QString::fromLatin1(f[7].left(6));

@@ -61,14 +61,15 @@ std::optional<Landfall> FirstLandfall(const QVector<CogPoint>& track, const QVec
             continue;
         // The moment by the step's share of its time, across midnight and
         // the new year too.
-        const Moment from{a.Time, a.Day, a.Year};
-        const Moment when = Moments::AddHours(from, *first * Moments::HoursBetween(from, Moment{b.Time, b.Day, b.Year}));
+        const Moment from = Moment::FromDayOfYear(a.Year, a.Day, a.Time);
+        const Moment when =
+            Moments::AddHours(from, *first * Moments::HoursBetween(from, Moment::FromDayOfYear(b.Year, b.Day, b.Time)));
         CogPoint at;
         at.Lat = static_cast<float>(a.Lat + *first * (b.Lat - a.Lat));
         at.Lon = static_cast<float>(a.Lon + *first * (b.Lon - a.Lon));
-        at.Time = when.timeH;
-        at.Day = static_cast<int16_t>(when.dayOfYear);
-        at.Year = static_cast<int16_t>(when.year);
+        at.Time = when.timeH();
+        at.Day = static_cast<int16_t>(when.dayOfYear());
+        at.Year = static_cast<int16_t>(when.year());
         return Landfall{k, at};
     }
     return std::nullopt;

@@ -148,7 +148,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
         return out;
 
     const std::optional<CMQuorvel1::DayOfYearDate> date =
-        CMQuorvel1::DayOfYearToDate(departure.dayOfYear, departure.year);
+        CMQuorvel1::DayOfYearToDate(departure.dayOfYear(), departure.year());
     const CMQuorvel1::TimeAfterHours end =
         CMQuorvel1::AddHoursToTime(departure, entry.durationH);
     const auto rb = CMQuorvel1::RangeBearing({entry.startLat, entry.startLon}, {entry.destLat, entry.destLon});
@@ -158,8 +158,8 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     const QString to =
         QStringLiteral("To \t") + PositionText({entry.destLat, entry.destLon}) + QStringLiteral("   ") +
         entry.endName.trimmed();
-    const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(departure.timeH) +
-                          QStringLiteral(" Completion Time ") + CMQuorvel1::HoursToHHMM(end.end.timeH);
+    const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(departure.timeH()) +
+                          QStringLiteral(" Completion Time ") + CMQuorvel1::HoursToHHMM(end.end.timeH());
     const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
                           QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
     const QString speed = QStringLiteral("Speed Over Ground = ") + FormatTenths(out.speedOverGroundKn) +
@@ -168,7 +168,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     out.results << QStringLiteral("Course Over Ground Calculation for %1/%2/%3")
                        .arg(date ? date->dayOfMonth : 0)
                        .arg(date ? date->month : 0)
-                       .arg(departure.year)
+                       .arg(departure.year())
                 << QString() << from << to << times << range << speed;
     out.legListItems << from << to << SteerLine(entry.headingDeg, entry.durationH, entry.speedKn) << times << range
                      << speed << QStringLiteral("  ");

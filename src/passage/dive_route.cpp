@@ -71,7 +71,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
 {
     RouteCalculationOutput out;
     settings.maxSteps = std::min(settings.maxSteps, kMaxLegSteps);
-    const QString dateText = DateText(departure.dayOfYear, departure.year);
+    const QString dateText = DateText(departure.dayOfYear(), departure.year());
     lists.ClearDisplayed();
     out.results << QStringLiteral("RESULTS ARE ONLY APPROXIMATE AND DO NOT TAKE INTO ACCOUNT THE EFFECTS")
                 << QStringLiteral("OF TIDAL STREAMS, SEA STATE OR WEATHER ON THE PASSAGE.") << QStringLiteral("  ")
@@ -106,8 +106,9 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         if (!lists.CogPoints.isEmpty())
             lists.CogPoints.removeLast();
         lists.CogPoints << legLists.WorkCogPoints;
-        lists.CogPoints << CogPoint{next.Lat, next.Lon, arrival.end.timeH, static_cast<int16_t>(arrival.end.dayOfYear),
-                                    static_cast<int16_t>(arrival.end.year)};
+        lists.CogPoints << CogPoint{next.Lat, next.Lon, arrival.end.timeH(),
+                                    static_cast<int16_t>(arrival.end.dayOfYear()),
+                                    static_cast<int16_t>(arrival.end.year())};
         // The streams in step with the points: the first leg's start has the
         // stream met there, the end the last stream met (none on a leg that
         // took no step), at the arrival.
@@ -116,7 +117,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         for (qsizetype k = 1; k < legLists.WorkStreamSteps.size(); ++k)
             lists.StreamSteps << legLists.WorkStreamSteps[k];
         StreamStep atEnd = legLists.WorkStreamSteps.value(legLists.WorkStreamSteps.size() - 1);
-        atEnd.Time = arrival.end.timeH;
+        atEnd.Time = arrival.end.timeH();
         lists.StreamSteps << atEnd;
 
         const CMQuorvel1::TimeAfterHours leaving = CMQuorvel1::AddHoursToTime(arrival.end, p.DiveStop / 60.0f);
@@ -126,8 +127,8 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
                               QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
         const QString taken = QStringLiteral("Time taken=") + CMQuorvel1::HoursToHrsMin(t) + QStringLiteral(" at ") +
                               PlainNumber(p.Speed) + QStringLiteral(" kt.");
-        const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(start.timeH) +
-                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH);
+        const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(start.timeH()) +
+                              QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH());
         const QString dive = QStringLiteral("Dive duration ") + QString::number(p.DiveStop) + QStringLiteral(" minutes");
         const QString departs = QStringLiteral("Departing at ") + leaving.text;
         out.results << QString()
@@ -144,7 +145,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
     }
     out.totalTimeH = static_cast<float>(total);
     out.routeLengthNm = RouteFigures::RouteLength(route);
-    out.results[4] = QStringLiteral("Departing ") + CMQuorvel1::HoursToHHMM(departure.timeH) +
+    out.results[4] = QStringLiteral("Departing ") + CMQuorvel1::HoursToHHMM(departure.timeH()) +
                      QStringLiteral(", Passage time = ") + CMQuorvel1::HoursToHrsMin(out.totalTimeH);
     out.results[5] = QStringLiteral("Route distance = ") + FormatTenths(out.routeLengthNm) + QStringLiteral("nm.");
     out.legListItems << out.results[4] << out.results[5] << QStringLiteral(" ") << legItems;
@@ -167,7 +168,7 @@ RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& set
     lists.CogPoints.swap(route.CogPoints);
     RouteCalculationOutput out =
         CalculateDiveRoute(Streams::ProgramStreamField(settings.Config), route.Route,
-                           Moment{departureTimeH, state.SelDayOfYear, state.SelYear},
+                           Moment::FromDayOfYear(state.SelYear, state.SelDayOfYear, departureTimeH),
                            Streams::PassageSettingsFromConfig(settings.Config), lists);
     lists.CogPoints.swap(route.CogPoints);
     // The straight legs have no construction vectors to draw.

@@ -74,7 +74,7 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
         const float t = slot.firstH + static_cast<float>(k);
         if (progress)
             progress(departures > 1 ? k * 100 / (departures - 1) : 100);
-        Moment start{t, input.day, input.year};
+        Moment start = Moment::FromDayOfYear(input.year, input.day, t);
         double total = 0, ground = 0, water = 0;
         QString arrivalText;
         for (qsizetype i = 0; i + 1 < route.size(); ++i) {
@@ -93,7 +93,7 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
             ground += g;
             water += static_cast<double>(h) * route[i].Speed;
             const CMQuorvel1::TimeAfterHours a = CMQuorvel1::AddHoursToTime(start, h);
-            arrivalText = CMQuorvel1::HoursToHHMM(a.end.timeH);
+            arrivalText = CMQuorvel1::HoursToHHMM(a.end.timeH());
             total += h;
             start = a.end;
         }
@@ -134,7 +134,8 @@ DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const 
     job.input.slot = slot;
     job.input.day = state.SelDayOfYear;
     job.input.year = state.SelYear;
-    job.input.refPorts = ProgramRefPorts(settings.Config, Moment{state.SelTime, job.input.day, job.input.year});
+    job.input.refPorts =
+        ProgramRefPorts(settings.Config, Moment::FromDayOfYear(job.input.year, job.input.day, state.SelTime));
     job.route = route.Route;
     job.area = Streams::CopyProgramArea(settings.Config);
     job.settings = Streams::PassageSettingsFromConfig(settings.Config);

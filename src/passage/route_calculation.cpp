@@ -79,8 +79,8 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
 {
     RouteCalculationOutput out;
     settings.maxSteps = std::min(settings.maxSteps, kMaxLegSteps);
-    const QString dateText = DateText(input.departure.dayOfYear, input.departure.year);
-    const QString departText = CMQuorvel1::HoursToHHMM(input.departure.timeH);
+    const QString dateText = DateText(input.departure.dayOfYear(), input.departure.year());
+    const QString departText = CMQuorvel1::HoursToHHMM(input.departure.timeH());
     out.results = {kBanner, QStringLiteral("   "), QStringLiteral("Route calculation for ") + dateText,
                    QString(), QString(), QString(), QString()};
     out.legListText = QStringLiteral("Route calculation for ") + dateText;
@@ -153,8 +153,8 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         const QString steer = QStringLiteral("Steer ") + FormatBearing(leg.CourseToSteer) + QStringLiteral("°M\t") +
                               QStringLiteral(" Time taken=") + CMQuorvel1::HoursToHrsMin(legTime) +
                               QStringLiteral(" at ") + PlainNumber(leg.Speed) + QStringLiteral(" kt.");
-        const QString starting = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(start.timeH) +
-                                 QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH);
+        const QString starting = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(start.timeH()) +
+                                 QStringLiteral(" arriving at ") + CMQuorvel1::HoursToHHMM(arrival.end.timeH());
         const QString range = QStringLiteral("Range and bearing between waypoints : ") + FormatTenths(rb.rangeNm) +
                               QStringLiteral("nm @ ") + FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T ");
         const QString sog = QStringLiteral("Speed Over Ground = ") + FormatTenths(r.speedMadeGoodKn) +
@@ -219,9 +219,9 @@ LastCalculation& LastRouteCalculation()
 QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Moment& t)
 {
     QVector<PortTurningPoints> out;
-    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(config).Day(t.dayOfYear, t.year);
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(config).Day(t.dayOfYear(), t.year());
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
-        GeoTiffChartDeclares::CalculateRefPortTides(set, true, t.timeH);
+        GeoTiffChartDeclares::CalculateRefPortTides(set, true, t.timeH());
     for (qsizetype p = 0; p < tides.size(); ++p) {
         PortTurningPoints port;
         port.portName = tides[p].PortName;
@@ -268,7 +268,7 @@ RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsSta
                                                   const std::function<void(int percent)>& progress)
 {
     ProgramState& state = settings.State;
-    const Moment departure{departureTimeH, state.SelDayOfYear, state.SelYear};
+    const Moment departure = Moment::FromDayOfYear(state.SelYear, state.SelDayOfYear, departureTimeH);
     RouteCalculationOutput out = RunOnProgram(route, settings, departure, leewayChecked, leewayDeg, progress);
     route.CalcHistory << out.history;
     state.DividersMode = false;
@@ -319,8 +319,9 @@ std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, S
             return std::nullopt;
     const QStringList results = route.RouteResults;
     const LastCalculation last = LastRouteCalculation();
-    RouteCalculationOutput out = RunOnProgram(route, settings, Moment{departure.Time, departure.Day, departure.Year},
-                                              last.leewayChecked, last.leewayDeg, {});
+    RouteCalculationOutput out =
+        RunOnProgram(route, settings, Moment::FromDayOfYear(departure.Year, departure.Day, departure.Time),
+                     last.leewayChecked, last.leewayDeg, {});
     route.RouteResults = results;
     return out;
 }

@@ -39,7 +39,7 @@ void selectPointTime(SelectedTimeState& time, SettingsState& settings, const Cog
     ProgramState& state = settings.State;
     SaveSelectionOnce(time, state);
     state.UserTime = true;
-    state.SetSelected({p.Time, p.Day, p.Year});
+    state.SetSelected(Moment::FromDayOfYear(p.Year, p.Day, p.Time));
     setDateAndJulianDays(state);
     Streams::ComputeSelectedStreams(settings);
     time.Announce();

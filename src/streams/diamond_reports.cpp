@@ -78,7 +78,7 @@ std::optional<DaySteps> ComputeDaySteps(const DiamondSampler& sampler, int dayOf
 {
     DaySteps s{};
     for (int k = 0; k < kDaySamples; ++k) {
-        const std::optional<StreamAt> a = sampler(Moment{SampleTimeH(k), dayOfYear, year});
+        const std::optional<StreamAt> a = sampler(Moment::FromDayOfYear(year, dayOfYear, SampleTimeH(k)));
         if (!a || !std::isfinite(a->rateKn) || !std::isfinite(a->setTrueDeg))
             return std::nullopt;
         s[static_cast<size_t>(k)] = DiamondStep{a->rateKn, a->setTrueDeg, static_cast<int16_t>(a->hourFromHW)};

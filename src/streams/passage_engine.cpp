@@ -37,9 +37,9 @@ CogPoint MakeCog(const Position& p, const Moment& t)
     CogPoint c;
     c.Lat = at.Lat;
     c.Lon = at.Lon;
-    c.Time = t.timeH;
-    c.Day = static_cast<int16_t>(t.dayOfYear);
-    c.Year = static_cast<int16_t>(t.year);
+    c.Time = t.timeH();
+    c.Day = static_cast<int16_t>(t.dayOfYear());
+    c.Year = static_cast<int16_t>(t.year());
     return c;
 }
 
@@ -147,7 +147,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
     Streams::StreamAtPosition s0 = streamAt(start, 0.0);
     EastNorth v0 = StreamVector(s0);
     lists.WorkCogPoints = {MakeCog(start, departure)};
-    lists.WorkStreamSteps = {MakeStep(s0, departure.timeH)};
+    lists.WorkStreamSteps = {MakeStep(s0, departure.timeH())};
     lists.LegCogTrack = {start.ToLatLonPoint()};
 
     const float legNm = Range(start, end);
@@ -226,7 +226,7 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
         const Position next = CMQuorvel1::OffsetPosition(p, (boat + drift) * dt);
         const Approach arrival = ClosestOnMove(p, next, end);
         carried.push_back(CMQuorvel1::OffsetPosition(carried.back(), drift * dt));
-        lists.WorkStreamSteps << MakeStep(met, Moments::AddHours(departure, t0).timeH);
+        lists.WorkStreamSteps << MakeStep(met, Moments::AddHours(departure, t0).timeH());
         ++k;
         lists.WorkCogPoints << MakeCog(next, Moments::AddHours(departure, k * dt));
         lists.LegCogTrack << carried.back().ToLatLonPoint();
@@ -516,7 +516,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
 
     for (int k = 0; k <= n; ++k) {
         const Streams::StreamAtPosition s = field.At(p, t);
-        lists.WorkStreamSteps << MakeStep(s, t.timeH);
+        lists.WorkStreamSteps << MakeStep(s, t.timeH());
         const EastNorth drift = CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn * out.stepHours);
         const Position next = CMQuorvel1::OffsetPosition(p, boat + drift);
         lists.WorkCogPoints << MakeCog(p, t);
@@ -570,7 +570,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
         const Streams::StreamAtPosition s = field.At(p, t);
         if (k > 0)
             lists.WorkCogPoints << MakeCog(p, t);  // the start is in already
-        lists.WorkStreamSteps << MakeStep(s, t.timeH);
+        lists.WorkStreamSteps << MakeStep(s, t.timeH());
         p = next;
         t = Moments::AddHours(t, out.stepHours);
         remaining -= stepNm;

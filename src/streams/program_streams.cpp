@@ -24,7 +24,7 @@ struct ProgramArea {
     bool tidesSummerTime = false;
     // What the results were last computed for.
     quint64 computedGeneration = 0;
-    Moment computedFor{-1.0f, -1, -1};
+    Moment computedFor = Moment::FromDayOfYear(-1, -1, -1.0f);
     bool computedSummerTime = false;
 };
 

@@ -42,13 +42,13 @@ const CMQuorvel1::RefPortSet& RefPortTideSource::Day(int dayOfYear, int year)
 
 std::optional<PortTideState> RefPortTideSource::At(int refPort, const Moment& m)
 {
-    const float timeH = m.timeH;
+    const float timeH = m.timeH();
     if (!std::isfinite(timeH))
         return std::nullopt;
     const qsizetype j = diamondRefPorts_.indexOf(refPort);
     if (j < 0)
         return std::nullopt;
-    PreparedDay& day = Prepare(m.dayOfYear, m.year);
+    PreparedDay& day = Prepare(m.dayOfYear(), m.year());
     if (j >= day.set.dayCurves.size() || day.set.dayCurves[j].size() < CMQuorvel1::kDayCurveSize / 2)
         return std::nullopt;
     // CalculateRefPortDay looks for high water and the range around the

@@ -11,12 +11,11 @@ namespace SelectedTime {
 
 namespace {
 
-Moment Normalised(Moment m)
+// `timeH` on day `dayOfYear` of `year`, the day brought into its year.
+Moment Normalised(int year, int dayOfYear, double timeH)
 {
-    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(m.dayOfYear, m.year);
-    m.dayOfYear = n.dayOfYear;
-    m.year = n.year;
-    return m;
+    const CMQuorvel1::DayInYear n = CMQuorvel1::NormaliseDayOfYear(dayOfYear, year);
+    return Moment::FromDayOfYear(n.year, n.dayOfYear, timeH);
 }
 
 void SetDateFields(ProgramState& state)
@@ -80,29 +79,25 @@ void EndStep(SelectedTimeState& time, SettingsState& settings, const RouteState&
 
 Moment StepForward(Moment m)
 {
-    const double w = std::floor(m.timeH);
-    const double f = m.timeH - w;
+    const double w = std::floor(m.timeH());
+    const double f = m.timeH() - w;
     double t = f < 0.5 ? w + 0.5 : w + 1.0;
+    int day = m.dayOfYear();
     if (t >= 24.0) {
         t = 0.0;
-        ++m.dayOfYear;
+        ++day;
     }
-    m.timeH = static_cast<float>(t);
-    return Normalised(m);
+    return Normalised(m.year(), day, static_cast<float>(t));
 }
 
 Moment StepBack(Moment m)
 {
-    const double t = static_cast<double>(m.timeH) - 0.5;
-    if (t < 0.0) {
-        --m.dayOfYear;
-        m.timeH = 23.5f;
-    } else {
-        const double w = std::floor(t);
-        const double f = (t + 0.001) - w;
-        m.timeH = static_cast<float>(f >= 0.5 ? w + 0.5 : w);
-    }
-    return Normalised(m);
+    const double t = static_cast<double>(m.timeH()) - 0.5;
+    if (t < 0.0)
+        return Normalised(m.year(), m.dayOfYear() - 1, 23.5f);
+    const double w = std::floor(t);
+    const double f = (t + 0.001) - w;
+    return Normalised(m.year(), m.dayOfYear(), static_cast<float>(f >= 0.5 ? w + 0.5 : w));
 }
 
 float ClockHours(const QTime& t)

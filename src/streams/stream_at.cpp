@@ -312,8 +312,9 @@ StreamField::MomentStreams& StreamField::MomentOf(Moment t)
     MomentStreams* oldest = nullptr;
     for (MomentStreams& m : moments_) {
         // The same bits of the time: a moment is one moment, not a minute.
-        if (m.t.dayOfYear == t.dayOfYear && m.t.year == t.year &&
-            std::memcmp(&m.t.timeH, &t.timeH, sizeof t.timeH) == 0) {
+        const float kept = m.t.timeH(), asked = t.timeH();
+        if (m.t.dayOfYear() == t.dayOfYear() && m.t.year() == t.year() &&
+            std::memcmp(&kept, &asked, sizeof asked) == 0) {
             m.lastUse = momentUses_;
             return m;
         }

@@ -116,7 +116,7 @@ private:
     // first use: a passage asks for many positions at one moment, and its
     // passes come back to the same moments.
     struct MomentStreams {
-        Moment t{-1, 0, 0};
+        Moment t = Moment::FromDayOfYear(0, 0, -1);
         quint64 lastUse = 0;
         std::vector<uint8_t> known;  // per diamond: 0 not yet, 1 a stream, 2 none
         std::vector<DiamondStream> streams;

@@ -94,8 +94,9 @@ ExportResult ExportStreamComponents(Streams::TideSource& tides, const QVector<Di
         const int year = date.year();
         for (int hour = 0; hour < 24; ++hour) {
             const QString timeText = HourText(hour);
-            const QVector<Streams::StreamResult> results = Streams::CalculateStreamResults(
-                diamonds, [&](int port) { return tides.At(port, Moment{static_cast<float>(hour), dayOfYear, year}); });
+            const QVector<Streams::StreamResult> results = Streams::CalculateStreamResults(diamonds, [&](int port) {
+                return tides.At(port, Moment::FromDayOfYear(year, dayOfYear, static_cast<float>(hour)));
+            });
             for (int i = 0; i < diamonds.size(); ++i) {
                 if (fileOf[i].first < 0)
                     continue;

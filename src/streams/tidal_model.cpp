@@ -178,7 +178,7 @@ LoadResult LoadTidalModel(TidalModelState& model, const ProgramState& state, con
 
 Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, const Moment& t)
 {
-    return StreamFromArguments(p, Arguments(t.dayOfYear, t.year), t.timeH);
+    return StreamFromArguments(p, Arguments(t.dayOfYear(), t.year()), t.timeH());
 }
 
 void CalcModelStreams(TidalModelState& model, const ProgramState& state)

@@ -20,15 +20,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const char* const kEnglishMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// The leading whole number of a text (its day number), nothing without one.
-std::optional<int> LeadingNumber(const QString& text)
-{
-    const QStringView n = CMQuorvel1::LeadingNumberText(text, {.sign = false, .fraction = false});
-    if (n.isEmpty())
-        return std::nullopt;
-    return n.toInt();
-}
-
 }  // namespace
 
 QString TimeNote(bool summerTime)
@@ -311,7 +302,7 @@ MonthPrintLayout LayOutMonth(const MonthListing& listing)
         if (l.trimmed().isEmpty())
             continue;
         if (!l.contains(QLatin1Char(':'))) {
-            days.push_back({LeadingNumber(l).value_or(0), {l}});
+            days.push_back({CMQuorvel1::LeadingNumber<int>(l, {.sign = false, .fraction = false}).value_or(0), {l}});
         } else if (!days.isEmpty()) {
             days.back().lines << l;
         }

@@ -21,12 +21,12 @@ Slot GetThreeHourSlot(double dayFraction)
 UtcWindow SlotWindowUtc(const Moment& m, double clockHoursFromUT)
 {
     UtcWindow w;
-    double timeOfDayH = m.timeH;
-    if (!(timeOfDayH < 24.0) || m.dayOfYear < 1 || m.dayOfYear > CMQuorvel1::DaysInYear(m.year))
+    double timeOfDayH = m.timeH();
+    if (!(timeOfDayH < 24.0) || m.dayOfYear() < 1 || m.dayOfYear() > CMQuorvel1::DaysInYear(m.year()))
         return w;
     if (timeOfDayH < 0.0)
         timeOfDayH = 0.0;
-    const double day = Weather::DaysSince2000(1, 1, m.year, 0.0) + (m.dayOfYear - 1);
+    const double day = Weather::DaysSince2000(1, 1, m.year(), 0.0) + (m.dayOfYear() - 1);
     // The area's clock to UTC, then the slot of that UTC day.
     const double utcH = timeOfDayH - clockHoursFromUT;
     const double utcDay = day + std::floor(utcH / 24.0);
@@ -46,7 +46,7 @@ WindAt GetWindAt(const Weather::WindData& wind, const CMQuorvel1::Position& wher
     WindAt result;
     const UtcWindow window = SlotWindowUtc(at, clockHoursFromUT);
     if (!window.valid) {
-        if (at.dayOfYear < 1 || at.dayOfYear > CMQuorvel1::DaysInYear(at.year))
+        if (at.dayOfYear() < 1 || at.dayOfYear() > CMQuorvel1::DaysInYear(at.year()))
             result.status = WindAt::Status::Failed;
         return result;
     }

@@ -77,13 +77,13 @@ TEST(AisDetails, OpeningRowIsTheSoonestClosingTarget)
     }
 }
 
-TEST(AisDetails, NearestTargetFromOneTheFirstOfEqualsWinning)
+TEST(AisDetails, NearestTargetTheFirstOfEqualsWinning)
 {
-    EXPECT_EQ(NearestTarget({}, {50, -1}), 0);
+    EXPECT_EQ(NearestTarget({}, {50, -1}), std::nullopt);
     const std::vector<AISTarget> targets = {At(50.2f, -1), At(50.1f, -1), At(49.9f, -1), At(-40, 100)};
-    EXPECT_EQ(NearestTarget(targets, {50, -1}), 2) << "two equally near: the first";
-    EXPECT_EQ(NearestTarget(targets, {50.19f, -1}), 1);
-    EXPECT_EQ(NearestTarget(targets, {-40, 100.1f}), 4) << "however far the others";
+    EXPECT_EQ(NearestTarget(targets, {50, -1}), 1) << "two equally near: the first";
+    EXPECT_EQ(NearestTarget(targets, {50.19f, -1}), 0) << "the first entry is a target like any other";
+    EXPECT_EQ(NearestTarget(targets, {-40, 100.1f}), 3) << "however far the others";
 }
 
 TEST(AisDetails, CpaAndPurgeStepOfTheInstrumentLoop)

@@ -4,6 +4,7 @@
 #include "support/reference_tools.h"
 #include "charts/chart_database.h"
 #include "charts/coastline_outline.h"
+#include "core/leading_number.h"
 #include "charts/sea_area_state.h"
 #include "support/recorder.h"
 
@@ -232,7 +233,8 @@ TEST(CoastlineOutline, LeadingNumberOfATextBox)
                           {"abc", 0.0f}, {"", 0.0f}, {"1,5", 1.0f}, {"1e-3x", 0.001f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_FLOAT_EQ(CoastlineOutline::LeadingNumber(QString::fromLatin1(c.text)), c.value);
+        EXPECT_FLOAT_EQ(CMQuorvel1::LeadingNumber(QString::fromLatin1(c.text), {.exponent = true}).value_or(0.0f),
+                        c.value);
     }
 }
 

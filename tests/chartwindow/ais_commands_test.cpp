@@ -189,7 +189,7 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
     WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
     QTest::keyClick(w.viewer(), Qt::Key_F2);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(owners_.instruments.SelectedAisTarget, 3);
+    EXPECT_EQ(owners_.instruments.SelectedAisTarget, 2);
     EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 235000003"));
 
     // The pop-up's item, at the cursor.
@@ -220,7 +220,7 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
     WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
     QTest::keyClick(w.viewer(), Qt::Key_F2);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(owners_.instruments.SelectedAisTarget, 0);
+    EXPECT_EQ(owners_.instruments.SelectedAisTarget, std::nullopt);
     EXPECT_EQ(mmsiLine, QStringLiteral("MMSI\t\t : 0"));
 }
 

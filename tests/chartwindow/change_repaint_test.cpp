@@ -87,7 +87,7 @@ QByteArray InstrumentsDigest(const InstrumentsState& o)
         for (const AIS::PositionFix& p : t.Predicted)
             s << p;
     }
-    s << o.SelectedAisTarget;
+    s << o.SelectedAisTarget.value_or(-1);
     for (const PositionFix& p : o.OwnShipPrediction)
         s << p.Lat << p.Lon << p.Time;
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -144,7 +144,7 @@ protected:
         closing.CpaKnown = true;
         closing.Cpa = 0.2f;
         closing.Tcpa = 0.1f;
-        in.SelectedAisTarget = 2;
+        in.SelectedAisTarget = 1;
         for (int i = 0; i < kOwnShipPredictionCount; ++i)
             in.OwnShipPrediction[static_cast<size_t>(i)] = {lat - 0.01f * i, lon, 12.0f + 0.1f * i};
         Config.CpaAlarmRange = 1.0f;
@@ -323,8 +323,8 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
 
     ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 6, 2), 14.0f));
     ASSERT_FALSE(owners_.model.ModelPoints.isEmpty());
-    const Streams::ModelStreamResult expected =
-        TidalModelBits::ModelStreamAt(owners_.model.ModelPoints[0], Moment{14.0f, State.SelDayOfYear, State.SelYear});
+    const Streams::ModelStreamResult expected = TidalModelBits::ModelStreamAt(
+        owners_.model.ModelPoints[0], Moment::FromDayOfYear(State.SelYear, State.SelDayOfYear, 14.0f));
     ASSERT_EQ(owners_.model.ModelStreams.size(), owners_.model.ModelPoints.size());
     EXPECT_FLOAT_EQ(owners_.model.ModelStreams[0].Rate, expected.Rate);
     EXPECT_FLOAT_EQ(owners_.model.ModelStreams[0].Direction, expected.Direction);

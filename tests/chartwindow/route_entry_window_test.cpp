@@ -520,9 +520,10 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     for (int i = 0; i + 1 < owners_.route.Route.size(); ++i) {
         const float start = i == 0 ? 18.0f : owners_.route.CogPoints.last().Time;
         const QVector<RouteLeg>& route = owners_.route.Route;
-        const PassageResult r = CalculateRouteWithStreams(
-            owners_.route, owners_.settings.Config,
-            LegRequest{route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon, 6.0f, Moment{start, 196, 2026}});
+        const PassageResult r =
+            CalculateRouteWithStreams(owners_.route, owners_.settings.Config,
+                                      LegRequest{route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon, 6.0f,
+                                                 Moment::FromDayOfYear(2026, 196, start)});
         ASSERT_FALSE(r.refused);
     }
     ASSERT_GT(owners_.route.CogPoints.size(), 12);

@@ -343,7 +343,7 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
     const auto expectedAt = [](const QDateTime& now) {
         const float t = static_cast<float>(now.time().hour() + now.time().minute() / 60.0);
         return QStringLiteral("ETA at Marked Point ") +
-               AddHoursToTime({t, now.date().dayOfYear(), now.date().year()},
+               AddHoursToTime(Moment::FromDate(now.date(), t),
                               RangeBearing({50.0f, -1.0f}, {50.1f, -1.0f}).rangeNm / 6.0f)
                    .text;
     };

@@ -116,23 +116,24 @@ TEST(Dates, AddHoursToTime)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
-        const TimeAfterHours r = AddHoursToTime({c.startTime, c.startDay, c.startYear}, c.elapsed);
+        const TimeAfterHours r = AddHoursToTime(Moment::FromDayOfYear(c.startYear, c.startDay, c.startTime), c.elapsed);
         EXPECT_EQ(r.text, QString::fromLatin1(c.text));
-        EXPECT_NEAR(r.end.timeH, c.endTime, 1e-4);
-        EXPECT_EQ(r.end.dayOfYear, c.endDay);
-        EXPECT_EQ(r.end.year, c.endYear);
-        EXPECT_GE(r.end.timeH, 0.0f);
-        EXPECT_LT(r.end.timeH, 24.0f);
+        EXPECT_NEAR(r.end.timeH(), c.endTime, 1e-4);
+        EXPECT_EQ(r.end.dayOfYear(), c.endDay);
+        EXPECT_EQ(r.end.year(), c.endYear);
+        EXPECT_GE(r.end.timeH(), 0.0f);
+        EXPECT_LT(r.end.timeH(), 24.0f);
         // The passage tables and the selected time's steps roll the day alike.
-        const Moment stepped = Moments::AddHours({c.startTime, c.startDay, c.startYear}, c.elapsed);
-        EXPECT_EQ(r.end.dayOfYear, stepped.dayOfYear);
-        EXPECT_EQ(r.end.year, stepped.year);
-        EXPECT_NEAR(r.end.timeH, stepped.timeH, 1e-4);
+        const Moment stepped =
+            Moments::AddHours(Moment::FromDayOfYear(c.startYear, c.startDay, c.startTime), c.elapsed);
+        EXPECT_EQ(r.end.dayOfYear(), stepped.dayOfYear());
+        EXPECT_EQ(r.end.year(), stepped.year());
+        EXPECT_NEAR(r.end.timeH(), stepped.timeH(), 1e-4);
     }
-    const TimeAfterHours nan = AddHoursToTime({1.0f, 5, 2020}, std::nanf(""));
+    const TimeAfterHours nan = AddHoursToTime(Moment::FromDayOfYear(2020, 5, 1.0f), std::nanf(""));
     EXPECT_TRUE(nan.text.isEmpty());
-    EXPECT_EQ(nan.end.dayOfYear, 5);
-    EXPECT_EQ(nan.end.year, 2020);
+    EXPECT_EQ(nan.end.dayOfYear(), 5);
+    EXPECT_EQ(nan.end.year(), 2020);
 }
 
 TEST(JulianDays, KnownDaysAndRoundTrip)

@@ -4,8 +4,18 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <string_view>
+#include <type_traits>
 
 namespace {
+
+// A moment is made only by its named functions: from three bare numbers in a
+// row the day and the year could trade places unnoticed.
+template <typename... Numbers>
+constexpr bool kBuiltFrom = requires(Numbers... n) { Moment{n...}; };
+static_assert(!kBuiltFrom<float, int, int> && !kBuiltFrom<double, int, int> && !kBuiltFrom<int, int, int>);
+static_assert(!std::is_constructible_v<Moment, float, int, int> && !std::is_constructible_v<Moment, int, int, int>);
+static_assert(!std::is_aggregate_v<Moment>);
 
 QDateTime Utc(int y, int mo, int d, int h, int mi) { return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC); }
 
@@ -49,26 +59,56 @@ TEST(Moment, AddHoursRollsTheDayAndTheYear)
         Moment to;
     };
     const Case cases[] = {
-        {"same day", {10.0f, 100, 2026}, 1.5, {11.5f, 100, 2026}},
-        {"midnight", {23.75f, 100, 2026}, 0.5, {0.25f, 101, 2026}},
-        {"new year, common year", {23.5f, 365, 2026}, 1.0, {0.5f, 1, 2027}},
-        {"day 366 of a leap year", {23.5f, 365, 2028}, 1.0, {0.5f, 366, 2028}},
-        {"new year after a leap year", {23.5f, 366, 2028}, 1.0, {0.5f, 1, 2029}},
-        {"back across the new year", {0.5f, 1, 2029}, -1.0, {23.5f, 366, 2028}},
-        {"exactly 24 h", {6.0f, 59, 2027}, 24.0, {6.0f, 60, 2027}},
+        {"same day", Moment::FromDayOfYear(2026, 100, 10.0f), 1.5, Moment::FromDayOfYear(2026, 100, 11.5f)},
+        {"midnight", Moment::FromDayOfYear(2026, 100, 23.75f), 0.5, Moment::FromDayOfYear(2026, 101, 0.25f)},
+        {"new year, common year", Moment::FromDayOfYear(2026, 365, 23.5f), 1.0, Moment::FromDayOfYear(2027, 1, 0.5f)},
+        {"day 366 of a leap year", Moment::FromDayOfYear(2028, 365, 23.5f), 1.0,
+         Moment::FromDayOfYear(2028, 366, 0.5f)},
+        {"new year after a leap year", Moment::FromDayOfYear(2028, 366, 23.5f), 1.0,
+         Moment::FromDayOfYear(2029, 1, 0.5f)},
+        {"back across the new year", Moment::FromDayOfYear(2029, 1, 0.5f), -1.0,
+         Moment::FromDayOfYear(2028, 366, 23.5f)},
+        {"exactly 24 h", Moment::FromDayOfYear(2027, 59, 6.0f), 24.0, Moment::FromDayOfYear(2027, 60, 6.0f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Moment t = Moments::AddHours(c.from, c.hours);
-        EXPECT_NEAR(t.timeH, c.to.timeH, 1e-5);
-        EXPECT_EQ(t.dayOfYear, c.to.dayOfYear);
-        EXPECT_EQ(t.year, c.to.year);
+        EXPECT_NEAR(t.timeH(), c.to.timeH(), 1e-5);
+        EXPECT_EQ(t.dayOfYear(), c.to.dayOfYear());
+        EXPECT_EQ(t.year(), c.to.year());
     }
+}
+
+TEST(Moment, NamedFunctionsAgreeOnTheDayAndTheYear)
+{
+    struct Case {
+        std::string_view name;
+        QDate date;
+        double hours;
+        int dayOfYear;
+    };
+    const Case cases[] = {
+        {"new year's day", QDate(2026, 1, 1), 0.0, 1},
+        {"day 100 of a common year", QDate(2026, 4, 10), 12.0, 100},
+        {"leap day", QDate(2028, 2, 29), 23.75, 60},
+        {"last day of a leap year", QDate(2028, 12, 31), 6.5, 366},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Moment fromDate = Moment::FromDate(c.date, c.hours);
+        EXPECT_EQ(fromDate, Moment::FromDayOfYear(c.date.year(), c.dayOfYear, c.hours));
+        EXPECT_EQ(fromDate.year(), c.date.year());
+        EXPECT_EQ(fromDate.dayOfYear(), c.dayOfYear);
+        EXPECT_FLOAT_EQ(fromDate.timeH(), static_cast<float>(c.hours));
+        EXPECT_EQ(Moments::ClockReading(fromDate),
+                  QDateTime(c.date, QTime(0, 0), Qt::UTC).addSecs(std::lround(c.hours * 3600)));
+    }
+    EXPECT_FALSE(Moments::IsValid(Moment::FromDate(QDate(), 12.0))) << "no date, no moment";
 }
 
 TEST(Moment, ADamagedStepLeavesTheMoment)
 {
-    const Moment m{10.0f, 172, 2026};
+    const Moment m = Moment::FromDayOfYear(2026, 172, 10.0f);
     for (double h : {double(NAN), double(INFINITY), -double(INFINITY), 24.0 * 366 * 101})
         EXPECT_EQ(Moments::AddHours(m, h), m) << h;
 }
@@ -103,12 +143,13 @@ TEST(Moment, UtcRoundTripsThroughTheAreaClockAndSummerTime)
 
 TEST(Moment, InvalidMomentsHaveNoReading)
 {
-    for (const Moment& m : {Moment{0, 0, 2026}, Moment{0, 366, 2026}, Moment{24.0f, 1, 2026}, Moment{-0.5f, 1, 2026},
-                            Moment{NAN, 1, 2026}}) {
+    for (const Moment& m :
+         {Moment::FromDayOfYear(2026, 0, 0), Moment::FromDayOfYear(2026, 366, 0), Moment::FromDayOfYear(2026, 1, 24.0f),
+          Moment::FromDayOfYear(2026, 1, -0.5f), Moment::FromDayOfYear(2026, 1, NAN)}) {
         EXPECT_FALSE(Moments::IsValid(m));
         EXPECT_FALSE(Moments::ClockReading(m).isValid());
     }
-    EXPECT_TRUE(Moments::IsValid(Moment{23.99f, 366, 2028}));
+    EXPECT_TRUE(Moments::IsValid(Moment::FromDayOfYear(2028, 366, 23.99f)));
     EXPECT_FALSE(Moments::IsValid(Moments::FromClockReading(QDateTime())));
 }
 

@@ -84,10 +84,10 @@ TEST(ProgramState, SelectedTimeAsOneMoment)
     s.SelYear = 2028;
     s.SelDay = 31;
     s.SelMonth = 12;
-    EXPECT_EQ(s.Selected(), (Moment{23.75f, 366, 2028}));
+    EXPECT_EQ(s.Selected(), (Moment::FromDayOfYear(2028, 366, 23.75f)));
 
     s.SetSelected(Moments::AddHours(s.Selected(), 0.5));
-    EXPECT_EQ(s.Selected(), (Moment{0.25f, 1, 2029})) << "across the end of a leap year";
+    EXPECT_EQ(s.Selected(), (Moment::FromDayOfYear(2029, 1, 0.25f))) << "across the end of a leap year";
     EXPECT_EQ(s.SelTime, 0.25f);
     EXPECT_EQ(s.SelDayOfYear, 1);
     EXPECT_EQ(s.SelYear, 2029);

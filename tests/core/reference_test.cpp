@@ -115,14 +115,15 @@ for a in sys.argv[1:]:
         EXPECT_EQ(date->month, in.m);
 
         const float startH = float(in.hh) + float(in.mi) / 60.0f;
-        const TimeAfterHours after = AddHoursToTime({startH, doy, in.y}, float(in.elapsedQuarters) / 4.0f);
+        const TimeAfterHours after =
+            AddHoursToTime(Moment::FromDayOfYear(in.y, doy, startH), float(in.elapsedQuarters) / 4.0f);
         const int endDay = ref[4].toInt(), endMonth = ref[5].toInt();
         QString expected = ref[3];
         if (endDay != in.d || endMonth != in.m || ref[7].toInt() != in.y)
             expected += QStringLiteral(" (%1 %2)").arg(endDay).arg(MonthAbbreviation(endMonth));
         EXPECT_EQ(after.text, expected);
-        EXPECT_EQ(after.end.dayOfYear, ref[6].toInt());
-        EXPECT_EQ(after.end.year, ref[7].toInt());
+        EXPECT_EQ(after.end.dayOfYear(), ref[6].toInt());
+        EXPECT_EQ(after.end.year(), ref[7].toInt());
     }
 }
 

@@ -32,10 +32,11 @@ TEST(GpxNumbers, LeadingNumberOfATextInTheCLocale)
         {"lone minus", "-", std::nullopt},
         {"comma is no separator", "50,5", 50.0f},
         {"beyond a 4-byte real", "1e39", std::nullopt},
+        {"beyond an 8-byte real, once read as 0", "1e999", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.expected);
+        EXPECT_EQ(NumberIgnoringBlanks(QString::fromLatin1(c.text)), c.expected);
     }
 }
 

@@ -1,5 +1,6 @@
 // The instruments settings' box conversions and tables, and the port
 // diagnostics' line texts, speeds, received text and raw log.
+#include "core/leading_number.h"
 #include "instruments/instrument_settings.h"
 #include "instruments/port_diagnostics.h"
 #include "platform/serial_ports.h"
@@ -29,7 +30,7 @@ TEST(InstrumentBoxes, LeadingWholeAndFloatNumbers)
         float leading;
     } leading[] = {{"12x", 12}, {"", 0}, {" 3.5", 3.5f}, {"x12", 0}, {".5nm", 0.5f}, {"-2", -2}, {"7.", 7}};
     for (const auto& c : leading)
-        EXPECT_EQ(LeadingNumber(c.text), c.leading) << c.text;
+        EXPECT_EQ(CMQuorvel1::LeadingNumber(QString::fromLatin1(c.text)).value_or(0.0f), c.leading) << c.text;
 
     const struct {
         const char* text;

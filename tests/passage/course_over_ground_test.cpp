@@ -141,8 +141,8 @@ TEST(CourseOverGround, ResultsOfStillWater)
     ConstantArea area(0, 0);
     CalculationLists lists;
     // 23:30 on 5 June 2026 for two hours at 5 kn, 5-minute steps.
-    const CourseOverGroundOutput out =
-        CalculateCourseOverGround(area.field, Entry(5, 45, 2), Moment{23.5f, 156, 2026}, PassageSettings{}, lists);
+    const CourseOverGroundOutput out = CalculateCourseOverGround(
+        area.field, Entry(5, 45, 2), Moment::FromDayOfYear(2026, 156, 23.5f), PassageSettings{}, lists);
     ASSERT_EQ(lists.CogPoints.size(), 25);
     EXPECT_EQ(out.stepCount, 24);
     EXPECT_EQ(lists.StreamSteps.size(), 25);
@@ -183,8 +183,8 @@ TEST(CourseOverGround, TracksEndAtTheirRhumbLines)
         ConstantArea area(c.setDeg, c.rateKn);
         CalculationLists lists;
         const CourseOverGroundOutput out =
-            CalculateCourseOverGround(area.field, Entry(c.speed, c.heading, c.hours, c.drift), Moment{9.0f, 156, 2026},
-                                      PassageSettings{}, lists);
+            CalculateCourseOverGround(area.field, Entry(c.speed, c.heading, c.hours, c.drift),
+                                      Moment::FromDayOfYear(2026, 156, 9.0f), PassageSettings{}, lists);
         const auto ref = RhumbDirect(50.0, -1.0, c.azimuth, c.distanceNm);
         if (!ref)
             QUORVEL_REFERENCE_MISSING("RhumbSolve", "geographiclib-tools");
@@ -212,8 +212,8 @@ TEST(CourseOverGround, WaterTrackDistanceIsThroughTheWater)
         SCOPED_TRACE(c.what);
         ConstantArea area(c.setDeg, c.rateKn);
         CalculationLists lists;
-        const CourseOverGroundOutput out = CalculateCourseOverGround(area.field, Entry(5, 0, 0.6f),
-                                                                     Moment{9.0f, 156, 2026}, PassageSettings{}, lists);
+        const CourseOverGroundOutput out = CalculateCourseOverGround(
+            area.field, Entry(5, 0, 0.6f), Moment::FromDayOfYear(2026, 156, 9.0f), PassageSettings{}, lists);
         EXPECT_FLOAT_EQ(out.waterDistanceNm, 5.0f * 0.6f);
         EXPECT_NEAR(out.trackLengthNm, c.groundNm, 0.15);
         ASSERT_EQ(out.results.size(), 7);
@@ -240,7 +240,7 @@ TEST(CourseOverGround, SampleAreaTracksAgreeWithFineSteps)
         PassageSettings coarseSettings;
         coarseSettings.calcIntervalMin = 10.0f;
         CalculationLists coarse;
-        CalculateCourseOverGround(sample.field(), e, Moment{6.0f, 100, 2026}, coarseSettings, coarse);
+        CalculateCourseOverGround(sample.field(), e, Moment::FromDayOfYear(2026, 100, 6.0f), coarseSettings, coarse);
         PassageSettings fineSettings;
         fineSettings.calcIntervalMin = 1.0f;
         fineSettings.maxSteps = 100000;
@@ -250,7 +250,7 @@ TEST(CourseOverGround, SampleAreaTracksAgreeWithFineSteps)
         req.startLon = e.startLon;
         req.speedKn = e.speedKn;
         req.headingTrueDeg = e.headingDeg;
-        req.departure = Moment{6.0f, 100, 2026};
+        req.departure = Moment::FromDayOfYear(2026, 100, 6.0f);
         req.durationH = e.durationH;
         CalculateCOGWithStreams(sample.field(), req, 9999.0f, fineSettings, fine);
         ASSERT_EQ(coarse.CogPoints.size(), 37);

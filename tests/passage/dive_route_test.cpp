@@ -44,8 +44,8 @@ TEST(DiveRoute, TheTripOfTwoLegsWithDives)
     StreamFixtures::EnsureGuiApp();
     SlackArea area;
     CalculationLists lists;
-    const RouteCalculationOutput out =
-        CalculateDiveRoute(area.field, TwoLegs(45, 30), Moment{8.5f, 156, 2026}, PassageSettings{}, lists);
+    const RouteCalculationOutput out = CalculateDiveRoute(
+        area.field, TwoLegs(45, 30), Moment::FromDayOfYear(2026, 156, 8.5f), PassageSettings{}, lists);
     ASSERT_EQ(out.results.size(), 6 + 2 * 8 + 1);
     EXPECT_EQ(out.results[3], QStringLiteral("Route calculation for 5 Jun 2026"));
     EXPECT_EQ(out.results[4], QStringLiteral("Departing 08:30, Passage time = 03Hrs 30Min "));
@@ -89,7 +89,7 @@ TEST(DiveRoute, TrackAndStreamsBeginWithTheStartAtZero)
     StreamFixtures::EnsureGuiApp();
     SlackArea area;
     CalculationLists lists;
-    CalculateDiveRoute(area.field, TwoLegs(45, 30), Moment{8.5f, 156, 2026}, PassageSettings{}, lists);
+    CalculateDiveRoute(area.field, TwoLegs(45, 30), Moment::FromDayOfYear(2026, 156, 8.5f), PassageSettings{}, lists);
     ASSERT_GT(lists.CogPoints.size(), 2);
     ASSERT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
     EXPECT_EQ(lists.CogPoints[0], (CogPoint{50.0f, -1.0f, 8.5f, 156, 2026}));
@@ -110,7 +110,7 @@ TEST(DiveRoute, DivesPastMidnightAndZeroLengthLegs)
     route[1].DiveStop = 20;
     CalculationLists lists;
     const RouteCalculationOutput out =
-        CalculateDiveRoute(area.field, route, Moment{23.5f, 156, 2026}, PassageSettings{}, lists);
+        CalculateDiveRoute(area.field, route, Moment::FromDayOfYear(2026, 156, 23.5f), PassageSettings{}, lists);
     EXPECT_EQ(out.results[11], QStringLiteral("Starting at 23:30 arriving at 23:40"));
     EXPECT_EQ(out.results[13], QStringLiteral("Departing at 00:10 (6 Jun)"));
     EXPECT_EQ(out.results[19], QStringLiteral("Starting at 00:10 arriving at 00:10"));
@@ -167,7 +167,7 @@ TEST(DiveRoute, LegPointsLieAlongTheRhumbLine)
     SlackArea area;
     auto route = PassageFixtures::MakeRoute({{50.0f, -1.0f, "A", 5}, {50.2f, -0.7f, "B", 5}});
     CalculationLists lists;
-    CalculateDiveRoute(area.field, route, Moment{9.0f, 156, 2026}, PassageSettings{}, lists);
+    CalculateDiveRoute(area.field, route, Moment::FromDayOfYear(2026, 156, 9.0f), PassageSettings{}, lists);
     const auto rb = CMQuorvel1::RangeBearing({50.0f, -1.0f}, {50.2f, -0.7f});
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("RhumbSolve"));
     if (exe.isEmpty())

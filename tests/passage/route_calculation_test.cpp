@@ -34,7 +34,7 @@ struct ConstantArea {
 RouteCalculationInput Departing(float timeH)
 {
     RouteCalculationInput in;
-    in.departure = Moment{timeH, 156, 2026};
+    in.departure = Moment::FromDayOfYear(2026, 156, timeH);
     in.refPorts = {{QStringLiteral("Portsmouth"), {QStringLiteral("04:10\t4.5"), QStringLiteral("10:20\t0.8")}}};
     return in;
 }
@@ -298,13 +298,13 @@ TEST(ArrivalWindsTest, PointsTakeTheWindOfTheirArrivalTimeOrKeepTheirOwn)
     route[1].PassageTime = 2.0f;
     route[2].WindSpeed = 9;
     QVector<float> asked;
-    ApplyArrivalWinds(route, Moment{23.0f, 156, 2026}, [&](const CMQuorvel1::Position& at, const Moment& t)
-                          -> std::optional<std::pair<float, float>> {
-        asked << t.timeH + (t.dayOfYear - 156) * 24.0f;
-        if (at.lon > -0.85f)
-            return std::nullopt;
-        return std::make_pair(15.0f, 240.0f);
-    });
+    ApplyArrivalWinds(route, Moment::FromDayOfYear(2026, 156, 23.0f),
+                      [&](const CMQuorvel1::Position& at, const Moment& t) -> std::optional<std::pair<float, float>> {
+                          asked << t.timeH() + (t.dayOfYear() - 156) * 24.0f;
+                          if (at.lon > -0.85f)
+                              return std::nullopt;
+                          return std::make_pair(15.0f, 240.0f);
+                      });
     EXPECT_EQ(asked, (QVector<float>{23.0f, 24.5f, 26.5f}));
     EXPECT_FLOAT_EQ(route[1].WindSpeed, 15);
     EXPECT_FLOAT_EQ(route[2].WindSpeed, 9) << "no record: the point keeps its wind";

@@ -263,12 +263,12 @@ TEST(RouteEditing, WindsAreLookedUpAtEachLegsOwnSpeed)
     ASSERT_TRUE(AddPoint(g.route, g.state, {50.2f, -1.0f, {}, 0, 0, 0}));
     QList<float> times;
     const WindLookup windAt = [&](const CMQuorvel1::Position&, const Moment& at) -> std::optional<WindFound> {
-        const float t = at.timeH;
+        const float t = at.timeH();
         times << t;
         return WindFound{t, 100.0f + t};
     };
     WindRecompute w;
-    RecomputeWinds(g.route, {10.0f, 100, 2026}, windAt, w);
+    RecomputeWinds(g.route, Moment::FromDayOfYear(2026, 100, 10.0f), windAt, w);
     ASSERT_EQ(times.size(), 3);
     EXPECT_NEAR(times[0], 10.0f, 1e-3);
     EXPECT_NEAR(times[1], 11.0f, 1e-3) << "6 nm at 6 kn";
@@ -283,7 +283,7 @@ TEST(RouteEditing, WindsAreLookedUpAtEachLegsOwnSpeed)
     g.route.Route[0].Speed = 0;
     times.clear();
     WindRecompute w2;
-    RecomputeWinds(g.route, {10.0f, 100, 2026}, windAt, w2);
+    RecomputeWinds(g.route, Moment::FromDayOfYear(2026, 100, 10.0f), windAt, w2);
     EXPECT_EQ(times.size(), 1);
     EXPECT_TRUE(w2.CoverageMissed);
     EXPECT_EQ(g.route.Route[2].WindSpeed, 10.0f);

@@ -71,7 +71,7 @@ void ExpectFinitePassage(StreamField& field, float fromLat, float fromLon, float
     leg.endLat = toLat;
     leg.endLon = toLon;
     leg.speedKn = 5;
-    leg.departure = Moment{10, 172, 2026};
+    leg.departure = Moment::FromDayOfYear(2026, 172, 10);
     const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
     EXPECT_FALSE(r.refused);
     EXPECT_TRUE(std::isfinite(r.legTimeH));
@@ -109,17 +109,17 @@ TEST(BadRecords, DiamondRatesOf1e30AreRefusedAndGiveNoStream)
     EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("1e+30")));
 
     StreamFixtures::RegularPort port(3.0f, 1.0f);
-    area.Compute(port, Moment{10.0f, 172, 2026});
+    area.Compute(port, Moment::FromDayOfYear(2026, 172, 10.0f));
     ASSERT_EQ(area.Results().size(), 2);
     EXPECT_FALSE(area.Results()[0].Valid);
     EXPECT_TRUE(area.Results()[1].Valid);
     ExpectSaneArrows(area.Results());
 
     StreamField field(area.Diamonds(), port);
-    EXPECT_FALSE(field.DiamondAt(0, Moment{10.0f, 172, 2026}).has_value());
-    ASSERT_TRUE(field.DiamondAt(1, Moment{10.0f, 172, 2026}).has_value());
+    EXPECT_FALSE(field.DiamondAt(0, Moment::FromDayOfYear(2026, 172, 10.0f)).has_value());
+    ASSERT_TRUE(field.DiamondAt(1, Moment::FromDayOfYear(2026, 172, 10.0f)).has_value());
     // At the bad diamond itself the sound one, 3 nm off, gives the stream.
-    const StreamAtPosition at = field.At({bad.lat, bad.Lon}, Moment{10.0f, 172, 2026});
+    const StreamAtPosition at = field.At({bad.lat, bad.Lon}, Moment::FromDayOfYear(2026, 172, 10.0f));
     EXPECT_EQ(at.diamondIndex, 1);
     EXPECT_FLOAT_EQ(at.setTrueDeg, 90.0f);
     ExpectFinitePassage(field, bad.lat, bad.Lon, bad.lat + 0.3f, bad.Lon + 0.3f);
@@ -212,7 +212,7 @@ TEST(BadRecords, AnHourWithoutDirectionGivesNoStreamWhereItIsUsed)
         EXPECT_EQ(components[0].Valid, c.components);
         const std::optional<DiamondStream> s = KnownDiamondStream(d, *port.state, RangeRule::Extrapolate);
         EXPECT_EQ(s.has_value(), c.stream);
-        EXPECT_EQ(field.DiamondAt(0, Moment{10.0f, 172, 2026}).has_value(), c.stream);
+        EXPECT_EQ(field.DiamondAt(0, Moment::FromDayOfYear(2026, 172, 10.0f)).has_value(), c.stream);
         if (s) {
             EXPECT_GT(s->setTrueDeg, 100.0f) << "a direction of the table, never one made from -999";
             EXPECT_LT(s->setTrueDeg, 114.0f);
@@ -249,7 +249,7 @@ TEST(BadRecords, ModelPointWithAnAmplitudeOf1e30IsRefusedAndNotDrawn)
 
     ASSERT_EQ(model.ModelStreams.size(), 1);
     EXPECT_FALSE(model.ModelStreams[0].Valid);
-    EXPECT_FALSE(TidalModelBits::ModelStreamAt(model.ModelPoints[0], Moment{10.0f, 172, 2026}).Valid);
+    EXPECT_FALSE(TidalModelBits::ModelStreamAt(model.ModelPoints[0], Moment::FromDayOfYear(2026, 172, 10.0f)).Valid);
 
     // The harmonic layer draws nothing from it, in either arrow style.
     QImage img(400, 300, QImage::Format_ARGB32);
@@ -302,8 +302,8 @@ TEST(BadRecords, RefusedReferencePortKeepsItsNumberAndTheOthersTheirTides)
             ASSERT_TRUE(std::isfinite(set.dayCurves[1][i].valueM)) << i;
 
         RefPortTideSource tides(path, {1, 2}, false);
-        EXPECT_FALSE(tides.At(1, Moment{10.0f, 172, 2026}).has_value());
-        const auto state = tides.At(2, Moment{10.0f, 172, 2026});
+        EXPECT_FALSE(tides.At(1, Moment::FromDayOfYear(2026, 172, 10.0f)).has_value());
+        const auto state = tides.At(2, Moment::FromDayOfYear(2026, 172, 10.0f));
         ASSERT_TRUE(state.has_value());
         EXPECT_TRUE(std::isfinite(state->rangeM));
         EXPECT_GT(state->rangeM, 0.0f);
@@ -315,7 +315,7 @@ TEST(BadRecords, RefusedReferencePortKeepsItsNumberAndTheOthersTheirTides)
         onGood.RefPort = 2;
         DiamondArea area;
         area.Load({onBad, onGood});
-        area.Compute(tides, Moment{10.0f, 172, 2026});
+        area.Compute(tides, Moment::FromDayOfYear(2026, 172, 10.0f));
         ASSERT_EQ(area.Results().size(), 2);
         EXPECT_FALSE(area.Results()[0].Valid);
         EXPECT_TRUE(area.Results()[1].Valid);
@@ -339,7 +339,7 @@ TEST(BadRecords, PassageClockRefusesAStepThatIsNoNumber)
         settings.calcIntervalMin = interval;
         CalculationLists lists;
         lists.ClearDisplayed();
-        LegRequest leg{50, -1, 50.2f, -1, 5, Moment{10, 172, 2026}};
+        LegRequest leg{50, -1, 50.2f, -1, 5, Moment::FromDayOfYear(2026, 172, 10)};
         TestSupport::DialogRecorder dialogs;
         EXPECT_TRUE(CalculateRouteWithStreams(field, leg, settings, lists).refused);
         EXPECT_EQ(dialogs.texts().size(), 1);
@@ -350,18 +350,18 @@ TEST(BadRecords, PassageClockRefusesAStepThatIsNoNumber)
         cog.startLon = -1;
         cog.speedKn = 5;
         cog.durationH = 2;
-        cog.departure = Moment{0.0f, 172, 2026};
+        cog.departure = Moment::FromDayOfYear(2026, 172, 0.0f);
         const CogResult c = CalculateCOGWithStreams(field, cog, 9999, settings, lists);
         EXPECT_EQ(c.stepCount, 0);
         EXPECT_TRUE(c.cogTrack.isEmpty());
         EXPECT_TRUE(CalculateDiveLegWithStreams(field, leg, settings, lists).refused);
     }
-    const Moment t{10.0f, 172, 2026};
+    const Moment t = Moment::FromDayOfYear(2026, 172, 10.0f);
     for (double hours : {std::numeric_limits<double>::infinity(), 1e30 / 60.0, std::nan("")}) {
         const Moment after = Moments::AddHours(t, hours);
-        EXPECT_EQ(after.timeH, t.timeH);
-        EXPECT_EQ(after.dayOfYear, t.dayOfYear);
-        EXPECT_EQ(after.year, t.year);
+        EXPECT_EQ(after.timeH(), t.timeH());
+        EXPECT_EQ(after.dayOfYear(), t.dayOfYear());
+        EXPECT_EQ(after.year(), t.year());
     }
 }
 

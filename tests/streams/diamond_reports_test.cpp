@@ -149,8 +149,8 @@ TEST(DiamondReports, SamplesAtTheirOwnTimesAndNoneWithoutTide)
 {
     std::vector<float> asked;
     auto sampler = [&](const Moment& t) -> std::optional<StreamAt> {
-        asked.push_back(t.timeH);
-        return StreamAt{t.timeH, 10.0f, 0};
+        asked.push_back(t.timeH());
+        return StreamAt{t.timeH(), 10.0f, 0};
     };
     const std::optional<DaySteps> s = ComputeDaySteps(sampler, 64, 2026);
     ASSERT_TRUE(s);

@@ -80,8 +80,8 @@ TEST(DiamondArea, ResultsSizedToTheAreaAndClearedOnLoad)
     area.Load({ConstantDiamond(50, 0, 10, 1), equal, Diamond{}});
     EXPECT_EQ(area.Diamonds().size(), 2) << "the blank spare entry is dropped";
     EXPECT_EQ(rec.messages().size(), 1u) << "equal ranges named at load";
-    area.Compute(port, Moment{12.0f, 100, 2026});
-    area.Compute(port, Moment{12.5f, 100, 2026});
+    area.Compute(port, Moment::FromDayOfYear(2026, 100, 12.0f));
+    area.Compute(port, Moment::FromDayOfYear(2026, 100, 12.5f));
     EXPECT_EQ(rec.messages().size(), 1u) << "and never again while computing";
     ASSERT_EQ(area.Results().size(), 2);
     EXPECT_TRUE(area.Results()[1].Valid);
@@ -134,7 +134,7 @@ TEST(StreamLayers, ArrowsDrawnOffscreenMatchTheStreams)
         TestSupport::DialogRecorder quiet;
         area.Load(StreamFixtures::RandomField(rng, 12, 50.0f, -2.0f, 0.5f, 3.0f));
     }
-    area.Compute(port, Moment{14.5f, 200, 2026});
+    area.Compute(port, Moment::FromDayOfYear(2026, 200, 14.5f));
 
     StreamLayerView view;
     view.widthPx = 900;

@@ -33,7 +33,7 @@ LegRequest LegFrom(float lat, float lon, float rangeNm, float bearingDeg, float 
     const double meanLat = (lat + leg.endLat) / 2.0 * kRad;
     leg.endLon = lon + static_cast<float>(c.east / 60.0 / std::cos(meanLat));
     leg.speedKn = speedKn;
-    leg.departure = Moment{10.0f, 150, 2026};
+    leg.departure = Moment::FromDayOfYear(2026, 150, 10.0f);
     return leg;
 }
 
@@ -125,8 +125,9 @@ TEST(PassageEngine, FinerSimulationOfTheHeadingReachesTheEnd)
         StreamField field(diamonds, port);
         LegRequest leg = LegFrom(50.15f + u(rng) * 0.3f, -1.8f + u(rng) * 0.5f, 5.0f + u(rng) * 15.0f,
                                  u(rng) * 360.0f, 5.0f + u(rng) * 2.0f);
-        leg.departure.timeH = u(rng) * 24.0f;
-        leg.departure.dayOfYear = 1 + static_cast<int>(u(rng) * 364);
+        const float timeH = u(rng) * 24.0f;
+        const int dayOfYear = 1 + static_cast<int>(u(rng) * 364);
+        leg.departure = Moment::FromDayOfYear(leg.departure.year(), dayOfYear, timeH);
         const PassageSettings settings;
         CalculationLists lists;
         const PassageResult r = CalculateRouteWithStreams(field, leg, settings, lists);
@@ -248,7 +249,7 @@ TEST(PassageEngine, PointsCarryTheirTimesAcrossMidnightAndTheNewYear)
         CalculationLists lists;
         lists.ClearDisplayed();
         LegRequest leg = LegFrom(50, -1, 5, 0, 5);
-        leg.departure = Moment{23.5f, c.day, c.year};
+        leg.departure = Moment::FromDayOfYear(c.year, c.day, 23.5f);
         const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
         ASSERT_EQ(lists.CogPoints.size(), 13);
         EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
@@ -329,22 +330,23 @@ TEST(PassageEngine, TrackBeginsAtTheFirstLegsStartAndFollowsOn)
     CalculationLists lists;
     lists.ClearDisplayed();
     LegRequest first = LegFrom(50, -1.5f, 4, 20, 5);
-    first.departure.timeH = 22.0f;
+    first.departure = Moment::FromDayOfYear(first.departure.year(), first.departure.dayOfYear(), 22.0f);
     const PassageResult r1 = CalculateRouteWithStreams(field, first, settings, lists);
     ASSERT_TRUE(r1.destinationReached);
     const CogPoint start = lists.CogPoints[0];
     EXPECT_EQ(start.Lat, first.startLat);
     EXPECT_EQ(start.Lon, first.startLon);
     EXPECT_EQ(start.Time, 22.0f);
-    EXPECT_EQ(start.Day, first.departure.dayOfYear);
-    EXPECT_EQ(start.Year, first.departure.year);
+    EXPECT_EQ(start.Day, first.departure.dayOfYear());
+    EXPECT_EQ(start.Year, first.departure.year());
     const int afterFirst = lists.CogPoints.size();
     EXPECT_EQ(afterFirst, r1.stepCount + 1);
     EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, {first.endLat, first.endLon}),
               settings.errorCircleNm);
 
     LegRequest second = LegFrom(first.endLat, first.endLon, 6, 300, 5);
-    second.departure.timeH = 22.0f + r1.legTimeH;
+    second.departure =
+        Moment::FromDayOfYear(second.departure.year(), second.departure.dayOfYear(), 22.0f + r1.legTimeH);
     const PassageResult r2 = CalculateRouteWithStreams(field, second, settings, lists);
     ASSERT_TRUE(r2.destinationReached);
     EXPECT_EQ(lists.CogPoints[0], start) << "the second leg leaves the start alone";
@@ -377,7 +379,7 @@ TEST(CourseOverGround, DriftAndStepCount)
     req.refLon = -0.9f;
     req.speedKn = 0;  // a drift: the stream alone
     req.durationH = 1.0f;
-    req.departure = Moment{12, 10, 2026};
+    req.departure = Moment::FromDayOfYear(2026, 10, 12);
     const CogResult r = CalculateCOGWithStreams(field, req, 9999.0f, PassageSettings{}, lists);
     EXPECT_EQ(r.stepCount, 12);
     EXPECT_EQ(lists.WorkCogPoints.size(), 13);

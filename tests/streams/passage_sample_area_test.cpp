@@ -157,7 +157,7 @@ LegRequest Leg(float lat0, float lon0, float lat1, float lon1, float speedKn, in
     leg.endLat = lat1;
     leg.endLon = lon1;
     leg.speedKn = speedKn;
-    leg.departure = Moment{timeH, day, 2026};
+    leg.departure = Moment::FromDayOfYear(2026, day, timeH);
     return leg;
 }
 
@@ -165,7 +165,7 @@ std::string Describe(const LegRequest& leg)
 {
     std::ostringstream s;
     s << leg.startLat << "," << leg.startLon << " -> " << leg.endLat << "," << leg.endLon << " at "
-      << leg.speedKn << " kn, day " << leg.departure.dayOfYear << " " << leg.departure.timeH << " h";
+      << leg.speedKn << " kn, day " << leg.departure.dayOfYear() << " " << leg.departure.timeH() << " h";
     return s.str();
 }
 
@@ -231,8 +231,8 @@ TEST(SampleAreaPassages, CourseAndTimeAgreeWithTenSecondSteps)
                     const CogPoint& first = lists.CogPoints.front();
                     EXPECT_EQ(first.Lat, leg.startLat);
                     EXPECT_EQ(first.Lon, leg.startLon);
-                    EXPECT_EQ(first.Time, leg.departure.timeH);
-                    EXPECT_EQ(first.Day, leg.departure.dayOfYear);
+                    EXPECT_EQ(first.Time, leg.departure.timeH());
+                    EXPECT_EQ(first.Day, leg.departure.dayOfYear());
                     const CogPoint& last = lists.CogPoints.back();
                     EXPECT_LE(CMQuorvel1::Range({last.Lat, last.Lon}, {leg.endLat, leg.endLon}),
                               settings.errorCircleNm);

@@ -59,15 +59,17 @@ TEST(RefPortTideSource, GivesTheEngineSlotForEveryMoment)
         const GeoTiffChartDeclares::RefPortDay direct =
             GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[0], true, t);
         for (int pass = 0; pass < 2; ++pass) {  // computed, then kept
-            const std::optional<PortTideState> s = source.At(2, Moment{t, 120, 2026});
+            const std::optional<PortTideState> s = source.At(2, Moment::FromDayOfYear(2026, 120, t));
             ASSERT_TRUE(s.has_value());
             EXPECT_EQ(s->hourFromHW, direct.HourFromHW);
             EXPECT_EQ(s->minutesLeft, direct.MinutesLeft);
             EXPECT_EQ(s->rangeM, direct.RangeM);
         }
     }
-    EXPECT_GT(source.At(2, Moment{12.0f, 120, 2026})->rangeM, 2.0f) << "a spring-neap range of the port's size";
-    EXPECT_FALSE(source.At(1, Moment{12.0f, 120, 2026}).has_value()) << "port 1 is not one of the area's";
+    EXPECT_GT(source.At(2, Moment::FromDayOfYear(2026, 120, 12.0f))->rangeM, 2.0f)
+        << "a spring-neap range of the port's size";
+    EXPECT_FALSE(source.At(1, Moment::FromDayOfYear(2026, 120, 12.0f)).has_value())
+        << "port 1 is not one of the area's";
 }
 
 TEST(RefPortTideSource, PassageThroughMidnightUsesTheNextDaysTides)
@@ -85,7 +87,7 @@ TEST(RefPortTideSource, PassageThroughMidnightUsesTheNextDaysTides)
     leg.endLat = 50.2f;
     leg.endLon = -1.0f;
     leg.speedKn = 5;
-    leg.departure = Moment{23.0f, 365, 2026};
+    leg.departure = Moment::FromDayOfYear(2026, 365, 23.0f);
     const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(field, leg, {}, lists);
     EXPECT_TRUE(r.destinationReached);
     ASSERT_GT(lists.CogPoints.size(), 20);
@@ -93,7 +95,7 @@ TEST(RefPortTideSource, PassageThroughMidnightUsesTheNextDaysTides)
     EXPECT_EQ(last.Year, 2027);
     EXPECT_EQ(last.Day, 1);
     const StreamStep& step = lists.StreamSteps.back();
-    const std::optional<PortTideState> tide = source.At(1, Moment{step.Time, 1, 2027});
+    const std::optional<PortTideState> tide = source.At(1, Moment::FromDayOfYear(2027, 1, step.Time));
     ASSERT_TRUE(tide.has_value());
     const DiamondStream expected = InterpolateDiamond(field.diamonds()[0], *tide, RangeRule::HoldBetweenNeapsAndSprings);
     EXPECT_FLOAT_EQ(step.Rate, expected.rateKn);

@@ -36,31 +36,36 @@ TEST(SelectedTime, HalfHourSteps)
         Moment to;
     };
     const Case cases[] = {
-        {"back from 10:30", {10.5f, 100, 2026}, false, {10.0f, 100, 2026}},
-        {"back from 10:00", {10.0f, 100, 2026}, false, {9.5f, 100, 2026}},
-        {"back from 10:15", {10.25f, 100, 2026}, false, {9.5f, 100, 2026}},
-        {"back from 10:44", {10.0f + 44 / 60.0f, 100, 2026}, false, {10.0f, 100, 2026}},
-        {"back from 00:30", {0.5f, 100, 2026}, false, {0.0f, 100, 2026}},
-        {"back from 00:15", {0.25f, 100, 2026}, false, {23.5f, 99, 2026}},
-        {"back from 00:00", {0.0f, 100, 2026}, false, {23.5f, 99, 2026}},
-        {"back from 1 January", {0.0f, 1, 2027}, false, {23.5f, 365, 2026}},
-        {"back from 1 January after a leap year", {0.0f, 1, 2029}, false, {23.5f, 366, 2028}},
-        {"forward from 10:00", {10.0f, 100, 2026}, true, {10.5f, 100, 2026}},
-        {"forward from 10:15", {10.25f, 100, 2026}, true, {10.5f, 100, 2026}},
-        {"forward from 10:30", {10.5f, 100, 2026}, true, {11.0f, 100, 2026}},
-        {"forward from 10:45", {10.75f, 100, 2026}, true, {11.0f, 100, 2026}},
-        {"forward from 23:30", {23.5f, 100, 2026}, true, {0.0f, 101, 2026}},
-        {"forward from 23:45", {23.75f, 100, 2026}, true, {0.0f, 101, 2026}},
-        {"forward from 31 December", {23.5f, 365, 2026}, true, {0.0f, 1, 2027}},
-        {"forward into day 366 of a leap year", {23.5f, 365, 2028}, true, {0.0f, 366, 2028}},
-        {"forward from 31 December of a leap year", {23.5f, 366, 2028}, true, {0.0f, 1, 2029}},
+        {"back from 10:30", Moment::FromDayOfYear(2026, 100, 10.5f), false, Moment::FromDayOfYear(2026, 100, 10.0f)},
+        {"back from 10:00", Moment::FromDayOfYear(2026, 100, 10.0f), false, Moment::FromDayOfYear(2026, 100, 9.5f)},
+        {"back from 10:15", Moment::FromDayOfYear(2026, 100, 10.25f), false, Moment::FromDayOfYear(2026, 100, 9.5f)},
+        {"back from 10:44", Moment::FromDayOfYear(2026, 100, 10.0f + 44 / 60.0f), false,
+         Moment::FromDayOfYear(2026, 100, 10.0f)},
+        {"back from 00:30", Moment::FromDayOfYear(2026, 100, 0.5f), false, Moment::FromDayOfYear(2026, 100, 0.0f)},
+        {"back from 00:15", Moment::FromDayOfYear(2026, 100, 0.25f), false, Moment::FromDayOfYear(2026, 99, 23.5f)},
+        {"back from 00:00", Moment::FromDayOfYear(2026, 100, 0.0f), false, Moment::FromDayOfYear(2026, 99, 23.5f)},
+        {"back from 1 January", Moment::FromDayOfYear(2027, 1, 0.0f), false, Moment::FromDayOfYear(2026, 365, 23.5f)},
+        {"back from 1 January after a leap year", Moment::FromDayOfYear(2029, 1, 0.0f), false,
+         Moment::FromDayOfYear(2028, 366, 23.5f)},
+        {"forward from 10:00", Moment::FromDayOfYear(2026, 100, 10.0f), true, Moment::FromDayOfYear(2026, 100, 10.5f)},
+        {"forward from 10:15", Moment::FromDayOfYear(2026, 100, 10.25f), true, Moment::FromDayOfYear(2026, 100, 10.5f)},
+        {"forward from 10:30", Moment::FromDayOfYear(2026, 100, 10.5f), true, Moment::FromDayOfYear(2026, 100, 11.0f)},
+        {"forward from 10:45", Moment::FromDayOfYear(2026, 100, 10.75f), true, Moment::FromDayOfYear(2026, 100, 11.0f)},
+        {"forward from 23:30", Moment::FromDayOfYear(2026, 100, 23.5f), true, Moment::FromDayOfYear(2026, 101, 0.0f)},
+        {"forward from 23:45", Moment::FromDayOfYear(2026, 100, 23.75f), true, Moment::FromDayOfYear(2026, 101, 0.0f)},
+        {"forward from 31 December", Moment::FromDayOfYear(2026, 365, 23.5f), true,
+         Moment::FromDayOfYear(2027, 1, 0.0f)},
+        {"forward into day 366 of a leap year", Moment::FromDayOfYear(2028, 365, 23.5f), true,
+         Moment::FromDayOfYear(2028, 366, 0.0f)},
+        {"forward from 31 December of a leap year", Moment::FromDayOfYear(2028, 366, 23.5f), true,
+         Moment::FromDayOfYear(2029, 1, 0.0f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Moment m = c.forward ? StepForward(c.from) : StepBack(c.from);
-        EXPECT_FLOAT_EQ(m.timeH, c.to.timeH);
-        EXPECT_EQ(m.dayOfYear, c.to.dayOfYear);
-        EXPECT_EQ(m.year, c.to.year);
+        EXPECT_FLOAT_EQ(m.timeH(), c.to.timeH());
+        EXPECT_EQ(m.dayOfYear(), c.to.dayOfYear());
+        EXPECT_EQ(m.year(), c.to.year());
     }
 }
 

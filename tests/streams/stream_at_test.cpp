@@ -142,7 +142,7 @@ TEST(StreamField, EveryDiamondTakesPartTheFirstIncluded)
 {
     FixedPort port;
     StreamField one({ConstantDiamond(50, -1, 45, 1.5f)}, port);
-    const StreamAtPosition s = one.At({50.1f, -1.1f}, Moment{12, 100, 2026});
+    const StreamAtPosition s = one.At({50.1f, -1.1f}, Moment::FromDayOfYear(2026, 100, 12));
     EXPECT_EQ(s.diamondIndex, 0);
     EXPECT_FLOAT_EQ(s.rateKn, 1.5f);
     EXPECT_FLOAT_EQ(s.setTrueDeg, 45.0f);
@@ -161,7 +161,7 @@ TEST(StreamField, NearestWithinThirtyMiles)
     EXPECT_EQ(field.NearestDiamond({50.0f - 11 / 60.0f, 0}), 1);
     EXPECT_EQ(field.NearestDiamond({50.0f - 10 / 60.0f - 29.9f / 60.0f, 0}), 1) << "29.9 nm away is in reach";
     EXPECT_EQ(field.NearestDiamond({50.0f - 10 / 60.0f - 30.1f / 60.0f, 0}), -1);
-    const StreamAtPosition none = field.At({40, 0}, Moment{12, 1, 2026});
+    const StreamAtPosition none = field.At({40, 0}, Moment::FromDayOfYear(2026, 1, 12));
     EXPECT_EQ(none.diamondLabel, QStringLiteral("NONE"));
     EXPECT_EQ(none.rateKn, 0.0f);
     EXPECT_EQ(none.setTrueDeg, 0.0f);
@@ -176,7 +176,7 @@ TEST(StreamField, DiamondWithoutPortTideIsReportedOnceAndGivesNoStream)
     port.state.reset();
     StreamField field({ConstantDiamond(50, 0, 10, 1)}, port);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(field.At({50, 0}, Moment{1.0f * i, 1, 2026}).diamondLabel, QStringLiteral("NONE"));
+        EXPECT_EQ(field.At({50, 0}, Moment::FromDayOfYear(2026, 1, 1.0f * i)).diamondLabel, QStringLiteral("NONE"));
     EXPECT_EQ(rec.messages().size(), 1u);
     Platform::ResetReportOnce();
 }
@@ -192,16 +192,16 @@ TEST(StreamField, EachMomentGetsItsOwnStreams)
         const char* name;
         Moment t;
     } cases[] = {
-        {"noon", {12.0f, 100, 2026}},
-        {"noon the next day", {12.0f, 101, 2026}},
-        {"noon a year on", {12.0f, 100, 2027}},
-        {"noon a year before", {12.0f, 100, 2025}},
-        {"three hours on", {15.0f, 100, 2026}},
-        {"just before midnight", {23.9f, 100, 2026}},
-        {"the next midnight", {0.0f, 101, 2026}},
-        {"the last day of the year", {12.0f, 365, 2026}},
-        {"the first day of the next", {12.0f, 1, 2027}},
-        {"a leap day", {12.0f, 60, 2028}},
+        {"noon", Moment::FromDayOfYear(2026, 100, 12.0f)},
+        {"noon the next day", Moment::FromDayOfYear(2026, 101, 12.0f)},
+        {"noon a year on", Moment::FromDayOfYear(2027, 100, 12.0f)},
+        {"noon a year before", Moment::FromDayOfYear(2025, 100, 12.0f)},
+        {"three hours on", Moment::FromDayOfYear(2026, 100, 15.0f)},
+        {"just before midnight", Moment::FromDayOfYear(2026, 100, 23.9f)},
+        {"the next midnight", Moment::FromDayOfYear(2026, 101, 0.0f)},
+        {"the last day of the year", Moment::FromDayOfYear(2026, 365, 12.0f)},
+        {"the first day of the next", Moment::FromDayOfYear(2027, 1, 12.0f)},
+        {"a leap day", Moment::FromDayOfYear(2028, 60, 12.0f)},
     };
     const auto fresh = [&](const Moment& t) { return StreamField({d}, port).DiamondAt(0, t); };
     const std::optional<DiamondStream> noon = fresh(cases[0].t);

@@ -96,7 +96,7 @@ TEST(StreamComponents, BatchedFilesHoldTheBytesOfLineByLineAppends)
         const QDate date = QDate(2026, 6, 1).addDays(day);
         for (int hour = 0; hour < 24; ++hour) {
             const auto results = Streams::CalculateStreamResults(two, [&](int p) {
-                return port.At(p, Moment{static_cast<float>(hour), date.dayOfYear(), date.year()});
+                return port.At(p, Moment::FromDate(date, static_cast<float>(hour)));
             });
             for (const Streams::StreamResult& s : results) {
                 const double rad = s.Direction * 0.017453293;

@@ -31,8 +31,8 @@ public:
     }
     std::optional<Streams::PortTideState> At(int refPort, const Moment& t) override
     {
-        const int day = t.dayOfYear, year = t.year;
-        const float timeH = t.timeH;
+        const int day = t.dayOfYear(), year = t.year();
+        const float timeH = t.timeH();
         ++calls;
         if (!ports.empty() && !ports.count(refPort))
             return std::nullopt;

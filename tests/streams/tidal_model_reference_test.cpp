@@ -99,7 +99,8 @@ TEST(TidalModelReference, SampleStationsAgreeWithNeaps)
                 const double t = v.toArray()[0].toDouble();
                 if (t >= 24.0)
                     continue;
-                const Streams::ModelStreamResult s = ModelStreamAt(pt, Moment{static_cast<float>(t), day, year});
+                const Streams::ModelStreamResult s =
+                    ModelStreamAt(pt, Moment::FromDayOfYear(year, day, static_cast<float>(t)));
                 const double mine = component == 0 ? s.East - pt.MeanEast : s.North - pt.MeanNorth;
                 worst = std::max(worst, std::fabs(mine - v.toArray()[1].toDouble()));
             }

@@ -61,7 +61,7 @@ TEST(TidalModel, SolarConstituentFollowsTheClock)
     const TidalModelPoint p = S2Point();
     for (float t : {0.0f, 3.25f, 11.5f, 23.9f}) {
         SCOPED_TRACE(t);
-        const Streams::ModelStreamResult s = ModelStreamAt(p, Moment{t, 100, 2026});
+        const Streams::ModelStreamResult s = ModelStreamAt(p, Moment::FromDayOfYear(2026, 100, t));
         const double east = 0.1 + 1.5 * std::cos((30.0 * t - 40.0) * M_PI / 180);
         const double north = -0.2 + 0.5 * std::cos((30.0 * t - 220.0) * M_PI / 180);
         EXPECT_NEAR(s.East, east, 1e-4);
@@ -82,7 +82,7 @@ TEST(TidalModel, LunarConstituentUsesTheEquilibriumArgument)
             v0u = m.argumentDeg;
             f = m.factor;
         }
-    const Streams::ModelStreamResult s = ModelStreamAt(p, Moment{6.0f, 150, 2026});
+    const Streams::ModelStreamResult s = ModelStreamAt(p, Moment::FromDayOfYear(2026, 150, 6.0f));
     EXPECT_NEAR(s.East, f * 2.0 * std::cos((v0u + 28.9841042 * 6.0 - 100.0) * M_PI / 180), 1e-4);
 }
 
@@ -99,7 +99,7 @@ TEST(TidalModel, LoadsEveryRecordAndNeverCreatesAFile)
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.points, 3) << "the last record is read too";
     ASSERT_EQ(model.ModelStreams.size(), 3);
-    EXPECT_NEAR(model.ModelStreams[0].East, ModelStreamAt(S2Point(), Moment{2.0f, 10, 2026}).East, 1e-6);
+    EXPECT_NEAR(model.ModelStreams[0].East, ModelStreamAt(S2Point(), Moment::FromDayOfYear(2026, 10, 2.0f)).East, 1e-6);
 
     r = LoadTidalModel(model, settings.State, dir.path(), QStringLiteral("Missing.l27"));
     EXPECT_FALSE(r.ok());

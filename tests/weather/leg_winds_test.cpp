@@ -52,7 +52,7 @@ Lookup recording(QVector<Asked>& asked, std::function<bool(float lat)> covered =
 {
     return [&asked, covered](const CMQuorvel1::Position& where, const Moment& at) {
         const float lat = static_cast<float>(where.lat);
-        asked << Asked{lat, at.dayOfYear, at.year, at.timeH};
+        asked << Asked{lat, at.dayOfYear(), at.year(), at.timeH()};
         SmartMet::WindAt w;
         if (covered(lat)) {
             w.status = SmartMet::WindAt::Status::Found;
@@ -88,7 +88,7 @@ TEST_F(LegWindsTest, AClickWithTheEnteredWindSetsTheLegAndSaysSo)
 {
     QVector<RouteLeg> route = meridianRoute({10, 10, 10}, {5, 5, 5});
     WindSource s{true, 14, 225, 8, 90};
-    const ClickOutcome o = SetLegWind(route, legWinds, 3, s, {9.0f, 100, 2026}, {});
+    const ClickOutcome o = SetLegWind(route, legWinds, 3, s, Moment::FromDayOfYear(2026, 100, 9.0f), {});
     EXPECT_EQ(o.label, QStringLiteral("Wind Direction for Route Leg 3 Set To 225°"));
     EXPECT_TRUE(o.message.isEmpty());
     EXPECT_FLOAT_EQ(legWinds[2].WindDirection, 225);
@@ -107,7 +107,7 @@ TEST_F(LegWindsTest, AClickWithTheForecastLooksUpTheLegStartWhenTheBoatGetsThere
     QVector<RouteLeg> route = meridianRoute({10, 20, 10}, {5, 10, 5});
     QVector<Asked> asked;
     WindSource s{false, 14, 225, 8, 90};
-    const ClickOutcome o = SetLegWind(route, legWinds, 3, s, {23.0f, 365, 2026}, recording(asked));
+    const ClickOutcome o = SetLegWind(route, legWinds, 3, s, Moment::FromDayOfYear(2026, 365, 23.0f), recording(asked));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_NEAR(asked[0].lat, route[2].Lat, 1e-6);
     EXPECT_EQ(asked[0].day, 1);
@@ -119,8 +119,8 @@ TEST_F(LegWindsTest, AClickWithTheForecastLooksUpTheLegStartWhenTheBoatGetsThere
 
     // Not covered: the stored true wind, with the coverage message.
     QVector<Asked> none;
-    const ClickOutcome miss =
-        SetLegWind(route, legWinds, 2, s, {23.0f, 365, 2026}, recording(none, [](float) { return false; }));
+    const ClickOutcome miss = SetLegWind(route, legWinds, 2, s, Moment::FromDayOfYear(2026, 365, 23.0f),
+                                         recording(none, [](float) { return false; }));
     EXPECT_EQ(miss.message, kCoverageMessage);
     EXPECT_FLOAT_EQ(route[1].WindSpeed, 8);
     EXPECT_FLOAT_EQ(route[1].WindDirection, 90);
@@ -129,7 +129,8 @@ TEST_F(LegWindsTest, AClickWithTheForecastLooksUpTheLegStartWhenTheBoatGetsThere
     // A leg before it without speed: the leg cannot be timed.
     route[0].Speed = 0;
     QVector<Asked> untimed;
-    const ClickOutcome stop = SetLegWind(route, legWinds, 3, s, {23.0f, 365, 2026}, recording(untimed));
+    const ClickOutcome stop =
+        SetLegWind(route, legWinds, 3, s, Moment::FromDayOfYear(2026, 365, 23.0f), recording(untimed));
     EXPECT_EQ(stop.message, kWindSettingsMessage);
     EXPECT_TRUE(untimed.isEmpty());
 }
@@ -141,8 +142,8 @@ TEST_F(LegWindsTest, CalculateTimesEachLegWithTheSpeedsJustComputed)
     QVector<RouteLeg> route = meridianRoute({12, 18, 6}, {1, 1, 1});
     const Polars::PolarTable table = flatTable(6);
     QVector<Asked> asked;
-    const CalcOutcome o =
-        CalculateLegSpeeds(route, legWinds, &table, 40, {false, 0, 0, 8, 90}, {8.0f, 10, 2026}, recording(asked));
+    const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &table, 40, {false, 0, 0, 8, 90},
+                                             Moment::FromDayOfYear(2026, 10, 8.0f), recording(asked));
     EXPECT_TRUE(o.completed);
     EXPECT_TRUE(o.messages.isEmpty());
     ASSERT_EQ(asked.size(), 3);
@@ -175,7 +176,8 @@ TEST_F(LegWindsTest, CalculateFailures)
         const Polars::PolarTable table = flatTable(c.cell);
         QVector<Asked> asked;
         const CalcOutcome o = CalculateLegSpeeds(route, legWinds, c.table ? &table : nullptr, 40, {false, 0, 0, 8, 90},
-                                                 {8.0f, 10, 2026}, recording(asked, [&](float) { return c.covered; }));
+                                                 Moment::FromDayOfYear(2026, 10, 8.0f),
+                                                 recording(asked, [&](float) { return c.covered; }));
         EXPECT_EQ(o.messages, c.messages) << c.name;
         EXPECT_FLOAT_EQ(route[0].Speed, c.firstSpeed) << c.name;
         if (!o.completed)
@@ -186,7 +188,8 @@ TEST_F(LegWindsTest, CalculateFailures)
     Polars::PolarTable holed = flatTable(6);
     for (auto& r : holed.rows)
         r.speeds.fill(std::nullopt);
-    const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &holed, 40, {true, 10, 0, 8, 90}, {8.0f, 10, 2026}, {});
+    const CalcOutcome o = CalculateLegSpeeds(route, legWinds, &holed, 40, {true, 10, 0, 8, 90},
+                                             Moment::FromDayOfYear(2026, 10, 8.0f), {});
     EXPECT_EQ(o.messages, (QStringList{Polars::kCellError, kDataIncorrect}));
     EXPECT_FLOAT_EQ(route[0].Speed, 3);
 }
@@ -244,13 +247,13 @@ TEST(WindSourceTest, RoutePointsAreLookedUpWhenTheBoatReachesThem)
     QVector<float> hours;
     const RouteEditing::WindLookup windAt = [&](const CMQuorvel1::Position& at,
                                                 const Moment& t) -> std::optional<RouteEditing::WindFound> {
-        hours << t.timeH;
+        hours << t.timeH();
         if (at.lat > 50.2f)  // the third point lies outside the forecast
             return std::nullopt;
         return RouteEditing::WindFound{11, 200};
     };
     RouteEditing::WindRecompute w{7, 45, false, RouteEditing::WindFound{7, 45}};
-    RouteEditing::RecomputeWinds(owner, {6.0f, 100, 2026}, windAt, w);
+    RouteEditing::RecomputeWinds(owner, Moment::FromDayOfYear(2026, 100, 6.0f), windAt, w);
     ASSERT_EQ(hours.size(), 3);
     EXPECT_NEAR(hours[0], 6, 1e-3);
     EXPECT_NEAR(hours[1], 8, 0.01);
@@ -265,7 +268,7 @@ TEST(WindSourceTest, RoutePointsAreLookedUpWhenTheBoatReachesThem)
     owner.Route[0].Speed = 0;
     hours.clear();
     RouteEditing::WindRecompute w2{7, 45, false, RouteEditing::WindFound{7, 45}};
-    RouteEditing::RecomputeWinds(owner, {6.0f, 100, 2026}, windAt, w2);
+    RouteEditing::RecomputeWinds(owner, Moment::FromDayOfYear(2026, 100, 6.0f), windAt, w2);
     EXPECT_EQ(hours.size(), 1);
     EXPECT_FLOAT_EQ(owner.Route[1].WindSpeed, 11);
     EXPECT_FLOAT_EQ(owner.LegWinds[1].WindSpeed, 7);
@@ -309,7 +312,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
     // from the forecast wind, and so is its tack and leeway side.
     WindState wind;
     wind.Replace(OneWindForecast(15, 7, 2026, 251.0f));
-    const Moment start{18.0f, 196, 2026};
+    const Moment start = Moment::FromDayOfYear(2026, 196, 18.0f);
     WindSource forecast;
     forecast.userEntered = false;
     forecast.manualSpeed = 14;

@@ -42,7 +42,8 @@ TEST(SampleGrib, EachAreaImportsWithAllItsSlots)
         // 2026-06-01 is day 152; every slot of the five days answers (an
         // area on UT).
         for (int h = 0; h <= 120; h += 3) {
-            const auto w = SmartMet::GetWindAt(data, {c.lat, c.lon}, {float(h % 24) + 1.5f, 152 + h / 24, 2026}, 0.0);
+            const auto w = SmartMet::GetWindAt(data, {c.lat, c.lon},
+                                               Moment::FromDayOfYear(2026, 152 + h / 24, float(h % 24) + 1.5f), 0.0);
             EXPECT_TRUE(w.found()) << h << " h";
             EXPECT_GT(w.speedKn, 1.0f);
         }

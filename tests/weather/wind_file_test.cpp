@@ -286,7 +286,8 @@ TEST(WindLookup, SlotsByTimeOfDay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto w = SmartMet::GetWindAt(d, {50.1f, 0.1f}, {c.time, c.dayOfYear, 2026}, kUtClock);
+        const auto w =
+            SmartMet::GetWindAt(d, {50.1f, 0.1f}, Moment::FromDayOfYear(2026, c.dayOfYear, c.time), kUtClock);
         EXPECT_EQ(w.status, c.status);
         if (c.status == S::Found)
             EXPECT_EQ(w.speedKn, c.speed);
@@ -299,7 +300,7 @@ TEST(WindLookup, NearestWithinReachTiesAndMissingValues)
     const WindData d = WindData::FromRecords({{t, 50.0f, 0.0f, 999.0f, 0.0f},    // missing, nearest
                                               {t, 50.5f, 0.0f, 11.0f, 10.0f},    // 30 nm north
                                               {t, 49.5f, 0.0f, 12.0f, 20.0f}});  // 30 nm south: a tie, later
-    auto w = SmartMet::GetWindAt(d, {50.0f, 0.0f}, {1.0f, 75, 2026}, kUtClock);
+    auto w = SmartMet::GetWindAt(d, {50.0f, 0.0f}, Moment::FromDayOfYear(2026, 75, 1.0f), kUtClock);
     EXPECT_TRUE(w.found());
     EXPECT_EQ(w.speedKn, 11.0f);
 
@@ -312,7 +313,7 @@ TEST(WindLookup, NearestWithinReachTiesAndMissingValues)
                           Case{"40.0 nm", 40.0f / 60.0f, SmartMet::WindAt::Status::TooFar}}) {
         SCOPED_TRACE(c.name);
         const WindData one = WindData::FromRecords({{t, 0.0f, 0.0f, 11.0f, 10.0f}});
-        w = SmartMet::GetWindAt(one, {c.lat, 0.0f}, {1.0f, 75, 2026}, kUtClock);
+        w = SmartMet::GetWindAt(one, {c.lat, 0.0f}, Moment::FromDayOfYear(2026, 75, 1.0f), kUtClock);
         EXPECT_EQ(w.status, c.status) << w.rangeNm;
         EXPECT_EQ(w.speedKn, 11.0f);
     }
@@ -322,7 +323,7 @@ TEST(WindLookup, AGridGivenZeroTo360ServesWestOfGreenwich)
 {
     const float t = float(DaysSince2000(16, 3, 2026, 0));
     const WindData d = WindData::FromRecords({{t, 41.5f, 289.75f, 8.0f, 45.0f}, {t, 41.5f, 290.0f, 9.0f, 50.0f}});
-    const auto w = SmartMet::GetWindAt(d, {41.5f, -70.0f}, {1.0f, 75, 2026}, kUtClock);
+    const auto w = SmartMet::GetWindAt(d, {41.5f, -70.0f}, Moment::FromDayOfYear(2026, 75, 1.0f), kUtClock);
     EXPECT_TRUE(w.found());
     EXPECT_EQ(w.speedKn, 9.0f);
 }
@@ -336,12 +337,14 @@ TEST(WindLookup, TheAreaClockMovesTheSlotWhateverTheComputerZone)
         const AreaClock est{-5.0, QStringLiteral("EST")};  // the Sample Outline's clock, UT-5
         const double standard = CMQuorvel1::AreaClockHoursFromUT(est, false);
         // 04:00 EST is 09:00 UTC.
-        EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, {4.0f, 75, 2026}, standard).speedKn, 10.0f);
+        EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, Moment::FromDayOfYear(2026, 75, 4.0f), standard).speedKn,
+                  10.0f);
         // 19:00 EST is midnight UTC of the next day.
-        EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, {19.0f, 75, 2026}, standard).speedKn, 30.0f);
+        EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, Moment::FromDayOfYear(2026, 75, 19.0f), standard).speedKn,
+                  30.0f);
         // Summer time: 05:00 on the clock is 09:00 UTC.
         const double summer = CMQuorvel1::AreaClockHoursFromUT(est, true);
-        EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, {5.0f, 75, 2026}, summer).speedKn, 10.0f);
+        EXPECT_EQ(SmartMet::GetWindAt(d, {50.0f, 0.0f}, Moment::FromDayOfYear(2026, 75, 5.0f), summer).speedKn, 10.0f);
     }
 }
 
@@ -495,7 +498,8 @@ TEST(WindFileReader, ADamagedOrShortFileIsRefusedWithAReason)
             EXPECT_TRUE(said.contains(path)) << said.toStdString();
         // Nothing is found in a refused file, and nothing breaks asking.
         if (c.reason)
-            EXPECT_EQ(SmartMet::GetWindAt(owner.data(), {50.0f, 1.0f}, {1.0f, 75, 2026}, kUtClock).status,
+            EXPECT_EQ(SmartMet::GetWindAt(owner.data(), {50.0f, 1.0f}, Moment::FromDayOfYear(2026, 75, 1.0f), kUtClock)
+                          .status,
                       SmartMet::WindAt::Status::NoRecord);
     }
 }

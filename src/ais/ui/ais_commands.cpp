@@ -64,10 +64,10 @@ bool ToggleFlagAtCursor(const ChartShell& shell, InstrumentsState& instruments, 
     if (!AisRunning(settings.State))
         return true;
     const std::span<AIS::AISTarget> targets = instruments.Targets.targets();
-    const int i = AIS::NearestTarget(targets, {shell.cursorLat(), shell.cursorLon()});
-    if (i == 0)
+    const std::optional<int> i = AIS::NearestTarget(targets, {shell.cursorLat(), shell.cursorLon()});
+    if (!i)
         return true;
-    AIS::AISTarget& t = targets[static_cast<size_t>(i - 1)];
+    AIS::AISTarget& t = targets[static_cast<size_t>(*i)];
     t.*flag = !(t.*flag);
     instruments.AnnounceTargets();
     return true;

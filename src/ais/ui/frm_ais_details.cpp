@@ -83,9 +83,9 @@ frmAisDetails::frmAisDetails(const AIS::AISTarget& target, bool gpsEnabled, floa
 void frmAisDetails::Open(const InstrumentsState& instruments, const SettingsState& settings, QWidget* parent)
 {
     const AIS::AisTargetList& list = instruments.Targets;
-    const int i = instruments.SelectedAisTarget;
-    const AIS::AISTarget target = i >= 1 && i <= list.size() ? list.targets()[static_cast<size_t>(i - 1)]
-                                                            : AIS::EmptyTarget();
+    const std::optional<int> i = instruments.SelectedAisTarget;
+    const AIS::AISTarget target = i && *i >= 0 && *i < list.size() ? list.targets()[static_cast<size_t>(*i)]
+                                                                   : AIS::EmptyTarget();
     frmAisDetails window(target, settings.State.GpsEnabled, list.Now().timeOfDayH, parent);
     window.exec();
 }

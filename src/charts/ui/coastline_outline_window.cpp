@@ -4,6 +4,7 @@
 #include "charts/coastline_outline.h"
 #include "charts/sea_area_state.h"
 #include "charts/ui/chart_viewer.h"
+#include "core/leading_number.h"
 #include "core/program_state.h"
 #include "core/route_records.h"
 #include "platform/messages.h"
@@ -89,12 +90,16 @@ namespace {
 
 QString decimalText(float v) { return QString::number(double(v), 'g', 7); }
 
+// The number at the start of a box, full stop as the decimal separator,
+// optionally signed and with an exponent.
+constexpr CMQuorvel1::NumberForm kBoxNumber{.exponent = true};
+
 // An empty limit box sets no limit.
 std::optional<float> limitOf(const QLineEdit* box)
 {
     if (box->text().trimmed().isEmpty())
         return std::nullopt;
-    return CoastlineOutline::LeadingNumber(box->text());
+    return CMQuorvel1::LeadingNumber(box->text(), kBoxNumber).value_or(0.0f);
 }
 
 }  // namespace
@@ -177,8 +182,8 @@ void frmOutlineEdit::cmdAdjust_Click()
         Platform::MsgBox(QStringLiteral("No outline file is loaded."));
         return;
     }
-    const float dLat = LeadingNumber(txtLatDiff->text());
-    const float dLon = LeadingNumber(txtLonDiff->text());
+    const float dLat = CMQuorvel1::LeadingNumber(txtLatDiff->text(), kBoxNumber).value_or(0.0f);
+    const float dLon = CMQuorvel1::LeadingNumber(txtLonDiff->text(), kBoxNumber).value_or(0.0f);
     const ShiftLimits limits{limitOf(txtTopLimit), limitOf(txtBottomLimit)};
     const QString question =
         QStringLiteral("Subtract %1 from the latitudes and %2 from the longitudes of the selected points of "

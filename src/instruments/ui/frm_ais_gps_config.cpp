@@ -1,6 +1,7 @@
 #include "instruments/ui/frm_ais_gps_config.h"
 
 #include "core/config_change.h"
+#include "core/leading_number.h"
 #include "core/settings_state.h"
 #include "instruments/instrument_settings.h"
 #include "instruments/ui/key_filters.h"
@@ -365,10 +366,10 @@ void frmAISGPSConfig::cmdconfigok_Click()
 
     ConfigRecord n;  // the edited fields, set on the record as it is read again
     n.BoatAheadTidePlot = chkBoatFutureTidePlot->isChecked();
-    n.BoatAheadInterval = Instruments::LeadingNumber(cmbAheadIntervals->currentText());
-    n.VhfRange = Instruments::LeadingNumber(cmbVHFRange->currentText());
-    n.RadarRange = Instruments::LeadingNumber(cmbRadarRange->currentText());
-    n.HorizonRange = Instruments::LeadingNumber(cmbHorizion->currentText());
+    n.BoatAheadInterval = CMQuorvel1::LeadingNumber(cmbAheadIntervals->currentText()).value_or(0.0f);
+    n.VhfRange = CMQuorvel1::LeadingNumber(cmbVHFRange->currentText()).value_or(0.0f);
+    n.RadarRange = CMQuorvel1::LeadingNumber(cmbRadarRange->currentText()).value_or(0.0f);
+    n.HorizonRange = CMQuorvel1::LeadingNumber(cmbHorizion->currentText()).value_or(0.0f);
     n.ShowRangeRings = chkEnableRings->isChecked();
     n.GpsType = QString::number(gpsTypeChoice_);
     n.GpsBaudCode = static_cast<int16_t>(Instruments::BaudCodeOfGpsType(gpsTypeChoice_));
@@ -380,8 +381,8 @@ void frmAISGPSConfig::cmdconfigok_Click()
     n.AisClassAColour = classAColourChoice_;
     n.AisClassBColour = classBColourChoice_;
     n.BoatColour = boatColourChoice_;
-    n.AisMinSpeed = Instruments::LeadingNumber(cmbAISSpeed->currentText());
-    n.BoatVectorLength = Instruments::LeadingNumber(cmbAheadVector->currentText());
+    n.AisMinSpeed = CMQuorvel1::LeadingNumber(cmbAISSpeed->currentText()).value_or(0.0f);
+    n.BoatVectorLength = CMQuorvel1::LeadingNumber(cmbAheadVector->currentText()).value_or(0.0f);
     n.AisAsBoatIcon = chkDisplayAISAsBoat->isChecked();
     n.GpsThroughAis = chkGPSThroAIS->isChecked();
     n.AisLineWidth = *aisWidth;

@@ -234,8 +234,8 @@ void frmcalcroute::List1_Click()
     if (!item || item->text().trimmed().isEmpty())
         return;
     setExpanded(true);
-    SelectedLeg = (List1->currentRow() + 1) / 4 + 1;
-    const int k = SelectedLeg - 1;
+    SelectedLeg = (List1->currentRow() + 1) / 4;
+    const int k = *SelectedLeg;
     if (k < 0 || k + 1 >= route_.Route.size())
         return;
     txtroutestartname->setText(route_.Route[k].StartName);
@@ -244,7 +244,7 @@ void frmcalcroute::List1_Click()
     txtroutestartlong->setText(CMQuorvel1::LongitudeToText(route_.Route[k].Lon));
     txtroutedestlat->setText(CMQuorvel1::LatitudeToText(route_.Route[k + 1].Lat));
     txtroutedestlong->setText(CMQuorvel1::LongitudeToText(route_.Route[k + 1].Lon));
-    lbllegno->setText(QStringLiteral("Leg No. %1").arg(SelectedLeg));
+    lbllegno->setText(QStringLiteral("Leg No. %1").arg(k + 1));
     txtroutespeed->setText(Passage::PlainNumber(route_.Route[k].Speed));
 }
 
@@ -261,7 +261,7 @@ void frmcalcroute::cmdmodify_Click()
     const Passage::LegEntry entry{txtroutestartlat->text(), txtroutestartlong->text(), txtroutestartname->text(),
                                   txtroutedestlat->text(),  txtroutedestlong->text(),  txtroutedestname->text(),
                                   txtroutespeed->text()};
-    const QString refused = Passage::AcceptLeg(route_.Route, SelectedLeg - 1, entry);
+    const QString refused = Passage::AcceptLeg(route_.Route, SelectedLeg.value_or(-1), entry);
     if (!refused.isEmpty()) {
         // The panel keeps what was typed and the list stays as it was.
         Platform::MsgBox(refused, Platform::MsgButtons::Ok, Platform::kTitle, Platform::MsgIcon::Warning);

@@ -58,7 +58,7 @@ public:
     void lstmins_Click();
     void Timer1_Timer();
 
-    int SelectedLeg = 0;  // from 1; 0 before a selection
+    std::optional<int> SelectedLeg;  // from 0; nothing before a selection
     bool Expanded() const;
 
     QListWidget* List1 = nullptr;

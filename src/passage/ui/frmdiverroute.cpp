@@ -108,7 +108,7 @@ void frmDiverRoute::Form_Load()
     const QSignalBlocker block(List1);
     List1->clear();
     frmModifyRoute->hide();
-    SelectedLeg = 0;
+    SelectedLeg.reset();
     double total = 0;
     for (qsizetype i = 0; i + 1 < r.size(); ++i) {
         const RouteLeg& a = r[i];
@@ -133,12 +133,12 @@ void frmDiverRoute::List1_Click()
     const int row = List1->currentRow();
     if (row < 0)
         return;
-    const int leg = row / 5 + 1;
-    if (leg >= route_.Route.size())
+    const int leg = row / 5;
+    if (leg + 1 >= route_.Route.size())
         return;
     SelectedLeg = leg;
-    const RouteLeg& a = route_.Route[leg - 1];
-    const RouteLeg& b = route_.Route[leg];
+    const RouteLeg& a = route_.Route[leg];
+    const RouteLeg& b = route_.Route[leg + 1];
     txtroutestartlat->setText(CMQuorvel1::LatitudeToText(a.Lat));
     txtroutestartlong->setText(CMQuorvel1::LongitudeToText(a.Lon));
     txtroutestartname->setText(a.StartName);
@@ -147,14 +147,15 @@ void frmDiverRoute::List1_Click()
     txtroutedestname->setText(b.StartName);
     txtroutespeed->setText(Passage::PlainNumber(a.Speed));
     txtDiveTime->setText(QString::number(a.DiveStop));
-    lbllegno->setText(QStringLiteral("Leg No. %1").arg(leg));
+    lbllegno->setText(QStringLiteral("Leg No. %1").arg(leg + 1));
     frmModifyRoute->show();
 }
 
 void frmDiverRoute::cmdmodify_Click()
 {
-    if (SelectedLeg < 1 || SelectedLeg >= route_.Route.size())
+    if (!SelectedLeg || *SelectedLeg < 0 || *SelectedLeg + 1 >= route_.Route.size())
         return;
+    const int leg = *SelectedLeg;
     const Passage::EntryValue dive = Passage::ParseDiveTime(txtDiveTime->text());
     if (!dive.value) {
         Platform::MsgBox(dive.message);
@@ -168,12 +169,12 @@ void frmDiverRoute::cmdmodify_Click()
     e.destLon = txtroutedestlong->text();
     e.destName = txtroutedestname->text();
     e.speed = txtroutespeed->text();
-    const QString refused = Passage::AcceptLeg(route_.Route, SelectedLeg - 1, e);
+    const QString refused = Passage::AcceptLeg(route_.Route, leg, e);
     if (!refused.isEmpty()) {
         Platform::MsgBox(refused);
         return;
     }
-    route_.Route[SelectedLeg - 1].DiveStop = static_cast<int16_t>(*dive.value);
+    route_.Route[leg].DiveStop = static_cast<int16_t>(*dive.value);
     RouteEditing::LinkLegs(route_);
     route_.Announce();
     if (link_.showLegResults)

@@ -7,6 +7,7 @@
 #include "passage/ui/passage_windows.h"
 
 #include <QDialog>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -36,7 +37,7 @@ public:
     void lstmins_Click();
     void Cmdrteok_Click();
 
-    int SelectedLeg = 0;  // from 1; 0 before a selection
+    std::optional<int> SelectedLeg;  // from 0; nothing before a selection
 
     QListWidget* List1 = nullptr;
     QGroupBox* frmModifyRoute = nullptr;

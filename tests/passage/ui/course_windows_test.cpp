@@ -336,7 +336,7 @@ TEST_F(CourseWindowsTest, DiveBoatLegsDivesAndTheTrip)
     ASSERT_EQ(w.List1->count(), 10);
     for (int row : {0, 4, 5, 9}) {
         w.List1->setCurrentRow(row);
-        EXPECT_EQ(w.SelectedLeg, row / 5 + 1) << row;
+        EXPECT_EQ(w.SelectedLeg, row / 5) << row;
     }
     w.List1->setCurrentRow(2);
     struct Dive {

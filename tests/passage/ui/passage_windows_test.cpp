@@ -133,7 +133,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
     EXPECT_FALSE(w.Expanded());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(5)).center());
     ASSERT_TRUE(w.Expanded());
-    EXPECT_EQ(w.SelectedLeg, 2);
+    EXPECT_EQ(w.SelectedLeg, 1);
     EXPECT_EQ(w.lbllegno->text(), QStringLiteral("Leg No. 2"));
     TypeInto(w.txtroutespeed, QStringLiteral("6x.5"));
     EXPECT_EQ(w.txtroutespeed->text(), QStringLiteral("6.5")) << "the letter is dropped";
@@ -487,7 +487,7 @@ TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
         expected += w.List1->item(i)->text() + QStringLiteral("\r\n");
     EXPECT_EQ(QApplication::clipboard()->text(), expected);
     EXPECT_FALSE(w.Expanded());
-    EXPECT_EQ(w.SelectedLeg, 3);
+    EXPECT_EQ(w.SelectedLeg, 2);
 
     const QVector<RouteLeg> before = route_.Route;
     QTest::mouseClick(w.cmdreverse, Qt::LeftButton);

@@ -142,7 +142,7 @@ TEST_F(DiamondWindowsTest, DoubleClickShowsTheNearestDiamondsTableDayAndStreamAn
             EXPECT_EQ(tides[2], DiamondReports::DayLine(QDate(2026, 3, 5), QLocale()));
             EXPECT_TRUE(tides.contains(QStringLiteral("Tidal Height Prediction")));
             const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(
-                owners_.settings.Config, d, Moment{12.0f, owners_.settings.State.SelDayOfYear, 2026});
+                owners_.settings.Config, d, Moment::FromDayOfYear(2026, owners_.settings.State.SelDayOfYear, 12.0f));
             ASSERT_TRUE(now);
             // In the read-outs' own precision, never "0.6471574kn".
             EXPECT_EQ(Child<QLabel>(w, "lblRate")->text(),
