@@ -110,10 +110,20 @@ void LabelSpace::occupy(Bits& bits, const QRect& rect)
                     uint64_t(0));
         bits.ready[size_t(band)] = 1;
     }
+    // The same masks on every row: a repaint marks thousands of boxes.
+    if (w0 == w1) {
+        const uint64_t only = bitsFromTo(c0 & 63, c1 & 63);
+        for (int y = y0; y <= y1; ++y)
+            bits.words[size_t(y) * size_t(wordsPerRow_) + size_t(w0)] |= only;
+        return;
+    }
+    const uint64_t first = bitsFromTo(c0 & 63, 63), last = bitsFromTo(0, c1 & 63);
     for (int y = y0; y <= y1; ++y) {
         uint64_t* row = bits.words + size_t(y) * size_t(wordsPerRow_);
-        for (int w = w0; w <= w1; ++w)
-            row[w] |= bitsFromTo(w == w0 ? c0 & 63 : 0, w == w1 ? c1 & 63 : 63);
+        row[w0] |= first;
+        for (int w = w0 + 1; w < w1; ++w)
+            row[w] = ~uint64_t(0);
+        row[w1] |= last;
     }
 }
 
@@ -165,33 +175,86 @@ void LabelSpace::Reserve(const QRect& rect)
     occupy(takenOrReserved_, rect);
 }
 
-void PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
-                       std::vector<QRect>& places)
+void FreeColumns::Look(const LabelSpace& space, int height, bool clearOfReserved)
+{
+    bounds_ = space.bounds_;
+    height_ = height;
+    wordsPerRow_ = space.wordsPerRow_;
+    rows_ = height >= 1 && !bounds_.isEmpty() ? std::max(0, bounds_.height() - height + 1) : 0;
+    free_.assign(size_t(wordsPerRow_) * size_t(bounds_.isEmpty() ? 0 : bounds_.height()), 0);
+    if (rows_ == 0)
+        return;
+    const LabelSpace::Bits& bits = clearOfReserved ? space.takenOrReserved_ : space.taken_;
+    const size_t w = size_t(wordsPerRow_);
+    // The taken bits, a band never marked as none.
+    for (int y = 0; y < bounds_.height(); ++y)
+        if (bits.ready[size_t(y >> LabelSpace::kBandShift)])
+            std::copy_n(bits.words + size_t(y) * w, w, free_.data() + size_t(y) * w);
+    // Row y becomes the bits taken in rows y .. y + span - 1, the span
+    // doubling to the largest power of two not above the height; then two
+    // such spans, overlapping, cover the height. Each row reads only rows
+    // below it, so the rows are worked in place from the top.
+    int span = 1;
+    uint64_t* rowsTaken = free_.data();
+    const int total = bounds_.height();
+    for (; span * 2 <= height; span *= 2)
+        for (int y = 0; y + span < total; ++y)
+            for (size_t i = 0; i < w; ++i)
+                rowsTaken[size_t(y) * w + i] |= rowsTaken[size_t(y + span) * w + i];
+    const int rest = height - span;
+    for (int y = 0; y < rows_; ++y)
+        for (size_t i = 0; i < w; ++i)
+            rowsTaken[size_t(y) * w + i] = ~(rowsTaken[size_t(y) * w + i] | rowsTaken[size_t(y + rest) * w + i]);
+}
+
+bool FreeColumns::freeAcrossWords(const uint64_t* row, int c0, int c1)
+{
+    const int w0 = c0 >> 6, w1 = c1 >> 6;
+    const uint64_t first = bitsFromTo(c0 & 63, 63), last = bitsFromTo(0, c1 & 63);
+    if ((row[w0] & first) != first || (row[w1] & last) != last)
+        return false;
+    for (int w = w0 + 1; w < w1; ++w)
+        if (row[w] != ~uint64_t(0))
+            return false;
+    return true;
+}
+
+int PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
+                      std::array<QRect, kMaxPlacesRoundSymbol>& places)
 {
     constexpr int kGap = 3;
     constexpr int kClear = 2 + kGap;  // past a mark 5 pixels across
     const int w = size.width(), h = size.height();
-    places.clear();
-    places.emplace_back(own, size);
+    int n = 0;
+    places[n++] = QRect(own, size);
     auto round = [&](QPoint c) {
-        places.emplace_back(c.x() + kClear, c.y() - h / 2, w, h);          // right
-        places.emplace_back(c.x() - kClear - w, c.y() - h / 2, w, h);      // left
-        places.emplace_back(c.x() - w / 2, c.y() - kClear - h, w, h);      // above
-        places.emplace_back(c.x() - w / 2, c.y() + kClear, w, h);          // below
-        places.emplace_back(c.x() + kClear, c.y() + kClear, w, h);         // below right
-        places.emplace_back(c.x() + kClear, c.y() - kClear - h, w, h);     // above right
-        places.emplace_back(c.x() - kClear - w, c.y() + kClear, w, h);     // below left
-        places.emplace_back(c.x() - kClear - w, c.y() - kClear - h, w, h); // above left
+        places[n++] = QRect(c.x() + kClear, c.y() - h / 2, w, h);          // right
+        places[n++] = QRect(c.x() - kClear - w, c.y() - h / 2, w, h);      // left
+        places[n++] = QRect(c.x() - w / 2, c.y() - kClear - h, w, h);      // above
+        places[n++] = QRect(c.x() - w / 2, c.y() + kClear, w, h);          // below
+        places[n++] = QRect(c.x() + kClear, c.y() + kClear, w, h);         // below right
+        places[n++] = QRect(c.x() + kClear, c.y() - kClear - h, w, h);     // above right
+        places[n++] = QRect(c.x() - kClear - w, c.y() + kClear, w, h);     // below left
+        places[n++] = QRect(c.x() - kClear - w, c.y() - kClear - h, w, h); // above left
     };
     round(mark);
     if (tip)
         round(*tip);
     const QPoint c = box.center();
     const int sideTop = c.y() - h / 2;
-    places.emplace_back(box.right() + 1 + kGap, sideTop, w, h);
-    places.emplace_back(box.left() - kGap - w, sideTop, w, h);
-    places.emplace_back(c.x() - w / 2, box.top() - kGap - h, w, h);
-    places.emplace_back(c.x() - w / 2, box.bottom() + 1 + kGap, w, h);
+    places[n++] = QRect(box.right() + 1 + kGap, sideTop, w, h);
+    places[n++] = QRect(box.left() - kGap - w, sideTop, w, h);
+    places[n++] = QRect(c.x() - w / 2, box.top() - kGap - h, w, h);
+    places[n++] = QRect(c.x() - w / 2, box.bottom() + 1 + kGap, w, h);
+    return n;
+}
+
+void PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
+                       std::vector<QRect>& places)
+{
+    std::array<QRect, kMaxPlacesRoundSymbol> found;
+    const int n = PlacesRoundSymbol(own, size, mark, tip, box, found);
+    places.assign(found.begin(), found.begin() + n);
 }
 
 }  // namespace ChartOverlays

@@ -7,6 +7,7 @@
 // its places.
 #include <QRect>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -41,6 +42,49 @@ private:
 
     std::unique_ptr<uint64_t[]> words_;
     size_t count_ = 0;
+};
+
+class LabelSpace;
+
+// Where a place `height` rows high is free, as a label space stood when
+// looked at: nothing taken is ever freed, so a place found taken here is
+// taken for good, and one found free may since have been taken (ask the
+// space). A crowded repaint tries thousands of places round its symbols,
+// most of them taken: the bits of one row answer each, where the space
+// looks at every row.
+class FreeColumns {
+public:
+    // Looks at `space` (clear of the reserved symbols too with
+    // `clearOfReserved`) for places `height` rows high. The room is kept
+    // for the next look.
+    void Look(const LabelSpace& space, int height, bool clearOfReserved);
+    // False when `place` (`height` rows high, else always true) was taken
+    // in part or lay outside the bounds.
+    bool MayBeFree(const QRect& place) const
+    {
+        if (place.height() != height_)
+            return true;
+        const int c0 = place.left() - bounds_.left(), c1 = place.right() - bounds_.left();
+        const int y = place.top() - bounds_.top();
+        if (c0 < 0 || c1 >= bounds_.width() || c1 < c0 || y < 0 || y >= rows_)
+            return false;
+        // Each bit of the row says whether the column from there down is
+        // free; most places lie within one word.
+        const uint64_t* row = free_.data() + size_t(y) * size_t(wordsPerRow_);
+        if ((c0 >> 6) != (c1 >> 6))
+            return freeAcrossWords(row, c0, c1);
+        const uint64_t want = (~uint64_t(0) >> (63 - (c1 & 63))) & (~uint64_t(0) << (c0 & 63));
+        return (row[c0 >> 6] & want) == want;
+    }
+
+private:
+    static bool freeAcrossWords(const uint64_t* row, int c0, int c1);
+
+    QRect bounds_;
+    int height_ = 0;
+    int rows_ = 0;  // the rows a place may start on
+    int wordsPerRow_ = 0;
+    std::vector<uint64_t> free_;  // a bit for each place, by its top-left pixel
 };
 
 class LabelSpace {
@@ -78,6 +122,8 @@ public:
     const std::vector<QRect>& Blocked() const { return blocked_; }
 
 private:
+    friend class FreeColumns;
+
     // One bitmap of the bounds: a bit for each pixel, row by row, made
     // ready (cleared) a band of rows at a time when something is first
     // marked in the band; a band never marked reads as free. A repaint marks
@@ -118,5 +164,10 @@ private:
 // lies a few pixels clear of the mark or the tip. `places` is cleared first.
 void PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
                        std::vector<QRect>& places);
+// The same places written into `places`, for a layer that tries them for
+// thousands of symbols a repaint; returns how many there are.
+inline constexpr int kMaxPlacesRoundSymbol = 21;
+int PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
+                      std::array<QRect, kMaxPlacesRoundSymbol>& places);
 
 }  // namespace ChartOverlays

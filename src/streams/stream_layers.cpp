@@ -11,7 +11,9 @@
 #include <QPen>
 #include <QPolygon>
 #include <QPolygonF>
+#include <QImage>
 #include <QPaintEngine>
+#include <QRegion>
 #include <array>
 #include <algorithm>
 #include <bit>
@@ -174,7 +176,51 @@ struct StreamLayerCache::Arrows {
     }
 };
 
-StreamLayerCache::StreamLayerCache() : arrows_(std::make_unique<Arrows>()) {}
+// The polygon arrows as drawn, by shape, for one colour and outline: a
+// layer draws thousands of arrows in a few hundred shapes. A shape is its
+// corners relative to the diamond (whole pixels, so the pixels of an arrow
+// moved by whole pixels are those of the arrow drawn there).
+struct StreamLayerCache::Sprites {
+    struct Key {
+        quint64 low = 0, high = 0;  // the seven corners' offsets, a byte each
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<quint64>{}(k.low * 0x9E3779B97F4A7C15ull ^ k.high); }
+    };
+    struct Sprite {
+        QImage image;  // the arrow and its ring on a transparent ground
+        QPoint offset; // of the image's top-left corner from the diamond
+    };
+    // The corners' reach from the diamond kept as sprites: a longer arrow
+    // is rare and drawn as a polygon.
+    static constexpr int kReach = 48;
+    // More pixels than this start the sprites afresh.
+    static constexpr qsizetype kMaxBytes = qsizetype(16) << 20;
+
+    QRgb colour = 0;
+    bool filled = false;
+    int lineWidth = 0;
+    qsizetype bytes = 0;
+    std::unordered_map<Key, Sprite, KeyHash> shapes;
+
+    // Keeps the sprites when they were drawn in this style, else drops them.
+    void Style(QRgb c, bool f, int width)
+    {
+        if (c == colour && f == filled && width == lineWidth && bytes < kMaxBytes)
+            return;
+        shapes.clear();
+        bytes = 0;
+        colour = c;
+        filled = f;
+        lineWidth = width;
+    }
+};
+
+StreamLayerCache::StreamLayerCache()
+    : arrows_(std::make_unique<Arrows>()), sprites_(std::make_unique<Sprites>())
+{
+}
 StreamLayerCache::~StreamLayerCache() = default;
 
 namespace {
@@ -257,6 +303,41 @@ std::vector<QPoint> RingPixels()
     return pixels;
 }
 
+// The smallest rectangle round the pixels of `image` that are not wholly
+// transparent.
+QRect DrawnPart(const QImage& image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The part of the painter's window where every arrow is drawn whole, in
+// the painter's coordinates: inside the device, its system clip and the
+// painter's clip, less a pixel at every edge (an outline cut at an edge may
+// take other pixels next to the cut).
+QRect UncutRect(QPainter& p)
+{
+    QRect device(0, 0, p.device()->width(), p.device()->height());
+    const QRegion system = p.paintEngine()->systemClip();
+    if (!system.isEmpty())
+        device &= system.boundingRect();
+    const QTransform t = p.deviceTransform();  // a translation by whole pixels
+    QRect uncut = device.translated(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()));
+    if (p.hasClipping())
+        uncut &= p.clipBoundingRect().toAlignedRect();
+    return uncut.adjusted(1, 1, -1, -1);
+}
+
 // Draws a layer's arrows in order, as DrawStreamPoly and
 // ChartOverlays::DrawArrow draw them one by one, with the pen and brush
 // changed only where an arrow needs another: a frame draws thousands, and a
@@ -266,14 +347,23 @@ std::vector<QPoint> RingPixels()
 // raster the diamond's ring is set as the points it covers, with the pen
 // the outline already has and whatever brush: an ellipse's outline costs
 // several times a point each, and the brush would change twice an arrow.
+// With `sprites` (and an opaque colour, whose pixels a copy sets exactly as
+// a fill does) a polygon arrow drawn whole is copied from its shape's
+// sprite, drawn the first time the shape is met.
 class ArrowPainter {
 public:
-    ArrowPainter(QPainter& p, const StreamLayerSettings& s, const QColor& colour)
+    ArrowPainter(QPainter& p, const StreamLayerSettings& s, const QColor& colour,
+                 StreamLayerCache::Sprites* sprites)
         : p_(p), filled_(s.streamFilled == 1), fill_(colour), outline_(colour, s.streamLineWidth),
           black_(Qt::black, 1)
     {
         if (WholePixelRaster(p_))
             ring_ = RingPixels();
+        if (sprites && !ring_.empty() && colour.alpha() == 255) {
+            sprites_ = sprites;
+            sprites_->Style(colour.rgba(), filled_, filled_ ? 1 : s.streamLineWidth);
+            uncut_ = UncutRect(p_);
+        }
         for (int width = 1; width <= 5; ++width)
             // Flat ends, as ChartOverlays::DrawArrow draws them.
             linePens_[width] = QPen(fill_, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -288,6 +378,17 @@ public:
             return;
         if (a.polygon) {
             const QPoint* corners = a.corners.data();
+            if (sprites_) {
+                if (const StreamLayerCache::Sprites::Sprite* sprite = spriteOf(a.corners)) {
+                    const QPoint topLeft = corners[0] + sprite->offset;
+                    if (sprite->image.isNull())
+                        return;
+                    if (uncut_.contains(QRect(topLeft, sprite->image.size()))) {
+                        p_.drawImage(topLeft, sprite->image);
+                        return;
+                    }
+                }
+            }
             if (!ring_.empty()) {
                 if (!filled_)
                     p_.setPen(outline_);
@@ -323,7 +424,66 @@ public:
     }
 
 private:
+    // The sprite of a polygon arrow's shape, drawn when first met; none for
+    // an arrow beyond the sprites' reach.
+    const StreamLayerCache::Sprites::Sprite* spriteOf(const std::array<QPoint, 8>& corners)
+    {
+        using Sprites = StreamLayerCache::Sprites;
+        Sprites::Key key;
+        for (int i = 1; i < 8; ++i) {
+            const QPoint d = corners[size_t(i)] - corners[0];
+            if (std::abs(d.x()) > Sprites::kReach || std::abs(d.y()) > Sprites::kReach)
+                return nullptr;
+            const quint64 bytes = quint64(quint8(d.x())) | quint64(quint8(d.y())) << 8;
+            if (i <= 4)
+                key.low |= bytes << (16 * (i - 1));
+            else
+                key.high |= bytes << (16 * (i - 5));
+        }
+        auto it = sprites_->shapes.find(key);
+        if (it != sprites_->shapes.end())
+            return &it->second;
+        if (sprites_->bytes >= Sprites::kMaxBytes)
+            return nullptr;
+        // The corners, outline and ring, with room for the outline's width.
+        const int margin = sprites_->lineWidth / 2 + 2;
+        QRect box = CornersBox(corners).adjusted(-margin, -margin, margin, margin);
+        for (const QPoint& d : ring_)
+            box |= QRect(corners[0] + d, QSize(1, 1));
+        Sprites::Sprite sprite;
+        sprite.offset = box.topLeft() - corners[0];
+        sprite.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        sprite.image.fill(Qt::transparent);
+        {
+            QPainter q(&sprite.image);
+            std::array<QPoint, 8> shifted;
+            for (size_t i = 0; i < shifted.size(); ++i)
+                shifted[i] = corners[i] - box.topLeft();
+            q.setPen(filled_ ? black_ : outline_);
+            q.setBrush(filled_ ? fill_ : QBrush(Qt::NoBrush));
+            q.drawPolygon(shifted.data(), int(shifted.size()));
+            q.setPen(black_);
+            points_.clear();
+            for (const QPoint& d : ring_)
+                points_.push_back(shifted[0] + d);
+            q.drawPoints(points_.data(), int(points_.size()));
+        }
+        // Only the pixels drawn are copied: the room left for the outline
+        // is mostly empty.
+        const QRect used = DrawnPart(sprite.image);
+        if (used.isEmpty())
+            sprite.image = QImage();
+        else if (used != sprite.image.rect()) {
+            sprite.image = sprite.image.copy(used);
+            sprite.offset += used.topLeft();
+        }
+        sprites_->bytes += sprite.image.sizeInBytes();
+        return &sprites_->shapes.emplace(key, std::move(sprite)).first->second;
+    }
+
     QPainter& p_;
+    StreamLayerCache::Sprites* sprites_ = nullptr;  // none: every arrow is drawn
+    QRect uncut_;
     bool filled_;
     QBrush fill_;
     QPen outline_;
@@ -388,11 +548,17 @@ double DistanceToArrow(const QRect& label, const ArrowPlace& a)
 
 // Where a label may go: its own place, then round the diamond, round the
 // tip, beside the arrow's box (ChartOverlays::PlacesRoundSymbol).
-void LabelPlaces(QPoint own, QSize size, const ArrowPlace& a, std::vector<QRect>& places)
+struct Places {
+    std::array<QRect, ChartOverlays::kMaxPlacesRoundSymbol> rects;
+    int count = 0;
+    const QRect* begin() const { return rects.data(); }
+    const QRect* end() const { return rects.data() + count; }
+};
+void LabelPlaces(QPoint own, QSize size, const ArrowPlace& a, Places& places)
 {
     const QPoint mark(static_cast<int>(std::floor(a.at.x())), static_cast<int>(std::floor(a.at.y())));
-    ChartOverlays::PlacesRoundSymbol(own, size, mark, a.drawn ? std::optional<QPoint>(a.tip) : std::nullopt, a.box,
-                                     places);
+    places.count = ChartOverlays::PlacesRoundSymbol(
+        own, size, mark, a.drawn ? std::optional<QPoint>(a.tip) : std::nullopt, a.box, places.rects);
 }
 
 // One layer's streams: every arrow's place is marked in the label space
@@ -417,7 +583,7 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
     StreamLayerCache& texts = view.cache ? *view.cache : *ownTexts;
     int drawn = 0;
     {
-        ArrowPainter painter(p, s, arrowColour);
+        ArrowPainter painter(p, s, arrowColour, view.cache ? &view.cache->KeptSprites() : nullptr);
         for (const ArrowPlace& a : arrows) {
             painter.draw(a);
             drawn += a.drawn;
@@ -427,8 +593,13 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         return drawn;
     p.setPen(labelColour);
     const QFontMetrics fm(font);
-    std::vector<QRect> places;
+    Places places;
     const int h = fm.height();
+    // Where a label could go as the arrows left the space: most places of a
+    // crowded chart are taken, and one bit for each says so.
+    ChartOverlays::FreeColumns ownColumns;
+    ChartOverlays::FreeColumns& columns = view.cache ? view.cache->Columns() : ownColumns;
+    columns.Look(labels, h, true);
     for (const ArrowPlace& a : arrows) {
         const double x = a.at.x(), y = a.at.y();
         if (!(x > 0 && x < view.widthPx && y > 0 && y < view.heightPx))
@@ -443,7 +614,8 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         // go, and its text is not looked up. Most labels of a crowded chart
         // end here.
         LabelPlaces(own, QSize(1, h), a, places);
-        if (std::none_of(places.begin(), places.end(), [&](const QRect& r) { return labels.IsFree(r, true); }))
+        if (std::none_of(places.begin(), places.end(),
+                         [&](const QRect& r) { return columns.MayBeFree(r) && labels.IsFree(r, true); }))
             continue;
         const StreamLayerCache::Label& label = texts.LabelOf(a.rate, a.direction, font, fm);
         const QSize size(label.widthPx, h);
@@ -451,10 +623,13 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
         // Most places of a crowded chart are taken: the look-up of the
         // space comes first, the distance only for a free place.
         for (const QRect& r : places) {
-            if (!labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
+            if (!columns.MayBeFree(r) || !labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
                 continue;
             labels.TakeIfFree(label.text, r, true);
-            p.drawText(QPoint(r.left(), r.top() + fm.ascent()), label.text);
+            if (view.cache)
+                p.drawStaticText(r.topLeft(), label.glyphs);
+            else
+                p.drawText(QPoint(r.left(), r.top() + fm.ascent()), label.text);
             break;
         }
     }
@@ -689,6 +864,9 @@ const StreamLayerCache::Label& StreamLayerCache::LabelOf(float rateKn, float dir
         Label label;
         label.text = StreamLabelText(rateKn, directionDeg).trimmed();
         label.widthPx = fm.horizontalAdvance(label.text);
+        label.glyphs.setText(label.text);
+        label.glyphs.setTextFormat(Qt::PlainText);
+        label.glyphs.prepare(QTransform(), font);
         it = labels_.emplace(key, std::move(label)).first;
     }
     return it->second;

@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPointF>
+#include <QStaticText>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -35,11 +36,15 @@ namespace Streams {
 // - the label texts and their widths, made and measured once for each rate,
 //   direction and font rather than on every repaint;
 // - the places of the arrows that marking them in the label space worked
-//   out, taken again when the arrows are drawn.
+//   out, taken again when the arrows are drawn;
+// - on a raster image at whole pixels, each polygon arrow's pixels (ring
+//   included) by its shape, colour and outline, drawn once and copied to
+//   every arrow of that shape: filling a polygon cost several times the copy.
 // Nothing in it can go stale: each is kept with all it was made from (a text
 // with the rate and direction it shows, the widths with their font, the
-// places with the streams on screen, the window and the arrows' style) and
-// is made again when any of that differs.
+// places with the streams on screen, the window and the arrows' style, the
+// arrows' pixels with their corners relative to the diamond and the style)
+// and is made again when any of that differs.
 class StreamLayerCache {
 public:
     StreamLayerCache();
@@ -50,6 +55,9 @@ public:
     struct Label {
         QString text;     // StreamLabelText, trimmed
         int widthPx = 0;  // its horizontal advance in the font
+        // Its glyphs laid out in the font, for a painter of a kept layer:
+        // the layout is most of the cost of writing a label.
+        QStaticText glyphs;
     };
     // The label of a stream, with its width in `font` (`fm` is its metrics).
     const Label& LabelOf(float rateKn, float directionDeg, const QFont& font, const QFontMetrics& fm);
@@ -57,6 +65,11 @@ public:
     // The arrows' places, kept by the layers.
     struct Arrows;
     Arrows& KeptArrows() { return *arrows_; }
+    // The polygon arrows as drawn, one image for each shape and style.
+    struct Sprites;
+    Sprites& KeptSprites() { return *sprites_; }
+    // Room for a look at where labels may go, kept for the next repaint.
+    ChartOverlays::FreeColumns& Columns() { return columns_; }
 
 private:
     // More kinds of label than a chart shows start the texts afresh.
@@ -65,6 +78,8 @@ private:
     bool haveFont_ = false;
     std::unordered_map<quint64, Label> labels_;
     std::unique_ptr<Arrows> arrows_;
+    std::unique_ptr<Sprites> sprites_;
+    ChartOverlays::FreeColumns columns_;
 };
 
 // What the layers need of the chart view.

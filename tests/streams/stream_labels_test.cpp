@@ -293,6 +293,75 @@ TEST(LabelSpace, RepaintsInAKeptMemoryAnswerAsFreshSpacesWould)
     }
 }
 
+// A look at where places of one height are free answers, for every place
+// of that height, as the space did when looked at: across words and bands
+// of rows, on the bounds' edges, over rows never marked, for heights a
+// power of two and not. Later labels only take more room, so a place it
+// found taken stays taken in the space; a place of another height it does
+// not answer for.
+TEST(LabelSpace, ALookAtFreeColumnsAnswersAsTheSpaceDidThen)
+{
+    struct Case {
+        std::string_view name;
+        QRect bounds;
+        int height;
+        int marks;
+    };
+    const Case cases[] = {
+        {"a window, labels 19 high", QRect(0, 0, 1920, 1080), 19, 900},
+        {"a window, labels 16 high", QRect(0, 0, 1920, 1080), 16, 900},
+        {"an odd size away from the origin", QRect(-37, 15, 131, 77), 13, 60},
+        {"places one row high", QRect(0, 0, 200, 50), 1, 40},
+        {"places as high as the bounds", QRect(4, -3, 129, 33), 33, 5},
+        {"places higher than the bounds", QRect(0, 0, 100, 20), 21, 5},
+        {"nothing marked", QRect(0, 0, 300, 200), 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        for (const bool clearOfReserved : {false, true}) {
+            SCOPED_TRACE(clearOfReserved ? "clear of reserved symbols" : "clear of labels and blocked symbols");
+            LabelSpace space(c.bounds);
+            std::mt19937 rng(23);
+            const QRect around = c.bounds.adjusted(-30, -30, 30, 30);
+            std::uniform_int_distribution<int> x(around.left(), around.right()), y(around.top(), around.bottom());
+            // Marks in the upper half only: the lower bands are never marked.
+            std::uniform_int_distribution<int> upperY(around.top(), c.bounds.center().y());
+            std::uniform_int_distribution<int> side(1, 40), width(0, 150);
+            for (int i = 0; i < c.marks; ++i) {
+                const QRect r(x(rng), upperY(rng), side(rng), side(rng));
+                if (i % 3 == 0)
+                    space.Block(r);
+                else if (i % 3 == 1)
+                    space.Reserve(r);
+                else
+                    space.TakeIfFree(QStringLiteral("t"), r);
+            }
+            ChartOverlays::FreeColumns columns;
+            columns.Look(space, c.height, clearOfReserved);
+            std::vector<QRect> places;
+            for (int i = 0; i < 4000; ++i)
+                places.emplace_back(x(rng), y(rng), i % 4 == 0 ? 1 : width(rng), c.height);
+            int free = 0;
+            for (const QRect& r : places) {
+                ASSERT_EQ(columns.MayBeFree(r), space.IsFree(r, clearOfReserved))
+                    << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+                free += columns.MayBeFree(r);
+                EXPECT_TRUE(columns.MayBeFree(QRect(r.topLeft(), QSize(r.width(), c.height + 1))));
+            }
+            if (c.height <= c.bounds.height())
+                EXPECT_GT(free, 0);
+            // Labels taken after the look.
+            int taken = 0;
+            for (const QRect& r : places)
+                taken += space.TakeIfFree(QStringLiteral("u"), r, clearOfReserved);
+            EXPECT_EQ(taken > 0, free > 0);
+            for (const QRect& r : places)
+                if (!columns.MayBeFree(r))
+                    ASSERT_FALSE(space.IsFree(r, clearOfReserved));
+        }
+    }
+}
+
 TEST(StreamLabels, ALabelOnAnotherMovesAroundItsArrowOrIsLeftOut)
 {
     StreamFixtures::EnsureGuiApp();

@@ -1,6 +1,7 @@
 // What the stream layers draw, however they get there: the diamonds' rings
-// set as pixels are the rings of ellipses, and a layer that keeps its label
-// texts and arrow places between repaints draws what a fresh one draws.
+// set as pixels are the rings of ellipses, arrows copied from their shapes'
+// pixels are the polygons drawn, and a layer that keeps its label texts and
+// arrow places between repaints draws what a fresh one draws.
 #include "charts/label_space.h"
 #include "stream_fixtures.h"
 #include "streams/stream_layers.h"
@@ -136,6 +137,78 @@ TEST(StreamLayerDrawing, RingsSetAsPixelsAreTheRingsOfEllipses)
             for (int x = 0; x < kWidth; ++x)
                 differing += pixels.pixel(x, y) != ellipses.pixel(x, y);
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// A layer that keeps what it draws copies each polygon arrow from the
+// pixels of its shape, drawn the first time the shape is met. The copies
+// must be the arrows a polygon fill and outline give, wherever they lie (cut
+// by the window's edges or a clip, moved by whole pixels), and a kept shape
+// drawn in one colour or outline must not come back in another.
+TEST(StreamLayerDrawing, ArrowsCopiedFromTheirShapesAreTheArrowsDrawn)
+{
+    StreamFixtures::EnsureGuiApp();
+    struct Case {
+        std::string_view name;
+        int filled;
+        int lineWidth;
+        int streamLength;
+        QColor colour;
+        void (*prepare)(QPainter&);
+    };
+    const QColor magenta(255, 0, 255);
+    const Case cases[] = {
+        {"filled", 1, 2, 2, magenta, [](QPainter&) {}},
+        {"filled in another colour", 1, 2, 2, QColor(0, 0, 200), [](QPainter&) {}},
+        {"outlined two pixels wide", 0, 2, 2, magenta, [](QPainter&) {}},
+        {"outlined three pixels wide", 0, 3, 2, magenta, [](QPainter&) {}},
+        {"outlined one pixel wide, longer arrows", 0, 1, 5, magenta, [](QPainter&) {}},
+        {"long enough to be drawn as polygons", 1, 2, 12, magenta, [](QPainter&) {}},
+        {"through a clip", 1, 2, 2, magenta, [](QPainter& p) { p.setClipRect(QRect(13, 7, 500, 380)); }},
+        {"through a clip, moved by whole pixels", 0, 2, 2, magenta,
+         [](QPainter& p) {
+             p.translate(-7, 5);
+             p.setClipRect(QRect(40, 30, 300, 200));
+         }},
+        {"translucent", 1, 2, 2, QColor(255, 0, 255, 128), [](QPainter&) {}},
+        {"filled again, as first", 1, 2, 2, magenta, [](QPainter&) {}},
+    };
+    const QVector<StreamResult> streams = Crowd(600, 9);
+    StreamLayerCache kept;  // one layer's, through every case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        StreamLayerSettings s;
+        s.streamAsShape = true;
+        s.streamFilled = c.filled;
+        s.streamLineWidth = c.lineWidth;
+        s.streamLength = c.streamLength;
+        s.streamColour = c.colour;
+        s.hideStreamId = true;
+        auto draw = [&](QPainter::CompositionMode mode, StreamLayerCache* cache) {
+            QImage img = Blank();
+            QPainter p(&img);
+            c.prepare(p);
+            p.setCompositionMode(mode);
+            StreamLayerView view = Window();
+            view.cache = cache;
+            EXPECT_EQ(DrawStreams(p, streams, view, s), streams.size());
+            return img;
+        };
+        // Polygons and ellipses, one by one (a copy is taken only where
+        // drawing over is); a translucent colour is blended over the
+        // window, arrow by arrow.
+        const QImage drawn = draw(c.colour.alpha() == 255 ? QPainter::CompositionMode_Source
+                                                          : QPainter::CompositionMode_SourceOver,
+                                  nullptr);
+        // The shapes met first, then met again.
+        for (int repaint = 0; repaint < 2; ++repaint) {
+            const QImage copied = draw(QPainter::CompositionMode_SourceOver, &kept);
+            int differing = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    differing += copied.pixel(x, y) != drawn.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "repaint " << repaint;
+        }
     }
 }
 
