@@ -114,7 +114,6 @@ struct Fixture {
         WreckLayers::InstallWreckLayers(area, settings.Config);
 
         // A 20-megapixel photograph in the site's folder.
-        settings.State.ImageSiteName = "Site 2";
         const QString folder = SitePictures::PictureFolder(settings.PicturesFolder, "Site 2");
         QDir().mkpath(folder);
         QImage big(5472, 3648, QImage::Format_RGB32);
@@ -196,7 +195,7 @@ void BM_OpenMySites(benchmark::State& state)
     Fixture& f = fixture();
     double worstOpen = 0, worstMove = 0, worstAdd = 0;
     for (auto _ : state) {
-        f.settings.State.DiveSiteEntryMode = 0;
+        f.area.SetDiveSiteEntryMode(0);
         QElapsedTimer t;
         t.start();
         frmUserSites editor(f.area, f.settings);
@@ -275,10 +274,9 @@ void BM_BigPicture(benchmark::State& state)
     Fixture& f = fixture();
     double worstOpen = 0, worstTurn = 0, worstPan = 0, worstFit = 0;
     for (auto _ : state) {
-        f.settings.State.ImageSiteName = "Site 2";
         QElapsedTimer t;
         t.start();
-        frmImageMain viewer(f.settings);
+        frmImageMain viewer(f.settings.PicturesFolder, QStringLiteral("Site 2"));
         viewer.show();
         benchmark::DoNotOptimize(viewer.view->viewport()->grab());
         worstOpen = std::max(worstOpen, t.nsecsElapsed() / 1e6);

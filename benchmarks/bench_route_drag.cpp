@@ -68,7 +68,7 @@ struct Fixture : BenchSupport::ChartWindow {
                 owners.route.CogPoints << CogPoint{p.Lat + 0.002f, p.Lon, 10.0f + (i * 60 + k) / 720.0f, 100, 2026};
             }
         }
-        owners.settings.State.CalcResultsShown = 1;
+        owners.route.SetResultsShown(true);
     }
     void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
     {

@@ -54,7 +54,7 @@ struct Fixture {
         settings.State.OverlaysOn = true;
         settings.State.ShowCog = true;
         settings.State.ShowVectors = true;
-        settings.State.RouteResultsValid = 1;
+        route.SetShownCalculation(ShownCalculation::Route);
         settings.State.OwnVesselShown = true;
         settings.State.GpsLat = 50.3f;
         settings.State.GpsLon = -1.8f;
@@ -87,7 +87,7 @@ struct Fixture {
                 route.CogPoints.push_back(CogPoint{leg.ConstructionTrack[j].Lat, leg.ConstructionTrack[j].Lon});
             }
         }
-        settings.State.CogIndex = static_cast<int16_t>(route.CogPoints.size() / 2);
+        route.SetCogIndex(static_cast<int>(route.CogPoints.size() / 2));
         settings.State.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
         RouteLayers::InstallRouteLayers(route, settings);
         VesselLayers::InstallVesselLayers(prediction, settings);

@@ -45,7 +45,6 @@ struct Fixture {
         area.LoadedAreaClock = {-5, QStringLiteral("EST")};
         settings.State.SelYear = 2026;
         settings.State.SelDayOfYear = 64;  // 5 March
-        settings.State.TidePortFromChart = -1;
     }
     QTemporaryDir dir;
     SeaAreaState area;

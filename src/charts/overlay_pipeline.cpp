@@ -92,10 +92,9 @@ std::vector<Layer>& layers()
              QStringLiteral("Recorded track"),
              [](S s) { return s.State.ReplayActive || s.State.OwnVesselShown; },
              {}},
-            {LayerId::RouteResults,
-             QStringLiteral("Course to steer"),
-             [](S s) { return s.State.RouteResultsValid == 1; },
-             {}},
+            // Drawn while the route owner shows a passage along the route
+            // (RouteLayers::InstallRouteLayers).
+            {LayerId::RouteResults, QStringLiteral("Course to steer"), always, {}},
             {LayerId::Dividers,
              QStringLiteral("Dividers"),
              [](S s) { return s.State.DividersZeroLat != 0.0f && s.State.DividersMode; },

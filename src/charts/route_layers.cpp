@@ -165,7 +165,7 @@ void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& se
     // The animation's point, wherever it lies, and its arrival time in the
     // type of the route's own labels, kept inside the chart and taken from
     // the stream labels drawn after it.
-    const int16_t cogIndex = settings.State.CogIndex;
+    const int cogIndex = route.Shown().cogIndex;
     if (cogIndex >= 1 && cogIndex < route.CogPoints.size()) {
         const CogPoint& c = route.CogPoints[cogIndex];
         const QPoint p = screen(ctx, c.Lat, c.Lon);
@@ -215,8 +215,12 @@ void InstallRouteLayers(const RouteState& route, const SettingsState& settings)
                                   [&route](PaintContext& ctx) { DrawRouteConnections(ctx, route); });
     ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround,
                                   [&route, &settings](PaintContext& ctx) { DrawCOG(ctx, route, settings); });
-    ChartOverlays::SetLayerDrawer(LayerId::RouteResults,
-                                  [&route, &settings](PaintContext& ctx) { DrawRouteResults(ctx, route, settings); });
+    // The computed tracks belong to a passage along the route, not to a
+    // course over ground.
+    ChartOverlays::SetLayerDrawer(LayerId::RouteResults, [&route, &settings](PaintContext& ctx) {
+        if (route.Shown().kind == ShownCalculation::Route)
+            DrawRouteResults(ctx, route, settings);
+    });
 }
 
 }  // namespace RouteLayers

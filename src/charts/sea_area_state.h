@@ -24,6 +24,7 @@
 #include <QVector>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class SeaAreaState : public QObject {
     Q_OBJECT
@@ -86,11 +87,54 @@ public:
     // names another.
     AreaClock LoadedAreaClock;
 
+    // The diamond file chosen with F8 (its whole path; empty when none or
+    // cancelled) and the diamond picked in its list for F12 to copy (its
+    // place in the file, from 0; nothing when none). They last for the run;
+    // setting either announces.
+    const QString& SlDiamondFile() const { return slDiamondFile_; }
+    std::optional<int> SelectedSlDiamond() const { return selectedSlDiamond_; }
+    void SetSlDiamondFile(const QString& path);
+    void SetSelectedSlDiamond(std::optional<int> index);
+
+    // The coastline outline file last loaded, where the next load starts:
+    // its folder and name, empty before one was. Setting it announces.
+    const QString& OutlineFolder() const { return outlineFolder_; }
+    const QString& OutlineFileName() const { return outlineFileName_; }
+    void SetOutlineFile(const QString& folder, const QString& fileName);
+
+    // The dive site whose pictures the picture viewer shows (its name), and
+    // the dive-site editor's entry mode, kept for the run: 0 browse, 1 a new
+    // site, 4 add the wreck the details window shows. Setting either
+    // announces.
+    const QString& PictureSiteName() const { return pictureSiteName_; }
+    int DiveSiteEntryMode() const { return diveSiteEntryMode_; }
+    void SetPictureSiteName(const QString& name);
+    void SetDiveSiteEntryMode(int mode);
+
+    // The tide-height station picked on the chart while the tide window
+    // shows it (its record number in the port file, from 1); nothing when
+    // the window shows the configured port or is closed. Setting it
+    // announces.
+    std::optional<int> TidePortFromChart() const { return tidePortFromChart_; }
+    void SetTidePortFromChart(std::optional<int> record);
+
     // Tells the listeners that the area's records changed.
     void Announce() { emit changed(); }
 
 signals:
     void changed();
+
+private:
+    template <typename T>
+    void set(T& field, T value);
+
+    QString slDiamondFile_;
+    std::optional<int> selectedSlDiamond_;
+    QString outlineFolder_;
+    QString outlineFileName_;
+    QString pictureSiteName_;
+    int diveSiteEntryMode_ = 0;
+    std::optional<int> tidePortFromChart_;
 };
 
 namespace GeoTiffChartDeclares {

@@ -347,7 +347,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
     ExchangeCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     WreckCommands::Install(*this, owners_.area, owners_.settings);
-    HelpCommands::Install(*this, owners_.settings);
+    HelpCommands::Install(*this);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
     GeneralSettingsCommands::Install(*this, owners_.settings, owners_.route, owners_.area, owners_.wind);
@@ -617,7 +617,7 @@ void frmChart::Form_Load()
         // decoded only when a time of it is drawn or looked up.
         Weather::CopySampleGribIfNone(owners_.settings.DocumentsFolder + QStringLiteral("/Grib Data"), Platform::ProgramFolder(),
                                       owners_.settings.Config.StreamArea);
-        SmartMet::ReloadWind(owners_.wind, owners_.settings.State);
+        SmartMet::ReloadWind(owners_.wind, owners_.settings.AppDataFolder);
     });
     step("window size", [this] {
         // The screen's width and nine tenths of its height, within the room
@@ -683,7 +683,7 @@ void frmChart::Form_Load()
     step("modes", [this] {
         routeInteraction_->MouseMode = 1;
         owners_.settings.State.DividersMode = false;
-        owners_.settings.State.RouteResultsValid = 0;
+        owners_.route.SetShownCalculation(ShownCalculation::None);
         owners_.route.CurrentLeg.Speed = owners_.settings.Config.BoatSpeed;
         // The area's clock is known once its chart table is read: today and
         // the selected date and time are taken again from it, together, so
@@ -881,7 +881,7 @@ void frmChart::UpdateCaption()
     setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(owners_.settings.State.SelTime) +
                    QStringLiteral("  %1/%2/%3 ").arg(owners_.settings.State.SelDay).arg(owners_.settings.State.SelMonth).arg(owners_.settings.State.SelYear) +
                    CMQuorvel1::AreaClockText(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime) +
-                   QStringLiteral("  ") + owners_.settings.State.RouteStatusText);
+                   QStringLiteral("  ") + owners_.route.Shown().statusText);
 }
 
 void frmChart::setBrightnessLevel(int level)

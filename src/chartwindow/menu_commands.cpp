@@ -54,9 +54,9 @@ void Install(frmChart& w)
     ProgramStateOwners& owners = w.owners();
     Charts::ChartViewer& viewer = *w.viewer();
     w.bindCommand(QStringLiteral("mnuLoadOutline"),
-                  [&owners, &viewer] { CoastlineOutline::LoadOutlineFile(owners.area, owners.settings.State, viewer); });
+                  [&owners, &viewer] { CoastlineOutline::LoadOutlineFile(owners.area, viewer); });
     w.bindCommand(QStringLiteral("mnuEditOutline"), [&w, &owners, &viewer] {
-        frmOutlineEdit::Open(owners.area, owners.settings.State, viewer, owners.route.Route, &w);
+        frmOutlineEdit::Open(owners.area, viewer, owners.route.Route, &w);
     });
     // The end of a rectangle zoom.
     QObject::connect(&viewer, &Charts::ChartViewer::rectangleZoomed, &w, [&w] {

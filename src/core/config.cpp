@@ -814,10 +814,10 @@ void setWindFromSettings(SettingsState& settings)
 
 }  // namespace
 
-QString ConfigFilePath(const SettingsState& settings) { return settings.State.AppDataFolder + ConfigFileName; }
+QString ConfigFilePath(const SettingsState& settings) { return settings.AppDataFolder + ConfigFileName; }
 QString WindConfigFilePath(const SettingsState& settings)
 {
-    return settings.State.AppDataFolder + WindConfigFileName;
+    return settings.AppDataFolder + WindConfigFileName;
 }
 
 bool FileExists(const QString& path)

@@ -32,7 +32,7 @@ void makeDocumentsSub(const SettingsState& settings, const char* sub)
 
 void MakeAppDataFolder(const SettingsState& settings)
 {
-    makeOne(settings.State.AppDataFolder + QStringLiteral("/QuorvelFiles"));
+    makeOne(settings.AppDataFolder + QStringLiteral("/QuorvelFiles"));
 }
 void MakeRoutesFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Routes"); }
 void MakeWaypointsFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Waypoints"); }
@@ -47,7 +47,7 @@ void SetUpUserFolders(SettingsState& settings)
 {
     QString& documents = settings.DocumentsFolder;
     QString& pictures = settings.PicturesFolder;
-    QString& appData = settings.State.AppDataFolder;
+    QString& appData = settings.AppDataFolder;
     documents = Platform::UserDocumentsFolder();
     if (documents.isEmpty())
         documents = QDir::rootPath().chopped(QDir::rootPath().endsWith(QLatin1Char('/')) ? 1 : 0);
@@ -78,7 +78,7 @@ void SetUpUserFolders(SettingsState& settings)
 
 QStringList DataFolders(const SettingsState& settings)
 {
-    QStringList folders{settings.State.AppDataFolder + QStringLiteral("/QuorvelFiles"),
+    QStringList folders{settings.AppDataFolder + QStringLiteral("/QuorvelFiles"),
                         QuorvelDocumentsFolder(settings), settings.DocumentsFolder + QStringLiteral("/Grib Data")};
     auto withSubFolders = [&folders](const QString& folder) {
         if (folder.isEmpty())

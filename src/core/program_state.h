@@ -6,6 +6,7 @@
 // zero, false or empty. Positions are decimal degrees, north and east
 // positive; times of day are decimal hours.
 #include "core/diamond_record.h"
+#include "core/diamond_step.h"
 #include "core/moment.h"
 
 #include <QString>
@@ -13,25 +14,8 @@
 #include <array>
 #include <cstdint>
 
-// The stream of the diamond under study at one time.
-struct DiamondStep {
-    float Rate = 0;       // knots
-    float Direction = 0;  // degrees true, towards which the stream sets
-    int16_t Hour = 0;     // hour relative to high water, -6 to +6
-
-    bool operator==(const DiamondStep&) const = default;
-};
-inline constexpr int kDiamondStepCount = 144;  // a day every 10 minutes, 00:00 at 0
-
 struct ProgramState {
     bool OverlaysOn = false;      // the viewer draws the overlays only while true
-    QString AppDataFolder;        // per-user application data; holds QuorvelFiles
-    QString DiamondFileName;      // .l25 chosen in the diamond file chooser
-    int16_t SelectedSlDiamond = 0;  // the chooser's diamond F12 copies: record 1..n of the file (SlDiamond[n - 1]), 0 none
-    // The maintenance tools (the Tools menu, the diamond keys, "Add Entry")
-    // were shown from the general settings; for this run only.
-    bool MaintenanceToolsShown = false;
-    QString HelpDocument;         // document the manual viewer opens
     double SelDateSerial = 0;     // date serial (days) of the selected date
     double SelJulianDay = 0;      // Julian day of the selected date and time
     double TideJulianDay = 0;     // Julian day shown in the tide window
@@ -46,7 +30,6 @@ struct ProgramState {
     int16_t SelMonth = 0;         // 1 to 12
     int16_t SelDay = 0;
     float SelTime = 0;            // selected time of day, decimal hours
-    int16_t CalcResultsShown = 0; // 1 while calculation results are on the chart
     bool UserTime = false;        // the selected time was set by the user
     bool GpsPortOpen = false;
     bool AisPortOpen = false;
@@ -68,10 +51,8 @@ struct ProgramState {
     bool TrackPlotOn = false;
     QString TrackName;
     QString GpsText1, GpsText2, GpsText3, GpsText4;
-    QString NewWaypointName, NewWaypointDesc, NewWaypointSymbol;
     int16_t ClockCounter = 0;
     QString GpsTimeText;          // hhmmss of the last RMC or GLL
-    float NewWaypointLat = 0, NewWaypointLon = 0;
     float GpsLat = 0, GpsLon = 0;
     float GpsSog = 0;             // knots
     float GpsCog = 0;             // degrees true
@@ -93,12 +74,6 @@ struct ProgramState {
     bool ZoomRectMode = false;
     bool ShowCog = false;
     bool ShowVectors = false;
-    int16_t RouteResultsValid = 0;
-    QString RouteStatusText;
-    QString ImageSiteName;
-    // The dive-site editor's entry mode, kept for the run: 0 browse, 1 a new
-    // site, 4 add the wreck the details window shows.
-    int16_t DiveSiteEntryMode = 0;
     bool RouteDragMode = false;
     int16_t HighlightRoutePoint = 0;
     float DividersZeroLat = 0, DividersZeroLon = 0;
@@ -110,24 +85,14 @@ struct ProgramState {
     bool HighlightOn = false;
     bool DragInProgress = false;
     int16_t HighlightKind = 0;    // 0 nothing, 1 a waypoint, 2 a route point
-    int16_t CogIndex = 0;
     QString AnimationText;
     int16_t HighlightWaypoint = 0;
     float AisMarkLat = 0, AisMarkLon = 0;
     bool AisMarkOn = false;
-    int16_t TidePortFromChart = 0;
     int32_t FontHandle = 0;       // the label font last chosen by the drawing code
     int16_t AnimDirection = 0;    // 0 stopped, 1 forward, 2 backward
     int16_t AnimIndex = 0;
     bool AnimActive = false;
-    QString OutlineFolder;
-    QString OutlineFileName;
-    Diamond DiamondDetail;
-    QString DiamondTitle;
-    float OptStartHour = 0;
-    QVector<float> OptResults;
-    std::array<DiamondStep, kDiamondStepCount> DiamondSteps{};
-    std::array<double, kDiamondStepCount> DiamondStepTimes{};
 
     // The selected time (SelTime, SelDayOfYear, SelYear) as one moment, and
     // back. Setting it leaves SelDay, SelMonth and the Julian days as they

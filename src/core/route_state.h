@@ -25,6 +25,37 @@ struct CourseOverGroundEntry {
     QString startName, endName;
 };
 
+// Which calculation's result the chart shows, for the steps that work it
+// out again at a new selected time.
+enum class ShownCalculation : int16_t {
+    None = 0,
+    Route = 1,             // a passage along the route (also a dive-boat one)
+    CourseOverGround = 2,  // a course over ground or a drift
+};
+
+// What the chart shows of the calculations.
+struct CalculationShown {
+    // The last calculation's track and labels are on the chart.
+    bool resultsShown = false;
+    ShownCalculation kind = ShownCalculation::None;
+    // The route's line in the status bar ("Route distance = …").
+    QString statusText;
+    // The course-over-ground point the chart marks: the passage
+    // animation's step, 0 the start.
+    int cogIndex = 0;
+
+    bool operator==(const CalculationShown&) const = default;
+};
+
+// The optimum departure search's arrival times, one per departure tried
+// from its first departure hour on; what its graph draws.
+struct DepartureTimes {
+    float startHour = 0;
+    QVector<float> times;
+
+    bool operator==(const DepartureTimes&) const = default;
+};
+
 class RouteState : public QObject {
     Q_OBJECT
 public:
@@ -94,6 +125,17 @@ public:
     float LastGoodWindDir = 0;
     bool GribWarningShown = false;
 
+    // What the chart shows of the calculations; each setter announces a
+    // change of it.
+    const CalculationShown& Shown() const { return shown_; }
+    void SetResultsShown(bool shown);
+    void SetShownCalculation(ShownCalculation kind);
+    void SetStatusText(const QString& text);
+    void SetCogIndex(int index);
+    // The last departure search's times; setting them announces.
+    const DepartureTimes& Departures() const { return departures_; }
+    void SetDepartures(DepartureTimes departures);
+
     // Tells the listeners that the route or its calculation changed.
     void Announce() { emit changed(); }
 
@@ -103,4 +145,11 @@ signals:
     // over ground: the course-over-ground calculation is to run again from
     // the inputs it keeps (the course-over-ground calculator listens).
     void courseOverGroundRerunWanted();
+
+private:
+    template <typename T>
+    void set(T& field, T value);
+
+    CalculationShown shown_;
+    DepartureTimes departures_;
 };

@@ -39,3 +39,11 @@ void SettingsState::WriteQueuedConfigChanges()
                                             "settings hold until the program ends.")
                                  .arg(saved.reason()));
 }
+
+void SettingsState::ShowMaintenanceTools(bool shown)
+{
+    if (maintenanceToolsShown_ == shown)
+        return;
+    maintenanceToolsShown_ = shown;
+    emit changed();
+}

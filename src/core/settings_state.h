@@ -35,6 +35,7 @@ public:
     ProgramState State;
     // A whole copy of State taken before a passage calculation.
     ProgramState SavedState;
+    QString AppDataFolder;    // the user's application data; holds QuorvelFiles
     QString DocumentsFolder;  // the root folder when the desktop gives none
     QString PicturesFolder;   // the program folder when the desktop gives none
     // Inside height in pixels of a window sized to the whole screen.
@@ -64,6 +65,12 @@ public:
     // Writes the queued changes now; what the delay's timeout does.
     void WriteQueuedConfigChanges();
 
+    // The maintenance tools (the Tools menu, the diamond keys, "Add Entry"),
+    // once shown from the general settings, stay shown for this run; the
+    // configuration does not keep them. Showing them announces.
+    bool MaintenanceToolsShown() const { return maintenanceToolsShown_; }
+    void ShowMaintenanceTools(bool shown = true);
+
     // Tells the listeners that a setting changed.
     void Announce() { emit changed(); }
     // Tells the chart window's read-outs what to show for the cursor.
@@ -75,6 +82,7 @@ signals:
 
 private:
     std::vector<ConfigChange> queuedChanges_;
+    bool maintenanceToolsShown_ = false;
     QTimer configWriteTimer_;
 };
 

@@ -201,8 +201,8 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
         route.RouteResults = out.results;
     route.LastCourseOverGround = entry;
     route.ShownDiveRoute = false;
-    state.CalcResultsShown = 1;
-    state.RouteResultsValid = 2;
+    route.SetResultsShown(true);
+    route.SetShownCalculation(ShownCalculation::CourseOverGround);
     return out;
 }
 

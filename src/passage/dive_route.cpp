@@ -188,9 +188,9 @@ RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& set
         route.CalcHistory << out.history;
     route.ShownDiveRoute = true;
     route.LastCourseOverGround.reset();
-    state.CalcResultsShown = 1;
-    state.RouteResultsValid = 1;
-    state.RouteStatusText = out.statusText;
+    route.SetResultsShown(true);
+    route.SetShownCalculation(ShownCalculation::Route);
+    route.SetStatusText(out.statusText);
     route.Announce();
     return out;
 }

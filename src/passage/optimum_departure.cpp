@@ -128,7 +128,7 @@ DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const 
 {
     const ProgramState& state = settings.State;
     DepartureSearchJob job;
-    job.routeShown = state.RouteResultsValid == 1 && route.CogPoints.size() > 1;
+    job.routeShown = route.Shown().kind == ShownCalculation::Route && route.CogPoints.size() > 1;
     if (job.routeShown)
         job.departure = route.CogPoints.first();
     job.input.slot = slot;
@@ -173,17 +173,16 @@ OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& sett
     lists.LegCogTrack = std::move(result.lists.LegCogTrack);
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
-    state.RouteResultsValid = 0;
-    state.OptResults = out.times;
-    state.OptStartHour = out.startHour;
     route.RouteResults = out.results;
     route.CalcHistory << out.history;
-    state.CalcResultsShown = 0;
+    route.SetShownCalculation(ShownCalculation::None);
+    route.SetDepartures({out.startHour, out.times});
+    route.SetResultsShown(false);
     if (job.routeShown) {
         out.shownPassage = RecalculateShownRoute(route, settings, job.departure);
         // A passage that cannot be worked out again is shown no more.
         if (!out.shownPassage)
-            state.RouteStatusText.clear();
+            route.SetStatusText(QString());
     }
     return out;
 }

@@ -96,8 +96,8 @@ std::optional<DepartureSearchResult> RunDepartureSearch(DepartureSearchJob job,
 OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& settings, const DepartureSearchJob& job,
                                           DepartureSearchResult result);
 
-// The search on the loaded area: writes settings.State.OptResults,
-// OptStartHour, route.RouteResults and route.CalcHistory (the variation is
+// The search on the loaded area: writes the route's departure times
+// (route.Departures()), route.RouteResults and route.CalcHistory (the variation is
 // settings.Config's). The search empties the chart's course over
 // ground and the legs' tracks; a route passage that was shown is worked
 // out again afterwards, departing when it departed, so that the chart, the

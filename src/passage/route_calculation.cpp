@@ -254,9 +254,9 @@ RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     route.RouteResults = out.results;
     route.ShownDiveRoute = false;
     route.LastCourseOverGround.reset();
-    settings.State.CalcResultsShown = 1;
-    settings.State.RouteResultsValid = 1;
-    settings.State.RouteStatusText = out.statusText;
+    route.SetResultsShown(true);
+    route.SetShownCalculation(ShownCalculation::Route);
+    route.SetStatusText(out.statusText);
     LastRouteCalculation() = {leewayChecked, leewayDeg};
     return out;
 }
@@ -283,14 +283,14 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
     time.SavedSelDayOfYear = state.SelDayOfYear;
     time.SavedSelYear = state.SelYear;
     time.SavedSelTime = state.SelTime;
-    state.CogIndex = 0;
-    if (state.RouteResultsValid == 1 && route.Route.size() >= 2 && route.ShownDiveRoute) {
+    route.SetCogIndex(0);
+    if (route.Shown().kind == ShownCalculation::Route && route.Route.size() >= 2 && route.ShownDiveRoute) {
         // A dive trip is timed again as one, its dives kept.
         if (DiveRouteRefusal(route.Route, settings.Config.CalcInterval))
             return std::nullopt;
         return RunProgramDiveRoute(route, settings, state.SelTime, false);
     }
-    if (state.RouteResultsValid == 1 && route.Route.size() >= 2) {
+    if (route.Shown().kind == ShownCalculation::Route && route.Route.size() >= 2) {
         // A route the calculation would refuse (a leg at 0.5 kn or less) is
         // not run again: there is no passage of it to follow.
         for (const SpeedQuestion& q : CheckLegSpeeds(route.Route))
@@ -302,7 +302,7 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
         route.Announce();
         return out;
     }
-    if (state.RouteResultsValid == 2) {
+    if (route.Shown().kind == ShownCalculation::CourseOverGround) {
         RerunCourseOverGround(route, settings);
         emit route.courseOverGroundRerunWanted();
     }

@@ -97,7 +97,7 @@ StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& s
         return r;
     }
     state.AnimIndex = static_cast<int16_t>(*next);
-    state.CogIndex = state.AnimIndex;
+    route.SetCogIndex(state.AnimIndex);
     const CogPoint p = route.CogPoints[*next];
     selectPointTime(selected, settings, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
@@ -145,13 +145,13 @@ bool RestoreSavedSelection(SelectedTimeState& time, SettingsState& settings)
     return true;
 }
 
-void Exit(SelectedTimeState& time, SettingsState& settings)
+void Exit(RouteState& route, SelectedTimeState& time, SettingsState& settings)
 {
     ProgramState& state = settings.State;
     state.AnimDirection = 0;
     state.AnimIndex = 0;
     state.AnimActive = false;
-    state.CogIndex = 0;
+    route.SetCogIndex(0);
     state.AnimationText.clear();
     RestoreSavedSelection(time, settings);
 }
@@ -171,7 +171,7 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsSt
             bestRange = r;
         }
     }
-    state.CogIndex = static_cast<int16_t>(best);
+    route.SetCogIndex(static_cast<int16_t>(best));
     state.AnimIndex = static_cast<int16_t>(best);
     const CogPoint p = route.CogPoints[best];
     selectPointTime(selected, settings, p);

@@ -46,7 +46,7 @@ void SaveSelectionOnce(SelectedTimeState& time, ProgramState& state);
 bool RestoreSavedSelection(SelectedTimeState& time, SettingsState& settings);
 
 // "Exit Animation": stopped, the point unmarked, the saved time restored.
-void Exit(SelectedTimeState& time, SettingsState& settings);
+void Exit(RouteState& route, SelectedTimeState& time, SettingsState& settings);
 
 // Key T: the calculated point nearest `where` is shown with its time and
 // cross-track error; false with fewer than two points. `panelText` is set

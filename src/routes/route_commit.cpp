@@ -44,7 +44,7 @@ bool CommitPoints(RouteState& route, SettingsState& settings, const QVector<GPXW
     RouteEditing::ReplaceRoute(route, state, legs);  // links the legs, discards the course over ground
     GeoTiffChartDeclares::ProgramLists().ClearDisplayed();
     route.CogPoints.clear();
-    state.RouteResultsValid = 0;
+    route.SetShownCalculation(ShownCalculation::None);
     for (qsizetype i = 0; i < kLegWindCount; ++i)
         route.LegWinds[i] = {0, now.WindSpeed, now.WindDirection};
     for (QString& label : route.LegLabels)

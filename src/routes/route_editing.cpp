@@ -54,10 +54,10 @@ void DiscardPassage(RouteState& route, ProgramState& state)
         leg.PassageTime = 0;
         leg.DestinationReached = false;
     }
-    state.CogIndex = 0;
+    route.SetCogIndex(0);
     state.AnimIndex = 0;
     state.AnimationText.clear();
-    state.CalcResultsShown = 0;
+    route.SetResultsShown(false);
     route.Announce();
 }
 

@@ -14,7 +14,7 @@
 #include "core/diamond.h"
 #include "core/moment.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
+#include "core/diamond_step.h"
 
 #include <QDate>
 #include <QString>

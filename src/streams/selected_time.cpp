@@ -70,7 +70,7 @@ void EndStep(SelectedTimeState& time, SettingsState& settings, const RouteState&
     Streams::ComputeSelectedStreams(settings);
     // A drift is followed without a route as well.
     if (RouteFigures::RouteLegCount(route.Route) > 0 ||
-        (state.RouteResultsValid == 2 && route.LastCourseOverGround))
+        (route.Shown().kind == ShownCalculation::CourseOverGround && route.LastCourseOverGround))
         emit time.passageRerunWanted();
     time.Announce();
 }
@@ -172,7 +172,7 @@ void SelectRealTime(SelectedTimeState& time, SettingsState& settings, RouteState
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
     state.UserTime = false;
-    state.CogIndex = 0;
+    route.SetCogIndex(0);
     time.Announce();
 }
 

@@ -85,9 +85,9 @@ QString GribDataFilePathBeside(const QString& windPath)
     return QFileInfo(windPath).dir().filePath(QStringLiteral("~GrDa.tmp"));
 }
 
-QString GribDataFilePath(const ProgramState& state)
+QString GribDataFilePath(const QString& appDataFolder)
 {
-    return QDir(state.AppDataFolder).filePath(QStringLiteral("QuorvelFiles/~GrDa.tmp"));
+    return QDir(appDataFolder).filePath(QStringLiteral("QuorvelFiles/~GrDa.tmp"));
 }
 
 std::optional<QString> WriteGribDataFile(const QString& path, const QVector<GribDataRecord>& records)

@@ -16,7 +16,6 @@
 // never listed. Also here: the halving of a GRIB grid's spacing, which an
 // import may ask for before the wind file is built, and the month names of
 // the window's dates.
-#include "core/program_state.h"
 #include "weather/grib_record.h"
 
 #include <QByteArray>
@@ -48,7 +47,7 @@ GribDataRecord DecodeGribDataRecord(const char* bytes);  // kGribDataRecordBytes
 // "~GrDa.tmp" in the folder of the wind data file `windPath`.
 QString GribDataFilePathBeside(const QString& windPath);
 // The same under the application data: QuorvelFiles/~GrDa.tmp.
-QString GribDataFilePath(const ProgramState& state);
+QString GribDataFilePath(const QString& appDataFolder);
 
 // Replaces the file by one holding `records` in order, through a temporary
 // file and a rename; the reason when it could not be written (the old file

@@ -2,7 +2,6 @@
 
 #include "core/angles.h"
 #include "core/dates.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "platform/whole_file.h"
 #include "weather/grib_decoders.h"
@@ -419,9 +418,9 @@ WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, cons
                  sink, progress);
 }
 
-QString WindFilePath(const ProgramState& state)
+QString WindFilePath(const QString& appDataFolder)
 {
-    return QDir(state.AppDataFolder).filePath(QStringLiteral("QuorvelFiles/~wind.dat"));
+    return QDir(appDataFolder).filePath(QStringLiteral("QuorvelFiles/~wind.dat"));
 }
 
 std::optional<QString> WriteWindFile(const QString& path, const QByteArray& bytes)

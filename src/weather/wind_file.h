@@ -5,7 +5,6 @@
 // Record 1 is a fixed header; records 2 onward run by time slot, then grid
 // column, then grid row. Built from the U and V records of a GRIB import,
 // read once per import (and at start) and kept by slot.
-#include "core/program_state.h"
 #include "weather/grib_data_file.h"
 #include "weather/grib_reader.h"
 
@@ -97,8 +96,8 @@ WindBuild BuildWindFile(const std::vector<DecodeGrib::GribRecord>& records, cons
                         const WindSink& sink, const WindBuildProgress& progress = {});
 
 // "~wind.dat" in the QuorvelFiles folder of the application data
-// (state.AppDataFolder).
-QString WindFilePath(const ProgramState& state);
+// `appDataFolder` (the settings' AppDataFolder).
+QString WindFilePath(const QString& appDataFolder);
 
 // Writes `bytes` as the whole file through a temporary file; the reason
 // when it failed (the old file then stays).

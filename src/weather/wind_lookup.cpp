@@ -78,9 +78,9 @@ WindAt GetWindAt(const Weather::WindData& wind, const CMQuorvel1::Position& wher
     return result;
 }
 
-void ReloadWind(WindState& wind, const ProgramState& state)
+void ReloadWind(WindState& wind, const QString& appDataFolder)
 {
-    const QString why = wind.Reload(Weather::WindFilePath(state));
+    const QString why = wind.Reload(Weather::WindFilePath(appDataFolder));
     if (!why.isEmpty())
         Platform::ReportOnce(QStringLiteral("wind file read"), why);
 }

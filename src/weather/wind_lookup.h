@@ -62,8 +62,9 @@ WindAt GetWindAt(const Weather::WindData& wind, const CMQuorvel1::Position& wher
 // unless a record within reach was found.
 std::optional<RouteEditing::WindFound> ForecastWindAt(const WindState& wind, double clockHoursFromUT,
                                                       const CMQuorvel1::Position& where, const Moment& at);
-// Maps the wind data file again (WindFilePath(state)) into `wind`, which
-// announces it; reports an unreadable file or a trailing part-record once.
-void ReloadWind(WindState& wind, const ProgramState& state);
+// Maps the wind data file again (WindFilePath(appDataFolder)) into `wind`,
+// which announces it; reports an unreadable file or a trailing part-record
+// once.
+void ReloadWind(WindState& wind, const QString& appDataFolder);
 
 }  // namespace SmartMet

@@ -290,13 +290,13 @@ TEST_F(RouteLayersTest, TheAnimationPointCarriesItsReadOut)
     for (int i = 0; i <= 8; ++i)
         route_.CogPoints.push_back(CogPoint{50.5f - 0.01f * i, -1.6f});
     settings_.State.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
-    settings_.State.CogIndex = 4;
+    route_.SetCogIndex(4);
     const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
     EXPECT_TRUE(colourNear(img, at(50.46f, -1.6f) + QPoint(6, 0), 1, kRed));
     EXPECT_EQ(labels_, std::vector<QString>{settings_.State.AnimationText});
 
     // An index past the last point: the line only.
-    settings_.State.CogIndex = 9;
+    route_.SetCogIndex(9);
     const QImage past = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
     EXPECT_EQ(count(past, kRed), 0);
     EXPECT_TRUE(labels_.empty());
@@ -655,7 +655,7 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
         ASSERT_EQ(view_.PositionToScreen(lat, lon), c.point);
         for (int i = 0; i < 3; ++i)
             route_.CogPoints.push_back(CogPoint{static_cast<float>(lat), static_cast<float>(lon)});
-        settings_.State.CogIndex = 1;
+        route_.SetCogIndex(1);
         std::optional<QRect> readOut;
         bool takenAfter = true;
         draw([&](PaintContext& ctx) {
@@ -735,7 +735,7 @@ TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
         settings_.State.HighlightOn = true;
         settings_.State.ShowCog = true;
         settings_.State.ShowVectors = true;
-        settings_.State.RouteResultsValid = 1;
+        route_.SetShownCalculation(ShownCalculation::Route);
         const ConfigRecord config = settings_.Config;
         const ProgramState state = settings_.State;
         const QVector<RouteLeg> legs = route_.Route;

@@ -175,7 +175,7 @@ TEST_F(CalculatorCommandsTest, TheOptimumSearchLeavesTheShownPassageOnTheChart)
     EXPECT_TRUE(owners_.route.RouteResults[2].startsWith(QStringLiteral("Optimum Departure for ")))
         << "Show Last Results shows the search";
 
-    EXPECT_EQ(State.RouteResultsValid, 1) << "the course to steer is drawn again";
+    EXPECT_EQ(owners_.route.Shown().kind, ShownCalculation::Route) << "the course to steer is drawn again";
     EXPECT_EQ(owners_.route.CogPoints, points);
     for (int i = 0; i < owners_.route.Route.size(); ++i) {
         SCOPED_TRACE(i);
@@ -223,7 +223,7 @@ TEST_F(CalculatorCommandsTest, ACancelledOptimumSearchLeavesTheChartAsItWas)
     w.menuItem(QStringLiteral("mnuRouteOptimise"))->trigger();
     ASSERT_TRUE(cancelled);
 
-    EXPECT_EQ(State.RouteResultsValid, 1);
+    EXPECT_EQ(owners_.route.Shown().kind, ShownCalculation::Route);
     EXPECT_EQ(owners_.route.CogPoints, points);
     EXPECT_EQ(owners_.route.RouteResults, results);
     for (int i = 0; i < owners_.route.Route.size(); ++i) {
@@ -263,7 +263,7 @@ TEST_F(CalculatorCommandsTest, ACalculatedDepartureBecomesTheSelectedTimeEverywh
     w.menuItem(QStringLiteral("mnucalcrte"))->trigger();
     ASSERT_TRUE(calculated);
     ASSERT_TRUE(resultsShown);
-    ASSERT_EQ(State.RouteResultsValid, 1);
+    ASSERT_EQ(owners_.route.Shown().kind, ShownCalculation::Route);
 
     EXPECT_FLOAT_EQ(State.SelTime, departure);
     EXPECT_TRUE(State.UserTime) << "the clock no longer moves the departure";

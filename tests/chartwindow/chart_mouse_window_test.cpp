@@ -109,7 +109,7 @@ TEST_F(ChartMouseWindowTest, ADoubleClickOnOpenWaterOpensNoTideWindow)
         }
     ASSERT_TRUE(water);
     EXPECT_EQ(doubleClickAt(w, *water), QStringList{});
-    EXPECT_EQ(State.TidePortFromChart, -1);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 

@@ -56,7 +56,7 @@ TEST_F(SampleAreaWindowTest, CogPlotDrawsADriftThatTidesForwardFollows)
     ASSERT_TRUE(shown);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
     ASSERT_EQ(owners_.route.CogPoints.size(), 1 + 6 * 60 / int(Config.CalcInterval));
-    EXPECT_EQ(State.RouteResultsValid, 2);
+    EXPECT_EQ(owners_.route.Shown().kind, ShownCalculation::CourseOverGround);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
 
     TideTimeCommands::TideRollPlus(w);

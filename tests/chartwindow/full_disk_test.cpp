@@ -147,7 +147,7 @@ TEST(FullDisk, EveryWriterKeepsTheOldFileAndSaysWhy)
         TestSupport::FullDisk disk;
         FULL_DISK_OR_SKIP(disk);
         QDir(disk.dir()).mkpath(QStringLiteral("QuorvelFiles"));
-        settings.State.AppDataFolder = disk.dir();
+        settings.AppDataFolder = disk.dir();
         const QString path = disk.path(QString::fromLatin1(w.file));
 
         const std::optional<QString> first = w.save(settings, path, 0);
@@ -189,7 +189,7 @@ TEST_F(FullDiskWindowTest, LayerSwitchKeepsTheConfigurationAndSaysWhy)
     QDir(disk.dir()).mkpath(QStringLiteral("QuorvelFiles"));
     const QString moved = disk.dir() + ConfigFileName;
     ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(owners_.settings), moved));
-    State.AppDataFolder = disk.dir();
+    owners_.settings.AppDataFolder = disk.dir();
     const QByteArray old = readAll(moved);
     ASSERT_TRUE(disk.Fill());
 

@@ -30,7 +30,7 @@ TEST_F(ManualCommandsTest, EachItemOpensItsDocumentInTheOneViewer)
         EXPECT_EQ(viewer, first) << "one viewer at a time";
         EXPECT_TRUE(viewer->isVisible());
         EXPECT_FALSE(viewer->isModal());
-        EXPECT_EQ(State.HelpDocument, d.fileName);
+        EXPECT_EQ(viewer->manualFileName(), d.fileName);
         EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Read Manual"));
         EXPECT_EQ(viewer->document()->metaData(QPdfDocument::MetaDataField::Title).toString(), d.title);
         EXPECT_EQ(viewer->currentPage(), 1);

@@ -473,14 +473,14 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
     bool seen = false;
     WhenShown<frmQuorvelTides>(
         [&](frmQuorvelTides& t) {
-            during = State.TidePortFromChart;
+            during = owners_.area.TidePortFromChart().value_or(-1);
             t.close();
         },
         &seen);
     w.menuItem(QStringLiteral("mnuPUTidalHeightDetails"))->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(during, 2);
-    EXPECT_EQ(State.TidePortFromChart, -1);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 
     // Nothing within 2.0 nm (not the search circle): no window. A port file
     // that does not exist is not made.
@@ -490,14 +490,14 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
     Config.PortFile = missing;
     w.menuItem(QStringLiteral("mnuPUTidalHeightDetails"))->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(State.TidePortFromChart, -1);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
     EXPECT_FALSE(QFile::exists(Platform::ProgramFolder() + QStringLiteral("/TS/") + missing));
 
     // The stations layer hidden: nothing.
     Config.ShowTideHeights = false;
     State.CursorLat = lat;
     w.menuItem(QStringLiteral("mnuPUTidalHeightDetails"))->trigger();
-    EXPECT_EQ(State.TidePortFromChart, -1);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 }
 
 TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
@@ -622,14 +622,14 @@ TEST_F(MenusToolbarTest, DoubleClickOnATideStationOpensItsTideWindow)
     bool seen = false;
     WhenShown<frmQuorvelTides>(
         [&](frmQuorvelTides& t) {
-            during = State.TidePortFromChart;
+            during = owners_.area.TidePortFromChart().value_or(-1);
             t.close();
         },
         &seen);
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
     EXPECT_TRUE(seen);
     EXPECT_EQ(PortList[during - 1].PortName, PortList[port].PortName);
-    EXPECT_EQ(State.TidePortFromChart, -1);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 }
 
 // With touch input the Details group's Wreck Detail and Tidal Height
@@ -685,7 +685,7 @@ TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
     seen = false;
     WhenShown<frmQuorvelTides>(
         [&](frmQuorvelTides& t) {
-            during = State.TidePortFromChart;
+            during = owners_.area.TidePortFromChart().value_or(-1);
             t.close();
         },
         &seen);

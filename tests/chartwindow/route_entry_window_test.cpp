@@ -300,7 +300,7 @@ TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
     // Esc with results shown removes them and keeps the route; a second Esc
     // clears the route and returns to real time.
     owners_.route.CogPoints = QVector<CogPoint>(9);
-    State.CalcResultsShown = 1;
+    owners_.route.SetResultsShown(true);
     SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 3, 1), 4.5f);
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_EQ(owners_.route.Route.size(), 2);
@@ -395,7 +395,7 @@ TEST_F(RouteEntryWindowTest, AnimationStepsTheSelectedTime)
     for (int i = 0; i < 5 && w.routeInteraction().AnimateTimer()->isActive(); ++i) {
         tick(w.routeInteraction().AnimateTimer());
         if (w.routeInteraction().AnimateTimer()->isActive())
-            shown << State.CogIndex;
+            shown << owners_.route.Shown().cogIndex;
     }
     EXPECT_EQ(shown, (QList<int>{3, 6, 9}));
     EXPECT_TRUE(w.statusPanel(3)->text().startsWith(QStringLiteral("ETA : 10:45")));
@@ -540,7 +540,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     for (int step = 1; step <= 3; ++step) {
         SCOPED_TRACE(step);
         tick(w.routeInteraction().AnimateTimer());
-        ASSERT_EQ(State.CogIndex, 3 * step);
+        ASSERT_EQ(owners_.route.Shown().cogIndex, 3 * step);
         const CogPoint& p = owners_.route.CogPoints[3 * step];
         EXPECT_FLOAT_EQ(State.SelTime, p.Time);
         EXPECT_EQ(State.SelDayOfYear, p.Day);

@@ -114,7 +114,7 @@ TEST_F(RouteFileCommandsTest, EveryRouteCommandOpensItsDialog)
     // The editor named the unnamed point in the chart's route; the legs list shows it.
     EXPECT_EQ(owners_.route.Route[1].StartName, QStringLiteral("Waypt2"));
     EXPECT_TRUE(w.routeCombo()->itemText(1).endsWith(QStringLiteral("Waypt2")));
-    EXPECT_TRUE(State.RouteStatusText.startsWith(QStringLiteral("Route distance = ")));
+    EXPECT_TRUE(owners_.route.Shown().statusText.startsWith(QStringLiteral("Route distance = ")));
 
     // Route > Edit Route stands after Save Current Route.
     const QList<QAction*> route = w.menus().menuNamed(QStringLiteral("mnuRoute"))->actions();

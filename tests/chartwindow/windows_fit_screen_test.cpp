@@ -455,11 +455,11 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, owners_.settings, &chart, now); }},
         {"chart catalogue",
          [&] { return new frmLoadChart(chart.owners().area, chart.owners().settings.Config, parent); }},
-        {"diamond file choice", [&] { return new frmSelectL25(chart.owners().settings, parent); }},
+        {"diamond file choice", [&] { return new frmSelectL25(chart.owners().settings, chart.owners().area, parent); }},
         {"general settings", [&] { return new frmConfigureGalmer(chart.owners().settings, parent); }},
         {"coastline outline",
          [&] {
-             return new frmOutlineEdit(chart.owners().area, chart.owners().settings.State, *chart.viewer(),
+             return new frmOutlineEdit(chart.owners().area, *chart.viewer(),
                                        owners_.route.Route, parent);
          }},
         {"tide window", [&] { return new frmQuorvelTides(chart.owners().area, owners_.settings, parent); }},
@@ -535,7 +535,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
         {"AIS summary", [&] { return new frmAISSummary(targets, owners_.settings, parent); }},
         {"dive sites", [&] { return new frmUserSites(chart.owners().area, chart.owners().settings, parent); }},
-        {"picture viewer", [&] { return new frmImageMain(chart.owners().settings, parent); }},
+        {"picture viewer", [&] { return new frmImageMain(chart.owners().settings.PicturesFolder, QString(), parent); }},
         {"manual viewer", [&] {
              auto* viewer = new frmPDFReader(parent);
              viewer->openManual(QStringLiteral("Overview.pdf"));

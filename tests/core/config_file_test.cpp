@@ -283,7 +283,7 @@ TEST_F(ConfigFileTest, DefaultsAfterLoadKeepTheLoadedHazardFile)
 
 TEST_F(ConfigFileTest, DefaultsThatCannotBeWrittenAreReported)
 {
-    settings.State.AppDataFolder = path(QStringLiteral("missing"));
+    settings.AppDataFolder = path(QStringLiteral("missing"));
     TestSupport::DialogRecorder dialogs;
     EXPECT_FALSE(CMQuorvel1::CreateDefaultConfig(settings));
     EXPECT_EQ(dialogs.texts(),

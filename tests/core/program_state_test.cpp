@@ -14,11 +14,6 @@ TEST(ProgramState, StartsEmpty)
     EXPECT_EQ(s.GpsSog, 0.0f);
     EXPECT_EQ(s.GpsCog, 0.0f);
     EXPECT_FALSE(s.GpsFixValid);
-    EXPECT_TRUE(s.AppDataFolder.isEmpty());
-    EXPECT_TRUE(s.OptResults.isEmpty());
-    EXPECT_EQ(s.DiamondDetail, Diamond{});
-    EXPECT_EQ(s.DiamondSteps.size(), 144u);  // a day of 10-minute samples, 00:00 at 0
-    EXPECT_EQ(s.DiamondSteps[143], DiamondStep{});
 }
 
 TEST(ProgramState, SavedCopySharesNothing)
@@ -26,20 +21,11 @@ TEST(ProgramState, SavedCopySharesNothing)
     SettingsState settings;
     settings.State = ProgramState{};
     settings.State.TrackName = QStringLiteral("Track 1");
-    settings.State.OptResults = {1.0f, 2.0f};
-    settings.State.DiamondDetail.Sprange = 4.2f;
-    settings.State.DiamondSteps[10].Rate = 1.5f;
     CMQuorvel1::SaveProgramState(settings);
     EXPECT_EQ(settings.SavedState, settings.State);
 
     settings.State.TrackName[0] = QLatin1Char('X');
-    settings.State.OptResults[1] = 9.0f;
-    settings.State.DiamondDetail.Sprange = 0;
-    settings.State.DiamondSteps[10].Rate = 0;
     EXPECT_EQ(settings.SavedState.TrackName, QStringLiteral("Track 1"));
-    EXPECT_EQ(settings.SavedState.OptResults[1], 2.0f);
-    EXPECT_EQ(settings.SavedState.DiamondDetail.Sprange, 4.2f);
-    EXPECT_EQ(settings.SavedState.DiamondSteps[10].Rate, 1.5f);
     settings.State = ProgramState{};
 }
 

@@ -327,7 +327,7 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
         bool asked = false;
         QObject::connect(&time, &SelectedTimeState::passageRerunWanted, [&asked] { asked = true; });
         const CourseOverGroundOutput first = RunProgramCourseOverGround(route, settings_, At(drift));
-        EXPECT_EQ(settings_.State.RouteResultsValid, 2);
+        EXPECT_EQ(route.Shown().kind, ShownCalculation::CourseOverGround);
         EXPECT_EQ(route.Route.size(), drift ? 0 : 2);
         if (drift) {
             EXPECT_FLOAT_EQ(settings_.State.MarkLat, first.endLat);
@@ -366,7 +366,7 @@ TEST_F(ProgramCourse, TideStepRetimesADiveTripWithItsDives)
     route.Route[0].TrackCount = 7;  // left by an earlier route calculation
     RunProgramDiveRoute(route, settings_, 9.0f);
     EXPECT_EQ(route.Route[0].TrackCount, 0);
-    EXPECT_EQ(settings_.State.RouteResultsValid, 1);
+    EXPECT_EQ(route.Shown().kind, ShownCalculation::Route);
     const qsizetype history = route.CalcHistory.size();
 
     SelectedTimeState time;

@@ -55,7 +55,7 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     for (int tick = 0; tick < 5; ++tick) {
         const StepResult r = Step(g.route, g.time, g.settings);
         if (r.Moved)
-            shown << g.state.CogIndex;
+            shown << g.route.Shown().cogIndex;
         if (r.Finished)
             break;
     }
@@ -75,13 +75,13 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     }
     EXPECT_EQ(shown, (QList<int>{6, 3, 0}));
 
-    Exit(g.time, g.settings);
+    Exit(g.route, g.time, g.settings);
     EXPECT_FLOAT_EQ(g.state.SelTime, 8.5f) << "the time from before the first step";
     EXPECT_EQ(g.state.SelDayOfYear, 90);
     EXPECT_EQ(g.state.SelDay, 31);
     EXPECT_EQ(g.state.SelMonth, 3);
     EXPECT_FALSE(g.state.AnimActive);
-    EXPECT_EQ(g.state.CogIndex, 0);
+    EXPECT_EQ(g.route.Shown().cogIndex, 0);
 }
 
 TEST(PassageAnimation, ExitWithoutASavedTimeKeepsTheTime)
@@ -90,7 +90,7 @@ TEST(PassageAnimation, ExitWithoutASavedTimeKeepsTheTime)
     g.state.SelTime = 14.25f;
     g.state.SelYear = 2026;
     g.state.SelDayOfYear = 200;
-    Exit(g.time, g.settings);
+    Exit(g.route, g.time, g.settings);
     EXPECT_FLOAT_EQ(g.state.SelTime, 14.25f) << "the saved values start at year 0";
     EXPECT_EQ(g.state.SelYear, 2026);
 }

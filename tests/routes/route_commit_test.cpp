@@ -34,8 +34,8 @@ void calculated(CommitGuard& guard)
 {
     guard.route.CogPoints = QVector<CogPoint>(40, CogPoint{50, -1, 10, 100, 2026});
     GeoTiffChartDeclares::ProgramLists().StreamSteps = QVector<StreamStep>(40);
-    guard.settings.State.RouteResultsValid = 1;
-    guard.settings.State.CalcResultsShown = 1;
+    guard.route.SetShownCalculation(ShownCalculation::Route);
+    guard.route.SetResultsShown(true);
     guard.route.LegLabels[1] = QStringLiteral("10:15");
 }
 
@@ -132,8 +132,8 @@ TEST(RouteCommit, TheOldCalculationIsGone)
                                            point(QStringLiteral("E"), 50.7f, -1.3f)}));
     EXPECT_TRUE(guard.route.CogPoints.isEmpty());
     EXPECT_TRUE(GeoTiffChartDeclares::ProgramLists().StreamSteps.isEmpty());
-    EXPECT_EQ(guard.settings.State.RouteResultsValid, 0);
-    EXPECT_EQ(guard.settings.State.CalcResultsShown, 0);
+    EXPECT_EQ(guard.route.Shown().kind, ShownCalculation::None);
+    EXPECT_FALSE(guard.route.Shown().resultsShown);
     EXPECT_TRUE(guard.route.LegLabels[1].isEmpty());
     for (const RouteLeg& leg : guard.route.Route)
         EXPECT_EQ(leg.TrackCount, 0);

@@ -42,8 +42,8 @@ void calculate(RouteGuard& g)
     g.route.CogPoints = QVector<CogPoint>(12, CogPoint{50.0f, -1.0f, 10.0f, 100, 2026});
     for (RouteLeg& leg : g.route.Route)
         leg.TrackCount = 7;
-    g.state.CogIndex = 4;
-    g.state.CalcResultsShown = 1;
+    g.route.SetCogIndex(4);
+    g.route.SetResultsShown(true);
 }
 
 QString names(RouteState& route)
@@ -71,7 +71,7 @@ void expectSound(RouteGuard& g)
         }
     }
     EXPECT_TRUE(route.CogPoints.isEmpty()) << "no calculated point remains";
-    EXPECT_EQ(g.state.CogIndex, 0);
+    EXPECT_EQ(g.route.Shown().cogIndex, 0);
     EXPECT_EQ(RouteFigures::RoutePointCount(route.Route), route.Route.size());
 }
 

@@ -138,8 +138,8 @@ TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
 {
     StateGuard guard;
     guard.settings.State.UserTime = true;
-    guard.settings.State.CogIndex = 5;
-    guard.settings.State.RouteStatusText = QStringLiteral("Route calculated");
+    guard.route.SetCogIndex(5);
+    guard.route.SetStatusText(QStringLiteral("Route calculated"));
     guard.route.Route = QVector<RouteLeg>(3);
     guard.route.Route[0].TrackCount = 12;
     guard.route.Route[1].TrackCount = 7;
@@ -148,7 +148,7 @@ TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
     SelectRealTime(guard.time, guard.settings, guard.route, kNow);
     EXPECT_FALSE(guard.settings.State.UserTime);
     EXPECT_FALSE(guard.time.SelectionSaved);
-    EXPECT_EQ(guard.settings.State.CogIndex, 0);
+    EXPECT_EQ(guard.route.Shown().cogIndex, 0);
     EXPECT_TRUE(guard.route.CogPoints.isEmpty());
     EXPECT_EQ(guard.route.Route.size(), 3) << "the route stays";
     EXPECT_EQ(guard.route.Route[0].TrackCount, 0);

@@ -5,7 +5,6 @@
 #include "charts/sea_area_state.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/leading_number.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
@@ -50,12 +49,12 @@ void DrawOutline(const SeaAreaState& area, Charts::ChartViewer& viewer)
     viewer.refresh();
 }
 
-bool LoadOutlineFile(SeaAreaState& area, ProgramState& state, Charts::ChartViewer& viewer)
+bool LoadOutlineFile(SeaAreaState& area, Charts::ChartViewer& viewer)
 {
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Kind::Open;
     request.caption = QStringLiteral("Load Coastline Outline");
-    request.folder = state.OutlineFolder.trimmed();
+    request.folder = area.OutlineFolder().trimmed();
     if (request.folder.isEmpty())
         request.folder = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("OutlineData"));
     request.fileName = QStringLiteral("*.l40");
@@ -66,8 +65,7 @@ bool LoadOutlineFile(SeaAreaState& area, ProgramState& state, Charts::ChartViewe
 
     // The chosen file itself, from its own folder.
     const QFileInfo info(*chosen);
-    state.OutlineFileName = info.fileName();
-    state.OutlineFolder = info.absolutePath();
+    area.SetOutlineFile(info.absolutePath(), info.fileName());
 
     const OutlineFile file = ReadOutlineFile(info.absoluteFilePath());
     if (!file.ok()) {
@@ -104,9 +102,9 @@ std::optional<float> limitOf(const QLineEdit* box)
 
 }  // namespace
 
-frmOutlineEdit::frmOutlineEdit(SeaAreaState& area, const ProgramState& state, Charts::ChartViewer& viewer,
+frmOutlineEdit::frmOutlineEdit(SeaAreaState& area, Charts::ChartViewer& viewer,
                                const QVector<RouteLeg>& route, QWidget* parent)
-    : QDialog(parent), area_(area), state_(state), viewer_(viewer)
+    : QDialog(parent), area_(area), viewer_(viewer)
 {
     setWindowTitle(QStringLiteral("Edit Outline"));
     txtLatDiff = new QLineEdit(this);
@@ -159,10 +157,10 @@ frmOutlineEdit::frmOutlineEdit(SeaAreaState& area, const ProgramState& state, Ch
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmOutlineEdit::Open(SeaAreaState& area, const ProgramState& state, Charts::ChartViewer& viewer,
+void frmOutlineEdit::Open(SeaAreaState& area, Charts::ChartViewer& viewer,
                           const QVector<RouteLeg>& route, QWidget* parent)
 {
-    frmOutlineEdit window(area, state, viewer, route, parent);
+    frmOutlineEdit window(area, viewer, route, parent);
     window.exec();
 }
 
@@ -177,7 +175,7 @@ void frmOutlineEdit::cmdAdjust_Click()
 {
     using namespace CoastlineOutline;
     const QString path =
-        state_.OutlineFileName.isEmpty() ? QString() : QDir(state_.OutlineFolder).filePath(state_.OutlineFileName);
+        area_.OutlineFileName().isEmpty() ? QString() : QDir(area_.OutlineFolder()).filePath(area_.OutlineFileName());
     if (path.isEmpty()) {
         Platform::MsgBox(QStringLiteral("No outline file is loaded."));
         return;

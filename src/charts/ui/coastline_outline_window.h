@@ -3,7 +3,6 @@
 // drawing it into the shown copy of the chart image (never into the chart's
 // file), and the outline editor "Edit Outline", which shifts the points of
 // the loaded outline file by a latitude and a longitude offset.
-#include "core/program_state.h"
 #include "core/route_records.h"
 
 #include <QDialog>
@@ -19,11 +18,11 @@ class ChartViewer;
 namespace CoastlineOutline {
 
 // Asks for an outline file (starting in the folder of the last one, the
-// state's OutlineFolder, else the program folder's OutlineData), keeps its
-// name and folder in the state, reads it and draws it over the chart shown
+// area's OutlineFolder, else the program folder's OutlineData), keeps its
+// folder and name in the area, reads it and draws it over the chart shown
 // in `viewer`; the points become the area's OutlinePoints (announced).
 // A cancelled dialog changes nothing and returns false.
-bool LoadOutlineFile(SeaAreaState& area, ProgramState& state, Charts::ChartViewer& viewer);
+bool LoadOutlineFile(SeaAreaState& area, Charts::ChartViewer& viewer);
 
 // Draws the area's OutlinePoints into a copy of the clean chart image and
 // shows that copy: lines of an earlier drawing are gone, the view stays
@@ -40,13 +39,13 @@ class frmOutlineEdit : public QDialog {
     Q_OBJECT
 public:
     // The outline adjusted is the area's OutlinePoints, its file the one
-    // `state` names; `route`: the points whose first two legs give the
+    // the area names (OutlineFolder, OutlineFileName); `route`: the points whose first two legs give the
     // offsets offered.
-    frmOutlineEdit(SeaAreaState& area, const ProgramState& state, Charts::ChartViewer& viewer,
+    frmOutlineEdit(SeaAreaState& area, Charts::ChartViewer& viewer,
                    const QVector<RouteLeg>& route, QWidget* parent = nullptr);
 
     // Shows the editor modally; when it closes the outline is drawn again.
-    static void Open(SeaAreaState& area, const ProgramState& state, Charts::ChartViewer& viewer,
+    static void Open(SeaAreaState& area, Charts::ChartViewer& viewer,
                      const QVector<RouteLeg>& route, QWidget* parent);
 
     QLineEdit* txtLatDiff = nullptr;
@@ -62,6 +61,5 @@ protected:
 private:
     void cmdAdjust_Click();
     SeaAreaState& area_;
-    const ProgramState& state_;
     Charts::ChartViewer& viewer_;
 };

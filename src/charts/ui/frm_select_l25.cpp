@@ -10,9 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <limits>
 
-frmSelectL25::frmSelectL25(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
+frmSelectL25::frmSelectL25(SettingsState& settings, SeaAreaState& area, QWidget* parent)
+    : QDialog(parent), settings_(settings), area_(area)
 {
     setWindowTitle(QStringLiteral("Quorvel"));
     auto* column = new QVBoxLayout(this);
@@ -22,11 +22,7 @@ frmSelectL25::frmSelectL25(SettingsState& settings, QWidget* parent) : QDialog(p
     lstDiamonds->setObjectName(QStringLiteral("lstDiamonds"));
     column->addWidget(lstDiamonds, 1);
     connect(lstDiamonds, &QListWidget::currentRowChanged, this,
-            [this](int row) {
-                // A record number beyond the program state's 16 bits chooses none.
-                settings_.State.SelectedSlDiamond =
-                    row < 0 || row >= std::numeric_limits<int16_t>::max() ? 0 : static_cast<int16_t>(row + 1);
-            });
+            [this](int row) { area_.SetSelectedSlDiamond(row < 0 ? std::nullopt : std::optional<int>(row)); });
     auto* load = new QPushButton(QStringLiteral("Load TidalStream (l25)"), this);
     load->setObjectName(QStringLiteral("cmdLoadStream"));
     auto* exit = new QPushButton(QStringLiteral("Exit"), this);
@@ -48,15 +44,15 @@ void frmSelectL25::cmdLoadStream_Click()
     r.filter = QStringLiteral("Tidal stream files (*.l25)");
     // The whole path is kept, so the file is read from the folder it was
     // chosen in.
-    settings_.State.DiamondFileName = Platform::FileDialog(r).value_or(QString());
+    area_.SetSlDiamondFile(Platform::FileDialog(r).value_or(QString()));
     listDiamonds();
 }
 
 void frmSelectL25::listDiamonds()
 {
     lstDiamonds->clear();
-    settings_.State.SelectedSlDiamond = 0;
-    const QString name = settings_.State.DiamondFileName.trimmed();
+    area_.SetSelectedSlDiamond(std::nullopt);
+    const QString name = area_.SlDiamondFile().trimmed();
     if (name.isEmpty())
         return;
     // Only a file's whole records are listed, record 1 first, as the load
@@ -72,5 +68,5 @@ void frmSelectL25::listDiamonds()
             text += QStringLiteral("  (not usable: %1)").arg(*why);
         lstDiamonds->addItem(text);
     }
-    settings_.State.SelectedSlDiamond = 0;
+    area_.SetSelectedSlDiamond(std::nullopt);
 }

@@ -111,6 +111,7 @@ void frmPDFReader::openManual(const QString& fileName)
     // A new request names its own document: the caption of an earlier
     // failure does not stay.
     setWindowTitle(kCaption);
+    manualFileName_ = fileName;
     const QString path = Help::ManualPath(fileName);
     closeDocument();
     const QPdfDocument::Error status = document_->load(path);

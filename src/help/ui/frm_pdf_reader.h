@@ -18,6 +18,8 @@ public:
     // Opens `fileName` from the manual folders (Help::ManualPath); when it
     // does not open, the caption names the failure and the view is empty.
     void openManual(const QString& fileName);
+    // The manual document last asked for (its file name), empty before.
+    const QString& manualFileName() const { return manualFileName_; }
     // Opens a PDF file by its full path; false when it did not open.
     bool openFile(const QString& path);
     void closeDocument();
@@ -54,4 +56,5 @@ private:
     QPdfDocument* document_ = nullptr;
     QPdfView* view_ = nullptr;
     QLabel* lblPage_ = nullptr;
+    QString manualFileName_;
 };

@@ -1,6 +1,5 @@
 #include "help/ui/help_commands.h"
 
-#include "core/settings_state.h"
 #include "core/ui/chart_shell.h"
 #include "help/manual_documents.h"
 #include "help/ui/frm_pdf_reader.h"
@@ -15,12 +14,11 @@ frmPDFReader* OpenViewer(ChartShell& shell)
     return parent ? parent->findChild<frmPDFReader*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void Install(ChartShell& shell, SettingsState& settings)
+void Install(ChartShell& shell)
 {
     for (const Help::ManualDocument& document : Help::ManualDocuments()) {
         const QString fileName = document.fileName;
-        shell.bindCommand(document.menuItem, [&shell, &settings, fileName] {
-            settings.State.HelpDocument = fileName;
+        shell.bindCommand(document.menuItem, [&shell, fileName] {
             frmPDFReader* viewer = OpenViewer(shell);
             if (!viewer)
                 viewer = new frmPDFReader(shell.dialogParent());

@@ -3,12 +3,11 @@
 // stays open beside the chart window. One viewer at a time: a later item
 // shows its own document in the viewer already open and brings it forward.
 class ChartShell;
-class SettingsState;
 class frmPDFReader;
 
 namespace HelpCommands {
 
-void Install(ChartShell& shell, SettingsState& settings);
+void Install(ChartShell& shell);
 
 // The viewer open now, if any (the one the help items show their
 // documents in).

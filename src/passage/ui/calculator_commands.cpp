@@ -97,7 +97,7 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
             Platform::MsgBox(out->UnreachedMessage(), Platform::MsgButtons::Ok, Platform::kTitle,
                              Platform::MsgIcon::Warning);
     }
-    if (settings.State.RouteResultsValid == 1 || settings.State.RouteResultsValid == 2)
+    if (route.Shown().kind == ShownCalculation::Route || route.Shown().kind == ShownCalculation::CourseOverGround)
         routeChart.OfferAnimation();
 }
 

@@ -69,7 +69,7 @@ frmCOGToWayExport::frmCOGToWayExport(const RouteState& route, const SettingsStat
 void frmCOGToWayExport::Form_Load()
 {
     Text1->setPlainText(kInstructions);
-    const bool routeResult = settings_.State.RouteResultsValid == 1;
+    const bool routeResult = route_.Shown().kind == ShownCalculation::Route;
     txtResults->setPlainText(Passage::CogWaypointList(route_.CogPoints, route_.Route, routeResult, route_.CogCameAshore()));
     chkAsGPX->setChecked(true);
     chkAsGPX_Click();

@@ -143,7 +143,7 @@ void OptimumGraphView::paintEvent(QPaintEvent*)
 frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, SelectedTimeState& time,
                              const SeaAreaState& area, QWidget* parent)
     : QDialog(parent),
-      graph_(Passage::MakeOptimumGraph(settings.State.OptResults, settings.State.OptStartHour)),
+      graph_(Passage::MakeOptimumGraph(route.Departures().times, route.Departures().startHour)),
       route_(route),
       settings_(settings),
       time_(time),

@@ -112,7 +112,7 @@ void frmRouteOptDeparture::cmdOptimise_Click()
     using PassageWindows::CalculationGuard;
     if (CalculationGuard::Running() || searching_)
         return;
-    settings_.State.OptResults = {0.0f};
+    route_.SetDepartures({route_.Departures().startHour, {0.0f}});
     // A refused speed leaves the passage on the chart as it is; the search
     // itself works a shown passage out again.
     if (!PassageWindows::LegSpeedsAccepted(route_.Route))

@@ -275,14 +275,13 @@ void RouteInteraction::DividersOff()
 
 void RouteInteraction::showRouteLength()
 {
-    owners_.settings.State.RouteStatusText =
-        owners_.route.Route.size() > 1 ? routeLengthText(owners_.route.Route) : QString();
+    owners_.route.SetStatusText(owners_.route.Route.size() > 1 ? routeLengthText(owners_.route.Route) : QString());
     shell_.updateStatus();
 }
 
 void RouteInteraction::SetRouteStatusText(const QString& text)
 {
-    owners_.settings.State.RouteStatusText = text;
+    owners_.route.SetStatusText(text);
 }
 
 void RouteInteraction::ShowRouteEdit()
@@ -344,7 +343,7 @@ void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
     state.MarkLat = added.Lat;
     state.MarkLon = added.Lon;
     if (route.Route.size() == 1) {
-        state.RouteResultsValid = 0;
+        owners_.route.SetShownCalculation(ShownCalculation::None);
         route.CurrentLeg.Lat = added.Lat;
         route.CurrentLeg.Lon = added.Lon;
         route.CurrentLeg.StartLatText = CMQuorvel1::LatitudeToText(added.Lat);
@@ -352,12 +351,12 @@ void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
         route.CurrentLeg.StartSet = true;
         WithdrawAnimation();
         ShowLegs();
-        state.RouteStatusText = QStringLiteral(":  Creating Route");
+        owners_.route.SetStatusText(QStringLiteral(":  Creating Route"));
         shell_.updateCaption();
         shell_.refresh();
         return;
     }
-    state.RouteResultsValid = 1;
+    owners_.route.SetShownCalculation(ShownCalculation::Route);
     // The leg just closed, its destination the point as stored.
     const RouteLeg& start = route.Route[route.Route.size() - 2];
     route.CurrentLeg.Lat = start.Lat;
@@ -534,7 +533,7 @@ bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
         ShowRouteEdit();
         return true;
     case Qt::Key_Escape:
-        if (state.CalcResultsShown == 1) {
+        if (owners_.route.Shown().resultsShown) {
             DividersOff();
             RouteEditing::DiscardPassage(owners_.route, owners_.settings.State);
             WithdrawAnimation();
@@ -683,7 +682,7 @@ void RouteInteraction::deleteAtCursor()
 void RouteInteraction::resetRouteEntry()
 {
     ProgramState& state = owners_.settings.State;
-    state.CogIndex = 0;
+    owners_.route.SetCogIndex(0);
     WithdrawAnimation();
     owners_.route.GribWarningShown = false;
     owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
@@ -692,7 +691,7 @@ void RouteInteraction::resetRouteEntry()
     widgets_.legs->clear();
     widgets_.legs->setEditText(QStringLiteral("RouteDetails"));
     widgets_.legs->setVisible(false);
-    state.RouteStatusText.clear();
+    owners_.route.SetStatusText(QString());
     Menus.resultsOffered = false;
     MouseMode = 3;
     state.DividersMode = false;
@@ -793,7 +792,7 @@ void RouteInteraction::animateStop()
     timerAnimate_->stop();
     Menus.animationPaused = false;
     ApplyMenuStates();
-    PassageAnimation::Exit(owners_.time, owners_.settings);
+    PassageAnimation::Exit(owners_.route, owners_.time, owners_.settings);
     owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
     owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
     shell_.updateCaption();

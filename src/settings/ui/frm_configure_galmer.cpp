@@ -459,7 +459,7 @@ void frmConfigureGalmer::Form_Load()
     // Record 1 as the file holds it; the settings in memory when it cannot
     // be read.
     setFields(Settings::LoadGeneralSettings(CMQuorvel1::ReadConfiguration(settings_), settings_.Config));
-    const bool shown = settings_.State.MaintenanceToolsShown;
+    const bool shown = settings_.MaintenanceToolsShown();
     chkShowTools->setChecked(shown);
     chkShowTools->setEnabled(!shown);
     SSTab1->setCurrentIndex(0);
@@ -655,7 +655,7 @@ void frmConfigureGalmer::cmdconfigok_Click()
 
 void frmConfigureGalmer::ShowMaintenanceTools()
 {
-    settings_.State.MaintenanceToolsShown = true;
+    settings_.ShowMaintenanceTools();
     chkShowTools->setChecked(true);
     chkShowTools->setEnabled(false);
     emit maintenanceToolsShown();

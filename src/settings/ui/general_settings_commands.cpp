@@ -26,7 +26,7 @@ void openDialog(ChartShell& shell, SettingsState& settings, RouteState& route, S
 {
     frmConfigureGalmer dialog(settings, shell.dialogParent());
     QObject::connect(&dialog, &frmConfigureGalmer::maintenanceToolsShown, &dialog,
-                     [&shell, &settings] { shell.applyMenuStates(ToolsMenuStates(settings.State)); });
+                     [&shell, &settings] { shell.applyMenuStates(ToolsMenuStates(settings.MaintenanceToolsShown())); });
     if (dialog.exec() == QDialog::Accepted && dialog.outcome()) {
         ApplyGeneralSettings(shell, settings, route, area, wind, dialog.outcome()->before);
         shell.refresh();
@@ -36,26 +36,26 @@ void openDialog(ChartShell& shell, SettingsState& settings, RouteState& route, S
 void chooseDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& area)
 {
     WithClockStopped(shell, [&] {
-        frmSelectL25 chooser(settings, shell.dialogParent());
+        frmSelectL25 chooser(settings, area, shell.dialogParent());
         chooser.exec();
-        GeoTiffChartDeclares::LoadSlDiamonds(area, settings.State.DiamondFileName);
+        GeoTiffChartDeclares::LoadSlDiamonds(area, area.SlDiamondFile());
     });
 }
 
 void copyChosenDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& area)
 {
-    const int chosen = settings.State.SelectedSlDiamond;
-    // The choice is a record number of the file, from 1.
-    if (chosen < 1 || chosen > area.SlDiamond.size()) {
+    const std::optional<int> chosen = area.SelectedSlDiamond();
+    if (!chosen || *chosen >= area.SlDiamond.size()) {
         Platform::MsgBox(QStringLiteral("No tidal diamond is chosen: press F8, load a diamond file and click one of "
                                         "its diamonds."));
         return;
     }
-    const Diamond copy = area.SlDiamond[chosen - 1];
+    const Diamond copy = area.SlDiamond[*chosen];
     if (const std::optional<QString> why = DiamondProblem(copy)) {
+        // Named by its record number in the file, from 1.
         Platform::MsgBox(QStringLiteral("Diamond %1 of %2 cannot be used: %3")
-                             .arg(chosen)
-                             .arg(settings.State.DiamondFileName, *why));
+                             .arg(*chosen + 1)
+                             .arg(area.SlDiamondFile(), *why));
         return;
     }
     area.Diamonds.append(copy);
@@ -87,9 +87,9 @@ void ApplyTideSetting(ChartShell& shell, SettingsState& settings)
     shell.applyMenuStates(TideMenuStates(settings.Config));
 }
 
-MenuStates ToolsMenuStates(const ProgramState& state)
+MenuStates ToolsMenuStates(bool maintenanceToolsShown)
 {
-    return {{QStringLiteral("mnuTools"), {}, {}, state.MaintenanceToolsShown}};
+    return {{QStringLiteral("mnuTools"), {}, {}, maintenanceToolsShown}};
 }
 
 void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area,
@@ -124,7 +124,7 @@ void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, RouteState
 
 bool DiamondKey(ChartShell& shell, SettingsState& settings, SeaAreaState& area, int key)
 {
-    if (!settings.State.MaintenanceToolsShown || (key != Qt::Key_F8 && key != Qt::Key_F12))
+    if (!settings.MaintenanceToolsShown() || (key != Qt::Key_F8 && key != Qt::Key_F12))
         return false;
     if (key == Qt::Key_F8)
         chooseDiamond(shell, settings, area);
@@ -137,7 +137,7 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route, SeaA
 {
     shell.bindCommand(QStringLiteral("mnuConfigProgram"),
                       [&shell, &settings, &route, &area, &wind] { openDialog(shell, settings, route, area, wind); });
-    shell.addMenuStates([&settings] { return ToolsMenuStates(settings.State); });
+    shell.addMenuStates([&settings] { return ToolsMenuStates(settings.MaintenanceToolsShown()); });
     shell.addChartKeyHandler([&shell, &settings, &area](int key, Qt::KeyboardModifiers) {
         return DiamondKey(shell, settings, area, key);
     });

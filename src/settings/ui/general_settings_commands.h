@@ -29,7 +29,7 @@ MenuStates TideMenuStates(const ConfigRecord& config);
 void ApplyTideSetting(ChartShell& shell, SettingsState& settings);
 
 // The Tools menu shows once the maintenance tools were asked for.
-MenuStates ToolsMenuStates(const ProgramState& state);
+MenuStates ToolsMenuStates(bool maintenanceToolsShown);
 
 // What an accepted OK changes beyond the configuration, `before` being the
 // configuration it replaced: the tide items, the route's speeds when the

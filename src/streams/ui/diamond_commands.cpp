@@ -18,7 +18,7 @@ void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, const SeaAr
 {
     // "Add Entry" is offered only once the maintenance tools were shown.
     if (DiamondWindowOpener::ShowTidalStreamDetails(settings, shell.dialogParent(), at,
-                                                    settings.State.MaintenanceToolsShown, area.LoadedAreaClock))
+                                                    settings.MaintenanceToolsShown(), area.LoadedAreaClock))
         shell.refresh();  // the highlight went back as it was
 }
 

@@ -195,9 +195,6 @@ void frmDiaInfo::keepWhatTheFillChanges()
     c.highlightOn = settings_.State.HighlightOn;
     c.highlightLat = settings_.State.HighlightLat;
     c.highlightLon = settings_.State.HighlightLon;
-    c.detail = settings_.State.DiamondDetail;
-    c.title = settings_.State.DiamondTitle;
-    c.steps = settings_.State.DiamondSteps;
     changed_ = c;
 }
 
@@ -209,9 +206,6 @@ void frmDiaInfo::putBack()
     settings_.State.HighlightOn = changed_->highlightOn;
     settings_.State.HighlightLat = changed_->highlightLat;
     settings_.State.HighlightLon = changed_->highlightLon;
-    settings_.State.DiamondDetail = changed_->detail;
-    settings_.State.DiamondTitle = changed_->title;
-    settings_.State.DiamondSteps = changed_->steps;
 }
 
 frmDiaInfo::~frmDiaInfo()
@@ -341,14 +335,14 @@ void frmDiaInfo::Fill()
     const QDate day(settings_.State.SelYear, settings_.State.SelMonth, settings_.State.SelDay);
     const QString dayLine = day.isValid() ? DiamondReports::DayLine(day, QLocale()) : QString();
 
-    settings_.State.DiamondDetail = d;
-    settings_.State.DiamondTitle = dayLine;
+    study_.detail = d;
+    study_.title = dayLine;
     const int dayOfYear =
         AIS::DateToDayOfYear(settings_.State.SelDay, settings_.State.SelMonth, settings_.State.SelYear);
     const std::optional<DiamondReports::DaySteps> steps = DiamondReports::ComputeDaySteps(
         DiamondReports::ProgramSampler(settings_.Config, d), dayOfYear, settings_.State.SelYear);
     // A day without a stream leaves no samples: never another day's or diamond's.
-    settings_.State.DiamondSteps = steps ? *steps : DiamondReports::DaySteps{};
+    study_.steps = steps ? *steps : DiamondReports::DaySteps{};
 
     latText_ = CMQuorvel1::LatitudeToText(d.lat);
     lonText_ = CMQuorvel1::LongitudeToText(d.Lon);
@@ -447,7 +441,7 @@ void frmDiaInfo::MonthlyReport()
     }
     monthStop_ = std::stop_source();
     monthPending_ = true;
-    const Diamond d = settings_.State.DiamondDetail;
+    const Diamond d = study_.detail;
     const DiamondReports::DiamondSampler sampler =
         DiamondReports::CopiedAreaSampler(Streams::CopyProgramArea(settings_.Config), d);
     const QString noStreamLine = DiamondReports::NoStreamLine(d);
@@ -483,7 +477,7 @@ void frmDiaInfo::monthFinished()
         return;
     reportTitle_ = QStringLiteral("Monthly Tidal Stream Times");
     reportKind_ = 2;
-    settings_.State.DiamondSteps = m.lastDay ? *m.lastDay : DiamondReports::DaySteps{};
+    study_.steps = m.lastDay ? *m.lastDay : DiamondReports::DaySteps{};
     setTides(m.lines);
     lblInstructions_->setVisible(true);
     lstTides_->setVisible(true);
@@ -501,7 +495,7 @@ void frmDiaInfo::MonthsTides()
     // port settings are never touched.
     const QString refPorts = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc"));
     const DiamondReports::MonthTideReport m = DiamondReports::MonthOfTides(
-        refPorts, Streams::RefPortNumber(settings_.State.DiamondDetail), settings_.State.SelYear,
+        refPorts, Streams::RefPortNumber(study_.detail), settings_.State.SelYear,
         settings_.State.SelMonth, settings_.Config.SummerTime, QLocale());
     setTides(m.lines);
     lstTides_->setVisible(true);
@@ -525,8 +519,8 @@ void frmDiaInfo::Print()
     r.title = reportTitle_;
     if (reportKind_ == 1 || reportKind_ == 2)
         r.positionLine = QStringLiteral("Position ") + latText_ + QStringLiteral(", ") + lonText_ +
-                         QStringLiteral(", Diamond Reference: ") + General(settings_.State.DiamondDetail.chartNumber) +
-                         QLatin1Char(':') + General(settings_.State.DiamondDetail.DiaRef);
+                         QStringLiteral(", Diamond Reference: ") + General(study_.detail.chartNumber) +
+                         QLatin1Char(':') + General(study_.detail.DiaRef);
     r.portLine = refPortName_.trimmed() + QLatin1Char(' ') + rangeText_;
     r.lines = TidesLines();
     r.summerTime = settings_.Config.SummerTime;
@@ -612,11 +606,11 @@ void frmDiaInfo::TidesLineClicked(int row)
         return;
     const int dayOfYear = AIS::DateToDayOfYear(date->day(), date->month(), date->year());
     const std::optional<DiamondReports::DaySteps> steps = DiamondReports::ComputeDaySteps(
-        DiamondReports::ProgramSampler(settings_.Config, settings_.State.DiamondDetail), dayOfYear, date->year());
+        DiamondReports::ProgramSampler(settings_.Config, study_.detail), dayOfYear, date->year());
     if (!steps) {
-        settings_.State.DiamondSteps = DiamondReports::DaySteps{};
+        study_.steps = DiamondReports::DaySteps{};
         Platform::MsgBox(
-            HasHourWithoutDirection(settings_.State.DiamondDetail)
+            HasHourWithoutDirection(study_.detail)
                 ? QStringLiteral("Hours of this diamond have no direction (a stream code that could not be "
                                  "read): there is no stream to draw for ") +
                       line.trimmed() + QLatin1Char('.')
@@ -624,12 +618,12 @@ void frmDiaInfo::TidesLineClicked(int row)
                       QStringLiteral(": there is no stream to draw."));
         return;
     }
-    settings_.State.DiamondSteps = *steps;
-    settings_.State.HighlightLat = settings_.State.DiamondDetail.lat;
-    settings_.State.HighlightLon = settings_.State.DiamondDetail.Lon;
-    settings_.State.DiamondTitle = line;
+    study_.steps = *steps;
+    settings_.State.HighlightLat = study_.detail.lat;
+    settings_.State.HighlightLon = study_.detail.Lon;
+    study_.title = line;
     frmDiaRate::Input in = frmDiaRate::FromState(
-        settings_, refPortName_.isEmpty() ? refPortNameOf(settings_.State.DiamondDetail) : refPortName_,
+        settings_, study_.steps, study_.title, study_.detail, refPortName_.isEmpty() ? refPortNameOf(study_.detail) : refPortName_,
         optAbove_->isChecked(), CMQuorvel1::LeadingNumber(txtRate_->text()).value_or(0.0f));
     in.clock = clock_;
     frmDiaRate rate(in, this);

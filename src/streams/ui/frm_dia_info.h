@@ -58,6 +58,16 @@ public:
     // A click on a line of the report list.
     void TidesLineClicked(int row);
 
+    // The diamond under study, the day line last chosen and that day's
+    // streams: what the fill works out and the day graph draws. They live
+    // as long as the window.
+    struct Study {
+        Diamond detail;
+        QString title;
+        DiamondReports::DaySteps steps{};
+    };
+    const Study& study() const { return study_; }
+
     int DiamondIndex() const { return diamondIndex_; }
     QStringList TidesLines() const;
     QStringList DiamondLines() const;
@@ -70,12 +80,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    Study study_;
     struct Changed {
         bool highlightOn = false;
         float highlightLat = 0, highlightLon = 0;
-        Diamond detail;
-        QString title;
-        std::array<DiamondStep, kDiamondStepCount> steps{};
     };
     void keepWhatTheFillChanges();
     void stopMonth();

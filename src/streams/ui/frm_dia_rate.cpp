@@ -17,15 +17,15 @@
 #include "platform/whole_file.h"
 #include <QVBoxLayout>
 
-frmDiaRate::Input frmDiaRate::FromState(const SettingsState& settings, const QString& refPortName, bool aboveBelowShown,
-                                        float thresholdKn)
+frmDiaRate::Input frmDiaRate::FromState(const SettingsState& settings, const DiamondReports::DaySteps& steps,
+                                        const QString& dayText, const Diamond& diamond, const QString& refPortName,
+                                        bool aboveBelowShown, float thresholdKn)
 {
     const ProgramState& state = settings.State;
     Input in;
-    for (int k = 0; k < kDiamondStepCount; ++k)
-        in.steps[size_t(k)] = state.DiamondSteps[size_t(k)];
-    in.dayText = state.DiamondTitle;
-    in.diamond = state.DiamondDetail;
+    in.steps = steps;
+    in.dayText = dayText;
+    in.diamond = diamond;
     in.lat = state.HighlightLat;
     in.lon = state.HighlightLon;
     in.summerTime = settings.Config.SummerTime;

@@ -2,8 +2,8 @@
 // The day graph of the stream at one tidal diamond ("Graph of Time versus
 // Rate"): the rate every ten minutes, read out under the pointer, printed
 // as a one-page report and exported as CSV. It draws what the information
-// window computed (the program state's DiamondSteps, DiamondDetail and
-// DiamondTitle); it computes no stream itself.
+// window computed (its day of streams, diamond and day line); it computes
+// no stream itself.
 #include "core/area_clock.h"
 #include "core/diamond.h"
 #include "core/settings_state.h"
@@ -31,9 +31,11 @@ public:
         AreaClock clock;               // the loaded area's: the report is dated on it
         QString documentsFolder;       // where the CSV export's dialog starts
     };
-    // From the program state that the information window filled.
-    static Input FromState(const SettingsState& settings, const QString& refPortName, bool aboveBelowShown,
-                           float thresholdKn);
+    // The information window's day of streams, its day line and diamond,
+    // with the highlighted position and the folders of `settings`.
+    static Input FromState(const SettingsState& settings, const DiamondReports::DaySteps& steps,
+                           const QString& dayText, const Diamond& diamond, const QString& refPortName,
+                           bool aboveBelowShown, float thresholdKn);
 
     explicit frmDiaRate(const Input& in, QWidget* parent = nullptr);
 

@@ -401,7 +401,7 @@ void frmEditDiamond::DrawDayGraph()
         DiamondReports::ProgramSampler(settings_.Config, current_), day.dayOfYear(), day.year());
     if (!samples) {
         // No samples of another diamond may stand in for this one's.
-        settings_.State.DiamondSteps = {};
+        daySteps_ = {};
         pctStreamRate->clearDay();
         lblstrTime->setText(
             HasHourWithoutDirection(current_)
@@ -410,7 +410,7 @@ void frmEditDiamond::DrawDayGraph()
                       .arg(GeneralNumber(current_.RefPort), day.toString(QStringLiteral("dd/MM/yyyy"))));
         return;
     }
-    settings_.State.DiamondSteps = *samples;
+    daySteps_ = *samples;
     pctStreamRate->setDay(*samples, DiamondReports::ScaleTop(*samples));
     lblstrTime->setText(QStringLiteral("Time"));
 }

@@ -9,6 +9,7 @@
 #include "core/area_clock.h"
 #include "core/diamond.h"
 #include "core/settings_state.h"
+#include "streams/diamond_reports.h"
 
 #include <QDialog>
 #include <QVector>
@@ -96,7 +97,12 @@ public:
     static QString CsvFolder(const SettingsState& settings);
     static QString ImportFolder(const SettingsState& settings);
 
+    // The day of streams the day graph shows, a day every ten minutes;
+    // empty when the diamond has none.
+    const DiamondReports::DaySteps& DaySteps() const { return daySteps_; }
+
 private:
+    DiamondReports::DaySteps daySteps_{};
     SettingsState& settings_;
     void Form_Load();
     void List1_Click(int row);

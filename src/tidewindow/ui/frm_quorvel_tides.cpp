@@ -234,9 +234,9 @@ void frmQuorvelTides::BuildMenus()
     add(maint, QStringLiteral("&Copy ports"), "mnuHCcopy", &frmQuorvelTides::CopyPorts);
     add(maint, QStringLiteral("Copy &Tidal Diamonds"), "mnuCopyDiamonds", nullptr)->setVisible(false);
     maintenance_ = maint->menuAction();
-    maintenance_->setVisible(settings_.State.MaintenanceToolsShown);
+    maintenance_->setVisible(settings_.MaintenanceToolsShown());
     connect(&settings_, &SettingsState::changed, this,
-            [this] { maintenance_->setVisible(settings_.State.MaintenanceToolsShown); });
+            [this] { maintenance_->setVisible(settings_.MaintenanceToolsShown()); });
 
     QMenu* adv = menu_->addMenu(QStringLiteral(" &Advanced"));
     mnuLayersShow = add(adv, QStringLiteral("&Show Tides Constituents"), "mnuLayersShow",
@@ -326,8 +326,8 @@ void frmQuorvelTides::Form_Load()
 
     // The port: a station picked on the chart, else the configured one. The
     // pick is the window's port only; the configuration keeps its own.
-    const int fromChart = settings_.State.TidePortFromChart;
-    const int wanted = fromChart > 0 ? fromChart : settings_.Config.PortNumber;
+    const std::optional<int> fromChart = area_.TidePortFromChart();
+    const int wanted = fromChart && *fromChart > 0 ? *fromChart : settings_.Config.PortNumber;
     const TideWindow::PortOpening opening = TideWindow::OpenPort(settings_.Config.PortFile, wanted);
     port_ = opening.choice;
     portbox->setText(QStringLiteral("Port    : ") + (port_ ? port_->port.PortName.trimmed() : QString()));

@@ -37,9 +37,9 @@ bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget*
     const int found = FindStationNear(area.PortList, at, searchNm);
     if (found < 0)
         return false;
-    settings.State.TidePortFromChart = static_cast<int16_t>(found);
+    area.SetTidePortFromChart(found);
     ShowTideWindow(area, settings, parent);
-    settings.State.TidePortFromChart = -1;
+    area.SetTidePortFromChart(std::nullopt);
     return true;
 }
 

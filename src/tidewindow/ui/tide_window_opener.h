@@ -3,9 +3,9 @@
 // "Calculate" on the configured port, or on a tide-height station found
 // near a chart position (the pop-up's "Tidal Height Details" within 2.0 nm,
 // a double-click within the configuration's SearchCircle). A found station
-// is the window's port for that opening only: the settings'
-// State.TidePortFromChart holds its record number while the window is open
-// and -1 after it has closed; the configured port is not changed.
+// is the window's port for that opening only: the area's TidePortFromChart
+// holds its record number while the window is open and nothing after it has
+// closed; the configured port is not changed.
 #include "core/navigation.h"
 #include "tides/port_record.h"
 
@@ -24,13 +24,13 @@ inline constexpr float kDetailsSearchNm = 2.0f;
 // position, the last in file order when several are; -1 when none is.
 int FindStationNear(const QVector<TidePorts::PortHeader>& ports, const CMQuorvel1::Position& at, float searchNm);
 
-// Shows the tide window modally over `area`; State.TidePortFromChart is not
+// Shows the tide window modally over `area`; its TidePortFromChart is not
 // changed.
 void ShowTideWindow(SeaAreaState& area, SettingsState& settings, QWidget* parent);
 
 // Looks for a station of the area's port list near the position
-// (FindStationNear) and shows the tide window on it; State.TidePortFromChart
-// is -1 afterwards. With no station near, nothing opens: false.
+// (FindStationNear) and shows the tide window on it; the area's
+// TidePortFromChart is nothing afterwards. With no station near, nothing opens: false.
 bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at,
                            float searchNm = kDetailsSearchNm);
 

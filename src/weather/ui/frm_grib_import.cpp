@@ -127,7 +127,7 @@ void frmGribImport::ImportFile(const QString& path)
     cmdOpen_->setEnabled(false);
     cmdExit_->setEnabled(false);
     cmdViewData_->setEnabled(false);
-    const QString wind = Weather::WindFilePath(settings_.State);
+    const QString wind = Weather::WindFilePath(settings_.AppDataFolder);
     Weather::GribImportOptions options;
     options.halveGrid = chkHalveGrid_->isChecked();
     options.dataPath = Weather::GribDataFilePathBeside(wind);
@@ -177,7 +177,7 @@ void frmGribImport::importFinished()
         progress_->deleteLater();
     }
     if (import.written)
-        SmartMet::ReloadWind(wind_, settings_.State);
+        SmartMet::ReloadWind(wind_, settings_.AppDataFolder);
     cmdOpen_->setEnabled(true);
     cmdExit_->setEnabled(true);
     cmdViewData_->setEnabled(true);
@@ -187,7 +187,7 @@ void frmGribImport::importFinished()
 void frmGribImport::cmdViewData_Click()
 {
     // Modal over this window, closed by its OK.
-    auto* view = new frmViewWind(Weather::GribDataFilePathBeside(Weather::WindFilePath(settings_.State)), this);
+    auto* view = new frmViewWind(Weather::GribDataFilePathBeside(Weather::WindFilePath(settings_.AppDataFolder)), this);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->open();
     view->ShowNotice();

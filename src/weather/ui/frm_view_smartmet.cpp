@@ -32,7 +32,7 @@ frmViewSmartMet::frmViewSmartMet(const SettingsState& settings, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("View Wind Data"));
     setObjectName(QStringLiteral("frmViewSmartMet"));
-    const QString path = Weather::WindFilePath(settings.State);
+    const QString path = Weather::WindFilePath(settings.AppDataFolder);
     Weather::WindData data = Weather::WindData::Open(path);
     if (!data.error().isEmpty())
         Platform::MsgBox(QStringLiteral("The wind data file %1 could not be read: %2").arg(path, data.error()));

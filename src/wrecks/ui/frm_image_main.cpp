@@ -1,6 +1,5 @@
 #include "wrecks/ui/frm_image_main.h"
 
-#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/ui/window_fit.h"
 #include "wrecks/site_pictures.h"
@@ -34,8 +33,8 @@ QLineEdit* ReadOut(QWidget* parent, const char* name, int chars)
 
 }  // namespace
 
-frmImageMain::frmImageMain(const SettingsState& settings, QWidget* parent)
-    : QDialog(parent), folder_(SitePictures::PictureFolder(settings.PicturesFolder, settings.State.ImageSiteName))
+frmImageMain::frmImageMain(const QString& picturesFolder, const QString& siteName, QWidget* parent)
+    : QDialog(parent), folder_(SitePictures::PictureFolder(picturesFolder, siteName))
 {
     setObjectName(QStringLiteral("frmImageMain"));
     setWindowTitle(QStringLiteral("Quorvel Image viewer"));

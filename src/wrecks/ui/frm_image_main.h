@@ -12,13 +12,13 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class PictureView;
-class SettingsState;
 
 class frmImageMain : public QDialog {
     Q_OBJECT
 public:
-    // The folder of settings.State.ImageSiteName under the pictures folder.
-    explicit frmImageMain(const SettingsState& settings, QWidget* parent = nullptr);
+    // The folder of the dive site `siteName` under `picturesFolder` (the
+    // settings' PicturesFolder).
+    frmImageMain(const QString& picturesFolder, const QString& siteName, QWidget* parent = nullptr);
 
     // Commands.
     void openPicture();

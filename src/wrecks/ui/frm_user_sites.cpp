@@ -247,12 +247,12 @@ QAction* frmUserSites::action(const QString& name) const
 
 int16_t frmUserSites::entryMode() const
 {
-    return settings_.State.DiveSiteEntryMode;
+    return area_.DiveSiteEntryMode();
 }
 
 void frmUserSites::setEntryMode(int16_t mode)
 {
-    settings_.State.DiveSiteEntryMode = mode;
+    area_.SetDiveSiteEntryMode(mode);
 }
 
 bool frmUserSites::refreshIds()
@@ -342,7 +342,7 @@ void frmUserSites::showCurrentSite()
     const UserDiveSites::SiteFields& f = std::get<UserDiveSites::SiteFields>(row);
     ShowText(txtName, f.name);
     if (f.name && !f.name->trimmed().isEmpty())
-        settings_.State.ImageSiteName = f.name->trimmed();
+        area_.SetPictureSiteName(f.name->trimmed());
     txtLatitude->setText(f.latitude ? UserDiveSites::LatitudeToSiteText(*f.latitude) : QString());
     txtLongitude->setText(f.longitude ? UserDiveSites::LongitudeToSiteText(*f.longitude) : QString());
     if (f.latitude && f.longitude) {
@@ -536,8 +536,8 @@ void frmUserSites::mnuFolderCreate_Click()
 
 void frmUserSites::mnuImageViewerOpen_Click()
 {
-    settings_.State.ImageSiteName = Trimmed(txtName);
-    frmImageMain viewer(settings_, this);
+    area_.SetPictureSiteName(Trimmed(txtName));
+    frmImageMain viewer(settings_.PicturesFolder, area_.PictureSiteName(), this);
     viewer.exec();
 }
 

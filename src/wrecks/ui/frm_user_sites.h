@@ -2,7 +2,7 @@
 // "My Sites": the user's dive sites, one at a time, from the table Sites of
 // "My Sites.mdb". It moves between the sites in ID order, adds, rewrites and
 // deletes them, copies and prints one, sends its position to the GPS and
-// makes its picture folder. The entry mode (the program state's
+// makes its picture folder. The entry mode (the sea area's
 // DiveSiteEntryMode) lasts for the run: 0 browse, 1 a new site (Save adds
 // it), 4 add the wreck the details window shows, set by its "Copy to User
 // Sites". When the window closes the chart's dive sites are read again.

@@ -177,7 +177,7 @@ void frmWreckInfo::cmdUserSites_Click()
 {
     // The editor adds the wreck shown as a new site as it opens, and shows
     // it as the last one.
-    settings_.State.DiveSiteEntryMode = 4;
+    area_.SetDiveSiteEntryMode(4);
     frmUserSites::Open(area_, settings_, this);
 }
 

@@ -84,17 +84,16 @@ TEST(SelectDiamondFile, ChosenPathIsKeptWholeAndLoadedFromItsFolder)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Elsewhere.l25"));
     ASSERT_FALSE(DiamondCodec::WriteRecord(path, 1, Diamond{}).has_value());
-    frmSelectL25 w(settings);
+    SeaAreaState area;
+    frmSelectL25 w(settings, area);
     dialogs.queueFile(path);
     w.cmdLoadStream_Click();
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(dialogs.fileDialogs()[0].fileName, QStringLiteral("*.l25"));
-    EXPECT_EQ(settings.State.DiamondFileName, path);
-    SeaAreaState area;
-    GeoTiffChartDeclares::LoadSlDiamonds(area, settings.State.DiamondFileName);
+    EXPECT_EQ(area.SlDiamondFile(), path);
+    GeoTiffChartDeclares::LoadSlDiamonds(area, area.SlDiamondFile());
     EXPECT_EQ(area.SlDiamond.size(), 1);
     EXPECT_TRUE(dialogs.messages().empty());
     w.cmdLoadStream_Click();  // cancelled
-    EXPECT_TRUE(settings.State.DiamondFileName.isEmpty());
-    settings.State = ProgramState{};
+    EXPECT_TRUE(area.SlDiamondFile().isEmpty());
 }

@@ -6,7 +6,6 @@
 #include "charts/sea_area_state.h"
 #include "charts/ui/chart_viewer.h"
 #include "charts/ui/coastline_outline_window.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
 #include "platform/program_folder.h"
@@ -52,8 +51,7 @@ protected:
         c.RightPixels = 200;
         ASSERT_FALSE(GeoTiffChartDeclares::DeriveCalibration(c));
         area_.PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
-        settings_.State.OutlineFolder.clear();
-        settings_.State.OutlineFileName.clear();
+        area_.SetOutlineFile(QString(), QString());
         clean_ = QImage(200, 200, QImage::Format_RGB32);
         clean_.fill(Qt::white);
         viewerOwner_ = std::make_unique<Charts::ChartViewer>();
@@ -114,14 +112,14 @@ TEST_F(OutlineWindowTest, LoadReadsTheChosenFileAndDrawsOnTheShownCopy)
     const QString path = write(QStringLiteral("first.l40"), bytesOf({a, b, M, M, d}));
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(path);
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
     ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
     EXPECT_EQ(QDir::cleanPath(dialogs.fileDialogs()[0].folder), QDir(program_.path()).filePath(QStringLiteral("OutlineData")));
     EXPECT_EQ(dialogs.fileDialogs()[0].fileName, QStringLiteral("*.l40"));
     EXPECT_TRUE(dialogs.messages().empty());
     // The chosen file itself, outside the program folder, and its own folder.
-    EXPECT_EQ(settings_.State.OutlineFileName, QStringLiteral("first.l40"));
-    EXPECT_EQ(settings_.State.OutlineFolder, QFileInfo(path).absolutePath());
+    EXPECT_EQ(area_.OutlineFileName(), QStringLiteral("first.l40"));
+    EXPECT_EQ(area_.OutlineFolder(), QFileInfo(path).absolutePath());
     EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a, b, M, d}));
     EXPECT_TRUE(lineShown(a, b));
     // The chart's image itself is not drawn on.
@@ -131,14 +129,14 @@ TEST_F(OutlineWindowTest, LoadReadsTheChosenFileAndDrawsOnTheShownCopy)
     // outline's lines are gone.
     const LatLonPoint e{49.5f, -0.5f}, f{49.6f, -0.2f};
     dialogs.queueFile(write(QStringLiteral("second.l40"), bytesOf({e, f})));
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
     EXPECT_EQ(dialogs.fileDialogs()[1].folder, QFileInfo(path).absolutePath());
     EXPECT_FALSE(lineShown(a, b));
     EXPECT_TRUE(lineShown(e, f));
 
     // A cancelled dialog changes nothing.
-    ASSERT_FALSE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
-    EXPECT_EQ(settings_.State.OutlineFileName, QStringLiteral("second.l40"));
+    ASSERT_FALSE(CoastlineOutline::LoadOutlineFile(area_, v()));
+    EXPECT_EQ(area_.OutlineFileName(), QStringLiteral("second.l40"));
     EXPECT_TRUE(lineShown(e, f));
 
     // Another chart opened in the viewer becomes the clean image.
@@ -156,7 +154,7 @@ TEST_F(OutlineWindowTest, APartRecordIsReportedAndAnUnreadableFileDrawsNothing)
     TestSupport::DialogRecorder dialogs;
     const LatLonPoint a{50.0f, -1.0f}, b{50.1f, -1.6f};
     dialogs.queueFile(write(QStringLiteral("tail.l40"), bytesOf({a, b}) + QByteArray(5, '\0')));
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
     EXPECT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a, b}));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("tail.l40")));
@@ -164,7 +162,7 @@ TEST_F(OutlineWindowTest, APartRecordIsReportedAndAnUnreadableFileDrawsNothing)
 
     dialogs.clear();
     dialogs.queueFile(elsewhere_.filePath(QStringLiteral("missing.l40")));
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
     EXPECT_TRUE(area_.OutlinePoints.isEmpty());
     EXPECT_EQ(dialogs.messages().size(), 1u);
     EXPECT_FALSE(anyPen());
@@ -191,7 +189,7 @@ TEST_F(OutlineWindowTest, EditorOffsetsStartFromTheRouteOrAtZero)
         }
         if (c.routePoints >= 3)
             route_[2].Lat = 40.0f, route_[2].Lon = 10.0f;
-        frmOutlineEdit w(area_, settings_.State, v(), route_);
+        frmOutlineEdit w(area_, v(), route_);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Edit Outline"));
         EXPECT_EQ(w.txtLatDiff->text(), c.lat);
         EXPECT_EQ(w.txtLonDiff->text(), c.lon);
@@ -205,11 +203,11 @@ TEST_F(OutlineWindowTest, ApplyToFileAsksThenShiftsTheWholeFileSafely)
     const QString path = write(QStringLiteral("edit.l40"), bytesOf(recs));
     TestSupport::DialogRecorder dialogs;
     dialogs.queueFile(path);
-    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, settings_.State, v()));
+    ASSERT_TRUE(CoastlineOutline::LoadOutlineFile(area_, v()));
     ASSERT_EQ(area_.OutlinePoints, (QVector<LatLonPoint>{a, b, CoastlineOutline::kMarker}));
     ASSERT_TRUE(lineShown(a, b));
 
-    frmOutlineEdit w(area_, settings_.State, v(), route_);
+    frmOutlineEdit w(area_, v(), route_);
     w.show();
     w.txtLatDiff->clear();
     QTest::keyClicks(w.txtLatDiff, QStringLiteral("0.2"));
@@ -254,7 +252,7 @@ TEST_F(OutlineWindowTest, ApplyToFileAsksThenShiftsTheWholeFileSafely)
 TEST_F(OutlineWindowTest, ApplyWithoutALoadedFileWritesNothing)
 {
     TestSupport::DialogRecorder dialogs;
-    frmOutlineEdit w(area_, settings_.State, v(), route_);
+    frmOutlineEdit w(area_, v(), route_);
     w.show();
     QTest::mouseClick(w.cmdAdjust, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages().size(), 1u);

@@ -71,7 +71,7 @@ TEST_F(StartUpWindowTest, LoadMakesTheFoldersAndShowsTheDisclaimer)
         SCOPED_TRACE(f);
         EXPECT_TRUE(QFileInfo(path(QLatin1String(f))).isDir());
     }
-    EXPECT_EQ(settings.State.AppDataFolder, path(QStringLiteral("AppData")));
+    EXPECT_EQ(settings.AppDataFolder, path(QStringLiteral("AppData")));
     EXPECT_EQ(settings.DocumentsFolder, documents());
     EXPECT_FALSE(settings.ShortDateFormat.isEmpty());
     EXPECT_GT(settings.ScreenHeight, 0);
@@ -218,7 +218,7 @@ TEST_F(StartUpWindowTest, RestoreSettingsWritesTheDefaults)
 TEST_F(StartUpWindowTest, RestoreSettingsThatFailsDoesNotClaimSuccess)
 {
     Frmdisclaimer w(settings);
-    settings.State.AppDataFolder = path(QStringLiteral("gone"));
+    settings.AppDataFolder = path(QStringLiteral("gone"));
     TestSupport::DialogRecorder dialogs;
     w.mnuRestoreDefaults->trigger();
     ASSERT_EQ(dialogs.texts().size(), 1);

@@ -234,7 +234,7 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
     EXPECT_FLOAT_EQ(route_.Route[1].Lat, *CMQuorvel1::ParseLatitude(CMQuorvel1::LatitudeToText(lat_ + 0.05f)).value);
     EXPECT_EQ(route_.CogPoints.size(), 19);
     EXPECT_EQ(route_.RouteResults.size(), 7);
-    EXPECT_EQ(settings_.State.RouteResultsValid, 2);
+    EXPECT_EQ(route_.Shown().kind, ShownCalculation::CourseOverGround);
     EXPECT_EQ(legItems_.size(), 7);
     EXPECT_EQ(legItems_[2], QStringLiteral("Steer 045°T Time taken=01Hrs 30Min  at 5.5 kt."));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
@@ -322,7 +322,7 @@ TEST_F(CourseWindowsTest, DriftDefaultsAndTheGpsStart)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
     ASSERT_EQ(route_.CogPoints.size(), 73);
     EXPECT_FLOAT_EQ(settings_.State.MarkLat, route_.CogPoints.last().Lat);
-    EXPECT_EQ(settings_.State.RouteResultsValid, 2);
+    EXPECT_EQ(route_.Shown().kind, ShownCalculation::CourseOverGround);
     EXPECT_EQ(animated_, 1);
 }
 

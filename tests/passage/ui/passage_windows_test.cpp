@@ -177,7 +177,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
     EXPECT_EQ(animateEnabled_, 1) << "closing the results enables Animate";
     EXPECT_TRUE(clock_.isActive()) << "the clock runs again";
     EXPECT_FLOAT_EQ(settings_.State.SelTime, 10.5f);
-    EXPECT_EQ(settings_.State.RouteResultsValid, 1);
+    EXPECT_EQ(route_.Shown().kind, ShownCalculation::Route);
     EXPECT_EQ(route_.CalcHistory.size(), historyBefore + 5);
     EXPECT_TRUE(route_.CalcHistory[historyBefore + 1].startsWith(QStringLiteral("Depart 10:30, Passage time = ")));
     EXPECT_EQ(legText_, QStringLiteral("Route calculation for 5 Jun 2026"));
@@ -211,7 +211,7 @@ TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
     QTest::mouseClick(w.Cmdrteok, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Please enter a valid time")});
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(settings_.State.RouteResultsValid, 0);
+    EXPECT_EQ(route_.Shown().kind, ShownCalculation::None);
 }
 
 TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
@@ -269,9 +269,9 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opt.Searching() && graphSeen; }, 20000));
     EXPECT_TRUE(graphSeen);
     EXPECT_TRUE(calculatorSeen);
-    EXPECT_EQ(settings_.State.OptResults.size(), 7);
-    EXPECT_FLOAT_EQ(settings_.State.OptStartHour, 18.0f);
-    EXPECT_EQ(settings_.State.RouteResultsValid, 0);
+    EXPECT_EQ(route_.Departures().times.size(), 7);
+    EXPECT_FLOAT_EQ(route_.Departures().startHour, 18.0f);
+    EXPECT_EQ(route_.Shown().kind, ShownCalculation::None);
     EXPECT_TRUE(route_.RouteResults[2].startsWith(QStringLiteral("Optimum Departure for 5 Jun 2026")));
     for (const RouteLeg& leg : route_.Route)
         EXPECT_EQ(leg.TrackCount, 0);
@@ -318,8 +318,8 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     const QVector<RouteLeg> route = route_.Route;
     const QStringList results = route_.RouteResults;
     const QStringList history = route_.CalcHistory;
-    const QString status = settings_.State.RouteStatusText;
-    ASSERT_EQ(settings_.State.RouteResultsValid, 1);
+    const QString status = route_.Shown().statusText;
+    ASSERT_EQ(route_.Shown().kind, ShownCalculation::Route);
     ASSERT_GT(points.size(), 10);
 
     frmRouteOptDeparture opt(route_, settings_, time_, seaArea_);
@@ -342,8 +342,8 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
         EXPECT_EQ(route_.Route[i].TrackCount, route[i].TrackCount);
         EXPECT_FLOAT_EQ(route_.Route[i].PassageTime, route[i].PassageTime);
     }
-    EXPECT_EQ(settings_.State.RouteResultsValid, 1);
-    EXPECT_EQ(settings_.State.RouteStatusText, status);
+    EXPECT_EQ(route_.Shown().kind, ShownCalculation::Route);
+    EXPECT_EQ(route_.Shown().statusText, status);
     EXPECT_EQ(route_.RouteResults, results);
     EXPECT_EQ(route_.CalcHistory, history);
     EXPECT_TRUE(clock_.isActive());
@@ -369,18 +369,17 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     });
     QTest::mouseClick(opt.cmdOptimise, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return graphSeen && !opt.Searching(); }, 20000));
-    const QVector<float> windowTimes = settings_.State.OptResults;
+    const QVector<float> windowTimes = route_.Departures().times;
     EXPECT_EQ(route_.CogPoints, points) << "the shown passage is worked out again";
     const Passage::OptimumOutput direct = Passage::RunProgramDepartureSearch(route_, settings_, opt.ChosenSlot());
     EXPECT_EQ(windowTimes, direct.times);
-    EXPECT_EQ(settings_.State.OptResults, windowTimes);
+    EXPECT_EQ(route_.Departures().times, windowTimes);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
 TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 {
-    settings_.State.OptResults = {0, 0, 0, 0};
-    settings_.State.OptStartHour = 6;
+    route_.SetDepartures({6, {0, 0, 0, 0}});
     frmOptResults r(route_, settings_, time_, seaArea_);
     r.setChartLink(link_);
     EXPECT_TRUE(r.Graph().Empty());

@@ -476,14 +476,14 @@ TEST_F(GeneralSettingsWindowTest, MaintenanceToolsFromTheCheckBoxOrADoubleClick)
             cancel(d);
         }));
         EXPECT_TRUE(visible(w, "mnuTools")) << "stays after the dialog closed";
-        EXPECT_TRUE(State.MaintenanceToolsShown);
+        EXPECT_TRUE(owners_.settings.MaintenanceToolsShown());
         EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
             EXPECT_TRUE(d.chkShowTools->isChecked());
             EXPECT_FALSE(d.chkShowTools->isEnabled());
             cancel(d);
         }));
         window_.reset();
-        State.MaintenanceToolsShown = false;  // a new start
+        owners_.settings.ShowMaintenanceTools(false);  // a new start
     }
 }
 
@@ -549,7 +549,7 @@ TEST_F(GeneralSettingsWindowTest, DiamondKeysCopyAChosenDiamondIntoTheStreams)
     };
     // The refused one is named and not copied.
     choose(0);
-    EXPECT_EQ(State.SelectedSlDiamond, 1);
+    EXPECT_EQ(area.SelectedSlDiamond(), 0);
     dialogs.clear();
     QTest::keyClick(w.viewer(), Qt::Key_F12);
     ASSERT_EQ(dialogs.texts().size(), 1);
@@ -558,7 +558,7 @@ TEST_F(GeneralSettingsWindowTest, DiamondKeysCopyAChosenDiamondIntoTheStreams)
     dialogs.clear();
 
     choose(1);
-    EXPECT_EQ(State.SelectedSlDiamond, 2);
+    EXPECT_EQ(area.SelectedSlDiamond(), 1);
     dialogs.clear();  // the load names the refused record
     QTest::keyClick(w.viewer(), Qt::Key_F12);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
@@ -607,7 +607,7 @@ TEST_F(GeneralSettingsWindowTest, AFailedWriteKeepsTheSettingsForThisRunAndSaysW
     QDir(disk.dir()).mkpath(QStringLiteral("QuorvelFiles"));
     const QString moved = disk.dir() + ConfigFileName;
     ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(owners_.settings), moved));
-    State.AppDataFolder = disk.dir();
+    owners_.settings.AppDataFolder = disk.dir();
     const QByteArray old = configBytes();
     ASSERT_TRUE(disk.Fill());
     TestSupport::DialogRecorder dialogs;
@@ -631,15 +631,13 @@ TEST(GeneralSettingsMenuStates, TideItemsAndTheToolsMenu)
     for (const auto& c : cases) {
         ConfigRecord config;
         config.UseTides = c.useTides;
-        ProgramState state;
-        state.MaintenanceToolsShown = c.toolsShown;
         const MenuStates expected = {
             {"mnuTideRollPlus", {}, {}, c.useTides},  {"mnuTideRollMinus", {}, {}, c.useTides},
             {"mnuCalcCOG", {}, {}, true},             {"mnuRouteOptimise", {}, {}, c.useTides},
             {"mnuShowTidalStreams", {}, {}, c.useTides},
         };
         EXPECT_EQ(GeneralSettingsCommands::TideMenuStates(config), expected) << c.useTides;
-        EXPECT_EQ(GeneralSettingsCommands::ToolsMenuStates(state), (MenuStates{{"mnuTools", {}, {}, c.toolsShown}}));
+        EXPECT_EQ(GeneralSettingsCommands::ToolsMenuStates(c.toolsShown), (MenuStates{{"mnuTools", {}, {}, c.toolsShown}}));
     }
 }
 

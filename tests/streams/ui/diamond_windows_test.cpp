@@ -204,7 +204,7 @@ TEST_F(DiamondWindowsTest, TheMonthRunsAsideCancelLeavesTheListAndTheEndIsThePro
         ClickOption(Child<QRadioButton>(w, "OptSlack"));
         const QStringList daily = w.TidesLines();
         ASSERT_FALSE(daily.isEmpty());
-        const DiamondReports::DaySteps steps = owners_.settings.State.DiamondSteps;
+        const DiamondReports::DaySteps steps = w.study().steps;
 
         // Cancelled while it runs: the day's list stays.
         QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
@@ -216,7 +216,7 @@ TEST_F(DiamondWindowsTest, TheMonthRunsAsideCancelLeavesTheListAndTheEndIsThePro
         WaitForMonth(w);
         EXPECT_EQ(w.TidesLines(), daily);
         EXPECT_EQ(w.ReportKind(), 1);
-        EXPECT_EQ(owners_.settings.State.DiamondSteps[40].Rate, steps[40].Rate);
+        EXPECT_EQ(w.study().steps[40].Rate, steps[40].Rate);
         EXPECT_FALSE(w.MonthProgress());
 
         // Run to its end: the month the program's own streams give.
@@ -227,9 +227,9 @@ TEST_F(DiamondWindowsTest, TheMonthRunsAsideCancelLeavesTheListAndTheEndIsThePro
         o.rateText = Child<QLineEdit>(w, "txtRate")->text();
         o.thresholdKn = o.rateText.toFloat();
         const DiamondReports::MonthStreamReport direct = DiamondReports::MonthOfStreams(
-            DiamondReports::ProgramSampler(owners_.settings.Config, owners_.settings.State.DiamondDetail),
+            DiamondReports::ProgramSampler(owners_.settings.Config, w.study().detail),
             owners_.settings.State.SelYear, owners_.settings.State.SelMonth, o, QLocale(), {},
-            DiamondReports::NoStreamLine(owners_.settings.State.DiamondDetail));
+            DiamondReports::NoStreamLine(w.study().detail));
         EXPECT_EQ(w.TidesLines(), direct.lines);
         EXPECT_EQ(w.ReportKind(), 2);
     });
@@ -286,7 +286,7 @@ TEST_F(DiamondWindowsTest, ADayLineOpensTheRateGraphWhichReadsOutAndExports)
         EXPECT_EQ(QApplication::activeModalWidget(), &w);
         WhenShown<frmDiaRate>(
             [&](frmDiaRate& r) {
-                const DiamondReports::DaySteps& s = owners_.settings.State.DiamondSteps;
+                const DiamondReports::DaySteps& s = w.study().steps;
                 EXPECT_EQ(r.ScaleTop(), DiamondReports::ScaleTop(s));
                 DiamondRateGraph* g = r.Graph();
                 const QPoint p = g->toWidget(QPointF(80, 0)).toPoint();
@@ -382,12 +382,12 @@ TEST_F(DiamondWindowsTest, ADiamondWhosePortHasNoTideShowsNoCurveAndSaysSo)
     Diamond d = Streams::Area().Diamonds()[0];
     d.RefPort = 9;
     Streams::LoadAreaDiamonds({d}, owners_.settings.Config);
-    // Samples of an earlier diamond must not survive into this one's graph.
-    owners_.settings.State.DiamondSteps[10].Rate = 2.5f;
+    // Samples of an earlier diamond must not survive into this one's graph:
+    // each window starts its own study.
     openOn(0, [&](frmDiaInfo& w) {
         const QStringList lines = w.TidesLines();
         EXPECT_TRUE(lines.contains(DiamondReports::kNoTideLine));
-        EXPECT_EQ(owners_.settings.State.DiamondSteps[10].Rate, 0.0f);
+        EXPECT_EQ(w.study().steps[10].Rate, 0.0f);
         EXPECT_TRUE(Child<QLabel>(w, "lblRate")->text().contains(QStringLiteral("no tide")));
         w.TidesLineClicked(2);  // the day line
         EXPECT_EQ(QApplication::activeModalWidget(), &w) << "no graph opened";

@@ -322,16 +322,16 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     click(w.List1, 0);
     EXPECT_EQ(Streams::Area().Diamonds(), area) << "the chart keeps its diamonds";
     EXPECT_TRUE(w.pctStreamRate->hasCurve());
-    EXPECT_GT(settings_.State.DiamondSteps[50].Rate, 0.0f);
-    EXPECT_EQ(settings_.State.DiamondSteps, w.pctStreamRate->steps()) << "the state keeps the graph's samples";
+    EXPECT_GT(w.DaySteps()[50].Rate, 0.0f);
+    EXPECT_EQ(w.DaySteps(), w.pctStreamRate->steps()) << "the window keeps the graph's samples";
     // Largest spring rate 1.2 kn: both hour graphs on the top 2.2.
     EXPECT_FLOAT_EQ(w.pctSprings->scaleTop(), 2.2f);
     EXPECT_FLOAT_EQ(w.pctNeaps->scaleTop(), 2.2f);
 
     // The read-out under the mouse: the sample computed at 13:20 is at x = 80.
     w.pctStreamRate->ShowStreamAtCursor(80.0);
-    const DiamondStep& s = settings_.State.DiamondSteps[80];
-    EXPECT_EQ(w.lblstrTime->text(), DiamondReports::ReadOut(settings_.State.DiamondSteps, 80.0));
+    const DiamondStep& s = w.DaySteps()[80];
+    EXPECT_EQ(w.lblstrTime->text(), DiamondReports::ReadOut(w.DaySteps(), 80.0));
     EXPECT_EQ(w.lblstrTime->text(), QStringLiteral("Time: 13:20     Rate: ") + CMQuorvel1::FormatTenths(s.Rate) +
                                         QStringLiteral("Kn.    Dir: ") + CMQuorvel1::FormatBearing(s.Direction) +
                                         QStringLiteral(" \u00b0T"));
@@ -342,7 +342,7 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     EXPECT_FALSE(w.pctStreamRate->hasCurve());
     EXPECT_TRUE(w.lblstrTime->text().startsWith(QStringLiteral("No tide at reference port 7")))
         << w.lblstrTime->text().toStdString();
-    EXPECT_EQ(settings_.State.DiamondSteps[50].Rate, 0.0f);
+    EXPECT_EQ(w.DaySteps()[50].Rate, 0.0f);
     EXPECT_EQ(Streams::Area().Diamonds(), area);
 }
 

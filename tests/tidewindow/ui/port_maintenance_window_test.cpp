@@ -101,7 +101,7 @@ protected:
         Platform::SetProgramFolder(programFolder_);
         open();
         recorder_.clear();
-        settings.State.MaintenanceToolsShown = true;
+        settings.ShowMaintenanceTools();
         ASSERT_EQ(settings.Config.PortFile, kArea);
         configured_ = settings.Config.PortNumber;
         ASSERT_GT(configured_, 2);
@@ -145,7 +145,7 @@ protected:
 TEST_F(PortMaintenanceWindowTest, TheMaintenanceMenuShowsWithTheTools)
 {
     for (const bool shown : {false, true}) {
-        settings.State.MaintenanceToolsShown = shown;
+        settings.ShowMaintenanceTools(shown);
         frmQuorvelTides w(owners_.area, settings, window_.get());
         auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuMaintenance"));
         ASSERT_TRUE(menu);
@@ -156,7 +156,7 @@ TEST_F(PortMaintenanceWindowTest, TheMaintenanceMenuShowsWithTheTools)
         }
         EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("mnuCopyDiamonds"))->isVisible());
         // The general settings turn the tools on and off while the window lives.
-        settings.State.MaintenanceToolsShown = !shown;
+        settings.ShowMaintenanceTools(!shown);
         settings.Announce();
         EXPECT_EQ(menu->menuAction()->isVisible(), !shown);
     }

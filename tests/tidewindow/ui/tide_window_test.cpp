@@ -142,7 +142,7 @@ TEST_F(TideWindowTest, OpensOnTheChartsDayAndStepsWithoutMovingIt)
     });
     TideWindowOpener::ShowTideWindow(owners_.area, settings, window_.get());
     EXPECT_TRUE(seen);
-    EXPECT_EQ(settings.State.TidePortFromChart, savedState_.TidePortFromChart);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
     EXPECT_TRUE(recorder_.messages().empty()) << recorder_.texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -184,7 +184,7 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
 
     int during = 0;
     WhenShown<frmQuorvelTides>([&](frmQuorvelTides& w) {
-        during = settings.State.TidePortFromChart;
+        during = owners_.area.TidePortFromChart().value_or(-1);
         EXPECT_EQ(w.PortName(), QStringLiteral("Newport"));
         EXPECT_EQ(w.PortRecordNumber(), newport);
         w.NextDay();
@@ -193,7 +193,7 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
     });
     TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), {41.50f, -71.33f});
     EXPECT_EQ(during, newport);
-    EXPECT_EQ(settings.State.TidePortFromChart, -1);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
     EXPECT_EQ(settings.Config.PortNumber, configured);
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
     EXPECT_EQ(settings.Config.PortNumber, configured);
@@ -203,7 +203,7 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
         EXPECT_FALSE(TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), {10.0f, 10.0f},
                                                              settings.Config.SearchCircle));
     }));
-    EXPECT_EQ(settings.State.TidePortFromChart, -1);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 }
 
 // One search serves the pop-up's item and the double-click: a station less
@@ -252,7 +252,7 @@ TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
     settings.Config.ShowTideHeights = false;
     EXPECT_FALSE(
         TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), {41.50f, -71.33f}));
-    EXPECT_EQ(settings.State.TidePortFromChart, savedState_.TidePortFromChart);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 
     settings.Config.ShowTideHeights = true;
     settings.Config.SearchCircle = 3.0f;
@@ -264,7 +264,7 @@ TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
     EXPECT_TRUE(
         TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), {41.52f, -71.30f}));
     EXPECT_EQ(port, QStringLiteral("Newport"));
-    EXPECT_EQ(settings.State.TidePortFromChart, -1);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 
     // Outside the search circle of every station nothing opens.
     settings.Config.SearchCircle = 0.5f;
@@ -272,7 +272,7 @@ TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
         EXPECT_FALSE(
             TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), {41.52f, -71.30f}));
     }));
-    EXPECT_EQ(settings.State.TidePortFromChart, -1);
+    EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 }
 
 TEST_F(TideWindowTest, PointerReadoutDrawsOneRedColumn)

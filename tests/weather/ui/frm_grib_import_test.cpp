@@ -99,7 +99,7 @@ TEST_F(GribImportWindowTest, ImportsTheSampleAndListsItsRecords)
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("File Imported")});
     // The chart's wind was read again.
     EXPECT_EQ(wind_.data().steps().size(), 41u);
-    EXPECT_TRUE(QFile::exists(Weather::WindFilePath(settings_.State)));
+    EXPECT_TRUE(QFile::exists(Weather::WindFilePath(settings_.AppDataFolder)));
 }
 
 TEST_F(GribImportWindowTest, OptionsAreStoredAtClose)
@@ -144,9 +144,9 @@ TEST_F(GribImportWindowTest, DataListShowsEveryDataRecord)
     {
         frmViewSmartMet empty(settings_);
         EXPECT_EQ(empty.list()->model()->rowCount(), 0);
-        EXPECT_FALSE(QFile::exists(Weather::WindFilePath(settings_.State)));
+        EXPECT_FALSE(QFile::exists(Weather::WindFilePath(settings_.AppDataFolder)));
     }
-    const auto import = Weather::ImportGribFile(kSample, Weather::WindFilePath(settings_.State));
+    const auto import = Weather::ImportGribFile(kSample, Weather::WindFilePath(settings_.AppDataFolder));
     ASSERT_TRUE(import.written);
     frmViewSmartMet w(settings_);
     w.show();
@@ -201,7 +201,7 @@ TEST_F(GribImportWindowTest, HalveGridSpacingRefinesTheWindAndViewGribDataListsI
 TEST_F(GribImportWindowTest, GribDataOfAPartRecordIsSaidAndListedToItsLastWholeRecord)
 {
     TestSupport::DialogRecorder dialogs;
-    const QString path = Weather::GribDataFilePathBeside(Weather::WindFilePath(settings_.State));
+    const QString path = Weather::GribDataFilePathBeside(Weather::WindFilePath(settings_.AppDataFolder));
     QVector<Weather::GribDataRecord> records(3);
     records[2] = {DecodeGrib::JulianDay(1, 1, 2000, 12, 0, 0), 50.5f, -1.25f, 12.34f, 45, 0, 7};
     ASSERT_FALSE(Weather::WriteGribDataFile(path, records).has_value());
@@ -222,7 +222,7 @@ TEST_F(GribImportWindowTest, GribDataOfAPartRecordIsSaidAndListedToItsLastWholeR
 TEST_F(GribImportWindowTest, CancelShowsAndStopsTheImportAndKeepsTheOldWindFile)
 {
     TestSupport::DialogRecorder dialogs;
-    const QString path = Weather::WindFilePath(settings_.State);
+    const QString path = Weather::WindFilePath(settings_.AppDataFolder);
     ASSERT_TRUE(Weather::ImportGribFile(kSample, path).written);
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));

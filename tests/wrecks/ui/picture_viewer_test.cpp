@@ -59,7 +59,6 @@ protected:
         TestSupport::GuiApp();
         ASSERT_TRUE(tmp_.isValid());
         settings_.PicturesFolder = tmp_.path();
-        settings_.State.ImageSiteName = QStringLiteral(" Reef ");
         folder_ = QDir(tmp_.path()).filePath(QStringLiteral("Dive Sites/Reef"));
     }
     void makePictures()
@@ -84,7 +83,7 @@ protected:
 
 TEST_F(PictureViewerTest, ASiteWithoutPicturesOpensAnEmptyViewer)
 {
-    frmImageMain w(settings_);
+    frmImageMain w(settings_.PicturesFolder, QStringLiteral(" Reef "));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel Image viewer"));
     EXPECT_EQ(w.listFolder(), folder_) << "the name without its blanks";
     EXPECT_TRUE(w.pictureList().isEmpty());
@@ -99,7 +98,7 @@ TEST_F(PictureViewerTest, SteppingShowsEachPictureAtFullScaleAndPassesOverABroke
 {
     makePictures();
     const QByteArray before = Digest(folder_);
-    frmImageMain w(settings_);
+    frmImageMain w(settings_.PicturesFolder, QStringLiteral(" Reef "));
     w.show();
     EXPECT_EQ(w.pictureList(), (QStringList{"a.jpg", "b.JPG", "c.jpg"}));
     EXPECT_EQ(w.pictureIndex(), 0);
@@ -133,7 +132,7 @@ TEST_F(PictureViewerTest, TurnsAddUpOnThePictureInMemoryAndNoFileChanges)
     makePictures();
     const QByteArray before = Digest(folder_);
     TestSupport::DialogRecorder dialogs;
-    frmImageMain w(settings_);
+    frmImageMain w(settings_.PicturesFolder, QStringLiteral(" Reef "));
     const QImage first = w.currentPicture();
     press(w, "mnRotation90");
     press(w, "mnRotation90");
@@ -164,7 +163,7 @@ TEST_F(PictureViewerTest, TheThumbnailSwitchOpenAndTheKeys)
 {
     makePictures();
     TestSupport::DialogRecorder dialogs;
-    frmImageMain w(settings_);
+    frmImageMain w(settings_.PicturesFolder, QStringLiteral(" Reef "));
     w.show();
     EXPECT_TRUE(w.thumbnailShown());
     EXPECT_TRUE(w.action(QStringLiteral("mnuShowThumbnail"))->isChecked());
@@ -220,7 +219,7 @@ TEST_F(PictureViewerTest, TheEditorOpensTheViewerOnTheSiteShown)
     }, &seen);
     editor.action(QStringLiteral("OpenFolder"))->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(settings_.State.ImageSiteName, QStringLiteral("Reef"));
+    EXPECT_EQ(area.PictureSiteName(), QStringLiteral("Reef"));
 }
 
 // The first picture opened at 2 to 5 %: it was fitted to the view in the
@@ -229,7 +228,7 @@ TEST_F(PictureViewerTest, TheEditorOpensTheViewerOnTheSiteShown)
 TEST_F(PictureViewerTest, TheFirstPictureOpensFittedToTheHeight)
 {
     makePictures();
-    frmImageMain w(settings_);
+    frmImageMain w(settings_.PicturesFolder, QStringLiteral(" Reef "));
     w.show();
     QCoreApplication::processEvents();
     ASSERT_EQ(w.view->picture().size(), QSize(400, 300));

@@ -129,7 +129,7 @@ TEST_F(UserSitesWindowTest, MovesStepThroughTheSitesInOrderAndStopAtTheEnds)
     press("First");
     EXPECT_TRUE(settings_.State.HighlightOn);
     EXPECT_FLOAT_EQ(settings_.State.HighlightLat, 50.5f);
-    EXPECT_EQ(settings_.State.ImageSiteName, QStringLiteral("Alpha"));
+    EXPECT_EQ(area_.PictureSiteName(), QStringLiteral("Alpha"));
     press("Next");
     EXPECT_FALSE(settings_.State.HighlightOn);
     EXPECT_TRUE(w.txtDepth->text().isEmpty()) << "every box from the row shown";
@@ -266,7 +266,7 @@ TEST_F(UserSitesWindowTest, AWreckCopiedInIsAddedAsTheLastSite)
     area_.WreckDetailValues[3] = QStringLiteral("Not Recorded");
     area_.WreckDetailValues[5] = QStringLiteral("Sand");
     area_.WreckSurveyLines = {QStringLiteral("Surveyed 1990"), QStringLiteral("Swept clear")};
-    settings_.State.DiveSiteEntryMode = 4;
+    area_.SetDiveSiteEntryMode(4);
     frmUserSites& w = open();
     EXPECT_EQ(w.entryMode(), 0);
     EXPECT_EQ(w.txtRecords->text(), QStringLiteral("Record No  2 of 2"));
