@@ -522,7 +522,7 @@ TEST_F(ConfigFileTest, DisplaySwitchesAreWrittenOnceTheClicksSettle)
 
     // Another window writes a field of its own meanwhile, straight to the file.
     SettingsState other;
-    other.State = settings.State;
+    other.AppDataFolder = settings.AppDataFolder;
     ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(other));
     other.Config.ShowChartBoundaries = !settings.Config.ShowChartBoundaries;
     ASSERT_TRUE(CMQuorvel1::SaveConfiguration(other));
@@ -561,7 +561,7 @@ TEST_F(ConfigFileTest, QueuedDisplaySwitchesSurviveRereadsDialogsAndExit)
 
     {
         SettingsState leaving;
-        leaving.State = settings.State;
+        leaving.AppDataFolder = settings.AppDataFolder;
         ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(leaving));
         CMQuorvel1::KeepConfigInStep(leaving, [streams](ConfigRecord& c) { c.ShowStreams = streams ? 1.0f : 0.0f; });
         EXPECT_EQ(onDisk(configPath()).ShowStreams == 1.0f, !streams);

@@ -169,7 +169,7 @@ TEST_F(TxtFileImportTest, SelectSourceStoresTheFolderAndListsTheChosenFile)
     QTest::mouseClick(dialog.Select, Qt::LeftButton);
     EXPECT_EQ(QDir(settings_.Config.TextFileFolder), QDir(other));
     SettingsState reread;
-    reread.State = settings_.State;
+    reread.AppDataFolder = settings_.AppDataFolder;
     CMQuorvel1::LoadConfiguration(reread);
     EXPECT_EQ(QDir(reread.Config.TextFileFolder.trimmed()), QDir(other));
     ASSERT_EQ(dialog.List1->count(), 1);
