@@ -245,7 +245,7 @@ class SettingsState;
 
 namespace CMQuorvel1 {
 
-// Full paths of the two files: the settings' State.AppDataFolder +
+// Full paths of the two files: the settings' AppDataFolder +
 // ConfigFileName and + WindConfigFileName.
 QString ConfigFilePath(const SettingsState& settings);
 QString WindConfigFilePath(const SettingsState& settings);

@@ -32,7 +32,7 @@ void MakeGoogleEarthFolder(const SettingsState& settings);
 void MakeGribDataFolder(const SettingsState& settings);
 
 // Finds the documents, pictures and application-data folders and keeps
-// them in `settings` (DocumentsFolder, PicturesFolder, State.AppDataFolder;
+// them in `settings` (DocumentsFolder, PicturesFolder, AppDataFolder;
 // the documents folder when the desktop gives no application-data folder),
 // makes the whole data folder tree and clears it of what interrupted saves
 // left behind (RemoveInterruptedSaves at the present time).
