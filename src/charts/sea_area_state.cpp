@@ -1,14 +1,14 @@
 #include "charts/sea_area_state.h"
 
+#include "core/announced_field.h"
+
 #include <utility>
 
 template <typename T>
 void SeaAreaState::set(T& field, T value)
 {
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit changed();
+    if (CMQuorvel1::AssignChanged(field, std::move(value)))
+        emit changed();
 }
 
 void SeaAreaState::SetSlDiamondFile(const QString& path) { set(slDiamondFile_, path); }
@@ -17,11 +17,9 @@ void SeaAreaState::SetSelectedSlDiamond(std::optional<int> index) { set(selected
 
 void SeaAreaState::SetOutlineFile(const QString& folder, const QString& fileName)
 {
-    if (outlineFolder_ == folder && outlineFileName_ == fileName)
-        return;
-    outlineFolder_ = folder;
-    outlineFileName_ = fileName;
-    emit changed();
+    const bool folderChanged = CMQuorvel1::AssignChanged(outlineFolder_, folder);
+    if (CMQuorvel1::AssignChanged(outlineFileName_, fileName) || folderChanged)
+        emit changed();
 }
 
 void SeaAreaState::SetPictureSiteName(const QString& name) { set(pictureSiteName_, name); }

@@ -1,14 +1,14 @@
 #include "core/route_state.h"
 
+#include "core/announced_field.h"
+
 #include <utility>
 
 template <typename T>
 void RouteState::set(T& field, T value)
 {
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit changed();
+    if (CMQuorvel1::AssignChanged(field, std::move(value)))
+        emit changed();
 }
 
 void RouteState::SetResultsShown(bool shown) { set(shown_.resultsShown, shown); }

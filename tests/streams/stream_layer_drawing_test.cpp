@@ -86,6 +86,19 @@ std::string Describe(const std::vector<PlacedLabel>& labels)
     return out;
 }
 
+// The layer's settings for arrows drawn as shapes, with no identities
+// written beside them.
+StreamLayerSettings ArrowShapes(int filled, int lineWidth, int streamLength)
+{
+    StreamLayerSettings s;
+    s.streamAsShape = true;
+    s.streamFilled = filled;
+    s.streamLineWidth = lineWidth;
+    s.streamLength = streamLength;
+    s.hideStreamId = true;
+    return s;
+}
+
 }  // namespace
 
 // On a raster image at whole pixels the layer sets each diamond's ring as
@@ -115,12 +128,7 @@ TEST(StreamLayerDrawing, RingsSetAsPixelsAreTheRingsOfEllipses)
     const QVector<StreamResult> streams = Crowd(600, 5);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
-        StreamLayerSettings s;
-        s.streamAsShape = true;
-        s.streamFilled = c.filled;
-        s.streamLineWidth = c.lineWidth;
-        s.streamLength = c.streamLength;
-        s.hideStreamId = true;
+        const StreamLayerSettings s = ArrowShapes(c.filled, c.lineWidth, c.streamLength);
         const StreamLayerView view = Window();
         auto draw = [&](QPainter::CompositionMode mode) {
             QImage img = Blank();
@@ -177,13 +185,8 @@ TEST(StreamLayerDrawing, ArrowsCopiedFromTheirShapesAreTheArrowsDrawn)
     StreamLayerCache kept;  // one layer's, through every case
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
-        StreamLayerSettings s;
-        s.streamAsShape = true;
-        s.streamFilled = c.filled;
-        s.streamLineWidth = c.lineWidth;
-        s.streamLength = c.streamLength;
+        StreamLayerSettings s = ArrowShapes(c.filled, c.lineWidth, c.streamLength);
         s.streamColour = c.colour;
-        s.hideStreamId = true;
         auto draw = [&](QPainter::CompositionMode mode, StreamLayerCache* cache) {
             QImage img = Blank();
             QPainter p(&img);
