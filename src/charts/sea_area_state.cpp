@@ -8,7 +8,7 @@ template <typename T>
 void SeaAreaState::set(T& field, T value)
 {
     if (CMQuorvel1::AssignChanged(field, std::move(value)))
-        emit changed();
+        emit choicesChanged();
 }
 
 void SeaAreaState::SetSlDiamondFile(const QString& path) { set(slDiamondFile_, path); }
@@ -19,7 +19,7 @@ void SeaAreaState::SetOutlineFile(const QString& folder, const QString& fileName
 {
     const bool folderChanged = CMQuorvel1::AssignChanged(outlineFolder_, folder);
     if (CMQuorvel1::AssignChanged(outlineFileName_, fileName) || folderChanged)
-        emit changed();
+        emit choicesChanged();
 }
 
 void SeaAreaState::SetPictureSiteName(const QString& name) { set(pictureSiteName_, name); }

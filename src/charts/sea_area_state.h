@@ -95,6 +95,8 @@ public:
     std::optional<int> SelectedSlDiamond() const { return selectedSlDiamond_; }
     void SetSlDiamondFile(const QString& path);
     void SetSelectedSlDiamond(std::optional<int> index);
+    // (Each of these choices announces `choicesChanged`: nothing on the
+    // chart draws them, so their change repaints nothing.)
 
     // The coastline outline file last loaded, where the next load starts:
     // its folder and name, empty before one was. Setting it announces.
@@ -123,6 +125,10 @@ public:
 
 signals:
     void changed();
+    // One of the choices that last for the run changed (the diamond file
+    // and diamond picked, the outline file, the picture site, the dive-site
+    // entry mode, the tide port picked on the chart).
+    void choicesChanged();
 
 private:
     template <typename T>
