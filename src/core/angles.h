@@ -2,6 +2,10 @@
 // Angles in one place: the one pi, degree/radian conversions, and bringing
 // an angle into range. Angles are degrees unless the name says radians;
 // bearings and courses run clockwise from north.
+// <cmath> ahead of <numbers>: Qt's moc, which reads every header that holds
+// a position, can parse <numbers> only after the library's configuration
+// that <cmath> brings in.
+#include <cmath>
 #include <numbers>
 
 namespace Angles {

@@ -4,6 +4,14 @@
 
 namespace CMQuorvel1 {
 
+Position RoundedTo32(const Position& p)
+{
+    // Through memory, so that neither rounding can be folded away.
+    const volatile float lat = static_cast<float>(p.lat);
+    const volatile float lon = static_cast<float>(p.lon);
+    return {lat, lon};
+}
+
 RangeAndBearing RangeBearing32(float lat1, float lon1, float lat2, float lon2)
 {
     const float dNorthNm = static_cast<float>((double(lat2) - lat1) * kNmPerDegreeLat);

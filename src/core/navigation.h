@@ -33,6 +33,13 @@ struct Position {
     bool operator==(const Position&) const = default;
 };
 
+// The position rounded to a stored point's 32 bits and widened back: what a
+// pair of 32-bit fields would have held. Held data that took the place of
+// such fields is stored through it. Out of line and a coordinate at a time:
+// GCC 12's SLP vectoriser folds the double-float-double round trip of a
+// pair away when it is written in place (Position{float(lat), float(lon)}).
+Position RoundedTo32(const Position& p);
+
 // An east/north quantity: a distance (nautical miles) or a velocity (knots),
 // east and north positive. A tidal phase vector keeps its sine part in
 // `east` and its cosine part in `north`, so that its phase is the course of

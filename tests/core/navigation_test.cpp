@@ -104,6 +104,29 @@ TEST(Navigation, OffsetsAndPositions)
     EXPECT_DOUBLE_EQ(DegToRad(180.0f), std::numbers::pi);
 }
 
+// A position rounded to 32 bits holds what a pair of 32-bit fields would
+// have held: each coordinate the nearest single-precision value, however
+// the call is inlined or vectorised around it.
+TEST(Navigation, RoundedTo32HoldsTheStoredPointsValues)
+{
+    struct Case {
+        Position in;
+        Position rounded;
+    };
+    const Case cases[] = {
+        {{50.123456789012, -1.98765432101}, {50.12345504760742, -1.9876543283462524}},
+        {{-33.8688197, 151.2092955}, {-33.86882019042969, 151.20928955078125}},
+        {{0.1, 0.2}, {0.10000000149011612, 0.20000000298023224}},
+        {{50.5, -1.25}, {50.5, -1.25}},  // already 32-bit values stay as they are
+    };
+    for (const Case& c : cases) {
+        const Position r = RoundedTo32(c.in);
+        EXPECT_EQ(r.lat, c.rounded.lat);
+        EXPECT_EQ(r.lon, c.rounded.lon);
+        EXPECT_EQ(RoundedTo32(r), r);
+    }
+}
+
 // Plane sailing: one minute of latitude is one nautical mile; the east
 // distance becomes longitude with the cosine of the starting latitude.
 TEST(OffsetPosition, FlatEarthOffsets)
