@@ -448,8 +448,7 @@ void BM_StreamLabels(benchmark::State& state)
         const float rate = 0.1f * static_cast<float>(i % 40);
         if (i < 300) {
             Streams::StreamResult r;
-            r.Lat = lat;
-            r.Lon = lon;
+            r.Pos = {lat, lon};
             r.Direction = dir;
             r.DirectionRad = dir * 0.017453293f;
             r.Rate = rate;
@@ -457,8 +456,7 @@ void BM_StreamLabels(benchmark::State& state)
             diamonds.append(r);
         } else {
             Streams::ModelStreamResult m;
-            m.Lat = static_cast<float>(lat);
-            m.Lon = static_cast<float>(lon);
+            m.Pos = CMQuorvel1::RoundedTo32({lat, lon});
             m.Direction = dir;
             m.DirectionRad = dir * 0.017453293f;
             m.Rate = rate;

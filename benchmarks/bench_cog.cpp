@@ -66,8 +66,7 @@ void BM_Drift1000Steps(benchmark::State& state)
     const Streams::Diamond& d = area.diamonds[area.diamonds.size() / 2];
     CourseOverGroundEntry e;
     e.drift = true;
-    e.startLat = d.lat;
-    e.startLon = d.Lon;
+    e.start = {d.lat, d.Lon};
     e.durationH = 1000 * 5.0f / 60.0f;
     double worstS = 0;
     int points = 0;

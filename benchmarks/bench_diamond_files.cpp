@@ -54,11 +54,11 @@ void LineByLine(Streams::TideSource& tides, const QVector<Diamond>& diamonds, co
                     continue;
                 const double rad = s.Direction * 0.017453293;
                 const QString label = s.Label.trimmed();
-                TidalModelBits::SaveStreamLine(folder, label + QStringLiteral("-X.txt"), LatitudeText(s.Lat),
-                                               LongitudeText(s.Lon), DateText(date), HourText(hour),
+                TidalModelBits::SaveStreamLine(folder, label + QStringLiteral("-X.txt"), LatitudeText(s.Pos.lat),
+                                               LongitudeText(s.Pos.lon), DateText(date), HourText(hour),
                                                ComponentText(static_cast<float>(s.Rate * std::sin(rad))));
-                TidalModelBits::SaveStreamLine(folder, label + QStringLiteral("-Y.txt"), LatitudeText(s.Lat),
-                                               LongitudeText(s.Lon), DateText(date), HourText(hour),
+                TidalModelBits::SaveStreamLine(folder, label + QStringLiteral("-Y.txt"), LatitudeText(s.Pos.lat),
+                                               LongitudeText(s.Pos.lon), DateText(date), HourText(hour),
                                                ComponentText(static_cast<float>(s.Rate * std::cos(rad))));
             }
         }

@@ -48,8 +48,7 @@ QVector<GPXWaypoint> RoutePoints(int count = kPoints)
     points.reserve(count);
     for (int i = 0; i < count; ++i) {
         GPXWaypoint w;
-        w.Lat = 50.0f + 0.0001f * static_cast<float>(i);
-        w.Lon = -1.5f + 0.00007f * static_cast<float>(i);
+        w.Pos = {50.0f + 0.0001f * static_cast<float>(i), -1.5f + 0.00007f * static_cast<float>(i)};
         w.Name = GPXBits::FixedField(QStringLiteral("Point %1 & <%2>").arg(i).arg(i % 7), GPXWaypoint::kTextChars);
         w.Desc = GPXBits::FixedField(QStringLiteral("Mark %1").arg(i % 100), GPXWaypoint::kTextChars);
         points.append(w);

@@ -94,8 +94,7 @@ Inputs& inputs()
         points.reserve(kWaypoints);
         for (int k = 0; k < kWaypoints; ++k) {
             GPXWaypoint w = GPXBits::NewWaypointRecord();
-            w.Lat = 50.f + float(k % 100) * 0.01f;
-            w.Lon = -1.f - float(k / 100) * 0.01f;
+            w.Pos = {50.f + float(k % 100) * 0.01f, -1.f - float(k / 100) * 0.01f};
             w.Name = GPXBits::FixedField(QStringLiteral("Mark %1").arg(k), GPXWaypoint::kTextChars);
             points.append(w);
         }

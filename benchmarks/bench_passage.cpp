@@ -33,10 +33,8 @@ double RunRoute(StreamField& field, const std::vector<int>& route, CalculationLi
     Moment t = Moment::FromDayOfYear(2026, 196, 7.0f);
     for (size_t i = 0; i + 1 < route.size(); ++i) {
         LegRequest leg;
-        leg.startLat = d[route[i]].lat;
-        leg.startLon = d[route[i]].Lon;
-        leg.endLat = d[route[i + 1]].lat;
-        leg.endLon = d[route[i + 1]].Lon;
+        leg.start = {d[route[i]].lat, d[route[i]].Lon};
+        leg.end = {d[route[i + 1]].lat, d[route[i + 1]].Lon};
         leg.speedKn = 5.0f;
         leg.departure = t;
         const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
@@ -128,15 +126,11 @@ void BM_SlowBoatLeg(benchmark::State& state)
     }
     LegRequest leg;
     if (state.range(0) == 0) {
-        leg.startLat = 41.7755f;
-        leg.startLon = -70.4993f;
-        leg.endLat = 41.7932f;
-        leg.endLon = -70.5230f;
+        leg.start = {41.7755f, -70.4993f};
+        leg.end = {41.7932f, -70.5230f};
     } else {
-        leg.startLat = 41.490f;
-        leg.startLon = -70.598f;
-        leg.endLat = 41.500f;
-        leg.endLon = -70.650f;
+        leg.start = {41.490f, -70.598f};
+        leg.end = {41.500f, -70.650f};
     }
     leg.speedKn = 2.0f;
     leg.departure = Moment::FromDayOfYear(2026, 196, 18.0f);

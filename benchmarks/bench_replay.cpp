@@ -148,7 +148,8 @@ void BM_UploadSentences(benchmark::State& bench)
         qsizetype bytes = 0;
         for (qsizetype i = 0; i < points.size(); ++i) {
             const QString id = WaypointSentence::UploadWaypointId(points[i].Name, int(i), false, 1);
-            bytes += WaypointSentence::AssembleWaypointSentence(1, id, points[i].Lat, points[i].Lon).sentence.size();
+            bytes +=
+                WaypointSentence::AssembleWaypointSentence(1, id, points[i].Pos.lat, points[i].Pos.lon).sentence.size();
             ids << id;
         }
         for (const QByteArray& s : WaypointSentence::RouteSentences(ids, "1"))

@@ -50,7 +50,7 @@ struct Fixture : BenchSupport::ChartWindow {
         for (int i = 0; i < 10; ++i) {
             float lon = 0, lat = 0;
             window->coordsFromPixels(s.width() / 12 * (i + 1), s.height() / 3 + (i % 2) * s.height() / 4, lon, lat);
-            RouteEditing::AddPoint(owners.route, owners.settings.State, {lat, lon, {}, 5, 0, 0});
+            RouteEditing::AddPoint(owners.route, owners.settings.State, {{lat, lon}, {}, 5, 0, 0});
         }
         restorePassage();
     }

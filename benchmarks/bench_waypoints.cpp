@@ -59,8 +59,7 @@ QVector<GPXWaypoint> manyPoints()
         w.Name = GPXBits::FixedField(QStringLiteral("Mark %1 %2").arg(rng.bounded(5000)).arg(i), 20);
         w.Desc = GPXBits::FixedField(QStringLiteral("desc %1").arg(rng.bounded(100)), 20);
         w.Sym = GPXBits::FixedField(QStringLiteral("BYB"), 20);
-        w.Lat = float(-60 + rng.generateDouble() * 120);
-        w.Lon = float(-180 + rng.generateDouble() * 360);
+        w.Pos = CMQuorvel1::RoundedTo32({-60 + rng.generateDouble() * 120, -180 + rng.generateDouble() * 360});
         points.append(w);
     }
     return points;

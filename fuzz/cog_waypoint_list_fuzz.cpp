@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const CogWaypointRead read = ReadCogWaypointList(text);
     for (const GPXWaypoint& w : read.points)
-        if (!std::isfinite(w.Lat) || !std::isfinite(w.Lon) || std::fabs(w.Lat) > 90 || std::fabs(w.Lon) > 180)
+        if (!std::isfinite(w.Pos.lat) || !std::isfinite(w.Pos.lon) || std::fabs(w.Pos.lat) > 90 ||
+            std::fabs(w.Pos.lon) > 180)
             Fail("position off the Earth", text);
     if (XmlFault(GPXBits::GPXWaypointText(read.points)))
         Fail("the waypoints' GPX text is not well-formed", text);

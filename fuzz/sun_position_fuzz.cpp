@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const QString lat = typed ? Kept(lines[i], QLatin1Char('N'), QLatin1Char('S')) : lines[i];
             const QString lon = typed ? Kept(lines[i + 1], QLatin1Char('E'), QLatin1Char('W')) : lines[i + 1];
             const auto r = TideWindow::CheckSunPosition(lat, lon);
-            if (const auto* p = std::get_if<TideWindow::SunPosition>(&r)) {
-                if (!(std::fabs(p->latitudeDeg) < 90) || !(std::fabs(p->longitudeDeg) < 180)) {
+            if (const auto* p = std::get_if<CMQuorvel1::Position>(&r)) {
+                if (!(std::fabs(p->lat) < 90) || !(std::fabs(p->lon) < 180)) {
                     std::fprintf(stderr, "\"%s\" \"%s\" accepted as %g %g\n", qPrintable(lat), qPrintable(lon),
-                                 p->latitudeDeg, p->longitudeDeg);
+                                 p->lat, p->lon);
                     std::abort();
                 }
             } else if (std::get<QString>(r).isEmpty()) {

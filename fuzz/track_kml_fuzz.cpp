@@ -20,9 +20,9 @@ void checkLine(QByteArrayView line)
         __builtin_trap();
     if (!fix)
         return;
-    if (fix->lat != *rmc.latDeg || fix->lon != *rmc.lonDeg || fix->timeText != rmc.timeText.value_or(QString()) ||
-        fix->dateText != rmc.dateText.value_or(QString()) || fix->latText != rmc.latText.value_or(QString()) ||
-        fix->lonText != rmc.lonText.value_or(QString()))
+    if (fix->at != CMQuorvel1::Position{*rmc.latDeg, *rmc.lonDeg} ||
+        fix->timeText != rmc.timeText.value_or(QString()) || fix->dateText != rmc.dateText.value_or(QString()) ||
+        fix->latText != rmc.latText.value_or(QString()) || fix->lonText != rmc.lonText.value_or(QString()))
         __builtin_trap();
 }
 }  // namespace
@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             bool agrees = false;
             CMQuorvel1::ForEachSentenceOfLine(line, "$", [&](QByteArrayView s) {
                 const auto fix = Kml::ValidLogFix(s);
-                agrees = agrees || (fix && fix->lat == found->lat && fix->lon == found->lon &&
-                                    fix->timeText == found->timeText);
+                agrees = agrees || (fix && fix->at == found->at && fix->timeText == found->timeText);
             });
             if (!agrees)
                 __builtin_trap();

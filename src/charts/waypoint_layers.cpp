@@ -157,9 +157,9 @@ void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<
     PolyDeclares::SelectSolidPen(ctx.dc, config.WaypointLineWidth, static_cast<uint32_t>(config.WaypointColour));
     selectLabelFont(ctx, config);
     for (const GPXWaypoint& w : waypoints) {
-        if (isResetRecord(w) || !(w.Lon > left && w.Lon < right && w.Lat > lower && w.Lat < upper))
+        if (isResetRecord(w) || !(w.Pos.lon > left && w.Pos.lon < right && w.Pos.lat > lower && w.Pos.lat < upper))
             continue;
-        const QPoint p = ctx.view.PositionToScreen(w.Lat, w.Lon);
+        const QPoint p = ctx.view.PositionToScreen(w.Pos.lat, w.Pos.lon);
         if (!inViewer(ctx, p))
             continue;
         circle(ctx.dc, p, u);
@@ -177,10 +177,10 @@ void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVe
     selectLabelFont(ctx, config);
     for (const GPXWaypoint& w : waypoints) {
         // Strictly inside the chart.
-        if (isResetRecord(w) || !(w.Lon > chart.LeftLon && w.Lon < chart.rightLon && w.Lat > chart.LowerLat &&
-                                  w.Lat < chart.UpperLat))
+        if (isResetRecord(w) || !(w.Pos.lon > chart.LeftLon && w.Pos.lon < chart.rightLon &&
+                                  w.Pos.lat > chart.LowerLat && w.Pos.lat < chart.UpperLat))
             continue;
-        const QPoint p = ctx.view.PositionToScreen(w.Lat, w.Lon);
+        const QPoint p = ctx.view.PositionToScreen(w.Pos.lat, w.Pos.lon);
         if (!inViewer(ctx, p))
             continue;
         const std::vector<uint32_t> c = SymbolColours(w.Sym);

@@ -408,9 +408,11 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         if (!owners_.settings.Config.MouseAttached)
             return;
         const QPoint p = e->position().toPoint();
-        coordsFromPixels(p.x(), p.y(), owners_.route.PointerLon, owners_.route.PointerLat);
-        owners_.settings.State.CursorLat = owners_.route.PointerLat;
-        owners_.settings.State.CursorLon = owners_.route.PointerLon;
+        float lon = 0, lat = 0;
+        coordsFromPixels(p.x(), p.y(), lon, lat);
+        owners_.route.Pointer = {lat, lon};
+        owners_.settings.State.CursorLat = lat;
+        owners_.settings.State.CursorLon = lon;
         ShowCursorPosition();
     });
     // The read-outs show what the settings' owner announces; they follow

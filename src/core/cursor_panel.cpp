@@ -47,8 +47,7 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
     // on the Greenwich meridian is a real point and is measured from.
     if (startPlaced && !state.HighlightOn) {
         if (state.MarkLat != 0.0f || state.MarkLon != 0.0f) {
-            const RangeAndBearing rb =
-                RangeBearing({state.MarkLat, state.MarkLon}, {route.PointerLat, route.PointerLon});
+            const RangeAndBearing rb = RangeBearing({state.MarkLat, state.MarkLon}, route.Pointer);
             out.panelLines << QStringLiteral("Range ") + rangeAtBearing(rb);
         }
     }

@@ -24,7 +24,7 @@ namespace CMQuorvel1 {
 
 // The read-outs for the cursor position texts `latText`, `lonText` from
 // the settings' State and Config, the route's CurrentLeg and
-// PointerLat/PointerLon; `now` is the time of day on the area's clock the
+// Pointer; `now` is the time of day on the area's clock the
 // arrival time is counted from (seconds dropped), the clock of
 // State.TodayDayOfYear.
 //  - Dividers (mode on, zero point set): "Range 2.4  @045" from the zero

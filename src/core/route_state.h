@@ -5,6 +5,7 @@
 // labels, current leg, course over ground, the results and history of the
 // calculations and the leeway last typed in a route calculator (the records
 // are core/route_records.h), and the per-point winds.
+#include "core/navigation.h"
 #include "core/route_records.h"
 
 #include <QObject>
@@ -17,8 +18,8 @@
 // that the tide steps can calculate it again at the new selected time.
 struct CourseOverGroundEntry {
     bool drift = false;                    // an object carried by the streams: no destination
-    float startLat = 0, startLon = 0;
-    float destLat = 0, destLon = 0;        // the destination typed (not steered for)
+    CMQuorvel1::Position start;
+    CMQuorvel1::Position dest;             // the destination typed (not steered for)
     float speedKn = 0;                     // through the water
     float headingDeg = 0;                  // true
     float durationH = 0;
@@ -75,12 +76,11 @@ public:
     LegWindList LegWinds{};
     // The leg being entered or calculated.
     RouteLeg CurrentLeg;
-    // The position under the mouse pointer, decimal degrees (south and west
-    // negative), set by the chart's mouse-move handling: route entry
-    // measures from the marked point to it in the cursor read-outs. Nothing
-    // draws it, so a pointer move announces no change.
-    float PointerLat = 0;
-    float PointerLon = 0;
+    // The position under the mouse pointer, set by the chart's mouse-move
+    // handling (32-bit values, as the stored points): route entry measures
+    // from the marked point to it in the cursor read-outs. Nothing draws
+    // it, so a pointer move announces no change.
+    CMQuorvel1::Position Pointer;
     // The displayed course over ground of the last calculation: index 0 the
     // start, then one point per step; empty when nothing is calculated.
     QVector<CogPoint> CogPoints;

@@ -233,8 +233,7 @@ PointRead ReadGPXPoints(const QString& path, const PointReaderTags& tags, QVecto
             // for the fields the point does not set.
             static const GPXWaypoint unset;
             GPXWaypoint& w = list.emplace_back(unset);
-            w.Lat = lat;
-            w.Lon = lon;
+            w.Pos = {lat, lon};
             w.Name = text(name.value_or(QStringView()), GPXWaypoint::kTextChars);
             if (c.desc)
                 w.Desc = text(elementOr(c.desc, u"desc", decoded), GPXWaypoint::kTextChars);

@@ -13,7 +13,7 @@ QByteArray GPXRouteText(const QVector<GPXWaypoint>& points, const RouteTextOptio
     QVector<GPXRoutePoint> route;
     for (qsizetype i = qMax<qsizetype>(options.firstIndex, 0); i < points.size(); ++i) {
         const GPXWaypoint& w = points[i];
-        route.append({w.Lat, w.Lon, w.Name, w.Desc, w.Sym});
+        route.append({w.Pos, w.Name, w.Desc, w.Sym});
     }
     return GPXRouteText(route, options.descAndSym, counts);
 }
@@ -30,12 +30,12 @@ QByteArray GPXRouteText(const QVector<GPXRoutePoint>& points, bool descAndSym, G
     t += QLatin1String(kGpxStartTag) + crlf;
     t += QStringLiteral("<rte>") + crlf;
     for (const GPXRoutePoint& w : points) {
-        if (!IsEarthPosition({w.Lat, w.Lon})) {
+        if (!IsEarthPosition(w.Pos)) {
             ++seen.positionsLeftOut;  // never written as some other place
             continue;
         }
-        t += QStringLiteral("<rtept lat=\"") + GPXCoordinate(w.Lat) + QStringLiteral("\" lon=\"") +
-             GPXLongitude(w.Lon) + QStringLiteral("\">") + crlf;
+        t += QStringLiteral("<rtept lat=\"") + GPXCoordinate(w.Pos.lat) + QStringLiteral("\" lon=\"") +
+             GPXLongitude(w.Pos.lon) + QStringLiteral("\">") + crlf;
         t += QStringLiteral("   <name>") + content(FieldText(w.Name)) + QStringLiteral("</name>") + crlf;
         if (descAndSym) {
             const QString desc = FieldText(w.Desc);

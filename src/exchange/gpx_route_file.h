@@ -44,8 +44,7 @@ QByteArray GPXRouteText(const QVector<GPXWaypoint>& points, const RouteTextOptio
 // One point as a route file holds it, with texts of any length (the older
 // route file's names are 35 characters, a GPXWaypoint's 20).
 struct GPXRoutePoint {
-    float Lat = 0;
-    float Lon = 0;
+    CMQuorvel1::Position Pos;  // 32-bit values, as a waypoint's
     QString Name, Desc, Sym;  // written cut at their first null and trimmed
 };
 QByteArray GPXRouteText(const QVector<GPXRoutePoint>& points, bool descAndSym, GPXCounts* counts = nullptr);

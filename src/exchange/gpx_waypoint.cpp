@@ -23,7 +23,7 @@ GPXWaypoint NewWaypointRecord()
 
 bool IsResetRecord(const GPXWaypoint& w)
 {
-    return w.Lat == 0 && w.Lon == 0 && (w.Name.isEmpty() || w.Name[0] == QChar(0)) &&
+    return w.Pos.lat == 0 && w.Pos.lon == 0 && (w.Name.isEmpty() || w.Name[0] == QChar(0)) &&
            FieldText(w.Name).isEmpty();
 }
 

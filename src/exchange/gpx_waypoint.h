@@ -6,6 +6,8 @@
 // GPXBits::NewWaypointRecord (texts of spaces) and one that comes into being
 // when a list is created or grown (texts of null characters, the default
 // below).
+#include "core/navigation.h"
+
 #include <QString>
 #include <QStringView>
 #include <QVector>
@@ -14,8 +16,9 @@ struct GPXWaypoint {
     static constexpr int kTextChars = 20;  // Name, Desc, Time, Sym, Cmt
     static constexpr int kTypeChars = 32;  // Type
 
-    float Lat = 0;  // decimal degrees, north positive, south negative
-    float Lon = 0;  // decimal degrees, east positive, west negative
+    // Decimal degrees, north and east positive; 32-bit values, as the files'
+    // seven significant digits are read.
+    CMQuorvel1::Position Pos;
     QString Name = QString(kTextChars, QChar(0));
     QString Desc = QString(kTextChars, QChar(0));
     float Ele = 0;  // elevation as the file gives it (metres in GPX 1.1)

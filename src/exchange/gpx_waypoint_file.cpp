@@ -337,8 +337,7 @@ QVector<GPXWaypoint> parseWaypoints(GPXPointLineCursor& lines, GPXCounts* counts
             // ("nan", "inf") or with one off the Earth is left out and
             // counted, never put at some other place such as 0, 0.
             if (!GetLatLonAttributes(line.mid(at), lat, lon, found) && found && IsEarthPosition({lat, lon})) {
-                current.Lat = lat;
-                current.Lon = lon;
+                current.Pos = {lat, lon};
                 positionFound = true;
             }
             if (SelfClosed(line, at)) {
@@ -473,14 +472,14 @@ QByteArray GPXWaypointText(const QVector<GPXWaypoint>& points, GPXCounts* counts
     for (const GPXWaypoint& w : points) {
         if (IsResetRecord(w))
             continue;
-        if (!IsEarthPosition({w.Lat, w.Lon})) {
+        if (!IsEarthPosition(w.Pos)) {
             ++seen.positionsLeftOut;  // never written as some other place
             continue;
         }
         t.append("<wpt lat=\"");
-        appendCoordinate(t, w.Lat);
+        appendCoordinate(t, w.Pos.lat);
         t.append("\" lon=\"");
-        appendLongitude(t, w.Lon);
+        appendLongitude(t, w.Pos.lon);
         t.append("\">\r\n   <name>");
         t.append(content(FieldText(w.Name)));
         t.append("</name>\r\n");

@@ -107,9 +107,10 @@ void KmlBuilder::textElement(const QString& tag, const QString& text)
     xml_.writeEndElement();
 }
 
-QString KmlBuilder::coordinatesText(KmlVertex at) const
+QString KmlBuilder::coordinatesText(const CMQuorvel1::Position& at) const
 {
-    return KmlCoordinate(at.lon) + QLatin1Char(',') + KmlCoordinate(at.lat);
+    // Each coordinate as a 4-byte real, as the documents have always held it.
+    return KmlCoordinate(static_cast<float>(at.lon)) + QLatin1Char(',') + KmlCoordinate(static_cast<float>(at.lat));
 }
 
 void KmlBuilder::name(const QString& text)
@@ -177,7 +178,7 @@ void KmlBuilder::lineStyle(const QString& styleId, const QString& lineColour, co
 }
 
 bool KmlBuilder::linePlacemark(const QString& name, const QString& description, const QString& styleId,
-                               const std::vector<KmlVertex>& vertices)
+                               const std::vector<CMQuorvel1::Position>& vertices)
 {
     if (vertices.size() < 2)
         return false;
@@ -199,7 +200,7 @@ bool KmlBuilder::linePlacemark(const QString& name, const QString& description, 
     endLine();
     xml_.writeStartElement(QStringLiteral("coordinates"));
     endLine();
-    for (const KmlVertex& v : vertices) {
+    for (const CMQuorvel1::Position& v : vertices) {
         xml_.writeCharacters(coordinatesText(v) + QStringLiteral(",1"));
         endLine();
     }
@@ -212,7 +213,7 @@ bool KmlBuilder::linePlacemark(const QString& name, const QString& description, 
     return true;
 }
 
-void KmlBuilder::pointPlacemark(const QString& label, const QString& pointId, KmlVertex at)
+void KmlBuilder::pointPlacemark(const QString& label, const QString& pointId, const CMQuorvel1::Position& at)
 {
     xml_.writeStartElement(QStringLiteral("Placemark"));
     endLine();
@@ -231,7 +232,7 @@ void KmlBuilder::pointPlacemark(const QString& label, const QString& pointId, Km
     endLine();
 }
 
-void KmlBuilder::cdataPlacemark(const QString& name, const QStringList& htmlLines, KmlVertex at)
+void KmlBuilder::cdataPlacemark(const QString& name, const QStringList& htmlLines, const CMQuorvel1::Position& at)
 {
     xml_.writeStartElement(QStringLiteral("Placemark"));
     endLine();

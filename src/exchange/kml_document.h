@@ -31,6 +31,8 @@
 // tree (the folder keeps the name older installations gave it) under a bare
 // file name and ".kml", replacing an existing file only when the new one is
 // whole.
+#include "core/navigation.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QSet>
@@ -61,12 +63,6 @@ inline const QString kDonutIcon = QStringLiteral("https://maps.google.com/mapfil
 // decimals in that form is rounded to seven; no "-0.0000000".
 QString KmlCoordinate(float degrees);
 
-// A position, decimal degrees, south and west negative.
-struct KmlVertex {
-    float lat = 0;
-    float lon = 0;
-};
-
 class KmlBuilder {
 public:
     // Starts the document with its header.
@@ -84,16 +80,16 @@ public:
     // than two vertices is left out (viewers read an empty one as a point at
     // 0°, 0°); returns whether it was written.
     bool linePlacemark(const QString& name, const QString& description, const QString& styleId,
-                       const std::vector<KmlVertex>& vertices);
+                       const std::vector<CMQuorvel1::Position>& vertices);
     // A point placemark styled "sn_donut1": its label and "<Point id=...>",
     // the id made from `pointId` as the header says.
-    void pointPlacemark(const QString& label, const QString& pointId, KmlVertex at);
+    void pointPlacemark(const QString& label, const QString& pointId, const CMQuorvel1::Position& at);
     // A placemark with a name, a description holding a CDATA section of
     // HTML (one line per entry of `htmlLines`, between "<![CDATA[" and
     // "]]>" on lines of their own) and a "<Point>" without id. The HTML is
     // the caller's: texts typed by the user should reach it through
     // QString::toHtmlEscaped. A "]]>" inside is split by the writer.
-    void cdataPlacemark(const QString& name, const QStringList& htmlLines, KmlVertex at);
+    void cdataPlacemark(const QString& name, const QStringList& htmlLines, const CMQuorvel1::Position& at);
 
     // Ends the document ("</Document>", "</kml>") and returns its bytes, or
     // the reason the writer failed.
@@ -109,7 +105,7 @@ private:
     QString uniqueId(const QString& wanted);
     void endLine();
     void textElement(const QString& tag, const QString& text);
-    QString coordinatesText(KmlVertex at) const;
+    QString coordinatesText(const CMQuorvel1::Position& at) const;
 
     QByteArray bytes_;
     QBuffer buffer_;  // the writer's device; line ends go to it too

@@ -54,7 +54,7 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
     kml.pointStyle(kGreenHalf, kGreenHalf);
     kml.lineStyle(kYellowLineGreenLine, kYellowHalf, kGreenHalf);
     kml.lineStyle(kCogLine, kOlive, kOlive);
-    std::vector<KmlVertex> line;
+    std::vector<CMQuorvel1::Position> line;
     for (const RouteLeg& leg : route.Route)
         line.push_back({leg.Lat, leg.Lon});
     kml.linePlacemark(name, QString(), kYellowLineGreenLine, line);
@@ -73,7 +73,7 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
     }
     // Points 1, 4, 7, ... of the calculation: entry 0 is the start, which
     // the route's first mark already shows.
-    std::vector<KmlVertex> cog;
+    std::vector<CMQuorvel1::Position> cog;
     for (qsizetype i = 1; i < route.CogPoints.size(); i += 3)
         cog.push_back({route.CogPoints[i].Lat, route.CogPoints[i].Lon});
     kml.linePlacemark(name, ashoreText, kCogLine, cog);
@@ -206,8 +206,7 @@ std::optional<LogFix> quickFix(QByteArrayView line)
     if (!lat || !lon)
         return std::nullopt;
     LogFix fix;
-    fix.lat = *lat;
-    fix.lon = *lon;
+    fix.at = {*lat, *lon};
     fix.timeText = QString::fromLatin1(time);
     fix.dateText = QString::fromLatin1(date);
     fix.latText = QString::fromLatin1(f[3].first(2)) + QLatin1Char('.') + QString::fromLatin1(f[3].sliced(2)) +
@@ -227,8 +226,7 @@ std::optional<LogFix> ValidLogFix(QByteArrayView line)
     if (rmc.status != CMQuorvel1::NmeaStatus::Good || !rmc.latDeg || !rmc.lonDeg)
         return std::nullopt;
     LogFix fix;
-    fix.lat = *rmc.latDeg;
-    fix.lon = *rmc.lonDeg;
+    fix.at = {*rmc.latDeg, *rmc.lonDeg};
     fix.timeText = rmc.timeText.value_or(QString());
     fix.dateText = rmc.dateText.value_or(QString());
     fix.latText = rmc.latText.value_or(QString());
@@ -254,7 +252,7 @@ std::optional<LogFix> LineFix(QByteArrayView line)
 namespace {
 struct LastFix {
     bool any = false;
-    float lat = 0, lon = 0;
+    CMQuorvel1::Position at;
     QString date;  // dd/mm/yy
     QString time;  // hh:mm
 };
@@ -270,8 +268,7 @@ QString dateOf(const LogFix& fix)
 void take(LastFix& last, const LogFix& fix)
 {
     last.any = true;
-    last.lat = fix.lat;
-    last.lon = fix.lon;
+    last.at = fix.at;
     last.date = dateOf(fix);
     last.time = timeOf(fix);
 }
@@ -288,7 +285,7 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
 
     // The line: the first valid fix, then the first valid fix decoded nine
     // sentences after the last one decoded.
-    std::vector<KmlVertex> line;
+    std::vector<CMQuorvel1::Position> line;
     LastFix last;
     QString problem;
     int counter = 0;
@@ -302,7 +299,7 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
                 if (const auto fix = LineFix(text)) {
                     take(last, *fix);
                     counter = 2;
-                    line.push_back({fix->lat, fix->lon});
+                    line.push_back(fix->at);
                 }
             }
             if (counter > 9)
@@ -331,7 +328,7 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
                     take(last, *fix);
                 ++counter;
                 if (counter == 1 && valid)
-                    kml.pointPlacemark(last.time, last.time, {last.lat, last.lon});
+                    kml.pointPlacemark(last.time, last.time, last.at);
                 if (counter > 10)
                     counter = 0;
             },
@@ -345,7 +342,7 @@ Built TrackDocument(const QString& logPath, const QString& name, const QString& 
     date.remove(QLatin1Char(' '));
     kml.pointPlacemark(QStringLiteral("Finish at ") + date + QLatin1Char(' ') + last.time,
                        last.date.leftJustified(16, QLatin1Char(' ')) + QLatin1Char(' ') + last.time,
-                       {last.lat, last.lon});
+                       last.at);
     auto done = kml.finish();
     return {done.bytes, done.problem, false};
 }
@@ -412,14 +409,14 @@ QByteArray RouteDocument(const QString& name, const QString& description, const 
     kml.description(description);
     kml.pointStyle(kGreenHalf, kGreenHalf);
     kml.lineStyle(kYellowLineGreenPoly, kYellowHalf, kGreenHalf);
-    std::vector<KmlVertex> line;
+    std::vector<CMQuorvel1::Position> line;
     for (const GPXWaypoint& p : points)
-        line.push_back({p.Lat, p.Lon});
+        line.push_back(p.Pos);
     kml.linePlacemark(name, description, kYellowLineGreenPoly, line);
     const QString speed = QStringLiteral(" @ ") + CMQuorvel1::FormatTenths(boatSpeedKn) + QStringLiteral("kn");
     for (qsizetype i = 0; i < points.size(); ++i) {
         const QString nm = PointMarkName(points[i].Name, int(i));
-        kml.pointPlacemark(nm + speed, nm, {points[i].Lat, points[i].Lon});
+        kml.pointPlacemark(nm + speed, nm, points[i].Pos);
     }
     return kml.finish().bytes;
 }
@@ -432,7 +429,7 @@ QByteArray WaypointsDocument(const QString& name, const QString& description, co
     kml.pointStyle(kYellowHalf, kWhite);
     for (const GPXWaypoint& p : points) {
         const QString nm = fieldText(p.Name);
-        kml.pointPlacemark(nm, nm, {p.Lat, p.Lon});
+        kml.pointPlacemark(nm, nm, p.Pos);
     }
     return kml.finish().bytes;
 }

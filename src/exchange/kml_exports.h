@@ -63,7 +63,7 @@ bool IsLogRmcLine(QByteArrayView line);
 // good, position decoded); nothing otherwise. The usual form is decoded
 // without the full parser's allocations.
 struct LogFix {
-    float lat = 0, lon = 0;   // south and west negative
+    CMQuorvel1::Position at;  // 32-bit values, as the fix is decoded
     QString timeText;         // hhmmss[.ss] as sent, empty when absent
     QString dateText;         // ddmmyy as sent, empty when absent
     QString latText, lonText; // "50.34.9398N", "001.55.8500W"

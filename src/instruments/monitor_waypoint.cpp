@@ -55,8 +55,7 @@ std::optional<QString> SaveWaypointToFile(const QString& path, const QString& na
         points = GPXBits::ParseGPXWaypoints(f.readAll());
     }
     GPXWaypoint w = GPXBits::NewWaypointRecord();
-    w.Lat = fix.lat;
-    w.Lon = fix.lon;
+    w.Pos = {fix.lat, fix.lon};
     // The receiver's name as it sent it; a waypoint it sent without one is
     // written with an empty name, as the legacy file keeps it, never with a
     // name the receiver did not give.

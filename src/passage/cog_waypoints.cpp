@@ -70,8 +70,7 @@ CogWaypointRead ReadCogWaypointList(const QString& text)
             continue;
         }
         GPXWaypoint w = GPXBits::NewWaypointRecord();
-        w.Lat = *lat.value;
-        w.Lon = *lon.value;
+        w.Pos = {*lat.value, *lon.value};
         w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
         out.points << w;
     }

@@ -115,11 +115,9 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     lists.ClearDisplayed();
 
     GeoTiffChartDeclares::CogRequest req;
-    req.startLat = entry.startLat;
-    req.startLon = entry.startLon;
+    req.start = entry.start;
     // A drift has no destination to watch the approach to.
-    req.refLat = entry.drift ? entry.startLat : entry.destLat;
-    req.refLon = entry.drift ? entry.startLon : entry.destLon;
+    req.ref = entry.drift ? entry.start : entry.dest;
     req.speedKn = entry.speedKn;
     req.headingTrueDeg = entry.headingDeg;
     req.departure = departure;
@@ -141,8 +139,7 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     // water for the time sailed, whatever the stream adds over the ground.
     out.waterDistanceNm = entry.speedKn * entry.durationH;
     if (!lists.CogPoints.isEmpty()) {  // empty when the step could not be used
-        out.endLat = lists.CogPoints.last().Lat;
-        out.endLon = lists.CogPoints.last().Lon;
+        out.end = {lists.CogPoints.last().Lat, lists.CogPoints.last().Lon};
     }
     if (entry.drift)
         return out;
@@ -151,12 +148,12 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
         CMQuorvel1::DayOfYearToDate(departure.dayOfYear(), departure.year());
     const CMQuorvel1::TimeAfterHours end =
         CMQuorvel1::AddHoursToTime(departure, entry.durationH);
-    const auto rb = CMQuorvel1::RangeBearing({entry.startLat, entry.startLon}, {entry.destLat, entry.destLon});
+    const auto rb = CMQuorvel1::RangeBearing(entry.start, entry.dest);
     const QString from =
-        QStringLiteral("From \t") + PositionText({entry.startLat, entry.startLon}) + QStringLiteral("   ") +
+        QStringLiteral("From \t") + PositionText(entry.start.ToLatLonPoint()) + QStringLiteral("   ") +
         entry.startName.trimmed();
     const QString to =
-        QStringLiteral("To \t") + PositionText({entry.destLat, entry.destLon}) + QStringLiteral("   ") +
+        QStringLiteral("To \t") + PositionText(entry.dest.ToLatLonPoint()) + QStringLiteral("   ") +
         entry.endName.trimmed();
     const QString times = QStringLiteral("Starting at ") + CMQuorvel1::HoursToHHMM(departure.timeH()) +
                           QStringLiteral(" Completion Time ") + CMQuorvel1::HoursToHHMM(end.end.timeH());
@@ -190,8 +187,7 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
         out.ashore = StopDriftAtCoast(lists.CogPoints, lists.StreamSteps, settings.Config.StreamArea);
         if (out.ashore) {
             out.stepCount = static_cast<int>(out.ashore->step);
-            out.endLat = out.ashore->at.Lat;
-            out.endLon = out.ashore->at.Lon;
+            out.end = {out.ashore->at.Lat, out.ashore->at.Lon};
             out.results = QStringList{AshoreText(*out.ashore)};
         }
     }
@@ -218,23 +214,23 @@ CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsSta
         if (route.Route.size() < 2)
             route.Route.resize(2);
         RouteLeg& start = route.Route[0];
-        start.Lat = entry.startLat;
-        start.Lon = entry.startLon;
+        start.Lat = static_cast<float>(entry.start.lat);
+        start.Lon = static_cast<float>(entry.start.lon);
         start.Speed = entry.speedKn;
         start.CogSpeed = entry.speedKn;
         start.StartSet = true;
-        route.Route[1].Lat = entry.destLat;
-        route.Route[1].Lon = entry.destLon;
+        route.Route[1].Lat = static_cast<float>(entry.dest.lat);
+        route.Route[1].Lon = static_cast<float>(entry.dest.lon);
         route.Route[1].StartSet = true;
         RouteEditing::LinkLegs(route);
     }
     CourseOverGroundOutput out = RunOnProgram(route, settings, entry);
     if (entry.drift) {
-        state.MarkLat = out.endLat;
-        state.MarkLon = out.endLon;
+        state.MarkLat = static_cast<float>(out.end.lat);
+        state.MarkLon = static_cast<float>(out.end.lon);
     } else {
-        state.MarkLat = entry.destLat;
-        state.MarkLon = entry.destLon;
+        state.MarkLat = static_cast<float>(entry.dest.lat);
+        state.MarkLon = static_cast<float>(entry.dest.lon);
     }
     route.Announce();
     return out;

@@ -47,7 +47,7 @@ struct CourseOverGroundOutput {
     float trackLengthNm = 0;    // over the ground, from the start
     float waterDistanceNm = 0;  // through the water: speed through the water times the time
     float speedOverGroundKn = 0;
-    float endLat = 0, endLon = 0;  // the track's last point
+    CMQuorvel1::Position end;   // the track's last point
     // A drift run on the program's area whose track met the coastline: it
     // stops there, and `results` holds the one line that says so.
     std::optional<Landfall> ashore;

@@ -91,10 +91,8 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         // the trip's first point.
         GeoTiffChartDeclares::CalculationLists legLists;
         GeoTiffChartDeclares::LegRequest req;
-        req.startLat = p.Lat;
-        req.startLon = p.Lon;
-        req.endLat = next.Lat;
-        req.endLon = next.Lon;
+        req.start = {p.Lat, p.Lon};
+        req.end = {next.Lat, next.Lon};
         req.speedKn = p.Speed;
         req.departure = start;
         GeoTiffChartDeclares::CalculateDiveLegWithStreams(field, req, settings, legLists);

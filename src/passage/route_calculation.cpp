@@ -97,11 +97,10 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         const RouteLeg& next = route[i + 1];
         const GeoTiffChartDeclares::LegRequest req =
             GeoTiffChartDeclares::LegRequestFor(leg, {next.Lat, next.Lon}, start);
-        const auto rb = CMQuorvel1::RangeBearing({req.startLat, req.startLon}, {req.endLat, req.endLon});
+        const auto rb = CMQuorvel1::RangeBearing(req.start, req.end);
         const QString fromText =
-            PositionText({req.startLat, req.startLon}) + QStringLiteral("   ") + leg.StartName.trimmed();
-        const QString toText =
-            PositionText({req.endLat, req.endLon}) + QStringLiteral("   ") + next.StartName.trimmed();
+            PositionText(req.start.ToLatLonPoint()) + QStringLiteral("   ") + leg.StartName.trimmed();
+        const QString toText = PositionText(req.end.ToLatLonPoint()) + QStringLiteral("   ") + next.StartName.trimmed();
 
         GeoTiffChartDeclares::PassageResult r;
         bool calculated = true;

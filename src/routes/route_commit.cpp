@@ -30,8 +30,8 @@ bool CommitPoints(RouteState& route, SettingsState& settings, const QVector<GPXW
     legs.reserve(points.size());
     for (const GPXWaypoint& p : points) {
         RouteLeg leg;
-        leg.Lat = p.Lat;
-        leg.Lon = p.Lon;
+        leg.Lat = p.Pos.lat;
+        leg.Lon = p.Pos.lon;
         // The field's padding is no part of the name; a field never written
         // (null characters) is an unnamed point.
         leg.StartName = GPXBits::FieldText(p.Name);

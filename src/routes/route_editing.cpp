@@ -80,8 +80,8 @@ bool AddPoint(RouteState& route, ProgramState& state, const NewPoint& p)
     if (route.Route.size() >= kMaxRoutePoints)
         return false;
     RouteLeg leg;
-    leg.Lat = p.Lat;
-    leg.Lon = p.Lon;
+    leg.Lat = static_cast<float>(p.Pos.lat);
+    leg.Lon = static_cast<float>(p.Pos.lon);
     leg.StartName = p.Name;
     leg.Speed = p.Speed;
     leg.WindSpeed = p.WindSpeed;

@@ -33,7 +33,7 @@ void DiscardPassage(RouteState& route, ProgramState& state);
 std::optional<int> NearestRoutePoint(RouteState& route, const CMQuorvel1::Position& where);
 
 struct NewPoint {
-    float Lat = 0, Lon = 0;
+    CMQuorvel1::Position Pos;  // taken to the route's 32 bits when added
     QString Name;          // a snapped waypoint's name, else empty
     float Speed = 0;       // the boat speed of the leg that starts here
     float WindSpeed = 0;   // knots

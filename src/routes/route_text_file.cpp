@@ -23,12 +23,12 @@ QByteArray RouteText(const QVector<GPXWaypoint>& points, bool decimal, int* left
     const QString crlf = QStringLiteral("\r\n");
     QString t = kHeader + crlf;
     for (const GPXWaypoint& w : points) {
-        if (!GPXBits::IsEarthPosition({w.Lat, w.Lon})) {
+        if (!GPXBits::IsEarthPosition(w.Pos)) {
             ++skipped;
             continue;
         }
-        const QString lat = decimal ? PointTextFields::DecimalText(w.Lat) : CMQuorvel1::LatitudeToText3(w.Lat);
-        const QString lon = decimal ? PointTextFields::DecimalText(w.Lon) : CMQuorvel1::LongitudeToText3(w.Lon);
+        const QString lat = decimal ? PointTextFields::DecimalText(w.Pos.lat) : CMQuorvel1::LatitudeToText3(w.Pos.lat);
+        const QString lon = decimal ? PointTextFields::DecimalText(w.Pos.lon) : CMQuorvel1::LongitudeToText3(w.Pos.lon);
         t += PointTextFields::QuotedField(GPXBits::FieldText(w.Name), true) + QLatin1Char(',') + lat + QLatin1Char(',') + lon + crlf;
     }
     t += crlf;
@@ -102,8 +102,7 @@ Read ParseRouteText(const QByteArray& bytes)
             return read;
         }
         GPXWaypoint w = GPXBits::NewWaypointRecord();
-        w.Lat = *lat.value;
-        w.Lon = *lon.value;
+        w.Pos = {*lat.value, *lon.value};
         w.Name = GPXBits::FixedField(name.trimmed(), GPXWaypoint::kTextChars);
         read.points.append(w);
     }

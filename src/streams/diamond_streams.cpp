@@ -39,8 +39,7 @@ StreamResult Store(const Diamond& d, float rate, float direction)
 {
     StreamResult r;
     r.Label = StreamResultLabel(d);
-    r.Lat = d.lat;
-    r.Lon = d.Lon;
+    r.Pos = {d.lat, d.Lon};
     // Rounded first, then brought into [0, 360): 359.6 is shown as 0, not 360.
     r.Direction = CMQuorvel1::NormalisedSet(RoundTo(direction, 1.0f));
     r.DirectionRad = r.Direction * kDegToRad;

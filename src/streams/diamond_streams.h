@@ -15,8 +15,7 @@ namespace Streams {
 // The stream at one diamond for the selected time.
 struct StreamResult {
     QString Label;         // "2045-7", at most 10 characters
-    double Lat = 0;
-    double Lon = 0;
+    CMQuorvel1::Position Pos;  // the diamond's
     float Direction = 0;     // whole degrees true, in [0, 360)
     float DirectionRad = 0;  // Direction x 0.017453293
     float Rate = 0;          // knots, one decimal

@@ -135,9 +135,10 @@ PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float st
     const Moment departure = leg.departure;
     // Positions are kept in double precision while a pass runs: a short step
     // moves a few ten-thousandths of a degree, which single precision would
-    // round by a systematic fraction of a percent at every step.
-    const Position start{leg.startLat, leg.startLon};
-    const Position end{leg.endLat, leg.endLon};
+    // round by a systematic fraction of a percent at every step. The leg's
+    // ends are taken at 32 bits, as the points they come from are stored.
+    const Position start = CMQuorvel1::RoundedTo32(leg.start);
+    const Position end = CMQuorvel1::RoundedTo32(leg.end);
     const double dt = stepHours;
     const auto streamAt = [&](const Position& p, double elapsedH) {
         const Moment t = Moments::AddHours(departure, elapsedH);
@@ -307,8 +308,7 @@ PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& le
 {
     PassageResult result;
     float dt = settings.calcIntervalMin / 60.0f;
-    const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon});
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(leg.start, leg.end);
     if (rb.rangeNm == 0.0f) {
         result.noDistance = true;
         result.speedMadeGoodKn = leg.speedKn;
@@ -500,7 +500,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
         return out;
 
     Moment t = request.departure;
-    Position p{request.startLat, request.startLon};
+    Position p = CMQuorvel1::RoundedTo32(request.start);
     const float stepNm = out.stepHours * request.speedKn;
     const EastNorth boat = CMQuorvel1::CourseToComponents(request.headingTrueDeg, stepNm);
 
@@ -522,7 +522,7 @@ CogResult CalculateCOGWithStreams(StreamField& field, const CogRequest& request,
         lists.WorkCogPoints << MakeCog(p, t);
         out.distanceRunNm += Range(p, next);
         out.cogTrack << next.ToLatLonPoint();
-        const float toRef = Range(next, {request.refLat, request.refLon});
+        const float toRef = Range(next, request.ref);
         if (toRef < out.minDistanceNm) {
             out.minDistanceNm = toRef;
             out.trackCount = k;
@@ -547,7 +547,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
     // its steps land where a dive trip's track always has. (Kept in a
     // LatLonPoint rather than rounding a Position in place: GCC 12's SLP
     // vectoriser folds a double-float-double round trip of a pair away.)
-    LatLonPoint p{leg.startLat, leg.startLon};
+    LatLonPoint p = CMQuorvel1::RoundedTo32(leg.start).ToLatLonPoint();
     lists.WorkStreamSteps.clear();
     lists.WorkCogPoints = {MakeCog(p, t)};
     SetDisplayedStart(lists, MakeCog(p, t));
@@ -555,7 +555,7 @@ DiveLegResult CalculateDiveLegWithStreams(StreamField& field, const LegRequest& 
         out.refused = true;
         return out;
     }
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(p, {leg.endLat, leg.endLon});
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(p, leg.end);
     const float stepNm = leg.speedKn * out.stepHours;
     const EastNorth boat = CMQuorvel1::CourseToComponents(rb.bearingTrueDeg, stepNm);
 

@@ -6,6 +6,7 @@
 //
 // Bearings are true and speeds through the water; variation and leeway are
 // the callers' business.
+#include "core/navigation.h"
 #include "streams/stream_at.h"
 #include "streams/stream_types.h"
 
@@ -48,9 +49,11 @@ struct CalculationLists {
     void ClearDisplayed();
 };
 
+// The positions of the requests are taken to 32 bits when a calculation
+// starts, as the stored points they come from are.
 struct LegRequest {
-    float startLat = 0, startLon = 0;
-    float endLat = 0, endLon = 0;
+    CMQuorvel1::Position start;
+    CMQuorvel1::Position end;
     float speedKn = 0;  // through the water, above 0
     Moment departure;
 };
@@ -107,8 +110,8 @@ PassageResult CalculateRouteWithStreams(StreamField& field, const LegRequest& le
                                         const PassageSettings& settings, CalculationLists& lists);
 
 struct CogRequest {
-    float startLat = 0, startLon = 0;
-    float refLat = 0, refLon = 0;  // the point whose closest approach is watched
+    CMQuorvel1::Position start;
+    CMQuorvel1::Position ref;      // the point whose closest approach is watched
     float speedKn = 0;             // 0 for a drift
     float headingTrueDeg = 0;
     Moment departure;

@@ -326,12 +326,9 @@ void StartTracksAtLeg(RouteLeg& leg)
 
 LegRequest LegRequestFor(const RouteLeg& leg, const CMQuorvel1::Position& end, const Moment& departure)
 {
-    const LatLonPoint end32 = end.ToLatLonPoint();
     LegRequest req;
-    req.startLat = leg.Lat;
-    req.startLon = leg.Lon;
-    req.endLat = end32.Lat;
-    req.endLon = end32.Lon;
+    req.start = {leg.Lat, leg.Lon};
+    req.end = CMQuorvel1::RoundedTo32(end);
     req.speedKn = leg.Speed;
     req.departure = departure;
     return req;
@@ -343,10 +340,10 @@ PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& c
     const PassageResult r = CalculateRouteWithStreams(Streams::ProgramStreamField(config), leg,
                                                       Streams::PassageSettingsFromConfig(config), ProgramLists());
     if (!r.refused && !r.noDistance) {
-        route.CurrentLeg.Lat = leg.startLat;
-        route.CurrentLeg.Lon = leg.startLon;
-        route.CurrentLeg.LastGoodLat = leg.endLat;
-        route.CurrentLeg.LastGoodLon = leg.endLon;
+        route.CurrentLeg.Lat = leg.start.lat;
+        route.CurrentLeg.Lon = leg.start.lon;
+        route.CurrentLeg.LastGoodLat = leg.end.lat;
+        route.CurrentLeg.LastGoodLon = leg.end.lon;
         route.CurrentLeg.Speed = leg.speedKn;
         route.CurrentLeg.DestinationReached = r.destinationReached;
     }
@@ -359,10 +356,8 @@ CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config,
 {
     SharedCogPoints shared(route);
     CogRequest req;
-    req.startLat = leg.Lat;
-    req.startLon = leg.Lon;
-    req.refLat = leg.LastGoodLat;
-    req.refLon = leg.LastGoodLon;
+    req.start = {leg.Lat, leg.Lon};
+    req.ref = {leg.LastGoodLat, leg.LastGoodLon};
     req.speedKn = leg.Speed;
     req.headingTrueDeg = headingTrueDeg;
     req.departure = departure;

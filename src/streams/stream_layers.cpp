@@ -643,8 +643,8 @@ std::vector<LayerStream> DiamondLayerStreams(const QVector<StreamResult>& result
     for (const StreamResult& r : results) {
         if (!r.Valid)
             continue;
-        const float lat = static_cast<float>(r.Lat);
-        const float lon = static_cast<float>(r.Lon);
+        const float lat = static_cast<float>(r.Pos.lat);
+        const float lon = static_cast<float>(r.Pos.lon);
         if (!StrictlyInside(lat, view.southLat, view.northLat) || !StrictlyInside(lon, view.westLon, view.eastLon))
             continue;
         out.push_back({view.toWindow({lat, lon}), r.Rate, r.Direction, r.DirectionRad});
@@ -659,10 +659,10 @@ std::vector<LayerStream> ModelLayerStreams(const QVector<ModelStreamResult>& str
     for (const ModelStreamResult& r : streams) {
         if (!r.Valid || !std::isfinite(r.Rate) || !std::isfinite(r.Direction))
             continue;
-        if (!StrictlyInside(r.Lon, view.chartLeftLon, view.chartRightLon) ||
-            !StrictlyInside(r.Lat, view.chartLowerLat, view.chartUpperLat))
+        if (!StrictlyInside(r.Pos.lon, view.chartLeftLon, view.chartRightLon) ||
+            !StrictlyInside(r.Pos.lat, view.chartLowerLat, view.chartUpperLat))
             continue;
-        out.push_back({view.toWindow({r.Lat, r.Lon}), r.Rate, r.Direction, r.DirectionRad});
+        out.push_back({view.toWindow(r.Pos), r.Rate, r.Direction, r.DirectionRad});
     }
     return out;
 }

@@ -125,8 +125,7 @@ struct StreamLayerSettings {
 // One point of the harmonic stream model with its stream.
 struct ModelStreamResult {
     QString Label;
-    float Lat = 0;
-    float Lon = 0;
+    CMQuorvel1::Position Pos;  // the model point's, as its record holds it (32-bit values)
     float East = 0;   // knots
     float North = 0;  // knots
     float Direction = 0;

@@ -63,8 +63,7 @@ Streams::ModelStreamResult StreamFromArguments(const TidalModelPoint& p,
     }
     Streams::ModelStreamResult r;
     r.Label = p.Label.left(12);
-    r.Lat = p.Lat;
-    r.Lon = p.Lon;
+    r.Pos = {p.Lat, p.Lon};
     if (ModelPointProblem(p)) {
         r.Valid = false;  // a refused point: no stream
         return r;

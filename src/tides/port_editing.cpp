@@ -184,8 +184,7 @@ BuiltRecord RecordOfBoxes(const PortBoxes& boxes, float userDepthM)
     w.text(0, 5, boxes.portNo);
     w.text(5, 31, boxes.portName);
     out.record = w.bytes();
-    out.latDeg = p.Lat;
-    out.lonDeg = p.Lon;
+    out.at = {p.Lat, p.Lon};
     return out;
 }
 

@@ -9,6 +9,7 @@
 //
 // Files that are not a whole number of records are refused, named: their
 // records would be counted out of step.
+#include "core/navigation.h"
 #include "tides/port_record.h"
 
 #include <QByteArray>
@@ -65,7 +66,7 @@ PortBoxes BoxesOfRecord(const QByteArray& record);
 struct BuiltRecord {
     std::optional<QByteArray> record;
     QString refusal;
-    float latDeg = 0, lonDeg = 0;
+    CMQuorvel1::Position at;  // the port's position as the record holds it
 };
 BuiltRecord RecordOfBoxes(const PortBoxes& boxes, float userDepthM);
 

@@ -228,7 +228,7 @@ QStringList SunPrintLines(const SunMonth& t)
     return l;
 }
 
-std::variant<SunPosition, QString> CheckSunPosition(const QString& latitudeText, const QString& longitudeText)
+std::variant<CMQuorvel1::Position, QString> CheckSunPosition(const QString& latitudeText, const QString& longitudeText)
 {
     auto check = [](const QString& raw, int maxChars, QChar a, QChar b, bool latitude,
                     double limit) -> std::variant<double, QString> {
@@ -256,7 +256,7 @@ std::variant<SunPosition, QString> CheckSunPosition(const QString& latitudeText,
     const auto lat = check(latitudeText, 9, QLatin1Char('N'), QLatin1Char('S'), true, 90.0);
     if (const QString* r = std::get_if<QString>(&lat))
         return *r;
-    return SunPosition{std::get<double>(lat), std::get<double>(lon)};
+    return CMQuorvel1::Position{std::get<double>(lat), std::get<double>(lon)};
 }
 
 QString FilterPositionText(const QString& typed, QChar firstLetter, QChar secondLetter)

@@ -129,11 +129,7 @@ QStringList SunPrintLines(const SunMonth& table);
 // ending in N or S, longitude at most 10 ending in E or W, neither starting
 // with its letter, each read by the core's position reader, |lat| < 90 and
 // |lon| < 180. The reason quotes the text refused.
-struct SunPosition {
-    double latitudeDeg = 0;
-    double longitudeDeg = 0;
-};
-std::variant<SunPosition, QString> CheckSunPosition(const QString& latitudeText, const QString& longitudeText);
+std::variant<CMQuorvel1::Position, QString> CheckSunPosition(const QString& latitudeText, const QString& longitudeText);
 
 // What typing (or pasting) leaves in a position box: digits, "." and the
 // box's two hemisphere letters, raised to capitals; everything else dropped.

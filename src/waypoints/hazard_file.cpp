@@ -269,7 +269,8 @@ Import ParseImportText(const QByteArray& bytes)
             QVector<bool> quoted;
             bool unclosed = false;
             const QStringList fields = PointTextFields::SplitFields(line, &quoted, &unclosed);
-            result.points.append(HazardPoint{read.point.Lat, read.point.Lon,
+            const LatLonPoint at = read.point.Pos.ToLatLonPoint();
+            result.points.append(HazardPoint{at.Lat, at.Lon,
                                              CleanName(PointTextFields::WithoutControlCharacters(fields.value(0)))});
             continue;
         }

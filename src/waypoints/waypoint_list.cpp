@@ -97,8 +97,7 @@ FieldCheck CheckFields(const PointFields& fields, const GPXWaypoint& base)
         return check;
     }
     GPXWaypoint w = base;
-    w.Lat = *lat.value;
-    w.Lon = *lon.value;
+    w.Pos = {*lat.value, *lon.value};
     w.Name = GPXBits::FixedField(name, kText);
     w.Desc = GPXBits::FixedField(fieldText(fields.desc), kText);
     w.Sym = GPXBits::FixedField(fieldText(fields.sym), kText);
@@ -108,7 +107,7 @@ FieldCheck CheckFields(const PointFields& fields, const GPXWaypoint& base)
 
 PointFields FieldsOf(const GPXWaypoint& point)
 {
-    return {CMQuorvel1::LatitudeToText(point.Lat), CMQuorvel1::LongitudeToText(point.Lon),
+    return {CMQuorvel1::LatitudeToText(point.Pos.lat), CMQuorvel1::LongitudeToText(point.Pos.lon),
             GPXBits::FieldText(point.Name), GPXBits::FieldText(point.Desc), GPXBits::FieldText(point.Sym)};
 }
 
@@ -131,8 +130,8 @@ bool SaveFileNameKeyRefused(QChar key)
 
 QString ListLine(const GPXWaypoint& point, LineStyle style)
 {
-    const QString position = QStringLiteral(" (") + CMQuorvel1::LatitudeToText(point.Lat) + QLatin1Char(',') +
-                             CMQuorvel1::LongitudeToText(point.Lon) + QLatin1Char(')');
+    const QString position = QStringLiteral(" (") + CMQuorvel1::LatitudeToText(point.Pos.lat) + QLatin1Char(',') +
+                             CMQuorvel1::LongitudeToText(point.Pos.lon) + QLatin1Char(')');
     switch (style) {
     case LineStyle::Editor:
         return GPXBits::FieldText(point.Name) + QStringLiteral("\t: ") + GPXBits::FieldText(point.Desc) + position;
@@ -169,7 +168,7 @@ QStringList PrintedLines(const QVector<GPXWaypoint>& points)
     lines.reserve(points.size());
     for (const GPXWaypoint& w : points)
         lines << GPXBits::FieldText(w.Name) + QLatin1Char(',') + GPXBits::FieldText(w.Desc) + QLatin1Char(',') +
-                     CMQuorvel1::LatitudeToText(w.Lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(w.Lon);
+                     CMQuorvel1::LatitudeToText(w.Pos.lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(w.Pos.lon);
     return lines;
 }
 

@@ -38,12 +38,12 @@ QByteArray ExportText(const QVector<GPXWaypoint>& points, bool decimal, int* lef
     for (const GPXWaypoint& w : points) {
         if (GPXBits::IsResetRecord(w))
             continue;  // no point
-        if (!GPXBits::IsEarthPosition({w.Lat, w.Lon})) {
+        if (!GPXBits::IsEarthPosition(w.Pos)) {
             ++skipped;
             continue;
         }
-        const QString lat = decimal ? PointTextFields::DecimalText(w.Lat) : CMQuorvel1::LatitudeToText3(w.Lat);
-        const QString lon = decimal ? PointTextFields::DecimalText(w.Lon) : CMQuorvel1::LongitudeToText3(w.Lon);
+        const QString lat = decimal ? PointTextFields::DecimalText(w.Pos.lat) : CMQuorvel1::LatitudeToText3(w.Pos.lat);
+        const QString lon = decimal ? PointTextFields::DecimalText(w.Pos.lon) : CMQuorvel1::LongitudeToText3(w.Pos.lon);
         t += PointTextFields::QuotedField(GPXBits::FieldText(w.Name), true);
         t += comma;
         t += lat;
@@ -95,8 +95,7 @@ LineRead ReadPointLine(const QString& line, bool firstLine)
     }
     out.kind = LineRead::Kind::Point;
     out.point = GPXBits::NewWaypointRecord();
-    out.point.Lat = *lat.value;
-    out.point.Lon = *lon.value;
+    out.point.Pos = {*lat.value, *lon.value};
     // A text field as the waypoint keeps it, and whether it had to be cut.
     auto text = [&fields, &quoted](qsizetype k, bool& cut) {
         const QString t =

@@ -315,7 +315,7 @@ QByteArray SiteKml(const SiteKmlTexts& t, const CMQuorvel1::Position& where)
         html << QStringLiteral("<p><font color=\"blue\">") << text->toHtmlEscaped() << QStringLiteral("</font></p>");
     }
     Kml::KmlBuilder document;
-    document.cdataPlacemark(t.name, html, Kml::KmlVertex{static_cast<float>(where.lat), static_cast<float>(where.lon)});
+    document.cdataPlacemark(t.name, html, where);
     Kml::KmlBuilder::Finished done = document.finish();
     return done.problem.isEmpty() ? done.bytes : QByteArray();
 }

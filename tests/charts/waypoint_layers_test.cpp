@@ -28,8 +28,7 @@ GPXWaypoint waypoint(const char* name, float lat, float lon, const char* sym = "
     w.Name = GPXBits::FixedField(QString::fromLatin1(name), GPXWaypoint::kTextChars);
     w.Sym = GPXBits::FixedField(QString::fromLatin1(sym), GPXWaypoint::kTextChars);
     w.Desc = GPXBits::FixedField(QString::fromLatin1(desc), GPXWaypoint::kTextChars);
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Pos = {lat, lon};
     return w;
 }
 

@@ -100,12 +100,12 @@ QByteArray WaypointsAndModelDigest(const ProgramStateOwners& o)
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
     for (const GPXWaypoint& w : o.waypoints.Waypoints)
-        s << w.Lat << w.Lon << w.Name << w.Desc << w.Ele << w.Time << w.Sym << w.Cmt << w.Type;
+        s << w.Pos.lat << w.Pos.lon << w.Name << w.Desc << w.Ele << w.Time << w.Sym << w.Cmt << w.Type;
     s << o.model.HarmonicModelLoaded;
     for (const TidalModelBits::TidalModelPoint& p : o.model.ModelPoints)
         s << p.Label << p.Lat << p.Lon;
     for (const Streams::ModelStreamResult& m : o.model.ModelStreams)
-        s << m.Lat << m.Lon << m.Rate << m.Direction << m.Valid;
+        s << m.Pos.lat << m.Pos.lon << m.Rate << m.Direction << m.Valid;
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
@@ -185,7 +185,7 @@ TEST_F(ChangeRepaintTest, EachChangeRepaintsTheChartOncePerTurnOfTheEventLoop)
         // A route edit announces itself.
         {"a route point added",
          [&] {
-             ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {50.5f, -1.5f, {}, 5, 0, 0}));
+             ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {{50.5f, -1.5f}, {}, 5, 0, 0}));
          }},
         {"a date entered",
          [&] {
@@ -338,7 +338,7 @@ QByteArray StreamsDigest()
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
     for (const Streams::StreamResult& r : Streams::Area().Results())
-        s << r.Label << r.Lat << r.Lon << r.Direction << r.Rate << r.Valid;
+        s << r.Label << r.Pos.lat << r.Pos.lon << r.Direction << r.Rate << r.Valid;
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 

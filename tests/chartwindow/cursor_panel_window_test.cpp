@@ -61,11 +61,11 @@ TEST_F(CursorPanelWindowTest, PointerOverTheChartIsReadInThePanel)
 
     Config.MouseAttached = true;
     movePointerTo(w, 41.38f, -70.88f);
-    EXPECT_NEAR(owners_.route.PointerLat, 41.38f, 0.01f);
-    EXPECT_NEAR(owners_.route.PointerLon, -70.88f, 0.01f);
-    EXPECT_FLOAT_EQ(State.CursorLat, owners_.route.PointerLat);
+    EXPECT_NEAR(owners_.route.Pointer.lat, 41.38f, 0.01f);
+    EXPECT_NEAR(owners_.route.Pointer.lon, -70.88f, 0.01f);
+    EXPECT_FLOAT_EQ(State.CursorLat, owners_.route.Pointer.lat);
     ASSERT_EQ(w.cursorPanelLines().size(), 2);
-    EXPECT_EQ(w.cursorPanelLines()[1], positionLine(owners_.route.PointerLat, owners_.route.PointerLon));
+    EXPECT_EQ(w.cursorPanelLines()[1], positionLine(owners_.route.Pointer.lat, owners_.route.Pointer.lon));
     EXPECT_TRUE(w.cursorPanelLines()[1].startsWith(QStringLiteral("41.22."))) << w.cursorPanelLines()[1].toStdString();
     EXPECT_TRUE(w.cursorPanelLines()[1].endsWith(QStringLiteral("W")));
     EXPECT_TRUE(w.cursorPanelLines()[1].contains(QStringLiteral("  070.52."))) << w.cursorPanelLines()[1].toStdString();
@@ -94,7 +94,7 @@ TEST_F(CursorPanelWindowTest, RouteEntryAndGpsFollowThePointer)
 
     movePointerTo(w, 41.38f, -70.88f);
     const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing({State.MarkLat, State.MarkLon}, {owners_.route.PointerLat, owners_.route.PointerLon});
+        CMQuorvel1::RangeBearing({State.MarkLat, State.MarkLon}, owners_.route.Pointer);
     ASSERT_EQ(w.cursorPanelLines().size(), 3);
     EXPECT_EQ(w.cursorPanelLines()[2], QStringLiteral("Range ") + CMQuorvel1::FormatTenths(rb.rangeNm) +
                                            QStringLiteral("nm @") + CMQuorvel1::FormatBearing(rb.bearingTrueDeg) +

@@ -43,8 +43,7 @@ QVector<GPXWaypoint> route(int count, int generation)
     QVector<GPXWaypoint> points;
     for (int i = 0; i < count; ++i) {
         GPXWaypoint w = GPXBits::NewWaypointRecord();
-        w.Lat = 50.0f + 0.01f * float(i) + 0.001f * float(generation);
-        w.Lon = -1.0f - 0.01f * float(i);
+        w.Pos = {50.0f + 0.01f * float(i) + 0.001f * float(generation), -1.0f - 0.01f * float(i)};
         w.Name = GPXBits::FixedField(QStringLiteral("P%1-%2").arg(i).arg(generation), GPXWaypoint::kTextChars);
         points.append(w);
     }

@@ -136,14 +136,13 @@ TEST_F(RouteEntryWindowTest, SnappingTakesTheWaypointAndThePreviousLegEndsThere)
     for (int i = 0; i < owners_.waypoints.Waypoints.size() && !wp; ++i)
         if (!GPXBits::FieldText(owners_.waypoints.Waypoints[i].Name).isEmpty() &&
             w.viewer()->viewport()->rect().adjusted(20, 20, -20, -20).contains(
-                screenOf(w, owners_.waypoints.Waypoints[i].Lat, owners_.waypoints.Waypoints[i].Lon)))
+                screenOf(w, owners_.waypoints.Waypoints[i].Pos.lat, owners_.waypoints.Waypoints[i].Pos.lon)))
             wp = i;
     if (!wp) {
         float lon = 0, lat = 0;
         w.coordsFromPixels(pts[1].x(), pts[1].y(), lon, lat);
         GPXWaypoint p;
-        p.Lat = lat;
-        p.Lon = lon;
+        p.Pos = {lat, lon};
         p.Name = QStringLiteral("Snap Buoy");
         owners_.waypoints.Waypoints.append(p);
         wp = int(owners_.waypoints.Waypoints.size()) - 1;
@@ -154,13 +153,13 @@ TEST_F(RouteEntryWindowTest, SnappingTakesTheWaypointAndThePreviousLegEndsThere)
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuMouseWayPoint"))->isChecked());
     shiftClick(w, pts[0]);
     // Two pixels off the waypoint: well inside the search circle.
-    shiftClick(w, screenOf(w, target.Lat, target.Lon) + QPoint(2, 1));
+    shiftClick(w, screenOf(w, target.Pos.lat, target.Pos.lon) + QPoint(2, 1));
     ASSERT_EQ(owners_.route.Route.size(), 2);
-    EXPECT_EQ(owners_.route.Route[1].Lat, target.Lat);
-    EXPECT_EQ(owners_.route.Route[1].Lon, target.Lon);
+    EXPECT_EQ(owners_.route.Route[1].Lat, target.Pos.lat);
+    EXPECT_EQ(owners_.route.Route[1].Lon, target.Pos.lon);
     EXPECT_EQ(owners_.route.Route[1].StartName, GPXBits::FieldText(target.Name));
-    EXPECT_EQ(owners_.route.Route[0].LastGoodLat, target.Lat) << "the previous leg ends at the waypoint";
-    EXPECT_EQ(owners_.route.Route[0].LastGoodLon, target.Lon);
+    EXPECT_EQ(owners_.route.Route[0].LastGoodLat, target.Pos.lat) << "the previous leg ends at the waypoint";
+    EXPECT_EQ(owners_.route.Route[0].LastGoodLon, target.Pos.lon);
     EXPECT_EQ(owners_.route.Route[0].EndName, GPXBits::FieldText(target.Name));
 }
 
@@ -372,7 +371,7 @@ TEST_F(RouteEntryWindowTest, TheHundredAndFirstPointIsRefused)
     for (int i = 0; i < kMaxRoutePoints; ++i)
         ASSERT_TRUE(RouteEditing::AddPoint(
             owners_.route, owners_.settings.State,
-            {owners_.route.Route.isEmpty() ? 41.4f : owners_.route.Route.last().Lat + 0.001f, -70.9f, {}, 5, 0, 0}));
+            {{owners_.route.Route.isEmpty() ? 41.4f : owners_.route.Route.last().Lat + 0.001f, -70.9f}, {}, 5, 0, 0}));
     shiftClick(w, threePoints(w)[0]);
     EXPECT_EQ(owners_.route.Route.size(), kMaxRoutePoints);
     ASSERT_EQ(dialogs.texts().size(), 1);
@@ -512,9 +511,9 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 7, 15), 18.0f);
     w.UpdateCaption();
     const QString caption = w.windowTitle();
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.489f, -70.598f, {}, 6, 0, 0}));
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.470f, -70.588f, {}, 6, 0, 0}));
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {41.40f, -70.62f, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {{41.489f, -70.598f}, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {{41.470f, -70.588f}, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {{41.40f, -70.62f}, {}, 6, 0, 0}));
     owners_.route.CogPoints.clear();
     ProgramLists().ClearDisplayed();
     for (int i = 0; i + 1 < owners_.route.Route.size(); ++i) {
@@ -522,7 +521,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
         const QVector<RouteLeg>& route = owners_.route.Route;
         const PassageResult r =
             CalculateRouteWithStreams(owners_.route, owners_.settings.Config,
-                                      LegRequest{route[i].Lat, route[i].Lon, route[i + 1].Lat, route[i + 1].Lon, 6.0f,
+                                      LegRequest{{route[i].Lat, route[i].Lon}, {route[i + 1].Lat, route[i + 1].Lon}, 6.0f,
                                                  Moment::FromDayOfYear(2026, 196, start)});
         ASSERT_FALSE(r.refused);
     }
@@ -568,8 +567,7 @@ TEST_F(RouteEntryWindowTest, DeletingAMarkedWaypoint)
     QVector<GPXWaypoint> list;
     for (const char* name : {"Keep Me", "Mark Me"}) {
         GPXWaypoint p;
-        p.Lat = lat + (list.isEmpty() ? 0.2f : 0.0f);
-        p.Lon = lon;
+        p.Pos = {lat + (list.isEmpty() ? 0.2f : 0.0f), lon};
         p.Name = QString::fromLatin1(name);
         list << p;
     }

@@ -58,8 +58,7 @@ protected:
     static GPXWaypoint point(const QString& name, float lat, float lon)
     {
         GPXWaypoint w;
-        w.Lat = lat;
-        w.Lon = lon;
+        w.Pos = {lat, lon};
         w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
         return w;
     }

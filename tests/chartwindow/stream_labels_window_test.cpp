@@ -151,7 +151,7 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             const Streams::StreamLayerSettings s = Streams::LayerSettingsFromConfig(w.owners().settings.Config);
             std::vector<ScreenStream> streams;
             for (const Streams::StreamResult& r : Streams::Area().Results()) {
-                const float lat = static_cast<float>(r.Lat), lon = static_cast<float>(r.Lon);
+                const float lat = static_cast<float>(r.Pos.lat), lon = static_cast<float>(r.Pos.lon);
                 if (r.Valid && State.ViewBottomLat < lat && lat < State.ViewTopLat && State.ViewLeftLon < lon &&
                     lon < State.ViewRightLon)
                     streams.push_back(StreamOnScreen(view.PositionToScreen(lat, lon), r.Rate, r.Direction,
@@ -159,9 +159,9 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             }
             const size_t diamonds = streams.size();
             for (const Streams::ModelStreamResult& m : w.owners().model.ModelStreams)
-                if (m.Valid && chart.LeftLon < m.Lon && m.Lon < chart.rightLon && chart.LowerLat < m.Lat &&
-                    m.Lat < chart.UpperLat)
-                    streams.push_back(StreamOnScreen(view.PositionToScreen(m.Lat, m.Lon), m.Rate, m.Direction,
+                if (m.Valid && chart.LeftLon < m.Pos.lon && m.Pos.lon < chart.rightLon && chart.LowerLat < m.Pos.lat &&
+                    m.Pos.lat < chart.UpperLat)
+                    streams.push_back(StreamOnScreen(view.PositionToScreen(m.Pos.lat, m.Pos.lon), m.Rate, m.Direction,
                                                      !s.streamAsShape, view.W, s));
             EXPECT_GT(diamonds, 5u);
             EXPECT_GT(streams.size(), diamonds) << "model points on the chart";

@@ -78,7 +78,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
         << text.toStdString();
     ASSERT_EQ(owners.waypoints.Waypoints.size(), 2);
     EXPECT_EQ(GPXBits::FieldText(owners.waypoints.Waypoints[0].Name), QStringLiteral("Buoy A"));
-    EXPECT_FLOAT_EQ(owners.waypoints.Waypoints[1].Lat, 50.6f);  // the empty-element point
+    EXPECT_FLOAT_EQ(owners.waypoints.Waypoints[1].Pos.lat, 50.6f);  // the empty-element point
     dialogs.clear();
 
     Config.WaypointFile = QStringLiteral("Missing.gpx");

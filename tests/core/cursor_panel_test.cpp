@@ -93,8 +93,7 @@ protected:
         settings_.State = ProgramState{};
         settings_.Config = ConfigRecord{};
         route_.CurrentLeg = RouteLeg{};
-        route_.PointerLat = 0;
-        route_.PointerLon = 0;
+        route_.Pointer = {0, 0};
     }
     // The route whose current leg and pointer the read-outs are built from.
     RouteState route_;
@@ -177,42 +176,37 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
         {"route entry: from the marked point to the pointer",
          [this] {
              routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
-             route_.PointerLat = 50.0f;
-             route_.PointerLon = -0.9f;
+             route_.Pointer = {50.0f, -0.9f};
          },
          noon, {QStringLiteral("Range 3.9nm @090") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route entry with a bearing just west of north reads 000",
          [this] {
              routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
-             route_.PointerLat = 50.1f;
-             route_.PointerLon = -1.0011f;  // 359.6 degrees
+             route_.Pointer = {50.1f, -1.0011f};  // 359.6 degrees
          },
          noon, {QStringLiteral("Range 6.0nm @000") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route entry with the mark never set (0, 0): no range line",
          [this] {
              routeStartedAt(settings_.State, route_.CurrentLeg, 0.0f, 0.0f);
-             route_.PointerLat = 50.0f;
-             route_.PointerLon = -1.0f;
+             route_.Pointer = {50.0f, -1.0f};
          },
          noon, {}, std::nullopt},
         {"route entry from a mark on the Greenwich meridian",
          [this] {
              routeStartedAt(settings_.State, route_.CurrentLeg, 51.0f, 0.0f);
-             route_.PointerLat = 51.05f;
-             route_.PointerLon = 0.0f;
+             route_.Pointer = {51.05f, 0.0f};
          },
          noon, {QStringLiteral("Range 3.0nm @000") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route entry from a mark on the equator",
          [this] {
              routeStartedAt(settings_.State, route_.CurrentLeg, 0.0f, -80.0f);
-             route_.PointerLat = -0.05f;
-             route_.PointerLon = -80.0f;
+             route_.Pointer = {-0.05f, -80.0f};
          },
          noon, {QStringLiteral("Range 3.0nm @180") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route drag over a highlighted object: the range line goes",
          [this] {
              routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
-             route_.PointerLat = 50.1f;
+             route_.Pointer.lat = 50.1f;
              settings_.State.HighlightOn = true;
              settings_.State.RouteDragMode = true;
              settings_.State.GpsEnabled = true;
@@ -253,8 +247,7 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
         {"route entry with GPS: both read-outs",
          [this] {
              routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
-             route_.PointerLat = 50.04f;
-             route_.PointerLon = -1.0f;
+             route_.Pointer = {50.04f, -1.0f};
              settings_.State.GpsEnabled = true;
              setGpsTexts(settings_.State);
          },

@@ -25,8 +25,7 @@ GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc
     GPXWaypoint w = NewWaypointRecord();
     w.Name = field(name);
     w.Desc = field(desc);
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Pos = {lat, lon};
     return w;
 }
 
@@ -91,8 +90,8 @@ TEST(GpxBadInput, FuzzFilesReadSoundlyByBothReaders)
             }
             EXPECT_EQ(names(*list), c.names);
             ASSERT_EQ(list->size(), c.names.size());
-            EXPECT_FLOAT_EQ((*list)[0].Lat, c.lat);
-            EXPECT_FLOAT_EQ((*list)[0].Lon, c.lon);
+            EXPECT_FLOAT_EQ((*list)[0].Pos.lat, c.lat);
+            EXPECT_FLOAT_EQ((*list)[0].Pos.lon, c.lon);
             for (int i = 0; i < list->size(); ++i)
                 EXPECT_EQ(FieldText((*list)[i].Desc), c.descs[i]);
         }
@@ -141,7 +140,7 @@ TEST(GpxBadInput, PointsWithoutAPositionOnTheEarthAreLeftOutAndCounted)
         EXPECT_EQ(read.counts.positionsLeftOut, 1);
         ASSERT_EQ(chartList.Waypoints.size(), 1);
         EXPECT_EQ(FieldText(chartList.Waypoints[0].Name), QStringLiteral("Good"));
-        EXPECT_FLOAT_EQ(chartList.Waypoints[0].Lat, 50.6f);
+        EXPECT_FLOAT_EQ(chartList.Waypoints[0].Pos.lat, 50.6f);
 
         QVector<GPXWaypoint> dialog;
         const PointRead pr = ReadGPXPoints(path, WaypointOrRoutePointTags(), dialog);
@@ -180,8 +179,8 @@ TEST(GpxBadInput, WriterRefusesPositionsOffTheEarthAndControlCharacters)
     ASSERT_EQ(chartList.Waypoints.size(), 2);
     EXPECT_EQ(FieldText(chartList.Waypoints[0].Name), QStringLiteral("Buoy A"));
     EXPECT_EQ(FieldText(chartList.Waypoints[0].Desc), QStringLiteral("Bell"));
-    EXPECT_FLOAT_EQ(chartList.Waypoints[1].Lat, 90);
-    EXPECT_FLOAT_EQ(chartList.Waypoints[1].Lon, -180);
+    EXPECT_FLOAT_EQ(chartList.Waypoints[1].Pos.lat, 90);
+    EXPECT_FLOAT_EQ(chartList.Waypoints[1].Pos.lon, -180);
 }
 
 // Line breaks in names and descriptions were written raw: the line-by-line
@@ -225,7 +224,7 @@ TEST(GpxBadInput, NamesWithLineBreaksRoundTripThroughBothReaders)
             SCOPED_TRACE(cases[i].name);
             EXPECT_EQ((*read)[i].Name, list[i].Name);
             EXPECT_EQ(FieldText((*read)[i].Desc), FieldText(list[i].Desc));
-            EXPECT_FLOAT_EQ((*read)[i].Lat, list[i].Lat);
+            EXPECT_FLOAT_EQ((*read)[i].Pos.lat, list[i].Pos.lat);
         }
     }
 
@@ -272,7 +271,7 @@ TEST(GpxBadInput, DialogPointTakesNothingFromBeforeItsStartTag)
         EXPECT_EQ(pr.message(), QString());
         EXPECT_EQ(names(dialog), c.names);
         if (!c.names.isEmpty()) {
-            EXPECT_FLOAT_EQ(dialog[0].Lat, 3);
+            EXPECT_FLOAT_EQ(dialog[0].Pos.lat, 3);
             EXPECT_EQ(dialog[0].Time, field(QString::fromLatin1(c.firstTime)));
         }
         // The waypoint file reader agrees on the names.
@@ -326,8 +325,8 @@ TEST(GpxBadInput, RealFileFeaturesReadAsGpsbabelReadsThem)
         SCOPED_TRACE(i);
         const QStringList cols = rows[i].trimmed().split(QLatin1Char(','));
         ASSERT_GT(cols.size(), std::max(timeCol, dateCol));
-        EXPECT_NEAR(cols[latCol].toDouble(), list[i].Lat, 1e-5);
-        EXPECT_NEAR(cols[lonCol].toDouble(), list[i].Lon, 1e-5);
+        EXPECT_NEAR(cols[latCol].toDouble(), list[i].Pos.lat, 1e-5);
+        EXPECT_NEAR(cols[lonCol].toDouble(), list[i].Pos.lon, 1e-5);
         // gpsbabel: "2002/08/15,07:00:00"; ours "2002-08-15T07:00:00Z".
         QString babelTime = cols[dateCol] + QLatin1Char('T') + cols[timeCol] + QLatin1Char('Z');
         babelTime.replace(QLatin1Char('/'), QLatin1Char('-'));

@@ -169,7 +169,7 @@ TEST(GpxWaypointRecord, FixedWidthFieldsAndTheTwoEmptyRecords)
     const GPXWaypoint blank = NewWaypointRecord();
     EXPECT_EQ(blank.Name, QString(20, QLatin1Char(' ')));
     EXPECT_EQ(blank.Type, QString(32, QLatin1Char(' ')));
-    EXPECT_EQ(blank.Lat, 0.0f);
+    EXPECT_EQ(blank.Pos.lat, 0.0f);
     EXPECT_EQ(FieldText(blank.Name), QString());
 
     const GPXWaypoint grown;  // as a list makes it when it grows

@@ -98,8 +98,8 @@ TEST(GpxPointReader, SplitStartTagAndTheFieldsOfAPoint)
     QVector<GPXWaypoint> list;
     EXPECT_EQ(ReadGPXPoints(path, WaypointOrRoutePointTags(), list).message(), QString());
     ASSERT_EQ(list.size(), 2);
-    EXPECT_FLOAT_EQ(list[0].Lat, 50.5f);
-    EXPECT_FLOAT_EQ(list[0].Lon, -1.25f);
+    EXPECT_FLOAT_EQ(list[0].Pos.lat, 50.5f);
+    EXPECT_FLOAT_EQ(list[0].Pos.lon, -1.25f);
     EXPECT_FLOAT_EQ(list[0].Ele, 7.0f);
     EXPECT_EQ(list[0].Name, field("Fish & Chips"));
     EXPECT_EQ(list[0].Desc, field("  Quay  "));  // not stripped

@@ -18,8 +18,7 @@ namespace {
 GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc = {}, const QString& sym = {})
 {
     GPXWaypoint w;
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Pos = {lat, lon};
     w.Name = FixedField(name, GPXWaypoint::kTextChars);
     if (!desc.isNull())
         w.Desc = FixedField(desc, GPXWaypoint::kTextChars);
@@ -148,8 +147,8 @@ TEST(GpxRouteFile, RoundTrip)
                 ASSERT_EQ(back.size(), list.size());
                 for (qsizetype i = 0; i < list.size(); ++i) {
                     EXPECT_EQ(FieldText(back[i].Name), FieldText(list[i].Name));
-                    EXPECT_FLOAT_EQ(back[i].Lat, list[i].Lat);
-                    EXPECT_FLOAT_EQ(back[i].Lon, list[i].Lon);
+                    EXPECT_FLOAT_EQ(back[i].Pos.lat, list[i].Pos.lat);
+                    EXPECT_FLOAT_EQ(back[i].Pos.lon, list[i].Pos.lon);
                     EXPECT_EQ(FieldText(back[i].Desc), options.descAndSym ? FieldText(list[i].Desc) : QString());
                 }
             }
@@ -192,8 +191,8 @@ TEST(GpxRouteFile, GpsbabelAndXmllintReadTheRoute)
             ASSERT_GT(cols.size(), std::max({latCol, lonCol, nameCol}));
             const QString name = FieldText(list[i].Name);
             EXPECT_EQ(cols[nameCol], name.isEmpty() ? QStringLiteral("RPT%1").arg(i + 1, 3, 10, QLatin1Char('0')) : name);
-            EXPECT_NEAR(cols[latCol].toDouble(), GPXCoordinate(list[i].Lat).toDouble(), 1e-6);
-            EXPECT_NEAR(cols[lonCol].toDouble(), GPXCoordinate(list[i].Lon).toDouble(), 1e-6);
+            EXPECT_NEAR(cols[latCol].toDouble(), GPXCoordinate(list[i].Pos.lat).toDouble(), 1e-6);
+            EXPECT_NEAR(cols[lonCol].toDouble(), GPXCoordinate(list[i].Pos.lon).toDouble(), 1e-6);
         }
     }
 }
@@ -220,10 +219,10 @@ TEST(GpxRouteFile, ReadsGpsbabelRoute)
     QVector<GPXWaypoint> list;
     ASSERT_EQ(ReadGPXPoints(gpx, RouteDestinationTags(), list).message(), QString());
     ASSERT_EQ(names(list), (QStringList{"Needles", "Fish & <Chips>", "Caf\u00e9"}));
-    EXPECT_NEAR(list[0].Lat, 50.658333, 1e-5);
-    EXPECT_NEAR(list[0].Lon, -1.583333, 1e-5);
-    EXPECT_NEAR(list[1].Lat, -33.856, 1e-5);
-    EXPECT_NEAR(list[2].Lon, -4.026667, 1e-5);
+    EXPECT_NEAR(list[0].Pos.lat, 50.658333, 1e-5);
+    EXPECT_NEAR(list[0].Pos.lon, -1.583333, 1e-5);
+    EXPECT_NEAR(list[1].Pos.lat, -33.856, 1e-5);
+    EXPECT_NEAR(list[2].Pos.lon, -4.026667, 1e-5);
 }
 
 TEST(GpxRouteFile, WithExtension)

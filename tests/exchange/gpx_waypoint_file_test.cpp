@@ -101,8 +101,8 @@ TEST(GpxWaypointFile, WrittenFileReadsBackWithEntities)
     EXPECT_EQ(chartList.Waypoints[0].Name, field("Fish & Chips <1>"));
     EXPECT_EQ(chartList.Waypoints[0].Desc, field("Quay"));
     EXPECT_EQ(chartList.Waypoints[0].Sym, field("R"));
-    EXPECT_FLOAT_EQ(chartList.Waypoints[0].Lat, -33.856f);
-    EXPECT_FLOAT_EQ(chartList.Waypoints[0].Lon, 151.215f);
+    EXPECT_FLOAT_EQ(chartList.Waypoints[0].Pos.lat, -33.856f);
+    EXPECT_FLOAT_EQ(chartList.Waypoints[0].Pos.lon, 151.215f);
     EXPECT_EQ(chartList.Waypoints[1].Name, field("Île de Batz"));
     EXPECT_EQ(chartList.Waypoints[1].Desc, field(""));
     for (const GPXWaypoint& w : chartList.Waypoints) {
@@ -178,8 +178,8 @@ TEST(GpxWaypointFile, ReadingFilesOfOtherWriters)
         }
         ASSERT_EQ(list.size(), c.count);
         EXPECT_EQ(list[0].Name, field(c.firstName));
-        EXPECT_FLOAT_EQ(list[0].Lat, c.lat);
-        EXPECT_FLOAT_EQ(list[0].Lon, c.lon);
+        EXPECT_FLOAT_EQ(list[0].Pos.lat, c.lat);
+        EXPECT_FLOAT_EQ(list[0].Pos.lon, c.lon);
     }
     const auto babel = ParseGPXWaypoints(cases[0].file);
     EXPECT_FLOAT_EQ(babel[0].Ele, 12.5f);
@@ -208,7 +208,7 @@ TEST(GpxWaypointFile, EmptyElementPointsAmongOthersAreAllRead)
     EXPECT_FALSE(counts.any());
     for (int i = 0; i < list.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(list[i].Lat, 50 + i * 0.001, 1e-4);
+        EXPECT_NEAR(list[i].Pos.lat, 50 + i * 0.001, 1e-4);
         EXPECT_EQ(FieldText(list[i].Name), i % 40 == 0 ? QString() : QStringLiteral("P%1").arg(i));
     }
 }
@@ -403,18 +403,18 @@ TEST(GpxWaypointFile, SampleFileReadsBackWhole)
         SCOPED_TRACE(c.name);
         const GPXWaypoint& w = chartList.Waypoints[c.index];
         EXPECT_EQ(w.Name, field(c.name));
-        EXPECT_FLOAT_EQ(w.Lat, c.lat);
-        EXPECT_FLOAT_EQ(w.Lon, c.lon);
+        EXPECT_FLOAT_EQ(w.Pos.lat, c.lat);
+        EXPECT_FLOAT_EQ(w.Pos.lon, c.lon);
         EXPECT_EQ(w.Desc, field(c.desc));
         EXPECT_EQ(w.Sym, field(c.sym));
     }
     for (const GPXWaypoint& w : chartList.Waypoints) {
         EXPECT_FALSE(FieldText(w.Name).isEmpty());
         // The Sample Outline's overview chart.
-        EXPECT_GT(w.Lat, 41.2f);
-        EXPECT_LT(w.Lat, 41.85f);
-        EXPECT_GT(w.Lon, -71.45f);
-        EXPECT_LT(w.Lon, -69.85f);
+        EXPECT_GT(w.Pos.lat, 41.2f);
+        EXPECT_LT(w.Pos.lat, 41.85f);
+        EXPECT_GT(w.Pos.lon, -71.45f);
+        EXPECT_LT(w.Pos.lon, -69.85f);
     }
     EXPECT_TRUE(dialogs.messages().empty());
 }
@@ -461,8 +461,8 @@ TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
         const QStringList cols = GpxReferences::CsvFields(lines[i + 1].trimmed());
         ASSERT_GT(cols.size(), std::max({latCol, lonCol, nameCol}));
         EXPECT_EQ(cols[nameCol], name);
-        EXPECT_NEAR(cols[latCol].toDouble(), list[i].Lat, 1e-5);
-        EXPECT_NEAR(cols[lonCol].toDouble(), list[i].Lon, 1e-5);
+        EXPECT_NEAR(cols[latCol].toDouble(), list[i].Pos.lat, 1e-5);
+        EXPECT_NEAR(cols[lonCol].toDouble(), list[i].Pos.lon, 1e-5);
     }
 
     // And our reader reads the GPX 1.1 file gpsbabel writes from it
@@ -482,7 +482,7 @@ TEST(GpxWaypointFile, GpsbabelReadsTheSamePoints)
         if (!FieldText(list[i].Desc).isEmpty())
             EXPECT_EQ(FieldText(chartList.Waypoints[i].Desc), FieldText(list[i].Desc));
         EXPECT_EQ(FieldText(chartList.Waypoints[i].Sym), FieldText(list[i].Sym));
-        EXPECT_FLOAT_EQ(chartList.Waypoints[i].Lat, list[i].Lat);
-        EXPECT_FLOAT_EQ(chartList.Waypoints[i].Lon, list[i].Lon);
+        EXPECT_FLOAT_EQ(chartList.Waypoints[i].Pos.lat, list[i].Pos.lat);
+        EXPECT_FLOAT_EQ(chartList.Waypoints[i].Pos.lon, list[i].Pos.lon);
     }
 }

@@ -146,7 +146,7 @@ TEST(KmlBuilder, LinesOfFewerThanTwoVerticesAreLeftOut)
 {
     for (size_t n : {size_t(0), size_t(1), size_t(2)}) {
         KmlBuilder kml;
-        const std::vector<KmlVertex> v(n, KmlVertex{1, 2});
+        const std::vector<CMQuorvel1::Position> v(n, CMQuorvel1::Position{1, 2});
         EXPECT_EQ(kml.linePlacemark(QStringLiteral("l"), {}, QStringLiteral("s"), v), n >= 2);
         EXPECT_EQ(kml.finish().bytes.contains("<LineString>"), n >= 2);
     }
@@ -298,8 +298,7 @@ GPXWaypoint Point(const QString& name, float lat, float lon)
 {
     GPXWaypoint w{};
     w.Name = name;
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Pos = {lat, lon};
     return w;
 }
 

@@ -276,8 +276,8 @@ TEST(LogFix, AgreesWithTheFullParserOnMutationsOfAGoodSentence)
         ASSERT_EQ(fix.has_value(), valid);
         if (!fix)
             continue;
-        EXPECT_EQ(fix->lat, *rmc.latDeg);
-        EXPECT_EQ(fix->lon, *rmc.lonDeg);
+        EXPECT_EQ(fix->at.lat, *rmc.latDeg);
+        EXPECT_EQ(fix->at.lon, *rmc.lonDeg);
         EXPECT_EQ(fix->timeText, rmc.timeText.value_or(QString()));
         EXPECT_EQ(fix->dateText, rmc.dateText.value_or(QString()));
         EXPECT_EQ(fix->latText, rmc.latText.value_or(QString()));

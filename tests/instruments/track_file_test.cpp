@@ -127,8 +127,7 @@ TEST(MonitorWaypoint, SavedIntoGpxOrWayFile)
     const QString gpx = dir.filePath("Sample.gpx");
     QVector<GPXWaypoint> one{GPXBits::NewWaypointRecord()};
     one[0].Name = GPXBits::FixedField("Existing", GPXWaypoint::kTextChars);
-    one[0].Lat = 50;
-    one[0].Lon = -1;
+    one[0].Pos = {50, -1};
     ASSERT_FALSE(GPXBits::WriteGPXWaypoints(gpx, one));
     ASSERT_FALSE(SaveWaypointToFile(gpx, "WPT07", {50.700833f, -1.0556667f}));
     QFile f(gpx);
@@ -137,7 +136,7 @@ TEST(MonitorWaypoint, SavedIntoGpxOrWayFile)
     ASSERT_EQ(back.size(), 2);
     EXPECT_EQ(GPXBits::FieldText(back[0].Name), "Existing");
     EXPECT_EQ(GPXBits::FieldText(back[1].Name), "WPT07");
-    EXPECT_NEAR(back[1].Lat, 50.700833, 1e-5);
+    EXPECT_NEAR(back[1].Pos.lat, 50.700833, 1e-5);
 
     const QString way = dir.filePath("old.way");
     ASSERT_FALSE(SaveWaypointToFile(way, "A", {50, -1}));
@@ -162,8 +161,8 @@ TEST(MonitorWaypoint, KeepsAnUnnamedPointAtZeroZero)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QVector<GPXWaypoint> back = GPXBits::ParseGPXWaypoints(f.readAll());
     ASSERT_EQ(back.size(), 2);
-    EXPECT_EQ(back[0].Lat, 0.0f);
-    EXPECT_EQ(back[0].Lon, 0.0f);
+    EXPECT_EQ(back[0].Pos.lat, 0.0f);
+    EXPECT_EQ(back[0].Pos.lon, 0.0f);
     EXPECT_EQ(GPXBits::FieldText(back[0].Name), QString());
     EXPECT_EQ(GPXBits::FieldText(back[1].Name), "WPT08");
 }
@@ -180,8 +179,8 @@ TEST(MonitorWaypoint, AWaypointWithoutANameStaysWithoutOne)
     const QVector<GPXWaypoint> back = GPXBits::ParseGPXWaypoints(f.readAll());
     ASSERT_EQ(back.size(), 1);
     EXPECT_EQ(GPXBits::FieldText(back[0].Name), QString());
-    EXPECT_NEAR(back[0].Lat, 50.5, 1e-5);
-    EXPECT_NEAR(back[0].Lon, -1.25, 1e-5);
+    EXPECT_NEAR(back[0].Pos.lat, 50.5, 1e-5);
+    EXPECT_NEAR(back[0].Pos.lon, -1.25, 1e-5);
 
     const QString way = dir.filePath("unnamed.way");
     ASSERT_FALSE(SaveWaypointToFile(way, QString(), {50.5f, -1.25f}));

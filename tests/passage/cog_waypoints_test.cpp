@@ -54,11 +54,11 @@ TEST(CogWaypoints, ReadingTheEditedList)
         "50.34.94N, 001.55.85, LETTER CUT OFF\r\n"
         "12.00.00N, 003.00.00W, LAST"));
     ASSERT_EQ(r.points.size(), 3);
-    EXPECT_NEAR(r.points[0].Lat, 50 + 34.94 / 60, 1e-5);
-    EXPECT_NEAR(r.points[0].Lon, -(1 + 55.85 / 60), 1e-5);
+    EXPECT_NEAR(r.points[0].Pos.lat, 50 + 34.94 / 60, 1e-5);
+    EXPECT_NEAR(r.points[0].Pos.lon, -(1 + 55.85 / 60), 1e-5);
     EXPECT_EQ(GPXBits::FieldText(r.points[0].Name), QStringLiteral("MARK"));
-    EXPECT_NEAR(r.points[1].Lat, -(50 + 34.94 / 60), 1e-5);
-    EXPECT_NEAR(r.points[1].Lon, 1 + 55.85 / 60, 1e-5);
+    EXPECT_NEAR(r.points[1].Pos.lat, -(50 + 34.94 / 60), 1e-5);
+    EXPECT_NEAR(r.points[1].Pos.lon, 1 + 55.85 / 60, 1e-5);
     EXPECT_EQ(GPXBits::FieldText(r.points[1].Name), QStringLiteral("SOUTH, EAST"));
     // The last line, without a line end, is taken.
     EXPECT_EQ(GPXBits::FieldText(r.points[2].Name), QStringLiteral("LAST"));

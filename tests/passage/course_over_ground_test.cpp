@@ -42,10 +42,8 @@ CourseOverGroundEntry Entry(float speed, float heading, float hours, bool drift 
 {
     CourseOverGroundEntry e;
     e.drift = drift;
-    e.startLat = 50.0f;
-    e.startLon = -1.0f;
-    e.destLat = 50.05f;
-    e.destLon = -0.95f;
+    e.start = {50.0f, -1.0f};
+    e.dest = {50.05f, -0.95f};
     e.speedKn = speed;
     e.headingDeg = heading;
     e.durationH = hours;
@@ -188,7 +186,7 @@ TEST(CourseOverGround, TracksEndAtTheirRhumbLines)
         const auto ref = RhumbDirect(50.0, -1.0, c.azimuth, c.distanceNm);
         if (!ref)
             QUORVEL_REFERENCE_MISSING("RhumbSolve", "geographiclib-tools");
-        EXPECT_LT(DistanceNm(out.endLat, out.endLon, ref->first, ref->second), 2e-3 + 2e-4 * c.distanceNm);
+        EXPECT_LT(DistanceNm(out.end.lat, out.end.lon, ref->first, ref->second), 2e-3 + 2e-4 * c.distanceNm);
         EXPECT_EQ(lists.CogPoints.size(), qsizetype(std::lround(c.hours * 12)) + 1);
     }
 }
@@ -235,8 +233,7 @@ TEST(CourseOverGround, SampleAreaTracksAgreeWithFineSteps)
     for (const bool drift : {true, false}) {
         SCOPED_TRACE(drift ? "drift" : "course over ground");
         CourseOverGroundEntry e = Entry(drift ? 0 : 4, 300, 6, drift);
-        e.startLat = d.lat;
-        e.startLon = d.Lon;
+        e.start = {d.lat, d.Lon};
         PassageSettings coarseSettings;
         coarseSettings.calcIntervalMin = 10.0f;
         CalculationLists coarse;
@@ -246,8 +243,7 @@ TEST(CourseOverGround, SampleAreaTracksAgreeWithFineSteps)
         fineSettings.maxSteps = 100000;
         CalculationLists fine;
         CogRequest req;
-        req.startLat = e.startLat;
-        req.startLon = e.startLon;
+        req.start = e.start;
         req.speedKn = e.speedKn;
         req.headingTrueDeg = e.headingDeg;
         req.departure = Moment::FromDayOfYear(2026, 100, 6.0f);
@@ -303,10 +299,8 @@ protected:
     {
         const Streams::Diamond& d = sample_.diamonds()[sample_.diamonds().size() / 2];
         CourseOverGroundEntry e = Entry(drift ? 0 : 5, 200, 3, drift);
-        e.startLat = d.lat;
-        e.startLon = d.Lon;
-        e.destLat = d.lat - 0.2f;
-        e.destLon = d.Lon;
+        e.start = {d.lat, d.Lon};
+        e.dest = {d.lat - 0.2f, d.Lon};
         return e;
     }
 };
@@ -330,12 +324,12 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
         EXPECT_EQ(route.Shown().kind, ShownCalculation::CourseOverGround);
         EXPECT_EQ(route.Route.size(), drift ? 0 : 2);
         if (drift) {
-            EXPECT_FLOAT_EQ(settings_.State.MarkLat, first.endLat);
+            EXPECT_FLOAT_EQ(settings_.State.MarkLat, first.end.lat);
             // The streams did carry it.
-            EXPECT_GT(DistanceNm(At(true).startLat, At(true).startLon, first.endLat, first.endLon), 0.2);
+            EXPECT_GT(DistanceNm(At(true).start.lat, At(true).start.lon, first.end.lat, first.end.lon), 0.2);
         } else {
-            EXPECT_FLOAT_EQ(route.Route[1].Lat, At(false).destLat);
-            EXPECT_FLOAT_EQ(settings_.State.MarkLat, At(false).destLat);
+            EXPECT_FLOAT_EQ(route.Route[1].Lat, At(false).dest.lat);
+            EXPECT_FLOAT_EQ(settings_.State.MarkLat, At(false).dest.lat);
         }
         const QVector<CogPoint> before = route.CogPoints;
 

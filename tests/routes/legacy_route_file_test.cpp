@@ -93,7 +93,7 @@ TEST(LegacyRouteFile, ConvertedRouteReadsBack)
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(GPXBits::FieldText(list[1].Name), QStringLiteral("WAYPT002"));
     EXPECT_EQ(GPXBits::FieldText(list[2].Name), QStringLiteral("Caf\u00e9 & <Bar>"));
-    EXPECT_FLOAT_EQ(list[1].Lon, 151.25f);
+    EXPECT_FLOAT_EQ(list[1].Pos.lon, 151.25f);
 
     const QString gpsbabel = QStandardPaths::findExecutable(QStringLiteral("gpsbabel"));
     if (gpsbabel.isEmpty())

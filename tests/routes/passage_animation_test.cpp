@@ -118,13 +118,13 @@ TEST(PassageAnimation, ReadOuts)
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15 : Cross Track Error = "));
     EXPECT_EQ(g.state.AnimationText, QStringLiteral("ETA : 10:15  10 Apr: Cross Track Error = "));
     // A single point: no cross-track error.
-    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {50.0f, -1.0f, {}, 5, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {{50.0f, -1.0f}, {}, 5, 0, 0}));
     makePassage(g.route, 4);  // a route edit discards the passage
     g.state.AnimIndex = 0;
     r = Step(g.route, g.time, g.settings);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15"));
     // A leg one minute of latitude north of the passage.
-    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {50.0f, -0.9f, {}, 5, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {{50.0f, -0.9f}, {}, 5, 0, 0}));
     g.route.Route[0].Lat = g.route.Route[1].Lat = 50.0f + 1.0f / 60.0f;
     RouteEditing::LinkLegs(g.route);
     makePassage(g.route, 4);
@@ -187,8 +187,8 @@ TEST(PassageAnimation, CrossTrackErrorAgainstRhumbSolve)
         const double s = pt.value(1).toDouble();
         const double ref = std::abs(s * std::sin((leg.value(0).toDouble() - pt.value(0).toDouble()) * M_PI / 180.0));
         g.route.Route.clear();
-        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {c.lat1, c.lon1, {}, 5, 0, 0}));
-        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {c.lat2, c.lon2, {}, 5, 0, 0}));
+        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {{c.lat1, c.lon1}, {}, 5, 0, 0}));
+        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {{c.lat2, c.lon2}, {}, 5, 0, 0}));
         const std::optional<float> xte = CrossTrackError(g.route, {c.plat, c.plon});
         ASSERT_TRUE(xte.has_value());
         SCOPED_TRACE(input.section('\n', int(2 * i + 1), int(2 * i + 1)).toStdString());

@@ -33,7 +33,7 @@ void makeRoute(RouteGuard& g, int n)
 {
     for (int i = 0; i < n; ++i)
         ASSERT_TRUE(AddPoint(g.route, g.state,
-                             {50.0f, -1.0f + 0.1f * i, QString(QChar('A' + i)), 5.0f, float(i), float(10 * i)}));
+                             {{50.0f, -1.0f + 0.1f * i}, QString(QChar('A' + i)), 5.0f, float(i), float(10 * i)}));
 }
 
 // A calculated passage on show.
@@ -86,7 +86,7 @@ TEST(RouteEditing, CountsAndLengthComeFromTheRoute)
     makeRoute(g, 1);
     EXPECT_EQ(RouteFigures::RouteLegCount(g.route.Route), 0);
     makeRoute(g, 0);
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.9f, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.9f}, "B", 5, 0, 0}));
     EXPECT_EQ(RouteFigures::RouteLegCount(g.route.Route), 1);
     // 0.1° of longitude at 50° N: 6 cos 50° nm.
     EXPECT_NEAR(RouteFigures::RouteLength(g.route.Route), 6.0 * std::cos(50.0 * M_PI / 180.0), 0.01);
@@ -98,10 +98,10 @@ TEST(RouteEditing, TheHundredAndFirstPointIsRefused)
 {
     RouteGuard g;
     for (int i = 0; i < kMaxRoutePoints; ++i)
-        ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f + 0.01f * i, -1.0f, {}, 5, 3, float(i)}));
+        ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f + 0.01f * i, -1.0f}, {}, 5, 3, float(i)}));
     EXPECT_EQ(g.route.LegWinds[99].WindDirection, 99.0f) << "point i's wind is LegWinds[i]";
     const QVector<RouteLeg> before = g.route.Route;
-    EXPECT_FALSE(AddPoint(g.route, g.state, {51.5f, -1.0f, {}, 5, 3, 0}));
+    EXPECT_FALSE(AddPoint(g.route, g.state, {{51.5f, -1.0f}, {}, 5, 3, 0}));
     EXPECT_EQ(g.route.Route, before);
     EXPECT_EQ(g.route.LegWinds[100].WindDirection, 0.0f) << "nothing written past the lists";
     EXPECT_FALSE(InsertPoint(g.route, g.state, {50.005f, -1.0f}, 5).Inserted);
@@ -146,10 +146,10 @@ TEST(RouteEditing, InsertWhenTheTwoNearestAreNotNeighbours)
 {
     RouteGuard g;
     // D lies back beside B: nearest B, second nearest D; after the nearest.
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -1.0f, "A", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.9f, "B", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.3f, -0.9f, "C", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.95f, "D", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -1.0f}, "A", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.9f}, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.3f, -0.9f}, "C", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.95f}, "D", 5, 0, 0}));
     InsertResult r = InsertPoint(g.route, g.state, {50.0f, -0.92f}, 5);
     EXPECT_TRUE(r.Inserted);
     EXPECT_TRUE(r.Guessed);
@@ -158,9 +158,9 @@ TEST(RouteEditing, InsertWhenTheTwoNearestAreNotNeighbours)
 
     g.route.Route.clear();
     // A, B far apart, C close to A: cursor beyond C, nearest C (last), second A.
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -1.0f, "A", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {51.0f, -1.0f, "B", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.9f, "C", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -1.0f}, "A", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{51.0f, -1.0f}, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.9f}, "C", 5, 0, 0}));
     r = InsertPoint(g.route, g.state, {50.0f, -0.8f}, 5);
     EXPECT_TRUE(r.Inserted);
     EXPECT_TRUE(r.Guessed);
@@ -231,7 +231,7 @@ TEST(RouteEditing, BackspaceReverseAndClear)
     expectSound(g);
 
     makeRoute(g, 0);
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -0.8f, "C", 7, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.8f}, "C", 7, 0, 0}));
     calculate(g);
     ReverseRoute(g.route, g.state);
     EXPECT_EQ(names(g.route), QStringLiteral("CBA"));
@@ -258,9 +258,9 @@ TEST(RouteEditing, WindsAreLookedUpAtEachLegsOwnSpeed)
 {
     RouteGuard g;
     // Three points 6 nm apart along a meridian; legs at 6 and 3 knots.
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.0f, -1.0f, {}, 6, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.1f, -1.0f, {}, 3, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {50.2f, -1.0f, {}, 0, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -1.0f}, {}, 6, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.1f, -1.0f}, {}, 3, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.2f, -1.0f}, {}, 0, 0, 0}));
     QList<float> times;
     const WindLookup windAt = [&](const CMQuorvel1::Position&, const Moment& at) -> std::optional<WindFound> {
         const float t = at.timeH();

@@ -11,8 +11,7 @@ namespace RoutePoints {
 inline GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc = {})
 {
     GPXWaypoint w;
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Pos = {lat, lon};
     if (!name.isNull())
         w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
     if (!desc.isNull())

@@ -98,8 +98,8 @@ TEST(RouteTextFile, ImportLines)
         EXPECT_TRUE(read.skipped.isEmpty());
         ASSERT_EQ(read.points.size(), 1);
         EXPECT_EQ(GPXBits::FieldText(read.points[0].Name), QString::fromUtf8(c.name));
-        EXPECT_NEAR(read.points[0].Lat, c.lat, 1e-5);
-        EXPECT_NEAR(read.points[0].Lon, c.lon, 1e-5);
+        EXPECT_NEAR(read.points[0].Pos.lat, c.lat, 1e-5);
+        EXPECT_NEAR(read.points[0].Pos.lon, c.lon, 1e-5);
     }
     // Degrees and minutes without a hemisphere letter (a file cut inside its
     // last longitude) could lie either side of the meridian: refused, by line.
@@ -253,8 +253,8 @@ TEST(RouteTextFile, RoundTripThroughAFile)
         ASSERT_EQ(read.points.size(), route.size());
         const double tolerance = decimal ? 1e-6 : 1.0 / 60000 + 1e-6;  // a thousandth of a minute
         for (qsizetype i = 0; i < route.size(); ++i) {
-            EXPECT_NEAR(read.points[i].Lat, route[i].Lat, tolerance);
-            EXPECT_NEAR(read.points[i].Lon, route[i].Lon, tolerance);
+            EXPECT_NEAR(read.points[i].Pos.lat, route[i].Pos.lat, tolerance);
+            EXPECT_NEAR(read.points[i].Pos.lon, route[i].Pos.lon, tolerance);
         }
     }
     EXPECT_TRUE(ReadRouteText(dir.filePath(QStringLiteral("none.txt"))).error.has_value());

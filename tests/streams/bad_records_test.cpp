@@ -66,10 +66,8 @@ void ExpectFinitePassage(StreamField& field, float fromLat, float fromLon, float
     CalculationLists lists;
     lists.ClearDisplayed();
     LegRequest leg;
-    leg.startLat = fromLat;
-    leg.startLon = fromLon;
-    leg.endLat = toLat;
-    leg.endLon = toLon;
+    leg.start = {fromLat, fromLon};
+    leg.end = {toLat, toLon};
     leg.speedKn = 5;
     leg.departure = Moment::FromDayOfYear(2026, 172, 10);
     const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
@@ -339,15 +337,14 @@ TEST(BadRecords, PassageClockRefusesAStepThatIsNoNumber)
         settings.calcIntervalMin = interval;
         CalculationLists lists;
         lists.ClearDisplayed();
-        LegRequest leg{50, -1, 50.2f, -1, 5, Moment::FromDayOfYear(2026, 172, 10)};
+        LegRequest leg{{50, -1}, {50.2f, -1}, 5, Moment::FromDayOfYear(2026, 172, 10)};
         TestSupport::DialogRecorder dialogs;
         EXPECT_TRUE(CalculateRouteWithStreams(field, leg, settings, lists).refused);
         EXPECT_EQ(dialogs.texts().size(), 1);
         EXPECT_TRUE(lists.CogPoints.isEmpty());
 
         CogRequest cog;
-        cog.startLat = 50;
-        cog.startLon = -1;
+        cog.start = {50, -1};
         cog.speedKn = 5;
         cog.durationH = 2;
         cog.departure = Moment::FromDayOfYear(2026, 172, 0.0f);

@@ -162,7 +162,7 @@ TEST(StreamLayers, ArrowsDrawnOffscreenMatchTheStreams)
             continue;
         ++expected;
         SCOPED_TRACE(r.Label.toStdString());
-        const QPointF at = view.toWindow({r.Lat, r.Lon});
+        const QPointF at = view.toWindow(r.Pos);
         const double len = LineArrowSize(r.Rate, view.widthPx).lengthPx;
         const double dx = std::sin(r.Direction * M_PI / 180), dy = -std::cos(r.Direction * M_PI / 180);
         // Magenta along the shaft towards the stream, none behind the diamond.
@@ -185,7 +185,7 @@ TEST(StreamLayers, ArrowsDrawnOffscreenMatchTheStreams)
     // A diamond exactly on the edge of the view is not drawn; nor is anything
     // with the layer switched off.
     QVector<StreamResult> edge{area.Results()[0]};
-    edge[0].Lat = view.northLat;
+    edge[0].Pos.lat = view.northLat;
     QPainter p(&img);
     EXPECT_EQ(DrawStreams(p, edge, view, settings), 0);
     settings.showStreams = 0.0f;

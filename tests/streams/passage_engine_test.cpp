@@ -24,14 +24,13 @@ constexpr double kRad = M_PI / 180.0;
 LegRequest LegFrom(float lat, float lon, float rangeNm, float bearingDeg, float speedKn)
 {
     LegRequest leg;
-    leg.startLat = lat;
-    leg.startLon = lon;
+    leg.start = {lat, lon};
     const EastNorth c = CMQuorvel1::CourseToComponents(bearingDeg, rangeNm);
     // Place the end so that the program's own range and bearing give the
     // asked ones (mid-latitude plane sailing).
-    leg.endLat = lat + static_cast<float>(c.north) / 60.0f;
-    const double meanLat = (lat + leg.endLat) / 2.0 * kRad;
-    leg.endLon = lon + static_cast<float>(c.east / 60.0 / std::cos(meanLat));
+    const float endLat = lat + static_cast<float>(c.north) / 60.0f;
+    const double meanLat = (lat + endLat) / 2.0 * kRad;
+    leg.end = {endLat, lon + static_cast<float>(c.east / 60.0 / std::cos(meanLat))};
     leg.speedKn = speedKn;
     leg.departure = Moment::FromDayOfYear(2026, 150, 10.0f);
     return leg;
@@ -51,19 +50,19 @@ double AngleDiff(double a, double b)
 // leg length, returning the closest approach to the end.
 float SimulateClosestApproach(StreamField& field, const LegRequest& leg, float headingDeg, float stepH)
 {
-    float lat = leg.startLat, lon = leg.startLon;
+    float lat = static_cast<float>(leg.start.lat), lon = static_cast<float>(leg.start.lon);
     Moment t = leg.departure;
-    const float r = Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon});
+    const float r = Range(leg.start, leg.end);
     const EastNorth boat = CMQuorvel1::CourseToComponents(headingDeg, leg.speedKn * stepH);
-    float best = Range({lat, lon}, {leg.endLat, leg.endLon});
-    for (int i = 0; i < 100000 && Range({leg.startLat, leg.startLon}, {lat, lon}) < 2 * r; ++i) {
+    float best = Range({lat, lon}, leg.end);
+    for (int i = 0; i < 100000 && Range(leg.start, {lat, lon}) < 2 * r; ++i) {
         const Streams::StreamAtPosition s = field.At({lat, lon}, t);
         const EastNorth drift = CMQuorvel1::CourseToComponents(s.setTrueDeg, s.rateKn * stepH);
         const LatLonPoint next = CMQuorvel1::OffsetPosition({lat, lon}, boat + drift).ToLatLonPoint();
         lat = next.Lat;
         lon = next.Lon;
         t = Moments::AddHours(t, stepH);
-        best = std::min(best, Range({lat, lon}, {leg.endLat, leg.endLon}));
+        best = std::min(best, Range({lat, lon}, leg.end));
     }
     return best;
 }
@@ -144,8 +143,7 @@ TEST(PassageEngine, StartEqualToEndRunsNoPass)
     CalculationLists lists;
     lists.ClearDisplayed();
     LegRequest leg = LegFrom(50, -1, 0, 0, 5);
-    leg.endLat = leg.startLat;
-    leg.endLon = leg.startLon;
+    leg.end = leg.start;
     const PassageResult r = CalculateRouteWithStreams(field, leg, PassageSettings{}, lists);
     EXPECT_TRUE(r.noDistance);
     EXPECT_EQ(r.courseToSteerDeg, 0.0f);
@@ -259,7 +257,7 @@ TEST(PassageEngine, PointsCarryTheirTimesAcrossMidnightAndTheNewYear)
         // is at the time it carries, 5 minutes a step.
         for (int k = 1; k < lists.CogPoints.size(); ++k) {
             const CogPoint& p = lists.CogPoints[k];
-            const float run = Range({leg.startLat, leg.startLon}, {p.Lat, p.Lon});
+            const float run = Range(leg.start, {p.Lat, p.Lon});
             const float expected = 23.5f + run / 5.0f;
             EXPECT_NEAR(p.Time, expected >= 24.0f ? expected - 24.0f : expected, 1e-4f) << k;
             EXPECT_NEAR(p.Time, std::fmod(23.5f + k * 5.0f / 60.0f, 24.0f), 1e-4f) << k;
@@ -283,8 +281,7 @@ TEST(PassageEngine, DisplayedListsBeginWithTheStartAtZero)
     const auto routeLeg = [&](CalculationLists& lists) { CalculateRouteWithStreams(field, leg, PassageSettings{}, lists); };
     const auto courseOverGround = [&](CalculationLists& lists) {
         CogRequest req;
-        req.startLat = leg.startLat;
-        req.startLon = leg.startLon;
+        req.start = leg.start;
         req.speedKn = 5;
         req.durationH = 1;
         req.departure = leg.departure;
@@ -334,17 +331,16 @@ TEST(PassageEngine, TrackBeginsAtTheFirstLegsStartAndFollowsOn)
     const PassageResult r1 = CalculateRouteWithStreams(field, first, settings, lists);
     ASSERT_TRUE(r1.destinationReached);
     const CogPoint start = lists.CogPoints[0];
-    EXPECT_EQ(start.Lat, first.startLat);
-    EXPECT_EQ(start.Lon, first.startLon);
+    EXPECT_EQ(start.Lat, first.start.lat);
+    EXPECT_EQ(start.Lon, first.start.lon);
     EXPECT_EQ(start.Time, 22.0f);
     EXPECT_EQ(start.Day, first.departure.dayOfYear());
     EXPECT_EQ(start.Year, first.departure.year());
     const int afterFirst = lists.CogPoints.size();
     EXPECT_EQ(afterFirst, r1.stepCount + 1);
-    EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, {first.endLat, first.endLon}),
-              settings.errorCircleNm);
+    EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, first.end), settings.errorCircleNm);
 
-    LegRequest second = LegFrom(first.endLat, first.endLon, 6, 300, 5);
+    LegRequest second = LegFrom(static_cast<float>(first.end.lat), static_cast<float>(first.end.lon), 6, 300, 5);
     second.departure =
         Moment::FromDayOfYear(second.departure.year(), second.departure.dayOfYear(), 22.0f + r1.legTimeH);
     const PassageResult r2 = CalculateRouteWithStreams(field, second, settings, lists);
@@ -352,8 +348,7 @@ TEST(PassageEngine, TrackBeginsAtTheFirstLegsStartAndFollowsOn)
     EXPECT_EQ(lists.CogPoints[0], start) << "the second leg leaves the start alone";
     EXPECT_EQ(lists.CogPoints.size(), afterFirst + r2.stepCount);
     EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
-    EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, {second.endLat, second.endLon}),
-              settings.errorCircleNm);
+    EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, second.end), settings.errorCircleNm);
     const auto hours = [](const CogPoint& p) { return p.Day * 24.0 + p.Time; };
     for (int k = 1; k < lists.CogPoints.size(); ++k)
         EXPECT_GT(hours(lists.CogPoints[k]), hours(lists.CogPoints[k - 1])) << "times run on across the legs, " << k;
@@ -373,10 +368,8 @@ TEST(CourseOverGround, DriftAndStepCount)
     CalculationLists lists;
     lists.ClearDisplayed();
     CogRequest req;
-    req.startLat = 50;
-    req.startLon = -1;
-    req.refLat = 50;
-    req.refLon = -0.9f;
+    req.start = {50, -1};
+    req.ref = {50, -0.9f};
     req.speedKn = 0;  // a drift: the stream alone
     req.durationH = 1.0f;
     req.departure = Moment::FromDayOfYear(2026, 10, 12);

@@ -41,14 +41,14 @@ inline Run Steer(Streams::StreamField& field, const GeoTiffChartDeclares::LegReq
     constexpr double kRad = M_PI / 180.0;
     const double boatE = leg.speedKn * kStepH * std::sin(headingDeg * kRad);
     const double boatN = leg.speedKn * kStepH * std::cos(headingDeg * kRad);
-    const double endLat = leg.endLat, endLon = leg.endLon;
+    const double endLat = leg.end.lat, endLon = leg.end.lon;
     const auto local = [&](double lat, double lon, double& x, double& y) {
         // East and north of the waypoint, nautical miles.
         x = (lon - endLon) * 60.0 * std::cos((lat + endLat) / 2.0 * kRad);
         y = (lat - endLat) * 60.0;
     };
-    const double legNm = CMQuorvel1::Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon});
-    double lat = leg.startLat, lon = leg.startLon;
+    const double legNm = CMQuorvel1::Range(leg.start, leg.end);
+    double lat = leg.start.lat, lon = leg.start.lon;
     Run best;
     const int maxSteps = static_cast<int>(48.0 / kStepH);
     for (int i = 0; i < maxSteps; ++i) {
@@ -76,8 +76,7 @@ inline Run Steer(Streams::StreamField& field, const GeoTiffChartDeclares::LegReq
         }
         lat = nextLat;
         lon = nextLon;
-        const double fromStart =
-            CMQuorvel1::Range({leg.startLat, leg.startLon}, {static_cast<float>(lat), static_cast<float>(lon)});
+        const double fromStart = CMQuorvel1::Range(leg.start, {static_cast<float>(lat), static_cast<float>(lon)});
         if (fromStart >= 2.0 * legNm || std::hypot(x1, y1) > best.missNm + 1.0)
             break;
     }
@@ -95,8 +94,7 @@ struct Solution {
 // boat cannot stem).
 inline std::optional<Solution> Solve(Streams::StreamField& field, const GeoTiffChartDeclares::LegRequest& leg)
 {
-    const double rhumb =
-        CMQuorvel1::RangeBearing({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon}).bearingTrueDeg;
+    const double rhumb = CMQuorvel1::RangeBearing(leg.start, leg.end).bearingTrueDeg;
     // Turning to starboard moves the track right and the waypoint to its
     // left: the signed miss grows with the heading.
     double lo = rhumb, hi = rhumb;
@@ -152,10 +150,8 @@ double AngleDiff(double a, double b)
 LegRequest Leg(float lat0, float lon0, float lat1, float lon1, float speedKn, int day, float timeH)
 {
     LegRequest leg;
-    leg.startLat = lat0;
-    leg.startLon = lon0;
-    leg.endLat = lat1;
-    leg.endLon = lon1;
+    leg.start = {lat0, lon0};
+    leg.end = {lat1, lon1};
     leg.speedKn = speedKn;
     leg.departure = Moment::FromDayOfYear(2026, day, timeH);
     return leg;
@@ -164,7 +160,7 @@ LegRequest Leg(float lat0, float lon0, float lat1, float lon1, float speedKn, in
 std::string Describe(const LegRequest& leg)
 {
     std::ostringstream s;
-    s << leg.startLat << "," << leg.startLon << " -> " << leg.endLat << "," << leg.endLon << " at "
+    s << leg.start.lat << "," << leg.start.lon << " -> " << leg.end.lat << "," << leg.end.lon << " at "
       << leg.speedKn << " kn, day " << leg.departure.dayOfYear() << " " << leg.departure.timeH() << " h";
     return s.str();
 }
@@ -224,18 +220,16 @@ TEST(SampleAreaPassages, CourseAndTimeAgreeWithTenSecondSteps)
                     EXPECT_TRUE(r.destinationReached);
                     // Ten steps of still water at most: a fair stream may
                     // bring the waypoint a few steps sooner.
-                    const float stillWaterH =
-                        CMQuorvel1::Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon}) / speed;
+                    const float stillWaterH = CMQuorvel1::Range(leg.start, leg.end) / speed;
                     EXPECT_LE(r.stepHours, stillWaterH / 10.0f * 1.0001f);
                     ASSERT_GE(lists.CogPoints.size(), 2);
                     const CogPoint& first = lists.CogPoints.front();
-                    EXPECT_EQ(first.Lat, leg.startLat);
-                    EXPECT_EQ(first.Lon, leg.startLon);
+                    EXPECT_EQ(first.Lat, leg.start.lat);
+                    EXPECT_EQ(first.Lon, leg.start.lon);
                     EXPECT_EQ(first.Time, leg.departure.timeH());
                     EXPECT_EQ(first.Day, leg.departure.dayOfYear());
                     const CogPoint& last = lists.CogPoints.back();
-                    EXPECT_LE(CMQuorvel1::Range({last.Lat, last.Lon}, {leg.endLat, leg.endLon}),
-                              settings.errorCircleNm);
+                    EXPECT_LE(CMQuorvel1::Range({last.Lat, last.Lon}, leg.end), settings.errorCircleNm);
                     EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
                 }
     const double courseRms = std::sqrt(courseSq / compared);
@@ -264,7 +258,7 @@ TEST(SampleAreaPassages, ShortLegMeetsTheStreamsAlongIt)
     CalculationLists lists;
     lists.ClearDisplayed();
     const PassageResult r = CalculateRouteWithStreams(area.field(), leg, PassageSettings{}, lists);
-    const float stillWaterH = CMQuorvel1::Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon}) / leg.speedKn;
+    const float stillWaterH = CMQuorvel1::Range(leg.start, leg.end) / leg.speedKn;
     EXPECT_NEAR(r.stepHours, stillWaterH / 10.0f, 1e-6f);
     EXPECT_LE(std::fabs(AngleDiff(r.courseToSteerDeg, fine->headingDeg)), 0.3);
     EXPECT_NEAR(r.legTimeH * 60.0, fine->timeH * 60.0, 0.25);
@@ -290,7 +284,7 @@ MinuteRun SteerByTheMinute(Streams::StreamField& field, const LegRequest& leg, d
     constexpr double kStepH = 1.0 / 60.0;
     const double nmPerDegLat = 60.0;
     MinuteRun out;
-    double lat = leg.startLat, lon = leg.startLon;
+    double lat = leg.start.lat, lon = leg.start.lon;
     double farthest = 0;
     const auto distance = [&](double la0, double lo0, double la1, double lo1) {
         const double x = (lo1 - lo0) * nmPerDegLat * std::cos((la0 + la1) / 2.0 * kRad);
@@ -305,8 +299,8 @@ MinuteRun SteerByTheMinute(Streams::StreamField& field, const LegRequest& leg, d
         const double north = leg.speedKn * std::cos(headingDeg * kRad) + s.rateKn * std::cos(s.setTrueDeg * kRad);
         lat += north * kStepH / nmPerDegLat;
         lon += east * kStepH / (nmPerDegLat * std::cos(lat * kRad));
-        farthest = std::max(farthest, distance(leg.startLat, leg.startLon, lat, lon));
-        const double miss = distance(lat, lon, leg.endLat, leg.endLon);
+        farthest = std::max(farthest, distance(leg.start.lat, leg.start.lon, lat, lon));
+        const double miss = distance(lat, lon, leg.end.lat, leg.end.lon);
         if (miss < out.missNm) {
             out.missNm = miss;
             out.timeH = (i + 1) * kStepH;
@@ -341,7 +335,7 @@ TEST(SampleAreaPassages, SlowBoatSweptBackIsFollowedUntilTheStreamBringsItBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const LegRequest leg = Leg(c.lat0, c.lon0, c.lat1, c.lon1, 2.0f, kSpringDay, c.departureH);
-        const float legNm = CMQuorvel1::Range({leg.startLat, leg.startLon}, {leg.endLat, leg.endLon});
+        const float legNm = CMQuorvel1::Range(leg.start, leg.end);
         CalculationLists lists;
         lists.ClearDisplayed();
         const PassageResult r = CalculateRouteWithStreams(area.field(), leg, PassageSettings{}, lists);
@@ -350,7 +344,7 @@ TEST(SampleAreaPassages, SlowBoatSweptBackIsFollowedUntilTheStreamBringsItBack)
         EXPECT_LE(r.legTimeH, kTidalCycleH);
         double farthest = 0;
         for (const CogPoint& p : lists.CogPoints)
-            farthest = std::max<double>(farthest, CMQuorvel1::Range({leg.startLat, leg.startLon}, {p.Lat, p.Lon}));
+            farthest = std::max<double>(farthest, CMQuorvel1::Range(leg.start, {p.Lat, p.Lon}));
         EXPECT_GT(farthest, 2.0 * legNm) << "the boat was swept back beyond twice the leg length";
 
         // The engine's heading, stepped a minute at a time, reaches the

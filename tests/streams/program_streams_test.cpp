@@ -192,10 +192,8 @@ TEST_F(ProgramStreams, ZeroSpeedIsRefusedBeforeAnyCalculation)
     area_.Diamonds = {StreamFixtures::ConstantDiamond(50, -1, 90, 1)};
     StartStreams(area_, model_, settings_);
     GeoTiffChartDeclares::LegRequest leg;
-    leg.startLat = 50;
-    leg.startLon = -1;
-    leg.endLat = 50.1f;
-    leg.endLon = -1;
+    leg.start = {50, -1};
+    leg.end = {50.1f, -1};
     leg.speedKn = 0;
     RouteState route;
     const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(route, settings_.Config, leg);

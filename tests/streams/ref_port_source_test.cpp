@@ -82,10 +82,8 @@ TEST(RefPortTideSource, PassageThroughMidnightUsesTheNextDaysTides)
     GeoTiffChartDeclares::CalculationLists lists;
     lists.ClearDisplayed();
     GeoTiffChartDeclares::LegRequest leg;
-    leg.startLat = 50.1f;
-    leg.startLon = -1.3f;
-    leg.endLat = 50.2f;
-    leg.endLon = -1.0f;
+    leg.start = {50.1f, -1.3f};
+    leg.end = {50.2f, -1.0f};
     leg.speedKn = 5;
     leg.departure = Moment::FromDayOfYear(2026, 365, 23.0f);
     const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(field, leg, {}, lists);

@@ -101,11 +101,11 @@ TEST(StreamComponents, BatchedFilesHoldTheBytesOfLineByLineAppends)
             for (const Streams::StreamResult& s : results) {
                 const double rad = s.Direction * 0.017453293;
                 const QString label = s.Label.trimmed();
-                ASSERT_TRUE(TidalModelBits::SaveStreamLine(single.path(), label + QStringLiteral("-X.txt"), LatitudeText(s.Lat),
-                                                           LongitudeText(s.Lon), DateText(date), HourText(hour),
+                ASSERT_TRUE(TidalModelBits::SaveStreamLine(single.path(), label + QStringLiteral("-X.txt"), LatitudeText(s.Pos.lat),
+                                                           LongitudeText(s.Pos.lon), DateText(date), HourText(hour),
                                                            ComponentText(static_cast<float>(s.Rate * std::sin(rad)))));
-                ASSERT_TRUE(TidalModelBits::SaveStreamLine(single.path(), label + QStringLiteral("-Y.txt"), LatitudeText(s.Lat),
-                                                           LongitudeText(s.Lon), DateText(date), HourText(hour),
+                ASSERT_TRUE(TidalModelBits::SaveStreamLine(single.path(), label + QStringLiteral("-Y.txt"), LatitudeText(s.Pos.lat),
+                                                           LongitudeText(s.Pos.lon), DateText(date), HourText(hour),
                                                            ComponentText(static_cast<float>(s.Rate * std::cos(rad)))));
             }
         }

@@ -42,8 +42,7 @@ StreamResult Stream(double lat, double lon, float directionDeg, float rateKn)
 {
     StreamResult r;
     r.Label = QStringLiteral("T-1");
-    r.Lat = lat;
-    r.Lon = lon;
+    r.Pos = {lat, lon};
     r.Direction = directionDeg;
     r.DirectionRad = directionDeg * 0.017453293f;
     r.Rate = rateKn;
@@ -54,8 +53,7 @@ StreamResult Stream(double lat, double lon, float directionDeg, float rateKn)
 ModelStreamResult ModelStream(float lat, float lon, float directionDeg, float rateKn)
 {
     ModelStreamResult m;
-    m.Lat = lat;
-    m.Lon = lon;
+    m.Pos = {lat, lon};
     m.Direction = directionDeg;
     m.DirectionRad = directionDeg * 0.017453293f;
     m.Rate = rateKn;

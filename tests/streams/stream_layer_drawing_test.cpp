@@ -50,10 +50,10 @@ QVector<StreamResult> Crowd(int count, unsigned seed)
     for (int i = 0; i < count; ++i) {
         StreamResult r;
         r.Label = QStringLiteral("T-%1").arg(i);
-        r.Lat = 50.0 + u(rng);
-        r.Lon = -2.0 + u(rng);
+        r.Pos.lat = 50.0 + u(rng);
+        r.Pos.lon = -2.0 + u(rng);
         if (i % 9 == 0)
-            r.Lon = -2.0 + 1.0 / kWidth;  // on the left edge: the ring is cut
+            r.Pos.lon = -2.0 + 1.0 / kWidth;  // on the left edge: the ring is cut
         const float dir = i % 5 == 0 ? quarters[i % 4] : std::floor(static_cast<float>(u(rng) * 360.0));
         r.Direction = dir;
         r.DirectionRad = dir * 0.017453293f;
@@ -250,8 +250,8 @@ TEST(StreamLayerDrawing, WhatIsKeptDrawsAsAFreshLayerDraws)
         for (int i = 0; i < 60; ++i) {
             const StreamResult& r = streams[i];
             ModelStreamResult m;
-            m.Lat = static_cast<float>(r.Lat + 0.004);
-            m.Lon = static_cast<float>(r.Lon - 0.006);
+            // Held at 32 bits, as a model point's record holds it.
+            m.Pos = CMQuorvel1::RoundedTo32({r.Pos.lat + 0.004, r.Pos.lon - 0.006});
             m.Direction = r.Direction;
             m.DirectionRad = r.DirectionRad;
             m.Rate = r.Rate * 0.5f;

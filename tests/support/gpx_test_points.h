@@ -15,8 +15,7 @@ inline GPXWaypoint Point(const QString& name, float lat, float lon, const QStrin
     w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
     w.Desc = GPXBits::FixedField(desc, GPXWaypoint::kTextChars);
     w.Sym = GPXBits::FixedField(sym, GPXWaypoint::kTextChars);
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Pos = {lat, lon};
     return w;
 }
 

@@ -64,9 +64,9 @@ TEST(SunTableReference, SavedSunFileAgreesWithEphemOnThePortsClock)
     EXPECT_EQ(places[1].clock, 1.0);  // Cherbourg's letter K
     EXPECT_EQ(places[2].clock, -5.0);
     const auto typed = CheckSunPosition(QStringLiteral("60.10.00N"), QStringLiteral("001.10.00W"));
-    ASSERT_TRUE(std::holds_alternative<SunPosition>(typed));
-    places.push_back({"User entry", std::get<SunPosition>(typed).latitudeDeg, std::get<SunPosition>(typed).longitudeDeg,
-                      places[0].clock});
+    ASSERT_TRUE(std::holds_alternative<CMQuorvel1::Position>(typed));
+    const CMQuorvel1::Position user = std::get<CMQuorvel1::Position>(typed);
+    places.push_back({"User entry", user.lat, user.lon, places[0].clock});
 
     struct Table {
         const Place* place;

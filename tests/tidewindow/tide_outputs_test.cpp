@@ -207,13 +207,13 @@ TEST(SunDialog, PositionsChecked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto r = CheckSunPosition(QLatin1String(c.lat), QLatin1String(c.lon));
-        EXPECT_EQ(std::holds_alternative<SunPosition>(r), c.accepted);
+        EXPECT_EQ(std::holds_alternative<CMQuorvel1::Position>(r), c.accepted);
         if (const auto* reason = std::get_if<QString>(&r))
             EXPECT_FALSE(reason->isEmpty());
     }
     const auto ok = CheckSunPosition(QStringLiteral("50.30.00N"), QStringLiteral("001.05.00W"));
-    EXPECT_NEAR(std::get<SunPosition>(ok).latitudeDeg, 50.5, 1e-5);
-    EXPECT_NEAR(std::get<SunPosition>(ok).longitudeDeg, -(1 + 5 / 60.0), 1e-5);
+    EXPECT_NEAR(std::get<CMQuorvel1::Position>(ok).lat, 50.5, 1e-5);
+    EXPECT_NEAR(std::get<CMQuorvel1::Position>(ok).lon, -(1 + 5 / 60.0), 1e-5);
 }
 
 TEST(SunDialog, TypingAndPastingKeepOnlyPositionCharacters)

@@ -34,7 +34,7 @@ std::vector<Point> fromList(const QVector<GPXWaypoint>& list)
 {
     std::vector<Point> out;
     for (const GPXWaypoint& w : list)
-        out.push_back({FieldText(w.Name), w.Lat, w.Lon});
+        out.push_back({FieldText(w.Name), w.Pos.lat, w.Pos.lon});
     return out;
 }
 

@@ -189,8 +189,8 @@ TEST(WaypointFileWriter, GpsbabelAndXmllintReadEveryPoint)
         SCOPED_TRACE(i);
         const QString name = GPXBits::FieldText(points[i].Name);
         EXPECT_EQ((*babel)[i].name, name.isEmpty() ? QStringLiteral("WPT%1").arg(i + 1, 3, 10, QLatin1Char('0')) : name);
-        EXPECT_NEAR((*babel)[i].lat, GPXBits::GPXCoordinate(points[i].Lat).toDouble(), 1e-6);
-        EXPECT_NEAR((*babel)[i].lon, GPXBits::GPXCoordinate(points[i].Lon).toDouble(), 1e-6);
+        EXPECT_NEAR((*babel)[i].lat, GPXBits::GPXCoordinate(points[i].Pos.lat).toDouble(), 1e-6);
+        EXPECT_NEAR((*babel)[i].lon, GPXBits::GPXCoordinate(points[i].Pos.lon).toDouble(), 1e-6);
     }
     // Our own readers take back what was written, the nameless point too.
     const EditorRead editor = ReadForEditor(path);
@@ -232,8 +232,8 @@ TEST(WaypointFileReaders, ReadGpsbabelFile)
         for (int i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(GPXBits::FieldText((*list)[i].Name), expected[i]);
-            EXPECT_NEAR((*list)[i].Lat, lats[i], 1e-5);
-            EXPECT_NEAR((*list)[i].Lon, lons[i], 1e-5);
+            EXPECT_NEAR((*list)[i].Pos.lat, lats[i], 1e-5);
+            EXPECT_NEAR((*list)[i].Pos.lon, lons[i], 1e-5);
             EXPECT_EQ(GPXBits::FieldText((*list)[i].Time), QString());
         }
     }
@@ -261,7 +261,7 @@ TEST(WaypointFileReaders, FieldsOnlyBetweenAPointsTags)
     }
     // The nameless second point is listed, with an empty name.
     EXPECT_EQ(GPXBits::FieldText(read.points[1].Name), QString());
-    EXPECT_EQ(read.points[1].Lat, 3);
+    EXPECT_EQ(read.points[1].Pos.lat, 3);
 }
 
 class CurrentWaypointFile : public UserFoldersTest {
@@ -345,7 +345,7 @@ TEST_F(CurrentWaypointFile, AddedPointJoinsTheListOnceWritten)
     EXPECT_EQ(chartList.Waypoints[0].Name, added.Name);
     const DialogRead read = ReadForDialog(path);
     ASSERT_EQ(read.points.size(), 1);
-    EXPECT_FLOAT_EQ(read.points[0].Lat, -10.5f);
+    EXPECT_FLOAT_EQ(read.points[0].Pos.lat, -10.5f);
 }
 
 // A point at 0,0 whose name is only null characters reads as the reset
@@ -364,7 +364,7 @@ TEST(WaypointFileReaders, DialogsListWhatTheManagerWrites)
     const DialogRead dialog = ReadForDialog(path);
     ASSERT_EQ(dialog.points.size(), ReadForEditor(path).points.size());
     ASSERT_EQ(dialog.points.size(), 1);
-    EXPECT_FLOAT_EQ(dialog.points[0].Lat, -33.856f);
+    EXPECT_FLOAT_EQ(dialog.points[0].Pos.lat, -33.856f);
     const QString written = dir.filePath(QStringLiteral("written.gpx"));
     ASSERT_FALSE(WritePoints(written, dialog.points));
     EXPECT_EQ(ReadForDialog(written).points.size(), dialog.points.size());

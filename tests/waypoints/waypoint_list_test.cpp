@@ -94,8 +94,8 @@ TEST(WaypointList, ChecksRunInOrderAndLatitudeZeroIsAPosition)
     }
     const FieldCheck santiago = CheckFields({"33.51.36S", "070.40.00W", " Santiago ", " Plaza ", " R "});
     ASSERT_TRUE(santiago.point);
-    EXPECT_NEAR(santiago.point->Lat, -(33 + 51.36 / 60), 1e-5);
-    EXPECT_NEAR(santiago.point->Lon, -(70 + 40.0 / 60), 1e-5);
+    EXPECT_NEAR(santiago.point->Pos.lat, -(33 + 51.36 / 60), 1e-5);
+    EXPECT_NEAR(santiago.point->Pos.lon, -(70 + 40.0 / 60), 1e-5);
     EXPECT_EQ(santiago.point->Name, GPXBits::FixedField(QStringLiteral("Santiago"), 20));
     EXPECT_EQ(GPXBits::FieldText(santiago.point->Desc), QStringLiteral("Plaza"));
     EXPECT_EQ(GPXBits::FieldText(santiago.point->Sym), QStringLiteral("R"));
@@ -164,8 +164,8 @@ TEST(WaypointList, SortsAreStableByCharacterCode)
     SortByName(points);
     EXPECT_EQ(names(points), (QStringList{"Alpha", "Beta", "Beta", "alpha", "beta"}));
     // Equal names keep their order.
-    EXPECT_EQ(points[1].Lat, 2);
-    EXPECT_EQ(points[2].Lat, 5);
+    EXPECT_EQ(points[1].Pos.lat, 2);
+    EXPECT_EQ(points[2].Pos.lat, 5);
     SortByDescription(points);
     EXPECT_EQ(names(points), (QStringList{"Beta", "Beta", "Alpha", "alpha", "beta"}));
     // A shorter name sorts before a longer one that begins with it, as the

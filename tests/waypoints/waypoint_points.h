@@ -14,8 +14,7 @@ inline GPXWaypoint point(const QString& name, float lat, float lon, const QStrin
     w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
     w.Desc = GPXBits::FixedField(desc, GPXWaypoint::kTextChars);
     w.Sym = GPXBits::FixedField(sym, GPXWaypoint::kTextChars);
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Pos = {lat, lon};
     return w;
 }
 

@@ -145,8 +145,8 @@ TEST(WaypointTextFile, ImportLines)
         if (c.kind != LineRead::Kind::Point)
             continue;
         EXPECT_EQ(GPXBits::FieldText(r.point.Name), c.name);
-        EXPECT_FLOAT_EQ(r.point.Lat, c.lat);
-        EXPECT_FLOAT_EQ(r.point.Lon, c.lon);
+        EXPECT_FLOAT_EQ(r.point.Pos.lat, c.lat);
+        EXPECT_FLOAT_EQ(r.point.Pos.lon, c.lon);
         EXPECT_EQ(GPXBits::FieldText(r.point.Desc), c.desc);
         EXPECT_EQ(GPXBits::FieldText(r.point.Sym), c.sym);
     }
@@ -228,9 +228,9 @@ TEST(WaypointTextFile, BothExportsReadBack)
             EXPECT_EQ(GPXBits::FieldText(back.points[i].Sym), GPXBits::FieldText(points[i].Sym));
             // The coordinates form holds thousandths of a minute, the
             // decimal form millionths of a degree of a 4-byte real.
-            const double tol = decimal ? 1e-6 + 1.6e-5 * std::fabs(points[i].Lon) / 128 : 0.001 / 60 + 1e-6;
-            EXPECT_NEAR(back.points[i].Lat, points[i].Lat, tol);
-            EXPECT_NEAR(back.points[i].Lon, points[i].Lon, tol);
+            const double tol = decimal ? 1e-6 + 1.6e-5 * std::fabs(points[i].Pos.lon) / 128 : 0.001 / 60 + 1e-6;
+            EXPECT_NEAR(back.points[i].Pos.lat, points[i].Pos.lat, tol);
+            EXPECT_NEAR(back.points[i].Pos.lon, points[i].Pos.lon, tol);
         }
     }
 }
@@ -258,8 +258,8 @@ TEST(WaypointTextFile, DecimalExportReadByGpsbabel)
         const QStringList o = GpxReferences::CsvFields(ours[i + 1]);
         EXPECT_NEAR(f[col("Latitude")].toDouble(), o[1].toDouble(), 1e-6);
         EXPECT_NEAR(f[col("Longitude")].toDouble(), o[2].toDouble(), 1e-6);
-        EXPECT_NEAR(o[1].toDouble(), points[i].Lat, 1e-6 + 8e-6);  // a 4-byte real's step below 128
-        EXPECT_NEAR(o[2].toDouble(), points[i].Lon, 1e-6 + 8e-6);
+        EXPECT_NEAR(o[1].toDouble(), points[i].Pos.lat, 1e-6 + 8e-6);  // a 4-byte real's step below 128
+        EXPECT_NEAR(o[2].toDouble(), points[i].Pos.lon, 1e-6 + 8e-6);
         // gpsbabel fills an empty description and symbol with its own.
         if (const QString d = GPXBits::FieldText(points[i].Desc); !d.isEmpty())
             EXPECT_EQ(f[col("Description")], d);
@@ -336,7 +336,7 @@ w.writerow(["caf\u00e9", "50.500000", "-1.250000", "", ""])
     EXPECT_EQ(names(read.points), (QStringList{"Bee, West", "say \"hi\"", QStringLiteral("caf\u00e9")}));
     const float expected[][2] = {{-33.5f, -70.25f}, {-12.5f, 120.25f}, {50.5f, -1.25f}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FLOAT_EQ(read.points[i].Lat, expected[i][0]);
-        EXPECT_FLOAT_EQ(read.points[i].Lon, expected[i][1]);
+        EXPECT_FLOAT_EQ(read.points[i].Pos.lat, expected[i][0]);
+        EXPECT_FLOAT_EQ(read.points[i].Pos.lon, expected[i][1]);
     }
 }

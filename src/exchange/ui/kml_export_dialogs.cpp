@@ -59,7 +59,7 @@ QString Instructions(const QString& what, const QString& second, const QString& 
 namespace {
 QString pointLine(const GPXWaypoint& p)
 {
-    return CMQuorvel1::LatitudeToText(p.Lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(p.Lon) +
+    return CMQuorvel1::LatitudeToText(p.Pos.lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(p.Pos.lon) +
            QStringLiteral(" : ") + GPXBits::FieldText(p.Name);
 }
 
@@ -216,8 +216,7 @@ void frmGoogleRouteExport::setUp()
             named = true;
         }
         GPXWaypoint p;
-        p.Lat = leg.Lat;
-        p.Lon = leg.Lon;
+        p.Pos = {leg.Lat, leg.Lon};
         p.Name = GPXBits::FixedField(leg.StartName, GPXWaypoint::kTextChars);
         points.append(p);
     }

@@ -44,7 +44,8 @@ QVector<GpsUploadWindow::Point> pointsOf(const QVector<GPXWaypoint>& read)
 {
     QVector<GpsUploadWindow::Point> points;
     for (const GPXWaypoint& w : read)
-        points.push_back({trimmedAtNull(w.Name).left(GPXWaypoint::kTextChars), w.Lat, w.Lon});
+        points.push_back({trimmedAtNull(w.Name).left(GPXWaypoint::kTextChars), static_cast<float>(w.Pos.lat),
+                          static_cast<float>(w.Pos.lon)});
     return points;
 }
 

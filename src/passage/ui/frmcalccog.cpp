@@ -276,8 +276,8 @@ void frmCalcCOG::fillist_Click()
     waylist->clear();
     for (const GPXWaypoint& w : FilePoints)
         waylist->addItem(GPXBits::FieldText(w.Name) + QStringLiteral("\t: ") + GPXBits::FieldText(w.Desc) +
-                         QStringLiteral(" (") + CMQuorvel1::LatitudeToText(w.Lat) + QStringLiteral(",") +
-                         CMQuorvel1::LongitudeToText(w.Lon) + QStringLiteral(")"));
+                         QStringLiteral(" (") + CMQuorvel1::LatitudeToText(w.Pos.lat) + QStringLiteral(",") +
+                         CMQuorvel1::LongitudeToText(w.Pos.lon) + QStringLiteral(")"));
     const QString message = read.message();
     if (!message.isEmpty())
         Platform::MsgBox(message);
@@ -292,15 +292,15 @@ void frmCalcCOG::cmdcopytostart_Click()
         return;
     const GPXWaypoint& w = FilePoints[k];
     RouteLeg& cur = route_.CurrentLeg;
-    cur.Lat = w.Lat;
-    cur.Lon = w.Lon;
-    txtstartlat->setText(CMQuorvel1::LatitudeToText(w.Lat));
-    txtstartlon->setText(CMQuorvel1::LongitudeToText(w.Lon));
+    cur.Lat = static_cast<float>(w.Pos.lat);
+    cur.Lon = static_cast<float>(w.Pos.lon);
+    txtstartlat->setText(CMQuorvel1::LatitudeToText(w.Pos.lat));
+    txtstartlon->setText(CMQuorvel1::LongitudeToText(w.Pos.lon));
     // The route's start follows only when the route has one: no point is
     // made from nothing.
     if (!route_.Route.isEmpty()) {
-        route_.Route[0].Lat = w.Lat;
-        route_.Route[0].Lon = w.Lon;
+        route_.Route[0].Lat = static_cast<float>(w.Pos.lat);
+        route_.Route[0].Lon = static_cast<float>(w.Pos.lon);
         route_.Route[0].StartName = GPXBits::FieldText(w.Name);
         RouteEditing::LinkLegs(route_);
         route_.Announce();
@@ -317,18 +317,18 @@ void frmCalcCOG::cmdcopytodest_Click()
         return;
     const GPXWaypoint& w = FilePoints[k];
     RouteLeg& cur = route_.CurrentLeg;
-    cur.LastGoodLat = w.Lat;
-    cur.LastGoodLon = w.Lon;
+    cur.LastGoodLat = static_cast<float>(w.Pos.lat);
+    cur.LastGoodLon = static_cast<float>(w.Pos.lon);
     cur.Speed = CMQuorvel1::LeadingNumber(Txtboatspeed->text()).value_or(0.0f);
-    txtdestlat->setText(CMQuorvel1::LatitudeToText(w.Lat));
-    txtdestlon->setText(CMQuorvel1::LongitudeToText(w.Lon));
+    txtdestlat->setText(CMQuorvel1::LatitudeToText(w.Pos.lat));
+    txtdestlon->setText(CMQuorvel1::LongitudeToText(w.Pos.lon));
     // Without a start the boxes and the current leg take the destination
     // alone; Calculate makes the leg from the typed start.
     if (route_.Route.size() >= 1) {
         if (route_.Route.size() < 2)
             route_.Route.resize(2);
-        route_.Route[1].Lat = w.Lat;
-        route_.Route[1].Lon = w.Lon;
+        route_.Route[1].Lat = static_cast<float>(w.Pos.lat);
+        route_.Route[1].Lon = static_cast<float>(w.Pos.lon);
         route_.Route[1].StartName = GPXBits::FieldText(w.Name);
         route_.Route[0].Speed = cur.Speed;
         route_.Route[0].CogSpeed = cur.Speed;
@@ -408,10 +408,8 @@ void frmCalcCOG::cmdOK_Click()
         return;
     }
     CourseOverGroundEntry entry;
-    entry.startLat = *startLat.value;
-    entry.startLon = *startLon.value;
-    entry.destLat = *destLat.value;
-    entry.destLon = *destLon.value;
+    entry.start = {*startLat.value, *startLon.value};
+    entry.dest = {*destLat.value, *destLon.value};
     entry.speedKn = speed;
     entry.headingDeg = *heading.value;
     entry.durationH = *duration.value;

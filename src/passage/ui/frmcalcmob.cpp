@@ -176,8 +176,7 @@ void frmCalcMOB::cmdOK_Click()
     }
     CourseOverGroundEntry entry;
     entry.drift = true;
-    entry.startLat = *lat.value;
-    entry.startLon = *lon.value;
+    entry.start = {*lat.value, *lon.value};
     entry.speedKn = std::max(0.0f, CMQuorvel1::LeadingNumber(Txtboatspeed->text()).value_or(0.0f));
     entry.headingDeg = CMQuorvel1::LeadingNumber(txtBearing->text()).value_or(0.0f);
     entry.durationH = *duration.value;

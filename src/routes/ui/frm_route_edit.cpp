@@ -184,8 +184,7 @@ frmRouteEdit::frmRouteEdit(RouteState& routeState, SettingsState& settings, QWid
         if (i > 0)
             routeState_.Route[i - 1].EndName = routeState_.Route[i].StartName;
         GPXWaypoint w;
-        w.Lat = routeState_.Route[i].Lat;
-        w.Lon = routeState_.Route[i].Lon;
+        w.Pos = {routeState_.Route[i].Lat, routeState_.Route[i].Lon};
         w.Name = GPXBits::FixedField(routeState_.Route[i].StartName, GPXWaypoint::kTextChars);
         points.append(w);
     }
@@ -241,8 +240,7 @@ void frmRouteEdit::change()
     QVector<GPXWaypoint> points = route();
     GPXWaypoint fresh;
     fresh.Name = typed->Name;
-    fresh.Lat = typed->Lat;
-    fresh.Lon = typed->Lon;
+    fresh.Pos = typed->Pos;
     switch (action) {
     case TypedAction::Change: points[s] = *typed; break;
     case TypedAction::InsertBefore: points.insert(s, fresh); break;

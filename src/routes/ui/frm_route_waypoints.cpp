@@ -187,8 +187,8 @@ void frmRouteWayPoints::showSelectedWaypoint()
     txtWayName->setText(GPXBits::FieldText(w.Name));
     txtDescription->setText(GPXBits::FieldText(w.Desc));
     txtSymbol->setText(GPXBits::FieldText(w.Sym));
-    txtLat->setText(CMQuorvel1::LatitudeToText(w.Lat));
-    txtLong->setText(CMQuorvel1::LongitudeToText(w.Lon));
+    txtLat->setText(CMQuorvel1::LatitudeToText(w.Pos.lat));
+    txtLong->setText(CMQuorvel1::LongitudeToText(w.Pos.lon));
 }
 
 void frmRouteWayPoints::setRoute(QVector<GPXWaypoint> points) { lstNewPoints->setPoints(std::move(points)); }

@@ -221,8 +221,7 @@ void frmTxtFileImport::Save_Click()
         for (const RoutePointRecord& p : read.points) {
             GPXWaypoint w = GPXBits::NewWaypointRecord();
             w.Name = GPXBits::FixedField(p.Name, GPXWaypoint::kTextChars);
-            w.Lat = p.Lat;
-            w.Lon = p.Lon;
+            w.Pos = {p.Lat, p.Lon};
             points.append(w);
         }
         if (RouteCommit::CommitPoints(route_, settings_, points)) {

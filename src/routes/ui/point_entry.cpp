@@ -39,10 +39,10 @@ PointEntry::PointEntry(const QString& title, QWidget* parent) : QGroupBox(title,
 void PointEntry::showPoint(const GPXWaypoint& w)
 {
     txtWayName->setText(GPXBits::FieldText(w.Name));
-    shownLat_ = CMQuorvel1::LatitudeToText(w.Lat);
-    shownLon_ = CMQuorvel1::LongitudeToText(w.Lon);
-    shownLatValue_ = w.Lat;
-    shownLonValue_ = w.Lon;
+    shownLat_ = CMQuorvel1::LatitudeToText(w.Pos.lat);
+    shownLon_ = CMQuorvel1::LongitudeToText(w.Pos.lon);
+    shownLatValue_ = static_cast<float>(w.Pos.lat);
+    shownLonValue_ = static_cast<float>(w.Pos.lon);
     txtLat->setText(shownLat_);
     txtLong->setText(shownLon_);
 }
@@ -67,8 +67,8 @@ std::optional<GPXWaypoint> PointEntry::typedPoint(const GPXWaypoint& base) const
     }
     GPXWaypoint w = base;
     w.Name = GPXBits::FixedField(txtWayName->text(), GPXWaypoint::kTextChars);
-    w.Lat = !shownLat_.isEmpty() && txtLat->text() == shownLat_ ? shownLatValue_ : *la.value;
-    w.Lon = !shownLon_.isEmpty() && txtLong->text() == shownLon_ ? shownLonValue_ : *lo.value;
+    w.Pos = {!shownLat_.isEmpty() && txtLat->text() == shownLat_ ? shownLatValue_ : *la.value,
+             !shownLon_.isEmpty() && txtLong->text() == shownLon_ ? shownLonValue_ : *lo.value};
     return w;
 }
 

@@ -322,22 +322,19 @@ void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
         Platform::MsgBox(QStringLiteral("A route holds at most %1 points - the point was not added").arg(kMaxRoutePoints));
         return;
     }
-    const LatLonPoint point = where.ToLatLonPoint();
-    RouteEditing::NewPoint p{point.Lat,
-                             point.Lon,
+    RouteEditing::NewPoint p{CMQuorvel1::RoundedTo32(where),
                              {},
                              owners_.settings.Config.BoatSpeed,
                              manualWind(owners_.settings.WindSettings.TrueWindSpeed),
                              manualWind(owners_.settings.WindSettings.TrueWindDir)};
     if (state.MouseWaypointMode && state.HoverWaypointOn) {
-        p.Lat = state.HoverWaypointLat;
-        p.Lon = state.HoverWaypointLon;
+        p.Pos = {state.HoverWaypointLat, state.HoverWaypointLon};
         p.Name = state.HoverWaypointName;
     }
     RouteEditing::AddPoint(route, owners_.settings.State, p);
     recomputeRouteWinds();
-    CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(p.Lat),
-                                  CMQuorvel1::LongitudeToText(p.Lon), owners_.area.LoadedAreaClock, QStringLiteral(" "),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(p.Pos.lat),
+                                  CMQuorvel1::LongitudeToText(p.Pos.lon), owners_.area.LoadedAreaClock, QStringLiteral(" "),
                                   QStringLiteral(" "), QStringLiteral(" "));
     const RouteLeg& added = route.Route.last();
     state.MarkLat = added.Lat;
@@ -431,9 +428,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         for (qsizetype i = 0; i < waypoints.size(); ++i) {
             if (!hasName(waypoints[i]))
                 continue;
-            const float r =
-                CMQuorvel1::RangeBearing({state.CursorLat, state.CursorLon}, {waypoints[i].Lat, waypoints[i].Lon})
-                    .rangeNm;
+            const float r = CMQuorvel1::RangeBearing({state.CursorLat, state.CursorLon}, waypoints[i].Pos).rangeNm;
             if (r < bestRange) {
                 bestRange = r;
                 best = static_cast<int>(i);
@@ -441,8 +436,8 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         }
         state.HoverWaypointOn = best && bestRange < config.SearchCircle;
         if (state.HoverWaypointOn) {
-            state.HoverWaypointLat = waypoints[*best].Lat;
-            state.HoverWaypointLon = waypoints[*best].Lon;
+            state.HoverWaypointLat = static_cast<float>(waypoints[*best].Pos.lat);
+            state.HoverWaypointLon = static_cast<float>(waypoints[*best].Pos.lon);
             state.HoverWaypointName = Records::TrimNull(waypoints[*best].Name).trimmed();
             over = true;
         }
@@ -481,10 +476,9 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         state.HighlightKind == 1 && state.HighlightWaypoint >= 0 &&
         state.HighlightWaypoint < owners_.waypoints.Waypoints.size()) {
         GPXWaypoint& wp = owners_.waypoints.Waypoints[state.HighlightWaypoint];
-        wp.Lat = state.CursorLat;
-        wp.Lon = state.CursorLon;
-        state.HighlightLat = wp.Lat;
-        state.HighlightLon = wp.Lon;
+        wp.Pos = {state.CursorLat, state.CursorLon};
+        state.HighlightLat = state.CursorLat;
+        state.HighlightLon = state.CursorLon;
         CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(state.CursorLat),
                                       CMQuorvel1::LongitudeToText(state.CursorLon), owners_.area.LoadedAreaClock);
         shell_.updateStatus();
@@ -574,10 +568,9 @@ void RouteInteraction::markAtCursor()
     for (qsizetype i = 0; i < waypoints.size(); ++i) {
         if (!hasName(waypoints[i]))
             continue;
-        if (CMQuorvel1::RangeBearing({waypoints[i].Lat, waypoints[i].Lon}, {state.CursorLat, state.CursorLon}).rangeNm <
-            search) {
-            state.HighlightLat = waypoints[i].Lat;
-            state.HighlightLon = waypoints[i].Lon;
+        if (CMQuorvel1::RangeBearing(waypoints[i].Pos, {state.CursorLat, state.CursorLon}).rangeNm < search) {
+            state.HighlightLat = static_cast<float>(waypoints[i].Pos.lat);
+            state.HighlightLon = static_cast<float>(waypoints[i].Pos.lon);
             state.HighlightOn = true;
             state.HighlightKind = 1;
             state.HighlightWaypoint = static_cast<int16_t>(i);
@@ -654,8 +647,8 @@ void RouteInteraction::deleteAtCursor()
             wp = state.HighlightWaypoint;
         for (qsizetype i = 0; !wp && i < waypoints.size(); ++i)
             if (hasName(waypoints[i]) &&
-                CMQuorvel1::RangeBearing({waypoints[i].Lat, waypoints[i].Lon}, {state.CursorLat, state.CursorLon})
-                        .rangeNm < config.SearchCircle)
+                CMQuorvel1::RangeBearing(waypoints[i].Pos, {state.CursorLat, state.CursorLon}).rangeNm <
+                    config.SearchCircle)
                 wp = static_cast<int>(i);
         if (!point && !wp) {
             Platform::MsgBox(QStringLiteral("No route point or waypoint within the search circle - nothing deleted"));

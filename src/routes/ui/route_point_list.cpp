@@ -29,8 +29,8 @@ QString cut(const QString& field) { return Records::TrimNull(field); }
 
 QString position(const GPXWaypoint& w)
 {
-    return QStringLiteral(" (") + CMQuorvel1::LatitudeToText(w.Lat) + QLatin1Char(',') +
-           CMQuorvel1::LongitudeToText(w.Lon) + QLatin1Char(')');
+    return QStringLiteral(" (") + CMQuorvel1::LatitudeToText(w.Pos.lat) + QLatin1Char(',') +
+           CMQuorvel1::LongitudeToText(w.Pos.lon) + QLatin1Char(')');
 }
 
 QString pointLine(const GPXWaypoint& w, bool withDescription)
@@ -38,7 +38,7 @@ QString pointLine(const GPXWaypoint& w, bool withDescription)
     QString line = GPXBits::FieldText(w.Name) + QLatin1Char(',');
     if (withDescription)
         line += GPXBits::FieldText(w.Desc) + QLatin1Char(',');
-    return line + CMQuorvel1::LatitudeToText(w.Lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(w.Lon);
+    return line + CMQuorvel1::LatitudeToText(w.Pos.lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(w.Pos.lon);
 }
 
 }  // namespace

@@ -193,8 +193,7 @@ void frmDiaInfo::keepWhatTheFillChanges()
 {
     Changed c;
     c.highlightOn = settings_.State.HighlightOn;
-    c.highlightLat = settings_.State.HighlightLat;
-    c.highlightLon = settings_.State.HighlightLon;
+    c.highlight = {settings_.State.HighlightLat, settings_.State.HighlightLon};
     changed_ = c;
 }
 
@@ -204,8 +203,8 @@ void frmDiaInfo::putBack()
         return;
     putBackDone_ = true;
     settings_.State.HighlightOn = changed_->highlightOn;
-    settings_.State.HighlightLat = changed_->highlightLat;
-    settings_.State.HighlightLon = changed_->highlightLon;
+    settings_.State.HighlightLat = changed_->highlight.lat;
+    settings_.State.HighlightLon = changed_->highlight.lon;
 }
 
 frmDiaInfo::~frmDiaInfo()

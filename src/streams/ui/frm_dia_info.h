@@ -8,6 +8,7 @@
 // its last fill; anything else changed meanwhile (the clock, a fix) stays.
 #include "core/area_clock.h"
 #include "core/diamond.h"
+#include "core/navigation.h"
 #include "core/settings_state.h"
 #include "streams/diamond_reports.h"
 
@@ -83,7 +84,7 @@ private:
     Study study_;
     struct Changed {
         bool highlightOn = false;
-        float highlightLat = 0, highlightLon = 0;
+        CMQuorvel1::Position highlight;
     };
     void keepWhatTheFillChanges();
     void stopMonth();

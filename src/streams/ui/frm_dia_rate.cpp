@@ -26,8 +26,7 @@ frmDiaRate::Input frmDiaRate::FromState(const SettingsState& settings, const Dia
     in.steps = steps;
     in.dayText = dayText;
     in.diamond = diamond;
-    in.lat = state.HighlightLat;
-    in.lon = state.HighlightLon;
+    in.at = {state.HighlightLat, state.HighlightLon};
     in.summerTime = settings.Config.SummerTime;
     in.documentsFolder = CORE::QuorvelDocumentsFolder(settings);
     in.refPortName = refPortName;
@@ -112,7 +111,7 @@ void frmDiaRate::PrintDiamondReport()
 
 void frmDiaRate::ExportCsv()
 {
-    const QString text = DiamondReports::StreamRateCsv(in_.steps, in_.dayText, {in_.lat, in_.lon});
+    const QString text = DiamondReports::StreamRateCsv(in_.steps, in_.dayText, in_.at);
     QApplication::clipboard()->setText(text);
     Platform::FileDialogRequest req;
     req.kind = Platform::FileDialogRequest::Kind::Save;

@@ -6,6 +6,7 @@
 // no stream itself.
 #include "core/area_clock.h"
 #include "core/diamond.h"
+#include "core/navigation.h"
 #include "core/settings_state.h"
 #include "streams/diamond_reports.h"
 #include "streams/ui/diamond_rate_graph.h"
@@ -23,7 +24,7 @@ public:
         DiamondReports::DaySteps steps{};
         QString dayText;         // the day line chosen
         Diamond diamond;
-        float lat = 0, lon = 0;  // the highlighted diamond's position
+        CMQuorvel1::Position at;  // the highlighted diamond's position
         QString refPortName;
         bool aboveBelowShown = false;  // the information window's "Times above and below"
         float thresholdKn = 0;         // its rate box

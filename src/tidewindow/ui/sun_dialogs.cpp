@@ -73,16 +73,16 @@ Frmsunrise::Frmsunrise(const SunDialogInput& input, std::function<void(const Tid
 void Frmsunrise::Calculate()
 {
     const auto checked = TideWindow::CheckSunPosition(latitude->text(), longitude->text());
-    const auto* pos = std::get_if<TideWindow::SunPosition>(&checked);
+    const auto* pos = std::get_if<CMQuorvel1::Position>(&checked);
     if (!pos) {
         // Refused: the fields stay as typed, the last table is kept.
         QApplication::beep();
         setToolTip(std::get<QString>(checked));
         return;
     }
-    result_ = TideWindow::ComputeSunMonth(input_.year, input_.month, {pos->latitudeDeg, pos->longitudeDeg},
-                                          input_.clockHoursFromUT, input_.summerTime, port->text().trimmed(),
-                                          latitude->text().trimmed(), longitude->text().trimmed());
+    result_ = TideWindow::ComputeSunMonth(input_.year, input_.month, *pos, input_.clockHoursFromUT, input_.summerTime,
+                                          port->text().trimmed(), latitude->text().trimmed(),
+                                          longitude->text().trimmed());
     if (dayButtons_)
         dayButtons_(false);
     {

@@ -85,11 +85,11 @@ void frmMouseInput::cmdOK_Click()
         return;
     }
     // A position at 0 is real, but more often a slip: ask first.
-    if (check.point->Lon == 0 &&
+    if (check.point->Pos.lon == 0 &&
         Platform::MsgBox(QStringLiteral("Longitude = Zero - CONTINUE ANYWAY?"), Platform::MsgButtons::YesNo) !=
             Platform::MsgResult::Yes)
         return;
-    if (check.point->Lat == 0 &&
+    if (check.point->Pos.lat == 0 &&
         Platform::MsgBox(QStringLiteral("Latitude = Zero - CONTINUE ANYWAY?"), Platform::MsgButtons::YesNo) !=
             Platform::MsgResult::Yes)
         return;

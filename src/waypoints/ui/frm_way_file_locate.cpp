@@ -140,7 +140,7 @@ void frmWayFileLocate::cmdOK_Click()
     const int row = selectedRow();
     if (row < 0)
         return;
-    settings_.State.LocateLat = model_->point(row).Lat;
-    settings_.State.LocateLon = model_->point(row).Lon;
+    settings_.State.LocateLat = model_->point(row).Pos.lat;
+    settings_.State.LocateLon = model_->point(row).Pos.lon;
     accept();
 }

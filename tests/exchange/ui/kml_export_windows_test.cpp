@@ -29,8 +29,7 @@ namespace {
 GPXWaypoint point(const QString& name, float lat, float lon)
 {
     GPXWaypoint w = GPXBits::NewWaypointRecord();
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Pos = {lat, lon};
     w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
     return w;
 }

@@ -214,8 +214,8 @@ TEST_F(InstrumentWindowsTest, SaveWaypointIntoTheCurrentGpxFile)
     const QVector<GPXWaypoint> back = GPXBits::ParseGPXWaypoints(f.readAll());
     ASSERT_FALSE(back.isEmpty());
     EXPECT_EQ(GPXBits::FieldText(back.last().Name), "NEEDLS");
-    EXPECT_NEAR(back.last().Lat, 50.700833, 1e-5);
-    EXPECT_NEAR(back.last().Lon, -1.591667, 1e-5);
+    EXPECT_NEAR(back.last().Pos.lat, 50.700833, 1e-5);
+    EXPECT_NEAR(back.last().Pos.lon, -1.591667, 1e-5);
 }
 
 TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)

@@ -193,11 +193,9 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
 {
     TestSupport::DialogRecorder dialogs;
     QVector<GPXWaypoint> pts(2, GPXBits::NewWaypointRecord());
-    pts[0].Lat = lat_;
-    pts[0].Lon = lon_;
+    pts[0].Pos = {lat_, lon_};
     pts[0].Name = GPXBits::FixedField(QStringLiteral("Alpha"), 20);
-    pts[1].Lat = lat_ + 0.05f;
-    pts[1].Lon = lon_ + 0.05f;
+    pts[1].Pos = {lat_ + 0.05f, lon_ + 0.05f};
     pts[1].Name = GPXBits::FixedField(QStringLiteral("Bravo"), 20);
     ASSERT_FALSE(GPXBits::WriteGPXWaypoints(dir_.filePath(QStringLiteral("marks.gpx")), pts));
     frmCalcCOG w(route_, settings_);

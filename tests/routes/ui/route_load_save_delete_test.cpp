@@ -107,8 +107,8 @@ TEST_F(RouteDialogTest, LoadRouteReadsARouteWrittenByGpsbabel)
     const QVector<GPXWaypoint>& got = d.lstNewPoints->points();
     EXPECT_EQ(names(got), (QStringList{"Fish & Chips", "<Buoy>", QStringLiteral("Caf\u00e9")}));
     ASSERT_EQ(got.size(), 3);
-    EXPECT_NEAR(got[1].Lat, -33.9, 1e-5);
-    EXPECT_NEAR(got[1].Lon, -18.4, 1e-5);
+    EXPECT_NEAR(got[1].Pos.lat, -33.9, 1e-5);
+    EXPECT_NEAR(got[1].Pos.lon, -18.4, 1e-5);
     EXPECT_TRUE(dialogs.messages().empty());
 }
 

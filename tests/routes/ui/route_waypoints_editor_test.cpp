@@ -154,10 +154,10 @@ TEST_F(RouteBuildingTest, EditorInsertsAndChangesPoints)
     EXPECT_EQ(d.Frame2->txtLong->text(), QStringLiteral("001.33.0W")) << "pasted text is filtered as typed text is";
     QTest::mouseClick(d.cmdChange, Qt::LeftButton);
     ASSERT_EQ(names(d.lstRoutePoints->points()), (QStringList{"Alpha", "Hurst", "Waypt2", "C"}));
-    EXPECT_EQ(d.lstRoutePoints->points()[0].Lat, 50.123456f);
-    EXPECT_EQ(d.lstRoutePoints->points()[0].Lon, -1.234567f);
-    EXPECT_NEAR(d.lstRoutePoints->points()[1].Lat, 50.708333, 1e-5);
-    EXPECT_NEAR(d.lstRoutePoints->points()[1].Lon, -1.55, 1e-5);
+    EXPECT_EQ(d.lstRoutePoints->points()[0].Pos.lat, 50.123456f);
+    EXPECT_EQ(d.lstRoutePoints->points()[0].Pos.lon, -1.234567f);
+    EXPECT_NEAR(d.lstRoutePoints->points()[1].Pos.lat, 50.708333, 1e-5);
+    EXPECT_NEAR(d.lstRoutePoints->points()[1].Pos.lon, -1.55, 1e-5);
 
     // A position the parser refuses is an error, nothing changes.
     clickRow(d.lstRoutePoints, 3);
@@ -165,7 +165,7 @@ TEST_F(RouteBuildingTest, EditorInsertsAndChangesPoints)
     d.Frame2->txtLat->setText(QStringLiteral("50.75.00N"));  // 75 minutes
     QTest::mouseClick(d.cmdChange, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Error in Waypoint name, latitude or longitude")});
-    EXPECT_EQ(d.lstRoutePoints->points()[3].Lat, 50.7f);
+    EXPECT_EQ(d.lstRoutePoints->points()[3].Pos.lat, 50.7f);
 
     // Up and Down in the waypoint list and Search Again only select.
     d.List1->selectRow(0);

@@ -32,8 +32,7 @@ protected:
     {
         GPXWaypoint w = GPXBits::NewWaypointRecord();
         w.Name = GPXBits::FixedField(name, 20);
-        w.Lat = lat;
-        w.Lon = lon;
+        w.Pos = {lat, lon};
         return w;
     }
 };
@@ -116,8 +115,8 @@ TEST_F(MouseInputLocatorTest, ZeroQuestionsAndRefusedPositions)
     });
     shiftClick(w, QPoint(40, 40));
     ASSERT_EQ(names(owners_.waypoints.Waypoints).size(), before.size() + 1);
-    EXPECT_EQ(owners_.waypoints.Waypoints.last().Lat, 0);
-    EXPECT_EQ(owners_.waypoints.Waypoints.last().Lon, 0);
+    EXPECT_EQ(owners_.waypoints.Waypoints.last().Pos.lat, 0);
+    EXPECT_EQ(owners_.waypoints.Waypoints.last().Pos.lon, 0);
 }
 
 // "wes" selects Western, Search Again NEWES, then nothing new, then Western

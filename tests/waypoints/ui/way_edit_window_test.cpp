@@ -278,7 +278,7 @@ TEST_F(WayEditWindowTest, CopiesAndEditSelected)
         action(d, "mnuEditSelected")->trigger();
         const GPXWaypoint changed = d.model()->point(2);
         EXPECT_EQ(GPXBits::FieldText(changed.Name), QStringLiteral("Single"));
-        EXPECT_NEAR(changed.Lat, -10.5, 1e-5);
+        EXPECT_NEAR(changed.Pos.lat, -10.5, 1e-5);
         EXPECT_EQ(changed.Desc, three[2].Desc);
         EXPECT_EQ(GPXBits::FieldText(WaypointFiles::ReadForEditor(path).points[2].Name), QStringLiteral("Single"));
         d.accept();

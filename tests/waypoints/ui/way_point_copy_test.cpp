@@ -24,8 +24,7 @@ GPXWaypoint pt(const QString& name, float lat, float lon, const QString& desc = 
     GPXWaypoint w = GPXBits::NewWaypointRecord();
     w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);
     w.Desc = GPXBits::FixedField(desc, GPXWaypoint::kTextChars);
-    w.Lat = lat;
-    w.Lon = lon;
+    w.Pos = {lat, lon};
     return w;
 }
 
@@ -59,8 +58,8 @@ protected:
         for (qsizetype i = 0; i < points.size(); ++i) {
             EXPECT_EQ((*babel)[i].name, GPXBits::FieldText(points[i].Name));
             // The file holds each 4-byte real so that it reads back unchanged.
-            EXPECT_EQ(static_cast<float>((*babel)[i].lat), points[i].Lat);
-            EXPECT_EQ(static_cast<float>((*babel)[i].lon), points[i].Lon);
+            EXPECT_EQ(static_cast<float>((*babel)[i].lat), points[i].Pos.lat);
+            EXPECT_EQ(static_cast<float>((*babel)[i].lon), points[i].Pos.lon);
         }
     }
 };

@@ -228,9 +228,9 @@ TEST_F(WaypointFileDialogsTest, DeleteWayDeletesTheClickedFile)
     const QString my = QDir(folder).filePath(QStringLiteral("my.gpx"));
     GPXWaypoint a = GPXBits::NewWaypointRecord();
     a.Name = GPXBits::FixedField(QStringLiteral("Route point"), 20);
-    a.Lat = -1.5f;
+    a.Pos.lat = -1.5f;
     GPXWaypoint nameless = GPXBits::NewWaypointRecord();
-    nameless.Lat = 2.5f;
+    nameless.Pos.lat = 2.5f;
     ASSERT_FALSE(WaypointFiles::WritePoints(dotted, {a, nameless}).has_value());
     ASSERT_FALSE(WaypointFiles::WriteEmptyDocument(my).has_value());
     whenShown<frmdeleteWay>([&](frmdeleteWay& d) {
