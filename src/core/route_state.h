@@ -111,6 +111,13 @@ public:
     // The route result on the chart is a dive-boat calculation (timed
     // legs with dives), so the tide steps time it again as one.
     bool ShownDiveRoute = false;
+    // What the last route calculation was given beyond the route and the
+    // time: the tide steps re-run the passage with the same leeway.
+    struct LeewayUsed {
+        bool checked = false;
+        float deg = 0;
+    };
+    LeewayUsed LastCalculationLeeway;
 
     // The leeway angle last typed in a route calculator (degrees), and
     // whether leeway is in use.

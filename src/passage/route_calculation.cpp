@@ -209,12 +209,6 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const 
     }
 }
 
-LastCalculation& LastRouteCalculation()
-{
-    static LastCalculation last;
-    return last;
-}
-
 QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Moment& t)
 {
     QVector<PortTurningPoints> out;
@@ -256,7 +250,7 @@ RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     route.SetResultsShown(true);
     route.SetShownCalculation(ShownCalculation::Route);
     route.SetStatusText(out.statusText);
-    LastRouteCalculation() = {leewayChecked, leewayDeg};
+    route.LastCalculationLeeway = {leewayChecked, leewayDeg};
     return out;
 }
 
@@ -295,9 +289,9 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
         for (const SpeedQuestion& q : CheckLegSpeeds(route.Route))
             if (q.refused)
                 return std::nullopt;
-        const LastCalculation last = LastRouteCalculation();
+        const RouteState::LeewayUsed last = route.LastCalculationLeeway;
         RouteCalculationOutput out =
-            RunOnProgram(route, settings, state.Selected(), last.leewayChecked, last.leewayDeg, progress);
+            RunOnProgram(route, settings, state.Selected(), last.checked, last.deg, progress);
         route.Announce();
         return out;
     }
@@ -317,10 +311,10 @@ std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, S
         if (q.refused)
             return std::nullopt;
     const QStringList results = route.RouteResults;
-    const LastCalculation last = LastRouteCalculation();
+    const RouteState::LeewayUsed last = route.LastCalculationLeeway;
     RouteCalculationOutput out =
         RunOnProgram(route, settings, Moment::FromDayOfYear(departure.Year, departure.Day, departure.Time),
-                     last.leewayChecked, last.leewayDeg, {});
+                     last.checked, last.deg, {});
     route.RouteResults = results;
     return out;
 }

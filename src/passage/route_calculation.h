@@ -74,14 +74,6 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const 
 
 // --- on the running program ---------------------------------------------
 
-// What the last route calculation was given beyond the route and time: the
-// tide steps re-run the passage with the same variation and leeway.
-struct LastCalculation {
-    bool leewayChecked = false;
-    float leewayDeg = 0;
-};
-LastCalculation& LastRouteCalculation();
-
 // The reference ports' high and low waters of a day of the loaded area,
 // with where the moment `t` stands against high water, on the clock of `config`.
 QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Moment& t);
