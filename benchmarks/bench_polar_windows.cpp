@@ -44,11 +44,12 @@ struct Fixture {
         if (!QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), path))
             return;
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        ok = Polars::Service().Open(path).ok && Polars::Service().OpenSetUp(QStringLiteral("Racer36")).ok;
+        ok = polars.Open(path).ok && polars.OpenSetUp(QStringLiteral("Racer36")).ok;
     }
     bool ok = false;
     QTemporaryDir tmp;
     QString path;
+    Polars::PolarDatabase polars;
     std::unique_ptr<frmEditPlot> editor;
 };
 
@@ -61,7 +62,7 @@ frmEditPlot& editor()
 {
     Fixture& f = fixture();
     if (!f.editor) {
-        f.editor = std::make_unique<frmEditPlot>(QStringLiteral("Racer36"));
+        f.editor = std::make_unique<frmEditPlot>(f.polars, QStringLiteral("Racer36"));
         f.editor->resize(1920, 1040);
         f.editor->show();
         f.editor->optWindPlot->button(6)->click();
@@ -204,7 +205,7 @@ BENCHMARK(BM_ColumnWriteVersusSqlite3)->UseManualTime()->Unit(benchmark::kMillis
 void BM_OpenEditor(benchmark::State& state)
 {
     timed(state, kOpenMs, [] {
-        auto w = std::make_unique<frmEditPlot>(QStringLiteral("Racer36"));
+        auto w = std::make_unique<frmEditPlot>(fixture().polars, QStringLiteral("Racer36"));
         w->resize(1920, 1040);
         w->show();
         QApplication::processEvents();

@@ -80,7 +80,7 @@ const Sample& sample()
         // The user's copy of Polars.mdb is made in a folder of the run's own.
         static QTemporaryDir home;
         Platform::SetUserFoldersRoot(home.path());
-        out.ok = Polars::Service().Open(Polars::DatabasePath()).ok;
+        out.ok = Polars::PolarDatabase().Open(Polars::DatabasePath()).ok;
         return out;
     }();
     return s;
@@ -95,6 +95,11 @@ void BM_CalculateBoatSpeeds100Legs(benchmark::State& state)
     }
     SettingsState settings;
     settings.Config.ClosestSailingAngle = 40;
+    Polars::PolarDatabase polars;
+    if (!polars.Open(Polars::DatabasePath()).ok) {
+        state.SkipWithError("Polars.mdb could not be opened");
+        return;
+    }
     double worstMs = 0;
     int covered = 0;
     for (auto _ : state) {
@@ -103,9 +108,9 @@ void BM_CalculateBoatSpeeds100Legs(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         // The set-up choice reads its table once; every leg then reads memory.
-        Polars::Service().OpenSetUp(QStringLiteral("Racer36"));
+        polars.OpenSetUp(QStringLiteral("Racer36"));
         const LegWindPlan::CalcOutcome o = LegWindPlan::CalculateLegSpeeds(
-            route, legWinds, Polars::Service().Table(), settings.Config.ClosestSailingAngle, {false, 0, 0, 10, 225},
+            route, legWinds, polars.Table(), settings.Config.ClosestSailingAngle, {false, 0, 0, 10, 225},
             s.start, LegWindPlan::LoadedWindLookup(*s.wind, 0.0));
         worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
         covered = 100 - static_cast<int>(o.messages.count(LegWindPlan::kCoverageMessage));

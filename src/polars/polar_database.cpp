@@ -306,15 +306,6 @@ Outcome PolarDatabase::WriteCell(int angle, int windSpeedKn, double value)
     return {true, {}};
 }
 
-PolarDatabase& Service()
-{
-    // Never destroyed: removing a database connection during static
-    // destruction, after Qt's SQL drivers are gone, would crash at exit.
-    // Every write is committed when it is made.
-    static PolarDatabase* service = new PolarDatabase;
-    return *service;
-}
-
 QString ShippedDatabasePath()
 {
     return QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Polars.mdb"));

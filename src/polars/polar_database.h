@@ -77,10 +77,6 @@ private:
     QStringList storedFields_;  // the table's own spelling, in SpeedFieldNames order
 };
 
-// The program's one polar service, opened by the wind dialog and kept for
-// the run (the set-up stays open for the polar windows).
-PolarDatabase& Service();
-
 // The user's own Polars.mdb (QuorvelFiles of the application data), copied
 // from the program folder's the first time it is asked for.
 QString DatabasePath();

@@ -19,6 +19,7 @@
 #include "chartwindow/frmtimdat.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_quick_instructions.h"
+#include "polars/polar_database.h"
 #include "polars/ui/frm_edit_plot.h"
 #include "polars/ui/frm_polar_plot.h"
 #include "core/ui/frmdisclaimer.h"
@@ -154,6 +155,8 @@ protected:
     Platform::ScreenMetricsProvider previous_;
     QObject* placement_ = nullptr;
     QFont font_;
+    // What the polar windows show, as the wind window hands them its own.
+    Polars::PolarDatabase polars_;
 };
 
 // The outer size of a shown top-level window, its frame included.
@@ -516,8 +519,8 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"single waypoint",
          [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
         {"wind", [&] { return new frmWind(owners_.route, owners_.settings, owners_.area, owners_.wind, parent); }},
-        {"polar viewer", [&] { return new frmPolarPlot(12, QStringLiteral("Racer36"), {}, parent); }},
-        {"polar editor", [&] { return new frmEditPlot(QStringLiteral("Racer36"), parent); }},
+        {"polar viewer", [&] { return new frmPolarPlot(polars_, 12, QStringLiteral("Racer36"), {}, parent); }},
+        {"polar editor", [&] { return new frmEditPlot(polars_, QStringLiteral("Racer36"), parent); }},
         {"true and apparent wind", [&] { return new frmTrueAppWind(owners_.settings, parent); }},
         {"wind forecast", [&] { return new frmViewSmartMet(owners_.settings, parent); }},
         {"GRIB import", [&] { return new frmGribImport(owners_.settings, owners_.wind, parent); }},

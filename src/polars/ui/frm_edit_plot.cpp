@@ -43,7 +43,8 @@ QString shortest(double v) { return QString::number(v, 'g', 7); }
 
 }  // namespace
 
-frmEditPlot::frmEditPlot(const QString& setUpName, QWidget* parent) : QDialog(parent), setUp_(setUpName)
+frmEditPlot::frmEditPlot(Polars::PolarDatabase& db, const QString& setUpName, QWidget* parent)
+    : QDialog(parent), db_(db), setUp_(setUpName)
 {
     setObjectName(QStringLiteral("frmEditPlot"));
     setWindowTitle(QStringLiteral("Polar Plot"));
@@ -64,7 +65,7 @@ frmEditPlot::frmEditPlot(const QString& setUpName, QWidget* parent) : QDialog(pa
     lblPolarCursor->setObjectName(QStringLiteral("lblPolarCursor"));
     lblPolarCursor->setMinimumHeight(2 * fontMetrics().height());
     (new QVBoxLayout(frmPolarCursor))->addWidget(lblPolarCursor);
-    Picture1 = NewDiagramCanvas(this);
+    Picture1 = NewDiagramCanvas(db_, this);
 
     auto* Frame4 = new QGroupBox(QStringLiteral("Est. Boat Speed for Wind"));
     txtEstBoatSpeed = entry("txtEstBoatSpeed");
@@ -249,14 +250,14 @@ void frmEditPlot::showSpeedVsAngle(bool shown)
 void frmEditPlot::drawSpeedVsAngle(int windSpeedKn)
 {
     showSpeedVsAngle(true);
-    SetGraphTop(*pctSpeedVsAngle, 180, ScaleTop(SpeedVsAngle(Service().Table(), windSpeedKn).largest));
-    pctSpeedVsAngle->setDrawing(SpeedVsAngleDrawing(windSpeedKn));
+    SetGraphTop(*pctSpeedVsAngle, 180, ScaleTop(SpeedVsAngle(db_.Table(), windSpeedKn).largest));
+    pctSpeedVsAngle->setDrawing(SpeedVsAngleDrawing(db_, windSpeedKn));
 }
 
 void frmEditPlot::drawSpeedVsWind(int angle)
 {
-    SetGraphTop(*pctGraph2, 30, MaxSpeedAtAngle(Service().Table(), angle));
-    pctGraph2->setDrawing(SpeedVsWindDrawing(static_cast<float>(angle)));
+    SetGraphTop(*pctGraph2, 30, MaxSpeedAtAngle(db_.Table(), angle));
+    pctGraph2->setDrawing(SpeedVsWindDrawing(db_, static_cast<float>(angle)));
     speedVsWindDrawn_ = true;
 }
 
@@ -265,7 +266,7 @@ void frmEditPlot::redrawAfterChange()
     QVector<int> all;
     for (int w = 2; w <= 30; w += 2)
         all << w;
-    Picture1->setDrawing(DiagramDrawing(all));
+    Picture1->setDrawing(DiagramDrawing(db_, all));
 }
 
 void frmEditPlot::optWindPlot_Click(int i)
@@ -273,7 +274,7 @@ void frmEditPlot::optWindPlot_Click(int i)
     if (i >= 1 && i <= 15) {
         drawSpeedVsAngle(2 * i);
         lblBoatSpeedvsWindAngle->setText(QStringLiteral("Boat Speed Vs Wind Angle for %1kn Wind").arg(2 * i));
-        const QStringList texts = ColumnBoxTexts(Service().Table(), 2 * i);
+        const QStringList texts = ColumnBoxTexts(db_.Table(), 2 * i);
         for (int k = 0; k < kBoxCount; ++k)
             txtEditSpeed[k]->setText(texts[k]);
         return;
@@ -298,32 +299,32 @@ void frmEditPlot::Command1_Click()
     const int w = chosenWindSpeed();
     if (w == 0)
         return;
-    const Outcome o = Service().WriteColumn(w, boxes());
+    const Outcome o = db_.WriteColumn(w, boxes());
     if (!o.ok)
         return Tell(o.message);
     // The table now holds the boxes: draw it again as after a single cell.
     redrawAfterChange();
     drawSpeedVsAngle(w);
-    if (Service().PickedAngle && speedVsWindDrawn_)
-        drawSpeedVsWind(*Service().PickedAngle);
+    if (db_.PickedAngle && speedVsWindDrawn_)
+        drawSpeedVsWind(*db_.PickedAngle);
 }
 
 void frmEditPlot::setBoxOfChangedCell(int angle, int windSpeedKn, double value)
 {
     if (windSpeedKn != chosenWindSpeed())
         return;
-    const std::optional<int> row = RowOfAngle(Service().Table(), angle);
+    const std::optional<int> row = RowOfAngle(db_.Table(), angle);
     if (row && *row < kBoxCount)
         txtEditSpeed[*row]->setText(BoxText(static_cast<float>(value)));
 }
 
 void frmEditPlot::cmdChange1_Click()
 {
-    const CellCheck check = CheckPickedAngleCell(Service().PickedAngle, txtWindSpeed1->text(), txtBoatSpeed1->text());
+    const CellCheck check = CheckPickedAngleCell(db_.PickedAngle, txtWindSpeed1->text(), txtBoatSpeed1->text());
     if (!check.change)
         return Tell(check.message);
     const CellChange& c = *check.change;
-    const Outcome o = Service().WriteCell(c.angle, c.windSpeedKn, c.value);
+    const Outcome o = db_.WriteCell(c.angle, c.windSpeedKn, c.value);
     if (!o.ok)
         return Tell(o.message);
     setBoxOfChangedCell(c.angle, c.windSpeedKn, c.value);
@@ -337,7 +338,7 @@ void frmEditPlot::cmdChangeData2_Click()
     if (!check.change)
         return Tell(check.message);
     const CellChange& c = *check.change;
-    const Outcome o = Service().WriteCell(c.angle, c.windSpeedKn, c.value);
+    const Outcome o = db_.WriteCell(c.angle, c.windSpeedKn, c.value);
     if (!o.ok)
         return Tell(o.message);
     // The box follows the table, so "Accept Change" cannot put the old value back.
@@ -353,7 +354,7 @@ void frmEditPlot::pickOnDiagram(QPointF at, Qt::MouseButton button)
     float snapped = 30;
     SnapWindAngle(a, snapped);
     const int angle = static_cast<int>(snapped);
-    Service().PickedAngle = angle;
+    db_.PickedAngle = angle;
     drawSpeedVsWind(angle);
     lblAngletoWind->setText(QStringLiteral("Boat Speed vs Wind Speed at Wind Angle of %1°").arg(angle));
     const QString speed = CMQuorvel1::FormatTenths(r / 10.0f);
@@ -370,12 +371,12 @@ void frmEditPlot::mnuFilePrint_Click()
 {
     QVector<PrintedGraph> graphs;
     if (const int w = chosenWindSpeed())
-        graphs << PrintedGraph{lblBoatSpeedvsWindAngle->text(), SpeedVsAngleDrawing(w)};
-    if (speedVsWindDrawn_ && Service().PickedAngle)
-        graphs << PrintedGraph{lblAngletoWind->text(), SpeedVsWindDrawing(static_cast<float>(*Service().PickedAngle))};
+        graphs << PrintedGraph{lblBoatSpeedvsWindAngle->text(), SpeedVsAngleDrawing(db_, w)};
+    if (speedVsWindDrawn_ && db_.PickedAngle)
+        graphs << PrintedGraph{lblAngletoWind->text(), SpeedVsWindDrawing(db_, static_cast<float>(*db_.PickedAngle))};
     QVector<int> all;
     for (int w = 2; w <= 30; w += 2)
         all << w;
-    if (const auto why = PrintPolarPlot(setUp_, DiagramDrawing(all), graphs))
+    if (const auto why = PrintPolarPlot(setUp_, DiagramDrawing(db_, all), graphs))
         Tell(*why);
 }

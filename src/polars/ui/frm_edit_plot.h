@@ -9,6 +9,9 @@
 #include <QDialog>
 #include <QVector>
 
+namespace Polars {
+class PolarDatabase;
+}
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -18,7 +21,8 @@ class QPushButton;
 
 class frmEditPlot : public QDialog {
 public:
-    explicit frmEditPlot(const QString& setUpName, QWidget* parent = nullptr);
+    // Shows and changes the set-up open in `db`.
+    frmEditPlot(Polars::PolarDatabase& db, const QString& setUpName, QWidget* parent = nullptr);
 
     void optWindPlot_Click(int index);
     void cmdAdjust_Click();
@@ -62,6 +66,7 @@ public:
     QStringList boxes() const;
 
 private:
+    Polars::PolarDatabase& db_;
     void showSpeedVsAngle(bool shown);
     void drawSpeedVsAngle(int windSpeedKn);
     void drawSpeedVsWind(int angle);

@@ -18,8 +18,9 @@
 
 using namespace Polars;
 
-frmPolarPlot::frmPolarPlot(float manualWindSpeed, const QString& setUpName, HandBack handBack, QWidget* parent)
-    : QDialog(parent), setUp_(setUpName), handBack_(std::move(handBack))
+frmPolarPlot::frmPolarPlot(Polars::PolarDatabase& db, float manualWindSpeed, const QString& setUpName,
+                           HandBack handBack, QWidget* parent)
+    : QDialog(parent), db_(db), setUp_(setUpName), handBack_(std::move(handBack))
 {
     setObjectName(QStringLiteral("frmPolarPlot"));
     setWindowTitle(QStringLiteral("Polar Plot"));
@@ -30,7 +31,7 @@ frmPolarPlot::frmPolarPlot(float manualWindSpeed, const QString& setUpName, Hand
     lblPolarCursor->setObjectName(QStringLiteral("lblPolarCursor"));
     lblPolarCursor->setMinimumHeight(2 * fontMetrics().height());
     (new QVBoxLayout(frmPolarCursor))->addWidget(lblPolarCursor);
-    Picture1 = NewDiagramCanvas(this);
+    Picture1 = NewDiagramCanvas(db_, this);
     Frame1 = new QGroupBox(QStringLiteral("Select Wind Speed"));
     optWindPlot = AddWindOptions(Frame1, this);
     optWindPlot->button(0)->setChecked(true);
@@ -87,7 +88,7 @@ frmPolarPlot::frmPolarPlot(float manualWindSpeed, const QString& setUpName, Hand
 
     // The load: the diagram's base, then the entered wind's option.
     showGraphGroup(false);
-    Picture1->setDrawing(DiagramDrawing({}));
+    Picture1->setDrawing(DiagramDrawing(db_, {}));
     if (const std::optional<int> k = PreselectOption(manualWindSpeed)) {
         optWindPlot->button(*k)->setChecked(true);
         optWindPlot_Click(*k);
@@ -106,14 +107,14 @@ void frmPolarPlot::showGraphGroup(bool shown)
 void frmPolarPlot::optWindPlot_Click(int k)
 {
     if (k <= 0 || k > 15) {
-        Picture1->setDrawing(DiagramDrawing({}));
+        Picture1->setDrawing(DiagramDrawing(db_, {}));
         showGraphGroup(false);
         return;
     }
-    Picture1->setDrawing(DiagramDrawing(ViewerCurveSpeeds(k)));
+    Picture1->setDrawing(DiagramDrawing(db_, ViewerCurveSpeeds(k)));
     showGraphGroup(true);
-    SetGraphTop(*pctSpeedVsAngle, 180, ScaleTop(SpeedVsAngle(Service().Table(), 2 * k).largest));
-    pctSpeedVsAngle->setDrawing(SpeedVsAngleDrawing(2 * k));
+    SetGraphTop(*pctSpeedVsAngle, 180, ScaleTop(SpeedVsAngle(db_.Table(), 2 * k).largest));
+    pctSpeedVsAngle->setDrawing(SpeedVsAngleDrawing(db_, 2 * k));
     lblBoatSpeedvsWindAngle->setText(QStringLiteral("Boat Speed Vs Wind Angle for %1kn Wind").arg(2 * k));
 }
 
@@ -129,7 +130,7 @@ void frmPolarPlot::cmdPrint_Click()
     const int k = optWindPlot->checkedId();
     QVector<PrintedGraph> graphs;
     if (k >= 1 && k <= 15)
-        graphs << PrintedGraph{lblBoatSpeedvsWindAngle->text(), SpeedVsAngleDrawing(2 * k)};
-    if (const auto why = PrintPolarPlot(setUp_, DiagramDrawing(ViewerCurveSpeeds(k)), graphs))
+        graphs << PrintedGraph{lblBoatSpeedvsWindAngle->text(), SpeedVsAngleDrawing(db_, 2 * k)};
+    if (const auto why = PrintPolarPlot(setUp_, DiagramDrawing(db_, ViewerCurveSpeeds(k)), graphs))
         Tell(*why);
 }

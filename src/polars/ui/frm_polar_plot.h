@@ -8,6 +8,9 @@
 #include <QDialog>
 #include <functional>
 
+namespace Polars {
+class PolarDatabase;
+}
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
@@ -17,9 +20,11 @@ class QPushButton;
 class frmPolarPlot : public QDialog {
 public:
     using HandBack = std::function<void(const QString& speedText)>;
-    // Opens on the wind-speed option the entered wind speed falls in; the
-    // picks go to `handBack`. The set-up's name heads the printout.
-    frmPolarPlot(float manualWindSpeed, const QString& setUpName, HandBack handBack, QWidget* parent = nullptr);
+    // Shows the set-up open in `db`. Opens on the wind-speed option the
+    // entered wind speed falls in; the picks go to `handBack`. The set-up's
+    // name heads the printout.
+    frmPolarPlot(Polars::PolarDatabase& db, float manualWindSpeed, const QString& setUpName, HandBack handBack,
+                 QWidget* parent = nullptr);
 
     void optWindPlot_Click(int index);
     void cmdPrint_Click();
@@ -40,6 +45,7 @@ public:
     bool graphShown() const;
 
 private:
+    Polars::PolarDatabase& db_;
     void pick(const QString& speedText);
     void showGraphGroup(bool shown);
     QString setUp_;

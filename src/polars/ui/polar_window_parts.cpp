@@ -31,12 +31,12 @@ QButtonGroup* AddWindOptions(QGroupBox* frame, QObject* owner)
     return group;
 }
 
-PolarCanvas* NewDiagramCanvas(QWidget* parent)
+PolarCanvas* NewDiagramCanvas(const PolarDatabase& db, QWidget* parent)
 {
     auto* c = new PolarCanvas({}, 0, parent);
     // The pointer is read on the diagram as it is drawn: for the table shown,
     // in the box's font.
-    c->setTransformFor([c](const QRectF& r) { return DiagramTransform(r, Service().Table(), QFontMetricsF(c->font(), c)); });
+    c->setTransformFor([c, &db](const QRectF& r) { return DiagramTransform(r, db.Table(), QFontMetricsF(c->font(), c)); });
     c->setObjectName(QStringLiteral("Picture1"));
     c->setMinimumSize(160, 280);
     return c;
@@ -54,24 +54,24 @@ void SetGraphTop(PolarCanvas& canvas, double right, int top)
     canvas.setTransformFor([right, top](const QRectF& r) { return GraphTransform(r, right, top); });
 }
 
-PolarCanvas::Draw DiagramDrawing(QVector<int> windSpeeds)
+PolarCanvas::Draw DiagramDrawing(const PolarDatabase& db, QVector<int> windSpeeds)
 {
-    return [windSpeeds](QPainter& p, const QRectF& graph, const QRectF&) {
-        DrawPolarDiagram(p, graph, Service().Table(), windSpeeds);
+    return [&db, windSpeeds](QPainter& p, const QRectF& graph, const QRectF&) {
+        DrawPolarDiagram(p, graph, db.Table(), windSpeeds);
     };
 }
 
-PolarCanvas::Draw SpeedVsAngleDrawing(int windSpeedKn)
+PolarCanvas::Draw SpeedVsAngleDrawing(const PolarDatabase& db, int windSpeedKn)
 {
-    return [windSpeedKn](QPainter& p, const QRectF& graph, const QRectF& scale) {
-        DrawSpeedVsAngleGraph(p, graph, scale, Service().Table(), windSpeedKn);
+    return [&db, windSpeedKn](QPainter& p, const QRectF& graph, const QRectF& scale) {
+        DrawSpeedVsAngleGraph(p, graph, scale, db.Table(), windSpeedKn);
     };
 }
 
-PolarCanvas::Draw SpeedVsWindDrawing(float angle)
+PolarCanvas::Draw SpeedVsWindDrawing(const PolarDatabase& db, float angle)
 {
-    return [angle](QPainter& p, const QRectF& graph, const QRectF& scale) {
-        DrawSpeedVsWindGraph(p, graph, scale, Service().Table(), angle);
+    return [&db, angle](QPainter& p, const QRectF& graph, const QRectF& scale) {
+        DrawSpeedVsWindGraph(p, graph, scale, db.Table(), angle);
     };
 }
 

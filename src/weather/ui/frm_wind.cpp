@@ -224,7 +224,7 @@ void frmWind::Form_Load()
         help += QStringLiteral("\nConfigured to use GRIB - Ensure you have current data");
     Label11->setText(help);
 
-    Polars::PolarDatabase& db = Polars::Service();
+    Polars::PolarDatabase& db = polars_;
     const Polars::Outcome opened = db.Open(Polars::DatabasePath());
     if (!opened.ok)
         tell(opened.message);
@@ -272,7 +272,7 @@ void frmWind::lstSetUps_Click()
     if (row < 0)
         return;
     const QString name = lstSetUps->item(row)->text().trimmed();
-    const Polars::Outcome o = Polars::Service().OpenSetUp(name);
+    const Polars::Outcome o = polars_.OpenSetUp(name);
     settings_.WindSettings.PolarSetUp = static_cast<int16_t>(row);
     if (!o.ok) {
         // Every command then asks for a set-up.
@@ -310,11 +310,11 @@ void frmWind::cmdCalc_Click()
         return tell(QStringLiteral("Invalid Wind Speed"));
     if (dir < 0 || dir > 360)
         return tell(QStringLiteral("Invalid Wind Direction"));
-    if (lblBoat->text().isEmpty() || !Polars::Service().Table())
+    if (lblBoat->text().isEmpty() || !polars_.Table())
         return tell(Polars::kSelectSetUp);
     if (txtHeading->text().isEmpty())
         return tell(QStringLiteral("Enter Boat Heading"));
-    const Polars::BoatSpeedResult r = Polars::CalcRouteElement(Polars::Service().Table(), speed, dir,
+    const Polars::BoatSpeedResult r = Polars::CalcRouteElement(polars_.Table(), speed, dir,
                                                                number(txtHeading->text()),
                                                                settings_.Config.ClosestSailingAngle);
     if (!r.speed)
@@ -327,7 +327,7 @@ void frmWind::cmdCalc_Click()
 
 bool frmWind::setUpChosen()
 {
-    if (!lblBoat->text().trimmed().isEmpty() && Polars::Service().Table())
+    if (!lblBoat->text().trimmed().isEmpty() && polars_.Table())
         return true;
     tell(Polars::kSelectSetUp);
     return false;
@@ -338,7 +338,7 @@ void frmWind::Command1_Click()
     if (!setUpChosen())
         return;
     // A pick in the viewer becomes the estimate, kept after the viewer closes.
-    frmPolarPlot viewer(settings_.ManualWindSpeed, lblBoat->text().trimmed(),
+    frmPolarPlot viewer(polars_, settings_.ManualWindSpeed, lblBoat->text().trimmed(),
                         [this](const QString& speed) { txtResult->setText(speed); }, this);
     viewer.exec();
 }
@@ -347,7 +347,7 @@ void frmWind::mnuEditPolar_Click()
 {
     if (!setUpChosen())
         return;
-    frmEditPlot editor(lblBoat->text().trimmed(), this);
+    frmEditPlot editor(polars_, lblBoat->text().trimmed(), this);
     editor.exec();
 }
 
@@ -387,7 +387,7 @@ void frmWind::List1_DblClick()
     const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
     txtHeading->setText(CMQuorvel1::FormatBearing(rb.bearingTrueDeg));
     const Polars::BoatSpeedResult r =
-        Polars::CalcRouteElement(lblBoat->text().isEmpty() ? nullptr : Polars::Service().Table(),
+        Polars::CalcRouteElement(lblBoat->text().isEmpty() ? nullptr : polars_.Table(),
                                  number(txtWindSpeed->text()), number(txtWindDir->text()), rb.bearingTrueDeg,
                                  settings_.Config.ClosestSailingAngle);
     if (!r.speed) {
@@ -405,7 +405,7 @@ void frmWind::List1_DblClick()
 
 void frmWind::cmdCalcPolar_Click()
 {
-    const Polars::PolarTable* table = lblBoat->text().isEmpty() ? nullptr : Polars::Service().Table();
+    const Polars::PolarTable* table = lblBoat->text().isEmpty() ? nullptr : polars_.Table();
     const LegWindPlan::CalcOutcome o =
         LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table,
                                         settings_.Config.ClosestSailingAngle, windSource(settings_),

@@ -5,6 +5,7 @@
 // back only to the window that opened the dialog, through the hand-back it
 // gave, and the wind settings are saved.
 #include "passage/ui/passage_windows.h"
+#include "polars/polar_database.h"
 
 #include <QDialog>
 #include <functional>
@@ -35,6 +36,9 @@ public:
     explicit frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, const WindState& wind,
                      QWidget* parent = nullptr,
                      Caller caller = Caller::ChartMenu, HandBack handBack = {});
+
+    // The polar database the window reads (the set-up chosen is open in it).
+    const Polars::PolarDatabase& polarDatabase() const { return polars_; }
 
     void lstSetUps_Click();
     void cmdCalc_Click();
@@ -87,6 +91,9 @@ private:
     int trueDirOption_ = 0, trueForceOption_ = 0, appDirOption_ = 0, appForceOption_ = 0;
     RouteState& routeState_;
     SettingsState& settings_;
+    // The boat's polar database, opened when the window loads; the set-up
+    // chosen stays open for the polar windows opened from here.
+    Polars::PolarDatabase polars_;
     const SeaAreaState& area_;
     const WindState& wind_;
 };

@@ -46,15 +46,10 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), path_));
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
     }
-    void TearDown() override
-    {
-        Service().CloseSetUp();
-        Service().PickedAngle.reset();
-    }
     void open()
     {
-        ASSERT_TRUE(Service().Open(path_).ok);
-        ASSERT_TRUE(Service().OpenSetUp(QStringLiteral("Racer36")).ok);
+        ASSERT_TRUE(db_.Open(path_).ok);
+        ASSERT_TRUE(db_.OpenSetUp(QStringLiteral("Racer36")).ok);
     }
     QVector<double> column(const char* field)
     {
@@ -62,6 +57,7 @@ protected:
     }
     QTemporaryDir tmp_;
     QString path_;
+    PolarDatabase db_;
 };
 
 // True when a pixel of `colour` lies within one pixel of `at`.
@@ -124,9 +120,9 @@ TEST_F(PolarWindowsTest, DiagramCurvesLieOnTheCellsSqlite3Prints)
         QImage image = Blank(target.size().toSize());
         {
             QPainter p(&image);
-            DrawPolarDiagram(p, target, Service().Table(), {w});
+            DrawPolarDiagram(p, target, db_.Table(), {w});
         }
-        const QTransform t = DiagramTransform(target, Service().Table(), QFontMetricsF(QFont(), &image));
+        const QTransform t = DiagramTransform(target, db_.Table(), QFontMetricsF(QFont(), &image));
         for (int i = 0; i < 31; ++i) {
             const double a = angles[i] * M_PI / 180, v = speeds[i];
             const QPointF at = t.map(QPointF(10 * v * std::sin(a), -10 * v * std::cos(a)));
@@ -152,7 +148,7 @@ TEST_F(PolarWindowsTest, GraphsLieOnTheCellsSqlite3Prints)
         int top = 0;
         {
             QPainter p(&image);
-            top = DrawSpeedVsAngleGraph(p, graph, scale, Service().Table(), w);
+            top = DrawSpeedVsAngleGraph(p, graph, scale, db_.Table(), w);
         }
         double largest = 0;
         for (double s : speeds)
@@ -177,7 +173,7 @@ TEST_F(PolarWindowsTest, GraphsLieOnTheCellsSqlite3Prints)
     int top = 0;
     {
         QPainter p(&image);
-        top = DrawSpeedVsWindGraph(p, graph, scale, Service().Table(), 90);
+        top = DrawSpeedVsWindGraph(p, graph, scale, db_.Table(), 90);
     }
     const QTransform t = GraphTransform(graph, 30, top);
     for (int w = 2; w <= 30; w += 2)
@@ -193,12 +189,12 @@ TEST_F(PolarWindowsTest, ViewerPreselectsReadsOutAndPicks)
     };
     const Case cases[] = {{12, 5}, {12.5f, 6}, {0, 1}, {30, 14}, {2.005f, 1}, {-1, 0}, {30.5f, 0}};
     for (const Case& c : cases) {
-        frmPolarPlot w(c.wind, QStringLiteral("Racer36"), {});
+        frmPolarPlot w(db_, c.wind, QStringLiteral("Racer36"), {});
         EXPECT_EQ(w.optWindPlot->checkedId(), c.option) << c.wind;
         EXPECT_EQ(w.graphShown(), c.option != 0) << c.wind;
     }
     QStringList picked;
-    frmPolarPlot w(12, QStringLiteral("Racer36"), [&picked](const QString& s) { picked << s; });
+    frmPolarPlot w(db_, 12, QStringLiteral("Racer36"), [&picked](const QString& s) { picked << s; });
     w.show();
     EXPECT_EQ(w.lblBoatSpeedvsWindAngle->text(), QStringLiteral("Boat Speed Vs Wind Angle for 10kn Wind"));
     const QImage cached = w.Picture1->image();
@@ -230,7 +226,7 @@ TEST_F(PolarWindowsTest, EditorColumnBoxesAcceptChangeAndSqlite3ReadsIt)
     const QString before = RunSqlite3(path_, {QStringLiteral(".dump")});
     open();
     TestSupport::DialogRecorder dialogs;
-    frmEditPlot w(QStringLiteral("Racer36"));
+    frmEditPlot w(db_, QStringLiteral("Racer36"));
     w.show();
     w.optWindPlot->button(6)->click();  // 12 kn
     const QVector<double> stored = column("Wind12kn");
@@ -249,7 +245,7 @@ TEST_F(PolarWindowsTest, EditorColumnBoxesAcceptChangeAndSqlite3ReadsIt)
         boxes << b.toDouble();
     EXPECT_EQ(pairs, boxes);
     EXPECT_DOUBLE_EQ(pairs[14], 10.25);
-    EXPECT_FLOAT_EQ(*Service().Table()->rows[0].speeds[6], 2.5f);
+    EXPECT_FLOAT_EQ(*db_.Table()->rows[0].speeds[6], 2.5f);
     // Only the changed cell differs in the dump.
     const QStringList a = before.split('\n'), b = RunSqlite3(path_, {QStringLiteral(".dump")}).split('\n');
     ASSERT_EQ(a.size(), b.size());
@@ -267,7 +263,7 @@ TEST_F(PolarWindowsTest, EditorSingleCellsAndTheirMessages)
     REQUIRE_SQLITE3();
     open();
     TestSupport::DialogRecorder dialogs;
-    frmEditPlot w(QStringLiteral("Racer36"));
+    frmEditPlot w(db_, QStringLiteral("Racer36"));
     w.show();
     w.optWindPlot->button(6)->click();  // 12 kn
 
@@ -334,7 +330,7 @@ TEST_F(PolarWindowsTest, EditorSingleCellsAndTheirMessages)
     QTest::mouseClick(w.cmdChangeData2, Qt::LeftButton);
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(w.txtEditSpeed[30]->text(), QStringLiteral("3.3"));
-    EXPECT_FLOAT_EQ(*Service().Table()->rows[30].speeds[6], 3.3f);
+    EXPECT_FLOAT_EQ(*db_.Table()->rows[30].speeds[6], 3.3f);
 
     // A negative adjustment changes no box.
     dialogs.clear();
@@ -361,7 +357,7 @@ TEST_F(PolarWindowsTest, ARefusedWriteIsReportedAndNothingRedrawn)
     QFile::setPermissions(path_, QFile::ReadOwner);
     open();
     TestSupport::DialogRecorder dialogs;
-    frmEditPlot w(QStringLiteral("Racer36"));
+    frmEditPlot w(db_, QStringLiteral("Racer36"));
     w.show();
     w.optWindPlot->button(6)->click();
     const QImage diagram = w.Picture1->image();
@@ -385,7 +381,7 @@ TEST_F(PolarWindowsTest, BothWindowsPrintOnePage)
     open();
     const QString pdf = QDir(tmp_.path()).filePath(QStringLiteral("polar.pdf"));
     PdfText::PrintToPdf(pdf);
-    frmPolarPlot viewer(12, QStringLiteral("Racer36"), {});
+    frmPolarPlot viewer(db_, 12, QStringLiteral("Racer36"), {});
     viewer.show();
     QTest::mouseClick(viewer.cmdPrint, Qt::LeftButton);
     const std::optional<QString> text = PdfText::LayoutText(pdf);
@@ -398,7 +394,7 @@ TEST_F(PolarWindowsTest, BothWindowsPrintOnePage)
     info.waitForFinished(30000);
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
 
-    frmEditPlot editor(QStringLiteral("Racer36"));
+    frmEditPlot editor(db_, QStringLiteral("Racer36"));
     editor.show();
     editor.optWindPlot->button(6)->click();
     Press(editor.Picture1, QPointF(60, 0));

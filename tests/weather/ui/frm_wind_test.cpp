@@ -75,7 +75,6 @@ protected:
     }
     void TearDown() override
     {
-        Polars::Service().CloseSetUp();
         UserFoldersTest::TearDown();
     }
     // The settings and the route the windows work on.
@@ -135,7 +134,7 @@ TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
     Type(w.txtHeading, QStringLiteral("0"));
     QTest::mouseClick(w.cmdCalc, Qt::LeftButton);
     EXPECT_TRUE(dialogs.texts().isEmpty());
-    const Polars::BoatSpeedResult expected = Polars::CalcRouteElement(Polars::Service().Table(), 10, 90, 0, 40);
+    const Polars::BoatSpeedResult expected = Polars::CalcRouteElement(w.polarDatabase().Table(), 10, 90, 0, 40);
     EXPECT_EQ(w.txtResult->text(), expected.text());
     EXPECT_FALSE(w.txtResult->text().isEmpty());
     EXPECT_EQ(w.tack(), 2);  // the wind from the east on a northerly heading

@@ -65,8 +65,6 @@ protected:
     }
     void TearDown() override
     {
-        Polars::Service().CloseSetUp();
-        Polars::Service().PickedAngle.reset();
         UserFoldersTest::TearDown();
     }
     QString userCopy() const { return Polars::DatabasePath(); }
