@@ -2,13 +2,13 @@
 
 #include "core/config.h"
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
 #include <charconv>
 #include <cmath>
 
@@ -107,8 +107,9 @@ AreaVariationRead ReadAreaVariationFile(const QString& databasePath)
 {
     if (!QFileInfo(databasePath).isFile())
         return {};
-    static QAtomicInteger<int> serial = 0;
-    const QString name = QStringLiteral("quorvel-variation-%1").arg(serial.fetchAndAddRelaxed(1));
+    // A connection of its own, named uniquely, so that reads on other
+    // threads or of other files never share it.
+    const QString name = QStringLiteral("quorvel-variation-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     AreaVariationRead out;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
