@@ -39,15 +39,10 @@ bool AISTarget::MotionAvailable() const
            std::isfinite(Lat) && std::isfinite(Lon) && std::isfinite(Sog) && std::isfinite(Cog);
 }
 
-ClockReading ProgramClock(const AreaClock& clock, bool summerTime)
+ClockReading ProgramClock(const QElapsedTimer& running, const AreaClock& clock, bool summerTime)
 {
-    static QElapsedTimer elapsed = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
     const QTime t = CMQuorvel1::AreaClockNow(clock, summerTime).time();
-    return {elapsed.nsecsElapsed() / 1e9,
+    return {running.nsecsElapsed() / 1e9,
             static_cast<float>(t.hour() + t.minute() / 60.0 + t.second() / 3600.0)};
 }
 

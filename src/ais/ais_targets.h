@@ -18,6 +18,7 @@
 #include "core/area_clock.h"
 #include "core/navigation.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -85,9 +86,10 @@ struct ClockReading {
     float timeOfDayH = 0;
 };
 using Clock = std::function<ClockReading()>;
-// The program's clock: a monotonic elapsed clock and the time of day on the
-// area's `clock` (one hour on with `summerTime`).
-ClockReading ProgramClock(const AreaClock& clock, bool summerTime);
+// The program's clock: the monotonic `running` clock (started when the
+// program's records were made) and the time of day on the area's `clock`
+// (one hour on with `summerTime`).
+ClockReading ProgramClock(const QElapsedTimer& running, const AreaClock& clock, bool summerTime);
 
 // The tidal stream for dead reckoning at a position: rate (knots) and the
 // direction it sets towards (degrees true); nothing when no stream applies.

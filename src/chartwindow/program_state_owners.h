@@ -12,6 +12,8 @@
 #include "streams/tidal_model.h"
 #include "weather/wind_state.h"
 
+#include <QElapsedTimer>
+
 struct ProgramStateOwners {
     // First: the other owners may read it from their construction on.
     SettingsState settings;
@@ -19,9 +21,15 @@ struct ProgramStateOwners {
     SelectedTimeState time;
     // Before the instruments, whose clock reads its area clock.
     SeaAreaState area;
+    // The program's monotonic clock, running from the start.
+    QElapsedTimer running = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
     // The targets' time of day is on the loaded area's clock.
     InstrumentsState instruments{
-        settings, [this] { return AIS::ProgramClock(area.LoadedAreaClock, settings.Config.SummerTime); }};
+        settings, [this] { return AIS::ProgramClock(running, area.LoadedAreaClock, settings.Config.SummerTime); }};
     WaypointsState waypoints;
     TidalModelState model;
     // The forecast mapped from the wind data file.

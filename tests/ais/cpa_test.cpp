@@ -129,7 +129,9 @@ TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
     settings.State.GpsCog = 0.0f;
     settings.Config.BoatAheadInterval = 10.0f;
     settings.Config.UseTides = false;
-    InstrumentsState instruments(settings, [] { return AIS::ProgramClock(AreaClock{}, false); });
+    QElapsedTimer running;
+    running.start();
+    InstrumentsState instruments(settings, [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::fixChanged, [&] { ++announced; });
     PredictOwnShipPositions(instruments, settings);

@@ -429,7 +429,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     const AreaClock& clock = owners_.area.LoadedAreaClock;
     const QDateTime now = CMQuorvel1::AreaClockNow(clock, owners_.settings.Config.SummerTime);
     AIS::AisTargetList targets(
-        owners_.settings.Config, [&] { return AIS::ProgramClock(clock, owners_.settings.Config.SummerTime); },
+        owners_.settings.Config, [&] { return AIS::ProgramClock(owners_.running, clock, owners_.settings.Config.SummerTime); },
         AIS::ProgramStream(owners_.settings));
     AIS::AISTarget target;
     target.MessageType = 1;
