@@ -58,6 +58,8 @@ public:
     // `clearOfReserved`) for places `height` rows high. The room is kept
     // for the next look.
     void Look(const LabelSpace& space, int height, bool clearOfReserved);
+    // Looks at nothing: every place may be free (ask the space).
+    void LookNowhere() { height_ = 0; }
     // False when `place` (`height` rows high, else always true) was taken
     // in part or lay outside the bounds.
     bool MayBeFree(const QRect& place) const

@@ -58,8 +58,10 @@ void DrawText(const QString& text, int16_t x, int16_t y, QPainter& dc, uint32_t 
               bool opaque)
 {
     const QFontMetrics fm(dc.font());
-    const QRect cell(x, y, fm.horizontalAdvance(text), fm.height());
     if (opaque) {
+        // The cell is measured only to be filled: laying the text out for
+        // its width costs as much as writing it.
+        const QRect cell(x, y, fm.horizontalAdvance(text), fm.height());
         dc.setBackgroundMode(Qt::OpaqueMode);
         dc.setBackground(FromColourValue(backColour));
         dc.fillRect(cell, FromColourValue(backColour));

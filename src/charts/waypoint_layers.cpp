@@ -6,7 +6,10 @@
 #include "exchange/gpx_waypoint.h"
 
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace WaypointLayers {
 namespace {
@@ -67,16 +70,40 @@ void selectLabelFont(PaintContext& ctx, const ConfigRecord& config)
     PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(config.WaypointTextSize));
 }
 
+// One label with its top-left corner at (x, y), in the painter's font, as
+// PolyDeclares::DrawText writes it over what lies there; with `kept`, from
+// its glyphs laid out once.
+void text(PaintContext& ctx, WaypointLayerCache* kept, const QString& s, int16_t x, int16_t y, uint32_t colour)
+{
+    if (!kept) {
+        PolyDeclares::DrawText(s, x, y, ctx.dc, colour, 0, false);
+        return;
+    }
+    QPainter& dc = ctx.dc;
+    dc.setBackgroundMode(Qt::TransparentMode);
+    const QPen pen = dc.pen();
+    dc.setPen(PolyDeclares::FromColourValue(colour));
+    dc.drawStaticText(QPoint(x, y), kept->TextOf(s, dc.font()));
+    dc.setPen(pen);
+}
+
 // The name and description of a waypoint, in the label font.
-void labels(PaintContext& ctx, const ConfigRecord& config, QPoint p, const GPXWaypoint& w, int nameDy, int descDy)
+void labels(PaintContext& ctx, const ConfigRecord& config, QPoint p, const GPXWaypoint& w, int nameDy, int descDy,
+            WaypointLayerCache* kept)
 {
     const auto colour = static_cast<uint32_t>(config.WaypointTextColour);
-    PolyDeclares::DrawText(GPXBits::FieldText(w.Name), static_cast<int16_t>(p.x()),
-                           static_cast<int16_t>(p.y() + nameDy), ctx.dc, colour, 0, false);
+    text(ctx, kept, GPXBits::FieldText(w.Name), static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y() + nameDy),
+         colour);
     const QString desc = GPXBits::FieldText(w.Desc);
     if (!desc.isEmpty())
-        PolyDeclares::DrawText(desc, static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y() + descDy), ctx.dc,
-                               colour, 0, false);
+        text(ctx, kept, desc, static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y() + descDy), colour);
+}
+
+// The plain mark's sprite key: its radius, the pen's width and colour.
+uint64_t plainMarkKey(int u, int16_t width, uint32_t colour)
+{
+    return (uint64_t(1) << 56) | (uint64_t(uint16_t(u)) << 40) | (uint64_t(uint16_t(width)) << 24) |
+           (colour & 0xFFFFFFu);
 }
 
 }  // namespace
@@ -146,7 +173,8 @@ void DrawWaypointSymbolShapeC(QPainter& dc, int x, int y, uint32_t top, uint32_t
          top, fill, penWidth);
 }
 
-void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints)
+void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints,
+                   WaypointLayerCache* kept)
 {
     const GeoTiffChartDeclares::ChartCalibration& chart = ctx.view.chart;
     // A coarse test on the chart's rectangle before any pixel conversion;
@@ -156,21 +184,37 @@ void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<
     const int u = ctx.u;
     PolyDeclares::SelectSolidPen(ctx.dc, config.WaypointLineWidth, static_cast<uint32_t>(config.WaypointColour));
     selectLabelFont(ctx, config);
+    // The mark: two circles in the layer's pen, the same at every waypoint.
+    const QPen pen = ctx.dc.pen();
+    const ChartOverlays::SymbolSprites::Drawing mark = [&pen, u](QPainter& dc, QPoint p) {
+        dc.setPen(pen);
+        circle(dc, p, u);
+        circle(dc, p, 1);
+    };
+    const bool sprites = kept && u >= 0 && u < 0x10000 && config.WaypointLineWidth >= 0;
+    const uint64_t markKey = plainMarkKey(u, config.WaypointLineWidth, static_cast<uint32_t>(config.WaypointColour));
+    const int reach = std::max(u, 1) + std::max<int>(config.WaypointLineWidth, 1) / 2 + 2;
+    std::optional<ChartOverlays::SymbolSprites::Painting> marks;
+    if (sprites)
+        marks.emplace(kept->Marks(), ctx.dc);
     for (const GPXWaypoint& w : waypoints) {
         if (isResetRecord(w) || !(w.Pos.lon > left && w.Pos.lon < right && w.Pos.lat > lower && w.Pos.lat < upper))
             continue;
         const QPoint p = ctx.view.PositionToScreen(w.Pos.lat, w.Pos.lon);
         if (!inViewer(ctx, p))
             continue;
-        circle(ctx.dc, p, u);
-        circle(ctx.dc, p, 1);
-        labels(ctx, config, p, w, 0, 10);
+        if (marks)
+            marks->Draw(p, markKey, reach, mark);
+        else
+            mark(ctx.dc, p);
+        labels(ctx, config, p, w, 0, 10, kept);
     }
     PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(config.TextSize));
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints)
+void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints,
+                        WaypointLayerCache* kept)
 {
     const GeoTiffChartDeclares::ChartCalibration& chart = ctx.view.chart;
     const int16_t fill = config.WaypointFill, s = config.WaypointSize, pen = config.WaypointLineWidth;
@@ -191,18 +235,38 @@ void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVe
         else
             DrawWaypointSymbolShapeA(ctx.dc, p.x(), p.y(),
                                      c.empty() ? static_cast<uint32_t>(config.WaypointColour) : c[0], fill, s, pen);
-        labels(ctx, config, p, w, 4, 14);
+        labels(ctx, config, p, w, 4, 14, kept);
     }
 }
 
 void InstallWaypointLayer(const WaypointsState& waypoints, const ConfigRecord& config)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, [&waypoints, &config](PaintContext& ctx) {
+    const auto kept = std::make_shared<WaypointLayerCache>();
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, [&waypoints, &config, kept](PaintContext& ctx) {
         if (config.WaypointIcons)
-            DrawWaypointShapes(ctx, config, waypoints.Waypoints);
+            DrawWaypointShapes(ctx, config, waypoints.Waypoints, kept.get());
         else
-            DrawWaypoints(ctx, config, waypoints.Waypoints);
+            DrawWaypoints(ctx, config, waypoints.Waypoints, kept.get());
     });
+}
+
+const QStaticText& WaypointLayerCache::TextOf(const QString& text, const QFont& font)
+{
+    if (!haveFont_ || font != font_) {
+        texts_.clear();
+        font_ = font;
+        haveFont_ = true;
+    } else if (texts_.size() >= kMaxTexts) {
+        texts_.clear();
+    }
+    auto it = texts_.find(text);
+    if (it == texts_.end()) {
+        QStaticText laidOut(text);
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), font);
+        it = texts_.insert(text, laidOut);
+    }
+    return *it;
 }
 
 }  // namespace WaypointLayers

@@ -10,22 +10,50 @@
 // colour values red + 256 x green + 65536 x blue, as the configuration holds
 // them. Nothing here changes the waypoint list.
 #include "charts/overlay_pipeline.h"
+#include "charts/symbol_sprites.h"
 #include "exchange/waypoints_state.h"
 
+#include <QFont>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 namespace WaypointLayers {
 
+// What the waypoint layer keeps from one repaint to the next, held by its
+// drawer (InstallWaypointLayer's keeps one): the plain marks' circles as
+// drawn, copied to every waypoint (ChartOverlays::SymbolSprites, each kept
+// with its radius, pen width and colour), and the labels' glyphs laid out
+// once for each text and font rather than on every repaint. Nothing in it
+// can go stale: a text is kept with the font it was laid out in, and all
+// of them are dropped when the font changes.
+class WaypointLayerCache {
+public:
+    ChartOverlays::SymbolSprites& Marks() { return marks_; }
+    // `text` laid out in `font`.
+    const QStaticText& TextOf(const QString& text, const QFont& font);
+
+private:
+    // More texts than a waypoint file shows start the texts afresh.
+    static constexpr qsizetype kMaxTexts = 20000;
+    ChartOverlays::SymbolSprites marks_;
+    QFont font_;
+    bool haveFont_ = false;
+    QHash<QString, QStaticText> texts_;
+};
+
 // The plain marks of every waypoint whose screen point lies inside the
-// viewer (1 <= x < W, 1 <= y < H).
-void DrawWaypoints(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints);
+// viewer (1 <= x < W, 1 <= y < H). With `kept`, what the layer keeps
+// between repaints; without, everything is drawn afresh.
+void DrawWaypoints(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const QVector<GPXWaypoint>& waypoints,
+                   WaypointLayerCache* kept = nullptr);
 // The mark shapes of every waypoint strictly inside the current chart whose
 // screen point lies inside the viewer.
 void DrawWaypointShapes(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
-                        const QVector<GPXWaypoint>& waypoints);
+                        const QVector<GPXWaypoint>& waypoints, WaypointLayerCache* kept = nullptr);
 
 // One, two or three colour bands standing on row y with the middle of their
 // bottom edge at (x, y), `s` pixels the size unit (6 small, 8 medium, 10

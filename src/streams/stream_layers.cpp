@@ -1,6 +1,7 @@
 #include "streams/stream_layers.h"
 
 #include "charts/arrow.h"
+#include "charts/symbol_sprites.h"
 #include "core/angles.h"
 #include "core/navigation.h"
 #include "core/record_limits.h"
@@ -263,18 +264,11 @@ QRect RingRect(QPoint c)
     return QRect(c.x() - 2, c.y() - 2, 4, 4);
 }
 
-// Whether `p` draws whole pixels onto a raster image at whole-pixel offsets,
-// as the chart window and its offscreen images do: there a ring is the same
-// pixels wherever it lies (a printer's or a scaled painter's is not).
-bool WholePixelRaster(QPainter& p)
-{
-    const QPaintEngine* engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || p.testRenderHint(QPainter::Antialiasing) ||
-        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return false;
-    const QTransform t = p.deviceTransform();
-    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
-}
+// Rings and arrows are set as pixels or copied only where the painter
+// draws whole pixels (ChartOverlays::WholePixelRaster) and a copy is not
+// cut (ChartOverlays::UncutRect).
+using ChartOverlays::UncutRect;
+using ChartOverlays::WholePixelRaster;
 
 // The pixels of a ring, relative to its diamond, found by drawing one; empty
 // when it draws a pixel it does not wholly cover.
@@ -321,22 +315,6 @@ QRect DrawnPart(const QImage& image)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The part of the painter's window where every arrow is drawn whole, in
-// the painter's coordinates: inside the device, its system clip and the
-// painter's clip, less a pixel at every edge (an outline cut at an edge may
-// take other pixels next to the cut).
-QRect UncutRect(QPainter& p)
-{
-    QRect device(0, 0, p.device()->width(), p.device()->height());
-    const QRegion system = p.paintEngine()->systemClip();
-    if (!system.isEmpty())
-        device &= system.boundingRect();
-    const QTransform t = p.deviceTransform();  // a translation by whole pixels
-    QRect uncut = device.translated(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()));
-    if (p.hasClipping())
-        uncut &= p.clipBoundingRect().toAlignedRect();
-    return uncut.adjusted(1, 1, -1, -1);
-}
 
 // Draws a layer's arrows in order, as DrawStreamPoly and
 // ChartOverlays::DrawArrow draw them one by one, with the pen and brush
@@ -597,9 +575,16 @@ int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon
     const int h = fm.height();
     // Where a label could go as the arrows left the space: most places of a
     // crowded chart are taken, and one bit for each says so.
+    // A look costs about what a few hundred arrows' places save: a sparse
+    // layer asks the space alone.
     ChartOverlays::FreeColumns ownColumns;
     ChartOverlays::FreeColumns& columns = view.cache ? view.cache->Columns() : ownColumns;
-    columns.Look(labels, h, true);
+    const QRect bounds = labels.Bounds();
+    const qint64 words = qint64((bounds.width() + 63) / 64) * bounds.height();
+    if (qint64(arrows.size()) * 64 > words)
+        columns.Look(labels, h, true);
+    else
+        columns.LookNowhere();
     for (const ArrowPlace& a : arrows) {
         const double x = a.at.x(), y = a.at.y();
         if (!(x > 0 && x < view.widthPx && y > 0 && y < view.heightPx))

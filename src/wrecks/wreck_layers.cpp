@@ -14,6 +14,7 @@
 #include <array>
 #include <QPolygon>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -259,19 +260,34 @@ void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, const CM
         label(ctx, config, name, at, config.WaypointTextColour);
 }
 
-void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
+void DrawPorts(PaintContext& ctx, const SeaAreaState& area, ChartOverlays::SymbolSprites* kept)
 {
     const auto& ports = area.PortList;
+    // Every station's symbol is the same: drawn once, copied to the rest.
+    constexpr uint64_t kStationKey = uint64_t(2) << 56;
+    constexpr int kStationReach = 10;  // the diamond's corners and its outline
+    const ChartOverlays::SymbolSprites::Drawing station = [](QPainter& dc, QPoint at) { DrawStationSymbol(dc, at); };
+    std::optional<ChartOverlays::SymbolSprites::Painting> symbols;
+    if (kept)
+        symbols.emplace(*kept, ctx.dc);
+    bool drawn = false;
     for (const TidePorts::PortHeader& p : ports) {
         if (!p.usable || !InsideChart(ctx.view.chart, {p.Lat, p.Lon}))
             continue;
         const QPoint at = ctx.view.PositionToScreen(p.Lat, p.Lon);
         if (at.x() < 1 || at.x() >= ctx.view.W || at.y() < 1 || at.y() >= ctx.view.H)
             continue;
-        DrawStationSymbol(ctx.dc, at);
+        if (symbols)
+            symbols->Draw(at, kStationKey, kStationReach, station);
+        else
+            DrawStationSymbol(ctx.dc, at);
+        drawn = true;
         // The diamond and its outline: labels of later layers keep off it.
         ctx.labels.Block(QRect(at.x() - 9, at.y() - 9, 19, 19));
     }
+    // As a symbol drawn last leaves the painter.
+    if (drawn)
+        ctx.dc.setBrush(Qt::NoBrush);
 }
 
 void DrawUserSites(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config)
@@ -323,7 +339,9 @@ void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigR
 void InstallWreckLayers(const SeaAreaState& area, const ConfigRecord& config)
 {
     using ChartOverlays::LayerId;
-    ChartOverlays::SetLayerDrawer(LayerId::TideStations, [&area](PaintContext& ctx) { DrawPorts(ctx, area); });
+    const auto stations = std::make_shared<ChartOverlays::SymbolSprites>();
+    ChartOverlays::SetLayerDrawer(LayerId::TideStations,
+                                  [&area, stations](PaintContext& ctx) { DrawPorts(ctx, area, stations.get()); });
     ChartOverlays::SetLayerDrawer(LayerId::UserSites,
                                   [&area, &config](PaintContext& ctx) { DrawUserSites(ctx, area, config); });
     ChartOverlays::SetLayerDrawer(LayerId::Wrecks,

@@ -10,6 +10,7 @@
 // only its ports, UserSites only its sites, WreckList only
 // the wrecks and obstructions read.
 #include "charts/overlay_pipeline.h"
+#include "charts/symbol_sprites.h"
 #include "charts/user_site.h"
 #include "core/navigation.h"
 #include "core/config.h"
@@ -50,7 +51,9 @@ void DrawInUserSite(ChartOverlays::PaintContext& ctx, const ConfigRecord& config
 void DrawObstructionMark(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
                          const CMQuorvel1::Position& where, const QString& name);
 
-void DrawPorts(ChartOverlays::PaintContext& ctx, const SeaAreaState& area);
+// With `kept`, the station symbol is drawn once and copied
+// (ChartOverlays::SymbolSprites), the sprites kept by the layer's drawer.
+void DrawPorts(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, ChartOverlays::SymbolSprites* kept = nullptr);
 void DrawUserSites(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
 // The wrecks and obstructions of the area's WreckList that can show in the
 // view, found through the list's index of positions and drawn in list order.

@@ -1,6 +1,7 @@
 #include "chart_fixtures.h"
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
+#include "charts/poly_declares.h"
 #include "charts/waypoint_layers.h"
 #include "core/config.h"
 #include "core/program_state.h"
@@ -174,6 +175,90 @@ TEST_F(WaypointLayerTest, LayerSwitchStylesAndCulling)
     settings_.Config.ShowWaypoints = 0.0f;
     waypoints_.Waypoints = {waypoint("A", 50.6f, -1.5f)};
     EXPECT_FALSE(colourNear(paint(), at, 2, kBlue));
+}
+
+// The layer's drawer keeps its plain marks as drawn (copied to every
+// waypoint) and its labels laid out from one repaint to the next. Whatever
+// changes between repaints (the zoom's symbol unit, the pen, the colours,
+// the label font, the style, a clip or a moved painter), a repaint with what
+// was kept must draw what a fresh one draws, pixel for pixel.
+TEST_F(WaypointLayerTest, WhatIsKeptDrawsAsAFreshLayerDraws)
+{
+    struct Step {
+        const char* name;
+        int u;
+        int16_t lineWidth;
+        int32_t colour;
+        int32_t textColour;
+        int16_t textSize;
+        bool icons;
+        void (*prepare)(QPainter&);
+    };
+    const auto plain = [](QPainter&) {};
+    const Step steps[] = {
+        {"first repaint", 2, 1, 0xFF0000, 0x00FF00, 12, false, plain},
+        {"the same again", 2, 1, 0xFF0000, 0x00FF00, 12, false, plain},
+        {"zoomed in", 7, 1, 0xFF0000, 0x00FF00, 12, false, plain},
+        {"a wider pen", 7, 3, 0xFF0000, 0x00FF00, 12, false, plain},
+        {"other colours", 7, 3, 0x0000C0, 0x400080, 12, false, plain},
+        {"a larger label font", 7, 3, 0x0000C0, 0x400080, 17, false, plain},
+        {"through a clip", 7, 3, 0x0000C0, 0x400080, 17, false,
+         [](QPainter& p) { p.setClipRect(QRect(37, 41, 250, 190)); }},
+        {"moved by whole pixels", 7, 3, 0x0000C0, 0x400080, 17, false, [](QPainter& p) { p.translate(-9, 4); }},
+        {"mark shapes", 7, 3, 0x0000C0, 0x400080, 17, true, plain},
+        {"back to the first", 2, 1, 0xFF0000, 0x00FF00, 12, false, plain},
+    };
+    // Waypoints over the view and beyond its edges, with names and
+    // descriptions of every length.
+    QVector<GPXWaypoint> list;
+    const char* names[] = {"A", "Lizard", "Needles Fairway", "W", "Bembridge Ledge"};
+    const char* syms[] = {"", "R", "YB", "BYB", "G"};
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 9; ++j)
+            list.append(waypoint(names[(i + j) % 5], 50.52f + 0.021f * j, -1.94f + 0.058f * i, syms[(i * j) % 5],
+                                 (i + j) % 3 ? "Light" : ""));
+    ChartOverlays::ViewGeometry g;
+    g.W = view_.viewSize().width();
+    g.H = view_.viewSize().height();
+    g.visibleArea = view_.visibleArea();
+    g.imageWidth = view_.imageWidth();
+    g.imageHeight = view_.imageHeight();
+    g.origin = view_.origin();
+    g.zoom = view_.zoom();
+    g.chart = chart_;
+    g.pixelsPerLonDegree = PixelsPerLonDegreeOf(chart_);
+    WaypointLayerCache kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ConfigRecord& c = settings_.Config;
+        c.WaypointLineWidth = step.lineWidth;
+        c.WaypointColour = step.colour;
+        c.WaypointTextColour = step.textColour;
+        c.WaypointTextSize = step.textSize;
+        auto draw = [&](WaypointLayerCache* cache) {
+            QImage img = blank(g.W, g.H);
+            QPainter p(&img);
+            step.prepare(p);
+            ChartOverlays::LabelSpace labels(QRect(0, 0, g.W, g.H));
+            ChartOverlays::PaintContext ctx{p, g, step.u, labels};
+            if (step.icons)
+                DrawWaypointShapes(ctx, c, list, cache);
+            else
+                DrawWaypoints(ctx, c, list, cache);
+            return img;
+        };
+        const QImage fresh = draw(nullptr);
+        ASSERT_TRUE(colourIn(fresh, fresh.rect(), PolyDeclares::FromColourValue(uint32_t(step.textColour)).rgb()));
+        for (int repaint = 0; repaint < 2; ++repaint) {
+            const QImage again = draw(&kept);
+            int differing = 0;
+            for (int y = 0; y < fresh.height(); ++y)
+                for (int x = 0; x < fresh.width(); ++x)
+                    differing += again.pixel(x, y) != fresh.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "repaint " << repaint;
+        }
+    }
+    EXPECT_GE(kept.Marks().Count(), 4u);  // the marks were copied, not drawn each time
 }
 
 TEST(WaypointShapes, SingleBandGeometryAndPositionMark)

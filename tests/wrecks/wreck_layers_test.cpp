@@ -119,6 +119,45 @@ TEST_F(WreckLayersTest, StationSymbolAtFiftySixty)
               count(img, black, QRect(40, 50, 21, 21)) + count(img, grey, QRect(40, 50, 21, 21)));
 }
 
+// The station layer's drawer keeps the symbol as drawn and copies it to
+// every station: the copies must be the symbols drawn one by one, pixel
+// for pixel, wherever they lie (by the viewer's edges, through a clip,
+// moved by whole pixels) and on a painter that cannot take copies.
+TEST_F(WreckLayersTest, StationsCopiedFromTheirSymbolAreTheSymbolsDrawn)
+{
+    struct Case {
+        const char* name;
+        void (*prepare)(QPainter&);
+    };
+    const Case cases[] = {
+        {"plain", [](QPainter&) {}},
+        {"through a clip", [](QPainter& p) { p.setClipRect(QRect(113, 207, 300, 380)); }},
+        {"moved by whole pixels", [](QPainter& p) { p.translate(-7, 5); }},
+        {"antialiased", [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing); }},
+    };
+    // A grid of stations over the view, those of the edges cut.
+    area_.PortList.clear();
+    for (int i = 0; i < 15; ++i)
+        for (int j = 0; j < 15; ++j)
+            area_.PortList.push_back({QString::number(i * 15 + j), "S", 0, 50.02f + 0.0653f * i, -1.99f + 0.0651f * j,
+                                      "", true});
+    ChartOverlays::SymbolSprites kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](ChartOverlays::SymbolSprites* sprites) {
+            return paint([&](ChartOverlays::PaintContext& ctx) {
+                c.prepare(ctx.dc);
+                DrawPorts(ctx, area_, sprites);
+            });
+        };
+        const QImage drawn = draw(nullptr);
+        ASSERT_LT(count(drawn, kWhite, drawn.rect()), drawn.width() * drawn.height() - 5000);
+        for (int repaint = 0; repaint < 2; ++repaint)
+            EXPECT_TRUE(draw(&kept) == drawn) << "repaint " << repaint;
+    }
+    EXPECT_EQ(kept.Count(), 1u);  // the symbol was copied, not drawn each time
+}
+
 TEST_F(WreckLayersTest, BoatAndTriangle)
 {
     // The dive site's triangle at (100, 100): base (97, 100)-(103, 100), apex (100, 88).

@@ -1,0 +1,109 @@
+#include "charts/symbol_sprites.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+namespace ChartOverlays {
+
+bool WholePixelRaster(QPainter& p)
+{
+    const QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || p.testRenderHint(QPainter::Antialiasing) ||
+        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+QRect UncutRect(QPainter& p)
+{
+    QRect device(0, 0, p.device()->width(), p.device()->height());
+    const QRegion system = p.paintEngine()->systemClip();
+    if (!system.isEmpty())
+        device &= system.boundingRect();
+    const QTransform t = p.deviceTransform();  // a translation by whole pixels
+    QRect uncut = device.translated(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()));
+    if (p.hasClipping())
+        uncut &= p.clipBoundingRect().toAlignedRect();
+    return uncut.adjusted(1, 1, -1, -1);
+}
+
+SymbolSprites::Painting::Painting(SymbolSprites& sprites, QPainter& p) : sprites_(sprites), p_(p)
+{
+    copies_ = WholePixelRaster(p_);
+    if (copies_)
+        uncut_ = UncutRect(p_);
+}
+
+void SymbolSprites::Painting::Draw(QPoint at, uint64_t key, int reach, const Drawing& draw)
+{
+    if (copies_) {
+        if (const Sprite* sprite = sprites_.spriteOf(key, reach, draw); sprite && sprite->copyable) {
+            if (sprite->image.isNull())
+                return;
+            const QPoint topLeft = at + sprite->offset;
+            if (uncut_.contains(QRect(topLeft, sprite->image.size()))) {
+                p_.drawImage(topLeft, sprite->image);
+                return;
+            }
+        }
+    }
+    draw(p_, at);
+}
+
+void SymbolSprites::Clear()
+{
+    sprites_.clear();
+    bytes_ = 0;
+}
+
+const SymbolSprites::Sprite* SymbolSprites::spriteOf(uint64_t key, int reach, const Drawing& draw)
+{
+    if (auto it = sprites_.find(key); it != sprites_.end())
+        return &it->second;
+    if (reach < 0 || reach > 256)
+        return nullptr;
+    if (bytes_ >= kMaxBytes)
+        Clear();
+    // The symbol drawn round the middle of an image with room for its
+    // reach and a pixel more, so that a pixel set beyond the reach shows.
+    const int side = 2 * (reach + 1) + 1;
+    const QPoint centre(reach + 1, reach + 1);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter q(&image);
+        draw(q, centre);
+    }
+    Sprite sprite;
+    int left = side, right = -1, top = side, bottom = -1;
+    bool whole = true;
+    for (int y = 0; y < side; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const int alpha = qAlpha(row[x]);
+            if (alpha == 0)
+                continue;
+            whole = whole && alpha == 255;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // A pixel on the image's edge may stand for more beyond it.
+    const bool inside = right < 0 || (left > 0 && top > 0 && right < side - 1 && bottom < side - 1);
+    sprite.copyable = whole && inside;
+    if (sprite.copyable && right >= 0) {
+        sprite.image = image.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
+        sprite.offset = QPoint(left, top) - centre;
+        bytes_ += size_t(sprite.image.sizeInBytes());
+    }
+    return &sprites_.emplace(key, std::move(sprite)).first->second;
+}
+
+}  // namespace ChartOverlays

@@ -1,0 +1,83 @@
+#pragma once
+// Symbols a layer draws at many points in one look (a waypoint's circles, a
+// tide station's diamond), drawn once into an image and copied to every
+// point that needs them. Filling and stroking a shape costs many times the
+// copy of its pixels.
+//
+// A copy sets exactly the pixels the drawing sets only where both are
+// whole: on a raster image at whole-pixel offsets, without antialiasing,
+// drawn over (SourceOver) at full opacity, and where every pixel of the
+// symbol is either wholly covered in an opaque colour or not touched at all.
+// A symbol that is not so (a translucent colour, an antialiased edge), a
+// painter that is not so (a printer, a scaled or antialiased painter) and a
+// symbol that a clip or the device's edge would cut are drawn as before.
+//
+// The sprites are held by whoever draws the layer and kept from one
+// repaint to the next, each under a key that says everything its drawing
+// depends on (its kind, size, pen and colours); the caller makes the key.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+class QPainter;
+
+namespace ChartOverlays {
+
+class SymbolSprites {
+public:
+    // Draws a symbol at whole pixel `at` of `p`, as `draw(painter, at)`
+    // draws it with the painter's pen, brush and font left as they were
+    // before the call. The drawing must choose every pen and brush it uses
+    // itself, and draw nothing further than `reach` pixels from `at`.
+    using Drawing = std::function<void(QPainter&, QPoint)>;
+
+    // One look of a layer: works out once whether `p` can take copies and
+    // where a copy is never cut.
+    class Painting {
+    public:
+        Painting(SymbolSprites& sprites, QPainter& p);
+        void Draw(QPoint at, uint64_t key, int reach, const Drawing& draw);
+
+    private:
+        SymbolSprites& sprites_;
+        QPainter& p_;
+        bool copies_ = false;
+        QRect uncut_;  // painter coordinates
+    };
+
+    // Forgets every sprite (the layer's style changed in a way its keys do
+    // not hold).
+    void Clear();
+    size_t Count() const { return sprites_.size(); }
+
+private:
+    struct Sprite {
+        QImage image;      // empty: the symbol draws nothing
+        QPoint offset;     // of the image's top left from the symbol's point
+        bool copyable = false;  // false: drawn each time
+    };
+    const Sprite* spriteOf(uint64_t key, int reach, const Drawing& draw);
+
+    // More kinds of symbol than a chart shows start the sprites afresh.
+    static constexpr size_t kMaxBytes = 4u << 20;
+    std::unordered_map<uint64_t, Sprite> sprites_;
+    size_t bytes_ = 0;
+};
+
+// Whether `p` draws whole pixels onto a raster device at whole-pixel
+// offsets, drawing over at full opacity without antialiasing: there a
+// symbol made of wholly covered opaque pixels is the same pixels wherever
+// it lies.
+bool WholePixelRaster(QPainter& p);
+
+// The part of the painter's window (painter coordinates) where a symbol is
+// drawn whole: inside the device, its system clip and the painter's clip,
+// less a pixel at every edge (an outline cut at an edge may take other
+// pixels next to the cut).
+QRect UncutRect(QPainter& p);
+
+}  // namespace ChartOverlays
