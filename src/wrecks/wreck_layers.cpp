@@ -188,7 +188,7 @@ std::vector<InView> entriesInView(const PaintContext& ctx, const ReadDataBases::
         const ReadDataBases::WreckListEntry& w = wrecks[i];
         if (!InsideChart(ctx.view.chart, {w.latitude, w.longitude}))
             continue;
-        const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
+        const QPoint at = ctx.view.PositionToScreen({w.latitude, w.longitude});
         if (!box || reach.contains(at))
             out.push_back({i, at});
     }
@@ -215,7 +215,7 @@ void DrawInWreck(PaintContext& ctx, const ConfigRecord& config, bool fill, uint3
     const float lon = static_cast<float>(where.lon);
     if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
-    const QPoint at = ctx.view.PositionToScreen(lat, lon);
+    const QPoint at = ctx.view.PositionToScreen({lat, lon});
     brush(ctx.dc, fill, fillColour);
     PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, outlineColour);
     boat(ctx, at, headingDeg);
@@ -231,7 +231,7 @@ void DrawInUserSite(PaintContext& ctx, const ConfigRecord& config, bool fill, ui
     const float lon = static_cast<float>(where.lon);
     if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
-    const QPoint at = ctx.view.PositionToScreen(lat, lon);
+    const QPoint at = ctx.view.PositionToScreen({lat, lon});
     if (config.WreckAsBoat) {
         const auto p = BoatOutline(at, headingDeg);
         brush(ctx.dc, fill, fillColour);
@@ -253,7 +253,7 @@ void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, const CM
     const float lon = static_cast<float>(where.lon);
     if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
-    const QPoint at = ctx.view.PositionToScreen(lat, lon);
+    const QPoint at = ctx.view.PositionToScreen({lat, lon});
     circle(ctx.dc, at, 5, config.ObstructionLineWidth, config.ObstructionColour);
     if (config.ShowObstructionDetails)
         label(ctx, config, name, at, config.WaypointTextColour);
@@ -265,7 +265,7 @@ void DrawPorts(PaintContext& ctx, const SeaAreaState& area)
     for (const TidePorts::PortHeader& p : ports) {
         if (!p.usable || !InsideChart(ctx.view.chart, {p.Lat, p.Lon}))
             continue;
-        const QPoint at = ctx.view.PositionToScreen(p.Lat, p.Lon);
+        const QPoint at = ctx.view.PositionToScreen({p.Lat, p.Lon});
         if (at.x() < 1 || at.x() >= ctx.view.W || at.y() < 1 || at.y() >= ctx.view.H)
             continue;
         DrawStationSymbol(ctx.dc, at);
@@ -279,7 +279,7 @@ void DrawUserSites(PaintContext& ctx, const SeaAreaState& area, const ConfigReco
     const auto& sites = area.UserSites;
     for (const UserDiveSites::UserSite& s : sites) {
         DrawInUserSite(ctx, config, config.WreckFill, config.UserWreckLineColour, config.DiveSiteColour,
-                       {s.latitude, s.longitude}, 0.0f, s.Name);
+                       s.position, 0.0f, s.Name);
     }
 }
 
