@@ -297,8 +297,8 @@ void DressTargets(AIS::AisTargetList& list, uint32_t nameModulo)
         t.Name = QStringLiteral("VESSEL %1").arg(t.Mmsi % nameModulo);
         t.CallSign = QStringLiteral("MABC");
         for (int j = 1; j <= AIS::kTrackPoints; ++j) {
-            t.History[static_cast<size_t>(j)].Lat = t.Lat - 0.002f * j;
-            t.History[static_cast<size_t>(j)].Lon = t.Lon - 0.002f * j;
+            t.History[static_cast<size_t>(j)].Pos = {static_cast<float>(t.Pos.lat) - 0.002f * j,
+                                                     static_cast<float>(t.Pos.lon) - 0.002f * j};
         }
     }
 }

@@ -246,7 +246,7 @@ void BM_RepaintSites(benchmark::State& state)
     v.visibleArea = QRect(0, 0, 2200, 1240);
     QVector<UserDiveSites::UserSite> inView;
     for (const auto& s : std::as_const(f.area.UserSites))
-        if (inView.size() < 2000 && QRect(0, 0, v.W, v.H).contains(v.PositionToScreen(s.latitude, s.longitude)))
+        if (inView.size() < 2000 && QRect(0, 0, v.W, v.H).contains(v.PositionToScreen(s.position)))
             inView.append(s);
     f.area.UserSites = inView;
     QImage out(1920, 1080, QImage::Format_RGB32);

@@ -81,13 +81,12 @@ void BM_GpsTrackLayer(benchmark::State& bench)
     std::vector<Instruments::TrackPoint> points(55000);
     for (size_t i = 0; i < points.size(); ++i) {
         const double t = static_cast<double>(i) / points.size();
-        points[i].Lat = static_cast<float>(50.1 + 0.8 * t + 0.05 * std::sin(t * 60));
-        points[i].Lon = static_cast<float>(-1.9 + 1.3 * t + 0.05 * std::cos(t * 45));
+        points[i].Pos = {static_cast<float>(50.1 + 0.8 * t + 0.05 * std::sin(t * 60)),
+                         static_cast<float>(-1.9 + 1.3 * t + 0.05 * std::cos(t * 45))};
     }
     std::vector<Instruments::TrackComment> comments(50);
     for (size_t i = 0; i < comments.size(); ++i) {
-        comments[i].Lat = points[i * 1000].Lat;
-        comments[i].Lon = points[i * 1000].Lon;
+        comments[i].Pos = points[i * 1000].Pos;
         comments[i].Lines = {"Comment", "line two", "", "", ""};
     }
     QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);

@@ -166,8 +166,7 @@ void BM_TableLines(benchmark::State& bench)
     std::vector<Instruments::TrackPoint> points(8640);
     for (size_t i = 0; i < points.size(); ++i) {
         Instruments::TrackPoint& p = points[i];
-        p.Lat = 50.5f + i * 1e-5f;
-        p.Lon = -1.5f + i * 1e-5f;
+        p.Pos = {50.5f + i * 1e-5f, -1.5f + i * 1e-5f};
         p.Hour = static_cast<int16_t>(i * 10 / 3600);
         p.Minute = static_cast<int16_t>(i * 10 / 60 % 60);
         p.Second = static_cast<int16_t>(i * 10 % 60);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (targets.size() > AIS::AisTargetList::kMaxTargets)
         __builtin_trap();
     for (const AIS::AISTarget& t : targets.targets())
-        if (!AIS::AisTargetList::ReportAcceptable(t.Mmsi, {t.Lat, t.Lon}))
+        if (!AIS::AisTargetList::ReportAcceptable(t.Mmsi, t.Pos))
             __builtin_trap();
     return 0;
 }

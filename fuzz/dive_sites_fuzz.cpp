@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     world.rightLon = 180.0f;
     const UserDiveSites::SitesLoad load = UserDiveSites::LoadUserSites(path, world);
     for (const UserDiveSites::UserSite& s : load.sites)
-        if (s.Name.size() != 50 || !(s.latitude > -90.0f && s.latitude < 90.0f))
+        if (s.Name.size() != 50 || !(s.position.lat > -90.0f && s.position.lat < 90.0f))
             __builtin_trap();
 
     UserDiveSites::SitesTable table;

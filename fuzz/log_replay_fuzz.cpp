@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (read > lines || replay.position() != bytes.size())
         __builtin_trap();
     for (const Instruments::TrackPoint& p : loop.gpsHandler().trackPoints())
-        if (!(std::fabs(p.Lat) <= 90 && std::fabs(p.Lon) <= 180))
+        if (!(std::fabs(p.Pos.lat) <= 90 && std::fabs(p.Pos.lon) <= 180))
             __builtin_trap();
     replay.Halt();
     return 0;

@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             WreckDetails::ApplyRow(row, s);
         WreckDetails::ClipboardText(WreckDetails::BuildReportLines(s.lines, s.circumstances, s.survey));
         for (int type = 0; type <= 3; ++type) {
-            const auto b = WaypointSentence::BuildWaypointSentence(type, s.wreckName, s.wreckLat, s.wreckLon);
+            const auto b =
+                WaypointSentence::BuildWaypointSentence(type, s.wreckName, s.wreckPosition.lat, s.wreckPosition.lon);
             if (b.ok() && b.sentence.size() > WaypointSentence::kMaxSentence)
                 __builtin_trap();
             if (s.transfer[1].size() || s.transfer[2].size())

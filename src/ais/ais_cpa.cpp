@@ -36,13 +36,11 @@ CpaResult CalculateCPA(const CMQuorvel1::Position& own, float ownSogKn, float ow
 OwnPrediction PredictOwnShipPositions(const CMQuorvel1::Position& at, float sogKn, float cogDeg, float intervalMin,
                                       const std::optional<Drift>& drift)
 {
-    const float lat = static_cast<float>(at.lat);
-    const float lon = static_cast<float>(at.lon);
+    const CMQuorvel1::Position from = CMQuorvel1::RoundedTo32(at);
     OwnPrediction p{};
-    p[0].Lat = lat;
-    p[0].Lon = lon;
+    p[0].Pos = from;
     for (int j = 1; j <= 6; ++j)
-        p[static_cast<size_t>(j)] = DeadReckonPosition({lat, lon}, intervalMin * j, sogKn, cogDeg, drift);
+        p[static_cast<size_t>(j)] = DeadReckonPosition(from, intervalMin * j, sogKn, cogDeg, drift);
     return p;
 }
 

@@ -32,9 +32,10 @@ QString ShortestText(float v)
     return s;
 }
 
-QString Position(float lat, float lon)
+QString PositionText(const CMQuorvel1::Position& at)
 {
-    return CMQuorvel1::LatitudeToText(lat) + QStringLiteral(", ") + CMQuorvel1::LongitudeToText(lon);
+    return CMQuorvel1::LatitudeToText(static_cast<float>(at.lat)) + QStringLiteral(", ") +
+           CMQuorvel1::LongitudeToText(static_cast<float>(at.lon));
 }
 
 QString Nm(float cpa)
@@ -56,7 +57,7 @@ void FixLines(QStringList& lines, const std::array<PositionFix, kTrackPoints + 1
 {
     for (int k = 1; k <= kTrackPoints; ++k) {
         const PositionFix& f = fixes[static_cast<size_t>(k)];
-        lines << CMQuorvel1::HoursToHHMM(f.Time) + kS3 + Position(f.Lat, f.Lon);
+        lines << CMQuorvel1::HoursToHHMM(f.Time) + kS3 + PositionText(f.Pos);
     }
 }
 
@@ -109,7 +110,7 @@ QStringList DetailLines(const AISTarget& t, bool gpsEnabled, float nowH)
     lines << QStringLiteral("Destination") + kS1 + t.Destination;
     lines << QStringLiteral("Dimensions") + kS1 + t.Dimensions;
     lines << QStringLiteral("Vessel Type ") + kS1 + t.ShipTypeText;
-    lines << QStringLiteral("Position   ") + kS1 + Position(t.Lat, t.Lon);
+    lines << QStringLiteral("Position   ") + kS1 + PositionText(t.Pos);
     lines << QStringLiteral("Heading   ") + kS1 + ShortestText(t.Sog) + QStringLiteral("kn") + kAt +
                  ShortestText(t.Cog) + QStringLiteral("\u00B0T");
     if (ShowsCpa(t, gpsEnabled))
@@ -131,7 +132,7 @@ QString DetailHeader(const AISTarget& t, bool gpsEnabled, float nowH)
         if (ShowsCpa(t, gpsEnabled) && t.Tcpa > 0)
             cpa = QStringLiteral("CPA") + kS2 + Nm(t.Cpa) + kAt + CpaTimeText(t, nowH);
         return QStringLiteral("Target Name : ") + t.Name + kCrLf + QStringLiteral(" (") + AidTypeText(t.AidType) +
-               QStringLiteral(")") + kCrLf + QStringLiteral("Position : ") + Position(t.Lat, t.Lon) + kCrLf + cpa +
+               QStringLiteral(")") + kCrLf + QStringLiteral("Position : ") + PositionText(t.Pos) + kCrLf + cpa +
                QStringLiteral("(AIS Aid to Navigation - MMSI : ") + mmsi + QStringLiteral(")");
     }
     QString header = QStringLiteral("MMSI") + kS1 + mmsi + kCrLf + QStringLiteral("Name") + kS1 + t.Name;
@@ -161,8 +162,9 @@ QString SummaryRow(int index, const AISTarget& t, const CMQuorvel1::Position& ow
                              .arg(static_cast<qulonglong>(t.Mmsi), 9, 10, QLatin1Char('0')) +
                          SummaryName(t.Name) + QLatin1Char('\t');
     if (own.lat == 0.0 && own.lon == 0.0)
-        return head + CMQuorvel1::LatitudeToText(t.Lat) + QStringLiteral("  ") + CMQuorvel1::LongitudeToText(t.Lon);
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(own, {t.Lat, t.Lon});
+        return head + CMQuorvel1::LatitudeToText(static_cast<float>(t.Pos.lat)) + QStringLiteral("  ") +
+               CMQuorvel1::LongitudeToText(static_cast<float>(t.Pos.lon));
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(own, t.Pos);
     const long bearing = std::isfinite(rb.bearingTrueDeg) ? std::lround(rb.bearingTrueDeg) : 0;
     return head + CMQuorvel1::FormatFixed(rb.rangeNm, 1) + QStringLiteral(" nm @") +
            QStringLiteral("%1\u00B0T").arg(bearing, 3, 10, QLatin1Char('0'));
@@ -193,7 +195,7 @@ std::optional<int> NearestTarget(std::span<const AISTarget> targets, const CMQuo
     double bestRange = 9999.0;
     std::optional<int> best;
     for (size_t i = 0; i < targets.size(); ++i) {
-        const double r = CMQuorvel1::RangeBearing(at, {targets[i].Lat, targets[i].Lon}).rangeNm;
+        const double r = CMQuorvel1::RangeBearing(at, targets[i].Pos).rangeNm;
         if (r < bestRange) {
             bestRange = r;
             best = static_cast<int>(i);

@@ -147,7 +147,7 @@ QPoint VectorEnd(const PaintContext& ctx, float lat, float lon, float courseDeg,
     const LatLonPoint e =
         CMQuorvel1::OffsetPosition({lat, lon}, CMQuorvel1::CourseToComponents(courseDeg, speedKn / 2.0f))
             .ToLatLonPoint();
-    return ctx.view.PositionToScreen(e.Lat, e.Lon);
+    return ctx.view.PositionToScreen(e);
 }
 
 // Circle mode: the same black circle for every vessel and aircraft.
@@ -861,7 +861,7 @@ void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled
     const float lon = static_cast<float>(at.lon);
     if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
-    const QPoint c = ctx.view.PositionToScreen(lat, lon);
+    const QPoint c = ctx.view.PositionToScreen({lat, lon});
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
     DrawBoatAt(ctx, settings.Config, CopiesArePixelExact(ctx.dc), SymbolUnit(settings.ScreenHeight), c,
                showVector ? &end : nullptr, filled, colour, courseDeg);
@@ -874,7 +874,7 @@ void DrawInAIS_SAR(PaintContext& ctx, const SettingsState& settings, const CMQuo
     const float lon = static_cast<float>(at.lon);
     if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
-    const QPoint c = ctx.view.PositionToScreen(lat, lon);
+    const QPoint c = ctx.view.PositionToScreen({lat, lon});
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
     DrawAircraftAt(ctx, settings, c, showVector ? &end : nullptr, courseDeg);
 }
@@ -1067,15 +1067,17 @@ public:
             }
             return k.mercator[n];
         };
-        out.at = ctx.view.MercatorToScreen(ordinate(0, t.Lat), t.Lon);
+        const float lat = static_cast<float>(t.Pos.lat);
+        const float lon = static_cast<float>(t.Pos.lon);
+        out.at = ctx.view.MercatorToScreen(ordinate(0, lat), lon);
         if (vector) {
-            if (!k.vectorMade || k.vectorFrom[0] != t.Lat || k.vectorFrom[1] != t.Lon || k.vectorFrom[2] != t.Cog ||
+            if (!k.vectorMade || k.vectorFrom[0] != lat || k.vectorFrom[1] != lon || k.vectorFrom[2] != t.Cog ||
                 k.vectorFrom[3] != t.Sog) {
                 // The distance run in 30 minutes, as VectorEnd.
                 const LatLonPoint e =
-                    CMQuorvel1::OffsetPosition({t.Lat, t.Lon}, CMQuorvel1::CourseToComponents(t.Cog, t.Sog / 2.0f))
+                    CMQuorvel1::OffsetPosition(t.Pos, CMQuorvel1::CourseToComponents(t.Cog, t.Sog / 2.0f))
                         .ToLatLonPoint();
-                k.vectorFrom = {t.Lat, t.Lon, t.Cog, t.Sog};
+                k.vectorFrom = {lat, lon, t.Cog, t.Sog};
                 k.vectorEndLon = e.Lon;
                 k.vectorEndMercator = MathsFunctions::MercatorOrdinate(e.Lat);
                 k.vectorMade = true;
@@ -1086,11 +1088,12 @@ public:
             const size_t n = static_cast<size_t>(j);
             if (t.ShowHistory) {
                 const AIS::PositionFix& f = t.History[n];
-                out.history[n - 1] = ctx.view.MercatorToScreen(ordinate(j, f.Lat), f.Lon);
+                out.history[n - 1] = ctx.view.MercatorToScreen(ordinate(j, static_cast<float>(f.Pos.lat)), f.Pos.lon);
             }
             if (t.ShowPredicted) {
                 const AIS::PositionFix& f = t.Predicted[n];
-                out.predicted[n - 1] = ctx.view.MercatorToScreen(ordinate(AIS::kTrackPoints + j, f.Lat), f.Lon);
+                const double mercator = ordinate(AIS::kTrackPoints + j, static_cast<float>(f.Pos.lat));
+                out.predicted[n - 1] = ctx.view.MercatorToScreen(mercator, f.Pos.lon);
             }
         }
     }
@@ -1184,7 +1187,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
         const AIS::AISTarget& t = all[i];
         TargetPoints::Points& pts = g.screen[i];
         g.points.of(ctx, t, t.ShowHeadingVector, pts);
-        if (!(t.ShowHistory || t.ShowPredicted) || !InsideChart(ctx.view.chart, {t.Lat, t.Lon}))
+        if (!(t.ShowHistory || t.ShowPredicted) || !InsideChart(ctx.view.chart, t.Pos))
             continue;
         if (t.ShowHistory)
             g.history.add(pts.at, pts.history.data(), view, g.tiles);
@@ -1202,7 +1205,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
         const QPoint* vector = t.ShowHeadingVector ? &pts.vectorEnd : nullptr;
         const bool classAVessel = t.MessageType == 1 || t.MessageType == 2 || t.MessageType == 3;
         const bool slowClassA = classAVessel && t.Sog < config.AisMinSpeed;
-        const bool inside = InsideChart(ctx.view.chart, {t.Lat, t.Lon});
+        const bool inside = InsideChart(ctx.view.chart, t.Pos);
         bool alarmed = false;
         // Off the screen a symbol is drawn only for its course vector.
         const bool seen = inside && (symbolRoom.contains(p) ||

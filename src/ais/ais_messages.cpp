@@ -38,8 +38,7 @@ std::optional<ClassAPosition> DecodeClassA(const PayloadBits& b, int type)
     r.rateOfTurn = b.Signed(42, 8);
     r.sogKn = static_cast<float>(b.Unsigned(50, 10) / 10.0);
     r.accuracy = b.Unsigned(60, 1) != 0;
-    r.lonDeg = Degrees(b.Signed(61, 28));
-    r.latDeg = Degrees(b.Signed(89, 27));
+    r.position = {Degrees(b.Signed(89, 27)), Degrees(b.Signed(61, 28))};
     r.cogTrueDeg = static_cast<float>(b.Unsigned(116, 12) / 10.0);
     r.headingTrueDeg = static_cast<int>(b.Unsigned(128, 9));
     r.second = static_cast<int>(b.Unsigned(137, 6));
@@ -130,8 +129,7 @@ std::optional<SarAircraft> DecodeType9(const PayloadBits& b)
     r.altitudeM = static_cast<int>(b.Unsigned(38, 12));
     r.sogKn = static_cast<float>(b.Unsigned(50, 10));
     r.accuracy = b.Unsigned(60, 1) != 0;
-    r.lonDeg = Degrees(b.Signed(61, 28));
-    r.latDeg = Degrees(b.Signed(89, 27));
+    r.position = {Degrees(b.Signed(89, 27)), Degrees(b.Signed(61, 28))};
     r.cogTrueDeg = static_cast<float>(b.Unsigned(116, 12) / 10.0);
     r.second = static_cast<int>(b.Unsigned(128, 6));
     r.regional = static_cast<int>(b.Unsigned(134, 8));
@@ -153,8 +151,7 @@ void readClassBMotion(const PayloadBits& b, ClassBMotion& r)
     r.mmsi = b.Unsigned(8, 30);
     r.sogKn = static_cast<float>(b.Unsigned(46, 10) / 10.0);
     r.accuracy = b.Unsigned(56, 1) != 0;
-    r.lonDeg = Degrees(b.Signed(57, 28));
-    r.latDeg = Degrees(b.Signed(85, 27));
+    r.position = {Degrees(b.Signed(85, 27)), Degrees(b.Signed(57, 28))};
     r.cogTrueDeg = static_cast<float>(b.Unsigned(112, 12) / 10.0);
     r.headingTrueDeg = static_cast<int>(b.Unsigned(124, 9));
     r.second = static_cast<int>(b.Unsigned(133, 6));
@@ -217,8 +214,7 @@ std::optional<AidToNavigation> DecodeType21(const PayloadBits& b)
     if (r.name.size() == 20 && !r.name.endsWith(QLatin1Char(' ')) && b.size() >= 278)
         r.name += b.Text(272, std::min(14, (b.size() - 272) / 6));
     r.accuracy = b.Unsigned(163, 1) != 0;
-    r.lonDeg = Degrees(b.Signed(164, 28));
-    r.latDeg = Degrees(b.Signed(192, 27));
+    r.position = {Degrees(b.Signed(192, 27)), Degrees(b.Signed(164, 28))};
     r.toBowM = static_cast<int>(b.Unsigned(219, 9));
     r.toSternM = static_cast<int>(b.Unsigned(228, 9));
     r.toPortM = static_cast<int>(b.Unsigned(237, 6));

@@ -18,6 +18,7 @@
 // / 600000); speeds knots; courses and headings degrees true; dimensions
 // metres; draught metres.
 #include "ais/ais_bits.h"
+#include "core/navigation.h"
 
 #include <QString>
 #include <cstdint>
@@ -40,8 +41,7 @@ struct ClassAPosition {  // types 1, 2 and 3
     int rateOfTurn = 0;   // raw ROT indicator, -128..127 (-128: not available)
     float sogKn = 0;      // 102.3: not available
     bool accuracy = false;
-    double lonDeg = 0;
-    double latDeg = 0;
+    CMQuorvel1::Position position;  // longitude 181, latitude 91: not available
     float cogTrueDeg = 0;
     int headingTrueDeg = 0;  // 511: not available
     int second = 0;          // UTC second of the report, 60..63 special
@@ -74,8 +74,7 @@ struct SarAircraft {  // type 9
     int altitudeM = 0;       // 4095: not available
     float sogKn = 0;         // whole knots; 1023: not available
     bool accuracy = false;
-    double lonDeg = 0;
-    double latDeg = 0;
+    CMQuorvel1::Position position;  // longitude 181, latitude 91: not available
     float cogTrueDeg = 0;
     int second = 0;
     int regional = 0;
@@ -92,8 +91,7 @@ struct ClassBMotion {
     uint32_t mmsi = 0;
     float sogKn = 0;
     bool accuracy = false;
-    double lonDeg = 0;
-    double latDeg = 0;
+    CMQuorvel1::Position position;  // longitude 181, latitude 91: not available
     float cogTrueDeg = 0;
     int headingTrueDeg = 0;
     int second = 0;
@@ -125,8 +123,7 @@ struct AidToNavigation {  // type 21
     QString aidTypeText;
     QString name;  // with its name extension (up to 14 more characters)
     bool accuracy = false;
-    double lonDeg = 0;
-    double latDeg = 0;
+    CMQuorvel1::Position position;  // longitude 181, latitude 91: not available
     int toBowM = 0, toSternM = 0, toPortM = 0, toStarboardM = 0;
     int epfd = 0;
     int second = 0;

@@ -37,9 +37,7 @@ bool ClassA(const PayloadBits& b, AisTargetList& targets)
 {
     const int type = static_cast<int>(b.Unsigned(0, 6));
     const auto r = type == 1 ? DecodeType1(b) : type == 2 ? DecodeType2(b) : DecodeType3(b);
-    return r && targets.UpdateTargetPosition(r->type, r->mmsi,
-                                             {static_cast<float>(r->latDeg), static_cast<float>(r->lonDeg)},
-                                             r->cogTrueDeg, r->sogKn, r->navStatus);
+    return r && targets.UpdateTargetPosition(r->type, r->mmsi, r->position, r->cogTrueDeg, r->sogKn, r->navStatus);
 }
 
 bool Static5(const PayloadBits& b, AisTargetList& targets)
@@ -54,8 +52,7 @@ bool Static5(const PayloadBits& b, AisTargetList& targets)
 bool Aircraft9(const PayloadBits& b, AisTargetList& targets)
 {
     const auto r = DecodeType9(b);
-    if (!r || !targets.UpdateTargetPosition(9, r->mmsi, {static_cast<float>(r->latDeg), static_cast<float>(r->lonDeg)},
-                                            r->cogTrueDeg, r->sogKn, 0))
+    if (!r || !targets.UpdateTargetPosition(9, r->mmsi, r->position, r->cogTrueDeg, r->sogKn, 0))
         return false;
     const QString altitude = QStringLiteral("Altitude = %1").arg(r->altitudeM);
     targets.UpdateTargetStatic(r->mmsi, altitude, QStringLiteral("SEARCH & RESCUE"), QStringLiteral("S & R"),
@@ -68,9 +65,7 @@ bool ClassB18(const PayloadBits& b, AisTargetList& targets)
     // A class B report carries no navigation status: "Not defined", never
     // "At anchor" for a vessel under way.
     const auto r = DecodeType18(b);
-    return r &&
-           targets.UpdateTargetPosition(18, r->mmsi, {static_cast<float>(r->latDeg), static_cast<float>(r->lonDeg)},
-                                        r->cogTrueDeg, r->sogKn, kClassBNavStatus);
+    return r && targets.UpdateTargetPosition(18, r->mmsi, r->position, r->cogTrueDeg, r->sogKn, kClassBNavStatus);
 }
 
 bool ClassB19(const PayloadBits& b, AisTargetList& targets)
@@ -78,8 +73,7 @@ bool ClassB19(const PayloadBits& b, AisTargetList& targets)
     // A class B position with the name, type and size of the vessel: the
     // texts as a type 24 would store them.
     const auto r = DecodeType19(b);
-    if (!r || !targets.UpdateTargetPosition(19, r->mmsi, {static_cast<float>(r->latDeg), static_cast<float>(r->lonDeg)},
-                                            r->cogTrueDeg, r->sogKn, kClassBNavStatus))
+    if (!r || !targets.UpdateTargetPosition(19, r->mmsi, r->position, r->cogTrueDeg, r->sogKn, kClassBNavStatus))
         return false;
     targets.StoreClassBStatic(r->mmsi, 0, QString(), r->name, QString(), QString());
     targets.StoreClassBStatic(r->mmsi, 1, QString(), QString(), r->shipTypeText, r->dimensions);
@@ -89,8 +83,7 @@ bool ClassB19(const PayloadBits& b, AisTargetList& targets)
 bool Aid21(const PayloadBits& b, AisTargetList& targets)
 {
     const auto r = DecodeType21(b);
-    if (!r || !targets.UpdateTargetPosition(21, r->mmsi, {static_cast<float>(r->latDeg), static_cast<float>(r->lonDeg)},
-                                            0.0f, 0.0f, kAidNavStatus))
+    if (!r || !targets.UpdateTargetPosition(21, r->mmsi, r->position, 0.0f, 0.0f, kAidNavStatus))
         return false;
     targets.StoreAidToNavigation(r->mmsi, r->aidType, QStringLiteral("NONE"), r->name,
                                  QStringLiteral("Aid to Navigation"), r->dimensions);

@@ -35,8 +35,8 @@ float AddHours(float timeOfDayH, float hours)
 bool AISTarget::MotionAvailable() const
 {
     const float sogNotAvailable = MessageType == 9 ? 1023.0f : 102.3f;
-    return Lat != 91.0f && Lon != 181.0f && std::fabs(Sog - sogNotAvailable) > 0.01f && Cog < 360.0f &&
-           std::isfinite(Lat) && std::isfinite(Lon) && std::isfinite(Sog) && std::isfinite(Cog);
+    return Pos.lat != 91.0f && Pos.lon != 181.0f && std::fabs(Sog - sogNotAvailable) > 0.01f && Cog < 360.0f &&
+           std::isfinite(Pos.lat) && std::isfinite(Pos.lon) && std::isfinite(Sog) && std::isfinite(Cog);
 }
 
 ClockReading ProgramClock(const QElapsedTimer& running, const AreaClock& clock, bool summerTime)
@@ -74,13 +74,10 @@ PositionFix DeadReckonPosition(const CMQuorvel1::Position& from, float minutes, 
         run += CMQuorvel1::CourseToComponents(drift->setTrueDeg, drift->rateKn * minutes / 60.0f);
     const LatLonPoint p = CMQuorvel1::OffsetPosition({lat, lon}, run).ToLatLonPoint();
     PositionFix f;
-    if (std::isfinite(p.Lat) && std::isfinite(p.Lon)) {
-        f.Lat = p.Lat;
-        f.Lon = p.Lon;
-    } else {
-        f.Lat = lat;
-        f.Lon = lon;
-    }
+    if (std::isfinite(p.Lat) && std::isfinite(p.Lon))
+        f.Pos = p;
+    else
+        f.Pos = CMQuorvel1::RoundedTo32(from);
     return f;
 }
 
@@ -221,9 +218,8 @@ bool AisTargetList::ReportAcceptable(uint32_t mmsi, const CMQuorvel1::Position& 
 bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, const CMQuorvel1::Position& at, float cog,
                                          float sog, int navStatus)
 {
-    const float lat = static_cast<float>(at.lat);
-    const float lon = static_cast<float>(at.lon);
-    if (!ReportAcceptable(mmsi, {lat, lon}))
+    const CMQuorvel1::Position pos = CMQuorvel1::RoundedTo32(at);
+    if (!ReportAcceptable(mmsi, pos))
         return false;
     const ClockReading now = clock_();
     const size_t slot = slotOf(mmsi);
@@ -235,8 +231,7 @@ bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, const C
         }
         AISTarget n;
         n.Mmsi = mmsi;
-        n.Lat = lat;
-        n.Lon = lon;
+        n.Pos = pos;
         n.Sog = sog;
         n.Cog = cog;
         n.NavStatus = navStatus;
@@ -245,8 +240,8 @@ bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, const C
         n.ReportClockS = now.elapsedS;
         n.ShowDetails = config_->ShowAisDetails;
         for (int j = 1; j <= kTrackPoints; ++j)
-            n.History[static_cast<size_t>(j)] = PositionFix{lat, lon, now.timeOfDayH, now.elapsedS};
-        predict(n, {lat, lon}, now);
+            n.History[static_cast<size_t>(j)] = PositionFix{pos, now.timeOfDayH, now.elapsedS};
+        predict(n, pos, now);
         append(std::move(n));
     } else {
         AISTarget* t = &targets_[slot];
@@ -254,18 +249,16 @@ bool AisTargetList::UpdateTargetPosition(int messageType, uint32_t mmsi, const C
         if (now.elapsedS > newest.ClockS + kHistoryStepS) {
             for (int j = kTrackPoints; j >= 2; --j)
                 t->History[static_cast<size_t>(j)] = t->History[static_cast<size_t>(j - 1)];
-            t->History[1] = PositionFix{lat, lon, now.timeOfDayH, now.elapsedS};
+            t->History[1] = PositionFix{pos, now.timeOfDayH, now.elapsedS};
         }
         // Predictions are refreshed by reports more than 30 seconds and at
         // most 5 minutes after the newest history entry, on the speed and
         // course of the report before.
         if (now.elapsedS > t->History[1].ClockS + kPredictionStepS) {
-            t->Lat = lat;
-            t->Lon = lon;
-            predict(*t, {lat, lon}, now);
+            t->Pos = pos;
+            predict(*t, pos, now);
         }
-        t->Lat = lat;
-        t->Lon = lon;
+        t->Pos = pos;
         t->Sog = sog;
         t->Cog = cog;
         t->NavStatus = navStatus;
@@ -352,7 +345,7 @@ void AisTargetList::UpdateCpa(bool ownFixValid, const CMQuorvel1::Position& own,
             t.CpaKnown = false;
             continue;
         }
-        const CpaResult r = CalculateCPA(own, ownSog, ownCog, {t.Lat, t.Lon}, t.Sog, t.Cog);
+        const CpaResult r = CalculateCPA(own, ownSog, ownCog, t.Pos, t.Sog, t.Cog);
         t.Cpa = static_cast<float>(r.cpaNm);
         t.Tcpa = static_cast<float>(r.tcpaH);
         t.CpaKnown = true;

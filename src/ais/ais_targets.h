@@ -35,8 +35,7 @@ class SettingsState;
 namespace AIS {
 
 struct PositionFix {
-    float Lat = 0;
-    float Lon = 0;
+    CMQuorvel1::Position Pos;  // at 32-bit precision
     float Time = 0;      // time of day shown, decimal hours, 0 <= t < 24
     double ClockS = 0;   // elapsed clock when taken, seconds (ages only)
 };
@@ -46,8 +45,9 @@ inline constexpr int kTrackPoints = 6;
 struct AISTarget {
     // Entry 0 is never filled; entries 1 (newest) to 6 (oldest).
     std::array<PositionFix, kTrackPoints + 1> History{};
-    float Lat = 0;
-    float Lon = 0;
+    // The last reported position, at the 32-bit precision it is kept in
+    // (91, 181 when the station sends none).
+    CMQuorvel1::Position Pos;
     // Closest point of approach: known only once computed from a valid own
     // fix with this target's position, speed and course all available.
     // Cpa -12 and Tcpa -1 mark an opening range.
@@ -142,8 +142,9 @@ public:
     static bool ReportAcceptable(uint32_t mmsi, const CMQuorvel1::Position& at);
 
     // A position report (types 1, 2, 3, 9, 18, 19, 21): creates or updates
-    // the target, steps its history and prediction, then purges. False (and
-    // nothing changed) when the report is not acceptable.
+    // the target, steps its history and prediction, then purges. The
+    // position is kept rounded to 32 bits. False (and nothing changed) when
+    // the report is not acceptable.
     bool UpdateTargetPosition(int messageType, uint32_t mmsi, const CMQuorvel1::Position& at, float cog, float sog,
                               int navStatus);
     // Static data of types 5 and 9, into an existing target only.

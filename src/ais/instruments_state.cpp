@@ -40,7 +40,7 @@ void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState&
                                                     settings.Config.BoatAheadInterval,
                                                     ProgramStreamAt(settings, {state.GpsLat, state.GpsLon}));
     for (size_t i = 0; i < p.size() && i < instruments.OwnShipPrediction.size(); ++i)
-        instruments.OwnShipPrediction[i] = {p[i].Lat, p[i].Lon, p[i].Time};
+        instruments.OwnShipPrediction[i] = {p[i].Pos, p[i].Time};
     instruments.AnnounceFix();
 }
 

@@ -165,15 +165,15 @@ QPoint ViewGeometry::ScreenToImage(QPoint s) const
                   static_cast<int>(std::floor(origin.y() + s.y() / zoom)));
 }
 
-QPointF ViewGeometry::PositionToScreenF(double lat, double lon) const
+QPointF ViewGeometry::PositionToScreenF(const CMQuorvel1::Position& at) const
 {
-    return ImagePointToScreenF(GeoTiffChartDeclares::LonToImageX(chart, pixelsPerLonDegree, lon),
-                               GeoTiffChartDeclares::LatToImageY(chart, lat));
+    return ImagePointToScreenF(GeoTiffChartDeclares::LonToImageX(chart, pixelsPerLonDegree, at.lon),
+                               GeoTiffChartDeclares::LatToImageY(chart, at.lat));
 }
 
-QPoint ViewGeometry::PositionToScreen(double lat, double lon) const
+QPoint ViewGeometry::PositionToScreen(const CMQuorvel1::Position& at) const
 {
-    const QPointF s = PositionToScreenF(lat, lon);
+    const QPointF s = PositionToScreenF(at);
     return QPoint(screenPixel(s.x()), screenPixel(s.y()));
 }
 
@@ -366,12 +366,12 @@ void InstallChartLayers(const SettingsState& settings)
 
 void DrawHighlight(PaintContext& ctx, const ProgramState& state)
 {
-    redCircle(ctx, ctx.view.PositionToScreen(state.HighlightLat, state.HighlightLon));
+    redCircle(ctx, ctx.view.PositionToScreen({state.HighlightLat, state.HighlightLon}));
 }
 
 void DrawAisMark(PaintContext& ctx, const ProgramState& state)
 {
-    const QPoint p = ctx.view.PositionToScreen(state.AisMarkLat, state.AisMarkLon);
+    const QPoint p = ctx.view.PositionToScreen({state.AisMarkLat, state.AisMarkLon});
     if (p.x() >= 1 && p.x() < ctx.view.W && p.y() >= 1 && p.y() < ctx.view.H)
         redCircle(ctx, p);
 }
@@ -408,8 +408,8 @@ void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::
             continue;
         // The outline from the continuous calibration, so that it stays on
         // the chart's edges at any zoom.
-        const QPoint p1 = ctx.view.PositionToScreen(c.LowerLat, c.LeftLon);
-        const QPoint p2 = ctx.view.PositionToScreen(c.UpperLat, c.rightLon);
+        const QPoint p1 = ctx.view.PositionToScreen({c.LowerLat, c.LeftLon});
+        const QPoint p2 = ctx.view.PositionToScreen({c.UpperLat, c.rightLon});
         ctx.dc.setBrush(Qt::NoBrush);
         PolyDeclares::SelectDashedPen(ctx.dc, 1, kGrey);
         const QPoint outline[] = {{p1.x(), p2.y()}, {p2.x(), p2.y()}, {p2.x(), p1.y()}, {p1.x(), p1.y()},
@@ -448,7 +448,7 @@ void DrawTrackFile(PaintContext& ctx, const SettingsState& settings)
     };
     auto point = [&](qsizetype i) {
         const Records::RecordReader r(file.records[i]);
-        return Point{ctx.view.PositionToScreen(r.f32(0), r.f32(4)), r.text(29, 35).trimmed()};
+        return Point{ctx.view.PositionToScreen({r.f32(0), r.f32(4)}), r.text(29, 35).trimmed()};
     };
     auto writeComment = [&](const Point& p) {
         if (p.comment.isEmpty())

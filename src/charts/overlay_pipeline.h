@@ -65,8 +65,8 @@ struct ViewGeometry {
     QPoint ScreenToImage(QPoint screen) const;
     // A position through the chart's calibration to the screen,
     // continuous and as the screen pixel that holds it.
-    QPointF PositionToScreenF(double lat, double lon) const;
-    QPoint PositionToScreen(double lat, double lon) const;
+    QPointF PositionToScreenF(const CMQuorvel1::Position& at) const;
+    QPoint PositionToScreen(const CMQuorvel1::Position& at) const;
     // The same from the latitude's Mercator ordinate
     // (MathsFunctions::MercatorOrdinate), for a layer that keeps it.
     QPoint MercatorToScreen(double mercator, double lon) const;

@@ -35,7 +35,7 @@ bool insideChart(const GeoTiffChartDeclares::ChartCalibration& c, float lat, flo
     return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
 }
 
-QPoint screen(const PaintContext& ctx, float lat, float lon) { return ctx.view.PositionToScreen(lat, lon); }
+QPoint screen(const PaintContext& ctx, float lat, float lon) { return ctx.view.PositionToScreen({lat, lon}); }
 
 void circle(QPainter& dc, QPoint c, int r)
 {

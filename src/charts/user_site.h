@@ -4,13 +4,15 @@
 #include <QString>
 #include <cstdint>
 
+// After the Qt headers, for moc (see charts/chart_calibration.h).
+#include "core/navigation.h"
+
 namespace UserDiveSites {
 
 struct UserSite {
     int32_t iD = 0;
     QString Name;  // 50 characters, space padded
-    float latitude = 0;
-    float longitude = 0;
+    CMQuorvel1::Position position;  // at 32-bit precision
 };
 
 }  // namespace UserDiveSites

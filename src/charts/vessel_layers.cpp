@@ -33,7 +33,7 @@ bool insideChart(const GeoTiffChartDeclares::ChartCalibration& c, float lat, flo
     return c.LeftLon < lon && lon < c.rightLon && c.LowerLat < lat && lat < c.UpperLat;
 }
 
-QPoint screen(const PaintContext& ctx, float lat, float lon) { return ctx.view.PositionToScreen(lat, lon); }
+QPoint screen(const PaintContext& ctx, float lat, float lon) { return ctx.view.PositionToScreen({lat, lon}); }
 
 void circle(QPainter& dc, QPoint c, int r, int16_t width, uint32_t colour)
 {
@@ -200,9 +200,9 @@ void DrawinFuturePos(PaintContext& ctx, const SettingsState& settings, const Own
     QPoint previous = screen(ctx, settings.State.GpsLat, settings.State.GpsLon);
     for (int i = 1; i < kOwnShipPredictionCount; ++i) {
         const PositionFix& f = prediction[static_cast<size_t>(i)];
-        if (f.Lat == 0.0f)
+        if (f.Pos.lat == 0.0)
             return;  // the first empty entry ends the predictions
-        const QPoint p = screen(ctx, f.Lat, f.Lon);
+        const QPoint p = ctx.view.PositionToScreen(f.Pos);
         if (!(previous.x() == 0 && (previous.y() == 0 || p.x() == 0 || p.y() == 0))) {
             PolyDeclares::SelectSolidPen(ctx.dc, penWidth(config.TrackLineWidth),
                                          static_cast<uint32_t>(config.CogColour));

@@ -200,7 +200,7 @@ void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<
     for (const GPXWaypoint& w : waypoints) {
         if (isResetRecord(w) || !(w.Pos.lon > left && w.Pos.lon < right && w.Pos.lat > lower && w.Pos.lat < upper))
             continue;
-        const QPoint p = ctx.view.PositionToScreen(w.Pos.lat, w.Pos.lon);
+        const QPoint p = ctx.view.PositionToScreen(w.Pos);
         if (!inViewer(ctx, p))
             continue;
         if (marks)
@@ -224,7 +224,7 @@ void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVe
         if (isResetRecord(w) || !(w.Pos.lon > chart.LeftLon && w.Pos.lon < chart.rightLon &&
                                   w.Pos.lat > chart.LowerLat && w.Pos.lat < chart.UpperLat))
             continue;
-        const QPoint p = ctx.view.PositionToScreen(w.Pos.lat, w.Pos.lon);
+        const QPoint p = ctx.view.PositionToScreen(w.Pos);
         if (!inViewer(ctx, p))
             continue;
         const std::vector<uint32_t> c = SymbolColours(w.Sym);

@@ -3,13 +3,16 @@
 // to 6 the positions reached after 1 to 6 look-ahead intervals at the
 // present course and speed (with the tidal drift when streams are used).
 // The instruments' owner (ais/instruments_state.h) holds it; the chart
-// draws it. A latitude of exactly 0 marks
-// an entry that holds no position.
+// draws it.
+#include "core/navigation.h"
+
 #include <array>
 
 struct PositionFix {
-    float Lat = 0;   // decimal degrees, north positive
-    float Lon = 0;   // decimal degrees, east positive
+    // At 32-bit precision. An entry whose latitude is exactly 0 holds no
+    // position (the entries after the last one reached, or all of them
+    // before the first fix).
+    CMQuorvel1::Position Pos;
     float Time = 0;  // time of day, decimal hours
 
     bool operator==(const PositionFix&) const = default;

@@ -48,8 +48,8 @@ void InstrumentConnection::LoadTrack(const QString& logName)
     const std::optional<LoggedFix> last = ReadTrackFile(path, points);
     KeepTrackBound(points);
     if (last && !state_.GpsFixValid) {
-        state_.GpsLat = last->lat;
-        state_.GpsLon = last->lon;
+        state_.GpsLat = static_cast<float>(last->position.lat);
+        state_.GpsLon = static_cast<float>(last->position.lon);
         state_.GpsCog = last->cog;
     }
     comments_ = ReadTrackComments(path);

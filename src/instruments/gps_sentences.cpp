@@ -46,8 +46,7 @@ bool DateOfFix(const QString& dateText, TrackPoint& point)
 std::optional<TrackPoint> TrackPointOfFix(const ProgramState& state)
 {
     TrackPoint p;
-    p.Lat = state.GpsLat;
-    p.Lon = state.GpsLon;
+    p.Pos = {state.GpsLat, state.GpsLon};
     p.Sog = state.GpsSog;
     p.Cog = state.GpsCog;
     if (!TimeOfFix(state.GpsTimeText.trimmed(), p) || !DateOfFix(state.GpsDateText.trimmed(), p))
@@ -146,8 +145,7 @@ void GpsSentenceHandler::ApplyRmc(const QString& s)
         state_.GpsDateText = rmc.dateText.value_or(QString());
         if (track_.empty()) {
             TrackPoint p;
-            p.Lat = state_.GpsLat;
-            p.Lon = state_.GpsLon;
+            p.Pos = {state_.GpsLat, state_.GpsLon};
             if (TimeOfFix(state_.GpsTimeText, p))
                 track_.push_back(p);
         }
@@ -197,8 +195,7 @@ void GpsSentenceHandler::ApplyGll(const QString& s)
                              .arg(QString("%1").arg(state_.SelYear, 4, 10, QChar('0')).right(2));
     if (track_.empty()) {
         TrackPoint p;
-        p.Lat = state_.GpsLat;
-        p.Lon = state_.GpsLon;
+        p.Pos = {state_.GpsLat, state_.GpsLon};
         if (TimeOfFix(state_.GpsTimeText, p))
             track_.push_back(p);
     }

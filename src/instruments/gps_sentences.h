@@ -8,6 +8,7 @@
 // elsewhere in it; checksum digits are taken in either case. A fix that no
 // RMC or GLL renews for kFixLifetimeSeconds is no longer valid: a receiver
 // unplugged mid-passage must not leave the last fix standing.
+#include "core/navigation.h"
 #include "core/program_state.h"
 
 #include <QByteArray>
@@ -25,8 +26,7 @@ namespace Instruments {
 
 // One recorded GPS fix of the current track.
 struct TrackPoint {
-    float Lat = 0;  // decimal degrees, south negative
-    float Lon = 0;  // west negative
+    CMQuorvel1::Position Pos;  // at 32-bit precision
     int16_t Hour = 0, Minute = 0, Second = 0;  // fix time (UTC) as sent, seconds rounded
     int16_t Day = 0, Month = 0, Year = 0;      // fix date, two-digit year; 0 when not known
     float Sog = 0;  // knots

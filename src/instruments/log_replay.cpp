@@ -94,8 +94,7 @@ LogReplay::Step LogReplay::Tick(int intervalMs)
         step.fix = true;
         state.OwnVesselShown = true;
         TrackPoint p;
-        p.Lat = state.GpsLat;
-        p.Lon = state.GpsLon;
+        p.Pos = {state.GpsLat, state.GpsLon};
         p.Sog = state.GpsSog;
         p.Cog = state.GpsCog;
         // A time or date that is not digits stays 0: the point keeps its

@@ -30,20 +30,22 @@ std::optional<float> Coordinate(const QString& caption, int degreeDigits, QChar 
 
 }  // namespace
 
-std::optional<WaypointFix> WaypointFromCaptions(const QString& latCaption, const QString& lonCaption)
+std::optional<CMQuorvel1::Position> WaypointFromCaptions(const QString& latCaption, const QString& lonCaption)
 {
     const std::optional<float> lat = Coordinate(latCaption, 2, 'S');
     const std::optional<float> lon = Coordinate(lonCaption, 3, 'W');
     if (!lat || !lon)
         return std::nullopt;
-    return WaypointFix{*lat, *lon};
+    return CMQuorvel1::Position{*lat, *lon};
 }
 
-std::optional<QString> SaveWaypointToFile(const QString& path, const QString& name, const WaypointFix& fix)
+std::optional<QString> SaveWaypointToFile(const QString& path, const QString& name, const CMQuorvel1::Position& at)
 {
+    const float lat = static_cast<float>(at.lat);
+    const float lon = static_cast<float>(at.lon);
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("way")) {
-        return LegacyWaypointFile::Append(path, WaypointRecord{name, fix.lat, fix.lon});
+        return LegacyWaypointFile::Append(path, WaypointRecord{name, lat, lon});
     }
     if (suffix != QLatin1String("gpx"))
         return QStringLiteral("%1 is neither a GPX nor a .way waypoint file").arg(QFileInfo(path).fileName());
@@ -55,7 +57,7 @@ std::optional<QString> SaveWaypointToFile(const QString& path, const QString& na
         points = GPXBits::ParseGPXWaypoints(f.readAll());
     }
     GPXWaypoint w = GPXBits::NewWaypointRecord();
-    w.Pos = {fix.lat, fix.lon};
+    w.Pos = CMQuorvel1::RoundedTo32(at);
     // The receiver's name as it sent it; a waypoint it sent without one is
     // written with an empty name, as the legacy file keeps it, never with a
     // name the receiver did not give.

@@ -163,9 +163,9 @@ TrackPoint OnAreaClock(const TrackPoint& utcPoint, const AreaClock& clock, bool 
 QString TrackTableLine(const TrackPoint& p)
 {
     auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    QString line = CMQuorvel1::LatitudeToText(p.Lat).trimmed() + QLatin1Char(',') +
-                   CMQuorvel1::LongitudeToText(p.Lon).trimmed() + QLatin1Char(',') + two(p.Hour) + QLatin1Char(':') +
-                   two(p.Minute) + QLatin1Char(':') + two(p.Second);
+    QString line = CMQuorvel1::LatitudeToText(static_cast<float>(p.Pos.lat)).trimmed() + QLatin1Char(',') +
+                   CMQuorvel1::LongitudeToText(static_cast<float>(p.Pos.lon)).trimmed() + QLatin1Char(',') +
+                   two(p.Hour) + QLatin1Char(':') + two(p.Minute) + QLatin1Char(':') + two(p.Second);
     if (p.Day > 0 && p.Month > 0)
         line += QLatin1Char(',') + two(p.Day) + QLatin1Char('/') + two(p.Month) + QLatin1Char('/') + two(p.Year);
     return line;
@@ -185,11 +185,10 @@ std::optional<LoggedFix> ReadTrackFile(const QString& path, std::vector<TrackPoi
         const CMQuorvel1::RmcData rmc = CMQuorvel1::ParseRMC(s);
         if (rmc.status != CMQuorvel1::NmeaStatus::Good || !rmc.latDeg || !rmc.lonDeg)
             return;
-        LoggedFix fix{*rmc.latDeg, *rmc.lonDeg, rmc.cogTrueDeg.value_or(0.0f), rmc.timeText.value_or(QString()),
+        LoggedFix fix{{*rmc.latDeg, *rmc.lonDeg}, rmc.cogTrueDeg.value_or(0.0f), rmc.timeText.value_or(QString()),
                       rmc.dateText.value_or(QString())};
         TrackPoint p;
-        p.Lat = fix.lat;
-        p.Lon = fix.lon;
+        p.Pos = fix.position;
         p.Cog = fix.cog;
         p.Sog = rmc.sogKn.value_or(0.0f);
         // Each point carries its own sentence's date, so a passage logged
@@ -238,12 +237,13 @@ std::vector<TrackComment> ReadTrackComments(const QString& path)
                 const auto part = [](QByteArrayView t) {
                     return CMQuorvel1::LeadingNumber<double>(t, {.leadingSpace = false}).value_or(0.0);
                 };
-                c.Lat = static_cast<float>(part(la.left(2)) + part(la.mid(2)) / 60.0);
+                double lat = part(la.left(2)) + part(la.mid(2)) / 60.0;
                 if (f[4].startsWith('S'))
-                    c.Lat = -c.Lat;
-                c.Lon = static_cast<float>(part(lo.left(3)) + part(lo.mid(3)) / 60.0);
+                    lat = -lat;
+                double lon = part(lo.left(3)) + part(lo.mid(3)) / 60.0;
                 if (f[6].startsWith('W'))
-                    c.Lon = -c.Lon;
+                    lon = -lon;
+                c.Pos = CMQuorvel1::RoundedTo32({lat, lon});
                 c.DateText = QString::fromLatin1(f[7].left(6));
                 c.TimeText = QString::fromLatin1(f[8].left(8));
             }

@@ -65,7 +65,7 @@ QList<QByteArray> CommentSentences(const CMQuorvel1::Position& at, const QString
 
 // A comment placed on the track.
 struct TrackComment {
-    float Lat = 0, Lon = 0;
+    CMQuorvel1::Position Pos;  // at 32-bit precision
     QString TimeText;  // at most 8 characters
     QString DateText;
     std::array<QString, 5> Lines;  // at most 40 characters each
@@ -74,7 +74,8 @@ struct TrackComment {
 
 // The last fix read from a log, for the own vessel's position read-out.
 struct LoggedFix {
-    float lat = 0, lon = 0, cog = 0;
+    CMQuorvel1::Position position;  // at 32-bit precision
+    float cog = 0;
     QString timeText, dateText;
 };
 

@@ -29,13 +29,13 @@ void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, 
         QPolygon line;
         line.reserve(static_cast<qsizetype>(points.size()));
         for (const TrackPoint& p : points)
-            line.append(ctx.view.PositionToScreen(p.Lat, p.Lon));
+            line.append(ctx.view.PositionToScreen(p.Pos));
         ctx.dc.drawPolyline(line);
     }
     for (const TrackComment& c : comments) {
         if (!withComments)
             break;
-        const QPoint s = ctx.view.PositionToScreen(c.Lat, c.Lon);
+        const QPoint s = ctx.view.PositionToScreen(c.Pos);
         for (int i = 0; i < static_cast<int>(c.Lines.size()); ++i)
             if (!c.Lines[static_cast<size_t>(i)].isEmpty())
                 PolyDeclares::DrawText(c.Lines[static_cast<size_t>(i)], static_cast<int16_t>(s.x()),

@@ -75,7 +75,7 @@ StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
     v.chartRightLon = c.rightLon;
     const ChartOverlays::ViewGeometry& geometry = ctx.view;
     v.toWindow = [&geometry](const CMQuorvel1::Position& at) {
-        return QPointF(geometry.PositionToScreen(at.lat, at.lon));
+        return QPointF(geometry.PositionToScreen(at));
     };
     v.labels = &ctx.labels;
     return v;

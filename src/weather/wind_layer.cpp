@@ -271,7 +271,7 @@ void forEachManualBarb(const ChartOverlays::PaintContext& ctx, const SettingsSta
     for (double lat = latFrom; lat <= latTo; lat += 0.5)
         for (double lon = lonFrom; lon <= lonTo; lon += 0.5)
             if (StrictlyInsideChart(chart, {lat, lon}))
-                fn(ctx.view.PositionToScreenF(lat, lon), speed, dir);
+                fn(ctx.view.PositionToScreenF({lat, lon}), speed, dir);
 }
 
 template <class Fn>
@@ -289,7 +289,7 @@ void forEachGribBarb(const ChartOverlays::PaintContext& ctx, const SettingsState
         wind.forEachRecord(step, [&](const Weather::WindRecord& r) {
             const float lon = NearChart(ctx.view.chart, r.Lon);
             if (r.Speed < Weather::kNoWind && StrictlyInsideChart(ctx.view.chart, {r.Lat, lon}))
-                fn(ctx.view.PositionToScreenF(r.Lat, lon), r.Speed, r.Dir);
+                fn(ctx.view.PositionToScreenF({r.Lat, lon}), r.Speed, r.Dir);
         });
     }
 }
@@ -348,7 +348,7 @@ void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
 {
     const float lat = static_cast<float>(at.lat);
     const float lon = static_cast<float>(at.lon);
-    DrawInWind(ctx.dc, ctx.view.PositionToScreenF(lat, NearChart(ctx.view.chart, lon)), fromDeg,
+    DrawInWind(ctx.dc, ctx.view.PositionToScreenF({lat, NearChart(ctx.view.chart, lon)}), fromDeg,
                settings.ScreenHeight / 16.0, settings.Config.ClosestSailingAngle);
 }
 

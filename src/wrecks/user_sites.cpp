@@ -280,8 +280,7 @@ SitesLoad LoadUserSites(const QString& databasePath, const GeoTiffChartDeclares:
                     UserSite s;
                     s.iD = q.value(0).toInt();
                     s.Name = TextOf(q.value(1)).value_or(QString()).left(50).leftJustified(50, QLatin1Char(' '));
-                    s.latitude = la;
-                    s.longitude = lo;
+                    s.position = CMQuorvel1::RoundedTo32({*lat, *lon});
                     load.sites << s;
                 }
                 if (q.lastError().isValid())

@@ -173,11 +173,11 @@ void ApplyRow(const Row& row, Shown& s)
     const auto lat = number(row, "latitude");
     const auto lon = number(row, "longitude");
     s.hasPosition = lat && lon && std::fabs(*lat) <= 90 && std::fabs(*lon) <= 180;
-    s.wreckLat = s.hasPosition ? static_cast<float>(*lat) : 0.0f;
-    s.wreckLon = s.hasPosition ? static_cast<float>(*lon) : 0.0f;
+    s.wreckPosition = s.hasPosition ? CMQuorvel1::RoundedTo32({*lat, *lon})
+                                    : CMQuorvel1::Position{};
     if (s.hasPosition) {
-        const QString latText = CMQuorvel1::LatitudeToText(s.wreckLat);
-        const QString lonText = CMQuorvel1::LongitudeToText(s.wreckLon);
+        const QString latText = CMQuorvel1::LatitudeToText(static_cast<float>(s.wreckPosition.lat));
+        const QString lonText = CMQuorvel1::LongitudeToText(static_cast<float>(s.wreckPosition.lon));
         line(QStringLiteral("Position"), latText + QStringLiteral(", ") + lonText);
         s.transfer[1] = latText;
         s.transfer[2] = lonText;

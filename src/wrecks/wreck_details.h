@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/navigation.h"
+
 namespace WreckDetails {
 
 inline const QString kReadTitle = QStringLiteral("Get Wreck Details from Database");
@@ -43,8 +45,7 @@ struct Shown {
     QString wreckName;       // the Name column
     QString wreckRef;        // the wreck_id column, as text
     bool hasPosition = false;
-    float wreckLat = 0;      // decimal degrees, south negative
-    float wreckLon = 0;      // west negative
+    CMQuorvel1::Position wreckPosition;  // at 32-bit precision
     // For the dive-site editor: 0 the name, 1 and 2 the latitude and
     // longitude texts, 3 the depth, 5 the sea bed; every element is set
     // afresh for each wreck.

@@ -189,7 +189,7 @@ std::vector<InView> entriesInView(const PaintContext& ctx, const ReadDataBases::
         const ReadDataBases::WreckListEntry& w = wrecks[i];
         if (!InsideChart(ctx.view.chart, {w.latitude, w.longitude}))
             continue;
-        const QPoint at = ctx.view.PositionToScreen(w.latitude, w.longitude);
+        const QPoint at = ctx.view.PositionToScreen({w.latitude, w.longitude});
         if (!box || reach.contains(at))
             out.push_back({i, at});
     }
@@ -216,7 +216,7 @@ void DrawInWreck(PaintContext& ctx, const ConfigRecord& config, bool fill, uint3
     const float lon = static_cast<float>(where.lon);
     if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
-    const QPoint at = ctx.view.PositionToScreen(lat, lon);
+    const QPoint at = ctx.view.PositionToScreen({lat, lon});
     brush(ctx.dc, fill, fillColour);
     PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, outlineColour);
     boat(ctx, at, headingDeg);
@@ -232,7 +232,7 @@ void DrawInUserSite(PaintContext& ctx, const ConfigRecord& config, bool fill, ui
     const float lon = static_cast<float>(where.lon);
     if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
-    const QPoint at = ctx.view.PositionToScreen(lat, lon);
+    const QPoint at = ctx.view.PositionToScreen({lat, lon});
     if (config.WreckAsBoat) {
         const auto p = BoatOutline(at, headingDeg);
         brush(ctx.dc, fill, fillColour);
@@ -254,7 +254,7 @@ void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, const CM
     const float lon = static_cast<float>(where.lon);
     if (!InsideChart(ctx.view.chart, {lat, lon}))
         return;
-    const QPoint at = ctx.view.PositionToScreen(lat, lon);
+    const QPoint at = ctx.view.PositionToScreen({lat, lon});
     circle(ctx.dc, at, 5, config.ObstructionLineWidth, config.ObstructionColour);
     if (config.ShowObstructionDetails)
         label(ctx, config, name, at, config.WaypointTextColour);
@@ -274,7 +274,7 @@ void DrawPorts(PaintContext& ctx, const SeaAreaState& area, ChartOverlays::Symbo
     for (const TidePorts::PortHeader& p : ports) {
         if (!p.usable || !InsideChart(ctx.view.chart, {p.Lat, p.Lon}))
             continue;
-        const QPoint at = ctx.view.PositionToScreen(p.Lat, p.Lon);
+        const QPoint at = ctx.view.PositionToScreen({p.Lat, p.Lon});
         if (at.x() < 1 || at.x() >= ctx.view.W || at.y() < 1 || at.y() >= ctx.view.H)
             continue;
         if (symbols)
@@ -295,7 +295,7 @@ void DrawUserSites(PaintContext& ctx, const SeaAreaState& area, const ConfigReco
     const auto& sites = area.UserSites;
     for (const UserDiveSites::UserSite& s : sites) {
         DrawInUserSite(ctx, config, config.WreckFill, config.UserWreckLineColour, config.DiveSiteColour,
-                       {s.latitude, s.longitude}, 0.0f, s.Name);
+                       s.position, 0.0f, s.Name);
     }
 }
 

@@ -110,10 +110,10 @@ TEST(AisCpa, RandomEncountersAgreeWithTheClosedForm)
 TEST(AisCpa, OwnShipPredictionRunsAlongTheCourse)
 {
     const OwnPrediction p = PredictOwnShipPositions({50.0f, -1.0f}, 6.0f, 0.0f, 10.0f, std::nullopt);
-    EXPECT_FLOAT_EQ(p[0].Lat, 50.0f);
-    EXPECT_NEAR(p[3].Lat, 50.05, 1e-5) << "3 nm north after 30 minutes";
-    EXPECT_NEAR(p[3].Lon, -1.0, 1e-6);
-    EXPECT_NEAR(p[6].Lat, 50.1, 1e-5);
+    EXPECT_FLOAT_EQ(p[0].Pos.lat, 50.0f);
+    EXPECT_NEAR(p[3].Pos.lat, 50.05, 1e-5) << "3 nm north after 30 minutes";
+    EXPECT_NEAR(p[3].Pos.lon, -1.0, 1e-6);
+    EXPECT_NEAR(p[6].Pos.lat, 50.1, 1e-5);
 }
 
 // The chart's own-vessel layer draws the instruments owner's prediction:
@@ -135,9 +135,9 @@ TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::fixChanged, [&] { ++announced; });
     PredictOwnShipPositions(instruments, settings);
-    EXPECT_FLOAT_EQ(instruments.OwnShipPrediction[0].Lat, 50.0f);
-    EXPECT_NEAR(instruments.OwnShipPrediction[3].Lat, 50.05, 1e-5);
-    EXPECT_NEAR(instruments.OwnShipPrediction[6].Lon, -1.0, 1e-6);
+    EXPECT_FLOAT_EQ(instruments.OwnShipPrediction[0].Pos.lat, 50.0f);
+    EXPECT_NEAR(instruments.OwnShipPrediction[3].Pos.lat, 50.05, 1e-5);
+    EXPECT_NEAR(instruments.OwnShipPrediction[6].Pos.lon, -1.0, 1e-6);
     EXPECT_EQ(announced, 1);
     settings.State = savedState;
     settings.Config = savedConfig;

@@ -38,7 +38,7 @@ TEST(AisDecoders, ClassAReportsOfTypesOneAndTwo)
     EXPECT_EQ(a->navStatus, 7);
     EXPECT_EQ(a->rateOfTurn, -5);
     EXPECT_FLOAT_EQ(a->sogKn, 12.3f);
-    EXPECT_DOUBLE_EQ(a->latDeg, 50.0);
+    EXPECT_DOUBLE_EQ(a->position.lat, 50.0);
     EXPECT_FLOAT_EQ(a->cogTrueDeg, 270.5f);
     EXPECT_EQ(a->headingTrueDeg, 271);
     EXPECT_EQ(a->second, 30);
@@ -46,7 +46,7 @@ TEST(AisDecoders, ClassAReportsOfTypesOneAndTwo)
     EXPECT_EQ(a->radio, 12345u);
     EXPECT_EQ(b->type, 2);
     EXPECT_EQ(b->mmsi, a->mmsi);
-    EXPECT_EQ(b->latDeg, a->latDeg);
+    EXPECT_EQ(b->position.lat, a->position.lat);
     EXPECT_FALSE(DecodeType2(t1)) << "a type 1 payload is not type 2";
     EXPECT_FALSE(DecodeType1(t2));
     const auto c = DecodeType3(PayloadBits(ClassA(3, 30000000).armour()));
@@ -68,8 +68,8 @@ TEST(AisDecoders, LatitudeEdges)
         SCOPED_TRACE(c.name);
         const auto r = DecodeType1(PayloadBits(ClassA(1, c.raw).armour()));
         ASSERT_TRUE(r);
-        EXPECT_DOUBLE_EQ(r->latDeg, c.deg);
-        EXPECT_DOUBLE_EQ(r->lonDeg, 0.0);
+        EXPECT_DOUBLE_EQ(r->position.lat, c.deg);
+        EXPECT_DOUBLE_EQ(r->position.lon, 0.0);
     }
 }
 
@@ -154,7 +154,7 @@ TEST(AisDecoders, AidTypeThirtyOne)
     EXPECT_EQ(r->aidType, 31);
     EXPECT_EQ(r->aidTypeText, QStringLiteral("Light Starboard hand Mark"));
     EXPECT_EQ(r->dimensions, QStringLiteral("10 x 4"));
-    EXPECT_DOUBLE_EQ(r->lonDeg, -1.0);
+    EXPECT_DOUBLE_EQ(r->position.lon, -1.0);
 }
 
 TEST(AisDecoders, ExtendedClassBReport)
@@ -168,8 +168,8 @@ TEST(AisDecoders, ExtendedClassBReport)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->mmsi, 235000005u);
     EXPECT_FLOAT_EQ(r->sogKn, 6.3f);
-    EXPECT_DOUBLE_EQ(r->lonDeg, -1.25);
-    EXPECT_DOUBLE_EQ(r->latDeg, 50.5);
+    EXPECT_DOUBLE_EQ(r->position.lon, -1.25);
+    EXPECT_DOUBLE_EQ(r->position.lat, 50.5);
     EXPECT_FLOAT_EQ(r->cogTrueDeg, 180.5f);
     EXPECT_EQ(r->headingTrueDeg, 181);
     EXPECT_EQ(r->name, QStringLiteral("WAVE DANCER"));

@@ -16,8 +16,7 @@ using namespace AIS;
 AISTarget At(float lat, float lon, bool known = false, float tcpa = 0)
 {
     AISTarget t;
-    t.Lat = lat;
-    t.Lon = lon;
+    t.Pos = {lat, lon};
     t.CpaKnown = known;
     t.Cpa = known ? 0.3f : 0.0f;
     t.Tcpa = tcpa;

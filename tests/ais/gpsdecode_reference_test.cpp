@@ -92,8 +92,8 @@ TEST_F(GpsdecodeReference, RandomMessagesOfEveryTypeAgreeFieldByField)
             EXPECT_EQ(r->navStatus, num("status"));
             EXPECT_EQ(r->rateOfTurn, num("turn"));
             EXPECT_EQ(Tenths(r->sogKn), num("speed"));
-            EXPECT_EQ(Raw(r->lonDeg), num("lon"));
-            EXPECT_EQ(Raw(r->latDeg), num("lat"));
+            EXPECT_EQ(Raw(r->position.lon), num("lon"));
+            EXPECT_EQ(Raw(r->position.lat), num("lat"));
             EXPECT_EQ(Tenths(r->cogTrueDeg), num("course"));
             EXPECT_EQ(r->headingTrueDeg, num("heading"));
             EXPECT_EQ(r->second, num("second"));
@@ -127,8 +127,8 @@ TEST_F(GpsdecodeReference, RandomMessagesOfEveryTypeAgreeFieldByField)
             EXPECT_EQ(r->mmsi, num("mmsi"));
             EXPECT_EQ(r->altitudeM, num("alt"));
             EXPECT_EQ(static_cast<int>(r->sogKn), num("speed"));
-            EXPECT_EQ(Raw(r->lonDeg), num("lon"));
-            EXPECT_EQ(Raw(r->latDeg), num("lat"));
+            EXPECT_EQ(Raw(r->position.lon), num("lon"));
+            EXPECT_EQ(Raw(r->position.lat), num("lat"));
             EXPECT_EQ(Tenths(r->cogTrueDeg), num("course"));
             break;
         }
@@ -137,8 +137,8 @@ TEST_F(GpsdecodeReference, RandomMessagesOfEveryTypeAgreeFieldByField)
             ASSERT_TRUE(r);
             EXPECT_EQ(r->mmsi, num("mmsi"));
             EXPECT_EQ(Tenths(r->sogKn), num("speed"));
-            EXPECT_EQ(Raw(r->lonDeg), num("lon"));
-            EXPECT_EQ(Raw(r->latDeg), num("lat"));
+            EXPECT_EQ(Raw(r->position.lon), num("lon"));
+            EXPECT_EQ(Raw(r->position.lat), num("lat"));
             EXPECT_EQ(Tenths(r->cogTrueDeg), num("course"));
             EXPECT_EQ(r->headingTrueDeg, num("heading"));
             break;
@@ -148,8 +148,8 @@ TEST_F(GpsdecodeReference, RandomMessagesOfEveryTypeAgreeFieldByField)
             ASSERT_TRUE(r);
             EXPECT_EQ(r->mmsi, num("mmsi"));
             EXPECT_EQ(Tenths(r->sogKn), num("speed"));
-            EXPECT_EQ(Raw(r->lonDeg), num("lon"));
-            EXPECT_EQ(Raw(r->latDeg), num("lat"));
+            EXPECT_EQ(Raw(r->position.lon), num("lon"));
+            EXPECT_EQ(Raw(r->position.lat), num("lat"));
             EXPECT_EQ(Tenths(r->cogTrueDeg), num("course"));
             EXPECT_EQ(r->headingTrueDeg, num("heading"));
             EXPECT_EQ(Normal(r->name), Normal(str("shipname")));
@@ -166,8 +166,8 @@ TEST_F(GpsdecodeReference, RandomMessagesOfEveryTypeAgreeFieldByField)
             EXPECT_EQ(r->mmsi, num("mmsi"));
             EXPECT_EQ(r->aidType, num("aid_type"));
             EXPECT_EQ(Normal(r->name), Normal(str("name")));
-            EXPECT_EQ(Raw(r->lonDeg), num("lon"));
-            EXPECT_EQ(Raw(r->latDeg), num("lat"));
+            EXPECT_EQ(Raw(r->position.lon), num("lon"));
+            EXPECT_EQ(Raw(r->position.lat), num("lat"));
             EXPECT_EQ(r->toBowM, num("to_bow"));
             EXPECT_EQ(r->toSternM, num("to_stern"));
             EXPECT_EQ(r->toPortM, num("to_port"));
@@ -215,10 +215,10 @@ TEST_F(GpsdecodeReference, BuiltInAidToNavigationSentence)
     EXPECT_EQ(r->aidType, g.value(QStringLiteral("aid_type")).toInt());
     EXPECT_EQ(r->name.trimmed(), QStringLiteral("MID CHANNEL"));
     EXPECT_EQ(Normal(r->name), g.value(QStringLiteral("name")).toString());
-    EXPECT_NEAR(r->latDeg, 50.516627, 1e-6);
-    EXPECT_NEAR(r->lonDeg, -1.002327, 1e-6);
-    EXPECT_EQ(Raw(r->latDeg), g.value(QStringLiteral("lat")).toInteger());
-    EXPECT_EQ(Raw(r->lonDeg), g.value(QStringLiteral("lon")).toInteger());
+    EXPECT_NEAR(r->position.lat, 50.516627, 1e-6);
+    EXPECT_NEAR(r->position.lon, -1.002327, 1e-6);
+    EXPECT_EQ(Raw(r->position.lat), g.value(QStringLiteral("lat")).toInteger());
+    EXPECT_EQ(Raw(r->position.lon), g.value(QStringLiteral("lon")).toInteger());
     EXPECT_EQ(r->toBowM, 10);
     EXPECT_EQ(r->toSternM, 11);
     EXPECT_EQ(r->toPortM, 12);

@@ -101,13 +101,12 @@ protected:
         AISTarget t;
         t.MessageType = type;
         t.Mmsi = 235000001;
-        t.Lat = lat;
-        t.Lon = lon;
+        t.Pos = {lat, lon};
         t.Sog = sog;
         t.Cog = cog;
         for (auto* track : {&t.History, &t.Predicted})
             for (auto& f : *track)
-                f = AIS::PositionFix{lat, lon, 0, 0};
+                f = AIS::PositionFix{{lat, lon}, 0, 0};
         return t;
     }
 
@@ -134,7 +133,7 @@ TEST_F(AisLayerTest, HullPointsForCourseNorthAndEast)
 
 TEST_F(AisLayerTest, VesselShapeAndCircleMode)
 {
-    const QPoint c = view.PositionToScreen(50.5, -1.5);
+    const QPoint c = view.PositionToScreen({50.5, -1.5});
     const QImage boat =
         paint([&](auto& ctx) { DrawInAISBoat(ctx, settings, true, 0xFF0000, {50.5f, -1.5f}, 0.0f, 0.0f, false); });
     const Extent hull = ExtentOf(boat, {qRgb(0, 0, 255)});
@@ -191,7 +190,7 @@ TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
     aid.Name = QStringLiteral("NAB");
     list.Assign({aid});
     const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
-    const QPoint p = view.PositionToScreen(50.5, -2.0);
+    const QPoint p = view.PositionToScreen({50.5, -2.0});
     EXPECT_FALSE(ExtentOf(img, {qRgb(0, 255, 0)}).empty()) << "the aid's mark";
     int below = 0;  // anything drawn under the mark and its red circle
     for (int y = p.y() + 6; y < p.y() + 40; ++y)
@@ -200,9 +199,9 @@ TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
     EXPECT_EQ(below, 0) << "no label below the aid";
 
     // The same aid inside the chart gets its name and "(AIS Nav Aid)".
-    list.targets()[0].Lon = -1.9f;
+    list.targets()[0].Pos.lon = -1.9f;
     const QImage inside = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
-    const QPoint q = view.PositionToScreen(50.5, -1.9);
+    const QPoint q = view.PositionToScreen({50.5, -1.9});
     int labelled = 0;
     for (int y = q.y() + 6; y < q.y() + 40; ++y)
         for (int x = q.x() + 6; x < inside.width(); ++x)
@@ -239,7 +238,7 @@ TEST_F(AisLayerTest, AlarmFillsTheVesselAndSwitchesItsDetailsOn)
         list.Assign({t});
         EXPECT_EQ(Alarmed(t, settings), c.alarmed);
         const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
-        const QPoint p = view.PositionToScreen(50.5, -1.5);
+        const QPoint p = view.PositionToScreen({50.5, -1.5});
         EXPECT_EQ(img.pixel(p.x(), p.y() - 12) == qRgb(0, 255, 0), c.alarmed) << "filled hull";
         EXPECT_FALSE(list.targets()[0].ShowDetails) << "the paint changes no target";
         // Labelled while alarmed, as with its details on.
@@ -298,10 +297,10 @@ TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
         << "no symbol, no lines";
 
     list.targets()[0].ShowHistory = true;
-    list.targets()[0].History[1].Lat = 50.45f;
+    list.targets()[0].History[1].Pos.lat = 50.45f;
     const QImage track = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
-    const QPoint h = view.PositionToScreen(50.45, -1.5);
-    const QPoint p = view.PositionToScreen(50.5, -1.5);
+    const QPoint h = view.PositionToScreen({50.45, -1.5});
+    const QPoint p = view.PositionToScreen({50.5, -1.5});
     EXPECT_EQ(track.pixel(h + QPoint(3, 0)), qRgb(0, 0, 0)) << "a circle of radius 3 on the history point";
     EXPECT_EQ(track.pixel(h + QPoint(0, -3)), qRgb(0, 0, 0));
     EXPECT_EQ(track.pixel(h + QPoint(2, 1)), kWhite) << "not filled";
@@ -329,7 +328,7 @@ TEST_F(AisLayerTest, AircraftIsDrawnInRedWhateverItsSpeed)
     const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
     const Extent red = ExtentOf(img, {qRgb(255, 0, 0)});
     ASSERT_FALSE(red.empty());
-    const QPoint p = view.PositionToScreen(50.5, -1.5);
+    const QPoint p = view.PositionToScreen({50.5, -1.5});
     EXPECT_EQ(red.bottom, p.y() + 25) << "the tail 4k behind and its fin k further, course north";
 }
 
@@ -353,7 +352,7 @@ TEST_F(AisLayerTest, ReceivedNamesAreDrawnAsPlainText)
             ctx.dc.setFont(QFont(QStringLiteral("Arial"), 12));
             DrawAISTargets(ctx, settings, list, 12.0f);
         });
-        const QPoint p = view.PositionToScreen(50.5, -1.5);
+        const QPoint p = view.PositionToScreen({50.5, -1.5});
         Extent e;
         for (int y = p.y() + 6; y < p.y() + 40; ++y)
             for (int x = p.x(); x < img.width(); ++x)
@@ -382,7 +381,7 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
                 SCOPED_TRACE(testing::Message() << "width " << width << " course " << course << " filled " << filled);
                 settings.Config.AisLineWidth = width;
                 const float lat = 50.4f + course / 2000.0f, lon = -1.6f + course / 3000.0f;
-                const QPoint c = view.PositionToScreen(lat, lon);
+                const QPoint c = view.PositionToScreen({lat, lon});
                 const QImage copied = paint([&](auto& ctx) {
                     // Twice, so the second comes from the kept image.
                     DrawInAISBoat(ctx, settings, filled, 0xFF0000, {lat, lon}, course, 0.0f, false);
@@ -411,7 +410,7 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
     const QStringList lines = LabelLines(t, 12.0f, settings);
     ASSERT_EQ(lines.size(), 3);
     list.Assign({t});
-    const QPoint p = view.PositionToScreen(t.Lat, t.Lon);
+    const QPoint p = view.PositionToScreen(t.Pos);
     for (int round = 0; round < 2; ++round) {
         const QImage copied = paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 12);
@@ -419,7 +418,7 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
         });
         const QImage direct = paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 12);
-            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, {t.Lat, t.Lon}, t.Cog, t.Sog, false);
+            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, t.Pos, t.Cog, t.Sog, false);
             ctx.dc.setPen(Qt::black);
             const QFontMetrics fm(ctx.dc.font());
             for (int i = 0; i < lines.size(); ++i)
@@ -441,7 +440,7 @@ TEST_F(AisLayerTest, DataLinesStackOneFontLineApart)
     t.Tcpa = 0.25f;
     t.ShowDetails = true;
     list.Assign({t});
-    const QPoint p = view.PositionToScreen(t.Lat, t.Lon);
+    const QPoint p = view.PositionToScreen(t.Pos);
     for (int pixels : {12, 20, 32}) {
         SCOPED_TRACE(pixels);
         int step = 0;
@@ -578,7 +577,7 @@ TEST_F(AisLayerTest, OverprintingLabelsAreLeftOutTheMostPressingKeepsItsLabel)
     for (const bool alarmed : {false, true}) {
         SCOPED_TRACE(alarmed ? "alarmed" : "not alarmed");
         list.Assign({target(4, QStringLiteral("DELTA"), 50.5f, -1.5f, alarmed ? Approach{true, 0.1f, 0.2f} : opening)});
-        const QPoint at = view.PositionToScreen(50.5, -1.5);
+        const QPoint at = view.PositionToScreen({50.5, -1.5});
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(kWhite);
         QPainter p(&img);
@@ -613,7 +612,7 @@ TEST_F(AisLayerTest, PlottedTracksLieOnThePaintersLines)
         {"from far off the screen", {{QPoint(30, 30), QPoint(100000, -70000), QPoint(-100000, 50000), QPoint(20, -40),
                                       QPoint(25, -45), QPoint(30, -50)}}},
     };
-    const QPoint p = view.PositionToScreen(50.5, -1.5);
+    const QPoint p = view.PositionToScreen({50.5, -1.5});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AISTarget t = vessel(18, 50.5f, -1.5f);
@@ -628,13 +627,13 @@ TEST_F(AisLayerTest, PlottedTracksLieOnThePaintersLines)
             const QPoint image = view.ScreenToImage(want);
             lat = GeoTiffChartDeclares::PixelToLat(view.chart, image.y());
             lon = GeoTiffChartDeclares::PixelToLon(view.chart, image.x());
-            t.History[static_cast<size_t>(n)] = AIS::PositionFix{lat, lon, 0, 0};
-            line[static_cast<size_t>(n)] = view.PositionToScreen(lat, lon);
+            t.History[static_cast<size_t>(n)] = AIS::PositionFix{{lat, lon}, 0, 0};
+            line[static_cast<size_t>(n)] = view.PositionToScreen({lat, lon});
         }
         list.Assign({t});
         const QImage plotted = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
         const QImage painted = paint([&](auto& ctx) {
-            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, {t.Lat, t.Lon}, t.Cog, t.Sog, false);
+            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, t.Pos, t.Cog, t.Sog, false);
             ctx.dc.setPen(QPen(Qt::black, 0));
             ctx.dc.setBrush(Qt::NoBrush);
             ctx.dc.drawPolyline(line.data(), static_cast<int>(line.size()));
@@ -682,8 +681,8 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
         t.Tcpa = 0.25f;
         t.ShowDetails = t.ShowHistory = t.ShowPredicted = t.ShowHeadingVector = true;
         for (int n = 1; n <= AIS::kTrackPoints; ++n) {
-            t.History[static_cast<size_t>(n)] = AIS::PositionFix{50.5f - 0.004f * n, -1.5f - 0.003f * n, 0, 0};
-            t.Predicted[static_cast<size_t>(n)] = AIS::PositionFix{50.5f + 0.003f * n, -1.5f + 0.005f * n, 0, 0};
+            t.History[static_cast<size_t>(n)] = AIS::PositionFix{{50.5f - 0.004f * n, -1.5f - 0.003f * n}, 0, 0};
+            t.Predicted[static_cast<size_t>(n)] = AIS::PositionFix{{50.5f + 0.003f * n, -1.5f + 0.005f * n}, 0, 0};
         }
         return t;
     };
@@ -701,9 +700,9 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
         {"call sign", [](AISTarget& t) { t.CallSign = QStringLiteral("MXYZ"); }},
         {"course and speed", [](AISTarget& t) { t.Cog = 200.0f; t.Sog = 12.0f; }},
         {"navigational status", [](AISTarget& t) { t.NavStatus = 5; }},
-        {"moved", [](AISTarget& t) { t.Lat += 0.01f; t.Lon -= 0.02f; }},
-        {"a history point", [](AISTarget& t) { t.History[3].Lat -= 0.01f; }},
-        {"a predicted point", [](AISTarget& t) { t.Predicted[6].Lon += 0.01f; }},
+        {"moved", [](AISTarget& t) { t.Pos = {float(t.Pos.lat) + 0.01f, float(t.Pos.lon) - 0.02f}; }},
+        {"a history point", [](AISTarget& t) { t.History[3].Pos.lat = float(t.History[3].Pos.lat) - 0.01f; }},
+        {"a predicted point", [](AISTarget& t) { t.Predicted[6].Pos.lon = float(t.Predicted[6].Pos.lon) + 0.01f; }},
         {"GPS off", [&](AISTarget&) { settings.State.GpsEnabled = false; }},
         {"label slots", [&](AISTarget&) { settings.Config.AisLabelData = {5, 8, 0, 0, 0, 0, 0, 0, 0}; }},
         {"label font", [&](AISTarget&) { fontPx = 20; }},

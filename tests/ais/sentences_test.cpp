@@ -353,7 +353,7 @@ TEST_F(AisSentences, GarbageNeverReadsPastTheBufferNorMakesATarget)
             ++decoded;
             ASSERT_LE(list.size(), 1);
             for (const AISTarget& t : list.targets()) {
-                EXPECT_TRUE(AisTargetList::ReportAcceptable(t.Mmsi, {t.Lat, t.Lon})) << i << " " << c;
+                EXPECT_TRUE(AisTargetList::ReportAcceptable(t.Mmsi, t.Pos)) << i << " " << c;
             }
         }
     EXPECT_GT(decoded, 0) << "some mutations leave a message to decode";

@@ -40,13 +40,13 @@ TEST_F(AisTargetListTest, FirstReportFillsHistoryAndPrediction)
     EXPECT_EQ(t.ShipTypeText, QStringLiteral("0"));
     EXPECT_FALSE(t.CpaKnown) << "a new target has no CPA until one is computed";
     for (int j = 1; j <= 6; ++j) {
-        EXPECT_FLOAT_EQ(t.History[j].Lat, 50.0f);
+        EXPECT_FLOAT_EQ(t.History[j].Pos.lat, 50.0f);
         EXPECT_FLOAT_EQ(t.History[j].Time, 10.0f);
         // 10 kn east: j x 5 minutes is j x 5/6 nm.
-        EXPECT_NEAR(t.Predicted[j].Lon, -1.0 + j * (5.0 / 6.0) / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5);
+        EXPECT_NEAR(t.Predicted[j].Pos.lon, -1.0 + j * (5.0 / 6.0) / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5);
         EXPECT_NEAR(t.Predicted[j].Time, 10.0 + j * 5.0 / 60.0, 1e-5);
     }
-    EXPECT_NEAR(t.Predicted[6].Lon, -1.0 + 5.0 / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5)
+    EXPECT_NEAR(t.Predicted[6].Pos.lon, -1.0 + 5.0 / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5)
         << "30 minutes at 10 kn on 090 is 5 nm east";
 }
 
@@ -59,12 +59,12 @@ TEST_F(AisTargetListTest, ReportsTwentySecondsTwoAndSixMinutesLater)
     list.UpdateTargetPosition(1, 7, {50.001f, -1.0f}, 10.0f, 7.0f, 5);
     {
         const AISTarget& t = only();
-        EXPECT_FLOAT_EQ(t.Lat, 50.001f);
+        EXPECT_FLOAT_EQ(t.Pos.lat, 50.001f);
         EXPECT_FLOAT_EQ(t.Cog, 10.0f);
         EXPECT_FLOAT_EQ(t.Sog, 7.0f);
         EXPECT_EQ(t.NavStatus, 5);
-        EXPECT_FLOAT_EQ(t.History[1].Lat, first.History[1].Lat) << "history stays";
-        EXPECT_FLOAT_EQ(t.Predicted[1].Lat, first.Predicted[1].Lat) << "prediction stays";
+        EXPECT_FLOAT_EQ(t.History[1].Pos.lat, first.History[1].Pos.lat) << "history stays";
+        EXPECT_FLOAT_EQ(t.Predicted[1].Pos.lat, first.Predicted[1].Pos.lat) << "prediction stays";
     }
 
     clock.advanceMinutes(100.0 / 60.0);  // 2 minutes after the first
@@ -73,20 +73,20 @@ TEST_F(AisTargetListTest, ReportsTwentySecondsTwoAndSixMinutesLater)
         const AISTarget& t = only();
         // Refreshed from the new position on the previous report's 7 kn on 010.
         const PositionFix p = DeadReckonPosition({50.01f, -1.0f}, 5.0f, 7.0f, 10.0f, std::nullopt);
-        EXPECT_FLOAT_EQ(t.Predicted[1].Lat, p.Lat);
-        EXPECT_FLOAT_EQ(t.Predicted[1].Lon, p.Lon);
-        EXPECT_FLOAT_EQ(t.History[1].Lat, 50.0f);
+        EXPECT_FLOAT_EQ(t.Predicted[1].Pos.lat, p.Pos.lat);
+        EXPECT_FLOAT_EQ(t.Predicted[1].Pos.lon, p.Pos.lon);
+        EXPECT_FLOAT_EQ(t.History[1].Pos.lat, 50.0f);
     }
     const AISTarget before = only();
 
     clock.advanceMinutes(4.0);  // 6 minutes after the first
     list.UpdateTargetPosition(1, 7, {50.02f, -1.0f}, 180.0f, 20.0f, 0);
     const AISTarget& t = only();
-    EXPECT_FLOAT_EQ(t.History[1].Lat, 50.02f) << "a new history entry";
+    EXPECT_FLOAT_EQ(t.History[1].Pos.lat, 50.02f) << "a new history entry";
     EXPECT_NEAR(t.History[1].Time, 10.1f, 1e-4);
-    EXPECT_FLOAT_EQ(t.History[2].Lat, 50.0f);
-    EXPECT_FLOAT_EQ(t.History[6].Lat, 50.0f);
-    EXPECT_FLOAT_EQ(t.Predicted[1].Lat, before.Predicted[1].Lat) << "prediction left as it was";
+    EXPECT_FLOAT_EQ(t.History[2].Pos.lat, 50.0f);
+    EXPECT_FLOAT_EQ(t.History[6].Pos.lat, 50.0f);
+    EXPECT_FLOAT_EQ(t.Predicted[1].Pos.lat, before.Predicted[1].Pos.lat) << "prediction left as it was";
 }
 
 TEST_F(AisTargetListTest, SilentTargetsArePurgedByReportsAndByTheLoop)
@@ -123,7 +123,7 @@ TEST_F(AisTargetListTest, AgesRunOnAcrossMidnight)
     clock.advanceMinutes(6);  // 00:03
     list.UpdateTargetPosition(1, 2, {50.01f, -1.0f}, 0, 5, 0);
     const AISTarget& t = only();
-    EXPECT_FLOAT_EQ(t.History[1].Lat, 50.01f) << "history goes on after 23:55";
+    EXPECT_FLOAT_EQ(t.History[1].Pos.lat, 50.01f) << "history goes on after 23:55";
     EXPECT_NEAR(t.History[1].Time, 0.05f, 1e-4) << "shown as the time of day";
     EXPECT_NEAR(t.History[2].Time, 23.95f, 1e-4);
     EXPECT_NEAR(t.Predicted[6].Time, 0.45f, 1e-3) << "23:57 + 30 minutes, shown after midnight";
@@ -170,9 +170,9 @@ TEST_F(AisTargetListTest, AnAidDriftsWithTheTidalStream)
     drift = Drift{2.0f, 90.0f};
     list.UpdateTargetPosition(21, 992351000, {50.0f, -1.0f}, 0, 0, kAidNavStatus);
     const AISTarget& t = only();
-    EXPECT_NEAR(t.Predicted[6].Lon, -1.0 + 1.0 / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5)
+    EXPECT_NEAR(t.Predicted[6].Pos.lon, -1.0 + 1.0 / (60.0 * std::cos(50.0 * M_PI / 180.0)), 1e-5)
         << "2 kn east for 30 minutes";
-    EXPECT_NEAR(t.Predicted[6].Lat, 50.0, 1e-5);
+    EXPECT_NEAR(t.Predicted[6].Pos.lat, 50.0, 1e-5);
 }
 
 TEST_F(AisTargetListTest, CpaIsKnownOnlyFromAValidFixAndAvailableMotion)
@@ -285,7 +285,7 @@ TEST_F(AisTargetListTest, KeepsWhatAPlainListWouldUnderABusyFeed)
         const AISTarget* found = list.Find(mmsi);
         ASSERT_NE(found, nullptr) << "step " << step;
         ASSERT_EQ(found->Mmsi, mmsi);
-        ASSERT_FLOAT_EQ(found->Lat, lat) << "the report went to its own station";
+        ASSERT_FLOAT_EQ(found->Pos.lat, lat) << "the report went to its own station";
         list.UpdateTargetStatic(mmsi, QStringLiteral("M%1").arg(mmsi), QString(), QString(), QString(), QString());
         ASSERT_EQ(found->CallSign, QStringLiteral("M%1").arg(mmsi)) << "what Find gave stays good until a change";
         if (rng.bounded(50) == 0) {
@@ -341,9 +341,9 @@ TEST_F(AisTargetListTest, ReportsThatCannotBeAStationChangeNothing)
     EXPECT_FALSE(list.UpdateTargetPosition(1, 235000001, {90.5f, -1.0f}, 90.0f, 10.0f, 0));
     EXPECT_FALSE(list.UpdateTargetPosition(1, 235000001, {50.0f, -180.5f}, 90.0f, 10.0f, 0));
     EXPECT_FALSE(list.UpdateTargetPosition(1, 235000001, {std::nanf(""), -1.0f}, 90.0f, 10.0f, 0));
-    EXPECT_FLOAT_EQ(only().Lat, 50.0f) << "the station keeps its last good position";
+    EXPECT_FLOAT_EQ(only().Pos.lat, 50.0f) << "the station keeps its last good position";
     EXPECT_TRUE(list.UpdateTargetPosition(1, 235000001, {91.0f, 181.0f}, 90.0f, 10.0f, 0)) << "not available";
-    EXPECT_FLOAT_EQ(only().Lat, 91.0f);
+    EXPECT_FLOAT_EQ(only().Pos.lat, 91.0f);
 }
 
 }  // namespace

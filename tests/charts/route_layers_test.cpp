@@ -140,7 +140,7 @@ protected:
             labels_.push_back(l.text);
         return img;
     }
-    QPoint at(float lat, float lon) const { return view_.PositionToScreen(lat, lon); }
+    QPoint at(float lat, float lon) const { return view_.PositionToScreen({lat, lon}); }
     // The dividers layer as a repaint of the chart window draws it: the
     // moving end followed first, then the layer drawn.
     QImage drawDividers()
@@ -477,10 +477,10 @@ TEST_F(RouteLayersTest, PredictedPositionsUpToTheFirstEmptyEntry)
     settings_.Config.TrackLineWidth = 1;
     settings_.State.GpsLat = 50.5f;
     settings_.State.GpsLon = -1.5f;
-    prediction_[0] = {50.5f, -1.5f, 12.0f};
-    prediction_[1] = {50.5f, -1.45f, 12.1f};
-    prediction_[2] = {50.5f, -1.4f, 12.2f};
-    prediction_[4] = {50.5f, -1.3f, 12.4f};  // after an empty entry: not drawn
+    prediction_[0] = {{50.5f, -1.5f}, 12.0f};
+    prediction_[1] = {{50.5f, -1.45f}, 12.1f};
+    prediction_[2] = {{50.5f, -1.4f}, 12.2f};
+    prediction_[4] = {{50.5f, -1.3f}, 12.4f};  // after an empty entry: not drawn
     const QImage img = draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, settings_, prediction_); });
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.45f) + QPoint(0, 4), 1, kGreen));
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.4f) + QPoint(0, 4), 1, kGreen));
@@ -648,11 +648,11 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
         double west = -3, east = 0, south = 49, north = 52;
         for (int i = 0; i < 60; ++i) {
             const double lon = (west + east) / 2, lat = (south + north) / 2;
-            (view_.PositionToScreenF(50.5, lon).x() < c.point.x() + 0.5 ? west : east) = lon;
-            (view_.PositionToScreenF(lat, -1.5).y() > c.point.y() + 0.5 ? south : north) = lat;
+            (view_.PositionToScreenF({50.5, lon}).x() < c.point.x() + 0.5 ? west : east) = lon;
+            (view_.PositionToScreenF({lat, -1.5}).y() > c.point.y() + 0.5 ? south : north) = lat;
         }
         const double lon = (west + east) / 2, lat = (south + north) / 2;
-        ASSERT_EQ(view_.PositionToScreen(lat, lon), c.point);
+        ASSERT_EQ(view_.PositionToScreen({lat, lon}), c.point);
         for (int i = 0; i < 3; ++i)
             route_.CogPoints.push_back(CogPoint{static_cast<float>(lat), static_cast<float>(lon)});
         route_.SetCogIndex(1);

@@ -60,8 +60,8 @@ protected:
     std::span<AIS::AISTarget> targets() { return owners_.instruments.Targets.targets(); }
     void cursorAt(const AIS::AISTarget& t)
     {
-        State.CursorLat = t.Lat;
-        State.CursorLon = t.Lon + 0.001f;
+        State.CursorLat = static_cast<float>(t.Pos.lat);
+        State.CursorLon = static_cast<float>(t.Pos.lon) + 0.001f;
     }
     QAction* item(frmChart& w, const char* name) { return w.menuItem(QString::fromLatin1(name)); }
     void enableAisMenus(frmChart& w)
@@ -203,7 +203,8 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
 
     // A double-click on the chart picks the target under the pointer.
     Charts::ChartViewer* v = w.viewer();
-    const QPoint pixel(LonToPixel(owners_.area, targets()[1].Lon), LatToPixel(owners_.area, targets()[1].Lat));
+    const QPoint pixel(LonToPixel(owners_.area, static_cast<float>(targets()[1].Pos.lon)),
+                       LatToPixel(owners_.area, static_cast<float>(targets()[1].Pos.lat)));
     v->centreOn(QPointF(pixel));
     QCoreApplication::processEvents();
     Config.ShowTideHeights = false;
@@ -284,8 +285,8 @@ TEST_F(AisCommandsTest, TheInstrumentLoopFeedsTheTargetList)
     ASSERT_EQ(owners_.instruments.Targets.size(), 1);
     State.AisEnabled = true;
     State.GpsFixValid = true;
-    State.GpsLat = targets()[0].Lat + 0.1f;
-    State.GpsLon = targets()[0].Lon;
+    State.GpsLat = static_cast<float>(targets()[0].Pos.lat) + 0.1f;
+    State.GpsLon = static_cast<float>(targets()[0].Pos.lon);
     loop->Tick();
     EXPECT_TRUE(targets()[0].CpaKnown);
     State.GpsFixValid = false;

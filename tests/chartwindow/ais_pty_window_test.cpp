@@ -366,8 +366,8 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     const QRgb green = qRgb(0, 255, 0), cyan = qRgb(0, 255, 255);
     const AIS::AISTarget& collider = *target(kCollider);
     const AIS::AISTarget& opener = *target(kOpener);
-    const QPoint colliderAt = view.PositionToScreen(collider.Lat, collider.Lon);
-    const QPoint openerAt = view.PositionToScreen(opener.Lat, opener.Lon);
+    const QPoint colliderAt = view.PositionToScreen(collider.Pos);
+    const QPoint openerAt = view.PositionToScreen(opener.Pos);
     ASSERT_TRUE(QRect(0, 0, view.W, view.H).contains(colliderAt) && QRect(0, 0, view.W, view.H).contains(openerAt));
     const QPoint colliderMiddle = Centroid(AisLayer::HullPoints(colliderAt, collider.Cog, k));
     const QPoint openerMiddle = Centroid(AisLayer::HullPoints(openerAt, opener.Cog, k));
@@ -404,8 +404,8 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     w.menuItem(QStringLiteral("mnuAISTargetList"))->trigger();
     ASSERT_TRUE(seen);
     EXPECT_TRUE(State.AisMarkOn);
-    EXPECT_EQ(State.AisMarkLat, target(kCollider)->Lat);
-    EXPECT_EQ(State.AisMarkLon, target(kCollider)->Lon);
+    EXPECT_EQ(State.AisMarkLat, target(kCollider)->Pos.lat);
+    EXPECT_EQ(State.AisMarkLon, target(kCollider)->Pos.lon);
     const QImage marked = w.viewer()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int ring = 2 * ChartOverlays::LastSymbolUnit();
     int red = 0;
@@ -415,8 +415,8 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     EXPECT_GT(red, ring * 2) << "the red ring of the mark around the vessel";
 
     // Its details (F2 at the cursor), copied.
-    State.CursorLat = collider.Lat;
-    State.CursorLon = collider.Lon + 0.001f;
+    State.CursorLat = static_cast<float>(collider.Pos.lat);
+    State.CursorLon = static_cast<float>(collider.Pos.lon) + 0.001f;
     QStringList details, header;
     QString copied;
     seen = false;

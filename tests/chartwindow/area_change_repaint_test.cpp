@@ -45,7 +45,7 @@ QByteArray AreaDigest(const SeaAreaState& a)
         s << v;
     s << a.WreckSurveyLines;
     for (const auto& u : a.UserSites)
-        s << u.iD << u.Name << u.latitude << u.longitude;
+        s << u.iD << u.Name << u.position.lat << u.position.lon;
     for (const LatLonPoint& p : a.OutlinePoints)
         s << p.Lat << p.Lon;
     for (const auto& e : a.ChartPortfolio)
@@ -116,7 +116,7 @@ TEST_F(AreaChangeRepaintTest, APaintLeavesTheAreaAsItWas)
     owners_.area.FilterWreckIds = {owners_.area.WreckList[0].iD};
     owners_.area.OutlinePoints = {{41.4f, -70.8f}, {41.5f, -70.7f}};
     Config.ShowUserWrecksLayer = true;
-    owners_.area.UserSites = {{1, QStringLiteral("Reef"), 41.45f, -70.75f}};
+    owners_.area.UserSites = {{1, QStringLiteral("Reef"), {41.45f, -70.75f}}};
     owners_.area.Announce();
     Settle();
     QWidget* view = w.viewer()->viewport();

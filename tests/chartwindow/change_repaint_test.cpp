@@ -69,7 +69,10 @@ QByteArray RouteAndTimeDigest(const ProgramStateOwners& o)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-QDataStream& operator<<(QDataStream& s, const AIS::PositionFix& p) { return s << p.Lat << p.Lon << p.Time << p.ClockS; }
+QDataStream& operator<<(QDataStream& s, const AIS::PositionFix& p)
+{
+    return s << p.Pos.lat << p.Pos.lon << p.Time << p.ClockS;
+}
 
 // A digest of everything the instruments owner holds: every field of every
 // AIS target, the picked target and the own vessel's predictions.
@@ -80,7 +83,7 @@ QByteArray InstrumentsDigest(const InstrumentsState& o)
     for (const AIS::AISTarget& t : o.Targets.targets()) {
         for (const AIS::PositionFix& p : t.History)
             s << p;
-        s << t.Lat << t.Lon << t.CpaKnown << t.Cpa << t.Tcpa << t.Mmsi << t.AidType << t.CallSign << t.Name
+        s << t.Pos.lat << t.Pos.lon << t.CpaKnown << t.Cpa << t.Tcpa << t.Mmsi << t.AidType << t.CallSign << t.Name
           << t.Destination << t.Dimensions << t.ShipTypeText << t.Sog << t.ReportTime << t.ReportClockS << t.Cog
           << t.NavStatus << t.MessageType << t.ShowDetails << t.ShowPredicted << t.ShowHeadingVector
           << t.ShowHistory;
@@ -89,7 +92,7 @@ QByteArray InstrumentsDigest(const InstrumentsState& o)
     }
     s << o.SelectedAisTarget.value_or(-1);
     for (const PositionFix& p : o.OwnShipPrediction)
-        s << p.Lat << p.Lon << p.Time;
+        s << p.Pos.lat << p.Pos.lon << p.Time;
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
@@ -146,7 +149,7 @@ protected:
         closing.Tcpa = 0.1f;
         in.SelectedAisTarget = 1;
         for (int i = 0; i < kOwnShipPredictionCount; ++i)
-            in.OwnShipPrediction[static_cast<size_t>(i)] = {lat - 0.01f * i, lon, 12.0f + 0.1f * i};
+            in.OwnShipPrediction[static_cast<size_t>(i)] = {{lat - 0.01f * i, lon}, 12.0f + 0.1f * i};
         Config.CpaAlarmRange = 1.0f;
         Config.BoatAheadTidePlot = true;
         State.GpsEnabled = true;
@@ -257,8 +260,7 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
              AIS::AISTarget& t = owners_.instruments.Targets.targets()[0];
              t.ShowDetails = false;
              t.Cog = 270.0f;  // towards the own vessel from its east
-             t.Lat = State.GpsLat;
-             t.Lon = State.GpsLon + 0.01f;
+             t.Pos = {State.GpsLat, State.GpsLon + 0.01f};
              AIS::CpaAndPurgeStep(owners_.instruments, owners_.settings);
              EXPECT_TRUE(t.ShowDetails);
          }},

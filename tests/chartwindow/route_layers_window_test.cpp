@@ -63,7 +63,7 @@ TEST_F(RouteLayersWindowTest, RouteCirclesSitOnTheirPointsInTheViewer)
     const int u = ChartOverlays::LastSymbolUnit();
     for (qsizetype i = 0; i < owners_.route.Route.size(); ++i) {
         SCOPED_TRACE(i);
-        const QPoint p = view.PositionToScreen(owners_.route.Route[i].Lat, owners_.route.Route[i].Lon);
+        const QPoint p = view.PositionToScreen({owners_.route.Route[i].Lat, owners_.route.Route[i].Lon});
         const QRect ring = boxNear(img, p, u + 6, i == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
         ASSERT_FALSE(ring.isEmpty());
         EXPECT_NEAR(ring.center().x(), p.x(), 1);
@@ -75,8 +75,8 @@ TEST_F(RouteLayersWindowTest, RouteCirclesSitOnTheirPointsInTheViewer)
     EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Start"), QStringLiteral("Waypoint 2"),
                                             QStringLiteral("Waypoint 3")}));
     // The first leg is drawn between its points.
-    const QPoint mid = (view.PositionToScreen(owners_.route.Route[0].Lat, owners_.route.Route[0].Lon) +
-                        view.PositionToScreen(owners_.route.Route[1].Lat, owners_.route.Route[1].Lon)) / 2;
+    const QPoint mid = (view.PositionToScreen({owners_.route.Route[0].Lat, owners_.route.Route[0].Lon}) +
+                        view.PositionToScreen({owners_.route.Route[1].Lat, owners_.route.Route[1].Lon})) / 2;
     EXPECT_FALSE(boxNear(img, mid, 1, qRgb(0, 0, 0)).isEmpty());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -154,14 +154,14 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
                 const float lat = static_cast<float>(r.Pos.lat), lon = static_cast<float>(r.Pos.lon);
                 if (r.Valid && State.ViewBottomLat < lat && lat < State.ViewTopLat && State.ViewLeftLon < lon &&
                     lon < State.ViewRightLon)
-                    streams.push_back(StreamOnScreen(view.PositionToScreen(lat, lon), r.Rate, r.Direction,
+                    streams.push_back(StreamOnScreen(view.PositionToScreen({lat, lon}), r.Rate, r.Direction,
                                                      s.streamAsShape, view.W, s));
             }
             const size_t diamonds = streams.size();
             for (const Streams::ModelStreamResult& m : w.owners().model.ModelStreams)
                 if (m.Valid && chart.LeftLon < m.Pos.lon && m.Pos.lon < chart.rightLon && chart.LowerLat < m.Pos.lat &&
                     m.Pos.lat < chart.UpperLat)
-                    streams.push_back(StreamOnScreen(view.PositionToScreen(m.Pos.lat, m.Pos.lon), m.Rate, m.Direction,
+                    streams.push_back(StreamOnScreen(view.PositionToScreen(m.Pos), m.Rate, m.Direction,
                                                      !s.streamAsShape, view.W, s));
             EXPECT_GT(diamonds, 5u);
             EXPECT_GT(streams.size(), diamonds) << "model points on the chart";
@@ -171,7 +171,8 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
                 const TidePorts::PortHeader& port = w.owners().area.PortList[i];
                 if (port.usable && chart.LeftLon < port.Lon && port.Lon < chart.rightLon && chart.LowerLat < port.Lat &&
                     port.Lat < chart.UpperLat)
-                    stations.push_back(QRect(view.PositionToScreen(port.Lat, port.Lon) - QPoint(9, 9), QSize(19, 19)));
+                    stations.push_back(
+                        QRect(view.PositionToScreen({port.Lat, port.Lon}) - QPoint(9, 9), QSize(19, 19)));
             }
 
             std::vector<QRect> names;

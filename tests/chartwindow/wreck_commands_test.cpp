@@ -147,7 +147,7 @@ TEST_F(WreckCommandsTest, TheLayersDrawOnTheChart)
     const ChartOverlays::ViewGeometry& v = ChartOverlays::LastView();
     int inView = 0;
     for (const auto& e : std::as_const(owners_.area.WreckList)) {
-        const QPoint p = v.PositionToScreen(e.latitude, e.longitude);
+        const QPoint p = v.PositionToScreen({e.latitude, e.longitude});
         if (!QRect(0, 0, v.W, v.H).adjusted(60, 60, -60, -60).contains(p))
             continue;
         ++inView;
@@ -225,7 +225,7 @@ TEST_F(WreckCommandsTest, ASiteAddedInMySitesShowsOnTheChartWhenTheEditorCloses)
     ASSERT_TRUE(seen);
     ASSERT_EQ(owners_.area.UserSites.size(), 1);
     EXPECT_EQ(owners_.area.UserSites[0].Name.trimmed(), QStringLiteral("Home reef"));
-    EXPECT_NEAR(owners_.area.UserSites[0].latitude, lat, 1e-4);
+    EXPECT_NEAR(owners_.area.UserSites[0].position.lat, lat, 1e-4);
     // The View group's "User Wrecks" button draws it with its name.
     Config.ShowUserWrecksLayer = true;
     Config.WreckNames = true;

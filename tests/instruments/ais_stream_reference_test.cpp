@@ -228,8 +228,8 @@ TEST(AisStreamReference, ReceiversOfEveryKindAsGpsdecode)
         const AIS::AISTarget* t = targets.Find(mmsi);
         ASSERT_TRUE(t);
         // The list keeps positions as 4-byte reals: within 1e-5 degree.
-        EXPECT_NEAR(t->Lat, o.value("lat").toDouble() / 600000.0, 1e-5);
-        EXPECT_NEAR(t->Lon, o.value("lon").toDouble() / 600000.0, 1e-5);
+        EXPECT_NEAR(t->Pos.lat, o.value("lat").toDouble() / 600000.0, 1e-5);
+        EXPECT_NEAR(t->Pos.lon, o.value("lon").toDouble() / 600000.0, 1e-5);
         EXPECT_EQ(t->MessageType, o.value("type").toInt());
         if (o.value("type").toInt() != 21 && o.value("type").toInt() != 9) {
             EXPECT_EQ(std::lround(static_cast<double>(t->Sog) * 10.0), o.value("speed").toInteger());

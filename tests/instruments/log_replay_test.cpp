@@ -95,7 +95,7 @@ TEST(LogReplay, ThreeLinesThenTheEndEachOnceInOrder)
         const LogReplay::Step s = f.replay.Tick(40);
         EXPECT_TRUE(s.lineRead && s.fix && !s.ended);
         ASSERT_EQ(f.track().size(), size_t(i + 1));
-        EXPECT_NEAR(f.track().back().Lat, 50.75f + i * 0.1f / 60, 1e-5);
+        EXPECT_NEAR(f.track().back().Pos.lat, 50.75f + i * 0.1f / 60, 1e-5);
     }
     EXPECT_EQ(f.track()[1].Second, 2) << "1.5 s rounds to the even neighbour";
     EXPECT_EQ(f.track()[2].Day, 13);
@@ -254,8 +254,8 @@ TEST(LogReplay, PassageWithTargetsAndCommentsMatchesGpsbabelAndGpsdecode)
         SCOPED_TRACE(rows[i].toStdString());
         const QStringList c = rows[i].split(',');
         const TrackPoint& t = f.track()[size_t(i)];
-        EXPECT_NEAR(t.Lat, c[1].toDouble(), 1e-5);
-        EXPECT_NEAR(t.Lon, c[2].toDouble(), 1e-5);
+        EXPECT_NEAR(t.Pos.lat, c[1].toDouble(), 1e-5);
+        EXPECT_NEAR(t.Pos.lon, c[2].toDouble(), 1e-5);
         EXPECT_EQ(QStringLiteral("%1:%2:%3")
                       .arg(t.Hour, 2, 10, QLatin1Char('0'))
                       .arg(t.Minute, 2, 10, QLatin1Char('0'))
@@ -299,8 +299,8 @@ TEST(LogReplay, PassageWithTargetsAndCommentsMatchesGpsbabelAndGpsdecode)
             if (x.Mmsi == mmsi)
                 t = &x;
         ASSERT_TRUE(t);
-        EXPECT_NEAR(t->Lat, pos.first, 1e-5);
-        EXPECT_NEAR(t->Lon, pos.second, 1e-5);
+        EXPECT_NEAR(t->Pos.lat, pos.first, 1e-5);
+        EXPECT_NEAR(t->Pos.lon, pos.second, 1e-5);
     }
 }
 

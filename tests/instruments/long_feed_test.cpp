@@ -95,7 +95,7 @@ std::vector<TrackPoint> FullTrack()
 {
     std::vector<TrackPoint> track(kMaxTrackPoints);
     for (size_t i = 0; i < track.size(); ++i)
-        track[i].Lat = static_cast<float>(LatOfPoint(i));
+        track[i].Pos.lat = static_cast<float>(LatOfPoint(i));
     return track;
 }
 
@@ -170,9 +170,9 @@ TEST(LongFeed, TheChartsTrackHoldsItsNewestFixes)
         const std::vector<TrackPoint>& track = f.track();
         ASSERT_EQ(track.size(), kMaxTrackPoints);
         for (size_t i = 1; i <= added; ++i)
-            EXPECT_NEAR(track[track.size() - i].Lat, kNewLat, 1e-4) << "the newest at the end";
+            EXPECT_NEAR(track[track.size() - i].Pos.lat, kNewLat, 1e-4) << "the newest at the end";
         // The oldest `added` went: what was point `added` comes first.
-        EXPECT_NEAR(track.front().Lat, LatOfPoint(added), 1e-4);
-        EXPECT_NEAR(track[track.size() - added - 1].Lat, LatOfPoint(kMaxTrackPoints - 1), 1e-4);
+        EXPECT_NEAR(track.front().Pos.lat, LatOfPoint(added), 1e-4);
+        EXPECT_NEAR(track[track.size() - added - 1].Pos.lat, LatOfPoint(kMaxTrackPoints - 1), 1e-4);
     }
 }

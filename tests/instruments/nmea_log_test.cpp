@@ -77,25 +77,25 @@ TEST(NmeaLog, RoundTripWithComments)
     const auto last = ReadTrackFile(path, points);
     ASSERT_TRUE(last.has_value());
     ASSERT_EQ(points.size(), 3u) << "status V adds no point";
-    EXPECT_NEAR(points[1].Lat, 48.1173, 1e-4);
+    EXPECT_NEAR(points[1].Pos.lat, 48.1173, 1e-4);
     EXPECT_EQ(points[1].Second, 19);
     EXPECT_FLOAT_EQ(points[2].Cog, 0);
     EXPECT_FLOAT_EQ(points[2].Sog, 0);
-    EXPECT_NEAR(last->lat, -48.1173, 1e-4);
+    EXPECT_NEAR(last->position.lat, -48.1173, 1e-4);
     EXPECT_EQ(last->timeText, "123700");
 
     const std::vector<TrackComment> comments = ReadTrackComments(path);
     ASSERT_EQ(comments.size(), 2u);
     EXPECT_EQ(comments[0].Lines[0], "first, with commas");
-    EXPECT_NEAR(comments[0].Lat, 50.5, 1e-4);
-    EXPECT_NEAR(comments[0].Lon, -1.25, 1e-4);
+    EXPECT_NEAR(comments[0].Pos.lat, 50.5, 1e-4);
+    EXPECT_NEAR(comments[0].Pos.lon, -1.25, 1e-4);
     EXPECT_TRUE(comments[0].DateText.isEmpty());
     EXPECT_EQ(comments[1].Lines[0], QString(40, 'x'));
     EXPECT_EQ(comments[1].Lines[1], "ab");
     EXPECT_EQ(comments[1].Lines[2], "padded");
     EXPECT_EQ(comments[1].Lines[4], "five");
-    EXPECT_NEAR(comments[1].Lat, -33.856, 1e-3);
-    EXPECT_NEAR(comments[1].Lon, 151.215, 1e-3);
+    EXPECT_NEAR(comments[1].Pos.lat, -33.856, 1e-3);
+    EXPECT_NEAR(comments[1].Pos.lon, 151.215, 1e-3);
     EXPECT_EQ(comments[1].TimeText, "123519");
 }
 

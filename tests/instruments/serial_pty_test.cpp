@@ -297,7 +297,7 @@ TEST_F(SerialPorts, RealSpeedStreamPassesWithoutLoss)
     EXPECT_FALSE(track.empty());
     for (const Instruments::TrackPoint& p : track)
         EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
-                                [&](const Fix& f) { return f.lat == p.Lat && f.lon == p.Lon; }));
+                                [&](const Fix& f) { return f.lat == p.Pos.lat && f.lon == p.Pos.lon; }));
     loop.Disable(loop.gps);
     SetUserPortPath(port, {});
 }

@@ -221,15 +221,17 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
         return false;
     };
     auto midpoint = [&](const TrackPoint& a, const TrackPoint& b) {
-        return view.PositionToScreen((a.Lat + b.Lat) / 2, (a.Lon + b.Lon) / 2);
+        const float lat = (static_cast<float>(a.Pos.lat) + static_cast<float>(b.Pos.lat)) / 2;
+        const float lon = (static_cast<float>(a.Pos.lon) + static_cast<float>(b.Pos.lon)) / 2;
+        return view.PositionToScreen({lat, lon});
     };
     TrackPoint a, b, c;
-    a.Lat = 50.2f, a.Lon = -1.8f;
-    b.Lat = 50.5f, b.Lon = -1.5f;
-    c.Lat = 50.5f, c.Lon = -1.2f;
+    a.Pos = {50.2f, -1.8f};
+    b.Pos = {50.5f, -1.5f};
+    c.Pos = {50.5f, -1.2f};
 
     paint({a}, {});
-    EXPECT_FALSE(redNear(view.PositionToScreen(a.Lat, a.Lon))) << "one fix is no line";
+    EXPECT_FALSE(redNear(view.PositionToScreen(a.Pos))) << "one fix is no line";
     paint({a, b}, {});
     EXPECT_TRUE(redNear(midpoint(a, b))) << "two fixes are a line";
     paint({a, b, c}, {});
@@ -237,11 +239,10 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
     EXPECT_TRUE(redNear(midpoint(b, c))) << "to the newest";
 
     TrackComment note;
-    note.Lat = 50.8f;
-    note.Lon = -1.5f;
+    note.Pos = {50.8f, -1.5f};
     note.Lines = {"Line one", "", "", "", ""};
     paint({}, {note});
-    const QPoint s = view.PositionToScreen(note.Lat, note.Lon);
+    const QPoint s = view.PositionToScreen(note.Pos);
     EXPECT_TRUE(redNear(s + QPoint(4, 0)) || redNear(s - QPoint(4, 0))) << "the comment's circle";
     int dark = 0;
     for (int y = s.y(); y < s.y() + 10; ++y)

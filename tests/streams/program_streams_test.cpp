@@ -133,7 +133,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
             if (rate <= 0)
                 continue;
             ++arrows;
-            const QPoint at = view.PositionToScreen(diamonds[i].lat, diamonds[i].Lon);
+            const QPoint at = view.PositionToScreen({diamonds[i].lat, diamonds[i].Lon});
             const double len = LineArrowSize(rate, view.W).lengthPx;
             const double a = std::round(s->setTrueDeg) * M_PI / 180;
             EXPECT_TRUE(magentaNear(img, at.x() + std::sin(a) * len * 0.6, at.y() - std::cos(a) * len * 0.6))

@@ -97,7 +97,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     QVector<StreamResult> expected = Area().Results();
     for (int i = 0; i < Area().Diamonds().size(); ++i) {
         const Diamond& d = Area().Diamonds()[i];
-        const QPoint at = view.PositionToScreen(d.lat, d.Lon);
+        const QPoint at = view.PositionToScreen({d.lat, d.Lon});
         if (at.x() < 40 || at.y() < 40 || at.x() > view.W - 40 || at.y() > view.H - 40)
             continue;
         const std::optional<DiamondStream> s =
@@ -116,7 +116,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         const double a = std::round(s->setTrueDeg) * M_PI / 180;
         bool crowded = false;
         for (int j = 0; j < Area().Diamonds().size(); ++j) {
-            const QPoint o = view.PositionToScreen(Area().Diamonds()[j].lat, Area().Diamonds()[j].Lon);
+            const QPoint o = view.PositionToScreen({Area().Diamonds()[j].lat, Area().Diamonds()[j].Lon});
             crowded = crowded || (j != i && std::hypot(o.x() - at.x(), o.y() - at.y()) < 2.2 * len);
         }
         if (crowded)
@@ -140,7 +140,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         lv.northLat = settings.State.ViewTopLat;
         lv.westLon = settings.State.ViewLeftLon;
         lv.eastLon = settings.State.ViewRightLon;
-        lv.toWindow = [&](const CMQuorvel1::Position& at) { return QPointF(view.PositionToScreen(at.lat, at.lon)); };
+        lv.toWindow = [&](const CMQuorvel1::Position& at) { return QPointF(view.PositionToScreen(at)); };
         DrawStreams(p, expected, lv, LayerSettingsFromConfig(settings.Config));
     }
     int differing = 0, arrowPixels = 0;

@@ -188,7 +188,7 @@ TEST_F(SitesTableTest, TheChartTakesTheSitesStrictlyInsideItAndSkipsRowsWithoutP
     ASSERT_EQ(load.sites.size(), 3);
     EXPECT_EQ(load.sites[0].Name, QStringLiteral("Inside").leftJustified(50));
     EXPECT_EQ(load.sites[0].iD, 1);
-    EXPECT_FLOAT_EQ(load.sites[0].latitude, 50.5f);
+    EXPECT_FLOAT_EQ(load.sites[0].position.lat, 50.5f);
     EXPECT_EQ(load.sites[1].Name, QString(50, QLatin1Char(' ')));
     EXPECT_EQ(load.sites[2].Name, QString(50, QLatin1Char('x')));
 

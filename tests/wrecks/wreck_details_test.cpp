@@ -92,7 +92,7 @@ TEST(WreckDetails, LinesOfAFullRowInOrder)
     EXPECT_EQ(s.name, "HMS EXAMPLE");
     EXPECT_EQ(s.wreckRef, "12345");
     EXPECT_TRUE(s.hasPosition);
-    EXPECT_FLOAT_EQ(s.wreckLat, 50.5f);
+    EXPECT_FLOAT_EQ(s.wreckPosition.lat, 50.5f);
     EXPECT_EQ(s.transfer[0], "HMS EXAMPLE");
     EXPECT_EQ(s.transfer[1], "50.30.00N");
     EXPECT_EQ(s.transfer[2], "001.15.00W");
@@ -174,8 +174,8 @@ TEST(WreckDetails, PositionWhateverItsSignAndNoneCarriedOver)
     none["bottom_texture"] = 0;
     ApplyRow(none, s);
     EXPECT_FALSE(s.hasPosition);
-    EXPECT_EQ(s.wreckLat, 0.0f);
-    EXPECT_EQ(s.wreckLon, 0.0f);
+    EXPECT_EQ(s.wreckPosition.lat, 0.0f);
+    EXPECT_EQ(s.wreckPosition.lon, 0.0f);
     EXPECT_TRUE(s.transfer[1].isEmpty());
     EXPECT_TRUE(s.transfer[2].isEmpty());
     EXPECT_TRUE(s.transfer[5].isEmpty());

@@ -181,8 +181,8 @@ TEST_F(WreckLayersTest, WreckOutlineFillAndObstructionCircle)
 {
     const float lat = 50.5f, lon = -1.5f;
     area_.WreckList = {entry(1, lat, lon, true, "SS WRECK"), entry(2, 50.4f, -1.5f, false, "FOUL")};
-    const QPoint w = view_.PositionToScreen(lat, lon);
-    const QPoint o = view_.PositionToScreen(50.4f, -1.5f);
+    const QPoint w = view_.PositionToScreen({lat, lon});
+    const QPoint o = view_.PositionToScreen({50.4f, -1.5f});
     QImage img = paint([this](ChartOverlays::PaintContext& ctx) {
         DrawWrecks(ctx, area_, config_);
         DrawObstructions(ctx, area_, config_);
@@ -211,8 +211,8 @@ TEST_F(WreckLayersTest, WreckOutlineFillAndObstructionCircle)
 
 TEST_F(WreckLayersTest, DiveSitesAsTrianglesOrCircles)
 {
-    area_.UserSites = {{1, "Reef", 50.5f, -1.5f}};
-    const QPoint at = view_.PositionToScreen(50.5f, -1.5f);
+    area_.UserSites = {{1, "Reef", {50.5f, -1.5f}}};
+    const QPoint at = view_.PositionToScreen({50.5f, -1.5f});
     QImage img = paint([this](ChartOverlays::PaintContext& ctx) { DrawUserSites(ctx, area_, config_); });
     EXPECT_GT(count(img, QColor(255, 0, 0), QRect(at.x() - 3, at.y() - 12, 7, 13)), 10);
     EXPECT_GT(count(img, QColor(0, 0, 255), QRect(at.x() - 3, at.y() - 12, 7, 13)), 10);
@@ -229,7 +229,7 @@ TEST_F(WreckLayersTest, EdgesAndAnEmptyList)
     // On the chart's top edge: drawn by no layer.
     const float edge = 51.0f;
     area_.PortList = {{"1", "Edge", 0, edge, -1.5f, "", true}};
-    area_.UserSites = {{1, "Edge", edge, -1.5f}};
+    area_.UserSites = {{1, "Edge", {edge, -1.5f}}};
     area_.WreckList = {entry(1, edge, -1.5f, true, "EDGE"), entry(2, edge, -1.4f, false, "EDGE")};
     auto all = [this](ChartOverlays::PaintContext& ctx) {
         DrawPorts(ctx, area_);
@@ -253,9 +253,9 @@ TEST_F(WreckLayersTest, EdgesAndAnEmptyList)
     // drawn in part.
     view_.origin = QPointF(100, 0);
     float lon = -2.0f;
-    for (int i = 0; i < 100000 && view_.PositionToScreen(50.5f, lon).x() < 0; ++i)
+    for (int i = 0; i < 100000 && view_.PositionToScreen({50.5f, lon}).x() < 0; ++i)
         lon = -2.0f + i * 1e-5f;
-    ASSERT_EQ(view_.PositionToScreen(50.5f, lon).x(), 0);
+    ASSERT_EQ(view_.PositionToScreen({50.5f, lon}).x(), 0);
     area_.PortList = {{"1", "West", 0, 50.5f, lon, "", true}};
     area_.WreckList = {entry(1, 50.5f, lon, true, "WEST")};
     img = paint([this](ChartOverlays::PaintContext& ctx) { DrawPorts(ctx, area_); });

@@ -187,8 +187,8 @@ void frmAISSummary::rowSelected(int row)
         cmdMarkAISPt->setEnabled(false);  // no position left to mark
         return;
     }
-    selectedLat_ = t->Lat;
-    selectedLon_ = t->Lon;
+    selectedLat_ = static_cast<float>(t->Pos.lat);
+    selectedLon_ = static_cast<float>(t->Pos.lon);
     List1->addItems(AIS::DetailLines(*t, settings_.State.GpsEnabled, AIS::HoursAndMinutes(targets_.Now().timeOfDayH)));
 }
 

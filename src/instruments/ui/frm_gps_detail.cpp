@@ -167,7 +167,7 @@ void frmgpsdetail::cmdExit_Click()
 
 void frmgpsdetail::Command1_Click()
 {
-    const std::optional<Instruments::WaypointFix> fix =
+    const std::optional<CMQuorvel1::Position> fix =
         Instruments::WaypointFromCaptions(lblwaylat->text(), lblwaylong->text());
     if (!fix) {
         Platform::MsgBox(QStringLiteral("No waypoint received"));

@@ -44,8 +44,7 @@ QVector<GpsUploadWindow::Point> pointsOf(const QVector<GPXWaypoint>& read)
 {
     QVector<GpsUploadWindow::Point> points;
     for (const GPXWaypoint& w : read)
-        points.push_back({trimmedAtNull(w.Name).left(GPXWaypoint::kTextChars), static_cast<float>(w.Pos.lat),
-                          static_cast<float>(w.Pos.lon)});
+        points.push_back({trimmedAtNull(w.Name).left(GPXWaypoint::kTextChars), w.Pos});
     return points;
 }
 
@@ -115,7 +114,8 @@ void GpsUploadWindow::ListPoints(QVector<Point> points)
     pointIndex_ = -1;
     List1->clear();
     for (const Point& p : std::as_const(points_))
-        List1->addItem(CMQuorvel1::LatitudeToText(p.lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(p.lon) +
+        List1->addItem(CMQuorvel1::LatitudeToText(static_cast<float>(p.position.lat)) + QLatin1Char(',') +
+                       CMQuorvel1::LongitudeToText(static_cast<float>(p.position.lon)) +
                        QStringLiteral(" : ") + p.name);
     if (List1->count() > 0)
         cmdupload->setEnabled(true);
@@ -179,7 +179,8 @@ void GpsUploadWindow::Timer1Tick()
     const Point& p = points_[pointIndex_];
     const QString id =
         WaypointSentence::UploadWaypointId(p.name, pointIndex_, Optnumbers->isChecked(), receiverType_);
-    const WaypointSentence::Built b = WaypointSentence::AssembleWaypointSentence(receiverType_, id, p.lat, p.lon);
+    const WaypointSentence::Built b =
+        WaypointSentence::AssembleWaypointSentence(receiverType_, id, p.position.lat, p.position.lon);
     if (!b.ok()) {
         StopTransfer(QStringLiteral("%1 of %2").arg(b.error, p.name));
         return;
@@ -291,7 +292,7 @@ void frmRouteFileUpload::ChooseLegacyFile(const QString& entry)
         Platform::MsgBox(c.message(path));
     QVector<Point> points;
     for (const RoutePointRecord& r : c.points)
-        points.push_back({r.Name, r.Lat, r.Lon});
+        points.push_back({r.Name, {r.Lat, r.Lon}});
     ListPoints(std::move(points));
 }
 

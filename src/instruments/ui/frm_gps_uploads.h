@@ -17,6 +17,9 @@
 #include <optional>
 #include <utility>
 
+// After the Qt headers, for moc (see charts/chart_calibration.h).
+#include "core/navigation.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -48,7 +51,7 @@ class GpsUploadWindow : public QDialog {
 public:
     struct Point {
         QString name;
-        float lat = 0, lon = 0;
+        CMQuorvel1::Position position;  // at 32-bit precision
     };
 
     QListWidget* List1 = nullptr;

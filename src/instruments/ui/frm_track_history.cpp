@@ -84,15 +84,13 @@ void frmGPSComment::Ok()
     for (size_t i = 0; i < lines.size(); ++i)
         lines[i] = Text1[i]->text();
     Instruments::TrackComment c;
-    c.Lat = s.GpsLat;
-    c.Lon = s.GpsLon;
+    c.Pos = {s.GpsLat, s.GpsLon};
     c.TimeText = s.GpsTimeText.left(8);
     c.DateText = s.GpsDateText.left(8);
     for (size_t i = 0; i < lines.size(); ++i)
         c.Lines[i] = Instruments::CommentLineText(lines[i]);
     link_.comments.push_back(c);
-    link_.loop.QueueLogComment(
-        Instruments::CommentSentences({s.GpsLat, s.GpsLon}, s.GpsDateText, s.GpsTimeText, lines));
+    link_.loop.QueueLogComment(Instruments::CommentSentences(c.Pos, s.GpsDateText, s.GpsTimeText, lines));
     link_.settings.State.CommentPending = true;
     accept();
 }
@@ -231,8 +229,8 @@ void frmTrackSelect::Ok()
     state.TrackPlotOn = true;
     state.OwnVesselShown = true;
     if (last) {
-        state.GpsLat = last->lat;
-        state.GpsLon = last->lon;
+        state.GpsLat = static_cast<float>(last->position.lat);
+        state.GpsLon = static_cast<float>(last->position.lon);
         state.GpsCog = last->cog;
     }
     plotted = true;

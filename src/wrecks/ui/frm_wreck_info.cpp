@@ -153,8 +153,8 @@ void frmWreckInfo::getWreckDetails(int32_t id, const QString& chart)
         // position has none.
         settings_.State.HighlightOn = s.hasPosition;
         if (s.hasPosition) {
-            settings_.State.HighlightLat = s.wreckLat;
-            settings_.State.HighlightLon = s.wreckLon;
+            settings_.State.HighlightLat = static_cast<float>(s.wreckPosition.lat);
+            settings_.State.HighlightLon = static_cast<float>(s.wreckPosition.lon);
         }
     }
     QStringList lines;
@@ -229,7 +229,8 @@ void frmWreckInfo::cmdGPS_Click()
     if (ids_.isEmpty() || !shown_.hasPosition)
         return;
     const WaypointSentence::Built b = WaypointSentence::BuildWaypointSentence(
-        WaypointSentence::ReceiverType(settings_.Config.GpsType), shown_.wreckName, shown_.wreckLat, shown_.wreckLon);
+        WaypointSentence::ReceiverType(settings_.Config.GpsType), shown_.wreckName, shown_.wreckPosition.lat,
+        shown_.wreckPosition.lon);
     const std::optional<QString> problem = b.ok() ? WaypointSentence::SendToGps(settings_, b.sentence) : b.error;
     if (problem)
         Platform::MsgBox(*problem, Platform::MsgButtons::Ok);

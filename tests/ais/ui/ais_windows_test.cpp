@@ -118,8 +118,8 @@ TEST_F(AisWindowsTest, VesselWithCallSignAndCpaCopiesItsTwentySixLines)
     EXPECT_EQ(lines[4], QStringLiteral("Destination\t : COWES"));
     EXPECT_EQ(lines[5], QStringLiteral("Dimensions\t : 12 x 4 x 1.5"));
     EXPECT_EQ(lines[6], QStringLiteral("Vessel Type \t : Sailing"));
-    EXPECT_EQ(lines[7], QStringLiteral("Position   \t : ") + CMQuorvel1::LatitudeToText(target(kWolf).Lat) +
-                            QStringLiteral(", ") + CMQuorvel1::LongitudeToText(target(kWolf).Lon));
+    EXPECT_EQ(lines[7], QStringLiteral("Position   \t : ") + CMQuorvel1::LatitudeToText(target(kWolf).Pos.lat) +
+                            QStringLiteral(", ") + CMQuorvel1::LongitudeToText(target(kWolf).Pos.lon));
     EXPECT_EQ(lines[8], QStringLiteral("Heading   \t : 6kn @ 180\u00B0T"));
     EXPECT_EQ(lines[9], QStringLiteral("CPA\t\t : 0.50nm @ 10:20"));
     EXPECT_EQ(lines[10], QString());
@@ -200,8 +200,8 @@ TEST_F(AisWindowsTest, AnAidShowsItsShortTextAlone)
     const QString header = w.txtMMSI->toPlainText();
     const AISTarget& aid = target(212190346);
     EXPECT_EQ(header, QStringLiteral("Target Name : MID CHANNEL\n (") + AIS::AidTypeText(3) +
-                          QStringLiteral(")\nPosition : ") + CMQuorvel1::LatitudeToText(aid.Lat) + QStringLiteral(", ") +
-                          CMQuorvel1::LongitudeToText(aid.Lon) +
+                          QStringLiteral(")\nPosition : ") + CMQuorvel1::LatitudeToText(aid.Pos.lat) +
+                          QStringLiteral(", ") + CMQuorvel1::LongitudeToText(aid.Pos.lon) +
                           QStringLiteral("\n(AIS Aid to Navigation - MMSI : 212190346)"))
         << "a still aid has no closing CPA";
     EXPECT_EQ(w.height(), Twips::TwipsToPixels(2805, 1)) << "only the header stays in view";
@@ -293,8 +293,8 @@ TEST_F(AisSummaryTest, RowsPadNamesAndGiveRangeAndBearingOrPosition)
         ASSERT_EQ(rows.size(), 3);
         const AISTarget& wolf = target(kWolf);
         EXPECT_EQ(rows[0], QStringLiteral("1\t1\t235000001\t* name not received  \t") +
-                               CMQuorvel1::LatitudeToText(wolf.Lat) + QStringLiteral("  ") +
-                               CMQuorvel1::LongitudeToText(wolf.Lon));
+                               CMQuorvel1::LatitudeToText(wolf.Pos.lat) + QStringLiteral("  ") +
+                               CMQuorvel1::LongitudeToText(wolf.Pos.lon));
         EXPECT_TRUE(rows[1].startsWith(QStringLiteral("2\t18\t235000002\tNINETEEN CHARACTERS    \t")));
         EXPECT_TRUE(rows[2].startsWith(QStringLiteral("3\t1\t235000003\tTWENTY   CHARACTERS.\t")));
         EXPECT_EQ(w.lstAISTargets->currentRow(), -1) << "no own position: no row chosen";
@@ -374,8 +374,8 @@ TEST_F(AisSummaryTest, MarkAndClearThePointOfARow)
         EXPECT_TRUE(w.cmdClear->isEnabled());
         QTest::mouseClick(w.cmdMarkAISPt, Qt::LeftButton);
         EXPECT_TRUE(settings.State.AisMarkOn);
-        EXPECT_EQ(settings.State.AisMarkLat, target(kGull).Lat);
-        EXPECT_EQ(settings.State.AisMarkLon, target(kGull).Lon);
+        EXPECT_EQ(settings.State.AisMarkLat, target(kGull).Pos.lat);
+        EXPECT_EQ(settings.State.AisMarkLon, target(kGull).Pos.lon);
         QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     }
     {

@@ -118,7 +118,7 @@ TEST_F(TrackHistoryTest, CommentsAreShownQueuedInOrderAndRefusedWithoutAPosition
     EXPECT_EQ(comments[0].Lines[0], "Egypt Point, abeam");
     EXPECT_EQ(comments[0].Lines[1], "fuel 52 ok");
     EXPECT_EQ(comments[0].TimeText, "100012.5");
-    EXPECT_NEAR(comments[0].Lat, 50.76f, 1e-6);
+    EXPECT_NEAR(comments[0].Pos.lat, 50.76f, 1e-6);
     EXPECT_TRUE(state.CommentPending);
     const QList<QByteArray> pending = loop.pendingComment();
     ASSERT_EQ(pending.size(), 12) << "two groups of six, in order";
@@ -358,8 +358,7 @@ TEST_F(TrackHistoryTest, TableShowsTheFixesOnTheAreasClock)
 TEST(TrackTable, ALineOfAFixWithAndWithoutItsDate)
 {
     TrackPoint p;
-    p.Lat = -33.9f;
-    p.Lon = 18.4f;
+    p.Pos = {-33.9f, 18.4f};
     p.Hour = 9;
     p.Minute = 5;
     p.Second = 7;
