@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -79,5 +80,56 @@ bool WholePixelRaster(QPainter& p);
 // less a pixel at every edge (an outline cut at an edge may take other
 // pixels next to the cut).
 QRect UncutRect(QPainter& p);
+
+// The pixels of a sprite (ARGB32, premultiplied or not) as runs of wholly
+// opaque pixels, row by row; none when a pixel is neither wholly opaque nor
+// wholly transparent (such a sprite is blended, and only the painter
+// blends).
+struct OpaqueRuns {
+    struct Run {
+        int16_t y, x, length;
+    };
+    std::vector<Run> runs;
+    bool usable = false;
+};
+OpaqueRuns OpaqueRunsOf(const QImage& sprite);
+
+// Copies of opaque sprites written straight into the image a painter paints
+// on. Drawn over at full opacity, a wholly opaque pixel replaces the pixel
+// under it and a wholly transparent one leaves it, in every 32-bit format
+// the raster painter draws on (RGB32, ARGB32, premultiplied or not): the
+// pixels set are those QPainter::drawImage sets, without its work for each
+// copy (a few thousand instructions, several times the pixels of an arrow).
+// Written only on a QImage painted at whole pixels (WholePixelRaster) and
+// only for a copy wholly inside the image and inside a clip that is a
+// single whole-pixel rectangle; any other copy is the painter's to make.
+class DirectImageWrites {
+public:
+    explicit DirectImageWrites(QPainter& p);
+    // False when nothing can be written straight (ask the painter).
+    bool Usable() const { return bits_ != nullptr; }
+    // Writes `sprite` (whose runs are `runs`) with its top-left corner at
+    // `topLeft` (painter coordinates); false, with nothing written, when the
+    // copy is the painter's to make.
+    bool Write(QPoint topLeft, const QImage& sprite, const OpaqueRuns& runs)
+    {
+        if (!bits_ || !runs.usable || !writable_.contains(QRect(topLeft, sprite.size())))
+            return false;
+        const QPoint at = topLeft + offset_;
+        for (const OpaqueRuns::Run& r : runs.runs) {
+            const auto* from = reinterpret_cast<const uint32_t*>(sprite.constScanLine(r.y)) + r.x;
+            auto* to = reinterpret_cast<uint32_t*>(bits_ + qsizetype(at.y() + r.y) * bytesPerLine_) + at.x() + r.x;
+            for (int i = 0; i < r.length; ++i)
+                to[i] = from[i];
+        }
+        return true;
+    }
+
+private:
+    uchar* bits_ = nullptr;  // none: nothing is written straight
+    qsizetype bytesPerLine_ = 0;
+    QPoint offset_;   // painter coordinates to the image's
+    QRect writable_;  // painter coordinates
+};
 
 }  // namespace ChartOverlays
