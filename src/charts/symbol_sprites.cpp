@@ -52,7 +52,8 @@ OpaqueRuns OpaqueRunsOf(const QImage& sprite)
             int end = x + 1;
             while (end < sprite.width() && qAlpha(row[end]) == 255)
                 ++end;
-            out.runs.push_back({int16_t(y), int16_t(x), int16_t(end - x)});
+            out.runs.push_back({int16_t(y), int16_t(x), int16_t(end - x), int32_t(out.pixels.size())});
+            out.pixels.insert(out.pixels.end(), row + x, row + end);
             x = end;
         }
     }

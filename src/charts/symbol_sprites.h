@@ -20,6 +20,7 @@
 #include <QRect>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -88,8 +89,10 @@ QRect UncutRect(QPainter& p);
 struct OpaqueRuns {
     struct Run {
         int16_t y, x, length;
+        int32_t first;  // of its pixels in `pixels`
     };
     std::vector<Run> runs;
+    std::vector<uint32_t> pixels;  // the runs' pixels, one run after another
     bool usable = false;
 };
 OpaqueRuns OpaqueRunsOf(const QImage& sprite);
@@ -117,15 +120,33 @@ public:
             return false;
         const QPoint at = topLeft + offset_;
         for (const OpaqueRuns::Run& r : runs.runs) {
-            const auto* from = reinterpret_cast<const uint32_t*>(sprite.constScanLine(r.y)) + r.x;
+            const uint32_t* from = runs.pixels.data() + r.first;
             auto* to = reinterpret_cast<uint32_t*>(bits_ + qsizetype(at.y() + r.y) * bytesPerLine_) + at.x() + r.x;
-            for (int i = 0; i < r.length; ++i)
-                to[i] = from[i];
+            CopyRun(to, from, r.length);
         }
         return true;
     }
 
 private:
+    // A run of `n` pixels, in blocks of four (or two) with the last block
+    // ending on the run's last pixel: an arrow's runs are a few pixels
+    // long, and a loop by the pixel cost more than the rest of the copy.
+    static void CopyRun(uint32_t* to, const uint32_t* from, int n)
+    {
+        if (n >= 4) {
+            int i = 0;
+            for (; i + 4 <= n; i += 4)
+                std::memcpy(to + i, from + i, 16);
+            if (i < n)
+                std::memcpy(to + n - 4, from + n - 4, 16);
+        } else if (n >= 2) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 2, from + n - 2, 8);
+        } else if (n == 1) {
+            to[0] = from[0];
+        }
+    }
+
     uchar* bits_ = nullptr;  // none: nothing is written straight
     qsizetype bytesPerLine_ = 0;
     QPoint offset_;   // painter coordinates to the image's

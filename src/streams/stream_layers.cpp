@@ -527,7 +527,9 @@ private:
             sprite.offset += used.topLeft();
         }
         sprite.runs = ChartOverlays::OpaqueRunsOf(sprite.image);
-        sprites_->bytes += sprite.image.sizeInBytes() + qsizetype(sprite.runs.runs.size() * sizeof(ChartOverlays::OpaqueRuns::Run));
+        sprites_->bytes += sprite.image.sizeInBytes() +
+                           qsizetype(sprite.runs.runs.size() * sizeof(ChartOverlays::OpaqueRuns::Run) +
+                                     sprite.runs.pixels.size() * sizeof(uint32_t));
         return &sprites_->shapes.emplace(key, std::move(sprite)).first->second;
     }
 

@@ -61,7 +61,7 @@ TEST(DirectImageWrites, RunsAreTheOpaquePixels)
     rebuilt.fill(Qt::transparent);
     for (const OpaqueRuns::Run& r : runs.runs)
         for (int i = 0; i < r.length; ++i)
-            rebuilt.setPixel(r.x + i, r.y, arrow.pixel(r.x + i, r.y));
+            rebuilt.setPixel(r.x + i, r.y, runs.pixels[size_t(r.first + i)]);
     EXPECT_TRUE(rebuilt == arrow);
     EXPECT_GT(runs.runs.size(), size_t(arrow.height()));  // rows of more than one run
 
