@@ -6,6 +6,9 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace ChartOverlays {
 
@@ -101,6 +104,25 @@ DirectImageWrites::DirectImageWrites(QPainter& p)
         return;
     bytesPerLine_ = image->bytesPerLine();
     bits_ = image->bits();
+}
+
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx"))) void ClearUpperVectorHalves()
+{
+    _mm256_zeroupper();
+}
+#endif
+
+}  // namespace
+
+DirectImageWrites::~DirectImageWrites()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (bits_ && __builtin_cpu_supports("avx"))
+        ClearUpperVectorHalves();
+#endif
 }
 
 SymbolSprites::Painting::Painting(SymbolSprites& sprites, QPainter& p) : sprites_(sprites), p_(p)

@@ -109,6 +109,15 @@ OpaqueRuns OpaqueRunsOf(const QImage& sprite);
 class DirectImageWrites {
 public:
     explicit DirectImageWrites(QPainter& p);
+    // Leaves the upper halves of the vector registers clear, as each of the
+    // painter's copies left them. Drawing code of the library may leave them
+    // in use (the fill of an image before a repaint does), and until they
+    // are cleared plain floating-point code (the placing of the labels that
+    // follows the arrows) ran markedly slower: without the painter's copies in
+    // between, a repaint of a few hundred arrows took longer than before.
+    ~DirectImageWrites();
+    DirectImageWrites(const DirectImageWrites&) = delete;
+    DirectImageWrites& operator=(const DirectImageWrites&) = delete;
     // False when nothing can be written straight (ask the painter).
     bool Usable() const { return bits_ != nullptr; }
     // Writes `sprite` (whose runs are `runs`) with its top-left corner at

@@ -396,7 +396,8 @@ QRect DrawnPart(const QImage& image)
 // several times a point each, and the brush would change twice an arrow.
 // With `sprites` (and an opaque colour, whose pixels a copy sets exactly as
 // a fill does) a polygon arrow drawn whole is copied from its shape's
-// sprite, drawn the first time the shape is met.
+// sprite, drawn the first time the shape is met; the copy is written
+// straight into the image where ChartOverlays::DirectImageWrites can.
 class ArrowPainter {
 public:
     ArrowPainter(QPainter& p, const StreamLayerSettings& s, const QColor& colour,
