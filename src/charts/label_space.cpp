@@ -175,6 +175,14 @@ void LabelSpace::Reserve(const QRect& rect)
     occupy(takenOrReserved_, rect);
 }
 
+void LabelSpace::BlockReserved(const QRect& rect)
+{
+    if (rect.isEmpty())
+        return;
+    blocked_.push_back(rect);
+    occupy(taken_, rect);
+}
+
 void FreeColumns::Look(const LabelSpace& space, int height, bool clearOfReserved)
 {
     bounds_ = space.bounds_;

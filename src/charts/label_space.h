@@ -118,6 +118,9 @@ public:
     // Marks, before the layers draw, the box of a symbol that the labels
     // placed clear of reserved symbols keep off.
     void Reserve(const QRect& rect);
+    // Block for a box already reserved in this space: the reserved bits
+    // hold it, and only the taken ones are marked.
+    void BlockReserved(const QRect& rect);
 
     const QRect& Bounds() const { return bounds_; }
     const std::vector<PlacedLabel>& Placed() const { return placed_; }

@@ -6,6 +6,9 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace ChartOverlays {
 
@@ -30,6 +33,96 @@ QRect UncutRect(QPainter& p)
     if (p.hasClipping())
         uncut &= p.clipBoundingRect().toAlignedRect();
     return uncut.adjusted(1, 1, -1, -1);
+}
+
+OpaqueRuns OpaqueRunsOf(const QImage& sprite)
+{
+    OpaqueRuns out;
+    if (sprite.isNull() || (sprite.format() != QImage::Format_ARGB32_Premultiplied &&
+                            sprite.format() != QImage::Format_ARGB32) ||
+        sprite.width() > 32767 || sprite.height() > 32767)
+        return out;
+    for (int y = 0; y < sprite.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(sprite.constScanLine(y));
+        for (int x = 0; x < sprite.width();) {
+            const int alpha = qAlpha(row[x]);
+            if (alpha == 0) {
+                ++x;
+                continue;
+            }
+            if (alpha != 255)
+                return {};
+            int end = x + 1;
+            while (end < sprite.width() && qAlpha(row[end]) == 255)
+                ++end;
+            out.runs.push_back({int16_t(y), int16_t(x), int16_t(end - x), int32_t(out.pixels.size())});
+            out.pixels.insert(out.pixels.end(), row + x, row + end);
+            x = end;
+        }
+    }
+    out.usable = true;
+    return out;
+}
+
+DirectImageWrites::DirectImageWrites(QPainter& p)
+{
+    if (!p.isActive() || !WholePixelRaster(p))
+        return;
+    // A QImage painted on as itself (no redirection to another device).
+    QPaintDevice* device = p.device();
+    if (!device || device->devType() != QInternal::Image || p.paintEngine()->paintDevice() != device)
+        return;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return;
+    // Shared, its pixels would be copied away from under the painter.
+    if (!image->isDetached())
+        return;
+    QRect inImage = image->rect();
+    const QRegion system = p.paintEngine()->systemClip();
+    if (!system.isEmpty()) {
+        if (system.rectCount() != 1)
+            return;
+        inImage &= system.boundingRect();
+    }
+    const QTransform t = p.deviceTransform();  // a translation by whole pixels
+    offset_ = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    writable_ = inImage.translated(-offset_);
+    if (p.hasClipping()) {
+        const QRegion clip = p.clipRegion();
+        if (clip.rectCount() != 1)
+            return;
+        // A clip of fractional pixels covers pixels by their centres.
+        const QRect rect = clip.boundingRect();
+        if (p.clipBoundingRect() != QRectF(rect))
+            return;
+        writable_ &= rect;
+    }
+    if (writable_.isEmpty())
+        return;
+    bytesPerLine_ = image->bytesPerLine();
+    bits_ = image->bits();
+}
+
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx"))) void ClearUpperVectorHalves()
+{
+    _mm256_zeroupper();
+}
+#endif
+
+}  // namespace
+
+DirectImageWrites::~DirectImageWrites()
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (bits_ && __builtin_cpu_supports("avx"))
+        ClearUpperVectorHalves();
+#endif
 }
 
 SymbolSprites::Painting::Painting(SymbolSprites& sprites, QPainter& p) : sprites_(sprites), p_(p)

@@ -20,8 +20,10 @@
 #include <QRect>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -79,5 +81,85 @@ bool WholePixelRaster(QPainter& p);
 // less a pixel at every edge (an outline cut at an edge may take other
 // pixels next to the cut).
 QRect UncutRect(QPainter& p);
+
+// The pixels of a sprite (ARGB32, premultiplied or not) as runs of wholly
+// opaque pixels, row by row; none when a pixel is neither wholly opaque nor
+// wholly transparent (such a sprite is blended, and only the painter
+// blends).
+struct OpaqueRuns {
+    struct Run {
+        int16_t y, x, length;
+        int32_t first;  // of its pixels in `pixels`
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> pixels;  // the runs' pixels, one run after another
+    bool usable = false;
+};
+OpaqueRuns OpaqueRunsOf(const QImage& sprite);
+
+// Copies of opaque sprites written straight into the image a painter paints
+// on. Drawn over at full opacity, a wholly opaque pixel replaces the pixel
+// under it and a wholly transparent one leaves it, in every 32-bit format
+// the raster painter draws on (RGB32, ARGB32, premultiplied or not): the
+// pixels set are those QPainter::drawImage sets, without its work for each
+// copy (a few thousand instructions, several times the pixels of an arrow).
+// Written only on a QImage painted at whole pixels (WholePixelRaster) and
+// only for a copy wholly inside the image and inside a clip that is a
+// single whole-pixel rectangle; any other copy is the painter's to make.
+class DirectImageWrites {
+public:
+    explicit DirectImageWrites(QPainter& p);
+    // Leaves the upper halves of the vector registers clear, as each of the
+    // painter's copies left them. Drawing code of the library may leave them
+    // in use (the fill of an image before a repaint does), and until they
+    // are cleared plain floating-point code (the placing of the labels that
+    // follows the arrows) ran markedly slower: without the painter's copies in
+    // between, a repaint of a few hundred arrows took longer than before.
+    ~DirectImageWrites();
+    DirectImageWrites(const DirectImageWrites&) = delete;
+    DirectImageWrites& operator=(const DirectImageWrites&) = delete;
+    // False when nothing can be written straight (ask the painter).
+    bool Usable() const { return bits_ != nullptr; }
+    // Writes `sprite` (whose runs are `runs`) with its top-left corner at
+    // `topLeft` (painter coordinates); false, with nothing written, when the
+    // copy is the painter's to make.
+    bool Write(QPoint topLeft, const QImage& sprite, const OpaqueRuns& runs)
+    {
+        if (!bits_ || !runs.usable || !writable_.contains(QRect(topLeft, sprite.size())))
+            return false;
+        const QPoint at = topLeft + offset_;
+        for (const OpaqueRuns::Run& r : runs.runs) {
+            const uint32_t* from = runs.pixels.data() + r.first;
+            auto* to = reinterpret_cast<uint32_t*>(bits_ + qsizetype(at.y() + r.y) * bytesPerLine_) + at.x() + r.x;
+            CopyRun(to, from, r.length);
+        }
+        return true;
+    }
+
+private:
+    // A run of `n` pixels, in blocks of four (or two) with the last block
+    // ending on the run's last pixel: an arrow's runs are a few pixels
+    // long, and a loop by the pixel cost more than the rest of the copy.
+    static void CopyRun(uint32_t* to, const uint32_t* from, int n)
+    {
+        if (n >= 4) {
+            int i = 0;
+            for (; i + 4 <= n; i += 4)
+                std::memcpy(to + i, from + i, 16);
+            if (i < n)
+                std::memcpy(to + n - 4, from + n - 4, 16);
+        } else if (n >= 2) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 2, from + n - 2, 8);
+        } else if (n == 1) {
+            to[0] = from[0];
+        }
+    }
+
+    uchar* bits_ = nullptr;  // none: nothing is written straight
+    qsizetype bytesPerLine_ = 0;
+    QPoint offset_;   // painter coordinates to the image's
+    QRect writable_;  // painter coordinates
+};
 
 }  // namespace ChartOverlays

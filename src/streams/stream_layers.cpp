@@ -20,6 +20,7 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Streams {
@@ -168,12 +169,32 @@ struct StreamLayerCache::Arrows {
     int streamLength = 0, streamFilled = 0, streamLineWidth = 0;
     std::vector<ArrowPlace> places;
 
-    bool MadeFrom(const std::vector<LayerStream>& s, bool poly, const StreamLayerView& view,
-                  const StreamLayerSettings& style) const
+    // What the marking of a repaint leaves for the drawing of the same
+    // repaint, which takes it: the label space the places' boxes were
+    // reserved in (from `firstBlocked` on in its Blocked()), for the layer's
+    // records (`records`, their first and their count) seen through a view
+    // with `edges`. The drawing then neither looks at the records again (each
+    // stream's window position cost as much as its arrow's shape) nor marks
+    // the reserved bits a second time.
+    struct Marked {
+        const ChartOverlays::LabelSpace* labels = nullptr;  // none: nothing left
+        const void* records = nullptr;
+        qsizetype count = 0;
+        std::array<double, 8> edges{};
+        size_t firstBlocked = 0;
+    };
+    Marked marked;
+
+    bool MadeFor(bool poly, const StreamLayerView& view, const StreamLayerSettings& style) const
     {
         return polygon == poly && widthPx == view.widthPx && heightPx == view.heightPx &&
                streamLength == style.streamLength && streamFilled == style.streamFilled &&
-               streamLineWidth == style.streamLineWidth && streams == s;
+               streamLineWidth == style.streamLineWidth;
+    }
+    bool MadeFrom(const std::vector<LayerStream>& s, bool poly, const StreamLayerView& view,
+                  const StreamLayerSettings& style) const
+    {
+        return MadeFor(poly, view, style) && streams == s;
     }
 };
 
@@ -192,6 +213,7 @@ struct StreamLayerCache::Sprites {
     struct Sprite {
         QImage image;  // the arrow and its ring on a transparent ground
         QPoint offset; // of the image's top-left corner from the diamond
+        ChartOverlays::OpaqueRuns runs;  // its pixels, for writing straight into an image
     };
     // The corners' reach from the diamond kept as sprites: a longer arrow
     // is rare and drawn as a polygon.
@@ -254,6 +276,53 @@ const std::vector<ArrowPlace>& PlacesOf(const std::vector<LayerStream>& streams,
         kept->streamLineWidth = s.streamLineWidth;
     }
     return places;
+}
+
+// The edges of the view a layer culls its records against.
+std::array<double, 8> EdgesOf(const StreamLayerView& v)
+{
+    return {v.southLat, v.northLat, v.westLon, v.eastLon, v.chartLowerLat, v.chartUpperLat, v.chartLeftLon, v.chartRightLon};
+}
+
+// Reserves the boxes of a layer's arrows (the streams on screen of
+// `records`) in `view.labels`, and leaves their places to the drawing of
+// the same repaint.
+template <class Records>
+void ReserveLayer(const Records& records, const std::vector<LayerStream>& streams, bool polygon,
+                  const StreamLayerView& view, const StreamLayerSettings& s)
+{
+    ChartOverlays::LabelSpace& labels = *view.labels;
+    StreamLayerCache::Arrows* kept = view.cache ? &view.cache->KeptArrows() : nullptr;
+    if (kept)
+        kept->marked = {};
+    const size_t first = labels.Blocked().size();
+    std::vector<ArrowPlace> own;
+    for (const ArrowPlace& a : PlacesOf(streams, polygon, view, s, own))
+        labels.Reserve(a.box);
+    if (kept)
+        kept->marked = {&labels, records.constData(), records.size(), EdgesOf(view), first};
+}
+
+// The places the marking of this repaint left for its drawing, their boxes
+// reserved in `view.labels`; none when it left none for these records, view
+// and style. Taken: a second drawing works the places out again.
+template <class Records>
+const std::vector<ArrowPlace>* MarkedPlaces(const Records& records, bool polygon, const StreamLayerView& view,
+                                            const StreamLayerSettings& s)
+{
+    if (!view.cache || !view.arrowsBlocked || !view.labels)
+        return nullptr;
+    StreamLayerCache::Arrows& kept = view.cache->KeptArrows();
+    const StreamLayerCache::Arrows::Marked marked = std::exchange(kept.marked, {});
+    if (marked.labels != view.labels || marked.records != records.constData() || marked.count != records.size() ||
+        marked.edges != EdgesOf(view) || !kept.MadeFor(polygon, view, s))
+        return nullptr;
+    const std::vector<QRect>& blocked = view.labels->Blocked();
+    if (blocked.size() < marked.firstBlocked + kept.places.size() ||
+        !std::equal(kept.places.begin(), kept.places.end(), blocked.begin() + qsizetype(marked.firstBlocked),
+                    [](const ArrowPlace& a, const QRect& box) { return a.box == box; }))
+        return nullptr;
+    return &kept.places;
 }
 
 // The ring round a diamond, as DrawStreamPoly draws it: an ellipse in the
@@ -327,7 +396,8 @@ QRect DrawnPart(const QImage& image)
 // several times a point each, and the brush would change twice an arrow.
 // With `sprites` (and an opaque colour, whose pixels a copy sets exactly as
 // a fill does) a polygon arrow drawn whole is copied from its shape's
-// sprite, drawn the first time the shape is met.
+// sprite, drawn the first time the shape is met; the copy is written
+// straight into the image where ChartOverlays::DirectImageWrites can.
 class ArrowPainter {
 public:
     ArrowPainter(QPainter& p, const StreamLayerSettings& s, const QColor& colour,
@@ -341,6 +411,7 @@ public:
             sprites_ = sprites;
             sprites_->Style(colour.rgba(), filled_, filled_ ? 1 : s.streamLineWidth);
             uncut_ = UncutRect(p_);
+            direct_.emplace(p_);
         }
         for (int width = 1; width <= 5; ++width)
             // Flat ends, as ChartOverlays::DrawArrow draws them.
@@ -362,7 +433,8 @@ public:
                     if (sprite->image.isNull())
                         return;
                     if (uncut_.contains(QRect(topLeft, sprite->image.size()))) {
-                        p_.drawImage(topLeft, sprite->image);
+                        if (!direct_->Write(topLeft, sprite->image, sprite->runs))
+                            p_.drawImage(topLeft, sprite->image);
                         return;
                     }
                 }
@@ -455,13 +527,17 @@ private:
             sprite.image = sprite.image.copy(used);
             sprite.offset += used.topLeft();
         }
-        sprites_->bytes += sprite.image.sizeInBytes();
+        sprite.runs = ChartOverlays::OpaqueRunsOf(sprite.image);
+        sprites_->bytes += sprite.image.sizeInBytes() +
+                           qsizetype(sprite.runs.runs.size() * sizeof(ChartOverlays::OpaqueRuns::Run) +
+                                     sprite.runs.pixels.size() * sizeof(uint32_t));
         return &sprites_->shapes.emplace(key, std::move(sprite)).first->second;
     }
 
     QPainter& p_;
     StreamLayerCache::Sprites* sprites_ = nullptr;  // none: every arrow is drawn
     QRect uncut_;
+    std::optional<ChartOverlays::DirectImageWrites> direct_;  // with the sprites
     bool filled_;
     QBrush fill_;
     QPen outline_;
@@ -544,17 +620,20 @@ void LabelPlaces(QPoint own, QSize size, const ArrowPlace& a, Places& places)
 // goes to the first place that is free (clear of every label, arrow and
 // diamond) and within one label height of its own arrow, else it is left
 // out. Returns the number of arrows drawn.
-int DrawLayer(QPainter& p, const std::vector<LayerStream>& streams, bool polygon, const StreamLayerView& view,
+// `reserved`: the arrows' boxes are reserved in `labels` already.
+int DrawLayer(QPainter& p, const std::vector<ArrowPlace>& arrows, bool reserved, const StreamLayerView& view,
               const StreamLayerSettings& s, const QColor& arrowColour, bool modelPlace, const QColor& labelColour,
               const QFont& font, ChartOverlays::LabelSpace& labels)
 {
-    std::vector<ArrowPlace> own;
-    const std::vector<ArrowPlace>& arrows = PlacesOf(streams, polygon, view, s, own);
     // The names of the layers drawn after this one keep off the arrows; the
     // reserve pass kept the labels of the streams, the wind and the route
     // off them already.
-    for (const ArrowPlace& a : arrows)
-        labels.Block(a.box);
+    if (reserved)
+        for (const ArrowPlace& a : arrows)
+            labels.BlockReserved(a.box);
+    else
+        for (const ArrowPlace& a : arrows)
+            labels.Block(a.box);
     std::optional<StreamLayerCache> ownTexts;
     if (!view.cache)
         ownTexts.emplace();
@@ -786,8 +865,13 @@ int DrawStreams(QPainter& p, const QVector<StreamResult>& results, const StreamL
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(std::max(1, settings.streamFontSize));
     p.setFont(font);
-    const int drawn = DrawLayer(p, DiamondLayerStreams(results, view), settings.streamAsShape, view, settings,
-                                settings.streamColour, false, settings.streamFontColour, font, labels);
+    std::vector<ArrowPlace> ownPlaces;
+    const bool polygon = settings.streamAsShape;
+    const std::vector<ArrowPlace>* marked = MarkedPlaces(results, polygon, view, settings);
+    const std::vector<ArrowPlace>& arrows =
+        marked ? *marked : PlacesOf(DiamondLayerStreams(results, view), polygon, view, settings, ownPlaces);
+    const int drawn = DrawLayer(p, arrows, marked != nullptr, view, settings, settings.streamColour, false,
+                                settings.streamFontColour, font, labels);
     p.restore();
     return drawn;
 }
@@ -806,8 +890,13 @@ int DrawHarmonicStreams(QPainter& p, const QVector<ModelStreamResult>& streams, 
     p.save();
     // The model's labels are written in the painter's font.
     const QFont font = p.font();
-    const int drawn = DrawLayer(p, ModelLayerStreams(streams, view), !settings.streamAsShape, view, settings,
-                                settings.modelColour, true, settings.textColour, font, labels);
+    std::vector<ArrowPlace> ownPlaces;
+    const bool polygon = !settings.streamAsShape;
+    const std::vector<ArrowPlace>* marked = MarkedPlaces(streams, polygon, view, settings);
+    const std::vector<ArrowPlace>& arrows =
+        marked ? *marked : PlacesOf(ModelLayerStreams(streams, view), polygon, view, settings, ownPlaces);
+    const int drawn = DrawLayer(p, arrows, marked != nullptr, view, settings, settings.modelColour, true,
+                                settings.textColour, font, labels);
     p.restore();
     return drawn;
 }
@@ -817,9 +906,7 @@ void BlockStreamArrows(const QVector<StreamResult>& results, const StreamLayerVi
 {
     if (!settings.LayersOn() || !view.toWindow || !view.labels)
         return;
-    std::vector<ArrowPlace> own;
-    for (const ArrowPlace& a : PlacesOf(DiamondLayerStreams(results, view), settings.streamAsShape, view, settings, own))
-        view.labels->Reserve(a.box);
+    ReserveLayer(results, DiamondLayerStreams(results, view), settings.streamAsShape, view, settings);
 }
 
 void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const StreamLayerView& view,
@@ -827,9 +914,7 @@ void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const Stream
 {
     if (!settings.LayersOn() || !view.toWindow || !view.labels)
         return;
-    std::vector<ArrowPlace> own;
-    for (const ArrowPlace& a : PlacesOf(ModelLayerStreams(streams, view), !settings.streamAsShape, view, settings, own))
-        view.labels->Reserve(a.box);
+    ReserveLayer(streams, ModelLayerStreams(streams, view), !settings.streamAsShape, view, settings);
 }
 
 const StreamLayerCache::Label& StreamLayerCache::LabelOf(float rateKn, float directionDeg, const QFont& font,

@@ -36,15 +36,21 @@ namespace Streams {
 // - the label texts and their widths, made and measured once for each rate,
 //   direction and font rather than on every repaint;
 // - the places of the arrows that marking them in the label space worked
-//   out, taken again when the arrows are drawn;
+//   out, taken again when the arrows are drawn: the drawing of the repaint
+//   whose marking left them takes them without looking at the streams'
+//   records again, and marks as taken only what the marking had not;
 // - on a raster image at whole pixels, each polygon arrow's pixels (ring
 //   included) by its shape, colour and outline, drawn once and copied to
-//   every arrow of that shape: filling a polygon cost several times the copy.
+//   every arrow of that shape: filling a polygon cost several times the copy
+//   (on a QImage the copy is written straight into its pixels, where the
+//   painter's copy of each arrow cost a few thousand instructions).
 // Nothing in it can go stale: each is kept with all it was made from (a text
 // with the rate and direction it shows, the widths with their font, the
 // places with the streams on screen, the window and the arrows' style, the
 // arrows' pixels with their corners relative to the diamond and the style)
-// and is made again when any of that differs.
+// and is made again when any of that differs; the places a marking leaves
+// for its drawing are kept with the label space they were marked in, the
+// records and the view's edges, and taken by the first drawing.
 class StreamLayerCache {
 public:
     StreamLayerCache();

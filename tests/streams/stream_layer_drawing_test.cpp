@@ -288,3 +288,84 @@ TEST(StreamLayerDrawing, WhatIsKeptDrawsAsAFreshLayerDraws)
         EXPECT_TRUE(kept == fresh);
     }
 }
+
+// A repaint of a layer that keeps what it draws (its arrows copied from
+// their shapes, straight into the image where the painter allows it, and
+// its drawing taking the places its marking left) draws what a fresh layer
+// draws, pixel for pixel and label for label, however the painter stands:
+// on the window, through a clip that cuts arrows at its edges, moved by
+// whole pixels, antialiased, on an image with an alpha channel.
+TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
+{
+    StreamFixtures::EnsureGuiApp();
+    struct Case {
+        std::string_view name;
+        QImage::Format format;
+        bool asShape;
+        void (*prepare)(QPainter&);
+    };
+    const auto plain = [](QPainter&) {};
+    const auto clipped = [](QPainter& p) { p.setClipRect(QRect(61, 37, 411, 296)); };
+    const Case cases[] = {
+        {"plain", QImage::Format_RGB32, true, plain},
+        {"through a clip", QImage::Format_RGB32, true, clipped},
+        {"moved by whole pixels", QImage::Format_RGB32, true, [](QPainter& p) { p.translate(-13, 8); }},
+        {"moved, through a clip", QImage::Format_RGB32, true,
+         [](QPainter& p) {
+             p.translate(11, -6);
+             p.setClipRect(QRect(20, 50, 380, 300));
+         }},
+        {"through two rectangles", QImage::Format_RGB32, true,
+         [](QPainter& p) { p.setClipRegion(QRegion(0, 0, 300, 200) + QRegion(320, 210, 300, 200)); }},
+        {"antialiased", QImage::Format_RGB32, true, [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing); }},
+        {"an image with an alpha channel", QImage::Format_ARGB32_Premultiplied, true, clipped},
+        {"line arrows, through a clip", QImage::Format_RGB32, false, clipped},
+    };
+    const QVector<StreamResult> streams = Crowd(250, 17);
+    QVector<ModelStreamResult> model;
+    for (int i = 0; i < 80; ++i) {
+        ModelStreamResult m;
+        m.Pos = CMQuorvel1::RoundedTo32({streams[i].Pos.lat - 0.003, streams[i].Pos.lon + 0.005});
+        m.Direction = streams[i].Direction;
+        m.DirectionRad = streams[i].DirectionRad;
+        m.Rate = streams[i].Rate;
+        model.append(m);
+    }
+    StreamLayerCache keptDiamonds, keptModel;  // through every case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        StreamLayerSettings s;
+        s.streamAsShape = c.asShape;
+        auto repaint = [&](StreamLayerCache* diamonds, StreamLayerCache* modelKept, LabelSpace& labels) {
+            QImage img(kWidth, kHeight, c.format);
+            img.fill(QColor(200, 220, 255));
+            QPainter p(&img);
+            c.prepare(p);
+            StreamLayerView view = Window();
+            view.labels = &labels;
+            StreamLayerView modelView = view;
+            view.cache = diamonds;
+            modelView.cache = modelKept;
+            BlockHarmonicArrows(model, modelView, s);
+            BlockStreamArrows(streams, view, s);
+            view.arrowsBlocked = modelView.arrowsBlocked = true;
+            DrawStreams(p, streams, view, s);
+            DrawHarmonicStreams(p, model, modelView, s);
+            return img;
+        };
+        LabelSpace freshLabels(QRect(0, 0, kWidth, kHeight));
+        const QImage fresh = repaint(nullptr, nullptr, freshLabels);
+        ASSERT_GT(freshLabels.Placed().size(), 15u);
+        for (int again = 0; again < 2; ++again) {
+            LabelSpace keptLabels(QRect(0, 0, kWidth, kHeight));
+            const QImage kept = repaint(&keptDiamonds, &keptModel, keptLabels);
+            int differing = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    differing += kept.pixel(x, y) != fresh.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "repaint " << again;
+            EXPECT_EQ(Describe(keptLabels.Placed()), Describe(freshLabels.Placed())) << "repaint " << again;
+            EXPECT_EQ(keptLabels.Blocked(), freshLabels.Blocked()) << "repaint " << again;
+        }
+    }
+}
