@@ -21,7 +21,7 @@ struct ProgramStateOwners {
     SeaAreaState area;
     // The targets' time of day is on the loaded area's clock.
     InstrumentsState instruments{
-        settings, [this] { return AIS::ProgramClock(area.LoadedAreaClock, settings.Config.SummerTime); }};
+        settings, time, [this] { return AIS::ProgramClock(area.LoadedAreaClock, settings.Config.SummerTime); }};
     WaypointsState waypoints;
     TidalModelState model;
     // The forecast mapped from the wind data file.
@@ -33,13 +33,13 @@ struct ProgramStateOwners {
     ProgramStateOwners()
     {
         QObject::connect(&time, &SelectedTimeState::changed, &model, [this] {
-            Streams::FollowSelectedTime(model, settings.State);
-            Streams::KeepStreamsCurrent(model, settings);
+            Streams::FollowSelectedTime(model, time.Selected());
+            Streams::KeepStreamsCurrent(model, settings.Config, time.Selected());
         });
         QObject::connect(&area, &SeaAreaState::changed, &model,
-                         [this] { Streams::KeepStreamsCurrent(model, settings); });
+                         [this] { Streams::KeepStreamsCurrent(model, settings.Config, time.Selected()); });
         QObject::connect(&settings, &SettingsState::changed, &model,
-                         [this] { Streams::KeepStreamsCurrent(model, settings); });
+                         [this] { Streams::KeepStreamsCurrent(model, settings.Config, time.Selected()); });
     }
     ProgramStateOwners(const ProgramStateOwners&) = delete;
     ProgramStateOwners& operator=(const ProgramStateOwners&) = delete;

@@ -7,6 +7,7 @@
 #include "core/own_ship_prediction.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -129,10 +130,11 @@ TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
     settings.State.GpsCog = 0.0f;
     settings.Config.BoatAheadInterval = 10.0f;
     settings.Config.UseTides = false;
-    InstrumentsState instruments(settings, [] { return AIS::ProgramClock(AreaClock{}, false); });
+    SelectedTimeState time;
+    InstrumentsState instruments(settings, time, [] { return AIS::ProgramClock(AreaClock{}, false); });
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::fixChanged, [&] { ++announced; });
-    PredictOwnShipPositions(instruments, settings);
+    PredictOwnShipPositions(instruments, settings, time.Selected());
     EXPECT_FLOAT_EQ(instruments.OwnShipPrediction[0].Lat, 50.0f);
     EXPECT_NEAR(instruments.OwnShipPrediction[3].Lat, 50.05, 1e-5);
     EXPECT_NEAR(instruments.OwnShipPrediction[6].Lon, -1.0, 1e-6);

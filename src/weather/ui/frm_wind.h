@@ -18,6 +18,7 @@ class QAction;
 
 class RouteState;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 class WindState;
 
@@ -31,10 +32,11 @@ public:
     using HandBack = std::function<void(const QString& speedText, int tack)>;
 
     // The window works on `routeState`'s route and `settings`' wind; the
-    // forecast `wind` holds is read on the clock of `area`.
-    explicit frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, const WindState& wind,
-                     QWidget* parent = nullptr,
-                     Caller caller = Caller::ChartMenu, HandBack handBack = {});
+    // forecast `wind` holds is read on the clock of `area` from the
+    // selected time of `time`.
+    frmWind(RouteState& routeState, SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area,
+            const WindState& wind, QWidget* parent = nullptr, Caller caller = Caller::ChartMenu,
+            HandBack handBack = {});
 
     void lstSetUps_Click();
     void cmdCalc_Click();
@@ -87,6 +89,7 @@ private:
     int trueDirOption_ = 0, trueForceOption_ = 0, appDirOption_ = 0, appForceOption_ = 0;
     RouteState& routeState_;
     SettingsState& settings_;
+    const SelectedTimeState& time_;
     const SeaAreaState& area_;
     const WindState& wind_;
 };
