@@ -21,6 +21,7 @@
 #include "charts/chart_database.h"
 #include "platform/program_folder.h"
 #include "streams/program_streams.h"
+#include "streams/selected_time.h"
 #include "streams/stream_layers.h"
 #include "streams/tidal_model.h"
 #include "../tests/streams/stream_fixtures.h"
@@ -151,7 +152,7 @@ struct Fixture {
         streamsOn();
         Streams::LoadAreaDiamonds(madeUp, settings.Config);
         model.HarmonicModelLoaded = false;
-        Streams::KeepStreamsCurrent(model, settings);  // as the owners do on a change
+        Streams::KeepStreamsCurrent(model, settings.Config, time.Selected());  // as the owners do on a change
     }
 
     // The synthetic chart with `count` made-up diamonds in the part the
@@ -185,7 +186,7 @@ struct Fixture {
         }
         Streams::LoadAreaDiamonds(crowd.first(count), settings.Config);
         model.HarmonicModelLoaded = false;
-        Streams::KeepStreamsCurrent(model, settings);
+        Streams::KeepStreamsCurrent(model, settings.Config, time.Selected());
     }
 
     // The sample area's overview chart N11-0 with its diamonds and stream
@@ -211,8 +212,8 @@ struct Fixture {
         settings.State.OverlaysOn = true;
         streamsOn();
         Streams::LoadAreaDiamonds(sampleDiamonds, settings.Config);
-        TidalModelBits::LoadAreaHarmonicModel(model, settings.State, kSampleArea);
-        Streams::KeepStreamsCurrent(model, settings);  // as the owners do on a change
+        TidalModelBits::LoadAreaHarmonicModel(model, time.Selected(), kSampleArea);
+        Streams::KeepStreamsCurrent(model, settings.Config, time.Selected());  // as the owners do on a change
     }
 
     // `chart` on screen among `table`, with fresh settings that label the
@@ -232,10 +233,10 @@ struct Fixture {
     {
         settings.Config.UseTides = true;
         settings.Config.ShowStreams = 1.0f;
-        settings.State.SelDayOfYear = 196;
-        settings.State.SelYear = 2026;
-        settings.State.SelTime = 14.5f;
-        settings.State.UserTime = true;
+        time.SelDayOfYear = 196;
+        time.SelYear = 2026;
+        time.SelTime = 14.5f;
+        time.UserTime = true;
         Streams::InstallStreamLayers(model, settings);
     }
 
@@ -276,6 +277,7 @@ struct Fixture {
     QVector<Streams::Diamond> sampleDiamonds;
     TidalModelState model;  // the stream layers draw its streams
     SettingsState settings;  // what the layers read
+    SelectedTimeState time;  // the time the streams are drawn for
     SeaAreaState seaArea;    // the chart shown and the area's charts
 };
 

@@ -38,7 +38,8 @@ void BM_GpsLog(benchmark::State& bench)
     static const QByteArray log = Log(100000);
     for (auto _ : bench) {
         ProgramState state;
-        Instruments::GpsSentenceHandler gps(state, [] { return 0.0; });
+        SelectedTimeState time;
+        Instruments::GpsSentenceHandler gps(state, time, [] { return 0.0; });
         state.NmeaLogOpen = true;
         Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
         for (qsizetype i = 0; i < log.size(); i += 1024)

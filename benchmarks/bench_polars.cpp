@@ -6,6 +6,7 @@
 #include "charts/sea_area_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "support/gui_app.h"
 
 #include "core/config.h"
@@ -135,6 +136,7 @@ void BM_OpenWindDialog(benchmark::State& state)
     route.Route = s.route;
     const SeaAreaState area;
     SettingsState settings;
+    SelectedTimeState time;
     settings.Config.UserEnteredWind = true;
     settings.WindSettings.PolarSetUp = 2;
     double worstMs = 0;
@@ -142,7 +144,7 @@ void BM_OpenWindDialog(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         // Destroyed without its exit: nothing is saved.
-        auto dialog = std::make_unique<frmWind>(route, settings, area, *s.wind, nullptr, frmWind::Caller::ChartMenu);
+        auto dialog = std::make_unique<frmWind>(route, settings, time, area, *s.wind, nullptr, frmWind::Caller::ChartMenu);
         dialog->show();
         worstMs = std::max(worstMs, clock.nsecsElapsed() / 1e6);
         dialog->hide();

@@ -123,7 +123,8 @@ void BM_ReplayLog(benchmark::State& bench)
         settings.DocumentsFolder = Folder().path();
         InstrumentsState instruments(settings, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                      [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
-        Instruments::InstrumentLoop loop(settings, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });
+        SelectedTimeState time;
+        Instruments::InstrumentLoop loop(settings, time, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });
         Instruments::LogReplay replay(settings, instruments, loop);
         replay.Start(Instruments::LogReplay::Source::Gps, "bench");
         lines = 0;

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "exchange/gpx_route_file.h"
@@ -43,12 +44,13 @@ struct Fixture {
         settings.Config.Draught = 1.5f;
         settings.Config.UnderKeelClearance = 0.5f;
         area.LoadedAreaClock = {-5, QStringLiteral("EST")};
-        settings.State.SelYear = 2026;
-        settings.State.SelDayOfYear = 64;  // 5 March
+        time.SelYear = 2026;
+        time.SelDayOfYear = 64;  // 5 March
     }
     QTemporaryDir dir;
     SeaAreaState area;
     SettingsState settings;
+    SelectedTimeState time;
 };
 
 Fixture& Setup()
@@ -60,7 +62,7 @@ void BM_OpenTideWindow(benchmark::State& state)
 {
     Setup();
     for (auto _ : state) {
-        frmQuorvelTides w(Setup().area, Setup().settings);
+        frmQuorvelTides w(Setup().area, Setup().settings, Setup().time.Selected());
         w.show();
         benchmark::DoNotOptimize(w.PictureImage());
     }
@@ -70,7 +72,7 @@ BENCHMARK(BM_OpenTideWindow)->Unit(benchmark::kMillisecond);
 void BM_MonthsTide31Days(benchmark::State& state)
 {
     Setup();
-    frmQuorvelTides w(Setup().area, Setup().settings);
+    frmQuorvelTides w(Setup().area, Setup().settings, Setup().time.Selected());
     w.show();
     for (auto _ : state) {
         w.MonthsTide();
@@ -82,7 +84,7 @@ BENCHMARK(BM_MonthsTide31Days)->Unit(benchmark::kMillisecond);
 void BM_NextDayWithRepaint(benchmark::State& state)
 {
     Setup();
-    frmQuorvelTides w(Setup().area, Setup().settings);
+    frmQuorvelTides w(Setup().area, Setup().settings, Setup().time.Selected());
     w.show();
     for (auto _ : state) {
         w.NextDay();
@@ -94,7 +96,7 @@ BENCHMARK(BM_NextDayWithRepaint)->Unit(benchmark::kMillisecond);
 void BM_PointerReadout(benchmark::State& state)
 {
     Setup();
-    frmQuorvelTides w(Setup().area, Setup().settings);
+    frmQuorvelTides w(Setup().area, Setup().settings, Setup().time.Selected());
     w.show();
     double t = 0;
     for (auto _ : state) {
@@ -168,7 +170,7 @@ struct Pages {
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setPageSize(QPageSize(QPageSize::A4));
         p.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
-        window = std::make_unique<frmQuorvelTides>(Setup().area, Setup().settings);
+        window = std::make_unique<frmQuorvelTides>(Setup().area, Setup().settings, Setup().time.Selected());
         window->MonthsTide();
         day.portCaption = QStringLiteral("Port    : Woods Hole");
         day.dateCaption = QStringLiteral("Date   : 5 Mar  2026 (Thursday)");

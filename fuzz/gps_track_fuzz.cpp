@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzSupport::EnsureCoreApp();
     const QByteArray bytes = FuzzSupport::Bytes(data, size);
     ProgramState state;
-    Instruments::GpsSentenceHandler gps(state, [] { return 0.0; });
+    SelectedTimeState time;
+    Instruments::GpsSentenceHandler gps(state, time, [] { return 0.0; });
     Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
     // The first 4 KB as a receiver's stream: some fifty sentences of at most
     // 82 characters reach every state of the framing and the fix; a longer

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     InstrumentsState instruments(settings, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                  [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
-    Instruments::InstrumentLoop loop(settings, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });
+    SelectedTimeState time;
+    Instruments::InstrumentLoop loop(settings, time, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });
     Instruments::LogReplay replay(settings, instruments, loop);
     if (replay.Start(Instruments::LogReplay::Source::Ais, QStringLiteral("fuzz")))
         __builtin_trap();

@@ -8,6 +8,7 @@
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "streams/program_streams.h"
+#include "streams/selected_time.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -46,22 +47,22 @@ ClockReading ProgramClock(const QElapsedTimer& running, const AreaClock& clock, 
             static_cast<float>(t.hour() + t.minute() / 60.0 + t.second() / 3600.0)};
 }
 
-std::optional<Drift> ProgramStreamAt(const SettingsState& settings, const CMQuorvel1::Position& at)
+std::optional<Drift> ProgramStreamAt(const ConfigRecord& config, const Moment& selected,
+                                     const CMQuorvel1::Position& at)
 {
     const float lat = static_cast<float>(at.lat);
     const float lon = static_cast<float>(at.lon);
-    if (!settings.Config.UseTides)
+    if (!config.UseTides)
         return std::nullopt;
-    const Streams::StreamAtPosition s =
-        Streams::ProgramStreamField(settings.Config).At({lat, lon}, settings.State.Selected());
+    const Streams::StreamAtPosition s = Streams::ProgramStreamField(config).At({lat, lon}, selected);
     if (s.diamondIndex < 0 || s.rateKn == 0.0f)
         return std::nullopt;
     return Drift{s.rateKn, s.setTrueDeg};
 }
 
-StreamAt ProgramStream(const SettingsState& settings)
+StreamAt ProgramStream(const ConfigRecord& config, const SelectedTimeState& time)
 {
-    return [&settings](const CMQuorvel1::Position& at) { return ProgramStreamAt(settings, at); };
+    return [&config, &time](const CMQuorvel1::Position& at) { return ProgramStreamAt(config, time.Selected(), at); };
 }
 
 PositionFix DeadReckonPosition(const CMQuorvel1::Position& from, float minutes, float sogKn, float cogTrueDeg,

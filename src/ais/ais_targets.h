@@ -30,6 +30,8 @@
 #include <vector>
 
 struct ConfigRecord;
+class Moment;
+class SelectedTimeState;
 class SettingsState;
 
 namespace AIS {
@@ -98,12 +100,14 @@ struct Drift {
     float setTrueDeg = 0;
 };
 using StreamAt = std::function<std::optional<Drift>(const CMQuorvel1::Position& at)>;
-// The loaded area's stream at the selected time of `settings` (its
-// State.SelTime, SelDayOfYear and SelYear) while its Config.UseTides is on
-// (Streams::ProgramStreamField); nothing otherwise.
-std::optional<Drift> ProgramStreamAt(const SettingsState& settings, const CMQuorvel1::Position& at);
-// The same as a StreamAt; `settings` outlives it.
-StreamAt ProgramStream(const SettingsState& settings);
+// The loaded area's stream at the selected time `selected` while
+// `config`'s UseTides is on (Streams::ProgramStreamField); nothing
+// otherwise.
+std::optional<Drift> ProgramStreamAt(const ConfigRecord& config, const Moment& selected,
+                                     const CMQuorvel1::Position& at);
+// The same as a StreamAt, at the selected time of `time` when it is asked;
+// `config` and `time` outlive it.
+StreamAt ProgramStream(const ConfigRecord& config, const SelectedTimeState& time);
 
 // Plane sailing `minutes` ahead at `sogKn` on `cogTrueDeg`, with `drift`
 // added when given. A result that is not finite gives the start.

@@ -4,9 +4,11 @@
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 
-InstrumentsState::InstrumentsState(const SettingsState& settings, AIS::Clock clock, QObject* parent)
-    : InstrumentsState(settings, std::move(clock), AIS::ProgramStream(settings), parent)
+InstrumentsState::InstrumentsState(const SettingsState& settings, const SelectedTimeState& time, AIS::Clock clock,
+                                   QObject* parent)
+    : InstrumentsState(settings, std::move(clock), AIS::ProgramStream(settings.Config, time), parent)
 {
 }
 
@@ -33,12 +35,12 @@ void CpaAndPurgeStep(InstrumentsState& instruments, const SettingsState& setting
         instruments.AnnounceTargets();
 }
 
-void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState& settings)
+void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState& settings, const Moment& selected)
 {
     const ProgramState& state = settings.State;
     const OwnPrediction p = PredictOwnShipPositions({state.GpsLat, state.GpsLon}, state.GpsSog, state.GpsCog,
                                                     settings.Config.BoatAheadInterval,
-                                                    ProgramStreamAt(settings, {state.GpsLat, state.GpsLon}));
+                                                    ProgramStreamAt(settings.Config, selected, {state.GpsLat, state.GpsLon}));
     for (size_t i = 0; i < p.size() && i < instruments.OwnShipPrediction.size(); ++i)
         instruments.OwnShipPrediction[i] = {p[i].Pos, p[i].Time};
     instruments.AnnounceFix();

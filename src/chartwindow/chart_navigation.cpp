@@ -304,7 +304,7 @@ QString ChartNavigation::ReloadAreaData()
     ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config);
     if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners_.area, owners_.settings))
         Platform::MsgBox(UserDiveSites::LoadErrorText(*why));
-    TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings);
+    TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings.Config, owners_.time.Selected());
     return notice;
 }
 

@@ -202,7 +202,7 @@ void fitStatusPanels(const QList<QLabel*>& panels)
 
 void setSelectedTimeToNow(ProgramStateOwners& owners)
 {
-    SelectedTime::SelectNow(owners.time, owners.settings.State,
+    SelectedTime::SelectNow(owners.time,
                             CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime));
 }
 
@@ -323,7 +323,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                 setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
         });
     MenuCommands::Install(*this);
-    WindCommands::Install(*this, owners_.settings, owners_.route, owners_.area, owners_.wind);
+    WindCommands::Install(*this, owners_.settings, owners_.time, owners_.route, owners_.area, owners_.wind);
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, owners_.wind,
                                 *routeInteraction_, timer1_, WindWindows::CalculatorButtons(owners_.wind));
@@ -334,13 +334,13 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                                 frmSingwayup::Open(opener, std::move(destination));
                             },
                             [this](frmCalcCOG& leg) {
-                                frmWind wind(owners_.route, owners_.settings, owners_.area, owners_.wind, &leg,
+                                frmWind wind(owners_.route, owners_.settings, owners_.time, owners_.area, owners_.wind, &leg,
                                              frmWind::Caller::CourseOverGround,
                                              [&leg](const QString& speed, int) { leg.Txtboatspeed->setText(speed); });
                                 wind.exec();
                             });
-    PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.area, owners_.wind);
-    DiamondCommands::Install(*this, owners_.settings, owners_.area);
+    PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.time, owners_.area, owners_.wind);
+    DiamondCommands::Install(*this, owners_.settings, owners_.time, owners_.area);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);
     InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time,
                                 owners_.area);
@@ -348,9 +348,9 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     ExchangeCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     WreckCommands::Install(*this, owners_.area, owners_.settings);
     HelpCommands::Install(*this);
-    TideWindowCommands::Install(*this, owners_.area, owners_.settings);
+    TideWindowCommands::Install(*this, owners_.area, owners_.settings, owners_.time);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
-    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.route, owners_.area, owners_.wind);
+    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.time, owners_.route, owners_.area, owners_.wind);
 
     ViewCommands::Install(*this);
 
@@ -370,7 +370,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     RouteLayers::InstallRouteLayers(owners_.route, owners_.settings);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings);
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
-    WindLayer::InstallWindLayer(owners_.settings, owners_.area, owners_.wind);
+    WindLayer::InstallWindLayer(owners_.settings, owners_.time, owners_.area, owners_.wind);
     ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings);
     viewer_->setAfterPaint([this](QPainter& painter) {
         ChartOverlays::ViewGeometry g;
@@ -436,7 +436,8 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         float lon = 0, lat = 0;
         coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
         CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
-                                      CMQuorvel1::LongitudeToText(lon), owners_.area.LoadedAreaClock);
+                                      CMQuorvel1::LongitudeToText(lon), owners_.time.Today(),
+                                      owners_.area.LoadedAreaClock);
     };
     connect(&owners_.route, &RouteState::changed, this, refreshCursorReadout);
     connect(&owners_.time, &SelectedTimeState::changed, this, refreshCursorReadout);
@@ -718,7 +719,7 @@ void frmChart::Form_Load()
         if (layout())
             layout()->activate();
     });
-    step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings); });
+    step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings.Config, owners_.time.Selected()); });
     step("cursor", [this] { placeCursorAtViewCentre(*this); });
     step("refresh", [this] {
         RefreshView();
@@ -796,7 +797,8 @@ void frmChart::closeEvent(QCloseEvent* event)
 void frmChart::ShowCursorPosition()
 {
     CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(owners_.settings.State.CursorLat),
-                                  CMQuorvel1::LongitudeToText(owners_.settings.State.CursorLon), owners_.area.LoadedAreaClock);
+                                  CMQuorvel1::LongitudeToText(owners_.settings.State.CursorLon), owners_.time.Today(),
+                                  owners_.area.LoadedAreaClock);
 }
 
 const QStringList& frmChart::cursorPanelLines() const { return sidePanel_->readoutLines(); }
@@ -880,8 +882,9 @@ void frmChart::UpdateCaption()
     if (owners_.settings.State.ReplayActive)
         return;
     // The clock the selected time is on follows the date ("UT-5").
-    setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(owners_.settings.State.SelTime) +
-                   QStringLiteral("  %1/%2/%3 ").arg(owners_.settings.State.SelDay).arg(owners_.settings.State.SelMonth).arg(owners_.settings.State.SelYear) +
+    const SelectedTimeState& time = owners_.time;
+    setWindowTitle(QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(time.SelTime) +
+                   QStringLiteral("  %1/%2/%3 ").arg(time.SelDay).arg(time.SelMonth).arg(time.SelYear) +
                    CMQuorvel1::AreaClockText(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime) +
                    QStringLiteral("  ") + owners_.route.Shown().statusText);
 }

@@ -146,11 +146,11 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QStringList& item
 // The moment the dialog opens on: the selected time when it is the user's
 // (a date entered, a tide step, a calculation's departure, an animation
 // step), else the present time, which the clock's selected time follows.
-QDateTime OpeningMoment(const ProgramState& state, const QDateTime& now)
+QDateTime OpeningMoment(const SelectedTimeState& time, const QDateTime& now)
 {
-    if (!state.UserTime)
+    if (!time.UserTime)
         return now;
-    const QDateTime selected = Moments::ClockReading(state.Selected());
+    const QDateTime selected = Moments::ClockReading(time.Selected());
     return selected.isValid() ? selected : now;
 }
 
@@ -170,7 +170,7 @@ frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& 
     setObjectName(QStringLiteral("frmtimdat"));
     setWindowTitle(QStringLiteral("Date Entry"));
 
-    const QDateTime opening = OpeningMoment(settings.State, now);
+    const QDateTime opening = OpeningMoment(time, now);
     QStringList hours, minutes, days, months, years;
     for (int h = 0; h < 24; ++h)
         hours << TwoDigits(h);
@@ -364,7 +364,7 @@ void frmtimdat::date1ok_Click()
         Platform::MsgBox(QStringLiteral("Please enter a valid date"));
         return;
     }
-    SelectedTime::SelectUserTime(time_, settings_, route_, *date,
+    SelectedTime::SelectUserTime(time_, settings_.Config, route_, *date,
                                  static_cast<float>(hours + minutes / 60.0));
     if (chart_)
         chart_->routeInteraction().WithdrawAnimation();

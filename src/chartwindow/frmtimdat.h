@@ -27,8 +27,7 @@ class frmtimdat : public QDialog {
 public:
     // OK moves `time` and drops `route`'s calculated tracks; `chart` (may be null) has its animation stopped on
     // OK; `now` is the present date and time on the area's clock, which the
-    // dialog opens with unless the selected time of `settings` is the
-    // user's.
+    // dialog opens with unless the selected time of `time` is the user's.
     explicit frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& settings, frmChart* chart,
                        const QDateTime& now, QWidget* parent = nullptr);
 

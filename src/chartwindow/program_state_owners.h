@@ -29,7 +29,7 @@ struct ProgramStateOwners {
     }();
     // The targets' time of day is on the loaded area's clock.
     InstrumentsState instruments{
-        settings, [this] { return AIS::ProgramClock(running, area.LoadedAreaClock, settings.Config.SummerTime); }};
+        settings, time, [this] { return AIS::ProgramClock(running, area.LoadedAreaClock, settings.Config.SummerTime); }};
     WaypointsState waypoints;
     TidalModelState model;
     // The forecast mapped from the wind data file.
@@ -41,13 +41,13 @@ struct ProgramStateOwners {
     ProgramStateOwners()
     {
         QObject::connect(&time, &SelectedTimeState::changed, &model, [this] {
-            Streams::FollowSelectedTime(model, settings.State);
-            Streams::KeepStreamsCurrent(model, settings);
+            Streams::FollowSelectedTime(model, time.Selected());
+            Streams::KeepStreamsCurrent(model, settings.Config, time.Selected());
         });
         QObject::connect(&area, &SeaAreaState::changed, &model,
-                         [this] { Streams::KeepStreamsCurrent(model, settings); });
+                         [this] { Streams::KeepStreamsCurrent(model, settings.Config, time.Selected()); });
         QObject::connect(&settings, &SettingsState::changed, &model,
-                         [this] { Streams::KeepStreamsCurrent(model, settings); });
+                         [this] { Streams::KeepStreamsCurrent(model, settings.Config, time.Selected()); });
     }
     ProgramStateOwners(const ProgramStateOwners&) = delete;
     ProgramStateOwners& operator=(const ProgramStateOwners&) = delete;

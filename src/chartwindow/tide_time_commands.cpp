@@ -27,21 +27,21 @@ void CalculateRefPortTides(frmChart& window)
     // streams, their layers and the streams of the selected time. The area
     // just read may keep another clock: in real time the selected time is
     // taken again on it first, and the caption names it.
-    if (!window.owners().settings.State.UserTime)
-        SelectedTime::SelectNow(window.owners().time, window.owners().settings.State,
+    if (!window.owners().time.UserTime)
+        SelectedTime::SelectNow(window.owners().time,
                                 CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
                                                          window.owners().settings.Config.SummerTime));
     window.UpdateCaption();
     Streams::LoadAreaDiamonds(window.owners().area.Diamonds, window.owners().settings.Config);
     Streams::InstallStreamLayers(window.owners().model, window.owners().settings);
-    Streams::ComputeSelectedStreams(window.owners().settings);
-    Streams::FollowSelectedTime(window.owners().model, window.owners().settings.State);
+    Streams::ComputeSelectedStreams(window.owners().settings.Config, window.owners().time.Selected());
+    Streams::FollowSelectedTime(window.owners().model, window.owners().time.Selected());
 }
 
-void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings)
+void LoadHarmonicModel(TidalModelState& model, const ConfigRecord& config, const Moment& selected)
 {
-    if (TidalModelBits::LoadAreaHarmonicModel(model, settings.State, settings.Config.StreamArea))
-        TidalModelBits::CalcModelStreams(model, settings.State);
+    if (TidalModelBits::LoadAreaHarmonicModel(model, selected, config.StreamArea))
+        TidalModelBits::CalcModelStreams(model, selected);
 }
 
 void Timer1Routine(ProgramStateOwners& owners)
@@ -52,11 +52,11 @@ void Timer1Routine(ProgramStateOwners& owners)
     // the diamonds, and the clock tick before calling this.
     const QDate today =
         CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime).date();
-    owners.settings.State.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
-    owners.settings.State.TodayYear = static_cast<int16_t>(today.year());
+    owners.time.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
+    owners.time.TodayYear = static_cast<int16_t>(today.year());
     const QString portFile = owners.settings.Config.PortFile.trimmed();
     CMQuorvel1::ProgramTodaysTides().Refresh(
-        owners.settings.State.TodayDayOfYear, owners.settings.State.TodayYear,
+        owners.time.TodayDayOfYear, owners.time.TodayYear,
         portFile.isEmpty() ? QString() : Platform::ProgramFolder() + QStringLiteral("/TS/") + portFile,
         owners.settings.Config.PortNumber, owners.settings.Config.SummerTime);
 }
@@ -128,7 +128,7 @@ void TideRollMinus(frmChart& window)
 void SelectRealTime(frmChart& window)
 {
     SettingsState& settings = window.owners().settings;
-    SelectedTime::SelectRealTime(window.owners().time, settings, window.owners().route,
+    SelectedTime::SelectRealTime(window.owners().time, settings.Config, window.owners().route,
                                  CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
                                                           settings.Config.SummerTime));
     window.UpdateCaption();

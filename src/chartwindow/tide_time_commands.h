@@ -5,8 +5,9 @@
 // the harmonic model is loaded in its place, and the clock refresh recomputes
 // the streams.
 class frmChart;
-class SettingsState;
+class Moment;
 class TidalModelState;
+struct ConfigRecord;
 struct ProgramStateOwners;
 
 namespace TideTimeCommands {
@@ -15,9 +16,9 @@ namespace TideTimeCommands {
 // in real time the selected time on the area's clock, the caption, the
 // area's streams, their layers and the streams of the selected time.
 void CalculateRefPortTides(frmChart& window);
-// The area's harmonic stream model, when the area has one, and its streams
-// for the selected time of `settings`.
-void LoadHarmonicModel(TidalModelState& model, const SettingsState& settings);
+// The harmonic stream model of `config`'s area, when the area has one, and
+// its streams for the selected time `selected`.
+void LoadHarmonicModel(TidalModelState& model, const ConfigRecord& config, const Moment& selected);
 // The clock routine: today's date on the area's clock and today's tides of
 // the configured port.
 void Timer1Routine(ProgramStateOwners& owners);

@@ -24,7 +24,7 @@ QString rangeAtBearing(const RangeAndBearing& rb)
 }  // namespace
 
 CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
-                                 const QString& lonText, const QTime& now)
+                                 const QString& lonText, const DayInYear& today, const QTime& now)
 {
     const ProgramState& state = settings.State;
     CursorPanelText out;
@@ -68,7 +68,7 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
         const float timeOfDayH = static_cast<float>(now.hour() + now.minute() / 60.0);
         QString arrival = QStringLiteral("Not calculated");
         if (state.GpsSog > 0.0f)
-            arrival = AddHoursToTime(Moment::FromDayOfYear(state.TodayYear, state.TodayDayOfYear, timeOfDayH),
+            arrival = AddHoursToTime(Moment::FromDayOfYear(today.year, today.dayOfYear, timeOfDayH),
                                      fromBoat.rangeNm / state.GpsSog)
                           .text;
         out.panelLines = cursorLines;
@@ -88,10 +88,10 @@ QStringList GpsLabelLines(const SettingsState& settings)
 }
 
 void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
-                       const QString& lonText, const AreaClock& clock, const QString&, const QString&,
-                       const QString&)
+                       const QString& lonText, const DayInYear& today, const AreaClock& clock, const QString&,
+                       const QString&, const QString&)
 {
-    settings.ShowCursorReadout(BuildCursorPanel(settings, route, latText, lonText,
+    settings.ShowCursorReadout(BuildCursorPanel(settings, route, latText, lonText, today,
                                                 AreaClockNow(clock, settings.Config.SummerTime).time()));
 }
 

@@ -10,6 +10,7 @@
 // UpdateCursorPanel.
 #include "core/area_clock.h"
 #include "core/cursor_panel_text.h"
+#include "core/dates.h"
 #include "core/route_state.h"
 
 class SettingsState;
@@ -25,8 +26,8 @@ namespace CMQuorvel1 {
 // The read-outs for the cursor position texts `latText`, `lonText` from
 // the settings' State and Config, the route's CurrentLeg and
 // Pointer; `now` is the time of day on the area's clock the
-// arrival time is counted from (seconds dropped), the clock of
-// State.TodayDayOfYear.
+// arrival time is counted from (seconds dropped), on the day `today` (the
+// day the clock last gave as today).
 //  - Dividers (mode on, zero point set): "Range 2.4  @045" from the zero
 //    point to the cursor; the label keeps its text.
 //  - Route entry (a start point placed, nothing highlighted): "Range
@@ -38,18 +39,18 @@ namespace CMQuorvel1 {
 //    from the cursor to it; the label gives range, bearing and arrival time
 //    from the own vessel.
 CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
-                                 const QString& lonText, const QTime& now);
+                                 const QString& lonText, const DayInYear& today, const QTime& now);
 
 // The GPS label's lines: "GPS" (or "GPS(Located on Screen)" when following
 // the vessel) and the four GPS texts of the State.
 QStringList GpsLabelLines(const SettingsState& settings);
 
-// Announces BuildCursorPanel(settings, route, latText, lonText, the present
-// time on the area's `clock`, one hour on with the settings' summer time)
-// through the settings' cursorReadoutChanged. Some callers pass three more
-// texts (" " or empty); they are not used.
+// Announces BuildCursorPanel(settings, route, latText, lonText, today, the
+// present time on the area's `clock`, one hour on with the settings' summer
+// time) through the settings' cursorReadoutChanged. Some callers pass three
+// more texts (" " or empty); they are not used.
 void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
-                       const QString& lonText, const AreaClock& clock, const QString& unused3 = {},
-                       const QString& unused4 = {}, const QString& unused5 = {});
+                       const QString& lonText, const DayInYear& today, const AreaClock& clock,
+                       const QString& unused3 = {}, const QString& unused4 = {}, const QString& unused5 = {});
 
 }  // namespace CMQuorvel1

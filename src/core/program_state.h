@@ -1,10 +1,10 @@
 #pragma once
-// The running state that the windows share: selected and present date and
-// time, instrument flags and the last fix, cursor, marked point, dividers,
-// visible chart area, mouse modes, highlight, animation and the working data
-// of the diamond windows. It lives in memory only. Every field starts as
-// zero, false or empty. Positions are decimal degrees, north and east
-// positive; times of day are decimal hours.
+// The running state that the windows share: instrument flags and the last
+// fix, cursor, marked point, dividers, visible chart area, mouse modes,
+// highlight, animation and the working data of the diamond windows. It
+// lives in memory only. Every field starts as zero, false or empty.
+// Positions are decimal degrees, north and east positive; times of day are
+// decimal hours.
 #include "core/diamond_record.h"
 #include "core/diamond_step.h"
 #include "core/moment.h"
@@ -16,21 +16,7 @@
 
 struct ProgramState {
     bool OverlaysOn = false;      // the viewer draws the overlays only while true
-    double SelDateSerial = 0;     // date serial (days) of the selected date
-    double SelJulianDay = 0;      // Julian day of the selected date and time
-    double TideJulianDay = 0;     // Julian day shown in the tide window
     int16_t CommsTick = 0;        // comms timer tick, 1 to 21
-    int16_t SelDayOfYear = 0;     // selected day of year, 1 to 366
-    float DayTideRange = 0;       // metres
-    int16_t TodayDayOfYear = 0;
-    int16_t TodayYear = 0;
-    int16_t TidesDayOfYear = 0;   // day the reference-port tides were computed for
-    int16_t TidesYear = 0;
-    int16_t SelYear = 0;
-    int16_t SelMonth = 0;         // 1 to 12
-    int16_t SelDay = 0;
-    float SelTime = 0;            // selected time of day, decimal hours
-    bool UserTime = false;        // the selected time was set by the user
     bool GpsPortOpen = false;
     bool AisPortOpen = false;
     // Each receiver keeps its own NMEA log: the GPS port's sentences go
@@ -93,17 +79,6 @@ struct ProgramState {
     int16_t AnimDirection = 0;    // 0 stopped, 1 forward, 2 backward
     int16_t AnimIndex = 0;
     bool AnimActive = false;
-
-    // The selected time (SelTime, SelDayOfYear, SelYear) as one moment, and
-    // back. Setting it leaves SelDay, SelMonth and the Julian days as they
-    // are: whoever moves the selection brings those into step.
-    Moment Selected() const { return Moment::FromDayOfYear(SelYear, SelDayOfYear, SelTime); }
-    void SetSelected(const Moment& m)
-    {
-        SelTime = m.timeH();
-        SelDayOfYear = static_cast<int16_t>(m.dayOfYear());
-        SelYear = static_cast<int16_t>(m.year());
-    }
 
     bool operator==(const ProgramState&) const = default;
 };

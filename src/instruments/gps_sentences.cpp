@@ -94,7 +94,10 @@ QString ReadoutNumber(double value)
     return locale.toString(value, 'g', 7);
 }
 
-GpsSentenceHandler::GpsSentenceHandler(ProgramState& state, Clock clock) : state_(state), clock_(std::move(clock)) {}
+GpsSentenceHandler::GpsSentenceHandler(ProgramState& state, const SelectedTimeState& time, Clock clock)
+    : state_(state), time_(time), clock_(std::move(clock))
+{
+}
 
 void GpsSentenceHandler::HandleGpsSentence(QByteArrayView sentence)
 {
@@ -190,9 +193,9 @@ void GpsSentenceHandler::ApplyGll(const QString& s)
     state_.GpsLon = *gll.lonDeg;
     state_.GpsTimeText = gll.timeText.value_or(QString());
     state_.GpsDateText = QString("%1%2%3")
-                             .arg(state_.SelDay, 2, 10, QChar('0'))
-                             .arg(state_.SelMonth, 2, 10, QChar('0'))
-                             .arg(QString("%1").arg(state_.SelYear, 4, 10, QChar('0')).right(2));
+                             .arg(time_.SelDay, 2, 10, QChar('0'))
+                             .arg(time_.SelMonth, 2, 10, QChar('0'))
+                             .arg(QString("%1").arg(time_.SelYear, 4, 10, QChar('0')).right(2));
     if (track_.empty()) {
         TrackPoint p;
         p.Pos = {state_.GpsLat, state_.GpsLon};

@@ -10,6 +10,7 @@
 // unplugged mid-passage must not leave the last fix standing.
 #include "core/navigation.h"
 #include "core/program_state.h"
+#include "streams/selected_time.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -94,7 +95,8 @@ public:
     // Seconds on a steady clock (the tests give their own).
     using Clock = std::function<double()>;
 
-    explicit GpsSentenceHandler(ProgramState& state, Clock clock);
+    // A GLL fix takes its date from the selected date of `time`.
+    GpsSentenceHandler(ProgramState& state, const SelectedTimeState& time, Clock clock);
     // Tests drive the clock of a handler already made (a chart window's).
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
@@ -121,6 +123,7 @@ private:
     void ApplyRmb(const QString& s);
 
     ProgramState& state_;
+    const SelectedTimeState& time_;
     Clock clock_;
     double lastFixAt_ = 0;
     std::vector<TrackPoint> track_;

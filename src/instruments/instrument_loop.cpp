@@ -37,14 +37,14 @@ std::unique_ptr<SerialLayer> SystemSerialLayer()
     return std::make_unique<SystemSerial>();
 }
 
-InstrumentLoop::InstrumentLoop(SettingsState& settings, InstrumentsState& instruments,
+InstrumentLoop::InstrumentLoop(SettingsState& settings, const SelectedTimeState& time, InstrumentsState& instruments,
                                std::unique_ptr<SerialLayer> serial, GpsSentenceHandler::Clock clock)
     : settings_(settings),
       state_(settings.State),
       instruments_(instruments),
       serial_(std::move(serial)),
       clock_(clock),
-      gpsHandler_(settings.State, clock)
+      gpsHandler_(settings.State, time, clock)
 {
     dispatcher_.SetHooks({
         .gpsSentence = [this](QByteArrayView s) { gpsHandler_.HandleGpsSentence(s); },

@@ -82,9 +82,10 @@ public:
     static constexpr int kClockCounterStep = 3;
     static constexpr int kClockCounterLimit = 60;
 
-    // `settings` and `instruments` outlive the loop.
-    InstrumentLoop(SettingsState& settings, InstrumentsState& instruments, std::unique_ptr<SerialLayer> serial,
-                   GpsSentenceHandler::Clock clock);
+    // `settings`, `time` and `instruments` outlive the loop; a GLL fix is
+    // dated with the selected date of `time`.
+    InstrumentLoop(SettingsState& settings, const SelectedTimeState& time, InstrumentsState& instruments,
+                   std::unique_ptr<SerialLayer> serial, GpsSentenceHandler::Clock clock);
     // The clock (seconds) of the loop and its GPS handling: the fix's lapse,
     // the log interval, the reopening. Tests drive it.
     void SetClock(GpsSentenceHandler::Clock clock)

@@ -174,13 +174,13 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
 
 namespace {
 
-CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, const CourseOverGroundEntry& entry)
+CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, const Moment& selected,
+                                    const CourseOverGroundEntry& entry)
 {
-    ProgramState& state = settings.State;
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
     CourseOverGroundOutput out =
-        CalculateCourseOverGround(Streams::ProgramStreamField(settings.Config), entry, state.Selected(),
+        CalculateCourseOverGround(Streams::ProgramStreamField(settings.Config), entry, selected,
                                   Streams::PassageSettingsFromConfig(settings.Config), lists);
     if (entry.drift) {
         // An object does not drift on across the land.
@@ -204,7 +204,7 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
 
 }  // namespace
 
-CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsState& settings,
+CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsState& settings, const Moment& selected,
                                                   const CourseOverGroundEntry& entry)
 {
     ProgramState& state = settings.State;
@@ -224,7 +224,7 @@ CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsSta
         route.Route[1].StartSet = true;
         RouteEditing::LinkLegs(route);
     }
-    CourseOverGroundOutput out = RunOnProgram(route, settings, entry);
+    CourseOverGroundOutput out = RunOnProgram(route, settings, selected, entry);
     if (entry.drift) {
         state.MarkLat = static_cast<float>(out.end.lat);
         state.MarkLon = static_cast<float>(out.end.lon);
@@ -236,12 +236,13 @@ CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsSta
     return out;
 }
 
-std::optional<CourseOverGroundOutput> RerunCourseOverGround(RouteState& route, SettingsState& settings)
+std::optional<CourseOverGroundOutput> RerunCourseOverGround(RouteState& route, SettingsState& settings,
+                                                            const Moment& selected)
 {
     if (!route.LastCourseOverGround)
         return std::nullopt;
     const CourseOverGroundEntry entry = *route.LastCourseOverGround;
-    CourseOverGroundOutput out = RunOnProgram(route, settings, entry);
+    CourseOverGroundOutput out = RunOnProgram(route, settings, selected, entry);
     route.Announce();
     return out;
 }

@@ -158,15 +158,13 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
     return out;
 }
 
-RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& settings, float departureTimeH,
+RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& settings, const Moment& departure,
                                            bool appendHistory)
 {
-    ProgramState& state = settings.State;
     GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
     lists.CogPoints.swap(route.CogPoints);
     RouteCalculationOutput out =
-        CalculateDiveRoute(Streams::ProgramStreamField(settings.Config), route.Route,
-                           Moment::FromDayOfYear(state.SelYear, state.SelDayOfYear, departureTimeH),
+        CalculateDiveRoute(Streams::ProgramStreamField(settings.Config), route.Route, departure,
                            Streams::PassageSettingsFromConfig(settings.Config), lists);
     lists.CogPoints.swap(route.CogPoints);
     // The straight legs have no construction vectors to draw.

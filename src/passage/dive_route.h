@@ -35,12 +35,12 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
                                           GeoTiffChartDeclares::PassageSettings settings,
                                           GeoTiffChartDeclares::CalculationLists& lists);
 
-// On the running program at the selected date and `departureTimeH`: the
+// On the running program departing at `departure`: the
 // chart's course over ground, the results text, the history (when
 // `appendHistory`), the status text, the current leg and the result kind
 // (a route result timed as a dive trip) are written; the legs' calculated
 // tracks are cleared.
-RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& settings, float departureTimeH,
+RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& settings, const Moment& departure,
                                            bool appendHistory = true);
 
 }  // namespace Passage

@@ -124,18 +124,18 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
     return out;
 }
 
-DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings, int slot)
+DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings,
+                                                 const Moment& selected, int slot)
 {
-    const ProgramState& state = settings.State;
     DepartureSearchJob job;
     job.routeShown = route.Shown().kind == ShownCalculation::Route && route.CogPoints.size() > 1;
     if (job.routeShown)
         job.departure = route.CogPoints.first();
     job.input.slot = slot;
-    job.input.day = state.SelDayOfYear;
-    job.input.year = state.SelYear;
+    job.input.day = selected.dayOfYear();
+    job.input.year = selected.year();
     job.input.refPorts =
-        ProgramRefPorts(settings.Config, Moment::FromDayOfYear(job.input.year, job.input.day, state.SelTime));
+        ProgramRefPorts(settings.Config, Moment::FromDayOfYear(job.input.year, job.input.day, selected.timeH()));
     job.route = route.Route;
     job.area = Streams::CopyProgramArea(settings.Config);
     job.settings = Streams::PassageSettingsFromConfig(settings.Config);
@@ -187,10 +187,10 @@ OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& sett
     return out;
 }
 
-OptimumOutput RunProgramDepartureSearch(RouteState& route, SettingsState& settings, int slot,
+OptimumOutput RunProgramDepartureSearch(RouteState& route, SettingsState& settings, const Moment& selected, int slot,
                                         const std::function<void(int percent)>& progress)
 {
-    const DepartureSearchJob job = PrepareProgramDepartureSearch(route, settings, slot);
+    const DepartureSearchJob job = PrepareProgramDepartureSearch(route, settings, selected, slot);
     std::optional<DepartureSearchResult> r = RunDepartureSearch(job, progress);
     return ApplyProgramDepartureSearch(route, settings, job, std::move(*r));
 }

@@ -84,9 +84,11 @@ struct DepartureSearchResult {
     QVector<RouteLeg> route;                      // the copy, its tracks emptied
     GeoTiffChartDeclares::CalculationLists lists;  // as the search left them
 };
-// The departure day and the shown passage are read from settings.State,
-// the area's streams and the passage options from settings.Config.
-DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings, int slot);
+// The departure day is that of the selected time `selected`, the shown
+// passage is read from `route`, the area's streams and the passage options
+// from settings.Config.
+DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings,
+                                                 const Moment& selected, int slot);
 // Nothing when a stop was requested: the program is then left as it was.
 std::optional<DepartureSearchResult> RunDepartureSearch(DepartureSearchJob job,
                                                         const std::function<void(int percent)>& progress = {},
@@ -104,7 +106,7 @@ OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& sett
 // caption and the animation show it as before (route.RouteResults keeps the
 // search's text). Without one the shown result is no longer valid. The
 // three steps above, on the calling thread.
-OptimumOutput RunProgramDepartureSearch(RouteState& route, SettingsState& settings, int slot,
+OptimumOutput RunProgramDepartureSearch(RouteState& route, SettingsState& settings, const Moment& selected, int slot,
                                         const std::function<void(int percent)>& progress = {});
 
 }  // namespace Passage

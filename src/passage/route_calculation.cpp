@@ -256,12 +256,11 @@ RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, 
 
 }  // namespace
 
-RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, float departureTimeH,
+RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, const Moment& departure,
                                                   bool leewayChecked, float leewayDeg,
                                                   const std::function<void(int percent)>& progress)
 {
     ProgramState& state = settings.State;
-    const Moment departure = Moment::FromDayOfYear(state.SelYear, state.SelDayOfYear, departureTimeH);
     RouteCalculationOutput out = RunOnProgram(route, settings, departure, leewayChecked, leewayDeg, progress);
     route.CalcHistory << out.history;
     state.DividersMode = false;
@@ -272,16 +271,15 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
                                                         SettingsState& settings,
                                                         const std::function<void(int percent)>& progress)
 {
-    ProgramState& state = settings.State;
-    time.SavedSelDayOfYear = state.SelDayOfYear;
-    time.SavedSelYear = state.SelYear;
-    time.SavedSelTime = state.SelTime;
+    time.SavedSelDayOfYear = time.SelDayOfYear;
+    time.SavedSelYear = time.SelYear;
+    time.SavedSelTime = time.SelTime;
     route.SetCogIndex(0);
     if (route.Shown().kind == ShownCalculation::Route && route.Route.size() >= 2 && route.ShownDiveRoute) {
         // A dive trip is timed again as one, its dives kept.
         if (DiveRouteRefusal(route.Route, settings.Config.CalcInterval))
             return std::nullopt;
-        return RunProgramDiveRoute(route, settings, state.SelTime, false);
+        return RunProgramDiveRoute(route, settings, time.Selected(), false);
     }
     if (route.Shown().kind == ShownCalculation::Route && route.Route.size() >= 2) {
         // A route the calculation would refuse (a leg at 0.5 kn or less) is
@@ -291,12 +289,12 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
                 return std::nullopt;
         const RouteState::LeewayUsed last = route.LastCalculationLeeway;
         RouteCalculationOutput out =
-            RunOnProgram(route, settings, state.Selected(), last.checked, last.deg, progress);
+            RunOnProgram(route, settings, time.Selected(), last.checked, last.deg, progress);
         route.Announce();
         return out;
     }
     if (route.Shown().kind == ShownCalculation::CourseOverGround) {
-        RerunCourseOverGround(route, settings);
+        RerunCourseOverGround(route, settings, time.Selected());
         emit route.courseOverGroundRerunWanted();
     }
     return std::nullopt;

@@ -81,10 +81,10 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Mom
 // The calculation on the loaded area's streams with the configured
 // interval, error circle and variation (settings.Config): the displayed
 // course over ground (route.CogPoints) and the program's stream steps
-// receive the passage; route.RouteResults, route.CalcHistory,
-// settings.State (SelTime excepted: the caller sets the departure) and
-// LastRouteCalculation() are written.
-RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, float departureTimeH,
+// receive the passage departing at `departure`; route.RouteResults,
+// route.CalcHistory, settings.State and LastRouteCalculation() are written
+// (the caller sets the selected time to the departure).
+RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, const Moment& departure,
                                                   bool leewayChecked, float leewayDeg,
                                                   const std::function<void(int percent)>& progress = {});
 

@@ -15,16 +15,16 @@ namespace PassageAnimation {
 
 namespace {
 
-void setDateAndJulianDays(ProgramState& state)
+void setDateAndJulianDays(SelectedTimeState& time)
 {
-    if (const auto date = CMQuorvel1::DayOfYearToDate(state.SelDayOfYear, state.SelYear)) {
-        state.SelDay = static_cast<int16_t>(date->dayOfMonth);
-        state.SelMonth = static_cast<int16_t>(date->month);
+    if (const auto date = CMQuorvel1::DayOfYearToDate(time.SelDayOfYear, time.SelYear)) {
+        time.SelDay = static_cast<int16_t>(date->dayOfMonth);
+        time.SelMonth = static_cast<int16_t>(date->month);
     }
-    const int hours = static_cast<int>(std::floor(state.SelTime));
-    const int minutes = static_cast<int>(std::lround((state.SelTime - hours) * 60.0));
-    state.SelJulianDay = DecodeGrib::JulianDay(state.SelDay, state.SelMonth, state.SelYear, hours, minutes, 0);
-    state.SelDateSerial = DecodeGrib::JulianDay(state.SelDay, state.SelMonth, state.SelYear, 0, 0, 0);
+    const int hours = static_cast<int>(std::floor(time.SelTime));
+    const int minutes = static_cast<int>(std::lround((time.SelTime - hours) * 60.0));
+    time.SelJulianDay = DecodeGrib::JulianDay(time.SelDay, time.SelMonth, time.SelYear, hours, minutes, 0);
+    time.SelDateSerial = DecodeGrib::JulianDay(time.SelDay, time.SelMonth, time.SelYear, 0, 0, 0);
 }
 
 QString monthAbbrev(const CogPoint& p)
@@ -34,14 +34,13 @@ QString monthAbbrev(const CogPoint& p)
 }
 
 // The selected time becomes that of point p; the streams follow.
-void selectPointTime(SelectedTimeState& time, SettingsState& settings, const CogPoint& p)
+void selectPointTime(SelectedTimeState& time, const ConfigRecord& config, const CogPoint& p)
 {
-    ProgramState& state = settings.State;
-    SaveSelectionOnce(time, state);
-    state.UserTime = true;
-    state.SetSelected(Moment::FromDayOfYear(p.Year, p.Day, p.Time));
-    setDateAndJulianDays(state);
-    Streams::ComputeSelectedStreams(settings);
+    SaveSelectionOnce(time);
+    time.UserTime = true;
+    time.SetSelected(Moment::FromDayOfYear(p.Year, p.Day, p.Time));
+    setDateAndJulianDays(time);
+    Streams::ComputeSelectedStreams(config, time.Selected());
     time.Announce();
 }
 
@@ -99,9 +98,9 @@ StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& s
     state.AnimIndex = static_cast<int16_t>(*next);
     route.SetCogIndex(state.AnimIndex);
     const CogPoint p = route.CogPoints[*next];
-    selectPointTime(selected, settings, p);
+    selectPointTime(selected, settings.Config, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
-    const QString day = QStringLiteral("%1 %2").arg(state.SelDay).arg(monthAbbrev(p));
+    const QString day = QStringLiteral("%1 %2").arg(selected.SelDay).arg(monthAbbrev(p));
     if (route.Route.size() == 1) {
         state.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day;
         r.PanelText = QStringLiteral("ETA : ") + time;
@@ -116,31 +115,30 @@ StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& s
     return r;
 }
 
-void SaveSelectionOnce(SelectedTimeState& time, ProgramState& state)
+void SaveSelectionOnce(SelectedTimeState& time)
 {
     if (time.SelectionSaved)
         return;
     time.SelectionSaved = true;
-    time.SavedUserTime = state.UserTime;
-    time.SavedSelDayOfYear = state.SelDayOfYear;
-    time.SavedSelTime = state.SelTime;
-    time.SavedSelYear = state.SelYear;
-    time.SavedSelDay = state.SelDay;
+    time.SavedUserTime = time.UserTime;
+    time.SavedSelDayOfYear = time.SelDayOfYear;
+    time.SavedSelTime = time.SelTime;
+    time.SavedSelYear = time.SelYear;
+    time.SavedSelDay = time.SelDay;
 }
 
-bool RestoreSavedSelection(SelectedTimeState& time, SettingsState& settings)
+bool RestoreSavedSelection(SelectedTimeState& time, const ConfigRecord& config)
 {
-    ProgramState& state = settings.State;
     if (!time.SelectionSaved)
         return false;
-    state.SelYear = time.SavedSelYear;
-    state.UserTime = time.SavedUserTime;
-    state.SelDayOfYear = time.SavedSelDayOfYear;
-    state.SelTime = time.SavedSelTime;
-    state.SelDay = time.SavedSelDay;
+    time.SelYear = time.SavedSelYear;
+    time.UserTime = time.SavedUserTime;
+    time.SelDayOfYear = time.SavedSelDayOfYear;
+    time.SelTime = time.SavedSelTime;
+    time.SelDay = time.SavedSelDay;
     time.SelectionSaved = false;
-    setDateAndJulianDays(state);
-    Streams::ComputeSelectedStreams(settings);
+    setDateAndJulianDays(time);
+    Streams::ComputeSelectedStreams(config, time.Selected());
     time.Announce();
     return true;
 }
@@ -153,7 +151,7 @@ void Exit(RouteState& route, SelectedTimeState& time, SettingsState& settings)
     state.AnimActive = false;
     route.SetCogIndex(0);
     state.AnimationText.clear();
-    RestoreSavedSelection(time, settings);
+    RestoreSavedSelection(time, settings.Config);
 }
 
 bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings,
@@ -174,10 +172,10 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsSt
     route.SetCogIndex(static_cast<int16_t>(best));
     state.AnimIndex = static_cast<int16_t>(best);
     const CogPoint p = route.CogPoints[best];
-    selectPointTime(selected, settings, p);
+    selectPointTime(selected, settings.Config, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     state.AnimationText =
-        QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(state.SelDay).arg(monthAbbrev(p));
+        QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(selected.SelDay).arg(monthAbbrev(p));
     const std::optional<float> xte = CrossTrackError(route, {p.Lat, p.Lon});
     if (xte && *xte > 0) {
         const QString x = QStringLiteral("%1 nm").arg(static_cast<double>(*xte), 0, 'f', 2);

@@ -40,10 +40,11 @@ struct StepResult {
 StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& settings);
 
 // Saves the selected time once, before it is first stepped.
-void SaveSelectionOnce(SelectedTimeState& time, ProgramState& state);
+void SaveSelectionOnce(SelectedTimeState& time);
 // The selected time saved before the first step comes back, when one was
-// saved; false when none was (nothing changes then).
-bool RestoreSavedSelection(SelectedTimeState& time, SettingsState& settings);
+// saved, and the streams follow (with or without summer time as `config`
+// says); false when none was (nothing changes then).
+bool RestoreSavedSelection(SelectedTimeState& time, const ConfigRecord& config);
 
 // "Exit Animation": stopped, the point unmarked, the saved time restored.
 void Exit(RouteState& route, SelectedTimeState& time, SettingsState& settings);

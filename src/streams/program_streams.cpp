@@ -49,13 +49,12 @@ void Rebuild(bool summerTime)
     p.field = std::make_unique<StreamField>(Area().Diamonds(), *p.tides);
 }
 
-bool ResultsCurrent(const SettingsState& settings)
+bool ResultsCurrent(const ConfigRecord& config, const Moment& selected)
 {
     const ProgramArea& p = Program();
-    const ProgramState& state = settings.State;
     return p.computedGeneration == Area().Generation() &&
-           p.computedFor == state.Selected() &&
-           p.computedSummerTime == settings.Config.SummerTime;
+           p.computedFor == selected &&
+           p.computedSummerTime == config.SummerTime;
 }
 
 StreamLayerView LayerView(const ChartOverlays::PaintContext& ctx)
@@ -134,14 +133,13 @@ StreamField& ProgramStreamField(const ConfigRecord& config)
     return *Program().field;
 }
 
-void ComputeSelectedStreams(const SettingsState& settings)
+void ComputeSelectedStreams(const ConfigRecord& config, const Moment& selected)
 {
-    const Moment selected = settings.State.Selected();
-    Area().Compute(ProgramTides(settings.Config), selected);
+    Area().Compute(ProgramTides(config), selected);
     ProgramArea& p = Program();
     p.computedGeneration = Area().Generation();
     p.computedFor = selected;
-    p.computedSummerTime = settings.Config.SummerTime;
+    p.computedSummerTime = config.SummerTime;
 }
 
 AreaStreamsCopy CopyProgramArea(const ConfigRecord& config)
@@ -210,27 +208,28 @@ void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
                                   });
 }
 
-void KeepStreamsCurrent(TidalModelState& model, const SettingsState& settings)
+void KeepStreamsCurrent(TidalModelState& model, const ConfigRecord& config, const Moment& selected)
 {
-    if (ResultsCurrent(settings))
+    if (ResultsCurrent(config, selected))
         return;
-    ComputeSelectedStreams(settings);
+    ComputeSelectedStreams(config, selected);
     if (model.HarmonicModelLoaded)
-        TidalModelBits::CalcModelStreams(model, settings.State);
+        TidalModelBits::CalcModelStreams(model, selected);
 }
 
-void FollowSelectedTime(TidalModelState& model, const ProgramState& state)
+void FollowSelectedTime(TidalModelState& model, const Moment& selected)
 {
     if (model.HarmonicModelLoaded)
-        TidalModelBits::CalcModelStreams(model, state);
+        TidalModelBits::CalcModelStreams(model, selected);
 }
 
-void StartStreams(const SeaAreaState& area, TidalModelState& model, const SettingsState& settings)
+void StartStreams(const SeaAreaState& area, TidalModelState& model, const SettingsState& settings,
+                  const Moment& selected)
 {
     LoadAreaDiamonds(area.Diamonds, settings.Config);
     InstallStreamLayers(model, settings);
-    TidalModelBits::LoadAreaHarmonicModel(model, settings.State, settings.Config.StreamArea);
-    ComputeSelectedStreams(settings);
+    TidalModelBits::LoadAreaHarmonicModel(model, selected, settings.Config.StreamArea);
+    ComputeSelectedStreams(settings.Config, selected);
 }
 
 bool FindRefPorts(SeaAreaState& area, const QString& areaName)
@@ -247,11 +246,11 @@ bool FindRefPorts(SeaAreaState& area, const QString& areaName)
     return true;
 }
 
-bool LoadHarmonicStreamModel(TidalModelState& model, const ProgramState& state, const QString& areaName)
+bool LoadHarmonicStreamModel(TidalModelState& model, const Moment& selected, const QString& areaName)
 {
     const QString folder = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("HarmTS"));
     const TidalModelBits::LoadResult r =
-        TidalModelBits::LoadTidalModel(model, state, folder, areaName.trimmed() + QStringLiteral(".l27"));
+        TidalModelBits::LoadTidalModel(model, selected, folder, areaName.trimmed() + QStringLiteral(".l27"));
     if (!r.ok())
         Streams::Report(QStringLiteral("streams/model"), r.error);
     else if (!r.refused.isEmpty())

@@ -70,21 +70,22 @@ private:
     std::unique_ptr<StreamField> field_;
 };
 
-// Recomputes the streams at the diamonds for the selected time of
-// settings.State. Called when the selected time changes; the stream layer
-// calls it too (with the harmonic model's streams) when it finds the results
-// older than the selected time, never otherwise.
-void ComputeSelectedStreams(const SettingsState& settings);
+// Recomputes the streams at the diamonds for the selected time `selected`
+// (with or without summer time as `config` says). Called when the selected
+// time changes; the stream layer calls it too (with the harmonic model's
+// streams) when it finds the results older than the selected time, never
+// otherwise.
+void ComputeSelectedStreams(const ConfigRecord& config, const Moment& selected);
 
-// The harmonic model's streams for the selected time of `state` when the
+// The harmonic model's streams for the selected time `selected` when the
 // area's model is loaded; the owners call it whenever the selected time
 // announces a move.
-void FollowSelectedTime(TidalModelState& model, const ProgramState& state);
+void FollowSelectedTime(TidalModelState& model, const Moment& selected);
 // The diamonds' streams computed again when they are not those of the
-// selected time, the loaded area and the summer-time setting, and the
-// model's with them: the owners call it whenever the time, the area or the
-// settings announce a change, so that the stream layers only read.
-void KeepStreamsCurrent(TidalModelState& model, const SettingsState& settings);
+// selected time `selected`, the loaded area and the summer-time setting, and
+// the model's with them: the owners call it whenever the time, the area or
+// the settings announce a change, so that the stream layers only read.
+void KeepStreamsCurrent(TidalModelState& model, const ConfigRecord& config, const Moment& selected);
 
 // Installs the drawers of the stream layers into the chart's overlays; they
 // draw the streams of `model` in the styles of `settings` (the owners
@@ -94,8 +95,9 @@ void InstallStreamLayers(TidalModelState& model, const SettingsState& settings);
 // What the chart window's load and its chart change do for the streams:
 // takes the diamonds of `area` (read by the chart database reader), installs
 // the stream layers, loads the area's harmonic stream model when its file
-// exists and computes the streams for the selected time.
-void StartStreams(const SeaAreaState& area, TidalModelState& model, const SettingsState& settings);
+// exists and computes the streams for the selected time `selected`.
+void StartStreams(const SeaAreaState& area, TidalModelState& model, const SettingsState& settings,
+                  const Moment& selected);
 
 // The area's reference-port list (DiamondRefPorts) rebuilt from the area's
 // diamond file TS/<area>.l25 of the program folder and announced; a missing
@@ -104,7 +106,7 @@ void StartStreams(const SeaAreaState& area, TidalModelState& model, const Settin
 bool FindRefPorts(SeaAreaState& area, const QString& areaName);
 // Loads HarmTS/<area>.l27 of the program folder into the model without
 // switching the harmonic layer on. Returns whether it was read.
-bool LoadHarmonicStreamModel(TidalModelState& model, const ProgramState& state, const QString& areaName);
+bool LoadHarmonicStreamModel(TidalModelState& model, const Moment& selected, const QString& areaName);
 
 }  // namespace Streams
 

@@ -18,56 +18,55 @@ Moment Normalised(int year, int dayOfYear, double timeH)
     return Moment::FromDayOfYear(n.year, n.dayOfYear, timeH);
 }
 
-void SetDateFields(ProgramState& state)
+void SetDateFields(SelectedTimeState& time)
 {
-    if (const auto date = CMQuorvel1::DayOfYearToDate(state.SelDayOfYear, state.SelYear)) {
-        state.SelDay = static_cast<int16_t>(date->dayOfMonth);
-        state.SelMonth = static_cast<int16_t>(date->month);
+    if (const auto date = CMQuorvel1::DayOfYearToDate(time.SelDayOfYear, time.SelYear)) {
+        time.SelDay = static_cast<int16_t>(date->dayOfMonth);
+        time.SelMonth = static_cast<int16_t>(date->month);
     }
 }
 
-void SetJulianDays(ProgramState& state)
+void SetJulianDays(SelectedTimeState& time)
 {
-    const int hours = static_cast<int>(std::floor(state.SelTime));
-    const int minutes = static_cast<int>(std::lround((state.SelTime - hours) * 60.0));
-    state.SelJulianDay = DecodeGrib::JulianDay(state.SelDay, state.SelMonth, state.SelYear, hours, minutes, 0);
-    state.SelDateSerial = DecodeGrib::JulianDay(state.SelDay, state.SelMonth, state.SelYear, 0, 0, 0);
+    const int hours = static_cast<int>(std::floor(time.SelTime));
+    const int minutes = static_cast<int>(std::lround((time.SelTime - hours) * 60.0));
+    time.SelJulianDay = DecodeGrib::JulianDay(time.SelDay, time.SelMonth, time.SelYear, hours, minutes, 0);
+    time.SelDateSerial = DecodeGrib::JulianDay(time.SelDay, time.SelMonth, time.SelYear, 0, 0, 0);
 }
 
-void SelectClock(ProgramState& state, const QDateTime& now)
+void SelectClock(SelectedTimeState& time, const QDateTime& now)
 {
     const QDate d = now.date();
-    state.SelTime = ClockHours(now.time());
-    state.SelDayOfYear = static_cast<int16_t>(d.dayOfYear());
-    state.SelYear = static_cast<int16_t>(d.year());
-    state.SelMonth = static_cast<int16_t>(d.month());
-    state.SelDay = static_cast<int16_t>(d.day());
+    time.SelTime = ClockHours(now.time());
+    time.SelDayOfYear = static_cast<int16_t>(d.dayOfYear());
+    time.SelYear = static_cast<int16_t>(d.year());
+    time.SelMonth = static_cast<int16_t>(d.month());
+    time.SelDay = static_cast<int16_t>(d.day());
 }
 
 void BeginStep(SelectedTimeState& time, ProgramState& state, const QDateTime& now)
 {
     state.ShowCog = true;
-    if (!state.UserTime)
-        state.SelTime = ClockHours(now.time());
+    if (!time.UserTime)
+        time.SelTime = ClockHours(now.time());
     if (!time.SelectionSaved) {
-        time.SavedSelYear = state.SelYear;
-        time.SavedUserTime = state.UserTime;
-        time.SavedSelDayOfYear = state.SelDayOfYear;
-        time.SavedSelTime = state.SelTime;
-        time.SavedSelDay = state.SelDay;
+        time.SavedSelYear = time.SelYear;
+        time.SavedUserTime = time.UserTime;
+        time.SavedSelDayOfYear = time.SelDayOfYear;
+        time.SavedSelTime = time.SelTime;
+        time.SavedSelDay = time.SelDay;
         time.SelectionSaved = true;
-        SetDateFields(state);
+        SetDateFields(time);
     }
-    state.UserTime = true;
+    time.UserTime = true;
 }
 
-void EndStep(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const Moment& m)
+void EndStep(SelectedTimeState& time, const ConfigRecord& config, const RouteState& route, const Moment& m)
 {
-    ProgramState& state = settings.State;
-    state.SetSelected(m);
-    SetDateFields(state);
-    SetJulianDays(state);
-    Streams::ComputeSelectedStreams(settings);
+    time.SetSelected(m);
+    SetDateFields(time);
+    SetJulianDays(time);
+    Streams::ComputeSelectedStreams(config, time.Selected());
     // A drift is followed without a route as well.
     if (RouteFigures::RouteLegCount(route.Route) > 0 ||
         (route.Shown().kind == ShownCalculation::CourseOverGround && route.LastCourseOverGround))
@@ -105,115 +104,112 @@ float ClockHours(const QTime& t)
     return static_cast<float>(t.hour() + t.minute() / 60.0);
 }
 
-void SelectNow(SelectedTimeState& time, ProgramState& state, const QDateTime& now)
+void SelectNow(SelectedTimeState& time, const QDateTime& now)
 {
     const QDate d = now.date();
     const QTime t = now.time();
-    SelectClock(state, now);
-    state.TodayDayOfYear = state.SelDayOfYear;
-    state.TodayYear = state.SelYear;
-    state.SelJulianDay = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second());
-    state.SelDateSerial = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), 0, 0, 0);
-    state.TideJulianDay = state.SelJulianDay;
+    SelectClock(time, now);
+    time.TodayDayOfYear = time.SelDayOfYear;
+    time.TodayYear = time.SelYear;
+    time.SelJulianDay = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), t.hour(), t.minute(), t.second());
+    time.SelDateSerial = DecodeGrib::JulianDay(d.day(), d.month(), d.year(), 0, 0, 0);
+    time.TideJulianDay = time.SelJulianDay;
     time.Announce();
 }
 
 bool ClockTick(SelectedTimeState& time, SettingsState& settings, const QDateTime& now, bool commsTimerEnabled)
 {
     ProgramState& state = settings.State;
-    if (commsTimerEnabled || state.ReplayActive || state.UserTime)
+    if (commsTimerEnabled || state.ReplayActive || time.UserTime)
         return false;
     ++state.ClockCounter;
     if (state.ClockCounter <= 600)
         return false;
     state.ClockCounter = 0;
-    SelectClock(state, now);
-    state.TodayDayOfYear = state.SelDayOfYear;
-    state.TodayYear = state.SelYear;
-    state.SelJulianDay = DecodeGrib::JulianDay(now.date().day(), now.date().month(), now.date().year(),
-                                               now.time().hour(), now.time().minute(), now.time().second());
-    Streams::ComputeSelectedStreams(settings);
+    SelectClock(time, now);
+    time.TodayDayOfYear = time.SelDayOfYear;
+    time.TodayYear = time.SelYear;
+    time.SelJulianDay = DecodeGrib::JulianDay(now.date().day(), now.date().month(), now.date().year(),
+                                              now.time().hour(), now.time().minute(), now.time().second());
+    Streams::ComputeSelectedStreams(settings.Config, time.Selected());
     time.Announce();
     return true;
 }
 
-bool FollowClock(SelectedTimeState& time, SettingsState& settings, const QDateTime& now)
+bool FollowClock(SelectedTimeState& time, const ConfigRecord& config, const QDateTime& now)
 {
-    ProgramState& state = settings.State;
-    const float timeBefore = state.SelTime;
-    const int16_t dayBefore = state.SelDayOfYear;
-    const int16_t yearBefore = state.SelYear;
+    const float timeBefore = time.SelTime;
+    const int16_t dayBefore = time.SelDayOfYear;
+    const int16_t yearBefore = time.SelYear;
     {
         // The present time is taken quietly: only a new minute is a change.
         const QSignalBlocker quiet(&time);
-        SelectNow(time, state, now);
+        SelectNow(time, now);
     }
-    if (state.SelTime == timeBefore && state.SelDayOfYear == dayBefore && state.SelYear == yearBefore)
+    if (time.SelTime == timeBefore && time.SelDayOfYear == dayBefore && time.SelYear == yearBefore)
         return false;
-    Streams::ComputeSelectedStreams(settings);
+    Streams::ComputeSelectedStreams(config, time.Selected());
     time.Announce();
     return true;
 }
 
-void SelectRealTime(SelectedTimeState& time, SettingsState& settings, RouteState& route, const QDateTime& now)
+void SelectRealTime(SelectedTimeState& time, const ConfigRecord& config, RouteState& route, const QDateTime& now)
 {
-    ProgramState& state = settings.State;
     time.SelectionSaved = false;
-    SelectClock(state, now);
-    time.SavedSelDayOfYear = state.SelDayOfYear;
-    time.SavedSelYear = state.SelYear;
-    time.SavedSelTime = state.SelTime;
-    time.SavedSelDay = state.SelDay;
-    SetDateFields(state);
-    SetJulianDays(state);
-    state.TideJulianDay = state.SelJulianDay;
-    Streams::ComputeSelectedStreams(settings);
+    SelectClock(time, now);
+    time.SavedSelDayOfYear = time.SelDayOfYear;
+    time.SavedSelYear = time.SelYear;
+    time.SavedSelTime = time.SelTime;
+    time.SavedSelDay = time.SelDay;
+    SetDateFields(time);
+    SetJulianDays(time);
+    time.TideJulianDay = time.SelJulianDay;
+    Streams::ComputeSelectedStreams(config, time.Selected());
     route.CogPoints.clear();
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
-    state.UserTime = false;
+    time.UserTime = false;
     route.SetCogIndex(0);
     time.Announce();
 }
 
-bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState& route, const QDate& date, float timeH)
+bool SelectUserTime(SelectedTimeState& time, const ConfigRecord& config, RouteState& route, const QDate& date,
+                    float timeH)
 {
-    ProgramState& state = settings.State;
     if (!date.isValid() || !(timeH >= 0.0f && timeH < 24.0f))
         return false;
-    state.SelYear = static_cast<int16_t>(date.year());
-    state.SelDayOfYear = static_cast<int16_t>(date.dayOfYear());
-    state.SelMonth = static_cast<int16_t>(date.month());
-    state.UserTime = true;
-    state.SelTime = timeH;
+    time.SelYear = static_cast<int16_t>(date.year());
+    time.SelDayOfYear = static_cast<int16_t>(date.dayOfYear());
+    time.SelMonth = static_cast<int16_t>(date.month());
+    time.UserTime = true;
+    time.SelTime = timeH;
     time.SelDayText = QString::number(date.day());
-    state.SelDay = static_cast<int16_t>(date.day());
+    time.SelDay = static_cast<int16_t>(date.day());
     // The Julian days follow the date, so that whatever reads them (wind
     // from GRIB data, the tide window) works for the time the user chose.
-    SetJulianDays(state);
+    SetJulianDays(time);
     route.CogPoints.clear();
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
-    Streams::ComputeSelectedStreams(settings);
+    Streams::ComputeSelectedStreams(config, time.Selected());
     time.Announce();
     return true;
 }
 
-bool SelectDeparture(SelectedTimeState& time, SettingsState& settings, float timeH, const QDateTime& now)
+bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float timeH, const QDateTime& now)
 {
-    ProgramState& state = settings.State;
     if (!(timeH >= 0.0f && timeH < 24.0f))
         return false;
     const QDate today = now.date();
-    const bool presentMinute = !state.UserTime && state.SelDayOfYear == today.dayOfYear() &&
-                               state.SelYear == today.year() &&
+    const bool presentMinute = !time.UserTime && time.SelDayOfYear == today.dayOfYear() &&
+                               time.SelYear == today.year() &&
                                std::lround(timeH * 60.0) == now.time().hour() * 60 + now.time().minute();
-    state.SelTime = timeH;
+    time.SelTime = timeH;
     if (!presentMinute)
-        state.UserTime = true;
-    SetDateFields(state);
-    SetJulianDays(state);
-    Streams::ComputeSelectedStreams(settings);
+        time.UserTime = true;
+    SetDateFields(time);
+    SetJulianDays(time);
+    Streams::ComputeSelectedStreams(config, time.Selected());
     time.Announce();
     return true;
 }
@@ -221,13 +217,13 @@ bool SelectDeparture(SelectedTimeState& time, SettingsState& settings, float tim
 void TideRollPlus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, settings.State, now);
-    EndStep(time, settings, route, StepForward(settings.State.Selected()));
+    EndStep(time, settings.Config, route, StepForward(time.Selected()));
 }
 
 void TideRollMinus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, settings.State, now);
-    EndStep(time, settings, route, StepBack(settings.State.Selected()));
+    EndStep(time, settings.Config, route, StepBack(time.Selected()));
 }
 
 

@@ -7,6 +7,7 @@
 // The selected time is on the loaded area's clock (core/area_clock.h): the
 // `now` handed in is CMQuorvel1::AreaClockNow(), whose date() and time()
 // read as that clock shows them.
+#include "core/dates.h"
 #include "core/moment.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
@@ -16,16 +17,47 @@
 #include <QString>
 #include <cstdint>
 
-// The selected time's own records beside the program state's selected
-// fields (SelTime, SelDayOfYear, SelYear, SelDay, SelMonth, UserTime and the
-// Julian days, which stay in the program state for now): the copy saved before
-// the user started stepping it and the day of month last entered. One is
-// made at start-up and handed to whatever moves the selected time; every
-// function below that moves it announces `changed`.
+// The chart's selected time and the dates that go with it: the selected
+// date and time of day, whether the user chose it, its Julian days, the day
+// the clock last gave as today, the copy saved before the user started
+// stepping it and the day of month last entered. It lives in memory only;
+// every field starts as zero, false or empty. Times of day are decimal hours
+// on the loaded area's clock. One is made at start-up and handed to whatever
+// reads or moves the selected time; every function below that moves it
+// announces `changed`.
 class SelectedTimeState : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+
+    double SelDateSerial = 0;     // date serial (days) of the selected date
+    double SelJulianDay = 0;      // Julian day of the selected date and time
+    double TideJulianDay = 0;     // Julian day shown in the tide window
+    int16_t SelDayOfYear = 0;     // selected day of year, 1 to 366
+    int16_t TodayDayOfYear = 0;
+    int16_t TodayYear = 0;
+    int16_t TidesDayOfYear = 0;   // day the reference-port tides were computed for
+    int16_t TidesYear = 0;
+    int16_t SelYear = 0;
+    int16_t SelMonth = 0;         // 1 to 12
+    int16_t SelDay = 0;
+    float SelTime = 0;            // selected time of day, decimal hours
+    bool UserTime = false;        // the selected time was set by the user
+
+    // The selected time (SelTime, SelDayOfYear, SelYear) as one moment, and
+    // back. Setting it leaves SelDay, SelMonth and the Julian days as they
+    // are: whoever moves the selection brings those into step.
+    Moment Selected() const { return Moment::FromDayOfYear(SelYear, SelDayOfYear, SelTime); }
+    void SetSelected(const Moment& m)
+    {
+        SelTime = m.timeH();
+        SelDayOfYear = static_cast<int16_t>(m.dayOfYear());
+        SelYear = static_cast<int16_t>(m.year());
+    }
+    // `timeH` on the selected date.
+    Moment OnSelectedDay(double timeH) const { return Moment::FromDayOfYear(SelYear, SelDayOfYear, timeH); }
+    // The day the clock last gave as today (TodayDayOfYear, TodayYear).
+    CMQuorvel1::DayInYear Today() const { return {TodayDayOfYear, TodayYear}; }
 
     // The selected time from before the user started stepping it.
     bool SelectionSaved = false;
@@ -39,8 +71,7 @@ public:
     // leading zero.
     QString SelDayText;
 
-    // Tells the listeners that the selected time (here or in the program
-    // state) moved.
+    // Tells the listeners that the selected time moved.
     void Announce() { emit changed(); }
 
 signals:
@@ -68,7 +99,7 @@ float ClockHours(const QTime& t);
 // The selected time, today's date and the Julian days become `now` (the
 // present moment on the area's clock, CMQuorvel1::AreaClockNow()); nothing
 // is recomputed. The start-up and every load of an area in real time.
-void SelectNow(SelectedTimeState& time, ProgramState& state, const QDateTime& now);
+void SelectNow(SelectedTimeState& time, const QDateTime& now);
 
 // The clock tick of the chart window (every second): in real time, with no
 // instrument polling and no replay, refreshes the selected time from the
@@ -80,11 +111,11 @@ bool ClockTick(SelectedTimeState& time, SettingsState& settings, const QDateTime
 // connected the selected time is the present time, whatever the user chose
 // (the selected date, today and the Julian days with it). The streams are
 // recomputed when the selected minute changes. Returns true when they were.
-bool FollowClock(SelectedTimeState& time, SettingsState& settings, const QDateTime& now);
+bool FollowClock(SelectedTimeState& time, const ConfigRecord& config, const QDateTime& now);
 
 // "Realtime Mode": the selected time becomes the clock's, the calculated
 // tracks are dropped (the results text and the route stay).
-void SelectRealTime(SelectedTimeState& time, SettingsState& settings, RouteState& route, const QDateTime& now);
+void SelectRealTime(SelectedTimeState& time, const ConfigRecord& config, RouteState& route, const QDateTime& now);
 
 // A date and time entered by the user (`timeH` from 0 to below 24): the
 // selected time becomes it and stays until changed (the clock no longer
@@ -92,7 +123,7 @@ void SelectRealTime(SelectedTimeState& time, SettingsState& settings, RouteState
 // recomputed and the last calculation's tracks are dropped (the results
 // text and the route stay). Returns false, changing nothing, for an invalid
 // date or a time outside the day.
-bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState& route, const QDate& date,
+bool SelectUserTime(SelectedTimeState& time, const ConfigRecord& config, RouteState& route, const QDate& date,
                     float timeH);
 
 // A calculation's departure (`timeH` from 0 to below 24) on the selected
@@ -102,7 +133,7 @@ bool SelectUserTime(SelectedTimeState& time, SettingsState& settings, RouteState
 // of `now` while the clock sets the time, which then goes on following the
 // clock. The streams are recomputed; the calculated passage stays. Returns
 // false, changing nothing, for a time outside the day.
-bool SelectDeparture(SelectedTimeState& time, SettingsState& settings, float timeH, const QDateTime& now);
+bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float timeH, const QDateTime& now);
 
 // "Tides >>" and "<< Tides": `now` is used when still in real time.
 // With a route entered, or a course over ground or drift shown, the step

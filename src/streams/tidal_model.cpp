@@ -145,7 +145,7 @@ QString LoadResult::RefusedText(const QString& fileName) const
         .arg(fileName, refused.join(QStringLiteral("; ")));
 }
 
-LoadResult LoadTidalModel(TidalModelState& model, const ProgramState& state, const QString& folder,
+LoadResult LoadTidalModel(TidalModelState& model, const Moment& selected, const QString& folder,
                           const QString& fileName)
 {
     LoadResult result;
@@ -170,7 +170,7 @@ LoadResult LoadTidalModel(TidalModelState& model, const ProgramState& state, con
     }
     model.ModelPoints = std::move(points);
     result.points = model.ModelPoints.size();
-    CalcModelStreams(model, state);
+    CalcModelStreams(model, selected);
     model.Announce();
     return result;
 }
@@ -180,14 +180,14 @@ Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, const Moment&
     return StreamFromArguments(p, Arguments(t.dayOfYear(), t.year()), t.timeH());
 }
 
-void CalcModelStreams(TidalModelState& model, const ProgramState& state)
+void CalcModelStreams(TidalModelState& model, const Moment& selected)
 {
     QVector<Streams::ModelStreamResult> streams;
     streams.reserve(model.ModelPoints.size());
     if (!model.ModelPoints.isEmpty()) {
-        const auto args = Arguments(state.SelDayOfYear, state.SelYear);
+        const auto args = Arguments(selected.dayOfYear(), selected.year());
         for (const TidalModelPoint& p : model.ModelPoints)
-            streams << StreamFromArguments(p, args, state.SelTime);
+            streams << StreamFromArguments(p, args, selected.timeH());
     }
     model.ModelStreams = std::move(streams);
 }
@@ -252,7 +252,7 @@ bool SaveStreamLine(const QString& folder, const QString& fileName, const QStrin
     return true;
 }
 
-bool LoadAreaHarmonicModel(TidalModelState& model, const ProgramState& state, const QString& areaName)
+bool LoadAreaHarmonicModel(TidalModelState& model, const Moment& selected, const QString& areaName)
 {
     model.HarmonicModelLoaded = false;
     model.ModelPoints.clear();
@@ -263,7 +263,7 @@ bool LoadAreaHarmonicModel(TidalModelState& model, const ProgramState& state, co
         model.Announce();
         return false;
     }
-    const LoadResult r = LoadTidalModel(model, state, folder, name);
+    const LoadResult r = LoadTidalModel(model, selected, folder, name);
     if (!r.ok()) {
         Streams::Report(QStringLiteral("streams/model"), r.error);
         model.Announce();

@@ -91,18 +91,18 @@ struct LoadResult {
 
 // Reads every record of folder/fileName into the model's ModelPoints (a
 // missing file is an error, is not created and leaves the model as it was)
-// and computes the model streams for the selected time of `state`. A refused point keeps its place but gets
-// no stream (its result is not Valid). Does not switch the harmonic layer
-// on.
-LoadResult LoadTidalModel(TidalModelState& model, const ProgramState& state, const QString& folder,
+// and computes the model streams for the selected time `selected`. A
+// refused point keeps its place but gets no stream (its result is not
+// Valid). Does not switch the harmonic layer on.
+LoadResult LoadTidalModel(TidalModelState& model, const Moment& selected, const QString& folder,
                           const QString& fileName);
 
 // The stream of one model point at a moment.
 Streams::ModelStreamResult ModelStreamAt(const TidalModelPoint& p, const Moment& t);
 
-// The model's ModelStreams for the selected time of `state`, one per model
+// The model's ModelStreams for the selected time `selected`, one per model
 // point.
-void CalcModelStreams(TidalModelState& model, const ProgramState& state);
+void CalcModelStreams(TidalModelState& model, const Moment& selected);
 
 // x of a = r x c + (1 - r) x x with r = b / d; nothing when d is 0 or b
 // equals d (no such x).
@@ -132,6 +132,6 @@ bool SaveStreamLine(const QString& folder, const QString& fileName, const QStrin
 // The area's model at start: loads HarmTS/<area>.l27 of the program folder
 // when it exists and switches the harmonic layer on; otherwise the layer
 // stays off. Returns whether a model is loaded.
-bool LoadAreaHarmonicModel(TidalModelState& model, const ProgramState& state, const QString& areaName);
+bool LoadAreaHarmonicModel(TidalModelState& model, const Moment& selected, const QString& areaName);
 
 }  // namespace TidalModelBits

@@ -98,8 +98,8 @@ public:
     // an empty path means no today's port: no tides.
     bool Refresh(int dayOfYear, int year, const QString& portFilePath, int portNumber, bool summerTime);
     const std::optional<TodaysTides>& tides() const { return tides_; }
-    int dayOfYear() const { return dayOfYear_; }  // State.TodayDayOfYear
-    int year() const { return year_; }            // State.TodayYear
+    int dayOfYear() const { return dayOfYear_; }  // the selected time's TodayDayOfYear
+    int year() const { return year_; }            // the selected time's TodayYear
 
 private:
     std::optional<TodaysTides> tides_;

@@ -11,6 +11,7 @@
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "core/startup.h"
+#include "streams/selected_time.h"
 #include "weather/wind_lookup.h"
 
 #include <QFontMetrics>
@@ -275,12 +276,11 @@ void forEachManualBarb(const ChartOverlays::PaintContext& ctx, const SettingsSta
 }
 
 template <class Fn>
-void forEachGribBarb(const ChartOverlays::PaintContext& ctx, const SettingsState& settings,
-                     const Weather::WindData& wind, double clockHoursFromUT, Fn fn)
+void forEachGribBarb(const ChartOverlays::PaintContext& ctx, const Moment& selected, const Weather::WindData& wind,
+                     double clockHoursFromUT, Fn fn)
 {
     // The selected time is on the area's clock, the file on UTC.
-    const ProgramState& state = settings.State;
-    const auto window = SmartMet::SlotWindowUtc(state.Selected(), clockHoursFromUT);
+    const auto window = SmartMet::SlotWindowUtc(selected, clockHoursFromUT);
     if (!window.valid)
         return;
     for (const Weather::WindStep& step : wind.steps()) {
@@ -305,10 +305,10 @@ void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& setti
 }
 
 void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
-                  double clockHoursFromUT)
+                  const Moment& selected, double clockHoursFromUT)
 {
     const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    forEachGribBarb(ctx, settings, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
+    forEachGribBarb(ctx, selected, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
         DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels);
     });
 }
@@ -365,32 +365,34 @@ void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& sett
 }
 
 void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
-                   double clockHoursFromUT)
+                   const Moment& selected, double clockHoursFromUT)
 {
     const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    forEachGribBarb(ctx, settings, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
+    forEachGribBarb(ctx, selected, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
         ctx.labels.Reserve(BarbBox(style, at, speed, dir));
     });
 }
 
 }  // namespace
 
-void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area, const WindState& wind)
+void InstallWindLayer(const SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area,
+                      const WindState& wind)
 {
     ChartOverlays::SetLayerReserve(ChartOverlays::LayerId::Wind,
-                                   [&settings, &area, &wind](ChartOverlays::PaintContext& ctx) {
+                                   [&settings, &time, &area, &wind](ChartOverlays::PaintContext& ctx) {
                                        if (settings.Config.UserEnteredWind)
                                            BlockManualWind(ctx, settings);
                                        else
-                                           BlockGribWind(ctx, settings, wind.data(),
+                                           BlockGribWind(ctx, settings, wind.data(), time.Selected(),
                                                          CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock,
                                                                                           settings.Config.SummerTime));
                                    });
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, [&settings, &area, &wind](ChartOverlays::PaintContext& ctx) {
+    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind,
+                                  [&settings, &time, &area, &wind](ChartOverlays::PaintContext& ctx) {
         if (settings.Config.UserEnteredWind)
             DrawManualWind(ctx, settings);
         else
-            DrawGribWind(ctx, settings, wind.data(),
+            DrawGribWind(ctx, settings, wind.data(), time.Selected(),
                          CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     // The route layer draws it at each point while wind over route is on.

@@ -11,6 +11,7 @@
 #include <QPointF>
 
 class SeaAreaState;
+class SelectedTimeState;
 class WindState;
 namespace Weather {
 class WindData;
@@ -66,14 +67,13 @@ void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, f
 QRect BarbBox(const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 
 // The two grid layers: the hand-entered wind of `settings`' wind settings,
-// and the forecast `wind` at the selected time (only the records of that
-// time are decoded). The forecast's times are
-// UTC, the selected time is on the area's clock, `clockHoursFromUT` hours
-// from UT.
+// and the forecast `wind` at the selected time `selected` (only the records
+// of that time are decoded). The forecast's times are UTC, the selected
+// time is on the area's clock, `clockHoursFromUT` hours from UT.
 // Their labels take their places in the repaint's label space.
 void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
 void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
-                  double clockHoursFromUT);
+                  const Moment& selected, double clockHoursFromUT);
 
 // The wind symbol at a route point: a feathered blue arrow 2L long through
 // `at` along the wind from `fromDeg`, and the red no-go sector of
@@ -88,8 +88,9 @@ void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
 
 // Installs the Wind layer's drawer in the paint pipeline, and what it marks
 // in the label space before the layers draw (its barbs); it draws from
-// `settings`, the forecast `wind` holds at the selected time on the clock of
-// `area`; all three outlive the drawer.
-void InstallWindLayer(const SettingsState& settings, const SeaAreaState& area, const WindState& wind);
+// `settings`, the forecast `wind` holds at the selected time of `time` on
+// the clock of `area`; all four outlive the drawer.
+void InstallWindLayer(const SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area,
+                      const WindState& wind);
 
 }  // namespace WindLayer

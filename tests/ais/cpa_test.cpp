@@ -7,6 +7,7 @@
 #include "core/own_ship_prediction.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -131,10 +132,11 @@ TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
     settings.Config.UseTides = false;
     QElapsedTimer running;
     running.start();
-    InstrumentsState instruments(settings, [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
+    SelectedTimeState time;
+    InstrumentsState instruments(settings, time, [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::fixChanged, [&] { ++announced; });
-    PredictOwnShipPositions(instruments, settings);
+    PredictOwnShipPositions(instruments, settings, time.Selected());
     EXPECT_FLOAT_EQ(instruments.OwnShipPrediction[0].Pos.lat, 50.0f);
     EXPECT_NEAR(instruments.OwnShipPrediction[3].Pos.lat, 50.05, 1e-5);
     EXPECT_NEAR(instruments.OwnShipPrediction[6].Pos.lon, -1.0, 1e-6);

@@ -26,11 +26,11 @@ protected:
         bool matched = false;
         for (const QDateTime& utc : {before, after}) {
             const QDateTime shown = utc.addSecs(hoursFromUT * 3600);
-            matched = matched || (State.SelDay == shown.date().day() && State.SelMonth == shown.date().month() &&
-                                  State.SelTime == static_cast<float>(shown.time().hour() +
+            matched = matched || (Time.SelDay == shown.date().day() && Time.SelMonth == shown.date().month() &&
+                                  Time.SelTime == static_cast<float>(shown.time().hour() +
                                                                       shown.time().minute() / 60.0));
         }
-        EXPECT_TRUE(matched) << State.SelDay << "/" << State.SelMonth << " " << State.SelTime;
+        EXPECT_TRUE(matched) << Time.SelDay << "/" << Time.SelMonth << " " << Time.SelTime;
         EXPECT_TRUE(w.windowTitle().endsWith(QLatin1Char(' ') + clock + QStringLiteral("  ")))
             << w.windowTitle().toStdString();
     }
@@ -51,10 +51,10 @@ TEST_F(AreaClockWindowTest, TheSelectedTimeFollowsTheClockOfTheAreaLoaded)
     expectSelectedOn(w, before, QDateTime::currentDateTimeUtc(), 0, QStringLiteral("UT"));
 
     // A time the user chose stays as it is across the change.
-    State.UserTime = true;
-    State.SelTime = 3.5f;
+    Time.UserTime = true;
+    Time.SelTime = 3.5f;
     ChangeAreaInCatalogue(w, QStringLiteral("Sample Outline"));
-    EXPECT_EQ(State.SelTime, 3.5f);
+    EXPECT_EQ(Time.SelTime, 3.5f);
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" UT-5  "))) << w.windowTitle().toStdString();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -49,10 +49,10 @@ protected:
     {
         MakeRoute();
         w.routeInteraction().OfferResults(true);
-        State.UserTime = true;
-        State.SelTime = 10.0f;
+        Time.UserTime = true;
+        Time.SelTime = 10.0f;
         ASSERT_TRUE(
-            Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, false, 0).unreached.isEmpty());
+            Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), false, 0).unreached.isEmpty());
         w.routeInteraction().OfferAnimation();
         w.UpdateCaption();
     }
@@ -75,17 +75,17 @@ TEST_F(CalculatorCommandsTest, TidesForwardEqualsAFreshCalculationAtTheNewTime)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     MakeRoute();
-    State.UserTime = true;
-    State.SelTime = 10.0f;
+    Time.UserTime = true;
+    Time.SelTime = 10.0f;
     Config.Variation = -2;
-    const auto first = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, true, 5);
+    const auto first = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), true, 5);
     ASSERT_TRUE(first.unreached.isEmpty());
     owners_.route.Route[1].LeewaySide = 2;
     const QStringList before = owners_.route.RouteResults;
     const qsizetype history = owners_.route.CalcHistory.size();
 
     TideTimeCommands::TideRollPlus(w);
-    ASSERT_FLOAT_EQ(State.SelTime, 10.5f);
+    ASSERT_FLOAT_EQ(Time.SelTime, 10.5f);
     const QStringList rerun = owners_.route.RouteResults;
     const QVector<RouteLeg> rerunRoute = owners_.route.Route;
     EXPECT_NE(rerun, before);
@@ -97,7 +97,7 @@ TEST_F(CalculatorCommandsTest, TidesForwardEqualsAFreshCalculationAtTheNewTime)
     EXPECT_EQ(w.routeCombo()->itemText(0), rerun[3]);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
 
-    const auto fresh = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.5f, true, 5);
+    const auto fresh = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.5f), true, 5);
     EXPECT_TRUE(fresh.unreached.isEmpty());
     EXPECT_EQ(owners_.route.RouteResults, rerun);
     for (int i = 0; i < owners_.route.Route.size(); ++i) {
@@ -189,7 +189,7 @@ TEST_F(CalculatorCommandsTest, TheOptimumSearchLeavesTheShownPassageOnTheChart)
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
     tick(w.routeInteraction().AnimateTimer());
     EXPECT_GT(State.AnimIndex, 0);
-    EXPECT_GT(State.SelTime, 10.0f);
+    EXPECT_GT(Time.SelTime, 10.0f);
     w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
@@ -245,7 +245,7 @@ TEST_F(CalculatorCommandsTest, ACalculatedDepartureBecomesTheSelectedTimeEverywh
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     MakeRoute();
-    ASSERT_FALSE(State.UserTime);
+    ASSERT_FALSE(Time.UserTime);
     const QDateTime now = CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, Config.SummerTime);
     const float departure = static_cast<float>((now.time().hour() + 6) % 24);
     const QStringList present = drawnLabels(w);
@@ -265,8 +265,8 @@ TEST_F(CalculatorCommandsTest, ACalculatedDepartureBecomesTheSelectedTimeEverywh
     ASSERT_TRUE(resultsShown);
     ASSERT_EQ(owners_.route.Shown().kind, ShownCalculation::Route);
 
-    EXPECT_FLOAT_EQ(State.SelTime, departure);
-    EXPECT_TRUE(State.UserTime) << "the clock no longer moves the departure";
+    EXPECT_FLOAT_EQ(Time.SelTime, departure);
+    EXPECT_TRUE(Time.UserTime) << "the clock no longer moves the departure";
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Quorvel - Selected Time = ") +
                                            CMQuorvel1::HoursToHHMM(departure)))
         << w.windowTitle().toStdString();
@@ -275,16 +275,16 @@ TEST_F(CalculatorCommandsTest, ACalculatedDepartureBecomesTheSelectedTimeEverywh
 
     // The streams drawn are those of the departure: the same as when the
     // departure is entered as the selected time by hand.
-    const QDate day = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
+    const QDate day = QDate(Time.SelYear, 1, 1).addDays(Time.SelDayOfYear - 1);
     {
         RouteState copy;
         copy.Route = owners_.route.Route;
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, copy, day, departure));
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, copy, day, departure));
     }
     EXPECT_EQ(afterCalculation, drawnLabels(w));
 
     TideTimeCommands::TideRollPlus(w);
-    EXPECT_FLOAT_EQ(State.SelTime, departure + 0.5f);
+    EXPECT_FLOAT_EQ(Time.SelTime, departure + 0.5f);
     EXPECT_TRUE(owners_.route.RouteResults[3].startsWith(QStringLiteral("Depart ") +
                                                          CMQuorvel1::HoursToHHMM(departure + 0.5f)))
         << owners_.route.RouteResults[3].toStdString();
@@ -305,8 +305,8 @@ TEST_F(CalculatorCommandsTest, TheAnimationMovesTheCaptionAndWritesItsReadOutInT
         SCOPED_TRACE(step);
         tick(w.routeInteraction().AnimateTimer());
         ASSERT_GT(State.AnimIndex, 0);
-        const QString shown = QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(State.SelTime) +
-                              QStringLiteral("  %1/%2/%3 ").arg(State.SelDay).arg(State.SelMonth).arg(State.SelYear);
+        const QString shown = QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(Time.SelTime) +
+                              QStringLiteral("  %1/%2/%3 ").arg(Time.SelDay).arg(Time.SelMonth).arg(Time.SelYear);
         EXPECT_TRUE(w.windowTitle().startsWith(shown)) << w.windowTitle().toStdString();
     }
     w.menuItem(QStringLiteral("mnuAnimatePause"))->trigger();

@@ -53,9 +53,8 @@ QByteArray RouteAndTimeDigest(const ProgramStateOwners& o)
     s << o.route.EnteredLeeway << o.route.LeewayActive;
     s << o.time.SelectionSaved << o.time.SavedSelDayOfYear << o.time.SavedSelYear << o.time.SavedSelDay
       << o.time.SavedSelTime << o.time.SavedUserTime << o.time.SelDayText;
-    const ProgramState& state = o.settings.State;
-    s << state.SelTime << state.SelDayOfYear << state.SelYear << state.SelDay << state.SelMonth << state.UserTime
-      << state.SelJulianDay << state.SelDateSerial;
+    s << o.time.SelTime << o.time.SelDayOfYear << o.time.SelYear << o.time.SelDay << o.time.SelMonth
+      << o.time.UserTime << o.time.SelJulianDay << o.time.SelDateSerial;
     for (const RouteLeg& l : o.route.Route)
         s << l;
     s << o.route.CurrentLeg;
@@ -123,10 +122,10 @@ protected:
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);
         ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
-        State.UserTime = true;
-        State.SelTime = 10.0f;
+        Time.UserTime = true;
+        Time.SelTime = 10.0f;
         ASSERT_TRUE(
-            Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, 10.0f, true, 5).unreached.isEmpty());
+            Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), true, 5).unreached.isEmpty());
     }
     // Vessels across the middle of the chart with every display flag on
     // but the details, the first closing inside the alarm range, the own
@@ -192,7 +191,7 @@ TEST_F(ChangeRepaintTest, EachChangeRepaintsTheChartOncePerTurnOfTheEventLoop)
          }},
         {"a date entered",
          [&] {
-             SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 6, 2), 14.0f);
+             SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 6, 2), 14.0f);
          }},
         {"every owner, twice over",
          [&] {
@@ -304,7 +303,7 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
         {"the area's model loaded again",
          [&] {
              ASSERT_TRUE(
-                 TidalModelBits::LoadAreaHarmonicModel(owners_.model, owners_.settings.State, Config.StreamArea));
+                 TidalModelBits::LoadAreaHarmonicModel(owners_.model, Time.Selected(), Config.StreamArea));
          }},
         {"both, three times over",
          [&] {
@@ -323,10 +322,10 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
     ASSERT_EQ(counter.paints, 1);
     EXPECT_EQ(WaypointsAndModelDigest(owners_), before) << "a paint changes neither";
 
-    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 6, 2), 14.0f));
+    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 6, 2), 14.0f));
     ASSERT_FALSE(owners_.model.ModelPoints.isEmpty());
     const Streams::ModelStreamResult expected = TidalModelBits::ModelStreamAt(
-        owners_.model.ModelPoints[0], Moment::FromDayOfYear(State.SelYear, State.SelDayOfYear, 14.0f));
+        owners_.model.ModelPoints[0], Moment::FromDayOfYear(Time.SelYear, Time.SelDayOfYear, 14.0f));
     ASSERT_EQ(owners_.model.ModelStreams.size(), owners_.model.ModelPoints.size());
     EXPECT_FLOAT_EQ(owners_.model.ModelStreams[0].Rate, expected.Rate);
     EXPECT_FLOAT_EQ(owners_.model.ModelStreams[0].Direction, expected.Direction);
@@ -354,8 +353,8 @@ TEST_F(ChangeRepaintTest, TheStreamsFollowTheSelectedTimeAndAPaintOnlyReadsThem)
     frmChart& w = open();
     Settle();
     const QByteArray atLoad = StreamsDigest();
-    State.UserTime = true;
-    State.SelTime = std::fmod(State.SelTime + 3.0f, 24.0f);
+    Time.UserTime = true;
+    Time.SelTime = std::fmod(Time.SelTime + 3.0f, 24.0f);
     owners_.time.Announce();
     const QByteArray moved = StreamsDigest();
     EXPECT_NE(moved, atLoad) << "three hours on, the streams have turned";

@@ -36,8 +36,8 @@ TEST_F(SampleAreaWindowTest, CogPlotDrawsADriftThatTidesForwardFollows)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    State.UserTime = true;
-    State.SelTime = 10.0f;
+    Time.UserTime = true;
+    Time.SelTime = 10.0f;
     const auto& d = Streams::ProgramStreamField(Config).diamonds();
     ASSERT_GT(d.size(), 4);
     const float lat = d[d.size() / 2].lat;
@@ -60,10 +60,10 @@ TEST_F(SampleAreaWindowTest, CogPlotDrawsADriftThatTidesForwardFollows)
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
 
     TideTimeCommands::TideRollPlus(w);
-    ASSERT_FLOAT_EQ(State.SelTime, 10.5f);
+    ASSERT_FLOAT_EQ(Time.SelTime, 10.5f);
     RouteState fresh;
     CourseOverGroundEntry drift = *owners_.route.LastCourseOverGround;
-    Passage::RunProgramCourseOverGround(fresh, owners_.settings, drift);
+    Passage::RunProgramCourseOverGround(fresh, owners_.settings, Time.Selected(), drift);
     EXPECT_EQ(owners_.route.CogPoints, fresh.CogPoints);
     EXPECT_FLOAT_EQ(owners_.route.CogPoints[0].Time, 10.5f);
 }
@@ -105,7 +105,7 @@ TEST_F(SampleAreaWindowTest, ADiveBoatDepartureBecomesTheSelectedTime)
     const auto& d = Streams::ProgramStreamField(Config).diamonds();
     ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, State,
                                            StreamFixtures::LegsAlongDiamondPath(d, 3, QStringLiteral("D"))));
-    ASSERT_FALSE(State.UserTime);
+    ASSERT_FALSE(Time.UserTime);
     const QDateTime now = CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, Config.SummerTime);
     const float departure = static_cast<float>((now.time().hour() + 6) % 24);
     const auto drawnLabels = [&w] {
@@ -136,8 +136,8 @@ TEST_F(SampleAreaWindowTest, ADiveBoatDepartureBecomesTheSelectedTime)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 
     EXPECT_GE(announced.count(), 1) << "the selected time's owner announced the departure";
-    EXPECT_FLOAT_EQ(State.SelTime, departure);
-    EXPECT_TRUE(State.UserTime) << "the clock no longer moves the departure";
+    EXPECT_FLOAT_EQ(Time.SelTime, departure);
+    EXPECT_TRUE(Time.UserTime) << "the clock no longer moves the departure";
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Quorvel - Selected Time = ") +
                                            CMQuorvel1::HoursToHHMM(departure)))
         << w.windowTitle().toStdString();
@@ -145,11 +145,11 @@ TEST_F(SampleAreaWindowTest, ADiveBoatDepartureBecomesTheSelectedTime)
     EXPECT_NE(afterCalculation, present) << "six hours on, the streams differ";
 
     // The streams drawn are those of the departure entered by hand.
-    const QDate day = QDate(State.SelYear, 1, 1).addDays(State.SelDayOfYear - 1);
+    const QDate day = QDate(Time.SelYear, 1, 1).addDays(Time.SelDayOfYear - 1);
     {
         RouteState copy;
         copy.Route = owners_.route.Route;
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, copy, day, departure));
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, copy, day, departure));
     }
     EXPECT_EQ(afterCalculation, drawnLabels());
 }

@@ -92,6 +92,24 @@ Opening OpeningOfDateCommand(frmChart& w)
     return shown;
 }
 
+// The selected time as the start-up leaves it: every field zero.
+void ClearSelectedTime(SelectedTimeState& t)
+{
+    t.SelDateSerial = 0;
+    t.SelJulianDay = 0;
+    t.TideJulianDay = 0;
+    t.SelDayOfYear = 0;
+    t.TodayDayOfYear = 0;
+    t.TodayYear = 0;
+    t.TidesDayOfYear = 0;
+    t.TidesYear = 0;
+    t.SelYear = 0;
+    t.SelMonth = 0;
+    t.SelDay = 0;
+    t.SelTime = 0;
+    t.UserTime = false;
+}
+
 class DateDialog : public ::testing::Test {
 protected:
     void SetUp() override
@@ -114,6 +132,7 @@ protected:
     // gives them.
     ConfigRecord& Config = owners_.settings.Config;
     ProgramState& State = owners_.settings.State;
+    SelectedTimeState& Time = owners_.time;
     WindSettingsRecord& WindSettings = owners_.settings.WindSettings;
     QString& DocumentsFolder = owners_.settings.DocumentsFolder;
     QString& ShortDateFormat = owners_.settings.ShortDateFormat;
@@ -123,9 +142,9 @@ protected:
 
 TEST_F(DateDialog, OpensOnThePresentDateAndTime)
 {
-    State.SelDayOfYear = 100;
-    State.SelYear = 2030;
-    State.SelTime = 3.5f;
+    Time.SelDayOfYear = 100;
+    Time.SelYear = 2030;
+    Time.SelTime = 3.5f;
     frmtimdat d(owners_.time, owners_.route, owners_.settings, nullptr, kNow);
     d.show();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Date Entry"));
@@ -158,7 +177,7 @@ TEST_F(DateDialog, OpensOnThePresentDateAndTime)
     EXPECT_EQ(Child<QLineEdit>(d, "selectedday")->text(), QStringLiteral(" 12  "));
     EXPECT_EQ(d.EnteredDate(), QDate(2027, 12, 12));
     // Nothing reaches the selected time before OK.
-    EXPECT_EQ(State.SelYear, 2030);
+    EXPECT_EQ(Time.SelYear, 2030);
 }
 
 TEST_F(DateDialog, DayTheMonthDoesNotHaveEmptiesTheWeekdayWithABeep)
@@ -190,7 +209,7 @@ TEST_F(DateDialog, TimeBoxTakesOnlyDigitsAndColon)
         QTest::mouseClick(Child<QPushButton>(d, "date1ok"), Qt::LeftButton);
     }
     EXPECT_EQ(rec.texts(), QStringList(3, QStringLiteral("Please enter a valid time i.e. 12:35")));
-    EXPECT_FALSE(State.UserTime);
+    EXPECT_FALSE(Time.UserTime);
 }
 
 TEST_F(DateDialog, EntriesAcceptedAndRefused)
@@ -227,9 +246,10 @@ TEST_F(DateDialog, EntriesAcceptedAndRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         State = ProgramState{};
-        State.SelDayOfYear = 200;
-        State.SelYear = 2026;
-        State.SelTime = 9.25f;
+        ClearSelectedTime(Time);
+        Time.SelDayOfYear = 200;
+        Time.SelYear = 2026;
+        Time.SelTime = 9.25f;
         ShortDateFormat = QString::fromLatin1(c.pattern);
         TestSupport::DialogRecorder rec;
         frmtimdat d(owners_.time, owners_.route, owners_.settings, nullptr, kNow);
@@ -245,10 +265,10 @@ TEST_F(DateDialog, EntriesAcceptedAndRefused)
             ASSERT_EQ(rec.messages().size(), 1u);
             EXPECT_EQ(rec.messages()[0].title, QStringLiteral("Quorvel"));
             EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(State.SelDayOfYear, 200);
-            EXPECT_EQ(State.SelYear, 2026);
-            EXPECT_FLOAT_EQ(State.SelTime, 9.25f);
-            EXPECT_FALSE(State.UserTime);
+            EXPECT_EQ(Time.SelDayOfYear, 200);
+            EXPECT_EQ(Time.SelYear, 2026);
+            EXPECT_FLOAT_EQ(Time.SelTime, 9.25f);
+            EXPECT_FALSE(Time.UserTime);
             // The entries stay for the user to correct.
             EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), QString::fromLatin1(c.time));
             continue;
@@ -257,17 +277,17 @@ TEST_F(DateDialog, EntriesAcceptedAndRefused)
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_FALSE(d.isVisible());
         const int year = c.typedYear ? QString::fromLatin1(c.typedYear).toInt() : c.year;
-        EXPECT_EQ(State.SelDayOfYear, c.dayOfYear);
-        EXPECT_EQ(State.SelYear, year);
-        EXPECT_EQ(State.SelMonth, c.month);
-        EXPECT_EQ(State.SelDay, c.day);
+        EXPECT_EQ(Time.SelDayOfYear, c.dayOfYear);
+        EXPECT_EQ(Time.SelYear, year);
+        EXPECT_EQ(Time.SelMonth, c.month);
+        EXPECT_EQ(Time.SelDay, c.day);
         EXPECT_EQ(owners_.time.SelDayText, QString::number(c.day));
-        EXPECT_NEAR(State.SelTime, c.timeH, 1e-5);
-        EXPECT_TRUE(State.UserTime);
+        EXPECT_NEAR(Time.SelTime, c.timeH, 1e-5);
+        EXPECT_TRUE(Time.UserTime);
         const int h = static_cast<int>(c.timeH + 1e-4f);
         const int m = static_cast<int>(std::lround((c.timeH - h) * 60));
-        EXPECT_DOUBLE_EQ(State.SelJulianDay, DecodeGrib::JulianDay(c.day, c.month, year, h, m, 0));
-        EXPECT_DOUBLE_EQ(State.SelDateSerial, DecodeGrib::JulianDay(c.day, c.month, year, 0, 0, 0));
+        EXPECT_DOUBLE_EQ(Time.SelJulianDay, DecodeGrib::JulianDay(c.day, c.month, year, h, m, 0));
+        EXPECT_DOUBLE_EQ(Time.SelDateSerial, DecodeGrib::JulianDay(c.day, c.month, year, 0, 0, 0));
     }
 }
 
@@ -302,18 +322,18 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     };
 
     // Cancel changes nothing.
-    State.SelDayOfYear = 10;
-    State.SelYear = 2026;
-    State.SelTime = 1.0f;
-    State.SelDay = 10;
-    State.SelMonth = 1;
+    Time.SelDayOfYear = 10;
+    Time.SelYear = 2026;
+    Time.SelTime = 1.0f;
+    Time.SelDay = 10;
+    Time.SelMonth = 1;
     run([](frmtimdat& d) {
         PickDate(d, 7, 3, 2027);
         TypeInto(Child<QLineEdit>(d, "txtSelTime"), QStringLiteral("14:05"));
         QTest::mouseClick(Child<QPushButton>(d, "datecancel"), Qt::LeftButton);
     });
-    EXPECT_EQ(State.SelDayOfYear, 10);
-    EXPECT_FALSE(State.UserTime);
+    EXPECT_EQ(Time.SelDayOfYear, 10);
+    EXPECT_FALSE(Time.UserTime);
     EXPECT_EQ(owners_.route.CogPoints.size(), 5);
     EXPECT_EQ(owners_.route.Route[0].TrackCount, 4);
     EXPECT_TRUE(State.AnimActive);
@@ -324,8 +344,8 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
         TypeInto(Child<QLineEdit>(d, "txtSelTime"), QStringLiteral("14:05"));
         QTest::mouseClick(Child<QPushButton>(d, "date1ok"), Qt::LeftButton);
     });
-    EXPECT_EQ(State.SelDayOfYear, 66);
-    EXPECT_EQ(State.SelYear, 2027);
+    EXPECT_EQ(Time.SelDayOfYear, 66);
+    EXPECT_EQ(Time.SelYear, 2027);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 14:05  7/3/2027 UT  "));
     EXPECT_TRUE(owners_.route.CogPoints.isEmpty());
     EXPECT_EQ(owners_.route.Route[0].TrackCount, 0);
@@ -361,16 +381,16 @@ TEST_F(DateDialog, StreamsFollowTheEnteredTimeOnTheSampleArea)
     };
     const auto expectStreamsOfSelectedTime = [&] {
         for (int i = 0; i < diamonds.size(); ++i) {
-            const auto s = Streams::ProgramStreamField(owners_.settings.Config).DiamondAt(i, State.Selected());
+            const auto s = Streams::ProgramStreamField(owners_.settings.Config).DiamondAt(i, Time.Selected());
             ASSERT_TRUE(s.has_value()) << i;
             EXPECT_FLOAT_EQ(Streams::Area().Results()[i].Rate, std::round(s->rateKn * 10.0f) / 10.0f) << i;
         }
     };
     const QVector<Streams::StreamResult> morning = enter("09:00");
-    EXPECT_EQ(State.SelDayOfYear, 172);
+    EXPECT_EQ(Time.SelDayOfYear, 172);
     expectStreamsOfSelectedTime();
     const QVector<Streams::StreamResult> afternoon = enter("12:10");
-    EXPECT_FLOAT_EQ(State.SelTime, 12 + 10 / 60.0f);
+    EXPECT_FLOAT_EQ(Time.SelTime, 12 + 10 / 60.0f);
     expectStreamsOfSelectedTime();
     int changed = 0;
     for (int i = 0; i < diamonds.size(); ++i)
@@ -422,10 +442,10 @@ TEST_F(DateDialog, OpensOnTheUsersSelectedTime)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        State.UserTime = true;
-        State.SelYear = c.year;
-        State.SelDayOfYear = c.dayOfYear;
-        State.SelTime = c.timeH;
+        Time.UserTime = true;
+        Time.SelYear = c.year;
+        Time.SelDayOfYear = c.dayOfYear;
+        Time.SelTime = c.timeH;
         frmtimdat d(owners_.time, owners_.route, owners_.settings, nullptr, kNow);
         EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), c.time);
         EXPECT_EQ(Child<QLineEdit>(d, "selectedday")->text(), QString::number(c.date.day()));
@@ -444,12 +464,12 @@ TEST_F(DateDialog, MenuCommandOpensOnTheTimeATideStepSelected)
     Config.UseTides = true;
     frmChart w(owners_);
     TideTimeCommands::AddCommands(w);
-    State.UserTime = true;
-    State.SelYear = 2026;
-    State.SelDayOfYear = 200;
-    State.SelTime = 9.0f;
+    Time.UserTime = true;
+    Time.SelYear = 2026;
+    Time.SelDayOfYear = 200;
+    Time.SelTime = 9.0f;
     w.menuItem(QStringLiteral("mnuTideRollPlus"))->trigger();
-    ASSERT_FLOAT_EQ(State.SelTime, 9.5f);
+    ASSERT_FLOAT_EQ(Time.SelTime, 9.5f);
     const Opening shown = OpeningOfDateCommand(w);
     EXPECT_EQ(shown.time, QStringLiteral("09:30"));
     EXPECT_EQ(shown.day, QStringLiteral("19"));  // 19 July 2026

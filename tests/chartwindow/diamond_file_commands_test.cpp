@@ -35,7 +35,7 @@ TEST_F(DiamondFileCommandsTest, StreamsToCsvWritesEveryDiamondOfTheArea)
     const int diamonds = static_cast<int>(Streams::Area().Diamonds().size());
     ASSERT_EQ(diamonds, 99);
     ASSERT_TRUE(
-        SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 12, 20), 10.5f));
+        SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 12, 20), 10.5f));
     const QString folder = DocumentsFolder + QStringLiteral("/QuorvelFiles/TidalComponents");
     ASSERT_FALSE(QDir(folder).exists());
 
@@ -58,10 +58,10 @@ TEST_F(DiamondFileCommandsTest, StreamsToCsvWritesEveryDiamondOfTheArea)
     EXPECT_TRUE(bytes.mid(28 * 816, 19) == QByteArray("22/01/2027,23:00:00"));
 
     // Left at 00:00 of the day after the last, in user time.
-    EXPECT_TRUE(State.UserTime);
-    EXPECT_EQ(State.SelYear, 2027);
-    EXPECT_EQ(State.SelDayOfYear, 23);
-    EXPECT_EQ(State.SelTime, 0.0f);
+    EXPECT_TRUE(Time.UserTime);
+    EXPECT_EQ(Time.SelYear, 2027);
+    EXPECT_EQ(Time.SelDayOfYear, 23);
+    EXPECT_EQ(Time.SelTime, 0.0f);
 }
 
 TEST_F(DiamondFileCommandsTest, TheChartStillDrawsItsStreamsAfterTheEditor)

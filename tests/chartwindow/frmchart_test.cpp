@@ -94,6 +94,7 @@ protected:
     ProgramStateOwners owners_;
     ConfigRecord& Config = owners_.settings.Config;
     ProgramState& State = owners_.settings.State;
+    SelectedTimeState& Time = owners_.time;
     QString& DocumentsFolder = owners_.settings.DocumentsFolder;
 };
 
@@ -175,22 +176,22 @@ TEST_F(ChartWindowTest, StartUpSelectsNowOnTheAreaClock)
     bool matched = false;
     for (const QDateTime& shown : {before, after}) {
         const QDate d = shown.date();
-        if (State.SelYear != d.year() || State.SelDayOfYear != d.dayOfYear() ||
-            State.SelTime != static_cast<float>(shown.time().hour() + shown.time().minute() / 60.0))
+        if (Time.SelYear != d.year() || Time.SelDayOfYear != d.dayOfYear() ||
+            Time.SelTime != static_cast<float>(shown.time().hour() + shown.time().minute() / 60.0))
             continue;
         matched = true;
-        EXPECT_EQ(State.SelMonth, d.month());
-        EXPECT_EQ(State.SelDay, d.day());
-        EXPECT_EQ(State.TodayDayOfYear, d.dayOfYear());
-        EXPECT_EQ(State.TodayYear, d.year());
-        EXPECT_FALSE(State.UserTime);
+        EXPECT_EQ(Time.SelMonth, d.month());
+        EXPECT_EQ(Time.SelDay, d.day());
+        EXPECT_EQ(Time.TodayDayOfYear, d.dayOfYear());
+        EXPECT_EQ(Time.TodayYear, d.year());
+        EXPECT_FALSE(Time.UserTime);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = %1  %2/%3/%4 UT-5  ")
                                        .arg(shown.time().toString(QStringLiteral("HH:mm")))
                                        .arg(d.day())
                                        .arg(d.month())
                                        .arg(d.year()));
     }
-    EXPECT_TRUE(matched) << State.SelYear << "/" << State.SelDayOfYear << " " << State.SelTime << ", area clock "
+    EXPECT_TRUE(matched) << Time.SelYear << "/" << Time.SelDayOfYear << " " << Time.SelTime << ", area clock "
                          << before.toString(Qt::ISODate).toStdString();
 }
 

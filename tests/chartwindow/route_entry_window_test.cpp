@@ -300,17 +300,17 @@ TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
     // clears the route and returns to real time.
     owners_.route.CogPoints = QVector<CogPoint>(9);
     owners_.route.SetResultsShown(true);
-    SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 3, 1), 4.5f);
+    SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 3, 1), 4.5f);
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_EQ(owners_.route.Route.size(), 2);
     EXPECT_TRUE(owners_.route.CogPoints.isEmpty());
-    EXPECT_TRUE(State.UserTime);
+    EXPECT_TRUE(Time.UserTime);
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_TRUE(owners_.route.Route.isEmpty());
-    EXPECT_FALSE(State.UserTime);
+    EXPECT_FALSE(Time.UserTime);
     const QDateTime now = CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime);
-    EXPECT_EQ(State.SelDayOfYear, now.date().dayOfYear());
-    EXPECT_NEAR(State.SelTime, SelectedTime::ClockHours(now.time()), 0.05) << "the sea area's clock";
+    EXPECT_EQ(Time.SelDayOfYear, now.date().dayOfYear());
+    EXPECT_NEAR(Time.SelTime, SelectedTime::ClockHours(now.time()), 0.05) << "the sea area's clock";
     EXPECT_EQ(w.routeInteraction().MouseMode, 3);
     EXPECT_FALSE(w.routeCombo()->isVisible());
     EXPECT_EQ(w.routeCombo()->currentText(), QStringLiteral("RouteDetails"));
@@ -357,10 +357,10 @@ TEST_F(RouteEntryWindowTest, InsertDeleteReverseAndClearFromMenusAndKeys)
     w.menuItem(QStringLiteral("mnurouteclear"))->trigger();
     EXPECT_EQ(owners_.route.Route.size(), 3);
     dialogs.queueAnswer(Platform::MsgResult::Yes);
-    const float selTime = State.SelTime;
+    const float selTime = Time.SelTime;
     w.menuItem(QStringLiteral("mnurouteclear"))->trigger();
     EXPECT_TRUE(owners_.route.Route.isEmpty());
-    EXPECT_FLOAT_EQ(State.SelTime, selTime) << "no time was saved: the time stays";
+    EXPECT_FLOAT_EQ(Time.SelTime, selTime) << "no time was saved: the time stays";
 }
 
 TEST_F(RouteEntryWindowTest, TheHundredAndFirstPointIsRefused)
@@ -451,7 +451,7 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
     WindSettings.TrueWindSpeed = QStringLiteral("calm");
     WindSettings.TrueWindDir = QStringLiteral("270");
-    SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 1, 2), 3.0f);
+    SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 1, 2), 3.0f);
     w.toolbar().toolButton(frmChart::ToolGroup::Route, 5)->click();  // "Clear All"
     EXPECT_TRUE(owners_.route.Route.isEmpty());
     EXPECT_FALSE(State.DividersMode);
@@ -464,8 +464,8 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
         EXPECT_EQ(lw.WindSpeed, 0.0f);
         EXPECT_EQ(lw.WindDirection, 270.0f);
     }
-    EXPECT_FALSE(State.UserTime);
-    EXPECT_EQ(State.SelDayOfYear,
+    EXPECT_FALSE(Time.UserTime);
+    EXPECT_EQ(Time.SelDayOfYear,
               CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime)
                   .date()
                   .dayOfYear());
@@ -508,7 +508,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     ASSERT_TRUE(w.viewer()->hasImage());
-    SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 7, 15), 18.0f);
+    SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 7, 15), 18.0f);
     w.UpdateCaption();
     const QString caption = w.windowTitle();
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {{41.489f, -70.598f}, {}, 6, 0, 0}));
@@ -541,8 +541,8 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
         tick(w.routeInteraction().AnimateTimer());
         ASSERT_EQ(owners_.route.Shown().cogIndex, 3 * step);
         const CogPoint& p = owners_.route.CogPoints[3 * step];
-        EXPECT_FLOAT_EQ(State.SelTime, p.Time);
-        EXPECT_EQ(State.SelDayOfYear, p.Day);
+        EXPECT_FLOAT_EQ(Time.SelTime, p.Time);
+        EXPECT_EQ(Time.SelDayOfYear, p.Day);
         const QStringList now = streamLabels();
         EXPECT_NE(now, before) << "the stream arrows follow the selected time";
         before = now;
@@ -550,7 +550,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     }
     w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
     EXPECT_EQ(w.windowTitle(), caption);
-    EXPECT_FLOAT_EQ(State.SelTime, 18.0f);
+    EXPECT_FLOAT_EQ(Time.SelTime, 18.0f);
 }
 
 // Delete with a waypoint marked by M: the marked one goes from the file; a

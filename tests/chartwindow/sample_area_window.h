@@ -71,6 +71,7 @@ protected:
     // gives them.
     ConfigRecord& Config = owners_.settings.Config;
     ProgramState& State = owners_.settings.State;
+    SelectedTimeState& Time = owners_.time;
     WindSettingsRecord& WindSettings = owners_.settings.WindSettings;
     QString& DocumentsFolder = owners_.settings.DocumentsFolder;
     int32_t& ScreenHeight = owners_.settings.ScreenHeight;

@@ -29,12 +29,12 @@ TEST_F(StreamLabelsWindowTest, RepaintWritesLabelsApartAndOnTheChart)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     ASSERT_TRUE(w.viewer()->hasImage());
-    State.UserTime = true;
-    State.SelDayOfYear = 196;
-    State.SelYear = 2026;
+    Time.UserTime = true;
+    Time.SelDayOfYear = 196;
+    Time.SelYear = 2026;
     for (float hour : {3.0f, 9.0f, 15.0f}) {
         SCOPED_TRACE(hour);
-        State.SelTime = hour;
+        Time.SelTime = hour;
         w.viewer()->grab();  // one repaint of the viewer, overlays and all
         const std::vector<ChartOverlays::PlacedLabel>& labels = ChartOverlays::LastLabels();
         const QRect image = ChartOverlays::LastView().ImageOnScreen();
@@ -135,7 +135,7 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
         for (float hour : {3.0f, 7.5f, 11.0f, 15.0f, 19.5f}) {
             SCOPED_TRACE(testing::Message() << where << ", " << (shapes ? "polygon" : "line")
                                             << " arrows at the diamonds, " << hour << " h");
-            State.SelTime = hour;
+            w.owners().time.SelTime = hour;
             w.owners().time.Announce();  // as every step of the selected time does
             w.viewer()->grab();  // the viewer's own repaint sets the view and the streams
             const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
@@ -227,9 +227,9 @@ TEST_F(StreamLabelsWindowTest, LabelsKeepOffArrowsDiamondsAndChartNamesAndNearTh
     ASSERT_TRUE(owners_.model.HarmonicModelLoaded);
     Config.ShowChartBoundaries = true;
     Config.ShowChartName = true;
-    State.UserTime = true;
-    State.SelDayOfYear = 196;
-    State.SelYear = 2026;
+    Time.UserTime = true;
+    Time.SelDayOfYear = 196;
+    Time.SelYear = 2026;
 
     // The whole overview chart: every chart's name is on it.
     ASSERT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("N11-0"));

@@ -31,6 +31,7 @@ TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
     ProgramStateOwners owners;
     ConfigRecord& Config = owners.settings.Config;
     ProgramState& State = owners.settings.State;
+    SelectedTimeState& Time = owners.time;
     ensureApp();
     State = ProgramState{};
     Config = ConfigRecord{};
@@ -45,21 +46,21 @@ TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
     EXPECT_EQ(minus->text(), QStringLiteral("   << Tides   "));
     EXPECT_TRUE(plus->isVisible());
 
-    State.UserTime = true;
-    State.SelTime = 23.5f;
-    State.SelDayOfYear = 365;
-    State.SelYear = 2026;
+    Time.UserTime = true;
+    Time.SelTime = 23.5f;
+    Time.SelDayOfYear = 365;
+    Time.SelYear = 2026;
     plus->trigger();
-    EXPECT_EQ(State.SelDayOfYear, 1);
-    EXPECT_EQ(State.SelYear, 2027);
+    EXPECT_EQ(Time.SelDayOfYear, 1);
+    EXPECT_EQ(Time.SelYear, 2027);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 00:00  1/1/2027 UT  "));
     minus->trigger();
     minus->trigger();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 23:00  31/12/2026 UT  "));
 
     w.findChild<QAction*>(QStringLiteral("mnuselrealtime"))->trigger();
-    EXPECT_FALSE(State.UserTime);
-    EXPECT_EQ(State.SelYear, QDateTime::currentDateTimeUtc().date().year());  // an area on UT
+    EXPECT_FALSE(Time.UserTime);
+    EXPECT_EQ(Time.SelYear, QDateTime::currentDateTimeUtc().date().year());  // an area on UT
     State = ProgramState{};
 }
 
@@ -81,6 +82,7 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     ProgramStateOwners owners;
     ConfigRecord& Config = owners.settings.Config;
     ProgramState& State = owners.settings.State;
+    SelectedTimeState& Time = owners.time;
     ensureApp();
     State = ProgramState{};
     Config = ConfigRecord{};
@@ -88,7 +90,7 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     Config.PortNumber = 39;                                 // Woods Hole
     frmChart w(owners);
     TideTimeCommands::Timer1Routine(owners);
-    EXPECT_EQ(State.TodayDayOfYear,
+    EXPECT_EQ(Time.TodayDayOfYear,
               CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime)
                   .date()
                   .dayOfYear());
@@ -108,16 +110,16 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
 
 namespace {
 
-// The selected moment and today, read from State.
+// The selected moment and today, read from the selected time.
 struct Selected {
     QDate date;
     float timeH;
     QDate today;
 };
-Selected selected(const ProgramState& State)
+Selected selected(const SelectedTimeState& Time)
 {
-    return {QDate(State.SelYear, State.SelMonth, State.SelDay), State.SelTime,
-            QDate(State.TodayYear, 1, 1).addDays(State.TodayDayOfYear - 1)};
+    return {QDate(Time.SelYear, Time.SelMonth, Time.SelDay), Time.SelTime,
+            QDate(Time.TodayYear, 1, 1).addDays(Time.TodayDayOfYear - 1)};
 }
 
 // The selected time (and today, when `withToday`) are the area's clock
@@ -126,8 +128,7 @@ Selected selected(const ProgramState& State)
 void ExpectOnAreaClock(const frmChart& w, const QDateTime& before, const QDateTime& after, int hoursFromUT,
                        const QString& clockText, bool withToday = true)
 {
-    const ProgramState& State = w.owners().settings.State;
-    const Selected s = selected(State);
+    const Selected s = selected(w.owners().time);
     bool matched = false;
     for (const QDateTime& utc : {before, after}) {
         const QDateTime shown = utc.addSecs(hoursFromUT * 3600);
@@ -158,6 +159,7 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
     ProgramStateOwners owners;
     ConfigRecord& Config = owners.settings.Config;
     ProgramState& State = owners.settings.State;
+    SelectedTimeState& Time = owners.time;
     ensureApp();
     TestSupport::ComputerZone tokyo("JST-9");
     ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
@@ -176,15 +178,15 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
         const int hours = summer ? -4 : -5;
         const QString clock = summer ? QStringLiteral("UT-4") : QStringLiteral("UT-5");
 
-        State.UserTime = true;
-        State.SelTime = 3.0f;
+        Time.UserTime = true;
+        Time.SelTime = 3.0f;
         QDateTime before = QDateTime::currentDateTimeUtc();
         real->trigger();
         ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), hours, clock, false);
 
         // The clock tick's refresh (every 601st tick in real time).
-        State.SelTime = 3.0f;
-        State.SelDay = 1;
+        Time.SelTime = 3.0f;
+        Time.SelDay = 1;
         State.ClockCounter = 600;
         before = QDateTime::currentDateTimeUtc();
         TideTimeCommands::Timer1Tick(w);
@@ -194,7 +196,7 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
         const QDateTime shown =
             CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime);
         owners.time.SelectionSaved = false;
-        State.UserTime = false;
+        Time.UserTime = false;
         w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"))->trigger();
         if (CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime).time().minute() ==
             shown.time().minute())
@@ -212,11 +214,11 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
     TideTimeCommands::CalculateRefPortTides(w);
     ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), 0, QStringLiteral("UT"));
     // In user time the user's time stays.
-    State.UserTime = true;
-    State.SelTime = 3.0f;
+    Time.UserTime = true;
+    Time.SelTime = 3.0f;
     owners.area.LoadedAreaClock = {-5, QStringLiteral("EST")};
     TideTimeCommands::CalculateRefPortTides(w);
-    EXPECT_EQ(State.SelTime, 3.0f);
+    EXPECT_EQ(Time.SelTime, 3.0f);
 
     State = ProgramState{};
     Config = ConfigRecord{};

@@ -430,7 +430,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     const QDateTime now = CMQuorvel1::AreaClockNow(clock, owners_.settings.Config.SummerTime);
     AIS::AisTargetList targets(
         owners_.settings.Config, [&] { return AIS::ProgramClock(owners_.running, clock, owners_.settings.Config.SummerTime); },
-        AIS::ProgramStream(owners_.settings));
+        AIS::ProgramStream(owners_.settings.Config, owners_.time));
     AIS::AISTarget target;
     target.MessageType = 1;
     target.Mmsi = 235000001;
@@ -465,15 +465,15 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
              return new frmOutlineEdit(chart.owners().area, *chart.viewer(),
                                        owners_.route.Route, parent);
          }},
-        {"tide window", [&] { return new frmQuorvelTides(chart.owners().area, owners_.settings, parent); }},
+        {"tide window", [&] { return new frmQuorvelTides(chart.owners().area, owners_.settings, owners_.time.Selected(), parent); }},
         {"tide port name",
          [&]() -> QWidget* {
-             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, owners_.settings, parent);
+             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, owners_.settings, owners_.time.Selected(), parent);
              return new frmPortName(owners_.settings, tides.get());
          }},
         {"tide date",
          [&]() -> QWidget* {
-             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, owners_.settings, parent);
+             tides = std::make_unique<frmQuorvelTides>(chart.owners().area, owners_.settings, owners_.time.Selected(), parent);
              return new frmTidesTimeDate(tides.get(), QDate(2026, 7, 15));
          }},
         {"tide options", [&] { return new frmTideOptions(owners_.settings, parent); }},
@@ -482,19 +482,20 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
                                                                QStringLiteral("001.06.00W"), 2026, 7, 15},
                                                 {}, {}, parent); }},
         {"sunrise results", [&] { return new Frmriseresults(sunTable, 15, {}, parent); }},
-        {"diamond information", [&] { return new frmDiaInfo(chart.owners().settings, false, clock, parent); }},
+        {"diamond information",
+         [&] { return new frmDiaInfo(chart.owners().settings, chart.owners().time, false, clock, parent); }},
         {"diamond information with the Tools menu",
-         [&] { return new frmDiaInfo(chart.owners().settings, true, clock, parent); }},
+         [&] { return new frmDiaInfo(chart.owners().settings, chart.owners().time, true, clock, parent); }},
         {"diamond rate", [&] { return new frmDiaRate(frmDiaRate::Input{}, parent); }},
-        {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, clock, parent); }},
+        {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, chart.owners().time, clock, parent); }},
         {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
-        {"route results", [&] { return new frmresults(owners_.route, owners_.settings, parent); }},
+        {"route results", [&] { return new frmresults(owners_.route, owners_.settings, owners_.time, parent); }},
         {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
         {"optimum departure",
          [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
-        {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, parent); }},
-        {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, parent); }},
+        {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, owners_.time, parent); }},
+        {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, owners_.time, parent); }},
         {"dive-boat route", [&] { return new frmDiverRoute(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
         {"course over ground as text", [&] { return new frmCOGexport(owners_.route, owners_.settings, parent); }},
         {"course over ground as waypoints",
@@ -518,7 +519,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"waypoint by mouse", [&] { return new frmMouseInput(owners_.waypoints, owners_.settings, parent); }},
         {"single waypoint",
          [&] { return new frmSingleWayPoint(point, [](const WaypointList::PointFields&) { return true; }, parent); }},
-        {"wind", [&] { return new frmWind(owners_.route, owners_.settings, owners_.area, owners_.wind, parent); }},
+        {"wind", [&] { return new frmWind(owners_.route, owners_.settings, owners_.time, owners_.area, owners_.wind, parent); }},
         {"polar viewer", [&] { return new frmPolarPlot(polars_, 12, QStringLiteral("Racer36"), {}, parent); }},
         {"polar editor", [&] { return new frmEditPlot(polars_, QStringLiteral("Racer36"), parent); }},
         {"true and apparent wind", [&] { return new frmTrueAppWind(owners_.settings, parent); }},

@@ -91,6 +91,7 @@ protected:
     void reset()
     {
         settings_.State = ProgramState{};
+        today_ = {0, 0};
         settings_.Config = ConfigRecord{};
         route_.CurrentLeg = RouteLeg{};
         route_.Pointer = {0, 0};
@@ -98,6 +99,8 @@ protected:
     // The route whose current leg and pointer the read-outs are built from.
     RouteState route_;
     SettingsState settings_;
+    // The day the clock last gave as today.
+    DayInYear today_{0, 0};
 };
 
 const QString kLatText = QStringLiteral("50.30.00N");
@@ -113,7 +116,7 @@ void setGpsTexts(ProgramState& state)
 }
 
 // The object 10 nm north of the vessel, the cursor 4 nm south of the object.
-void highlightTenMilesAhead(ProgramState& state, float sogKn)
+void highlightTenMilesAhead(ProgramState& state, DayInYear& today, float sogKn)
 {
     state.HighlightOn = true;
     state.HighlightLat = 50.0f + 10.0f / 60.0f;
@@ -124,8 +127,7 @@ void highlightTenMilesAhead(ProgramState& state, float sogKn)
     state.GpsSog = sogKn;
     state.CursorLat = 50.1f;
     state.CursorLon = -1.0f;
-    state.TodayDayOfYear = 3;
-    state.TodayYear = 2026;
+    today = {3, 2026};
     setGpsTexts(state);
 }
 
@@ -253,23 +255,23 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
          },
          noon, {QStringLiteral("Range 2.4nm @000") + kDeg + QStringLiteral("T")}, QStringList{gps} + gpsTexts},
         {"highlighted object with GPS: arrival on the next day",
-         [this] { highlightTenMilesAhead(settings_.State, 5.0f); }, QTime(23, 0, 59),
+         [this] { highlightTenMilesAhead(settings_.State, today_, 5.0f); }, QTime(23, 0, 59),
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 01:00 (4 Jan)")}},
         {"highlighted object with GPS: arrival the same day",
-         [this] { highlightTenMilesAhead(settings_.State, 4.0f); }, QTime(10, 15),
+         [this] { highlightTenMilesAhead(settings_.State, today_, 4.0f); }, QTime(10, 15),
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 12:45")}},
         {"highlighted object with the vessel stopped",
-         [this] { highlightTenMilesAhead(settings_.State, 0.0f); }, noon,
+         [this] { highlightTenMilesAhead(settings_.State, today_, 0.0f); }, noon,
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
         {"highlighted object while a route is entered: measured from the vessel, not the mark",
          [this] {
-             highlightTenMilesAhead(settings_.State, 0.0f);
+             highlightTenMilesAhead(settings_.State, today_, 0.0f);
              route_.CurrentLeg.StartSet = true;
              settings_.State.MarkLat = 49.0f;
              settings_.State.MarkLon = -2.0f;
@@ -279,7 +281,7 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
         {"highlighted object without GPS: neither read-out",
          [this] {
-             highlightTenMilesAhead(settings_.State, 5.0f);
+             highlightTenMilesAhead(settings_.State, today_, 5.0f);
              settings_.State.GpsEnabled = false;
              settings_.State.ReplayActive = true;
          },
@@ -289,7 +291,7 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
         SCOPED_TRACE(std::string(c.name));
         reset();
         c.set();
-        const CursorPanelText t = BuildCursorPanel(settings_, route_, kLatText, kLonText, c.now);
+        const CursorPanelText t = BuildCursorPanel(settings_, route_, kLatText, kLonText, today_, c.now);
         EXPECT_EQ(t.panelLines, QStringList({QStringLiteral("Cursor"), kPosition}) + c.panel);
         EXPECT_EQ(t.labelLines, c.label);
     }
@@ -303,9 +305,9 @@ TEST_F(CursorPanelTest, UpdateAnnouncesTheReadoutsThroughTheSettings)
                      [&shown](const CursorPanelText& t) { shown << t; });
     settings_.State.GpsEnabled = true;
     setGpsTexts(settings_.State);
-    UpdateCursorPanel(settings_, route_, kLatText, kLonText, ut, QStringLiteral(" "), {}, QStringLiteral(" "));
+    UpdateCursorPanel(settings_, route_, kLatText, kLonText, today_, ut, QStringLiteral(" "), {}, QStringLiteral(" "));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], BuildCursorPanel(settings_, route_, kLatText, kLonText,
+    EXPECT_EQ(shown[0], BuildCursorPanel(settings_, route_, kLatText, kLonText, today_,
                                          AreaClockNow(ut, settings_.Config.SummerTime).time()));
     EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
 
@@ -341,9 +343,8 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
                    .text;
     };
     const QDateTime before = AreaClockNow(est, settings_.Config.SummerTime);
-    settings_.State.TodayDayOfYear = static_cast<int16_t>(before.date().dayOfYear());
-    settings_.State.TodayYear = static_cast<int16_t>(before.date().year());
-    UpdateCursorPanel(settings_, route_, kLatText, kLonText, est);
+    today_ = {before.date().dayOfYear(), before.date().year()};
+    UpdateCursorPanel(settings_, route_, kLatText, kLonText, today_, est);
     const QDateTime after = AreaClockNow(est, settings_.Config.SummerTime);
     ASSERT_EQ(shown.size(), 1);
     ASSERT_TRUE(shown[0].labelLines.has_value());

@@ -61,22 +61,3 @@ TEST(DiamondRecord, StreamTableOffsets)
     EXPECT_EQ(DecodeDiamond(b), d);
     EXPECT_FALSE(DecodeDiamond(b.left(195)).has_value());
 }
-
-TEST(ProgramState, SelectedTimeAsOneMoment)
-{
-    ProgramState s;
-    s.SelTime = 23.75f;
-    s.SelDayOfYear = 366;
-    s.SelYear = 2028;
-    s.SelDay = 31;
-    s.SelMonth = 12;
-    EXPECT_EQ(s.Selected(), (Moment::FromDayOfYear(2028, 366, 23.75f)));
-
-    s.SetSelected(Moments::AddHours(s.Selected(), 0.5));
-    EXPECT_EQ(s.Selected(), (Moment::FromDayOfYear(2029, 1, 0.25f))) << "across the end of a leap year";
-    EXPECT_EQ(s.SelTime, 0.25f);
-    EXPECT_EQ(s.SelDayOfYear, 1);
-    EXPECT_EQ(s.SelYear, 2029);
-    EXPECT_EQ(s.SelDay, 31) << "the calendar date is left to whoever moves the selection";
-    EXPECT_EQ(s.SelMonth, 12);
-}

@@ -25,7 +25,7 @@ struct ConnectionFixture {
     SettingsState& settings = own.settings;
     ProgramState& state = settings.State;
     double now = 0;
-    InstrumentLoop loop{settings, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     InstrumentConnection connection{settings, loop, [this] { return tracks.path(); }};
     ConnectionFixture()
     {

@@ -17,8 +17,9 @@ QByteArray Nmea(const QByteArray& body)
 
 struct Fixture {
     ProgramState state;
+    SelectedTimeState time;
     double now = 100;
-    GpsSentenceHandler gps{state, [this] { return now; }};
+    GpsSentenceHandler gps{state, time, [this] { return now; }};
 };
 
 const QByteArray kRmcA = Nmea("GPRMC,123519.7,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
@@ -77,9 +78,9 @@ TEST(GpsSentences, EdgeCases)
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.state.SelDay = 5;
-        f.state.SelMonth = 7;
-        f.state.SelYear = 2026;
+        f.time.SelDay = 5;
+        f.time.SelMonth = 7;
+        f.time.SelYear = 2026;
         for (const QByteArray& s : c.sentences)
             f.gps.HandleGpsSentence(s + "\r");
         EXPECT_EQ(f.state.GpsFixValid, c.fixValid) << c.name;
@@ -89,9 +90,9 @@ TEST(GpsSentences, EdgeCases)
             EXPECT_NEAR(f.gps.trackPoints().back().Cog, c.lastCog, 1e-4) << c.name;
     }
     Fixture g;
-    g.state.SelDay = 5;
-    g.state.SelMonth = 7;
-    g.state.SelYear = 2026;
+    g.time.SelDay = 5;
+    g.time.SelMonth = 7;
+    g.time.SelYear = 2026;
     g.gps.HandleGpsSentence(gll);
     EXPECT_EQ(g.state.GpsDateText, "050726");
     EXPECT_FLOAT_EQ(g.state.GpsCog, 0);

@@ -25,7 +25,7 @@ struct LoopFixture {
     InstrumentsState& instruments = own.instruments;
     double now = 0;
     QList<QString> reports;
-    InstrumentLoop loop{settings, instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings, own.time, instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     LoopFixture()
     {
         loop.hooks.report = [this](const QString&, const QString& text) { reports.append(text); };

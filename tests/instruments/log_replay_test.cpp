@@ -43,7 +43,7 @@ struct ReplayFixture {
     SettingsState& settings = own.settings;
     ProgramState& state = settings.State;
     double now = 0;
-    InstrumentLoop loop{settings, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     LogReplay replay{settings, own.instruments, loop};
 
     ReplayFixture()

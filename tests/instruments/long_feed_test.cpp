@@ -105,7 +105,7 @@ struct TrackFixture {
     OwnSettings own;
     SettingsState& settings = own.settings;
     double now = 0;
-    InstrumentLoop loop{settings, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     InstrumentConnection connection{settings, loop, [this] { return TracksFolder(settings); }};
     LogReplay replay{settings, own.instruments, loop};
     TrackFixture()

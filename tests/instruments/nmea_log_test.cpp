@@ -183,11 +183,12 @@ TEST(NmeaLog, FixesMatchGpsbabel)
     rows.removeAll(QByteArray());
 
     ProgramState state;
-    state.SelDay = 13;
-    state.SelMonth = 5;
-    state.SelYear = 2026;
+    SelectedTimeState time;
+    time.SelDay = 13;
+    time.SelMonth = 5;
+    time.SelYear = 2026;
     double now = 0;
-    GpsSentenceHandler gps(state, [&] { return now; });
+    GpsSentenceHandler gps(state, time, [&] { return now; });
     struct Fix {
         float lat, lon, cog, sog;
         QString time, date;

@@ -4,6 +4,7 @@
 // was).
 #include "ais/instruments_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 
 #include <optional>
 
@@ -25,6 +26,8 @@ struct OwnSettings {
     }
 
     SettingsState settings;
+    // The selected time a GLL fix is dated with.
+    SelectedTimeState time;
     const QString documentsFolder_ = settings.DocumentsFolder;
     // Targets on a clock the test sets, with no stream.
     double clockS = 1000.0;

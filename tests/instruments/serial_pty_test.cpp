@@ -40,7 +40,8 @@ struct Fix {
 std::vector<Fix> FixesOf(const QByteArray& bytes)
 {
     ProgramState state;
-    Instruments::GpsSentenceHandler gps(state, [] { return 0.0; });
+    SelectedTimeState time;
+    Instruments::GpsSentenceHandler gps(state, time, [] { return 0.0; });
     std::vector<Fix> fixes;
     gps.onFix = [&] { fixes.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
     Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
@@ -135,7 +136,8 @@ TEST_F(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
     ASSERT_GT(expected.size(), 50u);
 
     ProgramState state;
-    Instruments::GpsSentenceHandler gps(state, [] { return 0.0; });
+    SelectedTimeState time;
+    Instruments::GpsSentenceHandler gps(state, time, [] { return 0.0; });
     std::vector<Fix> got;
     gps.onFix = [&] { got.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
     Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
@@ -174,7 +176,7 @@ TEST_F(SerialPorts, PtyPulledAndRestoredIsSurvived)
     ProgramState& state = own.settings.State;
     double now = 0;
     QList<QString> reports;
-    Instruments::InstrumentLoop loop(own.settings, own.instruments, Instruments::SystemSerialLayer(),
+    Instruments::InstrumentLoop loop(own.settings, own.time, own.instruments, Instruments::SystemSerialLayer(),
                                      [&] { return now; });
     loop.hooks.report = [&](const QString&, const QString& text) { reports.append(text); };
     ASSERT_TRUE(loop.Enable(loop.gps, port, 4));
@@ -275,7 +277,7 @@ TEST_F(SerialPorts, RealSpeedStreamPassesWithoutLoss)
     Instruments::OwnSettings own;
     ProgramState& state = own.settings.State;
     double now = 0;
-    Instruments::InstrumentLoop loop(own.settings, own.instruments, Instruments::SystemSerialLayer(),
+    Instruments::InstrumentLoop loop(own.settings, own.time, own.instruments, Instruments::SystemSerialLayer(),
                                      [&] { return now; });
     std::vector<Fix> got;
     loop.gpsHandler().onFix = [&] { got.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
@@ -321,7 +323,7 @@ TEST_F(SerialPorts, ReceiversPulledInTurnAndTogetherComeBack)
     Instruments::OwnSettings own;
     ProgramState& state = own.settings.State;
     double now = 0;
-    Instruments::InstrumentLoop loop(own.settings, own.instruments, Instruments::SystemSerialLayer(),
+    Instruments::InstrumentLoop loop(own.settings, own.time, own.instruments, Instruments::SystemSerialLayer(),
                                      [&] { return now; });
     QStringList reports;
     loop.hooks.report = [&](const QString&, const QString& text) { reports.append(text); };

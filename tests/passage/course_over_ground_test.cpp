@@ -272,6 +272,7 @@ namespace {
 class ProgramCourse : public ::testing::Test {
 protected:
     SettingsState settings_;
+    SelectedTimeState time_;
     StreamFixtures::SampleAreaStreams sample_;
     QString oldFolder_;
     void SetUp() override
@@ -284,9 +285,9 @@ protected:
         Platform::SetProgramFolder(data);
         settings_.Config = DefaultConfig(ConfigRecord{}, data, data);
         settings_.State = ProgramState{};
-        settings_.State.SelDayOfYear = 100;
-        settings_.State.SelYear = 2026;
-        settings_.State.SelTime = 9.0f;
+        time_.SelDayOfYear = 100;
+        time_.SelYear = 2026;
+        time_.SelTime = 9.0f;
         Streams::LoadAreaDiamonds(sample_.diamonds(), settings_.Config);
     }
     void TearDown() override
@@ -314,13 +315,15 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
 {
     for (const bool drift : {false, true}) {
         SCOPED_TRACE(drift ? "drift" : "course over ground");
-        settings_.State.SelTime = 9.0f;
-        settings_.State.UserTime = true;
         RouteState route;
         SelectedTimeState time;
+        time.SelDayOfYear = time_.SelDayOfYear;
+        time.SelYear = time_.SelYear;
+        time.SelTime = 9.0f;
+        time.UserTime = true;
         bool asked = false;
         QObject::connect(&time, &SelectedTimeState::passageRerunWanted, [&asked] { asked = true; });
-        const CourseOverGroundOutput first = RunProgramCourseOverGround(route, settings_, At(drift));
+        const CourseOverGroundOutput first = RunProgramCourseOverGround(route, settings_, time.Selected(), At(drift));
         EXPECT_EQ(route.Shown().kind, ShownCalculation::CourseOverGround);
         EXPECT_EQ(route.Route.size(), drift ? 0 : 2);
         if (drift) {
@@ -334,12 +337,12 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
         const QVector<CogPoint> before = route.CogPoints;
 
         SelectedTime::TideRollPlus(time, settings_, route, QDateTime());
-        EXPECT_FLOAT_EQ(settings_.State.SelTime, 9.5f);
+        EXPECT_FLOAT_EQ(time.SelTime, 9.5f);
         EXPECT_TRUE(asked);
         Passage::RerunShownPassage(time, route, settings_);
 
         RouteState fresh;
-        RunProgramCourseOverGround(fresh, settings_, At(drift));
+        RunProgramCourseOverGround(fresh, settings_, time.Selected(), At(drift));
         EXPECT_EQ(route.CogPoints, fresh.CogPoints);
         EXPECT_NE(route.CogPoints, before);
         EXPECT_EQ(route.RouteResults, fresh.RouteResults);
@@ -351,21 +354,20 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
 // its dives kept and no leg left with a stale track.
 TEST_F(ProgramCourse, TideStepRetimesADiveTripWithItsDives)
 {
-    settings_.State.UserTime = true;
+    time_.UserTime = true;
     const Streams::Diamond& d = sample_.diamonds()[sample_.diamonds().size() / 2];
     RouteState route;
     route.Route = PassageFixtures::MakeRoute({{d.lat, d.Lon, "Pier", 6}, {d.lat + 0.15f, d.Lon, "Wreck", 6},
                                               {d.lat + 0.35f, d.Lon, "Reef", 6}});
     route.Route[0].DiveStop = 45;
     route.Route[0].TrackCount = 7;  // left by an earlier route calculation
-    RunProgramDiveRoute(route, settings_, 9.0f);
+    RunProgramDiveRoute(route, settings_, time_.OnSelectedDay(9.0f));
     EXPECT_EQ(route.Route[0].TrackCount, 0);
     EXPECT_EQ(route.Shown().kind, ShownCalculation::Route);
     const qsizetype history = route.CalcHistory.size();
 
-    SelectedTimeState time;
-    SelectedTime::TideRollPlus(time, settings_, route, QDateTime());
-    const auto out = Passage::RerunShownPassage(time, route, settings_);
+    SelectedTime::TideRollPlus(time_, settings_, route, QDateTime());
+    const auto out = Passage::RerunShownPassage(time_, route, settings_);
     ASSERT_TRUE(out);
     EXPECT_EQ(route.RouteResults[0],
               QStringLiteral("RESULTS ARE ONLY APPROXIMATE AND DO NOT TAKE INTO ACCOUNT THE EFFECTS"));

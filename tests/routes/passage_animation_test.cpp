@@ -44,11 +44,11 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
 {
     Guard g;
     makePassage(g.route, 10);
-    g.state.SelTime = 8.5f;
-    g.state.SelDayOfYear = 90;
-    g.state.SelYear = 2026;
-    g.state.SelDay = 31;
-    g.state.SelMonth = 3;
+    g.time.SelTime = 8.5f;
+    g.time.SelDayOfYear = 90;
+    g.time.SelYear = 2026;
+    g.time.SelDay = 31;
+    g.time.SelMonth = 3;
     g.state.AnimActive = true;
     g.state.AnimDirection = 1;
     QList<int> shown;
@@ -60,9 +60,9 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
             break;
     }
     EXPECT_EQ(shown, (QList<int>{3, 6, 9}));
-    EXPECT_FLOAT_EQ(g.state.SelTime, 10.75f) << "the selected time is the point's";
-    EXPECT_EQ(g.state.SelDay, 10);
-    EXPECT_EQ(g.state.SelMonth, 4);
+    EXPECT_FLOAT_EQ(g.time.SelTime, 10.75f) << "the selected time is the point's";
+    EXPECT_EQ(g.time.SelDay, 10);
+    EXPECT_EQ(g.time.SelMonth, 4);
 
     g.state.AnimDirection = 2;
     shown.clear();
@@ -76,10 +76,10 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     EXPECT_EQ(shown, (QList<int>{6, 3, 0}));
 
     Exit(g.route, g.time, g.settings);
-    EXPECT_FLOAT_EQ(g.state.SelTime, 8.5f) << "the time from before the first step";
-    EXPECT_EQ(g.state.SelDayOfYear, 90);
-    EXPECT_EQ(g.state.SelDay, 31);
-    EXPECT_EQ(g.state.SelMonth, 3);
+    EXPECT_FLOAT_EQ(g.time.SelTime, 8.5f) << "the time from before the first step";
+    EXPECT_EQ(g.time.SelDayOfYear, 90);
+    EXPECT_EQ(g.time.SelDay, 31);
+    EXPECT_EQ(g.time.SelMonth, 3);
     EXPECT_FALSE(g.state.AnimActive);
     EXPECT_EQ(g.route.Shown().cogIndex, 0);
 }
@@ -87,12 +87,12 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
 TEST(PassageAnimation, ExitWithoutASavedTimeKeepsTheTime)
 {
     Guard g;
-    g.state.SelTime = 14.25f;
-    g.state.SelYear = 2026;
-    g.state.SelDayOfYear = 200;
+    g.time.SelTime = 14.25f;
+    g.time.SelYear = 2026;
+    g.time.SelDayOfYear = 200;
     Exit(g.route, g.time, g.settings);
-    EXPECT_FLOAT_EQ(g.state.SelTime, 14.25f) << "the saved values start at year 0";
-    EXPECT_EQ(g.state.SelYear, 2026);
+    EXPECT_FLOAT_EQ(g.time.SelTime, 14.25f) << "the saved values start at year 0";
+    EXPECT_EQ(g.time.SelYear, 2026);
 }
 
 TEST(PassageAnimation, AStepWithThePointsGoneFinishes)

@@ -15,6 +15,7 @@
 #include "streams/passage_engine.h"
 #include "core/navigation.h"
 #include "streams/ref_port_tide_source.h"
+#include "streams/selected_time.h"
 #include "streams/stream_layers.h"
 #include "streams/stream_report.h"
 #include "streams/tidal_model.h"
@@ -238,7 +239,7 @@ TEST(BadRecords, ModelPointWithAnAmplitudeOf1e30IsRefusedAndNotDrawn)
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(fixture("model-m2-amplitude-1e30.l27"), dir.filePath(QStringLiteral("Bad.l27"))));
     const TidalModelBits::LoadResult r =
-        TidalModelBits::LoadTidalModel(model, ProgramState{}, dir.path(), QStringLiteral("Bad.l27"));
+        TidalModelBits::LoadTidalModel(model, SelectedTimeState().Selected(), dir.path(), QStringLiteral("Bad.l27"));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.points, 1) << "the refused point keeps its place";
     ASSERT_EQ(r.refused.size(), 1);
@@ -418,7 +419,7 @@ TEST(BadRecords, EveryShippedRecordPassesTheChecks)
     }
     const QString harm = data.filePath(QStringLiteral("HarmTS"));
     for (const QString& name : QDir(harm).entryList({QStringLiteral("*.l27")})) {
-        const TidalModelBits::LoadResult r = TidalModelBits::LoadTidalModel(model, ProgramState{}, harm, name);
+        const TidalModelBits::LoadResult r = TidalModelBits::LoadTidalModel(model, SelectedTimeState().Selected(), harm, name);
         EXPECT_TRUE(r.ok() && r.refused.isEmpty()) << name.toStdString() << ": " << r.refused.join(QLatin1Char('|')).toStdString();
         checked += r.points;
     }

@@ -49,9 +49,9 @@ protected:
         settings_.Config = DefaultConfig(ConfigRecord{}, dir_.path(), dir_.path());
         settings_.Config.StreamArea = QStringLiteral("Area");
         settings_.State = ProgramState{};
-        settings_.State.SelDayOfYear = 160;
-        settings_.State.SelYear = 2026;
-        settings_.State.SelTime = 9.5f;
+        time_.SelDayOfYear = 160;
+        time_.SelYear = 2026;
+        time_.SelTime = 9.5f;
     }
     void TearDown() override
     {
@@ -79,7 +79,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     for (Diamond& d : diamonds)
         d.RefPort = 2;
     area_.Diamonds = diamonds;
-    StartStreams(area_, model_, settings_);
+    StartStreams(area_, model_, settings_, time_.Selected());
     ASSERT_EQ(Area().Results().size(), 15);
 
     // A 1200 x 900 chart of 50.0..50.6 N, 2..1 W shown at natural size.
@@ -127,7 +127,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
         for (int i = 0; i < diamonds.size(); ++i) {
             // The stream of each diamond computed on its own for the selected time.
             const std::optional<DiamondStream> s =
-                ProgramStreamField(settings_.Config).DiamondAt(i, settings_.State.Selected());
+                ProgramStreamField(settings_.Config).DiamondAt(i, time_.Selected());
             ASSERT_TRUE(s.has_value());
             const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
             if (rate <= 0)
@@ -146,11 +146,11 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     checkArrows(paint());
 
     // Two hours later by "Tides >>": the arrows follow the new time.
-    settings_.State.UserTime = true;
+    time_.UserTime = true;
     const QVector<StreamResult> before = Area().Results();
     for (int i = 0; i < 4; ++i)
         SelectedTime::TideRollMinus(time_, settings_, route_, QDateTime::currentDateTime());
-    EXPECT_FLOAT_EQ(settings_.State.SelTime, 7.5f);
+    EXPECT_FLOAT_EQ(time_.SelTime, 7.5f);
     int changed = 0;
     for (int i = 0; i < before.size(); ++i)
         changed += before[i].Rate != Area().Results()[i].Rate || before[i].Direction != Area().Results()[i].Direction;
@@ -180,7 +180,7 @@ TEST_F(ProgramStreams, FindRefPortsReadsTheAreasDiamondFile)
 TEST_F(ProgramStreams, HarmonicModelLoadsOnlyWhenItsFileExists)
 {
     TestSupport::DialogRecorder rec;
-    EXPECT_FALSE(TidalModelBits::LoadAreaHarmonicModel(model_, settings_.State, QStringLiteral("Area")));
+    EXPECT_FALSE(TidalModelBits::LoadAreaHarmonicModel(model_, time_.Selected(), QStringLiteral("Area")));
     EXPECT_FALSE(model_.HarmonicModelLoaded);
     EXPECT_FALSE(QFile::exists(QDir(dir_.path()).filePath(QStringLiteral("HarmTS/Area.l27"))));
     EXPECT_TRUE(rec.messages().empty()) << "an area without a model is no error";
@@ -190,7 +190,7 @@ TEST_F(ProgramStreams, ZeroSpeedIsRefusedBeforeAnyCalculation)
 {
     TestSupport::DialogRecorder rec;
     area_.Diamonds = {StreamFixtures::ConstantDiamond(50, -1, 90, 1)};
-    StartStreams(area_, model_, settings_);
+    StartStreams(area_, model_, settings_, time_.Selected());
     GeoTiffChartDeclares::LegRequest leg;
     leg.start = {50, -1};
     leg.end = {50.1f, -1};

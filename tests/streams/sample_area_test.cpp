@@ -12,6 +12,7 @@
 #include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "streams/program_streams.h"
+#include "streams/selected_time.h"
 #include "streams/tidal_model.h"
 #include "stream_fixtures.h"
 #include "support/recorder.h"
@@ -46,6 +47,7 @@ bool MagentaNear(const QImage& img, double x, double y)
 TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
 {
     SettingsState settings;
+    SelectedTimeState time;
     TidalModelState harmonic;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
@@ -57,10 +59,10 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     settings.Config.HideStreamId = true;
     settings.Config.StreamAsShape = false;
     settings.State = ProgramState{};
-    settings.State.SelDayOfYear = 172;
-    settings.State.SelYear = 2026;
-    settings.State.SelTime = 14.5f;
-    settings.State.UserTime = true;
+    time.SelDayOfYear = 172;
+    time.SelYear = 2026;
+    time.SelTime = 14.5f;
+    time.UserTime = true;
 
     SeaAreaState area;
     ReadDataBases::ReadAreaCharts(area, kArea);
@@ -71,7 +73,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     ReadDataBases::ReadDiamonds(area, kArea);
     LoadAreaDiamonds(area.Diamonds, settings.Config);
     InstallStreamLayers(harmonic, settings);
-    KeepStreamsCurrent(harmonic, settings);  // as the owners do when the time is set
+    KeepStreamsCurrent(harmonic, settings.Config, time.Selected());  // as the owners do when the time is set
     ASSERT_GE(Area().Diamonds().size(), 10);
 
     ChartOverlays::ViewGeometry view;
@@ -101,7 +103,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         if (at.x() < 40 || at.y() < 40 || at.x() > view.W - 40 || at.y() > view.H - 40)
             continue;
         const std::optional<DiamondStream> s =
-            ProgramStreamField(settings.Config).DiamondAt(i, settings.State.Selected());
+            ProgramStreamField(settings.Config).DiamondAt(i, time.Selected());
         ASSERT_TRUE(s.has_value()) << "diamond " << i;
         const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
         EXPECT_FLOAT_EQ(Area().Results()[i].Rate, rate);
@@ -157,12 +159,12 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
 
     // The harmonic model of the area: its streams for the selected time, on
     // the chart.
-    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, settings.State, kArea));
+    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, time.Selected(), kArea));
     ASSERT_EQ(harmonic.ModelStreams.size(), harmonic.ModelPoints.size());
     ASSERT_GE(harmonic.ModelPoints.size(), 10);
     float fastestModel = 0;
     for (int i = 0; i < harmonic.ModelPoints.size(); ++i) {
-        const ModelStreamResult m = TidalModelBits::ModelStreamAt(harmonic.ModelPoints[i], settings.State.Selected());
+        const ModelStreamResult m = TidalModelBits::ModelStreamAt(harmonic.ModelPoints[i], time.Selected());
         EXPECT_FLOAT_EQ(harmonic.ModelStreams[i].Rate, m.Rate);
         fastestModel = std::max(fastestModel, m.Rate);
     }
@@ -197,6 +199,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
 TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
 {
     SettingsState settings;
+    SelectedTimeState time;
     TidalModelState harmonic;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
@@ -208,15 +211,15 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     settings.Config = DefaultConfig(ConfigRecord{}, data, data);
     settings.Config.SummerTime = false;  // the area keeps UT-5
     settings.State = ProgramState{};
-    settings.State.SelDayOfYear = 196;  // 15 July 2026
-    settings.State.SelYear = 2026;
-    settings.State.UserTime = true;
+    time.SelDayOfYear = 196;  // 15 July 2026
+    time.SelYear = 2026;
+    time.UserTime = true;
     SeaAreaState area;
     ReadDataBases::ReadAreaCharts(area, kArea);
     ReadDataBases::ReadDiamonds(area, kArea);
     LoadAreaDiamonds(area.Diamonds, settings.Config);
     InstallStreamLayers(harmonic, settings);
-    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, settings.State, kArea));
+    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, time.Selected(), kArea));
 
     const double centreLat = 41.0 + 31.0 / 60, centreLon = -(70.0 + 40.0 / 60);
     int repaints = 0;
@@ -256,8 +259,8 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
                                  .arg(zoom)
                                  .arg(hour)
                                  .toStdString());
-                settings.State.SelTime = static_cast<float>(hour);
-                KeepStreamsCurrent(harmonic, settings);  // as the owners do when the time moves
+                time.SelTime = static_cast<float>(hour);
+                KeepStreamsCurrent(harmonic, settings.Config, time.Selected());  // as the owners do when the time moves
                 QImage img(1920, 1080, QImage::Format_RGB32);
                 settings.State.OverlaysOn = true;
                 {

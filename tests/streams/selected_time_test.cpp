@@ -74,22 +74,22 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     StateGuard guard;
     int reruns = 0;
     QObject::connect(&guard.time, &SelectedTimeState::passageRerunWanted, [&] { ++reruns; });
-    guard.settings.State.SelDayOfYear = 73;  // 14 March 2026
-    guard.settings.State.SelYear = 2026;
+    guard.time.SelDayOfYear = 73;  // 14 March 2026
+    guard.time.SelYear = 2026;
     TideRollPlus(guard.time, guard.settings, guard.route, kNow);
-    EXPECT_TRUE(guard.settings.State.UserTime);
+    EXPECT_TRUE(guard.time.UserTime);
     EXPECT_TRUE(guard.settings.State.ShowCog);
-    EXPECT_FLOAT_EQ(guard.settings.State.SelTime, 11.0f) << "from the clock's 10:44";
+    EXPECT_FLOAT_EQ(guard.time.SelTime, 11.0f) << "from the clock's 10:44";
     EXPECT_TRUE(guard.time.SelectionSaved);
     EXPECT_FALSE(guard.time.SavedUserTime);
     EXPECT_FLOAT_EQ(guard.time.SavedSelTime, 10.0f + 44 / 60.0f);
-    EXPECT_EQ(guard.settings.State.SelDay, 14);
-    EXPECT_EQ(guard.settings.State.SelMonth, 3);
+    EXPECT_EQ(guard.time.SelDay, 14);
+    EXPECT_EQ(guard.time.SelMonth, 3);
     EXPECT_EQ(reruns, 0) << "no route on the chart";
 
     guard.route.Route = QVector<RouteLeg>(2);  // two route points: a leg to re-run
     TideRollMinus(guard.time, guard.settings, guard.route, kNow);
-    EXPECT_FLOAT_EQ(guard.settings.State.SelTime, 10.5f);
+    EXPECT_FLOAT_EQ(guard.time.SelTime, 10.5f);
     EXPECT_FLOAT_EQ(guard.time.SavedSelTime, 10.0f + 44 / 60.0f) << "the saved selection is taken once";
     EXPECT_EQ(reruns, 1);
 }
@@ -97,47 +97,47 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
 TEST(SelectedTime, StepsAcrossTheNewYearKeepTheDateValid)
 {
     StateGuard guard;
-    guard.settings.State.UserTime = true;
-    guard.settings.State.SelTime = 23.5f;
-    guard.settings.State.SelDayOfYear = 365;
-    guard.settings.State.SelYear = 2026;
+    guard.time.UserTime = true;
+    guard.time.SelTime = 23.5f;
+    guard.time.SelDayOfYear = 365;
+    guard.time.SelYear = 2026;
     TideRollPlus(guard.time, guard.settings, guard.route, kNow);
-    EXPECT_EQ(guard.settings.State.SelDayOfYear, 1);
-    EXPECT_EQ(guard.settings.State.SelYear, 2027);
-    EXPECT_EQ(guard.settings.State.SelDay, 1);
-    EXPECT_EQ(guard.settings.State.SelMonth, 1);
-    EXPECT_DOUBLE_EQ(guard.settings.State.SelJulianDay, DecodeGrib::JulianDay(1, 1, 2027, 0, 0, 0));
+    EXPECT_EQ(guard.time.SelDayOfYear, 1);
+    EXPECT_EQ(guard.time.SelYear, 2027);
+    EXPECT_EQ(guard.time.SelDay, 1);
+    EXPECT_EQ(guard.time.SelMonth, 1);
+    EXPECT_DOUBLE_EQ(guard.time.SelJulianDay, DecodeGrib::JulianDay(1, 1, 2027, 0, 0, 0));
     TideRollMinus(guard.time, guard.settings, guard.route, kNow);
-    EXPECT_EQ(guard.settings.State.SelDayOfYear, 365);
-    EXPECT_EQ(guard.settings.State.SelYear, 2026);
-    EXPECT_EQ(guard.settings.State.SelDay, 31);
-    EXPECT_EQ(guard.settings.State.SelMonth, 12);
+    EXPECT_EQ(guard.time.SelDayOfYear, 365);
+    EXPECT_EQ(guard.time.SelYear, 2026);
+    EXPECT_EQ(guard.time.SelDay, 31);
+    EXPECT_EQ(guard.time.SelMonth, 12);
 }
 
 TEST(SelectedTime, ClockTickRefreshesOnlyInRealTime)
 {
     StateGuard guard;
-    guard.settings.State.UserTime = true;
+    guard.time.UserTime = true;
     for (int i = 0; i < 700; ++i)
         EXPECT_FALSE(ClockTick(guard.time, guard.settings, kNow, false));
     EXPECT_EQ(guard.settings.State.ClockCounter, 0) << "user time leaves the counter alone";
 
-    guard.settings.State.UserTime = false;
+    guard.time.UserTime = false;
     int refreshed = 0;
     for (int i = 0; i < 601; ++i)
         refreshed += ClockTick(guard.time, guard.settings, kNow, false);
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(guard.settings.State.ClockCounter, 0);
-    EXPECT_FLOAT_EQ(guard.settings.State.SelTime, 10.0f + 44 / 60.0f);
-    EXPECT_EQ(guard.settings.State.SelDayOfYear, 73);
-    EXPECT_EQ(guard.settings.State.TodayYear, 2026);
+    EXPECT_FLOAT_EQ(guard.time.SelTime, 10.0f + 44 / 60.0f);
+    EXPECT_EQ(guard.time.SelDayOfYear, 73);
+    EXPECT_EQ(guard.time.TodayYear, 2026);
     EXPECT_FALSE(ClockTick(guard.time, guard.settings, kNow, true)) << "the instrument timer keeps the clock itself";
 }
 
 TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
 {
     StateGuard guard;
-    guard.settings.State.UserTime = true;
+    guard.time.UserTime = true;
     guard.route.SetCogIndex(5);
     guard.route.SetStatusText(QStringLiteral("Route calculated"));
     guard.route.Route = QVector<RouteLeg>(3);
@@ -145,25 +145,25 @@ TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
     guard.route.Route[1].TrackCount = 7;
     guard.route.CogPoints = QVector<CogPoint>(30);
     guard.time.SelectionSaved = true;
-    SelectRealTime(guard.time, guard.settings, guard.route, kNow);
-    EXPECT_FALSE(guard.settings.State.UserTime);
+    SelectRealTime(guard.time, guard.settings.Config, guard.route, kNow);
+    EXPECT_FALSE(guard.time.UserTime);
     EXPECT_FALSE(guard.time.SelectionSaved);
     EXPECT_EQ(guard.route.Shown().cogIndex, 0);
     EXPECT_TRUE(guard.route.CogPoints.isEmpty());
     EXPECT_EQ(guard.route.Route.size(), 3) << "the route stays";
     EXPECT_EQ(guard.route.Route[0].TrackCount, 0);
     EXPECT_EQ(guard.route.Route[1].TrackCount, 0);
-    EXPECT_DOUBLE_EQ(guard.settings.State.TideJulianDay, guard.settings.State.SelJulianDay);
-    EXPECT_FLOAT_EQ(guard.settings.State.SelTime, 10.0f + 44 / 60.0f);
-    EXPECT_EQ(guard.settings.State.SelDay, 14);
+    EXPECT_DOUBLE_EQ(guard.time.TideJulianDay, guard.time.SelJulianDay);
+    EXPECT_FLOAT_EQ(guard.time.SelTime, 10.0f + 44 / 60.0f);
+    EXPECT_EQ(guard.time.SelDay, 14);
 }
 
 TEST(SelectedTime, UserTimeOutsideTheCalendarOrTheDayChangesNothing)
 {
     StateGuard guard;
-    guard.settings.State.SelDayOfYear = 40;
-    guard.settings.State.SelYear = 2026;
-    guard.settings.State.SelTime = 5.0f;
+    guard.time.SelDayOfYear = 40;
+    guard.time.SelYear = 2026;
+    guard.time.SelTime = 5.0f;
     guard.route.CogPoints = QVector<CogPoint>(3);
     struct Case {
         const char* name;
@@ -178,31 +178,50 @@ TEST(SelectedTime, UserTimeOutsideTheCalendarOrTheDayChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(SelectUserTime(guard.time, guard.settings, guard.route, c.date, c.timeH));
-        EXPECT_EQ(guard.settings.State.SelDayOfYear, 40);
-        EXPECT_FALSE(guard.settings.State.UserTime);
+        EXPECT_FALSE(SelectUserTime(guard.time, guard.settings.Config, guard.route, c.date, c.timeH));
+        EXPECT_EQ(guard.time.SelDayOfYear, 40);
+        EXPECT_FALSE(guard.time.UserTime);
         EXPECT_EQ(guard.route.CogPoints.size(), 3);
     }
-    EXPECT_TRUE(SelectUserTime(guard.time, guard.settings, guard.route, QDate(2028, 12, 31), 23.75f));
-    EXPECT_EQ(guard.settings.State.SelDayOfYear, 366);
-    EXPECT_EQ(guard.settings.State.SelMonth, 12);
-    EXPECT_DOUBLE_EQ(guard.settings.State.SelJulianDay, DecodeGrib::JulianDay(31, 12, 2028, 23, 45, 0));
+    EXPECT_TRUE(SelectUserTime(guard.time, guard.settings.Config, guard.route, QDate(2028, 12, 31), 23.75f));
+    EXPECT_EQ(guard.time.SelDayOfYear, 366);
+    EXPECT_EQ(guard.time.SelMonth, 12);
+    EXPECT_DOUBLE_EQ(guard.time.SelJulianDay, DecodeGrib::JulianDay(31, 12, 2028, 23, 45, 0));
     EXPECT_TRUE(guard.route.CogPoints.isEmpty());
 }
 
 TEST(SelectedTime, InstrumentsKeepTheSelectedTimeOnTheClockByTheMinute)
 {
     StateGuard guard;
-    guard.settings.State.UserTime = true;  // a time the user chose gives way while a receiver is connected
-    guard.settings.State.SelTime = 3.0f;
-    EXPECT_TRUE(FollowClock(guard.time, guard.settings, kNow)) << "a new minute: the streams follow";
-    EXPECT_NEAR(guard.settings.State.SelTime, 10 + 44 / 60.0, 1e-5);
-    EXPECT_EQ(guard.settings.State.SelDay, 14);
-    EXPECT_EQ(guard.settings.State.TodayDayOfYear, kNow.date().dayOfYear());
-    const double julian = guard.settings.State.SelJulianDay;
-    EXPECT_FALSE(FollowClock(guard.time, guard.settings, kNow.addSecs(20))) << "the same minute: nothing recomputed";
-    EXPECT_GT(guard.settings.State.SelJulianDay, julian) << "the Julian day keeps the seconds";
-    EXPECT_TRUE(FollowClock(guard.time, guard.settings, kNow.addSecs(40)));
-    EXPECT_TRUE(FollowClock(guard.time, guard.settings, QDateTime(QDate(2026, 3, 15), QTime(10, 45))))
+    guard.time.UserTime = true;  // a time the user chose gives way while a receiver is connected
+    guard.time.SelTime = 3.0f;
+    EXPECT_TRUE(FollowClock(guard.time, guard.settings.Config, kNow)) << "a new minute: the streams follow";
+    EXPECT_NEAR(guard.time.SelTime, 10 + 44 / 60.0, 1e-5);
+    EXPECT_EQ(guard.time.SelDay, 14);
+    EXPECT_EQ(guard.time.TodayDayOfYear, kNow.date().dayOfYear());
+    const double julian = guard.time.SelJulianDay;
+    EXPECT_FALSE(FollowClock(guard.time, guard.settings.Config, kNow.addSecs(20))) << "the same minute: nothing recomputed";
+    EXPECT_GT(guard.time.SelJulianDay, julian) << "the Julian day keeps the seconds";
+    EXPECT_TRUE(FollowClock(guard.time, guard.settings.Config, kNow.addSecs(40)));
+    EXPECT_TRUE(FollowClock(guard.time, guard.settings.Config, QDateTime(QDate(2026, 3, 15), QTime(10, 45))))
         << "same time, next day";
+}
+
+TEST(SelectedTimeState, SelectedTimeAsOneMoment)
+{
+    SelectedTimeState s;
+    s.SelTime = 23.75f;
+    s.SelDayOfYear = 366;
+    s.SelYear = 2028;
+    s.SelDay = 31;
+    s.SelMonth = 12;
+    EXPECT_EQ(s.Selected(), (Moment::FromDayOfYear(2028, 366, 23.75f)));
+
+    s.SetSelected(Moments::AddHours(s.Selected(), 0.5));
+    EXPECT_EQ(s.Selected(), (Moment::FromDayOfYear(2029, 1, 0.25f))) << "across the end of a leap year";
+    EXPECT_EQ(s.SelTime, 0.25f);
+    EXPECT_EQ(s.SelDayOfYear, 1);
+    EXPECT_EQ(s.SelYear, 2029);
+    EXPECT_EQ(s.SelDay, 31) << "the calendar date is left to whoever moves the selection";
+    EXPECT_EQ(s.SelMonth, 12);
 }

@@ -3,6 +3,7 @@
 // must give the same east and north streams over a day.
 #include "platform/program_folder.h"
 #include "support/reference_tools.h"
+#include "streams/selected_time.h"
 #include "streams/tidal_model.h"
 
 #include <QDateTime>
@@ -64,7 +65,7 @@ TEST(TidalModelReference, SampleStationsAgreeWithNeaps)
     const QString path = QStringLiteral(QUORVEL_SOURCE_DIR "/data/HarmTS/Sample Outline.l27");
     if (!QFileInfo::exists(path))
         QUORVEL_REFERENCE_MISSING("the sample area's stream model", "data/ of the repository");
-    ASSERT_TRUE(LoadTidalModel(model, ProgramState{}, QFileInfo(path).path(), QFileInfo(path).fileName()).ok());
+    ASSERT_TRUE(LoadTidalModel(model, SelectedTimeState().Selected(), QFileInfo(path).path(), QFileInfo(path).fileName()).ok());
     ASSERT_GE(model.ModelPoints.size(), 3);
     const int year = 2026, day = 172;  // 21 June 2026
     for (int i = 0; i < 3; ++i) {

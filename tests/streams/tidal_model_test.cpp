@@ -2,6 +2,7 @@
 // loading and the tidal-components text lines.
 #include "core/program_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "streams/tidal_model.h"
 #include "support/recorder.h"
 #include "tides/astronomy.h"
@@ -88,24 +89,23 @@ TEST(TidalModel, LunarConstituentUsesTheEquilibriumArgument)
 
 TEST(TidalModel, LoadsEveryRecordAndNeverCreatesAFile)
 {
-    SettingsState settings;
+    SelectedTimeState time;
     TidalModelState model;
     QTemporaryDir dir;
     ASSERT_TRUE(WriteModel(dir.filePath(QStringLiteral("Area.l27")), {S2Point(), S2Point(), S2Point()}));
-    settings.State.SelDayOfYear = 10;
-    settings.State.SelYear = 2026;
-    settings.State.SelTime = 2.0f;
-    LoadResult r = LoadTidalModel(model, settings.State, dir.path(), QStringLiteral("Area.l27"));
+    time.SelDayOfYear = 10;
+    time.SelYear = 2026;
+    time.SelTime = 2.0f;
+    LoadResult r = LoadTidalModel(model, time.Selected(), dir.path(), QStringLiteral("Area.l27"));
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.points, 3) << "the last record is read too";
     ASSERT_EQ(model.ModelStreams.size(), 3);
     EXPECT_NEAR(model.ModelStreams[0].East, ModelStreamAt(S2Point(), Moment::FromDayOfYear(2026, 10, 2.0f)).East, 1e-6);
 
-    r = LoadTidalModel(model, settings.State, dir.path(), QStringLiteral("Missing.l27"));
+    r = LoadTidalModel(model, time.Selected(), dir.path(), QStringLiteral("Missing.l27"));
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("Missing.l27"))));
     EXPECT_EQ(model.ModelPoints.size(), 3) << "a failed load keeps the model";
-    settings.State = ProgramState{};
 }
 
 TEST(TidalModel, SolveWeightedValue)

@@ -65,7 +65,7 @@ public:
         : options_(options),
           instruments_(settings_, [this] { return AIS::ClockReading{kStartS + now_, TimeOfDayH()}; },
                        [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }),
-          loop_(settings_, instruments_, std::make_unique<Ports>(*this), [this] { return now_; }),
+          loop_(settings_, time_, instruments_, std::make_unique<Ports>(*this), [this] { return now_; }),
           connection_(settings_, loop_, [this] { return Instruments::TracksFolder(settings_); })
     {
         if (options_.paint)
@@ -348,6 +348,7 @@ private:
 
     Options options_;
     SettingsState settings_;
+    SelectedTimeState time_;
     double now_ = 0;
     InstrumentsState instruments_;
     Instruments::InstrumentLoop loop_;

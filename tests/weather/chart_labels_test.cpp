@@ -10,6 +10,7 @@
 #include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "platform/program_folder.h"
 #include "streams/program_streams.h"
 #include "streams/stream_fixtures.h"
@@ -74,10 +75,10 @@ protected:
         c.WindFontColour = Colour(128, 64, 0);
         settings_.State = ProgramState{};
         settings_.State.OverlaysOn = true;
-        settings_.State.SelDayOfYear = 152;  // 2026-06-01, 10:30
-        settings_.State.SelYear = 2026;
-        settings_.State.SelTime = 10.5f;
-        settings_.State.UserTime = true;
+        time_.SelDayOfYear = 152;  // 2026-06-01, 10:30
+        time_.SelYear = 2026;
+        time_.SelTime = 10.5f;
+        time_.UserTime = true;
         area_.CurrentChart = ChartFixtures::ExactChart();
         area_.PixelsPerLonDegree = PixelsPerLonDegreeOf(area_.CurrentChart);
 
@@ -93,7 +94,7 @@ protected:
             }
         Streams::LoadAreaDiamonds(diamonds, c);
         Streams::InstallStreamLayers(model_, settings_);
-        Streams::ComputeSelectedStreams(settings_);
+        Streams::ComputeSelectedStreams(settings_.Config, time_.Selected());
 
         // A route whose second point lies under a barb and beside a diamond.
         route_.Route = {Point(50.35f, -1.75f, "Tarpaulin Cove"), Point(50.5f, -1.5f, "West Chop off"),
@@ -111,7 +112,7 @@ protected:
             for (int j = 0; j < 9; ++j)
                 records.push_back({day, 50.3f + 0.1f * i, -1.9f + 0.1f * j, 16.0f, 225.0f});
         wind_.Replace(Weather::WindData::FromRecords(records));
-        WindLayer::InstallWindLayer(settings_, area_, wind_);
+        WindLayer::InstallWindLayer(settings_, time_, area_, wind_);
     }
     void TearDown() override
     {
@@ -146,6 +147,7 @@ protected:
     }
 
     SettingsState settings_;
+    SelectedTimeState time_;
     SeaAreaState area_;
     WindState wind_;
     TidalModelState model_;

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "weather/wind_layer.h"
 #include "weather/wind_lookup.h"
 
@@ -46,8 +47,8 @@ protected:
         settings_.Config.BarbLineWidth = 1;
         settings_.State = ProgramState{};
         settings_.State.OverlaysOn = true;
-        settings_.State.SelDayOfYear = 152;  // 2026-06-01
-        settings_.State.SelYear = 2026;
+        time_.SelDayOfYear = 152;  // 2026-06-01
+        time_.SelYear = 2026;
         area_.CurrentChart = ChartFixtures::ExactChart();
         area_.PixelsPerLonDegree = PixelsPerLonDegreeOf(area_.CurrentChart);
         area_.ChartTable = {area_.CurrentChart};
@@ -56,7 +57,7 @@ protected:
         view_.setImage(img);
         view_.setViewSize(QSize(400, 300));
         view_.setOrigin(QPointF(100, 400));
-        WindLayer::InstallWindLayer(settings_, area_, wind_);
+        WindLayer::InstallWindLayer(settings_, time_, area_, wind_);
         // 09:00 UTC: a barb at 50.5 N 358.5 E (1.5 W) and a missing value
         // at 50.7 N; 12:00 UTC: a barb at 50.6 N.
         const float day = float(Weather::DaysSince2000(1, 6, 2026, 0));
@@ -96,18 +97,19 @@ protected:
     WindState wind_;     // the forecast drawn
     // The settings the layer draws from.
     SettingsState settings_;
+    SelectedTimeState time_;
 };
 
 }  // namespace
 
 TEST_F(WindLayerTest, FileBarbsOfTheSelectedSlotOnAZeroTo360Grid)
 {
-    settings_.State.SelTime = 10.5f;
+    time_.SelTime = 10.5f;
     QImage img = Paint();
     EXPECT_TRUE(BlackNear(img, ScreenOf(50.5f), 1));
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.6f), 1));
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.7f), 1)) << "a missing value draws nothing";
-    settings_.State.SelTime = 12.0f;
+    time_.SelTime = 12.0f;
     img = Paint();
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.5f), 1));
     EXPECT_TRUE(BlackNear(img, ScreenOf(50.6f), 1));
@@ -116,9 +118,9 @@ TEST_F(WindLayerTest, FileBarbsOfTheSelectedSlotOnAZeroTo360Grid)
 TEST_F(WindLayerTest, TheSelectedTimeIsOnTheAreasClock)
 {
     area_.LoadedAreaClock = {-5.0, QStringLiteral("EST")};
-    settings_.State.SelTime = 4.5f;  // 09:30 UTC
+    time_.SelTime = 4.5f;  // 09:30 UTC
     EXPECT_TRUE(BlackNear(Paint(), ScreenOf(50.5f), 1));
-    settings_.State.SelTime = 10.5f;  // 15:30 UTC: no slot
+    time_.SelTime = 10.5f;  // 15:30 UTC: no slot
     const QImage img = Paint();
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.5f), 1));
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.6f), 1));
@@ -129,7 +131,7 @@ TEST_F(WindLayerTest, HandEnteredWindOnTheHalfDegreeGrid)
     settings_.Config.UserEnteredWind = true;
     settings_.WindSettings.TrueWindSpeed = QStringLiteral("15");
     settings_.WindSettings.TrueWindDir = QStringLiteral("270");
-    settings_.State.SelTime = 10.5f;
+    time_.SelTime = 10.5f;
     const QImage img = Paint();
     EXPECT_TRUE(BlackNear(img, ScreenOf(50.5f), 1));
     EXPECT_FALSE(BlackNear(img, ScreenOf(50.6f), 1));

@@ -53,7 +53,8 @@ public:
         : QObject(nullptr),
           shell_(shell),
           settings_(settings),
-          loop_(settings, instruments, Instruments::SystemSerialLayer(), [this] { return clock_.elapsed() / 1000.0; }),
+          loop_(settings, time, instruments, Instruments::SystemSerialLayer(),
+                [this] { return clock_.elapsed() / 1000.0; }),
           connection_(settings, loop_, [&settings] { return Instruments::TracksFolder(settings); })
     {
         clock_.start();
@@ -181,7 +182,7 @@ private:
         Instruments::LoopHooks& h = loop_.hooks;
         ChartShell& shell = shell_;
         connect(&instruments, &InstrumentsState::followClockWanted, this, [&time, &area, &settings = settings_] {
-            SelectedTime::FollowClock(time, settings,
+            SelectedTime::FollowClock(time, settings.Config,
                                       CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
         });
         connect(&instruments, &InstrumentsState::clockRoutineWanted, this, [&shell] { shell.runClockRoutine(); });

@@ -126,13 +126,13 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
         opt.setChartLink(link);
         opt.exec();
     });
-    shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route, &settings, link] {
+    shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route, &settings, &time, link] {
         // Every calculation's results run to seven lines at least.
         if (route.RouteResults.size() < 7) {
             Platform::MsgBox(QStringLiteral("No Results to display"));
             return;
         }
-        frmresults results(route, settings, shell.dialogParent());
+        frmresults results(route, settings, time, shell.dialogParent());
         results.setChartLink(link);
         results.exec();
     });

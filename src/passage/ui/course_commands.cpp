@@ -26,16 +26,16 @@ void Install(ChartShell& shell, RouteState& route, SettingsState& settings, Sele
              std::function<void(frmCalcCOG&)> wind)
 {
     const PassageWindows::ChartLink link = CalculatorCommands::LinkChart(shell, routeChart, clockTimer, settings, area, forecast);
-    shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, link, upload, wind] {
-        frmCalcCOG w(route, settings, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, &time, link, upload, wind] {
+        frmCalcCOG w(route, settings, time, shell.dialogParent());
         w.setChartLink(link);
         w.setUploadAction(upload);
         w.setWindAction(wind);
         w.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuCalcMOB"), [&shell, &route, &settings, link] {
-        frmCalcMOB w(route, settings, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuCalcMOB"), [&shell, &route, &settings, &time, link] {
+        frmCalcMOB w(route, settings, time, shell.dialogParent());
         w.setChartLink(link);
         w.exec();
         shell.refresh();

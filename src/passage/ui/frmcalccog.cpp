@@ -44,8 +44,8 @@ void Refuse(const QString& text) { Platform::MsgBox(text); }
 
 }  // namespace
 
-frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings)
+frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, const SelectedTimeState& time, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), time_(time)
 {
     setObjectName(QStringLiteral("frmCalcCOG"));
     setWindowTitle(QStringLiteral("Leg Set-up"));
@@ -417,14 +417,14 @@ void frmCalcCOG::cmdOK_Click()
         entry.startName = route_.Route[0].StartName;
     if (route_.Route.size() >= 2)
         entry.endName = route_.Route[1].StartName;
-    const Passage::CourseOverGroundOutput out = Passage::RunProgramCourseOverGround(route_, settings_, entry);
+    const Passage::CourseOverGroundOutput out = Passage::RunProgramCourseOverGround(route_, settings_, time_.Selected(), entry);
     if (link_.showLegResults && !out.legListItems.isEmpty())
         link_.showLegResults(out.legListItems.first(), out.legListItems);
     PassageWindows::Call(link_.enableResultsMenu);
     PassageWindows::Call(link_.animateMenusEnable);
     hide();
     accept();
-    frmresults results(route_, settings_, parentWidget());
+    frmresults results(route_, settings_, time_, parentWidget());
     results.setChartLink(link_);
     results.exec();
     settings_.State.DividersMode = false;

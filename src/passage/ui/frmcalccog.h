@@ -19,6 +19,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class RouteState;
+class SelectedTimeState;
 class SettingsState;
 
 class frmCalcCOG : public QDialog {
@@ -29,7 +30,8 @@ public:
     using UploadAction =
         std::function<void(QWidget* opener, std::function<std::pair<QString, QString>()> destination)>;
 
-    frmCalcCOG(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    // The calculation runs at the selected time of `time`.
+    frmCalcCOG(RouteState& route, SettingsState& settings, const SelectedTimeState& time, QWidget* parent = nullptr);
 
     void setChartLink(PassageWindows::ChartLink link);
     // "Copy Dest to GPS" is enabled only while it has an upload to open.
@@ -95,6 +97,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    const SelectedTimeState& time_;
     PassageWindows::ChartLink link_;
     UploadAction upload_;
     std::function<void(frmCalcCOG&)> wind_;

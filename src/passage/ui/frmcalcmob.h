@@ -13,11 +13,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class RouteState;
+class SelectedTimeState;
 class SettingsState;
 
 class frmCalcMOB : public QDialog {
 public:
-    frmCalcMOB(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    // The calculation runs at the selected time of `time`.
+    frmCalcMOB(RouteState& route, SettingsState& settings, const SelectedTimeState& time, QWidget* parent = nullptr);
     void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
 
     void Form_Load();
@@ -45,5 +47,6 @@ public:
 private:
     RouteState& route_;
     SettingsState& settings_;
+    const SelectedTimeState& time_;
     PassageWindows::ChartLink link_;
 };

@@ -196,9 +196,9 @@ void frmcalcroute::Form_Load()
     if (departureH_) {
         hour = static_cast<int>(*departureH_);
         minute = static_cast<int>(std::nearbyint((*departureH_ - hour) * 60.0));
-    } else if (settings_.State.UserTime) {
-        hour = static_cast<int>(settings_.State.SelTime);
-        minute = static_cast<int>(std::nearbyint((settings_.State.SelTime - hour) * 60.0));
+    } else if (time_.UserTime) {
+        hour = static_cast<int>(time_.SelTime);
+        minute = static_cast<int>(std::nearbyint((time_.SelTime - hour) * 60.0));
     } else {
         const QTime now = CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime).time();
         hour = now.hour();
@@ -306,7 +306,7 @@ void frmcalcroute::cmdUseGPS_Click()
 void frmcalcroute::cmdCopy_Click()
 {
     QString text = QStringLiteral("Route Plan \r\n\r\nDeparture Time ") + rtedeptime->text() + QStringLiteral(" on ") +
-                   Passage::DateText(settings_.State.SelDayOfYear, settings_.State.SelYear) +
+                   Passage::DateText(time_.SelDayOfYear, time_.SelYear) +
                    QStringLiteral("\r\n\r\n");
     for (int i = 0; i < List1->count(); ++i) {
         List1->setCurrentRow(i);
@@ -358,7 +358,7 @@ void frmcalcroute::Timer1_Timer()
     state.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(state.GpsCog) + QStringLiteral("°T @ ") +
                      Passage::PlainNumber(state.GpsSog) + QStringLiteral(" Kn");
     CMQuorvel1::UpdateCursorPanel(settings_, route_, LatitudeToText(state.CursorLat), LongitudeToText(state.CursorLon),
-                                  area_.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
+                                  time_.Today(), area_.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
                                   QStringLiteral(" "));
 }
 
@@ -381,7 +381,7 @@ void frmcalcroute::Cmdrteok_Click()
     CalculationGuard guard(link_.clock());
     // The departure is the selected time from here on: the streams drawn,
     // the caption, the tide steps and the animation start from it.
-    SelectedTime::SelectDeparture(time_, settings_, *t.hours,
+    SelectedTime::SelectDeparture(time_, settings_.Config, *t.hours,
                                   CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime));
     cmdCopy->hide();
     cmdrtecancel->hide();
@@ -400,7 +400,7 @@ void frmcalcroute::Cmdrteok_Click()
     // turn of the event loop in between, so that no timer can draw the
     // chart's course over ground while the calculation rewrites it.
     const Passage::RouteCalculationOutput out =
-        Passage::RunProgramRouteCalculation(route_, settings_, *t.hours, leeway, route_.EnteredLeeway,
+        Passage::RunProgramRouteCalculation(route_, settings_, time_.OnSelectedDay(*t.hours), leeway, route_.EnteredLeeway,
                                             [this](int percent) { ProgressBar1->setValue(percent); });
     const PassageWindows::ChartLink& chart = link_;
     if (chart.showLegResults)
@@ -413,7 +413,7 @@ void frmcalcroute::Cmdrteok_Click()
     hide();
     accept();
     route_.Announce();
-    frmresults results(route_, settings_, parentWidget(), true);
+    frmresults results(route_, settings_, time_, parentWidget(), true);
     results.setChartLink(link_);
     results.exec();
     PassageWindows::Call(chart.dividersOff);

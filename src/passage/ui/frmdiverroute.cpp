@@ -98,7 +98,7 @@ frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, Selecte
     connect(cmdCopy, &QPushButton::clicked, this, [this] { cmdCopy_Click(); });
     connect(cmdrtecancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Cmdrteok, &QPushButton::clicked, this, [this] { Cmdrteok_Click(); });
-    rtedeptime->setText(CMQuorvel1::HoursToHHMM(settings_.State.SelTime));
+    rtedeptime->setText(CMQuorvel1::HoursToHHMM(time_.SelTime));
     Form_Load();
 }
 
@@ -217,9 +217,9 @@ void frmDiverRoute::Cmdrteok_Click()
     // The whole trip is timed at once: no edit reaches the route meanwhile.
     // The departure is the selected time from here on: the streams drawn,
     // the caption, the tide steps and the animation start from it.
-    SelectedTime::SelectDeparture(time_, settings_, *dep.hours,
+    SelectedTime::SelectDeparture(time_, settings_.Config, *dep.hours,
                                   CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime));
-    const Passage::RouteCalculationOutput out = Passage::RunProgramDiveRoute(route_, settings_, *dep.hours);
+    const Passage::RouteCalculationOutput out = Passage::RunProgramDiveRoute(route_, settings_, time_.OnSelectedDay(*dep.hours));
     if (link_.showLegResults)
         link_.showLegResults(out.legListText, out.legListItems);
     PassageWindows::Call(link_.updateStatusBar);
@@ -228,7 +228,7 @@ void frmDiverRoute::Cmdrteok_Click()
     PassageWindows::Call(link_.animateMenusEnable);
     hide();
     accept();
-    frmresults results(route_, settings_, parentWidget());
+    frmresults results(route_, settings_, time_, parentWidget());
     results.setChartLink(link_);
     results.exec();
     PassageWindows::Call(link_.refreshView);

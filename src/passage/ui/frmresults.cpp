@@ -22,8 +22,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmresults::frmresults(RouteState& route, SettingsState& settings, QWidget* parent, bool afterRouteCalculation)
-    : QDialog(parent), route_(route), settings_(settings), afterRouteCalculation_(afterRouteCalculation)
+frmresults::frmresults(RouteState& route, SettingsState& settings, const SelectedTimeState& time, QWidget* parent,
+                       bool afterRouteCalculation)
+    : QDialog(parent), route_(route), settings_(settings), time_(time), afterRouteCalculation_(afterRouteCalculation)
 {
     setObjectName(QStringLiteral("frmresults"));
     setWindowTitle(QStringLiteral("Results"));
@@ -166,7 +167,7 @@ void frmresults::closingWork()
     lstResults->clear();
     hide();
     if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && link_.arrivalWind)
-        Passage::ApplyArrivalWinds(route_.Route, settings_.State.Selected(), link_.arrivalWind, &route_.LegWinds);
+        Passage::ApplyArrivalWinds(route_.Route, time_.Selected(), link_.arrivalWind, &route_.LegWinds);
     route_.Announce();
     PassageWindows::Call(link_.animateMenusEnable);
     PassageWindows::Call(link_.refreshView);

@@ -14,16 +14,17 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class RouteState;
+class SelectedTimeState;
 class SettingsState;
 
 class frmresults : public QDialog {
 public:
     // `afterRouteCalculation`: opened by the route calculation, whose
     // passage times the closing wind lookup follows.
-    // `route` holds the results shown; `settings` the selected time and
-    // the wind source.
-    explicit frmresults(RouteState& route, SettingsState& settings, QWidget* parent = nullptr,
-                        bool afterRouteCalculation = false);
+    // `route` holds the results shown; `settings` the wind source; `time`
+    // the selected time.
+    frmresults(RouteState& route, SettingsState& settings, const SelectedTimeState& time, QWidget* parent = nullptr,
+               bool afterRouteCalculation = false);
 
     void optSummary_Click();
     void optTidalDetails_Click();
@@ -58,6 +59,7 @@ private:
     void closingWork();
     RouteState& route_;
     SettingsState& settings_;
+    const SelectedTimeState& time_;
     bool afterRouteCalculation_;
     bool finished_ = false;
 };

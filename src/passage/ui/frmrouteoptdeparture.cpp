@@ -85,7 +85,7 @@ void frmRouteOptDeparture::reject()
 void frmRouteOptDeparture::Form_Load()
 {
     List1->clear();
-    Option[Passage::DefaultSlot(settings_.State.SelTime) - 1]->setChecked(true);
+    Option[Passage::DefaultSlot(time_.SelTime) - 1]->setChecked(true);
     List1->addItems(Passage::LegListLines(route_.Route, nullptr, false));
 }
 
@@ -138,7 +138,7 @@ void frmRouteOptDeparture::cmdOptimise_Click()
     progress_->setValue(5);
     connect(progress_, &QProgressDialog::canceled, this, [this] { stop_.request_stop(); });
 
-    job_ = Passage::PrepareProgramDepartureSearch(route_, settings_, ChosenSlot());
+    job_ = Passage::PrepareProgramDepartureSearch(route_, settings_, time_.Selected(), ChosenSlot());
     stop_ = std::stop_source();
     const std::stop_token token = stop_.get_token();
     // Told on the worker thread; shown on this window's.

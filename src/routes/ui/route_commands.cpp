@@ -296,11 +296,10 @@ void RouteInteraction::ShowRouteEdit()
 
 void RouteInteraction::recomputeRouteWinds()
 {
-    const ProgramState& state = owners_.settings.State;
     if (owners_.settings.Config.UserEnteredWind)
         return;
     RouteEditing::WindRecompute w{owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir, false, std::nullopt};
-    RouteEditing::RecomputeWinds(owners_.route, state.Selected(),
+    RouteEditing::RecomputeWinds(owners_.route, owners_.time.Selected(),
                                  std::bind_front(SmartMet::ForecastWindAt, std::cref(owners_.wind),
                                                  CMQuorvel1::AreaClockHoursFromUT(owners_.area.LoadedAreaClock,
                                                                                   owners_.settings.Config.SummerTime)),
@@ -334,8 +333,9 @@ void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
     RouteEditing::AddPoint(route, owners_.settings.State, p);
     recomputeRouteWinds();
     CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(p.Pos.lat),
-                                  CMQuorvel1::LongitudeToText(p.Pos.lon), owners_.area.LoadedAreaClock, QStringLiteral(" "),
-                                  QStringLiteral(" "), QStringLiteral(" "));
+                                  CMQuorvel1::LongitudeToText(p.Pos.lon), owners_.time.Today(),
+                                  owners_.area.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
+                                  QStringLiteral(" "));
     const RouteLeg& added = route.Route.last();
     state.MarkLat = added.Lat;
     state.MarkLon = added.Lon;
@@ -463,7 +463,8 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
             RouteEditing::DiscardPassage(route, owners_.settings.State);
             WithdrawAnimation();
             CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(state.CursorLat),
-                                          CMQuorvel1::LongitudeToText(state.CursorLon), owners_.area.LoadedAreaClock);
+                                          CMQuorvel1::LongitudeToText(state.CursorLon), owners_.time.Today(),
+                                          owners_.area.LoadedAreaClock);
             showRouteLength();
             shell_.refresh();
             viewer->viewport()->setCursor(Qt::SizeAllCursor);
@@ -480,7 +481,8 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         state.HighlightLat = state.CursorLat;
         state.HighlightLon = state.CursorLon;
         CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(state.CursorLat),
-                                      CMQuorvel1::LongitudeToText(state.CursorLon), owners_.area.LoadedAreaClock);
+                                      CMQuorvel1::LongitudeToText(state.CursorLon), owners_.time.Today(),
+                                      owners_.area.LoadedAreaClock);
         shell_.updateStatus();
         owners_.waypoints.Announce();
         return;
@@ -704,7 +706,7 @@ void RouteInteraction::clearRoute()
                          Platform::MsgIcon::Question) != Platform::MsgResult::Yes)
         return;
     resetRouteEntry();
-    PassageAnimation::RestoreSavedSelection(owners_.time, owners_.settings);
+    PassageAnimation::RestoreSavedSelection(owners_.time, owners_.settings.Config);
     shell_.updateStatus();
     shell_.refresh();
 }
@@ -714,7 +716,7 @@ void RouteInteraction::ClearRouteAndResetTime()
     resetRouteEntry();
     // Back to the present on the sea area's clock.
     SelectedTime::SelectRealTime(
-        owners_.time, owners_.settings, owners_.route,
+        owners_.time, owners_.settings.Config, owners_.route,
         CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime));
     shell_.updateStatus();
     shell_.refresh();

@@ -13,6 +13,7 @@
 #include "routes/route_editing.h"
 #include "settings/ui/frm_configure_galmer.h"
 #include "streams/program_streams.h"
+#include "streams/selected_time.h"
 #include "weather/ui/wind_commands.h"
 
 #include <QTimer>
@@ -21,14 +22,14 @@ namespace GeneralSettingsCommands {
 
 namespace {
 
-void openDialog(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area,
-                const WindState& wind)
+void openDialog(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
+                SeaAreaState& area, const WindState& wind)
 {
     frmConfigureGalmer dialog(settings, shell.dialogParent());
     QObject::connect(&dialog, &frmConfigureGalmer::maintenanceToolsShown, &dialog,
                      [&shell, &settings] { shell.applyMenuStates(ToolsMenuStates(settings.MaintenanceToolsShown())); });
     if (dialog.exec() == QDialog::Accepted && dialog.outcome()) {
-        ApplyGeneralSettings(shell, settings, route, area, wind, dialog.outcome()->before);
+        ApplyGeneralSettings(shell, settings, time, route, area, wind, dialog.outcome()->before);
         shell.refresh();
     }
 }
@@ -42,7 +43,7 @@ void chooseDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& are
     });
 }
 
-void copyChosenDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& area)
+void copyChosenDiamond(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, SeaAreaState& area)
 {
     const std::optional<int> chosen = area.SelectedSlDiamond();
     if (!chosen || *chosen >= area.SlDiamond.size()) {
@@ -61,7 +62,7 @@ void copyChosenDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState&
     area.Diamonds.append(copy);
     ReadDataBases::ListDiamondRefPorts(area);
     Streams::LoadAreaDiamonds(area.Diamonds, settings.Config);
-    Streams::ComputeSelectedStreams(settings);
+    Streams::ComputeSelectedStreams(settings.Config, time.Selected());
     area.Announce();
     shell.refresh();
 }
@@ -92,7 +93,8 @@ MenuStates ToolsMenuStates(bool maintenanceToolsShown)
     return {{QStringLiteral("mnuTools"), {}, {}, maintenanceToolsShown}};
 }
 
-void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area,
+void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
+                          SeaAreaState& area,
                           const WindState& wind, const ConfigRecord& before)
 {
     const ConfigRecord& config = settings.Config;
@@ -118,28 +120,30 @@ void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, RouteState
         shell.runClockRoutine();
     WindCommands::ShowWindSettings(shell, settings);
     if (config.UserEnteredWind != before.UserEnteredWind)
-        WindCommands::RouteWindsFromSource(settings, route, area, wind);
+        WindCommands::RouteWindsFromSource(settings, route, area, wind, time.Selected());
     shell.updateCaption();
 }
 
-bool DiamondKey(ChartShell& shell, SettingsState& settings, SeaAreaState& area, int key)
+bool DiamondKey(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, SeaAreaState& area, int key)
 {
     if (!settings.MaintenanceToolsShown() || (key != Qt::Key_F8 && key != Qt::Key_F12))
         return false;
     if (key == Qt::Key_F8)
         chooseDiamond(shell, settings, area);
     else
-        copyChosenDiamond(shell, settings, area);
+        copyChosenDiamond(shell, settings, time, area);
     return true;
 }
 
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area, const WindState& wind)
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
+             SeaAreaState& area, const WindState& wind)
 {
-    shell.bindCommand(QStringLiteral("mnuConfigProgram"),
-                      [&shell, &settings, &route, &area, &wind] { openDialog(shell, settings, route, area, wind); });
+    shell.bindCommand(QStringLiteral("mnuConfigProgram"), [&shell, &settings, &time, &route, &area, &wind] {
+        openDialog(shell, settings, time, route, area, wind);
+    });
     shell.addMenuStates([&settings] { return ToolsMenuStates(settings.MaintenanceToolsShown()); });
-    shell.addChartKeyHandler([&shell, &settings, &area](int key, Qt::KeyboardModifiers) {
-        return DiamondKey(shell, settings, area, key);
+    shell.addChartKeyHandler([&shell, &settings, &time, &area](int key, Qt::KeyboardModifiers) {
+        return DiamondKey(shell, settings, time, area, key);
     });
 }
 

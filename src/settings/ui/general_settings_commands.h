@@ -8,6 +8,7 @@
 
 class RouteState;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 class WindState;
 struct ConfigRecord;
@@ -17,7 +18,8 @@ namespace GeneralSettingsCommands {
 
 // Binds the command and the diamond keys; the window's construction runs it
 // once.
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area, const WindState& wind);
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
+             SeaAreaState& area, const WindState& wind);
 
 // The tide-dependent items: the tide steps, the optimum route time and the
 // stream switch show only with tides in the calculations; "Calculate Course
@@ -36,12 +38,12 @@ MenuStates ToolsMenuStates(bool maintenanceToolsShown);
 // vessel speed changed (the passage drawn is then discarded), leeway, the
 // wrecks read again, the streams and the clock after a change of summer
 // time, the wind's marks and the route's winds after a change of source.
-void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, RouteState& route, SeaAreaState& area,
-                          const WindState& wind, const ConfigRecord& before);
+void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
+                          SeaAreaState& area, const WindState& wind, const ConfigRecord& before);
 
 // F8 and F12, only while the maintenance tools show: F8 chooses a diamond
 // file and one of its diamonds, F12 copies that diamond into the area's
 // streams. True when the key was taken.
-bool DiamondKey(ChartShell& shell, SettingsState& settings, SeaAreaState& area, int key);
+bool DiamondKey(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, SeaAreaState& area, int key);
 
 }  // namespace GeneralSettingsCommands

@@ -5,12 +5,14 @@
 #include "core/ui/chart_shell.h"
 
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 
 namespace DiamondCommands {
 
-// The information window reads the present time on the clock of `area`.
-void Install(ChartShell& shell, SettingsState& settings, const SeaAreaState& area);
+// The information window reads the present time on the clock of `area` and
+// the selected date of `time`.
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area);
 
 // The states of the diamond items: the pop-up's "Tidal Stream Details" is
 // there with a mouse; touch input reaches it through the Details group.

@@ -27,9 +27,8 @@ void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route,
                              .arg(QDir::toNativeSeparators(folder)));
         return;
     }
-    const ProgramState& state = settings.State;
-    QDate first = QDate(state.SelYear, 1, 1).addDays(state.SelDayOfYear - 1);
-    if (state.SelYear <= 0 || !first.isValid())
+    QDate first = QDate(time.SelYear, 1, 1).addDays(time.SelDayOfYear - 1);
+    if (time.SelYear <= 0 || !first.isValid())
         first = CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime).date();
 
     // One run without the event loop: nothing else moves the selected time
@@ -43,7 +42,7 @@ void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route,
         return;
     }
     // As after stepping through the days: user time, 00:00 of the next day.
-    SelectedTime::SelectUserTime(time, settings, route, r.nextDay, 0.0f);
+    SelectedTime::SelectUserTime(time, settings.Config, route, r.nextDay, 0.0f);
     shell.updateStatus();
     shell.refresh();
     QString text = QStringLiteral("End of routine");
@@ -60,8 +59,8 @@ void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, Sett
 {
     // The editor works on its own file; the chart's diamonds and streams
     // are the same after it closes.
-    shell.bindCommand(QStringLiteral("mnuDiamondsEdit"), [&shell, &settings, &area] {
-        frmEditDiamond::ShowModal(settings, shell.dialogParent(), area.LoadedAreaClock);
+    shell.bindCommand(QStringLiteral("mnuDiamondsEdit"), [&shell, &settings, &time, &area] {
+        frmEditDiamond::ShowModal(settings, time, shell.dialogParent(), area.LoadedAreaClock);
     });
     shell.bindCommand(QStringLiteral("mnuStreamstoCSV"), [&shell, &time, &route, &settings, &area] {
         StreamsToCsv(shell, time, route, settings, area);

@@ -58,8 +58,9 @@ QString SlotLine(int h)
 
 }  // namespace
 
-frmDiaInfo::frmDiaInfo(SettingsState& settings, bool toolsShown, const AreaClock& clock, QWidget* parent)
-    : QDialog(parent), settings_(settings), clock_(clock)
+frmDiaInfo::frmDiaInfo(SettingsState& settings, const SelectedTimeState& time, bool toolsShown,
+                       const AreaClock& clock, QWidget* parent)
+    : QDialog(parent), settings_(settings), time_(time), clock_(clock)
 {
     setObjectName(QStringLiteral("frmDiaInfo"));
     setWindowTitle(QStringLiteral("Tidal Diamond Data"));
@@ -270,7 +271,7 @@ QString frmDiaInfo::areaDiamondFile() const
 QString frmDiaInfo::refPortNameOf(const Diamond& d) const
 {
     const CMQuorvel1::RefPortSet& set =
-        Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
+        Streams::ProgramTides(settings_.Config).Day(time_.SelDayOfYear, time_.SelYear);
     const int port = Streams::RefPortNumber(d);
     for (int j = 0; j < set.diamondRefPorts.size() && j < set.names.size(); ++j)
         if (set.diamondRefPorts[j] == port)
@@ -331,15 +332,15 @@ void frmDiaInfo::Fill()
     settings_.State.HighlightLat = d.lat;
     settings_.State.HighlightLon = d.Lon;
 
-    const QDate day(settings_.State.SelYear, settings_.State.SelMonth, settings_.State.SelDay);
+    const QDate day(time_.SelYear, time_.SelMonth, time_.SelDay);
     const QString dayLine = day.isValid() ? DiamondReports::DayLine(day, QLocale()) : QString();
 
     study_.detail = d;
     study_.title = dayLine;
     const int dayOfYear =
-        AIS::DateToDayOfYear(settings_.State.SelDay, settings_.State.SelMonth, settings_.State.SelYear);
+        AIS::DateToDayOfYear(time_.SelDay, time_.SelMonth, time_.SelYear);
     const std::optional<DiamondReports::DaySteps> steps = DiamondReports::ComputeDaySteps(
-        DiamondReports::ProgramSampler(settings_.Config, d), dayOfYear, settings_.State.SelYear);
+        DiamondReports::ProgramSampler(settings_.Config, d), dayOfYear, time_.SelYear);
     // A day without a stream leaves no samples: never another day's or diamond's.
     study_.steps = steps ? *steps : DiamondReports::DaySteps{};
 
@@ -372,7 +373,7 @@ void frmDiaInfo::Fill()
     fillReferencePort(d);
 
     // The stream at the diamond for the selected time.
-    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(settings_.Config, d, settings_.State.Selected());
+    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(settings_.Config, d, time_.Selected());
     // To a tenth of a knot and a whole degree, as the diamond's table and
     // the chart's stream labels give them.
     lblRate_->setText(now ? QStringLiteral("Tidal Stream = ") + CMQuorvel1::FormatTenths(now->rateKn) +
@@ -385,13 +386,13 @@ void frmDiaInfo::Fill()
 void frmDiaInfo::fillReferencePort(const Diamond& d)
 {
     const CMQuorvel1::RefPortSet& set =
-        Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
+        Streams::ProgramTides(settings_.Config).Day(time_.SelDayOfYear, time_.SelYear);
     const int port = Streams::RefPortNumber(d);
     for (int j = 0; j < set.diamondRefPorts.size(); ++j) {
         if (set.diamondRefPorts[j] != port || j >= set.dayCurves.size() || j >= set.names.size())
             continue;
         const GeoTiffChartDeclares::RefPortDay rp =
-            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, settings_.State.SelTime);
+            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, time_.SelTime);
         refPortName_ = set.names[j];
         delete lstDiaData_->takeItem(0);
         lstDiaData_->insertItem(0, QStringLiteral("Reference Port ") + refPortName_.trimmed());
@@ -444,8 +445,8 @@ void frmDiaInfo::MonthlyReport()
     const DiamondReports::DiamondSampler sampler =
         DiamondReports::CopiedAreaSampler(Streams::CopyProgramArea(settings_.Config), d);
     const QString noStreamLine = DiamondReports::NoStreamLine(d);
-    const int year = settings_.State.SelYear;
-    const int month = settings_.State.SelMonth;
+    const int year = time_.SelYear;
+    const int month = time_.SelMonth;
     const QLocale locale;
     const std::stop_token token = monthStop_.get_token();
     // Told on the worker thread; shown on this window's.
@@ -494,8 +495,8 @@ void frmDiaInfo::MonthsTides()
     // port settings are never touched.
     const QString refPorts = QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc"));
     const DiamondReports::MonthTideReport m = DiamondReports::MonthOfTides(
-        refPorts, Streams::RefPortNumber(study_.detail), settings_.State.SelYear,
-        settings_.State.SelMonth, settings_.Config.SummerTime, QLocale());
+        refPorts, Streams::RefPortNumber(study_.detail), time_.SelYear,
+        time_.SelMonth, settings_.Config.SummerTime, QLocale());
     setTides(m.lines);
     lstTides_->setVisible(true);
     lblInstructions_->setVisible(true);
@@ -564,7 +565,7 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
     lstDiaData_->clear();
     lstTides_->clear();
     const CMQuorvel1::RefPortSet& set =
-        Streams::ProgramTides(settings_.Config).Day(settings_.State.SelDayOfYear, settings_.State.SelYear);
+        Streams::ProgramTides(settings_.Config).Day(time_.SelDayOfYear, time_.SelYear);
     const int port = Streams::RefPortNumber(d);
     QString name;
     for (int j = 0; j < set.diamondRefPorts.size() && j < set.dayCurves.size() && j < set.names.size(); ++j) {
@@ -572,7 +573,7 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
             continue;
         name = set.names[j];
         const GeoTiffChartDeclares::RefPortDay rp =
-            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, settings_.State.SelTime);
+            GeoTiffChartDeclares::CalculateRefPortDay(set.dayCurves[j], true, time_.SelTime);
         QStringList lines = {QStringLiteral("Port Name ") + name, QStringLiteral("HW Time  ") + rp.HighWaterTime,
                              QString(), SlotLine(rp.HourFromHW),
                              QStringLiteral("Mins left in Slot %1").arg(rp.MinutesLeft), QString()};
@@ -631,8 +632,8 @@ void frmDiaInfo::TidesLineClicked(int row)
 
 namespace DiamondWindowOpener {
 
-bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at,
-                            bool toolsShown, const AreaClock& clock)
+bool ShowTidalStreamDetails(SettingsState& settings, const SelectedTimeState& time, QWidget* parent,
+                            const CMQuorvel1::Position& at, bool toolsShown, const AreaClock& clock)
 {
     if (settings.Config.ShowStreams != 1.0f)
         return false;
@@ -641,7 +642,7 @@ bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, const CMQu
     const LatLonPoint cursor = at.ToLatLonPoint();
     settings.State.CursorLat = cursor.Lat;
     settings.State.CursorLon = cursor.Lon;
-    frmDiaInfo window(settings, toolsShown, clock, parent);
+    frmDiaInfo window(settings, time, toolsShown, clock, parent);
     window.exec();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "core/navigation.h"
 #include "core/settings_state.h"
 #include "streams/diamond_reports.h"
+#include "streams/selected_time.h"
 
 #include <QDialog>
 #include <QFutureWatcher>
@@ -34,9 +35,11 @@ class frmDiaInfo : public QDialog {
 public:
     // toolsShown: the chart window's Tools menu shows, which offers "Add Entry".
     // The diamond is the one nearest the cursor of `settings`, whose program
-    // state the fill changes (and closing puts back). `clock` is the loaded
-    // area's: the printed reports are dated on it.
-    frmDiaInfo(SettingsState& settings, bool toolsShown, const AreaClock& clock, QWidget* parent = nullptr);
+    // state the fill changes (and closing puts back); its day is the
+    // selected date of `time`. `clock` is the loaded area's: the printed
+    // reports are dated on it.
+    frmDiaInfo(SettingsState& settings, const SelectedTimeState& time, bool toolsShown, const AreaClock& clock,
+               QWidget* parent = nullptr);
     // A monthly report still running is stopped and waited for.
     ~frmDiaInfo() override;
 
@@ -98,6 +101,7 @@ private:
     QString refPortNameOf(const Diamond& d) const;
 
     SettingsState& settings_;
+    const SelectedTimeState& time_;
     QListWidget* lstDiaData_ = nullptr;
     QListWidget* lstTides_ = nullptr;
     QLabel* lblRate_ = nullptr;
@@ -129,9 +133,9 @@ private:
 // The chart's double-click and "Tidal Stream Details": with the tidal
 // streams layer on and a loaded diamond within the configuration's
 // SearchCircle of the position, makes the position the cursor of `settings`
-// and shows the information window modally (on the area's `clock`). False,
-// doing nothing, otherwise.
+// and shows the information window modally (on the area's `clock`, for the
+// selected date of `time`). False, doing nothing, otherwise.
 namespace DiamondWindowOpener {
-bool ShowTidalStreamDetails(SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at,
-                            bool toolsShown, const AreaClock& clock);
+bool ShowTidalStreamDetails(SettingsState& settings, const SelectedTimeState& time, QWidget* parent,
+                            const CMQuorvel1::Position& at, bool toolsShown, const AreaClock& clock);
 }

@@ -87,13 +87,12 @@ QString DirectionText(float v) { return DiamondEditing::ZeroPadded(v, 3); }
 
 // The selected day of the chart window; today on the area's clock when no
 // chart has set one (the editor opened from the start-up window).
-QDate SelectedDay(const SettingsState& settings, const AreaClock& clock)
+QDate SelectedDay(const SelectedTimeState& time, const ConfigRecord& config, const AreaClock& clock)
 {
-    const ProgramState& state = settings.State;
-    const QDate d(state.SelYear, state.SelMonth, state.SelDay);
-    if (state.SelYear > 0 && d.isValid())
+    const QDate d(time.SelYear, time.SelMonth, time.SelDay);
+    if (time.SelYear > 0 && d.isValid())
         return d;
-    return CMQuorvel1::AreaClockNow(clock, settings.Config.SummerTime).date();
+    return CMQuorvel1::AreaClockNow(clock, config.SummerTime).date();
 }
 
 }  // namespace
@@ -107,19 +106,22 @@ QString frmEditDiamond::ImportFolder(const SettingsState& settings)
     return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Diamond_Imports");
 }
 
-void frmEditDiamond::ShowModal(SettingsState& settings, QWidget* parent, const AreaClock& clock)
+void frmEditDiamond::ShowModal(SettingsState& settings, const SelectedTimeState& time, QWidget* parent,
+                               const AreaClock& clock)
 {
-    frmEditDiamond editor(settings, clock, parent);
+    frmEditDiamond editor(settings, time, clock, parent);
     editor.exec();
 }
 
-void frmEditDiamond::InstallStartUpHook(SettingsState& settings)
+void frmEditDiamond::InstallStartUpHook(SettingsState& settings, const SelectedTimeState& time)
 {
-    Frmdisclaimer::SetDiamondEditorHook([&settings](QWidget* parent) { ShowModal(settings, parent, AreaClock{}); });
+    Frmdisclaimer::SetDiamondEditorHook(
+        [&settings, &time](QWidget* parent) { ShowModal(settings, time, parent, AreaClock{}); });
 }
 
-frmEditDiamond::frmEditDiamond(SettingsState& settings, const AreaClock& clock, QWidget* parent)
-    : QDialog(parent), settings_(settings), clock_(clock)
+frmEditDiamond::frmEditDiamond(SettingsState& settings, const SelectedTimeState& time, const AreaClock& clock,
+                               QWidget* parent)
+    : QDialog(parent), settings_(settings), time_(time), clock_(clock)
 {
     setObjectName(QStringLiteral("frmEditDiamond"));
     setWindowTitle(QStringLiteral("Edit Tidal Diamonds"));
@@ -396,7 +398,7 @@ void frmEditDiamond::DrawDayGraph()
 {
     lblTimeScale->setText(DiamondRateGraph::TimeScaleText());
     lblExplanation->setText(DiamondRateGraph::ExplanationText());
-    const QDate day = SelectedDay(settings_, clock_);
+    const QDate day = SelectedDay(time_, settings_.Config, clock_);
     const std::optional<DiamondReports::DaySteps> samples = DiamondReports::ComputeDaySteps(
         DiamondReports::ProgramSampler(settings_.Config, current_), day.dayOfYear(), day.year());
     if (!samples) {

@@ -87,13 +87,12 @@ double PresentTimeOfDay(const SeaAreaState& area, const ConfigRecord& config)
     return t.hour() + t.minute() / 60.0;
 }
 
-QDate ChartSelectedDate(const SeaAreaState& area, const SettingsState& settings)
+QDate ChartSelectedDate(const SeaAreaState& area, const ConfigRecord& config, const Moment& selected)
 {
-    const ProgramState& state = settings.State;
-    const QDate d = QDate(state.SelYear, 1, 1).addDays(state.SelDayOfYear - 1);
-    if (state.SelYear > 0 && state.SelDayOfYear >= 1 && d.isValid() && d.year() == state.SelYear)
+    const QDate d = QDate(selected.year(), 1, 1).addDays(selected.dayOfYear() - 1);
+    if (selected.year() > 0 && selected.dayOfYear() >= 1 && d.isValid() && d.year() == selected.year())
         return d;
-    return AreaNow(area, settings.Config).date();
+    return AreaNow(area, config).date();
 }
 
 const char* kLayerNames[7][2] = {{"chkZ0", "Z0(...)"}, {"chkM2", "M2"}, {"chkS2", "S2"}, {"chkK1", "K1(...)"},
@@ -104,8 +103,9 @@ const QColor kLayerText[7] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 
 
 }  // namespace
 
-frmQuorvelTides::frmQuorvelTides(SeaAreaState& area, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), area_(area), settings_(settings)
+frmQuorvelTides::frmQuorvelTides(SeaAreaState& area, SettingsState& settings, const Moment& selected,
+                                 QWidget* parent)
+    : QDialog(parent), area_(area), settings_(settings), selected_(selected)
 {
     setObjectName(QStringLiteral("frmQuorvelTides"));
     setModal(true);
@@ -332,7 +332,7 @@ void frmQuorvelTides::Form_Load()
     port_ = opening.choice;
     portbox->setText(QStringLiteral("Port    : ") + (port_ ? port_->port.PortName.trimmed() : QString()));
 
-    day_ = ChartSelectedDate(area_, settings_);
+    day_ = ChartSelectedDate(area_, settings_.Config, selected_);
     cursorTime_ = PresentTimeOfDay(area_, settings_.Config);
     PredictHeights();
     if (!port_)

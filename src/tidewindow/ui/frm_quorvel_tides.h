@@ -8,6 +8,7 @@
 //
 // Controls carry their conventional names as object names ("Picture1",
 // "daystide1", "Nextday", ...), so that tests and the dialogs find them.
+#include "core/moment.h"
 #include "tidewindow/tide_day.h"
 #include "tidewindow/tide_outputs.h"
 #include "tidewindow/tide_plot.h"
@@ -35,8 +36,9 @@ class frmQuorvelTides : public QDialog {
     Q_OBJECT
 public:
     // "Sea Area" reloads the port list of `area`; the port, display options
-    // and summer time come from `settings`, which the dialogs change.
-    frmQuorvelTides(SeaAreaState& area, SettingsState& settings, QWidget* parent = nullptr);
+    // and summer time come from `settings`, which the dialogs change. The
+    // day shown first is that of the chart's selected time `selected`.
+    frmQuorvelTides(SeaAreaState& area, SettingsState& settings, const Moment& selected, QWidget* parent = nullptr);
 
     SettingsState& Settings() const { return settings_; }
 
@@ -107,6 +109,7 @@ protected:
 private:
     SeaAreaState& area_;
     SettingsState& settings_;
+    Moment selected_;
     void Form_Load();
     void BuildControls();
     void BuildMenus();

@@ -2,6 +2,7 @@
 
 #include "charts/sea_area_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "tidewindow/ui/tide_window_opener.h"
 
 namespace TideWindowCommands {
@@ -11,13 +12,14 @@ MenuStates TideWindowMenuStates(const SettingsState& settings)
     return {{QStringLiteral("mnuPUTidalHeightDetails"), {}, {}, settings.Config.MouseAttached}};
 }
 
-void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
+void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, const SelectedTimeState& time)
 {
-    shell.bindCommand(QStringLiteral("mnuTidesCalculate"),
-                      [&shell, &area, &settings] { TideWindowOpener::ShowTideWindow(area, settings, shell.dialogParent()); });
+    shell.bindCommand(QStringLiteral("mnuTidesCalculate"), [&shell, &area, &settings, &time] {
+        TideWindowOpener::ShowTideWindow(area, settings, time.Selected(), shell.dialogParent());
+    });
     // The tide window on the last station of the port list within 2.0 nm
     // of the cursor; nothing when none is, or the stations layer is off.
-    shell.bindCommand(QStringLiteral("mnuPUTidalHeightDetails"), [&shell, &area, &settings] {
+    shell.bindCommand(QStringLiteral("mnuPUTidalHeightDetails"), [&shell, &area, &settings, &time] {
         if (!settings.Config.ShowTideHeights)
             return;
         shell.cursorFromTouch();
@@ -25,13 +27,13 @@ void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
         // file itself is not opened here, so a missing file is never
         // created and simply finds nothing. The double-click searches the
         // same way, within the search circle.
-        TideWindowOpener::ShowTideHeightDetails(area, settings, shell.dialogParent(),
+        TideWindowOpener::ShowTideHeightDetails(area, settings, time.Selected(), shell.dialogParent(),
                                                 {settings.State.CursorLat, settings.State.CursorLon});
     });
     // A tide-height station within the search circle of a double-click
     // opens the tide window on it; on open water nothing opens.
-    shell.handOver(ChartShell::PointerAction::TideStationAt, [&shell, &area, &settings] {
-        TideWindowOpener::ShowTideWindowOnDoubleClick(area, settings, shell.dialogParent(),
+    shell.handOver(ChartShell::PointerAction::TideStationAt, [&shell, &area, &settings, &time] {
+        TideWindowOpener::ShowTideWindowOnDoubleClick(area, settings, time.Selected(), shell.dialogParent(),
                                                       {shell.cursorLat(), shell.cursorLon()});
     });
     shell.applyMenuStates(TideWindowMenuStates(settings));

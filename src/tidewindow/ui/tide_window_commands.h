@@ -6,11 +6,13 @@
 #include "core/ui/chart_shell.h"
 
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 
 namespace TideWindowCommands {
 
-void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings);
+// The tide window opens first on the day of the selected time of `time`.
+void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, const SelectedTimeState& time);
 
 // The states of the tide window's items: the pop-up's "Tidal Height
 // Details" is there with a mouse; touch input reaches the search through

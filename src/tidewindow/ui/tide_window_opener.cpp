@@ -25,29 +25,30 @@ int FindStationNear(const QVector<TidePorts::PortHeader>& ports, const CMQuorvel
     return found;
 }
 
-void ShowTideWindow(SeaAreaState& area, SettingsState& settings, QWidget* parent)
+void ShowTideWindow(SeaAreaState& area, SettingsState& settings, const Moment& selected, QWidget* parent)
 {
-    frmQuorvelTides window(area, settings, parent);
+    frmQuorvelTides window(area, settings, selected, parent);
     window.exec();
 }
 
-bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at,
-                           float searchNm)
+bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, const Moment& selected, QWidget* parent,
+                           const CMQuorvel1::Position& at, float searchNm)
 {
     const int found = FindStationNear(area.PortList, at, searchNm);
     if (found < 0)
         return false;
     area.SetTidePortFromChart(found);
-    ShowTideWindow(area, settings, parent);
+    ShowTideWindow(area, settings, selected, parent);
     area.SetTidePortFromChart(std::nullopt);
     return true;
 }
 
-bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at)
+bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, const Moment& selected, QWidget* parent,
+                                 const CMQuorvel1::Position& at)
 {
     if (!settings.Config.ShowTideHeights)
         return false;
-    return ShowTideHeightDetails(area, settings, parent, at, settings.Config.SearchCircle);
+    return ShowTideHeightDetails(area, settings, selected, parent, at, settings.Config.SearchCircle);
 }
 
 }  // namespace TideWindowOpener

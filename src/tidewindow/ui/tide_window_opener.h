@@ -6,6 +6,7 @@
 // is the window's port for that opening only: the area's TidePortFromChart
 // holds its record number while the window is open and nothing after it has
 // closed; the configured port is not changed.
+#include "core/moment.h"
 #include "core/navigation.h"
 #include "tides/port_record.h"
 
@@ -24,20 +25,21 @@ inline constexpr float kDetailsSearchNm = 2.0f;
 // position, the last in file order when several are; -1 when none is.
 int FindStationNear(const QVector<TidePorts::PortHeader>& ports, const CMQuorvel1::Position& at, float searchNm);
 
-// Shows the tide window modally over `area`; its TidePortFromChart is not
-// changed.
-void ShowTideWindow(SeaAreaState& area, SettingsState& settings, QWidget* parent);
+// Shows the tide window modally over `area`, first on the day of the
+// selected time `selected`; its TidePortFromChart is not changed.
+void ShowTideWindow(SeaAreaState& area, SettingsState& settings, const Moment& selected, QWidget* parent);
 
 // Looks for a station of the area's port list near the position
 // (FindStationNear) and shows the tide window on it; the area's
 // TidePortFromChart is nothing afterwards. With no station near, nothing opens: false.
-bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at,
-                           float searchNm = kDetailsSearchNm);
+bool ShowTideHeightDetails(SeaAreaState& area, SettingsState& settings, const Moment& selected, QWidget* parent,
+                           const CMQuorvel1::Position& at, float searchNm = kDetailsSearchNm);
 
 // The double-click on the chart: while the tide-height stations layer is
 // shown (the configuration's ShowTideHeights), ShowTideHeightDetails within
 // its SearchCircle; whether the window opened (never while the layer is
 // off).
-bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, QWidget* parent, const CMQuorvel1::Position& at);
+bool ShowTideWindowOnDoubleClick(SeaAreaState& area, SettingsState& settings, const Moment& selected, QWidget* parent,
+                                 const CMQuorvel1::Position& at);
 
 }  // namespace TideWindowOpener

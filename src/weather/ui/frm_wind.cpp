@@ -93,10 +93,10 @@ LegWindPlan::WindSource windSource(const SettingsState& settings)
 
 }  // namespace
 
-frmWind::frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, const WindState& wind,
-                 QWidget* parent, Caller caller, HandBack handBack)
+frmWind::frmWind(RouteState& routeState, SettingsState& settings, const SelectedTimeState& time,
+                 const SeaAreaState& area, const WindState& wind, QWidget* parent, Caller caller, HandBack handBack)
     : QDialog(parent), caller_(caller), handBack_(std::move(handBack)), routeState_(routeState), settings_(settings),
-      area_(area), wind_(wind)
+      time_(time), area_(area), wind_(wind)
 {
     setObjectName(QStringLiteral("frmWind"));
     setWindowTitle(QStringLiteral("Wind Calculation"));
@@ -364,7 +364,7 @@ void frmWind::List1_Click()
         return;
     const LegWindPlan::ClickOutcome o =
         LegWindPlan::SetLegWind(routeState_.Route, routeState_.LegWinds, leg, windSource(settings_),
-                                settings_.State.Selected(), LoadedWindOnAreaClock(wind_, area_, settings_.Config));
+                                time_.Selected(), LoadedWindOnAreaClock(wind_, area_, settings_.Config));
     routeState_.Announce();  // the leg's wind is drawn beside its point
     if (!o.message.isEmpty())
         tell(o.message);
@@ -409,7 +409,7 @@ void frmWind::cmdCalcPolar_Click()
     const LegWindPlan::CalcOutcome o =
         LegWindPlan::CalculateLegSpeeds(routeState_.Route, routeState_.LegWinds, table,
                                         settings_.Config.ClosestSailingAngle, windSource(settings_),
-                                        settings_.State.Selected(), LoadedWindOnAreaClock(wind_, area_, settings_.Config));
+                                        time_.Selected(), LoadedWindOnAreaClock(wind_, area_, settings_.Config));
     for (const QString& m : o.messages)
         tell(m);
     if (o.completed)
@@ -465,8 +465,8 @@ PassageWindows::CalculatorButtons CalculatorButtons(const WindState& wind)
 {
     PassageWindows::CalculatorButtons buttons;
     buttons.wind = [&wind](frmcalcroute& calculator) {
-        frmWind window(calculator.routeState(), calculator.settings(), calculator.areaState(), wind, &calculator,
-                       frmWind::Caller::RouteCalculator);
+        frmWind window(calculator.routeState(), calculator.settings(), calculator.selectedTime(),
+                       calculator.areaState(), wind, &calculator, frmWind::Caller::RouteCalculator);
         window.exec();
     };
     buttons.tack = [](frmcalcroute& calculator) {

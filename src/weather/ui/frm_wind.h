@@ -19,6 +19,7 @@ class QAction;
 
 class RouteState;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 class WindState;
 
@@ -32,10 +33,11 @@ public:
     using HandBack = std::function<void(const QString& speedText, int tack)>;
 
     // The window works on `routeState`'s route and `settings`' wind; the
-    // forecast `wind` holds is read on the clock of `area`.
-    explicit frmWind(RouteState& routeState, SettingsState& settings, const SeaAreaState& area, const WindState& wind,
-                     QWidget* parent = nullptr,
-                     Caller caller = Caller::ChartMenu, HandBack handBack = {});
+    // forecast `wind` holds is read on the clock of `area` from the
+    // selected time of `time`.
+    frmWind(RouteState& routeState, SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area,
+            const WindState& wind, QWidget* parent = nullptr, Caller caller = Caller::ChartMenu,
+            HandBack handBack = {});
 
     // The polar database the window reads (the set-up chosen is open in it).
     const Polars::PolarDatabase& polarDatabase() const { return polars_; }
@@ -91,6 +93,7 @@ private:
     int trueDirOption_ = 0, trueForceOption_ = 0, appDirOption_ = 0, appForceOption_ = 0;
     RouteState& routeState_;
     SettingsState& settings_;
+    const SelectedTimeState& time_;
     // The boat's polar database, opened when the window loads; the set-up
     // chosen stays open for the polar windows opened from here.
     Polars::PolarDatabase polars_;

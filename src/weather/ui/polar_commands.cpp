@@ -12,12 +12,12 @@
 
 namespace PolarCommands {
 
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
-             const WindState& wind)
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SelectedTimeState& time,
+             const SeaAreaState& area, const WindState& wind)
 {
     // Opened from the menu the dialog hands its estimate to no window.
-    shell.bindCommand(QStringLiteral("mnuWindEnter"), [&shell, &route, &settings, &area, &wind] {
-        frmWind dialog(route, settings, area, wind, shell.dialogParent(), frmWind::Caller::ChartMenu);
+    shell.bindCommand(QStringLiteral("mnuWindEnter"), [&shell, &route, &settings, &time, &area, &wind] {
+        frmWind dialog(route, settings, time, area, wind, shell.dialogParent(), frmWind::Caller::ChartMenu);
         dialog.exec();
         shell.refresh();
     });

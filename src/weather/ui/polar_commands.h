@@ -6,14 +6,16 @@
 
 class RouteState;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 class WindState;
 
 namespace PolarCommands {
 
 // Binds the commands; the window's construction runs it once. The GRIB
-// request covers the chart on screen of `area`.
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SeaAreaState& area,
-             const WindState& wind);
+// request covers the chart on screen of `area`. The wind dialog reads the
+// forecast from the selected time of `time`.
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const SelectedTimeState& time,
+             const SeaAreaState& area, const WindState& wind);
 
 }  // namespace PolarCommands

@@ -12,6 +12,7 @@
 #include "weather/ui/frm_grib_import.h"
 #include "weather/ui/frm_true_app_wind.h"
 #include "weather/ui/frm_view_smartmet.h"
+#include "streams/selected_time.h"
 #include "weather/wind_lookup.h"
 
 #include <QAction>
@@ -37,7 +38,8 @@ void ShowWindSettings(ChartShell& shell, const SettingsState& settings)
 
 // Every route point's wind from the source in use, the forecast's times on
 // the clock of `area`; no message.
-void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area, const WindState& wind)
+void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area, const WindState& wind,
+                          const Moment& selected)
 {
     const float speed = manualWind(settings.WindSettings.TrueWindSpeed);
     const float dir = manualWind(settings.WindSettings.TrueWindDir);
@@ -56,9 +58,8 @@ void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaA
     // show again on the next route edit, but not from here.
     route.GribWarningShown = false;
     RouteEditing::WindRecompute w{speed, dir, false, RouteEditing::WindFound{speed, dir}};
-    const ProgramState& state = settings.State;
     RouteEditing::RecomputeWinds(
-        route, state.Selected(),
+        route, selected,
         std::bind_front(SmartMet::ForecastWindAt, std::cref(wind),
                         CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime)),
         w);
@@ -75,11 +76,11 @@ MenuStates WindMenuStates(const ConfigRecord& config)
     };
 }
 
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route, const SeaAreaState& area,
-             WindState& wind)
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
+             const SeaAreaState& area, WindState& wind)
 {
     QWidget* parent = shell.dialogParent();
-    shell.bindCommand(QStringLiteral("mnuWindGribImport"), [&shell, &settings, &route, &area, &wind, parent] {
+    shell.bindCommand(QStringLiteral("mnuWindGribImport"), [&shell, &settings, &time, &route, &area, &wind, parent] {
         frmGribImport window(settings, wind, parent);
         // Close stores the window's two options: the menu follows them.
         QObject::connect(&window, &frmGribImport::optionsStored, parent,
@@ -88,7 +89,7 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route, cons
         // A new forecast, or the forecast chosen as the source: the route's
         // points take it.
         if (!settings.Config.UserEnteredWind)
-            RouteWindsFromSource(settings, route, area, wind);
+            RouteWindsFromSource(settings, route, area, wind, time.Selected());
         shell.refresh();
     });
     shell.bindCommand(QStringLiteral("mnuViewSmartMet"), [&settings, parent] {
@@ -119,17 +120,17 @@ void Install(ChartShell& shell, SettingsState& settings, RouteState& route, cons
         ShowWindSettings(shell, settings);
         shell.refresh();
     });
-    checkable(QStringLiteral("mnuUserEntered"), [&shell, &settings, &route, &area, &wind](bool) {
+    checkable(QStringLiteral("mnuUserEntered"), [&shell, &settings, &time, &route, &area, &wind](bool) {
         CMQuorvel1::KeepConfigInStep(settings, [](ConfigRecord& c) { c.UserEnteredWind = true; });
         ShowWindSettings(shell, settings);
-        RouteWindsFromSource(settings, route, area, wind);
+        RouteWindsFromSource(settings, route, area, wind, time.Selected());
         shell.refresh();
     });
     // The ticked item switches back to the hand-entered wind.
-    checkable(QStringLiteral("mnuSmartMet"), [&shell, &settings, &route, &area, &wind](bool grib) {
+    checkable(QStringLiteral("mnuSmartMet"), [&shell, &settings, &time, &route, &area, &wind](bool grib) {
         CMQuorvel1::KeepConfigInStep(settings, [grib](ConfigRecord& c) { c.UserEnteredWind = !grib; });
         ShowWindSettings(shell, settings);
-        RouteWindsFromSource(settings, route, area, wind);
+        RouteWindsFromSource(settings, route, area, wind, time.Selected());
         shell.refresh();
     });
 

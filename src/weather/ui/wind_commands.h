@@ -7,7 +7,9 @@
 #include "core/ui/chart_shell.h"
 
 class RouteState;
+class Moment;
 class SeaAreaState;
+class SelectedTimeState;
 class SettingsState;
 class WindState;
 struct ConfigRecord;
@@ -16,9 +18,10 @@ namespace WindCommands {
 
 // Binds the commands; the window's construction runs it once. The route
 // points' forecast winds are read from `wind` on the clock of `area`; an
-// import maps its new file into `wind`.
-void Install(ChartShell& shell, SettingsState& settings, RouteState& route, const SeaAreaState& area,
-             WindState& wind);
+// import maps its new file into `wind`. The route points' times start at
+// the selected time of `time`.
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
+             const SeaAreaState& area, WindState& wind);
 
 // The Wind menu's ticks (the wind source) and the wind grid's mark from the
 // configuration.
@@ -27,7 +30,9 @@ MenuStates WindMenuStates(const ConfigRecord& config);
 // The Wind menu's ticks and the Wind Grid face from the configuration.
 void ShowWindSettings(ChartShell& shell, const SettingsState& settings);
 // Every route point's wind from the source in use, the forecast `wind`
-// holds read on the clock of `area`; no message.
-void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area, const WindState& wind);
+// holds read on the clock of `area` from the selected time `selected`; no
+// message.
+void RouteWindsFromSource(SettingsState& settings, RouteState& route, const SeaAreaState& area, const WindState& wind,
+                          const Moment& selected);
 
 }  // namespace WindCommands

@@ -82,7 +82,7 @@ protected:
     SettingsState& settings = own.settings;
     ProgramState& state = settings.State;
     double now = 0;
-    InstrumentLoop loop{settings, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     std::vector<TrackComment> comments;
     TrackHistoryLink link{settings, loop, comments};
 };

@@ -59,10 +59,10 @@ protected:
         settings_.Config.WaypointFolder = dir_.path() + QLatin1Char('/');
         settings_.DocumentsFolder = dir_.path();
         settings_.State = ProgramState{};
-        settings_.State.SelDayOfYear = 156;
-        settings_.State.SelYear = 2026;
-        settings_.State.UserTime = true;
-        settings_.State.SelTime = 10.5f;
+        time_.SelDayOfYear = 156;
+        time_.SelYear = 2026;
+        time_.UserTime = true;
+        time_.SelTime = 10.5f;
         Streams::LoadAreaDiamonds(area_->diamonds(), settings_.Config);
         const Streams::Diamond& d = area_->diamonds()[area_->diamonds().size() / 2];
         lat_ = d.lat;
@@ -119,7 +119,7 @@ TEST_F(CourseWindowsTest, LegSetUpOnRoutesOfNoneOneAndTwoPoints)
     for (int points : {0, 1, 2}) {
         SCOPED_TRACE(points);
         MakeRoute(points);
-        frmCalcCOG w(route_, settings_);
+        frmCalcCOG w(route_, settings_, time_);
         EXPECT_EQ(w.Txtboatspeed->text(), QStringLiteral("5.5"));
         EXPECT_EQ(w.txtstartlat->text().isEmpty(), points < 1);
         EXPECT_EQ(w.txtdestlat->text().isEmpty(), points < 2);
@@ -134,7 +134,7 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
     TestSupport::DialogRecorder dialogs;
     MakeRoute(2);
     settings_.State.GpsEnabled = true;
-    frmCalcCOG w(route_, settings_);
+    frmCalcCOG w(route_, settings_, time_);
     QWidget* opener = nullptr;
     std::function<std::pair<QString, QString>()> destination;
     EXPECT_FALSE(w.CmdDesttogps->isEnabled()) << "present, disabled until an upload is handed";
@@ -175,7 +175,7 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
 TEST_F(CourseWindowsTest, EnterWindWaitsForTheWindWindow)
 {
     MakeRoute(2);
-    frmCalcCOG w(route_, settings_);
+    frmCalcCOG w(route_, settings_, time_);
     EXPECT_FALSE(w.Wind->isEnabled());
     // The wind window estimates 6.3 kn for this heading: it stays.
     w.setWindAction([](frmCalcCOG& leg) { leg.Txtboatspeed->setText(QStringLiteral("6.3")); });
@@ -198,7 +198,7 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
     pts[1].Pos = {lat_ + 0.05f, lon_ + 0.05f};
     pts[1].Name = GPXBits::FixedField(QStringLiteral("Bravo"), 20);
     ASSERT_FALSE(GPXBits::WriteGPXWaypoints(dir_.filePath(QStringLiteral("marks.gpx")), pts));
-    frmCalcCOG w(route_, settings_);
+    frmCalcCOG w(route_, settings_, time_);
     w.setChartLink(link_);
     w.show();
     w.chkShowWaypoints->click();
@@ -244,7 +244,7 @@ TEST_F(CourseWindowsTest, RefusedCalculationsChangeNothing)
     MakeRoute(2);
     route_.RouteResults = QStringList{QStringLiteral("earlier")};
     const QVector<CogPoint> cog = route_.CogPoints;
-    frmCalcCOG w(route_, settings_);
+    frmCalcCOG w(route_, settings_, time_);
     w.show();
     struct Case {
         const char *lat, *duration, *heading, *speed, *message;
@@ -274,7 +274,7 @@ TEST_F(CourseWindowsTest, WindOptionsAndWaypointListHeights)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.Config.ShowWindOverRoute = true;
-    frmCalcCOG w(route_, settings_);
+    frmCalcCOG w(route_, settings_, time_);
     w.show();
     EXPECT_TRUE(w.chkWindOptions->isChecked()) << "opens as the switch stands";
     w.chkWindOptions->click();
@@ -303,7 +303,7 @@ TEST_F(CourseWindowsTest, DriftDefaultsAndTheGpsStart)
     TestSupport::DialogRecorder dialogs;
     MakeRoute(1);
     settings_.State.GpsEnabled = true;
-    frmCalcMOB w(route_, settings_);
+    frmCalcMOB w(route_, settings_, time_);
     w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.txtDuration->text(), QStringLiteral("6"));
@@ -368,7 +368,7 @@ TEST_F(CourseWindowsTest, DiveBoatLegsDivesAndTheTrip)
     EXPECT_EQ(route_.RouteResults[11], QStringLiteral("Starting at 08:30 arriving at 09:00"));
     EXPECT_EQ(route_.RouteResults[13], QStringLiteral("Departing at 09:44"));
     EXPECT_EQ(legItems_.size(), 3 + 16);
-    EXPECT_FLOAT_EQ(settings_.State.SelTime, 8.5f);
+    EXPECT_FLOAT_EQ(time_.SelTime, 8.5f);
 }
 
 TEST_F(CourseWindowsTest, TextExportListsAndWrites)

@@ -62,12 +62,12 @@ protected:
         settings_.Config.CalcInterval = 5;
         settings_.Config.ErrorCircle = 1;
         settings_.State = ProgramState{};
-        settings_.State.SelDayOfYear = 156;
-        settings_.State.SelYear = 2026;
-        settings_.State.SelDay = 5;
-        settings_.State.SelMonth = 6;
-        settings_.State.UserTime = true;
-        settings_.State.SelTime = 10.5f;
+        time_.SelDayOfYear = 156;
+        time_.SelYear = 2026;
+        time_.SelDay = 5;
+        time_.SelMonth = 6;
+        time_.UserTime = true;
+        time_.SelTime = 10.5f;
         Streams::LoadAreaDiamonds(area_->diamonds(), settings_.Config);
         // Three legs from diamond to diamond, 4 to 12 nm apart.
         const auto& d = area_->diamonds();
@@ -176,7 +176,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
     EXPECT_TRUE(resultsSeen);
     EXPECT_EQ(animateEnabled_, 1) << "closing the results enables Animate";
     EXPECT_TRUE(clock_.isActive()) << "the clock runs again";
-    EXPECT_FLOAT_EQ(settings_.State.SelTime, 10.5f);
+    EXPECT_FLOAT_EQ(time_.SelTime, 10.5f);
     EXPECT_EQ(route_.Shown().kind, ShownCalculation::Route);
     EXPECT_EQ(route_.CalcHistory.size(), historyBefore + 5);
     EXPECT_TRUE(route_.CalcHistory[historyBefore + 1].startsWith(QStringLiteral("Depart 10:30, Passage time = ")));
@@ -232,7 +232,7 @@ TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
 TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
 {
     TestSupport::DialogRecorder dialogs;
-    settings_.State.SelTime = 20.0f;
+    time_.SelTime = 20.0f;
     frmRouteOptDeparture opt(route_, settings_, time_, seaArea_);
     opt.setChartLink(link_);
     opt.show();
@@ -283,7 +283,7 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
     // The window's search runs on a worker thread, on a copy of the route
     // and the area with tides of its own; it finds what the search finds on
     // the program's own streams and lists.
-    const Passage::DepartureSearchJob job = Passage::PrepareProgramDepartureSearch(route_, settings_, 5);
+    const Passage::DepartureSearchJob job = Passage::PrepareProgramDepartureSearch(route_, settings_, time_.Selected(), 5);
     int told = 0;
     const auto copy = Passage::RunDepartureSearch(job, [&](int) { ++told; });
     ASSERT_TRUE(copy);
@@ -312,7 +312,7 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
 TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
 {
     TestSupport::DialogRecorder dialogs;
-    const auto shown = Passage::RunProgramRouteCalculation(route_, settings_, 10.5f, false, 0);
+    const auto shown = Passage::RunProgramRouteCalculation(route_, settings_, time_.OnSelectedDay(10.5f), false, 0);
     ASSERT_TRUE(shown.unreached.isEmpty());
     const QVector<CogPoint> points = route_.CogPoints;
     const QVector<RouteLeg> route = route_.Route;
@@ -371,7 +371,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     ASSERT_TRUE(QTest::qWaitFor([&] { return graphSeen && !opt.Searching(); }, 20000));
     const QVector<float> windowTimes = route_.Departures().times;
     EXPECT_EQ(route_.CogPoints, points) << "the shown passage is worked out again";
-    const Passage::OptimumOutput direct = Passage::RunProgramDepartureSearch(route_, settings_, opt.ChosenSlot());
+    const Passage::OptimumOutput direct = Passage::RunProgramDepartureSearch(route_, settings_, time_.Selected(), opt.ChosenSlot());
     EXPECT_EQ(windowTimes, direct.times);
     EXPECT_EQ(route_.Departures().times, windowTimes);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
@@ -447,7 +447,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
         return std::make_pair(12.0f, 200.0f);
     };
     {
-        frmresults shown(route_, settings_);  // "Show Last Results"
+        frmresults shown(route_, settings_, time_);  // "Show Last Results"
         shown.setChartLink(link_);
         shown.show();
         QTest::mouseClick(shown.cmdresultsok, Qt::LeftButton);
@@ -455,7 +455,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
     EXPECT_EQ(lookups, 0);
     EXPECT_EQ(animateEnabled_, 1);
     {
-        frmresults after(route_, settings_, nullptr, true);
+        frmresults after(route_, settings_, time_, nullptr, true);
         after.setChartLink(link_);
         after.show();
         after.close();  // the close box does what OK does, once
@@ -466,7 +466,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
     EXPECT_EQ(animateEnabled_, 2);
     settings_.Config.UserEnteredWind = true;
     {
-        frmresults after(route_, settings_, nullptr, true);
+        frmresults after(route_, settings_, time_, nullptr, true);
         after.setChartLink(link_);
         QTest::mouseClick(after.cmdresultsok, Qt::LeftButton);
     }

@@ -311,7 +311,7 @@ TEST_F(GeneralSettingsWindowTest, SummerTimeMovesTheStreamsOnceAndColoursDoNot)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     ASSERT_FALSE(Config.SummerTime);
-    State.UserTime = true;
+    Time.UserTime = true;
     const quint64 generation = Streams::Area().Generation();
     EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
         d.chkWreckNames->setChecked(!d.chkWreckNames->isChecked());
@@ -337,7 +337,7 @@ TEST_F(GeneralSettingsWindowTest, SummerTimeMovesTheStreamsOnceAndColoursDoNot)
     EXPECT_NE(w.windowTitle(), caption) << "the caption names the clock";
     // The clock's routine has made today's tides for the new clock already.
     EXPECT_FALSE(CMQuorvel1::ProgramTodaysTides().Refresh(
-        State.TodayDayOfYear, State.TodayYear, Platform::ProgramFolder() + "/TS/" + Config.PortFile.trimmed(),
+        Time.TodayDayOfYear, Time.TodayYear, Platform::ProgramFolder() + "/TS/" + Config.PortFile.trimmed(),
         Config.PortNumber, true));
 }
 
@@ -492,7 +492,7 @@ TEST_F(GeneralSettingsWindowTest, DiamondKeysCopyAChosenDiamondIntoTheStreams)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     ASSERT_TRUE(w.viewer()->hasImage());
-    State.UserTime = true;
+    Time.UserTime = true;
     const QColor colour(3, 201, 77);
     Config.StreamColour = RgbColour(3, 201, 77);
     // A diamond file: a usable diamond at the middle of the view with an

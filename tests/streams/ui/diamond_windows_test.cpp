@@ -82,7 +82,7 @@ protected:
     }
     void select(const QDate& day)
     {
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, day, 12.0f));
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, day, 12.0f));
     }
     // The first diamond that lies on the chart shown, centred in the view.
     int centreOnADiamond(QPoint& at)
@@ -112,7 +112,7 @@ protected:
                 w.close();
             },
             &seen);
-        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, window_.get(), {d.lat, d.Lon}, false,
+        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, owners_.time, window_.get(), {d.lat, d.Lon}, false,
                                                                 owners_.area.LoadedAreaClock));
         EXPECT_TRUE(seen);
     }
@@ -142,7 +142,7 @@ TEST_F(DiamondWindowsTest, DoubleClickShowsTheNearestDiamondsTableDayAndStreamAn
             EXPECT_EQ(tides[2], DiamondReports::DayLine(QDate(2026, 3, 5), QLocale()));
             EXPECT_TRUE(tides.contains(QStringLiteral("Tidal Height Prediction")));
             const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(
-                owners_.settings.Config, d, Moment::FromDayOfYear(2026, owners_.settings.State.SelDayOfYear, 12.0f));
+                owners_.settings.Config, d, Moment::FromDayOfYear(2026, owners_.time.SelDayOfYear, 12.0f));
             ASSERT_TRUE(now);
             // In the read-outs' own precision, never "0.6471574kn".
             EXPECT_EQ(Child<QLabel>(w, "lblRate")->text(),
@@ -228,7 +228,7 @@ TEST_F(DiamondWindowsTest, TheMonthRunsAsideCancelLeavesTheListAndTheEndIsThePro
         o.thresholdKn = o.rateText.toFloat();
         const DiamondReports::MonthStreamReport direct = DiamondReports::MonthOfStreams(
             DiamondReports::ProgramSampler(owners_.settings.Config, w.study().detail),
-            owners_.settings.State.SelYear, owners_.settings.State.SelMonth, o, QLocale(), {},
+            owners_.time.SelYear, owners_.time.SelMonth, o, QLocale(), {},
             DiamondReports::NoStreamLine(w.study().detail));
         EXPECT_EQ(w.TidesLines(), direct.lines);
         EXPECT_EQ(w.ReportKind(), 2);
@@ -259,7 +259,7 @@ TEST_F(DiamondWindowsTest, ClosingKeepsAClockChangeAndThePortFile)
     owners_.settings.State.HighlightOn = false;
     openOn(3, [&](frmDiaInfo& w) {
         // Meanwhile the clock moves on and a fix comes in.
-        owners_.settings.State.TodayDayOfYear = 65;
+        owners_.time.TodayDayOfYear = 65;
         owners_.settings.State.GpsLat = 41.25f;
         QTest::mouseClick(Child<QPushButton>(w, "cmdMonthsTides"), Qt::LeftButton);
         const QStringList lines = w.TidesLines();
@@ -268,7 +268,7 @@ TEST_F(DiamondWindowsTest, ClosingKeepsAClockChangeAndThePortFile)
         EXPECT_EQ(w.ReportKind(), 3);
         EXPECT_EQ(owners_.settings.Config.PortFile, QStringLiteral("Sample Outline.hc"));
     });
-    EXPECT_EQ(owners_.settings.State.TodayDayOfYear, 65);
+    EXPECT_EQ(owners_.time.TodayDayOfYear, 65);
     EXPECT_EQ(owners_.settings.State.GpsLat, 41.25f);
     EXPECT_EQ(owners_.settings.Config.PortFile, QStringLiteral("Sample Outline.hc"));
     EXPECT_EQ(owners_.settings.Config.PortNumber, 7);
@@ -506,7 +506,7 @@ TEST_F(DiamondWindowsTest, AddEntryAppendsThroughTheCodecAndNeverCreatesTheFileO
     Platform::SetProgramFolder(tmp_.filePath(QStringLiteral("Program")));
     owners_.settings.Config.StreamArea = QStringLiteral("Test Area");
     const QString area = tmp_.filePath(QStringLiteral("Program/TS/Test Area.l25"));
-    frmDiaInfo w(owners_.settings, true, AreaClock{});
+    frmDiaInfo w(owners_.settings, owners_.time, true, AreaClock{});
     EXPECT_FALSE(QFile::exists(area)) << "the fill counts, never creates";
     w.AddEntry();
     w.AddEntry();

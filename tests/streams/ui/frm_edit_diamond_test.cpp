@@ -59,6 +59,7 @@ QByteArray Bytes(const QString& path)
 class EditDiamondTest : public UserFoldersTest {
 protected:
     SettingsState settings_;
+    SelectedTimeState time_;
     void SetUp() override
     {
         TestSupport::GuiApp();
@@ -67,10 +68,10 @@ protected:
         QDir(programFolder()).mkpath(QStringLiteral("TS"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc"),
                                 programFolder() + QStringLiteral("/Refports.hc")));
-        settings_.State.SelYear = 2026;
-        settings_.State.SelMonth = 6;
-        settings_.State.SelDay = 21;
-        settings_.State.SelDayOfYear = 172;
+        time_.SelYear = 2026;
+        time_.SelMonth = 6;
+        time_.SelDay = 21;
+        time_.SelDayOfYear = 172;
         Streams::LoadAreaDiamonds({}, settings_.Config);
     }
     void TearDown() override
@@ -108,7 +109,7 @@ TEST_F(EditDiamondTest, RecordCommandsOnAFile)
 {
     const QString file = ts(QStringLiteral("Edit.l25"));
     { QFile f(file); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
-    frmEditDiamond w(settings_, AreaClock{});
+    frmEditDiamond w(settings_, time_, AreaClock{});
     w.show();
     ASSERT_EQ(w.lstPorts->count(), 2);
     EXPECT_TRUE(w.lstPorts->item(0)->text().startsWith(QStringLiteral("1:")));
@@ -188,7 +189,7 @@ TEST_F(EditDiamondTest, DeleteRemovesTheSelectedRecordAndKeepsTheOrder)
 {
     const QString file = ts(QStringLiteral("Three.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1), Sample(1, 2), Sample(1, 3)}));
-    frmEditDiamond w(settings_, AreaClock{});
+    frmEditDiamond w(settings_, time_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 1);
@@ -206,7 +207,7 @@ TEST_F(EditDiamondTest, CancelledDialogsAndTabFilesWriteNothing)
 {
     const QString file = ts(QStringLiteral("One.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1)}));
-    frmEditDiamond w(settings_, AreaClock{});
+    frmEditDiamond w(settings_, time_, AreaClock{});
     w.show();
     open(w, file);
     rec.queueFile(std::nullopt);
@@ -240,7 +241,7 @@ TEST_F(EditDiamondTest, CsvExportToTheDocumentsFolder)
     const QString file = ts(QStringLiteral("Csv.l25"));
     Diamond d = Sample(75, 1, 2);
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w(settings_, AreaClock{});
+    frmEditDiamond w(settings_, time_, AreaClock{});
     w.show();
     QTest::mouseClick(w.cmdDiamondsToCSV, Qt::LeftButton);
     EXPECT_EQ(rec.texts().value(0), QStringLiteral("Select a file"));
@@ -278,7 +279,7 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
             line += "2451207\t";
         f.write("ID\tLAT\n" + line + "\r\n" + "B\tshort\r\n" + line + "\r\n");
     }
-    frmEditDiamond w(settings_, AreaClock{});
+    frmEditDiamond w(settings_, time_, AreaClock{});
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);
@@ -316,7 +317,7 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     const QString file = ts(QStringLiteral("Graphs.l25"));
     Diamond noTide = Sample(9, 9, 7);  // Refports.hc holds two ports
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(5, 5), noTide}));
-    frmEditDiamond w(settings_, AreaClock{});
+    frmEditDiamond w(settings_, time_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 0);
@@ -354,7 +355,7 @@ TEST_F(EditDiamondTest, AnHourWithoutDirectionShowsAndStaysMinus999)
     d.SpringRate(4) = d.NeapRate(4) = 0.0f;
     const QString file = ts(QStringLiteral("Imported.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w(settings_, AreaClock{});
+    frmEditDiamond w(settings_, time_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 0);
@@ -405,7 +406,7 @@ TEST(DiamondGraphs, ScaleTopsAndReadings)
 
 TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
 {
-    frmEditDiamond::InstallStartUpHook(settings_);
+    frmEditDiamond::InstallStartUpHook(settings_, time_);
     {
         Frmdisclaimer w(settings_);
         w.show();
@@ -441,7 +442,7 @@ TEST_F(EditDiamondTest, ImportWithTheDesignedBoxesAndAHeaderOnly)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("ID\tLAT\tLON\r\n");
     }
-    frmEditDiamond w(settings_, AreaClock{});
+    frmEditDiamond w(settings_, time_, AreaClock{});
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);

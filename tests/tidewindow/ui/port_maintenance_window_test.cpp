@@ -146,7 +146,7 @@ TEST_F(PortMaintenanceWindowTest, TheMaintenanceMenuShowsWithTheTools)
 {
     for (const bool shown : {false, true}) {
         settings.ShowMaintenanceTools(shown);
-        frmQuorvelTides w(owners_.area, settings, window_.get());
+        frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
         auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuMaintenance"));
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->menuAction()->isVisible(), shown);
@@ -167,7 +167,7 @@ TEST_F(PortMaintenanceWindowTest, TheMaintenanceMenuShowsWithTheTools)
 // (@neaps/tide-predictor) follows within 4 cm at every 10-minute point.
 TEST_F(PortMaintenanceWindowTest, ATypedPortIsShownAndFollowsTheReference)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     w.show();
     ASSERT_EQ(w.PortRecordNumber(), configured_);
     const QByteArray before = TidePorts::EncodePortRecord(*TidePorts::ReadPortRecord(areaPath(), 1));
@@ -222,7 +222,7 @@ TEST_F(PortMaintenanceWindowTest, ATypedPortIsShownAndFollowsTheReference)
 // with it; the chart's stations are read again, the window keeps its port.
 TEST_F(PortMaintenanceWindowTest, DeleteAndInsertBeforeTheConfiguredPortMoveIt)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     const QString name = w.PortName();
     Edit(w, [this](frmharmedit& e) {
         ChooseAreaAndPort(e, 0);
@@ -256,7 +256,7 @@ TEST_F(PortMaintenanceWindowTest, DeleteAndInsertBeforeTheConfiguredPortMoveIt)
 
 TEST_F(PortMaintenanceWindowTest, PortsCopiedIntoTheConfiguredFileAreNewStations)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     bool seen = false;
     WhenShown<frmHCcopy>(
         [](frmHCcopy& c) {

@@ -108,7 +108,7 @@ protected:
         SampleAreaWindowTest::SetUp();
         open();
         ASSERT_TRUE(
-            SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 3, 5), 12.0f));
+            SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 3, 5), 12.0f));
         ASSERT_TRUE(dir_.isValid());
         pdf_ = dir_.filePath(QStringLiteral("page.pdf"));
         PdfText::PrintToPdf(pdf_);
@@ -138,7 +138,7 @@ protected:
 
 TEST_F(TideOutputsTest, SunDialogOpensOnThePortAndItsDay)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     w.show();
     ASSERT_EQ(w.PortName(), QStringLiteral("Woods Hole"));
     bool results = false;
@@ -176,7 +176,7 @@ TEST_F(TideOutputsTest, SunDialogOpensOnThePortAndItsDay)
 TEST_F(TideOutputsTest, WithoutAPortTheDialogAsksForAPosition)
 {
     settings.Config.PortFile = QStringLiteral("No such area.hc");
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     ASSERT_EQ(w.PortRecordNumber(), 0);
     bool seen = false;
     WhenShown<Frmsunrise>([&](Frmsunrise& d) {
@@ -196,7 +196,7 @@ TEST_F(TideOutputsTest, WithoutAPortTheDialogAsksForAPosition)
 
 TEST_F(TideOutputsTest, RefusedPositionsKeepTheLastTable)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     CalculateSun(w);
     ASSERT_TRUE(w.SunTable().calculated());
     const QString before = TideWindow::SunFileText(w.SunTable());
@@ -241,7 +241,7 @@ TEST_F(TideOutputsTest, RefusedPositionsKeepTheLastTable)
 TEST_F(TideOutputsTest, PrintFromTheResultsAndAfterANewDate)
 {
     REQUIRE_PDFTOTEXT();
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     recorder_.queueAnswer(Platform::MsgResult::Yes);
     WhenShown<Frmsunrise>([](Frmsunrise& d) {
         WhenShown<Frmriseresults>([](Frmriseresults& r) {
@@ -286,7 +286,7 @@ TEST_F(TideOutputsTest, PrintFromTheResultsAndAfterANewDate)
 
 TEST_F(TideOutputsTest, NoPrintsNothing)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     w.MonthsTide();
     CalculateSun(w);
     recorder_.clear();
@@ -302,7 +302,7 @@ TEST_F(TideOutputsTest, NoPrintsNothing)
 
 TEST_F(TideOutputsTest, APrinterFailureIsSaidWithItsReason)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     Platform::Printer().setOutputFileName(dir_.filePath(QStringLiteral("no such folder/page.pdf")));
     recorder_.queueAnswer(Platform::MsgResult::Yes);
     w.PrintCurve();
@@ -313,7 +313,7 @@ TEST_F(TideOutputsTest, APrinterFailureIsSaidWithItsReason)
 
 TEST_F(TideOutputsTest, BothCopies)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     // The month's copy empties nothing the day's copy reads.
     w.MonthsTide();
     w.findChild<QAction*>(QStringLiteral("mnuCopyMonth"))->trigger();
@@ -339,7 +339,7 @@ TEST_F(TideOutputsTest, BothCopies)
 
 TEST_F(TideOutputsTest, SavedFilesStartInTheDocumentsFolder)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     const QString docs = CORE::QuorvelDocumentsFolder(settings);
     QDir().mkpath(docs);
 
@@ -386,7 +386,7 @@ TEST_F(TideOutputsTest, PrintoutsHoldTheirLinesInOrder)
 {
     REQUIRE_PDFTOTEXT();
     settings.Config.TideDisplayOption = 1;
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     w.show();
     ASSERT_TRUE(w.Shown());
     const QString hl = CMQuorvel1::HoursToHHMM(w.Shown()->highLow.table.value(0).timeH);
@@ -444,7 +444,7 @@ TEST_F(TideOutputsTest, PrintedCurveLiesAtThePredictedHeights)
     settings.Config.TideDisplayOption = 3;
     settings.Config.Draught = 0.5f;
     settings.Config.UnderKeelClearance = 0.5f;
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     // A day whose lowest water lies below datum.
     for (int day = 1; day <= 28; ++day) {
         w.ShowDay(QDate(2026, 3, day));
@@ -537,7 +537,7 @@ TEST_F(TideOutputsTest, EveryPrintedWordLiesInsideThePrintableArea)
     REQUIRE_PDFTOTEXT();
     for (int option : {1, 2, 3}) {
         settings.Config.TideDisplayOption = option;
-        frmQuorvelTides w(owners_.area, settings, window_.get());
+        frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
         w.show();
         ASSERT_TRUE(w.Shown());
         w.MonthsTide();

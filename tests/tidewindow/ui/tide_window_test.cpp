@@ -101,18 +101,27 @@ protected:
         open();
         // "Date and Time", 5 March 2026
         ASSERT_TRUE(
-            SelectedTime::SelectUserTime(owners_.time, owners_.settings, owners_.route, QDate(2026, 3, 5), 12.0f));
-        savedState_ = settings.State;
+            SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 3, 5), 12.0f));
+        const SelectedTimeState& time = owners_.time;
+        saved_ = {time.SelYear, time.SelDayOfYear, time.TidesDayOfYear, time.SelJulianDay};
     }
     void ExpectChartDateKept()
     {
-        EXPECT_EQ(settings.State.SelYear, savedState_.SelYear);
-        EXPECT_EQ(settings.State.SelDayOfYear, savedState_.SelDayOfYear);
-        EXPECT_EQ(settings.State.TidesDayOfYear, savedState_.TidesDayOfYear);
-        EXPECT_EQ(settings.State.SelJulianDay, savedState_.SelJulianDay);
+        const SelectedTimeState& time = owners_.time;
+        EXPECT_EQ(time.SelYear, saved_.selYear);
+        EXPECT_EQ(time.SelDayOfYear, saved_.selDayOfYear);
+        EXPECT_EQ(time.TidesDayOfYear, saved_.tidesDayOfYear);
+        EXPECT_EQ(time.SelJulianDay, saved_.selJulianDay);
     }
     SettingsState& settings = owners_.settings;
-    ProgramState savedState_;
+    // The chart's selected date as it was before the tide window opened.
+    struct ChartDate {
+        int16_t selYear = 0;
+        int16_t selDayOfYear = 0;
+        int16_t tidesDayOfYear = 0;
+        double selJulianDay = 0;
+    };
+    ChartDate saved_;
     TestSupport::DialogRecorder recorder_;
 };
 
@@ -140,7 +149,7 @@ TEST_F(TideWindowTest, OpensOnTheChartsDayAndStepsWithoutMovingIt)
         ExpectChartDateKept();
         w.close();
     });
-    TideWindowOpener::ShowTideWindow(owners_.area, settings, window_.get());
+    TideWindowOpener::ShowTideWindow(owners_.area, settings, owners_.time.Selected(), window_.get());
     EXPECT_TRUE(seen);
     EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
     EXPECT_TRUE(recorder_.messages().empty()) << recorder_.texts().join(QLatin1Char('|')).toStdString();
@@ -148,7 +157,7 @@ TEST_F(TideWindowTest, OpensOnTheChartsDayAndStepsWithoutMovingIt)
 
 TEST_F(TideWindowTest, DayStepsAcrossYearEnds)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     struct Case {
         QDate from;
         int step;
@@ -191,7 +200,7 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
         EXPECT_EQ(w.PortName(), QStringLiteral("Newport"));  // a step keeps the port the labels name
         w.close();
     });
-    TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), {41.50f, -71.33f});
+    TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, owners_.time.Selected(), window_.get(), {41.50f, -71.33f});
     EXPECT_EQ(during, newport);
     EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
     EXPECT_EQ(settings.Config.PortNumber, configured);
@@ -200,7 +209,7 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
 
     // Nothing near (open water): no window at all, not the configured port's.
     EXPECT_FALSE(OpensAWindow([&] {
-        EXPECT_FALSE(TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, window_.get(), {10.0f, 10.0f},
+        EXPECT_FALSE(TideWindowOpener::ShowTideHeightDetails(owners_.area, settings, owners_.time.Selected(), window_.get(), {10.0f, 10.0f},
                                                              settings.Config.SearchCircle));
     }));
     EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
@@ -251,7 +260,7 @@ TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
 {
     settings.Config.ShowTideHeights = false;
     EXPECT_FALSE(
-        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), {41.50f, -71.33f}));
+        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, owners_.time.Selected(), window_.get(), {41.50f, -71.33f}));
     EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 
     settings.Config.ShowTideHeights = true;
@@ -262,7 +271,7 @@ TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
         w.close();
     });
     EXPECT_TRUE(
-        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), {41.52f, -71.30f}));
+        TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, owners_.time.Selected(), window_.get(), {41.52f, -71.30f}));
     EXPECT_EQ(port, QStringLiteral("Newport"));
     EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 
@@ -270,14 +279,14 @@ TEST_F(TideWindowTest, DoubleClickOpensOnlyWhileTheStationsShow)
     settings.Config.SearchCircle = 0.5f;
     EXPECT_FALSE(OpensAWindow([&] {
         EXPECT_FALSE(
-            TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, window_.get(), {41.52f, -71.30f}));
+            TideWindowOpener::ShowTideWindowOnDoubleClick(owners_.area, settings, owners_.time.Selected(), window_.get(), {41.52f, -71.30f}));
     }));
     EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 }
 
 TEST_F(TideWindowTest, PointerReadoutDrawsOneRedColumn)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     w.show();
     QWidget* picture = Child(w, "Picture1");
     ASSERT_TRUE(w.Shown());
@@ -313,7 +322,7 @@ TEST_F(TideWindowTest, PointerReadoutDrawsOneRedColumn)
 
 TEST_F(TideWindowTest, PortChooserOkWritesTheConfigurationAndCancelChangesNothing)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     const int configured = settings.Config.PortNumber;
     // A click, then Cancel: nothing changes.
     WhenShown<frmPortName>([&](frmPortName& d) {
@@ -352,7 +361,7 @@ TEST_F(TideWindowTest, PortChooserOkWritesTheConfigurationAndCancelChangesNothin
 
 TEST_F(TideWindowTest, SeaAreaThenCancelledPortKeepsTheWindowsPort)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     bool chooserSeen = false;
     WhenShown<frmTidesSeaArea>([&](frmTidesSeaArea& d) {
         auto* list = Child<QListWidget>(d, "FileList");
@@ -384,7 +393,7 @@ TEST_F(TideWindowTest, SeaAreaThenCancelledPortKeepsTheWindowsPort)
 
 TEST_F(TideWindowTest, DateDialogRefusesAnImpossibleDay)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     WhenShown<frmTidesTimeDate>([&](frmTidesTimeDate& d) {
         Child<QLineEdit>(d, "selectedday")->setText(QStringLiteral("29"));
         Child<QLineEdit>(d, "selectedmonth")->setText(QStringLiteral("February"));
@@ -405,7 +414,7 @@ TEST_F(TideWindowTest, DateDialogRefusesAnImpossibleDay)
 
 TEST_F(TideWindowTest, DisplayOptionsDraughtCurveAndRefusals)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     w.show();
     // Dover: heights well above 2 m, so that the dotted curve shows.
     const QString uk = Platform::ProgramFolder() + QStringLiteral("/TS/UK.hc");
@@ -474,7 +483,7 @@ TEST_F(TideWindowTest, DisplayOptionsDraughtCurveAndRefusals)
 
 TEST_F(TideWindowTest, MonthListAndItsCopy)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     w.CopyMonthsTides();
     ASSERT_EQ(recorder_.messages().size(), 1u);
     EXPECT_EQ(recorder_.texts()[0], QStringLiteral("Calculate a months tides\rbefore choosing this option"));
@@ -496,7 +505,7 @@ TEST_F(TideWindowTest, MonthListAndItsCopy)
 
 TEST_F(TideWindowTest, MenusAndTheConstituentView)
 {
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     for (const char* offered : {"mnusavmonth", "mnusaveday", "mnusavesun", "mnumonthprint", "mnuhrprint",
                                 "mnudayprint", "mnusunprint", "mnusunrise", "mnuCopyDaysTides", "mnuCopySunTimes"}) {
         QAction* a = Child<QAction>(w, offered);
@@ -558,7 +567,7 @@ TEST_F(TideWindowMissingFileTest, AMissingPortFileIsSaidAndNotMade)
     open();
     TestSupport::DialogRecorder recorder;
     settings.Config.PortFile = QStringLiteral("Gone.hc");
-    frmQuorvelTides w(owners_.area, settings, window_.get());
+    frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
     ASSERT_EQ(recorder.messages().size(), 1u);
     EXPECT_TRUE(recorder.texts()[0].contains(QStringLiteral("missing")));
     EXPECT_FALSE(QFileInfo::exists(Platform::ProgramFolder() + QStringLiteral("/TS/Gone.hc")));
@@ -570,7 +579,7 @@ TEST_F(TideWindowMissingFileTest, AMissingPortFileIsSaidAndNotMade)
 
     // A name with a folder in it is no port file either.
     settings.Config.PortFile = QStringLiteral("../TS/UK.hc");
-    frmQuorvelTides w2(owners_.area, settings, window_.get());
+    frmQuorvelTides w2(owners_.area, settings, owners_.time.Selected(), window_.get());
     EXPECT_FALSE(w2.Shown());
     EXPECT_EQ(recorder.messages().size(), 2u);
 }

@@ -59,9 +59,9 @@ protected:
         settings_.Config.ClosestSailingAngle = 40;
         settings_.Config.UserEnteredWind = true;
         settings_.Config.BoatSpeed = 5;
-        settings_.State.SelDayOfYear = 156;
-        settings_.State.SelYear = 2026;
-        settings_.State.SelTime = 10;
+        time_.SelDayOfYear = 156;
+        time_.SelYear = 2026;
+        time_.SelTime = 10;
         for (int i = 0; i < 4; ++i) {
             RouteLeg p;
             p.Lat = 50.0f + 0.1f * i;
@@ -97,7 +97,7 @@ protected:
 TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     EXPECT_EQ(w.lstSetUps->count(), 3);
     EXPECT_EQ(w.lblBoat->text(), QStringLiteral("Cruiser32"));  // the remembered set-up
@@ -154,7 +154,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
     TestSupport::DialogRecorder dialogs;
     QStringList handed;
     {
-        frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::SingleLeg,
+        frmWind w(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::SingleLeg,
                   [&](const QString& speed, int tack) { handed << speed + QStringLiteral("/%1").arg(tack); });
         w.show();
         Type(w.txtWindSpeed, QStringLiteral("12"));
@@ -166,7 +166,7 @@ TEST_F(WindDialogTest, TheEstimateGoesOnlyToTheWindowThatAsked)
         EXPECT_EQ(handed, QStringList{result + QStringLiteral("/1")});  // port tack, handed once
     }
     // A later dialog from the chart menu hands nothing to the closed one.
-    frmWind again(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind again(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     again.show();
     again.close();
     EXPECT_EQ(handed.size(), 1);
@@ -176,7 +176,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 {
     QFile::remove(root_ + QStringLiteral("/Program/Polars.mdb"));
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.texts().first().contains(QStringLiteral("Polars.mdb")));
     EXPECT_EQ(dialogs.messages().front().title, QStringLiteral("Quorvel"));
@@ -194,7 +194,7 @@ TEST_F(WindDialogTest, AMissingDatabaseIsNamedAndEveryCommandAsksForASetUp)
 TEST_F(WindDialogTest, ALegClickSetsItsWindAndADoubleClickItsSpeed)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     ASSERT_EQ(w.List1->count(), 12);
     w.optDirTrue->button(11)->click();  // South West
@@ -322,12 +322,12 @@ TEST_F(WindDialogTest, TheLoadTakesTheStoredChoices)
         settings_.WindSettings.TrueWindDir = QStringLiteral("100");
         settings_.WindSettings.TrueWindSpeed = QStringLiteral("6.5 ");
         settings_.WindSettings.PolarSetUp = static_cast<int16_t>(c.setUp);
-        frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
+        frmWind w(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
         EXPECT_EQ(w.txtWindDir->text(), QString::fromLatin1(c.dirText)) << c.name;
         EXPECT_EQ(w.lblBoat->text(), QString::fromLatin1(c.boat)) << c.name;
     }
     // A speed box left empty makes the hand-entered wind the stored one.
-    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     w.txtWindSpeed->setFocus();
     w.txtWindSpeed->clear();

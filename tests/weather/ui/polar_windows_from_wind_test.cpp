@@ -9,6 +9,7 @@
 #include "core/number_patterns.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "streams/selected_time.h"
 #include "polars/polar_database.h"
 #include "polars/ui/frm_edit_plot.h"
 #include "polars/ui/frm_polar_plot.h"
@@ -69,6 +70,7 @@ protected:
     }
     QString userCopy() const { return Polars::DatabasePath(); }
     SettingsState settings_;
+    SelectedTimeState time_;
     RouteState route_;
     SeaAreaState area_;
     WindState wind_;
@@ -81,7 +83,7 @@ protected:
 TEST_F(PolarFromWindTest, TheViewerPicksIntoTheEstimate)
 {
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     ASSERT_EQ(w.lblBoat->text(), QStringLiteral("Racer36"));
     bool seen = false;
@@ -111,7 +113,7 @@ TEST_F(PolarFromWindTest, TheEditorWritesTheUserCopyWhichEstimatesAndSqlite3Read
 {
     REQUIRE_SQLITE3();
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     ASSERT_TRUE(QFile::exists(userCopy()));
     const double wind14At30 = Sqlite3Column(userCopy(), QStringLiteral("SELECT wind14kn FROM Racer36 ORDER BY rowid"))[0];
@@ -145,7 +147,7 @@ TEST_F(PolarFromWindTest, WithoutASetUpNoPolarWindowOpens)
 {
     settings_.WindSettings.PolarSetUp = 9;  // past the list
     TestSupport::DialogRecorder dialogs;
-    frmWind w(route_, settings_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
+    frmWind w(route_, settings_, time_, area_, wind_, nullptr, frmWind::Caller::ChartMenu);
     w.show();
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     w.mnuFileDisplay->trigger();
