@@ -82,8 +82,8 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Mom
 // interval, error circle and variation (settings.Config): the displayed
 // course over ground (route.CogPoints) and the program's stream steps
 // receive the passage departing at `departure`; route.RouteResults,
-// route.CalcHistory, settings.State and LastRouteCalculation() are written
-// (the caller sets the selected time to the departure).
+// route.CalcHistory, settings.State and route.LastCalculationLeeway are
+// written (the caller sets the selected time to the departure).
 RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, const Moment& departure,
                                                   bool leewayChecked, float leewayDeg,
                                                   const std::function<void(int percent)>& progress = {});
