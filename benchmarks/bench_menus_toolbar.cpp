@@ -20,9 +20,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <benchmark/benchmark.h>
@@ -98,6 +100,34 @@ void BM_ViewLayerClick(benchmark::State& state)
     report(state, ms, kFrameMs, "a View layer click with its repaint took longer than a frame");
 }
 
+// The same clicks at the pace of a hand, 100 ms apart, the event loop
+// running between them as it does while the navigator moves the pointer.
+// Clicked back to back, the program never sleeps, and on a core shared with
+// other work the scheduler slices it like any busy process; at a hand's pace
+// it wakes for each click, which is what a navigator meets.
+void BM_ViewLayerClickAtHandPace(benchmark::State& state)
+{
+    frmChart& w = *fixture().window;
+    w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 0);
+    w.viewer()->viewport()->repaint();
+    w.toolbarPanel()->repaint();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QEventLoop pause;
+        QTimer::singleShot(100, &pause, &QEventLoop::quit);
+        pause.exec();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 3);  // waypoints on / off
+        w.viewer()->viewport()->repaint();
+        w.toolbarPanel()->repaint();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    report(state, ms, kFrameMs, "a View layer click at a hand's pace took longer than a frame");
+}
+
 void BM_PopUpPreparation(benchmark::State& state)
 {
     frmChart& w = *fixture().window;
@@ -138,5 +168,6 @@ void BM_BuildWindowAndMenuBar(benchmark::State& state)
 
 BENCHMARK(BM_OpenToolbarGroup)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_ViewLayerClick)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ViewLayerClickAtHandPace)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_PopUpPreparation)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_BuildWindowAndMenuBar)->Unit(benchmark::kMillisecond)->Iterations(30);
