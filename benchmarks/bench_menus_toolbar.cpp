@@ -76,27 +76,39 @@ void BM_OpenToolbarGroup(benchmark::State& state)
     report(state, ms, kFrameMs, "opening a toolbar group took longer than a frame");
 }
 
-void BM_ViewLayerClick(benchmark::State& state)
+// Opens the View group with the chart and the group's buttons painted as
+// the event loop paints them once the area has loaded and the group opens:
+// the user clicks a button already on screen. Those first paints (the
+// chart's overlays, the group's button faces drawn and cached) belong to the
+// load and to opening the group, which BM_OpenToolbarGroup times; run alone,
+// a click case counted them in its first click.
+frmChart& WindowWithViewGroupOpen()
 {
     frmChart& w = *fixture().window;
     w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 0);
-    // The chart and the group's buttons painted as the event loop paints
-    // them once the area has loaded and the group opens: the user clicks a
-    // button already on screen. Those first paints (the chart's overlays,
-    // the group's button faces drawn and cached) belong to the load and to
-    // opening the group, which BM_OpenToolbarGroup times; run alone, this
-    // case counted them in its first click.
     w.viewer()->viewport()->repaint();
     w.toolbarPanel()->repaint();
+    return w;
+}
+
+// One click on the waypoints' button (on, then off) with the repaints it
+// causes, in milliseconds.
+double ClickWaypointsLayer(frmChart& w)
+{
+    QElapsedTimer t;
+    t.start();
+    w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 3);
+    w.viewer()->viewport()->repaint();
+    w.toolbarPanel()->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void BM_ViewLayerClick(benchmark::State& state)
+{
+    frmChart& w = WindowWithViewGroupOpen();
     std::vector<double> ms;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 3);  // waypoints on / off
-        w.viewer()->viewport()->repaint();
-        w.toolbarPanel()->repaint();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
+    for (auto _ : state)
+        ms.push_back(ClickWaypointsLayer(w));
     report(state, ms, kFrameMs, "a View layer click with its repaint took longer than a frame");
 }
 
@@ -107,10 +119,7 @@ void BM_ViewLayerClick(benchmark::State& state)
 // it wakes for each click, which is what a navigator meets.
 void BM_ViewLayerClickAtHandPace(benchmark::State& state)
 {
-    frmChart& w = *fixture().window;
-    w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 0);
-    w.viewer()->viewport()->repaint();
-    w.toolbarPanel()->repaint();
+    frmChart& w = WindowWithViewGroupOpen();
     std::vector<double> ms;
     for (auto _ : state) {
         state.PauseTiming();
@@ -118,12 +127,7 @@ void BM_ViewLayerClickAtHandPace(benchmark::State& state)
         QTimer::singleShot(100, &pause, &QEventLoop::quit);
         pause.exec();
         state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        w.toolbar().cmdToolbar_Click(frmChart::ToolGroup::View, 3);  // waypoints on / off
-        w.viewer()->viewport()->repaint();
-        w.toolbarPanel()->repaint();
-        ms.push_back(t.nsecsElapsed() / 1e6);
+        ms.push_back(ClickWaypointsLayer(w));
     }
     report(state, ms, kFrameMs, "a View layer click at a hand's pace took longer than a frame");
 }

@@ -95,7 +95,8 @@ protected:
         settings_.Config = ConfigRecord{};
         settings_.State = ProgramState{};
     }
-    QImage paint() const
+    // The geometry of the test's view, as the chart window hands it over.
+    ChartOverlays::ViewGeometry geometry() const
     {
         ChartOverlays::ViewGeometry g;
         g.W = view_.viewSize().width();
@@ -107,6 +108,11 @@ protected:
         g.zoom = view_.zoom();
         g.chart = chart_;
         g.pixelsPerLonDegree = PixelsPerLonDegreeOf(chart_);
+        return g;
+    }
+    QImage paint() const
+    {
+        const ChartOverlays::ViewGeometry g = geometry();
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
@@ -217,16 +223,7 @@ TEST_F(WaypointLayerTest, WhatIsKeptDrawsAsAFreshLayerDraws)
         for (int j = 0; j < 9; ++j)
             list.append(waypoint(names[(i + j) % 5], 50.52f + 0.021f * j, -1.94f + 0.058f * i, syms[(i * j) % 5],
                                  (i + j) % 3 ? "Light" : ""));
-    ChartOverlays::ViewGeometry g;
-    g.W = view_.viewSize().width();
-    g.H = view_.viewSize().height();
-    g.visibleArea = view_.visibleArea();
-    g.imageWidth = view_.imageWidth();
-    g.imageHeight = view_.imageHeight();
-    g.origin = view_.origin();
-    g.zoom = view_.zoom();
-    g.chart = chart_;
-    g.pixelsPerLonDegree = PixelsPerLonDegreeOf(chart_);
+    const ChartOverlays::ViewGeometry g = geometry();
     WaypointLayerCache kept;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);

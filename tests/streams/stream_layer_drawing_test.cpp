@@ -99,6 +99,22 @@ StreamLayerSettings ArrowShapes(int filled, int lineWidth, int streamLength)
     return s;
 }
 
+// Both stream layers as a repaint of the chart paints them: both layers'
+// arrows are marked, then the diamonds and the model draw.
+void PaintBothLayers(QPainter& p, const QVector<StreamResult>& streams, const QVector<ModelStreamResult>& model,
+                     StreamLayerView view, const StreamLayerSettings& s, StreamLayerCache* diamonds,
+                     StreamLayerCache* modelKept)
+{
+    StreamLayerView modelView = view;
+    view.cache = diamonds;
+    modelView.cache = modelKept;
+    BlockHarmonicArrows(model, modelView, s);
+    BlockStreamArrows(streams, view, s);
+    view.arrowsBlocked = modelView.arrowsBlocked = true;
+    DrawStreams(p, streams, view, s);
+    DrawHarmonicStreams(p, model, modelView, s);
+}
+
 }  // namespace
 
 // On a raster image at whole pixels the layer sets each diamond's ring as
@@ -269,14 +285,7 @@ TEST(StreamLayerDrawing, WhatIsKeptDrawsAsAFreshLayerDraws)
             QPainter p(&img);
             StreamLayerView view = Window(step.shift);
             view.labels = &labels;
-            StreamLayerView modelView = view;
-            view.cache = diamonds;
-            modelView.cache = modelKept;
-            BlockHarmonicArrows(model, modelView, s);
-            BlockStreamArrows(streams, view, s);
-            view.arrowsBlocked = modelView.arrowsBlocked = true;
-            DrawStreams(p, streams, view, s);
-            DrawHarmonicStreams(p, model, modelView, s);
+            PaintBothLayers(p, streams, model, view, s, diamonds, modelKept);
             return img;
         };
         LabelSpace freshLabels(QRect(0, 0, kWidth, kHeight)), keptLabels(QRect(0, 0, kWidth, kHeight));
@@ -343,14 +352,7 @@ TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
             c.prepare(p);
             StreamLayerView view = Window();
             view.labels = &labels;
-            StreamLayerView modelView = view;
-            view.cache = diamonds;
-            modelView.cache = modelKept;
-            BlockHarmonicArrows(model, modelView, s);
-            BlockStreamArrows(streams, view, s);
-            view.arrowsBlocked = modelView.arrowsBlocked = true;
-            DrawStreams(p, streams, view, s);
-            DrawHarmonicStreams(p, model, modelView, s);
+            PaintBothLayers(p, streams, model, view, s, diamonds, modelKept);
             return img;
         };
         LabelSpace freshLabels(QRect(0, 0, kWidth, kHeight));
