@@ -270,7 +270,6 @@ RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsSta
     const Moment departure = Moment::FromDayOfYear(state.SelYear, state.SelDayOfYear, departureTimeH);
     RouteCalculationOutput out = RunOnProgram(route, settings, departure, leewayChecked, leewayDeg, progress);
     route.CalcHistory << out.history;
-    state.DividersMode = false;
     return out;
 }
 

@@ -91,7 +91,8 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Mom
 // course over ground (route.CogPoints) and the program's stream steps
 // receive the passage; route.RouteResults, route.CalcHistory,
 // settings.State (SelTime excepted: the caller sets the departure) and
-// LastRouteCalculation() are written.
+// LastRouteCalculation() are written. The route calculator puts the chart's
+// dividers away after it.
 RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, float departureTimeH,
                                                   bool leewayChecked, float leewayDeg,
                                                   const std::function<void(int percent)>& progress = {});

@@ -44,9 +44,9 @@ void SelectClock(ProgramState& state, const QDateTime& now)
     state.SelDay = static_cast<int16_t>(d.day());
 }
 
-void BeginStep(SelectedTimeState& time, ProgramState& state, const QDateTime& now)
+void BeginStep(SelectedTimeState& time, ProgramState& state, ChartViewState& chartView, const QDateTime& now)
 {
-    state.ShowCog = true;
+    chartView.ShowCog = true;
     if (!state.UserTime)
         state.SelTime = ClockHours(now.time());
     if (!time.SelectionSaved) {
@@ -218,15 +218,17 @@ bool SelectDeparture(SelectedTimeState& time, SettingsState& settings, float tim
     return true;
 }
 
-void TideRollPlus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
+void TideRollPlus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
+                  const QDateTime& now)
 {
-    BeginStep(time, settings.State, now);
+    BeginStep(time, settings.State, chartView, now);
     EndStep(time, settings, route, StepForward(settings.State.Selected()));
 }
 
-void TideRollMinus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
+void TideRollMinus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
+                   const QDateTime& now)
 {
-    BeginStep(time, settings.State, now);
+    BeginStep(time, settings.State, chartView, now);
     EndStep(time, settings, route, StepBack(settings.State.Selected()));
 }
 

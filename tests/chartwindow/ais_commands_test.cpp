@@ -60,8 +60,8 @@ protected:
     std::span<AIS::AISTarget> targets() { return owners_.instruments.Targets.targets(); }
     void cursorAt(const AIS::AISTarget& t)
     {
-        State.CursorLat = t.Lat;
-        State.CursorLon = t.Lon + 0.001f;
+        View.Cursor.lat = t.Lat;
+        View.Cursor.lon = t.Lon + 0.001f;
     }
     QAction* item(frmChart& w, const char* name) { return w.menuItem(QString::fromLatin1(name)); }
     void enableAisMenus(frmChart& w)

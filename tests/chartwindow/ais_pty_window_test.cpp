@@ -415,8 +415,8 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     EXPECT_GT(red, ring * 2) << "the red ring of the mark around the vessel";
 
     // Its details (F2 at the cursor), copied.
-    State.CursorLat = collider.Lat;
-    State.CursorLon = collider.Lon + 0.001f;
+    View.Cursor.lat = collider.Lat;
+    View.Cursor.lon = collider.Lon + 0.001f;
     QStringList details, header;
     QString copied;
     seen = false;

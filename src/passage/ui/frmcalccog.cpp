@@ -44,8 +44,8 @@ void Refuse(const QString& text) { Platform::MsgBox(text); }
 
 }  // namespace
 
-frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings)
+frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmCalcCOG"));
     setWindowTitle(QStringLiteral("Leg Set-up"));
@@ -417,7 +417,7 @@ void frmCalcCOG::cmdOK_Click()
         entry.startName = route_.Route[0].StartName;
     if (route_.Route.size() >= 2)
         entry.endName = route_.Route[1].StartName;
-    const Passage::CourseOverGroundOutput out = Passage::RunProgramCourseOverGround(route_, settings_, entry);
+    const Passage::CourseOverGroundOutput out = Passage::RunProgramCourseOverGround(route_, settings_, chartView_, entry);
     if (link_.showLegResults && !out.legListItems.isEmpty())
         link_.showLegResults(out.legListItems.first(), out.legListItems);
     PassageWindows::Call(link_.enableResultsMenu);
@@ -427,7 +427,7 @@ void frmCalcCOG::cmdOK_Click()
     frmresults results(route_, settings_, parentWidget());
     results.setChartLink(link_);
     results.exec();
-    settings_.State.DividersMode = false;
+    chartView_.DividersMode = false;
     PassageWindows::Call(link_.dividersOff);
     PassageWindows::Call(link_.refreshView);
 }

@@ -4,6 +4,7 @@
 // GPS), the boat speed, the heading steered and the duration. Calculate
 // runs the course over ground through the streams from the selected time
 // and opens the results.
+#include "core/chart_view_state.h"
 #include "exchange/gpx_waypoint.h"
 #include "passage/ui/passage_windows.h"
 
@@ -29,7 +30,7 @@ public:
     using UploadAction =
         std::function<void(QWidget* opener, std::function<std::pair<QString, QString>()> destination)>;
 
-    frmCalcCOG(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    frmCalcCOG(RouteState& route, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
 
     void setChartLink(PassageWindows::ChartLink link);
     // "Copy Dest to GPS" is enabled only while it has an upload to open.
@@ -95,6 +96,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     PassageWindows::ChartLink link_;
     UploadAction upload_;
     std::function<void(frmCalcCOG&)> wind_;

@@ -4,6 +4,7 @@
 // position, with a speed and heading of its own when it has one, for a
 // number of hours from the selected time. The predicted track is the
 // chart's course over ground and the marked point goes to its end.
+#include "core/chart_view_state.h"
 #include "passage/ui/passage_windows.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ class SettingsState;
 
 class frmCalcMOB : public QDialog {
 public:
-    frmCalcMOB(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    frmCalcMOB(RouteState& route, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
     void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
 
     void Form_Load();
@@ -45,5 +46,6 @@ public:
 private:
     RouteState& route_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     PassageWindows::ChartLink link_;
 };

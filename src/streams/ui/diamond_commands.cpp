@@ -13,11 +13,11 @@ namespace {
 // The information window on the diamond nearest the position, when the
 // streams layer shows one within the configuration's SearchCircle; its
 // times are on the area's clock.
-void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, const SeaAreaState& area,
-                         const CMQuorvel1::Position& at)
+void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, ChartViewState& chartView,
+                         const SeaAreaState& area, const CMQuorvel1::Position& at)
 {
     // "Add Entry" is offered only once the maintenance tools were shown.
-    if (DiamondWindowOpener::ShowTidalStreamDetails(settings, shell.dialogParent(), at,
+    if (DiamondWindowOpener::ShowTidalStreamDetails(settings, chartView, shell.dialogParent(), at,
                                                     settings.MaintenanceToolsShown(), area.LoadedAreaClock))
         shell.refresh();  // the highlight went back as it was
 }
@@ -29,16 +29,15 @@ MenuStates DiamondMenuStates(const SettingsState& settings)
     return {{QStringLiteral("mnuPUTidalStreamDetails"), {}, {}, settings.Config.MouseAttached}};
 }
 
-void Install(ChartShell& shell, SettingsState& settings, const SeaAreaState& area)
+void Install(ChartShell& shell, SettingsState& settings, ChartViewState& chartView, const SeaAreaState& area)
 {
-    shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &settings, &area] {
+    shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &settings, &chartView, &area] {
         shell.cursorFromTouch();
-        ShowDiamondWindowAt(shell, settings, area, {shell.cursorLat(), shell.cursorLon()});
+        ShowDiamondWindowAt(shell, settings, chartView, area, {shell.cursorLat(), shell.cursorLon()});
     });
-    shell.handOver(ChartShell::PointerAction::TidalDiamondAt,
-                   [&shell, &settings, &area] {
-                       ShowDiamondWindowAt(shell, settings, area, {shell.cursorLat(), shell.cursorLon()});
-                   });
+    shell.handOver(ChartShell::PointerAction::TidalDiamondAt, [&shell, &settings, &chartView, &area] {
+        ShowDiamondWindowAt(shell, settings, chartView, area, {shell.cursorLat(), shell.cursorLon()});
+    });
     shell.applyMenuStates(DiamondMenuStates(settings));
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),
                      [&shell, &settings] { shell.applyMenuStates(DiamondMenuStates(settings)); });

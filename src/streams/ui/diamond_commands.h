@@ -4,13 +4,14 @@
 // button) and the double-click on the chart.
 #include "core/ui/chart_shell.h"
 
+class ChartViewState;
 class SeaAreaState;
 class SettingsState;
 
 namespace DiamondCommands {
 
 // The information window reads the present time on the clock of `area`.
-void Install(ChartShell& shell, SettingsState& settings, const SeaAreaState& area);
+void Install(ChartShell& shell, SettingsState& settings, ChartViewState& chartView, const SeaAreaState& area);
 
 // The states of the diamond items: the pop-up's "Tidal Stream Details" is
 // there with a mouse; touch input reaches it through the Details group.
