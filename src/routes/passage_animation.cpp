@@ -79,7 +79,6 @@ std::optional<int> NextIndex(int direction, int index, int lastIndex)
 
 StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& settings, ChartViewState& chartView)
 {
-    const ProgramState& state = settings.State;
     StepResult r;
     if (!chartView.AnimActive || (chartView.AnimDirection != 1 && chartView.AnimDirection != 2))
         return r;
