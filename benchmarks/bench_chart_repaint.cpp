@@ -13,6 +13,7 @@
 #include "charts/sea_area_state.h"
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/records.h"
@@ -71,7 +72,7 @@ struct Fixture {
     {
         TestSupport::EnsurePaintingApp();
         Platform::SetUserFoldersRoot(dir.path());
-        ChartOverlays::InstallChartLayers(settings);
+        ChartOverlays::InstallChartLayers(settings, chartView);
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
         // A palette chart with a pattern, so that the scaler has work to do.
         view.setImage(PaletteChart(8000, 6000));
@@ -140,10 +141,11 @@ struct Fixture {
         showChart(synthetic, neighbours);
         settings.Config.TrackColour = RgbColour(0, 0, 200);
         settings.State = ProgramState{};
-        settings.State.OverlaysOn = true;
-        settings.State.HighlightOn = true;
-        settings.State.HighlightLat = 50.3f;
-        settings.State.HighlightLon = -1.8f;
+        chartView = ChartViewState{};
+        chartView.OverlaysOn = true;
+        chartView.HighlightOn = true;
+        chartView.Highlight.lat = 50.3f;
+        chartView.Highlight.lon = -1.8f;
         settings.State.AisMarkOn = true;
         settings.State.AisMarkLat = 50.2f;
         settings.State.AisMarkLon = -1.6f;
@@ -167,7 +169,8 @@ struct Fixture {
         settings.Config.ShowChartBoundaries = false;
         settings.Config.ShowChartName = false;
         settings.State = ProgramState{};
-        settings.State.OverlaysOn = true;
+        chartView = ChartViewState{};
+        chartView.OverlaysOn = true;
         streamsOn();
         if (crowd.size() < count) {
             std::mt19937 rng(11);
@@ -209,7 +212,8 @@ struct Fixture {
         settings.Config.ChartName = kSampleArea;
         settings.Config.StreamArea = kSampleArea;
         settings.State = ProgramState{};
-        settings.State.OverlaysOn = true;
+        chartView = ChartViewState{};
+        chartView.OverlaysOn = true;
         streamsOn();
         Streams::LoadAreaDiamonds(sampleDiamonds, settings.Config);
         TidalModelBits::LoadAreaHarmonicModel(model, time.Selected(), kSampleArea);
@@ -259,8 +263,8 @@ struct Fixture {
         g.zoom = view.zoom();
         g.chart = seaArea.CurrentChart;
         g.pixelsPerLonDegree = seaArea.PixelsPerLonDegree;
-        ChartOverlays::StoreViewExtent(settings.State, g);
-        ChartOverlays::PaintOverlays(p, g, settings);
+        ChartOverlays::StoreViewExtent(chartView, g);
+        ChartOverlays::PaintOverlays(p, g, settings, chartView);
     }
 
     static inline const QString kSampleArea = QStringLiteral("Sample Outline");
@@ -278,6 +282,7 @@ struct Fixture {
     TidalModelState model;  // the stream layers draw its streams
     SettingsState settings;  // what the layers read
     SelectedTimeState time;  // the time the streams are drawn for
+    ChartViewState chartView;  // the overlays switch, the highlight, the bounds stored
     SeaAreaState seaArea;    // the chart shown and the area's charts
 };
 
@@ -413,10 +418,10 @@ void BM_StreamLayerInView(benchmark::State& state)
         g.zoom = f.view.zoom();
         g.chart = f.seaArea.CurrentChart;
         g.pixelsPerLonDegree = f.seaArea.PixelsPerLonDegree;
-        ChartOverlays::StoreViewExtent(f.settings.State, g);
+        ChartOverlays::StoreViewExtent(f.chartView, g);
         out.fill(Qt::white);
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, g, f.settings);
+        ChartOverlays::PaintOverlays(p, g, f.settings, f.chartView);
     };
     overlays(0);  // the glyph cache
     std::vector<double> ms;

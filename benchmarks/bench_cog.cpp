@@ -7,7 +7,7 @@
 //   the waypoint view of 10,000 points: the plain list, read back, and its
 //   GPX document (50 ms).
 #include "core/cog_export.h"
-#include "core/program_state.h"
+#include "core/chart_view_state.h"
 #include "exchange/gpx_waypoint_file.h"
 #include "passage/cog_waypoints.h"
 #include "passage/course_over_ground.h"
@@ -102,7 +102,7 @@ void BM_DiveBoat20Legs(benchmark::State& state)
     for (RouteLeg& p : pts)
         p.DiveStop = 30;
     RouteState route;
-    ProgramState shown;
+    ChartViewState shown;
     RouteEditing::ReplaceRoute(route, shown, pts);
     Streams::RefPortTideSource tides(area.refPortsPath, area.ports, false);
     Streams::StreamField field(area.diamonds, tides);

@@ -15,6 +15,7 @@
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/dive_sites.h"
 #include "core/folders.h"
 #include "core/settings_state.h"
@@ -54,6 +55,7 @@ struct Fixture {
     QTemporaryDir dir;
     SeaAreaState area;
     SettingsState settings;
+    ChartViewState chartView;
     QString database;
     QString bigPicture;
     Fixture()
@@ -109,7 +111,7 @@ struct Fixture {
         settings.Config.WreckAsBoat = true;
         settings.Config.WaypointTextSize = 12;
         settings.Config.WreckLineWidth = 1;
-        settings.State.OverlaysOn = true;
+        chartView.OverlaysOn = true;
         settings.Config.ShowUserWrecksLayer = true;
         WreckLayers::InstallWreckLayers(area, settings.Config);
 
@@ -198,7 +200,7 @@ void BM_OpenMySites(benchmark::State& state)
         f.area.SetDiveSiteEntryMode(0);
         QElapsedTimer t;
         t.start();
-        frmUserSites editor(f.area, f.settings);
+        frmUserSites editor(f.area, f.settings, f.chartView);
         editor.show();
         benchmark::DoNotOptimize(editor.grab());
         worstOpen = std::max(worstOpen, t.nsecsElapsed() / 1e6);
@@ -252,7 +254,7 @@ void BM_RepaintSites(benchmark::State& state)
     QImage out(1920, 1080, QImage::Format_RGB32);
     {
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, v, f.settings);
+        ChartOverlays::PaintOverlays(p, v, f.settings, f.chartView);
     }
     double worst = 0;
     for (auto _ : state) {
@@ -260,7 +262,7 @@ void BM_RepaintSites(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, f.settings));
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, f.settings, f.chartView));
         p.end();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
     }

@@ -13,6 +13,7 @@
 // Targets: the reader well under 100 ms for 10,000 points and no slower
 // than gpsbabel; the list filled and painted in under 100 ms.
 #include "process_pairs.h"
+#include "core/chart_view_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_point_reader.h"
@@ -239,7 +240,8 @@ void BM_DialogLists10000Points(benchmark::State& state)
     static const QVector<GPXWaypoint> points = RoutePoints();
     RouteState route;
     SettingsState settings;
-    frmRouteLoad dialog(route, settings);
+    ChartViewState chartView;
+    frmRouteLoad dialog(route, settings, chartView);
     dialog.resize(800, 600);
     dialog.show();
     double worstMs = 0;

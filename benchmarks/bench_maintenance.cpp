@@ -12,6 +12,7 @@
 //   within 100 ms.
 // A median over budget is counted in `over_budget` and said on standard
 // error. Add a case as a function and a BENCHMARK line; share `report`.
+#include "core/chart_view_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
@@ -78,7 +79,8 @@ void BM_TextImportList10000Lines(benchmark::State& state)
     f.write(text);
     f.close();
     RouteState route;
-    frmTxtFileImport w(route, settings);
+    ChartViewState chartView;
+    frmTxtFileImport w(route, settings, chartView);
     w.show();
     w.fillist->setCurrentRow(0);
     w.fillist_Click();  // fonts and style, loaded once per program

@@ -10,7 +10,7 @@
 #include "streams/diamond_routes.h"
 #include "streams/stream_fixtures.h"
 #include "passage/optimum_departure.h"
-#include "core/program_state.h"
+#include "core/chart_view_state.h"
 #include "routes/route_editing.h"
 #include "streams/passage_engine.h"
 #include "streams/ref_port_tide_source.h"
@@ -38,7 +38,7 @@ QVector<RouteLeg> RouteThroughDiamonds(const QVector<Streams::Diamond>& d, unsig
     for (int i : StreamFixtures::RandomDiamondRoute(d, seed))
         pts << StreamFixtures::LegAtDiamond(d[i], QString(), 5.0f);
     RouteState route;
-    ProgramState shown;  // the display state the edit resets, not wanted here
+    ChartViewState shown;  // the chart view the edit resets, not wanted here
     RouteEditing::ReplaceRoute(route, shown, pts);
     return route.Route;
 }

@@ -50,7 +50,7 @@ struct Fixture : BenchSupport::ChartWindow {
         for (int i = 0; i < 10; ++i) {
             float lon = 0, lat = 0;
             window->coordsFromPixels(s.width() / 12 * (i + 1), s.height() / 3 + (i % 2) * s.height() / 4, lon, lat);
-            RouteEditing::AddPoint(owners.route, owners.settings.State, {{lat, lon}, {}, 5, 0, 0});
+            RouteEditing::AddPoint(owners.route, owners.chartView, {{lat, lon}, {}, 5, 0, 0});
         }
         restorePassage();
     }
@@ -104,7 +104,7 @@ void BM_RouteDragMove(benchmark::State& state)
     Fixture& f = fixture();
     f.zoom(state.range(0) == 1);
     f.makeRoute();
-    f.owners.settings.State.RouteDragMode = true;
+    f.owners.chartView.RouteDragMode = true;
     const RouteLeg& fifth = f.owners.route.Route[4];
     const QPoint start = f.window->viewer()->imageToScreen(QPoint(LonToPixel(f.owners.area, fifth.Lon), LatToPixel(f.owners.area, fifth.Lat)));
     f.send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
@@ -122,7 +122,7 @@ void BM_RouteDragMove(benchmark::State& state)
         ms.push_back(t.nsecsElapsed() / 1e6);
         ++i;
     }
-    const bool dragged = f.owners.settings.State.DragInProgress;
+    const bool dragged = f.owners.chartView.DragInProgress;
     f.send(QEvent::MouseButtonRelease, start, Qt::RightButton, Qt::NoButton);
     if (!dragged)
         state.SkipWithError("no route point was under the pointer");
@@ -135,7 +135,7 @@ void BM_PanMove(benchmark::State& state)
     Fixture& f = fixture();
     f.zoom(state.range(0) == 1);
     f.makeRoute();
-    f.owners.settings.State.RouteDragMode = false;
+    f.owners.chartView.RouteDragMode = false;
     const QPoint start(960, 540);
     f.send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
     std::vector<double> ms;

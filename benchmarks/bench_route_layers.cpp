@@ -3,6 +3,7 @@
 // construction line of every leg, the animation's point), the vessel and
 // the dividers, at natural size and zoomed out to the whole chart.
 #include "bench_fixture.h"
+#include "core/chart_view_state.h"
 #include "core/route_state.h"
 #include "support/painting_app.h"
 #include "charts/chart_calibration.h"
@@ -51,19 +52,19 @@ struct Fixture {
         settings.Config.BoatVectorLength = 2;
         settings.Config.MouseAttached = true;
         settings.ScreenHeight = 1040;
-        settings.State.OverlaysOn = true;
-        settings.State.ShowCog = true;
-        settings.State.ShowVectors = true;
+        chartView.OverlaysOn = true;
+        chartView.ShowCog = true;
+        chartView.ShowVectors = true;
         route.SetShownCalculation(ShownCalculation::Route);
         settings.State.OwnVesselShown = true;
         settings.State.GpsLat = 50.3f;
         settings.State.GpsLon = -1.8f;
         settings.State.GpsCog = 75;
-        settings.State.DividersMode = true;
-        settings.State.DividersZeroLat = 50.25f;
-        settings.State.DividersZeroLon = -1.75f;
-        settings.State.DividersLat = 50.32f;
-        settings.State.DividersLon = -1.6f;
+        chartView.DividersMode = true;
+        chartView.DividersZero.lat = 50.25f;
+        chartView.DividersZero.lon = -1.75f;
+        chartView.DividersEnd.lat = 50.32f;
+        chartView.DividersEnd.lon = -1.6f;
 
         // Ten points zigzagging east; each leg calculated in 200 steps.
         route.Route.clear();
@@ -88,12 +89,13 @@ struct Fixture {
             }
         }
         route.SetCogIndex(static_cast<int>(route.CogPoints.size() / 2));
-        settings.State.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
-        RouteLayers::InstallRouteLayers(route, settings);
-        VesselLayers::InstallVesselLayers(prediction, settings);
+        chartView.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
+        RouteLayers::InstallRouteLayers(route, settings, chartView);
+        VesselLayers::InstallVesselLayers(prediction, settings, chartView);
     }
     // What the layers read.
     SettingsState settings;
+    ChartViewState chartView;
     // The route drawn.
     RouteState route;
     // The own vessel's predictions (none: no fix is predicted here).
@@ -125,7 +127,7 @@ void repaint(benchmark::State& state, double zoom, QPointF origin)
     for (auto _ : state) {
         out.fill(Qt::white);
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, view, fixture.settings));
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, view, fixture.settings, fixture.chartView));
     }
 }
 

@@ -200,8 +200,8 @@ void BM_OkWithSummerTimeSwitched(benchmark::State& state)
         dialog.cmdconfigok_Click();
         if (!dialog.outcome())
             std::abort();
-        GeneralSettingsCommands::ApplyGeneralSettings(w, owners.settings, owners.time, owners.route, owners.area,
-                                                      owners.wind, dialog.outcome()->before);
+        GeneralSettingsCommands::ApplyGeneralSettings(w, owners.settings, owners.time, owners.chartView, owners.route,
+                                                      owners.area, owners.wind, dialog.outcome()->before);
         benchmark::DoNotOptimize(w.viewer()->grab());
         const double ms = t.nsecsElapsed() / 1e6;
         state.SetIterationTime(ms / 1000.0);

@@ -15,6 +15,7 @@
 #include "process_pairs.h"
 #include "support/gui_app.h"
 
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
@@ -42,6 +43,8 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -70,6 +73,7 @@ struct BigFile {
     QTemporaryDir dir;
     QString path;
     SettingsState settings;
+    ChartViewState chartView;
     BigFile()
     {
         TestSupport::GuiApp();
@@ -96,24 +100,37 @@ void report(benchmark::State& state, std::vector<double> ms, double budgetMs, co
         std::fprintf(stderr, "%s: median %.1f ms, worst %.1f ms, over %.0f ms\n", what, median, worst, budgetMs);
 }
 
+// Makes `Window` in `w` on the big file's settings; the locator also takes
+// the chart view it hands the point found to.
+template <class Window>
+void makeWindow(std::optional<Window>& w, BigFile& big)
+{
+    if constexpr (std::is_constructible_v<Window, SettingsState&, ChartViewState&>)
+        w.emplace(big.settings, big.chartView);
+    else
+        w.emplace(big.settings);
+}
+
 template <class Window>
 void openWindow(benchmark::State& state, const char* what)
 {
     BigFile big;
     {
-        Window warm(big.settings);  // fonts and style, loaded once per program
-        warm.show();
-        benchmark::DoNotOptimize(warm.grab());
+        std::optional<Window> warm;  // fonts and style, loaded once per program
+        makeWindow(warm, big);
+        warm->show();
+        benchmark::DoNotOptimize(warm->grab());
     }
     std::vector<double> ms;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        Window w(big.settings);
-        w.show();
-        benchmark::DoNotOptimize(w.grab());  // the list laid out and painted
+        std::optional<Window> w;
+        makeWindow(w, big);
+        w->show();
+        benchmark::DoNotOptimize(w->grab());  // the list laid out and painted
         ms.push_back(t.nsecsElapsed() / 1e6);
-        w.close();
+        w->close();
     }
     report(state, ms, 100.0, what);
 }

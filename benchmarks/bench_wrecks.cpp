@@ -14,6 +14,7 @@
 #include "charts/chart_database.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
@@ -48,6 +49,7 @@ struct Fixture {
     QTemporaryDir dir;
     SeaAreaState area;
     SettingsState settings;
+    ChartViewState chartView;
     ChartCalibration chart;  // the 2200 x 1600 chart shown
     // The area "Big" with `wrecks` wrecks and obstructions.
     explicit Fixture(int wrecks = kWrecks)
@@ -82,7 +84,7 @@ struct Fixture {
         settings.Config.WaypointTextSize = 12;
         settings.Config.WreckLineWidth = 1;
         settings.Config.ObstructionLineWidth = 2;
-        settings.State.OverlaysOn = true;
+        chartView.OverlaysOn = true;
         settings.Config.ShowWrecksLayer = true;
         settings.Config.ShowObstructionsLayer = true;
         WreckLayers::InstallWreckLayers(area, settings.Config);
@@ -226,7 +228,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         // The first paint fills the glyph cache; the frames after it are
         // the ones the user sees while panning.
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, v, fixture().settings);
+        ChartOverlays::PaintOverlays(p, v, fixture().settings, fixture().chartView);
     }
     double worst = 0;
     size_t labels = 0;
@@ -235,7 +237,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, fixture().settings));
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, fixture().settings, fixture().chartView));
         p.end();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
         labels = ChartOverlays::LastLabels().size();
@@ -291,7 +293,7 @@ void BM_ZoomedWreckFrame(benchmark::State& state)
     QImage out(1920, 1080, QImage::Format_RGB32);
     {
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, v, f.settings);  // the glyph cache
+        ChartOverlays::PaintOverlays(p, v, f.settings, f.chartView);  // the glyph cache
     }
     std::vector<double> ms;
     size_t labels = 0;
@@ -300,7 +302,7 @@ void BM_ZoomedWreckFrame(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, f.settings));
+        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, f.settings, f.chartView));
         p.end();
         ms.push_back(t.nsecsElapsed() / 1e6);
         labels = ChartOverlays::LastLabels().size();

@@ -4,6 +4,7 @@
 #include "charts/poly_declares.h"
 #include "charts/sea_area_state.h"
 #include "core/angles.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/records.h"
@@ -44,60 +45,61 @@ std::vector<Layer>& layers()
 {
     static std::vector<Layer> list = [] {
         using S = const SettingsState&;
-        auto always = [](S) { return true; };
+        using V = const ChartViewState&;
+        auto always = [](S, V) { return true; };
         std::vector<Layer> l = {
             {LayerId::RouteLegs, QStringLiteral("Route"), always, {}},
             {LayerId::RouteConnections, QStringLiteral("Route connections"), always, {}},
-            {LayerId::Cursor, QStringLiteral("Cursor"), [](S s) { return !s.Config.MouseAttached; }, {}},
+            {LayerId::Cursor, QStringLiteral("Cursor"), [](S s, V) { return !s.Config.MouseAttached; }, {}},
             {LayerId::CursorPanel, QStringLiteral("Cursor position"), always, {}},
-            {LayerId::Waypoints, QStringLiteral("Waypoints"), [](S s) { return s.Config.ShowWaypoints == 1.0f; }, {}},
+            {LayerId::Waypoints, QStringLiteral("Waypoints"), [](S s, V) { return s.Config.ShowWaypoints == 1.0f; }, {}},
             {LayerId::TideStations,
              QStringLiteral("Tide-height stations"),
-             [](S s) { return s.Config.ShowTideHeights; },
+             [](S s, V) { return s.Config.ShowTideHeights; },
              {}},
-            {LayerId::CourseOverGround, QStringLiteral("Course over ground"), [](S s) { return s.State.ShowCog; }, {}},
-            {LayerId::OwnVessel, QStringLiteral("Own vessel"), [](S s) { return s.State.OwnVesselShown; }, {}},
-            {LayerId::Highlight, QStringLiteral("Highlight"), [](S s) { return s.State.HighlightOn; }, {}},
-            {LayerId::AisMark, QStringLiteral("AIS mark"), [](S s) { return s.State.AisMarkOn; }, {}},
-            {LayerId::UserSites, QStringLiteral("Dive sites"), [](S s) { return s.Config.ShowUserWrecksLayer; }, {}},
-            {LayerId::Wrecks, QStringLiteral("Wrecks"), [](S s) { return s.Config.ShowWrecksLayer; }, {}},
+            {LayerId::CourseOverGround, QStringLiteral("Course over ground"), [](S, V v) { return v.ShowCog; }, {}},
+            {LayerId::OwnVessel, QStringLiteral("Own vessel"), [](S s, V) { return s.State.OwnVesselShown; }, {}},
+            {LayerId::Highlight, QStringLiteral("Highlight"), [](S, V v) { return v.HighlightOn; }, {}},
+            {LayerId::AisMark, QStringLiteral("AIS mark"), [](S s, V) { return s.State.AisMarkOn; }, {}},
+            {LayerId::UserSites, QStringLiteral("Dive sites"), [](S s, V) { return s.Config.ShowUserWrecksLayer; }, {}},
+            {LayerId::Wrecks, QStringLiteral("Wrecks"), [](S s, V) { return s.Config.ShowWrecksLayer; }, {}},
             {LayerId::Obstructions,
              QStringLiteral("Obstructions"),
-             [](S s) { return s.Config.ShowObstructionsLayer; },
+             [](S s, V) { return s.Config.ShowObstructionsLayer; },
              {}},
             {LayerId::ChartBoundaries,
              QStringLiteral("Chart boundaries"),
-             [](S s) { return s.Config.ShowChartBoundaries; },
+             [](S s, V) { return s.Config.ShowChartBoundaries; },
              {}},
             {LayerId::Hazards, QStringLiteral("Hazard area"), always, {}},
             {LayerId::TidalStreams,
              QStringLiteral("Tidal streams"),
-             [](S s) { return s.Config.ShowStreams == 1.0f; },
+             [](S s, V) { return s.Config.ShowStreams == 1.0f; },
              {}},
             {LayerId::HarmonicStreams,
              QStringLiteral("Harmonic streams"),
-             [](S s) { return s.Config.ShowStreams == 1.0f; },
+             [](S s, V) { return s.Config.ShowStreams == 1.0f; },
              {}},
-            {LayerId::Wind, QStringLiteral("Wind"), [](S s) { return s.Config.ShowWind; }, {}},
+            {LayerId::Wind, QStringLiteral("Wind"), [](S s, V) { return s.Config.ShowWind; }, {}},
             {LayerId::AisTargets,
              QStringLiteral("AIS targets"),
-             [](S s) { return (s.State.AisEnabled || s.State.ReplayActive) && s.State.AisLayerOn; },
+             [](S s, V) { return (s.State.AisEnabled || s.State.ReplayActive) && s.State.AisLayerOn; },
              {}},
-            {LayerId::ReplayVessel, QStringLiteral("Replayed vessel"), [](S s) { return s.State.ReplayActive; }, {}},
+            {LayerId::ReplayVessel, QStringLiteral("Replayed vessel"), [](S s, V) { return s.State.ReplayActive; }, {}},
             {LayerId::GpsTrack,
              QStringLiteral("GPS track"),
-             [](S s) { return s.State.TrackPlotOn || s.State.OwnVesselShown; },
+             [](S s, V) { return s.State.TrackPlotOn || s.State.OwnVesselShown; },
              {}},
             {LayerId::TrackFile,
              QStringLiteral("Recorded track"),
-             [](S s) { return s.State.ReplayActive || s.State.OwnVesselShown; },
+             [](S s, V) { return s.State.ReplayActive || s.State.OwnVesselShown; },
              {}},
             // Drawn while the route owner shows a passage along the route
             // (RouteLayers::InstallRouteLayers).
             {LayerId::RouteResults, QStringLiteral("Course to steer"), always, {}},
             {LayerId::Dividers,
              QStringLiteral("Dividers"),
-             [](S s) { return s.State.DividersZeroLat != 0.0f && s.State.DividersMode; },
+             [](S, V v) { return v.DividersZero.lat != 0.0f && v.DividersMode; },
              {}},
         };
         return l;
@@ -278,22 +280,22 @@ ViewExtent ViewExtentOf(const ViewGeometry& view)
     return e;
 }
 
-void StoreViewExtent(ProgramState& state, const ViewGeometry& view)
+void StoreViewExtent(ChartViewState& chartView, const ViewGeometry& view)
 {
-    if (!state.OverlaysOn)
+    if (!chartView.OverlaysOn)
         return;
     const ViewExtent e = ViewExtentOf(view);
-    state.ViewTopLat = e.topLat;
-    state.ViewBottomLat = e.bottomLat;
-    state.ViewLeftLon = e.leftLon;
-    state.ViewRightLon = e.rightLon;
+    chartView.Visible.TopLat = e.topLat;
+    chartView.Visible.BottomLat = e.bottomLat;
+    chartView.Visible.LeftLon = e.leftLon;
+    chartView.Visible.RightLon = e.rightLon;
 }
 
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings, bool pressInProgress,
-                          LabelSpaceMemory* labelMemory)
+PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings,
+                          const ChartViewState& chartView, bool pressInProgress, LabelSpaceMemory* labelMemory)
 {
     PaintResult result;
-    if (!settings.State.OverlaysOn)
+    if (!chartView.OverlaysOn)
         return result;
     result.drawn = true;
 
@@ -317,7 +319,7 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const Settings
         if (!layer.draw || !step || (pressInProgress && SkippedDuringPress(layer.id)))
             return;
         try {
-            if (!layer.shown(settings))
+            if (!layer.shown(settings, chartView))
                 return;
             dc.save();
             try {
@@ -357,16 +359,16 @@ const ViewGeometry& LastView() { return lastView(); }
 int LastSymbolUnit() { return lastU; }
 const std::vector<PlacedLabel>& LastLabels() { return lastLabels; }
 
-void InstallChartLayers(const SettingsState& settings)
+void InstallChartLayers(const SettingsState& settings, const ChartViewState& chartView)
 {
-    SetLayerDrawer(LayerId::Highlight, [&settings](PaintContext& ctx) { DrawHighlight(ctx, settings.State); });
+    SetLayerDrawer(LayerId::Highlight, [&chartView](PaintContext& ctx) { DrawHighlight(ctx, chartView.Highlight); });
     SetLayerDrawer(LayerId::AisMark, [&settings](PaintContext& ctx) { DrawAisMark(ctx, settings.State); });
     SetLayerDrawer(LayerId::TrackFile, [&settings](PaintContext& ctx) { DrawTrackFile(ctx, settings); });
 }
 
-void DrawHighlight(PaintContext& ctx, const ProgramState& state)
+void DrawHighlight(PaintContext& ctx, const CMQuorvel1::Position& highlight)
 {
-    redCircle(ctx, ctx.view.PositionToScreen({state.HighlightLat, state.HighlightLon}));
+    redCircle(ctx, ctx.view.PositionToScreen(highlight));
 }
 
 void DrawAisMark(PaintContext& ctx, const ProgramState& state)

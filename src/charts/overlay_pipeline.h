@@ -4,9 +4,10 @@
 //
 // The layers are painted in one fixed order, kept in the list below. Each
 // layer has its switch (a field of the configuration or the program state of
-// the settings the repaint is handed) and a drawer; a drawer is installed by
-// the subsystem that owns the layer (SetLayerDrawer) with the owners it
-// reads, and a layer without one draws nothing. A repaint only reads. Each drawer runs between a save and a
+// the settings the repaint is handed, or of the chart view it is handed) and
+// a drawer; a drawer is installed by the subsystem that owns the layer
+// (SetLayerDrawer) with the owners it reads, and a layer without one draws
+// nothing. A repaint only reads. Each drawer runs between a save and a
 // restore of the painter; a drawer that throws is caught, the failure is
 // returned to the caller, and the following layers still draw. Nothing here
 // shows a message or runs the event loop.
@@ -17,6 +18,7 @@
 #include "charts/chart_calibration.h"
 #include "charts/label_space.h"
 #include "charts/position_grid.h"
+#include "core/chart_view_state.h"
 #include "core/settings_state.h"
 
 #include <QPainter>
@@ -125,7 +127,7 @@ using Drawer = std::function<void(PaintContext&)>;
 struct Layer {
     LayerId id;
     QString name;
-    std::function<bool(const SettingsState&)> shown;  // the layer's switch
+    std::function<bool(const SettingsState&, const ChartViewState&)> shown;  // the layer's switch
     Drawer draw = {};             // empty until its subsystem installs it
     // Marks the layer's symbols in the repaint's label space (and draws
     // nothing) before any layer draws, so that no label, whichever layer
@@ -161,12 +163,12 @@ struct ViewExtent {
     float rightLon = 0;
 };
 ViewExtent ViewExtentOf(const ViewGeometry& view);
-// The view bounds of the program state (ViewTopLat, ViewBottomLat,
-// ViewLeftLon, ViewRightLon) become those of the view about to be painted,
-// while the overlays are on; the chart window calls it before each repaint.
-void StoreViewExtent(ProgramState& state, const ViewGeometry& view);
+// The chart view's visible area becomes that of the view about to be
+// painted, while the overlays are on; the chart window calls it before each
+// repaint.
+void StoreViewExtent(ChartViewState& chartView, const ViewGeometry& view);
 
-// One repaint's overlays: stops at once while settings.State.OverlaysOn is
+// One repaint's overlays: stops at once while chartView.OverlaysOn is
 // false; otherwise computes the symbol unit, selects the label font
 // ("Arial", settings.Config.TextSize), lets every shown layer mark its
 // symbols in the label space and then draws every shown layer in order.
@@ -178,7 +180,8 @@ void StoreViewExtent(ProgramState& state, const ViewGeometry& view);
 // A window that repaints over and over hands its `labelMemory`, the room
 // its label bitmaps are worked out in from one repaint to the next.
 PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings,
-                          bool pressInProgress = false, LabelSpaceMemory* labelMemory = nullptr);
+                          const ChartViewState& chartView, bool pressInProgress = false,
+                          LabelSpaceMemory* labelMemory = nullptr);
 // The layers a repaint leaves out while a button is held.
 bool SkippedDuringPress(LayerId id);
 
@@ -194,8 +197,8 @@ int LastSymbolUnit();
 const std::vector<PlacedLabel>& LastLabels();
 
 // Installs the drawers of this library's own layers (highlight, AIS mark,
-// recorded track); they read `settings`, which outlives them.
-void InstallChartLayers(const SettingsState& settings);
+// recorded track); they read `settings` and `chartView`, which outlive them.
+void InstallChartLayers(const SettingsState& settings, const ChartViewState& chartView);
 
 // Installs the drawer of the chart boundaries: the outlines of the charts
 // of the area's chart table that lie on the chart shown. It reads `area`
@@ -205,7 +208,7 @@ void InstallChartBoundaryLayer(const SeaAreaState& area, const SettingsState& se
 // Drawers of this library's own layers, exposed for tests.
 void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,
                          const ConfigRecord& config);
-void DrawHighlight(PaintContext& ctx, const ProgramState& state);
+void DrawHighlight(PaintContext& ctx, const CMQuorvel1::Position& highlight);
 void DrawAisMark(PaintContext& ctx, const ProgramState& state);
 void DrawTrackFile(PaintContext& ctx, const SettingsState& settings);
 

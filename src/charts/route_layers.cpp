@@ -141,7 +141,8 @@ void DrawRouteConnections(PaintContext& ctx, const RouteState& route)
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& settings)
+void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& settings,
+             const ChartViewState& chartView)
 {
     if (route.CogPoints.size() < 3)
         return;
@@ -170,14 +171,14 @@ void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& se
         const CogPoint& c = route.CogPoints[cogIndex];
         const QPoint p = screen(ctx, c.Lat, c.Lon);
         circle(ctx.dc, p, kCogMarkerRadius, 2, kRed);
-        ChartOverlays::WriteLabel(ctx, settings.State.AnimationText, p + QPoint(6, -6),
+        ChartOverlays::WriteLabel(ctx, chartView.AnimationText, p + QPoint(6, -6),
                                   settings.Config.WaypointTextSize, kBlack, ChartOverlays::LabelRule::InsideChart);
     }
 }
 
-void DrawRouteResults(PaintContext& ctx, const RouteState& route, const SettingsState& settings)
+void DrawRouteResults(PaintContext& ctx, const RouteState& route, const ChartViewState& chartView)
 {
-    if (!settings.State.ShowVectors || route.Route.size() < 2)
+    if (!chartView.ShowVectors || route.Route.size() < 2)
         return;
     PolyDeclares::SelectSolidPen(ctx.dc, 1, kRed);
     for (const RouteLeg& leg : route.Route) {
@@ -205,7 +206,7 @@ void DrawRouteResults(PaintContext& ctx, const RouteState& route, const Settings
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallRouteLayers(const RouteState& route, const SettingsState& settings)
+void InstallRouteLayers(const RouteState& route, const SettingsState& settings, const ChartViewState& chartView)
 {
     using ChartOverlays::LayerId;
     ChartOverlays::SetLayerDrawer(LayerId::RouteLegs,
@@ -213,13 +214,14 @@ void InstallRouteLayers(const RouteState& route, const SettingsState& settings)
     ChartOverlays::SetLayerReserve(LayerId::RouteLegs, [&route](PaintContext& ctx) { BlockRoutePoints(ctx, route); });
     ChartOverlays::SetLayerDrawer(LayerId::RouteConnections,
                                   [&route](PaintContext& ctx) { DrawRouteConnections(ctx, route); });
-    ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround,
-                                  [&route, &settings](PaintContext& ctx) { DrawCOG(ctx, route, settings); });
+    ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround, [&route, &settings, &chartView](PaintContext& ctx) {
+        DrawCOG(ctx, route, settings, chartView);
+    });
     // The computed tracks belong to a passage along the route, not to a
     // course over ground.
-    ChartOverlays::SetLayerDrawer(LayerId::RouteResults, [&route, &settings](PaintContext& ctx) {
+    ChartOverlays::SetLayerDrawer(LayerId::RouteResults, [&route, &chartView](PaintContext& ctx) {
         if (route.Shown().kind == ShownCalculation::Route)
-            DrawRouteResults(ctx, route, settings);
+            DrawRouteResults(ctx, route, chartView);
     });
 }
 

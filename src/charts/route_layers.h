@@ -17,21 +17,24 @@
 #include "charts/overlay_pipeline.h"
 #include "core/navigation.h"
 #include "core/route_state.h"
+#include "core/chart_view_state.h"
 #include "core/settings_state.h"
 
 #include <functional>
 
 namespace RouteLayers {
 
-// Each draws from `route` in the styles of `settings` and changes nothing
-// in either. A point's name keeps clear of its circle.
+// Each draws from `route` in the styles of `settings` (the animation's
+// read-out and the vectors' switch from `chartView`) and changes nothing
+// in any. A point's name keeps clear of its circle.
 void DrawRoute(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
 // Marks the circles DrawRoute draws in the repaint's label space, so that
 // no label lies over a route point.
 void BlockRoutePoints(ChartOverlays::PaintContext& ctx, const RouteState& route);
 void DrawRouteConnections(ChartOverlays::PaintContext& ctx, const RouteState& route);
-void DrawCOG(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
-void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
+void DrawCOG(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings,
+             const ChartViewState& chartView);
+void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route, const ChartViewState& chartView);
 
 // A point's name trimmed of blanks; without one, "Start" for the first
 // point and "Waypoint " and its number counted from 1 at the start for
@@ -47,7 +50,8 @@ void SetWindAtRoutePoint(WindAtPoint draw);
 
 // Installs the drawers of the route, leg, course-over-ground and
 // course-to-steer layers of `route` into the chart overlays, and the route
-// points' room in the label space; `route` and `settings` outlive them.
-void InstallRouteLayers(const RouteState& route, const SettingsState& settings);
+// points' room in the label space; `route`, `settings` and `chartView`
+// outlive them.
+void InstallRouteLayers(const RouteState& route, const SettingsState& settings, const ChartViewState& chartView);
 
 }  // namespace RouteLayers

@@ -70,11 +70,12 @@ void drawDividers(PaintContext& ctx, const ConfigRecord& config, LatLonPoint zer
 
 // The dividers' moving end: with touch input the cursor's position on the
 // view, with a mouse the end the pointer placed.
-LatLonPoint movingEnd(const SettingsState& settings, const ChartOverlays::ViewGeometry& view)
+LatLonPoint movingEnd(const ConfigRecord& config, const ChartViewState& chartView,
+                      const ChartOverlays::ViewGeometry& view)
 {
-    if (settings.Config.MouseAttached)
-        return {settings.State.DividersLat, settings.State.DividersLon};
-    const QPoint image = view.ScreenToImage(QPoint(settings.Config.CursorX, settings.Config.CursorY));
+    if (config.MouseAttached)
+        return chartView.DividersEnd.ToLatLonPoint();
+    const QPoint image = view.ScreenToImage(QPoint(config.CursorX, config.CursorY));
     return {GeoTiffChartDeclares::PixelToLat(view.chart, image.y()),
             GeoTiffChartDeclares::PixelToLon(view.chart, image.x())};
 }
@@ -240,57 +241,53 @@ void DrawCircle(PaintContext& ctx, const CMQuorvel1::Position& where, int r, uin
     circle(ctx.dc, screen(ctx, lat, lon), r, 1, colour);
 }
 
-void DrawDividers(PaintContext& ctx, const SettingsState& settings, int r)
+void DrawDividers(PaintContext& ctx, const ConfigRecord& config, const ChartViewState& chartView, int r)
 {
-    const ProgramState& st = settings.State;
-    drawDividers(ctx, settings.Config, {st.DividersZeroLat, st.DividersZeroLon}, {st.DividersLat, st.DividersLon},
-                 st.DividersRange, st.DividersBearing, r);
+    drawDividers(ctx, config, chartView.DividersZero.ToLatLonPoint(), chartView.DividersEnd.ToLatLonPoint(),
+                 chartView.DividersRange, chartView.DividersBearing, r);
 }
 
-void DrawDividersLayer(PaintContext& ctx, const SettingsState& settings)
+void DrawDividersLayer(PaintContext& ctx, const ConfigRecord& config, const ChartViewState& chartView)
 {
-    const ConfigRecord& config = settings.Config;
-    const ProgramState& st = settings.State;
+    const LatLonPoint zeroAt = chartView.DividersZero.ToLatLonPoint();
     const int u = ctx.u;
-    const QPoint zero = screen(ctx, st.DividersZeroLat, st.DividersZeroLon);
-    DrawCircle(ctx, {st.DividersZeroLat, st.DividersZeroLon}, u, kRed);
+    const QPoint zero = screen(ctx, zeroAt.Lat, zeroAt.Lon);
+    DrawCircle(ctx, zeroAt, u, kRed);
     ChartOverlays::WriteLabel(ctx, QStringLiteral("Divider Ref."), zero - QPoint(0, px(u / 2.0)), config.TextSize,
                               static_cast<uint32_t>(config.TextColour), ChartOverlays::LabelRule::Always);
-    if (st.DividersLat == 0.0f)
+    if (chartView.DividersEnd.lat == 0.0f)
         return;
     // With touch input the moving end is the cursor; measured to the end
     // as it is drawn.
-    const LatLonPoint end = movingEnd(settings, ctx.view);
-    const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing({st.DividersZeroLat, st.DividersZeroLon}, {end.Lat, end.Lon});
+    const LatLonPoint end = movingEnd(config, chartView, ctx.view);
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(zeroAt, end);
     if (config.MouseAttached) {
-        drawDividers(ctx, config, {st.DividersZeroLat, st.DividersZeroLon}, end, rb.rangeNm, rb.bearingTrueDeg, u);
+        drawDividers(ctx, config, zeroAt, end, rb.rangeNm, rb.bearingTrueDeg, u);
         return;
     }
     const QPoint endOnScreen = screen(ctx, end.Lat, end.Lon);
     PolyDeclares::SelectSolidPen(ctx.dc, 1, kBlack);
     line(ctx.dc, zero, endOnScreen);
     PolyDeclares::RestorePen(ctx.dc);
-    DrawCircle(ctx, {st.DividersZeroLat, st.DividersZeroLon}, u, kRed);
+    DrawCircle(ctx, zeroAt, u, kRed);
     ChartOverlays::WriteLabel(ctx, DividersText(rb.rangeNm, rb.bearingTrueDeg), endOnScreen + QPoint(5, 5),
                               config.TextSize, kBlack, ChartOverlays::LabelRule::Always);
 }
 
-void FollowDividers(SettingsState& settings, const ChartOverlays::ViewGeometry& view)
+void FollowDividers(const ConfigRecord& config, ChartViewState& chartView, const ChartOverlays::ViewGeometry& view)
 {
-    ProgramState& st = settings.State;
-    if (!st.OverlaysOn || !(st.DividersZeroLat != 0.0f && st.DividersMode) || st.DividersLat == 0.0f)
+    if (!chartView.OverlaysOn || !(chartView.DividersZero.lat != 0.0f && chartView.DividersMode) ||
+        chartView.DividersEnd.lat == 0.0f)
         return;
-    const LatLonPoint end = movingEnd(settings, view);
-    st.DividersLat = end.Lat;
-    st.DividersLon = end.Lon;
-    const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing({st.DividersZeroLat, st.DividersZeroLon}, {st.DividersLat, st.DividersLon});
-    st.DividersRange = rb.rangeNm;
-    st.DividersBearing = rb.bearingTrueDeg;
+    const LatLonPoint end = movingEnd(config, chartView, view);
+    chartView.DividersEnd = end;
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(chartView.DividersZero, chartView.DividersEnd);
+    chartView.DividersRange = rb.rangeNm;
+    chartView.DividersBearing = rb.bearingTrueDeg;
 }
 
-void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings)
+void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings,
+                         const ChartViewState& chartView)
 {
     using ChartOverlays::LayerId;
     ChartOverlays::SetLayerDrawer(LayerId::Cursor,
@@ -301,8 +298,9 @@ void InstallVesselLayers(const OwnShipPredictionArray& prediction, const Setting
         float cog = settings.State.GpsCog;  // brought down here, not in the state
         DrawInBoat(ctx, settings, {settings.State.GpsLat, settings.State.GpsLon}, cog);
     });
-    ChartOverlays::SetLayerDrawer(LayerId::Dividers,
-                                  [&settings](PaintContext& ctx) { DrawDividersLayer(ctx, settings); });
+    ChartOverlays::SetLayerDrawer(LayerId::Dividers, [&settings, &chartView](PaintContext& ctx) {
+        DrawDividersLayer(ctx, settings.Config, chartView);
+    });
 }
 
 }  // namespace VesselLayers

@@ -13,6 +13,7 @@
 #include "charts/overlay_pipeline.h"
 #include "core/navigation.h"
 #include "core/own_ship_prediction.h"
+#include "core/chart_view_state.h"
 #include "core/settings_state.h"
 
 #include <QPoint>
@@ -63,20 +64,24 @@ void DrawCircle(ChartOverlays::PaintContext& ctx, const CMQuorvel1::Position& wh
 // The dividers with a mouse: the red line from the moving end to the zero
 // point, the read-out at the moving end while 0 < range < 3000 nm, a red
 // circle of radius r at the zero point and a blue one at the moving end.
-void DrawDividers(ChartOverlays::PaintContext& ctx, const SettingsState& settings, int r);
+void DrawDividers(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const ChartViewState& chartView,
+                  int r);
 // The dividers layer: the zero point, and with a moving end its range and
 // bearing and the rest of the dividers. With touch input the moving end is
 // the cursor.
-void DrawDividersLayer(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
+void DrawDividersLayer(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
+                       const ChartViewState& chartView);
 // Before a repaint of `view`, while the dividers are shown with a moving
-// end: with touch input the moving end (DividersLat, DividersLon) becomes
-// the cursor's position, and the range and bearing from the zero point
-// (DividersRange, DividersBearing) are measured to the end as it is drawn.
-void FollowDividers(SettingsState& settings, const ChartOverlays::ViewGeometry& view);
+// end: with touch input the moving end (DividersEnd) becomes the cursor's
+// position, and the range and bearing from the zero point (DividersRange,
+// DividersBearing) are measured to the end as it is drawn.
+void FollowDividers(const ConfigRecord& config, ChartViewState& chartView, const ChartOverlays::ViewGeometry& view);
 
 // Installs the drawers of the cursor, own-vessel, replayed-vessel and
-// dividers layers into the chart overlays; they read `settings` and the own
-// vessel's predictions `prediction`, which outlive the drawers.
-void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings);
+// dividers layers into the chart overlays; they read `settings`, the chart
+// view `chartView` and the own vessel's predictions `prediction`, which
+// outlive the drawers.
+void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings,
+                         const ChartViewState& chartView);
 
 }  // namespace VesselLayers

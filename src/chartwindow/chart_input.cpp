@@ -21,7 +21,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-ChartInput::ChartInput(frmChart& window, Charts::ChartViewer& viewer) : window_(window), settings_(window.owners().settings), viewer_(viewer)
+ChartInput::ChartInput(frmChart& window, Charts::ChartViewer& viewer) : window_(window), settings_(window.owners().settings),
+      chartView_(window.owners().chartView), viewer_(viewer)
 {
     connect(&viewer_, &Charts::ChartViewer::chartMousePressed, this, &ChartInput::chartMouseDown);
     connect(&viewer_, &Charts::ChartViewer::chartMouseMoved, this, &ChartInput::chartMouseMove);
@@ -77,9 +78,9 @@ void ChartInput::chartMouseDown(QMouseEvent* e)
         return;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const QPoint at = e->position().toPoint();
-    window_.coordsFromPixels(at.x(), at.y(), settings_.State.CursorLon, settings_.State.CursorLat);
+    chartView_.Cursor = window_.positionFromPixels(at.x(), at.y());
     // The pop-up, unless the right button drags route points.
-    if (e->button() == Qt::RightButton && !(settings_.State.RouteDragMode && !settings_.State.DividersMode) && mods == Qt::NoModifier) {
+    if (e->button() == Qt::RightButton && !(chartView_.RouteDragMode && !chartView_.DividersMode) && mods == Qt::NoModifier) {
         window_.MouseButtonDown = false;
         popUpPoint_ = at;
         if (QMenu* m = window_.menus().menuNamed(QStringLiteral("mnuPopUp")))
@@ -89,7 +90,7 @@ void ChartInput::chartMouseDown(QMouseEvent* e)
     window_.MouseButtonDown = true;
     // With touch input the press moves nothing; with the dividers on, or
     // a modifier held, the press is the editing subsystems'.
-    if (!settings_.Config.MouseAttached || settings_.State.DividersMode)
+    if (!settings_.Config.MouseAttached || chartView_.DividersMode)
         return;
     // A plain left drag pans the chart.
     if (e->button() == Qt::LeftButton && mods == Qt::NoModifier) {
@@ -135,7 +136,7 @@ void ChartInput::chartDoubleClick(QMouseEvent* e)
     if (!viewer_.hasImage())
         return;
     const QPoint at = e->position().toPoint();
-    window_.coordsFromPixels(at.x(), at.y(), settings_.State.CursorLon, settings_.State.CursorLat);
+    chartView_.Cursor = window_.positionFromPixels(at.x(), at.y());
     // A tide-height station near it, then a tidal diamond, then the AIS
     // target nearest it, then the wrecks and obstructions: each subsystem's
     // own search, in that order.
@@ -190,17 +191,17 @@ void ChartInput::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QS
         break;
     case Qt::Key_I:
     case Qt::Key_O: {
-        float lat = settings_.State.CursorLat, lon = settings_.State.CursorLon;
+        float lat = static_cast<float>(chartView_.Cursor.lat), lon = static_cast<float>(chartView_.Cursor.lon);
         window_.navigation().LocatePoint(lat, lon);
         const float z = static_cast<float>(viewer_.zoomPercent() / 100.0);
-        settings_.State.Zoom = key == Qt::Key_I ? ChartKeys::ZoomInStep(z) : ChartKeys::ZoomOutStep(z);
-        viewer_.setZoomPercent(settings_.State.Zoom * 100.0);
+        chartView_.Zoom = key == Qt::Key_I ? ChartKeys::ZoomInStep(z) : ChartKeys::ZoomOutStep(z);
+        viewer_.setZoomPercent(chartView_.Zoom * 100.0);
         break;
     }
     default:
         if (key >= Qt::Key_0 && key <= Qt::Key_9 && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
             viewer_.setZoomPercent(ChartKeys::DigitZoom(key - Qt::Key_0) * 100.0);
-            settings_.State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+            chartView_.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
             break;
         }
         // Keys whose menu commands are installed run them; the others do

@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class ChartViewState;
 class SettingsState;
 class frmChart;
 class QMouseEvent;
@@ -54,6 +55,7 @@ private:
 
     frmChart& window_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     Charts::ChartViewer& viewer_;
     QPoint popUpPoint_;
     bool panning_ = false;

@@ -69,11 +69,11 @@ void ConfigureMenus(frmChart& window)
     menus.setChecked(QStringLiteral("mnuViewWrecksShow"), config.ShowWrecksLayer || config.ShowObstructionsLayer);
     menus.setChecked(QStringLiteral("mnuViewChartBoundaries"), config.ShowChartBoundaries);
     menus.setChecked(QStringLiteral("mnuShowTidalStreams"), config.ShowStreams == 1.0f);
-    state.ShowVectors = config.ShowVectors;
+    window.owners().chartView.ShowVectors = config.ShowVectors;
     menus.setChecked(QStringLiteral("mnuViewVectors"), config.ShowVectors);
     // The same rule as the general settings' OK, so that a restart never
     // changes the menu bar.
-    GeneralSettingsCommands::ApplyTideSetting(window, window.owners().settings);
+    GeneralSettingsCommands::ApplyTideSetting(window, config, window.owners().chartView);
     menus.setVisible(QStringLiteral("mnuPuSepDiv"), false);
     menus.setVisible(QStringLiteral("mnuPUDivHome"), true);
     menus.setChecked(QStringLiteral("mnushowTideHeights"), config.ShowTideHeights);

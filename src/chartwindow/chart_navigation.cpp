@@ -35,12 +35,13 @@ namespace {
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The charts of the table that contain the cursor strictly, in table order.
-QVector<ChartCalibration> chartsAtCursor(const QVector<ChartCalibration>& chartTable, const ProgramState& state)
+QVector<ChartCalibration> chartsAtCursor(const QVector<ChartCalibration>& chartTable, const CMQuorvel1::Position& cursor)
 {
+    const float lat = static_cast<float>(cursor.lat);
+    const float lon = static_cast<float>(cursor.lon);
     QVector<ChartCalibration> list;
     for (const ChartCalibration& c : chartTable) {
-        if (c.LowerLat < state.CursorLat && state.CursorLat < c.UpperLat && c.LeftLon < state.CursorLon &&
-            state.CursorLon < c.rightLon)
+        if (c.LowerLat < lat && lat < c.UpperLat && c.LeftLon < lon && lon < c.rightLon)
             list.append(c);
     }
     return list;
@@ -94,7 +95,7 @@ void ChartNavigation::LocatePoint(float& lat, float& lon)
 {
     const int x = LonToPixel(owners_.area, lon);
     const int y = LatToPixel(owners_.area, lat);
-    owners_.settings.State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+    owners_.chartView.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
     const QRect a = viewer_.visibleArea();
     const int imageW = viewer_.imageWidth();
     if (x >= imageW || y >= viewer_.imageHeight())
@@ -113,7 +114,7 @@ void ChartNavigation::LocateGPS(float& lat, float& lon)
     const int x = LonToPixel(owners_.area, lon);
     const int y = LatToPixel(owners_.area, lat);
     const double z = viewer_.zoomPercent() / 100.0;
-    owners_.settings.State.Zoom = static_cast<float>(z);
+    owners_.chartView.Zoom = static_cast<float>(z);
     const QRect area = viewer_.visibleArea();
     // Scroll positions are zoomed image pixels throughout.
     int a = std::max(0, roundEven(z * (x - area.width() / 2.0)));
@@ -140,7 +141,7 @@ static void scrollStep(frmChart& w, Charts::ChartViewer& viewer, ScrollDir dir, 
         bar->setValue(dir == ScrollDir::Left || dir == ScrollDir::Up ? 0 : bar->maximum());
         return;
     }
-    w.owners().settings.State.Zoom = static_cast<float>(viewer.zoomPercent() / 100.0);
+    w.owners().chartView.Zoom = static_cast<float>(viewer.zoomPercent() / 100.0);
     const QRect a = viewer.visibleArea();
     const int imageW = viewer.imageWidth();
     const int imageH = viewer.imageHeight();
@@ -204,7 +205,7 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
     saveConfiguration(owners_.settings);
     ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, owners_.settings.Config.ChartFile);
     owners_.area.Announce();
-    owners_.settings.State.OverlaysOn = false;
+    owners_.chartView.OverlaysOn = false;
     window_.DrawChart();
 
     // The old extent cut to the new chart's calibrated edges.
@@ -219,7 +220,8 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
     const int newHeight = LatToPixel(owners_.area, bottom) - newTop;
     newLeft = std::max(0, newLeft);
     newTop = std::max(0, newTop);
-    const QPointF cursor(LonToPixel(owners_.area, owners_.settings.State.CursorLon), LatToPixel(owners_.area, owners_.settings.State.CursorLat));
+    const QPointF cursor(LonToPixel(owners_.area, static_cast<float>(owners_.chartView.Cursor.lon)),
+                         LatToPixel(owners_.area, static_cast<float>(owners_.chartView.Cursor.lat)));
     if (newWidth > 0 && newHeight > 0) {
         viewer_.showArea(newLeft, newTop, newWidth, newHeight);
         // The whole area in view and in the middle of it.
@@ -233,9 +235,9 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
     if (!viewer_.visibleArea().contains(cursor.toPoint()))
         viewer_.centreOn(cursor);
     window_.RefreshView();
-    owners_.settings.State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+    owners_.chartView.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
 
-    owners_.settings.State.OverlaysOn = true;
+    owners_.chartView.OverlaysOn = true;
     window_.UpdateStatusBar();
     window_.RefreshView();
     window_.ShowCursorPosition();
@@ -247,10 +249,9 @@ void ChartNavigation::ZoomToChart()
     if (!owners_.settings.Config.MouseAttached) {
         float lon = 0, lat = 0;
         window_.coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, lon, lat);
-        owners_.settings.State.CursorLat = lat;
-        owners_.settings.State.CursorLon = lon;
+        owners_.chartView.Cursor = {lat, lon};
     }
-    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable, owners_.settings.State), [](const ChartCalibration& c) { return c.rank > 0; });
+    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable, owners_.chartView.Cursor), [](const ChartCalibration& c) { return c.rank > 0; });
     if (!chosen)
         return;
     // Compared with the whole image path, which holds the folder too: the
@@ -262,7 +263,7 @@ void ChartNavigation::ZoomToChart()
 
 void ChartNavigation::NextScaleChart()
 {
-    QVector<ChartCalibration> candidates = chartsAtCursor(owners_.area.ChartTable, owners_.settings.State);
+    QVector<ChartCalibration> candidates = chartsAtCursor(owners_.area.ChartTable, owners_.chartView.Cursor);
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const ChartCalibration& a, const ChartCalibration& b) { return a.rank < b.rank; });
     const auto it = std::find_if(candidates.cbegin(), candidates.cend(),
@@ -276,7 +277,7 @@ void ChartNavigation::NextScaleChart()
 
 void ChartNavigation::PreviousChart()
 {
-    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable, owners_.settings.State), [this](const ChartCalibration& c) {
+    const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable, owners_.chartView.Cursor), [this](const ChartCalibration& c) {
         return c.rank > 0 && c.rank < owners_.area.CurrentChart.rank;
     });
     if (!chosen)
@@ -284,7 +285,7 @@ void ChartNavigation::PreviousChart()
     SwitchToChart(chosen->chartNumber);
     if (viewer_.zoomPercent() > 120.0) {
         viewer_.setZoomPercent(100.0);
-        owners_.settings.State.Zoom = 1.0f;
+        owners_.chartView.Zoom = 1.0f;
         window_.RefreshView();
     }
 }
@@ -341,10 +342,10 @@ void ChartNavigation::mnuSelectChartVisually_Click()
     viewer_.viewport()->setCursor(Qt::CrossCursor);
     if (viewer_.imageHeight() > 0)
         viewer_.setZoomPercent(100.0 * viewer_.viewport()->height() / viewer_.imageHeight());
-    owners_.settings.State.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
+    owners_.chartView.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
     owners_.settings.Config.CursorX = viewer_.viewport()->width() / 2;
     owners_.settings.Config.CursorY = viewer_.viewport()->height() / 2;
-    window_.coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, owners_.settings.State.CursorLon, owners_.settings.State.CursorLat);
+    owners_.chartView.Cursor = window_.positionFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY);
     window_.ShowCursorPosition();
     window_.UpdateStatusBar();
     window_.RefreshView();

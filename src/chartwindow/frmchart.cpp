@@ -212,8 +212,7 @@ void placeCursorAtViewCentre(frmChart& w)
     SettingsState& settings = w.owners().settings;
     settings.Config.CursorX = w.viewer()->viewport()->width() / 2;
     settings.Config.CursorY = w.viewer()->viewport()->height() / 2;
-    w.coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, settings.State.CursorLon,
-                       settings.State.CursorLat);
+    w.owners().chartView.Cursor = w.positionFromPixels(settings.Config.CursorX, settings.Config.CursorY);
     w.ShowCursorPosition();
 }
 
@@ -307,7 +306,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // chart cursor the route's commands read.
     input_ = std::make_unique<ChartInput>(*this, *viewer_);
     routeInteraction_ = &RouteCommands::Install(
-        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.area, owners_.wind},
+        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.chartView, owners_.area, owners_.wind},
         {viewer_, cmbRoute_, lbldividers_, toolbar_->toolButton(ToolGroup::Route, 5)});
     connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this, [this] {
         // The waypoint entry's window takes the release.
@@ -324,11 +323,12 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         });
     MenuCommands::Install(*this);
     WindCommands::Install(*this, owners_.settings, owners_.time, owners_.route, owners_.area, owners_.wind);
-    RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, *routeInteraction_);
-    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.area, owners_.wind,
+    RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, owners_.chartView, *routeInteraction_);
+    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.chartView, owners_.area,
+                                owners_.wind,
                                 *routeInteraction_, timer1_, WindWindows::CalculatorButtons(owners_.wind));
     // "Copy Dest to GPS": the single waypoint upload of the GPS commands.
-    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.time, owners_.area, owners_.wind,
+    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.chartView, owners_.time, owners_.area, owners_.wind,
                             *routeInteraction_, timer1_,
                             [](QWidget* opener, std::function<std::pair<QString, QString>()> destination) {
                                 frmSingwayup::Open(opener, std::move(destination));
@@ -340,17 +340,18 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                                 wind.exec();
                             });
     PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.time, owners_.area, owners_.wind);
-    DiamondCommands::Install(*this, owners_.settings, owners_.time, owners_.area);
+    DiamondCommands::Install(*this, owners_.settings, owners_.time, owners_.chartView, owners_.area);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);
-    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.route, owners_.time,
+    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.chartView, owners_.route, owners_.time,
                                 owners_.area);
-    WaypointCommands::Install(*this, owners_.waypoints, owners_.settings);
+    WaypointCommands::Install(*this, owners_.waypoints, owners_.settings, owners_.chartView);
     ExchangeCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
-    WreckCommands::Install(*this, owners_.area, owners_.settings);
+    WreckCommands::Install(*this, owners_.area, owners_.settings, owners_.chartView);
     HelpCommands::Install(*this);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings, owners_.time);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
-    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.time, owners_.route, owners_.area, owners_.wind);
+    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.time, owners_.chartView, owners_.route,
+                                     owners_.area, owners_.wind);
 
     ViewCommands::Install(*this);
 
@@ -364,11 +365,11 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                              GPXBits::CountsMessage(read.counts));
         return read.error;
     });
-    ChartOverlays::InstallChartLayers(owners_.settings);
+    ChartOverlays::InstallChartLayers(owners_.settings, owners_.chartView);
     WaypointLayers::InstallWaypointLayer(owners_.waypoints, owners_.settings.Config);
     HazardLayer::InstallHazardLayer(owners_.waypoints, owners_.settings.Config);
-    RouteLayers::InstallRouteLayers(owners_.route, owners_.settings);
-    VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings);
+    RouteLayers::InstallRouteLayers(owners_.route, owners_.settings, owners_.chartView);
+    VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings, owners_.chartView);
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings, owners_.time, owners_.area, owners_.wind);
     ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings);
@@ -385,10 +386,10 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         g.pixelsPerLonDegree = owners_.area.PixelsPerLonDegree;
         // What follows the view is worked out before the overlays paint; the
         // paint itself only reads.
-        ChartOverlays::StoreViewExtent(owners_.settings.State, g);
-        VesselLayers::FollowDividers(owners_.settings, g);
-        const ChartOverlays::PaintResult r =
-            ChartOverlays::PaintOverlays(painter, g, owners_.settings, MouseButtonDown, &labelMemory_);
+        ChartOverlays::StoreViewExtent(owners_.chartView, g);
+        VesselLayers::FollowDividers(owners_.settings.Config, owners_.chartView, g);
+        const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, owners_.settings, owners_.chartView,
+                                                                          MouseButtonDown, &labelMemory_);
         ChartOverlays::ReportFailuresLater(r.failures);
     });
     // The view area is stored once the view rests, not on every frame of a
@@ -411,8 +412,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         float lon = 0, lat = 0;
         coordsFromPixels(p.x(), p.y(), lon, lat);
         owners_.route.Pointer = {lat, lon};
-        owners_.settings.State.CursorLat = lat;
-        owners_.settings.State.CursorLon = lon;
+        owners_.chartView.Cursor = {lat, lon};
         ShowCursorPosition();
     });
     // The read-outs show what the settings' owner announces; they follow
@@ -435,7 +435,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         }
         float lon = 0, lat = 0;
         coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
-        CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(lat),
+        CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, owners_.route, CMQuorvel1::LatitudeToText(lat),
                                       CMQuorvel1::LongitudeToText(lon), owners_.time.Today(),
                                       owners_.area.LoadedAreaClock);
     };
@@ -506,8 +506,8 @@ void frmChart::updateStatus()
     UpdateCaption();
 }
 
-float frmChart::cursorLat() const { return owners_.settings.State.CursorLat; }
-float frmChart::cursorLon() const { return owners_.settings.State.CursorLon; }
+float frmChart::cursorLat() const { return static_cast<float>(owners_.chartView.Cursor.lat); }
+float frmChart::cursorLon() const { return static_cast<float>(owners_.chartView.Cursor.lon); }
 
 void frmChart::centreOnPosition(const CMQuorvel1::Position& at)
 {
@@ -532,7 +532,7 @@ void frmChart::cursorFromTouch()
 {
     if (owners_.settings.Config.MouseAttached)
         return;
-    coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, owners_.settings.State.CursorLon, owners_.settings.State.CursorLat);
+    owners_.chartView.Cursor = positionFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY);
 }
 
 void frmChart::setWaypointEntryByMouse(bool on) { routeInteraction_->SetMouseMode(on ? 2 : 3); }
@@ -597,7 +597,7 @@ void frmChart::Form_Load()
         owners_.route.Route.clear();
         owners_.area.PortList.clear();
     });
-    step("overlays on", [this] { owners_.settings.State.OverlaysOn = true; });
+    step("overlays on", [this] { owners_.chartView.OverlaysOn = true; });
     step("HideMenusAtStart", [this] {
         frame1_->hide();
         ChartLoad::HideMenusAtStart(*menus_);
@@ -685,7 +685,7 @@ void frmChart::Form_Load()
 
     step("modes", [this] {
         routeInteraction_->MouseMode = 1;
-        owners_.settings.State.DividersMode = false;
+        owners_.chartView.DividersMode = false;
         owners_.route.SetShownCalculation(ShownCalculation::None);
         owners_.route.CurrentLeg.Speed = owners_.settings.Config.BoatSpeed;
         // The area's clock is known once its chart table is read: today and
@@ -705,7 +705,7 @@ void frmChart::Form_Load()
     step("chart image", [this] {
         chartDrawn_ = false;
         owners_.route.CogPoints.clear();
-        owners_.settings.State.ShowCog = true;
+        owners_.chartView.ShowCog = true;
         DrawChart();
     });
     step("UpdateStatusBar", [this] {
@@ -765,7 +765,7 @@ void frmChart::DrawChart()
         viewer_->showArea(saved.Left, saved.Top, saved.Width, saved.Height);
     else
         viewer_->setZoomPercent(50);
-    owners_.settings.State.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
+    owners_.chartView.Zoom = static_cast<float>(viewer_->zoomPercent() / 100.0);
     chartDrawn_ = true;
 }
 
@@ -796,8 +796,9 @@ void frmChart::closeEvent(QCloseEvent* event)
 
 void frmChart::ShowCursorPosition()
 {
-    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.route, CMQuorvel1::LatitudeToText(owners_.settings.State.CursorLat),
-                                  CMQuorvel1::LongitudeToText(owners_.settings.State.CursorLon), owners_.time.Today(),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, owners_.route,
+                                  CMQuorvel1::LatitudeToText(owners_.chartView.Cursor.lat),
+                                  CMQuorvel1::LongitudeToText(owners_.chartView.Cursor.lon), owners_.time.Today(),
                                   owners_.area.LoadedAreaClock);
 }
 
@@ -819,6 +820,13 @@ void frmChart::coordsFromPixels(int x, int y, float& lon, float& lat) const
     const QPoint px = viewer_->screenToImage(QPoint(x, y));
     lat = PixelToLat(owners_.area, px.y());
     lon = PixelToLon(owners_.area, px.x());
+}
+
+CMQuorvel1::Position frmChart::positionFromPixels(int x, int y) const
+{
+    float lon = 0, lat = 0;
+    coordsFromPixels(x, y, lon, lat);
+    return {lat, lon};
 }
 
 void frmChart::RefreshView() { viewer_->refresh(); }
@@ -858,7 +866,7 @@ void frmChart::setPanelColours(const QColor& background, const QColor& text)
 void frmChart::UpdateStatusBar()
 {
     // Panel 1, the mode; with none the panel keeps its text.
-    const QString mode = RouteCommands::ModeText(routeInteraction_->MouseMode, owners_.settings.State);
+    const QString mode = RouteCommands::ModeText(routeInteraction_->MouseMode, owners_.chartView);
     if (!mode.isEmpty())
         panels_[0]->setText(mode);
     const ChartCalibration& chart = owners_.area.CurrentChart;

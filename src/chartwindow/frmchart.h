@@ -74,6 +74,8 @@ public:
     void UpdateCaption();
     // Latitude and longitude of a viewer point.
     void coordsFromPixels(int x, int y, float& lon, float& lat) const;
+    // The same as one position (32-bit figures).
+    CMQuorvel1::Position positionFromPixels(int x, int y) const;
     // Repaints the viewer (and with it the overlays).
     void RefreshView();
     // The cursor read-outs for State's cursor position (the side panel and

@@ -60,7 +60,7 @@ void Install(frmChart& w)
     });
     // The end of a rectangle zoom.
     QObject::connect(&viewer, &Charts::ChartViewer::rectangleZoomed, &w, [&w] {
-        w.owners().settings.State.ZoomRectMode = false;
+        w.owners().chartView.ZoomRectMode = false;
         if (QAction* a = w.menuItem(QStringLiteral("mnuPUZoomRect")))
             a->setChecked(false);
         w.viewer()->viewport()->setCursor(Qt::CrossCursor);
@@ -137,22 +137,22 @@ void mnuConfigMouseAttached_Click(frmChart& w)
 void mnuPUZoomIn_Click(frmChart& w)
 {
     // From the stored factor: a rectangle zoom does not change it.
-    w.owners().settings.State.Zoom = ChartKeys::ZoomInStep(w.owners().settings.State.Zoom);
-    w.viewer()->setZoomPercent(w.owners().settings.State.Zoom * 100.0);
+    w.owners().chartView.Zoom = ChartKeys::ZoomInStep(w.owners().chartView.Zoom);
+    w.viewer()->setZoomPercent(w.owners().chartView.Zoom * 100.0);
 }
 
 void mnuPUZoomOut_Click(frmChart& w)
 {
-    w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
-    w.owners().settings.State.Zoom = ChartKeys::MenuZoomOutStep(w.owners().settings.State.Zoom);
-    w.viewer()->setZoomPercent(w.owners().settings.State.Zoom * 100.0);
+    w.owners().chartView.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.owners().chartView.Zoom = ChartKeys::MenuZoomOutStep(w.owners().chartView.Zoom);
+    w.viewer()->setZoomPercent(w.owners().chartView.Zoom * 100.0);
 }
 
 void mnuPUZoomRect_Click(frmChart& w)
 {
     QAction* a = w.menuItem(QStringLiteral("mnuPUZoomRect"));
     const bool armed = a && a->isChecked();
-    w.owners().settings.State.ZoomRectMode = !armed;
+    w.owners().chartView.ZoomRectMode = !armed;
     if (a) {
         a->setCheckable(true);
         a->setChecked(!armed);
@@ -165,13 +165,13 @@ void mnuPUZoomRect_Click(frmChart& w)
 void mnuPUZoomtoWidth_Click(frmChart& w)
 {
     w.viewer()->fitToWidth();
-    w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.owners().chartView.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 
 void mnuPUZoomToHeight_Click(frmChart& w)
 {
     w.viewer()->fitToHeight();
-    w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.owners().chartView.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 
 void mnuZoom10_Click(frmChart& w)
@@ -181,7 +181,7 @@ void mnuZoom10_Click(frmChart& w)
     const QPointF at = w.viewer()->view().viewToImage(QPointF(w.input().popUpPoint()));
     w.viewer()->setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
     w.viewer()->centreOn(at);
-    w.owners().settings.State.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.owners().chartView.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
 }
 
 // --- pop-up items at the cursor ----------------------------------------------------
@@ -199,9 +199,8 @@ void mnuPUSetCursorPos_Click(frmChart& w)
 
 void mnuPUDivHome_Click(frmChart& w)
 {
-    w.owners().settings.State.DividersZeroLat = w.owners().settings.State.CursorLat;
-    w.owners().settings.State.DividersZeroLon = w.owners().settings.State.CursorLon;
-    w.owners().settings.State.DividersLat = 0;
+    w.owners().chartView.DividersZero = w.owners().chartView.Cursor;
+    w.owners().chartView.DividersEnd.lat = 0;
     w.RefreshView();
 }
 

@@ -4,6 +4,7 @@
 // window the parts it uses. Tests make their own.
 #include "ais/instruments_state.h"
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/settings_state.h"
 #include "core/route_state.h"
 #include "exchange/waypoints_state.h"
@@ -31,6 +32,9 @@ struct ProgramStateOwners {
     InstrumentsState instruments{
         settings, time, [this] { return AIS::ProgramClock(running, area.LoadedAreaClock, settings.Config.SummerTime); }};
     WaypointsState waypoints;
+    // The cursor, the mark, the dividers, the highlight, the zoom, the
+    // mouse modes and the animation of the chart on screen.
+    ChartViewState chartView;
     TidalModelState model;
     // The forecast mapped from the wind data file.
     WindState wind;

@@ -101,10 +101,11 @@ void TideRollPlus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
     SettingsState& settings = window.owners().settings;
+    ChartViewState& chartView = window.owners().chartView;
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
-    WithClockStopped(window, [&time, &settings, &route, &area] {
-        SelectedTime::TideRollPlus(time, settings, route,
+    WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
+        SelectedTime::TideRollPlus(time, settings, chartView, route,
                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();
@@ -115,10 +116,11 @@ void TideRollMinus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
     SettingsState& settings = window.owners().settings;
+    ChartViewState& chartView = window.owners().chartView;
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
-    WithClockStopped(window, [&time, &settings, &route, &area] {
-        SelectedTime::TideRollMinus(time, settings, route,
+    WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
+        SelectedTime::TideRollMinus(time, settings, chartView, route,
                                     CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();

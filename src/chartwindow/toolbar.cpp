@@ -156,7 +156,7 @@ QString buttonName(Group g, int index)
 }  // namespace
 
 ChartToolbar::ChartToolbar(frmChart& window, QWidget& panel)
-    : window_(window), settings_(window.owners().settings)
+    : window_(window), settings_(window.owners().settings), chartView_(window.owners().chartView)
 {
     for (int gi = 0; gi < kToolGroups; ++gi) {
         const GroupDef& gd = kGroups[gi];
@@ -239,7 +239,7 @@ void ChartToolbar::setViewLayers()
     face(3, settings_.Config.ShowWaypoints == 1.0f);
     face(4, settings_.Config.ShowWind);
     face(5, settings_.Config.ShowWindOverRoute);
-    face(12, settings_.State.DividersMode);
+    face(12, chartView_.DividersMode);
     face(13, settings_.Config.ShowWrecksLayer);
     face(14, settings_.Config.ShowObstructionsLayer);
     face(15, settings_.Config.ShowUserWrecksLayer);
@@ -261,8 +261,8 @@ void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
                                                       : QStringLiteral("configinputtouch"));
         break;
     case ToolGroup::Route:
-        setToolPicture(group, 8, settings_.State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
-        setToolPicture(group, 9, settings_.State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
+        setToolPicture(group, 8, chartView_.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
+        setToolPicture(group, 9, chartView_.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
         break;
     case ToolGroup::View:
         setViewLayers();
@@ -377,17 +377,17 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
         break;
     case ToolGroup::Route:
         switch (index) {
-        case 3: menu(settings_.State.AnimActive ? "mnuAnimateStop" : "mnuAnimateStart"); break;
+        case 3: menu(chartView_.AnimActive ? "mnuAnimateStop" : "mnuAnimateStart"); break;
         case 4: menu("mnurouteclear"); break;
         case 5: break;  // "Clear All": the route's commands hold the button
         case 6: menu("mnuPURouteAdd"); break;
         case 8:
             menu("mnuMouseWayPoint");
-            setToolPicture(group, 8, settings_.State.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
+            setToolPicture(group, 8, chartView_.MouseWaypointMode ? QStringLiteral("ptsnapon") : QStringLiteral("ptsnap"));
             break;
         case 9:
             menu("mnuRouteDrag");
-            setToolPicture(group, 9, settings_.State.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
+            setToolPicture(group, 9, chartView_.RouteDragMode ? QStringLiteral("ptdragon") : QStringLiteral("ptdrag"));
             break;
         default:
             if (bd && bd->menuItem)
@@ -416,7 +416,7 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
         case 11: ViewCommands::mnuThumbShow_Click(window_); break;
         case 12: {
             menu("mnuDividersOn");
-            layerFace(12, settings_.State.DividersMode);
+            layerFace(12, chartView_.DividersMode);
             break;
         }
         case 13: ViewCommands::ToggleWrecksLayer(window_); layerFace(13, settings_.Config.ShowWrecksLayer); break;

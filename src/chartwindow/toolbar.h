@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class ChartViewState;
 class SettingsState;
 class frmChart;
 class QToolButton;
@@ -39,5 +40,6 @@ private:
 
     frmChart& window_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     QList<QList<QToolButton*>> toolButtons_;
 };

@@ -105,7 +105,7 @@ void mnuViewVectors_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewVectors")));
     CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowVectors = on; });
-    w.owners().settings.State.ShowVectors = on;
+    w.owners().chartView.ShowVectors = on;
     w.RefreshView();
 }
 

@@ -23,8 +23,9 @@ QString rangeAtBearing(const RangeAndBearing& rb)
 
 }  // namespace
 
-CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
-                                 const QString& lonText, const DayInYear& today, const QTime& now)
+CursorPanelText BuildCursorPanel(const SettingsState& settings, const ChartViewState& view, const RouteState& route,
+                                 const QString& latText, const QString& lonText, const DayInYear& today,
+                                 const QTime& now)
 {
     const ProgramState& state = settings.State;
     CursorPanelText out;
@@ -33,9 +34,8 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
 
     // Dividers: a zero latitude is how the dividers commands mark the zero
     // point as not yet placed.
-    if (state.DividersMode && state.DividersZeroLat != 0.0f) {
-        const RangeAndBearing rb =
-            RangeBearing({state.DividersZeroLat, state.DividersZeroLon}, {state.CursorLat, state.CursorLon});
+    if (view.DividersMode && view.DividersZero.lat != 0.0f) {
+        const RangeAndBearing rb = RangeBearing(view.DividersZero, view.Cursor);
         out.panelLines << QStringLiteral("Range ") + FormatTenths(rb.rangeNm) + QStringLiteral("  @") +
                               FormatBearing(rb.bearingTrueDeg);
         return out;
@@ -45,26 +45,24 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState
     // Route entry: from the marked point (the last point placed) to the
     // pointer. A mark still at 0, 0 was never set; a mark on the equator or
     // on the Greenwich meridian is a real point and is measured from.
-    if (startPlaced && !state.HighlightOn) {
-        if (state.MarkLat != 0.0f || state.MarkLon != 0.0f) {
-            const RangeAndBearing rb = RangeBearing({state.MarkLat, state.MarkLon}, route.Pointer);
+    if (startPlaced && !view.HighlightOn) {
+        if (view.Mark.lat != 0.0f || view.Mark.lon != 0.0f) {
+            const RangeAndBearing rb = RangeBearing(view.Mark, route.Pointer);
             out.panelLines << QStringLiteral("Range ") + rangeAtBearing(rb);
         }
     }
     // Dragging a route point over a highlighted object: the cursor alone.
-    if (startPlaced && state.HighlightOn && state.RouteDragMode)
+    if (startPlaced && view.HighlightOn && view.RouteDragMode)
         out.panelLines = cursorLines;
 
     const ConfigRecord& config = settings.Config;
     const bool gpsFeed = state.GpsEnabled || state.ReplayActive || (config.GpsThroughAis && state.AisEnabled);
-    if (gpsFeed && !state.HighlightOn)
+    if (gpsFeed && !view.HighlightOn)
         out.labelLines = GpsLabelLines(settings);
 
-    if (state.HighlightOn && !state.RouteDragMode && state.GpsEnabled) {
-        const RangeAndBearing fromBoat =
-            RangeBearing({state.GpsLat, state.GpsLon}, {state.HighlightLat, state.HighlightLon});
-        const RangeAndBearing fromCursor =
-            RangeBearing({state.CursorLat, state.CursorLon}, {state.HighlightLat, state.HighlightLon});
+    if (view.HighlightOn && !view.RouteDragMode && state.GpsEnabled) {
+        const RangeAndBearing fromBoat = RangeBearing({state.GpsLat, state.GpsLon}, view.Highlight);
+        const RangeAndBearing fromCursor = RangeBearing(view.Cursor, view.Highlight);
         const float timeOfDayH = static_cast<float>(now.hour() + now.minute() / 60.0);
         QString arrival = QStringLiteral("Not calculated");
         if (state.GpsSog > 0.0f)
@@ -87,11 +85,11 @@ QStringList GpsLabelLines(const SettingsState& settings)
             state.GpsText1, state.GpsText2, state.GpsText3, state.GpsText4};
 }
 
-void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
-                       const QString& lonText, const DayInYear& today, const AreaClock& clock, const QString&,
-                       const QString&, const QString&)
+void UpdateCursorPanel(SettingsState& settings, const ChartViewState& view, const RouteState& route,
+                       const QString& latText, const QString& lonText, const DayInYear& today, const AreaClock& clock,
+                       const QString&, const QString&, const QString&)
 {
-    settings.ShowCursorReadout(BuildCursorPanel(settings, route, latText, lonText, today,
+    settings.ShowCursorReadout(BuildCursorPanel(settings, view, route, latText, lonText, today,
                                                 AreaClockNow(clock, settings.Config.SummerTime).time()));
 }
 

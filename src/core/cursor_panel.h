@@ -9,6 +9,7 @@
 // that moves the cursor or the vessel (mouse, GPS timer, calculators) calls
 // UpdateCursorPanel.
 #include "core/area_clock.h"
+#include "core/chart_view_state.h"
 #include "core/cursor_panel_text.h"
 #include "core/dates.h"
 #include "core/route_state.h"
@@ -24,7 +25,8 @@ class SettingsState;
 namespace CMQuorvel1 {
 
 // The read-outs for the cursor position texts `latText`, `lonText` from
-// the settings' State and Config, the route's CurrentLeg and
+// the settings' State and Config, the chart view's cursor, mark, dividers
+// and highlight, the route's CurrentLeg and
 // Pointer; `now` is the time of day on the area's clock the
 // arrival time is counted from (seconds dropped), on the day `today` (the
 // day the clock last gave as today).
@@ -38,19 +40,20 @@ namespace CMQuorvel1 {
 //  - An object highlighted with GPS on and no route drag: "From Mark ..."
 //    from the cursor to it; the label gives range, bearing and arrival time
 //    from the own vessel.
-CursorPanelText BuildCursorPanel(const SettingsState& settings, const RouteState& route, const QString& latText,
-                                 const QString& lonText, const DayInYear& today, const QTime& now);
+CursorPanelText BuildCursorPanel(const SettingsState& settings, const ChartViewState& view, const RouteState& route,
+                                 const QString& latText, const QString& lonText, const DayInYear& today,
+                                 const QTime& now);
 
 // The GPS label's lines: "GPS" (or "GPS(Located on Screen)" when following
 // the vessel) and the four GPS texts of the State.
 QStringList GpsLabelLines(const SettingsState& settings);
 
-// Announces BuildCursorPanel(settings, route, latText, lonText, today, the
-// present time on the area's `clock`, one hour on with the settings' summer
-// time) through the settings' cursorReadoutChanged. Some callers pass three
-// more texts (" " or empty); they are not used.
-void UpdateCursorPanel(SettingsState& settings, const RouteState& route, const QString& latText,
-                       const QString& lonText, const DayInYear& today, const AreaClock& clock,
+// Announces BuildCursorPanel(settings, view, route, latText, lonText, today,
+// the present time on the area's `clock`, one hour on with the settings'
+// summer time) through the settings' cursorReadoutChanged. Some callers pass
+// three more texts (" " or empty); they are not used.
+void UpdateCursorPanel(SettingsState& settings, const ChartViewState& view, const RouteState& route,
+                       const QString& latText, const QString& lonText, const DayInYear& today, const AreaClock& clock,
                        const QString& unused3 = {}, const QString& unused4 = {}, const QString& unused5 = {});
 
 }  // namespace CMQuorvel1

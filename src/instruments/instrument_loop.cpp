@@ -206,12 +206,14 @@ void InstrumentLoop::FollowAndRefreshStep()
     // A position of exactly 0 is the state's "no position yet".
     if (state_.GpsFixValid && settings_.Config.FollowVessel && state_.GpsLat != 0.0f) {
         instruments_.AskToFollow({state_.GpsLat, state_.GpsLon});
-        state_.OverlaysOn = true;
+        if (hooks.overlaysWanted)
+            hooks.overlaysWanted();
     }
     state_.CommsTick = 0;
     const bool minimised = hooks.minimised && hooks.minimised();
     if (!minimised) {
-        state_.OverlaysOn = true;
+        if (hooks.overlaysWanted)
+            hooks.overlaysWanted();
         AnnounceCycle();
     } else if (state_.AisEnabled && !state_.GpsFixValid) {
         AnnounceCycle();

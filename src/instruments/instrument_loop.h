@@ -70,6 +70,9 @@ struct LoopHooks {
     // Whether the chart window is minimised: the cycle's end then
     // announces the fix and the targets only for the AIS without a fix.
     std::function<bool()> minimised;
+    // The chart's overlays are to be drawn: a fix the chart follows, a
+    // cycle's end while the window shows.
+    std::function<void()> overlaysWanted;
 };
 
 class InstrumentLoop {

@@ -205,9 +205,8 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
 }  // namespace
 
 CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsState& settings, const Moment& selected,
-                                                  const CourseOverGroundEntry& entry)
+                                                  ChartViewState& chartView, const CourseOverGroundEntry& entry)
 {
-    ProgramState& state = settings.State;
     if (!entry.drift) {
         // The leg as typed becomes the route's first leg: the chart shows it
         // and the route's first leg is what the navigator set up.
@@ -225,13 +224,7 @@ CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsSta
         RouteEditing::LinkLegs(route);
     }
     CourseOverGroundOutput out = RunOnProgram(route, settings, selected, entry);
-    if (entry.drift) {
-        state.MarkLat = static_cast<float>(out.end.lat);
-        state.MarkLon = static_cast<float>(out.end.lon);
-    } else {
-        state.MarkLat = static_cast<float>(entry.dest.lat);
-        state.MarkLon = static_cast<float>(entry.dest.lon);
-    }
+    chartView.Mark = CMQuorvel1::RoundedTo32(entry.drift ? out.end : entry.dest);
     route.Announce();
     return out;
 }

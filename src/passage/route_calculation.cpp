@@ -260,10 +260,8 @@ RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsSta
                                                   bool leewayChecked, float leewayDeg,
                                                   const std::function<void(int percent)>& progress)
 {
-    ProgramState& state = settings.State;
     RouteCalculationOutput out = RunOnProgram(route, settings, departure, leewayChecked, leewayDeg, progress);
     route.CalcHistory << out.history;
-    state.DividersMode = false;
     return out;
 }
 

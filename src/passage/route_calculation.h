@@ -83,7 +83,8 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Mom
 // course over ground (route.CogPoints) and the program's stream steps
 // receive the passage departing at `departure`; route.RouteResults,
 // route.CalcHistory, settings.State and route.LastCalculationLeeway are
-// written (the caller sets the selected time to the departure).
+// written (the caller sets the selected time to the departure). The route
+// calculator puts the chart's dividers away after it.
 RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, const Moment& departure,
                                                   bool leewayChecked, float leewayDeg,
                                                   const std::function<void(int percent)>& progress = {});

@@ -77,37 +77,36 @@ std::optional<int> NextIndex(int direction, int index, int lastIndex)
     return std::nullopt;
 }
 
-StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& settings)
+StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& settings, ChartViewState& chartView)
 {
-    ProgramState& state = settings.State;
     StepResult r;
-    if (!state.AnimActive || (state.AnimDirection != 1 && state.AnimDirection != 2))
+    if (!chartView.AnimActive || (chartView.AnimDirection != 1 && chartView.AnimDirection != 2))
         return r;
     const int last = static_cast<int>(route.CogPoints.size()) - 1;
     if (last < 1) {
         r.Finished = true;
-        state.AnimIndex = 0;
+        chartView.AnimIndex = 0;
         return r;
     }
-    const std::optional<int> next = NextIndex(state.AnimDirection, state.AnimIndex, last);
+    const std::optional<int> next = NextIndex(chartView.AnimDirection, chartView.AnimIndex, last);
     if (!next) {
         r.Finished = true;
-        state.AnimIndex = static_cast<int16_t>(state.AnimDirection == 1 ? last : 0);
+        chartView.AnimIndex = static_cast<int16_t>(chartView.AnimDirection == 1 ? last : 0);
         return r;
     }
-    state.AnimIndex = static_cast<int16_t>(*next);
-    route.SetCogIndex(state.AnimIndex);
+    chartView.AnimIndex = static_cast<int16_t>(*next);
+    route.SetCogIndex(chartView.AnimIndex);
     const CogPoint p = route.CogPoints[*next];
     selectPointTime(selected, settings.Config, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     const QString day = QStringLiteral("%1 %2").arg(selected.SelDay).arg(monthAbbrev(p));
     if (route.Route.size() == 1) {
-        state.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day;
+        chartView.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day;
         r.PanelText = QStringLiteral("ETA : ") + time;
     } else {
         const std::optional<float> xte = CrossTrackError(route, {p.Lat, p.Lon});
         const QString x = xte ? QStringLiteral("%1 nm").arg(static_cast<double>(*xte), 0, 'f', 2) : QString();
-        state.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day +
+        chartView.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day +
                               QStringLiteral(": Cross Track Error = ") + x;
         r.PanelText = QStringLiteral("ETA : ") + time + QStringLiteral(" : Cross Track Error = ") + x;
     }
@@ -143,21 +142,19 @@ bool RestoreSavedSelection(SelectedTimeState& time, const ConfigRecord& config)
     return true;
 }
 
-void Exit(RouteState& route, SelectedTimeState& time, SettingsState& settings)
+void Exit(RouteState& route, SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView)
 {
-    ProgramState& state = settings.State;
-    state.AnimDirection = 0;
-    state.AnimIndex = 0;
-    state.AnimActive = false;
+    chartView.AnimDirection = 0;
+    chartView.AnimIndex = 0;
+    chartView.AnimActive = false;
     route.SetCogIndex(0);
-    state.AnimationText.clear();
+    chartView.AnimationText.clear();
     RestoreSavedSelection(time, settings.Config);
 }
 
 bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings,
-                      const CMQuorvel1::Position& where, QString& panelText)
+                      ChartViewState& chartView, const CMQuorvel1::Position& where, QString& panelText)
 {
-    ProgramState& state = settings.State;
     if (route.CogPoints.size() < 2)
         return false;
     int best = 0;
@@ -170,16 +167,16 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsSt
         }
     }
     route.SetCogIndex(static_cast<int16_t>(best));
-    state.AnimIndex = static_cast<int16_t>(best);
+    chartView.AnimIndex = static_cast<int16_t>(best);
     const CogPoint p = route.CogPoints[best];
     selectPointTime(selected, settings.Config, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
-    state.AnimationText =
+    chartView.AnimationText =
         QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(selected.SelDay).arg(monthAbbrev(p));
     const std::optional<float> xte = CrossTrackError(route, {p.Lat, p.Lon});
     if (xte && *xte > 0) {
         const QString x = QStringLiteral("%1 nm").arg(static_cast<double>(*xte), 0, 'f', 2);
-        state.AnimationText += QStringLiteral(" Cross Track Error : ") + x;
+        chartView.AnimationText += QStringLiteral(" Cross Track Error : ") + x;
         panelText = QStringLiteral("ETA : ") + time + QStringLiteral(" Off Line : ") + x;
     }
     return true;

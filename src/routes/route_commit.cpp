@@ -20,10 +20,10 @@ QString TooManyPointsText(qsizetype points)
         .arg(points);
 }
 
-bool CommitPoints(RouteState& route, SettingsState& settings, const QVector<GPXWaypoint>& points)
+bool CommitPoints(RouteState& route, SettingsState& settings, ChartViewState& chartView,
+                  const QVector<GPXWaypoint>& points)
 {
     const LegSettings now = SettingsNow(settings);
-    ProgramState& state = settings.State;
     if (points.size() > kMaxRoutePoints)
         return false;
     QVector<RouteLeg> legs;
@@ -41,7 +41,7 @@ bool CommitPoints(RouteState& route, SettingsState& settings, const QVector<GPXW
         leg.WindDirection = now.WindDirection;
         legs.append(leg);
     }
-    RouteEditing::ReplaceRoute(route, state, legs);  // links the legs, discards the course over ground
+    RouteEditing::ReplaceRoute(route, chartView, legs);  // links the legs, discards the course over ground
     GeoTiffChartDeclares::ProgramLists().ClearDisplayed();
     route.CogPoints.clear();
     route.SetShownCalculation(ShownCalculation::None);
@@ -64,8 +64,7 @@ bool CommitPoints(RouteState& route, SettingsState& settings, const QVector<GPXW
         route.CurrentLeg.EndSet = true;
     }
     if (!route.Route.isEmpty()) {
-        state.MarkLat = route.Route.last().Lat;
-        state.MarkLon = route.Route.last().Lon;
+        chartView.Mark = {route.Route.last().Lat, route.Route.last().Lon};
     }
     return true;
 }

@@ -5,6 +5,7 @@
 // calculated for the old route (course over ground, stream steps, results)
 // is thrown away as for every other route edit. No window is touched; the
 // chart window brings its displays up to date afterwards.
+#include "core/chart_view_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
@@ -30,8 +31,9 @@ QString TooManyPointsText(qsizetype points);
 // nothing changed) beyond kMaxRoutePoints points. A route of exactly two
 // points sets the current leg to its one leg; the marked point goes to the
 // last point (a route without points keeps the mark). The points take
-// `settings`' boat speed and wind (SettingsNow); the results' validity and
-// the mark are those of its program state.
-bool CommitPoints(RouteState& route, SettingsState& settings, const QVector<GPXWaypoint>& points);
+// `settings`' boat speed and wind (SettingsNow); the mark and the
+// animation are those of `chartView`.
+bool CommitPoints(RouteState& route, SettingsState& settings, ChartViewState& chartView,
+                  const QVector<GPXWaypoint>& points);
 
 }  // namespace RouteCommit

@@ -3,7 +3,6 @@
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 
 #include <cmath>
 
@@ -19,10 +18,10 @@ float rangeTo(const RouteLeg& leg, const CMQuorvel1::Position& where)
 
 // Every edit ends alike: the legs follow the points and no calculated
 // point of the old route stays on the chart.
-void finishEdit(RouteState& route, ProgramState& state)
+void finishEdit(RouteState& route, ChartViewState& chartView)
 {
     LinkLegs(route);
-    DiscardPassage(route, state);
+    DiscardPassage(route, chartView);
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ void LinkLegs(RouteState& route)
     }
 }
 
-void DiscardPassage(RouteState& route, ProgramState& state)
+void DiscardPassage(RouteState& route, ChartViewState& chartView)
 {
     route.CogPoints.clear();
     for (RouteLeg& leg : route.Route) {
@@ -55,8 +54,8 @@ void DiscardPassage(RouteState& route, ProgramState& state)
         leg.DestinationReached = false;
     }
     route.SetCogIndex(0);
-    state.AnimIndex = 0;
-    state.AnimationText.clear();
+    chartView.AnimIndex = 0;
+    chartView.AnimationText.clear();
     route.SetResultsShown(false);
     route.Announce();
 }
@@ -75,7 +74,7 @@ std::optional<int> NearestRoutePoint(RouteState& route, const CMQuorvel1::Positi
     return best;
 }
 
-bool AddPoint(RouteState& route, ProgramState& state, const NewPoint& p)
+bool AddPoint(RouteState& route, ChartViewState& chartView, const NewPoint& p)
 {
     if (route.Route.size() >= kMaxRoutePoints)
         return false;
@@ -92,11 +91,11 @@ bool AddPoint(RouteState& route, ProgramState& state, const NewPoint& p)
     const qsizetype i = route.Route.size() - 1;
     route.LegWinds[i].WindSpeed = p.WindSpeed;
     route.LegWinds[i].WindDirection = p.WindDirection;
-    finishEdit(route, state);
+    finishEdit(route, chartView);
     return true;
 }
 
-InsertResult InsertPoint(RouteState& route, ProgramState& state, const CMQuorvel1::Position& where, float speed)
+InsertResult InsertPoint(RouteState& route, ChartViewState& chartView, const CMQuorvel1::Position& where, float speed)
 {
     InsertResult result;
     const int n = static_cast<int>(route.Route.size());
@@ -133,7 +132,7 @@ InsertResult InsertPoint(RouteState& route, ProgramState& state, const CMQuorvel
     for (int i = static_cast<int>(route.Route.size()) - 1; i > at; --i)
         route.LegWinds[i] = route.LegWinds[i - 1];
     route.LegWinds[at] = LegWind{};
-    finishEdit(route, state);
+    finishEdit(route, chartView);
     result.Inserted = true;
     result.Index = at;
     return result;
@@ -150,7 +149,7 @@ std::optional<int> PointToDelete(RouteState& route, const CMQuorvel1::Position& 
     return std::nullopt;
 }
 
-bool DeletePoint(RouteState& route, ProgramState& state, int index)
+bool DeletePoint(RouteState& route, ChartViewState& chartView, int index)
 {
     if (index < 0 || index >= route.Route.size())
         return false;
@@ -159,42 +158,42 @@ bool DeletePoint(RouteState& route, ProgramState& state, int index)
         route.LegWinds[i] = route.LegWinds[i + 1];
     if (!route.Route.isEmpty())
         route.Route[0].FirstLeg = true;
-    finishEdit(route, state);
+    finishEdit(route, chartView);
     return true;
 }
 
-bool RemoveLastPoint(RouteState& route, ProgramState& state)
+bool RemoveLastPoint(RouteState& route, ChartViewState& chartView)
 {
     if (route.Route.isEmpty())
         return false;
-    return DeletePoint(route, state, static_cast<int>(route.Route.size()) - 1);
+    return DeletePoint(route, chartView, static_cast<int>(route.Route.size()) - 1);
 }
 
-bool ReplaceRoute(RouteState& route, ProgramState& state, const QVector<RouteLeg>& points)
+bool ReplaceRoute(RouteState& route, ChartViewState& chartView, const QVector<RouteLeg>& points)
 {
     if (points.size() > kMaxRoutePoints)
         return false;
     route.Route = points;
     for (qsizetype i = 0; i < route.Route.size(); ++i)
         route.Route[i].FirstLeg = i == 0;
-    finishEdit(route, state);
+    finishEdit(route, chartView);
     return true;
 }
 
-void ReverseRoute(RouteState& route, ProgramState& state)
+void ReverseRoute(RouteState& route, ChartViewState& chartView)
 {
     const int n = static_cast<int>(route.Route.size());
     std::reverse(route.Route.begin(), route.Route.end());
     std::reverse(route.LegWinds.begin(), route.LegWinds.begin() + n);
     for (int i = 0; i < n; ++i)
         route.Route[i].FirstLeg = i == 0;
-    finishEdit(route, state);
+    finishEdit(route, chartView);
 }
 
-void ClearRoute(RouteState& route, ProgramState& state, float manualWindSpeed, float manualWindDirection)
+void ClearRoute(RouteState& route, ChartViewState& chartView, float manualWindSpeed, float manualWindDirection)
 {
     route.Route.clear();
-    DiscardPassage(route, state);
+    DiscardPassage(route, chartView);
     for (LegWind& w : route.LegWinds) {
         w.WindSpeed = manualWindSpeed;
         w.WindDirection = manualWindDirection;

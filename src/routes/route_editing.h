@@ -3,13 +3,13 @@
 // any window: adding, inserting, deleting and removing points, reversing and
 // clearing. Every edit leaves each leg ending at the next point as stored,
 // the last point without a leg, and the calculated passage discarded, and
-// announces the change (RouteState::changed); `state` is the program state
-// whose marked calculated point and animation go with the passage. Ranges
-// are nautical miles from CMQuorvel1::RangeBearing.
+// announces the change (RouteState::changed); `chartView` is the chart view
+// whose animation goes with the passage. Ranges are nautical miles from
+// CMQuorvel1::RangeBearing.
+#include "core/chart_view_state.h"
 #include "core/route_state.h"
 #include "core/moment.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 
 #include <QString>
@@ -24,9 +24,9 @@ void LinkLegs(RouteState& route);
 
 // Throws away the calculated passage: the course over ground, the stream
 // steps of the engine's lists are the caller's; every leg's calculated track
-// (TrackCount 0) and, in `state`, the marked calculated point, the
-// animation's point and text and the shown results.
-void DiscardPassage(RouteState& route, ProgramState& state);
+// (TrackCount 0), the marked calculated point and the shown results, and in
+// `chartView` the animation's point and text.
+void DiscardPassage(RouteState& route, ChartViewState& chartView);
 
 // Index of the route point nearest `where`, the first of equals; none
 // without points.
@@ -42,7 +42,7 @@ struct NewPoint {
 
 // Appends a point. Refused (false, nothing changed) when the route already
 // holds kMaxRoutePoints points.
-bool AddPoint(RouteState& route, ProgramState& state, const NewPoint& p);
+bool AddPoint(RouteState& route, ChartViewState& chartView, const NewPoint& p);
 
 struct InsertResult {
     bool Inserted = false;
@@ -53,7 +53,7 @@ struct InsertResult {
 // they are not neighbours the point goes after the nearest one, or, when
 // the nearest is the last, between the last two. Needs two points; refused
 // at kMaxRoutePoints.
-InsertResult InsertPoint(RouteState& route, ProgramState& state, const CMQuorvel1::Position& where, float speed);
+InsertResult InsertPoint(RouteState& route, ChartViewState& chartView, const CMQuorvel1::Position& where, float speed);
 
 // The route point Delete acts on: the marked one (`marked`, when it is a
 // point of the route), else the nearest within `searchCircleNm`; none when
@@ -61,22 +61,22 @@ InsertResult InsertPoint(RouteState& route, ProgramState& state, const CMQuorvel
 std::optional<int> PointToDelete(RouteState& route, const CMQuorvel1::Position& where, std::optional<int> marked,
                                  float searchCircleNm);
 // Removes point `index`; false when there is no such point.
-bool DeletePoint(RouteState& route, ProgramState& state, int index);
+bool DeletePoint(RouteState& route, ChartViewState& chartView, int index);
 // Backspace: removes the last point; false on an empty route.
-bool RemoveLastPoint(RouteState& route, ProgramState& state);
+bool RemoveLastPoint(RouteState& route, ChartViewState& chartView);
 
 // A whole route committed at once (a route dialog or a route file): refused
 // (false, nothing changed) beyond kMaxRoutePoints points; else it becomes
 // the route, its legs linked and any passage discarded.
-bool ReplaceRoute(RouteState& route, ProgramState& state, const QVector<RouteLeg>& points);
+bool ReplaceRoute(RouteState& route, ChartViewState& chartView, const QVector<RouteLeg>& points);
 
 // The route in the opposite order. Each point keeps its name, speed and
 // wind; the destinations and end names follow the new order.
-void ReverseRoute(RouteState& route, ProgramState& state);
+void ReverseRoute(RouteState& route, ChartViewState& chartView);
 
 // No route: Route, the per-point labels and the course over ground emptied,
 // every route.LegWinds entry the given manual wind, CurrentLeg cleared.
-void ClearRoute(RouteState& route, ProgramState& state, float manualWindSpeed, float manualWindDirection);
+void ClearRoute(RouteState& route, ChartViewState& chartView, float manualWindSpeed, float manualWindDirection);
 
 // The wind of the wind data at a position and time; none when the data does
 // not cover it. The chart window hands in the wind subsystem's lookup

@@ -44,9 +44,9 @@ void SelectClock(SelectedTimeState& time, const QDateTime& now)
     time.SelDay = static_cast<int16_t>(d.day());
 }
 
-void BeginStep(SelectedTimeState& time, ProgramState& state, const QDateTime& now)
+void BeginStep(SelectedTimeState& time, ChartViewState& chartView, const QDateTime& now)
 {
-    state.ShowCog = true;
+    chartView.ShowCog = true;
     if (!time.UserTime)
         time.SelTime = ClockHours(now.time());
     if (!time.SelectionSaved) {
@@ -214,15 +214,17 @@ bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float 
     return true;
 }
 
-void TideRollPlus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
+void TideRollPlus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
+                  const QDateTime& now)
 {
-    BeginStep(time, settings.State, now);
+    BeginStep(time, chartView, now);
     EndStep(time, settings.Config, route, StepForward(time.Selected()));
 }
 
-void TideRollMinus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now)
+void TideRollMinus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
+                   const QDateTime& now)
 {
-    BeginStep(time, settings.State, now);
+    BeginStep(time, chartView, now);
     EndStep(time, settings.Config, route, StepBack(time.Selected()));
 }
 

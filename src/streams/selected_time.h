@@ -7,6 +7,7 @@
 // The selected time is on the loaded area's clock (core/area_clock.h): the
 // `now` handed in is CMQuorvel1::AreaClockNow(), whose date() and time()
 // read as that clock shows them.
+#include "core/chart_view_state.h"
 #include "core/dates.h"
 #include "core/moment.h"
 #include "core/route_state.h"
@@ -135,11 +136,13 @@ bool SelectUserTime(SelectedTimeState& time, const ConfigRecord& config, RouteSt
 // false, changing nothing, for a time outside the day.
 bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float timeH, const QDateTime& now);
 
-// "Tides >>" and "<< Tides": `now` is used when still in real time.
-// With a route entered, or a course over ground or drift shown, the step
+// "Tides >>" and "<< Tides": `now` is used when still in real time, and
+// the chart view's course over ground is shown. With a route entered, or a course over ground or drift shown, the step
 // asks for the shown passage's re-run (`passageRerunWanted`) before it
 // announces the change.
-void TideRollPlus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now);
-void TideRollMinus(SelectedTimeState& time, SettingsState& settings, const RouteState& route, const QDateTime& now);
+void TideRollPlus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
+                  const QDateTime& now);
+void TideRollMinus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
+                   const QDateTime& now);
 
 }  // namespace SelectedTime

@@ -3,6 +3,7 @@
 #include "charts/overlay_pipeline.h"
 #include "charts/poly_declares.h"
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/records.h"
@@ -33,6 +34,8 @@ const QRgb kWhite = qRgb(255, 255, 255);
 class OverlayTest : public ::testing::Test {
 protected:
     SettingsState settings_;
+    // The chart view the repaints read and store their bounds in.
+    ChartViewState chartView_;
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
@@ -40,14 +43,14 @@ protected:
         settings_.Config = ConfigRecord{};
         settings_.Config.TextSize = 12;
         settings_.State = ProgramState{};
-        settings_.State.OverlaysOn = true;
+        chartView_.OverlaysOn = true;
         area_.CurrentChart = ChartFixtures::ExactChart();
         area_.PixelsPerLonDegree = PixelsPerLonDegreeOf(area_.CurrentChart);
         area_.ChartTable = {area_.CurrentChart};
         InstallChartBoundaryLayer(area_, settings_);
         view_.setImage(blankChart());
         view_.setViewSize(QSize(400, 300));
-        InstallChartLayers(settings_);
+        InstallChartLayers(settings_, chartView_);
     }
     void TearDown() override
     {
@@ -84,8 +87,8 @@ protected:
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        StoreViewExtent(settings_.State, geometry());
-        const PaintResult r = PaintOverlays(p, geometry(), settings_);
+        StoreViewExtent(chartView_, geometry());
+        const PaintResult r = PaintOverlays(p, geometry(), settings_, chartView_);
         if (result)
             *result = r;
         return out;
@@ -141,8 +144,8 @@ TEST_F(OverlayTest, LayersAreListedInTheirDrawingOrder)
         SetLayerDrawer(id, [&ran, id](PaintContext&) { ran.push_back(QString::number(static_cast<int>(id))); });
     settings_.Config.ShowWind = true;
     settings_.Config.ShowWaypoints = 0.0f;  // off
-    settings_.State.DividersMode = true;
-    settings_.State.DividersZeroLat = 50.5f;
+    chartView_.DividersMode = true;
+    chartView_.DividersZero.lat = 50.5f;
     paint();
     EXPECT_EQ(ran, (std::vector<QString>{QString::number(static_cast<int>(LayerId::RouteLegs)),
                                          QString::number(static_cast<int>(LayerId::Wind)),
@@ -164,10 +167,10 @@ TEST_F(OverlayTest, APressLeavesOutTheLayersADragDoesNotMove)
     settings_.Config.ShowStreams = 1.0f;
     QImage out(view_.viewSize(), QImage::Format_RGB32);
     QPainter p(&out);
-    PaintOverlays(p, geometry(), settings_);
+    PaintOverlays(p, geometry(), settings_, chartView_);
     const std::vector<LayerId> all = ran;
     ran.clear();
-    PaintOverlays(p, geometry(), settings_, true);
+    PaintOverlays(p, geometry(), settings_, chartView_, true);
     for (LayerId id : {LayerId::Wind, LayerId::ChartBoundaries, LayerId::TidalStreams})
         EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << int(id);
     for (LayerId id : all) {
@@ -185,9 +188,9 @@ TEST_F(OverlayTest, AFailingLayerIsReportedAndTheOthersStillDraw)
         ctx.dc.setPen(Qt::green);  // left behind by the failing layer
         throw std::runtime_error("route array damaged");
     });
-    settings_.State.HighlightOn = true;
-    settings_.State.HighlightLat = 50.5f;
-    settings_.State.HighlightLon = -1.5f;
+    chartView_.HighlightOn = true;
+    chartView_.Highlight.lat = 50.5f;
+    chartView_.Highlight.lon = -1.5f;
     view_.centreOn(QPointF(LonToPixel(area_, -1.5f), LatToPixel(area_, 50.5f)));
     PaintResult result;
     const QImage img = paint(&result);
@@ -201,15 +204,15 @@ TEST_F(OverlayTest, AFailingLayerIsReportedAndTheOthersStillDraw)
 
 TEST_F(OverlayTest, OverlaysSwitchedOffLeaveTheBareChartAndTheBounds)
 {
-    settings_.State.OverlaysOn = false;
-    settings_.State.HighlightOn = true;
-    settings_.State.HighlightLat = 50.5f;
-    settings_.State.HighlightLon = -1.5f;
-    settings_.State.ViewTopLat = 12.0f;
+    chartView_.OverlaysOn = false;
+    chartView_.HighlightOn = true;
+    chartView_.Highlight.lat = 50.5f;
+    chartView_.Highlight.lon = -1.5f;
+    chartView_.Visible.TopLat = 12.0f;
     PaintResult r;
     const QImage img = paint(&r);
     EXPECT_FALSE(r.drawn);
-    EXPECT_EQ(settings_.State.ViewTopLat, 12.0f);
+    EXPECT_EQ(chartView_.Visible.TopLat, 12.0f);
     for (int y = 0; y < img.height(); y += 7)
         for (int x = 0; x < img.width(); x += 7)
             ASSERT_EQ(img.pixel(x, y), kWhite);
@@ -244,9 +247,9 @@ TEST_F(OverlayTest, MarksStayOnTheirPositionAtAnyZoom)
         view_.setImage(chart);
         view_.setZoomPercent(c.zoomPercent);
         view_.centreOn(cal + QPointF(0.5, 0.5) + c.viewCentreOffset);
-        settings_.State.HighlightOn = true;
-        settings_.State.HighlightLat = c.lat;
-        settings_.State.HighlightLon = c.lon;
+        chartView_.HighlightOn = true;
+        chartView_.Highlight.lat = c.lat;
+        chartView_.Highlight.lon = c.lon;
         const QImage img = paint();
         const QPointF expected = (cal + QPointF(0.5, 0.5) - view_.origin()) * view_.zoom();
         ASSERT_TRUE(QRectF(100, 100, 800, 600).contains(expected));
@@ -276,8 +279,8 @@ TEST_F(OverlayTest, MarksStayOnTheirPositionAtAnyZoom)
 
         // The view bounds follow the visible area.
         const QRect a = view_.visibleArea();
-        EXPECT_FLOAT_EQ(settings_.State.ViewTopLat, PixelToLat(area_, a.top()));
-        EXPECT_FLOAT_EQ(settings_.State.ViewRightLon, PixelToLon(area_, a.left() + a.width()));
+        EXPECT_FLOAT_EQ(chartView_.Visible.TopLat, PixelToLat(area_, a.top()));
+        EXPECT_FLOAT_EQ(chartView_.Visible.RightLon, PixelToLon(area_, a.left() + a.width()));
     }
 }
 
@@ -289,9 +292,9 @@ TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
     view_.setOrigin(QPointF(0, 0));
     ASSERT_EQ(geometry().ImageOnScreen(), QRect(0, 0, 200, 300));
     // A highlight whose ring crosses the image's right edge.
-    settings_.State.HighlightOn = true;
-    settings_.State.HighlightLat = 50.5f;
-    settings_.State.HighlightLon = static_cast<float>(PixelToLon(area_, 790));
+    chartView_.HighlightOn = true;
+    chartView_.Highlight.lat = 50.5f;
+    chartView_.Highlight.lon = static_cast<float>(PixelToLon(area_, 790));
     // Two neighbouring charts: one named well inside the image, one whose
     // name would run off its right edge.
     settings_.Config.ShowChartBoundaries = true;

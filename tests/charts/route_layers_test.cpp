@@ -6,6 +6,7 @@
 #include "charts/route_layers.h"
 #include "core/route_state.h"
 #include "charts/vessel_layers.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/own_ship_prediction.h"
@@ -85,6 +86,9 @@ int count(const QImage& img, QRgb colour)
 class RouteLayersTest : public ::testing::Test {
 protected:
     SettingsState settings_;
+    // The chart view the layers read: overlays on, the dividers, the
+    // animation's read-out.
+    ChartViewState chartView_;
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
@@ -93,7 +97,7 @@ protected:
         settings_.Config.WaypointTextSize = 12;
         settings_.Config.MouseAttached = true;
         settings_.State = ProgramState{};
-        settings_.State.OverlaysOn = true;
+        chartView_.OverlaysOn = true;
         savedScreenHeight_ = settings_.ScreenHeight;
         setZoom(1.25, QPointF(0, 300));
     }
@@ -145,8 +149,8 @@ protected:
     // moving end followed first, then the layer drawn.
     QImage drawDividers()
     {
-        VesselLayers::FollowDividers(settings_, view_);
-        return draw([this](PaintContext& ctx) { VesselLayers::DrawDividersLayer(ctx, settings_); });
+        VesselLayers::FollowDividers(settings_.Config, chartView_, view_);
+        return draw([this](PaintContext& ctx) { VesselLayers::DrawDividersLayer(ctx, settings_.Config, chartView_); });
     }
 
     ViewGeometry view_;
@@ -261,7 +265,7 @@ TEST_F(RouteLayersTest, CourseOverGroundMarkersOnlyAtMultiplesOfSix)
     route_.CogPoints.clear();
     for (int i = 0; i <= 13; ++i)
         route_.CogPoints.push_back(CogPoint{50.5f, -1.8f + 0.02f * i});
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); });
     for (int i = 1; i <= 13; ++i) {
         SCOPED_TRACE(i);
         const QPoint p = at(50.5f, -1.8f + 0.02f * i);
@@ -274,13 +278,13 @@ TEST_F(RouteLayersTest, CourseOverGroundMarkersOnlyAtMultiplesOfSix)
 
     // Three points: two segments and no marker.
     route_.CogPoints.resize(3);
-    const QImage three = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
+    const QImage three = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); });
     EXPECT_TRUE(colourNear(three, at(50.5f, -1.77f), 1, kGreen));
     EXPECT_FALSE(colourNear(three, at(50.5f, -1.76f) + QPoint(0, -6), 2, kGreen));
     EXPECT_FALSE(colourNear(three, at(50.5f, -1.74f), 2, kGreen));
     // Two points: nothing.
     route_.CogPoints.resize(2);
-    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); }), kGreen), 0);
+    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); }), kGreen), 0);
 }
 
 TEST_F(RouteLayersTest, TheAnimationPointCarriesItsReadOut)
@@ -289,15 +293,15 @@ TEST_F(RouteLayersTest, TheAnimationPointCarriesItsReadOut)
     route_.CogPoints.clear();
     for (int i = 0; i <= 8; ++i)
         route_.CogPoints.push_back(CogPoint{50.5f - 0.01f * i, -1.6f});
-    settings_.State.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
+    chartView_.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
     route_.SetCogIndex(4);
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); });
     EXPECT_TRUE(colourNear(img, at(50.46f, -1.6f) + QPoint(6, 0), 1, kRed));
-    EXPECT_EQ(labels_, std::vector<QString>{settings_.State.AnimationText});
+    EXPECT_EQ(labels_, std::vector<QString>{chartView_.AnimationText});
 
     // An index past the last point: the line only.
     route_.SetCogIndex(9);
-    const QImage past = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_); });
+    const QImage past = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); });
     EXPECT_EQ(count(past, kRed), 0);
     EXPECT_TRUE(labels_.empty());
     EXPECT_GT(count(past, kGreen), 0);
@@ -305,7 +309,7 @@ TEST_F(RouteLayersTest, TheAnimationPointCarriesItsReadOut)
 
 TEST_F(RouteLayersTest, CalculatedTrackEndsWithItsMissToTheDestination)
 {
-    settings_.State.ShowVectors = true;
+    chartView_.ShowVectors = true;
     route_.Route = route({point(50.6f, -1.6f), point(50.4f, -1.6f), point(50.3f, -1.6f)});
     // Leg 0: the construction line bends east and ends short of the
     // destination; leg 1 ends on its destination.
@@ -320,7 +324,7 @@ TEST_F(RouteLayersTest, CalculatedTrackEndsWithItsMissToTheDestination)
     second.ConstructionTrack[0] = {50.4f, -1.6f};
     second.ConstructionTrack[1] = {50.35f, -1.65f};
     second.ConstructionTrack[2] = {50.3f, -1.6f};
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, settings_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, chartView_); });
     EXPECT_TRUE(colourNear(img, (at(50.6f, -1.6f) + at(50.55f, -1.55f)) / 2, 1, kRed));
     // The end of the track is ringed (radius 4) and joined to the destination.
     EXPECT_TRUE(colourNear(img, at(50.45f, -1.55f) + QPoint(4, 0), 1, kRed));
@@ -330,8 +334,8 @@ TEST_F(RouteLayersTest, CalculatedTrackEndsWithItsMissToTheDestination)
     EXPECT_TRUE(colourNear(img, at(50.3f, -1.6f) + QPoint(-4, 0), 1, kRed));
 
     // Without the vectors switched on, nothing.
-    settings_.State.ShowVectors = false;
-    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, settings_); }), kRed), 0);
+    chartView_.ShowVectors = false;
+    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, chartView_); }), kRed), 0);
 }
 
 TEST_F(RouteLayersTest, ADiscardedPassageDrawsNoTrackTowardsZeroDegrees)
@@ -339,15 +343,15 @@ TEST_F(RouteLayersTest, ADiscardedPassageDrawsNoTrackTowardsZeroDegrees)
     // A route edit that zeroed the construction lines but kept the count
     // used to draw lines from the route to 0 N 0 E; the chart here lies
     // west of it, so such a line would cross the image to its right edge.
-    settings_.State.ShowVectors = true;
+    chartView_.ShowVectors = true;
     route_.Route = route({point(50.6f, -1.6f), point(50.4f, -1.6f)});
     route_.Route[0].TrackCount = 5;
-    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, settings_); }), kRed), 0);
+    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, chartView_); }), kRed), 0);
 
     // A track cut short by a zeroed entry stops before it.
     route_.Route[0].ConstructionTrack[0] = {50.6f, -1.6f};
     route_.Route[0].ConstructionTrack[1] = {50.5f, -1.55f};
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, settings_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRouteResults(c, route_, chartView_); });
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.55f) + QPoint(4, 0), 1, kRed));
     EXPECT_EQ(boxOf(img, kRed, img.rect()).right(), at(50.5f, -1.55f).x() + 4);
 }
@@ -527,15 +531,15 @@ TEST(VesselLayers, DividersReadOut)
 
 TEST_F(RouteLayersTest, DividersMeasureFromTheZeroPointToTheMovingEnd)
 {
-    settings_.State.DividersMode = true;
-    settings_.State.DividersZeroLat = 50.5f;
-    settings_.State.DividersZeroLon = -1.5f;
-    settings_.State.DividersLat = 50.54f;
-    settings_.State.DividersLon = -1.44f;
+    chartView_.DividersMode = true;
+    chartView_.DividersZero.lat = 50.5f;
+    chartView_.DividersZero.lon = -1.5f;
+    chartView_.DividersEnd.lat = 50.54f;
+    chartView_.DividersEnd.lon = -1.44f;
     const QImage img = drawDividers();
     const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({50.5f, -1.5f}, {50.54f, -1.44f});
-    EXPECT_EQ(settings_.State.DividersRange, rb.rangeNm);
-    EXPECT_EQ(settings_.State.DividersBearing, rb.bearingTrueDeg);
+    EXPECT_EQ(chartView_.DividersRange, rb.rangeNm);
+    EXPECT_EQ(chartView_.DividersBearing, rb.bearingTrueDeg);
     EXPECT_EQ(labels_, (std::vector<QString>{QStringLiteral("Divider Ref."),
                                              VesselLayers::DividersText(rb.rangeNm, rb.bearingTrueDeg)}));
     const QPoint zero = at(50.5f, -1.5f), end = at(50.54f, -1.44f);
@@ -543,7 +547,7 @@ TEST_F(RouteLayersTest, DividersMeasureFromTheZeroPointToTheMovingEnd)
     EXPECT_TRUE(colourNear(img, end + QPoint(SymbolUnit(view_), 0), 1, kBlue));
 
     // No moving end yet: the zero point alone.
-    settings_.State.DividersLat = 0;
+    chartView_.DividersEnd.lat = 0;
     drawDividers();
     EXPECT_EQ(labels_, std::vector<QString>{QStringLiteral("Divider Ref.")});
 }
@@ -552,13 +556,13 @@ TEST_F(RouteLayersTest, DividersWithoutARangeOrBeyondThreeThousandMilesHaveNoRea
 {
     for (float range : {0.0f, 3000.0f, 4500.0f}) {
         SCOPED_TRACE(range);
-        settings_.State.DividersZeroLat = 50.5f;
-        settings_.State.DividersZeroLon = -1.5f;
-        settings_.State.DividersLat = 50.6f;
-        settings_.State.DividersLon = -1.4f;
-        settings_.State.DividersRange = range;
-        settings_.State.DividersBearing = 45;
-        const QImage img = draw([this](PaintContext& ctx) { VesselLayers::DrawDividers(ctx, settings_, 3); });
+        chartView_.DividersZero.lat = 50.5f;
+        chartView_.DividersZero.lon = -1.5f;
+        chartView_.DividersEnd.lat = 50.6f;
+        chartView_.DividersEnd.lon = -1.4f;
+        chartView_.DividersRange = range;
+        chartView_.DividersBearing = 45;
+        const QImage img = draw([this](PaintContext& ctx) { VesselLayers::DrawDividers(ctx, settings_.Config, chartView_, 3); });
         EXPECT_TRUE(labels_.empty());
         EXPECT_GT(count(img, kRed), 0);
         EXPECT_GT(count(img, kBlue), 0);
@@ -570,39 +574,39 @@ TEST_F(RouteLayersTest, TouchDividersReadTheRangeToTheEndAsDrawn)
     // The read-out used to be the range to where the end was before it
     // followed the cursor.
     settings_.Config.MouseAttached = false;
-    settings_.State.DividersMode = true;
-    settings_.State.DividersZeroLat = 50.5f;
-    settings_.State.DividersZeroLon = -1.5f;
-    settings_.State.DividersLat = 50.9f;  // the end's earlier place
-    settings_.State.DividersLon = -1.9f;
-    settings_.State.DividersRange = 99;
+    chartView_.DividersMode = true;
+    chartView_.DividersZero.lat = 50.5f;
+    chartView_.DividersZero.lon = -1.5f;
+    chartView_.DividersEnd.lat = 50.9f;  // the end's earlier place
+    chartView_.DividersEnd.lon = -1.9f;
+    chartView_.DividersRange = 99;
     settings_.Config.CursorX = 600;
     settings_.Config.CursorY = 300;
     drawDividers();
     const QPoint image = view_.ScreenToImage(QPoint(600, 300));
-    EXPECT_EQ(settings_.State.DividersLat, PixelToLat(view_.chart, image.y()));
-    EXPECT_EQ(settings_.State.DividersLon, PixelToLon(view_.chart, image.x()));
+    EXPECT_EQ(chartView_.DividersEnd.lat, PixelToLat(view_.chart, image.y()));
+    EXPECT_EQ(chartView_.DividersEnd.lon, PixelToLon(view_.chart, image.x()));
     const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing({50.5f, -1.5f}, {settings_.State.DividersLat, settings_.State.DividersLon});
-    EXPECT_EQ(settings_.State.DividersRange, rb.rangeNm);
+        CMQuorvel1::RangeBearing({50.5f, -1.5f}, chartView_.DividersEnd);
+    EXPECT_EQ(chartView_.DividersRange, rb.rangeNm);
     ASSERT_EQ(labels_.size(), 2u);
     EXPECT_EQ(labels_[1], VesselLayers::DividersText(rb.rangeNm, rb.bearingTrueDeg));
 }
 
 TEST_F(RouteLayersTest, AReadOutMovesClearOfALabelAlreadyThereAndIsNeverLeftOut)
 {
-    settings_.State.DividersZeroLat = 50.5f;
-    settings_.State.DividersZeroLon = -1.5f;
-    settings_.State.DividersLat = 50.6f;
-    settings_.State.DividersLon = -1.4f;
-    settings_.State.DividersRange = 7.5f;
-    settings_.State.DividersBearing = 30;
+    chartView_.DividersZero.lat = 50.5f;
+    chartView_.DividersZero.lon = -1.5f;
+    chartView_.DividersEnd.lat = 50.6f;
+    chartView_.DividersEnd.lon = -1.4f;
+    chartView_.DividersRange = 7.5f;
+    chartView_.DividersBearing = 30;
     const QPoint end = at(50.6f, -1.4f);
     std::vector<QRect> placed;
     draw([&](PaintContext& ctx) {
         // A label already at the read-out's own place.
         ctx.labels.Take(QStringLiteral("1.2@045°"), {QRect(end, QSize(60, 20))});
-        VesselLayers::DrawDividers(ctx, settings_, 3);
+        VesselLayers::DrawDividers(ctx, settings_.Config, chartView_, 3);
         for (const PlacedLabel& l : ctx.labels.Placed())
             placed.push_back(l.rect);
     });
@@ -626,7 +630,7 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
     // chart on screen (1000 x 800 here) wherever the point lies near its
     // edges, never over a label already placed while a place is free, and
     // taken from the labels that come after it.
-    settings_.State.AnimationText = QStringLiteral("ETA : 04:12  14 Dec: Cross Track Error = 0.00 nm");
+    chartView_.AnimationText = QStringLiteral("ETA : 04:12  14 Dec: Cross Track Error = 0.00 nm");
     const QRect bounds = view_.ImageOnScreen();
     ASSERT_EQ(bounds, QRect(0, 0, 1000, 800));
     const struct Case {
@@ -661,9 +665,9 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
         draw([&](PaintContext& ctx) {
             for (const QRect& r : c.taken)
                 ctx.labels.Take(QStringLiteral("taken"), {r});
-            RouteLayers::DrawCOG(ctx, route_, settings_);
+            RouteLayers::DrawCOG(ctx, route_, settings_, chartView_);
             for (const PlacedLabel& l : ctx.labels.Placed())
-                if (l.text == settings_.State.AnimationText)
+                if (l.text == chartView_.AnimationText)
                     readOut = l.rect;
             if (readOut)
                 takenAfter = ctx.labels.TakeIfFree(QStringLiteral("a later label"), *readOut);
@@ -680,16 +684,16 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
 
 TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
 {
-    RouteLayers::InstallRouteLayers(route_, settings_);
-    VesselLayers::InstallVesselLayers(prediction_, settings_);
+    RouteLayers::InstallRouteLayers(route_, settings_, chartView_);
+    VesselLayers::InstallVesselLayers(prediction_, settings_, chartView_);
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
-    settings_.State.DividersMode = true;
-    settings_.State.DividersZeroLat = 50.4f;
-    settings_.State.DividersZeroLon = -1.4f;
+    chartView_.DividersMode = true;
+    chartView_.DividersZero.lat = 50.4f;
+    chartView_.DividersZero.lon = -1.4f;
     QImage img(view_.W, view_.H, QImage::Format_RGB32);
     img.fill(kWhite);
     QPainter p(&img);
-    const PaintResult r = PaintOverlays(p, view_, settings_);
+    const PaintResult r = PaintOverlays(p, view_, settings_, chartView_);
     p.end();
     EXPECT_TRUE(r.failures.empty());
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.5f) + QPoint(3, 0), 1, kBlue));
@@ -705,9 +709,9 @@ TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
 // used to be written into the program state by the paint itself.
 TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
 {
-    ChartOverlays::InstallChartLayers(settings_);
-    RouteLayers::InstallRouteLayers(route_, settings_);
-    VesselLayers::InstallVesselLayers(prediction_, settings_);
+    ChartOverlays::InstallChartLayers(settings_, chartView_);
+    RouteLayers::InstallRouteLayers(route_, settings_, chartView_);
+    VesselLayers::InstallVesselLayers(prediction_, settings_, chartView_);
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
     route_.CogPoints = {CogPoint{}, CogPoint{}, CogPoint{}};
     struct Case {
@@ -720,33 +724,35 @@ TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
         settings_.Config.CursorX = 600;
         settings_.Config.CursorY = 300;
         settings_.Config.ShowChartBoundaries = true;
-        settings_.State.DividersMode = true;
-        settings_.State.DividersZeroLat = 50.4f;
-        settings_.State.DividersZeroLon = -1.4f;
-        settings_.State.DividersLat = 50.9f;  // not where the cursor is
-        settings_.State.DividersLon = -1.9f;
-        settings_.State.DividersRange = 99;
+        chartView_.DividersMode = true;
+        chartView_.DividersZero.lat = 50.4f;
+        chartView_.DividersZero.lon = -1.4f;
+        chartView_.DividersEnd.lat = 50.9f;  // not where the cursor is
+        chartView_.DividersEnd.lon = -1.9f;
+        chartView_.DividersRange = 99;
         settings_.State.OwnVesselShown = true;
         settings_.State.ReplayActive = true;
         settings_.State.GpsFixValid = true;
         settings_.State.GpsLat = 50.5f;
         settings_.State.GpsLon = -1.5f;
         settings_.State.GpsCog = 360.0f;
-        settings_.State.HighlightOn = true;
-        settings_.State.ShowCog = true;
-        settings_.State.ShowVectors = true;
+        chartView_.HighlightOn = true;
+        chartView_.ShowCog = true;
+        chartView_.ShowVectors = true;
         route_.SetShownCalculation(ShownCalculation::Route);
         const ConfigRecord config = settings_.Config;
         const ProgramState state = settings_.State;
+        const ChartViewState chartView = chartView_;
         const QVector<RouteLeg> legs = route_.Route;
         QImage img(view_.W, view_.H, QImage::Format_RGB32);
         QPainter p(&img);
-        const PaintResult r = PaintOverlays(p, view_, settings_);
+        const PaintResult r = PaintOverlays(p, view_, settings_, chartView_);
         p.end();
         EXPECT_TRUE(r.drawn);
         EXPECT_TRUE(r.failures.empty());
         EXPECT_TRUE(settings_.Config == config);
         EXPECT_TRUE(settings_.State == state);
+        EXPECT_TRUE(chartView_ == chartView);
         EXPECT_TRUE(route_.Route == legs);
     }
     SetLayerDrawer(LayerId::Highlight, {});

@@ -3,6 +3,7 @@
 #include "charts/overlay_pipeline.h"
 #include "charts/poly_declares.h"
 #include "charts/waypoint_layers.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
@@ -66,6 +67,8 @@ QImage blank(int w = 200, int h = 250)
 class WaypointLayerTest : public ::testing::Test {
 protected:
     SettingsState settings_;
+    // The chart view: overlays on.
+    ChartViewState chartView_;
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
@@ -80,7 +83,7 @@ protected:
         settings_.Config.WaypointSize = 6;
         settings_.Config.WaypointFill = 1;
         settings_.State = ProgramState{};
-        settings_.State.OverlaysOn = true;
+        chartView_.OverlaysOn = true;
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(kWhite);
         view_.setImage(img);
@@ -116,7 +119,7 @@ protected:
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const auto r = ChartOverlays::PaintOverlays(p, g, settings_);
+        const auto r = ChartOverlays::PaintOverlays(p, g, settings_, chartView_);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }

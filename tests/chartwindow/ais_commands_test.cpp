@@ -60,8 +60,8 @@ protected:
     std::span<AIS::AISTarget> targets() { return owners_.instruments.Targets.targets(); }
     void cursorAt(const AIS::AISTarget& t)
     {
-        State.CursorLat = static_cast<float>(t.Pos.lat);
-        State.CursorLon = static_cast<float>(t.Pos.lon) + 0.001f;
+        View.Cursor.lat = static_cast<float>(t.Pos.lat);
+        View.Cursor.lon = static_cast<float>(t.Pos.lon) + 0.001f;
     }
     QAction* item(frmChart& w, const char* name) { return w.menuItem(QString::fromLatin1(name)); }
     void enableAisMenus(frmChart& w)

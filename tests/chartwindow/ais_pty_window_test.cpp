@@ -415,8 +415,8 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     EXPECT_GT(red, ring * 2) << "the red ring of the mark around the vessel";
 
     // Its details (F2 at the cursor), copied.
-    State.CursorLat = static_cast<float>(collider.Pos.lat);
-    State.CursorLon = static_cast<float>(collider.Pos.lon) + 0.001f;
+    View.Cursor.lat = static_cast<float>(collider.Pos.lat);
+    View.Cursor.lon = static_cast<float>(collider.Pos.lon) + 0.001f;
     QStringList details, header;
     QString copied;
     seen = false;

@@ -41,7 +41,7 @@ protected:
         ASSERT_GT(d.size(), 4);
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);
-        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View, pts));
     }
     // That route calculated at 10:00 and shown on the chart, its menus and
     // caption as after the route's last point was entered and calculated.
@@ -188,7 +188,7 @@ TEST_F(CalculatorCommandsTest, TheOptimumSearchLeavesTheShownPassageOnTheChart)
     // Animate steps along the passage from its departure.
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
     tick(w.routeInteraction().AnimateTimer());
-    EXPECT_GT(State.AnimIndex, 0);
+    EXPECT_GT(View.AnimIndex, 0);
     EXPECT_GT(Time.SelTime, 10.0f);
     w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
@@ -304,25 +304,25 @@ TEST_F(CalculatorCommandsTest, TheAnimationMovesTheCaptionAndWritesItsReadOutInT
     for (int step = 0; step < 2; ++step) {
         SCOPED_TRACE(step);
         tick(w.routeInteraction().AnimateTimer());
-        ASSERT_GT(State.AnimIndex, 0);
+        ASSERT_GT(View.AnimIndex, 0);
         const QString shown = QStringLiteral("Quorvel - Selected Time = ") + CMQuorvel1::HoursToHHMM(Time.SelTime) +
                               QStringLiteral("  %1/%2/%3 ").arg(Time.SelDay).arg(Time.SelMonth).arg(Time.SelYear);
         EXPECT_TRUE(w.windowTitle().startsWith(shown)) << w.windowTitle().toStdString();
     }
     w.menuItem(QStringLiteral("mnuAnimatePause"))->trigger();
-    ASSERT_FALSE(State.AnimationText.isEmpty());
+    ASSERT_FALSE(View.AnimationText.isEmpty());
 
     QFont routeType(QStringLiteral("Arial"));
     routeType.setPixelSize(Config.WaypointTextSize);
     routeType.setWeight(QFont::Medium);
     const int lineHeight = QFontMetrics(routeType).height();
-    const CogPoint& point = owners_.route.CogPoints[State.AnimIndex];
+    const CogPoint& point = owners_.route.CogPoints[View.AnimIndex];
     const auto checkReadOut = [&](const char* where) {
         SCOPED_TRACE(where);
         w.viewer()->grab();
         const std::vector<ChartOverlays::PlacedLabel>& labels = ChartOverlays::LastLabels();
         const auto readOut = std::find_if(labels.begin(), labels.end(), [&](const ChartOverlays::PlacedLabel& l) {
-            return l.text == State.AnimationText;
+            return l.text == View.AnimationText;
         });
         ASSERT_NE(readOut, labels.end());
         EXPECT_EQ(readOut->rect.height(), lineHeight);

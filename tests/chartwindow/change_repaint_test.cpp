@@ -121,7 +121,7 @@ protected:
         ASSERT_GT(d.size(), 4);
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);
-        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View, pts));
         Time.UserTime = true;
         Time.SelTime = 10.0f;
         ASSERT_TRUE(
@@ -157,7 +157,7 @@ protected:
         State.GpsLon = lon;
         State.AisEnabled = true;
         State.AisLayerOn = true;
-        State.OverlaysOn = true;
+        View.OverlaysOn = true;
     }
     static void Settle() { SettlePaints(); }
 };
@@ -187,7 +187,7 @@ TEST_F(ChangeRepaintTest, EachChangeRepaintsTheChartOncePerTurnOfTheEventLoop)
         // A route edit announces itself.
         {"a route point added",
          [&] {
-             ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {{50.5f, -1.5f}, {}, 5, 0, 0}));
+             ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{50.5f, -1.5f}, {}, 5, 0, 0}));
          }},
         {"a date entered",
          [&] {

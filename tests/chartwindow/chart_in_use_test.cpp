@@ -92,10 +92,10 @@ protected:
         }
         // The cursor read-out is a position on this chart, not the corner of
         // a calibration that belongs to another one.
-        EXPECT_GT(State.CursorLat, owners_.area.CurrentChart.LowerLat);
-        EXPECT_LT(State.CursorLat, owners_.area.CurrentChart.UpperLat);
-        EXPECT_GT(State.CursorLon, owners_.area.CurrentChart.LeftLon);
-        EXPECT_LT(State.CursorLon, owners_.area.CurrentChart.rightLon);
+        EXPECT_GT(View.Cursor.lat, owners_.area.CurrentChart.LowerLat);
+        EXPECT_LT(View.Cursor.lat, owners_.area.CurrentChart.UpperLat);
+        EXPECT_GT(View.Cursor.lon, owners_.area.CurrentChart.LeftLon);
+        EXPECT_LT(View.Cursor.lon, owners_.area.CurrentChart.rightLon);
         EXPECT_FALSE(w.cursorPanelLines().join(QLatin1Char(' ')).contains(QStringLiteral("000.00.00E")));
     }
 

@@ -130,7 +130,7 @@ TEST_F(ChartMouseWindowTest, ADoubleClickOverTheWreckLayersShowsTheWreckDetails)
     Config.ShowWrecksLayer = true;
     EXPECT_EQ(doubleClickAt(w, wreck), QStringList{QStringLiteral("frmWreckInfo")});
     EXPECT_FALSE(owners_.area.FilterWreckIds.isEmpty()) << "the wreck under the pointer is shown";
-    EXPECT_NEAR(State.HighlightLat, 41.415f, 1e-4);
+    EXPECT_NEAR(View.Highlight.lat, 41.415f, 1e-4);
 
     // The obstructions layer alone opens the details too, as the pop-up's
     // item does.

@@ -50,8 +50,8 @@ protected:
     void setCursor(float lat, float lon)
     {
         Config.MouseAttached = true;
-        State.CursorLat = lat;
-        State.CursorLon = lon;
+        View.Cursor.lat = lat;
+        View.Cursor.lon = lon;
     }
     // The chart on screen, in every place that holds it.
     void expectChart(frmChart& w, const QString& number, QSize imageSize)
@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
         EXPECT_EQ(Config.ChartFile, file);  // written through
         Config = inMemory;
-        EXPECT_TRUE(State.OverlaysOn);
+        EXPECT_TRUE(View.OverlaysOn);
         EXPECT_TRUE(w.statusPanel(2)->text().contains(number));
     }
     QString configFile() const { return CMQuorvel1::ConfigFilePath(owners_.settings); }
@@ -124,8 +124,8 @@ TEST_F(ChartNavigationTest, ZoomMenuSwitchesAmongTheChartsAtTheCursor)
             const QPoint screen = w.viewer()->imageToScreen(QPoint(LonToPixel(owners_.area, c.lon), LatToPixel(owners_.area, c.lat)));
             Config.CursorX = screen.x();
             Config.CursorY = screen.y();
-            State.CursorLat = 0;
-            State.CursorLon = 0;
+            View.Cursor.lat = 0;
+            View.Cursor.lon = 0;
         }
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.item);
@@ -212,8 +212,8 @@ TEST_F(ChartNavigationTest, ChangeChartLoadsTheChosenAreaAndItsData)
     EXPECT_FALSE(owners_.model.HarmonicModelLoaded);
     EXPECT_TRUE(owners_.model.ModelPoints.isEmpty());
     // The cursor is on the new chart.
-    EXPECT_GT(State.CursorLat, owners_.area.CurrentChart.LowerLat);
-    EXPECT_LT(State.CursorLat, owners_.area.CurrentChart.UpperLat);
+    EXPECT_GT(View.Cursor.lat, owners_.area.CurrentChart.LowerLat);
+    EXPECT_LT(View.Cursor.lat, owners_.area.CurrentChart.UpperLat);
 
     // Cancel leaves the area and chart as they were.
     choose(QStringLiteral("Sample Outline"), QStringLiteral("Vineyard Sound"), false);
@@ -273,8 +273,8 @@ TEST_F(ChartNavigationTest, PointerMovesTheCursorAndToChartFollowsIt)
     const QPoint centre(w.viewer()->viewport()->width() / 2, w.viewer()->viewport()->height() / 2);
     float lon = 0, lat = 0;
     w.coordsFromPixels(centre.x(), centre.y(), lon, lat);
-    EXPECT_FLOAT_EQ(State.CursorLat, lat);
-    EXPECT_FLOAT_EQ(State.CursorLon, lon);
+    EXPECT_FLOAT_EQ(View.Cursor.lat, lat);
+    EXPECT_FLOAT_EQ(View.Cursor.lon, lon);
 
     Config.MouseAttached = true;
     const QPoint at = w.viewer()->imageToScreen(QPoint(LonToPixel(owners_.area, -70.88f), LatToPixel(owners_.area, 41.38f)));
@@ -282,8 +282,8 @@ TEST_F(ChartNavigationTest, PointerMovesTheCursorAndToChartFollowsIt)
     QMouseEvent move(QEvent::MouseMove, QPointF(at), w.viewer()->viewport()->mapToGlobal(QPointF(at)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.viewer()->viewport(), &move);
-    EXPECT_NEAR(State.CursorLat, 41.38f, 0.01f);
-    EXPECT_NEAR(State.CursorLon, -70.88f, 0.01f);
+    EXPECT_NEAR(View.Cursor.lat, 41.38f, 0.01f);
+    EXPECT_NEAR(View.Cursor.lon, -70.88f, 0.01f);
 
     w.findChild<QAction*>(QStringLiteral("mnuPUZoomToChart"))->trigger();
     EXPECT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("1102"));

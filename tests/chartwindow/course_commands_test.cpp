@@ -63,7 +63,7 @@ TEST_F(SampleAreaWindowTest, CogPlotDrawsADriftThatTidesForwardFollows)
     ASSERT_FLOAT_EQ(Time.SelTime, 10.5f);
     RouteState fresh;
     CourseOverGroundEntry drift = *owners_.route.LastCourseOverGround;
-    Passage::RunProgramCourseOverGround(fresh, owners_.settings, Time.Selected(), drift);
+    Passage::RunProgramCourseOverGround(fresh, owners_.settings, Time.Selected(), View, drift);
     EXPECT_EQ(owners_.route.CogPoints, fresh.CogPoints);
     EXPECT_FLOAT_EQ(owners_.route.CogPoints[0].Time, 10.5f);
 }
@@ -79,7 +79,7 @@ TEST_F(SampleAreaWindowTest, DiveBoatCalculatorWantsARoute)
     emit routeMenu->aboutToShow();
     EXPECT_FALSE(dive->isEnabled()) << "no leg to time";
     const auto& d = Streams::ProgramStreamField(Config).diamonds();
-    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, State,
+    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View,
                                            StreamFixtures::LegsAlongDiamondPath(d, 3, QStringLiteral("D"))));
     emit routeMenu->aboutToShow();
     ASSERT_TRUE(dive->isEnabled());
@@ -103,7 +103,7 @@ TEST_F(SampleAreaWindowTest, ADiveBoatDepartureBecomesTheSelectedTime)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     const auto& d = Streams::ProgramStreamField(Config).diamonds();
-    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, State,
+    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View,
                                            StreamFixtures::LegsAlongDiamondPath(d, 3, QStringLiteral("D"))));
     ASSERT_FALSE(Time.UserTime);
     const QDateTime now = CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, Config.SummerTime);

@@ -57,13 +57,13 @@ TEST_F(CursorPanelWindowTest, PointerOverTheChartIsReadInThePanel)
 {
     frmChart& w = open();
     // The load puts the cursor at the centre of the view and shows it.
-    EXPECT_EQ(w.cursorPanelLines(), QStringList({QStringLiteral("Cursor"), positionLine(State.CursorLat, State.CursorLon)}));
+    EXPECT_EQ(w.cursorPanelLines(), QStringList({QStringLiteral("Cursor"), positionLine(View.Cursor.lat, View.Cursor.lon)}));
 
     Config.MouseAttached = true;
     movePointerTo(w, 41.38f, -70.88f);
     EXPECT_NEAR(owners_.route.Pointer.lat, 41.38f, 0.01f);
     EXPECT_NEAR(owners_.route.Pointer.lon, -70.88f, 0.01f);
-    EXPECT_FLOAT_EQ(State.CursorLat, owners_.route.Pointer.lat);
+    EXPECT_FLOAT_EQ(View.Cursor.lat, owners_.route.Pointer.lat);
     ASSERT_EQ(w.cursorPanelLines().size(), 2);
     EXPECT_EQ(w.cursorPanelLines()[1], positionLine(owners_.route.Pointer.lat, owners_.route.Pointer.lon));
     EXPECT_TRUE(w.cursorPanelLines()[1].startsWith(QStringLiteral("41.22."))) << w.cursorPanelLines()[1].toStdString();
@@ -84,8 +84,8 @@ TEST_F(CursorPanelWindowTest, RouteEntryAndGpsFollowThePointer)
     frmChart& w = open();
     Config.MouseAttached = true;
     owners_.route.CurrentLeg.StartSet = true;
-    State.MarkLat = 41.30f;
-    State.MarkLon = -70.90f;
+    View.Mark.lat = 41.30f;
+    View.Mark.lon = -70.90f;
     State.GpsEnabled = true;
     State.GpsText1 = QStringLiteral("first");
     State.GpsText2 = QStringLiteral("second");
@@ -94,7 +94,7 @@ TEST_F(CursorPanelWindowTest, RouteEntryAndGpsFollowThePointer)
 
     movePointerTo(w, 41.38f, -70.88f);
     const CMQuorvel1::RangeAndBearing rb =
-        CMQuorvel1::RangeBearing({State.MarkLat, State.MarkLon}, owners_.route.Pointer);
+        CMQuorvel1::RangeBearing(View.Mark, owners_.route.Pointer);
     ASSERT_EQ(w.cursorPanelLines().size(), 3);
     EXPECT_EQ(w.cursorPanelLines()[2], QStringLiteral("Range ") + CMQuorvel1::FormatTenths(rb.rangeNm) +
                                            QStringLiteral("nm @") + CMQuorvel1::FormatBearing(rb.bearingTrueDeg) +
@@ -115,16 +115,16 @@ TEST_F(CursorPanelWindowTest, PanelAndChartSwitchesShowTheCursorAgain)
     frmChart& w = open();
     Config.MouseAttached = true;
     // Moving over the side panel shows the cursor, not the pointer.
-    State.CursorLat = 41.30f;
-    State.CursorLon = -70.90f;
+    View.Cursor.lat = 41.30f;
+    View.Cursor.lon = -70.90f;
     QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), w.toolbarPanel()->mapToGlobal(QPointF(10, 10)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.toolbarPanel(), &move);
     EXPECT_EQ(w.cursorPanelLines().value(1), positionLine(41.30f, -70.90f));
 
     // A chart switch at the cursor ends with the read-out of the cursor.
-    State.CursorLat = 41.38f;
-    State.CursorLon = -70.88f;
+    View.Cursor.lat = 41.38f;
+    View.Cursor.lon = -70.88f;
     w.findChild<QAction*>(QStringLiteral("mnuPUZoomToChart"))->trigger();
     EXPECT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("1102"));
     EXPECT_EQ(w.cursorPanelLines().value(1), positionLine(41.38f, -70.88f));

@@ -128,11 +128,12 @@ protected:
     QString oldFormat_;
     // This test's route and selected time.
     ProgramStateOwners owners_;
-    // This test's configuration and program state, by the names the program
-    // gives them.
+    // This test's configuration, program state and chart view, by the names
+    // the program gives them.
     ConfigRecord& Config = owners_.settings.Config;
     ProgramState& State = owners_.settings.State;
     SelectedTimeState& Time = owners_.time;
+    ChartViewState& View = owners_.chartView;
     WindSettingsRecord& WindSettings = owners_.settings.WindSettings;
     QString& DocumentsFolder = owners_.settings.DocumentsFolder;
     QString& ShortDateFormat = owners_.settings.ShortDateFormat;
@@ -306,8 +307,8 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     owners_.route.Route = QVector<RouteLeg>(3);
     owners_.route.Route[0].TrackCount = 4;
     owners_.route.Route[1].TrackCount = 2;
-    State.AnimActive = true;
-    State.AnimIndex = 3;
+    View.AnimActive = true;
+    View.AnimIndex = 3;
 
     const auto run = [&](const std::function<void(frmtimdat&)>& user) {
         bool seen = false;
@@ -336,7 +337,7 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     EXPECT_FALSE(Time.UserTime);
     EXPECT_EQ(owners_.route.CogPoints.size(), 5);
     EXPECT_EQ(owners_.route.Route[0].TrackCount, 4);
-    EXPECT_TRUE(State.AnimActive);
+    EXPECT_TRUE(View.AnimActive);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvel - Selected Time = 01:00  10/1/2026 UT  "));
 
     run([](frmtimdat& d) {
@@ -350,8 +351,8 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
     EXPECT_TRUE(owners_.route.CogPoints.isEmpty());
     EXPECT_EQ(owners_.route.Route[0].TrackCount, 0);
     EXPECT_EQ(owners_.route.Route[1].TrackCount, 0);
-    EXPECT_FALSE(State.AnimActive);
-    EXPECT_EQ(State.AnimIndex, 0);
+    EXPECT_FALSE(View.AnimActive);
+    EXPECT_EQ(View.AnimIndex, 0);
     EXPECT_TRUE(rec.texts().isEmpty());
 }
 

@@ -95,6 +95,7 @@ protected:
     ConfigRecord& Config = owners_.settings.Config;
     ProgramState& State = owners_.settings.State;
     SelectedTimeState& Time = owners_.time;
+    ChartViewState& View = owners_.chartView;
     QString& DocumentsFolder = owners_.settings.DocumentsFolder;
 };
 
@@ -128,7 +129,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_FLOAT_EQ(owners.route.LegWinds[24].WindDirection, 290.0f);
     EXPECT_FLOAT_EQ(owners.route.LegWinds[25].WindSpeed, 0.0f);
     EXPECT_EQ(owners.area.CurrentChart.chartNumber, QStringLiteral("N11-0"));
-    EXPECT_TRUE(State.OverlaysOn);
+    EXPECT_TRUE(View.OverlaysOn);
     EXPECT_EQ(w.routeInteraction().MouseMode, 3);
     EXPECT_TRUE(w.ChartDrawn());
     EXPECT_EQ(w.viewer()->imageHeight(), 1200);
@@ -303,9 +304,9 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     ViewCommands::mnuShowTidalStreams_Click(w);
     EXPECT_EQ(fileConfig().ShowStreams, 1.0f);
     // The vectors switch sets the program state too.
-    const bool v = State.ShowVectors;
+    const bool v = View.ShowVectors;
     ViewCommands::mnuViewVectors_Click(w);
-    EXPECT_EQ(State.ShowVectors, !v);
+    EXPECT_EQ(View.ShowVectors, !v);
 
     // A dialog's change to the file is kept: the switch re-reads it first.
     ConfigRecord other = Config;
@@ -341,7 +342,7 @@ TEST_F(ChartWindowTest, MenusFollowTheConfiguration)
          },
          [](frmChart& w) {
              EXPECT_FALSE(w.menuItem(QStringLiteral("mnuShowTidalStreams"))->isVisible());
-             EXPECT_FALSE(w.owners().settings.State.ShowVectors);
+             EXPECT_FALSE(w.owners().chartView.ShowVectors);
              EXPECT_TRUE(w.menuItem(QStringLiteral("mnuViewVectors"))->isChecked());
          }},
         {"wrecks off, obstructions on",

@@ -154,47 +154,47 @@ TEST_F(MenusToolbarTest, ZoomFromTheMenuToolbarAndRectangle)
     ASSERT_TRUE(v->hasImage());
 
     // Zoom in starts from the stored factor, zoom out from the viewer's.
-    State.Zoom = 1.0f;
+    View.Zoom = 1.0f;
     w.menuItem(QStringLiteral("mnuPUZoomIn"))->trigger();
-    EXPECT_FLOAT_EQ(State.Zoom, 1.2f);
+    EXPECT_FLOAT_EQ(View.Zoom, 1.2f);
     EXPECT_NEAR(v->zoomPercent(), 120.0, 0.01);
-    v->setZoomPercent(100.0);  // as a rectangle would, leaving State.Zoom
+    v->setZoomPercent(100.0);  // as a rectangle would, leaving View.Zoom
     w.menuItem(QStringLiteral("mnuPUZoomOut"))->trigger();
-    EXPECT_FLOAT_EQ(State.Zoom, 0.8f);
+    EXPECT_FLOAT_EQ(View.Zoom, 0.8f);
     EXPECT_NEAR(v->zoomPercent(), 80.0, 0.01);
     w.menuItem(QStringLiteral("mnuZoom10"))->trigger();
     EXPECT_NEAR(v->zoomPercent(), 100.0, 0.01);
-    EXPECT_FLOAT_EQ(State.Zoom, 1.0f);
+    EXPECT_FLOAT_EQ(View.Zoom, 1.0f);
 
     // The same from the Zoom group.
     click(w, Group::Zoom, 0);
     click(w, Group::Zoom, 2);
-    EXPECT_FLOAT_EQ(State.Zoom, 1.2f);
+    EXPECT_FLOAT_EQ(View.Zoom, 1.2f);
     click(w, Group::Zoom, 3);
-    EXPECT_FLOAT_EQ(State.Zoom, 0.7f);
+    EXPECT_FLOAT_EQ(View.Zoom, 0.7f);
 
     // Fits.
     w.menuItem(QStringLiteral("mnuPUZoomtoWidth"))->trigger();
     EXPECT_NEAR(v->visibleArea().width(), v->imageWidth(), 2);
-    EXPECT_NEAR(State.Zoom * 100.0, v->zoomPercent(), 0.01);
+    EXPECT_NEAR(View.Zoom * 100.0, v->zoomPercent(), 0.01);
     w.menuItem(QStringLiteral("mnuPUZoomToHeight"))->trigger();
     EXPECT_NEAR(v->visibleArea().height(), v->imageHeight(), 2);
 
     // Toggled twice without a drag: off, unchecked, the normal mouse mode.
     QAction* rect = w.menuItem(QStringLiteral("mnuPUZoomRect"));
     rect->trigger();
-    EXPECT_TRUE(State.ZoomRectMode);
+    EXPECT_TRUE(View.ZoomRectMode);
     EXPECT_TRUE(rect->isChecked());
     EXPECT_TRUE(v->rectangleMode());
     rect->trigger();
-    EXPECT_FALSE(State.ZoomRectMode);
+    EXPECT_FALSE(View.ZoomRectMode);
     EXPECT_FALSE(rect->isChecked());
     EXPECT_FALSE(v->rectangleMode());
 
     // A drawn rectangle then shows that area and ends the mode.
     v->setZoomPercent(50.0);
     QCoreApplication::processEvents();
-    const float before = State.Zoom;
+    const float before = View.Zoom;
     rect->trigger();
     const QPoint a(40, 30), b(200, 150);
     const QPoint ia = v->screenToImage(a), ib = v->screenToImage(b);
@@ -202,7 +202,7 @@ TEST_F(MenusToolbarTest, ZoomFromTheMenuToolbarAndRectangle)
     QTest::mouseMove(v->viewport(), QPoint(120, 90));
     QTest::mouseMove(v->viewport(), b);
     QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, b);
-    EXPECT_FALSE(State.ZoomRectMode);
+    EXPECT_FALSE(View.ZoomRectMode);
     EXPECT_FALSE(rect->isChecked());
     EXPECT_FALSE(v->rectangleMode());
     const QRect shown = v->visibleArea();
@@ -211,7 +211,7 @@ TEST_F(MenusToolbarTest, ZoomFromTheMenuToolbarAndRectangle)
     const QRect drawn(ia, ib);
     EXPECT_TRUE(shown.width() <= drawn.width() + 4 || shown.height() <= drawn.height() + 4);
     EXPECT_GT(v->zoomPercent(), 50.0);
-    EXPECT_FLOAT_EQ(State.Zoom, before) << "a rectangle leaves the stored factor";
+    EXPECT_FLOAT_EQ(View.Zoom, before) << "a rectangle leaves the stored factor";
 }
 
 TEST_F(MenusToolbarTest, ToolbarGroupsOpenOneAtATime)
@@ -351,13 +351,13 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     // shows "off" at once; the menu switching them on waits for the next
     // View click.
     click(w, Group::View, 12);
-    EXPECT_TRUE(State.DividersMode);
+    EXPECT_TRUE(View.DividersMode);
     EXPECT_EQ(w.toolbar().toolPicture(Group::View, 12), QStringLiteral("dividerson"));
     w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
-    EXPECT_FALSE(State.DividersMode);
+    EXPECT_FALSE(View.DividersMode);
     EXPECT_EQ(w.toolbar().toolPicture(Group::View, 12), QStringLiteral("dividers"));
     w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
-    EXPECT_TRUE(State.DividersMode);
+    EXPECT_TRUE(View.DividersMode);
     EXPECT_EQ(w.toolbar().toolPicture(Group::View, 12), QStringLiteral("dividers"));
     click(w, Group::View, 0);
     EXPECT_EQ(w.toolbar().toolPicture(Group::View, 12), QStringLiteral("dividerson"));
@@ -369,7 +369,7 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     EXPECT_EQ(w.toolbar().toolPicture(Group::Route, 8), QStringLiteral("ptsnapon"));
     click(w, Group::Route, 8);
     EXPECT_EQ(w.toolbar().toolPicture(Group::Route, 8), QStringLiteral("ptsnap"));
-    EXPECT_FALSE(State.MouseWaypointMode);
+    EXPECT_FALSE(View.MouseWaypointMode);
 
     // Full Screen hides the panel; the show-toolbar button brings it back.
     click(w, Group::View, 0);
@@ -402,7 +402,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
         EXPECT_TRUE(enabled("mnuPUZoomIn"));
         EXPECT_TRUE(enabled("mnuPUTidalStreamDetails"));
         EXPECT_FALSE(enabled("mnuPUAISDetails")) << "the AIS windows come later";
-        State.CursorLat += 0.01f;
+        View.Cursor.lat = static_cast<float>(View.Cursor.lat) + 0.01f;
         w.menuItem(QStringLiteral("mnuPURouteAdd"))->trigger();
     }
 
@@ -439,13 +439,13 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
     w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
     EXPECT_TRUE(visible("mnuPUDivHome"));
     EXPECT_TRUE(visible("mnuPuSepDiv"));
-    State.CursorLat = 41.4f;
-    State.CursorLon = -71.2f;
-    State.DividersLat = 41.0f;
+    View.Cursor.lat = 41.4f;
+    View.Cursor.lon = -71.2f;
+    View.DividersEnd.lat = 41.0f;
     w.menuItem(QStringLiteral("mnuPUDivHome"))->trigger();
-    EXPECT_FLOAT_EQ(State.DividersZeroLat, 41.4f);
-    EXPECT_FLOAT_EQ(State.DividersZeroLon, -71.2f);
-    EXPECT_FLOAT_EQ(State.DividersLat, 0.0f);
+    EXPECT_FLOAT_EQ(View.DividersZero.lat, 41.4f);
+    EXPECT_FLOAT_EQ(View.DividersZero.lon, -71.2f);
+    EXPECT_FLOAT_EQ(View.DividersEnd.lat, 0.0f);
     w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
     EXPECT_FALSE(visible("mnuPUDivHome"));
 }
@@ -465,8 +465,8 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
     owners_.area.PortList[1].usable = true;
     for (int i = 2; i < owners_.area.PortList.size(); ++i)
         owners_.area.PortList[i].Lat = lat + 2.5f / 60.0f + i;
-    State.CursorLat = lat;
-    State.CursorLon = lon;
+    View.Cursor.lat = lat;
+    View.Cursor.lon = lon;
     Config.ShowTideHeights = true;
 
     int during = 0;
@@ -485,7 +485,7 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
     // Nothing within 2.0 nm (not the search circle): no window. A port file
     // that does not exist is not made.
     Config.SearchCircle = 10.0f;
-    State.CursorLat = lat + 2.2f / 60.0f + 1.2f / 60.0f;
+    View.Cursor.lat = lat + 2.2f / 60.0f + 1.2f / 60.0f;
     const QString missing = QStringLiteral("No Such Ports");
     Config.PortFile = missing;
     w.menuItem(QStringLiteral("mnuPUTidalHeightDetails"))->trigger();
@@ -495,7 +495,7 @@ TEST_F(MenusToolbarTest, TidalHeightDetailsTakesTheLaterStationWithinTwoMiles)
 
     // The stations layer hidden: nothing.
     Config.ShowTideHeights = false;
-    State.CursorLat = lat;
+    View.Cursor.lat = lat;
     w.menuItem(QStringLiteral("mnuPUTidalHeightDetails"))->trigger();
     EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
 }
@@ -519,9 +519,9 @@ TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
                               wreck(12, lat + 3.0f / 60.0f, lon)};  // out of range
     Config.ShowWrecksLayer = true;
     Config.WreckSearchRange = 1.0f;
-    State.CursorLat = lat;
-    State.CursorLon = lon;
-    State.HighlightOn = false;
+    View.Cursor.lat = lat;
+    View.Cursor.lon = lon;
+    View.HighlightOn = false;
     // The details window opens over the list it was given.
     QVector<int32_t> listed;
     auto listedWhenShown = [&] {
@@ -530,17 +530,17 @@ TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
     listedWhenShown();
     w.menuItem(QStringLiteral("mnuWreckDetails"))->trigger();
     EXPECT_EQ(listed, (QVector<int32_t>{7, 0, 9}));
-    EXPECT_TRUE(State.HighlightOn);
-    EXPECT_FLOAT_EQ(State.HighlightLat, lat - 0.2f / 60.0f);
+    EXPECT_TRUE(View.HighlightOn);
+    EXPECT_FLOAT_EQ(View.Highlight.lat, lat - 0.2f / 60.0f);
 
     // The layer hidden: an empty list, the highlight at 0, 0 and not switched on.
     Config.ShowWrecksLayer = false;
-    State.HighlightOn = false;
+    View.HighlightOn = false;
     listedWhenShown();
     w.menuItem(QStringLiteral("mnuWreckDetails"))->trigger();
     EXPECT_TRUE(listed.isEmpty());
-    EXPECT_FALSE(State.HighlightOn);
-    EXPECT_FLOAT_EQ(State.HighlightLat, 0.0f);
+    EXPECT_FALSE(View.HighlightOn);
+    EXPECT_FLOAT_EQ(View.Highlight.lat, 0.0f);
 }
 
 TEST_F(MenusToolbarTest, HelpTidesWindAndExitCommands)
@@ -650,8 +650,8 @@ TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
         Config.CursorX = at.x();
         Config.CursorY = at.y();
         // The chart cursor elsewhere: the buttons take the touch cursor.
-        State.CursorLat = lat + 1.0f;
-        State.CursorLon = lon + 1.0f;
+        View.Cursor.lat = lat + 1.0f;
+        View.Cursor.lon = lon + 1.0f;
     };
 
     // The sample wreck in Vineyard Sound.
@@ -664,8 +664,8 @@ TEST_F(MenusToolbarTest, DetailsButtonsSearchAtTheTouchCursor)
     click(w, Group::Wrecks, 1);
     EXPECT_TRUE(seen);
     EXPECT_FALSE(owners_.area.FilterWreckIds.isEmpty());
-    EXPECT_NEAR(State.HighlightLat, 41.415f, 1e-4);
-    EXPECT_NEAR(State.CursorLat, 41.415f, 0.01f);
+    EXPECT_NEAR(View.Highlight.lat, 41.415f, 1e-4);
+    EXPECT_NEAR(View.Cursor.lat, 41.415f, 0.01f);
 
     // The first usable tide station inside the chart with no other within
     // the 2.0 nm of the search.

@@ -149,7 +149,7 @@ TEST_F(RouteEntryWindowTest, SnappingTakesTheWaypointAndThePreviousLegEndsThere)
     }
     const GPXWaypoint target = owners_.waypoints.Waypoints[*wp];
     w.menuItem(QStringLiteral("mnuMouseWayPoint"))->trigger();
-    ASSERT_TRUE(State.MouseWaypointMode);
+    ASSERT_TRUE(View.MouseWaypointMode);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuMouseWayPoint"))->isChecked());
     shiftClick(w, pts[0]);
     // Two pixels off the waypoint: well inside the search circle.
@@ -177,7 +177,7 @@ TEST_F(RouteEntryWindowTest, RightDragMovesAPointAndDiscardsThePassage)
     owners_.route.Route[0].TrackCount = 5;
     w.routeInteraction().OfferAnimation();
     w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
-    ASSERT_TRUE(State.RouteDragMode);
+    ASSERT_TRUE(View.RouteDragMode);
     EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag"));
     const QPoint to = pts[1] + QPoint(30, 20);
     mouse(w, QEvent::MouseMove, pts[1], Qt::NoButton, Qt::NoButton);
@@ -193,7 +193,7 @@ TEST_F(RouteEntryWindowTest, RightDragMovesAPointAndDiscardsThePassage)
     EXPECT_TRUE(dialogs.texts().isEmpty());
     // Drag Route Point again: back to normal mode.
     w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
-    EXPECT_FALSE(State.RouteDragMode);
+    EXPECT_FALSE(View.RouteDragMode);
 }
 
 // The README and the quick instructions tell how to drag a point: Route >
@@ -370,7 +370,7 @@ TEST_F(RouteEntryWindowTest, TheHundredAndFirstPointIsRefused)
     Config.MouseAttached = true;
     for (int i = 0; i < kMaxRoutePoints; ++i)
         ASSERT_TRUE(RouteEditing::AddPoint(
-            owners_.route, owners_.settings.State,
+            owners_.route, View,
             {{owners_.route.Route.isEmpty() ? 41.4f : owners_.route.Route.last().Lat + 0.001f, -70.9f}, {}, 5, 0, 0}));
     shiftClick(w, threePoints(w)[0]);
     EXPECT_EQ(owners_.route.Route.size(), kMaxRoutePoints);
@@ -433,9 +433,9 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
     const QList<QPoint> pts = threePoints(w);
     shiftClick(w, pts[0]);
     EXPECT_TRUE(owners_.route.Route.isEmpty()) << "dividers take precedence over route creation";
-    EXPECT_NE(State.DividersZeroLat, 0.0f);
+    EXPECT_NE(View.DividersZero.lat, 0.0f);
     mouse(w, QEvent::MouseMove, pts[1], Qt::NoButton, Qt::NoButton);
-    EXPECT_GT(State.DividersRange, 0.0f);
+    EXPECT_GT(View.DividersRange, 0.0f);
     const QPushButton* label = w.findChild<QPushButton*>(QStringLiteral("lbldividers"));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->text().startsWith(QStringLiteral("Range "))) << label->text().toStdString();
@@ -446,7 +446,7 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
     for (const QPoint& p : pts)
         shiftClick(w, p);
     w.menuItem(QStringLiteral("mnuDividersOn"))->trigger();
-    ASSERT_TRUE(State.DividersMode);
+    ASSERT_TRUE(View.DividersMode);
     w.routeInteraction().OfferAnimation();
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
     WindSettings.TrueWindSpeed = QStringLiteral("calm");
@@ -454,9 +454,9 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
     SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 1, 2), 3.0f);
     w.toolbar().toolButton(frmChart::ToolGroup::Route, 5)->click();  // "Clear All"
     EXPECT_TRUE(owners_.route.Route.isEmpty());
-    EXPECT_FALSE(State.DividersMode);
+    EXPECT_FALSE(View.DividersMode);
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuDividersOn"))->isChecked());
-    EXPECT_EQ(State.DividersZeroLat, 0.0f);
+    EXPECT_EQ(View.DividersZero.lat, 0.0f);
     EXPECT_FALSE(label->isVisible());
     EXPECT_FALSE(w.routeInteraction().AnimateTimer()->isActive());
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
@@ -511,9 +511,9 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 7, 15), 18.0f);
     w.UpdateCaption();
     const QString caption = w.windowTitle();
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {{41.489f, -70.598f}, {}, 6, 0, 0}));
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {{41.470f, -70.588f}, {}, 6, 0, 0}));
-    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, owners_.settings.State, {{41.40f, -70.62f}, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{41.489f, -70.598f}, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{41.470f, -70.588f}, {}, 6, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{41.40f, -70.62f}, {}, 6, 0, 0}));
     owners_.route.CogPoints.clear();
     ProgramLists().ClearDisplayed();
     for (int i = 0; i + 1 < owners_.route.Route.size(); ++i) {
@@ -546,7 +546,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
         const QStringList now = streamLabels();
         EXPECT_NE(now, before) << "the stream arrows follow the selected time";
         before = now;
-        EXPECT_TRUE(State.AnimationText.contains(QStringLiteral("Cross Track Error = ")));
+        EXPECT_TRUE(View.AnimationText.contains(QStringLiteral("Cross Track Error = ")));
     }
     w.menuItem(QStringLiteral("mnuAnimateStop"))->trigger();
     EXPECT_EQ(w.windowTitle(), caption);
@@ -578,8 +578,8 @@ TEST_F(RouteEntryWindowTest, DeletingAMarkedWaypoint)
     ASSERT_EQ(owners_.waypoints.Waypoints.size(), 2);
     mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     QTest::keyClick(w.viewer(), Qt::Key_M);
-    ASSERT_EQ(State.HighlightKind, 1);
-    ASSERT_EQ(State.HighlightWaypoint, 1);
+    ASSERT_EQ(View.HighlightKind, 1);
+    ASSERT_EQ(View.HighlightWaypoint, 1);
 
     // A folder that does not exist: the rewrite fails and says so.
     const QString folder = Config.WaypointFolder;

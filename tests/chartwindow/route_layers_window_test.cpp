@@ -89,16 +89,15 @@ TEST_F(RouteLayersWindowTest, DividersMeasureOnTheChart)
     const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
     const QPoint zero = view.ScreenToImage(QPoint(view.W / 2, view.H / 2));
     const QPoint end = view.ScreenToImage(QPoint(view.W / 2 + 100, view.H / 2 - 60));
-    State.DividersMode = true;
-    State.DividersZeroLat = GeoTiffChartDeclares::PixelToLat(owners_.area, zero.y());
-    State.DividersZeroLon = GeoTiffChartDeclares::PixelToLon(owners_.area, zero.x());
-    State.DividersLat = GeoTiffChartDeclares::PixelToLat(owners_.area, end.y());
-    State.DividersLon = GeoTiffChartDeclares::PixelToLon(owners_.area, end.x());
+    View.DividersMode = true;
+    View.DividersZero.lat = GeoTiffChartDeclares::PixelToLat(owners_.area, zero.y());
+    View.DividersZero.lon = GeoTiffChartDeclares::PixelToLon(owners_.area, zero.x());
+    View.DividersEnd.lat = GeoTiffChartDeclares::PixelToLat(owners_.area, end.y());
+    View.DividersEnd.lon = GeoTiffChartDeclares::PixelToLon(owners_.area, end.x());
     Config.ShowStreams = 0.0f;
     w.viewer()->viewport()->grab();
-    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing({State.DividersZeroLat, State.DividersZeroLon},
-                                                                    {State.DividersLat, State.DividersLon});
-    EXPECT_EQ(State.DividersRange, rb.rangeNm);
+    const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(View.DividersZero, View.DividersEnd);
+    EXPECT_EQ(View.DividersRange, rb.rangeNm);
     EXPECT_GT(rb.bearingTrueDeg, 0.0f);
     EXPECT_LT(rb.bearingTrueDeg, 90.0f);  // up and to the right: north-east
     bool readOut = false, reference = false;

@@ -67,11 +67,12 @@ protected:
     // The route and the selected time of this test's program; the window
     // is closed before they go.
     ProgramStateOwners owners_;
-    // This test's configuration and program state, by the names the program
-    // gives them.
+    // This test's configuration, program state and chart view, by the names
+    // the program gives them.
     ConfigRecord& Config = owners_.settings.Config;
     ProgramState& State = owners_.settings.State;
     SelectedTimeState& Time = owners_.time;
+    ChartViewState& View = owners_.chartView;
     WindSettingsRecord& WindSettings = owners_.settings.WindSettings;
     QString& DocumentsFolder = owners_.settings.DocumentsFolder;
     int32_t& ScreenHeight = owners_.settings.ScreenHeight;

@@ -110,12 +110,13 @@ double Distance(const QRect& r, const std::vector<QPointF>& ink)
     return best;
 }
 
-QImage PaintLayers(const SettingsState& settings, const ChartOverlays::ViewGeometry& view)
+QImage PaintLayers(const SettingsState& settings, const ChartViewState& chartView,
+                   const ChartOverlays::ViewGeometry& view)
 {
     QImage img(view.W, view.H, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    ChartOverlays::PaintOverlays(p, view, settings);
+    ChartOverlays::PaintOverlays(p, view, settings, chartView);
     p.end();
     return img;
 }
@@ -128,6 +129,7 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
     using namespace GeoTiffChartDeclares;
     ConfigRecord& Config = w.owners().settings.Config;
     ProgramState& State = w.owners().settings.State;
+    const ChartViewState& View = w.owners().chartView;
     const QRegularExpression streamText(QStringLiteral("^(\\d+\\.\\d@\\d{3}\u00B0|SLACK)$"));
     size_t streamLabels = 0, chartNames = 0;
     for (bool shapes : {true, false}) {
@@ -142,9 +144,9 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             const ChartCalibration& chart = w.owners().area.CurrentChart;
             EXPECT_GT(view.W, 0);
             Config.HideStreamId = true;
-            const QImage bare = PaintLayers(w.owners().settings, view);
+            const QImage bare = PaintLayers(w.owners().settings, View, view);
             Config.HideStreamId = false;
-            const QImage img = PaintLayers(w.owners().settings, view);
+            const QImage img = PaintLayers(w.owners().settings, View, view);
             const std::vector<ChartOverlays::PlacedLabel> labels = ChartOverlays::LastLabels();
 
             // Every stream in view, as the layers cull them.
@@ -152,8 +154,8 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             std::vector<ScreenStream> streams;
             for (const Streams::StreamResult& r : Streams::Area().Results()) {
                 const float lat = static_cast<float>(r.Pos.lat), lon = static_cast<float>(r.Pos.lon);
-                if (r.Valid && State.ViewBottomLat < lat && lat < State.ViewTopLat && State.ViewLeftLon < lon &&
-                    lon < State.ViewRightLon)
+                if (r.Valid && View.Visible.BottomLat < lat && lat < View.Visible.TopLat && View.Visible.LeftLon < lon &&
+                    lon < View.Visible.RightLon)
                     streams.push_back(StreamOnScreen(view.PositionToScreen({lat, lon}), r.Rate, r.Direction,
                                                      s.streamAsShape, view.W, s));
             }
@@ -241,8 +243,8 @@ TEST_F(StreamLabelsWindowTest, LabelsKeepOffArrowsDiamondsAndChartNamesAndNearTh
 
     // Vineyard Sound at Woods Hole, between the Holes and Nonamesset.
     Config.MouseAttached = true;
-    State.CursorLat = 41.515f;
-    State.CursorLon = -70.68f;
+    View.Cursor.lat = 41.515f;
+    View.Cursor.lon = -70.68f;
     w.menuItem(QStringLiteral("mnuPUZoomToChart"))->trigger();
     QCoreApplication::processEvents();
     ASSERT_EQ(owners_.area.CurrentChart.chartNumber, QStringLiteral("1102"));

@@ -63,7 +63,7 @@ TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResult
     const auto& d = Streams::ProgramStreamField(owners_.settings.Config).diamonds();
     const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
     ASSERT_EQ(pts.size(), 4);
-    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
+    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View, pts));
     Time.UserTime = true;
     Time.SelTime = 10.0f;
     const auto magnetic = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), false, 0);
@@ -72,7 +72,7 @@ TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResult
     const QVector<RouteLeg> steered = owners_.route.Route;
 
     // The same passage with no variation gives the true courses to steer.
-    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, owners_.settings.State, pts));
+    ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View, pts));
     Config.Variation = 0;
     const auto trueCourses = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), false, 0);
     EXPECT_EQ(trueCourses.results[6], QStringLiteral("(Variation of 0E applied to all legs)"));

@@ -295,11 +295,11 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
     ASSERT_TRUE(a);
     const float lat = a->Lat, lon1 = westOf180(a->Lon), lon2 = lon1 + 0.5f;
 
-    State.CursorLat = lat;
-    State.CursorLon = lon1;
+    View.Cursor.lat = lat;
+    View.Cursor.lon = lon1;
     w.menuItem(QStringLiteral("mnuPURouteAdd"))->trigger();
-    State.CursorLat = lat;
-    State.CursorLon = lon2;
+    View.Cursor.lat = lat;
+    View.Cursor.lon = lon2;
     w.menuItem(QStringLiteral("mnuPURouteAdd"))->trigger();
     ASSERT_EQ(owners_.route.Route.size(), 2);
 

@@ -57,8 +57,8 @@ TEST_F(WreckCommandsTest, DetailsBetweenTheTwoCloseSampleWrecks)
     if (!Config.MouseAttached)
         MenuCommands::mnuConfigMouseAttached_Click(w);
     // Half a mile from each of the two Vineyard Sound wrecks.
-    State.CursorLat = 41.415f + 0.5f / 60.0f;
-    State.CursorLon = -70.79f;
+    View.Cursor.lat = 41.415f + 0.5f / 60.0f;
+    View.Cursor.lon = -70.79f;
     bool seen = false;
     WhenShown<frmWreckInfo>([](frmWreckInfo& d) {
         EXPECT_FALSE(d.frmNextPrev->isHidden());
@@ -83,8 +83,8 @@ TEST_F(WreckCommandsTest, DetailsBetweenTheTwoCloseSampleWrecks)
     EXPECT_TRUE(clip.startsWith("Vessel Name" + QString(9, ' ') + "\t:  \tSAMPLE wreck, Vineyard Sound\r\n"));
     EXPECT_TRUE(clip.contains("NOT FOR NAVIGATION"));
     // The highlight stands at the wreck shown last.
-    EXPECT_TRUE(State.HighlightOn);
-    EXPECT_FLOAT_EQ(State.HighlightLat, 41.415f);
+    EXPECT_TRUE(View.HighlightOn);
+    EXPECT_FLOAT_EQ(View.Highlight.lat, 41.415f);
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();
 }
 
@@ -181,8 +181,8 @@ TEST_F(WreckCommandsTest, TheChannelAreaHasItsOwnWrecks)
     Config.ShowWrecksLayer = true;
     if (!Config.MouseAttached)
         MenuCommands::mnuConfigMouseAttached_Click(w);
-    State.CursorLat = 50.20f + 0.5f / 60.0f;
-    State.CursorLon = -1.0f;
+    View.Cursor.lat = 50.20f + 0.5f / 60.0f;
+    View.Cursor.lon = -1.0f;
     bool seen = false;
     WhenShown<frmWreckInfo>([](frmWreckInfo& d) {
         EXPECT_EQ(d.WreckName(), "SAMPLE wreck, mid-Channel");
@@ -245,8 +245,8 @@ TEST_F(WreckCommandsTest, CopyToUserSitesAddsTheSampleWreckAsTheLastSite)
     Config.ShowWrecksLayer = true;
     if (!Config.MouseAttached)
         MenuCommands::mnuConfigMouseAttached_Click(w);
-    State.CursorLat = 41.415f;
-    State.CursorLon = -70.79f;
+    View.Cursor.lat = 41.415f;
+    View.Cursor.lon = -70.79f;
     bool seen = false, added = false;
     WhenShown<frmWreckInfo>([&](frmWreckInfo& d) {
         ASSERT_TRUE(d.cmdUserSites->isEnabled());

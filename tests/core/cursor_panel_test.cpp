@@ -1,6 +1,7 @@
 // The cursor read-outs built from the program state, and the number
 // patterns they are written in.
 #include "core/area_clock.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/cursor_panel.h"
 #include "core/number_patterns.h"
@@ -92,6 +93,7 @@ protected:
     {
         settings_.State = ProgramState{};
         today_ = {0, 0};
+        view_ = ChartViewState{};
         settings_.Config = ConfigRecord{};
         route_.CurrentLeg = RouteLeg{};
         route_.Pointer = {0, 0};
@@ -101,6 +103,8 @@ protected:
     SettingsState settings_;
     // The day the clock last gave as today.
     DayInYear today_{0, 0};
+    // The chart view whose cursor, mark, dividers and highlight are read.
+    ChartViewState view_;
 };
 
 const QString kLatText = QStringLiteral("50.30.00N");
@@ -116,29 +120,25 @@ void setGpsTexts(ProgramState& state)
 }
 
 // The object 10 nm north of the vessel, the cursor 4 nm south of the object.
-void highlightTenMilesAhead(ProgramState& state, DayInYear& today, float sogKn)
+void highlightTenMilesAhead(ProgramState& state, ChartViewState& view, DayInYear& today, float sogKn)
 {
-    state.HighlightOn = true;
-    state.HighlightLat = 50.0f + 10.0f / 60.0f;
-    state.HighlightLon = -1.0f;
+    view.HighlightOn = true;
+    view.Highlight = {50.0f + 10.0f / 60.0f, -1.0f};
     state.GpsEnabled = true;
     state.GpsLat = 50.0f;
     state.GpsLon = -1.0f;
     state.GpsSog = sogKn;
-    state.CursorLat = 50.1f;
-    state.CursorLon = -1.0f;
+    view.Cursor = {50.1f, -1.0f};
     today = {3, 2026};
     setGpsTexts(state);
 }
 
-void routeStartedAt(ProgramState& state, RouteLeg& currentLeg, float lat, float lon)
+void routeStartedAt(ChartViewState& view, RouteLeg& currentLeg, float lat, float lon)
 {
     currentLeg.StartSet = true;
-    state.MarkLat = lat;
-    state.MarkLon = lon;
+    view.Mark = {lat, lon};
     // The cursor elsewhere: route entry measures to the pointer.
-    state.CursorLat = 10.0f;
-    state.CursorLon = 10.0f;
+    view.Cursor = {10.0f, 10.0f};
 }
 
 TEST_F(CursorPanelTest, EveryModeGivesItsLines)
@@ -158,59 +158,56 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
         {"no mode and no GPS: the position alone, the label kept", [this] {}, noon, {}, std::nullopt},
         {"dividers: range and bearing from the zero point to the cursor, no units",
          [this] {
-             settings_.State.DividersMode = true;
-             settings_.State.DividersZeroLat = 50.0f;
-             settings_.State.DividersZeroLon = -1.0f;
-             settings_.State.CursorLat = 50.04f;
-             settings_.State.CursorLon = -1.0f;
+             view_.DividersMode = true;
+             view_.DividersZero = {50.0f, -1.0f};
+             view_.Cursor = {50.04f, -1.0f};
              settings_.State.GpsEnabled = true;  // the label is left alone all the same
              setGpsTexts(settings_.State);
          },
          noon, {QStringLiteral("Range 2.4  @000")}, std::nullopt},
         {"dividers with the zero point at latitude 0: not yet placed",
          [this] {
-             settings_.State.DividersMode = true;
-             settings_.State.DividersZeroLat = 0.0f;
-             settings_.State.DividersZeroLon = -1.0f;
-             settings_.State.CursorLat = 50.0f;
+             view_.DividersMode = true;
+             view_.DividersZero = {0.0f, -1.0f};
+             view_.Cursor.lat = 50.0f;
          },
          noon, {}, std::nullopt},
         {"route entry: from the marked point to the pointer",
          [this] {
-             routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
+             routeStartedAt(view_, route_.CurrentLeg, 50.0f, -1.0f);
              route_.Pointer = {50.0f, -0.9f};
          },
          noon, {QStringLiteral("Range 3.9nm @090") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route entry with a bearing just west of north reads 000",
          [this] {
-             routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
+             routeStartedAt(view_, route_.CurrentLeg, 50.0f, -1.0f);
              route_.Pointer = {50.1f, -1.0011f};  // 359.6 degrees
          },
          noon, {QStringLiteral("Range 6.0nm @000") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route entry with the mark never set (0, 0): no range line",
          [this] {
-             routeStartedAt(settings_.State, route_.CurrentLeg, 0.0f, 0.0f);
+             routeStartedAt(view_, route_.CurrentLeg, 0.0f, 0.0f);
              route_.Pointer = {50.0f, -1.0f};
          },
          noon, {}, std::nullopt},
         {"route entry from a mark on the Greenwich meridian",
          [this] {
-             routeStartedAt(settings_.State, route_.CurrentLeg, 51.0f, 0.0f);
+             routeStartedAt(view_, route_.CurrentLeg, 51.0f, 0.0f);
              route_.Pointer = {51.05f, 0.0f};
          },
          noon, {QStringLiteral("Range 3.0nm @000") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route entry from a mark on the equator",
          [this] {
-             routeStartedAt(settings_.State, route_.CurrentLeg, 0.0f, -80.0f);
+             routeStartedAt(view_, route_.CurrentLeg, 0.0f, -80.0f);
              route_.Pointer = {-0.05f, -80.0f};
          },
          noon, {QStringLiteral("Range 3.0nm @180") + kDeg + QStringLiteral("T")}, std::nullopt},
         {"route drag over a highlighted object: the range line goes",
          [this] {
-             routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
+             routeStartedAt(view_, route_.CurrentLeg, 50.0f, -1.0f);
              route_.Pointer.lat = 50.1f;
-             settings_.State.HighlightOn = true;
-             settings_.State.RouteDragMode = true;
+             view_.HighlightOn = true;
+             view_.RouteDragMode = true;
              settings_.State.GpsEnabled = true;
          },
          noon, {}, std::nullopt},
@@ -248,40 +245,39 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
          noon, {}, std::nullopt},
         {"route entry with GPS: both read-outs",
          [this] {
-             routeStartedAt(settings_.State, route_.CurrentLeg, 50.0f, -1.0f);
+             routeStartedAt(view_, route_.CurrentLeg, 50.0f, -1.0f);
              route_.Pointer = {50.04f, -1.0f};
              settings_.State.GpsEnabled = true;
              setGpsTexts(settings_.State);
          },
          noon, {QStringLiteral("Range 2.4nm @000") + kDeg + QStringLiteral("T")}, QStringList{gps} + gpsTexts},
         {"highlighted object with GPS: arrival on the next day",
-         [this] { highlightTenMilesAhead(settings_.State, today_, 5.0f); }, QTime(23, 0, 59),
+         [this] { highlightTenMilesAhead(settings_.State, view_, today_, 5.0f); }, QTime(23, 0, 59),
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 01:00 (4 Jan)")}},
         {"highlighted object with GPS: arrival the same day",
-         [this] { highlightTenMilesAhead(settings_.State, today_, 4.0f); }, QTime(10, 15),
+         [this] { highlightTenMilesAhead(settings_.State, view_, today_, 4.0f); }, QTime(10, 15),
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 12:45")}},
         {"highlighted object with the vessel stopped",
-         [this] { highlightTenMilesAhead(settings_.State, today_, 0.0f); }, noon,
+         [this] { highlightTenMilesAhead(settings_.State, view_, today_, 0.0f); }, noon,
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
         {"highlighted object while a route is entered: measured from the vessel, not the mark",
          [this] {
-             highlightTenMilesAhead(settings_.State, today_, 0.0f);
+             highlightTenMilesAhead(settings_.State, view_, today_, 0.0f);
              route_.CurrentLeg.StartSet = true;
-             settings_.State.MarkLat = 49.0f;
-             settings_.State.MarkLon = -2.0f;
+             view_.Mark = {49.0f, -2.0f};
          },
          noon, {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
         {"highlighted object without GPS: neither read-out",
          [this] {
-             highlightTenMilesAhead(settings_.State, today_, 5.0f);
+             highlightTenMilesAhead(settings_.State, view_, today_, 5.0f);
              settings_.State.GpsEnabled = false;
              settings_.State.ReplayActive = true;
          },
@@ -291,7 +287,7 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
         SCOPED_TRACE(std::string(c.name));
         reset();
         c.set();
-        const CursorPanelText t = BuildCursorPanel(settings_, route_, kLatText, kLonText, today_, c.now);
+        const CursorPanelText t = BuildCursorPanel(settings_, view_, route_, kLatText, kLonText, today_, c.now);
         EXPECT_EQ(t.panelLines, QStringList({QStringLiteral("Cursor"), kPosition}) + c.panel);
         EXPECT_EQ(t.labelLines, c.label);
     }
@@ -305,9 +301,9 @@ TEST_F(CursorPanelTest, UpdateAnnouncesTheReadoutsThroughTheSettings)
                      [&shown](const CursorPanelText& t) { shown << t; });
     settings_.State.GpsEnabled = true;
     setGpsTexts(settings_.State);
-    UpdateCursorPanel(settings_, route_, kLatText, kLonText, today_, ut, QStringLiteral(" "), {}, QStringLiteral(" "));
+    UpdateCursorPanel(settings_, view_, route_, kLatText, kLonText, today_, ut, QStringLiteral(" "), {}, QStringLiteral(" "));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], BuildCursorPanel(settings_, route_, kLatText, kLonText, today_,
+    EXPECT_EQ(shown[0], BuildCursorPanel(settings_, view_, route_, kLatText, kLonText, today_,
                                          AreaClockNow(ut, settings_.Config.SummerTime).time()));
     EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
 
@@ -328,11 +324,10 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
     QObject::connect(&settings_, &SettingsState::cursorReadoutChanged,
                      [&shown](const CursorPanelText& t) { shown << t; });
     settings_.State.GpsEnabled = true;
-    settings_.State.HighlightOn = true;
+    view_.HighlightOn = true;
     settings_.State.GpsLat = 50.0f;
     settings_.State.GpsLon = -1.0f;
-    settings_.State.HighlightLat = 50.1f;  // six miles north
-    settings_.State.HighlightLon = -1.0f;
+    view_.Highlight = {50.1f, -1.0f};  // six miles north
     settings_.State.GpsSog = 6.0f;
 
     const auto expectedAt = [](const QDateTime& now) {
@@ -344,7 +339,7 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
     };
     const QDateTime before = AreaClockNow(est, settings_.Config.SummerTime);
     today_ = {before.date().dayOfYear(), before.date().year()};
-    UpdateCursorPanel(settings_, route_, kLatText, kLonText, today_, est);
+    UpdateCursorPanel(settings_, view_, route_, kLatText, kLonText, today_, est);
     const QDateTime after = AreaClockNow(est, settings_.Config.SummerTime);
     ASSERT_EQ(shown.size(), 1);
     ASSERT_TRUE(shown[0].labelLines.has_value());

@@ -1,3 +1,4 @@
+#include "core/chart_view_state.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
 
@@ -8,7 +9,8 @@
 TEST(ProgramState, StartsEmpty)
 {
     const ProgramState s;
-    EXPECT_FALSE(s.OverlaysOn);
+    const ChartViewState view;
+    EXPECT_FALSE(view.OverlaysOn);
     EXPECT_EQ(s.GpsLat, 0.0f);
     EXPECT_EQ(s.GpsLon, 0.0f);
     EXPECT_EQ(s.GpsSog, 0.0f);

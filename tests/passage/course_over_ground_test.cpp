@@ -4,6 +4,7 @@
 // steps' re-run from the kept entries.
 #include "passage/course_over_ground.h"
 
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
@@ -273,6 +274,8 @@ class ProgramCourse : public ::testing::Test {
 protected:
     SettingsState settings_;
     SelectedTimeState time_;
+    // The chart view whose marked point the calculation sets.
+    ChartViewState chartView_;
     StreamFixtures::SampleAreaStreams sample_;
     QString oldFolder_;
     void SetUp() override
@@ -323,26 +326,26 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
         time.UserTime = true;
         bool asked = false;
         QObject::connect(&time, &SelectedTimeState::passageRerunWanted, [&asked] { asked = true; });
-        const CourseOverGroundOutput first = RunProgramCourseOverGround(route, settings_, time.Selected(), At(drift));
+        const CourseOverGroundOutput first = RunProgramCourseOverGround(route, settings_, time.Selected(), chartView_, At(drift));
         EXPECT_EQ(route.Shown().kind, ShownCalculation::CourseOverGround);
         EXPECT_EQ(route.Route.size(), drift ? 0 : 2);
         if (drift) {
-            EXPECT_FLOAT_EQ(settings_.State.MarkLat, first.end.lat);
+            EXPECT_FLOAT_EQ(chartView_.Mark.lat, first.end.lat);
             // The streams did carry it.
             EXPECT_GT(DistanceNm(At(true).start.lat, At(true).start.lon, first.end.lat, first.end.lon), 0.2);
         } else {
             EXPECT_FLOAT_EQ(route.Route[1].Lat, At(false).dest.lat);
-            EXPECT_FLOAT_EQ(settings_.State.MarkLat, At(false).dest.lat);
+            EXPECT_FLOAT_EQ(chartView_.Mark.lat, At(false).dest.lat);
         }
         const QVector<CogPoint> before = route.CogPoints;
 
-        SelectedTime::TideRollPlus(time, settings_, route, QDateTime());
+        SelectedTime::TideRollPlus(time, settings_, chartView_, route, QDateTime());
         EXPECT_FLOAT_EQ(time.SelTime, 9.5f);
         EXPECT_TRUE(asked);
         Passage::RerunShownPassage(time, route, settings_);
 
         RouteState fresh;
-        RunProgramCourseOverGround(fresh, settings_, time.Selected(), At(drift));
+        RunProgramCourseOverGround(fresh, settings_, time.Selected(), chartView_, At(drift));
         EXPECT_EQ(route.CogPoints, fresh.CogPoints);
         EXPECT_NE(route.CogPoints, before);
         EXPECT_EQ(route.RouteResults, fresh.RouteResults);
@@ -366,7 +369,7 @@ TEST_F(ProgramCourse, TideStepRetimesADiveTripWithItsDives)
     EXPECT_EQ(route.Shown().kind, ShownCalculation::Route);
     const qsizetype history = route.CalcHistory.size();
 
-    SelectedTime::TideRollPlus(time_, settings_, route, QDateTime());
+    SelectedTime::TideRollPlus(time_, settings_, chartView_, route, QDateTime());
     const auto out = Passage::RerunShownPassage(time_, route, settings_);
     ASSERT_TRUE(out);
     EXPECT_EQ(route.RouteResults[0],

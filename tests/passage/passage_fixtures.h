@@ -1,6 +1,6 @@
 #pragma once
 // Routes for the passage tests, made through the route model.
-#include "core/program_state.h"
+#include "core/chart_view_state.h"
 #include "core/route_records.h"
 #include "routes/route_editing.h"
 
@@ -29,7 +29,7 @@ inline QVector<RouteLeg> MakeRoute(std::initializer_list<Pt> pts)
         r << leg;
     }
     RouteState route;
-    ProgramState shown;  // the display state the edit resets, not wanted here
+    ChartViewState shown;  // the chart view the edit resets, not wanted here
     RouteEditing::ReplaceRoute(route, shown, r);
     return route.Route;
 }

@@ -252,7 +252,7 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
         pts << p;
     }
     RouteState owner;
-    ProgramState shown;
+    ChartViewState shown;
     RouteEditing::ReplaceRoute(owner, shown, pts);
     QVector<RouteLeg> route = owner.Route;
     const QVector<RouteLeg> original = route;

@@ -22,12 +22,13 @@ struct Guard {
     {
         state = ProgramState{};
     }
-    // The settings, the route and the selected time's own records, fresh
-    // for each test.
+    // The settings, the route, the selected time's own records and the
+    // chart view, fresh for each test.
     SettingsState settings;
     ProgramState& state = settings.State;
     RouteState route;
     SelectedTimeState time;
+    ChartViewState chartView;
 };
 
 // A passage of `n` points five minutes apart from 10:00 on day 100 of 2026.
@@ -49,11 +50,11 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     g.time.SelYear = 2026;
     g.time.SelDay = 31;
     g.time.SelMonth = 3;
-    g.state.AnimActive = true;
-    g.state.AnimDirection = 1;
+    g.chartView.AnimActive = true;
+    g.chartView.AnimDirection = 1;
     QList<int> shown;
     for (int tick = 0; tick < 5; ++tick) {
-        const StepResult r = Step(g.route, g.time, g.settings);
+        const StepResult r = Step(g.route, g.time, g.settings, g.chartView);
         if (r.Moved)
             shown << g.route.Shown().cogIndex;
         if (r.Finished)
@@ -64,23 +65,23 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     EXPECT_EQ(g.time.SelDay, 10);
     EXPECT_EQ(g.time.SelMonth, 4);
 
-    g.state.AnimDirection = 2;
+    g.chartView.AnimDirection = 2;
     shown.clear();
     for (int tick = 0; tick < 5; ++tick) {
-        const StepResult r = Step(g.route, g.time, g.settings);
+        const StepResult r = Step(g.route, g.time, g.settings, g.chartView);
         if (r.Moved)
-            shown << g.state.AnimIndex;
+            shown << g.chartView.AnimIndex;
         if (r.Finished)
             break;
     }
     EXPECT_EQ(shown, (QList<int>{6, 3, 0}));
 
-    Exit(g.route, g.time, g.settings);
+    Exit(g.route, g.time, g.settings, g.chartView);
     EXPECT_FLOAT_EQ(g.time.SelTime, 8.5f) << "the time from before the first step";
     EXPECT_EQ(g.time.SelDayOfYear, 90);
     EXPECT_EQ(g.time.SelDay, 31);
     EXPECT_EQ(g.time.SelMonth, 3);
-    EXPECT_FALSE(g.state.AnimActive);
+    EXPECT_FALSE(g.chartView.AnimActive);
     EXPECT_EQ(g.route.Shown().cogIndex, 0);
 }
 
@@ -90,7 +91,7 @@ TEST(PassageAnimation, ExitWithoutASavedTimeKeepsTheTime)
     g.time.SelTime = 14.25f;
     g.time.SelYear = 2026;
     g.time.SelDayOfYear = 200;
-    Exit(g.route, g.time, g.settings);
+    Exit(g.route, g.time, g.settings, g.chartView);
     EXPECT_FLOAT_EQ(g.time.SelTime, 14.25f) << "the saved values start at year 0";
     EXPECT_EQ(g.time.SelYear, 2026);
 }
@@ -98,38 +99,38 @@ TEST(PassageAnimation, ExitWithoutASavedTimeKeepsTheTime)
 TEST(PassageAnimation, AStepWithThePointsGoneFinishes)
 {
     Guard g;
-    g.state.AnimActive = true;
-    g.state.AnimDirection = 1;
-    g.state.AnimIndex = 6;
-    const StepResult r = Step(g.route, g.time, g.settings);
+    g.chartView.AnimActive = true;
+    g.chartView.AnimDirection = 1;
+    g.chartView.AnimIndex = 6;
+    const StepResult r = Step(g.route, g.time, g.settings, g.chartView);
     EXPECT_TRUE(r.Finished);
     EXPECT_FALSE(r.Moved);
-    EXPECT_EQ(g.state.AnimIndex, 0);
+    EXPECT_EQ(g.chartView.AnimIndex, 0);
 }
 
 TEST(PassageAnimation, ReadOuts)
 {
     Guard g;
     makePassage(g.route, 4);
-    g.state.AnimActive = true;
-    g.state.AnimDirection = 1;
+    g.chartView.AnimActive = true;
+    g.chartView.AnimDirection = 1;
     // No route: the cross-track label with an empty value.
-    StepResult r = Step(g.route, g.time, g.settings);
+    StepResult r = Step(g.route, g.time, g.settings, g.chartView);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15 : Cross Track Error = "));
-    EXPECT_EQ(g.state.AnimationText, QStringLiteral("ETA : 10:15  10 Apr: Cross Track Error = "));
+    EXPECT_EQ(g.chartView.AnimationText, QStringLiteral("ETA : 10:15  10 Apr: Cross Track Error = "));
     // A single point: no cross-track error.
-    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {{50.0f, -1.0f}, {}, 5, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.chartView, {{50.0f, -1.0f}, {}, 5, 0, 0}));
     makePassage(g.route, 4);  // a route edit discards the passage
-    g.state.AnimIndex = 0;
-    r = Step(g.route, g.time, g.settings);
+    g.chartView.AnimIndex = 0;
+    r = Step(g.route, g.time, g.settings, g.chartView);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15"));
     // A leg one minute of latitude north of the passage.
-    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {{50.0f, -0.9f}, {}, 5, 0, 0}));
+    ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.chartView, {{50.0f, -0.9f}, {}, 5, 0, 0}));
     g.route.Route[0].Lat = g.route.Route[1].Lat = 50.0f + 1.0f / 60.0f;
     RouteEditing::LinkLegs(g.route);
     makePassage(g.route, 4);
-    g.state.AnimIndex = 0;
-    r = Step(g.route, g.time, g.settings);
+    g.chartView.AnimIndex = 0;
+    r = Step(g.route, g.time, g.settings, g.chartView);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15 : Cross Track Error = 1.00 nm"));
 }
 
@@ -187,8 +188,8 @@ TEST(PassageAnimation, CrossTrackErrorAgainstRhumbSolve)
         const double s = pt.value(1).toDouble();
         const double ref = std::abs(s * std::sin((leg.value(0).toDouble() - pt.value(0).toDouble()) * M_PI / 180.0));
         g.route.Route.clear();
-        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {{c.lat1, c.lon1}, {}, 5, 0, 0}));
-        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.state, {{c.lat2, c.lon2}, {}, 5, 0, 0}));
+        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.chartView, {{c.lat1, c.lon1}, {}, 5, 0, 0}));
+        ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.chartView, {{c.lat2, c.lon2}, {}, 5, 0, 0}));
         const std::optional<float> xte = CrossTrackError(g.route, {c.plat, c.plon});
         ASSERT_TRUE(xte.has_value());
         SCOPED_TRACE(input.section('\n', int(2 * i + 1), int(2 * i + 1)).toStdString());

@@ -1,10 +1,9 @@
 // Route edits as tables: after every edit each leg ends at the next point
 // and no calculated point remains.
+#include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
-#include "core/settings_state.h"
 #include "routes/route_editing.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +13,8 @@ using namespace RouteEditing;
 namespace {
 
 struct RouteGuard {
-    RouteGuard()
-    {
-        state = ProgramState{};
-    }
-    ~RouteGuard()
-    {
-        state = ProgramState{};
-    }
-    // The settings and route of this test.
-    SettingsState settings;
-    ProgramState& state = settings.State;
+    // The chart view and route of this test.
+    ChartViewState chartView;
     RouteState route;
 };
 
@@ -32,7 +22,7 @@ struct RouteGuard {
 void makeRoute(RouteGuard& g, int n)
 {
     for (int i = 0; i < n; ++i)
-        ASSERT_TRUE(AddPoint(g.route, g.state,
+        ASSERT_TRUE(AddPoint(g.route, g.chartView,
                              {{50.0f, -1.0f + 0.1f * i}, QString(QChar('A' + i)), 5.0f, float(i), float(10 * i)}));
 }
 
@@ -86,7 +76,7 @@ TEST(RouteEditing, CountsAndLengthComeFromTheRoute)
     makeRoute(g, 1);
     EXPECT_EQ(RouteFigures::RouteLegCount(g.route.Route), 0);
     makeRoute(g, 0);
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.9f}, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.0f, -0.9f}, "B", 5, 0, 0}));
     EXPECT_EQ(RouteFigures::RouteLegCount(g.route.Route), 1);
     // 0.1° of longitude at 50° N: 6 cos 50° nm.
     EXPECT_NEAR(RouteFigures::RouteLength(g.route.Route), 6.0 * std::cos(50.0 * M_PI / 180.0), 0.01);
@@ -98,13 +88,13 @@ TEST(RouteEditing, TheHundredAndFirstPointIsRefused)
 {
     RouteGuard g;
     for (int i = 0; i < kMaxRoutePoints; ++i)
-        ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f + 0.01f * i, -1.0f}, {}, 5, 3, float(i)}));
+        ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.0f + 0.01f * i, -1.0f}, {}, 5, 3, float(i)}));
     EXPECT_EQ(g.route.LegWinds[99].WindDirection, 99.0f) << "point i's wind is LegWinds[i]";
     const QVector<RouteLeg> before = g.route.Route;
-    EXPECT_FALSE(AddPoint(g.route, g.state, {{51.5f, -1.0f}, {}, 5, 3, 0}));
+    EXPECT_FALSE(AddPoint(g.route, g.chartView, {{51.5f, -1.0f}, {}, 5, 3, 0}));
     EXPECT_EQ(g.route.Route, before);
     EXPECT_EQ(g.route.LegWinds[100].WindDirection, 0.0f) << "nothing written past the lists";
-    EXPECT_FALSE(InsertPoint(g.route, g.state, {50.005f, -1.0f}, 5).Inserted);
+    EXPECT_FALSE(InsertPoint(g.route, g.chartView, {50.005f, -1.0f}, 5).Inserted);
     EXPECT_EQ(g.route.Route.size(), kMaxRoutePoints);
 }
 
@@ -130,7 +120,7 @@ TEST(RouteEditing, InsertCases)
         RouteGuard g;
         makeRoute(g, c.points);
         calculate(g);
-        const InsertResult r = InsertPoint(g.route, g.state, {c.lat, c.lon}, 6.5f);
+        const InsertResult r = InsertPoint(g.route, g.chartView, {c.lat, c.lon}, 6.5f);
         EXPECT_EQ(r.Inserted, c.inserted);
         EXPECT_EQ(r.Guessed, c.guessed);
         EXPECT_EQ(names(g.route), QString::fromLatin1(c.after));
@@ -146,11 +136,11 @@ TEST(RouteEditing, InsertWhenTheTwoNearestAreNotNeighbours)
 {
     RouteGuard g;
     // D lies back beside B: nearest B, second nearest D; after the nearest.
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -1.0f}, "A", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.9f}, "B", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.3f, -0.9f}, "C", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.95f}, "D", 5, 0, 0}));
-    InsertResult r = InsertPoint(g.route, g.state, {50.0f, -0.92f}, 5);
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.0f, -1.0f}, "A", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.0f, -0.9f}, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.3f, -0.9f}, "C", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.0f, -0.95f}, "D", 5, 0, 0}));
+    InsertResult r = InsertPoint(g.route, g.chartView, {50.0f, -0.92f}, 5);
     EXPECT_TRUE(r.Inserted);
     EXPECT_TRUE(r.Guessed);
     EXPECT_EQ(names(g.route), QStringLiteral("AB*CD"));
@@ -158,10 +148,10 @@ TEST(RouteEditing, InsertWhenTheTwoNearestAreNotNeighbours)
 
     g.route.Route.clear();
     // A, B far apart, C close to A: cursor beyond C, nearest C (last), second A.
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -1.0f}, "A", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{51.0f, -1.0f}, "B", 5, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.9f}, "C", 5, 0, 0}));
-    r = InsertPoint(g.route, g.state, {50.0f, -0.8f}, 5);
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.0f, -1.0f}, "A", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{51.0f, -1.0f}, "B", 5, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.0f, -0.9f}, "C", 5, 0, 0}));
+    r = InsertPoint(g.route, g.chartView, {50.0f, -0.8f}, 5);
     EXPECT_TRUE(r.Inserted);
     EXPECT_TRUE(r.Guessed);
     EXPECT_EQ(names(g.route), QStringLiteral("AB*C")) << "between the last two";
@@ -195,7 +185,7 @@ TEST(RouteEditing, DeleteCases)
         const std::optional<int> chosen = PointToDelete(g.route, {50.0f, c.lon}, c.marked, 0.5f);
         EXPECT_EQ(chosen, c.chosen);
         if (chosen) {
-            EXPECT_TRUE(DeletePoint(g.route, g.state, *chosen));
+            EXPECT_TRUE(DeletePoint(g.route, g.chartView, *chosen));
             expectSound(g);
         }
         EXPECT_EQ(names(g.route), QString::fromLatin1(c.after));
@@ -206,10 +196,10 @@ TEST(RouteEditing, WindsTravelWithTheirPoints)
 {
     RouteGuard g;
     makeRoute(g, 4);  // point i has wind direction 10 i
-    ASSERT_TRUE(DeletePoint(g.route, g.state, 1));
+    ASSERT_TRUE(DeletePoint(g.route, g.chartView, 1));
     EXPECT_EQ(g.route.LegWinds[1].WindDirection, 20.0f);
     EXPECT_EQ(g.route.LegWinds[2].WindDirection, 30.0f);
-    ReverseRoute(g.route, g.state);
+    ReverseRoute(g.route, g.chartView);
     EXPECT_EQ(names(g.route), QStringLiteral("DCA"));
     EXPECT_EQ(g.route.LegWinds[0].WindDirection, 30.0f);
     EXPECT_EQ(g.route.Route[0].WindDirection, 30.0f);
@@ -219,21 +209,21 @@ TEST(RouteEditing, WindsTravelWithTheirPoints)
 TEST(RouteEditing, BackspaceReverseAndClear)
 {
     RouteGuard g;
-    EXPECT_FALSE(RemoveLastPoint(g.route, g.state)) << "an empty route stays empty";
+    EXPECT_FALSE(RemoveLastPoint(g.route, g.chartView)) << "an empty route stays empty";
     makeRoute(g, 1);
-    EXPECT_TRUE(RemoveLastPoint(g.route, g.state));
+    EXPECT_TRUE(RemoveLastPoint(g.route, g.chartView));
     EXPECT_TRUE(g.route.Route.isEmpty());
 
     makeRoute(g, 3);
     calculate(g);
-    EXPECT_TRUE(RemoveLastPoint(g.route, g.state));
+    EXPECT_TRUE(RemoveLastPoint(g.route, g.chartView));
     EXPECT_EQ(names(g.route), QStringLiteral("AB"));
     expectSound(g);
 
     makeRoute(g, 0);
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -0.8f}, "C", 7, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.0f, -0.8f}, "C", 7, 0, 0}));
     calculate(g);
-    ReverseRoute(g.route, g.state);
+    ReverseRoute(g.route, g.chartView);
     EXPECT_EQ(names(g.route), QStringLiteral("CBA"));
     EXPECT_EQ(g.route.Route[0].EndName, QStringLiteral("B"));
     EXPECT_EQ(g.route.Route[1].EndName, QStringLiteral("A"));
@@ -244,7 +234,7 @@ TEST(RouteEditing, BackspaceReverseAndClear)
 
     g.route.LegLabels[3] = QStringLiteral("label");
     calculate(g);
-    ClearRoute(g.route, g.state, 12.0f, 270.0f);
+    ClearRoute(g.route, g.chartView, 12.0f, 270.0f);
     EXPECT_TRUE(g.route.Route.isEmpty());
     EXPECT_TRUE(g.route.CogPoints.isEmpty());
     EXPECT_TRUE(g.route.LegLabels[3].isEmpty());
@@ -258,9 +248,9 @@ TEST(RouteEditing, WindsAreLookedUpAtEachLegsOwnSpeed)
 {
     RouteGuard g;
     // Three points 6 nm apart along a meridian; legs at 6 and 3 knots.
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.0f, -1.0f}, {}, 6, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.1f, -1.0f}, {}, 3, 0, 0}));
-    ASSERT_TRUE(AddPoint(g.route, g.state, {{50.2f, -1.0f}, {}, 0, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.0f, -1.0f}, {}, 6, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.1f, -1.0f}, {}, 3, 0, 0}));
+    ASSERT_TRUE(AddPoint(g.route, g.chartView, {{50.2f, -1.0f}, {}, 0, 0, 0}));
     QList<float> times;
     const WindLookup windAt = [&](const CMQuorvel1::Position&, const Moment& at) -> std::optional<WindFound> {
         const float t = at.timeH();
@@ -296,7 +286,7 @@ TEST(RouteEditing, ARouteCommittedWholeIsHeldToAHundredPoints)
     makeRoute(g, 2);
     const QVector<RouteLeg> before = g.route.Route;
     QVector<RouteLeg> big(kMaxRoutePoints + 1);
-    EXPECT_FALSE(ReplaceRoute(g.route, g.state, big));
+    EXPECT_FALSE(ReplaceRoute(g.route, g.chartView, big));
     EXPECT_EQ(g.route.Route, before);
     QVector<RouteLeg> three(3);
     for (int i = 0; i < 3; ++i) {
@@ -305,7 +295,7 @@ TEST(RouteEditing, ARouteCommittedWholeIsHeldToAHundredPoints)
         three[i].StartName = QString(QChar('P' + i));
     }
     calculate(g);
-    EXPECT_TRUE(ReplaceRoute(g.route, g.state, three));
+    EXPECT_TRUE(ReplaceRoute(g.route, g.chartView, three));
     EXPECT_EQ(names(g.route), QStringLiteral("PQR"));
     expectSound(g);
 }

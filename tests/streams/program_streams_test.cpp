@@ -3,6 +3,7 @@
 // the area's files.
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
@@ -30,6 +31,7 @@ namespace {
 class ProgramStreams : public ::testing::Test {
 protected:
     SettingsState settings_;
+    ChartViewState chartView_;
     void SetUp() override
     {
         oldFolder_ = Platform::ProgramFolder();
@@ -103,13 +105,13 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     view.imageHeight = 900;
     settings_.Config.HideStreamId = true;
     settings_.Config.StreamAsShape = false;
-    settings_.State.OverlaysOn = true;
+    chartView_.OverlaysOn = true;
 
     const auto paint = [&] {
         QImage img(view.W, view.H, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        ChartOverlays::PaintOverlays(p, view, settings_);
+        ChartOverlays::PaintOverlays(p, view, settings_, chartView_);
         p.end();
         return img;
     };
@@ -149,14 +151,14 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     time_.UserTime = true;
     const QVector<StreamResult> before = Area().Results();
     for (int i = 0; i < 4; ++i)
-        SelectedTime::TideRollMinus(time_, settings_, route_, QDateTime::currentDateTime());
+        SelectedTime::TideRollMinus(time_, settings_, chartView_, route_, QDateTime::currentDateTime());
     EXPECT_FLOAT_EQ(time_.SelTime, 7.5f);
     int changed = 0;
     for (int i = 0; i < before.size(); ++i)
         changed += before[i].Rate != Area().Results()[i].Rate || before[i].Direction != Area().Results()[i].Direction;
     EXPECT_GT(changed, 5) << "the results follow the new time";
     checkArrows(paint());
-    settings_.State.OverlaysOn = false;
+    chartView_.OverlaysOn = false;
 }
 
 TEST_F(ProgramStreams, FindRefPortsReadsTheAreasDiamondFile)

@@ -7,6 +7,7 @@
 #include "charts/sea_area_state.h"
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
@@ -48,6 +49,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
 {
     SettingsState settings;
     SelectedTimeState time;
+    ChartViewState viewState;
     TidalModelState harmonic;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
@@ -84,15 +86,15 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     view.visibleArea = QRect(0, 0, view.W, view.H);
     view.imageWidth = view.W;
     view.imageHeight = view.H;
-    settings.State.OverlaysOn = true;
+    viewState.OverlaysOn = true;
     QImage img(view.W, view.H, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        ChartOverlays::StoreViewExtent(settings.State, view);
-        ChartOverlays::PaintOverlays(p, view, settings);
+        ChartOverlays::StoreViewExtent(viewState, view);
+        ChartOverlays::PaintOverlays(p, view, settings, viewState);
     }
-    settings.State.OverlaysOn = false;
+    viewState.OverlaysOn = false;
 
     int checked = 0;
     float fastest = 0;
@@ -138,10 +140,10 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         StreamLayerView lv;
         lv.widthPx = view.W;
         lv.heightPx = view.H;
-        lv.southLat = settings.State.ViewBottomLat;
-        lv.northLat = settings.State.ViewTopLat;
-        lv.westLon = settings.State.ViewLeftLon;
-        lv.eastLon = settings.State.ViewRightLon;
+        lv.southLat = viewState.Visible.BottomLat;
+        lv.northLat = viewState.Visible.TopLat;
+        lv.westLon = viewState.Visible.LeftLon;
+        lv.eastLon = viewState.Visible.RightLon;
         lv.toWindow = [&](const CMQuorvel1::Position& at) { return QPointF(view.PositionToScreen(at)); };
         DrawStreams(p, expected, lv, LayerSettingsFromConfig(settings.Config));
     }
@@ -171,12 +173,12 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     EXPECT_GT(fastestModel, 0.3f);
     QImage model(view.W, view.H, QImage::Format_RGB32);
     model.fill(Qt::white);
-    settings.State.OverlaysOn = true;
+    viewState.OverlaysOn = true;
     {
         QPainter p(&model);
-        ChartOverlays::PaintOverlays(p, view, settings);
+        ChartOverlays::PaintOverlays(p, view, settings, viewState);
     }
-    settings.State.OverlaysOn = false;
+    viewState.OverlaysOn = false;
     int added = 0;
     for (int y = 0; y < view.H; ++y)
         for (int x = 0; x < view.W; ++x)
@@ -200,6 +202,7 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
 {
     SettingsState settings;
     SelectedTimeState time;
+    ChartViewState viewState;
     TidalModelState harmonic;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
@@ -262,14 +265,14 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
                 time.SelTime = static_cast<float>(hour);
                 KeepStreamsCurrent(harmonic, settings.Config, time.Selected());  // as the owners do when the time moves
                 QImage img(1920, 1080, QImage::Format_RGB32);
-                settings.State.OverlaysOn = true;
+                viewState.OverlaysOn = true;
                 {
                     QPainter p(&img);
                     chartView.paint(p);
-                    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, view, settings);
+                    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, view, settings, viewState);
                     EXPECT_TRUE(r.failures.empty());
                 }
-                settings.State.OverlaysOn = false;
+                viewState.OverlaysOn = false;
                 ++repaints;
                 const std::vector<ChartOverlays::PlacedLabel>& labels = ChartOverlays::LastLabels();
                 fewest = std::min(fewest, labels.size());

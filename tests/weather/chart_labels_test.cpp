@@ -6,6 +6,7 @@
 #include "charts/overlay_pipeline.h"
 #include "charts/route_layers.h"
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/route_state.h"
@@ -74,7 +75,7 @@ protected:
         c.WindFontSize = 14;
         c.WindFontColour = Colour(128, 64, 0);
         settings_.State = ProgramState{};
-        settings_.State.OverlaysOn = true;
+        chartView_.OverlaysOn = true;
         time_.SelDayOfYear = 152;  // 2026-06-01, 10:30
         time_.SelYear = 2026;
         time_.SelTime = 10.5f;
@@ -103,7 +104,7 @@ protected:
             route_.Route[i].LastGoodLat = route_.Route[i + 1].Lat;
             route_.Route[i].LastGoodLon = route_.Route[i + 1].Lon;
         }
-        RouteLayers::InstallRouteLayers(route_, settings_);
+        RouteLayers::InstallRouteLayers(route_, settings_, chartView_);
 
         // The 09:00 UTC forecast every 0.1 degrees, 16 kn from the south-west.
         const float day = float(Weather::DaysSince2000(1, 6, 2026, 0)) + 0.375f;
@@ -137,17 +138,18 @@ protected:
         g.visibleArea = QRect(0, 300, 800, 600);
         g.chart = area_.CurrentChart;
         g.pixelsPerLonDegree = area_.PixelsPerLonDegree;
-        ChartOverlays::StoreViewExtent(settings_.State, g);
+        ChartOverlays::StoreViewExtent(chartView_, g);
         QImage out(800, 600, QImage::Format_RGB32);
         out.fill(Qt::white);
         QPainter p(&out);
-        const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, g, settings_);
+        const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, g, settings_, chartView_);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }
 
     SettingsState settings_;
     SelectedTimeState time_;
+    ChartViewState chartView_;
     SeaAreaState area_;
     WindState wind_;
     TidalModelState model_;

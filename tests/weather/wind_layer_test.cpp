@@ -7,6 +7,7 @@
 #include "charts/route_layers.h"
 #include "charts/sea_area_state.h"
 #include "core/area_clock.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
@@ -46,7 +47,7 @@ protected:
         settings_.Config.BarbSpacing = 4;
         settings_.Config.BarbLineWidth = 1;
         settings_.State = ProgramState{};
-        settings_.State.OverlaysOn = true;
+        chartView_.OverlaysOn = true;
         time_.SelDayOfYear = 152;  // 2026-06-01
         time_.SelYear = 2026;
         area_.CurrentChart = ChartFixtures::ExactChart();
@@ -87,7 +88,7 @@ protected:
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const auto r = ChartOverlays::PaintOverlays(p, g, settings_);
+        const auto r = ChartOverlays::PaintOverlays(p, g, settings_, chartView_);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }
@@ -98,6 +99,7 @@ protected:
     // The settings the layer draws from.
     SettingsState settings_;
     SelectedTimeState time_;
+    ChartViewState chartView_;
 };
 
 }  // namespace

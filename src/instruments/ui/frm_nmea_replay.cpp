@@ -2,6 +2,7 @@
 
 #include "ais/instruments_state.h"
 #include "core/cursor_panel.h"
+#include "core/chart_view_state.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
@@ -109,9 +110,13 @@ constexpr int kClockMs = 1000;
 
 class ReplayRunner : public QObject {
 public:
-    ReplayRunner(ChartShell& shell, SettingsState& settings, InstrumentsState& instruments,
+    ReplayRunner(ChartShell& shell, SettingsState& settings, ChartViewState& chartView, InstrumentsState& instruments,
                  Instruments::InstrumentLoop& loop)
-        : shell_(shell), settings_(settings), instruments_(instruments), replay_(settings, instruments, loop)
+        : shell_(shell),
+          settings_(settings),
+          chartView_(chartView),
+          instruments_(instruments),
+          replay_(settings, instruments, loop)
     {
         setObjectName(kRunnerName);
         timer_ = new QTimer(this);
@@ -187,7 +192,7 @@ public:
         if (step.fix)
             instruments_.AnnounceTrackPoint();
         if (step.follow) {
-            settings_.State.OverlaysOn = true;
+            chartView_.OverlaysOn = true;
             instruments_.AskToFollow({step.follow->first, step.follow->second});
         }
         if (step.refresh) {
@@ -229,6 +234,7 @@ public:
 private:
     ChartShell& shell_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     InstrumentsState& instruments_;
     Instruments::LogReplay replay_;
     QTimer* timer_ = nullptr;
@@ -271,10 +277,10 @@ MenuStates ReplayMenuStates(const ProgramState& state, const ReplayStatus& repla
     return s;
 }
 
-void Install(ChartShell& shell, SettingsState& settings, InstrumentsState& instruments,
+void Install(ChartShell& shell, SettingsState& settings, ChartViewState& chartView, InstrumentsState& instruments,
              Instruments::InstrumentLoop& loop)
 {
-    auto* r = new ReplayRunner(shell, settings, instruments, loop);
+    auto* r = new ReplayRunner(shell, settings, chartView, instruments, loop);
     r->setParent(shell.dialogParent());
     using Source = Instruments::LogReplay::Source;
     shell.bindCommand(QStringLiteral("mnuGPSReplay"), [r] { r->Start(Source::Gps); });

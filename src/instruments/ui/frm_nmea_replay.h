@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class ChartViewState;
 class InstrumentsState;
 class QLabel;
 class QLineEdit;
@@ -44,7 +45,7 @@ namespace ReplayCommands {
 
 // Binds the six replay items on `shell`; the replay runs lines through
 // `loop` (which must outlive the window's commands).
-void Install(ChartShell& shell, SettingsState& settings, InstrumentsState& instruments,
+void Install(ChartShell& shell, SettingsState& settings, ChartViewState& chartView, InstrumentsState& instruments,
              Instruments::InstrumentLoop& loop);
 
 // Which replay items are offered: a replay only while no receiver is

@@ -12,6 +12,7 @@
 #include "charts/sea_area_state.h"
 #include "charts/tidal_data_loading.h"
 #include "core/area_clock.h"
+#include "core/chart_view_state.h"
 #include "core/config_change.h"
 #include "core/folders.h"
 #include "core/route_state.h"
@@ -332,10 +333,11 @@ MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& c
     return s;
 }
 
-void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, RouteState& route,
-             SelectedTimeState& time, const SeaAreaState& area)
+void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView,
+             RouteState& route, SelectedTimeState& time, const SeaAreaState& area)
 {
     auto* c = new InstrumentRunner(shell, instruments, settings, time, area);
+    c->loop().hooks.overlaysWanted = [&chartView] { chartView.OverlaysOn = true; };
     c->setObjectName(kRunnerName);
     c->setParent(shell.dialogParent());
     QObject::connect(&instruments, &InstrumentsState::pollingHoldWanted, c,
@@ -456,7 +458,7 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
         frmRouteFileUpload w(*link, parent);
         w.exec();
     });
-    ReplayCommands::Install(shell, settings, instruments, c->loop());
+    ReplayCommands::Install(shell, settings, chartView, instruments, c->loop());
     TrackHistoryCommands::Install(
         shell, {settings, c->loop(), c->connection().comments(), [&area] { return area.LoadedAreaClock; }},
         [c] { c->ShowMenuStates(); });

@@ -9,6 +9,7 @@
 class QObject;
 class QTimer;
 class frmgpsdetail;
+class ChartViewState;
 class InstrumentsState;
 class RouteState;
 class SeaAreaState;
@@ -25,8 +26,8 @@ namespace InstrumentCommands {
 // Makes the window's instrument loop and comms timer and binds the
 // commands; the window's construction runs it once. The present time is on
 // the clock of `area`.
-void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, RouteState& route,
-             SelectedTimeState& time, const SeaAreaState& area);
+void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView,
+             RouteState& route, SelectedTimeState& time, const SeaAreaState& area);
 
 // The GPS, AIS and position items from the connection state: what a
 // connected receiver, a manual track and the recording switch offer. The

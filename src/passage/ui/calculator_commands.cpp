@@ -104,6 +104,7 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
 }  // namespace
 
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
+             ChartViewState& chartView,
              const SeaAreaState& area, const WindState& wind, RouteInteraction& routeChart, QTimer* clockTimer,
              PassageWindows::CalculatorButtons buttons)
 {
@@ -114,15 +115,15 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
                      [&shell, &route, &time, &settings, &routeChart] {
                          RerunPassage(shell, route, time, settings, routeChart);
                      });
-    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &area, link] {
-        settings.State.RouteDragMode = false;
-        frmcalcroute calc(route, settings, time, area, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &chartView, &area, link] {
+        chartView.RouteDragMode = false;
+        frmcalcroute calc(route, settings, chartView, time, area, shell.dialogParent());
         calc.setChartLink(link);
         calc.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &area, link] {
-        frmRouteOptDeparture opt(route, settings, time, area, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &chartView, &area, link] {
+        frmRouteOptDeparture opt(route, settings, chartView, time, area, shell.dialogParent());
         opt.setChartLink(link);
         opt.exec();
     });

@@ -44,8 +44,9 @@ void Refuse(const QString& text) { Platform::MsgBox(text); }
 
 }  // namespace
 
-frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, const SelectedTimeState& time, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), time_(time)
+frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, ChartViewState& chartView,
+                       const SelectedTimeState& time, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), chartView_(chartView), time_(time)
 {
     setObjectName(QStringLiteral("frmCalcCOG"));
     setWindowTitle(QStringLiteral("Leg Set-up"));
@@ -417,7 +418,8 @@ void frmCalcCOG::cmdOK_Click()
         entry.startName = route_.Route[0].StartName;
     if (route_.Route.size() >= 2)
         entry.endName = route_.Route[1].StartName;
-    const Passage::CourseOverGroundOutput out = Passage::RunProgramCourseOverGround(route_, settings_, time_.Selected(), entry);
+    const Passage::CourseOverGroundOutput out =
+        Passage::RunProgramCourseOverGround(route_, settings_, time_.Selected(), chartView_, entry);
     if (link_.showLegResults && !out.legListItems.isEmpty())
         link_.showLegResults(out.legListItems.first(), out.legListItems);
     PassageWindows::Call(link_.enableResultsMenu);
@@ -427,7 +429,7 @@ void frmCalcCOG::cmdOK_Click()
     frmresults results(route_, settings_, time_, parentWidget());
     results.setChartLink(link_);
     results.exec();
-    settings_.State.DividersMode = false;
+    chartView_.DividersMode = false;
     PassageWindows::Call(link_.dividersOff);
     PassageWindows::Call(link_.refreshView);
 }

@@ -4,6 +4,7 @@
 // GPS), the boat speed, the heading steered and the duration. Calculate
 // runs the course over ground through the streams from the selected time
 // and opens the results.
+#include "core/chart_view_state.h"
 #include "exchange/gpx_waypoint.h"
 #include "passage/ui/passage_windows.h"
 
@@ -31,7 +32,8 @@ public:
         std::function<void(QWidget* opener, std::function<std::pair<QString, QString>()> destination)>;
 
     // The calculation runs at the selected time of `time`.
-    frmCalcCOG(RouteState& route, SettingsState& settings, const SelectedTimeState& time, QWidget* parent = nullptr);
+    frmCalcCOG(RouteState& route, SettingsState& settings, ChartViewState& chartView, const SelectedTimeState& time,
+               QWidget* parent = nullptr);
 
     void setChartLink(PassageWindows::ChartLink link);
     // "Copy Dest to GPS" is enabled only while it has an upload to open.
@@ -97,6 +99,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     const SelectedTimeState& time_;
     PassageWindows::ChartLink link_;
     UploadAction upload_;

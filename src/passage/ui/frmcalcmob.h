@@ -4,6 +4,7 @@
 // position, with a speed and heading of its own when it has one, for a
 // number of hours from the selected time. The predicted track is the
 // chart's course over ground and the marked point goes to its end.
+#include "core/chart_view_state.h"
 #include "passage/ui/passage_windows.h"
 
 #include <QDialog>
@@ -19,7 +20,8 @@ class SettingsState;
 class frmCalcMOB : public QDialog {
 public:
     // The calculation runs at the selected time of `time`.
-    frmCalcMOB(RouteState& route, SettingsState& settings, const SelectedTimeState& time, QWidget* parent = nullptr);
+    frmCalcMOB(RouteState& route, SettingsState& settings, ChartViewState& chartView, const SelectedTimeState& time,
+               QWidget* parent = nullptr);
     void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
 
     void Form_Load();
@@ -47,6 +49,7 @@ public:
 private:
     RouteState& route_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     const SelectedTimeState& time_;
     PassageWindows::ChartLink link_;
 };

@@ -42,9 +42,9 @@ void frmcalcroute::setChartLink(PassageWindows::ChartLink link)
     Form_Load();
 }
 
-frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
                            const SeaAreaState& area, QWidget* parent, std::optional<float> departureH)
-    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings), time_(time), area_(area)
+    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings), chartView_(chartView), time_(time), area_(area)
 {
     setObjectName(QStringLiteral("frmcalcroute"));
     setModal(true);
@@ -357,8 +357,9 @@ void frmcalcroute::Timer1_Timer()
     state.GpsText1 = lat + QStringLiteral("  ") + lon;
     state.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(state.GpsCog) + QStringLiteral("°T @ ") +
                      Passage::PlainNumber(state.GpsSog) + QStringLiteral(" Kn");
-    CMQuorvel1::UpdateCursorPanel(settings_, route_, LatitudeToText(state.CursorLat), LongitudeToText(state.CursorLon),
-                                  time_.Today(), area_.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
+    CMQuorvel1::UpdateCursorPanel(settings_, chartView_, route_, LatitudeToText(chartView_.Cursor.lat),
+                                  LongitudeToText(chartView_.Cursor.lon), time_.Today(),
+                                  area_.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
                                   QStringLiteral(" "));
 }
 
@@ -402,6 +403,7 @@ void frmcalcroute::Cmdrteok_Click()
     const Passage::RouteCalculationOutput out =
         Passage::RunProgramRouteCalculation(route_, settings_, time_.OnSelectedDay(*t.hours), leeway, route_.EnteredLeeway,
                                             [this](int percent) { ProgressBar1->setValue(percent); });
+    chartView_.DividersMode = false;
     const PassageWindows::ChartLink& chart = link_;
     if (chart.showLegResults)
         chart.showLegResults(out.legListText, out.legListItems);

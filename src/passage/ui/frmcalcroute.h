@@ -4,6 +4,7 @@
 // route reversed or started at the GPS position (each written into the
 // route at once); the departure time; Calculate runs the route through the
 // tidal streams and opens the results.
+#include "core/chart_view_state.h"
 #include "passage/ui/passage_windows.h"
 #include <QDialog>
 #include <functional>
@@ -30,7 +31,7 @@ public:
     // leeway setting come from `settings`; Calculate makes the departure
     // the selected time of `time`. The present time is on the clock of
     // `area`.
-    explicit frmcalcroute(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+    explicit frmcalcroute(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
                           const SeaAreaState& area, QWidget* parent = nullptr,
                           std::optional<float> departureH = std::nullopt);
 
@@ -107,6 +108,7 @@ private:
     std::optional<float> departureH_;
     RouteState& route_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;
 };

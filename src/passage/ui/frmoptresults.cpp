@@ -140,12 +140,12 @@ void OptimumGraphView::paintEvent(QPaintEvent*)
 
 }  // namespace PassageWindows
 
-frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
                              const SeaAreaState& area, QWidget* parent)
     : QDialog(parent),
       graph_(Passage::MakeOptimumGraph(route.Departures().times, route.Departures().startHour)),
       route_(route),
-      settings_(settings),
+      settings_(settings), chartView_(chartView),
       time_(time),
       area_(area)
 {
@@ -286,8 +286,8 @@ void frmOptResults::CalculateCourseToSteer(int bar)
         return;
     bar = std::clamp(bar, 0, graph_.n - 1);
     hide();
-    settings_.State.RouteDragMode = false;
-    frmcalcroute calc(route_, settings_, time_, area_, parentWidget(),
+    chartView_.RouteDragMode = false;
+    frmcalcroute calc(route_, settings_, chartView_, time_, area_, parentWidget(),
                       static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
     calc.setChartLink(link_);
     calc.exec();

@@ -4,6 +4,7 @@
 // a time scale, a read-out of the bar under the pointer and the search's
 // results text. Copies the text or the graph, prints the text, or opens the
 // route calculator departing at a chosen hour.
+#include "core/chart_view_state.h"
 #include "passage/ui/passage_windows.h"
 #include "passage/optimum_graph.h"
 
@@ -70,7 +71,7 @@ public:
     // Shows the search's results of `settings`' program state; the
     // calculator it opens reads the present time on the clock of `area`
     // and makes its departure the selected time of `time`.
-    explicit frmOptResults(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+    explicit frmOptResults(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
                            const SeaAreaState& area, QWidget* parent = nullptr);
 
     void CopyAll();
@@ -109,6 +110,7 @@ private:
     std::optional<int> popUpBar_;
     RouteState& route_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;
 };

@@ -22,9 +22,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
                                            const SeaAreaState& area, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), time_(time), area_(area)
+    : QDialog(parent), route_(route), settings_(settings), chartView_(chartView), time_(time), area_(area)
 {
     setObjectName(QStringLiteral("frmRouteOptDeparture"));
     setWindowTitle(QStringLiteral("Optimise Departure"));
@@ -196,7 +196,7 @@ void frmRouteOptDeparture::searchFinished()
         PassageWindows::Call(chart.animateMenusEnable);
     hide();
     accept();
-    frmOptResults results(route_, settings_, time_, area_, parentWidget());
+    frmOptResults results(route_, settings_, chartView_, time_, area_, parentWidget());
     results.setChartLink(link_);
     results.exec();
     PassageWindows::Call(link_.refreshView);

@@ -5,6 +5,7 @@
 // runs on a worker thread on a copy of the route and the area, with a
 // progress window whose Cancel leaves everything as it was; its result is
 // put into the program in one step when it is complete.
+#include "core/chart_view_state.h"
 #include "passage/ui/passage_windows.h"
 #include "passage/optimum_departure.h"
 
@@ -38,7 +39,7 @@ public:
     // Searches `route` from the selected day of `settings`' program state;
     // its results' calculator reads the present time on the clock of `area`
     // and makes its departure the selected time of `time`.
-    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, SelectedTimeState& time,
+    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
                                   const SeaAreaState& area, QWidget* parent = nullptr);
     // A search still running is stopped and waited for.
     ~frmRouteOptDeparture() override;
@@ -77,6 +78,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;
     bool searching_ = false;

@@ -36,8 +36,8 @@ const QString kTextFilter = QStringLiteral("Text file (*.txt)");
 
 }  // namespace
 
-frmRouteEdit::frmRouteEdit(RouteState& routeState, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), routeState_(routeState), settings_(settings)
+frmRouteEdit::frmRouteEdit(RouteState& routeState, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), routeState_(routeState), settings_(settings), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmRouteEdit"));
     setWindowTitle(QStringLiteral("Edit Current Route or Open a Route to Edit"));
@@ -390,7 +390,7 @@ void frmRouteEdit::importText()
 
 void frmRouteEdit::cmdOK_Click()
 {
-    if (CommitPointList(routeState_, settings_, route()))
+    if (CommitPointList(routeState_, settings_, chartView_, route()))
         accept();
 }
 

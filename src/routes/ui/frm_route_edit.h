@@ -4,6 +4,7 @@
 // of a waypoint file and points typed in; OK makes the list the chart's
 // current route. Around it: GPX route files opened, saved and deleted, route
 // text files exported and imported, printing and copying.
+#include "core/chart_view_state.h"
 #include "routes/ui/point_entry.h"
 #include "routes/ui/route_point_list.h"
 
@@ -23,7 +24,7 @@ class frmRouteEdit : public QDialog {
 public:
     // The dialog works on `routeState`'s route; its points take the boat
     // speed and wind of `settings`.
-    explicit frmRouteEdit(RouteState& routeState, SettingsState& settings, QWidget* parent = nullptr);
+    explicit frmRouteEdit(RouteState& routeState, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
 
     // What Change does with the typed point (optAdd).
     enum class TypedAction { Change = 0, InsertBefore = 1, InsertAfter = 2, AddAtEnd = 3 };
@@ -98,4 +99,5 @@ private:
     bool exportDecimal_ = false;
     RouteState& routeState_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
 };

@@ -12,8 +12,8 @@
 
 using namespace RouteDialogs;
 
-frmRouteLoad::frmRouteLoad(RouteState& routeState, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), routeState_(routeState), settings_(settings)
+frmRouteLoad::frmRouteLoad(RouteState& routeState, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), routeState_(routeState), settings_(settings), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmRouteLoad"));
     setWindowTitle(QStringLiteral("Load Route"));
@@ -79,6 +79,6 @@ void frmRouteLoad::OpenRouteFile()
 
 void frmRouteLoad::cmdOK_Click()
 {
-    if (CommitPointList(routeState_, settings_, lstNewPoints->points()))
+    if (CommitPointList(routeState_, settings_, chartView_, lstNewPoints->points()))
         accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Load Route": asks for a GPX route file as soon as it is shown, lists its
 // points, copies or prints them; OK makes them the chart's current route.
+#include "core/chart_view_state.h"
 #include "routes/ui/route_point_list.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ class frmRouteLoad : public QDialog {
 public:
     // The dialog works on `routeState`'s route; its points take the boat
     // speed and wind of `settings`.
-    explicit frmRouteLoad(RouteState& routeState, SettingsState& settings, QWidget* parent = nullptr);
+    explicit frmRouteLoad(RouteState& routeState, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
 
     // The file dialog, then the file's points replace the list.
     void OpenRouteFile();
@@ -43,4 +44,5 @@ private:
     bool askedOnce_ = false;
     RouteState& routeState_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
 };

@@ -37,8 +37,8 @@ QLineEdit* detailBox(QWidget* parent, const char* name)
 
 }  // namespace
 
-frmRouteWayPoints::frmRouteWayPoints(RouteState& routeState, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), routeState_(routeState), settings_(settings)
+frmRouteWayPoints::frmRouteWayPoints(RouteState& routeState, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), routeState_(routeState), settings_(settings), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmRouteWayPoints"));
     setWindowTitle(QStringLiteral("Create Routes From Waypoints"));
@@ -264,7 +264,7 @@ void frmRouteWayPoints::save()
 
 void frmRouteWayPoints::cmdOK_Click()
 {
-    if (CommitPointList(routeState_, settings_, lstNewPoints->points()))
+    if (CommitPointList(routeState_, settings_, chartView_, lstNewPoints->points()))
         accept();
 }
 

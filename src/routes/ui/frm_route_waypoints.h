@@ -4,6 +4,7 @@
 // one or all at once to the route list on the right; OK makes that list the
 // chart's current route. Picking another waypoint file changes only this
 // dialog's source list.
+#include "core/chart_view_state.h"
 #include "routes/ui/route_point_list.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class frmRouteWayPoints : public QDialog {
 public:
     // The dialog works on `routeState`'s route; its points take the boat
     // speed and wind of `settings`.
-    explicit frmRouteWayPoints(RouteState& routeState, SettingsState& settings, QWidget* parent = nullptr);
+    explicit frmRouteWayPoints(RouteState& routeState, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
 
     // The waypoint file whose points are offered (a full path).
     void LoadSourceFile(const QString& path);
@@ -83,4 +84,5 @@ private:
     int searchPosition_ = 0;
     RouteState& routeState_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
 };

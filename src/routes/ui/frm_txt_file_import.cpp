@@ -32,8 +32,8 @@ QStringList FilesWithSuffix(const QString& folder, const QString& pattern)
 
 }  // namespace
 
-frmTxtFileImport::frmTxtFileImport(RouteState& route, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings)
+frmTxtFileImport::frmTxtFileImport(RouteState& route, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmTxtFileImport"));
     setWindowTitle(QStringLiteral("Text File Import"));
@@ -224,7 +224,7 @@ void frmTxtFileImport::Save_Click()
             w.Pos = {p.Lat, p.Lon};
             points.append(w);
         }
-        if (RouteCommit::CommitPoints(route_, settings_, points)) {
+        if (RouteCommit::CommitPoints(route_, settings_, chartView_, points)) {
             // The route keeps each point's own speed and whole name.
             for (qsizetype k = 0; k < read.points.size(); ++k) {
                 route_.Route[k].Speed = read.points[k].Speed;

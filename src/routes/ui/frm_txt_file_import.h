@@ -4,6 +4,7 @@
 // file (".way", in the waypoint folder) or route file (".rte", in the
 // routes folder), where the converters to GPX look. An imported route may
 // at once become the chart's current route.
+#include "core/chart_view_state.h"
 #include "waypoints/text_import.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ class SettingsState;
 
 class frmTxtFileImport : public QDialog {
 public:
-    frmTxtFileImport(RouteState& route, SettingsState& settings, QWidget* parent = nullptr);
+    frmTxtFileImport(RouteState& route, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
 
     // True once an import made its route the current route.
     bool RouteCommitted() const { return routeCommitted_; }
@@ -54,6 +55,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     QVector<TextImport::Item> items_;  // what List1 shows, one item per row
     bool routeCommitted_ = false;
 };

@@ -71,7 +71,7 @@ MenuItemState visible(const char* name, bool on)
 
 }  // namespace
 
-MenuStates RouteMenuStates(const RouteState& route, const ProgramState& state, int mouseMode,
+MenuStates RouteMenuStates(const RouteState& route, const ChartViewState& state, int mouseMode,
                            const RouteMenuFlags& flags)
 {
     const qsizetype points = route.Route.size();
@@ -98,7 +98,7 @@ MenuStates RouteMenuStates(const RouteState& route, const ProgramState& state, i
     };
 }
 
-QString ModeText(int mouseMode, const ProgramState& state)
+QString ModeText(int mouseMode, const ChartViewState& state)
 {
     if (state.RouteDragMode)
         return QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag");
@@ -152,22 +152,22 @@ void RouteInteraction::bind()
     };
     shell_.bindCommand(QStringLiteral("mnurouteclear"), [this] { clearRoute(); });
     shell_.bindCommand(QStringLiteral("mnuRouteReverse"), [this] {
-        RouteEditing::ReverseRoute(owners_.route, owners_.settings.State);
+        RouteEditing::ReverseRoute(owners_.route, owners_.chartView);
         recomputeRouteWinds();
         ShowRouteEdit();
     });
     checkable("mnuRouteDrag", [this](bool on) {
-        owners_.settings.State.RouteDragMode = on;
+        owners_.chartView.RouteDragMode = on;
         shell_.updateStatus();
     });
     checkable("mnuDividersOn", [this](bool on) { dividersSwitched(on); });
     checkable("mnuMouseWayPoint", [this](bool on) {
-        owners_.settings.State.MouseWaypointMode = on;
+        owners_.chartView.MouseWaypointMode = on;
         if (!on)
-            owners_.settings.State.HoverWaypointOn = false;
+            owners_.chartView.HoverWaypointOn = false;
     });
     shell_.bindCommand(QStringLiteral("mnuPURouteAdd"), [this] {
-        addRoutePointAt({owners_.settings.State.CursorLat, owners_.settings.State.CursorLon});
+        addRoutePointAt(owners_.chartView.Cursor);
     });
     shell_.bindCommand(QStringLiteral("mnuPUInsert"), [this] {
         insertAtCursor();
@@ -185,7 +185,7 @@ void RouteInteraction::bind()
 
 void RouteInteraction::ApplyMenuStates()
 {
-    shell_.applyMenuStates(RouteMenuStates(owners_.route, owners_.settings.State, MouseMode, Menus));
+    shell_.applyMenuStates(RouteMenuStates(owners_.route, owners_.chartView, MouseMode, Menus));
 }
 
 void RouteInteraction::SetMouseMode(int mode)
@@ -195,11 +195,12 @@ void RouteInteraction::SetMouseMode(int mode)
     shell_.updateStatus();
 }
 
-void RouteInteraction::coordsAt(QPoint at, float& lon, float& lat) const
+CMQuorvel1::Position RouteInteraction::positionAt(QPoint at) const
 {
     const QPoint px = widgets_.viewer->screenToImage(at);
-    lat = GeoTiffChartDeclares::PixelToLat(owners_.area, px.y());
-    lon = GeoTiffChartDeclares::PixelToLon(owners_.area, px.x());
+    const float lat = GeoTiffChartDeclares::PixelToLat(owners_.area, px.y());
+    const float lon = GeoTiffChartDeclares::PixelToLon(owners_.area, px.x());
+    return {lat, lon};
 }
 
 // --- legs list and route menus ------------------------------------------------
@@ -253,7 +254,7 @@ void RouteInteraction::WithdrawAnimation()
 {
     Menus.animationOffered = false;
     Menus.animationPaused = false;
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     state.AnimActive = false;
     state.AnimDirection = 0;
     state.AnimIndex = 0;
@@ -269,7 +270,7 @@ void RouteInteraction::OfferResults(bool on)
 
 void RouteInteraction::DividersOff()
 {
-    owners_.settings.State.DividersMode = false;
+    owners_.chartView.DividersMode = false;
     ApplyMenuStates();
 }
 
@@ -314,7 +315,7 @@ void RouteInteraction::recomputeRouteWinds()
 
 void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
 {
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     RouteState& route = owners_.route;
     if (route.Route.size() >= kMaxRoutePoints) {
         QApplication::beep();
@@ -327,18 +328,17 @@ void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
                              manualWind(owners_.settings.WindSettings.TrueWindSpeed),
                              manualWind(owners_.settings.WindSettings.TrueWindDir)};
     if (state.MouseWaypointMode && state.HoverWaypointOn) {
-        p.Pos = {state.HoverWaypointLat, state.HoverWaypointLon};
+        p.Pos = state.HoverWaypoint;
         p.Name = state.HoverWaypointName;
     }
-    RouteEditing::AddPoint(route, owners_.settings.State, p);
+    RouteEditing::AddPoint(route, owners_.chartView, p);
     recomputeRouteWinds();
-    CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(p.Pos.lat),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, route, CMQuorvel1::LatitudeToText(p.Pos.lat),
                                   CMQuorvel1::LongitudeToText(p.Pos.lon), owners_.time.Today(),
                                   owners_.area.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
                                   QStringLiteral(" "));
     const RouteLeg& added = route.Route.last();
-    state.MarkLat = added.Lat;
-    state.MarkLon = added.Lon;
+    state.Mark = {added.Lat, added.Lon};
     if (route.Route.size() == 1) {
         owners_.route.SetShownCalculation(ShownCalculation::None);
         route.CurrentLeg.Lat = added.Lat;
@@ -375,13 +375,12 @@ void RouteInteraction::mousePressed(QMouseEvent* e)
     Charts::ChartViewer* viewer = widgets_.viewer;
     if (!viewer->hasImage())
         return;
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    coordsAt(e->position().toPoint(), state.CursorLon, state.CursorLat);
+    state.Cursor = positionAt(e->position().toPoint());
     // The right button opens the pop-up, unless it drags route points.
     if (e->button() == Qt::RightButton && !(state.RouteDragMode && !state.DividersMode) && mods == Qt::NoModifier) {
-        state.MarkLat = state.CursorLat;
-        state.MarkLon = state.CursorLon;
+        state.Mark = state.Cursor;
         ApplyMenuStates();
         return;
     }
@@ -391,12 +390,10 @@ void RouteInteraction::mousePressed(QMouseEvent* e)
         return;
     if (state.DividersMode) {
         if (mods == Qt::ShiftModifier) {
-            state.DividersZeroLat = state.CursorLat;
-            state.DividersZeroLon = state.CursorLon;
-            state.DividersLat = 0;
+            state.DividersZero = state.Cursor;
+            state.DividersEnd.lat = 0;
         } else if (mods == Qt::NoModifier) {
-            state.DividersLat = state.CursorLat;
-            state.DividersLon = state.CursorLon;
+            state.DividersEnd = state.Cursor;
         }
         shell_.refresh();
         return;
@@ -404,7 +401,7 @@ void RouteInteraction::mousePressed(QMouseEvent* e)
     if (mods == Qt::ShiftModifier) {
         viewer->viewport()->setCursor(Qt::CrossCursor);
         if (MouseMode == 3)
-            addRoutePointAt({state.CursorLat, state.CursorLon});
+            addRoutePointAt(state.Cursor);
         else if (MouseMode == 2)
             emit waypointEntryClicked();
     }
@@ -415,10 +412,10 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
     Charts::ChartViewer* viewer = widgets_.viewer;
     if (!viewer->hasImage())
         return;
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     const ConfigRecord& config = owners_.settings.Config;
     RouteState& route = owners_.route;
-    coordsAt(e->position().toPoint(), state.CursorLon, state.CursorLat);
+    state.Cursor = positionAt(e->position().toPoint());
 
     bool over = false;
     if (state.MouseWaypointMode) {
@@ -428,7 +425,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         for (qsizetype i = 0; i < waypoints.size(); ++i) {
             if (!hasName(waypoints[i]))
                 continue;
-            const float r = CMQuorvel1::RangeBearing({state.CursorLat, state.CursorLon}, waypoints[i].Pos).rangeNm;
+            const float r = CMQuorvel1::RangeBearing(state.Cursor, waypoints[i].Pos).rangeNm;
             if (r < bestRange) {
                 bestRange = r;
                 best = static_cast<int>(i);
@@ -436,17 +433,16 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         }
         state.HoverWaypointOn = best && bestRange < config.SearchCircle;
         if (state.HoverWaypointOn) {
-            state.HoverWaypointLat = static_cast<float>(waypoints[*best].Pos.lat);
-            state.HoverWaypointLon = static_cast<float>(waypoints[*best].Pos.lon);
+            state.HoverWaypoint = CMQuorvel1::RoundedTo32(waypoints[*best].Pos);
             state.HoverWaypointName = Records::TrimNull(waypoints[*best].Name).trimmed();
             over = true;
         }
     }
     if (state.RouteDragMode && !state.DividersMode) {
         if (!DragLocked) {
-            const std::optional<int> n = RouteEditing::NearestRoutePoint(route, {state.CursorLat, state.CursorLon});
+            const std::optional<int> n = RouteEditing::NearestRoutePoint(route, state.Cursor);
             state.DragInProgress = n && CMQuorvel1::RangeBearing({route.Route[*n].Lat, route.Route[*n].Lon},
-                                                                 {state.CursorLat, state.CursorLon})
+                                                                 state.Cursor)
                                                 .rangeNm < 1.0f;
             if (state.DragInProgress)
                 state.HighlightRoutePoint = static_cast<int16_t>(*n);
@@ -456,14 +452,14 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
             state.HighlightRoutePoint < route.Route.size()) {
             DragLocked = true;
             RouteLeg& p = route.Route[state.HighlightRoutePoint];
-            p.Lat = state.CursorLat;
-            p.Lon = state.CursorLon;
+            p.Lat = static_cast<float>(state.Cursor.lat);
+            p.Lon = static_cast<float>(state.Cursor.lon);
             p.StartName.clear();
             RouteEditing::LinkLegs(route);
-            RouteEditing::DiscardPassage(route, owners_.settings.State);
+            RouteEditing::DiscardPassage(route, owners_.chartView);
             WithdrawAnimation();
-            CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(state.CursorLat),
-                                          CMQuorvel1::LongitudeToText(state.CursorLon), owners_.time.Today(),
+            CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, route, CMQuorvel1::LatitudeToText(state.Cursor.lat),
+                                          CMQuorvel1::LongitudeToText(state.Cursor.lon), owners_.time.Today(),
                                           owners_.area.LoadedAreaClock);
             showRouteLength();
             shell_.refresh();
@@ -477,25 +473,23 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         state.HighlightKind == 1 && state.HighlightWaypoint >= 0 &&
         state.HighlightWaypoint < owners_.waypoints.Waypoints.size()) {
         GPXWaypoint& wp = owners_.waypoints.Waypoints[state.HighlightWaypoint];
-        wp.Pos = {state.CursorLat, state.CursorLon};
-        state.HighlightLat = state.CursorLat;
-        state.HighlightLon = state.CursorLon;
-        CMQuorvel1::UpdateCursorPanel(owners_.settings, route, CMQuorvel1::LatitudeToText(state.CursorLat),
-                                      CMQuorvel1::LongitudeToText(state.CursorLon), owners_.time.Today(),
+        wp.Pos = state.Cursor;
+        state.Highlight = state.Cursor;
+        CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, route, CMQuorvel1::LatitudeToText(state.Cursor.lat),
+                                      CMQuorvel1::LongitudeToText(state.Cursor.lon), owners_.time.Today(),
                                       owners_.area.LoadedAreaClock);
         shell_.updateStatus();
         owners_.waypoints.Announce();
         return;
     }
     if (state.DividersMode) {
-        state.DividersLat = state.CursorLat;
-        state.DividersLon = state.CursorLon;
-        const auto rb = CMQuorvel1::RangeBearing({state.DividersZeroLat, state.DividersZeroLon},
-                                                 {state.CursorLat, state.CursorLon});
+        state.DividersEnd = state.Cursor;
+        const auto rb = CMQuorvel1::RangeBearing(state.DividersZero,
+                                                 state.Cursor);
         state.DividersRange = rb.rangeNm;
         state.DividersBearing = rb.bearingTrueDeg;
         widgets_.dividers->setVisible(true);
-        widgets_.dividers->setText(state.DividersZeroLat == 0.0f
+        widgets_.dividers->setText(state.DividersZero.lat == 0.0f
                                        ? QStringLiteral("Shift + Click - Ref. point")
                                        : QStringLiteral("Range %1nm @%2°T")
                                              .arg(static_cast<double>(rb.rangeNm), 0, 'f', 1)
@@ -510,7 +504,7 @@ void RouteInteraction::mouseReleased(QMouseEvent*)
 {
     if (!widgets_.viewer->hasImage() || !DragLocked)
         return;
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     DragLocked = false;
     state.DragInProgress = false;
     state.HighlightKind = 0;
@@ -522,16 +516,16 @@ void RouteInteraction::mouseReleased(QMouseEvent*)
 
 bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
 {
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     switch (key) {
     case Qt::Key_Backspace:
-        RouteEditing::RemoveLastPoint(owners_.route, owners_.settings.State);
+        RouteEditing::RemoveLastPoint(owners_.route, owners_.chartView);
         ShowRouteEdit();
         return true;
     case Qt::Key_Escape:
         if (owners_.route.Shown().resultsShown) {
             DividersOff();
-            RouteEditing::DiscardPassage(owners_.route, owners_.settings.State);
+            RouteEditing::DiscardPassage(owners_.route, owners_.chartView);
             WithdrawAnimation();
             shell_.refresh();
         } else {
@@ -551,7 +545,7 @@ bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
     case Qt::Key_T: {
         QString panel;
         if (state.ShowCog &&
-            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.settings, {state.CursorLat, state.CursorLon}, panel)) {
+            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.settings, owners_.chartView, state.Cursor, panel)) {
             if (!panel.isEmpty())
                 shell_.setStatusPanelText(3, panel);
             shell_.refresh();
@@ -564,15 +558,14 @@ bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
 
 void RouteInteraction::markAtCursor()
 {
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     const float search = owners_.settings.Config.SearchCircle;
     const QVector<GPXWaypoint>& waypoints = owners_.waypoints.Waypoints;
     for (qsizetype i = 0; i < waypoints.size(); ++i) {
         if (!hasName(waypoints[i]))
             continue;
-        if (CMQuorvel1::RangeBearing(waypoints[i].Pos, {state.CursorLat, state.CursorLon}).rangeNm < search) {
-            state.HighlightLat = static_cast<float>(waypoints[i].Pos.lat);
-            state.HighlightLon = static_cast<float>(waypoints[i].Pos.lon);
+        if (CMQuorvel1::RangeBearing(waypoints[i].Pos, state.Cursor).rangeNm < search) {
+            state.Highlight = CMQuorvel1::RoundedTo32(waypoints[i].Pos);
             state.HighlightOn = true;
             state.HighlightKind = 1;
             state.HighlightWaypoint = static_cast<int16_t>(i);
@@ -584,10 +577,9 @@ void RouteInteraction::markAtCursor()
     int mode = 3;
     state.HighlightOn = false;
     for (qsizetype i = 0; i < route.size(); ++i) {
-        if (CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, {state.CursorLat, state.CursorLon}).rangeNm <
+        if (CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, state.Cursor).rangeNm <
             search) {
-            state.HighlightLat = route[i].Lat;
-            state.HighlightLon = route[i].Lon;
+            state.Highlight = {route[i].Lat, route[i].Lon};
             state.HighlightOn = true;
             state.HighlightKind = 2;
             state.HighlightRoutePoint = static_cast<int16_t>(i);
@@ -599,7 +591,7 @@ void RouteInteraction::markAtCursor()
 
 void RouteInteraction::insertAtCursor()
 {
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     const QVector<RouteLeg>& route = owners_.route.Route;
     if (Platform::MsgBox(QStringLiteral("Insert a route point?"), Platform::MsgButtons::YesNo,
                          QStringLiteral("Insert Point")) == Platform::MsgResult::Yes) {
@@ -609,7 +601,7 @@ void RouteInteraction::insertAtCursor()
             Platform::MsgBox(QStringLiteral("A route holds at most %1 points - nothing done").arg(kMaxRoutePoints));
         } else {
             const RouteEditing::InsertResult r = RouteEditing::InsertPoint(
-                owners_.route, state, {state.CursorLat, state.CursorLon}, owners_.settings.Config.BoatSpeed);
+                owners_.route, state, state.Cursor, owners_.settings.Config.BoatSpeed);
             if (r.Inserted && r.Guessed)
                 Platform::MsgBox(QStringLiteral("Points are anomalous - best guess inserted"));
             if (r.Inserted)
@@ -624,16 +616,16 @@ void RouteInteraction::insertAtCursor()
 
 void RouteInteraction::deleteAtCursor()
 {
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     const ConfigRecord& config = owners_.settings.Config;
     const std::optional<int> marked =
         state.HighlightKind == 2 ? std::optional<int>(state.HighlightRoutePoint) : std::nullopt;
     const std::optional<int> point =
-        RouteEditing::PointToDelete(owners_.route, {state.CursorLat, state.CursorLon}, marked, config.SearchCircle);
+        RouteEditing::PointToDelete(owners_.route, state.Cursor, marked, config.SearchCircle);
     bool deleted = false;
     if (point && Platform::MsgBox(QStringLiteral("Delete a route point?"), Platform::MsgButtons::YesNo,
                                   QStringLiteral("Delete Route Point")) == Platform::MsgResult::Yes) {
-        RouteEditing::DeletePoint(owners_.route, owners_.settings.State, *point);
+        RouteEditing::DeletePoint(owners_.route, owners_.chartView, *point);
         recomputeRouteWinds();
         deleted = true;
         state.HighlightOn = false;
@@ -649,7 +641,7 @@ void RouteInteraction::deleteAtCursor()
             wp = state.HighlightWaypoint;
         for (qsizetype i = 0; !wp && i < waypoints.size(); ++i)
             if (hasName(waypoints[i]) &&
-                CMQuorvel1::RangeBearing(waypoints[i].Pos, {state.CursorLat, state.CursorLon}).rangeNm <
+                CMQuorvel1::RangeBearing(waypoints[i].Pos, state.Cursor).rangeNm <
                     config.SearchCircle)
                 wp = static_cast<int>(i);
         if (!point && !wp) {
@@ -676,13 +668,13 @@ void RouteInteraction::deleteAtCursor()
 
 void RouteInteraction::resetRouteEntry()
 {
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     owners_.route.SetCogIndex(0);
     WithdrawAnimation();
     owners_.route.GribWarningShown = false;
     owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
     owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
-    RouteEditing::ClearRoute(owners_.route, owners_.settings.State, owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir);
+    RouteEditing::ClearRoute(owners_.route, owners_.chartView, owners_.route.LastGoodWindSpeed, owners_.route.LastGoodWindDir);
     widgets_.legs->clear();
     widgets_.legs->setEditText(QStringLiteral("RouteDetails"));
     widgets_.legs->setVisible(false);
@@ -690,8 +682,7 @@ void RouteInteraction::resetRouteEntry()
     Menus.resultsOffered = false;
     MouseMode = 3;
     state.DividersMode = false;
-    state.DividersZeroLat = 0;
-    state.DividersZeroLon = 0;
+    state.DividersZero = {};
     state.RouteDragMode = false;
     state.HighlightOn = false;
     widgets_.dividers->setVisible(false);
@@ -724,20 +715,19 @@ void RouteInteraction::ClearRouteAndResetTime()
 
 void RouteInteraction::dividersSwitched(bool on)
 {
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     const ConfigRecord& config = owners_.settings.Config;
     state.DividersMode = on;
     if (!on)
         widgets_.dividers->setVisible(false);
     state.RouteDragMode = false;
-    state.DividersLat = 0;
+    state.DividersEnd.lat = 0;
     if (on) {
-        state.DividersZeroLat = 0;
+        state.DividersZero.lat = 0;
         // With touch input both ends start at the touch cursor.
         if (!config.MouseAttached) {
-            coordsAt(QPoint(config.CursorX, config.CursorY), state.DividersZeroLon, state.DividersZeroLat);
-            state.DividersLat = state.DividersZeroLat;
-            state.DividersLon = state.DividersZeroLon;
+            state.DividersZero = positionAt(QPoint(config.CursorX, config.CursorY));
+            state.DividersEnd = state.DividersZero;
         }
     }
     ApplyMenuStates();
@@ -749,7 +739,7 @@ void RouteInteraction::dividersSwitched(bool on)
 
 void RouteInteraction::animateStart()
 {
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     state.AnimActive = true;
     state.AnimDirection = 1;
     timerAnimate_->setInterval(750);
@@ -762,7 +752,7 @@ void RouteInteraction::animateStart()
 
 void RouteInteraction::animatePause(bool paused)
 {
-    owners_.settings.State.AnimActive = true;
+    owners_.chartView.AnimActive = true;
     Menus.animationPaused = paused;
     if (paused)
         timerAnimate_->stop();
@@ -772,7 +762,7 @@ void RouteInteraction::animatePause(bool paused)
 
 void RouteInteraction::animateReverse()
 {
-    ProgramState& state = owners_.settings.State;
+    ChartViewState& state = owners_.chartView;
     state.AnimActive = true;
     Menus.animationPaused = false;
     ApplyMenuStates();
@@ -787,7 +777,7 @@ void RouteInteraction::animateStop()
     timerAnimate_->stop();
     Menus.animationPaused = false;
     ApplyMenuStates();
-    PassageAnimation::Exit(owners_.route, owners_.time, owners_.settings);
+    PassageAnimation::Exit(owners_.route, owners_.time, owners_.settings, owners_.chartView);
     owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
     owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
     shell_.updateCaption();
@@ -796,7 +786,7 @@ void RouteInteraction::animateStop()
 
 void RouteInteraction::animateStep()
 {
-    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time, owners_.settings);
+    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time, owners_.settings, owners_.chartView);
     if (r.Finished)
         timerAnimate_->stop();
     if (!r.Moved)

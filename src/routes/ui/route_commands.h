@@ -23,7 +23,7 @@ class SeaAreaState;
 class SettingsState;
 class WaypointsState;
 class WindState;
-struct ProgramState;
+class ChartViewState;
 
 namespace Charts {
 class ChartViewer;
@@ -37,6 +37,7 @@ struct RouteOwners {
     SelectedTimeState& time;
     WaypointsState& waypoints;
     SettingsState& settings;
+    ChartViewState& chartView;
     // Its clock is the present time's and the forecast's.
     const SeaAreaState& area;
     // The forecast the route points take their wind from.
@@ -64,15 +65,15 @@ struct RouteMenuFlags {
     bool operator==(const RouteMenuFlags&) const = default;
 };
 
-// The route's items from the route, the modes of the program state and the
+// The route's items from the route, the modes of the chart view and the
 // flags: what is enabled, checked and shown.
-MenuStates RouteMenuStates(const RouteState& route, const ProgramState& state, int mouseMode,
+MenuStates RouteMenuStates(const RouteState& route, const ChartViewState& state, int mouseMode,
                            const RouteMenuFlags& flags);
 
 // The mode panel of the status bar; empty when no mode is on (the panel
 // then keeps its text). Later modes win: route drag over dividers over the
 // mouse mode.
-QString ModeText(int mouseMode, const ProgramState& state);
+QString ModeText(int mouseMode, const ChartViewState& state);
 
 // The state of the route's interaction on the chart and its commands.
 class RouteInteraction : public QObject {
@@ -123,7 +124,7 @@ private:
     void mouseMoved(QMouseEvent* e);
     void mouseReleased(QMouseEvent* e);
     bool keyPressed(int key, Qt::KeyboardModifiers modifiers);
-    void coordsAt(QPoint at, float& lon, float& lat) const;
+    CMQuorvel1::Position positionAt(QPoint at) const;
     void addRoutePointAt(const CMQuorvel1::Position& where);
     void recomputeRouteWinds();
     void resetRouteEntry();
@@ -153,6 +154,7 @@ RouteInteraction& Install(ChartShell& shell, const RouteOwners& owners, const Ro
 // The route files and route dialogs: each opens its dialog modally; a route
 // committed there becomes the chart's route with its legs list, status bar,
 // menus and chart redrawn.
-void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& settings, RouteInteraction& routeChart);
+void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& settings, ChartViewState& chartView,
+                         RouteInteraction& routeChart);
 
 }  // namespace RouteCommands

@@ -18,7 +18,8 @@
 
 namespace RouteCommands {
 
-void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& settings, RouteInteraction& routeChart)
+void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& settings, ChartViewState& chartView,
+                         RouteInteraction& routeChart)
 {
     // After a route dialog closed: a committed route is shown as every
     // route edit is; otherwise names it gave the route's points show.
@@ -30,8 +31,8 @@ void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& se
             chart->ShowLegs();
         shell.refresh();
     };
-    const auto load = [&shell, &route, &settings, afterDialog] {
-        frmRouteLoad dialog(route, settings, shell.dialogParent());
+    const auto load = [&shell, &route, &settings, &chartView, afterDialog] {
+        frmRouteLoad dialog(route, settings, chartView, shell.dialogParent());
         afterDialog(dialog.exec() == QDialog::Accepted);
     };
     shell.bindCommand(QStringLiteral("mnuLoadExistRoute"), load);
@@ -43,15 +44,15 @@ void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& se
     };
     shell.bindCommand(QStringLiteral("mnuRouteSave"), save);
     shell.bindCommand(QStringLiteral("mnuSaveCurrentRoute"), save);
-    shell.bindCommand(QStringLiteral("mnuRouteWaypoints"), [&shell, &route, &settings, chart, afterDialog] {
-        frmRouteWayPoints dialog(route, settings, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteWaypoints"), [&shell, &route, &settings, &chartView, chart, afterDialog] {
+        frmRouteWayPoints dialog(route, settings, chartView, shell.dialogParent());
         afterDialog(dialog.exec() == QDialog::Accepted);
         chart->SetRouteStatusText(QStringLiteral("Route distance = %1nm.")
                                       .arg(static_cast<double>(RouteFigures::RouteLength(route.Route)), 0, 'f', 1));
         shell.updateCaption();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteEdit"), [&shell, &route, &settings, afterDialog] {
-        frmRouteEdit dialog(route, settings, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteEdit"), [&shell, &route, &settings, &chartView, afterDialog] {
+        frmRouteEdit dialog(route, settings, chartView, shell.dialogParent());
         afterDialog(dialog.exec() == QDialog::Accepted);
     });
     shell.bindCommand(QStringLiteral("mnuFileRouteDelete"), [&shell, &settings] {
@@ -62,8 +63,8 @@ void InstallFileCommands(ChartShell& shell, RouteState& route, SettingsState& se
         frmConvertRouteToGPX dialog(settings, shell.dialogParent());
         dialog.exec();
     });
-    shell.bindCommand(QStringLiteral("mnuTextFileImport"), [&shell, &route, &settings, afterDialog] {
-        frmTxtFileImport dialog(route, settings, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuTextFileImport"), [&shell, &route, &settings, &chartView, afterDialog] {
+        frmTxtFileImport dialog(route, settings, chartView, shell.dialogParent());
         dialog.exec();
         afterDialog(dialog.RouteCommitted());
     });

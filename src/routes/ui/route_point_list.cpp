@@ -260,9 +260,10 @@ SaveOutcome SaveRouteAsGPX(const SettingsState& settings, const QVector<GPXWaypo
     return SaveOutcome::Saved;
 }
 
-bool CommitPointList(RouteState& route, SettingsState& settings, const QVector<GPXWaypoint>& points)
+bool CommitPointList(RouteState& route, SettingsState& settings, ChartViewState& chartView,
+                     const QVector<GPXWaypoint>& points)
 {
-    if (!RouteCommit::CommitPoints(route, settings, points)) {
+    if (!RouteCommit::CommitPoints(route, settings, chartView, points)) {
         Platform::MsgBox(RouteCommit::TooManyPointsText(points.size()), Platform::MsgButtons::Ok, Platform::kTitle,
                          Platform::MsgIcon::Warning);
         return false;

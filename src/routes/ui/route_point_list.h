@@ -3,6 +3,7 @@
 // of the dialog's own list, and the view that shows it), the copies, the
 // printout, the route file dialogs with their overwrite question, the GPX
 // save and the commit of a list as the chart's current route.
+#include "core/chart_view_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_point_reader.h"
@@ -158,7 +159,8 @@ SaveOutcome SaveRouteAsGPX(const SettingsState& settings, const QVector<GPXWaypo
 
 // The list made the chart's current route (RouteCommit::CommitPoints); more
 // points than a route holds are refused with a message (false).
-bool CommitPointList(RouteState& route, SettingsState& settings, const QVector<GPXWaypoint>& points);
+bool CommitPointList(RouteState& route, SettingsState& settings, ChartViewState& chartView,
+                     const QVector<GPXWaypoint>& points);
 
 // Typed and pasted text of a position box keeps only digits, "." and the
 // box's hemisphere letters (made capitals); a longitude box beeps at a

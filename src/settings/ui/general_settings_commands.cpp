@@ -1,5 +1,6 @@
 #include "settings/ui/general_settings_commands.h"
 
+#include "core/chart_view_state.h"
 #include "charts/chart_database.h"
 #include "charts/sea_area_state.h"
 #include "charts/tidal_data_loading.h"
@@ -22,14 +23,14 @@ namespace GeneralSettingsCommands {
 
 namespace {
 
-void openDialog(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
-                SeaAreaState& area, const WindState& wind)
+void openDialog(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
+                RouteState& route, SeaAreaState& area, const WindState& wind)
 {
     frmConfigureGalmer dialog(settings, shell.dialogParent());
     QObject::connect(&dialog, &frmConfigureGalmer::maintenanceToolsShown, &dialog,
                      [&shell, &settings] { shell.applyMenuStates(ToolsMenuStates(settings.MaintenanceToolsShown())); });
     if (dialog.exec() == QDialog::Accepted && dialog.outcome()) {
-        ApplyGeneralSettings(shell, settings, time, route, area, wind, dialog.outcome()->before);
+        ApplyGeneralSettings(shell, settings, time, chartView, route, area, wind, dialog.outcome()->before);
         shell.refresh();
     }
 }
@@ -81,11 +82,11 @@ MenuStates TideMenuStates(const ConfigRecord& config)
     };
 }
 
-void ApplyTideSetting(ChartShell& shell, SettingsState& settings)
+void ApplyTideSetting(ChartShell& shell, const ConfigRecord& config, ChartViewState& chartView)
 {
-    if (!settings.Config.UseTides)
-        settings.State.ShowVectors = false;
-    shell.applyMenuStates(TideMenuStates(settings.Config));
+    if (!config.UseTides)
+        chartView.ShowVectors = false;
+    shell.applyMenuStates(TideMenuStates(config));
 }
 
 MenuStates ToolsMenuStates(bool maintenanceToolsShown)
@@ -93,12 +94,12 @@ MenuStates ToolsMenuStates(bool maintenanceToolsShown)
     return {{QStringLiteral("mnuTools"), {}, {}, maintenanceToolsShown}};
 }
 
-void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
-                          SeaAreaState& area,
-                          const WindState& wind, const ConfigRecord& before)
+void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time,
+                          ChartViewState& chartView, RouteState& route, SeaAreaState& area, const WindState& wind,
+                          const ConfigRecord& before)
 {
     const ConfigRecord& config = settings.Config;
-    ApplyTideSetting(shell, settings);
+    ApplyTideSetting(shell, config, chartView);
     // Leg speeds set in the route calculator stay unless the vessel speed
     // itself was changed.
     if (config.BoatSpeed != before.BoatSpeed) {
@@ -106,7 +107,7 @@ void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, const Sele
         if (!route.Route.isEmpty()) {
             for (RouteLeg& leg : route.Route)
                 leg.Speed = config.BoatSpeed;
-            RouteEditing::DiscardPassage(route, settings.State);
+            RouteEditing::DiscardPassage(route, chartView);
         }
     }
     if (config.LeewayOn != before.LeewayOn)
@@ -135,11 +136,11 @@ bool DiamondKey(ChartShell& shell, SettingsState& settings, const SelectedTimeSt
     return true;
 }
 
-void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
-             SeaAreaState& area, const WindState& wind)
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
+             RouteState& route, SeaAreaState& area, const WindState& wind)
 {
-    shell.bindCommand(QStringLiteral("mnuConfigProgram"), [&shell, &settings, &time, &route, &area, &wind] {
-        openDialog(shell, settings, time, route, area, wind);
+    shell.bindCommand(QStringLiteral("mnuConfigProgram"), [&shell, &settings, &time, &chartView, &route, &area, &wind] {
+        openDialog(shell, settings, time, chartView, route, area, wind);
     });
     shell.addMenuStates([&settings] { return ToolsMenuStates(settings.MaintenanceToolsShown()); });
     shell.addChartKeyHandler([&shell, &settings, &time, &area](int key, Qt::KeyboardModifiers) {

@@ -6,6 +6,7 @@
 // diamond keys F8 and F12) last for the run.
 #include "core/ui/chart_shell.h"
 
+class ChartViewState;
 class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
@@ -18,8 +19,8 @@ namespace GeneralSettingsCommands {
 
 // Binds the command and the diamond keys; the window's construction runs it
 // once.
-void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
-             SeaAreaState& area, const WindState& wind);
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
+             RouteState& route, SeaAreaState& area, const WindState& wind);
 
 // The tide-dependent items: the tide steps, the optimum route time and the
 // stream switch show only with tides in the calculations; "Calculate Course
@@ -28,7 +29,7 @@ MenuStates TideMenuStates(const ConfigRecord& config);
 // The start's rule and the dialog's: without tides the course-to-steer
 // vectors are switched off (their View mark keeps the stored setting); then
 // the items above.
-void ApplyTideSetting(ChartShell& shell, SettingsState& settings);
+void ApplyTideSetting(ChartShell& shell, const ConfigRecord& config, ChartViewState& chartView);
 
 // The Tools menu shows once the maintenance tools were asked for.
 MenuStates ToolsMenuStates(bool maintenanceToolsShown);
@@ -38,8 +39,9 @@ MenuStates ToolsMenuStates(bool maintenanceToolsShown);
 // vessel speed changed (the passage drawn is then discarded), leeway, the
 // wrecks read again, the streams and the clock after a change of summer
 // time, the wind's marks and the route's winds after a change of source.
-void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, RouteState& route,
-                          SeaAreaState& area, const WindState& wind, const ConfigRecord& before);
+void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time,
+                          ChartViewState& chartView, RouteState& route, SeaAreaState& area, const WindState& wind,
+                          const ConfigRecord& before);
 
 // F8 and F12, only while the maintenance tools show: F8 chooses a diamond
 // file and one of its diamonds, F12 copies that diamond into the area's

@@ -15,10 +15,10 @@ namespace {
 // streams layer shows one within the configuration's SearchCircle; its
 // times are on the area's clock.
 void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time,
-                         const SeaAreaState& area, const CMQuorvel1::Position& at)
+                         ChartViewState& chartView, const SeaAreaState& area, const CMQuorvel1::Position& at)
 {
     // "Add Entry" is offered only once the maintenance tools were shown.
-    if (DiamondWindowOpener::ShowTidalStreamDetails(settings, time, shell.dialogParent(), at,
+    if (DiamondWindowOpener::ShowTidalStreamDetails(settings, time, chartView, shell.dialogParent(), at,
                                                     settings.MaintenanceToolsShown(), area.LoadedAreaClock))
         shell.refresh();  // the highlight went back as it was
 }
@@ -30,16 +30,16 @@ MenuStates DiamondMenuStates(const SettingsState& settings)
     return {{QStringLiteral("mnuPUTidalStreamDetails"), {}, {}, settings.Config.MouseAttached}};
 }
 
-void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area)
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
+             const SeaAreaState& area)
 {
-    shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &settings, &time, &area] {
+    shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &settings, &time, &chartView, &area] {
         shell.cursorFromTouch();
-        ShowDiamondWindowAt(shell, settings, time, area, {shell.cursorLat(), shell.cursorLon()});
+        ShowDiamondWindowAt(shell, settings, time, chartView, area, {shell.cursorLat(), shell.cursorLon()});
     });
-    shell.handOver(ChartShell::PointerAction::TidalDiamondAt,
-                   [&shell, &settings, &time, &area] {
-                       ShowDiamondWindowAt(shell, settings, time, area, {shell.cursorLat(), shell.cursorLon()});
-                   });
+    shell.handOver(ChartShell::PointerAction::TidalDiamondAt, [&shell, &settings, &time, &chartView, &area] {
+        ShowDiamondWindowAt(shell, settings, time, chartView, area, {shell.cursorLat(), shell.cursorLon()});
+    });
     shell.applyMenuStates(DiamondMenuStates(settings));
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),
                      [&shell, &settings] { shell.applyMenuStates(DiamondMenuStates(settings)); });

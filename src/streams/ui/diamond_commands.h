@@ -4,6 +4,7 @@
 // button) and the double-click on the chart.
 #include "core/ui/chart_shell.h"
 
+class ChartViewState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
@@ -12,7 +13,8 @@ namespace DiamondCommands {
 
 // The information window reads the present time on the clock of `area` and
 // the selected date of `time`.
-void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area);
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
+             const SeaAreaState& area);
 
 // The states of the diamond items: the pop-up's "Tidal Stream Details" is
 // there with a mouse; touch input reaches it through the Details group.

@@ -58,9 +58,9 @@ QString SlotLine(int h)
 
 }  // namespace
 
-frmDiaInfo::frmDiaInfo(SettingsState& settings, const SelectedTimeState& time, bool toolsShown,
-                       const AreaClock& clock, QWidget* parent)
-    : QDialog(parent), settings_(settings), time_(time), clock_(clock)
+frmDiaInfo::frmDiaInfo(SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
+                       bool toolsShown, const AreaClock& clock, QWidget* parent)
+    : QDialog(parent), settings_(settings), time_(time), chartView_(chartView), clock_(clock)
 {
     setObjectName(QStringLiteral("frmDiaInfo"));
     setWindowTitle(QStringLiteral("Tidal Diamond Data"));
@@ -193,8 +193,8 @@ void frmDiaInfo::setTides(const QStringList& lines)
 void frmDiaInfo::keepWhatTheFillChanges()
 {
     Changed c;
-    c.highlightOn = settings_.State.HighlightOn;
-    c.highlight = {settings_.State.HighlightLat, settings_.State.HighlightLon};
+    c.highlightOn = chartView_.HighlightOn;
+    c.highlight = chartView_.Highlight;
     changed_ = c;
 }
 
@@ -203,9 +203,8 @@ void frmDiaInfo::putBack()
     if (putBackDone_ || !changed_)
         return;
     putBackDone_ = true;
-    settings_.State.HighlightOn = changed_->highlightOn;
-    settings_.State.HighlightLat = changed_->highlight.lat;
-    settings_.State.HighlightLon = changed_->highlight.lon;
+    chartView_.HighlightOn = changed_->highlightOn;
+    chartView_.Highlight = changed_->highlight;
 }
 
 frmDiaInfo::~frmDiaInfo()
@@ -321,16 +320,15 @@ void frmDiaInfo::Fill()
 
     // The nearest of the diamonds the area has loaded.
     const QVector<Diamond>& diamonds = Streams::Area().Diamonds();
-    diamondIndex_ = DiamondReports::NearestDiamond(diamonds, {settings_.State.CursorLat, settings_.State.CursorLon});
+    diamondIndex_ = DiamondReports::NearestDiamond(diamonds, chartView_.Cursor);
     if (diamondIndex_ < 0) {
         lstTides_->addItem(QStringLiteral("No tidal diamond is loaded"));
         return;
     }
     const Diamond d = diamonds[diamondIndex_];
     shown_ = d;
-    settings_.State.HighlightOn = true;
-    settings_.State.HighlightLat = d.lat;
-    settings_.State.HighlightLon = d.Lon;
+    chartView_.HighlightOn = true;
+    chartView_.Highlight = {d.lat, d.Lon};
 
     const QDate day(time_.SelYear, time_.SelMonth, time_.SelDay);
     const QString dayLine = day.isValid() ? DiamondReports::DayLine(day, QLocale()) : QString();
@@ -619,11 +617,10 @@ void frmDiaInfo::TidesLineClicked(int row)
         return;
     }
     study_.steps = *steps;
-    settings_.State.HighlightLat = study_.detail.lat;
-    settings_.State.HighlightLon = study_.detail.Lon;
+    chartView_.Highlight = {study_.detail.lat, study_.detail.Lon};
     study_.title = line;
     frmDiaRate::Input in = frmDiaRate::FromState(
-        settings_, study_.steps, study_.title, study_.detail, refPortName_.isEmpty() ? refPortNameOf(study_.detail) : refPortName_,
+        settings_, chartView_.Highlight, study_.steps, study_.title, study_.detail, refPortName_.isEmpty() ? refPortNameOf(study_.detail) : refPortName_,
         optAbove_->isChecked(), CMQuorvel1::LeadingNumber(txtRate_->text()).value_or(0.0f));
     in.clock = clock_;
     frmDiaRate rate(in, this);
@@ -632,17 +629,15 @@ void frmDiaInfo::TidesLineClicked(int row)
 
 namespace DiamondWindowOpener {
 
-bool ShowTidalStreamDetails(SettingsState& settings, const SelectedTimeState& time, QWidget* parent,
-                            const CMQuorvel1::Position& at, bool toolsShown, const AreaClock& clock)
+bool ShowTidalStreamDetails(SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
+                            QWidget* parent, const CMQuorvel1::Position& at, bool toolsShown, const AreaClock& clock)
 {
     if (settings.Config.ShowStreams != 1.0f)
         return false;
     if (!DiamondReports::AnyDiamondWithin(Streams::Area().Diamonds(), at, settings.Config.SearchCircle))
         return false;
-    const LatLonPoint cursor = at.ToLatLonPoint();
-    settings.State.CursorLat = cursor.Lat;
-    settings.State.CursorLon = cursor.Lon;
-    frmDiaInfo window(settings, time, toolsShown, clock, parent);
+    chartView.Cursor = CMQuorvel1::RoundedTo32(at);
+    frmDiaInfo window(settings, time, chartView, toolsShown, clock, parent);
     window.exec();
     return true;
 }

@@ -3,10 +3,12 @@
 // cursor: its table, its stream now, its reference port's tides, slack,
 // strongest-stream and above/below reports for the day or the month, the
 // month of reference-port tides, the day graph of a day line, print and
-// copy. Closing puts back only what the window itself changed in the
-// program state (the highlight and the diamond fields), as they were before
-// its last fill; anything else changed meanwhile (the clock, a fix) stays.
+// copy. Closing puts back only what the window itself changed in the chart
+// view and the program state (the highlight and the diamond fields), as
+// they were before its last fill; anything else changed meanwhile (the
+// clock, a fix) stays.
 #include "core/area_clock.h"
+#include "core/chart_view_state.h"
 #include "core/diamond.h"
 #include "core/navigation.h"
 #include "core/settings_state.h"
@@ -34,12 +36,12 @@ class frmDiaInfo : public QDialog {
     Q_OBJECT
 public:
     // toolsShown: the chart window's Tools menu shows, which offers "Add Entry".
-    // The diamond is the one nearest the cursor of `settings`, whose program
-    // state the fill changes (and closing puts back); its day is the
+    // The diamond is the one nearest the cursor of `chartView`, whose
+    // highlight the fill changes (and closing puts back); its day is the
     // selected date of `time`. `clock` is the loaded area's: the printed
     // reports are dated on it.
-    frmDiaInfo(SettingsState& settings, const SelectedTimeState& time, bool toolsShown, const AreaClock& clock,
-               QWidget* parent = nullptr);
+    frmDiaInfo(SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView, bool toolsShown,
+               const AreaClock& clock, QWidget* parent = nullptr);
     // A monthly report still running is stopped and waited for.
     ~frmDiaInfo() override;
 
@@ -102,6 +104,7 @@ private:
 
     SettingsState& settings_;
     const SelectedTimeState& time_;
+    ChartViewState& chartView_;
     QListWidget* lstDiaData_ = nullptr;
     QListWidget* lstTides_ = nullptr;
     QLabel* lblRate_ = nullptr;
@@ -132,10 +135,10 @@ private:
 
 // The chart's double-click and "Tidal Stream Details": with the tidal
 // streams layer on and a loaded diamond within the configuration's
-// SearchCircle of the position, makes the position the cursor of `settings`
+// SearchCircle of the position, makes the position the cursor of `chartView`
 // and shows the information window modally (on the area's `clock`, for the
 // selected date of `time`). False, doing nothing, otherwise.
 namespace DiamondWindowOpener {
-bool ShowTidalStreamDetails(SettingsState& settings, const SelectedTimeState& time, QWidget* parent,
-                            const CMQuorvel1::Position& at, bool toolsShown, const AreaClock& clock);
+bool ShowTidalStreamDetails(SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
+                            QWidget* parent, const CMQuorvel1::Position& at, bool toolsShown, const AreaClock& clock);
 }

@@ -17,16 +17,15 @@
 #include "platform/whole_file.h"
 #include <QVBoxLayout>
 
-frmDiaRate::Input frmDiaRate::FromState(const SettingsState& settings, const DiamondReports::DaySteps& steps,
-                                        const QString& dayText, const Diamond& diamond, const QString& refPortName,
+frmDiaRate::Input frmDiaRate::FromState(const SettingsState& settings, const CMQuorvel1::Position& highlight,
+                                        const DiamondReports::DaySteps& steps, const QString& dayText, const Diamond& diamond, const QString& refPortName,
                                         bool aboveBelowShown, float thresholdKn)
 {
-    const ProgramState& state = settings.State;
     Input in;
     in.steps = steps;
     in.dayText = dayText;
     in.diamond = diamond;
-    in.at = {state.HighlightLat, state.HighlightLon};
+    in.at = highlight;
     in.summerTime = settings.Config.SummerTime;
     in.documentsFolder = CORE::QuorvelDocumentsFolder(settings);
     in.refPortName = refPortName;

@@ -33,8 +33,9 @@ public:
         QString documentsFolder;       // where the CSV export's dialog starts
     };
     // The information window's day of streams, its day line and diamond,
-    // with the highlighted position and the folders of `settings`.
-    static Input FromState(const SettingsState& settings, const DiamondReports::DaySteps& steps,
+    // with the highlighted position `highlight` and the folders of `settings`.
+    static Input FromState(const SettingsState& settings, const CMQuorvel1::Position& highlight,
+                           const DiamondReports::DaySteps& steps,
                            const QString& dayText, const Diamond& diamond, const QString& refPortName,
                            bool aboveBelowShown, float thresholdKn);
 

@@ -28,7 +28,7 @@ void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, con
         // created and simply finds nothing. The double-click searches the
         // same way, within the search circle.
         TideWindowOpener::ShowTideHeightDetails(area, settings, time.Selected(), shell.dialogParent(),
-                                                {settings.State.CursorLat, settings.State.CursorLon});
+                                                {shell.cursorLat(), shell.cursorLon()});
     });
     // A tide-height station within the search circle of a double-click
     // opens the tide window on it; on open water nothing opens.

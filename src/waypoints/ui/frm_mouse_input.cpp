@@ -2,7 +2,7 @@
 
 #include "core/config.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
+#include "core/chart_view_state.h"
 #include "core/records.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
@@ -15,8 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmMouseInput::frmMouseInput(WaypointsState& waypoints, const SettingsState& settings, QWidget* parent)
-    : QDialog(parent), waypoints_(waypoints), settings_(settings)
+frmMouseInput::frmMouseInput(WaypointsState& waypoints, const SettingsState& settings,
+                             const ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), waypoints_(waypoints), settings_(settings), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmMouseInput"));
     setWindowTitle(QStringLiteral("Mouse Input"));
@@ -64,8 +65,8 @@ frmMouseInput::frmMouseInput(WaypointsState& waypoints, const SettingsState& set
     setTabOrder(save, cancel);
     setTabOrder(cancel, txtLatitude_);
     setTabOrder(txtLatitude_, txtLongitude_);
-    txtLatitude_->setText(CMQuorvel1::LatitudeToText(settings_.State.CursorLat));
-    txtLongitude_->setText(CMQuorvel1::LongitudeToText(settings_.State.CursorLon));
+    txtLatitude_->setText(CMQuorvel1::LatitudeToText(chartView_.Cursor.lat));
+    txtLongitude_->setText(CMQuorvel1::LongitudeToText(chartView_.Cursor.lon));
     txtWaypointName_->setFocus();
     adjustSize();
     WaypointWidgets::CentreOnScreen(this);

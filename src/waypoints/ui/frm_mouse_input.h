@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class ChartViewState;
 class SettingsState;
 
 class frmMouseInput : public QDialog {
@@ -15,12 +16,14 @@ class frmMouseInput : public QDialog {
 public:
     // The position starts at the cursor of the settings' State; Save adds to
     // the current waypoint file of their Config.
-    frmMouseInput(WaypointsState& waypoints, const SettingsState& settings, QWidget* parent = nullptr);
+    frmMouseInput(WaypointsState& waypoints, const SettingsState& settings, const ChartViewState& chartView,
+                  QWidget* parent = nullptr);
     void cmdOK_Click();
 
 private:
     WaypointsState& waypoints_;
     const SettingsState& settings_;
+    const ChartViewState& chartView_;
     QLineEdit* txtWaypointName_ = nullptr;
     QLineEdit* txtLatitude_ = nullptr;
     QLineEdit* txtLongitude_ = nullptr;

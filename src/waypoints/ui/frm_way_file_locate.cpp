@@ -1,6 +1,6 @@
 #include "waypoints/ui/frm_way_file_locate.h"
 
-#include "core/program_state.h"
+#include "core/chart_view_state.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
 #include "waypoints/ui/waypoint_widgets.h"
@@ -21,7 +21,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmWayFileLocate::frmWayFileLocate(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
+frmWayFileLocate::frmWayFileLocate(SettingsState& settings, ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), settings_(settings), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmWayFileLocate"));
     setWindowTitle(QStringLiteral("Locate a waypoint"));
@@ -140,7 +141,6 @@ void frmWayFileLocate::cmdOK_Click()
     const int row = selectedRow();
     if (row < 0)
         return;
-    settings_.State.LocateLat = model_->point(row).Pos.lat;
-    settings_.State.LocateLon = model_->point(row).Pos.lon;
+    chartView_.Locate = CMQuorvel1::RoundedTo32(model_->point(row).Pos);
     accept();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // "Locate a waypoint": finds a point of a waypoint file by letters of its
-// name and hands its position back in the settings' State.LocateLat and
-// State.LocateLon
+// name and hands its position back in the chart view's Locate
 // (a latitude of 90 means none was chosen). OK is enabled only with a line
 // selected.
 #include <QDialog>
@@ -12,13 +11,14 @@ class QListView;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class ChartViewState;
 class SettingsState;
 class WaypointListModel;
 
 class frmWayFileLocate : public QDialog {
     Q_OBJECT
 public:
-    explicit frmWayFileLocate(SettingsState& settings, QWidget* parent = nullptr);
+    frmWayFileLocate(SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
 
     WaypointListModel* model() const { return model_; }
     QListView* list() const { return list1_; }
@@ -36,6 +36,7 @@ private:
     void select(int row);
 
     SettingsState& settings_;
+    ChartViewState& chartView_;
     QString folder_;
     QString path_;
     int searchPosition_ = 0;

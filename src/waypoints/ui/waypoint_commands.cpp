@@ -2,6 +2,7 @@
 
 #include "charts/tidal_data_loading.h"
 #include "core/navigation.h"
+#include "core/chart_view_state.h"
 #include "core/settings_state.h"
 #include "core/ui/chart_shell.h"
 #include "exchange/waypoints_state.h"
@@ -17,7 +18,7 @@
 
 namespace WaypointCommands {
 
-void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settings)
+void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settings, ChartViewState& chartView)
 {
     // A new current file: its points are drawn and its name shown.
     const auto chooseFile = [&shell, &settings] {
@@ -73,14 +74,12 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
         editor.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuGoToWaypoint"), [&shell, &settings] {
-        ProgramState& state = settings.State;
-        state.LocateLat = 90.0f;
-        state.LocateLon = 0;
-        frmWayFileLocate dialog(settings, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuGoToWaypoint"), [&shell, &settings, &chartView] {
+        chartView.Locate = {90.0f, 0};
+        frmWayFileLocate dialog(settings, chartView, shell.dialogParent());
         dialog.exec();
-        if (state.LocateLat < 90.0f)
-            shell.centreOnPosition({state.LocateLat, state.LocateLon});
+        if (chartView.Locate.lat < 90.0f)
+            shell.centreOnPosition(chartView.Locate);
     });
     if (mouse) {
         mouse->setCheckable(true);
@@ -90,8 +89,8 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
     }
     // The Shift+click while waypoints are entered by mouse: the mouse input
     // of a waypoint at the clicked point.
-    shell.handOver(ChartShell::PointerAction::WaypointEntry, [&shell, &waypoints, &settings] {
-        frmMouseInput dialog(waypoints, settings, shell.dialogParent());
+    shell.handOver(ChartShell::PointerAction::WaypointEntry, [&shell, &waypoints, &settings, &chartView] {
+        frmMouseInput dialog(waypoints, settings, chartView, shell.dialogParent());
         dialog.exec();
         shell.refresh();
     });

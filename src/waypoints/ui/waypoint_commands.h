@@ -5,11 +5,12 @@
 // entered by mouse, a Shift+click on the chart opens the mouse input of a
 // waypoint at the clicked point.
 class ChartShell;
+class ChartViewState;
 class SettingsState;
 class WaypointsState;
 
 namespace WaypointCommands {
 
-void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settings);
+void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settings, ChartViewState& chartView);
 
 }  // namespace WaypointCommands

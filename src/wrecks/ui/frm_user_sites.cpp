@@ -1,5 +1,6 @@
 #include "wrecks/ui/frm_user_sites.h"
 
+#include "core/chart_view_state.h"
 #include "charts/sea_area_state.h"
 #include "core/folders.h"
 #include "core/position_text.h"
@@ -95,8 +96,8 @@ void ShowText(QLineEdit* box, const std::optional<QString>& v)
 
 }  // namespace
 
-frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), area_(area), settings_(settings)
+frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), area_(area), settings_(settings), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmUserSites"));
     setWindowTitle(QStringLiteral("My Sites"));
@@ -229,10 +230,10 @@ frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, QWidget*
 
 frmUserSites::~frmUserSites() = default;
 
-void frmUserSites::Open(SeaAreaState& area, SettingsState& settings, QWidget* parent)
+void frmUserSites::Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
 {
     {
-        frmUserSites editor(area, settings, parent);
+        frmUserSites editor(area, settings, chartView, parent);
         editor.exec();
     }
     // The chart's dive-site layer takes the table as the editor left it.
@@ -336,7 +337,7 @@ void frmUserSites::showCurrentSite()
     if (std::holds_alternative<QString>(row)) {
         // The row went (another program, a failing file): nothing of it.
         clearBoxes();
-        settings_.State.HighlightOn = false;
+        chartView_.HighlightOn = false;
         return;
     }
     const UserDiveSites::SiteFields& f = std::get<UserDiveSites::SiteFields>(row);
@@ -346,11 +347,10 @@ void frmUserSites::showCurrentSite()
     txtLatitude->setText(f.latitude ? UserDiveSites::LatitudeToSiteText(*f.latitude) : QString());
     txtLongitude->setText(f.longitude ? UserDiveSites::LongitudeToSiteText(*f.longitude) : QString());
     if (f.latitude && f.longitude) {
-        settings_.State.HighlightLat = static_cast<float>(*f.latitude);
-        settings_.State.HighlightLon = static_cast<float>(*f.longitude);
-        settings_.State.HighlightOn = true;
+        chartView_.Highlight = CMQuorvel1::RoundedTo32({*f.latitude, *f.longitude});
+        chartView_.HighlightOn = true;
     } else {
-        settings_.State.HighlightOn = false;
+        chartView_.HighlightOn = false;
     }
     ShowText(txtSeabed, f.seabed);
     ShowText(txtDepth, f.depth);

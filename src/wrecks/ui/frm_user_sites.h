@@ -17,17 +17,18 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
 class SeaAreaState;
+class ChartViewState;
 class SettingsState;
 
 class frmUserSites : public QDialog {
     Q_OBJECT
 public:
-    frmUserSites(SeaAreaState& area, SettingsState& settings, QWidget* parent = nullptr);
+    frmUserSites(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
     ~frmUserSites() override;
 
     // Shows the editor modally; afterwards the chart's dive sites are read
     // again (a failure shown after "Load User Sites Error : - ").
-    static void Open(SeaAreaState& area, SettingsState& settings, QWidget* parent);
+    static void Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent);
 
     // The window's commands.
     void formLoad();
@@ -81,6 +82,7 @@ private:
 
     SeaAreaState& area_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     UserDiveSites::SitesTable table_;
     bool opened_ = false;
     QVector<int> ids_;

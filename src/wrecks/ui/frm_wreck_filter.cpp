@@ -1,5 +1,6 @@
 #include "wrecks/ui/frm_wreck_filter.h"
 
+#include "core/chart_view_state.h"
 #include "charts/sea_area_state.h"
 
 #include "charts/chart_database.h"
@@ -17,9 +18,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-frmWreckFilter::frmWreckFilter(SeaAreaState& area, SettingsState& settings, std::function<void()> refresh,
+frmWreckFilter::frmWreckFilter(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, std::function<void()> refresh,
                                QWidget* parent)
-    : QDialog(parent), area_(area), settings_(settings), refresh_(std::move(refresh))
+    : QDialog(parent), area_(area), settings_(settings), chartView_(chartView), refresh_(std::move(refresh))
 {
     setObjectName(QStringLiteral("frmWreckFilter"));
     setWindowTitle(QStringLiteral("Filter"));
@@ -108,10 +109,10 @@ frmWreckFilter::frmWreckFilter(SeaAreaState& area, SettingsState& settings, std:
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmWreckFilter::Open(SeaAreaState& area, SettingsState& settings, QWidget* parent,
+void frmWreckFilter::Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent,
                           const std::function<void()>& refresh)
 {
-    frmWreckFilter w(area, settings, refresh, parent);
+    frmWreckFilter w(area, settings, chartView, refresh, parent);
     w.exec();
 }
 
@@ -142,7 +143,7 @@ void frmWreckFilter::cmdShow_Click()
         ReadDataBases::ReadFilterWrecks(area_, settings_.Config.ChartName, s.sql, s.binds);
     }
     if (!area_.FilterWreckIds.isEmpty())
-        frmWreckInfo::Open(area_, settings_, this, refresh_);
+        frmWreckInfo::Open(area_, settings_, chartView_, this, refresh_);
     accept();
 }
 

@@ -12,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class SeaAreaState;
+class ChartViewState;
 class SettingsState;
 
 class frmWreckFilter : public QDialog {
@@ -21,10 +22,10 @@ public:
     // finds. `refresh` repaints the chart (after Display on Chart and after
     // the details window closes). The display options and the GPS port
     // are those of `settings`.
-    frmWreckFilter(SeaAreaState& area, SettingsState& settings, std::function<void()> refresh,
+    frmWreckFilter(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, std::function<void()> refresh,
                    QWidget* parent = nullptr);
 
-    static void Open(SeaAreaState& area, SettingsState& settings, QWidget* parent,
+    static void Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent,
                      const std::function<void()>& refresh);
 
     WreckFilter::Fields fields() const;
@@ -48,5 +49,6 @@ public:
 private:
     SeaAreaState& area_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     std::function<void()> refresh_;
 };

@@ -1,4 +1,5 @@
 #include "wrecks/ui/frm_wreck_info.h"
+#include "core/chart_view_state.h"
 #include "wrecks/ui/frm_user_sites.h"
 
 #include "charts/sea_area_state.h"
@@ -24,8 +25,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmWreckInfo::frmWreckInfo(SeaAreaState& area, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), area_(area), settings_(settings)
+frmWreckInfo::frmWreckInfo(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), area_(area), settings_(settings), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmWreckInfo"));
     setWindowTitle(QStringLiteral("UK Wreck Information"));
@@ -86,10 +87,10 @@ frmWreckInfo::frmWreckInfo(SeaAreaState& area, SettingsState& settings, QWidget*
     load();
 }
 
-void frmWreckInfo::Open(SeaAreaState& area, SettingsState& settings, QWidget* parent,
+void frmWreckInfo::Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent,
                         const std::function<void()>& refresh)
 {
-    frmWreckInfo w(area, settings, parent);
+    frmWreckInfo w(area, settings, chartView, parent);
     w.exec();
     if (refresh)
         refresh();
@@ -151,11 +152,9 @@ void frmWreckInfo::getWreckDetails(int32_t id, const QString& chart)
         area_.WreckDetailValues = s.transfer;
         // The chart's highlight follows the wreck shown; a wreck without a
         // position has none.
-        settings_.State.HighlightOn = s.hasPosition;
-        if (s.hasPosition) {
-            settings_.State.HighlightLat = static_cast<float>(s.wreckPosition.lat);
-            settings_.State.HighlightLon = static_cast<float>(s.wreckPosition.lon);
-        }
+        chartView_.HighlightOn = s.hasPosition;
+        if (s.hasPosition)
+            chartView_.Highlight = CMQuorvel1::RoundedTo32(s.wreckPosition);
     }
     QStringList lines;
     for (int i = 0; i < lstRecords->count(); ++i)
@@ -178,7 +177,7 @@ void frmWreckInfo::cmdUserSites_Click()
     // The editor adds the wreck shown as a new site as it opens, and shows
     // it as the last one.
     area_.SetDiveSiteEntryMode(4);
-    frmUserSites::Open(area_, settings_, this);
+    frmUserSites::Open(area_, settings_, chartView_, this);
 }
 
 void frmWreckInfo::cmdNext_Click()

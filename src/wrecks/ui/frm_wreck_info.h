@@ -17,6 +17,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class SeaAreaState;
+class ChartViewState;
 class SettingsState;
 
 class frmWreckInfo : public QDialog {
@@ -25,11 +26,11 @@ public:
     // The window shows the wrecks of the area's FilterWreckIds and keeps
     // the shown wreck's values and report lines in the area; the chart's
     // highlight, the chart name and the GPS are those of `settings`.
-    frmWreckInfo(SeaAreaState& area, SettingsState& settings, QWidget* parent = nullptr);
+    frmWreckInfo(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
 
     // Shows the window modally over the area's FilterWreckIds, then runs
     // `refresh`.
-    static void Open(SeaAreaState& area, SettingsState& settings, QWidget* parent,
+    static void Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent,
                      const std::function<void()>& refresh);
 
     // Shows the wreck of the id: its rows appended to the list, the other
@@ -64,6 +65,7 @@ public:
 private:
     SeaAreaState& area_;
     SettingsState& settings_;
+    ChartViewState& chartView_;
     void load();
     void showAt(int index);
     void clearShown();

@@ -1,5 +1,6 @@
 #include "wrecks/ui/wreck_commands.h"
 
+#include "core/chart_view_state.h"
 #include "charts/sea_area_state.h"
 #include "core/navigation.h"
 #include "core/settings_state.h"
@@ -18,9 +19,9 @@ namespace {
 // Lists the wrecks within Config.WreckSearchRange of the cursor in
 // FilterWreckIds and highlights the nearest; then the details window
 // (Wreck/Obstruction Details) over that list.
-void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
+void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& settings, ChartViewState& chartView)
 {
-    ProgramState& state = settings.State;
+    ChartViewState& state = chartView;
     area.FilterWreckIds.clear();
     bool examined = false;
     float nearestLat = 0, nearestLon = 0;
@@ -31,7 +32,7 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
         for (int i = 0; i < area.WreckList.size(); ++i) {
             const ReadDataBases::WreckListEntry& w = area.WreckList[i];
             const float nm =
-                CMQuorvel1::RangeBearing({state.CursorLat, state.CursorLon}, {w.latitude, w.longitude}).rangeNm;
+                CMQuorvel1::RangeBearing(state.Cursor, {w.latitude, w.longitude}).rangeNm;
             ranges[i] = nm;
             if (nm < best) {
                 best = nm;
@@ -48,31 +49,30 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
         }
     }
     area.Announce();
-    state.HighlightLat = examined ? nearestLat : 0.0f;
-    state.HighlightLon = examined ? nearestLon : 0.0f;
-    frmWreckInfo::Open(area, settings, shell.dialogParent(), [&shell] { shell.refresh(); });
+    state.Highlight = {examined ? nearestLat : 0.0f, examined ? nearestLon : 0.0f};
+    frmWreckInfo::Open(area, settings, chartView, shell.dialogParent(), [&shell] { shell.refresh(); });
     shell.refresh();
 }
 
 }  // namespace
 
-void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings)
+void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, ChartViewState& chartView)
 {
     WreckLayers::InstallWreckLayers(area, settings.Config);
-    shell.bindCommand(QStringLiteral("mnuSearchWrecks"), [&shell, &area, &settings] {
-        frmWreckFilter::Open(area, settings, shell.dialogParent(), [&shell] { shell.refresh(); });
+    shell.bindCommand(QStringLiteral("mnuSearchWrecks"), [&shell, &area, &settings, &chartView] {
+        frmWreckFilter::Open(area, settings, chartView, shell.dialogParent(), [&shell] { shell.refresh(); });
     });
-    shell.bindCommand(QStringLiteral("mnuUserWrecks"), [&shell, &area, &settings] {
-        frmUserSites::Open(area, settings, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuUserWrecks"), [&shell, &area, &settings, &chartView] {
+        frmUserSites::Open(area, settings, chartView, shell.dialogParent());
         shell.refresh();
     });
     shell.bindCommand(QStringLiteral("mnuWreckDetails"),
-                      [&shell, &area, &settings] { ShowWreckDetails(shell, area, settings); });
+                      [&shell, &area, &settings, &chartView] { ShowWreckDetails(shell, area, settings, chartView); });
     // The wrecks and obstructions near a double-click, while either layer
     // shows, as the pop-up's item and the Details button show them.
-    shell.handOver(ChartShell::PointerAction::WrecksAt, [&shell, &area, &settings] {
+    shell.handOver(ChartShell::PointerAction::WrecksAt, [&shell, &area, &settings, &chartView] {
         if (settings.Config.ShowWrecksLayer || settings.Config.ShowObstructionsLayer)
-            ShowWreckDetails(shell, area, settings);
+            ShowWreckDetails(shell, area, settings, chartView);
     });
 }
 

@@ -7,9 +7,10 @@
 class ChartShell;
 class SeaAreaState;
 class SettingsState;
+class ChartViewState;
 
 namespace WreckCommands {
 
-void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings);
+void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, ChartViewState& chartView);
 
 }  // namespace WreckCommands

@@ -2,6 +2,7 @@
 // offscreen, on the sample area's streams: the leg set-up and its
 // calculation, the drift, the dive-boat calculator and the two exports.
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
@@ -89,7 +90,7 @@ protected:
             p.StartName = QStringLiteral("P%1").arg(i + 1);
             pts << p;
         }
-        ASSERT_TRUE(RouteEditing::ReplaceRoute(route_, settings_.State, pts));
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(route_, chartView_, pts));
     }
 
     QTemporaryDir dir_;
@@ -100,6 +101,8 @@ protected:
     QStringList legItems_;
     int animated_ = 0;
     SettingsState settings_;
+    // The chart view whose marked point the calculators set.
+    ChartViewState chartView_;
     RouteState route_;
     SelectedTimeState time_;
     SeaAreaState seaArea_;  // the area whose clock the present time is read on
@@ -119,7 +122,7 @@ TEST_F(CourseWindowsTest, LegSetUpOnRoutesOfNoneOneAndTwoPoints)
     for (int points : {0, 1, 2}) {
         SCOPED_TRACE(points);
         MakeRoute(points);
-        frmCalcCOG w(route_, settings_, time_);
+        frmCalcCOG w(route_, settings_, chartView_, time_);
         EXPECT_EQ(w.Txtboatspeed->text(), QStringLiteral("5.5"));
         EXPECT_EQ(w.txtstartlat->text().isEmpty(), points < 1);
         EXPECT_EQ(w.txtdestlat->text().isEmpty(), points < 2);
@@ -134,7 +137,7 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
     TestSupport::DialogRecorder dialogs;
     MakeRoute(2);
     settings_.State.GpsEnabled = true;
-    frmCalcCOG w(route_, settings_, time_);
+    frmCalcCOG w(route_, settings_, chartView_, time_);
     QWidget* opener = nullptr;
     std::function<std::pair<QString, QString>()> destination;
     EXPECT_FALSE(w.CmdDesttogps->isEnabled()) << "present, disabled until an upload is handed";
@@ -175,7 +178,7 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
 TEST_F(CourseWindowsTest, EnterWindWaitsForTheWindWindow)
 {
     MakeRoute(2);
-    frmCalcCOG w(route_, settings_, time_);
+    frmCalcCOG w(route_, settings_, chartView_, time_);
     EXPECT_FALSE(w.Wind->isEnabled());
     // The wind window estimates 6.3 kn for this heading: it stays.
     w.setWindAction([](frmCalcCOG& leg) { leg.Txtboatspeed->setText(QStringLiteral("6.3")); });
@@ -198,7 +201,7 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
     pts[1].Pos = {lat_ + 0.05f, lon_ + 0.05f};
     pts[1].Name = GPXBits::FixedField(QStringLiteral("Bravo"), 20);
     ASSERT_FALSE(GPXBits::WriteGPXWaypoints(dir_.filePath(QStringLiteral("marks.gpx")), pts));
-    frmCalcCOG w(route_, settings_, time_);
+    frmCalcCOG w(route_, settings_, chartView_, time_);
     w.setChartLink(link_);
     w.show();
     w.chkShowWaypoints->click();
@@ -244,7 +247,7 @@ TEST_F(CourseWindowsTest, RefusedCalculationsChangeNothing)
     MakeRoute(2);
     route_.RouteResults = QStringList{QStringLiteral("earlier")};
     const QVector<CogPoint> cog = route_.CogPoints;
-    frmCalcCOG w(route_, settings_, time_);
+    frmCalcCOG w(route_, settings_, chartView_, time_);
     w.show();
     struct Case {
         const char *lat, *duration, *heading, *speed, *message;
@@ -274,7 +277,7 @@ TEST_F(CourseWindowsTest, WindOptionsAndWaypointListHeights)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.Config.ShowWindOverRoute = true;
-    frmCalcCOG w(route_, settings_, time_);
+    frmCalcCOG w(route_, settings_, chartView_, time_);
     w.show();
     EXPECT_TRUE(w.chkWindOptions->isChecked()) << "opens as the switch stands";
     w.chkWindOptions->click();
@@ -303,7 +306,7 @@ TEST_F(CourseWindowsTest, DriftDefaultsAndTheGpsStart)
     TestSupport::DialogRecorder dialogs;
     MakeRoute(1);
     settings_.State.GpsEnabled = true;
-    frmCalcMOB w(route_, settings_, time_);
+    frmCalcMOB w(route_, settings_, chartView_, time_);
     w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.txtDuration->text(), QStringLiteral("6"));
@@ -319,7 +322,7 @@ TEST_F(CourseWindowsTest, DriftDefaultsAndTheGpsStart)
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
     ASSERT_EQ(route_.CogPoints.size(), 73);
-    EXPECT_FLOAT_EQ(settings_.State.MarkLat, route_.CogPoints.last().Lat);
+    EXPECT_FLOAT_EQ(chartView_.Mark.lat, route_.CogPoints.last().Lat);
     EXPECT_EQ(route_.Shown().kind, ShownCalculation::CourseOverGround);
     EXPECT_EQ(animated_, 1);
 }

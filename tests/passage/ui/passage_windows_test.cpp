@@ -2,6 +2,7 @@
 // the sample area's streams: the route calculator, its results, the
 // history, the optimum departure search and its graph.
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "support/reference_tools.h"
 #include "core/program_state.h"
@@ -73,7 +74,7 @@ protected:
         const auto& d = area_->diamonds();
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("P"), true);
         ASSERT_EQ(pts.size(), 4);
-        ASSERT_TRUE(RouteEditing::ReplaceRoute(route_, settings_.State, pts));
+        ASSERT_TRUE(RouteEditing::ReplaceRoute(route_, chartView_, pts));
         PassageWindows::ChartLink& link = link_;
         link.animateMenusEnable = [this] { ++animateEnabled_; };
         link.showLegResults = [this](const QString& text, const QStringList& items) {
@@ -96,9 +97,11 @@ protected:
     QTimer clock_;
     // What the windows reach of a chart window, handed to each one opened.
     PassageWindows::ChartLink link_;
-    // The settings and the route owner the calculator windows are handed.
+    // The settings, the route owner and the chart view the calculator
+    // windows are handed.
     SettingsState settings_;
     RouteState route_;
+    ChartViewState chartView_;
     SelectedTimeState time_;
     SeaAreaState seaArea_;  // the area whose clock the present time is read on
 };
@@ -115,7 +118,7 @@ void TypeInto(QLineEdit* e, const QString& text)
 TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
@@ -197,7 +200,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     w.lsthrs->setCurrentRow(7);
@@ -220,7 +223,7 @@ TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
     link_.buttons.tack = [&](frmcalcroute&) { ++tacks; };
     settings_.Config.LeewayOn = true;
     settings_.Config.LeewayAngle = 5;
-    frmcalcroute w(route_, settings_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     EXPECT_TRUE(w.cmdTack->isEnabled());
     EXPECT_FALSE(w.cmdWind->isEnabled());
@@ -233,7 +236,7 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
 {
     TestSupport::DialogRecorder dialogs;
     time_.SelTime = 20.0f;
-    frmRouteOptDeparture opt(route_, settings_, time_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, chartView_, time_, seaArea_);
     opt.setChartLink(link_);
     opt.show();
     EXPECT_TRUE(opt.Option[3]->isChecked());
@@ -322,7 +325,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     ASSERT_EQ(route_.Shown().kind, ShownCalculation::Route);
     ASSERT_GT(points.size(), 10);
 
-    frmRouteOptDeparture opt(route_, settings_, time_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, chartView_, time_, seaArea_);
 
     opt.setChartLink(link_);
     opt.show();
@@ -380,7 +383,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
 TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 {
     route_.SetDepartures({6, {0, 0, 0, 0}});
-    frmOptResults r(route_, settings_, time_, seaArea_);
+    frmOptResults r(route_, settings_, chartView_, time_, seaArea_);
     r.setChartLink(link_);
     EXPECT_TRUE(r.Graph().Empty());
     r.PointerAt(100);
@@ -477,7 +480,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
 TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);

@@ -3,6 +3,7 @@
 // they take.
 #include "charts/sea_area_state.h"
 #include "charts/ui/chart_viewer.h"
+#include "core/chart_view_state.h"
 #include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
@@ -112,13 +113,13 @@ protected:
         viewer_ = new Charts::ChartViewer(&shell_.window);
         legs_ = new QComboBox(&shell_.window);
         dividers_ = new QPushButton(&shell_.window);
-        return RouteCommands::Install(shell_, {route_, time_, waypoints_, settings_, area_, wind_},
+        return RouteCommands::Install(shell_, {route_, time_, waypoints_, settings_, chartView_, area_, wind_},
                                       {viewer_, legs_, dividers_, nullptr});
     }
     void addPointAt(float lat, float lon)
     {
-        settings_.State.CursorLat = lat;
-        settings_.State.CursorLon = lon;
+        chartView_.Cursor.lat = lat;
+        chartView_.Cursor.lon = lon;
         shell_.item(QStringLiteral("mnuPURouteAdd"))->trigger();
     }
     bool enabled(const char* name) { return shell_.item(QString::fromLatin1(name))->isEnabled(); }
@@ -131,6 +132,7 @@ protected:
     SelectedTimeState time_;
     WaypointsState waypoints_;
     SettingsState settings_;
+    ChartViewState chartView_;
     SeaAreaState area_;
     WindState wind_;
     BareShell shell_;
@@ -190,7 +192,7 @@ TEST_F(RouteCommandsShellTest, TakesOnlyTheRouteKeys)
     EXPECT_FALSE(shell_.key(Qt::Key_Z));
     EXPECT_FALSE(shell_.key(Qt::Key_I)) << "zoom is the chart's";
     EXPECT_FALSE(shell_.key(Qt::Key_Left)) << "scrolling is the chart's";
-    settings_.State.ShowCog = false;
+    chartView_.ShowCog = false;
     EXPECT_TRUE(shell_.key(Qt::Key_T));
     EXPECT_TRUE(shell_.key(Qt::Key_M));
 }
@@ -201,15 +203,15 @@ TEST_F(RouteCommandsShellTest, DividersAndRouteDragExcludeEachOther)
     QAction* drag = shell_.item(QStringLiteral("mnuRouteDrag"));
     QAction* dividers = shell_.item(QStringLiteral("mnuDividersOn"));
     drag->trigger();
-    EXPECT_TRUE(settings_.State.RouteDragMode);
-    EXPECT_EQ(RouteCommands::ModeText(3, settings_.State), QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag"));
+    EXPECT_TRUE(chartView_.RouteDragMode);
+    EXPECT_EQ(RouteCommands::ModeText(3, chartView_), QStringLiteral("Mode = Route Drag; RIGHT Mouse hold & drag"));
     dividers->trigger();
-    EXPECT_TRUE(settings_.State.DividersMode);
-    EXPECT_FALSE(settings_.State.RouteDragMode) << "the dividers end the drag mode";
+    EXPECT_TRUE(chartView_.DividersMode);
+    EXPECT_FALSE(chartView_.RouteDragMode) << "the dividers end the drag mode";
     EXPECT_FALSE(drag->isChecked());
     EXPECT_TRUE(shell_.item(QStringLiteral("mnuPUDivHome"))->isVisible());
     dividers->trigger();
-    EXPECT_FALSE(settings_.State.DividersMode);
+    EXPECT_FALSE(chartView_.DividersMode);
     EXPECT_TRUE(dividers_->isHidden());
     EXPECT_FALSE(shell_.item(QStringLiteral("mnuPUDivHome"))->isVisible());
 }

@@ -2,6 +2,7 @@
 // The route dialogs on a first run: user folders in a temporary folder, the
 // configuration and the sample waypoint file written, no route, no
 // calculation. Dialogs are answered by the recorder; printing goes to PDF.
+#include "core/chart_view_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "support/gui_app.h"
@@ -40,9 +41,11 @@ protected:
     }
     static void clearRoute() { GeoTiffChartDeclares::ProgramLists().ClearDisplayed(); }
 
-    // The settings and the route the dialogs work on.
+    // The settings, the route and the chart view (its marked point and
+    // animation) the dialogs work on.
     SettingsState settings_;
     RouteState route_;
+    ChartViewState chartView_;
 
 public:
     static GPXWaypoint point(const QString& name, float lat, float lon, const QString& desc = {})

@@ -1,6 +1,6 @@
 // Which route and animation items are enabled, checked and shown, from the
 // route, the modes and the offered flags; and the status bar's mode text.
-#include "core/program_state.h"
+#include "core/chart_view_state.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
 #include "routes/ui/route_commands.h"
@@ -55,7 +55,7 @@ MenuStates statesFor(const Case& c)
         p.Lon = -1.0f;
         route.Route.append(p);
     }
-    ProgramState state;
+    ChartViewState state;
     state.DividersMode = c.modes.dividers;
     state.RouteDragMode = c.modes.drag;
     state.MouseWaypointMode = c.modes.snap;
@@ -194,7 +194,7 @@ TEST(RouteMenuStates, ModeTextLaterModesWin)
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(std::string(c.name));
-        ProgramState state;
+        ChartViewState state;
         state.DividersMode = c.modes.dividers;
         state.RouteDragMode = c.modes.drag;
         EXPECT_EQ(RouteCommands::ModeText(c.modes.mouseMode, state), QString::fromUtf8(c.text));

@@ -109,7 +109,7 @@ TEST_F(TxtFileImportReferenceTest, PositionsAndRecordsAsOutsideReadersReadThem)
         f.write(text);
     }
     TestSupport::DialogRecorder recorder;
-    frmTxtFileImport dialog(route_, settings_);
+    frmTxtFileImport dialog(route_, settings_, chartView_);
     for (const bool route : {true, false}) {
         SCOPED_TRACE(route ? "route" : "waypoints");
         (route ? dialog.optRoute : dialog.optWaypoint)->setChecked(true);

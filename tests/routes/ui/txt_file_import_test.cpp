@@ -61,7 +61,7 @@ TEST_F(TxtFileImportTest, RouteOfFiveBecomesCurrentWithItsSpeeds)
 {
     TestSupport::DialogRecorder recorder;
     writeText(QStringLiteral("passage.txt"), routeText(5));
-    frmTxtFileImport dialog(route_, settings_);
+    frmTxtFileImport dialog(route_, settings_, chartView_);
     EXPECT_EQ(dialog.fillist->count(), 1);
     click(dialog.fillist, QStringLiteral("passage.txt"), dialog);
     ASSERT_EQ(dialog.List1->count(), 5);  // the header is not listed
@@ -93,7 +93,7 @@ TEST_F(TxtFileImportTest, RouteOfTooManyPointsIsWrittenButNotMadeCurrent)
     TestSupport::DialogRecorder recorder;
     writeText(QStringLiteral("long.txt"), routeText(kMaxRoutePoints + 1));
     route_.Route.clear();
-    frmTxtFileImport dialog(route_, settings_);
+    frmTxtFileImport dialog(route_, settings_, chartView_);
     click(dialog.fillist, QStringLiteral("long.txt"), dialog);
     dialog.Check1->setChecked(true);
     QTest::mouseClick(dialog.Save, Qt::LeftButton);
@@ -108,7 +108,7 @@ TEST_F(TxtFileImportTest, WaypointsGoToTheWaypointFolderAndAnExistingFileIsRepla
 {
     TestSupport::DialogRecorder recorder;
     writeText(QStringLiteral("marks.txt"), "Solent marks\r\nNeedles Fairway,50.38.20N,001.38.90W\r\n");
-    frmTxtFileImport dialog(route_, settings_);
+    frmTxtFileImport dialog(route_, settings_, chartView_);
     QTest::mouseClick(dialog.optWaypoint, Qt::LeftButton);
     EXPECT_FALSE(dialog.Check1->isVisibleTo(&dialog));
     click(dialog.fillist, QStringLiteral("marks.txt"), dialog);
@@ -139,7 +139,7 @@ TEST_F(TxtFileImportTest, RefusedDestinationsAndListsWriteNothing)
     TestSupport::DialogRecorder recorder;
     writeText(QStringLiteral("bad.txt"), "Good Point,50.30.00N,001.00.00W\r\nA,50,001.00.00W and more text\r\n");
     writeText(QStringLiteral("good.txt"), "Good Point,50.30.00N,001.00.00W\r\n");
-    frmTxtFileImport dialog(route_, settings_);
+    frmTxtFileImport dialog(route_, settings_, chartView_);
     QTest::mouseClick(dialog.Save, Qt::LeftButton);
     click(dialog.fillist, QStringLiteral("bad.txt"), dialog);
     EXPECT_EQ(dialog.List1->count(), 0);
@@ -164,7 +164,7 @@ TEST_F(TxtFileImportTest, SelectSourceStoresTheFolderAndListsTheChosenFile)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Needles Fairway,50.38.20N,001.38.90W,6.5\r\n");
     f.close();
-    frmTxtFileImport dialog(route_, settings_);
+    frmTxtFileImport dialog(route_, settings_, chartView_);
     recorder.queueFile(f.fileName());
     QTest::mouseClick(dialog.Select, Qt::LeftButton);
     EXPECT_EQ(QDir(settings_.Config.TextFileFolder), QDir(other));

@@ -287,7 +287,7 @@ TEST_F(GeneralSettingsWindowTest, TidesOffHidesTheTideItemsAndVectorsAndBack)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     ASSERT_TRUE(Config.UseTides);
-    State.ShowVectors = true;
+    View.ShowVectors = true;
     EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
         d.chkUseTides->setChecked(false);
         ok(d);
@@ -295,7 +295,7 @@ TEST_F(GeneralSettingsWindowTest, TidesOffHidesTheTideItemsAndVectorsAndBack)
     for (const char* item : {"mnuTideRollPlus", "mnuTideRollMinus", "mnuRouteOptimise", "mnuShowTidalStreams"})
         EXPECT_FALSE(visible(w, item)) << item;
     EXPECT_TRUE(visible(w, "mnuCalcCOG")) << "as at start without tides";
-    EXPECT_FALSE(State.ShowVectors);
+    EXPECT_FALSE(View.ShowVectors);
     EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
         d.chkUseTides->setChecked(true);
         ok(d);
@@ -303,7 +303,7 @@ TEST_F(GeneralSettingsWindowTest, TidesOffHidesTheTideItemsAndVectorsAndBack)
     for (const char* item : {"mnuTideRollPlus", "mnuTideRollMinus", "mnuRouteOptimise", "mnuShowTidalStreams",
                              "mnuCalcCOG"})
         EXPECT_TRUE(visible(w, item)) << item;
-    EXPECT_FALSE(State.ShowVectors) << "the vectors stay as they were";
+    EXPECT_FALSE(View.ShowVectors) << "the vectors stay as they were";
 }
 
 TEST_F(GeneralSettingsWindowTest, SummerTimeMovesTheStreamsOnceAndColoursDoNot)
@@ -674,8 +674,8 @@ TEST_F(GeneralSettingsWindowTest, TheDiamondWindowsAddEntryFollowsTheMaintenance
     frmChart& w = open();
     ASSERT_GE(owners_.area.Diamonds.size(), 1);
     const auto addEntryShown = [&] {
-        State.CursorLat = owners_.area.Diamonds[0].lat;
-        State.CursorLon = owners_.area.Diamonds[0].Lon;
+        View.Cursor.lat = owners_.area.Diamonds[0].lat;
+        View.Cursor.lon = owners_.area.Diamonds[0].Lon;
         Config.MouseAttached = true;
         bool shown = false;
         bool seen = false;

@@ -112,7 +112,7 @@ protected:
                 w.close();
             },
             &seen);
-        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, owners_.time, window_.get(), {d.lat, d.Lon}, false,
+        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, owners_.time, owners_.chartView, window_.get(), {d.lat, d.Lon}, false,
                                                                 owners_.area.LoadedAreaClock));
         EXPECT_TRUE(seen);
     }
@@ -152,7 +152,7 @@ TEST_F(DiamondWindowsTest, DoubleClickShowsTheNearestDiamondsTableDayAndStreamAn
                             .match(Child<QLabel>(w, "lblRate")->text())
                             .hasMatch())
                 << Child<QLabel>(w, "lblRate")->text().toStdString();
-            EXPECT_TRUE(owners_.settings.State.HighlightOn);
+            EXPECT_TRUE(owners_.chartView.HighlightOn);
             QTest::mouseClick(Child<QPushButton>(w, "cmdCopy"), Qt::LeftButton);
             copied = tides;
             w.close();
@@ -256,7 +256,7 @@ TEST_F(DiamondWindowsTest, ClosingKeepsAClockChangeAndThePortFile)
 {
     owners_.settings.Config.PortFile = QStringLiteral("Sample Outline.hc");
     owners_.settings.Config.PortNumber = 7;
-    owners_.settings.State.HighlightOn = false;
+    owners_.chartView.HighlightOn = false;
     openOn(3, [&](frmDiaInfo& w) {
         // Meanwhile the clock moves on and a fix comes in.
         owners_.time.TodayDayOfYear = 65;
@@ -272,7 +272,7 @@ TEST_F(DiamondWindowsTest, ClosingKeepsAClockChangeAndThePortFile)
     EXPECT_EQ(owners_.settings.State.GpsLat, 41.25f);
     EXPECT_EQ(owners_.settings.Config.PortFile, QStringLiteral("Sample Outline.hc"));
     EXPECT_EQ(owners_.settings.Config.PortNumber, 7);
-    EXPECT_FALSE(owners_.settings.State.HighlightOn) << "the highlight went back as it was";
+    EXPECT_FALSE(owners_.chartView.HighlightOn) << "the highlight went back as it was";
 }
 
 TEST_F(DiamondWindowsTest, ADayLineOpensTheRateGraphWhichReadsOutAndExports)
@@ -506,7 +506,7 @@ TEST_F(DiamondWindowsTest, AddEntryAppendsThroughTheCodecAndNeverCreatesTheFileO
     Platform::SetProgramFolder(tmp_.filePath(QStringLiteral("Program")));
     owners_.settings.Config.StreamArea = QStringLiteral("Test Area");
     const QString area = tmp_.filePath(QStringLiteral("Program/TS/Test Area.l25"));
-    frmDiaInfo w(owners_.settings, owners_.time, true, AreaClock{});
+    frmDiaInfo w(owners_.settings, owners_.time, owners_.chartView, true, AreaClock{});
     EXPECT_FALSE(QFile::exists(area)) << "the fill counts, never creates";
     w.AddEntry();
     w.AddEntry();

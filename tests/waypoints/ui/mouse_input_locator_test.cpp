@@ -54,9 +54,9 @@ TEST_F(MouseInputLocatorTest, ShiftClickAddsAWaypointOnceWritten)
     bool ran = false;
     whenShown<frmMouseInput>([&](frmMouseInput& d) {
         ran = true;
-        const ProgramState& state = settings.State;
-        EXPECT_EQ(child<QLineEdit>(d, "txtLatitude")->text(), CMQuorvel1::LatitudeToText(state.CursorLat));
-        EXPECT_EQ(child<QLineEdit>(d, "txtLongitude")->text(), CMQuorvel1::LongitudeToText(state.CursorLon));
+        const ChartViewState& view = owners_.chartView;
+        EXPECT_EQ(child<QLineEdit>(d, "txtLatitude")->text(), CMQuorvel1::LatitudeToText(view.Cursor.lat));
+        EXPECT_EQ(child<QLineEdit>(d, "txtLongitude")->text(), CMQuorvel1::LongitudeToText(view.Cursor.lon));
         EXPECT_EQ(child<QLineEdit>(d, "txtWaypointName")->text(), QString());
         click(d, "cmdOK");
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Point Must have a name")});

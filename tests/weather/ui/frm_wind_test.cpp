@@ -2,6 +2,7 @@
 // window that takes the estimate back, and from the route calculator.
 #include "weather/ui/frm_wind.h"
 
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/route_records.h"
@@ -77,9 +78,10 @@ protected:
     {
         UserFoldersTest::TearDown();
     }
-    // The settings and the route the windows work on.
+    // The settings, the route and the chart view the windows work on.
     SettingsState settings_;
     RouteState route_;
+    ChartViewState chartView_;
     SelectedTimeState time_;
     SeaAreaState area_;  // the area whose clock the forecast is read on
     WindState wind_;     // the loaded forecast
@@ -219,7 +221,7 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.WindSettings.TrueDirOption = 5;  // East
-    frmcalcroute calc(route_, settings_, time_, area_);
+    frmcalcroute calc(route_, settings_, chartView_, time_, area_);
     calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
@@ -274,7 +276,7 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     route_.Route[0].EndName = route_.Route[1].StartName;
     settings_.Config.UserEnteredWind = false;
     settings_.WindSettings.TrueDirOption = 3;  // North East
-    frmcalcroute calc(route_, settings_, time_, area_);
+    frmcalcroute calc(route_, settings_, chartView_, time_, area_);
     calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     bool sawDialog = false;

@@ -7,6 +7,7 @@
 #include "wrecks/ui/picture_view.h"
 
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/dive_sites.h"
 #include "core/folders.h"
 #include "core/settings_state.h"
@@ -210,7 +211,8 @@ TEST_F(PictureViewerTest, TheEditorOpensTheViewerOnTheSiteShown)
     WrecksModule::MakeMyDiveSitesFolder(settings_);
     ASSERT_TRUE(WrecksModule::CreateUserDatabase(CORE::UserSitesDatabasePath(settings_), QStringLiteral("D")));
     SeaAreaState area;
-    frmUserSites editor(area, settings_);
+    ChartViewState chartView;
+    frmUserSites editor(area, settings_, chartView);
     editor.txtName->setText(QStringLiteral("  Reef "));
     bool seen = false;
     TestSupport::WhenShownThenClose<frmImageMain>([this](frmImageMain& v) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/dive_sites.h"
 #include "core/folders.h"
 #include "core/settings_state.h"
@@ -69,13 +70,15 @@ protected:
     }
     frmUserSites& open()
     {
-        editor_ = std::make_unique<frmUserSites>(area_, settings_);
+        editor_ = std::make_unique<frmUserSites>(area_, settings_, chartView_);
         return *editor_;
     }
     void press(const char* name) { editor_->action(QString::fromLatin1(name))->trigger(); }
 
     QTemporaryDir tmp_;
     SettingsState settings_;
+    // The chart view whose highlight the windows set.
+    ChartViewState chartView_;
     SeaAreaState area_;
     QString db_;
     std::unique_ptr<frmUserSites> editor_;
@@ -127,11 +130,11 @@ TEST_F(UserSitesWindowTest, MovesStepThroughTheSitesInOrderAndStopAtTheEnds)
     }
     // A site without a full position takes the highlight away.
     press("First");
-    EXPECT_TRUE(settings_.State.HighlightOn);
-    EXPECT_FLOAT_EQ(settings_.State.HighlightLat, 50.5f);
+    EXPECT_TRUE(chartView_.HighlightOn);
+    EXPECT_FLOAT_EQ(chartView_.Highlight.lat, 50.5f);
     EXPECT_EQ(area_.PictureSiteName(), QStringLiteral("Alpha"));
     press("Next");
-    EXPECT_FALSE(settings_.State.HighlightOn);
+    EXPECT_FALSE(chartView_.HighlightOn);
     EXPECT_TRUE(w.txtDepth->text().isEmpty()) << "every box from the row shown";
 }
 

@@ -7,6 +7,7 @@
 #include "../../charts/chart_fixtures.h"
 #include "charts/chart_database.h"
 #include "charts/sea_area_state.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/dates.h"
 #include "core/program_state.h"
@@ -77,6 +78,8 @@ protected:
     TestSupport::DialogRecorder dialogs_;
     SeaAreaState area_;
     SettingsState settings_;
+    // The chart view whose highlight the windows set.
+    ChartViewState chartView_;
 };
 
 struct PtyPair {
@@ -107,7 +110,7 @@ struct PtyPair {
 TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
 {
     area_.FilterWreckIds = {1, 2, 3};
-    frmWreckInfo w(area_, settings_);
+    frmWreckInfo w(area_, settings_, chartView_);
     w.show();
     EXPECT_EQ(w.windowTitle(), "UK Wreck Information");
     EXPECT_TRUE(shown(w.frmNextPrev) && shown(w.cmdPrev) && shown(w.cmdNext));
@@ -115,8 +118,8 @@ TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
     EXPECT_EQ(w.lstRecords->currentRow(), 0);
     EXPECT_EQ(w.lstRecords->item(0)->text(), "Vessel Name\t :  \tO'BRIEN");
     EXPECT_EQ(w.txtCircumstances->toPlainText(), "Sank.");
-    EXPECT_TRUE(settings_.State.HighlightOn);
-    EXPECT_FLOAT_EQ(settings_.State.HighlightLat, 50.5f);
+    EXPECT_TRUE(chartView_.HighlightOn);
+    EXPECT_FLOAT_EQ(chartView_.Highlight.lat, 50.5f);
     EXPECT_FALSE(w.chkUseUKHORef->isChecked());
     // The wreck shown can go to the user's dive sites; the GPS is off.
     EXPECT_TRUE(shown(w.cmdUserSites));
@@ -132,14 +135,14 @@ TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
     const auto position = w.lstRecords->findItems("Position\t", Qt::MatchStartsWith);
     ASSERT_EQ(position.size(), 1);
     EXPECT_TRUE(position[0]->text().endsWith("33.54.00S, 018.24.00E"));
-    EXPECT_FLOAT_EQ(settings_.State.HighlightLat, -33.9f);
+    EXPECT_FLOAT_EQ(chartView_.Highlight.lat, -33.9f);
 
     // The last: no position, so no highlight and nothing to send.
     QTest::mouseClick(w.cmdNext, Qt::LeftButton);
     EXPECT_EQ(w.WreckIndex, 2);
     EXPECT_FALSE(shown(w.cmdNext));
     EXPECT_FALSE(w.shown().hasPosition);
-    EXPECT_FALSE(settings_.State.HighlightOn);
+    EXPECT_FALSE(chartView_.HighlightOn);
     EXPECT_TRUE(area_.WreckDetailValues[1].isEmpty());
 
     QTest::mouseClick(w.cmdPrev, Qt::LeftButton);
@@ -167,7 +170,7 @@ TEST_F(WreckWindowsTest, OneWreckOrNone)
     settings_.State.GpsEnabled = true;
     area_.FilterWreckIds = {2};
     {
-        frmWreckInfo w(area_, settings_);
+        frmWreckInfo w(area_, settings_, chartView_);
         EXPECT_FALSE(shown(w.frmNextPrev) || shown(w.cmdPrev) || shown(w.cmdNext));
         EXPECT_TRUE(w.chkUseUKHORef->isChecked()) << "loading checks the box for UNKNOWN";
         EXPECT_TRUE(w.cmdGPS->isEnabled());
@@ -175,7 +178,7 @@ TEST_F(WreckWindowsTest, OneWreckOrNone)
     // A search that found nothing leaves no ids: no wreck.
     {
         area_.FilterWreckIds.clear();
-        frmWreckInfo w(area_, settings_);
+        frmWreckInfo w(area_, settings_, chartView_);
         EXPECT_EQ(w.lstRecords->count(), 0);
         EXPECT_FALSE(w.cmdGPS->isEnabled());
         EXPECT_FALSE(w.cmdUserSites->isEnabled());
@@ -186,7 +189,7 @@ TEST_F(WreckWindowsTest, OneWreckOrNone)
     // A chart database that is not there: one message with its title.
     settings_.Config.ChartName = "Missing";
     area_.FilterWreckIds = {1};
-    frmWreckInfo w(area_, settings_);
+    frmWreckInfo w(area_, settings_, chartView_);
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].title, WreckDetails::kReadTitle);
     EXPECT_TRUE(dialogs_.messages()[0].text.startsWith("53 = "));
@@ -206,7 +209,7 @@ TEST_F(WreckWindowsTest, SendPutsTheSentenceOnTheGpsPort)
     // GPS on but the port not open: said, nothing sent.
     settings_.State.GpsEnabled = true;
     area_.FilterWreckIds = {1, 2};
-    frmWreckInfo w(area_, settings_);
+    frmWreckInfo w(area_, settings_, chartView_);
     w.show();
     ASSERT_TRUE(w.cmdGPS->isEnabled());
     QTest::mouseClick(w.cmdGPS, Qt::LeftButton);
@@ -253,7 +256,7 @@ TEST_F(WreckWindowsTest, SendPutsTheSentenceOnTheGpsPort)
 TEST_F(WreckWindowsTest, FilterFieldsAndFindRecord)
 {
     int refreshed = 0;
-    frmWreckFilter f(area_, settings_, [&] { ++refreshed; });
+    frmWreckFilter f(area_, settings_, chartView_, [&] { ++refreshed; });
     f.show();
     EXPECT_EQ(f.windowTitle(), "Filter");
     EXPECT_EQ(f.cmbTypes->count(), 87);
@@ -292,7 +295,7 @@ TEST_F(WreckWindowsTest, FilterFieldsAndFindRecord)
 
 TEST_F(WreckWindowsTest, FindRecordWithNoMatchOpensNothing)
 {
-    frmWreckFilter f(area_, settings_, nullptr);
+    frmWreckFilter f(area_, settings_, chartView_, nullptr);
     f.show();
     f.txtName->setText("NOTHING LIKE IT");
     QTest::mouseClick(f.cmdShow, Qt::LeftButton);  // would hang on a modal window
@@ -301,7 +304,7 @@ TEST_F(WreckWindowsTest, FindRecordWithNoMatchOpensNothing)
 
     // Options that select nothing read nothing.
     settings_.Config.ShowWrecks = settings_.Config.ShowObstructions = false;
-    frmWreckFilter g(area_, settings_, nullptr);
+    frmWreckFilter g(area_, settings_, chartView_, nullptr);
     g.show();
     QTest::mouseClick(g.cmdShow, Qt::LeftButton);
     EXPECT_TRUE(area_.FilterWreckIds.isEmpty());
@@ -318,7 +321,7 @@ TEST_F(WreckWindowsTest, FindRecordShowsAWreckNumberedZero)
                 "status, classification) VALUES (?,?,?,?,?,?,?,?,?)",
                 {0, "R0", "ZERO LEDGE", 50.45, -1.2, 1, 0, 1, 1});
     }
-    frmWreckFilter f(area_, settings_, nullptr);
+    frmWreckFilter f(area_, settings_, chartView_, nullptr);
     f.show();
     f.txtName->setText("ZERO");
     bool seen = false;
@@ -337,7 +340,7 @@ TEST_F(WreckWindowsTest, FindRecordShowsAWreckNumberedZero)
 TEST_F(WreckWindowsTest, DisplayOnChartNarrowsTheWreckList)
 {
     int refreshed = 0;
-    frmWreckFilter f(area_, settings_, [&] { ++refreshed; });
+    frmWreckFilter f(area_, settings_, chartView_, [&] { ++refreshed; });
     f.show();
     f.txtName->setText("o");
     QTest::mouseClick(f.cmdApply, Qt::LeftButton);
@@ -349,7 +352,7 @@ TEST_F(WreckWindowsTest, DisplayOnChartNarrowsTheWreckList)
     EXPECT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(refreshed, 1);
 
-    frmWreckFilter g(area_, settings_, [&] { ++refreshed; });
+    frmWreckFilter g(area_, settings_, chartView_, [&] { ++refreshed; });
     g.show();
     g.txtDate1->setText("1917");
     g.txtDate2->setText("1917");
