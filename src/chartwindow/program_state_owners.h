@@ -11,6 +11,7 @@
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
 #include "streams/tidal_model.h"
+#include "tides/ref_ports.h"
 #include "weather/wind_state.h"
 
 #include <QElapsedTimer>
@@ -38,6 +39,9 @@ struct ProgramStateOwners {
     TidalModelState model;
     // The forecast mapped from the wind data file.
     WindState wind;
+    // Today's tides at the configuration's today's port for the clock's
+    // date, kept by the chart window's clock routine.
+    CMQuorvel1::TodaysTidesKeeper todaysTides;
 
     // The harmonic model's streams follow every move of the selected time,
     // and the diamonds' streams every change of the time, the area or the

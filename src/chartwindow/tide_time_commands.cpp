@@ -55,7 +55,7 @@ void Timer1Routine(ProgramStateOwners& owners)
     owners.time.TodayDayOfYear = static_cast<int16_t>(today.dayOfYear());
     owners.time.TodayYear = static_cast<int16_t>(today.year());
     const QString portFile = owners.settings.Config.PortFile.trimmed();
-    CMQuorvel1::ProgramTodaysTides().Refresh(
+    owners.todaysTides.Refresh(
         owners.time.TodayDayOfYear, owners.time.TodayYear,
         portFile.isEmpty() ? QString() : Platform::ProgramFolder() + QStringLiteral("/TS/") + portFile,
         owners.settings.Config.PortNumber, owners.settings.Config.SummerTime);

@@ -146,10 +146,4 @@ bool TodaysTidesKeeper::Refresh(int dayOfYear, int year, const QString& portFile
     return true;
 }
 
-TodaysTidesKeeper& ProgramTodaysTides()
-{
-    static TodaysTidesKeeper keeper;
-    return keeper;
-}
-
 }  // namespace CMQuorvel1

@@ -111,8 +111,4 @@ private:
     bool valid_ = false;
 };
 
-// The today's tides of the running program: the today's port of the
-// configuration for the clock's date, kept by the chart window's clock.
-TodaysTidesKeeper& ProgramTodaysTides();
-
 }  // namespace CMQuorvel1

@@ -94,7 +94,7 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
               CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime)
                   .date()
                   .dayOfYear());
-    const auto& tides = CMQuorvel1::ProgramTodaysTides().tides();
+    const auto& tides = owners.todaysTides.tides();
     ASSERT_TRUE(tides.has_value());
     // A semidiurnal port turns at least twice a day.
     EXPECT_GE(tides->turningPoints.count(), 2);
@@ -103,7 +103,7 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     Config.PortFile.clear();
     Config.PortNumber = 0;
     TideTimeCommands::Timer1Routine(owners);
-    EXPECT_FALSE(CMQuorvel1::ProgramTodaysTides().tides().has_value());
+    EXPECT_FALSE(owners.todaysTides.tides().has_value());
     State = ProgramState{};
     Config = ConfigRecord{};
 }

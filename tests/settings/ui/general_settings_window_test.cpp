@@ -336,7 +336,7 @@ TEST_F(GeneralSettingsWindowTest, SummerTimeMovesTheStreamsOnceAndColoursDoNot)
     EXPECT_TRUE(moved) << "the tides are an hour apart";
     EXPECT_NE(w.windowTitle(), caption) << "the caption names the clock";
     // The clock's routine has made today's tides for the new clock already.
-    EXPECT_FALSE(CMQuorvel1::ProgramTodaysTides().Refresh(
+    EXPECT_FALSE(owners_.todaysTides.Refresh(
         Time.TodayDayOfYear, Time.TodayYear, Platform::ProgramFolder() + "/TS/" + Config.PortFile.trimmed(),
         Config.PortNumber, true));
 }
