@@ -161,7 +161,6 @@ std::optional<DepartureSearchResult> RunDepartureSearch(DepartureSearchJob job,
 OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& settings, const DepartureSearchJob& job,
                                           DepartureSearchResult result)
 {
-    ProgramState& state = settings.State;
     OptimumOutput out = std::move(result.out);
     // The search emptied the course over ground and the legs' tracks; the
     // program's lists keep the search's working lists, as when it ran on them.
