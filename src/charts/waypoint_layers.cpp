@@ -252,13 +252,7 @@ void InstallWaypointLayer(const WaypointsState& waypoints, const ConfigRecord& c
 
 const QStaticText& WaypointLayerCache::TextOf(const QString& text, const QFont& font)
 {
-    if (!haveFont_ || font != font_) {
-        texts_.clear();
-        font_ = font;
-        haveFont_ = true;
-    } else if (texts_.size() >= kMaxTexts) {
-        texts_.clear();
-    }
+    font_.Prepare(texts_, font, kMaxTexts);
     auto it = texts_.find(text);
     if (it == texts_.end()) {
         QStaticText laidOut(text);

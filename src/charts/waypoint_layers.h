@@ -9,6 +9,7 @@
 // Screen coordinates are viewer pixels, x to the right, y down. Colours are
 // colour values red + 256 x green + 65536 x blue, as the configuration holds
 // them. Nothing here changes the waypoint list.
+#include "charts/kept_font.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/symbol_sprites.h"
 #include "exchange/waypoints_state.h"
@@ -40,8 +41,7 @@ private:
     // More texts than a waypoint file shows start the texts afresh.
     static constexpr qsizetype kMaxTexts = 20000;
     ChartOverlays::SymbolSprites marks_;
-    QFont font_;
-    bool haveFont_ = false;
+    ChartOverlays::KeptFont font_;
     QHash<QString, QStaticText> texts_;
 };
 

@@ -920,13 +920,7 @@ void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const Stream
 const StreamLayerCache::Label& StreamLayerCache::LabelOf(float rateKn, float directionDeg, const QFont& font,
                                                          const QFontMetrics& fm)
 {
-    if (!haveFont_ || font != font_) {
-        labels_.clear();
-        font_ = font;
-        haveFont_ = true;
-    } else if (labels_.size() >= kMaxLabels) {
-        labels_.clear();
-    }
+    font_.Prepare(labels_, font, kMaxLabels);
     // The text is a function of the two values' bits alone.
     const quint64 key = (quint64(std::bit_cast<quint32>(rateKn)) << 32) | std::bit_cast<quint32>(directionDeg);
     auto it = labels_.find(key);

@@ -12,6 +12,7 @@
 // the model, so the model's labels give way. The arrow is drawn whatever
 // becomes of its label. The model's arrows have a colour of their own
 // (ModelStreamColour), so the two layers are told apart.
+#include "charts/kept_font.h"
 #include "charts/label_space.h"
 #include "core/navigation.h"
 #include "streams/diamond_streams.h"
@@ -80,8 +81,7 @@ public:
 private:
     // More kinds of label than a chart shows start the texts afresh.
     static constexpr size_t kMaxLabels = 20000;
-    QFont font_;
-    bool haveFont_ = false;
+    ChartOverlays::KeptFont font_;
     std::unordered_map<quint64, Label> labels_;
     std::unique_ptr<Arrows> arrows_;
     std::unique_ptr<Sprites> sprites_;
