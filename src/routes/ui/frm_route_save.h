@@ -38,9 +38,9 @@ public:
     QAction* mnuCopyAll = nullptr;
 
 private:
-    const SettingsState& settings_;
     void changeSelected();
     void saveAs();
     void cmdOK_Click();
     RouteState& routeState_;
+    const SettingsState& settings_;
 };
