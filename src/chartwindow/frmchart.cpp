@@ -19,6 +19,7 @@
 #include "charts/vessel_layers.h"
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
+#include "chartwindow/area_data.h"
 #include "chartwindow/chart_input.h"
 #include "chartwindow/chart_load.h"
 #include "chartwindow/chart_menu_bar.h"
@@ -300,7 +301,11 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
 
     menus_ = new ChartMenuBar(*this);
 
-    navigation_ = std::make_unique<ChartNavigation>(*this, *viewer_, owners_);
+    navigation_ = std::make_unique<ChartNavigation>(
+        *this,
+        ChartNavigation::Services{[this] { DrawChart(); }, [this] { UpdateStatusBar(); }, [this] { storeViewArea(); },
+                                  [this](int x, int y) { return positionFromPixels(x, y); }},
+        *viewer_, owners_);
     navigation_->Install();
     // The window's own handling of the pointer comes first: it places the
     // chart cursor the route's commands read.
@@ -664,7 +669,7 @@ void frmChart::Form_Load()
     step("LoadWaypoints", [this] { LoadWaypoints(owners_.settings.Config); });
     step("ReadAreaCharts", [this] {
         menus_->setEnabled(QStringLiteral("mnuGap"), false);
-        const QString notice = ChartLoad::OpenChartInUse(owners_);
+        const QString notice = AreaData::OpenChartInUse(owners_);
         if (!notice.isEmpty())
             loadNotices_ << notice;
     });
@@ -674,7 +679,7 @@ void frmChart::Form_Load()
     });
     step("ReadDiamonds", [this] { ReadDataBases::ReadDiamonds(owners_.area, owners_.settings.Config); });
     step("ListDiamondRefPorts", [this] { ReadDataBases::ListDiamondRefPorts(owners_.area); });
-    step("CalculateRefPortTides", [this] { TideTimeCommands::CalculateRefPortTides(*this); });
+    step("CalculateRefPortTides", [this] { AreaData::CalculateRefPortTides(owners_, *this); });
     step("LoadPortsFile", [this] { LoadPortsFile(owners_.area, owners_.settings.Config); });
     step("LoadWrecks", [this] { ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config); });
     step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area, owners_.settings.Config); });
@@ -719,7 +724,7 @@ void frmChart::Form_Load()
         if (layout())
             layout()->activate();
     });
-    step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings.Config, owners_.time.Selected()); });
+    step("harmonic model", [this] { AreaData::LoadHarmonicModel(owners_.model, owners_.settings.Config, owners_.time.Selected()); });
     step("cursor", [this] { placeCursorAtViewCentre(*this); });
     step("refresh", [this] {
         RefreshView();
