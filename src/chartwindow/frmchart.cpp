@@ -217,6 +217,22 @@ void placeCursorAtViewCentre(frmChart& w)
     w.ShowCursorPosition();
 }
 
+// The view the viewer shows, as the overlays draw it.
+ChartOverlays::ViewGeometry viewGeometryOf(const Charts::ChartViewer& viewer, const SeaAreaState& area)
+{
+    ChartOverlays::ViewGeometry g;
+    g.W = viewer.viewport()->width();
+    g.H = viewer.viewport()->height();
+    g.visibleArea = viewer.visibleArea();
+    g.imageWidth = viewer.imageWidth();
+    g.imageHeight = viewer.imageHeight();
+    g.origin = viewer.view().origin();
+    g.zoom = viewer.view().zoom();
+    g.chart = area.CurrentChart;
+    g.pixelsPerLonDegree = area.PixelsPerLonDegree;
+    return g;
+}
+
 }  // namespace
 
 frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(parent), owners_(owners)
@@ -378,25 +394,16 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings, owners_.time, owners_.area, owners_.wind);
     ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings);
+    // The paint only reads: what follows the view was brought up to date
+    // when the view or what it shows changed (followView).
     viewer_->setAfterPaint([this](QPainter& painter) {
-        ChartOverlays::ViewGeometry g;
-        g.W = viewer_->viewport()->width();
-        g.H = viewer_->viewport()->height();
-        g.visibleArea = viewer_->visibleArea();
-        g.imageWidth = viewer_->imageWidth();
-        g.imageHeight = viewer_->imageHeight();
-        g.origin = viewer_->view().origin();
-        g.zoom = viewer_->view().zoom();
-        g.chart = owners_.area.CurrentChart;
-        g.pixelsPerLonDegree = owners_.area.PixelsPerLonDegree;
-        // What follows the view is worked out before the overlays paint; the
-        // paint itself only reads.
-        ChartOverlays::StoreViewExtent(owners_.chartView, g);
-        VesselLayers::FollowDividers(owners_.settings.Config, owners_.chartView, g);
+        const ChartOverlays::ViewGeometry g = viewGeometryOf(*viewer_, owners_.area);
         const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, owners_.settings, owners_.chartView,
                                                                           MouseButtonDown, &labelMemory_);
         ChartOverlays::ReportFailuresLater(r.failures);
     });
+    // Before anything else that hears of a move of the view.
+    connect(viewer_, &Charts::ChartViewer::viewChanged, this, &frmChart::followView);
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.
     viewStoreTimer_ = new QTimer(this);
@@ -446,6 +453,8 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     };
     connect(&owners_.route, &RouteState::changed, this, refreshCursorReadout);
     connect(&owners_.time, &SelectedTimeState::changed, this, refreshCursorReadout);
+    // The touch cursor and the input method: the dividers' moving end.
+    connect(&owners_.settings, &SettingsState::changed, this, &frmChart::followView);
     connect(&owners_.settings, &SettingsState::changed, this, refreshCursorReadout);
     connect(&owners_.settings, &SettingsState::changed, this, [this] { ChartLoad::ApplyInstrumentMode(*this); });
     connect(&owners_.instruments, &InstrumentsState::fixChanged, this, refreshCursorReadout);
@@ -817,6 +826,7 @@ void frmChart::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         placeCursorAtViewCentre(*this);
+        followView();
     }
 }
 
@@ -834,7 +844,18 @@ CMQuorvel1::Position frmChart::positionFromPixels(int x, int y) const
     return {lat, lon};
 }
 
-void frmChart::RefreshView() { viewer_->refresh(); }
+void frmChart::RefreshView()
+{
+    followView();
+    viewer_->refresh();
+}
+
+void frmChart::followView()
+{
+    const ChartOverlays::ViewGeometry g = viewGeometryOf(*viewer_, owners_.area);
+    ChartOverlays::StoreViewExtent(owners_.chartView, g);
+    VesselLayers::FollowDividers(owners_.settings.Config, owners_.chartView, g);
+}
 
 
 // --- layout ------------------------------------------------------------------
