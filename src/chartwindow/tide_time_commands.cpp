@@ -8,9 +8,7 @@
 #include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "tides/ref_ports.h"
-#include "streams/program_streams.h"
 #include "streams/selected_time.h"
-#include "streams/tidal_model.h"
 
 #include <QAction>
 #include <QDate>
