@@ -163,9 +163,9 @@ struct ViewExtent {
     float rightLon = 0;
 };
 ViewExtent ViewExtentOf(const ViewGeometry& view);
-// The chart view's visible area becomes that of the view about to be
-// painted, while the overlays are on; the chart window calls it before each
-// repaint.
+// The chart view's visible area becomes that of `view`, while the overlays
+// are on; the chart window calls it whenever its view or the chart it shows
+// changes, never in a paint.
 void StoreViewExtent(ChartViewState& chartView, const ViewGeometry& view);
 
 // One repaint's overlays: stops at once while chartView.OverlaysOn is

@@ -71,10 +71,12 @@ void DrawDividers(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, 
 // the cursor.
 void DrawDividersLayer(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
                        const ChartViewState& chartView);
-// Before a repaint of `view`, while the dividers are shown with a moving
-// end: with touch input the moving end (DividersEnd) becomes the cursor's
-// position, and the range and bearing from the zero point (DividersRange,
-// DividersBearing) are measured to the end as it is drawn.
+// While the dividers are shown with a moving end: with touch input the
+// moving end (DividersEnd) becomes the cursor's position on `view`, and the
+// range and bearing from the zero point (DividersRange, DividersBearing)
+// are measured to the end as the layer draws it. The chart window calls it
+// whenever the view, the touch cursor or the dividers change, never in a
+// paint.
 void FollowDividers(const ConfigRecord& config, ChartViewState& chartView, const ChartOverlays::ViewGeometry& view);
 
 // Installs the drawers of the cursor, own-vessel, replayed-vessel and

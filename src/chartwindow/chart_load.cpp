@@ -1,6 +1,5 @@
 #include "chartwindow/chart_load.h"
 
-#include "charts/chart_in_use.h"
 #include "chartwindow/chart_menu_bar.h"
 #include "chartwindow/frmchart.h"
 #include "chartwindow/menu_commands.h"
@@ -28,27 +27,6 @@ const char* const kHiddenAtStart[] = {
     "mnuoboardtable", "FileSep6",        "mnuPosition"};
 
 }  // namespace
-
-QString OpenChartInUse(ProgramStateOwners& owners)
-{
-    const ConfigRecord& config = owners.settings.Config;
-    const ConfigRecord before = config;
-    const GeoTiffChartDeclares::ChartInUse opened =
-        GeoTiffChartDeclares::OpenChartInUse(owners.area, owners.settings.Config);
-    // What opened is what the settings name from now on, so that the next
-    // start, and every dialog that re-reads the file, finds the same chart
-    // and the variation that came with its area.
-    const bool changed = config.ChartName != before.ChartName || config.ChartFile != before.ChartFile ||
-                         config.StreamArea != before.StreamArea || config.ChartFileName != before.ChartFileName ||
-                         config.Variation != before.Variation;
-    QString notice = opened.fellBack() ? opened.message() : QString();
-    if (changed)
-        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners.settings); !saved)
-            notice += QStringLiteral("\nThe settings file could not be written (%1): the next start will ask for "
-                                     "the same chart again.")
-                          .arg(saved.reason());
-    return notice.trimmed();
-}
 
 void HideMenusAtStart(ChartMenuBar& menus)
 {

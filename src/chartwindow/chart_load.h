@@ -1,13 +1,10 @@
 #pragma once
-// The chart window's menu set-up during its load, and the chart it opens:
-// the first pass hides the items that depend on the configuration, the
-// second (once the configuration is read) shows them again and sets the
-// check marks and captions from it.
-#include <QString>
-
+// The chart window's menu set-up during its load: the first pass hides the
+// items that depend on the configuration, the second (once the
+// configuration is read) shows them again and sets the check marks and
+// captions from it.
 class ChartMenuBar;
 class frmChart;
-struct ProgramStateOwners;
 
 namespace ChartLoad {
 
@@ -22,9 +19,5 @@ void ConfigureMenus(frmChart& window);
 void ApplyInstrumentMode(frmChart& window);
 // The input method's items.
 void ConfigureHelpMenus(frmChart& window);
-// Reads the chart table and makes the configured chart current, falling
-// back to a chart that can be shown; writes the configuration when it had
-// to change. Returns the message to show, empty when none.
-QString OpenChartInUse(ProgramStateOwners& owners);
 
 }  // namespace ChartLoad

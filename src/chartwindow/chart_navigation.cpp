@@ -1,21 +1,17 @@
-#include "wrecks/user_sites.h"
 #include "chartwindow/chart_navigation.h"
-
-#include "chartwindow/chart_load.h"
-#include "chartwindow/frmchart.h"
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
-#include "charts/tidal_data_loading.h"
 #include "charts/ui/chart_viewer.h"
 #include "charts/ui/frm_load_chart.h"
+#include "chartwindow/area_data.h"
 #include "chartwindow/program_state_owners.h"
-#include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
-#include "core/diamond.h"
+#include "core/navigation.h"
 #include "core/program_state.h"
 #include "core/records.h"
 #include "core/settings_state.h"
+#include "core/ui/chart_shell.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
@@ -76,17 +72,18 @@ void saveConfiguration(SettingsState& settings)
 
 }  // namespace
 
-ChartNavigation::ChartNavigation(frmChart& window, Charts::ChartViewer& viewer, ProgramStateOwners& owners)
-    : window_(window), viewer_(viewer), owners_(owners)
+ChartNavigation::ChartNavigation(ChartShell& shell, Services services, Charts::ChartViewer& viewer,
+                                 ProgramStateOwners& owners)
+    : shell_(shell), services_(std::move(services)), viewer_(viewer), owners_(owners)
 {
 }
 
 void ChartNavigation::Install()
 {
-    window_.bindCommand(QStringLiteral("mnuSelectChartVisually"), [this] { mnuSelectChartVisually_Click(); });
-    window_.bindCommand(QStringLiteral("mnuPUZoomToChart"), [this] { ZoomToChart(); });
-    window_.bindCommand(QStringLiteral("mnuPUZoomNextScale"), [this] { NextScaleChart(); });
-    window_.bindCommand(QStringLiteral("mnuPUPrevChart"), [this] { PreviousChart(); });
+    shell_.bindCommand(QStringLiteral("mnuSelectChartVisually"), [this] { mnuSelectChartVisually_Click(); });
+    shell_.bindCommand(QStringLiteral("mnuPUZoomToChart"), [this] { ZoomToChart(); });
+    shell_.bindCommand(QStringLiteral("mnuPUZoomNextScale"), [this] { NextScaleChart(); });
+    shell_.bindCommand(QStringLiteral("mnuPUPrevChart"), [this] { PreviousChart(); });
 }
 
 // --- centring and scrolling ------------------------------------------------------
@@ -106,7 +103,7 @@ void ChartNavigation::LocatePoint(float& lat, float& lon)
         newLeft = imageW - a.width();
     // The same size of area: the zoom stays as it is.
     viewer_.centreOn(QPointF(newLeft + a.width() / 2.0, newTop + a.height() / 2.0));
-    window_.RefreshView();
+    shell_.refresh();
 }
 
 void ChartNavigation::LocateGPS(float& lat, float& lon)
@@ -133,7 +130,8 @@ namespace {
 enum class ScrollDir { Left, Right, Up, Down };
 }
 
-static void scrollStep(frmChart& w, Charts::ChartViewer& viewer, ScrollDir dir, int16_t jump)
+static void scrollStep(ChartShell& shell, ChartViewState& chartView, Charts::ChartViewer& viewer, ScrollDir dir,
+                       int16_t jump)
 {
     if (jump != 0) {
         QScrollBar* bar = dir == ScrollDir::Left || dir == ScrollDir::Right ? viewer.horizontalScrollBar()
@@ -141,7 +139,7 @@ static void scrollStep(frmChart& w, Charts::ChartViewer& viewer, ScrollDir dir, 
         bar->setValue(dir == ScrollDir::Left || dir == ScrollDir::Up ? 0 : bar->maximum());
         return;
     }
-    w.owners().chartView.Zoom = static_cast<float>(viewer.zoomPercent() / 100.0);
+    chartView.Zoom = static_cast<float>(viewer.zoomPercent() / 100.0);
     const QRect a = viewer.visibleArea();
     const int imageW = viewer.imageWidth();
     const int imageH = viewer.imageHeight();
@@ -164,13 +162,13 @@ static void scrollStep(frmChart& w, Charts::ChartViewer& viewer, ScrollDir dir, 
         break;
     }
     viewer.centreOn(QPointF(left + a.width() / 2.0, top + a.height() / 2.0));
-    w.RefreshView();
+    shell.refresh();
 }
 
-void ChartNavigation::ScrollChartLeft(int16_t& jump) { scrollStep(window_, viewer_, ScrollDir::Left, jump); }
-void ChartNavigation::ScrollChartRight(int16_t& jump) { scrollStep(window_, viewer_, ScrollDir::Right, jump); }
-void ChartNavigation::ScrollChartUp(int16_t& jump) { scrollStep(window_, viewer_, ScrollDir::Up, jump); }
-void ChartNavigation::ScrollChartDown(int16_t& jump) { scrollStep(window_, viewer_, ScrollDir::Down, jump); }
+void ChartNavigation::ScrollChartLeft(int16_t& jump) { scrollStep(shell_, owners_.chartView, viewer_, ScrollDir::Left, jump); }
+void ChartNavigation::ScrollChartRight(int16_t& jump) { scrollStep(shell_, owners_.chartView, viewer_, ScrollDir::Right, jump); }
+void ChartNavigation::ScrollChartUp(int16_t& jump) { scrollStep(shell_, owners_.chartView, viewer_, ScrollDir::Up, jump); }
+void ChartNavigation::ScrollChartDown(int16_t& jump) { scrollStep(shell_, owners_.chartView, viewer_, ScrollDir::Down, jump); }
 
 // --- chart switching ---------------------------------------------------------------
 
@@ -206,7 +204,7 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
     ReadChartSettings(owners_.area.ChartTable, owners_.area.CurrentChart, owners_.settings.Config.ChartFile);
     owners_.area.Announce();
     owners_.chartView.OverlaysOn = false;
-    window_.DrawChart();
+    services_.drawChart();
 
     // The old extent cut to the new chart's calibrated edges.
     const ChartCalibration& chart = owners_.area.CurrentChart;
@@ -234,22 +232,21 @@ void ChartNavigation::SwitchToChart(const QString& chartNumber, const std::funct
     }
     if (!viewer_.visibleArea().contains(cursor.toPoint()))
         viewer_.centreOn(cursor);
-    window_.RefreshView();
+    shell_.refresh();
     owners_.chartView.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
 
     owners_.chartView.OverlaysOn = true;
-    window_.UpdateStatusBar();
-    window_.RefreshView();
-    window_.ShowCursorPosition();
-    window_.storeViewArea();
+    services_.updateStatusBar();
+    shell_.refresh();
+    shell_.ShowCursorPosition();
+    services_.storeViewArea();
 }
 
 void ChartNavigation::ZoomToChart()
 {
     if (!owners_.settings.Config.MouseAttached) {
-        float lon = 0, lat = 0;
-        window_.coordsFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY, lon, lat);
-        owners_.chartView.Cursor = {lat, lon};
+        owners_.chartView.Cursor =
+            services_.positionFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY);
     }
     const auto chosen = highestRank(chartsAtCursor(owners_.area.ChartTable, owners_.chartView.Cursor), [](const ChartCalibration& c) { return c.rank > 0; });
     if (!chosen)
@@ -286,28 +283,11 @@ void ChartNavigation::PreviousChart()
     if (viewer_.zoomPercent() > 120.0) {
         viewer_.setZoomPercent(100.0);
         owners_.chartView.Zoom = 1.0f;
-        window_.RefreshView();
+        shell_.refresh();
     }
 }
 
 // --- Change Chart ----------------------------------------------------------------------
-
-QString ChartNavigation::ReloadAreaData()
-{
-    // The chart table and the current chart first, made to agree: every
-    // later load reads the area that the chart on screen belongs to.
-    const QString notice = ChartLoad::OpenChartInUse(owners_);
-    ReadDataBases::ReadDiamonds(owners_.area, owners_.settings.Config);
-    ReadDataBases::ListDiamondRefPorts(owners_.area);
-    // The area's streams follow its diamonds and their reference ports.
-    TideTimeCommands::CalculateRefPortTides(window_);
-    LoadPortsFile(owners_.area, owners_.settings.Config);
-    ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config);
-    if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners_.area, owners_.settings))
-        Platform::MsgBox(UserDiveSites::LoadErrorText(*why));
-    TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings.Config, owners_.time.Selected());
-    return notice;
-}
 
 void ChartNavigation::mnuSelectChartVisually_Click()
 {
@@ -317,7 +297,7 @@ void ChartNavigation::mnuSelectChartVisually_Click()
 
     bool chosen = false;
     {
-        frmLoadChart catalogue(owners_.area, owners_.settings.Config, &window_);
+        frmLoadChart catalogue(owners_.area, owners_.settings.Config, shell_.dialogParent());
         catalogue.exec();
         chosen = catalogue.OKPressed();
     }
@@ -330,13 +310,13 @@ void ChartNavigation::mnuSelectChartVisually_Click()
     }
 
     // The view of the chart being left, for the next chart to start from.
-    window_.storeViewArea();
+    services_.storeViewArea();
     // The catalogue has set the area and chart of the configuration; the
     // area's data are read for them and what opened is written.
-    const QString notice = ReloadAreaData();
+    const QString notice = AreaData::Reload(owners_, shell_);
     saveConfiguration(owners_.settings);
-    window_.UpdateStatusBar();
-    window_.DrawChart();
+    services_.updateStatusBar();
+    services_.drawChart();
 
     // The whole height of the chart in view; the cursor at its centre.
     viewer_.viewport()->setCursor(Qt::CrossCursor);
@@ -345,11 +325,11 @@ void ChartNavigation::mnuSelectChartVisually_Click()
     owners_.chartView.Zoom = static_cast<float>(viewer_.zoomPercent() / 100.0);
     owners_.settings.Config.CursorX = viewer_.viewport()->width() / 2;
     owners_.settings.Config.CursorY = viewer_.viewport()->height() / 2;
-    owners_.chartView.Cursor = window_.positionFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY);
-    window_.ShowCursorPosition();
-    window_.UpdateStatusBar();
-    window_.RefreshView();
-    window_.storeViewArea();
+    owners_.chartView.Cursor = services_.positionFromPixels(owners_.settings.Config.CursorX, owners_.settings.Config.CursorY);
+    shell_.ShowCursorPosition();
+    services_.updateStatusBar();
+    shell_.refresh();
+    services_.storeViewArea();
     if (!notice.isEmpty())
         Platform::MsgBox(notice);
 

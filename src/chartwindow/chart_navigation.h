@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <functional>
 
-class frmChart;
+class ChartShell;
 struct ProgramStateOwners;
+
+namespace CMQuorvel1 {
+struct Position;
+}
 
 namespace Charts {
 class ChartViewer;
@@ -16,10 +20,24 @@ class ChartViewer;
 
 class ChartNavigation {
 public:
-    // The window shows the chart in `viewer` and keeps its status bar and
-    // view area; `owners` hold the area and the model the chart switches
-    // read again.
-    ChartNavigation(frmChart& window, Charts::ChartViewer& viewer, ProgramStateOwners& owners);
+    // What the navigation asks of the window that shows the chart beyond
+    // its shell; the window fills them from its own members.
+    struct Services {
+        // Opens the image of the current chart and restores its view.
+        std::function<void()> drawChart;
+        // Rewrites the status bar panels (the caption stays).
+        std::function<void()> updateStatusBar;
+        // Stores the visible area for the next start.
+        std::function<void()> storeViewArea;
+        // The position (32-bit figures) under a viewer point.
+        std::function<CMQuorvel1::Position(int x, int y)> positionFromPixels;
+    };
+
+    // The chart is shown in `viewer`; the commands are bound, the repaints,
+    // the cursor read-outs and the caption asked for through `shell`, and
+    // the rest of the window is reached through `services`. `owners` hold
+    // the area and the model the chart switches read again.
+    ChartNavigation(ChartShell& shell, Services services, Charts::ChartViewer& viewer, ProgramStateOwners& owners);
 
     // Binds "Change Chart", "To Chart", "In a Chart" and "Out a Chart".
     void Install();
@@ -49,13 +67,10 @@ public:
     // view's geographic area; `beforeSave` runs after the configuration's
     // chart fields are set and before the file is written.
     void SwitchToChart(const QString& chartNumber, const std::function<void()>& beforeSave = {});
-    // Reloads the area's charts, tidal data, ports and wrecks. Returns the
-    // message of a chart that could not be opened as asked (empty when it
-    // opened).
-    QString ReloadAreaData();
 
 private:
-    frmChart& window_;
+    ChartShell& shell_;
+    Services services_;
     Charts::ChartViewer& viewer_;
     ProgramStateOwners& owners_;
 };

@@ -19,6 +19,7 @@
 #include "charts/vessel_layers.h"
 #include "charts/waypoint_layers.h"
 #include "charts/ui/chart_viewer.h"
+#include "chartwindow/area_data.h"
 #include "chartwindow/chart_input.h"
 #include "chartwindow/chart_load.h"
 #include "chartwindow/chart_menu_bar.h"
@@ -216,6 +217,22 @@ void placeCursorAtViewCentre(frmChart& w)
     w.ShowCursorPosition();
 }
 
+// The view the viewer shows, as the overlays draw it.
+ChartOverlays::ViewGeometry viewGeometryOf(const Charts::ChartViewer& viewer, const SeaAreaState& area)
+{
+    ChartOverlays::ViewGeometry g;
+    g.W = viewer.viewport()->width();
+    g.H = viewer.viewport()->height();
+    g.visibleArea = viewer.visibleArea();
+    g.imageWidth = viewer.imageWidth();
+    g.imageHeight = viewer.imageHeight();
+    g.origin = viewer.view().origin();
+    g.zoom = viewer.view().zoom();
+    g.chart = area.CurrentChart;
+    g.pixelsPerLonDegree = area.PixelsPerLonDegree;
+    return g;
+}
+
 }  // namespace
 
 frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(parent), owners_(owners)
@@ -300,7 +317,11 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
 
     menus_ = new ChartMenuBar(*this);
 
-    navigation_ = std::make_unique<ChartNavigation>(*this, *viewer_, owners_);
+    navigation_ = std::make_unique<ChartNavigation>(
+        *this,
+        ChartNavigation::Services{[this] { DrawChart(); }, [this] { UpdateStatusBar(); }, [this] { storeViewArea(); },
+                                  [this](int x, int y) { return positionFromPixels(x, y); }},
+        *viewer_, owners_);
     navigation_->Install();
     // The window's own handling of the pointer comes first: it places the
     // chart cursor the route's commands read.
@@ -373,25 +394,16 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings, owners_.time, owners_.area, owners_.wind);
     ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings);
+    // The paint only reads: what follows the view was brought up to date
+    // when the view or what it shows changed (followView).
     viewer_->setAfterPaint([this](QPainter& painter) {
-        ChartOverlays::ViewGeometry g;
-        g.W = viewer_->viewport()->width();
-        g.H = viewer_->viewport()->height();
-        g.visibleArea = viewer_->visibleArea();
-        g.imageWidth = viewer_->imageWidth();
-        g.imageHeight = viewer_->imageHeight();
-        g.origin = viewer_->view().origin();
-        g.zoom = viewer_->view().zoom();
-        g.chart = owners_.area.CurrentChart;
-        g.pixelsPerLonDegree = owners_.area.PixelsPerLonDegree;
-        // What follows the view is worked out before the overlays paint; the
-        // paint itself only reads.
-        ChartOverlays::StoreViewExtent(owners_.chartView, g);
-        VesselLayers::FollowDividers(owners_.settings.Config, owners_.chartView, g);
+        const ChartOverlays::ViewGeometry g = viewGeometryOf(*viewer_, owners_.area);
         const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, owners_.settings, owners_.chartView,
                                                                           MouseButtonDown, &labelMemory_);
         ChartOverlays::ReportFailuresLater(r.failures);
     });
+    // Before anything else that hears of a move of the view.
+    connect(viewer_, &Charts::ChartViewer::viewChanged, this, &frmChart::followView);
     // The view area is stored once the view rests, not on every frame of a
     // scroll or zoom.
     viewStoreTimer_ = new QTimer(this);
@@ -441,6 +453,8 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     };
     connect(&owners_.route, &RouteState::changed, this, refreshCursorReadout);
     connect(&owners_.time, &SelectedTimeState::changed, this, refreshCursorReadout);
+    // The touch cursor and the input method: the dividers' moving end.
+    connect(&owners_.settings, &SettingsState::changed, this, &frmChart::followView);
     connect(&owners_.settings, &SettingsState::changed, this, refreshCursorReadout);
     connect(&owners_.settings, &SettingsState::changed, this, [this] { ChartLoad::ApplyInstrumentMode(*this); });
     connect(&owners_.instruments, &InstrumentsState::fixChanged, this, refreshCursorReadout);
@@ -664,7 +678,7 @@ void frmChart::Form_Load()
     step("LoadWaypoints", [this] { LoadWaypoints(owners_.settings.Config); });
     step("ReadAreaCharts", [this] {
         menus_->setEnabled(QStringLiteral("mnuGap"), false);
-        const QString notice = ChartLoad::OpenChartInUse(owners_);
+        const QString notice = AreaData::OpenChartInUse(owners_);
         if (!notice.isEmpty())
             loadNotices_ << notice;
     });
@@ -674,7 +688,7 @@ void frmChart::Form_Load()
     });
     step("ReadDiamonds", [this] { ReadDataBases::ReadDiamonds(owners_.area, owners_.settings.Config); });
     step("ListDiamondRefPorts", [this] { ReadDataBases::ListDiamondRefPorts(owners_.area); });
-    step("CalculateRefPortTides", [this] { TideTimeCommands::CalculateRefPortTides(*this); });
+    step("CalculateRefPortTides", [this] { AreaData::CalculateRefPortTides(owners_, *this); });
     step("LoadPortsFile", [this] { LoadPortsFile(owners_.area, owners_.settings.Config); });
     step("LoadWrecks", [this] { ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config); });
     step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area, owners_.settings.Config); });
@@ -719,7 +733,7 @@ void frmChart::Form_Load()
         if (layout())
             layout()->activate();
     });
-    step("harmonic model", [this] { TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings.Config, owners_.time.Selected()); });
+    step("harmonic model", [this] { AreaData::LoadHarmonicModel(owners_.model, owners_.settings.Config, owners_.time.Selected()); });
     step("cursor", [this] { placeCursorAtViewCentre(*this); });
     step("refresh", [this] {
         RefreshView();
@@ -812,6 +826,7 @@ void frmChart::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         placeCursorAtViewCentre(*this);
+        followView();
     }
 }
 
@@ -829,7 +844,18 @@ CMQuorvel1::Position frmChart::positionFromPixels(int x, int y) const
     return {lat, lon};
 }
 
-void frmChart::RefreshView() { viewer_->refresh(); }
+void frmChart::RefreshView()
+{
+    followView();
+    viewer_->refresh();
+}
+
+void frmChart::followView()
+{
+    const ChartOverlays::ViewGeometry g = viewGeometryOf(*viewer_, owners_.area);
+    ChartOverlays::StoreViewExtent(owners_.chartView, g);
+    VesselLayers::FollowDividers(owners_.settings.Config, owners_.chartView, g);
+}
 
 
 // --- layout ------------------------------------------------------------------

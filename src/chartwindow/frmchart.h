@@ -76,7 +76,9 @@ public:
     void coordsFromPixels(int x, int y, float& lon, float& lat) const;
     // The same as one position (32-bit figures).
     CMQuorvel1::Position positionFromPixels(int x, int y) const;
-    // Repaints the viewer (and with it the overlays).
+    // Repaints the viewer (and with it the overlays). What follows the view
+    // is brought up to date first (followView): every change of what the
+    // chart shows asks for this repaint.
     void RefreshView();
     // The cursor read-outs for State's cursor position (the side panel and
     // the GPS label, as CMQuorvel1::UpdateCursorPanel builds them).
@@ -162,6 +164,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Stores what follows the view in the chart view: the bounds of the view
+    // (ChartOverlays::StoreViewExtent) and the dividers' moving end under the
+    // touch cursor with its range and bearing (VesselLayers::FollowDividers).
+    // Runs whenever the view moves (scroll, zoom, resize, a chart opened),
+    // the settings change (the touch cursor, the input method) and before
+    // every repaint asked for, so that the paint itself only reads.
+    void followView();
+
     ProgramStateOwners& owners_;
 
     Charts::ChartViewer* viewer_ = nullptr;

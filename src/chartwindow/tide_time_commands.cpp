@@ -8,9 +8,7 @@
 #include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "tides/ref_ports.h"
-#include "streams/program_streams.h"
 #include "streams/selected_time.h"
-#include "streams/tidal_model.h"
 
 #include <QAction>
 #include <QDate>
@@ -20,29 +18,6 @@
 #include <QTimer>
 
 namespace TideTimeCommands {
-
-void CalculateRefPortTides(frmChart& window)
-{
-    // After the diamonds and their reference ports are read: the area's
-    // streams, their layers and the streams of the selected time. The area
-    // just read may keep another clock: in real time the selected time is
-    // taken again on it first, and the caption names it.
-    if (!window.owners().time.UserTime)
-        SelectedTime::SelectNow(window.owners().time,
-                                CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
-                                                         window.owners().settings.Config.SummerTime));
-    window.UpdateCaption();
-    Streams::LoadAreaDiamonds(window.owners().area.Diamonds, window.owners().settings.Config);
-    Streams::InstallStreamLayers(window.owners().model, window.owners().settings);
-    Streams::ComputeSelectedStreams(window.owners().settings.Config, window.owners().time.Selected());
-    Streams::FollowSelectedTime(window.owners().model, window.owners().time.Selected());
-}
-
-void LoadHarmonicModel(TidalModelState& model, const ConfigRecord& config, const Moment& selected)
-{
-    if (TidalModelBits::LoadAreaHarmonicModel(model, selected, config.StreamArea))
-        TidalModelBits::CalcModelStreams(model, selected);
-}
 
 void Timer1Routine(ProgramStateOwners& owners)
 {

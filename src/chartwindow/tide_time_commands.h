@@ -1,24 +1,13 @@
 #pragma once
 // The chart window's commands of the selected time ("   Tides >> ",
-// "   << Tides   ", "&Realtime Mode") and the tidal-stream steps of its load
-// and clock: the area's streams are set up after the reference-port tides,
-// the harmonic model is loaded in its place, and the clock refresh recomputes
-// the streams.
+// "   << Tides   ", "&Realtime Mode") and its clock: the clock refresh
+// recomputes the streams. The area's streams and harmonic model are set up
+// with the area's data (chartwindow/area_data.h).
 class frmChart;
-class Moment;
-class TidalModelState;
-struct ConfigRecord;
 struct ProgramStateOwners;
 
 namespace TideTimeCommands {
 
-// The load's step after the reference ports are read (and Change Chart's):
-// in real time the selected time on the area's clock, the caption, the
-// area's streams, their layers and the streams of the selected time.
-void CalculateRefPortTides(frmChart& window);
-// The harmonic stream model of `config`'s area, when the area has one, and
-// its streams for the selected time `selected`.
-void LoadHarmonicModel(TidalModelState& model, const ConfigRecord& config, const Moment& selected);
 // The clock routine: today's date on the area's clock and today's tides of
 // the configured port.
 void Timer1Routine(ProgramStateOwners& owners);

@@ -95,6 +95,7 @@ TEST_F(RouteLayersWindowTest, DividersMeasureOnTheChart)
     View.DividersEnd.lat = GeoTiffChartDeclares::PixelToLat(owners_.area, end.y());
     View.DividersEnd.lon = GeoTiffChartDeclares::PixelToLon(owners_.area, end.x());
     Config.ShowStreams = 0.0f;
+    w.RefreshView();  // as the dividers' commands ask once they have moved an end
     w.viewer()->viewport()->grab();
     const CMQuorvel1::RangeAndBearing rb = CMQuorvel1::RangeBearing(View.DividersZero, View.DividersEnd);
     EXPECT_EQ(View.DividersRange, rb.rangeNm);

@@ -1,6 +1,7 @@
 // The chart window's time commands: "Tides >>", "<< Tides" and real time
 // move the selected time and show it in the caption.
 #include "support/gui_app.h"
+#include "chartwindow/area_data.h"
 #include "chartwindow/frmchart.h"
 #include "chartwindow/program_state_owners.h"
 #include "chartwindow/tide_time_commands.h"
@@ -211,13 +212,13 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
     real->trigger();
     owners.area.LoadedAreaClock = {};
     QDateTime before = QDateTime::currentDateTimeUtc();
-    TideTimeCommands::CalculateRefPortTides(w);
+    AreaData::CalculateRefPortTides(owners, w);
     ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), 0, QStringLiteral("UT"));
     // In user time the user's time stays.
     Time.UserTime = true;
     Time.SelTime = 3.0f;
     owners.area.LoadedAreaClock = {-5, QStringLiteral("EST")};
-    TideTimeCommands::CalculateRefPortTides(w);
+    AreaData::CalculateRefPortTides(owners, w);
     EXPECT_EQ(Time.SelTime, 3.0f);
 
     State = ProgramState{};
