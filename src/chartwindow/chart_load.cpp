@@ -43,7 +43,7 @@ QString OpenChartInUse(ProgramStateOwners& owners)
                          config.Variation != before.Variation;
     QString notice = opened.fellBack() ? opened.message() : QString();
     if (changed)
-        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners.settings); !saved)
+        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners.settings.AppDataFolder, owners.settings.Config); !saved)
             notice += QStringLiteral("\nThe settings file could not be written (%1): the next start will ask for "
                                      "the same chart again.")
                           .arg(saved.reason());

@@ -67,7 +67,7 @@ QString imagePathOf(const QString& chartNumber)
 
 void saveConfiguration(SettingsState& settings)
 {
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(settings); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(settings.AppDataFolder, settings.Config); !saved)
         Platform::ReportOnce(QStringLiteral("chart-switch-save"),
                              QStringLiteral("The configuration file could not be written (%1); the chart shown will "
                                             "not be the one shown at the next start.")
@@ -303,7 +303,7 @@ QString ChartNavigation::ReloadAreaData()
     TideTimeCommands::CalculateRefPortTides(window_);
     LoadPortsFile(owners_.area, owners_.settings.Config);
     ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config);
-    if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners_.area, owners_.settings))
+    if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners_.area, owners_.settings.DocumentsFolder))
         Platform::MsgBox(UserDiveSites::LoadErrorText(*why));
     TideTimeCommands::LoadHarmonicModel(owners_.model, owners_.settings.Config, owners_.time.Selected());
     return notice;

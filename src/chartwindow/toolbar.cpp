@@ -18,7 +18,7 @@
 #include "charts/chart_calibration.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
-#include "core/config_change.h"
+#include "core/settings_state.h"
 #include "core/program_state.h"
 
 #include <QAction>
@@ -424,14 +424,14 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
             // Decided from the value in memory; the file's other fields
             // come back with the re-read.
             const bool on = !settings_.Config.ShowObstructionsLayer;
-            CMQuorvel1::KeepConfigInStep(settings_, [on](ConfigRecord& c) { c.ShowObstructionsLayer = on; });
+            settings_.KeepConfigInStep([on](ConfigRecord& c) { c.ShowObstructionsLayer = on; });
             layerFace(14, settings_.Config.ShowObstructionsLayer);
             window_.RefreshView();
             break;
         }
         case 15: {
             const bool on = !settings_.Config.ShowUserWrecksLayer;
-            CMQuorvel1::KeepConfigInStep(settings_, [on](ConfigRecord& c) { c.ShowUserWrecksLayer = on; });
+            settings_.KeepConfigInStep([on](ConfigRecord& c) { c.ShowUserWrecksLayer = on; });
             layerFace(15, settings_.Config.ShowUserWrecksLayer);
             window_.RefreshView();
             break;

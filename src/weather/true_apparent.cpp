@@ -119,7 +119,7 @@ CMQuorvel1::SaveResult StoreOnExit(SettingsState& settings, const ExitState& s)
     if (const auto refused = RefusedWind(settings.WindSettings, s))
         return {*refused};
     settings.WindSettings = settingsOf(settings.WindSettings, s);
-    return CMQuorvel1::SaveWindSettings(settings);
+    return CMQuorvel1::SaveWindSettings(settings.AppDataFolder, settings.WindSettings);
 }
 
 }  // namespace TrueApparent

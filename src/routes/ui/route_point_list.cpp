@@ -45,7 +45,7 @@ QString pointLine(const GPXWaypoint& w, bool withDescription)
 
 QString RoutesFolder(const SettingsState& settings)
 {
-    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Routes");
+    return CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Routes");
 }
 
 QStringList FilesEndingIn(const QString& folder, const QString& suffix)
