@@ -368,7 +368,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     ChartOverlays::InstallChartLayers(owners_.settings, owners_.chartView);
     WaypointLayers::InstallWaypointLayer(owners_.waypoints, owners_.settings.Config);
     HazardLayer::InstallHazardLayer(owners_.waypoints, owners_.settings.Config);
-    RouteLayers::InstallRouteLayers(owners_.route, owners_.settings, owners_.chartView);
+    RouteLayers::InstallRouteLayers(owners_.route, owners_.settings.Config, owners_.chartView);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings, owners_.chartView);
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings, owners_.time, owners_.area, owners_.wind);

@@ -223,7 +223,7 @@ void frmTxtFileImport::Save_Click()
             w.Pos = {p.Lat, p.Lon};
             points.append(w);
         }
-        if (RouteCommit::CommitPoints(route_, settings_, chartView_, points)) {
+        if (RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_, points)) {
             // The route keeps each point's own speed and whole name.
             for (qsizetype k = 0; k < read.points.size(); ++k) {
                 route_.Route[k].Speed = read.points[k].Speed;
