@@ -28,7 +28,7 @@ struct ChartWindow {
             QDir(dir.path()).mkpath(QString::fromLatin1(d));
         Platform::SetUserFoldersRoot(dir.path());
         Platform::SetMessageHandler([](const Platform::MessageRequest&) { return Platform::MsgResult::Yes; });
-        CORE::SetUpUserFolders(owners.settings);
+        owners.settings.SetUpUserFolders();
         window = std::make_unique<frmChart>(owners);
         window->Form_Load();
         TideTimeCommands::AddCommands(*window);

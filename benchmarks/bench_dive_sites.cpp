@@ -69,9 +69,9 @@ struct Fixture {
         settings.PicturesFolder = dir.filePath("Pictures");
         QDir().mkpath(settings.DocumentsFolder);
         QDir().mkpath(settings.PicturesFolder);
-        WrecksModule::MakeMyDiveSitesFolder(settings);
-        WrecksModule::MakeDiveSitesFolder(settings);
-        database = CORE::UserSitesDatabasePath(settings);
+        WrecksModule::MakeMyDiveSitesFolder(settings.DocumentsFolder);
+        WrecksModule::MakeDiveSitesFolder(settings.PicturesFolder);
+        database = CORE::UserSitesDatabasePath(settings.DocumentsFolder);
         if (!WrecksModule::CreateUserDatabase(database, "D"))
             std::abort();
         {

@@ -42,8 +42,8 @@ struct Machine {
         for (const char* d : {"Documents", "Pictures", "AppData"})
             QDir(root.path()).mkpath(QString::fromLatin1(d));
         Platform::SetUserFoldersRoot(root.path());
-        CORE::SetUpUserFolders(settings);
-        CMQuorvel1::CreateDefaultConfig(settings);
+        settings.SetUpUserFolders();
+        settings.CreateDefaultConfig();
         settings.Config.GpsPort = 200;
         settings.Config.AisPort = 201;
         for (int p = Platform::kFirstUserPort; p <= Platform::kLastPort; ++p)

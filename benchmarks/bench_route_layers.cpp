@@ -90,7 +90,7 @@ struct Fixture {
         }
         route.SetCogIndex(static_cast<int>(route.CogPoints.size() / 2));
         chartView.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
-        RouteLayers::InstallRouteLayers(route, settings, chartView);
+        RouteLayers::InstallRouteLayers(route, settings.Config, chartView);
         VesselLayers::InstallVesselLayers(prediction, settings, chartView);
     }
     // What the layers read.

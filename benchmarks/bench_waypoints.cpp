@@ -285,7 +285,7 @@ void convertWay(benchmark::State& state, int records, double budgetMs)
 {
     BigFile big;
     big.settings.DocumentsFolder = big.dir.path();
-    const QString folder = WaypointFiles::StandardFolder(big.settings);
+    const QString folder = WaypointFiles::StandardFolder(big.settings.DocumentsFolder);
     QDir().mkpath(folder);
     QByteArray bytes;
     for (int i = 0; i < records; ++i)

@@ -71,10 +71,10 @@ int main(int argc, char** argv)
     startUp->setAttribute(Qt::WA_DeleteOnClose);
     startUp->show();
     // The imported wind, shown: what a navigator with a forecast starts with.
-    CMQuorvel1::LoadConfiguration(owners.settings);
+    owners.settings.LoadConfiguration();
     owners.settings.Config.UserEnteredWind = false;
     owners.settings.Config.ShowWind = true;
-    CMQuorvel1::SaveConfiguration(owners.settings);
+    CMQuorvel1::SaveConfiguration(owners.settings.AppDataFolder, owners.settings.Config);
     QTimer::singleShot(0, startUp, [startUp, &sinceAccept] {
         sinceAccept.start();
         startUp->cmdCCok->click();

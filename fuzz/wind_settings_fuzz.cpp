@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TrueApparent::CalculateApparent(wind->TrueWindDir, wind->TrueWindSpeed, QStringLiteral("6.5"));
     SettingsState settings;  // takes the computed true wind as the hand-entered one
-    TrueApparent::CalculateTrue(settings, wind->ApparentWindDir, wind->ApparentWindSpeed, QStringLiteral("6.5"));
+    TrueApparent::CalculateTrue(settings.ManualWindSpeed, settings.ManualWindDir, wind->ApparentWindDir, wind->ApparentWindSpeed, QStringLiteral("6.5"));
 
     LegWindPlan::WindSource source;
     source.manualSpeed = CMQuorvel1::LeadingNumber(wind->TrueWindSpeed).value_or(0.0f);

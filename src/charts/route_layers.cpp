@@ -93,7 +93,7 @@ QString RoutePointLabel(qsizetype index, const QString& name)
 
 void SetWindAtRoutePoint(WindAtPoint draw) { windAtPoint() = std::move(draw); }
 
-void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& settings)
+void DrawRoute(PaintContext& ctx, const RouteState& route, const ConfigRecord& config)
 {
     if (route.Route.isEmpty())
         return;
@@ -102,9 +102,9 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& 
     if (insideChart(ctx.view.chart, start.Lat, start.Lon)) {
         const QPoint p = screen(ctx, start.Lat, start.Lon);
         circle(ctx.dc, p, r, 2, kRed);
-        ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, settings.Config.WaypointTextSize, kBlack,
+        ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, config.WaypointTextSize, kBlack,
                                   ChartOverlays::LabelRule::Placed, nameClearance(r), true);
-        windAt(ctx, settings.Config, start);
+        windAt(ctx, config, start);
     }
     for (qsizetype i = 1; i < route.Route.size(); ++i) {
         const RouteLeg& point = route.Route[i];
@@ -113,9 +113,9 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const SettingsState& 
         const QPoint p = screen(ctx, point.Lat, point.Lon);
         circle(ctx.dc, p, r, 2, kBlue);
         if (inViewer(ctx, p))
-            ChartOverlays::WriteLabel(ctx, RoutePointLabel(i, point.StartName), p, settings.Config.WaypointTextSize,
+            ChartOverlays::WriteLabel(ctx, RoutePointLabel(i, point.StartName), p, config.WaypointTextSize,
                                       kBlack, ChartOverlays::LabelRule::Placed, nameClearance(r), true);
-        windAt(ctx, settings.Config, point);
+        windAt(ctx, config, point);
     }
 }
 
@@ -141,13 +141,13 @@ void DrawRouteConnections(PaintContext& ctx, const RouteState& route)
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& settings,
+void DrawCOG(PaintContext& ctx, const RouteState& route, const ConfigRecord& config,
              const ChartViewState& chartView)
 {
     if (route.CogPoints.size() < 3)
         return;
-    const auto colour = static_cast<uint32_t>(settings.Config.CogColour);
-    const int width = roundedWidth(settings.Config.TrackLineWidth);
+    const auto colour = static_cast<uint32_t>(config.CogColour);
+    const int width = roundedWidth(config.TrackLineWidth);
     std::optional<QPoint> previous;
     if (insideChart(ctx.view.chart, route.CogPoints[0].Lat, route.CogPoints[0].Lon))
         previous = screen(ctx, route.CogPoints[0].Lat, route.CogPoints[0].Lon);
@@ -172,7 +172,7 @@ void DrawCOG(PaintContext& ctx, const RouteState& route, const SettingsState& se
         const QPoint p = screen(ctx, c.Lat, c.Lon);
         circle(ctx.dc, p, kCogMarkerRadius, 2, kRed);
         ChartOverlays::WriteLabel(ctx, chartView.AnimationText, p + QPoint(6, -6),
-                                  settings.Config.WaypointTextSize, kBlack, ChartOverlays::LabelRule::InsideChart);
+                                  config.WaypointTextSize, kBlack, ChartOverlays::LabelRule::InsideChart);
     }
 }
 
@@ -206,16 +206,16 @@ void DrawRouteResults(PaintContext& ctx, const RouteState& route, const ChartVie
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallRouteLayers(const RouteState& route, const SettingsState& settings, const ChartViewState& chartView)
+void InstallRouteLayers(const RouteState& route, const ConfigRecord& config, const ChartViewState& chartView)
 {
     using ChartOverlays::LayerId;
     ChartOverlays::SetLayerDrawer(LayerId::RouteLegs,
-                                  [&route, &settings](PaintContext& ctx) { DrawRoute(ctx, route, settings); });
+                                  [&route, &config](PaintContext& ctx) { DrawRoute(ctx, route, config); });
     ChartOverlays::SetLayerReserve(LayerId::RouteLegs, [&route](PaintContext& ctx) { BlockRoutePoints(ctx, route); });
     ChartOverlays::SetLayerDrawer(LayerId::RouteConnections,
                                   [&route](PaintContext& ctx) { DrawRouteConnections(ctx, route); });
-    ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround, [&route, &settings, &chartView](PaintContext& ctx) {
-        DrawCOG(ctx, route, settings, chartView);
+    ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround, [&route, &config, &chartView](PaintContext& ctx) {
+        DrawCOG(ctx, route, config, chartView);
     });
     // The computed tracks belong to a passage along the route, not to a
     // course over ground.

@@ -18,21 +18,21 @@
 #include "core/navigation.h"
 #include "core/route_state.h"
 #include "core/chart_view_state.h"
-#include "core/settings_state.h"
+#include "core/config.h"
 
 #include <functional>
 
 namespace RouteLayers {
 
-// Each draws from `route` in the styles of `settings` (the animation's
-// read-out and the vectors' switch from `chartView`) and changes nothing
-// in any. A point's name keeps clear of its circle.
-void DrawRoute(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings);
+// Each draws from `route` in the styles of the configuration `config` (the
+// animation's read-out and the vectors' switch from `chartView`) and
+// changes nothing in any. A point's name keeps clear of its circle.
+void DrawRoute(ChartOverlays::PaintContext& ctx, const RouteState& route, const ConfigRecord& config);
 // Marks the circles DrawRoute draws in the repaint's label space, so that
 // no label lies over a route point.
 void BlockRoutePoints(ChartOverlays::PaintContext& ctx, const RouteState& route);
 void DrawRouteConnections(ChartOverlays::PaintContext& ctx, const RouteState& route);
-void DrawCOG(ChartOverlays::PaintContext& ctx, const RouteState& route, const SettingsState& settings,
+void DrawCOG(ChartOverlays::PaintContext& ctx, const RouteState& route, const ConfigRecord& config,
              const ChartViewState& chartView);
 void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route, const ChartViewState& chartView);
 
@@ -50,8 +50,9 @@ void SetWindAtRoutePoint(WindAtPoint draw);
 
 // Installs the drawers of the route, leg, course-over-ground and
 // course-to-steer layers of `route` into the chart overlays, and the route
-// points' room in the label space; `route`, `settings` and `chartView`
-// outlive them.
-void InstallRouteLayers(const RouteState& route, const SettingsState& settings, const ChartViewState& chartView);
+// points' room in the label space; they draw in the styles `config` (the
+// settings' Config) holds at each repaint. `route`, `config` and
+// `chartView` outlive them.
+void InstallRouteLayers(const RouteState& route, const ConfigRecord& config, const ChartViewState& chartView);
 
 }  // namespace RouteLayers

@@ -32,7 +32,7 @@ QString OpenChartInUse(ProgramStateOwners& owners)
                          config.Variation != before.Variation;
     QString notice = opened.fellBack() ? opened.message() : QString();
     if (changed)
-        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners.settings); !saved)
+        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(owners.settings.AppDataFolder, owners.settings.Config); !saved)
             notice += QStringLiteral("\nThe settings file could not be written (%1): the next start will ask for "
                                      "the same chart again.")
                           .arg(saved.reason());
@@ -72,7 +72,7 @@ QString Reload(ProgramStateOwners& owners, ChartShell& shell)
     CalculateRefPortTides(owners, shell);
     GeoTiffChartDeclares::LoadPortsFile(owners.area, owners.settings.Config);
     ReadDataBases::LoadWrecks(owners.area, owners.settings.Config);
-    if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners.area, owners.settings))
+    if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners.area, owners.settings.DocumentsFolder))
         Platform::MsgBox(UserDiveSites::LoadErrorText(*why));
     LoadHarmonicModel(owners.model, owners.settings.Config, owners.time.Selected());
     return notice;

@@ -21,7 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-ChartInput::ChartInput(frmChart& window, Charts::ChartViewer& viewer) : window_(window), settings_(window.owners().settings),
+ChartInput::ChartInput(frmChart& window, Charts::ChartViewer& viewer) : window_(window), config_(window.owners().settings.Config),
       chartView_(window.owners().chartView), viewer_(viewer)
 {
     connect(&viewer_, &Charts::ChartViewer::chartMousePressed, this, &ChartInput::chartMouseDown);
@@ -90,7 +90,7 @@ void ChartInput::chartMouseDown(QMouseEvent* e)
     window_.MouseButtonDown = true;
     // With touch input the press moves nothing; with the dividers on, or
     // a modifier held, the press is the editing subsystems'.
-    if (!settings_.Config.MouseAttached || chartView_.DividersMode)
+    if (!config_.MouseAttached || chartView_.DividersMode)
         return;
     // A plain left drag pans the chart.
     if (e->button() == Qt::LeftButton && mods == Qt::NoModifier) {

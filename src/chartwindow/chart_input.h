@@ -14,8 +14,8 @@
 #include <vector>
 
 class ChartViewState;
-class SettingsState;
 class frmChart;
+struct ConfigRecord;
 class QMouseEvent;
 
 namespace Charts {
@@ -54,7 +54,7 @@ private:
     void endPress();
 
     frmChart& window_;
-    SettingsState& settings_;
+    const ConfigRecord& config_;  // the settings' configuration: whether a mouse is attached
     ChartViewState& chartView_;
     Charts::ChartViewer& viewer_;
     QPoint popUpPoint_;

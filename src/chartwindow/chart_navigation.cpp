@@ -63,7 +63,7 @@ QString imagePathOf(const QString& chartNumber)
 
 void saveConfiguration(SettingsState& settings)
 {
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(settings); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(settings.AppDataFolder, settings.Config); !saved)
         Platform::ReportOnce(QStringLiteral("chart-switch-save"),
                              QStringLiteral("The configuration file could not be written (%1); the chart shown will "
                                             "not be the one shown at the next start.")

@@ -33,7 +33,7 @@
 #include "chartwindow/view_commands.h"
 #include "core/area_clock.h"
 #include "core/config.h"
-#include "core/config_change.h"
+#include "core/settings_state.h"
 #include "core/cursor_panel.h"
 #include "core/dates.h"
 #include "core/position_text.h"
@@ -389,7 +389,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     ChartOverlays::InstallChartLayers(owners_.settings, owners_.chartView);
     WaypointLayers::InstallWaypointLayer(owners_.waypoints, owners_.settings.Config);
     HazardLayer::InstallHazardLayer(owners_.waypoints, owners_.settings.Config);
-    RouteLayers::InstallRouteLayers(owners_.route, owners_.settings, owners_.chartView);
+    RouteLayers::InstallRouteLayers(owners_.route, owners_.settings.Config, owners_.chartView);
     VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings, owners_.chartView);
     AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings, owners_.time, owners_.area, owners_.wind);
@@ -623,8 +623,8 @@ void frmChart::Form_Load()
             a->setText(QStringLiteral("Instruments (GPS && AIS)"));
     });
     step("LoadConfiguration", [this] {
-        CMQuorvel1::LoadConfiguration(owners_.settings);
-        CMQuorvel1::StartingLegWinds(owners_.settings, owners_.route.LegWinds);
+        owners_.settings.LoadConfiguration();
+        CMQuorvel1::StartingLegWinds(owners_.settings.ManualWindSpeed, owners_.settings.ManualWindDir, owners_.route.LegWinds);
         // The items that show a setting follow the file as read.
         owners_.settings.Announce();
     });
@@ -693,7 +693,7 @@ void frmChart::Form_Load()
     step("LoadWrecks", [this] { ReadDataBases::LoadWrecks(owners_.area, owners_.settings.Config); });
     step("ReadVesselTypes", [this] { ReadDataBases::ReadVesselTypes(owners_.area, owners_.settings.Config); });
     step("LoadUserSites", [this] {
-        if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners_.area, owners_.settings))
+        if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(owners_.area, owners_.settings.DocumentsFolder))
             Platform::MsgBox(UserDiveSites::LoadErrorText(*why));
     });
 

@@ -163,9 +163,9 @@ QLineEdit* MakeBox(QWidget* parent, const char* name)
 
 }  // namespace
 
-frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& settings, frmChart* chart,
-                     const QDateTime& now, QWidget* parent)
-    : QDialog(parent), time_(time), route_(route), settings_(settings), chart_(chart)
+frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, const ConfigRecord& config,
+                     const QString& shortDateFormat, frmChart* chart, const QDateTime& now, QWidget* parent)
+    : QDialog(parent), time_(time), route_(route), config_(config), shortDateFormat_(shortDateFormat), chart_(chart)
 {
     setObjectName(QStringLiteral("frmtimdat"));
     setWindowTitle(QStringLiteral("Date Entry"));
@@ -316,7 +316,7 @@ void frmtimdat::DateListPicked(QListWidget* list)
 
 std::optional<QDate> frmtimdat::EnteredDate() const
 {
-    const QString& pattern = settings_.ShortDateFormat;
+    const QString& pattern = shortDateFormat_;
     return ReadDateText(pattern, DateText(pattern, selectedday_->text(), selectedmonth_->text(), selectedyear_->text()));
 }
 
@@ -364,7 +364,7 @@ void frmtimdat::date1ok_Click()
         Platform::MsgBox(QStringLiteral("Please enter a valid date"));
         return;
     }
-    SelectedTime::SelectUserTime(time_, settings_.Config, route_, *date,
+    SelectedTime::SelectUserTime(time_, config_, route_, *date,
                                  static_cast<float>(hours + minutes / 60.0));
     if (chart_)
         chart_->routeInteraction().WithdrawAnimation();
@@ -377,7 +377,7 @@ void TideTimeCommands::SelectDateAndTime(frmChart& window)
 {
     {
         ProgramStateOwners& owners = window.owners();
-        frmtimdat dialog(owners.time, owners.route, owners.settings, &window,
+        frmtimdat dialog(owners.time, owners.route, owners.settings.Config, owners.settings.ShortDateFormat, &window,
                          CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime),
                          &window);
         dialog.exec();

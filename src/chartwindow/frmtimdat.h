@@ -6,7 +6,7 @@
 // SelectedTime::SelectUserTime), drops the last calculation's tracks and
 // stops the passage animation.
 #include "core/area_clock.h"
-#include "core/settings_state.h"
+#include "core/config.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,16 +20,19 @@ class QPushButton;
 class frmChart;
 class RouteState;
 class SelectedTimeState;
-class SettingsState;
 
 class frmtimdat : public QDialog {
     Q_OBJECT
 public:
-    // OK moves `time` and drops `route`'s calculated tracks; `chart` (may be null) has its animation stopped on
-    // OK; `now` is the present date and time on the area's clock, which the
-    // dialog opens with unless the selected time of `time` is the user's.
-    explicit frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& settings, frmChart* chart,
-                       const QDateTime& now, QWidget* parent = nullptr);
+    // OK moves `time` (its streams computed with `config`, the settings'
+    // Config) and drops `route`'s calculated tracks; `chart` (may be null)
+    // has its animation stopped on OK; `now` is the present date and time on
+    // the area's clock, which the dialog opens with unless the selected time
+    // of `time` is the user's. The date boxes read in the order of
+    // `shortDateFormat` (the settings' ShortDateFormat).
+    explicit frmtimdat(SelectedTimeState& time, RouteState& route, const ConfigRecord& config,
+                       const QString& shortDateFormat, frmChart* chart, const QDateTime& now,
+                       QWidget* parent = nullptr);
 
     // The date of the three date boxes read in the order of the regional
     // short-date pattern; nothing when they do not make a date.
@@ -51,7 +54,8 @@ private:
 
     SelectedTimeState& time_;
     RouteState& route_;
-    SettingsState& settings_;
+    const ConfigRecord& config_;
+    const QString& shortDateFormat_;
     frmChart* chart_ = nullptr;
     QLineEdit* txtSelTime_ = nullptr;
     QListWidget* lstHours_ = nullptr;

@@ -15,7 +15,7 @@
 #include "charts/ui/coastline_outline_window.h"
 #include "chartwindow/program_state_owners.h"
 #include "core/config.h"
-#include "core/config_change.h"
+#include "core/settings_state.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
 #include "core/ui/frm_about.h"
@@ -93,10 +93,10 @@ void mnuDisplayWindOverRoute_Click(frmChart& w)
         a->setCheckable(true);
         a->setChecked(on);
     }
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(w.owners().settings); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(w.owners().settings.AppDataFolder, w.owners().settings.WindSettings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
     w.RefreshView();
 }
 
@@ -121,7 +121,7 @@ void mnuConfigMouseAttached_Click(frmChart& w)
     // The subsystems' pop-up items follow the input method.
     w.owners().settings.Announce();
     // The whole record as it is in memory.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(w.owners().settings); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(w.owners().settings.AppDataFolder, w.owners().settings.Config); !saved)
         Platform::ReportOnce(QStringLiteral("input-method-save"),
                              QStringLiteral("The configuration file could not be written (%1); the input method "
                                             "holds until the program ends.")

@@ -18,7 +18,7 @@
 #include "charts/chart_calibration.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
-#include "core/config_change.h"
+#include "core/settings_state.h"
 #include "core/program_state.h"
 
 #include <QAction>
@@ -156,7 +156,7 @@ QString buttonName(Group g, int index)
 }  // namespace
 
 ChartToolbar::ChartToolbar(frmChart& window, QWidget& panel)
-    : window_(window), settings_(window.owners().settings), chartView_(window.owners().chartView)
+    : window_(window), chartView_(window.owners().chartView)
 {
     for (int gi = 0; gi < kToolGroups; ++gi) {
         const GroupDef& gd = kGroups[gi];
@@ -228,25 +228,27 @@ void ChartToolbar::setToolPicture(ToolGroup group, int index, const QString& key
 
 void ChartToolbar::setViewLayers()
 {
+    const ConfigRecord& config = window_.owners().settings.Config;
     auto face = [this](int index, bool on) {
         for (const LayerFaces& f : kViewFaces)
             if (f.index == index)
                 setToolPicture(ToolGroup::View, index, QString::fromLatin1(on ? f.on : f.off));
     };
     // The two Single flags are on only at exactly 1.0.
-    face(1, settings_.Config.ShowStreams == 1.0f);
-    face(2, settings_.Config.ShowTideHeights);
-    face(3, settings_.Config.ShowWaypoints == 1.0f);
-    face(4, settings_.Config.ShowWind);
-    face(5, settings_.Config.ShowWindOverRoute);
+    face(1, config.ShowStreams == 1.0f);
+    face(2, config.ShowTideHeights);
+    face(3, config.ShowWaypoints == 1.0f);
+    face(4, config.ShowWind);
+    face(5, config.ShowWindOverRoute);
     face(12, chartView_.DividersMode);
-    face(13, settings_.Config.ShowWrecksLayer);
-    face(14, settings_.Config.ShowObstructionsLayer);
-    face(15, settings_.Config.ShowUserWrecksLayer);
+    face(13, config.ShowWrecksLayer);
+    face(14, config.ShowObstructionsLayer);
+    face(15, config.ShowUserWrecksLayer);
 }
 
 void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
 {
+    const ConfigRecord& config = window_.owners().settings.Config;
     // Only one group is open at a time.
     for (int gi = 0; gi < kToolGroups; ++gi) {
         if (gi == static_cast<int>(group))
@@ -257,7 +259,7 @@ void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
     }
     switch (group) {
     case ToolGroup::Settings:
-        setToolPicture(group, 3, settings_.Config.MouseAttached ? QStringLiteral("configinputmouse")
+        setToolPicture(group, 3, config.MouseAttached ? QStringLiteral("configinputmouse")
                                                       : QStringLiteral("configinputtouch"));
         break;
     case ToolGroup::Route:
@@ -291,7 +293,8 @@ void ChartToolbar::followInstrumentMode()
 void ChartToolbar::layOutToolGroup(ToolGroup group)
 {
     const int gi = static_cast<int>(group);
-    const bool mouse = settings_.Config.MouseAttached;
+    const ConfigRecord& config = window_.owners().settings.Config;
+    const bool mouse = config.MouseAttached;
     for (int index = 1; index < toolButtons_[gi].size(); ++index) {
         QToolButton* b = toolButtons_[gi][index];
         if (!b)
@@ -312,15 +315,15 @@ void ChartToolbar::layOutToolGroup(ToolGroup group)
         case ToolGroup::Settings:
             // The connect buttons of the instrument mode in use.
             if (index == 4 || index == 5)
-                shown = !settings_.Config.GpsThroughAis;
+                shown = !config.GpsThroughAis;
             else if (index == 6)
-                shown = settings_.Config.GpsThroughAis;
+                shown = config.GpsThroughAis;
             break;
         case ToolGroup::Wrecks:
             if (index == 1)
-                shown = settings_.Config.ShowWrecksLayer && !mouse;
+                shown = config.ShowWrecksLayer && !mouse;
             else if (index == 2)
-                shown = settings_.Config.ShowWrecksLayer;
+                shown = config.ShowWrecksLayer;
             break;
         default:
             break;
@@ -359,6 +362,7 @@ void runMenuCommand(QAction* a)
 
 void ChartToolbar::runToolCommand(ToolGroup group, int index)
 {
+    SettingsState& settings = window_.owners().settings;
     auto menu = [this](const char* name) { runMenuCommand(window_.menuItem(QString::fromLatin1(name))); };
     auto layerFace = [this](int i, bool on) {
         for (const LayerFaces& f : kViewFaces)
@@ -406,12 +410,12 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
     case ToolGroup::View:
         switch (index) {
         case 16: ViewCommands::mnuShowToolBar_Click(window_); break;
-        case 1: ViewCommands::mnuShowTidalStreams_Click(window_); layerFace(1, settings_.Config.ShowStreams == 1.0f); break;
-        case 2: ViewCommands::mnushowTideHeights_Click(window_); layerFace(2, settings_.Config.ShowTideHeights); break;
-        case 3: ViewCommands::mnuShowWaypoints_Click(window_); layerFace(3, settings_.Config.ShowWaypoints == 1.0f); break;
-        case 4: menu("mnuWindDisplay"); layerFace(4, settings_.Config.ShowWind); break;
-        case 5: MenuCommands::mnuDisplayWindOverRoute_Click(window_); layerFace(5, settings_.Config.ShowWindOverRoute); break;
-        case 6: ViewCommands::mnuViewVectors_Click(window_); layerFace(6, settings_.Config.ShowVectors); break;
+        case 1: ViewCommands::mnuShowTidalStreams_Click(window_); layerFace(1, settings.Config.ShowStreams == 1.0f); break;
+        case 2: ViewCommands::mnushowTideHeights_Click(window_); layerFace(2, settings.Config.ShowTideHeights); break;
+        case 3: ViewCommands::mnuShowWaypoints_Click(window_); layerFace(3, settings.Config.ShowWaypoints == 1.0f); break;
+        case 4: menu("mnuWindDisplay"); layerFace(4, settings.Config.ShowWind); break;
+        case 5: MenuCommands::mnuDisplayWindOverRoute_Click(window_); layerFace(5, settings.Config.ShowWindOverRoute); break;
+        case 6: ViewCommands::mnuViewVectors_Click(window_); layerFace(6, settings.Config.ShowVectors); break;
         case 7: ViewCommands::mnuViewChartBoundaries_Click(window_); break;
         case 11: ViewCommands::mnuThumbShow_Click(window_); break;
         case 12: {
@@ -419,20 +423,20 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
             layerFace(12, chartView_.DividersMode);
             break;
         }
-        case 13: ViewCommands::ToggleWrecksLayer(window_); layerFace(13, settings_.Config.ShowWrecksLayer); break;
+        case 13: ViewCommands::ToggleWrecksLayer(window_); layerFace(13, settings.Config.ShowWrecksLayer); break;
         case 14: {
             // Decided from the value in memory; the file's other fields
             // come back with the re-read.
-            const bool on = !settings_.Config.ShowObstructionsLayer;
-            CMQuorvel1::KeepConfigInStep(settings_, [on](ConfigRecord& c) { c.ShowObstructionsLayer = on; });
-            layerFace(14, settings_.Config.ShowObstructionsLayer);
+            const bool on = !settings.Config.ShowObstructionsLayer;
+            settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowObstructionsLayer = on; });
+            layerFace(14, settings.Config.ShowObstructionsLayer);
             window_.RefreshView();
             break;
         }
         case 15: {
-            const bool on = !settings_.Config.ShowUserWrecksLayer;
-            CMQuorvel1::KeepConfigInStep(settings_, [on](ConfigRecord& c) { c.ShowUserWrecksLayer = on; });
-            layerFace(15, settings_.Config.ShowUserWrecksLayer);
+            const bool on = !settings.Config.ShowUserWrecksLayer;
+            settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowUserWrecksLayer = on; });
+            layerFace(15, settings.Config.ShowUserWrecksLayer);
             window_.RefreshView();
             break;
         }
@@ -447,12 +451,12 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
             break;
         case 3:
             MenuCommands::mnuConfigMouseAttached_Click(window_);
-            setToolPicture(group, 3, settings_.Config.MouseAttached ? QStringLiteral("configinputmouse")
-                                                          : QStringLiteral("configinputtouch"));
+            setToolPicture(group, 3, settings.Config.MouseAttached ? QStringLiteral("configinputmouse")
+                                                                   : QStringLiteral("configinputtouch"));
             break;
-        case 4: menu(settings_.State.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
+        case 4: menu(settings.State.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
         case 5:
-        case 6: menu(settings_.State.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
+        case 6: menu(settings.State.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
         default:
             if (bd && bd->menuItem)
                 menu(bd->menuItem);
@@ -472,13 +476,13 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
         case 6: {
             // The touch cursor stays on the same place of the sea.
             float lon = 0, lat = 0;
-            window_.coordsFromPixels(settings_.Config.CursorX, settings_.Config.CursorY, lon, lat);
+            window_.coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
             window_.navigation().PreviousChart();
             const QPoint pixel(LonToPixel(window_.owners().area, lon), LatToPixel(window_.owners().area, lat));
             const QPoint at = window_.viewer()->imageToScreen(pixel);
-            settings_.Config.CursorX = at.x();
-            settings_.Config.CursorY = at.y();
-            settings_.Announce();
+            settings.Config.CursorX = at.x();
+            settings.Config.CursorY = at.y();
+            settings.Announce();
             window_.RefreshView();
             break;
         }

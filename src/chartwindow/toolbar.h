@@ -7,7 +7,6 @@
 #include <QString>
 
 class ChartViewState;
-class SettingsState;
 class frmChart;
 class QToolButton;
 class QWidget;
@@ -38,8 +37,9 @@ private:
     void layOutToolGroup(ToolGroup group);
     void runToolCommand(ToolGroup group, int index);
 
+    // The settings are the window's (frmChart::owners), read afresh at
+    // each click.
     frmChart& window_;
-    SettingsState& settings_;
     ChartViewState& chartView_;
     QList<QList<QToolButton*>> toolButtons_;
 };

@@ -9,7 +9,7 @@
 #include "chartwindow/program_state_owners.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
-#include "core/config_change.h"
+#include "core/settings_state.h"
 #include "core/program_state.h"
 #include "platform/messages.h"
 
@@ -62,49 +62,49 @@ bool flip(QAction* a)
 void mnuShowAISDetails_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowAISDetails")));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowAisDetails = on; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowAisDetails = on; });
     w.owners().instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, on);
 }
 
 void mnuShowHistorical_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowHistorical")));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.AisHistoricalTrack = on; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.AisHistoricalTrack = on; });
     w.owners().instruments.SetEveryTarget(&AIS::AISTarget::ShowHistory, on);
 }
 
 void mnuShowTidalStreams_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowTidalStreams")));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowStreams = on ? 1.0f : 0.0f; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowStreams = on ? 1.0f : 0.0f; });
     w.RefreshView();
 }
 
 void mnushowTideHeights_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnushowTideHeights")));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowTideHeights = on; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowTideHeights = on; });
     w.RefreshView();
 }
 
 void mnuShowWaypoints_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowWaypoints")));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowWaypoints = on ? 1.0f : 0.0f; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWaypoints = on ? 1.0f : 0.0f; });
     w.RefreshView();
 }
 
 void mnuViewChartBoundaries_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewChartBoundaries")));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowChartBoundaries = on; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowChartBoundaries = on; });
     w.RefreshView();
 }
 
 void mnuViewVectors_Click(frmChart& w)
 {
     const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewVectors")));
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowVectors = on; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowVectors = on; });
     w.owners().chartView.ShowVectors = on;
     w.RefreshView();
 }
@@ -112,7 +112,7 @@ void mnuViewVectors_Click(frmChart& w)
 void ToggleWrecksLayer(frmChart& w)
 {
     const bool on = !w.owners().settings.Config.ShowWrecksLayer;
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowWrecksLayer = on; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWrecksLayer = on; });
     w.menus().setChecked(QStringLiteral("mnuViewWrecksShow"), on);
     w.RefreshView();
 }
@@ -120,7 +120,7 @@ void ToggleWrecksLayer(frmChart& w)
 void mnuShowToolBar_Click(frmChart& w)
 {
     const bool on = !w.owners().settings.Config.ShowToolbar;
-    CMQuorvel1::KeepConfigInStep(w.owners().settings, [on](ConfigRecord& c) { c.ShowToolbar = on; });
+    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowToolbar = on; });
     w.menus().setChecked(QStringLiteral("mnuShowToolBar"), on);
     w.Form_Resize();
     w.RefreshView();

@@ -790,18 +790,89 @@ SaveResult writeRecord1(const QString& path, const QByteArray& record)
     return {Records::WriteRecordFile(path, {record})};
 }
 
-// The defaults of a new configuration on this machine: the magnetic
-// variation is the default area's for the present year when its chart
-// database states one.
-ConfigRecord newConfiguration(const SettingsState& settings)
+// The defaults of a new configuration on this machine, the fields the
+// defaults leave kept from `base`: the magnetic variation is the default
+// area's for the present year when its chart database states one.
+ConfigRecord newConfiguration(const ConfigRecord& base, const QString& documentsFolder)
 {
-    ConfigRecord c = DefaultConfig(settings.Config, Platform::ProgramFolder(), settings.DocumentsFolder);
+    ConfigRecord c = DefaultConfig(base, Platform::ProgramFolder(), documentsFolder);
     // A configuration is made before any area is loaded (at start-up and by
     // the start-up window's restore): its clock is UT's.
     if (const std::optional<float> v = DefaultAreaVariation(
-            Platform::ProgramFolder(), AreaClockNow(AreaClock{}, settings.Config.SummerTime).date()))
+            Platform::ProgramFolder(), AreaClockNow(AreaClock{}, base.SummerTime).date()))
         c.Variation = *v;
     return c;
+}
+
+}  // namespace
+
+QString ConfigFilePath(const QString& appDataFolder) { return appDataFolder + ConfigFileName; }
+QString WindConfigFilePath(const QString& appDataFolder)
+{
+    return appDataFolder + WindConfigFileName;
+}
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly);
+}
+
+SaveResult SaveConfiguration(const QString& appDataFolder, const ConfigRecord& config)
+{
+    return writeRecord1(ConfigFilePath(appDataFolder), EncodeConfigRecord(config));
+}
+
+bool ReloadWindSettings(const QString& appDataFolder, WindSettingsRecord& windSettings)
+{
+    const auto rec = readRecord1(WindConfigFilePath(appDataFolder), kWindSettingsRecordBytes);
+    if (!rec)
+        return false;
+    const auto w = DecodeWindSettings(*rec);
+    if (!w)
+        return false;
+    windSettings = *w;
+    return true;
+}
+
+SaveResult SaveWindSettings(const QString& appDataFolder, const WindSettingsRecord& windSettings)
+{
+    return writeRecord1(WindConfigFilePath(appDataFolder), EncodeWindSettings(windSettings));
+}
+
+void StartingLegWinds(float manualWindSpeed, float manualWindDir, LegWindList& legWinds)
+{
+    // The first 25 route points start with the hand-entered wind.
+    for (int leg = 0; leg < 25; ++leg) {
+        legWinds[leg].WindSpeed = manualWindSpeed;
+        legWinds[leg].WindDirection = manualWindDir;
+    }
+}
+
+namespace {
+
+// The configuration file with its defaults.
+bool createDefaultConfigFile(SettingsState& settings)
+{
+    settings.Config = newConfiguration(settings.Config, settings.DocumentsFolder);
+    if (const SaveResult saved = SaveConfiguration(settings.AppDataFolder, settings.Config); !saved) {
+        Platform::MsgBox(QStringLiteral("Unable to create a configuration file.\n") + saved.reason());
+        return false;
+    }
+    return true;
+}
+
+// At start, a missing or unusable configuration gets the defaults, and so
+// do the wind settings when they have no file yet; a wind settings file
+// that exists is the start-up's to judge and is never overwritten here.
+void createDefaultsAtStart(SettingsState& settings)
+{
+    if (checkRecordFile(WindConfigFilePath(settings.AppDataFolder), kWindSettingsRecordBytes) == FileCheck::Absent)
+        settings.CreateDefaultConfig();
+    else
+        createDefaultConfigFile(settings);
 }
 
 void setWindFromSettings(SettingsState& settings)
@@ -814,105 +885,48 @@ void setWindFromSettings(SettingsState& settings)
 
 }  // namespace
 
-QString ConfigFilePath(const SettingsState& settings) { return settings.AppDataFolder + ConfigFileName; }
-QString WindConfigFilePath(const SettingsState& settings)
-{
-    return settings.AppDataFolder + WindConfigFileName;
-}
+}  // namespace CMQuorvel1
 
-bool FileExists(const QString& path)
+// The settings' own reading and writing of the two files, beside the
+// files' checks above.
+
+bool SettingsState::CreateDefaultConfig()
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    using namespace CMQuorvel1;
+    if (!createDefaultConfigFile(*this))
         return false;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly);
-}
-
-namespace {
-
-// The configuration file with its defaults.
-bool createDefaultConfigFile(SettingsState& settings)
-{
-    settings.Config = newConfiguration(settings);
-    if (const SaveResult saved = writeRecord1(ConfigFilePath(settings), EncodeConfigRecord(settings.Config)); !saved) {
+    WindSettings = DefaultWindSettings();
+    if (const SaveResult saved = SaveWindSettings(AppDataFolder, WindSettings); !saved) {
         Platform::MsgBox(QStringLiteral("Unable to create a configuration file.\n") + saved.reason());
         return false;
     }
     return true;
 }
 
-// At start, a missing or unusable configuration gets the defaults, and so
-// do the wind settings when they have no file yet; a wind settings file
-// that exists is the start-up's to judge and is never overwritten here.
-void createDefaultsAtStart(SettingsState& settings)
+bool SettingsState::ReloadConfiguration()
 {
-    if (checkRecordFile(WindConfigFilePath(settings), kWindSettingsRecordBytes) == FileCheck::Absent)
-        CreateDefaultConfig(settings);
-    else
-        createDefaultConfigFile(settings);
-}
-
-}  // namespace
-
-bool CreateDefaultConfig(SettingsState& settings)
-{
-    if (!createDefaultConfigFile(settings))
-        return false;
-    settings.WindSettings = DefaultWindSettings();
-    if (const SaveResult saved =
-            writeRecord1(WindConfigFilePath(settings), EncodeWindSettings(settings.WindSettings));
-        !saved) {
-        Platform::MsgBox(QStringLiteral("Unable to create a configuration file.\n") + saved.reason());
-        return false;
-    }
-    return true;
-}
-
-bool ReloadConfiguration(SettingsState& settings)
-{
-    const auto c = ReadConfiguration(settings);
+    const auto c = ReadConfiguration();
     if (!c)
         return false;
-    settings.Config = *c;
+    Config = *c;
     return true;
 }
 
-std::optional<ConfigRecord> ReadConfiguration(const SettingsState& settings)
+std::optional<ConfigRecord> SettingsState::ReadConfiguration() const
 {
-    auto c = readConfig(ConfigFilePath(settings), nullptr);
+    auto c = CMQuorvel1::readConfig(CMQuorvel1::ConfigFilePath(AppDataFolder), nullptr);
     if (c)
-        for (const SettingsState::ConfigChange& change : settings.QueuedConfigChanges())
+        for (const ConfigChange& change : QueuedConfigChanges())
             change(*c);
     return c;
 }
 
-SaveResult SaveConfiguration(const SettingsState& settings)
+void SettingsState::LoadConfiguration()
 {
-    return writeRecord1(ConfigFilePath(settings), EncodeConfigRecord(settings.Config));
-}
-
-bool ReloadWindSettings(SettingsState& settings)
-{
-    const auto rec = readRecord1(WindConfigFilePath(settings), kWindSettingsRecordBytes);
-    if (!rec)
-        return false;
-    const auto w = DecodeWindSettings(*rec);
-    if (!w)
-        return false;
-    settings.WindSettings = *w;
-    return true;
-}
-
-SaveResult SaveWindSettings(const SettingsState& settings)
-{
-    return writeRecord1(WindConfigFilePath(settings), EncodeWindSettings(settings.WindSettings));
-}
-
-void LoadConfiguration(SettingsState& settings)
-{
+    using namespace CMQuorvel1;
     // 1. The configuration file: made with defaults only when absent. A
     // file that cannot be used is moved aside, never deleted or overwritten.
-    const QString configPath = ConfigFilePath(settings);
+    const QString configPath = ConfigFilePath(AppDataFolder);
     bool defaultsInMemory = false;
     // A record of the right size whose fields are impossible is as
     // unusable as a short one.
@@ -922,7 +936,7 @@ void LoadConfiguration(SettingsState& settings)
         configCheck = FileCheck::Unusable;
     switch (configCheck) {
     case FileCheck::Absent:
-        createDefaultsAtStart(settings);
+        createDefaultsAtStart(*this);
         defaultsInMemory = true;
         break;
     case FileCheck::Unusable: {
@@ -931,10 +945,10 @@ void LoadConfiguration(SettingsState& settings)
         reportUnusable(QStringLiteral("config-file"), QStringLiteral("configuration file"), configPath, moved, keptAs,
                        impossible);
         if (moved) {
-            createDefaultsAtStart(settings);
+            createDefaultsAtStart(*this);
         } else {
-            settings.Config = newConfiguration(settings);
-            settings.WindSettings = DefaultWindSettings();
+            Config = newConfiguration(Config, DocumentsFolder);
+            WindSettings = DefaultWindSettings();
         }
         defaultsInMemory = true;
         break;
@@ -945,21 +959,21 @@ void LoadConfiguration(SettingsState& settings)
 
     // 2. The sample waypoint file, made when absent; a file that exists is
     // the user's and is left as it is.
-    const QString samplePath = CORE::SampleWaypointFilePath(settings);
+    const QString samplePath = CORE::SampleWaypointFilePath(DocumentsFolder);
     if (!QFileInfo::exists(samplePath))
-        GPXBits::WriteSampleWaypointFile(settings);
+        GPXBits::WriteSampleWaypointFile(DocumentsFolder);
 
     // 3. The dive-site database, made when absent.
-    const QString sitesPath = CORE::UserSitesDatabasePath(settings);
+    const QString sitesPath = CORE::UserSitesDatabasePath(DocumentsFolder);
     if (!QFileInfo::exists(sitesPath))
         WrecksModule::CreateUserDatabase(sitesPath, QStringLiteral("D"));
 
     // 4. Record 1 into Config.
-    if (!ReloadConfiguration(settings) && !defaultsInMemory)
-        settings.Config = newConfiguration(settings);
+    if (!ReloadConfiguration() && !defaultsInMemory)
+        Config = newConfiguration(Config, DocumentsFolder);
 
     // 5, 6. The wind settings: made with the start-up values when absent.
-    const QString windPath = WindConfigFilePath(settings);
+    const QString windPath = WindConfigFilePath(AppDataFolder);
     FileCheck windCheck = checkRecordFile(windPath, kWindSettingsRecordBytes);
     QStringList impossibleWind;
     if (windCheck == FileCheck::Usable) {
@@ -971,36 +985,25 @@ void LoadConfiguration(SettingsState& settings)
     }
     switch (windCheck) {
     case FileCheck::Absent:
-        settings.WindSettings = StartUpWindSettings();
-        writeRecord1(windPath, EncodeWindSettings(settings.WindSettings));
+        WindSettings = StartUpWindSettings();
+        writeRecord1(windPath, EncodeWindSettings(WindSettings));
         break;
     case FileCheck::Unusable: {
         QString keptAs;
         const bool moved = keepAside(windPath, &keptAs);
         reportUnusable(QStringLiteral("wind-file"), QStringLiteral("wind settings file"), windPath, moved, keptAs,
                        impossibleWind);
-        settings.WindSettings = StartUpWindSettings();
+        WindSettings = StartUpWindSettings();
         if (moved)
-            writeRecord1(windPath, EncodeWindSettings(settings.WindSettings));
+            writeRecord1(windPath, EncodeWindSettings(WindSettings));
         break;
     }
     case FileCheck::Usable:
         break;
     }
-    ReloadWindSettings(settings);
+    ReloadWindSettings(AppDataFolder, WindSettings);
 
     // 7. The user-entered wind as numbers (8, the first 25 legs' wind, is
-    // StartingLegWinds, called by the route owner's holder).
-    setWindFromSettings(settings);
+    // CMQuorvel1::StartingLegWinds, called by the route owner's holder).
+    setWindFromSettings(*this);
 }
-
-void StartingLegWinds(const SettingsState& settings, LegWindList& legWinds)
-{
-    // The first 25 route points start with the hand-entered wind.
-    for (int leg = 0; leg < 25; ++leg) {
-        legWinds[leg].WindSpeed = settings.ManualWindSpeed;
-        legWinds[leg].WindDirection = settings.ManualWindDir;
-    }
-}
-
-}  // namespace CMQuorvel1

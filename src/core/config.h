@@ -241,49 +241,23 @@ WindSettingsRecord DefaultWindSettings();
 WindSettingsRecord StartUpWindSettings();
 
 
-class SettingsState;
-
 namespace CMQuorvel1 {
 
-// Full paths of the two files: the settings' AppDataFolder +
+// Full paths of the two files: the application data folder +
 // ConfigFileName and + WindConfigFileName.
-QString ConfigFilePath(const SettingsState& settings);
-QString WindConfigFilePath(const SettingsState& settings);
+QString ConfigFilePath(const QString& appDataFolder);
+QString WindConfigFilePath(const QString& appDataFolder);
 
-// Start-up: makes the configuration file when it is absent (and the sample
-// waypoint file and dive-site database when they are absent), reads record 1
-// into settings.Config, makes or reads the wind settings and fills
-// ManualWindSpeed and ManualWindDir of `settings` (the route's winds follow
-// through StartingLegWinds). A configuration or wind file
-// of the wrong size or that cannot be read, or a configuration holding
-// impossible settings (ImpossibleConfigFields), is renamed aside (".bad"),
-// the user is told once (naming the first impossible fields), and the
-// defaults are used; nothing is deleted.
-void LoadConfiguration(SettingsState& settings);
+// Loading, re-reading and changing the configuration are the settings'
+// (SettingsState::LoadConfiguration, ReloadConfiguration,
+// ChangeConfiguration).
 
 // The first 25 route points (entries 0 to 24) take the hand-entered wind
-// that LoadConfiguration left in the settings' ManualWindSpeed and
-// ManualWindDir; the other entries are kept. The chart window's load calls
-// it right after LoadConfiguration with the route owner's winds.
-void StartingLegWinds(const SettingsState& settings, LegWindList& legWinds);
-
-// Writes the default configuration and wind settings (both files) and
-// leaves the same values in the settings' Config and WindSettings. The variation is the
-// default area's for the present year when its chart database states one
-// (magnetic_variation.h), else DefaultConfig's. On failure shows
-// "Unable to create a configuration file." with the reason and returns false.
-bool CreateDefaultConfig(SettingsState& settings);
-
-// Re-reads record 1 of the configuration file into settings.Config (the
-// base of every change a dialog makes), with the display switches still
-// queued for their write made on it again; false, and Config unchanged,
-// when the file cannot be read as one whole record or holds impossible
-// settings.
-bool ReloadConfiguration(SettingsState& settings);
-// Record 1 of the configuration file as it stands with the queued display
-// switches made on it, settings.Config left alone; nothing under the same
-// conditions as ReloadConfiguration.
-std::optional<ConfigRecord> ReadConfiguration(const SettingsState& settings);
+// (the settings' ManualWindSpeed and ManualWindDir, as
+// SettingsState::LoadConfiguration left them); the other entries are kept.
+// The chart window's load calls it right after the load with the route
+// owner's winds.
+void StartingLegWinds(float manualWindSpeed, float manualWindDir, LegWindList& legWinds);
 
 // The outcome of writing a settings file: true when written; otherwise the
 // old file is kept and `failure` says why ("<path> not saved: no space left
@@ -294,11 +268,14 @@ struct SaveResult {
     QString reason() const { return failure.value_or(QString()); }
 };
 
-// Writes settings.Config as record 1, atomically.
-SaveResult SaveConfiguration(const SettingsState& settings);
-// The same pair for settings.WindSettings.
-bool ReloadWindSettings(SettingsState& settings);
-SaveResult SaveWindSettings(const SettingsState& settings);
+// Writes `config` as record 1 of the configuration file of `appDataFolder`,
+// atomically.
+SaveResult SaveConfiguration(const QString& appDataFolder, const ConfigRecord& config);
+// The same pair for the wind settings: re-read into `windSettings` (false,
+// and it unchanged, when the file cannot be read as one whole record), and
+// written.
+bool ReloadWindSettings(const QString& appDataFolder, WindSettingsRecord& windSettings);
+SaveResult SaveWindSettings(const QString& appDataFolder, const WindSettingsRecord& windSettings);
 
 // True when `path` names a file that can be opened for reading; a folder,
 // an empty text or a missing file gives false.

@@ -1,7 +1,6 @@
 #include "core/dive_sites.h"
 
 #include "core/folders.h"
-#include "core/settings_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,15 +12,15 @@
 
 namespace WrecksModule {
 
-void MakeMyDiveSitesFolder(const SettingsState& settings)
+void MakeMyDiveSitesFolder(const QString& documentsFolder)
 {
-    QDir().mkdir(settings.DocumentsFolder + QStringLiteral("/QuorvelFiles"));
-    QDir().mkdir(settings.DocumentsFolder + QStringLiteral("/QuorvelFiles/My Dive Sites"));
+    QDir().mkdir(documentsFolder + QStringLiteral("/QuorvelFiles"));
+    QDir().mkdir(documentsFolder + QStringLiteral("/QuorvelFiles/My Dive Sites"));
 }
 
-void MakeDiveSitesFolder(const SettingsState& settings)
+void MakeDiveSitesFolder(const QString& picturesFolder)
 {
-    QDir().mkdir(settings.PicturesFolder + QStringLiteral("/Dive Sites"));
+    QDir().mkdir(picturesFolder + QStringLiteral("/Dive Sites"));
 }
 
 bool CreateUserDatabase(const QString& path, const QString& kind)

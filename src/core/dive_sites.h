@@ -3,15 +3,13 @@
 // SQLite file (Qt SQL, QSQLITE) holding the table Sites.
 #include <QString>
 
-class SettingsState;
-
 namespace WrecksModule {
 
-// The settings' DocumentsFolder/QuorvelFiles, then .../My Dive Sites;
-// failures ignored.
-void MakeMyDiveSitesFolder(const SettingsState& settings);
-// The settings' PicturesFolder/Dive Sites; failures ignored.
-void MakeDiveSitesFolder(const SettingsState& settings);
+// The documents folder's QuorvelFiles, then .../My Dive Sites; failures
+// ignored.
+void MakeMyDiveSitesFolder(const QString& documentsFolder);
+// The pictures folder's Dive Sites; failures ignored.
+void MakeDiveSitesFolder(const QString& picturesFolder);
 
 // Makes a new, empty database at `path` with the table of `kind` ("D": the
 // dive-sites table Sites). An existing file is never changed. Failures are

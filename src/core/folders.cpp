@@ -1,8 +1,6 @@
 #include "core/folders.h"
 
 #include "core/dive_sites.h"
-#include "core/program_state.h"
-#include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"
 #include "platform/whole_file.h"
@@ -22,32 +20,33 @@ void makeOne(const QString& path)
     QDir().mkdir(path);
 }
 
-void makeDocumentsSub(const SettingsState& settings, const char* sub)
+void makeDocumentsSub(const QString& documentsFolder, const char* sub)
 {
-    makeOne(settings.DocumentsFolder + QStringLiteral("/QuorvelFiles"));
-    makeOne(settings.DocumentsFolder + QStringLiteral("/QuorvelFiles/") + QLatin1String(sub));
+    makeOne(documentsFolder + QStringLiteral("/QuorvelFiles"));
+    makeOne(documentsFolder + QStringLiteral("/QuorvelFiles/") + QLatin1String(sub));
 }
 
 }  // namespace
 
-void MakeAppDataFolder(const SettingsState& settings)
+void MakeAppDataFolder(const QString& appDataFolder)
 {
-    makeOne(settings.AppDataFolder + QStringLiteral("/QuorvelFiles"));
+    makeOne(appDataFolder + QStringLiteral("/QuorvelFiles"));
 }
-void MakeRoutesFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Routes"); }
-void MakeWaypointsFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Waypoints"); }
-void MakeTracksFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Tracks"); }
-void MakeGoogleEarthFolder(const SettingsState& settings) { makeDocumentsSub(settings, "Google Earth"); }
-void MakeGribDataFolder(const SettingsState& settings)
+void MakeRoutesFolder(const QString& documentsFolder) { makeDocumentsSub(documentsFolder, "Routes"); }
+void MakeWaypointsFolder(const QString& documentsFolder) { makeDocumentsSub(documentsFolder, "Waypoints"); }
+void MakeTracksFolder(const QString& documentsFolder) { makeDocumentsSub(documentsFolder, "Tracks"); }
+void MakeGoogleEarthFolder(const QString& documentsFolder) { makeDocumentsSub(documentsFolder, "Google Earth"); }
+void MakeGribDataFolder(const QString& documentsFolder)
 {
-    makeOne(settings.DocumentsFolder + QStringLiteral("/Grib Data"));
+    makeOne(documentsFolder + QStringLiteral("/Grib Data"));
 }
 
-void SetUpUserFolders(SettingsState& settings)
+UserFolders SetUpUserFolders()
 {
-    QString& documents = settings.DocumentsFolder;
-    QString& pictures = settings.PicturesFolder;
-    QString& appData = settings.AppDataFolder;
+    UserFolders found;
+    QString& documents = found.Documents;
+    QString& pictures = found.Pictures;
+    QString& appData = found.AppData;
     documents = Platform::UserDocumentsFolder();
     if (documents.isEmpty())
         documents = QDir::rootPath().chopped(QDir::rootPath().endsWith(QLatin1Char('/')) ? 1 : 0);
@@ -65,21 +64,22 @@ void SetUpUserFolders(SettingsState& settings)
             QDir().mkpath(base);
     }
 
-    MakeAppDataFolder(settings);
-    MakeRoutesFolder(settings);
-    MakeWaypointsFolder(settings);
-    MakeTracksFolder(settings);
-    MakeGoogleEarthFolder(settings);
-    MakeGribDataFolder(settings);
-    WrecksModule::MakeMyDiveSitesFolder(settings);
-    WrecksModule::MakeDiveSitesFolder(settings);
-    RemoveInterruptedSaves(settings, QDateTime::currentDateTimeUtc());
+    MakeAppDataFolder(appData);
+    MakeRoutesFolder(documents);
+    MakeWaypointsFolder(documents);
+    MakeTracksFolder(documents);
+    MakeGoogleEarthFolder(documents);
+    MakeGribDataFolder(documents);
+    WrecksModule::MakeMyDiveSitesFolder(documents);
+    WrecksModule::MakeDiveSitesFolder(pictures);
+    RemoveInterruptedSaves(documents, appData, QDateTime::currentDateTimeUtc());
+    return found;
 }
 
-QStringList DataFolders(const SettingsState& settings)
+QStringList DataFolders(const QString& documentsFolder, const QString& appDataFolder)
 {
-    QStringList folders{settings.AppDataFolder + QStringLiteral("/QuorvelFiles"),
-                        QuorvelDocumentsFolder(settings), settings.DocumentsFolder + QStringLiteral("/Grib Data")};
+    QStringList folders{appDataFolder + QStringLiteral("/QuorvelFiles"), QuorvelDocumentsFolder(documentsFolder),
+                        documentsFolder + QStringLiteral("/Grib Data")};
     auto withSubFolders = [&folders](const QString& folder) {
         if (folder.isEmpty())
             return;
@@ -88,29 +88,30 @@ QStringList DataFolders(const SettingsState& settings)
         for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             folders.append(dir.filePath(sub));
     };
-    withSubFolders(QuorvelDocumentsFolder(settings));
+    withSubFolders(QuorvelDocumentsFolder(documentsFolder));
     withSubFolders(Platform::ProgramFolder());
     folders.removeDuplicates();
     return folders;
 }
 
-QStringList RemoveInterruptedSaves(const SettingsState& settings, const QDateTime& now)
+QStringList RemoveInterruptedSaves(const QString& documentsFolder, const QString& appDataFolder,
+                                   const QDateTime& now)
 {
     // A save under way in another copy of the program is younger than this.
-    return Platform::RemoveInterruptedSaves(DataFolders(settings), now.addSecs(-120));
+    return Platform::RemoveInterruptedSaves(DataFolders(documentsFolder, appDataFolder), now.addSecs(-120));
 }
 
-QString QuorvelDocumentsFolder(const SettingsState& settings)
+QString QuorvelDocumentsFolder(const QString& documentsFolder)
 {
-    return settings.DocumentsFolder + QStringLiteral("/QuorvelFiles");
+    return documentsFolder + QStringLiteral("/QuorvelFiles");
 }
-QString SampleWaypointFilePath(const SettingsState& settings)
+QString SampleWaypointFilePath(const QString& documentsFolder)
 {
-    return QuorvelDocumentsFolder(settings) + QStringLiteral("/Waypoints/Sample.gpx");
+    return QuorvelDocumentsFolder(documentsFolder) + QStringLiteral("/Waypoints/Sample.gpx");
 }
-QString UserSitesDatabasePath(const SettingsState& settings)
+QString UserSitesDatabasePath(const QString& documentsFolder)
 {
-    return QuorvelDocumentsFolder(settings) + QStringLiteral("/My Dive Sites/My Sites.mdb");
+    return QuorvelDocumentsFolder(documentsFolder) + QStringLiteral("/My Dive Sites/My Sites.mdb");
 }
 
 }  // namespace CORE

@@ -116,9 +116,9 @@ bool WriteSampleWaypointFileTo(const QString& path)
     return true;
 }
 
-bool WriteSampleWaypointFile(const SettingsState& settings)
+bool WriteSampleWaypointFile(const QString& documentsFolder)
 {
-    return WriteSampleWaypointFileTo(CORE::SampleWaypointFilePath(settings));
+    return WriteSampleWaypointFileTo(CORE::SampleWaypointFilePath(documentsFolder));
 }
 
 }  // namespace GPXBits

@@ -1,6 +1,6 @@
 #include "core/settings_state.h"
 
-#include "core/config_change.h"
+#include "core/folders.h"
 #include "platform/messages.h"
 
 #include <utility>
@@ -33,11 +33,37 @@ void SettingsState::WriteQueuedConfigChanges()
 {
     if (queuedChanges_.empty())
         return;
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(*this, [] {}); !saved)
+    if (const CMQuorvel1::SaveResult saved = ChangeConfiguration([] {}); !saved)
         Platform::ReportOnce(QStringLiteral("layer-switch-save"),
                              QStringLiteral("The configuration file could not be written (%1); the display "
                                             "settings hold until the program ends.")
                                  .arg(saved.reason()));
+}
+
+void SettingsState::SetUpUserFolders()
+{
+    CORE::UserFolders found = CORE::SetUpUserFolders();
+    DocumentsFolder = std::move(found.Documents);
+    PicturesFolder = std::move(found.Pictures);
+    AppDataFolder = std::move(found.AppData);
+}
+
+CMQuorvel1::SaveResult SettingsState::ChangeConfiguration(const std::function<void()>& set)
+{
+    set();
+    // The re-read keeps the display switches still queued for their write;
+    // this write takes them along.
+    if (ReloadConfiguration())
+        set();
+    TakeQueuedConfigChanges();
+    return CMQuorvel1::SaveConfiguration(AppDataFolder, Config);
+}
+
+void SettingsState::KeepConfigInStep(const ConfigChange& set)
+{
+    set(Config);
+    QueueConfigChange(set);
+    Announce();
 }
 
 void SettingsState::ShowMaintenanceTools(bool shown)

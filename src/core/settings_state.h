@@ -3,10 +3,11 @@
 // hand-entered wind, the program state and its saved copy, and what the
 // start-up learned of the machine (the user's folders, the screen height,
 // the short-date pattern). One is made at start-up and handed by reference
-// to the windows, commands and calculations that read or change them; it
-// announces a change to whoever shows them. The configuration file is still
-// written through the configuration writer (CMQuorvel1::WriteConfiguration
-// and the chart window's keep-in-step), which re-reads, sets and writes whole.
+// to the windows and commands that read or change them (a calculation takes
+// the values it reads: the record, a folder); it announces a change to
+// whoever shows them. It reads and writes the configuration file
+// (ChangeConfiguration re-reads, sets and writes whole); a settings file on
+// its own is written by CMQuorvel1::SaveConfiguration and SaveWindSettings.
 
 #include "core/config.h"
 #include "core/cursor_panel_text.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class SettingsState : public QObject {
@@ -44,6 +46,52 @@ public:
     // start-up.
     QString ShortDateFormat;
 
+    // Start-up: finds the user's folders, makes the program's data folder
+    // tree (CORE::SetUpUserFolders) and keeps the folders in DocumentsFolder,
+    // PicturesFolder and AppDataFolder.
+    void SetUpUserFolders();
+
+    // The reading of the two settings files (LoadConfiguration to
+    // ReadConfiguration) lives beside the files' checks, in config.cpp.
+
+    // Start-up: makes the configuration file when it is absent (and the
+    // sample waypoint file and dive-site database when they are absent),
+    // reads record 1 into Config, makes or reads the wind settings and
+    // fills ManualWindSpeed and ManualWindDir (the route's winds follow
+    // through CMQuorvel1::StartingLegWinds). A configuration or wind file of
+    // the wrong size or that cannot be read, or a configuration holding
+    // impossible settings (ImpossibleConfigFields), is renamed aside
+    // (".bad"), the user is told once (naming the first impossible fields),
+    // and the defaults are used; nothing is deleted.
+    void LoadConfiguration();
+
+    // Writes the default configuration and wind settings (both files) and
+    // leaves the same values in Config and WindSettings. The variation is the
+    // default area's for the present year when its chart database states one
+    // (magnetic_variation.h), else DefaultConfig's. On failure shows
+    // "Unable to create a configuration file." with the reason and returns
+    // false.
+    bool CreateDefaultConfig();
+
+    // Re-reads record 1 of the configuration file into Config (the base of
+    // every change a dialog makes), with the display switches still queued
+    // for their write made on it again; false, and Config unchanged, when
+    // the file cannot be read as one whole record or holds impossible
+    // settings.
+    bool ReloadConfiguration();
+    // Record 1 of the configuration file as it stands with the queued
+    // display switches made on it, Config left alone; nothing under the same
+    // conditions as ReloadConfiguration.
+    std::optional<ConfigRecord> ReadConfiguration() const;
+
+    // One setting changed the way every dialog changes it: `set` changes
+    // fields of Config; it runs before and, when the file could be read
+    // again (another window may have written it since it was read), after
+    // the re-read; the whole record is then written back atomically. False,
+    // with the reason, when the file could not be written: Config then
+    // holds the change in memory only.
+    CMQuorvel1::SaveResult ChangeConfiguration(const std::function<void()>& set);
+
     // A display switch takes effect at once; its write to the configuration
     // file waits until the clicks settle (kConfigWriteDelayMs after the last
     // one), so a click never waits on the disk. The queued changes are
@@ -64,6 +112,11 @@ public:
     const QTimer& ConfigWriteTimer() const { return configWriteTimer_; }
     // Writes the queued changes now; what the delay's timeout does.
     void WriteQueuedConfigChanges();
+    // A display switch's change: made in Config at once, the listeners told,
+    // and the file written through ChangeConfiguration once the clicks
+    // settle (QueueConfigChange). When the file cannot be written the user
+    // is told once; the switch holds until the program ends.
+    void KeepConfigInStep(const ConfigChange& set);
 
     // The maintenance tools (the Tools menu, the diamond keys, "Add Entry"),
     // once shown from the general settings, stay shown for this run; the

@@ -1,7 +1,6 @@
 #include "exchange/kml_document.h"
 
 #include "core/folders.h"
-#include "core/settings_state.h"
 #include "exchange/gpx_lines.h"
 #include "exchange/gpx_route_file.h"
 #include "platform/file_names.h"
@@ -277,9 +276,9 @@ std::optional<QString> KmlNameProblem(const QString& name)
     return Platform::BareFileNameProblem(name);
 }
 
-QString GoogleEarthFolder(const SettingsState& settings)
+QString GoogleEarthFolder(const QString& documentsFolder)
 {
-    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Google Earth");
+    return CORE::QuorvelDocumentsFolder(documentsFolder) + QStringLiteral("/Google Earth");
 }
 
 KmlSaved SaveKmlDocument(const QString& folder, const QString& name, const QByteArray& bytes)

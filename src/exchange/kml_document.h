@@ -43,8 +43,6 @@
 #include <utility>
 #include <vector>
 
-class SettingsState;
-
 namespace Kml {
 
 // The colours, aabbggrr as KML writes them.
@@ -128,8 +126,8 @@ QString KmlText(const QString& text);
 std::optional<QString> KmlNameProblem(const QString& name);
 
 // The "Google Earth" folder of the user's data tree
-// (DocumentsFolder/QuorvelFiles/Google Earth).
-QString GoogleEarthFolder(const SettingsState& settings);
+// (documentsFolder/QuorvelFiles/Google Earth).
+QString GoogleEarthFolder(const QString& documentsFolder);
 
 // Where a save went, or why it did not.
 struct KmlSaved {

@@ -20,7 +20,7 @@ namespace Instruments {
 
 QString TracksFolder(const SettingsState& settings)
 {
-    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Tracks");
+    return CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Tracks");
 }
 
 LogPath NmeaLogPath(const QString& tracksFolder, const QString& name)

@@ -77,7 +77,8 @@ std::optional<int> NextIndex(int direction, int index, int lastIndex)
     return std::nullopt;
 }
 
-StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& settings, ChartViewState& chartView)
+StepResult Step(RouteState& route, SelectedTimeState& selected, const ConfigRecord& config,
+                ChartViewState& chartView)
 {
     StepResult r;
     if (!chartView.AnimActive || (chartView.AnimDirection != 1 && chartView.AnimDirection != 2))
@@ -97,7 +98,7 @@ StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& s
     chartView.AnimIndex = static_cast<int16_t>(*next);
     route.SetCogIndex(chartView.AnimIndex);
     const CogPoint p = route.CogPoints[*next];
-    selectPointTime(selected, settings.Config, p);
+    selectPointTime(selected, config, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     const QString day = QStringLiteral("%1 %2").arg(selected.SelDay).arg(monthAbbrev(p));
     if (route.Route.size() == 1) {
@@ -142,17 +143,17 @@ bool RestoreSavedSelection(SelectedTimeState& time, const ConfigRecord& config)
     return true;
 }
 
-void Exit(RouteState& route, SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView)
+void Exit(RouteState& route, SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView)
 {
     chartView.AnimDirection = 0;
     chartView.AnimIndex = 0;
     chartView.AnimActive = false;
     route.SetCogIndex(0);
     chartView.AnimationText.clear();
-    RestoreSavedSelection(time, settings.Config);
+    RestoreSavedSelection(time, config);
 }
 
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings,
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, const ConfigRecord& config,
                       ChartViewState& chartView, const CMQuorvel1::Position& where, QString& panelText)
 {
     if (route.CogPoints.size() < 2)
@@ -169,7 +170,7 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsSt
     route.SetCogIndex(static_cast<int16_t>(best));
     chartView.AnimIndex = static_cast<int16_t>(best);
     const CogPoint p = route.CogPoints[best];
-    selectPointTime(selected, settings.Config, p);
+    selectPointTime(selected, config, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     chartView.AnimationText =
         QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(selected.SelDay).arg(monthAbbrev(p));

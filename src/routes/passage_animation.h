@@ -4,6 +4,7 @@
 // cross-track error from the route. Works on the program state handed in;
 // the chart window runs the steps from its timer and redraws.
 #include "core/chart_view_state.h"
+#include "core/config.h"
 #include "core/navigation.h"
 #include "core/program_state.h"
 #include "core/route_state.h"
@@ -11,8 +12,6 @@
 
 #include <QString>
 #include <optional>
-
-class SettingsState;
 
 namespace PassageAnimation {
 
@@ -37,9 +36,10 @@ struct StepResult {
 // One timer step of the chart view's animation (AnimActive, AnimDirection,
 // AnimIndex): the selected time becomes the point's, saved once before the
 // first step, the streams follow; chartView.AnimationText carries the
-// read-out. The points are read afresh: with fewer than two the animation
-// finishes.
-StepResult Step(RouteState& route, SelectedTimeState& selected, SettingsState& settings, ChartViewState& chartView);
+// read-out; the streams are computed with `config`. The points are read
+// afresh: with fewer than two the animation finishes.
+StepResult Step(RouteState& route, SelectedTimeState& selected, const ConfigRecord& config,
+                ChartViewState& chartView);
 
 // Saves the selected time once, before it is first stepped.
 void SaveSelectionOnce(SelectedTimeState& time);
@@ -49,12 +49,12 @@ void SaveSelectionOnce(SelectedTimeState& time);
 bool RestoreSavedSelection(SelectedTimeState& time, const ConfigRecord& config);
 
 // "Exit Animation": stopped, the point unmarked, the saved time restored.
-void Exit(RouteState& route, SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView);
+void Exit(RouteState& route, SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView);
 
 // Key T: the calculated point nearest `where` is shown with its time and
 // cross-track error; false with fewer than two points. `panelText` is set
 // only when the error is above 0.
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, SettingsState& settings,
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, const ConfigRecord& config,
                       ChartViewState& chartView, const CMQuorvel1::Position& where, QString& panelText);
 
 }  // namespace PassageAnimation

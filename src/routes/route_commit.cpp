@@ -7,10 +7,10 @@
 
 namespace RouteCommit {
 
-LegSettings SettingsNow(const SettingsState& settings)
+LegSettings SettingsNow(const ConfigRecord& config, const WindSettingsRecord& windSettings)
 {
-    return {settings.Config.BoatSpeed, CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindSpeed).value_or(0.0f),
-            CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindDir).value_or(0.0f)};
+    return {config.BoatSpeed, CMQuorvel1::LeadingNumber(windSettings.TrueWindSpeed).value_or(0.0f),
+            CMQuorvel1::LeadingNumber(windSettings.TrueWindDir).value_or(0.0f)};
 }
 
 QString TooManyPointsText(qsizetype points)
@@ -20,10 +20,10 @@ QString TooManyPointsText(qsizetype points)
         .arg(points);
 }
 
-bool CommitPoints(RouteState& route, SettingsState& settings, ChartViewState& chartView,
-                  const QVector<GPXWaypoint>& points)
+bool CommitPoints(RouteState& route, const ConfigRecord& config, const WindSettingsRecord& windSettings,
+                  ChartViewState& chartView, const QVector<GPXWaypoint>& points)
 {
-    const LegSettings now = SettingsNow(settings);
+    const LegSettings now = SettingsNow(config, windSettings);
     if (points.size() > kMaxRoutePoints)
         return false;
     QVector<RouteLeg> legs;

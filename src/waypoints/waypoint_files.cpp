@@ -2,7 +2,6 @@
 
 #include "charts/tidal_data_loading.h"
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/folders.h"
 #include "core/records.h"
 #include "core/settings_state.h"
@@ -27,9 +26,9 @@ Platform::MessageRequest plainMessage(const char* text)
 
 }  // namespace
 
-QString StandardFolder(const SettingsState& settings)
+QString StandardFolder(const QString& documentsFolder)
 {
-    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Waypoints/");
+    return CORE::QuorvelDocumentsFolder(documentsFolder) + QStringLiteral("/Waypoints/");
 }
 
 QString CurrentFolder(const ConfigRecord& config) { return Records::TrimNull(config.WaypointFolder).trimmed(); }
@@ -119,7 +118,7 @@ std::optional<QString> StoreCurrentFile(SettingsState& settings, const std::opti
                                         const QString& fileName)
 {
     const ConfigRecord before = settings.Config;
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(settings, [&] {
+    const CMQuorvel1::SaveResult saved = settings.ChangeConfiguration([&] {
         if (folder)
             settings.Config.WaypointFolder = *folder;
         settings.Config.WaypointFile = fileName;

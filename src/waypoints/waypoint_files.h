@@ -24,9 +24,9 @@ class SettingsState;
 
 namespace WaypointFiles {
 
-// The standard waypoint folder: the settings' documents folder's
+// The standard waypoint folder: the documents folder's
 // QuorvelFiles/Waypoints/, with its trailing separator.
-QString StandardFolder(const SettingsState& settings);
+QString StandardFolder(const QString& documentsFolder);
 // config.WaypointFolder cut at its first null character and trimmed.
 QString CurrentFolder(const ConfigRecord& config);
 // The current waypoint file, the one the chart loads.

@@ -2,7 +2,6 @@
 
 #include "core/angles.h"
 #include "core/number_patterns.h"
-#include "core/settings_state.h"
 
 #include <cmath>
 
@@ -58,8 +57,8 @@ Conversion CalculateApparent(const QString& trueDirText, const QString& trueSpee
     return AddHeadwind(BoxNumber(trueSpeedText), dir, boat);
 }
 
-Conversion CalculateTrue(SettingsState& settings, const QString& appDirText, const QString& appSpeedText,
-                         const QString& boatText)
+Conversion CalculateTrue(float& manualWindSpeed, float& manualWindDir, const QString& appDirText,
+                         const QString& appSpeedText, const QString& boatText)
 {
     const double boat = BoxNumber(boatText), dir = BoxNumber(appDirText);
     if (boat == 0.0)
@@ -68,8 +67,8 @@ Conversion CalculateTrue(SettingsState& settings, const QString& appDirText, con
         return Refused(QStringLiteral("Check Apparent Wind Direction"));
     Conversion c = AddHeadwind(BoxNumber(appSpeedText), dir, -boat);
     if (c.ok()) {
-        settings.ManualWindSpeed = float(BoxNumber(c.speedText));
-        settings.ManualWindDir = float(BoxNumber(c.dirText));
+        manualWindSpeed = float(BoxNumber(c.speedText));
+        manualWindDir = float(BoxNumber(c.dirText));
     }
     return c;
 }
@@ -114,12 +113,13 @@ std::optional<QString> RefusedWind(const WindSettingsRecord& current, const Exit
     return reasons.join(QLatin1Char('\n'));
 }
 
-CMQuorvel1::SaveResult StoreOnExit(SettingsState& settings, const ExitState& s)
+CMQuorvel1::SaveResult StoreOnExit(const QString& appDataFolder, WindSettingsRecord& windSettings,
+                                   const ExitState& s)
 {
-    if (const auto refused = RefusedWind(settings.WindSettings, s))
+    if (const auto refused = RefusedWind(windSettings, s))
         return {*refused};
-    settings.WindSettings = settingsOf(settings.WindSettings, s);
-    return CMQuorvel1::SaveWindSettings(settings);
+    windSettings = settingsOf(windSettings, s);
+    return CMQuorvel1::SaveWindSettings(appDataFolder, windSettings);
 }
 
 }  // namespace TrueApparent

@@ -4,7 +4,6 @@
 // from dead ahead); the apparent wind is the true wind plus the headwind of
 // the boat's own motion.
 #include "core/config.h"
-#include "core/settings_state.h"
 
 #include <QString>
 #include <optional>
@@ -28,10 +27,10 @@ struct Conversion {
 // `trueSpeedText` knots) at boat speed `boatText`.
 Conversion CalculateApparent(const QString& trueDirText, const QString& trueSpeedText, const QString& boatText);
 // The true wind of an apparent wind at boat speed `boatText`; when worked
-// out it becomes `settings`' hand-entered wind (ManualWindSpeed and
-// ManualWindDir).
-Conversion CalculateTrue(SettingsState& settings, const QString& appDirText, const QString& appSpeedText,
-                         const QString& boatText);
+// out it becomes the hand-entered wind (the settings' ManualWindSpeed and
+// ManualWindDir, handed in as `manualWindSpeed` and `manualWindDir`).
+Conversion CalculateTrue(float& manualWindSpeed, float& manualWindDir, const QString& appDirText,
+                         const QString& appSpeedText, const QString& boatText);
 
 // The wind vector triangle itself: the resulting wind from (speed, from
 // direction) plus a headwind of `headwindKn` (negative takes it away).
@@ -39,13 +38,15 @@ Conversion CalculateTrue(SettingsState& settings, const QString& appDirText, con
 Conversion AddHeadwind(double speedKn, double fromDeg, double headwindKn);
 
 // What "Exit" stores: the four option items and the four boxes, into
-// settings.WindSettings and the wind settings file. False, with the reason, when the
-// file could not be written (the settings in memory are set all the same).
+// `windSettings` and the wind settings file of `appDataFolder`. False, with
+// the reason, when the file could not be written (the settings in memory
+// are set all the same).
 struct ExitState {
     int trueDirOption = 0, trueForceOption = 0, appDirOption = 0, appForceOption = 0;
     QString trueDir, trueSpeed, appDir, appSpeed;
 };
-CMQuorvel1::SaveResult StoreOnExit(SettingsState& settings, const ExitState& s);
+CMQuorvel1::SaveResult StoreOnExit(const QString& appDataFolder, WindSettingsRecord& windSettings,
+                                   const ExitState& s);
 // Why the boxes cannot be stored over the wind settings `current` (a speed
 // outside 0 to 150 kn, a direction outside 0 to 360°, each named with its
 // text), or nothing.

@@ -262,10 +262,10 @@ namespace {
 
 // Every barb of a grid layer: fn(at, speedKn, fromDeg).
 template <class Fn>
-void forEachManualBarb(const ChartOverlays::PaintContext& ctx, const SettingsState& settings, Fn fn)
+void forEachManualBarb(const ChartOverlays::PaintContext& ctx, const WindSettingsRecord& windSettings, Fn fn)
 {
-    const float speed = CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindSpeed).value_or(0.0f);
-    const float dir = CMQuorvel1::LeadingNumber(settings.WindSettings.TrueWindDir).value_or(0.0f);
+    const float speed = CMQuorvel1::LeadingNumber(windSettings.TrueWindSpeed).value_or(0.0f);
+    const float dir = CMQuorvel1::LeadingNumber(windSettings.TrueWindDir).value_or(0.0f);
     const ChartCalibration& chart = ctx.view.chart;
     const double latFrom = std::floor(chart.LowerLat - 0.5), latTo = std::floor(chart.UpperLat + 0.5);
     const double lonFrom = std::floor(chart.LeftLon - 0.5), lonTo = std::floor(chart.rightLon + 0.5);
@@ -296,18 +296,19 @@ void forEachGribBarb(const ChartOverlays::PaintContext& ctx, const Moment& selec
 
 }  // namespace
 
-void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
+void DrawManualWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
+                    const WindSettingsRecord& windSettings)
 {
-    const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    forEachManualBarb(ctx, settings, [&](QPointF at, float speed, float dir) {
+    const BarbStyle style = BarbStyleFromConfig(config);
+    forEachManualBarb(ctx, windSettings, [&](QPointF at, float speed, float dir) {
         DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels);
     });
 }
 
-void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const Weather::WindData& wind,
                   const Moment& selected, double clockHoursFromUT)
 {
-    const BarbStyle style = BarbStyleFromConfig(settings.Config);
+    const BarbStyle style = BarbStyleFromConfig(config);
     forEachGribBarb(ctx, selected, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
         DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels);
     });
@@ -343,31 +344,32 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double L, float closest
     dc.restore();
 }
 
-void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at,
-                float fromDeg)
+void DrawInWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
+                const CMQuorvel1::Position& at, float fromDeg)
 {
     const float lat = static_cast<float>(at.lat);
     const float lon = static_cast<float>(at.lon);
     DrawInWind(ctx.dc, ctx.view.PositionToScreenF({lat, NearChart(ctx.view.chart, lon)}), fromDeg,
-               settings.ScreenHeight / 16.0, settings.Config.ClosestSailingAngle);
+               screenHeight / 16.0, config.ClosestSailingAngle);
 }
 
 namespace {
 
 // The barbs the wind layer will draw, reserved in the repaint's label space
 // so that no label lies over them.
-void BlockManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings)
+void BlockManualWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
+                     const WindSettingsRecord& windSettings)
 {
-    const BarbStyle style = BarbStyleFromConfig(settings.Config);
-    forEachManualBarb(ctx, settings, [&](QPointF at, float speed, float dir) {
+    const BarbStyle style = BarbStyleFromConfig(config);
+    forEachManualBarb(ctx, windSettings, [&](QPointF at, float speed, float dir) {
         ctx.labels.Reserve(BarbBox(style, at, speed, dir));
     });
 }
 
-void BlockGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+void BlockGribWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const Weather::WindData& wind,
                    const Moment& selected, double clockHoursFromUT)
 {
-    const BarbStyle style = BarbStyleFromConfig(settings.Config);
+    const BarbStyle style = BarbStyleFromConfig(config);
     forEachGribBarb(ctx, selected, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
         ctx.labels.Reserve(BarbBox(style, at, speed, dir));
     });
@@ -381,24 +383,24 @@ void InstallWindLayer(const SettingsState& settings, const SelectedTimeState& ti
     ChartOverlays::SetLayerReserve(ChartOverlays::LayerId::Wind,
                                    [&settings, &time, &area, &wind](ChartOverlays::PaintContext& ctx) {
                                        if (settings.Config.UserEnteredWind)
-                                           BlockManualWind(ctx, settings);
+                                           BlockManualWind(ctx, settings.Config, settings.WindSettings);
                                        else
-                                           BlockGribWind(ctx, settings, wind.data(), time.Selected(),
+                                           BlockGribWind(ctx, settings.Config, wind.data(), time.Selected(),
                                                          CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock,
                                                                                           settings.Config.SummerTime));
                                    });
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind,
                                   [&settings, &time, &area, &wind](ChartOverlays::PaintContext& ctx) {
         if (settings.Config.UserEnteredWind)
-            DrawManualWind(ctx, settings);
+            DrawManualWind(ctx, settings.Config, settings.WindSettings);
         else
-            DrawGribWind(ctx, settings, wind.data(), time.Selected(),
+            DrawGribWind(ctx, settings.Config, wind.data(), time.Selected(),
                          CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     // The route layer draws it at each point while wind over route is on.
     RouteLayers::SetWindAtRoutePoint(
         [&settings](ChartOverlays::PaintContext& ctx, const CMQuorvel1::Position& at, float fromDeg) {
-            DrawInWind(ctx, settings, at, fromDeg);
+            DrawInWind(ctx, settings.Config, settings.ScreenHeight, at, fromDeg);
         });
 }
 

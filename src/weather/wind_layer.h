@@ -3,8 +3,9 @@
 // or of the wind data file for the three-hour slot of the selected time;
 // and the wind symbol at a route point. Draws on any QPainter.
 #include "charts/overlay_pipeline.h"
+#include "core/config.h"
+#include "core/moment.h"
 #include "core/navigation.h"
-#include "core/settings_state.h"
 
 #include <QFont>
 #include <QPainter>
@@ -12,6 +13,7 @@
 
 class SeaAreaState;
 class SelectedTimeState;
+class SettingsState;
 class WindState;
 namespace Weather {
 class WindData;
@@ -66,13 +68,15 @@ void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, f
 // The pixels the barb of DrawBarb covers (not its label).
 QRect BarbBox(const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 
-// The two grid layers: the hand-entered wind of `settings`' wind settings,
-// and the forecast `wind` at the selected time `selected` (only the records
-// of that time are decoded). The forecast's times are UTC, the selected
-// time is on the area's clock, `clockHoursFromUT` hours from UT.
+// The two grid layers in the barbs' look of `config`: the hand-entered wind
+// of `windSettings`, and the forecast `wind` at the selected time
+// `selected` (only the records of that time are decoded). The forecast's
+// times are UTC, the selected time is on the area's clock,
+// `clockHoursFromUT` hours from UT.
 // Their labels take their places in the repaint's label space.
-void DrawManualWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings);
-void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const Weather::WindData& wind,
+void DrawManualWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
+                    const WindSettingsRecord& windSettings);
+void DrawGribWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const Weather::WindData& wind,
                   const Moment& selected, double clockHoursFromUT);
 
 // The wind symbol at a route point: a feathered blue arrow 2L long through
@@ -81,15 +85,17 @@ void DrawGribWind(ChartOverlays::PaintContext& ctx, const SettingsState& setting
 // wind. The route layer calls it for each point while
 // Config.ShowWindOverRoute is set.
 void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double lengthL, float closestSailingAngleDeg);
-// The same at a position of the current chart, L = ScreenHeight / 16, with
-// `settings`' closest sailing angle.
-void DrawInWind(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at,
-                float fromDeg);
+// The same at a position of the current chart, L = screenHeight / 16 (the
+// settings' ScreenHeight), with `config`'s closest sailing angle.
+void DrawInWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
+                const CMQuorvel1::Position& at, float fromDeg);
 
 // Installs the Wind layer's drawer in the paint pipeline, and what it marks
-// in the label space before the layers draw (its barbs); it draws from
-// `settings`, the forecast `wind` holds at the selected time of `time` on
-// the clock of `area`; all four outlive the drawer.
+// in the label space before the layers draw (its barbs); it draws from the
+// configuration, the wind settings and the screen height of `settings` as
+// they stand at each repaint, the forecast `wind` holds at the selected
+// time of `time` on the clock of `area`; all four outlive the drawer. The
+// one place the wind layer sees the owners themselves.
 void InstallWindLayer(const SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area,
                       const WindState& wind);
 

@@ -4,7 +4,6 @@
 #include "charts/sea_area_state.h"
 #include "exchange/kml_document.h"
 #include "core/folders.h"
-#include "core/settings_state.h"
 #include "platform/file_names.h"
 
 #include <QDir>
@@ -293,9 +292,9 @@ SitesLoad LoadUserSites(const QString& databasePath, const GeoTiffChartDeclares:
     return load;
 }
 
-std::optional<QString> ReloadChartSites(SeaAreaState& area, const SettingsState& settings)
+std::optional<QString> ReloadChartSites(SeaAreaState& area, const QString& documentsFolder)
 {
-    SitesLoad load = LoadUserSites(CORE::UserSitesDatabasePath(settings), area.CurrentChart);
+    SitesLoad load = LoadUserSites(CORE::UserSitesDatabasePath(documentsFolder), area.CurrentChart);
     area.UserSites = std::move(load.sites);
     area.Announce();
     return load.error;

@@ -20,7 +20,6 @@
 #include <variant>
 
 class SeaAreaState;
-class SettingsState;
 
 namespace GeoTiffChartDeclares {
 struct ChartCalibration;
@@ -83,9 +82,10 @@ struct SitesLoad {
 SitesLoad LoadUserSites(const QString& databasePath, const GeoTiffChartDeclares::ChartCalibration& chart);
 
 // Reads the sites of the area's current chart from the user's database
-// into area.UserSites and announces the area; the failure, when the file
-// or its table could not be read (the sites read before it are kept).
-std::optional<QString> ReloadChartSites(SeaAreaState& area, const SettingsState& settings);
+// (CORE::UserSitesDatabasePath of `documentsFolder`) into area.UserSites and
+// announces the area; the failure, when the file or its table could not be
+// read (the sites read before it are kept).
+std::optional<QString> ReloadChartSites(SeaAreaState& area, const QString& documentsFolder);
 // The message for that failure.
 inline QString LoadErrorText(const QString& reason) { return QStringLiteral("Load User Sites Error : - ") + reason; }
 

@@ -111,15 +111,15 @@ TEST_F(PortfolioTest, CountsOfWholeRecordsAndNullEntries)
 // from inside the library; now the reading only says it is not usable.
 TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
 {
-    CORE::SetUpUserFolders(settings_);
+    settings_.SetUpUserFolders();
     TestSupport::DialogRecorder dialogs;
     writeFixture({}, 0);
-    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(settings_));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings_));
+    ASSERT_TRUE(settings_.CreateDefaultConfig());
+    ASSERT_TRUE(settings_.ReloadConfiguration());
     settings_.Config.ChartName = QStringLiteral("Fixture");
     const QString chartFile = programFolder() + QStringLiteral("/Charts/Fixture");
     settings_.Config.ChartFile = chartFile;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings_));
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings_.AppDataFolder, settings_.Config));
     SeaAreaState area;
     const PortfolioRead r = LoadChartPortfolio(area, settings_.Config);
     EXPECT_FALSE(r.ok());
@@ -132,7 +132,7 @@ TEST_F(PortfolioTest, AnEmptyPortfolioIsNotUsableAndChangesNothingElse)
                                  .arg(programFolder());
     EXPECT_EQ(PortfolioErrorText(r), expected);
     EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("Fixture"));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings_));
+    ASSERT_TRUE(settings_.ReloadConfiguration());
     EXPECT_EQ(settings_.Config.ChartName, QStringLiteral("Fixture"));
     EXPECT_EQ(settings_.Config.ChartFile, chartFile);
 }

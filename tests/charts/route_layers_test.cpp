@@ -177,7 +177,7 @@ TEST_F(RouteLayersTest, RouteCirclesGrowWithTheZoom)
         SCOPED_TRACE(c.name);
         setZoom(c.zoom, c.origin);
         ASSERT_EQ(SymbolUnit(view_), c.radius);
-        const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
+        const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_.Config); });
         for (const auto& [p, colour] : {std::pair{at(50.6f, -1.6f), kRed}, std::pair{at(50.5f, -1.5f), kBlue}}) {
             const QRect ring = boxOf(img, colour, QRect(p - QPoint(20, 20), p + QPoint(20, 20)));
             ASSERT_FALSE(ring.isEmpty());
@@ -201,7 +201,7 @@ TEST_F(RouteLayersTest, PointsAreLabelledByNameElseStartOrNumber)
     EXPECT_EQ(RouteLayers::RoutePointLabel(3, QString()), QStringLiteral("Waypoint 4"));
 
     route_.Route = route({point(50.6f, -1.6f, "Yarmouth"), point(50.5f, -1.5f, " Needles "), point(50.4f, -1.4f)});
-    draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
+    draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_.Config); });
     EXPECT_EQ(labels_, (std::vector<QString>{QStringLiteral("Yarmouth"), QStringLiteral("Needles"),
                                               QStringLiteral("Waypoint 3")}));
 }
@@ -209,7 +209,7 @@ TEST_F(RouteLayersTest, PointsAreLabelledByNameElseStartOrNumber)
 TEST_F(RouteLayersTest, AStartAloneHasItsCircleAndNoLegs)
 {
     route_.Route = route({point(50.5f, -1.5f)});
-    const QImage route = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
+    const QImage route = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_.Config); });
     EXPECT_TRUE(colourNear(route, at(50.5f, -1.5f), 5, kRed));
     EXPECT_EQ(count(route, kBlue), 0);
     EXPECT_EQ(labels_, std::vector<QString>{QStringLiteral("Start")});
@@ -229,7 +229,7 @@ TEST_F(RouteLayersTest, APointOnTheChartEdgeIsSkippedButItsLegIsDrawn)
         ++windSymbols;
         windAtEdge = windAtEdge || p.lon == -2.0f || p.lat == 51.0f;
     });
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_.Config); });
     RouteLayers::SetWindAtRoutePoint({});
     EXPECT_FALSE(colourNear(img, at(50.5f, -2.0f) + QPoint(5, 0), 6, kBlue));
     EXPECT_FALSE(colourNear(img, at(51.0f, -1.5f) + QPoint(0, 5), 6, kBlue));
@@ -265,7 +265,7 @@ TEST_F(RouteLayersTest, CourseOverGroundMarkersOnlyAtMultiplesOfSix)
     route_.CogPoints.clear();
     for (int i = 0; i <= 13; ++i)
         route_.CogPoints.push_back(CogPoint{50.5f, -1.8f + 0.02f * i});
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_.Config, chartView_); });
     for (int i = 1; i <= 13; ++i) {
         SCOPED_TRACE(i);
         const QPoint p = at(50.5f, -1.8f + 0.02f * i);
@@ -278,13 +278,13 @@ TEST_F(RouteLayersTest, CourseOverGroundMarkersOnlyAtMultiplesOfSix)
 
     // Three points: two segments and no marker.
     route_.CogPoints.resize(3);
-    const QImage three = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); });
+    const QImage three = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_.Config, chartView_); });
     EXPECT_TRUE(colourNear(three, at(50.5f, -1.77f), 1, kGreen));
     EXPECT_FALSE(colourNear(three, at(50.5f, -1.76f) + QPoint(0, -6), 2, kGreen));
     EXPECT_FALSE(colourNear(three, at(50.5f, -1.74f), 2, kGreen));
     // Two points: nothing.
     route_.CogPoints.resize(2);
-    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); }), kGreen), 0);
+    EXPECT_EQ(count(draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_.Config, chartView_); }), kGreen), 0);
 }
 
 TEST_F(RouteLayersTest, TheAnimationPointCarriesItsReadOut)
@@ -295,13 +295,13 @@ TEST_F(RouteLayersTest, TheAnimationPointCarriesItsReadOut)
         route_.CogPoints.push_back(CogPoint{50.5f - 0.01f * i, -1.6f});
     chartView_.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
     route_.SetCogIndex(4);
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); });
+    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_.Config, chartView_); });
     EXPECT_TRUE(colourNear(img, at(50.46f, -1.6f) + QPoint(6, 0), 1, kRed));
     EXPECT_EQ(labels_, std::vector<QString>{chartView_.AnimationText});
 
     // An index past the last point: the line only.
     route_.SetCogIndex(9);
-    const QImage past = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_, chartView_); });
+    const QImage past = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_.Config, chartView_); });
     EXPECT_EQ(count(past, kRed), 0);
     EXPECT_TRUE(labels_.empty());
     EXPECT_GT(count(past, kGreen), 0);
@@ -665,7 +665,7 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
         draw([&](PaintContext& ctx) {
             for (const QRect& r : c.taken)
                 ctx.labels.Take(QStringLiteral("taken"), {r});
-            RouteLayers::DrawCOG(ctx, route_, settings_, chartView_);
+            RouteLayers::DrawCOG(ctx, route_, settings_.Config, chartView_);
             for (const PlacedLabel& l : ctx.labels.Placed())
                 if (l.text == chartView_.AnimationText)
                     readOut = l.rect;
@@ -684,7 +684,7 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
 
 TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
 {
-    RouteLayers::InstallRouteLayers(route_, settings_, chartView_);
+    RouteLayers::InstallRouteLayers(route_, settings_.Config, chartView_);
     VesselLayers::InstallVesselLayers(prediction_, settings_, chartView_);
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
     chartView_.DividersMode = true;
@@ -710,7 +710,7 @@ TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
 TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
 {
     ChartOverlays::InstallChartLayers(settings_, chartView_);
-    RouteLayers::InstallRouteLayers(route_, settings_, chartView_);
+    RouteLayers::InstallRouteLayers(route_, settings_.Config, chartView_);
     VesselLayers::InstallVesselLayers(prediction_, settings_, chartView_);
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
     route_.CogPoints = {CogPoint{}, CogPoint{}, CogPoint{}};

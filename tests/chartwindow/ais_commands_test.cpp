@@ -16,7 +16,6 @@
 #include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/records.h"
 #include "support/recorder.h"
 
@@ -41,7 +40,7 @@ using namespace GeoTiffChartDeclares;
 ConfigRecord fileConfig(SettingsState& settings)
 {
     settings.WriteQueuedConfigChanges();
-    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(settings), kConfigRecordBytes, 1);
+    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(settings.AppDataFolder), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }
 
@@ -114,7 +113,7 @@ TEST_F(AisCommandsTest, SwitchMarksStartFromTheStoredSettings)
 {
     open();
     ConfigRecord& config = owners_.settings.Config;
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(owners_.settings, [&config] {
+    ASSERT_TRUE(owners_.settings.ChangeConfiguration([&config] {
         config.AisPredictedTrack = true;
         config.AisHeadingVector = false;
     }));

@@ -20,7 +20,6 @@
 #include "ais/ais_targets.h"
 #include "ais/ui/frm_ais_details.h"
 #include "ais/ui/frm_ais_summary.h"
-#include "core/config_change.h"
 #include "core/nmea.h"
 #include "core/startup.h"
 #include "instruments/instrument_loop.h"
@@ -275,7 +274,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     frmChart& w = open();
     // The settings as the user keeps them (the port dialogs read the
     // configuration file again).
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(owners_.settings, [this] {
+    ASSERT_TRUE(owners_.settings.ChangeConfiguration([this] {
         Config.FollowVessel = false;
         Config.ShowStreams = 0;
         Config.ShowTideHeights = false;

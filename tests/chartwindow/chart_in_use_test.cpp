@@ -38,7 +38,7 @@ QByteArray fileBytes(const QString& path)
 ConfigRecord fileConfig(SettingsState& settings)
 {
     settings.WriteQueuedConfigChanges();
-    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(settings), kConfigRecordBytes, 1);
+    const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(settings.AppDataFolder), kConfigRecordBytes, 1);
     return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
 }
 
@@ -103,7 +103,7 @@ protected:
     {
         Config = DefaultConfig(ConfigRecord{}, Platform::ProgramFolder(), DocumentsFolder);
         set(Config);
-        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings));
+        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings.AppDataFolder, owners_.settings.Config));
         Config = ConfigRecord{};
     }
 };
@@ -154,7 +154,7 @@ TEST_F(ChartInUseTest, ChangeChartOkOnlyForAChartOfTheAreaShownAndARestartOpensI
     State = ProgramState{};
     owners_.area.ChartTable.clear();
     owners_.area.CurrentChart = {};
-    CORE::SetUpUserFolders(owners_.settings);  // as the start-up window does
+    owners_.settings.SetUpUserFolders();  // as the start-up window does
     frmChart& again = open();
     expectOneChart(again, QStringLiteral("Sample Outline"), QStringLiteral("1102"), k1102, 99);
     EXPECT_TRUE(again.LoadFailures().isEmpty());
@@ -165,7 +165,7 @@ TEST_F(ChartInUseTest, CancelKeepsTheChartItsDataAndTheSettings)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    const QByteArray before = fileBytes(CMQuorvel1::ConfigFilePath(owners_.settings));
+    const QByteArray before = fileBytes(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder));
     const QRect view = w.viewer()->visibleArea();
     const QString status = w.statusPanel(2)->text();
     for (const bool closeBox : {false, true}) {
@@ -182,7 +182,7 @@ TEST_F(ChartInUseTest, CancelKeepsTheChartItsDataAndTheSettings)
         EXPECT_EQ(owners_.area.ChartTable.size(), 4);
         EXPECT_EQ(w.viewer()->visibleArea(), view);
         EXPECT_EQ(w.statusPanel(2)->text(), status);
-        EXPECT_EQ(fileBytes(CMQuorvel1::ConfigFilePath(owners_.settings)), before);
+        EXPECT_EQ(fileBytes(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder)), before);
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -61,13 +61,13 @@ protected:
         const QString file = Platform::ProgramFolder() + QStringLiteral("/Charts/") + number;
         EXPECT_EQ(Config.ChartFile, file);
         const ConfigRecord inMemory = Config;
-        ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
+        ASSERT_TRUE(owners_.settings.ReloadConfiguration());
         EXPECT_EQ(Config.ChartFile, file);  // written through
         Config = inMemory;
         EXPECT_TRUE(View.OverlaysOn);
         EXPECT_TRUE(w.statusPanel(2)->text().contains(number));
     }
-    QString configFile() const { return CMQuorvel1::ConfigFilePath(owners_.settings); }
+    QString configFile() const { return CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder); }
 
 };
 

@@ -54,7 +54,7 @@ protected:
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
         State = ProgramState{};
-        CORE::SetUpUserFolders(owners_.settings);
+        owners_.settings.SetUpUserFolders();
         makeArea();
     }
     void TearDown() override
@@ -122,7 +122,7 @@ TEST_F(ChartWindowTest, LoadRunsItsStepsInOrderAndShowsTheChart)
     EXPECT_EQ(w.LoadTrace(), expected);
 
     // A first run: the configuration is made with its defaults and read.
-    EXPECT_TRUE(QFile::exists(CMQuorvel1::ConfigFilePath(owners_.settings)));
+    EXPECT_TRUE(QFile::exists(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder)));
     EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
     // The route owner's first 25 points start with the hand-entered wind.
     EXPECT_FLOAT_EQ(owners.route.LegWinds[0].WindSpeed, 5.0f);
@@ -262,7 +262,7 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     // The configuration file once the clicks have settled (its write waits for them).
     auto fileConfig = [this] {
         owners_.settings.WriteQueuedConfigChanges();
-        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(owners_.settings), kConfigRecordBytes, 1);
+        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder), kConfigRecordBytes, 1);
         EXPECT_TRUE(rec.has_value());
         return rec ? DecodeConfigRecord(*rec).value_or(ConfigRecord{}) : ConfigRecord{};
     };
@@ -311,7 +311,7 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     // A dialog's change to the file is kept: the switch re-reads it first.
     ConfigRecord other = Config;
     other.Variation = -3.5f;
-    ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(owners_.settings), kConfigRecordBytes, 1,
+    ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder), kConfigRecordBytes, 1,
                                       EncodeConfigRecord(other)).has_value());
     ViewCommands::mnuViewChartBoundaries_Click(w);
     EXPECT_EQ(fileConfig().Variation, -3.5f);
@@ -360,7 +360,7 @@ TEST_F(ChartWindowTest, MenusFollowTheConfiguration)
         // Write the configuration the load will read.
         Config = DefaultConfig(ConfigRecord{}, program(), DocumentsFolder);
         c.set(Config);
-        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings));
+        ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings.AppDataFolder, owners_.settings.Config));
         ProgramStateOwners& owners = owners_;
         frmChart w(owners);
         w.Form_Load();

@@ -66,12 +66,12 @@ const std::vector<Writer>& writers()
         {"configuration", "QuorvelFiles/TorbellConfigv1000.cfg",
          [](SettingsState& settings, const QString&, int g) {
              settings.Config.BoatSpeed = 5.0f + float(g);
-             return orNothing(CMQuorvel1::SaveConfiguration(settings));
+             return orNothing(CMQuorvel1::SaveConfiguration(settings.AppDataFolder, settings.Config));
          }},
         {"wind settings", "QuorvelFiles/WindConfig.cfg",
          [](SettingsState& settings, const QString&, int g) {
              settings.WindSettings.TrueWindSpeed = g ? QStringLiteral("12") : QStringLiteral("8");
-             return orNothing(CMQuorvel1::SaveWindSettings(settings));
+             return orNothing(CMQuorvel1::SaveWindSettings(settings.AppDataFolder, settings.WindSettings));
          }},
         {"Save Route (100 points)", "passage.gpx",
          [](SettingsState&, const QString& p, int g) { return GPXBits::WriteGPXRoute(p, route(100, g)); }},
@@ -187,7 +187,7 @@ TEST_F(FullDiskWindowTest, LayerSwitchKeepsTheConfigurationAndSaysWhy)
     // The configuration moves to the full disk.
     QDir(disk.dir()).mkpath(QStringLiteral("QuorvelFiles"));
     const QString moved = disk.dir() + ConfigFileName;
-    ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(owners_.settings), moved));
+    ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder), moved));
     owners_.settings.AppDataFolder = disk.dir();
     const QByteArray old = readAll(moved);
     ASSERT_TRUE(disk.Fill());
@@ -206,5 +206,5 @@ TEST_F(FullDiskWindowTest, LayerSwitchKeepsTheConfigurationAndSaysWhy)
 
     // The next start reads the old settings, not an empty file.
     Config = ConfigRecord{};
-    EXPECT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
+    EXPECT_TRUE(owners_.settings.ReloadConfiguration());
 }

@@ -20,7 +20,7 @@ TEST_F(SampleAreaWindowTest, ImpossibleConfigurationGivesOneMessageAndTheSampleC
         window_.reset();
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
-        const QString path = CMQuorvel1::ConfigFilePath(owners_.settings);
+        const QString path = CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder);
         QFile::remove(path);
         QFile::remove(path + QStringLiteral(".bad"));
         ASSERT_TRUE(QFile::copy(fixtures + QLatin1String(name), path));

@@ -22,7 +22,6 @@
 #include "instruments/ui/frm_manual_pos.h"
 #include "core/position_text.h"
 #include "platform/serial_ports.h"
-#include "core/config_change.h"
 #include "core/nmea.h"
 
 #include <QScrollBar>
@@ -222,7 +221,7 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
 
     // The log under the chosen name.
     const QString logPath =
-        CORE::QuorvelDocumentsFolder(owners_.settings) + QStringLiteral("/Tracks/passage.nmea");
+        CORE::QuorvelDocumentsFolder(owners_.settings.DocumentsFolder) + QStringLiteral("/Tracks/passage.nmea");
     EXPECT_TRUE(tickUntil([&] { return QFileInfo(logPath).size() > 0; }, 4));
 
     // Back on the chart before the pull.
@@ -375,7 +374,7 @@ TEST_F(InstrumentCommandsTest, GpsThroughTheAisReceiver)
         QUORVEL_REFERENCE_MISSING("socat", "socat");
     TestSupport::DialogRecorder recorder;
     frmChart& w = open();
-    CMQuorvel1::ChangeConfiguration(owners_.settings, [this] { Config.GpsThroughAis = true; });
+    owners_.settings.ChangeConfiguration([this] { Config.GpsThroughAis = true; });
     bool seen = false;
     AnswerLogDialog(pty.device, QStringLiteral("ais"), &seen);
     w.menuItem(QStringLiteral("mnuAISEnable"))->trigger();
@@ -433,7 +432,7 @@ TEST_F(InstrumentCommandsTest, ManualFixesBuildADrawnTrackFile)
         w.menuItem(QStringLiteral("mnuposmanual"))->trigger();
         EXPECT_TRUE(named && entered);
     }
-    EXPECT_EQ(State.TrackName, CORE::QuorvelDocumentsFolder(owners_.settings) + "/Tracks/Passage.trk");
+    EXPECT_EQ(State.TrackName, CORE::QuorvelDocumentsFolder(owners_.settings.DocumentsFolder) + "/Tracks/Passage.trk");
     EXPECT_TRUE(State.OwnVesselShown) << "the track file is drawn";
     EXPECT_EQ(QFileInfo(State.TrackName).size(), 128) << "two fixes of 64 bytes";
 }

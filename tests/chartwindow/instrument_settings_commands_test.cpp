@@ -8,7 +8,6 @@
 #include "ais/ais_targets.h"
 #include "chartwindow/sample_area_window.h"
 #include "chartwindow/toolbar.h"
-#include "core/config_change.h"
 #include "core/nmea.h"
 #include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
@@ -53,7 +52,7 @@ protected:
     }
     QByteArray configFile() const
     {
-        QFile f(CMQuorvel1::ConfigFilePath(owners_.settings));
+        QFile f(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     // Connects through a port and log dialog answered with `device`.

@@ -337,7 +337,7 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnushowTideHeights"))->isChecked());
     EXPECT_EQ(w.toolbar().toolPicture(Group::View, 2), QStringLiteral("portsvis"));
     owners_.settings.WriteQueuedConfigChanges();  // the clicks settled
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
+    ASSERT_TRUE(owners_.settings.ReloadConfiguration());
     EXPECT_TRUE(Config.ShowTideHeights) << "kept in the configuration file";
 
     // Obstructions: decided from memory, the file's other fields come back.
@@ -422,7 +422,7 @@ TEST_F(MenusToolbarTest, PopUpStatesAndInputMethod)
     EXPECT_FALSE(visible("mnuPUSep3"));
     EXPECT_TRUE(w.toolbar().toolButton(Group::Wrecks, 0)->isVisible());
     owners_.settings.WriteQueuedConfigChanges();  // the clicks settled
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
+    ASSERT_TRUE(owners_.settings.ReloadConfiguration());
     EXPECT_FALSE(Config.MouseAttached) << "written to the configuration";
     w.menuItem(QStringLiteral("mnuConfigMouseAttached"))->trigger();
     EXPECT_TRUE(Config.MouseAttached);
@@ -577,7 +577,7 @@ TEST_F(MenusToolbarTest, HelpTidesWindAndExitCommands)
     EXPECT_EQ(wind->isChecked(), !was);
     EXPECT_EQ(Config.ShowWindOverRoute, !was);
     owners_.settings.WriteQueuedConfigChanges();  // the clicks settled
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
+    ASSERT_TRUE(owners_.settings.ReloadConfiguration());
     EXPECT_EQ(Config.ShowWindOverRoute, !was);
     // The N key runs the same command.
     w.input().ChartKeyDown(Qt::Key_N, Qt::NoModifier);

@@ -91,7 +91,7 @@ TEST_F(RouteFileCommandsTest, LoadExistingRouteBecomesTheChartsRoute)
 TEST_F(RouteFileCommandsTest, EveryRouteCommandOpensItsDialog)
 {
     frmChart& w = open();
-    ASSERT_TRUE(RouteCommit::CommitPoints(owners_.route, owners_.settings, View,
+    ASSERT_TRUE(RouteCommit::CommitPoints(owners_.route, owners_.settings.Config, owners_.settings.WindSettings, View,
                                           {point(QStringLiteral("A"), 50.66f, -1.6f), point(QString(), 50.7f, -1.5f)}));
     TestSupport::DialogRecorder dialogs;
     const auto closes = [](QDialog* d) { d->reject(); };

@@ -38,7 +38,7 @@ protected:
         Platform::SetUserFoldersRoot(tmp_.path());
         Platform::SetProgramFolder({});
         Platform::ResetReportOnce();
-        CORE::SetUpUserFolders(owners_.settings);
+        owners_.settings.SetUpUserFolders();
     }
     void TearDown() override
     {

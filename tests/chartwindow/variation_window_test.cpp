@@ -6,7 +6,6 @@
 #include "chartwindow/change_area.h"
 #include "chartwindow/sample_area_window.h"
 #include "charts/ui/frm_load_chart.h"
-#include "core/config_change.h"
 #include "core/magnetic_variation.h"
 #include "core/records.h"
 #include "core/settings_state.h"
@@ -40,7 +39,7 @@ protected:
     }
     float fileVariation() const
     {
-        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(owners_.settings), kConfigRecordBytes, 1);
+        const auto rec = Records::ReadRecord(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder), kConfigRecordBytes, 1);
         EXPECT_TRUE(rec.has_value());
         return rec ? DecodeConfigRecord(*rec)->Variation : 0.0f;
     }
@@ -51,7 +50,7 @@ protected:
 TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResultsNameIt)
 {
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration(owners_.settings);
+    owners_.settings.LoadConfiguration();
     frmChart& w = open();
     const float vineyard = areaVariationToday(QStringLiteral("Sample Outline"));
     EXPECT_NEAR(vineyard, -13.9f, 0.35f) << "13.9°W in 2026, easing 0.07° a year";
@@ -87,7 +86,7 @@ TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResult
 TEST_F(VariationWindowTest, AChangeOfAreaBringsItsVariationUnlessTheUserSetOne)
 {
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration(owners_.settings);
+    owners_.settings.LoadConfiguration();
     frmChart& w = open();
     ChangeAreaInCatalogue(w, QStringLiteral("English Channel"));
     ASSERT_EQ(Config.ChartName, QStringLiteral("English Channel"));
@@ -98,7 +97,7 @@ TEST_F(VariationWindowTest, AChangeOfAreaBringsItsVariationUnlessTheUserSetOne)
     EXPECT_EQ(w.statusPanel(5)->text(), QStringLiteral("Chart issued 12/2026"));
 
     // The user's own variation, as a settings dialog stores it.
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(owners_.settings, [this] {
+    ASSERT_TRUE(owners_.settings.ChangeConfiguration([this] {
         Config.Variation = -3.5f;
         Config.VariationSetByUser = true;
     }));

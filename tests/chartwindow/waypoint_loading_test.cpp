@@ -41,15 +41,15 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     Platform::SetUserFoldersRoot(tmp.path());
     Config = ConfigRecord{};
     State = ProgramState{};
-    CORE::SetUpUserFolders(owners.settings);
+    owners.settings.SetUpUserFolders();
     TestSupport::DialogRecorder dialogs;
-    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(owners.settings));
+    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(owners.settings.DocumentsFolder));
     frmChart w(owners);
     for (const auto& layer : ChartOverlays::Layers())
         if (layer.id == ChartOverlays::LayerId::Waypoints)
             EXPECT_TRUE(static_cast<bool>(layer.draw)) << "waypoint layer installed";
 
-    const QFileInfo sample(CORE::SampleWaypointFilePath(owners.settings));
+    const QFileInfo sample(CORE::SampleWaypointFilePath(owners.settings.DocumentsFolder));
     Config.WaypointFolder = sample.absolutePath() + QLatin1Char('/');
     Config.WaypointFile = QStringLiteral("Sample");
     GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);

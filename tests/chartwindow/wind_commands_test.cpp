@@ -11,7 +11,6 @@
 #include "support/recorder.h"
 
 #include "charts/ui/chart_viewer.h"
-#include "core/config_change.h"
 #include "core/navigation.h"
 #include "core/startup.h"
 #include "streams/selected_time.h"
@@ -202,7 +201,7 @@ TEST_F(WindCommandsTest, ImportFromTheMenuListsTheFileAndTheTicksFollowItsOption
     EXPECT_TRUE(checked(w, "mnuWindDisplay"));
     EXPECT_EQ(w.toolbar().toolPicture(Group::View, 4), QStringLiteral("windon"));
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
+    ASSERT_TRUE(owners_.settings.ReloadConfiguration());
     EXPECT_FALSE(Config.UserEnteredWind);
     EXPECT_TRUE(Config.ShowWind);
     EXPECT_EQ(Config.GribFolder, DocumentsFolder + QStringLiteral("/Grib Data/"));
@@ -358,7 +357,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
     EXPECT_FALSE(checked(w, "mnuUserEntered"));
     EXPECT_NEAR(owners_.route.Route[1].WindSpeed, b->Speed, 1e-4);
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
+    ASSERT_TRUE(owners_.settings.ReloadConfiguration());
     EXPECT_FALSE(Config.UserEnteredWind) << "kept in the configuration file";
     // The ticked GRIB item switches back to the hand-entered wind.
     w.menuItem(QStringLiteral("mnuSmartMet"))->trigger();
@@ -380,7 +379,7 @@ TEST_F(WindCommandsTest, HashKeyMenuAndButtonSwitchTheWindGrid)
     EXPECT_EQ(Config.ShowWind, !was);
     EXPECT_EQ(grid->isChecked(), !was);
     Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(owners_.settings));
+    ASSERT_TRUE(owners_.settings.ReloadConfiguration());
     EXPECT_EQ(Config.ShowWind, !was) << "kept in the configuration file";
     grid->trigger();
     EXPECT_EQ(Config.ShowWind, was);

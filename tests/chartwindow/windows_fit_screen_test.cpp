@@ -455,7 +455,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"disclaimer", [&] { return new Frmdisclaimer(owners_.settings); }},
         {"about", [&] { return new frmAbout(parent); }},
         {"quick instructions", [&] { return new frmQuickInstructions(parent); }},
-        {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, owners_.settings, &chart, now); }},
+        {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, &chart, now); }},
         {"chart catalogue",
          [&] { return new frmLoadChart(chart.owners().area, chart.owners().settings.Config, parent); }},
         {"diamond file choice", [&] { return new frmSelectL25(chart.owners().settings, chart.owners().area, parent); }},

@@ -1,5 +1,4 @@
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/dive_sites.h"
 #include "core/folders.h"
 #include "core/records.h"
@@ -36,17 +35,17 @@ protected:
     void SetUp() override
     {
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(settings);
+        settings.SetUpUserFolders();
     }
     // The configuration read as the chart window's load reads it: the route
     // owner's first winds follow the hand-entered wind.
     void loadAsTheChartDoes()
     {
-        CMQuorvel1::LoadConfiguration(settings);
-        CMQuorvel1::StartingLegWinds(settings, route.LegWinds);
+        settings.LoadConfiguration();
+        CMQuorvel1::StartingLegWinds(settings.ManualWindSpeed, settings.ManualWindDir, route.LegWinds);
     }
-    QString configPath() const { return CMQuorvel1::ConfigFilePath(settings); }
-    QString windPath() const { return CMQuorvel1::WindConfigFilePath(settings); }
+    QString configPath() const { return CMQuorvel1::ConfigFilePath(settings.AppDataFolder); }
+    QString windPath() const { return CMQuorvel1::WindConfigFilePath(settings.AppDataFolder); }
 
     RouteState route;
     SettingsState settings;
@@ -85,8 +84,8 @@ TEST_F(ConfigFileTest, FirstStartMakesBothFilesWithDefaults)
     }
     EXPECT_FLOAT_EQ(route.LegWinds[25].WindSpeed, 0.0f);
 
-    EXPECT_TRUE(QFileInfo(CORE::SampleWaypointFilePath(settings)).isFile());
-    EXPECT_TRUE(QFileInfo(CORE::UserSitesDatabasePath(settings)).isFile());
+    EXPECT_TRUE(QFileInfo(CORE::SampleWaypointFilePath(settings.DocumentsFolder)).isFile());
+    EXPECT_TRUE(QFileInfo(CORE::UserSitesDatabasePath(settings.DocumentsFolder)).isFile());
 }
 
 TEST_F(ConfigFileTest, ExistingFileIsReadNotRewritten)
@@ -98,7 +97,7 @@ TEST_F(ConfigFileTest, ExistingFileIsReadNotRewritten)
     mine.DisplayDead = false;
     ASSERT_TRUE(writeAll(configPath(), EncodeConfigRecord(mine)));
     const QDateTime before = QFileInfo(configPath()).lastModified();
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     EXPECT_EQ(settings.Config, mine);
     EXPECT_EQ(QFileInfo(configPath()).lastModified(), before);
     EXPECT_EQ(readAll(configPath()), EncodeConfigRecord(mine));
@@ -125,7 +124,7 @@ TEST_F(ConfigFileTest, WindTextOfSpacesLeavesTheWindAsItWas)
 {
     loadAsTheChartDoes();
     settings.WindSettings.TrueWindSpeed = QStringLiteral("    ");
-    ASSERT_TRUE(CMQuorvel1::SaveWindSettings(settings));
+    ASSERT_TRUE(CMQuorvel1::SaveWindSettings(settings.AppDataFolder, settings.WindSettings));
     settings.ManualWindSpeed = 0;
     loadAsTheChartDoes();
     EXPECT_FLOAT_EQ(settings.ManualWindSpeed, 0.0f);
@@ -161,8 +160,8 @@ TEST_F(ConfigFileTest, UnusableConfigFileIsKeptAsideAndReported)
         const QByteArray original = readAll(configPath());
 
         TestSupport::DialogRecorder dialogs;
-        CMQuorvel1::LoadConfiguration(settings);
-        CMQuorvel1::LoadConfiguration(settings);  // reported once only
+        settings.LoadConfiguration();
+        settings.LoadConfiguration();  // reported once only
         ASSERT_EQ(dialogs.texts().size(), 1);
         EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral("TorbellConfigv1000.cfg.bad")));
 
@@ -181,17 +180,17 @@ TEST_F(ConfigFileTest, SecondBadFileDoesNotReplaceTheFirstKeptAside)
     ASSERT_TRUE(writeAll(kept, "first"));
     ASSERT_TRUE(writeAll(configPath(), "second"));
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     EXPECT_EQ(readAll(kept), QByteArray("first"));
     EXPECT_EQ(readAll(kept + QStringLiteral("2")), QByteArray("second"));
 }
 
 TEST_F(ConfigFileTest, BadWindFileIsKeptAsideAndReplaced)
 {
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     ASSERT_TRUE(writeAll(windPath(), "5.0"));
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(readAll(windPath() + QStringLiteral(".bad")), QByteArray("5.0"));
     EXPECT_EQ(readAll(windPath()), EncodeWindSettings(StartUpWindSettings()));
@@ -200,14 +199,14 @@ TEST_F(ConfigFileTest, BadWindFileIsKeptAsideAndReplaced)
 // A lost configuration is no reason to lose the wind the user set.
 TEST_F(ConfigFileTest, MissingConfigurationKeepsASoundWindFile)
 {
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     settings.WindSettings.TrueWindSpeed = QStringLiteral("22.5");
     settings.WindSettings.TrueWindDir = QStringLiteral("045");
-    ASSERT_TRUE(CMQuorvel1::SaveWindSettings(settings));
+    ASSERT_TRUE(CMQuorvel1::SaveWindSettings(settings.AppDataFolder, settings.WindSettings));
     const QByteArray wind = readAll(windPath());
     ASSERT_TRUE(QFile::remove(configPath()));
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_EQ(readAll(windPath()), wind);
     EXPECT_FLOAT_EQ(settings.ManualWindSpeed, 22.5f);
@@ -232,7 +231,7 @@ TEST_F(ConfigFileTest, ImpossibleWindSettingsAreKeptAsideAndNamed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CMQuorvel1::LoadConfiguration(settings);
+        settings.LoadConfiguration();
         QFile::remove(windPath() + QStringLiteral(".bad"));
         WindSettingsRecord ws = DefaultWindSettings();
         ws.TrueWindSpeed = QString::fromLatin1(c.speed);
@@ -240,7 +239,7 @@ TEST_F(ConfigFileTest, ImpossibleWindSettingsAreKeptAsideAndNamed)
         EXPECT_EQ(ImpossibleWindSettingsFields(ws), QStringList{QString::fromLatin1(c.named)});
         ASSERT_TRUE(writeAll(windPath(), EncodeWindSettings(ws)));
         TestSupport::DialogRecorder dialogs;
-        CMQuorvel1::LoadConfiguration(settings);
+        settings.LoadConfiguration();
         ASSERT_EQ(dialogs.texts().size(), 1);
         EXPECT_TRUE(dialogs.texts()[0].contains(QString::fromLatin1(c.named))) << dialogs.texts()[0].toStdString();
         EXPECT_EQ(readAll(windPath()), EncodeWindSettings(StartUpWindSettings()));
@@ -258,23 +257,23 @@ TEST_F(ConfigFileTest, ImpossibleWindSettingsAreKeptAsideAndNamed)
 
 TEST_F(ConfigFileTest, ExistingSampleAndDatabaseAreLeftAlone)
 {
-    ASSERT_TRUE(writeAll(CORE::SampleWaypointFilePath(settings), "edited"));
-    ASSERT_TRUE(writeAll(CORE::UserSitesDatabasePath(settings), "not a database"));
-    CMQuorvel1::LoadConfiguration(settings);
-    EXPECT_EQ(readAll(CORE::SampleWaypointFilePath(settings)), QByteArray("edited"));
-    EXPECT_EQ(readAll(CORE::UserSitesDatabasePath(settings)), QByteArray("not a database"));
+    ASSERT_TRUE(writeAll(CORE::SampleWaypointFilePath(settings.DocumentsFolder), "edited"));
+    ASSERT_TRUE(writeAll(CORE::UserSitesDatabasePath(settings.DocumentsFolder), "not a database"));
+    settings.LoadConfiguration();
+    EXPECT_EQ(readAll(CORE::SampleWaypointFilePath(settings.DocumentsFolder)), QByteArray("edited"));
+    EXPECT_EQ(readAll(CORE::UserSitesDatabasePath(settings.DocumentsFolder)), QByteArray("not a database"));
 }
 
 TEST_F(ConfigFileTest, DefaultsAfterLoadKeepTheLoadedHazardFile)
 {
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     settings.Config.HazardFile = QStringLiteral("Rocks.haz");
     settings.Config.ShowWind = true;
     settings.Config.AisLabelData[8] = 2;
     settings.Config.BoatSpeed = 9;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings));
-    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(settings));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings.AppDataFolder, settings.Config));
+    ASSERT_TRUE(settings.CreateDefaultConfig());
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_EQ(settings.Config.HazardFile, QStringLiteral("Rocks.haz"));
     EXPECT_TRUE(settings.Config.ShowWind);
     EXPECT_EQ(settings.Config.AisLabelData[8], 2);
@@ -285,22 +284,22 @@ TEST_F(ConfigFileTest, DefaultsThatCannotBeWrittenAreReported)
 {
     settings.AppDataFolder = path(QStringLiteral("missing"));
     TestSupport::DialogRecorder dialogs;
-    EXPECT_FALSE(CMQuorvel1::CreateDefaultConfig(settings));
+    EXPECT_FALSE(settings.CreateDefaultConfig());
     EXPECT_EQ(dialogs.texts(),
               QStringList{QStringLiteral("Unable to create a configuration file.\n%1 not saved: no such file or directory")
-                              .arg(QDir::toNativeSeparators(CMQuorvel1::ConfigFilePath(settings)))});
-    EXPECT_FALSE(QFileInfo::exists(CMQuorvel1::WindConfigFilePath(settings)));
+                              .arg(QDir::toNativeSeparators(CMQuorvel1::ConfigFilePath(settings.AppDataFolder)))});
+    EXPECT_FALSE(QFileInfo::exists(CMQuorvel1::WindConfigFilePath(settings.AppDataFolder)));
     // The values are still there for the session.
     EXPECT_EQ(settings.Config.ChartName, QStringLiteral("Sample Outline"));
 }
 
 TEST_F(ConfigFileTest, SaveReplacesTheWholeRecordSafely)
 {
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     settings.Config.Variation = 3.5f;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings));
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings.AppDataFolder, settings.Config));
     settings.Config.Variation = 0;
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_FLOAT_EQ(settings.Config.Variation, 3.5f);
     EXPECT_EQ(readAll(configPath()).size(), kConfigRecordBytes);
     // No temporary file is left beside it.
@@ -434,7 +433,7 @@ TEST_F(ConfigFileTest, AnyNonzeroFlagReadsAsTrue)
     bytes.replace(2946, 2, QByteArray(one, 2));  // ShowChartBoundaries = 1, not -1
     ASSERT_TRUE(writeAll(configPath(), bytes));
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_TRUE(settings.Config.ShowChartBoundaries);
 }
@@ -461,8 +460,8 @@ TEST_F(ConfigFileTest, ImpossibleConfigurationIsKeptAsideWithOneMessage)
             ASSERT_TRUE(writeAll(configPath(), bytes));
 
             TestSupport::DialogRecorder dialogs;
-            CMQuorvel1::LoadConfiguration(settings);
-            CMQuorvel1::LoadConfiguration(settings);
+            settings.LoadConfiguration();
+            settings.LoadConfiguration();
             ASSERT_EQ(dialogs.texts().size(), 1);
             const QString text = dialogs.texts()[0];
             EXPECT_TRUE(text.contains(QStringLiteral("CalcInterval"))) << text.toStdString();
@@ -478,12 +477,12 @@ TEST_F(ConfigFileTest, ImpossibleConfigurationIsKeptAsideWithOneMessage)
 
 TEST_F(ConfigFileTest, ReloadLeavesConfigWhenTheFileHoldsImpossibleSettings)
 {
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     ConfigRecord bad = settings.Config;
     bad.CalcInterval = std::numeric_limits<float>::infinity();
     ASSERT_TRUE(writeAll(configPath(), EncodeConfigRecord(bad)));
     settings.Config.BoatSpeed = 7.5f;
-    EXPECT_FALSE(CMQuorvel1::ReloadConfiguration(settings));
+    EXPECT_FALSE(settings.ReloadConfiguration());
     EXPECT_FLOAT_EQ(settings.Config.BoatSpeed, 7.5f);
     EXPECT_FLOAT_EQ(settings.Config.CalcInterval, 5.0f);
 }
@@ -511,8 +510,8 @@ TEST_F(ConfigFileTest, DisplaySwitchesAreWrittenOnceTheClicksSettle)
     const bool wrecks = settings.Config.ShowWrecksLayer;
     const bool tides = settings.Config.ShowTideHeights;
 
-    CMQuorvel1::KeepConfigInStep(settings, [wrecks](ConfigRecord& c) { c.ShowWrecksLayer = !wrecks; });
-    CMQuorvel1::KeepConfigInStep(settings, [tides](ConfigRecord& c) { c.ShowTideHeights = !tides; });
+    settings.KeepConfigInStep([wrecks](ConfigRecord& c) { c.ShowWrecksLayer = !wrecks; });
+    settings.KeepConfigInStep([tides](ConfigRecord& c) { c.ShowTideHeights = !tides; });
     EXPECT_EQ(settings.Config.ShowWrecksLayer, !wrecks);
     EXPECT_EQ(settings.Config.ShowTideHeights, !tides);
     EXPECT_EQ(announced, 2);
@@ -523,9 +522,9 @@ TEST_F(ConfigFileTest, DisplaySwitchesAreWrittenOnceTheClicksSettle)
     // Another window writes a field of its own meanwhile, straight to the file.
     SettingsState other;
     other.AppDataFolder = settings.AppDataFolder;
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(other));
+    ASSERT_TRUE(other.ReloadConfiguration());
     other.Config.ShowChartBoundaries = !settings.Config.ShowChartBoundaries;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(other));
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(other.AppDataFolder, other.Config));
 
     settings.WriteQueuedConfigChanges();  // the timer's timeout
     EXPECT_FALSE(settings.ConfigWriteTimer().isActive());
@@ -545,15 +544,15 @@ TEST_F(ConfigFileTest, QueuedDisplaySwitchesSurviveRereadsDialogsAndExit)
 {
     loadAsTheChartDoes();
     const bool streams = settings.Config.ShowStreams == 1.0f;
-    CMQuorvel1::KeepConfigInStep(settings, [streams](ConfigRecord& c) { c.ShowStreams = streams ? 0.0f : 1.0f; });
+    settings.KeepConfigInStep([streams](ConfigRecord& c) { c.ShowStreams = streams ? 0.0f : 1.0f; });
 
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_EQ(settings.Config.ShowStreams == 1.0f, !streams) << "a re-read keeps the switch";
-    ASSERT_TRUE(CMQuorvel1::ReadConfiguration(settings).has_value());
-    EXPECT_EQ(CMQuorvel1::ReadConfiguration(settings)->ShowStreams == 1.0f, !streams) << "as a dialog shows it";
+    ASSERT_TRUE(settings.ReadConfiguration().has_value());
+    EXPECT_EQ(settings.ReadConfiguration()->ShowStreams == 1.0f, !streams) << "as a dialog shows it";
 
     const float speed = settings.Config.BoatSpeed + 1.5f;
-    ASSERT_TRUE(CMQuorvel1::ChangeConfiguration(settings, [this, speed] { settings.Config.BoatSpeed = speed; }));
+    ASSERT_TRUE(settings.ChangeConfiguration([this, speed] { settings.Config.BoatSpeed = speed; }));
     EXPECT_TRUE(settings.QueuedConfigChanges().empty());
     EXPECT_FALSE(settings.ConfigWriteTimer().isActive());
     EXPECT_EQ(onDisk(configPath()).ShowStreams == 1.0f, !streams);
@@ -562,8 +561,8 @@ TEST_F(ConfigFileTest, QueuedDisplaySwitchesSurviveRereadsDialogsAndExit)
     {
         SettingsState leaving;
         leaving.AppDataFolder = settings.AppDataFolder;
-        ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(leaving));
-        CMQuorvel1::KeepConfigInStep(leaving, [streams](ConfigRecord& c) { c.ShowStreams = streams ? 1.0f : 0.0f; });
+        ASSERT_TRUE(leaving.ReloadConfiguration());
+        leaving.KeepConfigInStep([streams](ConfigRecord& c) { c.ShowStreams = streams ? 1.0f : 0.0f; });
         EXPECT_EQ(onDisk(configPath()).ShowStreams == 1.0f, !streams);
     }
     EXPECT_EQ(onDisk(configPath()).ShowStreams == 1.0f, streams) << "written when the settings went";

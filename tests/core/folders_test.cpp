@@ -53,7 +53,7 @@ TEST_F(FoldersTest, StartRemovesTheLeftoversOfInterruptedSaves)
     for (const File& f : files)
         makeFile(path(QString::fromLatin1(f.path)), f.old ? hourAgo : QDateTime::currentDateTimeUtc());
 
-    CORE::SetUpUserFolders(settings);
+    settings.SetUpUserFolders();
 
     for (const File& f : files)
         EXPECT_EQ(!QFile::exists(path(QString::fromLatin1(f.path))), f.removed) << f.path;
@@ -61,8 +61,8 @@ TEST_F(FoldersTest, StartRemovesTheLeftoversOfInterruptedSaves)
 
 TEST_F(FoldersTest, DataFoldersAreTheProgramsOwn)
 {
-    CORE::SetUpUserFolders(settings);
-    const QStringList folders = CORE::DataFolders(settings);
+    settings.SetUpUserFolders();
+    const QStringList folders = CORE::DataFolders(settings.DocumentsFolder, settings.AppDataFolder);
     for (const char* rel : {"AppData/QuorvelFiles", "Documents/QuorvelFiles", "Documents/QuorvelFiles/Routes",
                             "Documents/QuorvelFiles/Waypoints", "Documents/QuorvelFiles/Tracks",
                             "Documents/QuorvelFiles/My Dive Sites", "Documents/Grib Data", "Program",

@@ -135,7 +135,7 @@ protected:
     void SetUp() override
     {
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(settings);
+        settings.SetUpUserFolders();
     }
     QString defaultArea() const
     {
@@ -143,7 +143,7 @@ protected:
     }
     float storedVariation() const
     {
-        QFile f(CMQuorvel1::ConfigFilePath(settings));
+        QFile f(CMQuorvel1::ConfigFilePath(settings.AppDataFolder));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
         return DecodeConfigRecord(b)->Variation;
@@ -159,13 +159,13 @@ TEST_F(NewConfigurationVariation, ANewConfigurationTakesTheDefaultAreasVariation
     // No change a year: the value holds whatever the date.
     makeDatabase(defaultArea(), {kTable, QStringLiteral("INSERT INTO variation VALUES (-13.94, 2026, 0)")});
     TestSupport::DialogRecorder dialogs;
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     EXPECT_FLOAT_EQ(settings.Config.Variation, -13.9f);
     EXPECT_FALSE(settings.Config.VariationSetByUser);
     EXPECT_FLOAT_EQ(storedVariation(), -13.9f);
     // The defaults written again take it too.
     settings.Config.Variation = 4;
-    ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(settings));
+    ASSERT_TRUE(settings.CreateDefaultConfig());
     EXPECT_FLOAT_EQ(storedVariation(), -13.9f);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
@@ -173,7 +173,7 @@ TEST_F(NewConfigurationVariation, ANewConfigurationTakesTheDefaultAreasVariation
 TEST_F(NewConfigurationVariation, WithoutAStatedVariationTheDefaultStays)
 {
     makeDatabase(defaultArea(), {});
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     EXPECT_FLOAT_EQ(settings.Config.Variation,
                     DefaultConfig(ConfigRecord{}, programFolder(), documents()).Variation);
 }

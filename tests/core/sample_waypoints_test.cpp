@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(settings);
+        settings.SetUpUserFolders();
     }
 
     SettingsState settings;
@@ -28,8 +28,8 @@ protected:
 TEST_F(SampleWaypointsTest, WrittenExactlyAsTheDefaultAreasFile)
 {
     TestSupport::DialogRecorder dialogs;
-    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(settings));
-    QFile f(CORE::SampleWaypointFilePath(settings));
+    ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(settings.DocumentsFolder));
+    QFile f(CORE::SampleWaypointFilePath(settings.DocumentsFolder));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray b = f.readAll();
     QFile shipped(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Waypoints/Sample Outline.gpx"));
@@ -70,12 +70,12 @@ TEST_F(SampleWaypointsTest, MissingFolderIsReportedAndNothingIsLeft)
 {
     ASSERT_TRUE(QDir(documents() + QStringLiteral("/QuorvelFiles/Waypoints")).removeRecursively());
     TestSupport::DialogRecorder dialogs;
-    EXPECT_FALSE(GPXBits::WriteSampleWaypointFile(settings));
+    EXPECT_FALSE(GPXBits::WriteSampleWaypointFile(settings.DocumentsFolder));
     EXPECT_EQ(dialogs.texts(),
               QStringList{QStringLiteral("Unable to create a Sample Waypoint File.\n%1 not saved: no such file or "
                                          "directory")
-                              .arg(QDir::toNativeSeparators(CORE::SampleWaypointFilePath(settings)))});
-    EXPECT_FALSE(QFile::exists(CORE::SampleWaypointFilePath(settings)));
+                              .arg(QDir::toNativeSeparators(CORE::SampleWaypointFilePath(settings.DocumentsFolder)))});
+    EXPECT_FALSE(QFile::exists(CORE::SampleWaypointFilePath(settings.DocumentsFolder)));
 }
 
 TEST_F(SampleWaypointsTest, MissingBaseFoldersAreMade)
@@ -83,7 +83,7 @@ TEST_F(SampleWaypointsTest, MissingBaseFoldersAreMade)
     // A new account whose desktop folders do not exist yet.
     ASSERT_TRUE(QDir(root_ + QStringLiteral("/AppData")).removeRecursively());
     ASSERT_TRUE(QDir(root_ + QStringLiteral("/Documents")).removeRecursively());
-    CORE::SetUpUserFolders(settings);
+    settings.SetUpUserFolders();
     EXPECT_TRUE(QFileInfo(root_ + QStringLiteral("/AppData/QuorvelFiles")).isDir());
     EXPECT_TRUE(QFileInfo(root_ + QStringLiteral("/Documents/QuorvelFiles/Waypoints")).isDir());
 }

@@ -52,7 +52,7 @@ TEST(RouteCommit, PointsBecomeLegsWithTheSettings)
     const QVector<GPXWaypoint> points = {point(QStringLiteral("Needles"), 50.65f, -1.6f),
                                          point(QString(), 50.7f, -1.5f),  // a field never written
                                          point(QStringLiteral("Cowes"), 50.76f, -1.3f)};
-    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, guard.chartView, points));
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView, points));
     struct Row {
         const char* name;
         float lat, lon, endLat, endLon;
@@ -87,7 +87,7 @@ TEST(RouteCommit, PointsBecomeLegsWithTheSettings)
 
     // A wind text that is no number gives no wind.
     guard.settings.WindSettings.TrueWindSpeed = QStringLiteral("calm");
-    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, guard.chartView, points));
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView, points));
     EXPECT_EQ(guard.route.Route[0].WindSpeed, 0.0f);
 }
 
@@ -96,7 +96,7 @@ TEST(RouteCommit, OneLegIsTheCurrentLeg)
     CommitGuard guard;
     guard.route.CurrentLeg.Lat = 10;  // an older leg's
     ASSERT_TRUE(RouteCommit::CommitPoints(
-        guard.route, guard.settings, guard.chartView,
+        guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView,
         {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
     EXPECT_TRUE(guard.route.CurrentLeg.StartSet);
     EXPECT_TRUE(guard.route.CurrentLeg.EndSet);
@@ -108,11 +108,11 @@ TEST(RouteCommit, EmptyListEmptiesTheRouteAndKeepsTheMark)
 {
     CommitGuard guard;
     ASSERT_TRUE(RouteCommit::CommitPoints(
-        guard.route, guard.settings, guard.chartView,
+        guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView,
         {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
     guard.chartView.Mark.lat = 49;
     guard.chartView.Mark.lon = -2;
-    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, guard.chartView, {}));
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView, {}));
     EXPECT_TRUE(guard.route.Route.isEmpty()) << "no point at 0, 0";
     EXPECT_EQ(RouteFigures::RoutePointCount(guard.route.Route), 0);
     EXPECT_EQ(RouteFigures::RouteLength(guard.route.Route), 0.0f);
@@ -124,11 +124,11 @@ TEST(RouteCommit, TheOldCalculationIsGone)
 {
     CommitGuard guard;
     ASSERT_TRUE(RouteCommit::CommitPoints(
-        guard.route, guard.settings, guard.chartView,
+        guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView,
         {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
     calculated(guard);
     guard.route.Route[0].TrackCount = 12;
-    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, guard.chartView,
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView,
                                           {point(QStringLiteral("C"), 50.5f, -1.5f),
                                            point(QStringLiteral("D"), 50.6f, -1.4f),
                                            point(QStringLiteral("E"), 50.7f, -1.3f)}));
@@ -144,17 +144,17 @@ TEST(RouteCommit, TheOldCalculationIsGone)
 TEST(RouteCommit, MoreThanARouteHoldsIsRefusedWhole)
 {
     CommitGuard guard;
-    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, guard.chartView, {point(QStringLiteral("A"), 50.5f, -1.5f)}));
+    ASSERT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView, {point(QStringLiteral("A"), 50.5f, -1.5f)}));
     calculated(guard);
     QVector<GPXWaypoint> many;
     for (int i = 0; i < kMaxRoutePoints + 1; ++i)
         many.append(point(QStringLiteral("P%1").arg(i), 50.0f + 0.001f * i, -1.0f));
-    EXPECT_FALSE(RouteCommit::CommitPoints(guard.route, guard.settings, guard.chartView, many));
+    EXPECT_FALSE(RouteCommit::CommitPoints(guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView, many));
     ASSERT_EQ(guard.route.Route.size(), 1) << "nothing changed";
     EXPECT_EQ(guard.route.Route[0].StartName, QStringLiteral("A"));
     EXPECT_EQ(guard.route.CogPoints.size(), 40) << "not even the calculation";
     EXPECT_TRUE(RouteCommit::TooManyPointsText(101).contains(QStringLiteral("101")));
     many.removeLast();
-    EXPECT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings, guard.chartView, many));
+    EXPECT_TRUE(RouteCommit::CommitPoints(guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView, many));
     EXPECT_EQ(guard.route.Route.size(), kMaxRoutePoints);
 }

@@ -2,7 +2,7 @@
 // Puts the user's folders, per-user settings and the program folder in a
 // temporary folder, so that a test (with its own settings owner) starts as a
 // first run on a clean machine and never touches the real home.
-// Header only: for tests that link q_core. Call CORE::SetUpUserFolders(settings) in
+// Header only: for tests that link q_core. Call settings.SetUpUserFolders() in
 // SetUp to make the data folders as the start-up window does.
 #include "core/folders.h"
 #include "platform/folders.h"

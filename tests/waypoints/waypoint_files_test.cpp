@@ -269,13 +269,13 @@ protected:
     void SetUp() override
     {
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(settings);
-        CMQuorvel1::LoadConfiguration(settings);
+        settings.SetUpUserFolders();
+        settings.LoadConfiguration();
     }
     void TearDown() override { UserFoldersTest::TearDown(); }
     std::optional<ConfigRecord> onDisk() const
     {
-        QFile f(CMQuorvel1::ConfigFilePath(settings));
+        QFile f(CMQuorvel1::ConfigFilePath(settings.AppDataFolder));
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
         return DecodeConfigRecord(f.read(kConfigRecordBytes));
@@ -309,7 +309,7 @@ TEST_F(CurrentWaypointFile, StoreWritesOnlyFolderAndName)
 TEST_F(CurrentWaypointFile, FailedStoreChangesNoSetting)
 {
     // The configuration's folder gone: the file cannot be written.
-    const QString appData = QFileInfo(CMQuorvel1::ConfigFilePath(settings)).absolutePath();
+    const QString appData = QFileInfo(CMQuorvel1::ConfigFilePath(settings.AppDataFolder)).absolutePath();
     const QString aside = appData + QStringLiteral(".aside");
     ASSERT_TRUE(QDir().rename(appData, aside));
     const ConfigRecord before = settings.Config;

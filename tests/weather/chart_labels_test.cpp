@@ -104,7 +104,7 @@ protected:
             route_.Route[i].LastGoodLat = route_.Route[i + 1].Lat;
             route_.Route[i].LastGoodLon = route_.Route[i + 1].Lon;
         }
-        RouteLayers::InstallRouteLayers(route_, settings_, chartView_);
+        RouteLayers::InstallRouteLayers(route_, settings_.Config, chartView_);
 
         // The 09:00 UTC forecast every 0.1 degrees, 16 kn from the south-west.
         const float day = float(Weather::DaysSince2000(1, 6, 2026, 0)) + 0.375f;

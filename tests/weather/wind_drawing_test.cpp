@@ -76,14 +76,14 @@ TEST(TrueApparent, WorkedCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto r = c.toApparent ? TrueApparent::CalculateApparent(c.dir, c.speed, c.boat)
-                                    : TrueApparent::CalculateTrue(settings, c.dir, c.speed, c.boat);
+                                    : TrueApparent::CalculateTrue(settings.ManualWindSpeed, settings.ManualWindDir, c.dir, c.speed, c.boat);
         EXPECT_EQ(r.refusal, QString::fromUtf8(c.refusal));
         if (r.ok()) {
             EXPECT_EQ(r.speedText, QString::fromUtf8(c.outSpeed));
             EXPECT_EQ(r.dirText, QString::fromUtf8(c.outDir));
         }
     }
-    TrueApparent::CalculateTrue(settings, QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("5"));
+    TrueApparent::CalculateTrue(settings.ManualWindSpeed, settings.ManualWindDir, QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("5"));
     EXPECT_EQ(settings.ManualWindSpeed, 10.0f);
     EXPECT_EQ(settings.ManualWindDir, 0.0f);
 }

@@ -5,7 +5,6 @@
 #include "ais/instruments_state.h"
 #include "ais/ui/frm_ais_details.h"
 #include "ais/ui/frm_ais_summary.h"
-#include "core/config_change.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
 
@@ -81,7 +80,7 @@ void BindEveryTargetSwitch(ChartShell& shell, InstrumentsState& instruments, Set
     QAction* a = shell.bindCommand(name, [&shell, &instruments, &settings, name, field, flag] {
         QAction* item = shell.menuItem(name);
         const bool on = item && item->isChecked();
-        CMQuorvel1::KeepConfigInStep(settings, [field, on](ConfigRecord& c) { c.*field = on; });
+        settings.KeepConfigInStep([field, on](ConfigRecord& c) { c.*field = on; });
         instruments.SetEveryTarget(flag, on);
     });
     if (a)

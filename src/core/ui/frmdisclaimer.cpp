@@ -145,7 +145,7 @@ void Frmdisclaimer::Form_Load()
     const Platform::ScreenMetrics screen = Platform::CurrentScreenMetrics();
 
     // The user's folders and the data folder tree.
-    CORE::SetUpUserFolders(settings_);
+    settings_.SetUpUserFolders();
 
     setWindowTitle(ProgramTitle() + QStringLiteral(" (v10.1.0.0)"));
     mnuDiamond->setVisible(false);
@@ -222,7 +222,7 @@ void Frmdisclaimer::mnuRestoreDefaults_Click()
 {
     // The defaults writer reports its own failure; success is told only
     // when the defaults were written.
-    if (CMQuorvel1::CreateDefaultConfig(settings_))
+    if (settings_.CreateDefaultConfig())
         Platform::MsgBox(QStringLiteral("Settings restored to defaults"));
 }
 

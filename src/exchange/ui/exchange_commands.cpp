@@ -29,7 +29,7 @@ void ExportCourseOverGround(RouteState& route, SettingsState& settings, QDate to
     const std::optional<QString> name = Platform::InputBox(ask);
     if (!name || name->isEmpty())
         return;
-    const QString folder = Kml::GoogleEarthFolder(settings);
+    const QString folder = Kml::GoogleEarthFolder(settings.DocumentsFolder);
     const Kml::KmlSaved saved = Kml::SaveCOGAsKML(folder, *name, route, settings.Config.BoatSpeed);
     const QString written =
         *name + QStringLiteral(".kml written to\r\n") + QDir::toNativeSeparators(folder);

@@ -179,7 +179,7 @@ void KmlExportDialog::setDetails(const QStringList& lines) { detailsModel_->setS
 
 QStringList KmlExportDialog::detailLines() const { return detailsModel_->stringList(); }
 
-QString KmlExportDialog::geFolder() const { return Kml::GoogleEarthFolder(settings_); }
+QString KmlExportDialog::geFolder() const { return Kml::GoogleEarthFolder(settings_.DocumentsFolder); }
 
 // --- route ---
 
@@ -200,7 +200,7 @@ void frmGoogleRouteExport::setUp()
         QStringLiteral("The route file name will be used for the exported file, press 'Export' to complete the "
                        "operation"),
         geFolder()));
-    listFiles(CORE::QuorvelDocumentsFolder(settings_) + QStringLiteral("/Routes"), QStringLiteral("*.gpx"));
+    listFiles(CORE::QuorvelDocumentsFolder(settings_.DocumentsFolder) + QStringLiteral("/Routes"), QStringLiteral("*.gpx"));
     if (route_.Route.isEmpty())
         return;
     // The current route: its unnamed points take the names they are
@@ -275,7 +275,7 @@ void frmGoogleWayPtExport::setUp()
         geFolder()));
     QString folder = RegApi::TrimNull(settings_.Config.WaypointFolder).trimmed();
     if (folder.isEmpty())
-        folder = CORE::QuorvelDocumentsFolder(settings_) + QStringLiteral("/Waypoints");
+        folder = CORE::QuorvelDocumentsFolder(settings_.DocumentsFolder) + QStringLiteral("/Waypoints");
     listFiles(folder, QStringLiteral("*.gpx"));
 }
 
@@ -336,7 +336,7 @@ void frmGoogleTrackSelect::setUp()
         QStringLiteral("The original file is suggested for the KML file name, but this can be overwritten, press "
                        "'Export' to complete the operation"),
         geFolder()));
-    listFiles(CORE::QuorvelDocumentsFolder(settings_) + QStringLiteral("/Tracks"), QStringLiteral("*.nmea"));
+    listFiles(CORE::QuorvelDocumentsFolder(settings_.DocumentsFolder) + QStringLiteral("/Tracks"), QStringLiteral("*.nmea"));
 }
 
 void frmGoogleTrackSelect::fileClicked(const QString& fileName)

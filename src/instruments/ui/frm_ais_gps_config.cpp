@@ -1,6 +1,5 @@
 #include "instruments/ui/frm_ais_gps_config.h"
 
-#include "core/config_change.h"
 #include "core/leading_number.h"
 #include "core/settings_state.h"
 #include "instruments/instrument_settings.h"
@@ -230,7 +229,7 @@ void frmAISGPSConfig::Form_Load()
     // The record as the file holds it; the settings in use when it cannot
     // be read.
     working_ = settings_.Config;
-    QFile file(CMQuorvel1::ConfigFilePath(settings_));
+    QFile file(CMQuorvel1::ConfigFilePath(settings_.AppDataFolder));
     std::optional<ConfigRecord> read;
     if (file.open(QIODevice::ReadOnly))
         read = DecodeConfigRecord(file.readAll());
@@ -396,7 +395,7 @@ void frmAISGPSConfig::cmdconfigok_Click()
         n.AisLabelData[static_cast<size_t>(k)] = static_cast<int16_t>(Combo1[k]->currentIndex());
 
     ConfigRecord& c = settings_.Config;
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(settings_, [&c, &n] {
+    const CMQuorvel1::SaveResult saved = settings_.ChangeConfiguration([&c, &n] {
         c.BoatAheadTidePlot = n.BoatAheadTidePlot;
         c.BoatAheadInterval = n.BoatAheadInterval;
         c.VhfRange = n.VhfRange;

@@ -289,7 +289,7 @@ void frmCommsInfo::mnuLog_Click()
     if (!answer || answer->trimmed().isEmpty())
         return;
     const Instruments::RawLogName log =
-        Instruments::RawLogPath(CORE::QuorvelDocumentsFolder(settings_), *answer);
+        Instruments::RawLogPath(CORE::QuorvelDocumentsFolder(settings_.DocumentsFolder), *answer);
     if (!log.problem.isEmpty()) {
         Platform::MsgBox(log.problem);
         return;

@@ -1,7 +1,6 @@
 #include "instruments/ui/frm_gps_log.h"
 
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "instruments/marshall_comms.h"
@@ -394,7 +393,7 @@ void frmGPSLog::cmdOK_Click()
     const int typeCode = gpsTypeCode_;
     const int baud = baudCode_;
     ConfigRecord& config = settings_.Config;
-    const CMQuorvel1::SaveResult written = CMQuorvel1::ChangeConfiguration(settings_, [=, &config] {
+    const CMQuorvel1::SaveResult written = settings_.ChangeConfiguration([=, &config] {
         config.NmeaLogOn = logging;
         if (gps) {
             config.GpsType = QString::number(typeCode);

@@ -237,7 +237,7 @@ frmRouteFileUpload::frmRouteFileUpload(GpsUploadLink& link, QWidget* parent) : G
     auto* label = new QLabel(
         QStringLiteral("Click on a file name, then press upload. A route is transmitted as a series of waypoints. "),
         this);
-    const QString folder = CORE::QuorvelDocumentsFolder(link.settings()) + QStringLiteral("/Routes");
+    const QString folder = CORE::QuorvelDocumentsFolder(link.settings().DocumentsFolder) + QStringLiteral("/Routes");
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
     File1->addItems(filesIn(folder, QStringLiteral("*.gpx")));
@@ -278,13 +278,13 @@ frmRouteFileUpload::frmRouteFileUpload(GpsUploadLink& link, QWidget* parent) : G
 
 void frmRouteFileUpload::ChooseFile(const QString& entry)
 {
-    const QString folder = CORE::QuorvelDocumentsFolder(link_.settings()) + QStringLiteral("/Routes");
+    const QString folder = CORE::QuorvelDocumentsFolder(link_.settings().DocumentsFolder) + QStringLiteral("/Routes");
     ListPoints(readGpx(QDir(folder).filePath(QFileInfo(entry).fileName()), GPXBits::RoutePointTags()));
 }
 
 void frmRouteFileUpload::ChooseLegacyFile(const QString& entry)
 {
-    const QString folder = CORE::QuorvelDocumentsFolder(link_.settings()) + QStringLiteral("/Routes");
+    const QString folder = CORE::QuorvelDocumentsFolder(link_.settings().DocumentsFolder) + QStringLiteral("/Routes");
     const QString path = QDir(folder).filePath(QFileInfo(entry.trimmed()).fileName());
     const LegacyRouteFile::Contents c = LegacyRouteFile::Read(path);
     // A part-record at the end is not a point; the user is told.

@@ -1,7 +1,6 @@
 #include "instruments/ui/frm_track_history.h"
 
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
 #include "instruments/ui/key_filters.h"
@@ -220,7 +219,7 @@ void frmTrackSelect::Ok()
         Platform::MsgBox(QStringLiteral("Track layer is currently set OFF,\r Do you want to turn it ON?"),
                          Platform::MsgButtons::YesNoCancel, Platform::kTitle,
                          Platform::MsgIcon::Question) == Platform::MsgResult::Yes)
-        CMQuorvel1::KeepConfigInStep(settings, [](ConfigRecord& c) { c.ShowTrackPlot = 1.0f; });
+        settings.KeepConfigInStep([](ConfigRecord& c) { c.ShowTrackPlot = 1.0f; });
     // The log's track takes the place of the chart's, and stays.
     Instruments::KeepTrackBound(points);
     link_.loop.gpsHandler().trackPoints() = std::move(points);

@@ -13,7 +13,6 @@
 #include "charts/tidal_data_loading.h"
 #include "core/area_clock.h"
 #include "core/chart_view_state.h"
-#include "core/config_change.h"
 #include "core/folders.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
@@ -381,7 +380,7 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     if (QAction* a = shell.bindCommand(QStringLiteral("mnuGPSCentre"), [&shell, &settings, c] {
             const bool follow = !settings.Config.FollowVessel;
             if (const auto saved =
-                    CMQuorvel1::ChangeConfiguration(settings, [&settings, follow] { settings.Config.FollowVessel = follow; });
+                    settings.ChangeConfiguration([&settings, follow] { settings.Config.FollowVessel = follow; });
                 !saved)
                 Platform::ReportOnce(QStringLiteral("follow vessel setting"),
                                      QStringLiteral("The configuration file could not be written (%1); following the "

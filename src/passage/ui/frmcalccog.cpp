@@ -2,7 +2,6 @@
 
 #include "core/angles.h"
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/navigation.h"
 #include "core/position_text.h"
 #include "core/program_state.h"
@@ -251,7 +250,7 @@ void frmCalcCOG::chkWindOptions_Click()
 {
     const bool on = chkWindOptions->isChecked();
     frameWind->setVisible(on);
-    CMQuorvel1::KeepConfigInStep(settings_, [on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
+    settings_.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
     PassageWindows::Call(link_.refreshView);
 }
 

@@ -1,6 +1,5 @@
 #include "routes/ui/frm_txt_file_import.h"
 
-#include "core/config_change.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
@@ -109,7 +108,7 @@ QString frmTxtFileImport::SourceFolder() const
 
 QString frmTxtFileImport::DestinationFolder() const
 {
-    return optRoute->isChecked() ? RouteDialogs::RoutesFolder(settings_) : WaypointFiles::StandardFolder(settings_);
+    return optRoute->isChecked() ? RouteDialogs::RoutesFolder(settings_) : WaypointFiles::StandardFolder(settings_.DocumentsFolder);
 }
 
 void frmTxtFileImport::listSourceFolder()
@@ -175,7 +174,7 @@ void frmTxtFileImport::Select_Click()
     const QString folder = file.absolutePath();
     ConfigRecord& config = settings_.Config;
     const CMQuorvel1::SaveResult saved =
-        CMQuorvel1::ChangeConfiguration(settings_, [&config, folder] { config.TextFileFolder = folder; });
+        settings_.ChangeConfiguration([&config, folder] { config.TextFileFolder = folder; });
     if (!saved)
         Platform::MsgBox(QStringLiteral("The source folder could not be stored in the configuration file.\n") +
                          saved.reason());
@@ -224,7 +223,7 @@ void frmTxtFileImport::Save_Click()
             w.Pos = {p.Lat, p.Lon};
             points.append(w);
         }
-        if (RouteCommit::CommitPoints(route_, settings_, chartView_, points)) {
+        if (RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_, points)) {
             // The route keeps each point's own speed and whole name.
             for (qsizetype k = 0; k < read.points.size(); ++k) {
                 route_.Route[k].Speed = read.points[k].Speed;

@@ -545,7 +545,7 @@ bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
     case Qt::Key_T: {
         QString panel;
         if (state.ShowCog &&
-            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.settings, owners_.chartView, state.Cursor, panel)) {
+            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.settings.Config, owners_.chartView, state.Cursor, panel)) {
             if (!panel.isEmpty())
                 shell_.setStatusPanelText(3, panel);
             shell_.refresh();
@@ -777,7 +777,7 @@ void RouteInteraction::animateStop()
     timerAnimate_->stop();
     Menus.animationPaused = false;
     ApplyMenuStates();
-    PassageAnimation::Exit(owners_.route, owners_.time, owners_.settings, owners_.chartView);
+    PassageAnimation::Exit(owners_.route, owners_.time, owners_.settings.Config, owners_.chartView);
     owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
     owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
     shell_.updateCaption();
@@ -786,7 +786,7 @@ void RouteInteraction::animateStop()
 
 void RouteInteraction::animateStep()
 {
-    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time, owners_.settings, owners_.chartView);
+    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time, owners_.settings.Config, owners_.chartView);
     if (r.Finished)
         timerAnimate_->stop();
     if (!r.Moved)

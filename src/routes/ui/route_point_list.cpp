@@ -45,7 +45,7 @@ QString pointLine(const GPXWaypoint& w, bool withDescription)
 
 QString RoutesFolder(const SettingsState& settings)
 {
-    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Routes");
+    return CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Routes");
 }
 
 QStringList FilesEndingIn(const QString& folder, const QString& suffix)
@@ -263,7 +263,7 @@ SaveOutcome SaveRouteAsGPX(const SettingsState& settings, const QVector<GPXWaypo
 bool CommitPointList(RouteState& route, SettingsState& settings, ChartViewState& chartView,
                      const QVector<GPXWaypoint>& points)
 {
-    if (!RouteCommit::CommitPoints(route, settings, chartView, points)) {
+    if (!RouteCommit::CommitPoints(route, settings.Config, settings.WindSettings, chartView, points)) {
         Platform::MsgBox(RouteCommit::TooManyPointsText(points.size()), Platform::MsgButtons::Ok, Platform::kTitle,
                          Platform::MsgIcon::Warning);
         return false;

@@ -1,6 +1,5 @@
 #include "settings/ui/frm_configure_galmer.h"
 
-#include "core/config_change.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
@@ -458,7 +457,7 @@ void frmConfigureGalmer::Form_Load()
 {
     // Record 1 as the file holds it; the settings in memory when it cannot
     // be read.
-    setFields(Settings::LoadGeneralSettings(CMQuorvel1::ReadConfiguration(settings_), settings_.Config));
+    setFields(Settings::LoadGeneralSettings(settings_.ReadConfiguration(), settings_.Config));
     const bool shown = settings_.MaintenanceToolsShown();
     chkShowTools->setChecked(shown);
     chkShowTools->setEnabled(!shown);
@@ -628,7 +627,7 @@ void frmConfigureGalmer::cmdconfigok_Click()
     const Settings::GeneralSettingsFields f = fields();
     // Every check first, on the record as the file holds it now: a refused
     // entry changes nothing, in memory or in the file.
-    const ConfigRecord fromFile = CMQuorvel1::ReadConfiguration(settings_).value_or(settings_.Config);
+    const ConfigRecord fromFile = settings_.ReadConfiguration().value_or(settings_.Config);
     const Settings::StoredSettings checked = Settings::StoreGeneralSettings(f, fromFile, programFolder);
     if (checked.refusal) {
         if (checked.refusal->beep)
@@ -638,7 +637,7 @@ void frmConfigureGalmer::cmdconfigok_Click()
     }
     Outcome out;
     out.before = settings_.Config;
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(settings_, [this, &f, &programFolder] {
+    const CMQuorvel1::SaveResult saved = settings_.ChangeConfiguration([this, &f, &programFolder] {
         const Settings::StoredSettings s = Settings::StoreGeneralSettings(f, settings_.Config, programFolder);
         if (s.record)
             settings_.Config = *s.record;

@@ -21,7 +21,7 @@ void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route,
                   const SeaAreaState& area)
 {
     // The writer refuses a missing folder; the command makes it first.
-    const QString folder = CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/TidalComponents");
+    const QString folder = CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/TidalComponents");
     if (!QDir().mkpath(folder)) {
         Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n%1: the folder could not be made")
                              .arg(QDir::toNativeSeparators(folder)));

@@ -27,7 +27,7 @@ frmDiaRate::Input frmDiaRate::FromState(const SettingsState& settings, const CMQ
     in.diamond = diamond;
     in.at = highlight;
     in.summerTime = settings.Config.SummerTime;
-    in.documentsFolder = CORE::QuorvelDocumentsFolder(settings);
+    in.documentsFolder = CORE::QuorvelDocumentsFolder(settings.DocumentsFolder);
     in.refPortName = refPortName;
     in.aboveBelowShown = aboveBelowShown;
     in.thresholdKn = thresholdKn;

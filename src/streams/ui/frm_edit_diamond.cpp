@@ -99,11 +99,11 @@ QDate SelectedDay(const SelectedTimeState& time, const ConfigRecord& config, con
 
 QString frmEditDiamond::CsvFolder(const SettingsState& settings)
 {
-    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/CSV");
+    return CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/CSV");
 }
 QString frmEditDiamond::ImportFolder(const SettingsState& settings)
 {
-    return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Diamond_Imports");
+    return CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Diamond_Imports");
 }
 
 void frmEditDiamond::ShowModal(SettingsState& settings, const SelectedTimeState& time, QWidget* parent,

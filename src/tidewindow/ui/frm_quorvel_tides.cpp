@@ -5,7 +5,6 @@
 #include "core/area_clock.h"
 #include "core/position_text.h"
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "core/startup.h"
@@ -636,7 +635,7 @@ void frmQuorvelTides::SaveText(const QString& caption, const QString& proposedNa
     Platform::FileDialogRequest r;
     r.kind = Platform::FileDialogRequest::Kind::Save;
     r.caption = caption;
-    r.folder = CORE::QuorvelDocumentsFolder(settings_);
+    r.folder = CORE::QuorvelDocumentsFolder(settings_.DocumentsFolder);
     r.fileName = proposedName;
     r.filter = QStringLiteral("Tables (*.txt)");
     const std::optional<QString> chosen = Platform::FileDialog(r);
@@ -820,8 +819,7 @@ void frmQuorvelTides::FollowPortEdits(const QVector<PortEditing::PortFileEdit>& 
         configured && PortEditing::FileEdited(*configured, edits)) {
         const int moved = PortEditing::NumberAfterEdits(*configured, settings_.Config.PortNumber, edits);
         if (moved != settings_.Config.PortNumber) {
-            if (const auto saved = CMQuorvel1::ChangeConfiguration(
-                    settings_, [this, moved] { settings_.Config.PortNumber = int16_t(moved); });
+            if (const auto saved = settings_.ChangeConfiguration([this, moved] { settings_.Config.PortNumber = int16_t(moved); });
                 !saved)
                 Platform::MsgBox(QStringLiteral("The configuration file could not be written (%1); the port number "
                                                 "holds until the program ends.")

@@ -1,7 +1,6 @@
 #include "tidewindow/ui/tide_dialogs.h"
 
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
@@ -97,7 +96,7 @@ void frmPortName::Ok()
         return;  // no port clicked yet
     const int k = chosen_;
     if (const auto saved =
-            CMQuorvel1::ChangeConfiguration(settings_, [this, k] { settings_.Config.PortNumber = int16_t(k); });
+            settings_.ChangeConfiguration([this, k] { settings_.Config.PortNumber = int16_t(k); });
         !saved)
         ConfigurationNotWritten(saved);
     if (window_)
@@ -257,7 +256,7 @@ void frmTideOptions::Ok()
             option = i + 1;
             break;
         }
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(settings_, [&] {
+    const CMQuorvel1::SaveResult saved = settings_.ChangeConfiguration([&] {
         settings_.Config.SummerTime = summer;
         if (option)
             settings_.Config.TideDisplayOption = int16_t(option);
@@ -314,7 +313,7 @@ void frmTidesSeaArea::Ok()
         return;
     }
     if (const auto saved =
-            CMQuorvel1::ChangeConfiguration(settings_, [this, name] { settings_.Config.PortFile = name; });
+            settings_.ChangeConfiguration([this, name] { settings_.Config.PortFile = name; });
         !saved)
         ConfigurationNotWritten(saved);
     accept();

@@ -31,7 +31,7 @@ frmConvertWayToGPX::frmConvertWayToGPX(const SettingsState& settings, QWidget* p
     Text1->setMaximumHeight(90);
     fillist = new QListWidget(this);
     fillist->setObjectName(QStringLiteral("fillist"));
-    folder_ = WaypointFiles::StandardFolder(settings_);
+    folder_ = WaypointFiles::StandardFolder(settings_.DocumentsFolder);
     fillist->addItems(QDir(folder_).entryList({QStringLiteral("*.way")}, QDir::Files | QDir::Readable,
                                               QDir::Name | QDir::IgnoreCase));
     txtgpx = new QPlainTextEdit(this);

@@ -218,7 +218,7 @@ frmdeleteWay::frmdeleteWay(const SettingsState& settings, QWidget* parent) : QDi
 {
     setObjectName(QStringLiteral("frmdeleteWay"));
     setWindowTitle(QStringLiteral("Delete Waypoint file"));
-    folder_ = WaypointFiles::StandardFolder(settings);
+    folder_ = WaypointFiles::StandardFolder(settings.DocumentsFolder);
     model_ = new WaypointListModel(WaypointList::LineStyle::DeleteList, this);
     auto* grid = new QGridLayout(this);
     grid->addWidget(label(this, "Frame1", QStringLiteral("Click a waypoint file, then the Delete button")), 0, 0);

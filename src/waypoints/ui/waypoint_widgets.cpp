@@ -1,5 +1,6 @@
 #include "waypoints/ui/waypoint_widgets.h"
 
+#include "core/settings_state.h"
 #include "waypoints/waypoint_files.h"
 #include "waypoints/waypoint_list.h"
 
@@ -123,7 +124,7 @@ std::optional<QFileInfo> ChooseWaypointFile(const SettingsState& settings, const
     Platform::FileDialogRequest request;
     request.kind = Platform::FileDialogRequest::Kind::Open;
     request.caption = caption;
-    request.folder = WaypointFiles::StandardFolder(settings);
+    request.folder = WaypointFiles::StandardFolder(settings.DocumentsFolder);
     request.filter = QStringLiteral("GPX file (*.gpx)");
     request.acceptNewName = true;
     const std::optional<QString> chosen = Platform::FileDialog(request);

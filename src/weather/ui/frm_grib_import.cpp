@@ -1,7 +1,6 @@
 #include "weather/ui/frm_grib_import.h"
 
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
 #include "weather/ui/frm_view_wind.h"
@@ -199,7 +198,7 @@ void frmGribImport::storeOptions()
     const QString folder = settings_.Config.GribFolder;
     // This window's fields only: the rest of the file is as other windows left it.
     ConfigRecord& config = settings_.Config;
-    const CMQuorvel1::SaveResult saved = CMQuorvel1::ChangeConfiguration(settings_, [&config, manual, show, folder] {
+    const CMQuorvel1::SaveResult saved = settings_.ChangeConfiguration([&config, manual, show, folder] {
         config.UserEnteredWind = manual;
         config.ShowWind = show;
         config.GribFolder = folder;

@@ -134,7 +134,7 @@ void frmTrueAppWind::cmdCalcApparent_Click()
 void frmTrueAppWind::cmdCalcTrueWind_Click()
 {
     const auto c =
-        TrueApparent::CalculateTrue(settings_, txtAppWindDir->text(), txtAppWindSpeed->text(), Txtboatspeed->text());
+        TrueApparent::CalculateTrue(settings_.ManualWindSpeed, settings_.ManualWindDir, txtAppWindDir->text(), txtAppWindSpeed->text(), Txtboatspeed->text());
     if (!c.ok()) {
         Platform::MsgBox(c.refusal, Platform::MsgButtons::Ok, QStringLiteral("Quorvel"));
         return;
@@ -159,7 +159,7 @@ void frmTrueAppWind::cmdExit_Click()
         Platform::MsgBox(*refused, Platform::MsgButtons::Ok, QStringLiteral("Quorvel"));
         return;
     }
-    if (const CMQuorvel1::SaveResult saved = TrueApparent::StoreOnExit(settings_, s); !saved)
+    if (const CMQuorvel1::SaveResult saved = TrueApparent::StoreOnExit(settings_.AppDataFolder, settings_.WindSettings, s); !saved)
         Platform::MsgBox(QStringLiteral("The wind settings could not be stored.\n") + saved.reason(),
                          Platform::MsgButtons::Ok, QStringLiteral("Quorvel"));
     accept();

@@ -437,7 +437,7 @@ void frmWind::runExit()
     settings_.WindSettings.ApparentForceOption = static_cast<int16_t>(appForceOption_);
     settings_.WindSettings.TrueWindDir = fixedWidth(txtWindDir->text(), 3);
     settings_.WindSettings.TrueWindSpeed = fixedWidth(txtWindSpeed->text(), 4);
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings_); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings_.AppDataFolder, settings_.WindSettings); !saved)
         tell(QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
 }
 

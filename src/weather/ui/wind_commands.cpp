@@ -3,7 +3,6 @@
 #include "charts/sea_area_state.h"
 #include "core/area_clock.h"
 #include "core/config.h"
-#include "core/config_change.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
@@ -113,22 +112,22 @@ void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState
             a->setCheckable(true);
     };
     checkable(QStringLiteral("mnuWindDisplay"), [&shell, &settings](bool on) {
-        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings); !saved)
+        if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(settings.AppDataFolder, settings.WindSettings); !saved)
             Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                                  QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-        CMQuorvel1::KeepConfigInStep(settings, [on](ConfigRecord& c) { c.ShowWind = on; });
+        settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWind = on; });
         ShowWindSettings(shell, settings);
         shell.refresh();
     });
     checkable(QStringLiteral("mnuUserEntered"), [&shell, &settings, &time, &route, &area, &wind](bool) {
-        CMQuorvel1::KeepConfigInStep(settings, [](ConfigRecord& c) { c.UserEnteredWind = true; });
+        settings.KeepConfigInStep([](ConfigRecord& c) { c.UserEnteredWind = true; });
         ShowWindSettings(shell, settings);
         RouteWindsFromSource(settings, route, area, wind, time.Selected());
         shell.refresh();
     });
     // The ticked item switches back to the hand-entered wind.
     checkable(QStringLiteral("mnuSmartMet"), [&shell, &settings, &time, &route, &area, &wind](bool grib) {
-        CMQuorvel1::KeepConfigInStep(settings, [grib](ConfigRecord& c) { c.UserEnteredWind = !grib; });
+        settings.KeepConfigInStep([grib](ConfigRecord& c) { c.UserEnteredWind = !grib; });
         ShowWindSettings(shell, settings);
         RouteWindsFromSource(settings, route, area, wind, time.Selected());
         shell.refresh();

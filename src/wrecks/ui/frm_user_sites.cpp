@@ -237,7 +237,7 @@ void frmUserSites::Open(SeaAreaState& area, SettingsState& settings, ChartViewSt
         editor.exec();
     }
     // The chart's dive-site layer takes the table as the editor left it.
-    if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(area, settings))
+    if (const std::optional<QString> why = UserDiveSites::ReloadChartSites(area, settings.DocumentsFolder))
         Platform::MsgBox(UserDiveSites::LoadErrorText(*why));
 }
 
@@ -274,7 +274,7 @@ void frmUserSites::formLoad()
     ids_.clear();
     current_ = -1;
     opened_ = false;
-    if (const std::optional<QString> why = table_.open(CORE::UserSitesDatabasePath(settings_))) {
+    if (const std::optional<QString> why = table_.open(CORE::UserSitesDatabasePath(settings_.DocumentsFolder))) {
         Platform::MsgBox(QStringLiteral("An unexpected error has occurred ") + kCrLf + *why);
         return;
     }
@@ -584,7 +584,7 @@ void frmUserSites::cmdGoogleEarth_Click()
                                             txtObservations->toPlainText(),
                                             txtLocation->toPlainText()};
     const QByteArray document = UserDiveSites::SiteKml(texts, {*lat.value, *lon.value});
-    const QString folder = Kml::GoogleEarthFolder(settings_);
+    const QString folder = Kml::GoogleEarthFolder(settings_.DocumentsFolder);
     const Kml::KmlSaved saved = document.isEmpty()
                                     ? Kml::KmlSaved{{}, QStringLiteral("the document could not be made"), false}
                                     : Kml::SaveKmlDocument(folder, name, document);

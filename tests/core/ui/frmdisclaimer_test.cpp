@@ -111,7 +111,7 @@ TEST_F(StartUpWindowTest, AcceptHandsOverToTheChartWindow)
     int opened = 0;
     Frmdisclaimer::SetAcceptHook([&] {
         ++opened;
-        CMQuorvel1::LoadConfiguration(settings);  // as the chart window's load does
+        settings.LoadConfiguration();  // as the chart window's load does
     });
     Frmdisclaimer w(settings);
     w.show();
@@ -199,9 +199,9 @@ TEST_F(StartUpWindowTest, RestoreSettingsWritesTheDefaults)
 {
     Frmdisclaimer w(settings);
     // A configuration the user had changed.
-    CMQuorvel1::LoadConfiguration(settings);
+    settings.LoadConfiguration();
     settings.Config.BoatSpeed = 8.0f;
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings));
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings.AppDataFolder, settings.Config));
 
     TestSupport::DialogRecorder dialogs;
     w.mnuRestoreDefaults->trigger();
@@ -211,7 +211,7 @@ TEST_F(StartUpWindowTest, RestoreSettingsWritesTheDefaults)
     EXPECT_EQ(dialogs.messages()[0].buttons, Platform::MsgButtons::Ok);
 
     settings.Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_FLOAT_EQ(settings.Config.BoatSpeed, 5.0f);
 }
 

@@ -99,9 +99,9 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(settings);
-        settings.Config.WaypointFolder = CORE::QuorvelDocumentsFolder(settings) + "/Waypoints/";
-        routes = CORE::QuorvelDocumentsFolder(settings) + "/Routes/";
+        settings.SetUpUserFolders();
+        settings.Config.WaypointFolder = CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + "/Waypoints/";
+        routes = CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + "/Routes/";
         if (!pty.Start(dir))
             QUORVEL_REFERENCE_MISSING("socat", "socat");
         port = Platform::AssignUserPortPath(pty.device);

@@ -32,15 +32,15 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(settings);
-        ASSERT_TRUE(CMQuorvel1::CreateDefaultConfig(settings));
+        settings.SetUpUserFolders();
+        ASSERT_TRUE(settings.CreateDefaultConfig());
     }
     QByteArray file() const
     {
-        QFile f(CMQuorvel1::ConfigFilePath(settings));
+        QFile f(CMQuorvel1::ConfigFilePath(settings.AppDataFolder));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void store() { ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings)); }
+    void store() { ASSERT_TRUE(CMQuorvel1::SaveConfiguration(settings.AppDataFolder, settings.Config)); }
     static void pick(QComboBox* box, int position)
     {
         box->setCurrentIndex(position);
@@ -270,7 +270,7 @@ TEST_F(InstrumentSettingsWindowTest, AnUnreadableFileShowsTheSettingsInUse)
     TestSupport::DialogRecorder recorder;
     settings.Config.CpaAlarmRange = 0.5f;
     settings.Config.GpsType = "4";
-    ASSERT_TRUE(QFile::remove(CMQuorvel1::ConfigFilePath(settings)));
+    ASSERT_TRUE(QFile::remove(CMQuorvel1::ConfigFilePath(settings.AppDataFolder)));
     frmAISGPSConfig dialog(settings);
     EXPECT_EQ(recorder.texts().size(), 1);
     EXPECT_EQ(dialog.cmbCPAAlarm->currentText(), "0.5");

@@ -39,9 +39,9 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(settings);
+        settings.SetUpUserFolders();
     }
-    QString tracks() const { return CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Tracks"); }
+    QString tracks() const { return CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Tracks"); }
 
     SettingsState settings;
 };
@@ -86,7 +86,7 @@ TEST_F(InstrumentWindowsTest, LogDialogTypeBaudNameKeysAndOk)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(settings.Config.GpsType.trimmed(), "6");
     EXPECT_EQ(settings.Config.GpsBaudCode, 6) << "the connection uses the speed just chosen";
-    QFile file(CMQuorvel1::ConfigFilePath(settings));
+    QFile file(CMQuorvel1::ConfigFilePath(settings.AppDataFolder));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::optional<ConfigRecord> stored = DecodeConfigRecord(file.readAll());
     ASSERT_TRUE(stored);
@@ -194,7 +194,7 @@ TEST_F(InstrumentWindowsTest, MonitorSectionsAndSteering)
 TEST_F(InstrumentWindowsTest, SaveWaypointIntoTheCurrentGpxFile)
 {
     TestSupport::DialogRecorder recorder;
-    settings.Config.WaypointFolder = CORE::QuorvelDocumentsFolder(settings) + QStringLiteral("/Waypoints/");
+    settings.Config.WaypointFolder = CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Waypoints/");
     settings.Config.WaypointFile = QStringLiteral("Sample.gpx");
     frmgpsdetail monitor(settings);
     settings.State.RmbWaypointSeen = true;

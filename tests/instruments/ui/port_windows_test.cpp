@@ -34,7 +34,7 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(settings);
+        settings.SetUpUserFolders();
     }
     SettingsState settings;
 };
@@ -96,7 +96,7 @@ TEST_F(PortWindowsTest, DiagnosticsWatchLogAndCopyAPty)
     const int port = Platform::AssignUserPortPath(pty.device);
     ASSERT_GE(port, Platform::kFirstUserPort);
     // An existing log is extended.
-    const QString logPath = CORE::QuorvelDocumentsFolder(settings) + "/raw.txt";
+    const QString logPath = CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + "/raw.txt";
     QByteArray expected = "earlier\r\n";
     {
         QFile f(logPath);

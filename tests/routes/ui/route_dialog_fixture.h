@@ -30,8 +30,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders(settings_);
-        CMQuorvel1::LoadConfiguration(settings_);
+        settings_.SetUpUserFolders();
+        settings_.LoadConfiguration();
         clearRoute();
     }
     void TearDown() override

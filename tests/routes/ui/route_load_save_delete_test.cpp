@@ -114,7 +114,7 @@ TEST_F(RouteDialogTest, LoadRouteReadsARouteWrittenByGpsbabel)
 
 TEST_F(RouteDialogTest, SaveRouteNamesUnnamedPointsAndWritesThem)
 {
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, chartView_, kThree));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_, kThree));
     TestSupport::DialogRecorder dialogs;
     frmRouteSave d(route_, settings_);
     d.show();
@@ -181,7 +181,7 @@ TEST_F(RouteDialogTest, SaveRouteOnAFullDiskKeepsTheOldRouteAndSaysWhy)
     QVector<GPXWaypoint> hundred;
     for (int i = 0; i < 100; ++i)
         hundred.append(point(QStringLiteral("P%1").arg(i), 50.0f + 0.01f * float(i), -1.5f));
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, chartView_, hundred));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_, hundred));
     const QString existing = disk.path(QStringLiteral("passage.gpx"));
     QFile old(existing);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -205,7 +205,7 @@ TEST_F(RouteDialogTest, SaveRouteOnAFullDiskKeepsTheOldRouteAndSaysWhy)
 
 TEST_F(RouteDialogTest, SaveRouteNeedsTwoPoints)
 {
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, chartView_, {kThree[0]}));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_, {kThree[0]}));
     TestSupport::DialogRecorder dialogs;
     frmRouteSave d(route_, settings_);
     d.show();
@@ -224,7 +224,7 @@ TEST_F(RouteDialogTest, DeleteRouteDeletesTheChosenFileItself)
     const QString day1 = writeRoute(QStringLiteral("Solent.Day1.gpx"), kThree);
     writeRoute(QStringLiteral("COAST.GPX"), kThree);
     writeRoute(QStringLiteral("notes.txt"), kThree);
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, chartView_, kThree));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_, kThree));
     TestSupport::DialogRecorder dialogs;
     frmDeleteRoute d(settings_);
     d.show();

@@ -111,7 +111,7 @@ TEST_F(RouteBuildingTest, ARouteOfMoreThanAHundredPointsIsRefusedAtOk)
     EXPECT_TRUE(route_.Route.isEmpty());
 
     // Clear, then OK: the route is emptied, no point at 0, 0.
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, chartView_, {point(QStringLiteral("A"), 50, -1)}));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_, {point(QStringLiteral("A"), 50, -1)}));
     QTest::mouseClick(d.cmdClearList, Qt::LeftButton);
     dialogs.clear();
     QTest::mouseClick(d.cmdSave, Qt::LeftButton);
@@ -122,7 +122,7 @@ TEST_F(RouteBuildingTest, ARouteOfMoreThanAHundredPointsIsRefusedAtOk)
 
 TEST_F(RouteBuildingTest, EditorInsertsAndChangesPoints)
 {
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, chartView_,
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_,
                                           {point(QStringLiteral("A"), 50.123456f, -1.234567f),
                                            point(QString(), 50.6f, -1.4f), point(QStringLiteral("C"), 50.7f, -1.3f)}));
     TestSupport::DialogRecorder dialogs;
@@ -205,7 +205,7 @@ TEST_F(RouteBuildingTest, EditorInsertsAndChangesPoints)
 
 TEST_F(RouteBuildingTest, EditorTextFilesAndTheTextEditor)
 {
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, chartView_,
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_,
                                           {point(QStringLiteral("Start"), 50.5f, -1.258333f),
                                            point(QStringLiteral("Hurst, Castle"), 50.75f, -1.0f)}));
     TestSupport::DialogRecorder dialogs;
@@ -284,7 +284,7 @@ TEST_F(RouteBuildingTest, EditorTextFilesAndTheTextEditor)
 TEST_F(RouteBuildingTest, EditorSavesRoutesAndWaypointListsAsGpx)
 {
     ASSERT_TRUE(RouteCommit::CommitPoints(
-        route_, settings_, chartView_, {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
+        route_, settings_.Config, settings_.WindSettings, chartView_, {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
     TestSupport::DialogRecorder dialogs;
     frmRouteEdit d(route_, settings_, chartView_);
     d.show();
@@ -325,7 +325,7 @@ TEST_F(RouteBuildingTest, PrintedListReadsBackFromThePdf)
     EXPECT_EQ(RouteDialogs::PrintedLines(points, true),
               (QStringList{"", "Needles,Light,50.39.75N,001.35.25W", "", "Cowes,,50.46.00N,001.18.00W", ""}));
     TestSupport::DialogRecorder dialogs;
-    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_, chartView_, points));
+    ASSERT_TRUE(RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_, points));
     frmRouteEdit d(route_, settings_, chartView_);
     d.show();
     QTest::mouseClick(d.cmdPrint, Qt::LeftButton);  // the route, as File > Print prints a list

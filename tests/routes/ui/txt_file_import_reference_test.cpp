@@ -118,7 +118,7 @@ TEST_F(TxtFileImportReferenceTest, PositionsAndRecordsAsOutsideReadersReadThem)
         ASSERT_EQ(dialog.List1->count(), int(std::size(kLines)));
         QTest::mouseClick(dialog.Save, Qt::LeftButton);
         const QString path = route ? inRoutes(QStringLiteral("refs.rte"))
-                                   : QDir(WaypointFiles::StandardFolder(settings_)).filePath(QStringLiteral("refs.way"));
+                                   : QDir(WaypointFiles::StandardFolder(settings_.DocumentsFolder)).filePath(QStringLiteral("refs.way"));
         const std::vector<QStringList> records = Unpacked(path, route ? "<35sfff" : "<35sff");
         ASSERT_EQ(records.size(), std::size(kLines));
         for (size_t k = 0; k < records.size(); ++k) {

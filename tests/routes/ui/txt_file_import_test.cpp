@@ -3,7 +3,7 @@
 // converters look and, when asked, makes the route current.
 #include "route_dialog_fixture.h"
 
-#include "core/config_change.h"
+#include "core/settings_state.h"
 #include "core/route_point_record.h"
 #include "core/waypoint_record.h"
 #include "routes/ui/frm_txt_file_import.h"
@@ -113,7 +113,7 @@ TEST_F(TxtFileImportTest, WaypointsGoToTheWaypointFolderAndAnExistingFileIsRepla
     EXPECT_FALSE(dialog.Check1->isVisibleTo(&dialog));
     click(dialog.fillist, QStringLiteral("marks.txt"), dialog);
     ASSERT_EQ(dialog.List1->count(), 1);
-    const QString way = QDir(WaypointFiles::StandardFolder(settings_)).filePath(QStringLiteral("marks.way"));
+    const QString way = QDir(WaypointFiles::StandardFolder(settings_.DocumentsFolder)).filePath(QStringLiteral("marks.way"));
     {
         QFile old(way);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -170,7 +170,7 @@ TEST_F(TxtFileImportTest, SelectSourceStoresTheFolderAndListsTheChosenFile)
     EXPECT_EQ(QDir(settings_.Config.TextFileFolder), QDir(other));
     SettingsState reread;
     reread.AppDataFolder = settings_.AppDataFolder;
-    CMQuorvel1::LoadConfiguration(reread);
+    reread.LoadConfiguration();
     EXPECT_EQ(QDir(reread.Config.TextFileFolder.trimmed()), QDir(other));
     ASSERT_EQ(dialog.List1->count(), 1);
     EXPECT_EQ(dialog.txtDestFileName->text(), QStringLiteral("trip"));

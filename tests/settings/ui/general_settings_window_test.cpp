@@ -56,7 +56,7 @@ protected:
     }
     QByteArray configBytes() const
     {
-        QFile f(CMQuorvel1::ConfigFilePath(owners_.settings));
+        QFile f(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     static void ok(frmConfigureGalmer& d) { QTest::mouseClick(d.cmdconfigok, Qt::LeftButton); }
@@ -130,7 +130,7 @@ TEST_F(GeneralSettingsWindowTest, LoadsTheFileNotTheSettingsInMemory)
     inFile.BoatSpeed = 12.25f;
     inFile.UserEnteredWind = false;  // the GRIB wind: its box is ticked
     inFile.SearchCircle = 4;
-    ASSERT_TRUE(Records::WriteRecordFile(CMQuorvel1::ConfigFilePath(owners_.settings), {EncodeConfigRecord(inFile)})
+    ASSERT_TRUE(Records::WriteRecordFile(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder), {EncodeConfigRecord(inFile)})
                     .has_value() == false);
     Config.SearchCircle = 0.25f;
     EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
@@ -253,7 +253,7 @@ print('\n'.join(out) if out else 'ok')
 )";
     QProcess p;
     p.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), beforePath,
-                     CMQuorvel1::ConfigFilePath(owners_.settings)});
+                     CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder)});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("ok"))
         << p.readAllStandardError().toStdString();
@@ -274,7 +274,7 @@ TEST_F(GeneralSettingsWindowTest, AnUnchangedDialogWritesWhatItRead)
     odd.Reserved5 = 1.0f;
     odd.Reserved8 = 0;
     odd.TrackColour = odd.BoatColour;
-    ASSERT_FALSE(Records::WriteRecordFile(CMQuorvel1::ConfigFilePath(owners_.settings), {EncodeConfigRecord(odd)}));
+    ASSERT_FALSE(Records::WriteRecordFile(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder), {EncodeConfigRecord(odd)}));
     Config = odd;
     const QByteArray before = configBytes();
     EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) { ok(d); }));
@@ -412,7 +412,7 @@ TEST_F(GeneralSettingsWindowTest, TheColourChoosersOpenOnTheRowsColourAndACancel
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     Config.ObstructionColour = RgbColour(10, 20, 30);
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings));
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings.AppDataFolder, owners_.settings.Config));
     EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
         const struct {
             QPushButton* button;
@@ -606,7 +606,7 @@ TEST_F(GeneralSettingsWindowTest, AFailedWriteKeepsTheSettingsForThisRunAndSaysW
     frmChart& w = open();
     QDir(disk.dir()).mkpath(QStringLiteral("QuorvelFiles"));
     const QString moved = disk.dir() + ConfigFileName;
-    ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(owners_.settings), moved));
+    ASSERT_TRUE(QFile::copy(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder), moved));
     owners_.settings.AppDataFolder = disk.dir();
     const QByteArray old = configBytes();
     ASSERT_TRUE(disk.Fill());
@@ -646,7 +646,7 @@ TEST_F(GeneralSettingsWindowTest, ANewWindSourceGivesTheRouteItsWindAndTheMenuIt
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     Config.UserEnteredWind = false;  // the forecast
-    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings));
+    ASSERT_TRUE(CMQuorvel1::SaveConfiguration(owners_.settings.AppDataFolder, owners_.settings.Config));
     WindSettings.TrueWindSpeed = QStringLiteral("12");
     WindSettings.TrueWindDir = QStringLiteral("270");
     owners_.route.Route = QVector<RouteLeg>(2);

@@ -64,7 +64,7 @@ protected:
     {
         TestSupport::GuiApp();
         UserFoldersTest::SetUp();
-        CORE::SetUpUserFolders(settings_);
+        settings_.SetUpUserFolders();
         QDir(programFolder()).mkpath(QStringLiteral("TS"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Refports.hc"),
                                 programFolder() + QStringLiteral("/Refports.hc")));

@@ -233,7 +233,7 @@ TEST_F(PortMaintenanceWindowTest, DeleteAndInsertBeforeTheConfiguredPortMoveIt)
     EXPECT_EQ(owners_.area.PortList[configured_ - 2].PortName, name);
     EXPECT_EQ(w.PortRecordNumber(), configured_ - 1);
     EXPECT_EQ(w.PortName(), name);
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_EQ(settings.Config.PortNumber, configured_ - 1);
 
     // A port inserted after the first: back to its old number. One inserted

@@ -340,7 +340,7 @@ TEST_F(TideOutputsTest, BothCopies)
 TEST_F(TideOutputsTest, SavedFilesStartInTheDocumentsFolder)
 {
     frmQuorvelTides w(owners_.area, settings, owners_.time.Selected(), window_.get());
-    const QString docs = CORE::QuorvelDocumentsFolder(settings);
+    const QString docs = CORE::QuorvelDocumentsFolder(settings.DocumentsFolder);
     QDir().mkpath(docs);
 
     // The month: refused before it is calculated, then offered under the

@@ -204,7 +204,7 @@ TEST_F(TideWindowTest, StationFromTheChartIsTheWindowsPortOnly)
     EXPECT_EQ(during, newport);
     EXPECT_EQ(owners_.area.TidePortFromChart(), std::nullopt);
     EXPECT_EQ(settings.Config.PortNumber, configured);
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_EQ(settings.Config.PortNumber, configured);
 
     // Nothing near (open water): no window at all, not the configured port's.
@@ -337,7 +337,7 @@ TEST_F(TideWindowTest, PortChooserOkWritesTheConfigurationAndCancelChangesNothin
     });
     w.PortByName();
     EXPECT_EQ(w.PortName(), QStringLiteral("Woods Hole"));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_EQ(settings.Config.PortNumber, configured);
 
     // O.K. before any click does nothing; after a click it stores the port.
@@ -354,7 +354,7 @@ TEST_F(TideWindowTest, PortChooserOkWritesTheConfigurationAndCancelChangesNothin
     EXPECT_EQ(w.PortName(), QStringLiteral("Newport"));
     EXPECT_EQ(Text(w, "portbox"), QStringLiteral("Port    : Newport"));
     settings.Config.PortNumber = 0;
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_EQ(settings.Config.PortNumber, newport);  // record 1 of the configuration file
     EXPECT_EQ(settings.Config.PortFile.trimmed(), QStringLiteral("Sample Outline.hc"));
 }
@@ -382,7 +382,7 @@ TEST_F(TideWindowTest, SeaAreaThenCancelledPortKeepsTheWindowsPort)
     EXPECT_TRUE(chooserSeen);
     EXPECT_EQ(w.PortName(), QStringLiteral("Woods Hole"));
     EXPECT_TRUE(Text(w, "portbox").endsWith(QStringLiteral("Woods Hole")));
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_EQ(settings.Config.PortFile.trimmed(), QStringLiteral("UK.hc"));
     // The chart's port list follows the area now configured.
     bool dover = false;
@@ -438,7 +438,7 @@ TEST_F(TideWindowTest, DisplayOptionsDraughtCurveAndRefusals)
         QTest::mouseClick(Child<QPushButton>(d, "optionsok"), Qt::LeftButton);
     });
     w.DisplayOptions();
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings));
+    ASSERT_TRUE(settings.ReloadConfiguration());
     EXPECT_EQ(settings.Config.TideDisplayOption, 3);
     EXPECT_FLOAT_EQ(settings.Config.Draught, 1.5f);
     EXPECT_FLOAT_EQ(settings.Config.UnderKeelClearance, 0.5f);

@@ -18,7 +18,7 @@ class WaypointFileDialogsTest : public WaypointWindowTest {
 protected:
     std::optional<ConfigRecord> onDisk() const
     {
-        QFile f(CMQuorvel1::ConfigFilePath(settings));
+        QFile f(CMQuorvel1::ConfigFilePath(settings.AppDataFolder));
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
         return DecodeConfigRecord(f.read(kConfigRecordBytes));
@@ -223,7 +223,7 @@ TEST_F(WaypointFileDialogsTest, DeleteWayDeletesTheClickedFile)
 {
     frmChart& w = open();
     TestSupport::DialogRecorder dialogs;
-    const QString folder = WaypointFiles::StandardFolder(settings);
+    const QString folder = WaypointFiles::StandardFolder(settings.DocumentsFolder);
     const QString dotted = QDir(folder).filePath(QStringLiteral("my.route.gpx"));
     const QString my = QDir(folder).filePath(QStringLiteral("my.gpx"));
     GPXWaypoint a = GPXBits::NewWaypointRecord();

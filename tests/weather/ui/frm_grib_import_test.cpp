@@ -66,8 +66,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders(settings_);
-        CMQuorvel1::LoadConfiguration(settings_);
+        settings_.SetUpUserFolders();
+        settings_.LoadConfiguration();
     }
     // The settings the windows read and store.
     SettingsState settings_;
@@ -119,7 +119,7 @@ TEST_F(GribImportWindowTest, OptionsAreStoredAtClose)
     EXPECT_FALSE(settings_.Config.UserEnteredWind);
     EXPECT_TRUE(settings_.Config.ShowWind);
     settings_.Config = ConfigRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadConfiguration(settings_));
+    ASSERT_TRUE(settings_.ReloadConfiguration());
     EXPECT_FALSE(settings_.Config.UserEnteredWind);
     EXPECT_TRUE(settings_.Config.ShowWind);
 }

@@ -21,8 +21,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders(settings_);
-        CMQuorvel1::LoadConfiguration(settings_);
+        settings_.SetUpUserFolders();
+        settings_.LoadConfiguration();
     }
     static void Type(QLineEdit* e, const QString& text)
     {
@@ -76,7 +76,7 @@ TEST_F(TrueAppWindowTest, ConvertsBothWaysAndStoresAtExit)
     EXPECT_EQ(w.txtAppWindSpeed->text(), QStringLiteral("8"));
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     settings_.WindSettings = WindSettingsRecord{};
-    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(settings_));
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(settings_.AppDataFolder, settings_.WindSettings));
     EXPECT_EQ(settings_.WindSettings.TrueDirOption, 2);
     EXPECT_EQ(settings_.WindSettings.TrueForceOption, 0);
     EXPECT_EQ(settings_.WindSettings.ApparentDirOption, 0);

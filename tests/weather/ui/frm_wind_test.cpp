@@ -52,8 +52,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders(settings_);
-        CMQuorvel1::LoadConfiguration(settings_);
+        settings_.SetUpUserFolders();
+        settings_.LoadConfiguration();
         const QString db = root_ + QStringLiteral("/Program/Polars.mdb");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), db));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
@@ -145,7 +145,7 @@ TEST_F(WindDialogTest, FromTheChartMenuEstimatesAndHandsNothingBack)
 
     QTest::mouseClick(w.cmdExit, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
-    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(settings_));
+    ASSERT_TRUE(CMQuorvel1::ReloadWindSettings(settings_.AppDataFolder, settings_.WindSettings));
     EXPECT_EQ(settings_.WindSettings.TrueWindDir.trimmed(), QStringLiteral("90"));
     EXPECT_EQ(settings_.WindSettings.TrueWindSpeed.trimmed(), QStringLiteral("10"));
     EXPECT_EQ(settings_.WindSettings.PolarSetUp, 2);

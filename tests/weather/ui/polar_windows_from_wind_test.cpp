@@ -50,8 +50,8 @@ protected:
     {
         UserFoldersTest::SetUp();
         TestSupport::GuiApp();
-        CORE::SetUpUserFolders(settings_);
-        CMQuorvel1::LoadConfiguration(settings_);
+        settings_.SetUpUserFolders();
+        settings_.LoadConfiguration();
         shipped_ = programFolder() + QStringLiteral("/Polars.mdb");
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVEL_SOURCE_DIR "/data/Polars.mdb"), shipped_));
         // Installed, the program folder is read-only.

@@ -208,8 +208,8 @@ TEST_F(PictureViewerTest, TheEditorOpensTheViewerOnTheSiteShown)
     makePictures();
     settings_.DocumentsFolder = tmp_.filePath(QStringLiteral("Documents"));
     QDir().mkpath(settings_.DocumentsFolder);
-    WrecksModule::MakeMyDiveSitesFolder(settings_);
-    ASSERT_TRUE(WrecksModule::CreateUserDatabase(CORE::UserSitesDatabasePath(settings_), QStringLiteral("D")));
+    WrecksModule::MakeMyDiveSitesFolder(settings_.DocumentsFolder);
+    ASSERT_TRUE(WrecksModule::CreateUserDatabase(CORE::UserSitesDatabasePath(settings_.DocumentsFolder), QStringLiteral("D")));
     SeaAreaState area;
     ChartViewState chartView;
     frmUserSites editor(area, settings_, chartView);

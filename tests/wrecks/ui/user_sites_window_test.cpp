@@ -46,9 +46,9 @@ protected:
         settings_.PicturesFolder = tmp_.filePath(QStringLiteral("Pictures"));
         QDir(tmp_.path()).mkpath(QStringLiteral("Documents"));
         QDir(tmp_.path()).mkpath(QStringLiteral("Pictures"));
-        WrecksModule::MakeMyDiveSitesFolder(settings_);
-        WrecksModule::MakeDiveSitesFolder(settings_);
-        db_ = CORE::UserSitesDatabasePath(settings_);
+        WrecksModule::MakeMyDiveSitesFolder(settings_.DocumentsFolder);
+        WrecksModule::MakeDiveSitesFolder(settings_.PicturesFolder);
+        db_ = CORE::UserSitesDatabasePath(settings_.DocumentsFolder);
         ASSERT_TRUE(WrecksModule::CreateUserDatabase(db_, QStringLiteral("D")));
     }
     void sql(const QString& statement)
@@ -291,7 +291,7 @@ TEST_F(UserSitesWindowTest, ExportToGoogleEarthRefusesAnUnreadablePositionAndSav
     // No position: refused, nothing written at 0, 0.
     QTest::mouseClick(w.cmdGoogleEarth, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Error in Latitude")});
-    const QString folder = Kml::GoogleEarthFolder(settings_);
+    const QString folder = Kml::GoogleEarthFolder(settings_.DocumentsFolder);
     QDir().mkpath(folder);  // made at start-up
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Reef.kml"))));
     // A name that is no file name is refused with its reason.
