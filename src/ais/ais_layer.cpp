@@ -8,7 +8,6 @@
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 
 #include <QFontMetrics>
@@ -628,10 +627,9 @@ public:
         int width = 0;  // of the widest line
         quint64 usedFrame = 0;
     };
-    const Label& LabelOf(const AIS::AISTarget& t, float nowH, const SettingsState& settings) const
+    const Label& LabelOf(const AIS::AISTarget& t, float nowH, bool gpsEnabled, const ConfigRecord& config) const
     {
-        const bool gpsEnabled = settings.State.GpsEnabled;
-        const std::array<int16_t, 9>& labelData = settings.Config.AisLabelData;
+        const std::array<int16_t, 9>& labelData = config.AisLabelData;
         Cache& c = cache();
         Label& l = c.labels[t.Mmsi];
         l.usedFrame = c.frame;
@@ -666,7 +664,7 @@ public:
             l.lines = QStringList{t.Name.trimmed(), QStringLiteral("(AIS Nav Aid)")};
             l.firstRow = 0;
         } else {
-            l.lines = LabelLines(t, nowH, settings);
+            l.lines = LabelLines(t, nowH, gpsEnabled, config);
             l.firstRow = 1;
         }
         l.width = 0;
@@ -984,14 +982,14 @@ std::vector<uint32_t> AidColours(int aidType)
     }
 }
 
-bool Alarmed(const AIS::AISTarget& t, const SettingsState& settings)
+bool Alarmed(const AIS::AISTarget& t, bool gpsEnabled, const ConfigRecord& config)
 {
-    return AIS::CpaAlarm(t, settings.State.GpsEnabled, settings.Config);
+    return AIS::CpaAlarm(t, gpsEnabled, config);
 }
 
-QStringList LabelLines(const AIS::AISTarget& t, float nowH, const SettingsState& settings)
+QStringList LabelLines(const AIS::AISTarget& t, float nowH, bool gpsEnabled, const ConfigRecord& config)
 {
-    const std::array<int16_t, 9>& labelData = settings.Config.AisLabelData;
+    const std::array<int16_t, 9>& labelData = config.AisLabelData;
     const QString timeText = TimeText(t, nowH);
     // The name takes the MMSI line's place, unless a slot shows the name
     // already.
@@ -1002,7 +1000,7 @@ QStringList LabelLines(const AIS::AISTarget& t, float nowH, const SettingsState&
     for (int slot = 0; slot < 8; ++slot) {
         const int code = labelData[static_cast<size_t>(slot)];
         if (code > 0)
-            lines << LineText(t, code, timeText, !nameChosen, settings.State.GpsEnabled);
+            lines << LineText(t, code, timeText, !nameChosen, gpsEnabled);
     }
     return lines;
 }
@@ -1028,11 +1026,11 @@ struct LabelRank {
     }
 };
 
-LabelRank RankOf(const AIS::AISTarget& t, int index, const SettingsState& settings)
+LabelRank RankOf(const AIS::AISTarget& t, int index, bool gpsEnabled, const ConfigRecord& config)
 {
-    if (t.MessageType != 21 && Alarmed(t, settings))
+    if (t.MessageType != 21 && Alarmed(t, gpsEnabled, config))
         return {0, t.Cpa, t.Tcpa, index};
-    if (t.MessageType != 21 && settings.State.GpsEnabled && t.CpaKnown && t.Cpa >= 0 && t.Tcpa > 0)
+    if (t.MessageType != 21 && gpsEnabled && t.CpaKnown && t.Cpa >= 0 && t.Tcpa > 0)
         return {1, t.Cpa, t.Tcpa, index};
     return {2, 0, 0, index};
 }
@@ -1152,7 +1150,8 @@ QRect ViewOnScreen(const PaintContext& ctx)
 
 }  // namespace
 
-void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS::AisTargetList& targets, float nowH)
+void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, bool gpsEnabled,
+                    const AIS::AisTargetList& targets, float nowH)
 {
     QPainter& dc = ctx.dc;
     const ConfigRecord& config = settings.Config;
@@ -1212,7 +1211,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
                                      (vector && QRect(p, *vector).normalized().intersects(view)));
         if (classAVessel || t.MessageType == 18 || t.MessageType == 19) {
             const uint32_t colour = classAVessel ? classA : classB;
-            alarmed = Alarmed(t, settings);
+            alarmed = Alarmed(t, gpsEnabled, config);
             if (alarmed) {
                 if (seen)
                     DrawBoatAt(ctx, config, exact, unit, p, vector, true, colour, t.Cog);
@@ -1227,7 +1226,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
                 DrawAid(dc, p, t.AidType, config);
         }
         if ((t.MessageType == 21 || ((t.ShowDetails || alarmed) && !slowClassA)) && inside && view.contains(p))
-            g.labels.push_back(RankOf(t, i, settings));
+            g.labels.push_back(RankOf(t, i, gpsEnabled, config));
     }
 
     // The tracks over the symbols (as each target's track was drawn over
@@ -1252,7 +1251,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
     dc.setPen(SolidPen(static_cast<uint32_t>(config.TextColour), 1));
     for (const LabelRank& rank : g.labels) {
         const AIS::AISTarget& t = all[static_cast<size_t>(rank.index)];
-        const LabelWriter::Label& label = text.LabelOf(t, nowH, settings);
+        const LabelWriter::Label& label = text.LabelOf(t, nowH, gpsEnabled, config);
         if (label.lines.isEmpty())
             continue;
         const QPoint p = g.screen[static_cast<size_t>(rank.index)].at;
@@ -1287,7 +1286,10 @@ void InstallAisTargetLayer(InstrumentsState& instruments, const SettingsState& s
         AIS::AisTargetList& list = instruments.Targets;
         const float now = list.Now().timeOfDayH;
         // Hours and minutes of the clock; seconds are dropped.
-        DrawAISTargets(ctx, settings, list, std::floor(now * 60.0f + 1e-4f) / 60.0f);
+        DrawAISTargets(ctx, settings, instruments.Running.GpsEnabled, list, std::floor(now * 60.0f + 1e-4f) / 60.0f);
+    });
+    ChartOverlays::SetLayerSwitch(ChartOverlays::LayerId::AisTargets, [&running = instruments.Running] {
+        return (running.AisEnabled || running.ReplayActive) && running.AisLayerOn;
     });
 }
 

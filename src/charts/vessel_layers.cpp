@@ -159,16 +159,16 @@ void DrawLastKnownBoat(PaintContext& ctx, const SettingsState& settings, const C
                               settings.Config.TextSize, kLastKnownGrey, ChartOverlays::LabelRule::Always);
 }
 
-void DrawOwnVessel(PaintContext& ctx, const SettingsState& settings, const OwnShipPredictionArray& prediction)
+void DrawOwnVessel(PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& fix, float cogDeg,
+                   bool fixValid, const OwnShipPredictionArray& prediction)
 {
-    const ProgramState& state = settings.State;
-    float cog = state.GpsCog;  // brought down here, not in the state
-    if (state.GpsFixValid)
-        DrawInBoat(ctx, settings, {state.GpsLat, state.GpsLon}, cog);
+    float cog = cogDeg;  // brought down here, not in the caller's record
+    if (fixValid)
+        DrawInBoat(ctx, settings, fix, cog);
     else
-        DrawLastKnownBoat(ctx, settings, {state.GpsLat, state.GpsLon}, cog);
-    DrawBoatVector(ctx, settings.Config, {state.GpsLat, state.GpsLon});
-    DrawinFuturePos(ctx, settings, prediction);
+        DrawLastKnownBoat(ctx, settings, fix, cog);
+    DrawBoatVector(ctx, settings.Config, fix);
+    DrawinFuturePos(ctx, settings.Config, fix, prediction);
 }
 
 void DrawBoatVector(PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& where)
@@ -193,12 +193,12 @@ void DrawBoatVector(PaintContext& ctx, const ConfigRecord& config, const CMQuorv
     }
 }
 
-void DrawinFuturePos(PaintContext& ctx, const SettingsState& settings, const OwnShipPredictionArray& prediction)
+void DrawinFuturePos(PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& fix,
+                     const OwnShipPredictionArray& prediction)
 {
-    const ConfigRecord& config = settings.Config;
-    if (settings.State.GpsLat == 0.0f || !config.BoatAheadTidePlot)
+    if (fix.lat == 0.0 || !config.BoatAheadTidePlot)
         return;
-    QPoint previous = screen(ctx, settings.State.GpsLat, settings.State.GpsLon);
+    QPoint previous = screen(ctx, static_cast<float>(fix.lat), static_cast<float>(fix.lon));
     for (int i = 1; i < kOwnShipPredictionCount; ++i) {
         const PositionFix& f = prediction[static_cast<size_t>(i)];
         if (f.Pos.lat == 0.0)
@@ -286,20 +286,12 @@ void FollowDividers(const ConfigRecord& config, ChartViewState& chartView, const
     chartView.DividersBearing = rb.bearingTrueDeg;
 }
 
-void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings,
-                         const ChartViewState& chartView)
+void InstallVesselLayers(const ConfigRecord& config, const ChartViewState& chartView)
 {
     using ChartOverlays::LayerId;
-    ChartOverlays::SetLayerDrawer(LayerId::Cursor,
-                                  [&settings](PaintContext& ctx) { DrawCursor(ctx, settings.Config); });
-    ChartOverlays::SetLayerDrawer(
-        LayerId::OwnVessel, [&prediction, &settings](PaintContext& ctx) { DrawOwnVessel(ctx, settings, prediction); });
-    ChartOverlays::SetLayerDrawer(LayerId::ReplayVessel, [&settings](PaintContext& ctx) {
-        float cog = settings.State.GpsCog;  // brought down here, not in the state
-        DrawInBoat(ctx, settings, {settings.State.GpsLat, settings.State.GpsLon}, cog);
-    });
-    ChartOverlays::SetLayerDrawer(LayerId::Dividers, [&settings, &chartView](PaintContext& ctx) {
-        DrawDividersLayer(ctx, settings.Config, chartView);
+    ChartOverlays::SetLayerDrawer(LayerId::Cursor, [&config](PaintContext& ctx) { DrawCursor(ctx, config); });
+    ChartOverlays::SetLayerDrawer(LayerId::Dividers, [&config, &chartView](PaintContext& ctx) {
+        DrawDividersLayer(ctx, config, chartView);
     });
 }
 

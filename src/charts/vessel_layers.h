@@ -44,17 +44,17 @@ void DrawInBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
 inline const QString kLastKnownText = QStringLiteral("Last known position");
 void DrawLastKnownBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
                        const CMQuorvel1::Position& where, float& headingDeg);
-// The own-vessel layer: the vessel at the program state's GPS position (as
-// last known while GpsFixValid is false), its range rings and `prediction`.
-// The state is only read: a course of 360 or more is drawn brought down.
-void DrawOwnVessel(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
-                   const OwnShipPredictionArray& prediction);
+// The own-vessel layer: the vessel at the GPS fix `fix` heading `cogDeg` (as
+// last known while `fixValid` is false), its range rings and `prediction`.
+// A course of 360 or more is drawn brought down.
+void DrawOwnVessel(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& fix,
+                   float cogDeg, bool fixValid, const OwnShipPredictionArray& prediction);
 // The range rings round a position, while config.ShowRangeRings is on.
 void DrawBoatVector(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& where);
 // The predicted positions of `prediction` (entries 1 to 6, up to the first
-// empty one) joined from the present fix, while the configuration's
-// BoatAheadTidePlot is on and there is a fix.
-void DrawinFuturePos(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+// empty one) joined from the present fix `fix`, while config's
+// BoatAheadTidePlot is on and there is a fix (a latitude other than 0).
+void DrawinFuturePos(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& fix,
                      const OwnShipPredictionArray& prediction);
 // The touch cursor at (config.CursorX, config.CursorY).
 void DrawCursor(ChartOverlays::PaintContext& ctx, const ConfigRecord& config);
@@ -77,11 +77,10 @@ void DrawDividersLayer(ChartOverlays::PaintContext& ctx, const ConfigRecord& con
 // DividersBearing) are measured to the end as it is drawn.
 void FollowDividers(const ConfigRecord& config, ChartViewState& chartView, const ChartOverlays::ViewGeometry& view);
 
-// Installs the drawers of the cursor, own-vessel, replayed-vessel and
-// dividers layers into the chart overlays; they read `settings`, the chart
-// view `chartView` and the own vessel's predictions `prediction`, which
-// outlive the drawers.
-void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings,
-                         const ChartViewState& chartView);
+// Installs the drawers of the cursor and dividers layers into the chart
+// overlays; they read `config` and the chart view `chartView`, which outlive
+// the drawers. The own and replayed vessels' drawers are installed by the
+// instruments, whose fix they draw.
+void InstallVesselLayers(const ConfigRecord& config, const ChartViewState& chartView);
 
 }  // namespace VesselLayers

@@ -13,7 +13,6 @@
 #include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
 #include "core/diamond.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
@@ -311,7 +310,8 @@ QString ChartNavigation::ReloadAreaData()
 
 void ChartNavigation::mnuSelectChartVisually_Click()
 {
-    const bool portOpen = owners_.settings.State.GpsPortOpen || owners_.settings.State.AisPortOpen;
+    const InstrumentReadings& running = owners_.instruments.Running;
+    const bool portOpen = running.GpsPortOpen || running.AisPortOpen;
     if (portOpen)
         owners_.instruments.HoldPolling(false);
 

@@ -1,7 +1,6 @@
 #include "core/folders.h"
 
 #include "core/dive_sites.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"

@@ -5,7 +5,6 @@
 // the chart window runs the steps from its timer and redraws.
 #include "core/chart_view_state.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "streams/selected_time.h"
 

@@ -103,10 +103,12 @@ float ClockHours(const QTime& t);
 void SelectNow(SelectedTimeState& time, const QDateTime& now);
 
 // The clock tick of the chart window (every second): in real time, with no
-// instrument polling and no replay, refreshes the selected time from the
-// clock on every 601st tick and recomputes the streams. Returns true when
-// it did (the chart window then redraws).
-bool ClockTick(SelectedTimeState& time, SettingsState& settings, const QDateTime& now, bool commsTimerEnabled);
+// instrument polling and no replay (`replayActive`), counts the tick in
+// the instruments' `clockCounter` and refreshes the selected time from the
+// clock on every 601st tick and recomputes the streams for `config`.
+// Returns true when it did (the chart window then redraws).
+bool ClockTick(SelectedTimeState& time, const ConfigRecord& config, int16_t& clockCounter, const QDateTime& now,
+               bool commsTimerEnabled, bool replayActive);
 
 // The instrument loop's clock step: while a GPS or AIS receiver is
 // connected the selected time is the present time, whatever the user chose

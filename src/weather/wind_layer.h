@@ -3,6 +3,7 @@
 // or of the wind data file for the three-hour slot of the selected time;
 // and the wind symbol at a route point. Draws on any QPainter.
 #include "charts/overlay_pipeline.h"
+#include "core/moment.h"
 #include "core/navigation.h"
 #include "core/settings_state.h"
 

@@ -22,7 +22,7 @@ struct OwnSettings {
     void Reset()
     {
         settings.Config = {};
-        settings.State = {};
+        instruments.Running = {};
     }
 
     SettingsState settings;

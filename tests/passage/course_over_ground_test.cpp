@@ -7,7 +7,6 @@
 #include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "passage/dive_route.h"
 #include "passage/route_calculation.h"
@@ -287,7 +286,6 @@ protected:
         const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
         Platform::SetProgramFolder(data);
         settings_.Config = DefaultConfig(ConfigRecord{}, data, data);
-        settings_.State = ProgramState{};
         time_.SelDayOfYear = 100;
         time_.SelYear = 2026;
         time_.SelTime = 9.0f;

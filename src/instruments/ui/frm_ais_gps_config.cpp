@@ -1,5 +1,6 @@
 #include "instruments/ui/frm_ais_gps_config.h"
 
+#include "ais/instrument_readings.h"
 #include "core/config_change.h"
 #include "core/leading_number.h"
 #include "core/settings_state.h"
@@ -67,7 +68,8 @@ void KeysOnly(QComboBox* box, bool point)
 
 }  // namespace
 
-frmAISGPSConfig::frmAISGPSConfig(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
+frmAISGPSConfig::frmAISGPSConfig(SettingsState& settings, const InstrumentReadings& running, QWidget* parent)
+    : QDialog(parent), settings_(settings), running_(running)
 {
     setObjectName(QStringLiteral("frmAISGPSConfig"));
     setWindowTitle(QStringLiteral("Configure AIS and GPS"));
@@ -290,7 +292,7 @@ void frmAISGPSConfig::Form_Load()
     chkAISHistTrack->setChecked(c.AisHistoricalTrack);
     // Changing the mode while a receiver is connected would hide the menu
     // of its Disable.
-    const bool connected = settings_.State.GpsEnabled || settings_.State.AisEnabled;
+    const bool connected = running_.GpsEnabled || running_.AisEnabled;
     chkGPSThroAIS->setEnabled(!connected);
     lblGPSThroAISLocked->setVisible(connected);
 

@@ -6,7 +6,6 @@
 #include "core/position_text.h"
 #include "core/config.h"
 #include "core/config_change.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "core/startup.h"
 #include "platform/messages.h"
