@@ -317,7 +317,7 @@ void TimeLayerFrames(benchmark::State& state, const AIS::AisTargetList& list, co
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        AisLayer::DrawAISTargets(ctx, LayerSettings(), kGpsOn, list, 12.0f);
+        AisLayer::DrawAISTargets(ctx, LayerSettings().Config, LayerSettings().ScreenHeight, kGpsOn, list, 12.0f);
     };
     draw();
     std::vector<double> ms;
@@ -379,7 +379,7 @@ void BM_Layer500FirstFrame(benchmark::State& state)
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        AisLayer::DrawAISTargets(ctx, LayerSettings(), kGpsOn, list, 12.0f);
+        AisLayer::DrawAISTargets(ctx, LayerSettings().Config, LayerSettings().ScreenHeight, kGpsOn, list, 12.0f);
     }
 }
 // After BM_Layer500, with its settings and targets.

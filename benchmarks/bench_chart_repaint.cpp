@@ -79,7 +79,7 @@ struct Fixture {
         // A palette chart with a pattern, so that the scaler has work to do.
         view.setImage(PaletteChart(8000, 6000));
         view.setViewSize(QSize(1920, 1080));
-        ChartOverlays::InstallChartBoundaryLayer(seaArea, settings);
+        ChartOverlays::InstallChartBoundaryLayer(seaArea, settings.Config);
 
         ChartCalibration c;
         c.chartNumber = QStringLiteral("B1");
@@ -287,7 +287,7 @@ struct Fixture {
     SeaAreaState seaArea;    // the chart shown and the area's charts
     // The AIS mark and the recorded track drawn (no fix: the own vessel
     // draws nothing).
-    InstrumentsState instruments{settings, [] { return AIS::ClockReading{}; },
+    InstrumentsState instruments{settings.Config, [] { return AIS::ClockReading{}; },
                                  [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
 };
 

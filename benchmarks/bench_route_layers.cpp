@@ -100,7 +100,7 @@ struct Fixture {
     // The route drawn.
     RouteState route;
     // The own vessel's fix (its predictions none: no fix is predicted here).
-    InstrumentsState instruments{settings, [] { return AIS::ClockReading{}; },
+    InstrumentsState instruments{settings.Config, [] { return AIS::ClockReading{}; },
                                  [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
     // The 8000 x 6000 chart the route is drawn on.
     ChartCalibration chart;

@@ -818,7 +818,7 @@ void DrawAid(QPainter& dc, QPoint p, int aidType, const ConfigRecord& config)
 // `exact` is CopiesArePixelExact(ctx.dc), `k` the symbol unit.
 void DrawBoatAt(PaintContext& ctx, const ConfigRecord& config, bool exact, double k, QPoint c,
                 const QPoint* vectorEnd, bool filled, uint32_t colour, float courseDeg);
-void DrawAircraftAt(PaintContext& ctx, const SettingsState& settings, QPoint c, const QPoint* vectorEnd,
+void DrawAircraftAt(PaintContext& ctx, const ConfigRecord& config, double k, QPoint c, const QPoint* vectorEnd,
                     float courseDeg);
 
 }  // namespace
@@ -852,7 +852,7 @@ std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k)
             QPoint(Px(p5x), Px(p5y))};
 }
 
-void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour,
+void DrawInAISBoat(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, bool filled, uint32_t colour,
                    const CMQuorvel1::Position& at, float courseDeg, float speedKn, bool showVector)
 {
     const float lat = static_cast<float>(at.lat);
@@ -861,12 +861,12 @@ void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled
         return;
     const QPoint c = ctx.view.PositionToScreen({lat, lon});
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
-    DrawBoatAt(ctx, settings.Config, CopiesArePixelExact(ctx.dc), SymbolUnit(settings.ScreenHeight), c,
-               showVector ? &end : nullptr, filled, colour, courseDeg);
+    DrawBoatAt(ctx, config, CopiesArePixelExact(ctx.dc), SymbolUnit(screenHeight), c, showVector ? &end : nullptr,
+               filled, colour, courseDeg);
 }
 
-void DrawInAIS_SAR(PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at, float courseDeg,
-                   float speedKn, bool showVector)
+void DrawInAIS_SAR(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, const CMQuorvel1::Position& at,
+                   float courseDeg, float speedKn, bool showVector)
 {
     const float lat = static_cast<float>(at.lat);
     const float lon = static_cast<float>(at.lon);
@@ -874,7 +874,7 @@ void DrawInAIS_SAR(PaintContext& ctx, const SettingsState& settings, const CMQuo
         return;
     const QPoint c = ctx.view.PositionToScreen({lat, lon});
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
-    DrawAircraftAt(ctx, settings, c, showVector ? &end : nullptr, courseDeg);
+    DrawAircraftAt(ctx, config, SymbolUnit(screenHeight), c, showVector ? &end : nullptr, courseDeg);
 }
 
 namespace {
@@ -892,19 +892,18 @@ void DrawBoatAt(PaintContext& ctx, const ConfigRecord& config, bool exact, doubl
     HullImages::Draw(dc, exact, c, courseDeg, k, colour, filled, config.AisLineWidth);
 }
 
-void DrawAircraftAt(PaintContext& ctx, const SettingsState& settings, QPoint c, const QPoint* vectorEnd,
+void DrawAircraftAt(PaintContext& ctx, const ConfigRecord& config, double k, QPoint c, const QPoint* vectorEnd,
                     float courseDeg)
 {
     QPainter& dc = ctx.dc;
     const PenAndBrush keep(dc);
-    if (DrawPlainCircle(dc, c, settings.Config))
+    if (DrawPlainCircle(dc, c, config))
         return;
     // Everything of the aircraft in its red pen, the vector too.
-    dc.setPen(SolidPen(kRed, settings.Config.AisLineWidth));
+    dc.setPen(SolidPen(kRed, config.AisLineWidth));
     dc.setBrush(Qt::NoBrush);
     if (vectorEnd)
         dc.drawLine(c, *vectorEnd);
-    const double k = SymbolUnit(settings.ScreenHeight);
     const double a = courseDeg * CMQuorvel1::kRadiansPerDegree;
     const double fx = std::sin(a), fy = -std::cos(a);
     const double sx = std::cos(a), sy = std::sin(a);
@@ -1150,11 +1149,10 @@ QRect ViewOnScreen(const PaintContext& ctx)
 
 }  // namespace
 
-void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, bool gpsEnabled,
+void DrawAISTargets(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, bool gpsEnabled,
                     const AIS::AisTargetList& targets, float nowH)
 {
     QPainter& dc = ctx.dc;
-    const ConfigRecord& config = settings.Config;
     const auto classA = static_cast<uint32_t>(config.AisClassAColour);
     const auto classB = static_cast<uint32_t>(config.AisClassBColour);
     dc.setBackgroundMode(Qt::TransparentMode);
@@ -1166,7 +1164,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, bool gpsEn
     const QRect view = ViewOnScreen(ctx);
     // Symbols reach a few units from their point (a hull 4 units long, the
     // aircraft's 8-pixel circle, an aid 3 sizes high).
-    const double unit = SymbolUnit(settings.ScreenHeight);
+    const double unit = SymbolUnit(screenHeight);
     const bool exact = CopiesArePixelExact(dc);
     const int reach = static_cast<int>(std::ceil(8 * unit)) + 3 * std::max<int>(config.WaypointSize, 0) +
                       std::max<int>(config.AisLineWidth, 1) + 10;
@@ -1220,7 +1218,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, bool gpsEn
             }
         } else if (t.MessageType == 9) {
             if (seen)
-                DrawAircraftAt(ctx, settings, p, vector, t.Cog);
+                DrawAircraftAt(ctx, config, unit, p, vector, t.Cog);
         } else if (t.MessageType == 21) {
             if (symbolRoom.contains(p))
                 DrawAid(dc, p, t.AidType, config);
@@ -1286,7 +1284,8 @@ void InstallAisTargetLayer(InstrumentsState& instruments, const SettingsState& s
         AIS::AisTargetList& list = instruments.Targets;
         const float now = list.Now().timeOfDayH;
         // Hours and minutes of the clock; seconds are dropped.
-        DrawAISTargets(ctx, settings, instruments.Running.GpsEnabled, list, std::floor(now * 60.0f + 1e-4f) / 60.0f);
+        DrawAISTargets(ctx, settings.Config, settings.ScreenHeight, instruments.Running.GpsEnabled, list,
+                       std::floor(now * 60.0f + 1e-4f) / 60.0f);
     });
     ChartOverlays::SetLayerSwitch(ChartOverlays::LayerId::AisTargets, [&running = instruments.Running] {
         return (running.AisEnabled || running.ReplayActive) && running.AisLayerOn;

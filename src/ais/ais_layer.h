@@ -37,12 +37,13 @@ bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, const CMQu
 // long; coordinates rounded halves to even.
 std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k);
 
-// Vessel and aircraft symbols at a position; nothing outside the chart. In
-// circle mode (Config.AisAsBoatIcon off) both are a black circle of radius 5.
-void DrawInAISBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour,
+// Vessel and aircraft symbols at a position, sized by the screen height
+// `screenHeight` (SymbolUnit); nothing outside the chart. In circle mode
+// (config.AisAsBoatIcon off) both are a black circle of radius 5.
+void DrawInAISBoat(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, bool filled,
+                   uint32_t colour, const CMQuorvel1::Position& at, float courseDeg, float speedKn, bool showVector);
+void DrawInAIS_SAR(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
                    const CMQuorvel1::Position& at, float courseDeg, float speedKn, bool showVector);
-void DrawInAIS_SAR(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at,
-                   float courseDeg, float speedKn, bool showVector);
 
 // Aid marks standing on row y with the middle of their foot at (x, y), `size`
 // pixels wide: one band 2.5 x size high, two bands (1.5 and 1 size), three
@@ -75,10 +76,11 @@ QStringList LabelLines(const AIS::AISTarget& t, float nowH, bool gpsEnabled, con
 int LabelLineStep(const QPainter& dc);
 
 // The layer: every target of `targets` in list order, with the present time
-// of day `nowH` (hours and minutes; seconds dropped), alarmed and ranked by
-// CPA while the GPS is on (`gpsEnabled`). The targets are only read.
-void DrawAISTargets(ChartOverlays::PaintContext& ctx, const SettingsState& settings, bool gpsEnabled,
-                    const AIS::AisTargetList& targets, float nowH);
+// of day `nowH` (hours and minutes; seconds dropped), in `config`'s
+// symbols and labels sized by `screenHeight`, alarmed and ranked by CPA
+// while the GPS is on (`gpsEnabled`). The targets are only read.
+void DrawAISTargets(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
+                    bool gpsEnabled, const AIS::AisTargetList& targets, float nowH);
 
 // Drops the hull and label images the layer keeps from one repaint to the
 // next (benchmarks of a first repaint).

@@ -23,7 +23,8 @@ void Install(InstrumentsState& instruments, const SettingsState& settings)
     const InstrumentReadings& running = instruments.Running;
     const OwnShipPredictionArray& prediction = instruments.OwnShipPrediction;
     ChartOverlays::SetLayerDrawer(LayerId::OwnVessel, [&running, &prediction, &settings](PaintContext& ctx) {
-        VesselLayers::DrawOwnVessel(ctx, settings, running.GpsFix, running.GpsCog, running.GpsFixValid, prediction);
+        VesselLayers::DrawOwnVessel(ctx, settings.Config, settings.ScreenHeight, running.GpsFix, running.GpsCog,
+                                    running.GpsFixValid, prediction);
     });
     ChartOverlays::SetLayerSwitch(LayerId::OwnVessel, [&running] { return running.OwnVesselShown; });
     ChartOverlays::SetLayerDrawer(LayerId::AisMark,
@@ -32,7 +33,7 @@ void Install(InstrumentsState& instruments, const SettingsState& settings)
     AisLayer::InstallAisTargetLayer(instruments, settings);
     ChartOverlays::SetLayerDrawer(LayerId::ReplayVessel, [&running, &settings](PaintContext& ctx) {
         float cog = running.GpsCog;  // brought down here, not in the record
-        VesselLayers::DrawInBoat(ctx, settings, running.GpsFix, cog);
+        VesselLayers::DrawInBoat(ctx, settings.Config, settings.ScreenHeight, running.GpsFix, cog);
     });
     ChartOverlays::SetLayerSwitch(LayerId::ReplayVessel, [&running] { return running.ReplayActive; });
     ChartOverlays::SetLayerDrawer(LayerId::TrackFile, [&running, &settings](PaintContext& ctx) {

@@ -2,18 +2,17 @@
 
 #include "ais/ais_cpa.h"
 #include "core/config.h"
-#include "core/settings_state.h"
 #include "streams/selected_time.h"
 
-InstrumentsState::InstrumentsState(const SettingsState& settings, const SelectedTimeState& time, AIS::Clock clock,
+InstrumentsState::InstrumentsState(const ConfigRecord& config, const SelectedTimeState& time, AIS::Clock clock,
                                    QObject* parent)
-    : InstrumentsState(settings, std::move(clock), AIS::ProgramStream(settings.Config, time), parent)
+    : InstrumentsState(config, std::move(clock), AIS::ProgramStream(config, time), parent)
 {
 }
 
-InstrumentsState::InstrumentsState(const SettingsState& settings, AIS::Clock clock, AIS::StreamAt stream,
+InstrumentsState::InstrumentsState(const ConfigRecord& config, AIS::Clock clock, AIS::StreamAt stream,
                                    QObject* parent)
-    : QObject(parent), Targets(settings.Config, std::move(clock), std::move(stream))
+    : QObject(parent), Targets(config, std::move(clock), std::move(stream))
 {
 }
 

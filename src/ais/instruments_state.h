@@ -18,21 +18,19 @@
 #include <QObject>
 #include <optional>
 
+struct ConfigRecord;
 class SelectedTimeState;
-class SettingsState;
 
 class InstrumentsState : public QObject {
     Q_OBJECT
 public:
-    // The targets take `settings`' configuration (new targets' details)
-    // and, unless a stream is given, its stream at the selected time of
-    // `time`; `settings` and `time` outlive the owner. `clock` reads the
-    // elapsed time and the time of day on the area's clock
-    // (AIS::ProgramClock).
-    InstrumentsState(const SettingsState& settings, const SelectedTimeState& time, AIS::Clock clock,
+    // The targets take `config` (new targets' details) and, unless a
+    // stream is given, its stream at the selected time of `time`; `config`
+    // and `time` outlive the owner. `clock` reads the elapsed time and the
+    // time of day on the area's clock (AIS::ProgramClock).
+    InstrumentsState(const ConfigRecord& config, const SelectedTimeState& time, AIS::Clock clock,
                      QObject* parent = nullptr);
-    InstrumentsState(const SettingsState& settings, AIS::Clock clock, AIS::StreamAt stream,
-                     QObject* parent = nullptr);
+    InstrumentsState(const ConfigRecord& config, AIS::Clock clock, AIS::StreamAt stream, QObject* parent = nullptr);
 
     // The receivers, the log replay, the track shown, the GPS read-out and
     // fix, and the marked AIS target (ais/instrument_readings.h).

@@ -381,11 +381,10 @@ void DrawAisMark(PaintContext& ctx, const CMQuorvel1::Position& mark)
         redCircle(ctx, p);
 }
 
-void InstallChartBoundaryLayer(const SeaAreaState& area, const SettingsState& settings)
+void InstallChartBoundaryLayer(const SeaAreaState& area, const ConfigRecord& config)
 {
-    SetLayerDrawer(LayerId::ChartBoundaries, [&area, &settings](PaintContext& ctx) {
-        DrawChartBoundaries(ctx, area.ChartTable, settings.Config);
-    });
+    SetLayerDrawer(LayerId::ChartBoundaries,
+                   [&area, &config](PaintContext& ctx) { DrawChartBoundaries(ctx, area.ChartTable, config); });
 }
 
 void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,

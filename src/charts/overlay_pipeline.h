@@ -209,8 +209,8 @@ void InstallChartLayers(const ChartViewState& chartView);
 
 // Installs the drawer of the chart boundaries: the outlines of the charts
 // of the area's chart table that lie on the chart shown. It reads `area`
-// and `settings`, which outlive it.
-void InstallChartBoundaryLayer(const SeaAreaState& area, const SettingsState& settings);
+// and `config`, which outlive it.
+void InstallChartBoundaryLayer(const SeaAreaState& area, const ConfigRecord& config);
 
 // Drawers of this library's own layers, exposed for tests, and of the AIS
 // mark (a red circle at `mark`, inside the viewer only) and the recorded

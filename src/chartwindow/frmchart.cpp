@@ -375,7 +375,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     VesselLayers::InstallVesselLayers(owners_.settings.Config, owners_.chartView);
     InstrumentLayers::Install(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings, owners_.time, owners_.area, owners_.wind);
-    ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings);
+    ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings.Config);
     viewer_->setAfterPaint([this](QPainter& painter) {
         ChartOverlays::ViewGeometry g;
         g.W = viewer_->viewport()->width();

@@ -106,7 +106,7 @@ void TideRollPlus(frmChart& window)
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
     WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
-        SelectedTime::TideRollPlus(time, settings, chartView, route,
+        SelectedTime::TideRollPlus(time, settings.Config, chartView, route,
                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();
@@ -121,7 +121,7 @@ void TideRollMinus(frmChart& window)
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
     WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
-        SelectedTime::TideRollMinus(time, settings, chartView, route,
+        SelectedTime::TideRollMinus(time, settings.Config, chartView, route,
                                     CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();

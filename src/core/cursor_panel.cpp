@@ -22,7 +22,7 @@ QString rangeAtBearing(const RangeAndBearing& rb)
 
 }  // namespace
 
-CursorPanelText BuildCursorPanel(const SettingsState& settings, const GpsReadout& gps, const ChartViewState& view,
+CursorPanelText BuildCursorPanel(const ConfigRecord& config, const GpsReadout& gps, const ChartViewState& view,
                                  const RouteState& route, const QString& latText, const QString& lonText,
                                  const DayInYear& today, const QTime& now)
 {
@@ -53,7 +53,6 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const GpsReadout
     if (startPlaced && view.HighlightOn && view.RouteDragMode)
         out.panelLines = cursorLines;
 
-    const ConfigRecord& config = settings.Config;
     const bool gpsFeed = gps.gpsEnabled || gps.replayActive || (config.GpsThroughAis && gps.aisEnabled);
     if (gpsFeed && !view.HighlightOn)
         out.labelLines = GpsLabelLines(config, gps);
@@ -85,7 +84,7 @@ void UpdateCursorPanel(SettingsState& settings, const GpsReadout& gps, const Cha
                        const RouteState& route, const QString& latText, const QString& lonText,
                        const DayInYear& today, const AreaClock& clock, const QString&, const QString&, const QString&)
 {
-    settings.ShowCursorReadout(BuildCursorPanel(settings, gps, view, route, latText, lonText, today,
+    settings.ShowCursorReadout(BuildCursorPanel(settings.Config, gps, view, route, latText, lonText, today,
                                                 AreaClockNow(clock, settings.Config.SummerTime).time()));
 }
 

@@ -41,11 +41,10 @@ struct GpsReadout {
 };
 
 // The read-outs for the cursor position texts `latText`, `lonText` from
-// the settings' Config, the instruments' `gps`, the chart view's cursor,
-// mark, dividers and highlight, the route's CurrentLeg and
-// Pointer; `now` is the time of day on the area's clock the
-// arrival time is counted from (seconds dropped), on the day `today` (the
-// day the clock last gave as today).
+// `config`, the instruments' `gps`, the chart view's cursor, mark, dividers
+// and highlight, the route's CurrentLeg and Pointer; `now` is the time of
+// day on the area's clock the arrival time is counted from (seconds
+// dropped), on the day `today` (the day the clock last gave as today).
 //  - Dividers (mode on, zero point set): "Range 2.4  @045" from the zero
 //    point to the cursor; the label keeps its text.
 //  - Route entry (a start point placed, nothing highlighted): "Range
@@ -56,7 +55,7 @@ struct GpsReadout {
 //  - An object highlighted with GPS on and no route drag: "From Mark ..."
 //    from the cursor to it; the label gives range, bearing and arrival time
 //    from the own vessel.
-CursorPanelText BuildCursorPanel(const SettingsState& settings, const GpsReadout& gps, const ChartViewState& view,
+CursorPanelText BuildCursorPanel(const ConfigRecord& config, const GpsReadout& gps, const ChartViewState& view,
                                  const RouteState& route, const QString& latText, const QString& lonText,
                                  const DayInYear& today, const QTime& now);
 
@@ -64,10 +63,10 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const GpsReadout
 // config.FollowVessel) and the four GPS texts of `gps`.
 QStringList GpsLabelLines(const ConfigRecord& config, const GpsReadout& gps);
 
-// Announces BuildCursorPanel(settings, gps, view, route, latText, lonText,
-// today, the present time on the area's `clock`, one hour on with the
-// settings' summer time) through the settings' cursorReadoutChanged. Some
-// callers pass three more texts (" " or empty); they are not used.
+// Announces BuildCursorPanel(settings.Config, gps, view, route, latText,
+// lonText, today, the present time on the area's `clock`, one hour on with
+// the settings' summer time) through the settings' cursorReadoutChanged.
+// Some callers pass three more texts (" " or empty); they are not used.
 void UpdateCursorPanel(SettingsState& settings, const GpsReadout& gps, const ChartViewState& view,
                        const RouteState& route, const QString& latText, const QString& lonText,
                        const DayInYear& today, const AreaClock& clock, const QString& unused3 = {},

@@ -214,18 +214,18 @@ bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float 
     return true;
 }
 
-void TideRollPlus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
-                  const QDateTime& now)
+void TideRollPlus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
+                  const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, chartView, now);
-    EndStep(time, settings.Config, route, StepForward(time.Selected()));
+    EndStep(time, config, route, StepForward(time.Selected()));
 }
 
-void TideRollMinus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
-                   const QDateTime& now)
+void TideRollMinus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
+                   const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, chartView, now);
-    EndStep(time, settings.Config, route, StepBack(time.Selected()));
+    EndStep(time, config, route, StepBack(time.Selected()));
 }
 
 

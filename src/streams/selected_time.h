@@ -139,12 +139,13 @@ bool SelectUserTime(SelectedTimeState& time, const ConfigRecord& config, RouteSt
 bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float timeH, const QDateTime& now);
 
 // "Tides >>" and "<< Tides": `now` is used when still in real time, and
-// the chart view's course over ground is shown. With a route entered, or a course over ground or drift shown, the step
-// asks for the shown passage's re-run (`passageRerunWanted`) before it
-// announces the change.
-void TideRollPlus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
-                  const QDateTime& now);
-void TideRollMinus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
-                   const QDateTime& now);
+// the chart view's course over ground is shown; the streams are recomputed
+// for `config`. With a route entered, or a course over ground or drift
+// shown, the step asks for the shown passage's re-run
+// (`passageRerunWanted`) before it announces the change.
+void TideRollPlus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
+                  const RouteState& route, const QDateTime& now);
+void TideRollMinus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
+                   const RouteState& route, const QDateTime& now);
 
 }  // namespace SelectedTime

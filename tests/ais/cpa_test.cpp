@@ -127,7 +127,8 @@ TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
     QElapsedTimer running;
     running.start();
     SelectedTimeState time;
-    InstrumentsState instruments(settings, time, [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
+    InstrumentsState instruments(settings.Config, time,
+                                 [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
     instruments.Running.GpsFix = {50.0f, -1.0f};
     instruments.Running.GpsSog = 6.0f;
     instruments.Running.GpsCog = 0.0f;

@@ -129,7 +129,7 @@ TEST(AisDetails, CpaStepSwitchesTheDetailsOfAnAlarmedVesselOn)
     settings.Config.CpaAlarmRange = 1.0f;
     settings.Config.ShowAisDetails = false;  // new targets start without details
     AisTest::FakeClock clock;
-    InstrumentsState instruments(settings, clock.clock(),
+    InstrumentsState instruments(settings.Config, clock.clock(),
                                  [](const CMQuorvel1::Position&) { return std::optional<Drift>(); });
     AisTargetList& list = instruments.Targets;
     // Each heads south at 6 kn from 1.8 nm north of the own vessel: CPA 0,

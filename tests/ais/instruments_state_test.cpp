@@ -20,7 +20,7 @@ namespace {
 TEST(InstrumentsState, StartsWithoutAFix)
 {
     SettingsState settings;
-    const InstrumentsState instruments(settings, [] { return AIS::ClockReading{}; },
+    const InstrumentsState instruments(settings.Config, [] { return AIS::ClockReading{}; },
                                        [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
     const InstrumentReadings& s = instruments.Running;
     EXPECT_EQ(s.GpsFix.lat, 0.0);
@@ -92,7 +92,7 @@ TEST(InstrumentsState, TheCursorReadoutsShowWhatTheInstrumentsRead)
         c.set(running, settings.Config, view);
         const RouteState route;
         const CMQuorvel1::CursorPanelText t =
-            CMQuorvel1::BuildCursorPanel(settings, GpsReadoutOf(running), view, route, QStringLiteral("lat"),
+            CMQuorvel1::BuildCursorPanel(settings.Config, GpsReadoutOf(running), view, route, QStringLiteral("lat"),
                                          QStringLiteral("lon"), {100, 2026}, QTime(12, 0));
         EXPECT_EQ(t.labelLines, c.label);
     }

@@ -40,7 +40,7 @@ protected:
     ChartViewState chartView_;
     // The instruments whose layers (the AIS mark, the recorded track) the
     // repaints draw, and their running fields.
-    InstrumentsState instruments_{settings_, [] { return AIS::ClockReading{}; },
+    InstrumentsState instruments_{settings_.Config, [] { return AIS::ClockReading{}; },
                                   [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
     InstrumentReadings& running_ = instruments_.Running;
     void SetUp() override
@@ -54,7 +54,7 @@ protected:
         area_.CurrentChart = ChartFixtures::ExactChart();
         area_.PixelsPerLonDegree = PixelsPerLonDegreeOf(area_.CurrentChart);
         area_.ChartTable = {area_.CurrentChart};
-        InstallChartBoundaryLayer(area_, settings_);
+        InstallChartBoundaryLayer(area_, settings_.Config);
         view_.setImage(blankChart());
         view_.setViewSize(QSize(400, 300));
         InstallChartLayers(chartView_);

@@ -162,7 +162,7 @@ protected:
     OwnShipPredictionArray prediction_{};
     // The instruments whose fix the vessel layers draw, and their running
     // fields.
-    InstrumentsState instruments_{settings_, [] { return AIS::ClockReading{}; },
+    InstrumentsState instruments_{settings_.Config, [] { return AIS::ClockReading{}; },
                                   [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
     InstrumentReadings& running_ = instruments_.Running;
 };
@@ -398,7 +398,7 @@ TEST_F(RouteLayersTest, TheVesselIsDrawnAlongItsHeadingAndThreeSixtyReadsNorth)
         running_.GpsFix = {50.5f, -1.5f};
         running_.GpsCog = c.heading;
         const QImage img = draw([this](PaintContext& ctx) {
-            VesselLayers::DrawInBoat(ctx, settings_, running_.GpsFix, running_.GpsCog);
+            VesselLayers::DrawInBoat(ctx, settings_.Config, settings_.ScreenHeight, running_.GpsFix, running_.GpsCog);
         });
         EXPECT_EQ(running_.GpsCog, c.headingAfter);
         const QPoint p = at(50.5f, -1.5f);
@@ -418,7 +418,7 @@ TEST_F(RouteLayersTest, AVesselOnTheChartEdgeIsNotDrawn)
     for (const auto& [lat, lon] : {std::pair{50.5f, -2.0f}, std::pair{51.0f, -1.5f}, std::pair{50.5f, -2.3f}}) {
         float heading = 90;
         const QImage img = draw([&](PaintContext& ctx) {
-            VesselLayers::DrawInBoat(ctx, settings_, {lat, lon}, heading);
+            VesselLayers::DrawInBoat(ctx, settings_.Config, settings_.ScreenHeight, {lat, lon}, heading);
             VesselLayers::DrawBoatVector(ctx, settings_.Config, {lat, lon});
         });
         EXPECT_EQ(count(img, kWhite), img.width() * img.height());
@@ -431,8 +431,9 @@ TEST_F(RouteLayersTest, TheHeadingVectorEndsAtTheChartEdge)
     settings_.Config.BoatVectorLength = 100;  // far beyond the chart's top edge
     setZoom(1.25, QPointF(0, 0));
     float heading = 0;
-    const QImage img =
-        draw([&](PaintContext& ctx) { VesselLayers::DrawInBoat(ctx, settings_, {50.9f, -1.5f}, heading); });
+    const QImage img = draw([&](PaintContext& ctx) {
+        VesselLayers::DrawInBoat(ctx, settings_.Config, settings_.ScreenHeight, {50.9f, -1.5f}, heading);
+    });
     const QPoint p = at(50.9f, -1.5f);
     const QRect vector = boxOf(img, kBlack, QRect(p.x(), 0, 1, p.y() - 6));
     ASSERT_FALSE(vector.isEmpty());
@@ -456,7 +457,8 @@ TEST_F(RouteLayersTest, WithoutAValidFixTheVesselIsMarkedAsLastKnown)
 
     running_.GpsFixValid = true;
     const auto ownVessel = [this](PaintContext& c) {
-        VesselLayers::DrawOwnVessel(c, settings_, running_.GpsFix, running_.GpsCog, running_.GpsFixValid, prediction_);
+        VesselLayers::DrawOwnVessel(c, settings_.Config, settings_.ScreenHeight, running_.GpsFix, running_.GpsCog,
+                                    running_.GpsFixValid, prediction_);
     };
     QImage img = draw(ownVessel);
     EXPECT_TRUE(colourNear(img, p + QPoint(0, -40), 1, kGreen)) << "the live hull";

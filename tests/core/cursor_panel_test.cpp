@@ -288,7 +288,7 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
         reset();
         c.set();
         const CursorPanelText t =
-            BuildCursorPanel(settings_, gps_, view_, route_, kLatText, kLonText, today_, c.now);
+            BuildCursorPanel(settings_.Config, gps_, view_, route_, kLatText, kLonText, today_, c.now);
         EXPECT_EQ(t.panelLines, QStringList({QStringLiteral("Cursor"), kPosition}) + c.panel);
         EXPECT_EQ(t.labelLines, c.label);
     }
@@ -305,7 +305,7 @@ TEST_F(CursorPanelTest, UpdateAnnouncesTheReadoutsThroughTheSettings)
     UpdateCursorPanel(settings_, gps_, view_, route_, kLatText, kLonText, today_, ut, QStringLiteral(" "), {},
                       QStringLiteral(" "));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], BuildCursorPanel(settings_, gps_, view_, route_, kLatText, kLonText, today_,
+    EXPECT_EQ(shown[0], BuildCursorPanel(settings_.Config, gps_, view_, route_, kLatText, kLonText, today_,
                                          AreaClockNow(ut, settings_.Config.SummerTime).time()));
     EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
 

@@ -337,7 +337,7 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
         }
         const QVector<CogPoint> before = route.CogPoints;
 
-        SelectedTime::TideRollPlus(time, settings_, chartView_, route, QDateTime());
+        SelectedTime::TideRollPlus(time, settings_.Config, chartView_, route, QDateTime());
         EXPECT_FLOAT_EQ(time.SelTime, 9.5f);
         EXPECT_TRUE(asked);
         Passage::RerunShownPassage(time, route, settings_);
@@ -367,7 +367,7 @@ TEST_F(ProgramCourse, TideStepRetimesADiveTripWithItsDives)
     EXPECT_EQ(route.Shown().kind, ShownCalculation::Route);
     const qsizetype history = route.CalcHistory.size();
 
-    SelectedTime::TideRollPlus(time_, settings_, chartView_, route, QDateTime());
+    SelectedTime::TideRollPlus(time_, settings_.Config, chartView_, route, QDateTime());
     const auto out = Passage::RerunShownPassage(time_, route, settings_);
     ASSERT_TRUE(out);
     EXPECT_EQ(route.RouteResults[0],

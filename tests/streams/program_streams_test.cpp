@@ -148,7 +148,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     time_.UserTime = true;
     const QVector<StreamResult> before = Area().Results();
     for (int i = 0; i < 4; ++i)
-        SelectedTime::TideRollMinus(time_, settings_, chartView_, route_, QDateTime::currentDateTime());
+        SelectedTime::TideRollMinus(time_, settings_.Config, chartView_, route_, QDateTime::currentDateTime());
     EXPECT_FLOAT_EQ(time_.SelTime, 7.5f);
     int changed = 0;
     for (int i = 0; i < before.size(); ++i)

@@ -75,7 +75,7 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     QObject::connect(&guard.time, &SelectedTimeState::passageRerunWanted, [&] { ++reruns; });
     guard.time.SelDayOfYear = 73;  // 14 March 2026
     guard.time.SelYear = 2026;
-    TideRollPlus(guard.time, guard.settings, guard.chartView, guard.route, kNow);
+    TideRollPlus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_TRUE(guard.time.UserTime);
     EXPECT_TRUE(guard.chartView.ShowCog);
     EXPECT_FLOAT_EQ(guard.time.SelTime, 11.0f) << "from the clock's 10:44";
@@ -87,7 +87,7 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     EXPECT_EQ(reruns, 0) << "no route on the chart";
 
     guard.route.Route = QVector<RouteLeg>(2);  // two route points: a leg to re-run
-    TideRollMinus(guard.time, guard.settings, guard.chartView, guard.route, kNow);
+    TideRollMinus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_FLOAT_EQ(guard.time.SelTime, 10.5f);
     EXPECT_FLOAT_EQ(guard.time.SavedSelTime, 10.0f + 44 / 60.0f) << "the saved selection is taken once";
     EXPECT_EQ(reruns, 1);
@@ -100,13 +100,13 @@ TEST(SelectedTime, StepsAcrossTheNewYearKeepTheDateValid)
     guard.time.SelTime = 23.5f;
     guard.time.SelDayOfYear = 365;
     guard.time.SelYear = 2026;
-    TideRollPlus(guard.time, guard.settings, guard.chartView, guard.route, kNow);
+    TideRollPlus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_EQ(guard.time.SelDayOfYear, 1);
     EXPECT_EQ(guard.time.SelYear, 2027);
     EXPECT_EQ(guard.time.SelDay, 1);
     EXPECT_EQ(guard.time.SelMonth, 1);
     EXPECT_DOUBLE_EQ(guard.time.SelJulianDay, DecodeGrib::JulianDay(1, 1, 2027, 0, 0, 0));
-    TideRollMinus(guard.time, guard.settings, guard.chartView, guard.route, kNow);
+    TideRollMinus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_EQ(guard.time.SelDayOfYear, 365);
     EXPECT_EQ(guard.time.SelYear, 2026);
     EXPECT_EQ(guard.time.SelDay, 31);
