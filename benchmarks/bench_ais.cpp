@@ -12,7 +12,6 @@
 #include "charts/chart_calibration.h"
 #include "charts/poly_declares.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "instruments/nmea_stream.h"
 #include "support/painting_app.h"
@@ -257,6 +256,9 @@ void BM_Cpa500(benchmark::State& state)
 }
 BENCHMARK(BM_Cpa500)->Unit(benchmark::kMicrosecond);
 
+// The repaint benchmarks draw with the GPS on.
+constexpr bool kGpsOn = true;
+
 // The settings the repaint benchmarks draw with.
 SettingsState& LayerSettings()
 {
@@ -277,7 +279,6 @@ void SetUpLayerScreen()
     settings.Config.CpaAlarmRange = 0.5f;
     settings.Config.TextColour = 0;
     settings.Config.AisLabelData = {6, 1, 4, 0, 0, 0, 0, 0, 0};
-    settings.State.GpsEnabled = true;
     settings.ScreenHeight = 1080;
 }
 
@@ -316,7 +317,7 @@ void TimeLayerFrames(benchmark::State& state, const AIS::AisTargetList& list, co
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        AisLayer::DrawAISTargets(ctx, LayerSettings(), list, 12.0f);
+        AisLayer::DrawAISTargets(ctx, LayerSettings().Config, LayerSettings().ScreenHeight, kGpsOn, list, 12.0f);
     };
     draw();
     std::vector<double> ms;
@@ -378,7 +379,7 @@ void BM_Layer500FirstFrame(benchmark::State& state)
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        AisLayer::DrawAISTargets(ctx, LayerSettings(), list, 12.0f);
+        AisLayer::DrawAISTargets(ctx, LayerSettings().Config, LayerSettings().ScreenHeight, kGpsOn, list, 12.0f);
     }
 }
 // After BM_Layer500, with its settings and targets.

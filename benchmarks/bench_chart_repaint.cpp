@@ -9,13 +9,14 @@
 // takes.
 #include "bench_fixture.h"
 #include "support/painting_app.h"
+#include "ais/instrument_layers.h"
+#include "ais/instruments_state.h"
 #include "charts/chart_calibration.h"
 #include "charts/sea_area_state.h"
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/settings_state.h"
 #include "platform/folders.h"
@@ -72,12 +73,13 @@ struct Fixture {
     {
         TestSupport::EnsurePaintingApp();
         Platform::SetUserFoldersRoot(dir.path());
-        ChartOverlays::InstallChartLayers(settings, chartView);
+        ChartOverlays::InstallChartLayers(chartView);
+        InstrumentLayers::Install(instruments, settings);
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
         // A palette chart with a pattern, so that the scaler has work to do.
         view.setImage(PaletteChart(8000, 6000));
         view.setViewSize(QSize(1920, 1080));
-        ChartOverlays::InstallChartBoundaryLayer(seaArea, settings);
+        ChartOverlays::InstallChartBoundaryLayer(seaArea, settings.Config);
 
         ChartCalibration c;
         c.chartNumber = QStringLiteral("B1");
@@ -140,17 +142,16 @@ struct Fixture {
     {
         showChart(synthetic, neighbours);
         settings.Config.TrackColour = RgbColour(0, 0, 200);
-        settings.State = ProgramState{};
+        instruments.Running = {};
         chartView = ChartViewState{};
         chartView.OverlaysOn = true;
         chartView.HighlightOn = true;
         chartView.Highlight.lat = 50.3f;
         chartView.Highlight.lon = -1.8f;
-        settings.State.AisMarkOn = true;
-        settings.State.AisMarkLat = 50.2f;
-        settings.State.AisMarkLon = -1.6f;
-        settings.State.OwnVesselShown = true;
-        settings.State.TrackName = trackPath;
+        instruments.Running.AisMarkOn = true;
+        instruments.Running.AisMark = {50.2f, -1.6f};
+        instruments.Running.OwnVesselShown = true;
+        instruments.Running.TrackName = trackPath;
         streamsOn();
         Streams::LoadAreaDiamonds(madeUp, settings.Config);
         model.HarmonicModelLoaded = false;
@@ -168,7 +169,7 @@ struct Fixture {
         settings.Config = DefaultConfig(ConfigRecord{}, Platform::ProgramFolder(), dir.path());
         settings.Config.ShowChartBoundaries = false;
         settings.Config.ShowChartName = false;
-        settings.State = ProgramState{};
+        instruments.Running = {};
         chartView = ChartViewState{};
         chartView.OverlaysOn = true;
         streamsOn();
@@ -211,7 +212,7 @@ struct Fixture {
         showChart(sample, sampleCharts);
         settings.Config.ChartName = kSampleArea;
         settings.Config.StreamArea = kSampleArea;
-        settings.State = ProgramState{};
+        instruments.Running = {};
         chartView = ChartViewState{};
         chartView.OverlaysOn = true;
         streamsOn();
@@ -284,6 +285,10 @@ struct Fixture {
     SelectedTimeState time;  // the time the streams are drawn for
     ChartViewState chartView;  // the overlays switch, the highlight, the bounds stored
     SeaAreaState seaArea;    // the chart shown and the area's charts
+    // The AIS mark and the recorded track drawn (no fix: the own vessel
+    // draws nothing).
+    InstrumentsState instruments{settings.Config, [] { return AIS::ClockReading{}; },
+                                 [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
 };
 
 Fixture& fixture();

@@ -12,6 +12,7 @@
 //   fitted repaint (16 ms each).
 #include "bench_fixture.h"
 #include "support/gui_app.h"
+#include "ais/instrument_readings.h"
 #include "charts/chart_calibration.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/sea_area_state.h"
@@ -55,6 +56,7 @@ struct Fixture {
     QTemporaryDir dir;
     SeaAreaState area;
     SettingsState settings;
+    InstrumentReadings running;  // no GPS connected
     ChartViewState chartView;
     QString database;
     QString bigPicture;
@@ -200,7 +202,7 @@ void BM_OpenMySites(benchmark::State& state)
         f.area.SetDiveSiteEntryMode(0);
         QElapsedTimer t;
         t.start();
-        frmUserSites editor(f.area, f.settings, f.chartView);
+        frmUserSites editor(f.area, f.settings, f.running, f.chartView);
         editor.show();
         benchmark::DoNotOptimize(editor.grab());
         worstOpen = std::max(worstOpen, t.nsecsElapsed() / 1e6);

@@ -37,14 +37,14 @@ void BM_GpsLog(benchmark::State& bench)
 {
     static const QByteArray log = Log(100000);
     for (auto _ : bench) {
-        ProgramState state;
+        InstrumentReadings state;
         SelectedTimeState time;
         Instruments::GpsSentenceHandler gps(state, time, [] { return 0.0; });
         state.NmeaLogOpen = true;
         Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
         for (qsizetype i = 0; i < log.size(); i += 1024)
             d.ProcessGpsData(QByteArrayView(log).sliced(i, std::min<qsizetype>(1024, log.size() - i)));
-        benchmark::DoNotOptimize(state.GpsLat);
+        benchmark::DoNotOptimize(state.GpsFix);
     }
     bench.SetItemsProcessed(bench.iterations() * 100000);
 }

@@ -4,6 +4,7 @@
 // registered, none of them present; a 500 ms batch at 115200 baud (5,760
 // characters) joins a full received box (1,000,000 characters) in under
 // 2 ms on average. A run over budget is reported as a counter and a line.
+#include "ais/instrument_readings.h"
 #include "core/config.h"
 #include "core/folders.h"
 #include "core/settings_state.h"
@@ -36,6 +37,7 @@ constexpr double kBatchBudgetMs = 2.0;
 struct Machine {
     QTemporaryDir root;
     SettingsState settings;
+    InstrumentReadings running;  // no instrument connected
     Machine()
     {
         TestSupport::GuiApp();
@@ -89,7 +91,7 @@ void OpenWindow(benchmark::State& state, const std::function<std::unique_ptr<QDi
 
 void BM_OpenInstrumentSettings(benchmark::State& state)
 {
-    OpenWindow(state, [](SettingsState& s) { return std::make_unique<frmAISGPSConfig>(s); });
+    OpenWindow(state, [](SettingsState& s) { return std::make_unique<frmAISGPSConfig>(s, TheMachine().running); });
 }
 void BM_OpenPortDiagnostics(benchmark::State& state)
 {
@@ -97,11 +99,15 @@ void BM_OpenPortDiagnostics(benchmark::State& state)
 }
 void BM_OpenGpsPortDialog(benchmark::State& state)
 {
-    OpenWindow(state, [](SettingsState& s) { return std::make_unique<frmGPSLog>(s, nullptr, [](int) { return false; }); });
+    OpenWindow(state, [](SettingsState& s) {
+        return std::make_unique<frmGPSLog>(s, TheMachine().running, nullptr, [](int) { return false; });
+    });
 }
 void BM_OpenAisPortDialog(benchmark::State& state)
 {
-    OpenWindow(state, [](SettingsState& s) { return std::make_unique<frmAISLog>(s, nullptr, [](int) { return false; }); });
+    OpenWindow(state, [](SettingsState& s) {
+        return std::make_unique<frmAISLog>(s, TheMachine().running, nullptr, [](int) { return false; });
+    });
 }
 
 // A 500 ms batch at 115200 baud: NMEA sentences, 5,760 characters.

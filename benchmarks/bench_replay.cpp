@@ -121,7 +121,7 @@ void BM_ReplayLog(benchmark::State& bench)
     for (auto _ : bench) {
         SettingsState settings;
         settings.DocumentsFolder = Folder().path();
-        InstrumentsState instruments(settings, [] { return AIS::ClockReading{1000.0, 12.0f}; },
+        InstrumentsState instruments(settings.Config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                      [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
         SelectedTimeState time;
         Instruments::InstrumentLoop loop(settings, time, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });

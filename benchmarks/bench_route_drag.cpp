@@ -12,7 +12,6 @@
 #include "chartwindow/tide_time_commands.h"
 #include "core/config.h"
 #include "core/folders.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "platform/folders.h"
 #include "platform/messages.h"

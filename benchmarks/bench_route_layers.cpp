@@ -3,6 +3,8 @@
 // construction line of every leg, the animation's point), the vessel and
 // the dividers, at natural size and zoomed out to the whole chart.
 #include "bench_fixture.h"
+#include "ais/instrument_layers.h"
+#include "ais/instruments_state.h"
 #include "core/chart_view_state.h"
 #include "core/route_state.h"
 #include "support/painting_app.h"
@@ -11,7 +13,6 @@
 #include "charts/route_layers.h"
 #include "charts/vessel_layers.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
 #include "core/startup.h"
@@ -56,10 +57,9 @@ struct Fixture {
         chartView.ShowCog = true;
         chartView.ShowVectors = true;
         route.SetShownCalculation(ShownCalculation::Route);
-        settings.State.OwnVesselShown = true;
-        settings.State.GpsLat = 50.3f;
-        settings.State.GpsLon = -1.8f;
-        settings.State.GpsCog = 75;
+        instruments.Running.OwnVesselShown = true;
+        instruments.Running.GpsFix = {50.3f, -1.8f};
+        instruments.Running.GpsCog = 75;
         chartView.DividersMode = true;
         chartView.DividersZero.lat = 50.25f;
         chartView.DividersZero.lon = -1.75f;
@@ -91,15 +91,17 @@ struct Fixture {
         route.SetCogIndex(static_cast<int>(route.CogPoints.size() / 2));
         chartView.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
         RouteLayers::InstallRouteLayers(route, settings.Config, chartView);
-        VesselLayers::InstallVesselLayers(prediction, settings, chartView);
+        VesselLayers::InstallVesselLayers(settings.Config, chartView);
+        InstrumentLayers::Install(instruments, settings);
     }
     // What the layers read.
     SettingsState settings;
     ChartViewState chartView;
     // The route drawn.
     RouteState route;
-    // The own vessel's predictions (none: no fix is predicted here).
-    OwnShipPredictionArray prediction{};
+    // The own vessel's fix (its predictions none: no fix is predicted here).
+    InstrumentsState instruments{settings.Config, [] { return AIS::ClockReading{}; },
+                                 [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
     // The 8000 x 6000 chart the route is drawn on.
     ChartCalibration chart;
 };

@@ -8,7 +8,6 @@
 #include "charts/sea_area_state.h"
 #include "core/area_clock.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
 #include "platform/folders.h"

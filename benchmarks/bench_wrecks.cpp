@@ -16,7 +16,6 @@
 #include "charts/sea_area_state.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"

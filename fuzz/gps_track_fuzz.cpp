@@ -2,7 +2,6 @@
 // through the GPS handling, the track point of the fix they leave, the
 // active waypoint's position from its RMB captions; and the same bytes as
 // a hand-kept track file (64-byte records) read and listed.
-#include "core/program_state.h"
 #include "fuzz_support.h"
 #include "instruments/gps_sentences.h"
 #include "instruments/monitor_waypoint.h"
@@ -17,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::EnsureCoreApp();
     const QByteArray bytes = FuzzSupport::Bytes(data, size);
-    ProgramState state;
+    InstrumentReadings state;
     SelectedTimeState time;
     Instruments::GpsSentenceHandler gps(state, time, [] { return 0.0; });
     Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});

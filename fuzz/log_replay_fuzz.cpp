@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         f.write(bytes);
     }
-    InstrumentsState instruments(settings, [] { return AIS::ClockReading{1000.0, 12.0f}; },
+    InstrumentsState instruments(settings.Config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                  [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
     SelectedTimeState time;
     Instruments::InstrumentLoop loop(settings, time, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });

@@ -6,7 +6,6 @@
 #include "charts/label_space.h"
 #include "charts/overlay_pipeline.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "fuzz_support.h"
 
 #include <QImage>
@@ -36,10 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A new name each time: the layer reads the file again only when its
     // name, size or time of change differs from the last reading.
     static int serial = 0;
-    SettingsState settings;
-    settings.State.TrackName =
+    const QString trackName =
         FuzzSupport::WriteTempFile(QStringLiteral("track%1.trk").arg(serial++ % 2), FuzzSupport::Bytes(data, size));
-    settings.State.OwnVesselShown = true;
+    const ConfigRecord config;
 
     ChartOverlays::ViewGeometry view;
     view.chart = chart;
@@ -55,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QPainter painter(&image);
     ChartOverlays::LabelSpace labels(QRect(0, 0, view.W, view.H));
     ChartOverlays::PaintContext ctx{painter, view, 1, labels};
-    ChartOverlays::DrawTrackFile(ctx, settings);
+    ChartOverlays::DrawTrackFile(ctx, trackName, config);
     return 0;
 }

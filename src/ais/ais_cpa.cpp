@@ -4,7 +4,6 @@
 #include "core/angles.h"
 #include "core/config.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 
 #include <cmath>
 

@@ -8,7 +8,6 @@
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 
 #include <QFontMetrics>
@@ -628,10 +627,9 @@ public:
         int width = 0;  // of the widest line
         quint64 usedFrame = 0;
     };
-    const Label& LabelOf(const AIS::AISTarget& t, float nowH, const SettingsState& settings) const
+    const Label& LabelOf(const AIS::AISTarget& t, float nowH, bool gpsEnabled, const ConfigRecord& config) const
     {
-        const bool gpsEnabled = settings.State.GpsEnabled;
-        const std::array<int16_t, 9>& labelData = settings.Config.AisLabelData;
+        const std::array<int16_t, 9>& labelData = config.AisLabelData;
         Cache& c = cache();
         Label& l = c.labels[t.Mmsi];
         l.usedFrame = c.frame;
@@ -666,7 +664,7 @@ public:
             l.lines = QStringList{t.Name.trimmed(), QStringLiteral("(AIS Nav Aid)")};
             l.firstRow = 0;
         } else {
-            l.lines = LabelLines(t, nowH, settings);
+            l.lines = LabelLines(t, nowH, gpsEnabled, config);
             l.firstRow = 1;
         }
         l.width = 0;
@@ -820,7 +818,7 @@ void DrawAid(QPainter& dc, QPoint p, int aidType, const ConfigRecord& config)
 // `exact` is CopiesArePixelExact(ctx.dc), `k` the symbol unit.
 void DrawBoatAt(PaintContext& ctx, const ConfigRecord& config, bool exact, double k, QPoint c,
                 const QPoint* vectorEnd, bool filled, uint32_t colour, float courseDeg);
-void DrawAircraftAt(PaintContext& ctx, const SettingsState& settings, QPoint c, const QPoint* vectorEnd,
+void DrawAircraftAt(PaintContext& ctx, const ConfigRecord& config, double k, QPoint c, const QPoint* vectorEnd,
                     float courseDeg);
 
 }  // namespace
@@ -854,7 +852,7 @@ std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k)
             QPoint(Px(p5x), Px(p5y))};
 }
 
-void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour,
+void DrawInAISBoat(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, bool filled, uint32_t colour,
                    const CMQuorvel1::Position& at, float courseDeg, float speedKn, bool showVector)
 {
     const float lat = static_cast<float>(at.lat);
@@ -863,12 +861,12 @@ void DrawInAISBoat(PaintContext& ctx, const SettingsState& settings, bool filled
         return;
     const QPoint c = ctx.view.PositionToScreen({lat, lon});
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
-    DrawBoatAt(ctx, settings.Config, CopiesArePixelExact(ctx.dc), SymbolUnit(settings.ScreenHeight), c,
-               showVector ? &end : nullptr, filled, colour, courseDeg);
+    DrawBoatAt(ctx, config, CopiesArePixelExact(ctx.dc), SymbolUnit(screenHeight), c, showVector ? &end : nullptr,
+               filled, colour, courseDeg);
 }
 
-void DrawInAIS_SAR(PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at, float courseDeg,
-                   float speedKn, bool showVector)
+void DrawInAIS_SAR(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, const CMQuorvel1::Position& at,
+                   float courseDeg, float speedKn, bool showVector)
 {
     const float lat = static_cast<float>(at.lat);
     const float lon = static_cast<float>(at.lon);
@@ -876,7 +874,7 @@ void DrawInAIS_SAR(PaintContext& ctx, const SettingsState& settings, const CMQuo
         return;
     const QPoint c = ctx.view.PositionToScreen({lat, lon});
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
-    DrawAircraftAt(ctx, settings, c, showVector ? &end : nullptr, courseDeg);
+    DrawAircraftAt(ctx, config, SymbolUnit(screenHeight), c, showVector ? &end : nullptr, courseDeg);
 }
 
 namespace {
@@ -894,19 +892,18 @@ void DrawBoatAt(PaintContext& ctx, const ConfigRecord& config, bool exact, doubl
     HullImages::Draw(dc, exact, c, courseDeg, k, colour, filled, config.AisLineWidth);
 }
 
-void DrawAircraftAt(PaintContext& ctx, const SettingsState& settings, QPoint c, const QPoint* vectorEnd,
+void DrawAircraftAt(PaintContext& ctx, const ConfigRecord& config, double k, QPoint c, const QPoint* vectorEnd,
                     float courseDeg)
 {
     QPainter& dc = ctx.dc;
     const PenAndBrush keep(dc);
-    if (DrawPlainCircle(dc, c, settings.Config))
+    if (DrawPlainCircle(dc, c, config))
         return;
     // Everything of the aircraft in its red pen, the vector too.
-    dc.setPen(SolidPen(kRed, settings.Config.AisLineWidth));
+    dc.setPen(SolidPen(kRed, config.AisLineWidth));
     dc.setBrush(Qt::NoBrush);
     if (vectorEnd)
         dc.drawLine(c, *vectorEnd);
-    const double k = SymbolUnit(settings.ScreenHeight);
     const double a = courseDeg * CMQuorvel1::kRadiansPerDegree;
     const double fx = std::sin(a), fy = -std::cos(a);
     const double sx = std::cos(a), sy = std::sin(a);
@@ -984,14 +981,14 @@ std::vector<uint32_t> AidColours(int aidType)
     }
 }
 
-bool Alarmed(const AIS::AISTarget& t, const SettingsState& settings)
+bool Alarmed(const AIS::AISTarget& t, bool gpsEnabled, const ConfigRecord& config)
 {
-    return AIS::CpaAlarm(t, settings.State.GpsEnabled, settings.Config);
+    return AIS::CpaAlarm(t, gpsEnabled, config);
 }
 
-QStringList LabelLines(const AIS::AISTarget& t, float nowH, const SettingsState& settings)
+QStringList LabelLines(const AIS::AISTarget& t, float nowH, bool gpsEnabled, const ConfigRecord& config)
 {
-    const std::array<int16_t, 9>& labelData = settings.Config.AisLabelData;
+    const std::array<int16_t, 9>& labelData = config.AisLabelData;
     const QString timeText = TimeText(t, nowH);
     // The name takes the MMSI line's place, unless a slot shows the name
     // already.
@@ -1002,7 +999,7 @@ QStringList LabelLines(const AIS::AISTarget& t, float nowH, const SettingsState&
     for (int slot = 0; slot < 8; ++slot) {
         const int code = labelData[static_cast<size_t>(slot)];
         if (code > 0)
-            lines << LineText(t, code, timeText, !nameChosen, settings.State.GpsEnabled);
+            lines << LineText(t, code, timeText, !nameChosen, gpsEnabled);
     }
     return lines;
 }
@@ -1028,11 +1025,11 @@ struct LabelRank {
     }
 };
 
-LabelRank RankOf(const AIS::AISTarget& t, int index, const SettingsState& settings)
+LabelRank RankOf(const AIS::AISTarget& t, int index, bool gpsEnabled, const ConfigRecord& config)
 {
-    if (t.MessageType != 21 && Alarmed(t, settings))
+    if (t.MessageType != 21 && Alarmed(t, gpsEnabled, config))
         return {0, t.Cpa, t.Tcpa, index};
-    if (t.MessageType != 21 && settings.State.GpsEnabled && t.CpaKnown && t.Cpa >= 0 && t.Tcpa > 0)
+    if (t.MessageType != 21 && gpsEnabled && t.CpaKnown && t.Cpa >= 0 && t.Tcpa > 0)
         return {1, t.Cpa, t.Tcpa, index};
     return {2, 0, 0, index};
 }
@@ -1152,10 +1149,10 @@ QRect ViewOnScreen(const PaintContext& ctx)
 
 }  // namespace
 
-void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS::AisTargetList& targets, float nowH)
+void DrawAISTargets(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, bool gpsEnabled,
+                    const AIS::AisTargetList& targets, float nowH)
 {
     QPainter& dc = ctx.dc;
-    const ConfigRecord& config = settings.Config;
     const auto classA = static_cast<uint32_t>(config.AisClassAColour);
     const auto classB = static_cast<uint32_t>(config.AisClassBColour);
     dc.setBackgroundMode(Qt::TransparentMode);
@@ -1167,7 +1164,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
     const QRect view = ViewOnScreen(ctx);
     // Symbols reach a few units from their point (a hull 4 units long, the
     // aircraft's 8-pixel circle, an aid 3 sizes high).
-    const double unit = SymbolUnit(settings.ScreenHeight);
+    const double unit = SymbolUnit(screenHeight);
     const bool exact = CopiesArePixelExact(dc);
     const int reach = static_cast<int>(std::ceil(8 * unit)) + 3 * std::max<int>(config.WaypointSize, 0) +
                       std::max<int>(config.AisLineWidth, 1) + 10;
@@ -1212,7 +1209,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
                                      (vector && QRect(p, *vector).normalized().intersects(view)));
         if (classAVessel || t.MessageType == 18 || t.MessageType == 19) {
             const uint32_t colour = classAVessel ? classA : classB;
-            alarmed = Alarmed(t, settings);
+            alarmed = Alarmed(t, gpsEnabled, config);
             if (alarmed) {
                 if (seen)
                     DrawBoatAt(ctx, config, exact, unit, p, vector, true, colour, t.Cog);
@@ -1221,13 +1218,13 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
             }
         } else if (t.MessageType == 9) {
             if (seen)
-                DrawAircraftAt(ctx, settings, p, vector, t.Cog);
+                DrawAircraftAt(ctx, config, unit, p, vector, t.Cog);
         } else if (t.MessageType == 21) {
             if (symbolRoom.contains(p))
                 DrawAid(dc, p, t.AidType, config);
         }
         if ((t.MessageType == 21 || ((t.ShowDetails || alarmed) && !slowClassA)) && inside && view.contains(p))
-            g.labels.push_back(RankOf(t, i, settings));
+            g.labels.push_back(RankOf(t, i, gpsEnabled, config));
     }
 
     // The tracks over the symbols (as each target's track was drawn over
@@ -1252,7 +1249,7 @@ void DrawAISTargets(PaintContext& ctx, const SettingsState& settings, const AIS:
     dc.setPen(SolidPen(static_cast<uint32_t>(config.TextColour), 1));
     for (const LabelRank& rank : g.labels) {
         const AIS::AISTarget& t = all[static_cast<size_t>(rank.index)];
-        const LabelWriter::Label& label = text.LabelOf(t, nowH, settings);
+        const LabelWriter::Label& label = text.LabelOf(t, nowH, gpsEnabled, config);
         if (label.lines.isEmpty())
             continue;
         const QPoint p = g.screen[static_cast<size_t>(rank.index)].at;
@@ -1287,7 +1284,11 @@ void InstallAisTargetLayer(InstrumentsState& instruments, const SettingsState& s
         AIS::AisTargetList& list = instruments.Targets;
         const float now = list.Now().timeOfDayH;
         // Hours and minutes of the clock; seconds are dropped.
-        DrawAISTargets(ctx, settings, list, std::floor(now * 60.0f + 1e-4f) / 60.0f);
+        DrawAISTargets(ctx, settings.Config, settings.ScreenHeight, instruments.Running.GpsEnabled, list,
+                       std::floor(now * 60.0f + 1e-4f) / 60.0f);
+    });
+    ChartOverlays::SetLayerSwitch(ChartOverlays::LayerId::AisTargets, [&running = instruments.Running] {
+        return (running.AisEnabled || running.ReplayActive) && running.AisLayerOn;
     });
 }
 

@@ -37,12 +37,13 @@ bool InsideChart(const GeoTiffChartDeclares::ChartCalibration& chart, const CMQu
 // long; coordinates rounded halves to even.
 std::array<QPoint, 6> HullPoints(QPoint c, float courseDeg, double k);
 
-// Vessel and aircraft symbols at a position; nothing outside the chart. In
-// circle mode (Config.AisAsBoatIcon off) both are a black circle of radius 5.
-void DrawInAISBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, bool filled, uint32_t colour,
+// Vessel and aircraft symbols at a position, sized by the screen height
+// `screenHeight` (SymbolUnit); nothing outside the chart. In circle mode
+// (config.AisAsBoatIcon off) both are a black circle of radius 5.
+void DrawInAISBoat(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, bool filled,
+                   uint32_t colour, const CMQuorvel1::Position& at, float courseDeg, float speedKn, bool showVector);
+void DrawInAIS_SAR(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
                    const CMQuorvel1::Position& at, float courseDeg, float speedKn, bool showVector);
-void DrawInAIS_SAR(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& at,
-                   float courseDeg, float speedKn, bool showVector);
 
 // Aid marks standing on row y with the middle of their foot at (x, y), `size`
 // pixels wide: one band 2.5 x size high, two bands (1.5 and 1 size), three
@@ -58,15 +59,16 @@ void DrawAidSymbolLightVessel(QPainter& dc, int x, int y, uint32_t upper, uint32
 // empty for type 4 and types outside 0..31 (no mark).
 std::vector<uint32_t> AidColours(int aidType);
 
-// Whether a vessel is alarmed: a known CPA from 0 to the alarm range while
-// the GPS is on.
-bool Alarmed(const AIS::AISTarget& t, const SettingsState& settings);
+// Whether a vessel is alarmed: a known CPA from 0 to `config`'s alarm range
+// while the GPS is on (`gpsEnabled`).
+bool Alarmed(const AIS::AISTarget& t, bool gpsEnabled, const ConfigRecord& config);
 
-// The data lines of a vessel for the label slots of Config.AisLabelData, in
+// The data lines of a vessel for the label slots of config.AisLabelData, in
 // slot order (the slots chosen, whatever was drawn); `nowH` the present time
-// of day in decimal hours. Once the vessel's name is known it replaces the
-// MMSI line, unless a slot shows the name already.
-QStringList LabelLines(const AIS::AISTarget& t, float nowH, const SettingsState& settings);
+// of day in decimal hours, `gpsEnabled` whether the GPS is on (the CPA
+// lines). Once the vessel's name is known it replaces the MMSI line, unless
+// a slot shows the name already.
+QStringList LabelLines(const AIS::AISTarget& t, float nowH, bool gpsEnabled, const ConfigRecord& config);
 
 // How far apart the lines of a target's label are drawn: the line spacing
 // of the painter's font. The first line is one step below the target, and
@@ -74,10 +76,11 @@ QStringList LabelLines(const AIS::AISTarget& t, float nowH, const SettingsState&
 int LabelLineStep(const QPainter& dc);
 
 // The layer: every target of `targets` in list order, with the present time
-// of day `nowH` (hours and minutes; seconds dropped). The targets are only
-// read.
-void DrawAISTargets(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
-                    const AIS::AisTargetList& targets, float nowH);
+// of day `nowH` (hours and minutes; seconds dropped), in `config`'s
+// symbols and labels sized by `screenHeight`, alarmed and ranked by CPA
+// while the GPS is on (`gpsEnabled`). The targets are only read.
+void DrawAISTargets(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
+                    bool gpsEnabled, const AIS::AisTargetList& targets, float nowH);
 
 // Drops the hull and label images the layer keeps from one repaint to the
 // next (benchmarks of a first repaint).
@@ -97,7 +100,8 @@ struct KeptSizes {
 KeptSizes KeptImageSizes();
 
 // Installs the layer's drawer for the target list of `instruments` with
-// `settings`, which both outlive the drawer.
+// `settings`, which both outlive the drawer, and its switch: shown while AIS
+// input or a log replay runs and the instruments' AisLayerOn.
 void InstallAisTargetLayer(InstrumentsState& instruments, const SettingsState& settings);
 
 }  // namespace AisLayer

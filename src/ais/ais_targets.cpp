@@ -2,11 +2,10 @@
 
 #include "ais/ais_cpa.h"
 #include "ais/ais_messages.h"
+#include "ais/instrument_readings.h"
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
-#include "core/settings_state.h"
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
 
@@ -372,13 +371,12 @@ bool SwitchOnAlarmedDetails(AisTargetList& targets, bool gpsEnabled, const Confi
     return switched;
 }
 
-bool CpaAndPurgeStep(AisTargetList& targets, const SettingsState& settings)
+bool CpaAndPurgeStep(AisTargetList& targets, const InstrumentReadings& readings, const ConfigRecord& config)
 {
-    const ProgramState& state = settings.State;
-    if (!state.AisEnabled && !state.ReplayActive)
+    if (!readings.AisEnabled && !readings.ReplayActive)
         return false;
-    targets.UpdateCpa(state.GpsFixValid, {state.GpsLat, state.GpsLon}, state.GpsSog, state.GpsCog);
-    const bool switched = SwitchOnAlarmedDetails(targets, state.GpsEnabled, settings.Config);
+    targets.UpdateCpa(readings.GpsFixValid, readings.GpsFix, readings.GpsSog, readings.GpsCog);
+    const bool switched = SwitchOnAlarmedDetails(targets, readings.GpsEnabled, config);
     targets.Purge();
     return switched;
 }

@@ -30,9 +30,9 @@
 #include <vector>
 
 struct ConfigRecord;
+struct InstrumentReadings;
 class Moment;
 class SelectedTimeState;
-class SettingsState;
 
 namespace AIS {
 
@@ -228,11 +228,11 @@ bool CpaAlarm(const AISTarget& t, bool gpsEnabled, const ConfigRecord& config);
 bool SwitchOnAlarmedDetails(AisTargetList& targets, bool gpsEnabled, const ConfigRecord& config);
 
 // The instrument loop's AIS step, once per tick while AIS input or a log
-// replay runs: every target's CPA from the own fix of `settings`' State
-// (unknown without a valid fix), the details switched on for every vessel
-// whose CPA raises the alarm of its Config (SwitchOnAlarmedDetails), then
-// the purge of targets silent for 20 minutes. Returns whether it switched
-// any details on.
-bool CpaAndPurgeStep(AisTargetList& targets, const SettingsState& settings);
+// replay runs (by `readings`): every target's CPA from the own fix of
+// `readings` (unknown without a valid fix), the details switched on for
+// every vessel whose CPA raises the alarm of `config`
+// (SwitchOnAlarmedDetails), then the purge of targets silent for 20
+// minutes. Returns whether it switched any details on.
+bool CpaAndPurgeStep(AisTargetList& targets, const InstrumentReadings& readings, const ConfigRecord& config);
 
 }  // namespace AIS

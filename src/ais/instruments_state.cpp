@@ -2,19 +2,17 @@
 
 #include "ais/ais_cpa.h"
 #include "core/config.h"
-#include "core/program_state.h"
-#include "core/settings_state.h"
 #include "streams/selected_time.h"
 
-InstrumentsState::InstrumentsState(const SettingsState& settings, const SelectedTimeState& time, AIS::Clock clock,
+InstrumentsState::InstrumentsState(const ConfigRecord& config, const SelectedTimeState& time, AIS::Clock clock,
                                    QObject* parent)
-    : InstrumentsState(settings, std::move(clock), AIS::ProgramStream(settings.Config, time), parent)
+    : InstrumentsState(config, std::move(clock), AIS::ProgramStream(config, time), parent)
 {
 }
 
-InstrumentsState::InstrumentsState(const SettingsState& settings, AIS::Clock clock, AIS::StreamAt stream,
+InstrumentsState::InstrumentsState(const ConfigRecord& config, AIS::Clock clock, AIS::StreamAt stream,
                                    QObject* parent)
-    : QObject(parent), Targets(settings.Config, std::move(clock), std::move(stream))
+    : QObject(parent), Targets(config, std::move(clock), std::move(stream))
 {
 }
 
@@ -27,20 +25,19 @@ void InstrumentsState::SetEveryTarget(bool AIS::AISTarget::*flag, bool on)
 
 namespace AIS {
 
-void CpaAndPurgeStep(InstrumentsState& instruments, const SettingsState& settings)
+void CpaAndPurgeStep(InstrumentsState& instruments, const ConfigRecord& config)
 {
     // The loop's cycle repaints the moved targets; an alarm that switches a
     // vessel's details on is shown at once.
-    if (CpaAndPurgeStep(instruments.Targets, settings))
+    if (CpaAndPurgeStep(instruments.Targets, instruments.Running, config))
         instruments.AnnounceTargets();
 }
 
-void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState& settings, const Moment& selected)
+void PredictOwnShipPositions(InstrumentsState& instruments, const ConfigRecord& config, const Moment& selected)
 {
-    const ProgramState& state = settings.State;
-    const OwnPrediction p = PredictOwnShipPositions({state.GpsLat, state.GpsLon}, state.GpsSog, state.GpsCog,
-                                                    settings.Config.BoatAheadInterval,
-                                                    ProgramStreamAt(settings.Config, selected, {state.GpsLat, state.GpsLon}));
+    const InstrumentReadings& state = instruments.Running;
+    const OwnPrediction p = PredictOwnShipPositions(state.GpsFix, state.GpsSog, state.GpsCog, config.BoatAheadInterval,
+                                                    ProgramStreamAt(config, selected, state.GpsFix));
     for (size_t i = 0; i < p.size() && i < instruments.OwnShipPrediction.size(); ++i)
         instruments.OwnShipPrediction[i] = {p[i].Pos, p[i].Time};
     instruments.AnnounceFix();

@@ -1,6 +1,8 @@
 #pragma once
-// The instruments' owner: the own vessel's predicted positions, the AIS
-// targets in radio range and the target picked for the details window. One
+// The instruments' owner: their running fields (which receivers are
+// connected, the last fix, the track shown, the marked AIS target), the own
+// vessel's predicted positions, the AIS targets in radio range and the
+// target picked for the details window. One
 // is made at start-up and handed by reference to the chart window, its
 // commands and the windows that read the targets; it announces a change to
 // whoever draws them. Tests make their own.
@@ -10,27 +12,29 @@
 // and the instrument loop's CPA step switches it on for a vessel whose CPA
 // raises the alarm. Drawing the targets never changes it.
 #include "ais/ais_targets.h"
+#include "ais/instrument_readings.h"
 #include "core/own_ship_prediction.h"
 
 #include <QObject>
 #include <optional>
 
+struct ConfigRecord;
 class SelectedTimeState;
-class SettingsState;
 
 class InstrumentsState : public QObject {
     Q_OBJECT
 public:
-    // The targets take `settings`' configuration (new targets' details)
-    // and, unless a stream is given, its stream at the selected time of
-    // `time`; `settings` and `time` outlive the owner. `clock` reads the
-    // elapsed time and the time of day on the area's clock
-    // (AIS::ProgramClock).
-    InstrumentsState(const SettingsState& settings, const SelectedTimeState& time, AIS::Clock clock,
+    // The targets take `config` (new targets' details) and, unless a
+    // stream is given, its stream at the selected time of `time`; `config`
+    // and `time` outlive the owner. `clock` reads the elapsed time and the
+    // time of day on the area's clock (AIS::ProgramClock).
+    InstrumentsState(const ConfigRecord& config, const SelectedTimeState& time, AIS::Clock clock,
                      QObject* parent = nullptr);
-    InstrumentsState(const SettingsState& settings, AIS::Clock clock, AIS::StreamAt stream,
-                     QObject* parent = nullptr);
+    InstrumentsState(const ConfigRecord& config, AIS::Clock clock, AIS::StreamAt stream, QObject* parent = nullptr);
 
+    // The receivers, the log replay, the track shown, the GPS read-out and
+    // fix, and the marked AIS target (ais/instrument_readings.h).
+    InstrumentReadings Running;
     // The AIS targets (the chart window's load starts the list empty).
     AIS::AisTargetList Targets;
     // The target picked on the chart for the details window: its place in
@@ -86,17 +90,17 @@ signals:
 namespace AIS {
 
 // The instrument loop's AIS step, once per tick while AIS input or a log
-// replay runs: every target's CPA from the own fix of `settings`' State
-// (unknown without a valid fix), the details switched on for every vessel
-// whose CPA raises the alarm, then the purge of targets silent for 20
-// minutes. Announces the targets' change when an alarm switched details on
-// (the loop's own cycle repaints the targets that moved).
-void CpaAndPurgeStep(InstrumentsState& instruments, const SettingsState& settings);
+// replay runs: every target's CPA from the owner's own fix (unknown without
+// a valid fix), the details switched on for every vessel whose CPA raises
+// the alarm of `config`, then the purge of targets silent for 20 minutes.
+// Announces the targets' change when an alarm switched details on (the
+// loop's own cycle repaints the targets that moved).
+void CpaAndPurgeStep(InstrumentsState& instruments, const ConfigRecord& config);
 
 // Fills the owner's OwnShipPrediction, which the chart's own-vessel layer
-// draws, from the GPS fix of `settings`' State and its
-// Config.BoatAheadInterval, with the stream at the selected time `selected`
-// when Config.UseTides is on; announces the fix's change.
-void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState& settings, const Moment& selected);
+// draws, from its GPS fix and `config`'s BoatAheadInterval, with the stream
+// at the selected time `selected` when config.UseTides is on; announces the
+// fix's change.
+void PredictOwnShipPositions(InstrumentsState& instruments, const ConfigRecord& config, const Moment& selected);
 
 }  // namespace AIS

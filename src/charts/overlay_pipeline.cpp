@@ -6,7 +6,6 @@
 #include "core/angles.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "platform/messages.h"
 
@@ -47,6 +46,9 @@ std::vector<Layer>& layers()
         using S = const SettingsState&;
         using V = const ChartViewState&;
         auto always = [](S, V) { return true; };
+        // The instruments' layers read the switch their subsystem installs
+        // with the drawer (SetLayerSwitch); off until then.
+        auto off = [](S, V) { return false; };
         std::vector<Layer> l = {
             {LayerId::RouteLegs, QStringLiteral("Route"), always, {}},
             {LayerId::RouteConnections, QStringLiteral("Route connections"), always, {}},
@@ -58,9 +60,9 @@ std::vector<Layer>& layers()
              [](S s, V) { return s.Config.ShowTideHeights; },
              {}},
             {LayerId::CourseOverGround, QStringLiteral("Course over ground"), [](S, V v) { return v.ShowCog; }, {}},
-            {LayerId::OwnVessel, QStringLiteral("Own vessel"), [](S s, V) { return s.State.OwnVesselShown; }, {}},
+            {LayerId::OwnVessel, QStringLiteral("Own vessel"), off, {}},
             {LayerId::Highlight, QStringLiteral("Highlight"), [](S, V v) { return v.HighlightOn; }, {}},
-            {LayerId::AisMark, QStringLiteral("AIS mark"), [](S s, V) { return s.State.AisMarkOn; }, {}},
+            {LayerId::AisMark, QStringLiteral("AIS mark"), off, {}},
             {LayerId::UserSites, QStringLiteral("Dive sites"), [](S s, V) { return s.Config.ShowUserWrecksLayer; }, {}},
             {LayerId::Wrecks, QStringLiteral("Wrecks"), [](S s, V) { return s.Config.ShowWrecksLayer; }, {}},
             {LayerId::Obstructions,
@@ -81,19 +83,10 @@ std::vector<Layer>& layers()
              [](S s, V) { return s.Config.ShowStreams == 1.0f; },
              {}},
             {LayerId::Wind, QStringLiteral("Wind"), [](S s, V) { return s.Config.ShowWind; }, {}},
-            {LayerId::AisTargets,
-             QStringLiteral("AIS targets"),
-             [](S s, V) { return (s.State.AisEnabled || s.State.ReplayActive) && s.State.AisLayerOn; },
-             {}},
-            {LayerId::ReplayVessel, QStringLiteral("Replayed vessel"), [](S s, V) { return s.State.ReplayActive; }, {}},
-            {LayerId::GpsTrack,
-             QStringLiteral("GPS track"),
-             [](S s, V) { return s.State.TrackPlotOn || s.State.OwnVesselShown; },
-             {}},
-            {LayerId::TrackFile,
-             QStringLiteral("Recorded track"),
-             [](S s, V) { return s.State.ReplayActive || s.State.OwnVesselShown; },
-             {}},
+            {LayerId::AisTargets, QStringLiteral("AIS targets"), off, {}},
+            {LayerId::ReplayVessel, QStringLiteral("Replayed vessel"), off, {}},
+            {LayerId::GpsTrack, QStringLiteral("GPS track"), off, {}},
+            {LayerId::TrackFile, QStringLiteral("Recorded track"), off, {}},
             // Drawn while the route owner shows a passage along the route
             // (RouteLayers::InstallRouteLayers).
             {LayerId::RouteResults, QStringLiteral("Course to steer"), always, {}},
@@ -243,6 +236,18 @@ void SetLayerDrawer(LayerId id, Drawer draw)
     }
 }
 
+void SetLayerSwitch(LayerId id, std::function<bool()> shown)
+{
+    for (Layer& l : layers()) {
+        if (l.id != id)
+            continue;
+        if (shown)
+            l.shown = [shown = std::move(shown)](const SettingsState&, const ChartViewState&) { return shown(); };
+        else
+            l.shown = [](const SettingsState&, const ChartViewState&) { return false; };
+    }
+}
+
 void SetLayerReserve(LayerId id, Drawer reserve)
 {
     for (Layer& l : layers()) {
@@ -359,11 +364,9 @@ const ViewGeometry& LastView() { return lastView(); }
 int LastSymbolUnit() { return lastU; }
 const std::vector<PlacedLabel>& LastLabels() { return lastLabels; }
 
-void InstallChartLayers(const SettingsState& settings, const ChartViewState& chartView)
+void InstallChartLayers(const ChartViewState& chartView)
 {
     SetLayerDrawer(LayerId::Highlight, [&chartView](PaintContext& ctx) { DrawHighlight(ctx, chartView.Highlight); });
-    SetLayerDrawer(LayerId::AisMark, [&settings](PaintContext& ctx) { DrawAisMark(ctx, settings.State); });
-    SetLayerDrawer(LayerId::TrackFile, [&settings](PaintContext& ctx) { DrawTrackFile(ctx, settings); });
 }
 
 void DrawHighlight(PaintContext& ctx, const CMQuorvel1::Position& highlight)
@@ -371,18 +374,17 @@ void DrawHighlight(PaintContext& ctx, const CMQuorvel1::Position& highlight)
     redCircle(ctx, ctx.view.PositionToScreen(highlight));
 }
 
-void DrawAisMark(PaintContext& ctx, const ProgramState& state)
+void DrawAisMark(PaintContext& ctx, const CMQuorvel1::Position& mark)
 {
-    const QPoint p = ctx.view.PositionToScreen({state.AisMarkLat, state.AisMarkLon});
+    const QPoint p = ctx.view.PositionToScreen(mark);
     if (p.x() >= 1 && p.x() < ctx.view.W && p.y() >= 1 && p.y() < ctx.view.H)
         redCircle(ctx, p);
 }
 
-void InstallChartBoundaryLayer(const SeaAreaState& area, const SettingsState& settings)
+void InstallChartBoundaryLayer(const SeaAreaState& area, const ConfigRecord& config)
 {
-    SetLayerDrawer(LayerId::ChartBoundaries, [&area, &settings](PaintContext& ctx) {
-        DrawChartBoundaries(ctx, area.ChartTable, settings.Config);
-    });
+    SetLayerDrawer(LayerId::ChartBoundaries,
+                   [&area, &config](PaintContext& ctx) { DrawChartBoundaries(ctx, area.ChartTable, config); });
 }
 
 void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,
@@ -435,9 +437,9 @@ void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::
     ctx.dc.setFont(before);
 }
 
-void DrawTrackFile(PaintContext& ctx, const SettingsState& settings)
+void DrawTrackFile(PaintContext& ctx, const QString& trackName, const ConfigRecord& config)
 {
-    const QString name = Records::TrimNull(settings.State.TrackName).trimmed();
+    const QString name = Records::TrimNull(trackName).trimmed();
     if (name.isEmpty())
         return;
     const Records::RecordFileContents& file = trackFileContents(name);
@@ -459,7 +461,7 @@ void DrawTrackFile(PaintContext& ctx, const SettingsState& settings)
             PolyDeclares::DrawText(p.comment, static_cast<int16_t>(p.screen.x()), static_cast<int16_t>(p.screen.y()),
                                    ctx.dc, kBlack, 0, false);
     };
-    PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(settings.Config.TrackColour));
+    PolyDeclares::SelectSolidPen(ctx.dc, 1, static_cast<uint32_t>(config.TrackColour));
     Point previous = point(0);
     writeComment(previous);
     // Every record is joined to the one before it, the last (the vessel's

@@ -3,9 +3,10 @@
 // into any QPainter (the viewer, a printer, an image in a test).
 //
 // The layers are painted in one fixed order, kept in the list below. Each
-// layer has its switch (a field of the configuration or the program state of
-// the settings the repaint is handed, or of the chart view it is handed) and
-// a drawer; a drawer is installed by the subsystem that owns the layer
+// layer has its switch (a field of the configuration of the settings the
+// repaint is handed, or of the chart view it is handed; the instruments'
+// layers read the switch their subsystem installs, SetLayerSwitch) and a
+// drawer; a drawer is installed by the subsystem that owns the layer
 // (SetLayerDrawer) with the owners it reads, and a layer without one draws
 // nothing. A repaint only reads. Each drawer runs between a save and a
 // restore of the painter; a drawer that throws is caught, the failure is
@@ -140,6 +141,12 @@ struct Layer {
 const std::vector<Layer>& Layers();
 // Installs (or, with an empty drawer, removes) the drawer of a layer.
 void SetLayerDrawer(LayerId id, Drawer draw);
+// Installs the switch of one of the instruments' layers (own vessel, AIS
+// mark, AIS targets, replayed vessel, GPS track, recorded track), which the
+// subsystem that draws it installs with its drawer and reads from the owner
+// it was installed with; such a layer is off until then, and again with an
+// empty switch.
+void SetLayerSwitch(LayerId id, std::function<bool()> shown);
 // Installs (or removes) what a layer marks in the label space before the
 // layers draw.
 void SetLayerReserve(LayerId id, Drawer reserve);
@@ -196,20 +203,23 @@ int LastSymbolUnit();
 // The labels placed by the last repaint, in placing order.
 const std::vector<PlacedLabel>& LastLabels();
 
-// Installs the drawers of this library's own layers (highlight, AIS mark,
-// recorded track); they read `settings` and `chartView`, which outlive them.
-void InstallChartLayers(const SettingsState& settings, const ChartViewState& chartView);
+// Installs the drawer of this library's own layer, the highlight; it reads
+// `chartView`, which outlives it.
+void InstallChartLayers(const ChartViewState& chartView);
 
 // Installs the drawer of the chart boundaries: the outlines of the charts
 // of the area's chart table that lie on the chart shown. It reads `area`
-// and `settings`, which outlive it.
-void InstallChartBoundaryLayer(const SeaAreaState& area, const SettingsState& settings);
+// and `config`, which outlive it.
+void InstallChartBoundaryLayer(const SeaAreaState& area, const ConfigRecord& config);
 
-// Drawers of this library's own layers, exposed for tests.
+// Drawers of this library's own layers, exposed for tests, and of the AIS
+// mark (a red circle at `mark`, inside the viewer only) and the recorded
+// track (the records of the track file `trackName` joined in
+// config.TrackColour), which the instruments install.
 void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,
                          const ConfigRecord& config);
 void DrawHighlight(PaintContext& ctx, const CMQuorvel1::Position& highlight);
-void DrawAisMark(PaintContext& ctx, const ProgramState& state);
-void DrawTrackFile(PaintContext& ctx, const SettingsState& settings);
+void DrawAisMark(PaintContext& ctx, const CMQuorvel1::Position& mark);
+void DrawTrackFile(PaintContext& ctx, const QString& trackName, const ConfigRecord& config);
 
 }  // namespace ChartOverlays

@@ -5,7 +5,6 @@
 #include "charts/overlay_text.h"
 #include "charts/poly_declares.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 
 #include <algorithm>

@@ -105,7 +105,8 @@ QString DividersText(float rangeNm, float bearingDeg)
            QStringLiteral("\u00B0T");
 }
 
-void DrawInBoat(PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& where, float& headingDeg)
+void DrawInBoat(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, const CMQuorvel1::Position& where,
+                float& headingDeg)
 {
     const float lat = static_cast<float>(where.lat);
     const float lon = static_cast<float>(where.lon);
@@ -116,7 +117,7 @@ void DrawInBoat(PaintContext& ctx, const SettingsState& settings, const CMQuorve
     const float heading = headingDeg;
     if (std::isfinite(heading)) {
         // The heading vector, ending inside the chart.
-        float length = settings.Config.BoatVectorLength;
+        float length = config.BoatVectorLength;
         if (std::isfinite(length) && length > 0.0f) {
             GeoTiffChartDeclares::ClipVectorToChart(ctx.view.chart, {lat, lon}, heading, length);
             const LatLonPoint end =
@@ -125,18 +126,17 @@ void DrawInBoat(PaintContext& ctx, const SettingsState& settings, const CMQuorve
             line(ctx.dc, at, screen(ctx, end.Lat, end.Lon));
             PolyDeclares::RestorePen(ctx.dc);
         }
-        const std::array<QPoint, 6> hull = HullCorners(at, heading, settings.ScreenHeight / 120.0);
+        const std::array<QPoint, 6> hull = HullCorners(at, heading, screenHeight / 120.0);
         ctx.dc.setBrush(Qt::NoBrush);
-        PolyDeclares::SelectSolidPen(ctx.dc, settings.Config.BoatLineWidth,
-                                     static_cast<uint32_t>(settings.Config.BoatColour));
+        PolyDeclares::SelectSolidPen(ctx.dc, config.BoatLineWidth, static_cast<uint32_t>(config.BoatColour));
         ctx.dc.drawPolygon(hull.data(), static_cast<int>(hull.size()));
         PolyDeclares::RestorePen(ctx.dc);
     }
     circle(ctx.dc, at, kCentreMarkRadius, 1, kBlack);
 }
 
-void DrawLastKnownBoat(PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& where,
-                       float& headingDeg)
+void DrawLastKnownBoat(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
+                       const CMQuorvel1::Position& where, float& headingDeg)
 {
     const float lat = static_cast<float>(where.lat);
     const float lon = static_cast<float>(where.lon);
@@ -148,7 +148,7 @@ void DrawLastKnownBoat(PaintContext& ctx, const SettingsState& settings, const C
     // is dashed grey, so that it is never taken for the vessel's present
     // place.
     if (std::isfinite(headingDeg)) {
-        const std::array<QPoint, 6> hull = HullCorners(at, headingDeg, settings.ScreenHeight / 120.0);
+        const std::array<QPoint, 6> hull = HullCorners(at, headingDeg, screenHeight / 120.0);
         ctx.dc.setBrush(Qt::NoBrush);
         PolyDeclares::SelectDashedPen(ctx.dc, 1, kLastKnownGrey);
         ctx.dc.drawPolygon(hull.data(), static_cast<int>(hull.size()));
@@ -156,19 +156,19 @@ void DrawLastKnownBoat(PaintContext& ctx, const SettingsState& settings, const C
     }
     circle(ctx.dc, at, kCentreMarkRadius, 1, kLastKnownGrey);
     ChartOverlays::WriteLabel(ctx, kLastKnownText, at + QPoint(2 * kCentreMarkRadius, 2 * kCentreMarkRadius),
-                              settings.Config.TextSize, kLastKnownGrey, ChartOverlays::LabelRule::Always);
+                              config.TextSize, kLastKnownGrey, ChartOverlays::LabelRule::Always);
 }
 
-void DrawOwnVessel(PaintContext& ctx, const SettingsState& settings, const OwnShipPredictionArray& prediction)
+void DrawOwnVessel(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, const CMQuorvel1::Position& fix,
+                   float cogDeg, bool fixValid, const OwnShipPredictionArray& prediction)
 {
-    const ProgramState& state = settings.State;
-    float cog = state.GpsCog;  // brought down here, not in the state
-    if (state.GpsFixValid)
-        DrawInBoat(ctx, settings, {state.GpsLat, state.GpsLon}, cog);
+    float cog = cogDeg;  // brought down here, not in the caller's record
+    if (fixValid)
+        DrawInBoat(ctx, config, screenHeight, fix, cog);
     else
-        DrawLastKnownBoat(ctx, settings, {state.GpsLat, state.GpsLon}, cog);
-    DrawBoatVector(ctx, settings.Config, {state.GpsLat, state.GpsLon});
-    DrawinFuturePos(ctx, settings, prediction);
+        DrawLastKnownBoat(ctx, config, screenHeight, fix, cog);
+    DrawBoatVector(ctx, config, fix);
+    DrawinFuturePos(ctx, config, fix, prediction);
 }
 
 void DrawBoatVector(PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& where)
@@ -193,12 +193,12 @@ void DrawBoatVector(PaintContext& ctx, const ConfigRecord& config, const CMQuorv
     }
 }
 
-void DrawinFuturePos(PaintContext& ctx, const SettingsState& settings, const OwnShipPredictionArray& prediction)
+void DrawinFuturePos(PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& fix,
+                     const OwnShipPredictionArray& prediction)
 {
-    const ConfigRecord& config = settings.Config;
-    if (settings.State.GpsLat == 0.0f || !config.BoatAheadTidePlot)
+    if (fix.lat == 0.0 || !config.BoatAheadTidePlot)
         return;
-    QPoint previous = screen(ctx, settings.State.GpsLat, settings.State.GpsLon);
+    QPoint previous = screen(ctx, static_cast<float>(fix.lat), static_cast<float>(fix.lon));
     for (int i = 1; i < kOwnShipPredictionCount; ++i) {
         const PositionFix& f = prediction[static_cast<size_t>(i)];
         if (f.Pos.lat == 0.0)
@@ -286,20 +286,12 @@ void FollowDividers(const ConfigRecord& config, ChartViewState& chartView, const
     chartView.DividersBearing = rb.bearingTrueDeg;
 }
 
-void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings,
-                         const ChartViewState& chartView)
+void InstallVesselLayers(const ConfigRecord& config, const ChartViewState& chartView)
 {
     using ChartOverlays::LayerId;
-    ChartOverlays::SetLayerDrawer(LayerId::Cursor,
-                                  [&settings](PaintContext& ctx) { DrawCursor(ctx, settings.Config); });
-    ChartOverlays::SetLayerDrawer(
-        LayerId::OwnVessel, [&prediction, &settings](PaintContext& ctx) { DrawOwnVessel(ctx, settings, prediction); });
-    ChartOverlays::SetLayerDrawer(LayerId::ReplayVessel, [&settings](PaintContext& ctx) {
-        float cog = settings.State.GpsCog;  // brought down here, not in the state
-        DrawInBoat(ctx, settings, {settings.State.GpsLat, settings.State.GpsLon}, cog);
-    });
-    ChartOverlays::SetLayerDrawer(LayerId::Dividers, [&settings, &chartView](PaintContext& ctx) {
-        DrawDividersLayer(ctx, settings.Config, chartView);
+    ChartOverlays::SetLayerDrawer(LayerId::Cursor, [&config](PaintContext& ctx) { DrawCursor(ctx, config); });
+    ChartOverlays::SetLayerDrawer(LayerId::Dividers, [&config, &chartView](PaintContext& ctx) {
+        DrawDividersLayer(ctx, config, chartView);
     });
 }
 

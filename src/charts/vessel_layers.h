@@ -14,7 +14,7 @@
 #include "core/navigation.h"
 #include "core/own_ship_prediction.h"
 #include "core/chart_view_state.h"
-#include "core/settings_state.h"
+#include "core/config.h"
 
 #include <QPoint>
 #include <QString>
@@ -32,29 +32,32 @@ std::array<QPoint, 6> HullCorners(QPoint at, float headingDeg, double unit);
 // The dividers' read-out: range "0.0", "nm@", bearing "000", "°T".
 QString DividersText(float rangeNm, float bearingDeg);
 
-// The own vessel at a position with a heading; a heading of 360 or more is
+// The own vessel at a position with a heading, in `config`'s colour, line
+// width and heading vector, its hull sized to the screen height
+// `screenHeight` (SettingsState::ScreenHeight); a heading of 360 or more is
 // brought down by 360 in the caller's variable first. Nothing is drawn for
 // a position on or outside the chart's edge.
-void DrawInBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings, const CMQuorvel1::Position& where,
-                float& headingDeg);
+void DrawInBoat(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
+                const CMQuorvel1::Position& where, float& headingDeg);
 // The own vessel at a position last known, drawn while no fix is valid
 // (the port stopped, the fix lapsed, a log's last position before the
 // receiver speaks): a dashed grey hull without the heading vector, a grey
 // centre ring and the label kLastKnownText beside it.
 inline const QString kLastKnownText = QStringLiteral("Last known position");
-void DrawLastKnownBoat(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+void DrawLastKnownBoat(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
                        const CMQuorvel1::Position& where, float& headingDeg);
-// The own-vessel layer: the vessel at the program state's GPS position (as
-// last known while GpsFixValid is false), its range rings and `prediction`.
-// The state is only read: a course of 360 or more is drawn brought down.
-void DrawOwnVessel(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+// The own-vessel layer: the vessel at the GPS fix `fix` heading `cogDeg` (as
+// last known while `fixValid` is false), its range rings and `prediction`.
+// A course of 360 or more is drawn brought down.
+void DrawOwnVessel(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
+                   const CMQuorvel1::Position& fix, float cogDeg, bool fixValid,
                    const OwnShipPredictionArray& prediction);
 // The range rings round a position, while config.ShowRangeRings is on.
 void DrawBoatVector(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& where);
 // The predicted positions of `prediction` (entries 1 to 6, up to the first
-// empty one) joined from the present fix, while the configuration's
-// BoatAheadTidePlot is on and there is a fix.
-void DrawinFuturePos(ChartOverlays::PaintContext& ctx, const SettingsState& settings,
+// empty one) joined from the present fix `fix`, while config's
+// BoatAheadTidePlot is on and there is a fix (a latitude other than 0).
+void DrawinFuturePos(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& fix,
                      const OwnShipPredictionArray& prediction);
 // The touch cursor at (config.CursorX, config.CursorY).
 void DrawCursor(ChartOverlays::PaintContext& ctx, const ConfigRecord& config);
@@ -79,11 +82,10 @@ void DrawDividersLayer(ChartOverlays::PaintContext& ctx, const ConfigRecord& con
 // paint.
 void FollowDividers(const ConfigRecord& config, ChartViewState& chartView, const ChartOverlays::ViewGeometry& view);
 
-// Installs the drawers of the cursor, own-vessel, replayed-vessel and
-// dividers layers into the chart overlays; they read `settings`, the chart
-// view `chartView` and the own vessel's predictions `prediction`, which
-// outlive the drawers.
-void InstallVesselLayers(const OwnShipPredictionArray& prediction, const SettingsState& settings,
-                         const ChartViewState& chartView);
+// Installs the drawers of the cursor and dividers layers into the chart
+// overlays; they read `config` and the chart view `chartView`, which outlive
+// the drawers. The own and replayed vessels' drawers are installed by the
+// instruments, whose fix they draw.
+void InstallVesselLayers(const ConfigRecord& config, const ChartViewState& chartView);
 
 }  // namespace VesselLayers

@@ -11,7 +11,6 @@
 
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "routes/chart_keys.h"
 
 #include <QAction>

@@ -6,7 +6,6 @@
 #include "chartwindow/program_state_owners.h"
 #include "chartwindow/toolbar.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "routes/ui/route_commands.h"
 #include "settings/ui/general_settings_commands.h"
 
@@ -38,7 +37,7 @@ void ConfigureMenus(frmChart& window)
 {
     ChartMenuBar& menus = window.menus();
     const ConfigRecord& config = window.owners().settings.Config;
-    ProgramState& state = window.owners().settings.State;
+    InstrumentReadings& state = window.owners().instruments.Running;
     // Everything hidden at start but the Position menu comes back.
     for (const char* name : kHiddenAtStart) {
         if (QLatin1String(name) != QLatin1String("mnuPosition"))

@@ -7,8 +7,8 @@
 #include "chartwindow/area_data.h"
 #include "chartwindow/program_state_owners.h"
 #include "core/config.h"
+#include "core/diamond.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/settings_state.h"
 #include "core/ui/chart_shell.h"
@@ -291,7 +291,8 @@ void ChartNavigation::PreviousChart()
 
 void ChartNavigation::mnuSelectChartVisually_Click()
 {
-    const bool portOpen = owners_.settings.State.GpsPortOpen || owners_.settings.State.AisPortOpen;
+    const InstrumentReadings& running = owners_.instruments.Running;
+    const bool portOpen = running.GpsPortOpen || running.AisPortOpen;
     if (portOpen)
         owners_.instruments.HoldPolling(false);
 

@@ -3,7 +3,7 @@
 #include "chartwindow/program_state_owners.h"
 #include "core/navigation.h"
 
-#include "ais/ais_layer.h"
+#include "ais/instrument_layers.h"
 #include "ais/ui/ais_commands.h"
 #include "instruments/ui/frm_gps_uploads.h"
 #include "instruments/ui/instrument_commands.h"
@@ -37,7 +37,6 @@
 #include "core/cursor_panel.h"
 #include "core/dates.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/route_records.h"
 #include "exchange/gpx_waypoint_file.h"
@@ -327,7 +326,9 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // chart cursor the route's commands read.
     input_ = std::make_unique<ChartInput>(*this, *viewer_);
     routeInteraction_ = &RouteCommands::Install(
-        *this, {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.chartView, owners_.area, owners_.wind},
+        *this,
+        {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.chartView, owners_.area, owners_.wind,
+         owners_.instruments.Running},
         {viewer_, cmbRoute_, lbldividers_, toolbar_->toolButton(ToolGroup::Route, 5)});
     connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this, [this] {
         // The waypoint entry's window takes the release.
@@ -345,11 +346,13 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     MenuCommands::Install(*this);
     WindCommands::Install(*this, owners_.settings, owners_.time, owners_.route, owners_.area, owners_.wind);
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, owners_.chartView, *routeInteraction_);
-    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.chartView, owners_.area,
+    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.instruments.Running,
+                                owners_.chartView, owners_.area,
                                 owners_.wind,
                                 *routeInteraction_, timer1_, WindWindows::CalculatorButtons(owners_.wind));
     // "Copy Dest to GPS": the single waypoint upload of the GPS commands.
-    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.chartView, owners_.time, owners_.area, owners_.wind,
+    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView,
+                            owners_.time, owners_.area, owners_.wind,
                             *routeInteraction_, timer1_,
                             [](QWidget* opener, std::function<std::pair<QString, QString>()> destination) {
                                 frmSingwayup::Open(opener, std::move(destination));
@@ -367,7 +370,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                                 owners_.area);
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings, owners_.chartView);
     ExchangeCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
-    WreckCommands::Install(*this, owners_.area, owners_.settings, owners_.chartView);
+    WreckCommands::Install(*this, owners_.area, owners_.settings, owners_.instruments.Running, owners_.chartView);
     HelpCommands::Install(*this);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings, owners_.time);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
@@ -386,14 +389,14 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                              GPXBits::CountsMessage(read.counts));
         return read.error;
     });
-    ChartOverlays::InstallChartLayers(owners_.settings, owners_.chartView);
+    ChartOverlays::InstallChartLayers(owners_.chartView);
     WaypointLayers::InstallWaypointLayer(owners_.waypoints, owners_.settings.Config);
     HazardLayer::InstallHazardLayer(owners_.waypoints, owners_.settings.Config);
     RouteLayers::InstallRouteLayers(owners_.route, owners_.settings.Config, owners_.chartView);
-    VesselLayers::InstallVesselLayers(owners_.instruments.OwnShipPrediction, owners_.settings, owners_.chartView);
-    AisLayer::InstallAisTargetLayer(owners_.instruments, owners_.settings);
+    VesselLayers::InstallVesselLayers(owners_.settings.Config, owners_.chartView);
+    InstrumentLayers::Install(owners_.instruments, owners_.settings);
     WindLayer::InstallWindLayer(owners_.settings, owners_.time, owners_.area, owners_.wind);
-    ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings);
+    ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings.Config);
     // The paint only reads: what follows the view was brought up to date
     // when the view or what it shows changed (followView).
     viewer_->setAfterPaint([this](QPainter& painter) {
@@ -447,9 +450,9 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
         }
         float lon = 0, lat = 0;
         coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
-        CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, owners_.route, CMQuorvel1::LatitudeToText(lat),
-                                      CMQuorvel1::LongitudeToText(lon), owners_.time.Today(),
-                                      owners_.area.LoadedAreaClock);
+        CMQuorvel1::UpdateCursorPanel(owners_.settings, GpsReadoutOf(owners_.instruments.Running), owners_.chartView,
+                                      owners_.route, CMQuorvel1::LatitudeToText(lat), CMQuorvel1::LongitudeToText(lon),
+                                      owners_.time.Today(), owners_.area.LoadedAreaClock);
     };
     connect(&owners_.route, &RouteState::changed, this, refreshCursorReadout);
     connect(&owners_.time, &SelectedTimeState::changed, this, refreshCursorReadout);
@@ -468,10 +471,9 @@ frmChart::~frmChart()
 {
     if (ViewAreaStorePending())
         storeViewArea();
-    // The drawers that read the instruments owner go with the window: the
-    // owner may go before the next window installs its own.
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::AisTargets, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::OwnVessel, {});
+    // The drawers and switches that read the instruments owner go with the
+    // window: the owner may go before the next window installs its own.
+    InstrumentLayers::Remove();
     // The station, dive-site, wreck and obstruction drawers read this
     // window's sea area.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TideStations, {});
@@ -487,12 +489,11 @@ frmChart::~frmChart()
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Hazards, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
-    // The chart's own, the route's, the cursor's, the replayed vessel's and
-    // the dividers' drawers read this window's settings.
+    // The chart's own, the route's, the cursor's and the dividers' drawers
+    // read this window's settings and chart view.
     using ChartOverlays::LayerId;
-    for (LayerId id : {LayerId::Highlight, LayerId::AisMark, LayerId::ChartBoundaries, LayerId::TrackFile,
-                       LayerId::RouteLegs, LayerId::RouteConnections, LayerId::CourseOverGround, LayerId::RouteResults,
-                       LayerId::Cursor, LayerId::ReplayVessel, LayerId::Dividers})
+    for (LayerId id : {LayerId::Highlight, LayerId::ChartBoundaries, LayerId::RouteLegs, LayerId::RouteConnections,
+                       LayerId::CourseOverGround, LayerId::RouteResults, LayerId::Cursor, LayerId::Dividers})
         ChartOverlays::SetLayerDrawer(id, {});
 }
 
@@ -663,7 +664,7 @@ void frmChart::Form_Load()
     step("selected time", [this] { setSelectedTimeToNow(owners_); });
     step("ConfigureMenus", [this] {
         menus_->setChecked(QStringLiteral("mnuViewChartBoundaries"), owners_.settings.Config.ShowChartBoundaries);
-        owners_.settings.State.AisLayerOn = true;
+        owners_.instruments.Running.AisLayerOn = true;
         ChartLoad::ConfigureMenus(*this);
     });
     step("ConfigureHelpMenus", [this] { ChartLoad::ConfigureHelpMenus(*this); });
@@ -810,8 +811,8 @@ void frmChart::closeEvent(QCloseEvent* event)
 
 void frmChart::ShowCursorPosition()
 {
-    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, owners_.route,
-                                  CMQuorvel1::LatitudeToText(owners_.chartView.Cursor.lat),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, GpsReadoutOf(owners_.instruments.Running), owners_.chartView,
+                                  owners_.route, CMQuorvel1::LatitudeToText(owners_.chartView.Cursor.lat),
                                   CMQuorvel1::LongitudeToText(owners_.chartView.Cursor.lon), owners_.time.Today(),
                                   owners_.area.LoadedAreaClock);
 }
@@ -913,7 +914,7 @@ void frmChart::UpdateStatusBar()
 
 void frmChart::UpdateCaption()
 {
-    if (owners_.settings.State.ReplayActive)
+    if (owners_.instruments.Running.ReplayActive)
         return;
     // The clock the selected time is on follows the date ("UT-5").
     const SelectedTimeState& time = owners_.time;

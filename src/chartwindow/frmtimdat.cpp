@@ -6,7 +6,6 @@
 #include "chartwindow/frmchart.h"
 #include "core/leading_number.h"
 #include "core/moment.h"
-#include "core/program_state.h"
 #include "core/startup.h"
 #include "routes/ui/route_commands.h"
 #include "platform/messages.h"

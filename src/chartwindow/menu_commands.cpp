@@ -17,7 +17,6 @@
 #include "core/config.h"
 #include "core/settings_state.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_quick_instructions.h"
 #include "platform/messages.h"

@@ -30,8 +30,9 @@ struct ProgramStateOwners {
         return t;
     }();
     // The targets' time of day is on the loaded area's clock.
-    InstrumentsState instruments{
-        settings, time, [this] { return AIS::ProgramClock(running, area.LoadedAreaClock, settings.Config.SummerTime); }};
+    InstrumentsState instruments{settings.Config, time, [this] {
+        return AIS::ProgramClock(running, area.LoadedAreaClock, settings.Config.SummerTime);
+    }};
     WaypointsState waypoints;
     // The cursor, the mark, the dividers, the highlight, the zoom, the
     // mouse modes and the animation of the chart on screen.

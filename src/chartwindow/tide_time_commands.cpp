@@ -4,7 +4,6 @@
 #include "chartwindow/program_state_owners.h"
 #include "core/area_clock.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "tides/ref_ports.h"
@@ -40,8 +39,10 @@ void Timer1Tick(frmChart& window)
 {
     SettingsState& settings = window.owners().settings;
     const SeaAreaState& area = window.owners().area;
-    if (!SelectedTime::ClockTick(window.owners().time, settings,
-                                 CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime), false))
+    InstrumentReadings& running = window.owners().instruments.Running;
+    if (!SelectedTime::ClockTick(window.owners().time, settings.Config, running.ClockCounter,
+                                 CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime), false,
+                                 running.ReplayActive))
         return;
     Timer1Routine(window.owners());
     window.UpdateCaption();
@@ -80,7 +81,7 @@ void TideRollPlus(frmChart& window)
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
     WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
-        SelectedTime::TideRollPlus(time, settings, chartView, route,
+        SelectedTime::TideRollPlus(time, settings.Config, chartView, route,
                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();
@@ -95,7 +96,7 @@ void TideRollMinus(frmChart& window)
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
     WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
-        SelectedTime::TideRollMinus(time, settings, chartView, route,
+        SelectedTime::TideRollMinus(time, settings.Config, chartView, route,
                                     CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
     });
     window.RefreshView();

@@ -19,7 +19,6 @@
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
 #include "core/settings_state.h"
-#include "core/program_state.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -454,9 +453,9 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
             setToolPicture(group, 3, settings.Config.MouseAttached ? QStringLiteral("configinputmouse")
                                                                    : QStringLiteral("configinputtouch"));
             break;
-        case 4: menu(settings.State.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
+        case 4: menu(window_.owners().instruments.Running.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
         case 5:
-        case 6: menu(settings.State.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
+        case 6: menu(window_.owners().instruments.Running.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
         default:
             if (bd && bd->menuItem)
                 menu(bd->menuItem);

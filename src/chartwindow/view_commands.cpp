@@ -10,7 +10,6 @@
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
 #include "core/settings_state.h"
-#include "core/program_state.h"
 #include "platform/messages.h"
 
 #include <QAction>

@@ -6,7 +6,6 @@
 #include "core/folders.h"
 #include "core/leading_number.h"
 #include "core/magnetic_variation.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/sample_waypoints.h"
 #include "core/settings_state.h"

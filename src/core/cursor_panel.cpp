@@ -5,7 +5,6 @@
 #include "core/dates.h"
 #include "core/navigation.h"
 #include "core/number_patterns.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
 
@@ -23,11 +22,10 @@ QString rangeAtBearing(const RangeAndBearing& rb)
 
 }  // namespace
 
-CursorPanelText BuildCursorPanel(const SettingsState& settings, const ChartViewState& view, const RouteState& route,
-                                 const QString& latText, const QString& lonText, const DayInYear& today,
-                                 const QTime& now)
+CursorPanelText BuildCursorPanel(const ConfigRecord& config, const GpsReadout& gps, const ChartViewState& view,
+                                 const RouteState& route, const QString& latText, const QString& lonText,
+                                 const DayInYear& today, const QTime& now)
 {
-    const ProgramState& state = settings.State;
     CursorPanelText out;
     const QStringList cursorLines{QStringLiteral("Cursor"), latText + QStringLiteral("  ") + lonText};
     out.panelLines = cursorLines;
@@ -55,41 +53,38 @@ CursorPanelText BuildCursorPanel(const SettingsState& settings, const ChartViewS
     if (startPlaced && view.HighlightOn && view.RouteDragMode)
         out.panelLines = cursorLines;
 
-    const ConfigRecord& config = settings.Config;
-    const bool gpsFeed = state.GpsEnabled || state.ReplayActive || (config.GpsThroughAis && state.AisEnabled);
+    const bool gpsFeed = gps.gpsEnabled || gps.replayActive || (config.GpsThroughAis && gps.aisEnabled);
     if (gpsFeed && !view.HighlightOn)
-        out.labelLines = GpsLabelLines(settings);
+        out.labelLines = GpsLabelLines(config, gps);
 
-    if (view.HighlightOn && !view.RouteDragMode && state.GpsEnabled) {
-        const RangeAndBearing fromBoat = RangeBearing({state.GpsLat, state.GpsLon}, view.Highlight);
+    if (view.HighlightOn && !view.RouteDragMode && gps.gpsEnabled) {
+        const RangeAndBearing fromBoat = RangeBearing(gps.fix, view.Highlight);
         const RangeAndBearing fromCursor = RangeBearing(view.Cursor, view.Highlight);
         const float timeOfDayH = static_cast<float>(now.hour() + now.minute() / 60.0);
         QString arrival = QStringLiteral("Not calculated");
-        if (state.GpsSog > 0.0f)
+        if (gps.sogKn > 0.0f)
             arrival = AddHoursToTime(Moment::FromDayOfYear(today.year, today.dayOfYear, timeOfDayH),
-                                     fromBoat.rangeNm / state.GpsSog)
+                                     fromBoat.rangeNm / gps.sogKn)
                           .text;
         out.panelLines = cursorLines;
         out.panelLines << QStringLiteral("From Mark ") + rangeAtBearing(fromCursor);
         out.labelLines = QStringList{QStringLiteral("From Boat To Marked Point ") + rangeAtBearing(fromBoat),
-                                     state.GpsText1, state.GpsText2,
-                                     QStringLiteral("ETA at Marked Point ") + arrival};
+                                     gps.texts[0], gps.texts[1], QStringLiteral("ETA at Marked Point ") + arrival};
     }
     return out;
 }
 
-QStringList GpsLabelLines(const SettingsState& settings)
+QStringList GpsLabelLines(const ConfigRecord& config, const GpsReadout& gps)
 {
-    const ProgramState& state = settings.State;
-    return {settings.Config.FollowVessel ? QStringLiteral("GPS(Located on Screen)") : QStringLiteral("GPS"),
-            state.GpsText1, state.GpsText2, state.GpsText3, state.GpsText4};
+    return {config.FollowVessel ? QStringLiteral("GPS(Located on Screen)") : QStringLiteral("GPS"), gps.texts[0],
+            gps.texts[1], gps.texts[2], gps.texts[3]};
 }
 
-void UpdateCursorPanel(SettingsState& settings, const ChartViewState& view, const RouteState& route,
-                       const QString& latText, const QString& lonText, const DayInYear& today, const AreaClock& clock,
-                       const QString&, const QString&, const QString&)
+void UpdateCursorPanel(SettingsState& settings, const GpsReadout& gps, const ChartViewState& view,
+                       const RouteState& route, const QString& latText, const QString& lonText,
+                       const DayInYear& today, const AreaClock& clock, const QString&, const QString&, const QString&)
 {
-    settings.ShowCursorReadout(BuildCursorPanel(settings, view, route, latText, lonText, today,
+    settings.ShowCursorReadout(BuildCursorPanel(settings.Config, gps, view, route, latText, lonText, today,
                                                 AreaClockNow(clock, settings.Config.SummerTime).time()));
 }
 

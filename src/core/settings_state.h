@@ -1,18 +1,17 @@
 #pragma once
 // The settings' owner: the configuration record, the wind settings and the
-// hand-entered wind, the program state and its saved copy, and what the
-// start-up learned of the machine (the user's folders, the screen height,
-// the short-date pattern). One is made at start-up and handed by reference
-// to the windows and commands that read or change them (a calculation takes
-// the values it reads: the record, a folder); it announces a change to
-// whoever shows them. It reads and writes the configuration file
-// (ChangeConfiguration re-reads, sets and writes whole); a settings file on
-// its own is written by CMQuorvel1::SaveConfiguration and SaveWindSettings.
+// hand-entered wind, and what the start-up learned of the machine (the
+// user's folders, the screen height, the short-date pattern). One is made
+// at start-up and handed by reference to the windows and commands that read
+// or change them (a calculation takes the values it reads: the record, a
+// folder); it announces a change to whoever shows them. It reads and writes
+// the configuration file (ChangeConfiguration re-reads, sets and writes
+// whole); a settings file on its own is written by
+// CMQuorvel1::SaveConfiguration and SaveWindSettings.
 
 #include "core/config.h"
 #include "core/cursor_panel_text.h"
 #include "core/folders.h"
-#include "core/program_state.h"
 #include "core/startup.h"
 
 #include <QObject>
@@ -34,9 +33,6 @@ public:
     WindSettingsRecord WindSettings;
     float ManualWindSpeed = 0;  // knots, from WindSettings.TrueWindSpeed
     float ManualWindDir = 0;    // degrees true, from WindSettings.TrueWindDir
-    ProgramState State;
-    // A whole copy of State taken before a passage calculation.
-    ProgramState SavedState;
     QString AppDataFolder;    // the user's application data; holds QuorvelFiles
     QString DocumentsFolder;  // the root folder when the desktop gives none
     QString PicturesFolder;   // the program folder when the desktop gives none

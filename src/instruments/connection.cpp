@@ -1,7 +1,7 @@
 #include "instruments/connection.h"
 
+#include "ais/instrument_readings.h"
 #include "core/config.h"
-#include "core/settings_state.h"
 
 namespace Instruments {
 
@@ -23,9 +23,9 @@ int AisBaud(const ConfigRecord& config)
 
 }  // namespace
 
-InstrumentConnection::InstrumentConnection(SettingsState& settings, InstrumentLoop& loop,
-                                           std::function<QString()> tracksFolder)
-    : config_(settings.Config), state_(settings.State), loop_(loop), tracksFolder_(std::move(tracksFolder))
+InstrumentConnection::InstrumentConnection(const ConfigRecord& config, InstrumentReadings& running,
+                                           InstrumentLoop& loop, std::function<QString()> tracksFolder)
+    : config_(config), state_(running), loop_(loop), tracksFolder_(std::move(tracksFolder))
 {
 }
 
@@ -48,8 +48,7 @@ void InstrumentConnection::LoadTrack(const QString& logName)
     const std::optional<LoggedFix> last = ReadTrackFile(path, points);
     KeepTrackBound(points);
     if (last && !state_.GpsFixValid) {
-        state_.GpsLat = static_cast<float>(last->position.lat);
-        state_.GpsLon = static_cast<float>(last->position.lon);
+        state_.GpsFix = CMQuorvel1::RoundedTo32(last->position);
         state_.GpsCog = last->cog;
     }
     comments_ = ReadTrackComments(path);
@@ -166,8 +165,7 @@ ConnectionOutcome InstrumentConnection::AisDisable()
             state_.GpsText1.clear();
             state_.GpsText2.clear();
             state_.GpsText3.clear();
-            state_.GpsLat = 0;
-            state_.GpsLon = 0;
+            state_.GpsFix = {};
         }
         o.faces.append({6, QStringLiteral("configenaisgps")});
     }

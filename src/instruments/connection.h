@@ -1,6 +1,6 @@
 #pragma once
 // Connecting and disconnecting the GPS and AIS receivers: the flags of
-// the settings' State, the instrument loop's ports, the track of the chosen
+// the instruments' running fields, the instrument loop's ports, the track of the chosen
 // log, and what the chart window is to show (toolbar faces, messages; the
 // menu items follow the state). The
 // port and log dialogs run before these; they never touch a port that a
@@ -21,7 +21,8 @@
 #include <utility>
 #include <vector>
 
-class SettingsState;
+struct ConfigRecord;
+struct InstrumentReadings;
 
 namespace Instruments {
 
@@ -37,8 +38,10 @@ struct ConnectionOutcome {
 
 class InstrumentConnection {
 public:
-    // The ports and modes are `settings`' Config; the flags its State.
-    InstrumentConnection(SettingsState& settings, InstrumentLoop& loop, std::function<QString()> tracksFolder);
+    // The ports and modes are `config`'s; the flags the instruments'
+    // `running` fields. Both outlive the connection.
+    InstrumentConnection(const ConfigRecord& config, InstrumentReadings& running, InstrumentLoop& loop,
+                         std::function<QString()> tracksFolder);
 
     // After the GPS port and log dialog: `accepted` when OK took a name,
     // `logName` the name it accepted. The port (Config.GpsPort at
@@ -68,7 +71,7 @@ public:
 private:
     void LoadTrack(const QString& logName);
     const ConfigRecord& config_;
-    ProgramState& state_;
+    InstrumentReadings& state_;
     InstrumentLoop& loop_;
     std::function<QString()> tracksFolder_;
     std::vector<TrackComment> comments_;

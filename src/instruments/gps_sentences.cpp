@@ -43,10 +43,10 @@ bool DateOfFix(const QString& dateText, TrackPoint& point)
     return true;
 }
 
-std::optional<TrackPoint> TrackPointOfFix(const ProgramState& state)
+std::optional<TrackPoint> TrackPointOfFix(const InstrumentReadings& state)
 {
     TrackPoint p;
-    p.Pos = {state.GpsLat, state.GpsLon};
+    p.Pos = state.GpsFix;
     p.Sog = state.GpsSog;
     p.Cog = state.GpsCog;
     if (!TimeOfFix(state.GpsTimeText.trimmed(), p) || !DateOfFix(state.GpsDateText.trimmed(), p))
@@ -94,8 +94,8 @@ QString ReadoutNumber(double value)
     return locale.toString(value, 'g', 7);
 }
 
-GpsSentenceHandler::GpsSentenceHandler(ProgramState& state, const SelectedTimeState& time, Clock clock)
-    : state_(state), time_(time), clock_(std::move(clock))
+GpsSentenceHandler::GpsSentenceHandler(InstrumentReadings& running, const SelectedTimeState& time, Clock clock)
+    : state_(running), time_(time), clock_(std::move(clock))
 {
 }
 
@@ -137,10 +137,8 @@ void GpsSentenceHandler::ApplyRmc(const QString& s)
     const bool good = rmc.status == CMQuorvel1::NmeaStatus::Good;
     // A receiver without a fix often sends empty position fields: the last
     // position stays rather than jumping to 0° 0°.
-    if (rmc.latDeg && rmc.lonDeg) {
-        state_.GpsLat = *rmc.latDeg;
-        state_.GpsLon = *rmc.lonDeg;
-    }
+    if (rmc.latDeg && rmc.lonDeg)
+        state_.GpsFix = {*rmc.latDeg, *rmc.lonDeg};
     if (good) {
         state_.GpsFixValid = true;
         lastFixAt_ = clock_();
@@ -148,7 +146,7 @@ void GpsSentenceHandler::ApplyRmc(const QString& s)
         state_.GpsDateText = rmc.dateText.value_or(QString());
         if (track_.empty()) {
             TrackPoint p;
-            p.Pos = {state_.GpsLat, state_.GpsLon};
+            p.Pos = state_.GpsFix;
             if (TimeOfFix(state_.GpsTimeText, p))
                 track_.push_back(p);
         }
@@ -189,8 +187,7 @@ void GpsSentenceHandler::ApplyGll(const QString& s)
         return;
     state_.GpsFixValid = true;
     lastFixAt_ = clock_();
-    state_.GpsLat = *gll.latDeg;
-    state_.GpsLon = *gll.lonDeg;
+    state_.GpsFix = {*gll.latDeg, *gll.lonDeg};
     state_.GpsTimeText = gll.timeText.value_or(QString());
     state_.GpsDateText = QString("%1%2%3")
                              .arg(time_.SelDay, 2, 10, QChar('0'))
@@ -198,7 +195,7 @@ void GpsSentenceHandler::ApplyGll(const QString& s)
                              .arg(QString("%1").arg(time_.SelYear, 4, 10, QChar('0')).right(2));
     if (track_.empty()) {
         TrackPoint p;
-        p.Pos = {state_.GpsLat, state_.GpsLon};
+        p.Pos = state_.GpsFix;
         if (TimeOfFix(state_.GpsTimeText, p))
             track_.push_back(p);
     }

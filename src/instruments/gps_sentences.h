@@ -8,8 +8,8 @@
 // elsewhere in it; checksum digits are taken in either case. A fix that no
 // RMC or GLL renews for kFixLifetimeSeconds is no longer valid: a receiver
 // unplugged mid-passage must not leave the last fix standing.
+#include "ais/instrument_readings.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "streams/selected_time.h"
 
 #include <QByteArray>
@@ -41,9 +41,9 @@ bool TimeOfFix(const QString& timeText, TrackPoint& point);
 // Day, month and two-digit year of a ddmmyy date text; false when its
 // first six characters are not digits.
 bool DateOfFix(const QString& dateText, TrackPoint& point);
-// The track point of the state's last fix (position, time, date, speed and
-// course); nothing when its time or date text is not digits.
-std::optional<TrackPoint> TrackPointOfFix(const ProgramState& state);
+// The track point of the instruments' last fix (position, time, date, speed
+// and course); nothing when its time or date text is not digits.
+std::optional<TrackPoint> TrackPointOfFix(const InstrumentReadings& running);
 
 // The own vessel's track on the chart holds its newest kMaxTrackPoints
 // fixes: with a point every instrument-loop cycle (about 1.6 s) that is
@@ -95,14 +95,16 @@ public:
     // Seconds on a steady clock (the tests give their own).
     using Clock = std::function<double()>;
 
-    // A GLL fix takes its date from the selected date of `time`.
-    GpsSentenceHandler(ProgramState& state, const SelectedTimeState& time, Clock clock);
+    // The fix, its read-out and the logging switch are the instruments'
+    // `running` fields; a GLL fix takes its date from the selected date of
+    // `time`.
+    GpsSentenceHandler(InstrumentReadings& running, const SelectedTimeState& time, Clock clock);
     // Tests drive the clock of a handler already made (a chart window's).
     void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     // A GPS-port sentence: kept for the log while logging, then applied.
     void HandleGpsSentence(QByteArrayView sentence);
-    // A "$" sentence applied to the state (the checksum tested first).
+    // A "$" sentence applied to the fix (the checksum tested first).
     void ProcessGpsSentence(QByteArrayView sentence);
     // Called on every tick: a fix not renewed within its lifetime goes.
     void ExpireFix();
@@ -110,7 +112,8 @@ public:
     // read-out says kNoFixText and shows no heading and speed.
     void LoseFix();
 
-    // Called after every good RMC or GLL fix is applied (the state holds it).
+    // Called after every good RMC or GLL fix is applied (the instruments'
+    // running fields hold it).
     std::function<void()> onFix;
 
     std::vector<TrackPoint>& trackPoints() { return track_; }
@@ -122,7 +125,7 @@ private:
     void ApplyGll(const QString& s);
     void ApplyRmb(const QString& s);
 
-    ProgramState& state_;
+    InstrumentReadings& state_;
     const SelectedTimeState& time_;
     Clock clock_;
     double lastFixAt_ = 0;

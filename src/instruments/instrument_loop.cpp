@@ -40,11 +40,11 @@ std::unique_ptr<SerialLayer> SystemSerialLayer()
 InstrumentLoop::InstrumentLoop(SettingsState& settings, const SelectedTimeState& time, InstrumentsState& instruments,
                                std::unique_ptr<SerialLayer> serial, GpsSentenceHandler::Clock clock)
     : settings_(settings),
-      state_(settings.State),
+      state_(instruments.Running),
       instruments_(instruments),
       serial_(std::move(serial)),
       clock_(clock),
-      gpsHandler_(settings.State, time, clock)
+      gpsHandler_(instruments.Running, time, clock)
 {
     dispatcher_.SetHooks({
         .gpsSentence = [this](QByteArrayView s) { gpsHandler_.HandleGpsSentence(s); },
@@ -144,7 +144,7 @@ void InstrumentLoop::Tick()
     if (state_.CommsTick == 1 || !trackPointRecorded_)
         ClockAndTrackStep();
     if (state_.AisEnabled || state_.ReplayActive)
-        AIS::CpaAndPurgeStep(instruments_, settings_);
+        AIS::CpaAndPurgeStep(instruments_, settings_.Config);
     if (state_.CommsTick >= kCycleTicks)
         FollowAndRefreshStep();
     ++state_.CommsTick;
@@ -172,7 +172,7 @@ bool InstrumentLoop::ReplayLine(QByteArrayView line)
     gpsHandler_.onFix = std::move(onFix);
     if (fix && gpsHandler_.onFix)
         gpsHandler_.onFix();
-    AIS::CpaAndPurgeStep(instruments_, settings_);
+    AIS::CpaAndPurgeStep(instruments_, settings_.Config);
     WriteLog();
     const auto reports = std::exchange(reports_, {});
     for (const auto& [key, text] : reports)
@@ -203,9 +203,9 @@ void InstrumentLoop::ClockAndTrackStep()
 
 void InstrumentLoop::FollowAndRefreshStep()
 {
-    // A position of exactly 0 is the state's "no position yet".
-    if (state_.GpsFixValid && settings_.Config.FollowVessel && state_.GpsLat != 0.0f) {
-        instruments_.AskToFollow({state_.GpsLat, state_.GpsLon});
+    // A latitude of exactly 0 is the fix's "no position yet".
+    if (state_.GpsFixValid && settings_.Config.FollowVessel && state_.GpsFix.lat != 0.0) {
+        instruments_.AskToFollow(state_.GpsFix);
         if (hooks.overlaysWanted)
             hooks.overlaysWanted();
     }

@@ -2,8 +2,9 @@
 // The instrument loop's computation: one tick reads one instrument port (GPS
 // and AIS in turn), frames and dispatches what it read, lets a fix lapse
 // that the receiver no longer renews, and writes the NMEA log at its
-// interval. It works on the settings' State and Config and on the
-// instruments owner: the AIS sentences it reads are decoded into the
+// interval. It works on the settings' Config and on the instruments owner:
+// its running fields (the fix, the connection and logging flags, the
+// cycle's tick), and the AIS sentences it reads are decoded into the
 // owner's targets, their CPA step runs on every tick while the AIS is
 // connected, and the owner announces what moved (the fix and the targets
 // at the cycle's end, each track point, the wish to follow the vessel, the
@@ -80,8 +81,8 @@ public:
     static constexpr int kReadChars = 1024;
     static constexpr double kReopenSeconds = 2.0;
     static constexpr int kCycleTicks = 21;
-    // State.ClockCounter grows by 3 a cycle; the clock step runs when it
-    // passes 60 (every 21 cycles).
+    // The instruments' ClockCounter grows by 3 a cycle; the clock step runs
+    // when it passes 60 (every 21 cycles).
     static constexpr int kClockCounterStep = 3;
     static constexpr int kClockCounterLimit = 60;
 
@@ -117,9 +118,9 @@ public:
     bool ReplayLine(QByteArrayView line);
 
     // Each receiver has its own log in the Tracks folder of the settings
-    // (TracksFolder): the GPS port's sentences go into State.NmeaLogFile
-    // while State.NmeaLogOpen, the AIS port's (with the GPS sentences it
-    // carries) into State.AisLogFile while State.AisLogOpen; a replay's
+    // (TracksFolder): the GPS port's sentences go into the instruments'
+    // NmeaLogFile while NmeaLogOpen, the AIS port's (with the GPS sentences
+    // it carries) into AisLogFile while AisLogOpen; a replay's
     // lines into the log of the menu that started it. A comment group
     // (CommentSentences) goes ahead of the sentences at the next write,
     // into the GPS log when it is open, else into the AIS port's; groups
@@ -173,7 +174,7 @@ private:
     void ClearReport(const QString& key);
 
     SettingsState& settings_;
-    ProgramState& state_;
+    InstrumentReadings& state_;
     InstrumentsState& instruments_;
     // The fragments of multi-sentence AIS messages read so far.
     AIS::AisFragments aisFragments_;

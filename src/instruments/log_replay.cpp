@@ -36,7 +36,7 @@ std::optional<QString> LogReplay::Start(Source source, const QString& name)
     if (!file_.open(QIODevice::ReadOnly))
         return kReplayOpenFailed;
 
-    ProgramState& state = settings_.State;
+    InstrumentReadings& state = instruments_.Running;
     active_ = true;
     source_ = source;
     position_ = 0;
@@ -84,7 +84,7 @@ LogReplay::Step LogReplay::Tick(int intervalMs)
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
 
-    ProgramState& state = settings_.State;
+    InstrumentReadings& state = instruments_.Running;
     std::vector<TrackPoint>& track = loop_.gpsHandler().trackPoints();
     const size_t before = track.size();
     if (!tooLong && loop_.ReplayLine(line)) {
@@ -94,7 +94,7 @@ LogReplay::Step LogReplay::Tick(int intervalMs)
         step.fix = true;
         state.OwnVesselShown = true;
         TrackPoint p;
-        p.Pos = {state.GpsLat, state.GpsLon};
+        p.Pos = state.GpsFix;
         p.Sog = state.GpsSog;
         p.Cog = state.GpsCog;
         // A time or date that is not digits stays 0: the point keeps its
@@ -106,9 +106,9 @@ LogReplay::Step LogReplay::Tick(int intervalMs)
         if (DateOfFix(state.GpsDateText, t))
             p.Day = t.Day, p.Month = t.Month, p.Year = t.Year;
         AppendTrackPoint(track, p);
-        // A position of exactly 0 is the state's "no position yet".
-        if (settings_.Config.FollowVessel && state.GpsLat != 0.0f)
-            step.follow = std::pair{state.GpsLat, state.GpsLon};
+        // A latitude of exactly 0 is the fix's "no position yet".
+        if (settings_.Config.FollowVessel && state.GpsFix.lat != 0.0)
+            step.follow = std::pair{static_cast<float>(state.GpsFix.lat), static_cast<float>(state.GpsFix.lon)};
     }
     if (++refreshCount_ > RefreshPeriod(intervalMs)) {
         refreshCount_ = 0;
@@ -121,7 +121,7 @@ void LogReplay::Halt()
 {
     file_.close();
     active_ = false;
-    ProgramState& state = settings_.State;
+    InstrumentReadings& state = instruments_.Running;
     state.ReplayActive = false;
     state.OwnVesselShown = false;
     // The replayed fix ends with the replay: no mark, no heading or speed.

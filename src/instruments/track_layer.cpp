@@ -1,5 +1,6 @@
 #include "instruments/track_layer.h"
 
+#include "ais/instrument_readings.h"
 #include "charts/poly_declares.h"
 #include "core/config.h"
 
@@ -46,7 +47,8 @@ void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, 
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallGpsTrackLayer(const ConfigRecord& config, std::function<const std::vector<TrackPoint>&()> points,
+void InstallGpsTrackLayer(const ConfigRecord& config, const InstrumentReadings& running,
+                          std::function<const std::vector<TrackPoint>&()> points,
                           std::function<const std::vector<TrackComment>&()> comments)
 {
     if (!points || !comments) {
@@ -58,11 +60,14 @@ void InstallGpsTrackLayer(const ConfigRecord& config, std::function<const std::v
                                       ChartOverlays::PaintContext& ctx) {
                                       DrawGpsTrack(ctx, config, points(), comments());
                                   });
+    ChartOverlays::SetLayerSwitch(ChartOverlays::LayerId::GpsTrack,
+                                  [&running] { return running.TrackPlotOn || running.OwnVesselShown; });
 }
 
 void RemoveGpsTrackLayer()
 {
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::GpsTrack, {});
+    ChartOverlays::SetLayerSwitch(ChartOverlays::LayerId::GpsTrack, {});
 }
 
 }  // namespace Instruments

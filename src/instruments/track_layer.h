@@ -11,6 +11,7 @@
 #include <vector>
 
 struct ConfigRecord;
+struct InstrumentReadings;
 
 namespace Instruments {
 
@@ -21,10 +22,12 @@ void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, 
 
 // Installs the drawer of the GPS track layer over the lists the getters
 // give, in the colour `config` holds when it draws (an empty getter removes
-// it); `config` outlives the drawer.
-void InstallGpsTrackLayer(const ConfigRecord& config, std::function<const std::vector<TrackPoint>&()> points,
+// it), and its switch: shown while the instruments' `running` TrackPlotOn or
+// OwnVesselShown. `config` and `running` outlive the drawer.
+void InstallGpsTrackLayer(const ConfigRecord& config, const InstrumentReadings& running,
+                          std::function<const std::vector<TrackPoint>&()> points,
                           std::function<const std::vector<TrackComment>&()> comments);
-// Removes the drawer of the GPS track layer.
+// Removes the drawer and switch of the GPS track layer.
 void RemoveGpsTrackLayer();
 
 }  // namespace Instruments

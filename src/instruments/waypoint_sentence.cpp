@@ -1,9 +1,8 @@
 #include "instruments/waypoint_sentence.h"
 
-#include "core/config.h"
+#include "ais/instrument_readings.h"
 #include "core/nmea.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "platform/serial_ports.h"
 
 #include <QMap>
@@ -250,11 +249,11 @@ std::optional<QString> SendToGps(std::optional<int> port, const QByteArray& text
     return std::nullopt;
 }
 
-std::optional<QString> SendToGps(const SettingsState& settings, const QByteArray& sentence)
+std::optional<QString> SendToGps(const InstrumentReadings& running, int gpsPort, const QByteArray& sentence)
 {
-    if (!settings.State.GpsEnabled && !settings.State.GpsPortOpen)
+    if (!running.GpsEnabled && !running.GpsPortOpen)
         return kPortNotOpen;
-    const int r = Platform::SioPuts(settings.Config.GpsPort, sentence.constData(), static_cast<int>(sentence.size()));
+    const int r = Platform::SioPuts(gpsPort, sentence.constData(), static_cast<int>(sentence.size()));
     if (r == Platform::kPortNotOpen || r == Platform::kNoSuchPort)
         return kPortNotOpen;
     if (r != sentence.size())

@@ -18,13 +18,13 @@
 // followed by $GPRTE sentences listing their identities:
 //
 //   $GPRTE,<count>,<number>,c,<route name>,<id>,<id>,...*hh<CR><LF>
-#include "core/settings_state.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+struct InstrumentReadings;
 
 namespace WaypointSentence {
 
@@ -101,10 +101,11 @@ QList<QByteArray> RouteSentences(const QStringList& ids, const QString& routeNam
 // reason: kPortNotOpen, or the failed write.
 std::optional<QString> SendToGps(std::optional<int> port, const QByteArray& text);
 
-// Writes the sentence in one write on the GPS port (settings.Config.GpsPort)
-// while GPS input is on (settings.State.GpsEnabled or GpsPortOpen). Nothing when it
-// went; otherwise the reason: kPortNotOpen, or the failed write. Nothing is
-// written when the port is not open.
-std::optional<QString> SendToGps(const SettingsState& settings, const QByteArray& sentence);
+// Writes the sentence in one write on the GPS port `gpsPort` (the
+// configuration's GpsPort) while GPS input is on (the instruments'
+// GpsEnabled or GpsPortOpen of `running`). Nothing when it went; otherwise
+// the reason: kPortNotOpen, or the failed write. Nothing is written when
+// the port is not open.
+std::optional<QString> SendToGps(const InstrumentReadings& running, int gpsPort, const QByteArray& sentence);
 
 }  // namespace WaypointSentence

@@ -5,7 +5,6 @@
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "passage/passage_texts.h"
 #include "streams/program_streams.h"
 

@@ -4,7 +4,6 @@
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "passage/route_calculation.h"
 #include "streams/program_streams.h"
 

@@ -6,7 +6,6 @@
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "passage/course_over_ground.h"
 #include "passage/dive_route.h"
 #include "streams/program_streams.h"

@@ -3,7 +3,6 @@
 #include "core/dates.h"
 #include "core/navigation.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"

@@ -6,7 +6,6 @@
 #include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "streams/selected_time.h"
 

@@ -117,21 +117,21 @@ void SelectNow(SelectedTimeState& time, const QDateTime& now)
     time.Announce();
 }
 
-bool ClockTick(SelectedTimeState& time, SettingsState& settings, const QDateTime& now, bool commsTimerEnabled)
+bool ClockTick(SelectedTimeState& time, const ConfigRecord& config, int16_t& clockCounter, const QDateTime& now,
+               bool commsTimerEnabled, bool replayActive)
 {
-    ProgramState& state = settings.State;
-    if (commsTimerEnabled || state.ReplayActive || time.UserTime)
+    if (commsTimerEnabled || replayActive || time.UserTime)
         return false;
-    ++state.ClockCounter;
-    if (state.ClockCounter <= 600)
+    ++clockCounter;
+    if (clockCounter <= 600)
         return false;
-    state.ClockCounter = 0;
+    clockCounter = 0;
     SelectClock(time, now);
     time.TodayDayOfYear = time.SelDayOfYear;
     time.TodayYear = time.SelYear;
     time.SelJulianDay = DecodeGrib::JulianDay(now.date().day(), now.date().month(), now.date().year(),
                                               now.time().hour(), now.time().minute(), now.time().second());
-    Streams::ComputeSelectedStreams(settings.Config, time.Selected());
+    Streams::ComputeSelectedStreams(config, time.Selected());
     time.Announce();
     return true;
 }
@@ -214,18 +214,18 @@ bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float 
     return true;
 }
 
-void TideRollPlus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
-                  const QDateTime& now)
+void TideRollPlus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
+                  const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, chartView, now);
-    EndStep(time, settings.Config, route, StepForward(time.Selected()));
+    EndStep(time, config, route, StepForward(time.Selected()));
 }
 
-void TideRollMinus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
-                   const QDateTime& now)
+void TideRollMinus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
+                   const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, chartView, now);
-    EndStep(time, settings.Config, route, StepBack(time.Selected()));
+    EndStep(time, config, route, StepBack(time.Selected()));
 }
 
 

@@ -103,10 +103,12 @@ float ClockHours(const QTime& t);
 void SelectNow(SelectedTimeState& time, const QDateTime& now);
 
 // The clock tick of the chart window (every second): in real time, with no
-// instrument polling and no replay, refreshes the selected time from the
-// clock on every 601st tick and recomputes the streams. Returns true when
-// it did (the chart window then redraws).
-bool ClockTick(SelectedTimeState& time, SettingsState& settings, const QDateTime& now, bool commsTimerEnabled);
+// instrument polling and no replay (`replayActive`), counts the tick in
+// the instruments' `clockCounter` and refreshes the selected time from the
+// clock on every 601st tick and recomputes the streams for `config`.
+// Returns true when it did (the chart window then redraws).
+bool ClockTick(SelectedTimeState& time, const ConfigRecord& config, int16_t& clockCounter, const QDateTime& now,
+               bool commsTimerEnabled, bool replayActive);
 
 // The instrument loop's clock step: while a GPS or AIS receiver is
 // connected the selected time is the present time, whatever the user chose
@@ -137,12 +139,13 @@ bool SelectUserTime(SelectedTimeState& time, const ConfigRecord& config, RouteSt
 bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float timeH, const QDateTime& now);
 
 // "Tides >>" and "<< Tides": `now` is used when still in real time, and
-// the chart view's course over ground is shown. With a route entered, or a course over ground or drift shown, the step
-// asks for the shown passage's re-run (`passageRerunWanted`) before it
-// announces the change.
-void TideRollPlus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
-                  const QDateTime& now);
-void TideRollMinus(SelectedTimeState& time, SettingsState& settings, ChartViewState& chartView, const RouteState& route,
-                   const QDateTime& now);
+// the chart view's course over ground is shown; the streams are recomputed
+// for `config`. With a route entered, or a course over ground or drift
+// shown, the step asks for the shown passage's re-run
+// (`passageRerunWanted`) before it announces the change.
+void TideRollPlus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
+                  const RouteState& route, const QDateTime& now);
+void TideRollMinus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
+                   const RouteState& route, const QDateTime& now);
 
 }  // namespace SelectedTime

@@ -1,7 +1,6 @@
 #include "streams/tidal_model.h"
 
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/record_limits.h"
 #include "core/records.h"
 #include "platform/messages.h"

@@ -15,7 +15,6 @@
 //   44 + 16 i: amplitude east, phase east, amplitude north, phase north of
 //   constituent i = M2, S2, N2, K1, O1, M4, M6
 #include "core/moment.h"
-#include "core/program_state.h"
 #include "streams/stream_layers.h"
 
 #include <QByteArray>

@@ -8,7 +8,6 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "core/startup.h"
 #include "streams/selected_time.h"

@@ -5,7 +5,6 @@
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/own_ship_prediction.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
 
@@ -122,26 +121,24 @@ TEST(AisCpa, OwnShipPredictionRunsAlongTheCourse)
 TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
 {
     SettingsState settings;
-    const ProgramState savedState = settings.State;
     const ConfigRecord savedConfig = settings.Config;
-    settings.State.GpsLat = 50.0f;
-    settings.State.GpsLon = -1.0f;
-    settings.State.GpsSog = 6.0f;
-    settings.State.GpsCog = 0.0f;
     settings.Config.BoatAheadInterval = 10.0f;
     settings.Config.UseTides = false;
     QElapsedTimer running;
     running.start();
     SelectedTimeState time;
-    InstrumentsState instruments(settings, time, [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
+    InstrumentsState instruments(settings.Config, time,
+                                 [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
+    instruments.Running.GpsFix = {50.0f, -1.0f};
+    instruments.Running.GpsSog = 6.0f;
+    instruments.Running.GpsCog = 0.0f;
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::fixChanged, [&] { ++announced; });
-    PredictOwnShipPositions(instruments, settings, time.Selected());
+    PredictOwnShipPositions(instruments, settings.Config, time.Selected());
     EXPECT_FLOAT_EQ(instruments.OwnShipPrediction[0].Pos.lat, 50.0f);
     EXPECT_NEAR(instruments.OwnShipPrediction[3].Pos.lat, 50.05, 1e-5);
     EXPECT_NEAR(instruments.OwnShipPrediction[6].Pos.lon, -1.0, 1e-6);
     EXPECT_EQ(announced, 1);
-    settings.State = savedState;
     settings.Config = savedConfig;
 }
 

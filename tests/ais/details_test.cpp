@@ -3,7 +3,6 @@
 #include "ais/ais_details.h"
 #include "ais/instruments_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "fake_clock.h"
 
@@ -88,40 +87,37 @@ TEST(AisDetails, NearestTargetTheFirstOfEqualsWinning)
 TEST(AisDetails, CpaAndPurgeStepOfTheInstrumentLoop)
 {
     SettingsState settings;
-    settings.State = {};
     AisTest::FakeClock clock;
     AisTargetList list(settings.Config, clock.clock(),
                        [](const CMQuorvel1::Position&) { return std::optional<Drift>(); });
     list.UpdateTargetPosition(1, 1, {50.03f, -1.0f}, 180.0f, 6.0f, 0);
     list.UpdateTargetPosition(1, 2, {50.0f, -0.9f}, 360.0f, 6.0f, 0);  // course not available
-    ProgramState& state = settings.State;
-    state.GpsLat = 50.0f;
-    state.GpsLon = -1.0f;
+    InstrumentReadings state;
+    state.GpsFix = {50.0f, -1.0f};
     state.GpsFixValid = true;
 
-    CpaAndPurgeStep(list, settings);
+    CpaAndPurgeStep(list, state, settings.Config);
     EXPECT_FALSE(list.Find(1)->CpaKnown) << "neither AIS input nor a replay: the step does nothing";
 
     state.AisEnabled = true;
-    CpaAndPurgeStep(list, settings);
+    CpaAndPurgeStep(list, state, settings.Config);
     EXPECT_TRUE(list.Find(1)->CpaKnown);
     EXPECT_NEAR(list.Find(1)->Cpa, 0.0f, 1e-3f) << "straight at us";
     EXPECT_NEAR(list.Find(1)->Tcpa, 1.8f / 6.0f, 1e-3f);
     EXPECT_FALSE(list.Find(2)->CpaKnown) << "no course, no CPA";
 
     state.GpsFixValid = false;
-    CpaAndPurgeStep(list, settings);
+    CpaAndPurgeStep(list, state, settings.Config);
     EXPECT_FALSE(list.Find(1)->CpaKnown) << "a lapsed fix leaves no CPA known";
 
     // A silent receiver: the targets go after 20 minutes without a report.
     state.GpsFixValid = true;
     clock.advanceMinutes(19.5);
-    CpaAndPurgeStep(list, settings);
+    CpaAndPurgeStep(list, state, settings.Config);
     EXPECT_EQ(list.size(), 2);
     clock.advanceMinutes(1);
-    CpaAndPurgeStep(list, settings);
+    CpaAndPurgeStep(list, state, settings.Config);
     EXPECT_EQ(list.size(), 0);
-    settings.State = {};
 }
 
 // The step switches the details of a vessel on while its CPA raises the
@@ -129,12 +125,11 @@ TEST(AisDetails, CpaAndPurgeStepOfTheInstrumentLoop)
 TEST(AisDetails, CpaStepSwitchesTheDetailsOfAnAlarmedVesselOn)
 {
     SettingsState settings;
-    settings.State = {};
     const ConfigRecord savedConfig = settings.Config;
     settings.Config.CpaAlarmRange = 1.0f;
     settings.Config.ShowAisDetails = false;  // new targets start without details
     AisTest::FakeClock clock;
-    InstrumentsState instruments(settings, clock.clock(),
+    InstrumentsState instruments(settings.Config, clock.clock(),
                                  [](const CMQuorvel1::Position&) { return std::optional<Drift>(); });
     AisTargetList& list = instruments.Targets;
     // Each heads south at 6 kn from 1.8 nm north of the own vessel: CPA 0,
@@ -152,32 +147,30 @@ TEST(AisDetails, CpaStepSwitchesTheDetailsOfAnAlarmedVesselOn)
     };
     for (const auto& c : cases)
         list.UpdateTargetPosition(c.type, c.mmsi, {50.03f, c.lon}, 180.0f, 6.0f, 0);
-    ProgramState& state = settings.State;
-    state.GpsLat = 50.0f;
-    state.GpsLon = -1.0f;
+    InstrumentReadings& state = instruments.Running;
+    state.GpsFix = {50.0f, -1.0f};
     state.GpsFixValid = true;
     state.AisEnabled = true;
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::targetsChanged, [&] { ++announced; });
 
-    CpaAndPurgeStep(instruments, settings);
+    CpaAndPurgeStep(instruments, settings.Config);
     for (const auto& c : cases)
         EXPECT_FALSE(list.Find(c.mmsi)->ShowDetails) << c.mmsi << ": without the GPS on, no alarm";
     EXPECT_EQ(announced, 0);
 
     state.GpsEnabled = true;
-    CpaAndPurgeStep(instruments, settings);
+    CpaAndPurgeStep(instruments, settings.Config);
     for (const auto& c : cases)
         EXPECT_EQ(list.Find(c.mmsi)->ShowDetails, c.alarmed) << c.mmsi;
     EXPECT_EQ(announced, 1);
-    CpaAndPurgeStep(instruments, settings);
+    CpaAndPurgeStep(instruments, settings.Config);
     EXPECT_EQ(announced, 1) << "nothing new switched on";
 
     state.GpsFixValid = false;  // the alarm ends with the fix
-    CpaAndPurgeStep(instruments, settings);
+    CpaAndPurgeStep(instruments, settings.Config);
     EXPECT_TRUE(list.Find(1)->ShowDetails) << "the details stay on";
     settings.Config = savedConfig;
-    settings.State = {};
 }
 
 }  // namespace

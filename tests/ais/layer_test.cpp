@@ -1,9 +1,9 @@
 // The AIS layer and its symbols painted into offscreen images.
 #include "ais/ais_layer.h"
+#include "ais/instrument_readings.h"
 #include "charts/chart_fixtures.h"
 #include "charts/poly_declares.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "fake_clock.h"
 
@@ -56,7 +56,7 @@ protected:
     {
         ChartFixtures::EnsureGuiApp();
         settings.Config = ConfigRecord{};
-        settings.State = ProgramState{};
+        running = InstrumentReadings{};
         settings.Config.TextSize = 12;
         settings.Config.TextColour = 0x000000;
         settings.Config.AisAsBoatIcon = true;
@@ -68,7 +68,7 @@ protected:
         settings.Config.WaypointSize = 6;
         settings.Config.WaypointFill = 1;
         settings.Config.WaypointLineWidth = 1;
-        settings.State.GpsEnabled = true;
+        running.GpsEnabled = true;
         settings.ScreenHeight = 750;  // k = 5
         view.chart = ChartFixtures::ExactChart();
         view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
@@ -83,7 +83,27 @@ protected:
     void TearDown() override
     {
         settings.Config = ConfigRecord{};
-        settings.State = ProgramState{};
+        running = InstrumentReadings{};
+    }
+    // The layer and its symbols with this test's configuration, screen
+    // height and GPS switch.
+    void drawTargets(ChartOverlays::PaintContext& ctx, float nowH)
+    {
+        DrawAISTargets(ctx, settings.Config, settings.ScreenHeight, running.GpsEnabled, list, nowH);
+    }
+    void drawBoat(ChartOverlays::PaintContext& ctx, bool filled, uint32_t colour, const CMQuorvel1::Position& at,
+                  float courseDeg, float speedKn, bool showVector)
+    {
+        DrawInAISBoat(ctx, settings.Config, settings.ScreenHeight, filled, colour, at, courseDeg, speedKn, showVector);
+    }
+    QStringList labelLines(const AISTarget& t, float nowH) const
+    {
+        return LabelLines(t, nowH, running.GpsEnabled, settings.Config);
+    }
+    void drawAircraft(ChartOverlays::PaintContext& ctx, const CMQuorvel1::Position& at, float courseDeg, float speedKn,
+                      bool showVector)
+    {
+        DrawInAIS_SAR(ctx, settings.Config, settings.ScreenHeight, at, courseDeg, speedKn, showVector);
     }
     QImage paint(const std::function<void(ChartOverlays::PaintContext&)>& draw)
     {
@@ -112,6 +132,8 @@ protected:
 
     ChartOverlays::ViewGeometry view;
     SettingsState settings;
+    // The instruments' GPS switch the layer reads.
+    InstrumentReadings running;
     AisTest::FakeClock clock;
     AIS::AisTargetList list{settings.Config, clock.clock(),
                             [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
@@ -135,7 +157,7 @@ TEST_F(AisLayerTest, VesselShapeAndCircleMode)
 {
     const QPoint c = view.PositionToScreen({50.5, -1.5});
     const QImage boat =
-        paint([&](auto& ctx) { DrawInAISBoat(ctx, settings, true, 0xFF0000, {50.5f, -1.5f}, 0.0f, 0.0f, false); });
+        paint([&](auto& ctx) { drawBoat(ctx, true, 0xFF0000, {50.5f, -1.5f}, 0.0f, 0.0f, false); });
     const Extent hull = ExtentOf(boat, {qRgb(0, 0, 255)});
     ASSERT_FALSE(hull.empty());
     EXPECT_EQ(hull.bottom, c.y()) << "the stern on the position";
@@ -144,8 +166,8 @@ TEST_F(AisLayerTest, VesselShapeAndCircleMode)
 
     settings.Config.AisAsBoatIcon = false;
     const QImage circle = paint([&](auto& ctx) {
-        DrawInAISBoat(ctx, settings, true, 0xFF0000, {50.5f, -1.5f}, 0.0f, 10.0f, true);
-        DrawInAIS_SAR(ctx, settings, {50.6f, -1.5f}, 0.0f, 100.0f, true);
+        drawBoat(ctx, true, 0xFF0000, {50.5f, -1.5f}, 0.0f, 10.0f, true);
+        drawAircraft(ctx, {50.6f, -1.5f}, 0.0f, 100.0f, true);
     });
     EXPECT_TRUE(ExtentOf(circle, {qRgb(0, 0, 255), qRgb(255, 0, 0)}).empty()) << "no class colour, no red";
     const Extent black = ExtentOf(circle, {qRgb(0, 0, 0)});
@@ -183,13 +205,13 @@ TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
     list.targets()[0].ShowDetails = true;
     list.targets()[0].ShowHistory = true;
     settings.Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); }), kWhite), 0);
+    EXPECT_EQ(CountNot(paint([&](auto& ctx) { drawTargets(ctx, 12.0f); }), kWhite), 0);
 
     AISTarget aid = vessel(21, 50.5f, -2.0f);
     aid.AidType = 14;
     aid.Name = QStringLiteral("NAB");
     list.Assign({aid});
-    const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+    const QImage img = paint([&](auto& ctx) { drawTargets(ctx, 12.0f); });
     const QPoint p = view.PositionToScreen({50.5, -2.0});
     EXPECT_FALSE(ExtentOf(img, {qRgb(0, 255, 0)}).empty()) << "the aid's mark";
     int below = 0;  // anything drawn under the mark and its red circle
@@ -200,7 +222,7 @@ TEST_F(AisLayerTest, TargetsOnTheChartEdgeAreSkipped)
 
     // The same aid inside the chart gets its name and "(AIS Nav Aid)".
     list.targets()[0].Pos.lon = -1.9f;
-    const QImage inside = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+    const QImage inside = paint([&](auto& ctx) { drawTargets(ctx, 12.0f); });
     const QPoint q = view.PositionToScreen({50.5, -1.9});
     int labelled = 0;
     for (int y = q.y() + 6; y < q.y() + 40; ++y)
@@ -229,21 +251,21 @@ TEST_F(AisLayerTest, AlarmFillsTheVesselAndSwitchesItsDetailsOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        settings.State.GpsEnabled = c.gps;
+        running.GpsEnabled = c.gps;
         AISTarget t = vessel(18, 50.5f, -1.5f, 0.0f);
         t.CpaKnown = c.known;
         t.Cpa = c.cpa;
         t.Tcpa = 0.2f;
         settings.Config.AisLabelData = {5, 0, 0, 0, 0, 0, 0, 0, 0};  // the MMSI line
         list.Assign({t});
-        EXPECT_EQ(Alarmed(t, settings), c.alarmed);
-        const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+        EXPECT_EQ(Alarmed(t, running.GpsEnabled, settings.Config), c.alarmed);
+        const QImage img = paint([&](auto& ctx) { drawTargets(ctx, 12.0f); });
         const QPoint p = view.PositionToScreen({50.5, -1.5});
         EXPECT_EQ(img.pixel(p.x(), p.y() - 12) == qRgb(0, 255, 0), c.alarmed) << "filled hull";
         EXPECT_FALSE(list.targets()[0].ShowDetails) << "the paint changes no target";
         // Labelled while alarmed, as with its details on.
         list.targets()[0].ShowDetails = true;
-        const QImage withDetails = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+        const QImage withDetails = paint([&](auto& ctx) { drawTargets(ctx, 12.0f); });
         EXPECT_EQ(img == withDetails, c.alarmed) << "the label";
         list.targets()[0].ShowDetails = false;
         EXPECT_EQ(AIS::SwitchOnAlarmedDetails(list, c.gps, settings.Config), c.alarmed);
@@ -258,33 +280,33 @@ TEST_F(AisLayerTest, LabelLines)
     t.CpaKnown = true;
     t.Cpa = 0.25f;
     t.Tcpa = 0.5f;
-    EXPECT_EQ(LabelLines(t, 23.0f + 50.0f / 60.0f, settings),
+    EXPECT_EQ(labelLines(t, 23.0f + 50.0f / 60.0f),
               (QStringList{QStringLiteral("CPA    0.25nm @ 00:20"), QStringLiteral("Heading 045\u00B0T@7.5kn")}))
         << "slots 1, 0, 4: two lines; 23:50 + 0.5 h is 00:20";
 
     t.Tcpa = 0.0f;
-    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral("CPA    0.25nm @ No Closure"));
+    EXPECT_EQ(labelLines(t, 12.0f)[0], QStringLiteral("CPA    0.25nm @ No Closure"));
     t.Cpa = -12.0f;
     t.Tcpa = -1.0f;
-    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral("CPA    No Closure"));
+    EXPECT_EQ(labelLines(t, 12.0f)[0], QStringLiteral("CPA    No Closure"));
     t.CpaKnown = false;
-    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral(" ")) << "an unknown CPA is a blank line, never 0.00nm";
-    settings.State.GpsEnabled = false;
+    EXPECT_EQ(labelLines(t, 12.0f)[0], QStringLiteral(" ")) << "an unknown CPA is a blank line, never 0.00nm";
+    running.GpsEnabled = false;
     t.CpaKnown = true;
-    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral(" "));
+    EXPECT_EQ(labelLines(t, 12.0f)[0], QStringLiteral(" "));
 
     settings.Config.AisLabelData = {6, 5, 2, 3, 8, 7, 0, 0, 0};
     t.Name = QStringLiteral("SEA WOLF  ");
     t.CallSign = QStringLiteral(" ");
     t.NavStatus = 15;
-    EXPECT_EQ(LabelLines(t, 12.0f, settings),
+    EXPECT_EQ(labelLines(t, 12.0f),
               (QStringList{QStringLiteral("SEA WOLF  "), QStringLiteral("MMSI : 235000001"),
                            QStringLiteral("Dest : Not Received"), QStringLiteral("Dims : Not Received"),
                            QStringLiteral("Ship Type : 0"), QStringLiteral("Nav Status : Not defined")}));
     t.CallSign = QStringLiteral("MABC");
-    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral("SEA WOLF  (MABC)"));
+    EXPECT_EQ(labelLines(t, 12.0f)[0], QStringLiteral("SEA WOLF  (MABC)"));
     t.Name = QStringLiteral(" ");
-    EXPECT_EQ(LabelLines(t, 12.0f, settings)[0], QStringLiteral(" "));
+    EXPECT_EQ(labelLines(t, 12.0f)[0], QStringLiteral(" "));
 }
 
 TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
@@ -293,12 +315,12 @@ TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
     AISTarget t = vessel(1, 50.5f, -1.5f, 0.5f);
     t.ShowDetails = true;
     list.Assign({t});
-    EXPECT_EQ(CountNot(paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); }), kWhite), 0)
+    EXPECT_EQ(CountNot(paint([&](auto& ctx) { drawTargets(ctx, 12.0f); }), kWhite), 0)
         << "no symbol, no lines";
 
     list.targets()[0].ShowHistory = true;
     list.targets()[0].History[1].Pos.lat = 50.45f;
-    const QImage track = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+    const QImage track = paint([&](auto& ctx) { drawTargets(ctx, 12.0f); });
     const QPoint h = view.PositionToScreen({50.45, -1.5});
     const QPoint p = view.PositionToScreen({50.5, -1.5});
     EXPECT_EQ(track.pixel(h + QPoint(3, 0)), qRgb(0, 0, 0)) << "a circle of radius 3 on the history point";
@@ -309,7 +331,7 @@ TEST_F(AisLayerTest, SlowClassAVesselGetsNoSymbolButItsTracks)
 
     AISTarget b = vessel(18, 50.5f, -1.5f, 0.0f);
     list.Assign({b});
-    const QImage slowClassB = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+    const QImage slowClassB = paint([&](auto& ctx) { drawTargets(ctx, 12.0f); });
     EXPECT_FALSE(ExtentOf(slowClassB, {qRgb(0, 255, 0)}).empty()) << "a class B vessel at speed 0 is drawn";
 }
 
@@ -318,14 +340,14 @@ TEST_F(AisLayerTest, TypeThreeIsClassAAndTypeNineteenClassB)
     for (const auto& [type, colour] : {std::pair{3, qRgb(0, 0, 255)}, std::pair{19, qRgb(0, 255, 0)}}) {
         SCOPED_TRACE(type);
         list.Assign({vessel(type, 50.5f, -1.5f, 5.0f)});
-        EXPECT_FALSE(ExtentOf(paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); }), {colour}).empty());
+        EXPECT_FALSE(ExtentOf(paint([&](auto& ctx) { drawTargets(ctx, 12.0f); }), {colour}).empty());
     }
 }
 
 TEST_F(AisLayerTest, AircraftIsDrawnInRedWhateverItsSpeed)
 {
     list.Assign({vessel(9, 50.5f, -1.5f, 0.0f)});
-    const QImage img = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+    const QImage img = paint([&](auto& ctx) { drawTargets(ctx, 12.0f); });
     const Extent red = ExtentOf(img, {qRgb(255, 0, 0)});
     ASSERT_FALSE(red.empty());
     const QPoint p = view.PositionToScreen({50.5, -1.5});
@@ -350,7 +372,7 @@ TEST_F(AisLayerTest, ReceivedNamesAreDrawnAsPlainText)
         settings.Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the label is black
         const QImage img = paint([&](auto& ctx) {
             ctx.dc.setFont(QFont(QStringLiteral("Arial"), 12));
-            DrawAISTargets(ctx, settings, list, 12.0f);
+            drawTargets(ctx, 12.0f);
         });
         const QPoint p = view.PositionToScreen({50.5, -1.5});
         Extent e;
@@ -384,9 +406,9 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
                 const QPoint c = view.PositionToScreen({lat, lon});
                 const QImage copied = paint([&](auto& ctx) {
                     // Twice, so the second comes from the kept image.
-                    DrawInAISBoat(ctx, settings, filled, 0xFF0000, {lat, lon}, course, 0.0f, false);
+                    drawBoat(ctx, filled, 0xFF0000, {lat, lon}, course, 0.0f, false);
                     ctx.dc.fillRect(QRect(0, 0, 800, 1200), Qt::white);
-                    DrawInAISBoat(ctx, settings, filled, 0xFF0000, {lat, lon}, course, 0.0f, false);
+                    drawBoat(ctx, filled, 0xFF0000, {lat, lon}, course, 0.0f, false);
                 });
                 const QImage direct = paint([&](auto& ctx) {
                     const std::array<QPoint, 6> hull = HullPoints(c, course, SymbolUnit(settings.ScreenHeight));
@@ -407,18 +429,18 @@ TEST_F(AisLayerTest, CopiedSymbolsAndLabelsAreThePixelsDrawnDirectly)
     t.CallSign = QStringLiteral("MABC");
     t.ShowDetails = true;
     settings.Config.AisClassBColour = 0xFFFFFF;  // the hull in white: only the labels show
-    const QStringList lines = LabelLines(t, 12.0f, settings);
+    const QStringList lines = labelLines(t, 12.0f);
     ASSERT_EQ(lines.size(), 3);
     list.Assign({t});
     const QPoint p = view.PositionToScreen(t.Pos);
     for (int round = 0; round < 2; ++round) {
         const QImage copied = paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 12);
-            DrawAISTargets(ctx, settings, list, 12.0f);
+            drawTargets(ctx, 12.0f);
         });
         const QImage direct = paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), 12);
-            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, t.Pos, t.Cog, t.Sog, false);
+            drawBoat(ctx, false, 0xFFFFFF, t.Pos, t.Cog, t.Sog, false);
             ctx.dc.setPen(Qt::black);
             const QFontMetrics fm(ctx.dc.font());
             for (int i = 0; i < lines.size(); ++i)
@@ -447,7 +469,7 @@ TEST_F(AisLayerTest, DataLinesStackOneFontLineApart)
         const QImage img = paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(pixels));
             step = LabelLineStep(ctx.dc);
-            DrawAISTargets(ctx, settings, list, 12.0f);
+            drawTargets(ctx, 12.0f);
         });
         EXPECT_GE(step, pixels) << "at least the font's height apart";
         // The rows holding ink below the target fall into three bands, one
@@ -492,7 +514,7 @@ TEST_F(AisLayerTest, TheNameReplacesTheMmsiLineOnceKnown)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         t.Name = c.vesselName;
-        const QStringList lines = LabelLines(t, 12.0f, settings);
+        const QStringList lines = labelLines(t, 12.0f);
         ASSERT_EQ(lines.size(), 3);
         EXPECT_EQ(lines[0], QStringLiteral("CPA    0.40nm @ 12:15"));
         EXPECT_EQ(lines[2], c.third);
@@ -500,7 +522,7 @@ TEST_F(AisLayerTest, TheNameReplacesTheMmsiLineOnceKnown)
     // A slot that shows the name already keeps the MMSI line.
     settings.Config.AisLabelData = {6, 5, 0, 0, 0, 0, 0, 0, 0};
     t.Name = QStringLiteral("SEA WOLF");
-    EXPECT_EQ(LabelLines(t, 12.0f, settings),
+    EXPECT_EQ(labelLines(t, 12.0f),
               (QStringList{QStringLiteral("SEA WOLF"), QStringLiteral("MMSI : 235000001")}));
 }
 
@@ -547,7 +569,7 @@ TEST_F(AisLayerTest, OverprintingLabelsAreLeftOutTheMostPressingKeepsItsLabel)
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 800, 1200));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        DrawAISTargets(ctx, settings, list, 12.0f);
+        drawTargets(ctx, 12.0f);
         p.end();
         placed.clear();
         for (const ChartOverlays::PlacedLabel& l : labels.Placed())
@@ -585,7 +607,7 @@ TEST_F(AisLayerTest, OverprintingLabelsAreLeftOutTheMostPressingKeepsItsLabel)
         ChartOverlays::LabelSpace labels(QRect(0, 0, 800, 1200));
         ASSERT_TRUE(labels.TakeIfFree(QStringLiteral("2.1"), QRect(at + QPoint(0, 20), QSize(30, 12))));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        DrawAISTargets(ctx, settings, list, 12.0f);
+        drawTargets(ctx, 12.0f);
         p.end();
         int ink = 0;
         for (int y = at.y() + 8; y < at.y() + 60; ++y)
@@ -631,9 +653,9 @@ TEST_F(AisLayerTest, PlottedTracksLieOnThePaintersLines)
             line[static_cast<size_t>(n)] = view.PositionToScreen({lat, lon});
         }
         list.Assign({t});
-        const QImage plotted = paint([&](auto& ctx) { DrawAISTargets(ctx, settings, list, 12.0f); });
+        const QImage plotted = paint([&](auto& ctx) { drawTargets(ctx, 12.0f); });
         const QImage painted = paint([&](auto& ctx) {
-            DrawInAISBoat(ctx, settings, false, 0xFFFFFF, t.Pos, t.Cog, t.Sog, false);
+            drawBoat(ctx, false, 0xFFFFFF, t.Pos, t.Cog, t.Sog, false);
             ctx.dc.setPen(QPen(Qt::black, 0));
             ctx.dc.setBrush(Qt::NoBrush);
             ctx.dc.drawPolyline(line.data(), static_cast<int>(line.size()));
@@ -703,7 +725,7 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
         {"moved", [](AISTarget& t) { t.Pos = {float(t.Pos.lat) + 0.01f, float(t.Pos.lon) - 0.02f}; }},
         {"a history point", [](AISTarget& t) { t.History[3].Pos.lat = float(t.History[3].Pos.lat) - 0.01f; }},
         {"a predicted point", [](AISTarget& t) { t.Predicted[6].Pos.lon = float(t.Predicted[6].Pos.lon) + 0.01f; }},
-        {"GPS off", [&](AISTarget&) { settings.State.GpsEnabled = false; }},
+        {"GPS off", [&](AISTarget&) { running.GpsEnabled = false; }},
         {"label slots", [&](AISTarget&) { settings.Config.AisLabelData = {5, 8, 0, 0, 0, 0, 0, 0, 0}; }},
         {"label font", [&](AISTarget&) { fontPx = 20; }},
         {"view panned", [&](AISTarget&) { view.origin += QPointF(17, -9); }},
@@ -712,12 +734,12 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
     auto draw = [&] {
         return paint([&](auto& ctx) {
             PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(fontPx));
-            DrawAISTargets(ctx, settings, list, nowH);
+            drawTargets(ctx, nowH);
         });
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProgramState state = settings.State;
+        const InstrumentReadings state = running;
         const ConfigRecord config = settings.Config;
         const ChartOverlays::ViewGeometry viewBefore = view;
         fontPx = 12;
@@ -728,7 +750,7 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
         const QImage kept = draw();
         ForgetKeptImages();
         EXPECT_EQ(kept, draw());
-        settings.State = state;
+        running = state;
         settings.Config = config;
         view = viewBefore;
     }

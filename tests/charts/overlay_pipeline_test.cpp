@@ -1,11 +1,12 @@
 #include "chart_fixtures.h"
+#include "ais/instrument_layers.h"
+#include "ais/instruments_state.h"
 #include "charts/chart_view.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/poly_declares.h"
 #include "charts/sea_area_state.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/settings_state.h"
 #include "platform/folders.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <QImage>
 #include <QPainter>
@@ -36,29 +38,36 @@ protected:
     SettingsState settings_;
     // The chart view the repaints read and store their bounds in.
     ChartViewState chartView_;
+    // The instruments whose layers (the AIS mark, the recorded track) the
+    // repaints draw, and their running fields.
+    InstrumentsState instruments_{settings_.Config, [] { return AIS::ClockReading{}; },
+                                  [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
+    InstrumentReadings& running_ = instruments_.Running;
     void SetUp() override
     {
         ChartFixtures::EnsureGuiApp();
         Platform::SetUserFoldersRoot(userFolders_.path());
         settings_.Config = ConfigRecord{};
         settings_.Config.TextSize = 12;
-        settings_.State = ProgramState{};
+        running_ = InstrumentReadings{};
         chartView_.OverlaysOn = true;
         area_.CurrentChart = ChartFixtures::ExactChart();
         area_.PixelsPerLonDegree = PixelsPerLonDegreeOf(area_.CurrentChart);
         area_.ChartTable = {area_.CurrentChart};
-        InstallChartBoundaryLayer(area_, settings_);
+        InstallChartBoundaryLayer(area_, settings_.Config);
         view_.setImage(blankChart());
         view_.setViewSize(QSize(400, 300));
-        InstallChartLayers(settings_, chartView_);
+        InstallChartLayers(chartView_);
+        InstrumentLayers::Install(instruments_, settings_);
     }
     void TearDown() override
     {
-        for (LayerId id : {LayerId::Highlight, LayerId::AisMark, LayerId::ChartBoundaries, LayerId::TrackFile})
+        for (LayerId id : {LayerId::Highlight, LayerId::ChartBoundaries})
             SetLayerDrawer(id, {});
+        InstrumentLayers::Remove();
         Platform::SetUserFoldersRoot({});
         settings_.Config = ConfigRecord{};
-        settings_.State = ProgramState{};
+        running_ = InstrumentReadings{};
     }
     static QImage blankChart()
     {
@@ -334,13 +343,66 @@ TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
 TEST_F(OverlayTest, AisMarkIsCircledOnlyInsideTheViewer)
 {
     view_.setOrigin(QPointF(0, 0));
-    settings_.State.AisMarkOn = true;
+    running_.AisMarkOn = true;
     // A position on the viewer's left edge (x = 0) is not circled.
-    settings_.State.AisMarkLat = PixelToLat(area_, 150);
-    settings_.State.AisMarkLon = PixelToLon(area_, 0);
+    running_.AisMark = {PixelToLat(area_, 150), PixelToLon(area_, 0)};
     EXPECT_FALSE(redNear(paint(), QPoint(2 * SymbolUnit(geometry()), 150), 1));
-    settings_.State.AisMarkLon = PixelToLon(area_, 20);
+    running_.AisMark.lon = PixelToLon(area_, 20);
     EXPECT_TRUE(redNear(paint(), QPoint(20 + 2 * SymbolUnit(geometry()), 150), 1));
+}
+
+// The instruments' layers read the switches their subsystem installed with
+// their drawers, from the instruments' running fields; taken away, the
+// layers are off again.
+TEST_F(OverlayTest, TheInstrumentsLayersFollowTheSwitchesInstalledWithThem)
+{
+    const std::vector<LayerId> ids = {LayerId::OwnVessel, LayerId::AisMark, LayerId::AisTargets,
+                                      LayerId::ReplayVessel, LayerId::TrackFile};
+    const auto ranAfter = [&](const std::function<void(InstrumentReadings&)>& set) {
+        std::vector<LayerId> ran;
+        for (LayerId id : ids)
+            SetLayerDrawer(id, [&ran, id](PaintContext&) { ran.push_back(id); });
+        running_ = InstrumentReadings{};
+        set(running_);
+        paint();
+        return ran;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(InstrumentReadings&)> set;
+        std::vector<LayerId> drawn;
+    };
+    const Case cases[] = {
+        {"nothing on", [](InstrumentReadings&) {}, {}},
+        {"the own vessel shown", [](InstrumentReadings& r) { r.OwnVesselShown = true; },
+         {LayerId::OwnVessel, LayerId::TrackFile}},
+        {"an AIS target marked", [](InstrumentReadings& r) { r.AisMarkOn = true; }, {LayerId::AisMark}},
+        {"the AIS layer without AIS input", [](InstrumentReadings& r) { r.AisLayerOn = true; }, {}},
+        {"AIS input with its layer on",
+         [](InstrumentReadings& r) {
+             r.AisEnabled = true;
+             r.AisLayerOn = true;
+         },
+         {LayerId::AisTargets}},
+        {"a replay with the AIS layer on",
+         [](InstrumentReadings& r) {
+             r.ReplayActive = true;
+             r.AisLayerOn = true;
+         },
+         {LayerId::AisTargets, LayerId::ReplayVessel, LayerId::TrackFile}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ranAfter(c.set), c.drawn);
+    }
+    InstrumentLayers::Remove();
+    for (LayerId id : ids)
+        SetLayerDrawer(id, [](PaintContext&) { ADD_FAILURE() << "a layer whose switch was taken away drew"; });
+    running_.OwnVesselShown = running_.AisMarkOn = running_.AisEnabled = running_.AisLayerOn = true;
+    running_.ReplayActive = true;
+    paint();
+    for (LayerId id : ids)
+        SetLayerDrawer(id, {});
 }
 
 TEST_F(OverlayTest, ChartBoundariesOutlineNeighboursAndSkipThoseAboveTheImage)
@@ -401,8 +463,8 @@ TEST_F(OverlayTest, RecordedTrackJoinsEveryRecord)
         recs.append(w.bytes());
     }
     ASSERT_FALSE(Records::WriteRecordFile(path, recs).has_value());
-    settings_.State.TrackName = path;
-    settings_.State.OwnVesselShown = true;
+    running_.TrackName = path;
+    running_.OwnVesselShown = true;
     settings_.Config.TrackColour = RgbColour(0, 0, 255);
     const QImage img = paint();
     auto blue = [&](int x) { return img.pixel(x, 150) == qRgb(0, 0, 255) || img.pixel(x, 151) == qRgb(0, 0, 255); };
@@ -429,8 +491,8 @@ TEST_F(OverlayTest, RecordedTrackFollowsTheFileBetweenRepaints)
         }
         ASSERT_FALSE(Records::WriteRecordFile(path, recs).has_value());
     };
-    settings_.State.TrackName = path;
-    settings_.State.OwnVesselShown = true;
+    running_.TrackName = path;
+    running_.OwnVesselShown = true;
     settings_.Config.TrackColour = RgbColour(0, 0, 255);
     auto blue = [](const QImage& img, int x) {
         return img.pixel(x, 150) == qRgb(0, 0, 255) || img.pixel(x, 151) == qRgb(0, 0, 255);

@@ -1,6 +1,8 @@
 // The route, course-over-ground, course-to-steer, vessel, cursor and
 // dividers overlays, painted into an offscreen image.
 #include "chart_fixtures.h"
+#include "ais/instrument_layers.h"
+#include "ais/instruments_state.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/overlay_text.h"
 #include "charts/route_layers.h"
@@ -10,7 +12,6 @@
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/own_ship_prediction.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
 #include "core/startup.h"
@@ -96,7 +97,7 @@ protected:
         settings_.Config.TextSize = 12;
         settings_.Config.WaypointTextSize = 12;
         settings_.Config.MouseAttached = true;
-        settings_.State = ProgramState{};
+        running_ = InstrumentReadings{};
         chartView_.OverlaysOn = true;
         savedScreenHeight_ = settings_.ScreenHeight;
         setZoom(1.25, QPointF(0, 300));
@@ -107,8 +108,9 @@ protected:
                            LayerId::RouteResults, LayerId::Cursor, LayerId::OwnVessel, LayerId::ReplayVessel,
                            LayerId::Dividers})
             SetLayerDrawer(id, {});
+        InstrumentLayers::Remove();
         settings_.Config = ConfigRecord{};
-        settings_.State = ProgramState{};
+        running_ = InstrumentReadings{};
         settings_.ScreenHeight = savedScreenHeight_;
     }
     // The route the layers draw.
@@ -158,6 +160,11 @@ protected:
     int32_t savedScreenHeight_ = 0;
     // The own vessel's predictions the layer draws.
     OwnShipPredictionArray prediction_{};
+    // The instruments whose fix the vessel layers draw, and their running
+    // fields.
+    InstrumentsState instruments_{settings_.Config, [] { return AIS::ClockReading{}; },
+                                  [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
+    InstrumentReadings& running_ = instruments_.Running;
 };
 
 }  // namespace
@@ -388,14 +395,12 @@ TEST_F(RouteLayersTest, TheVesselIsDrawnAlongItsHeadingAndThreeSixtyReadsNorth)
     } cases[] = {{"0", 0.0f, 0.0f, {0, -40}}, {"90", 90.0f, 90.0f, {40, 0}}, {"360", 360.0f, 0.0f, {0, -40}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        settings_.State.GpsLat = 50.5f;
-        settings_.State.GpsLon = -1.5f;
-        settings_.State.GpsCog = c.heading;
+        running_.GpsFix = {50.5f, -1.5f};
+        running_.GpsCog = c.heading;
         const QImage img = draw([this](PaintContext& ctx) {
-            VesselLayers::DrawInBoat(ctx, settings_, {settings_.State.GpsLat, settings_.State.GpsLon},
-                                     settings_.State.GpsCog);
+            VesselLayers::DrawInBoat(ctx, settings_.Config, settings_.ScreenHeight, running_.GpsFix, running_.GpsCog);
         });
-        EXPECT_EQ(settings_.State.GpsCog, c.headingAfter);
+        EXPECT_EQ(running_.GpsCog, c.headingAfter);
         const QPoint p = at(50.5f, -1.5f);
         EXPECT_TRUE(colourNear(img, p + c.bowOffset, 1, kGreen));
         EXPECT_FALSE(colourNear(img, p - c.bowOffset, 3, kGreen));
@@ -413,7 +418,7 @@ TEST_F(RouteLayersTest, AVesselOnTheChartEdgeIsNotDrawn)
     for (const auto& [lat, lon] : {std::pair{50.5f, -2.0f}, std::pair{51.0f, -1.5f}, std::pair{50.5f, -2.3f}}) {
         float heading = 90;
         const QImage img = draw([&](PaintContext& ctx) {
-            VesselLayers::DrawInBoat(ctx, settings_, {lat, lon}, heading);
+            VesselLayers::DrawInBoat(ctx, settings_.Config, settings_.ScreenHeight, {lat, lon}, heading);
             VesselLayers::DrawBoatVector(ctx, settings_.Config, {lat, lon});
         });
         EXPECT_EQ(count(img, kWhite), img.width() * img.height());
@@ -426,8 +431,9 @@ TEST_F(RouteLayersTest, TheHeadingVectorEndsAtTheChartEdge)
     settings_.Config.BoatVectorLength = 100;  // far beyond the chart's top edge
     setZoom(1.25, QPointF(0, 0));
     float heading = 0;
-    const QImage img =
-        draw([&](PaintContext& ctx) { VesselLayers::DrawInBoat(ctx, settings_, {50.9f, -1.5f}, heading); });
+    const QImage img = draw([&](PaintContext& ctx) {
+        VesselLayers::DrawInBoat(ctx, settings_.Config, settings_.ScreenHeight, {50.9f, -1.5f}, heading);
+    });
     const QPoint p = at(50.9f, -1.5f);
     const QRect vector = boxOf(img, kBlack, QRect(p.x(), 0, 1, p.y() - 6));
     ASSERT_FALSE(vector.isEmpty());
@@ -443,23 +449,26 @@ TEST_F(RouteLayersTest, WithoutAValidFixTheVesselIsMarkedAsLastKnown)
     settings_.Config.BoatColour = kGreenValue;
     settings_.Config.BoatLineWidth = 2;
     settings_.Config.BoatVectorLength = 2;
-    settings_.State.GpsLat = 50.5f;
-    settings_.State.GpsLon = -1.5f;
-    settings_.State.GpsCog = 0.0f;
+    running_.GpsFix = {50.5f, -1.5f};
+    running_.GpsCog = 0.0f;
     const QPoint p = at(50.5f, -1.5f);
     const QRgb grey = qRgb(128, 128, 128);
     const QRect near(p - QPoint(60, 60), p + QPoint(60, 60));
 
-    settings_.State.GpsFixValid = true;
-    QImage img = draw([this](PaintContext& c) { VesselLayers::DrawOwnVessel(c, settings_, prediction_); });
+    running_.GpsFixValid = true;
+    const auto ownVessel = [this](PaintContext& c) {
+        VesselLayers::DrawOwnVessel(c, settings_.Config, settings_.ScreenHeight, running_.GpsFix, running_.GpsCog,
+                                    running_.GpsFixValid, prediction_);
+    };
+    QImage img = draw(ownVessel);
     EXPECT_TRUE(colourNear(img, p + QPoint(0, -40), 1, kGreen)) << "the live hull";
     // The heading vector runs 50 pixels ahead, through the hull.
     EXPECT_FALSE(boxOf(img, kBlack, QRect(p.x(), p.y() - 48, 1, 40)).isEmpty()) << "the heading vector";
     EXPECT_TRUE(boxOf(img, grey, near).isEmpty());
     EXPECT_TRUE(std::find(labels_.begin(), labels_.end(), VesselLayers::kLastKnownText) == labels_.end());
 
-    settings_.State.GpsFixValid = false;
-    img = draw([this](PaintContext& c) { VesselLayers::DrawOwnVessel(c, settings_, prediction_); });
+    running_.GpsFixValid = false;
+    img = draw(ownVessel);
     EXPECT_TRUE(boxOf(img, kGreen, img.rect()).isEmpty()) << "no hull in the live colour";
     EXPECT_TRUE(boxOf(img, kBlack, QRect(p.x(), p.y() - 48, 1, 40)).isEmpty()) << "no heading vector";
     EXPECT_TRUE(colourNear(img, p + QPoint(0, -38), 3, grey)) << "a grey hull, bow ahead";
@@ -479,13 +488,15 @@ TEST_F(RouteLayersTest, PredictedPositionsUpToTheFirstEmptyEntry)
     settings_.Config.BoatAheadTidePlot = true;
     settings_.Config.CogColour = kGreenValue;
     settings_.Config.TrackLineWidth = 1;
-    settings_.State.GpsLat = 50.5f;
-    settings_.State.GpsLon = -1.5f;
+    running_.GpsFix = {50.5f, -1.5f};
     prediction_[0] = {{50.5f, -1.5f}, 12.0f};
     prediction_[1] = {{50.5f, -1.45f}, 12.1f};
     prediction_[2] = {{50.5f, -1.4f}, 12.2f};
     prediction_[4] = {{50.5f, -1.3f}, 12.4f};  // after an empty entry: not drawn
-    const QImage img = draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, settings_, prediction_); });
+    const auto predicted = [this](PaintContext& c) {
+        VesselLayers::DrawinFuturePos(c, settings_.Config, running_.GpsFix, prediction_);
+    };
+    const QImage img = draw(predicted);
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.45f) + QPoint(0, 4), 1, kGreen));
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.4f) + QPoint(0, 4), 1, kGreen));
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.475f), 0, kGreen));
@@ -493,12 +504,10 @@ TEST_F(RouteLayersTest, PredictedPositionsUpToTheFirstEmptyEntry)
     EXPECT_FALSE(colourNear(img, at(50.5f, -1.35f), 2, kGreen));
 
     settings_.Config.BoatAheadTidePlot = false;
-    EXPECT_EQ(
-        count(draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, settings_, prediction_); }), kGreen), 0);
+    EXPECT_EQ(count(draw(predicted), kGreen), 0);
     settings_.Config.BoatAheadTidePlot = true;
-    settings_.State.GpsLat = 0;  // no fix
-    EXPECT_EQ(
-        count(draw([this](PaintContext& c) { VesselLayers::DrawinFuturePos(c, settings_, prediction_); }), kGreen), 0);
+    running_.GpsFix.lat = 0;  // no fix
+    EXPECT_EQ(count(draw(predicted), kGreen), 0);
 }
 
 TEST_F(RouteLayersTest, TouchCursorIsACrossHairWithASquare)
@@ -685,7 +694,7 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
 TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
 {
     RouteLayers::InstallRouteLayers(route_, settings_.Config, chartView_);
-    VesselLayers::InstallVesselLayers(prediction_, settings_, chartView_);
+    VesselLayers::InstallVesselLayers(settings_.Config, chartView_);
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
     chartView_.DividersMode = true;
     chartView_.DividersZero.lat = 50.4f;
@@ -709,9 +718,10 @@ TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
 // used to be written into the program state by the paint itself.
 TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
 {
-    ChartOverlays::InstallChartLayers(settings_, chartView_);
+    ChartOverlays::InstallChartLayers(chartView_);
     RouteLayers::InstallRouteLayers(route_, settings_.Config, chartView_);
-    VesselLayers::InstallVesselLayers(prediction_, settings_, chartView_);
+    VesselLayers::InstallVesselLayers(settings_.Config, chartView_);
+    InstrumentLayers::Install(instruments_, settings_);
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
     route_.CogPoints = {CogPoint{}, CogPoint{}, CogPoint{}};
     struct Case {
@@ -730,18 +740,17 @@ TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
         chartView_.DividersEnd.lat = 50.9f;  // not where the cursor is
         chartView_.DividersEnd.lon = -1.9f;
         chartView_.DividersRange = 99;
-        settings_.State.OwnVesselShown = true;
-        settings_.State.ReplayActive = true;
-        settings_.State.GpsFixValid = true;
-        settings_.State.GpsLat = 50.5f;
-        settings_.State.GpsLon = -1.5f;
-        settings_.State.GpsCog = 360.0f;
+        running_.OwnVesselShown = true;
+        running_.ReplayActive = true;
+        running_.GpsFixValid = true;
+        running_.GpsFix = {50.5f, -1.5f};
+        running_.GpsCog = 360.0f;
         chartView_.HighlightOn = true;
         chartView_.ShowCog = true;
         chartView_.ShowVectors = true;
         route_.SetShownCalculation(ShownCalculation::Route);
         const ConfigRecord config = settings_.Config;
-        const ProgramState state = settings_.State;
+        const InstrumentReadings running = running_;
         const ChartViewState chartView = chartView_;
         const QVector<RouteLeg> legs = route_.Route;
         QImage img(view_.W, view_.H, QImage::Format_RGB32);
@@ -751,12 +760,10 @@ TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
         EXPECT_TRUE(r.drawn);
         EXPECT_TRUE(r.failures.empty());
         EXPECT_TRUE(settings_.Config == config);
-        EXPECT_TRUE(settings_.State == state);
+        EXPECT_TRUE(running_ == running);
         EXPECT_TRUE(chartView_ == chartView);
         EXPECT_TRUE(route_.Route == legs);
     }
     SetLayerDrawer(LayerId::Highlight, {});
-    SetLayerDrawer(LayerId::AisMark, {});
     SetLayerDrawer(LayerId::ChartBoundaries, {});
-    SetLayerDrawer(LayerId::TrackFile, {});
 }

@@ -5,7 +5,6 @@
 #include "charts/waypoint_layers.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
 #include "platform/folders.h"
@@ -82,7 +81,6 @@ protected:
         settings_.Config.WaypointLineWidth = 1;
         settings_.Config.WaypointSize = 6;
         settings_.Config.WaypointFill = 1;
-        settings_.State = ProgramState{};
         chartView_.OverlaysOn = true;
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(kWhite);
@@ -96,7 +94,6 @@ protected:
         ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
         Platform::SetUserFoldersRoot({});
         settings_.Config = ConfigRecord{};
-        settings_.State = ProgramState{};
     }
     // The geometry of the test's view, as the chart window hands it over.
     ChartOverlays::ViewGeometry geometry() const

@@ -141,7 +141,7 @@ TEST_F(AisCommandsTest, DetailLabelsOfEveryTargetOnlyWhileAisRuns)
     EXPECT_FALSE(Config.ShowAisDetails);
     EXPECT_EQ(fileConfig(owners_.settings).ShowAisDetails, before.ShowAisDetails) << "the file is not written";
 
-    State.ReplayActive = true;
+    Running.ReplayActive = true;
     AisCommands::ShowEveryTargetsDetails(owners_.instruments, owners_.settings, false);
     for (const AIS::AISTarget& t : targets())
         EXPECT_FALSE(t.ShowDetails);
@@ -165,7 +165,7 @@ TEST_F(AisCommandsTest, DecodeType21StaysATestEntryPoint)
     a->trigger();
     a->trigger();
     a->setEnabled(false);
-    EXPECT_TRUE(State.AisEnabled);
+    EXPECT_TRUE(Running.AisEnabled);
     ASSERT_EQ(owners_.instruments.Targets.size(), 1) << "the second run updates the same aid";
     EXPECT_EQ(targets()[0].Mmsi, 212190346u);
     EXPECT_EQ(targets()[0].Name, QStringLiteral("MID CHANNEL"));
@@ -182,7 +182,7 @@ TEST_F(AisCommandsTest, DetailsOfTheTargetNearestTheCursor)
     QTest::keyClick(w.viewer(), Qt::Key_F2);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    State.AisEnabled = true;
+    Running.AisEnabled = true;
     bool seen = false;
     QString mmsiLine;
     WhenShownThenClose<frmAisDetails>([&](frmAisDetails& d) { mmsiLine = d.List1->item(1)->text(); }, &seen);
@@ -231,7 +231,7 @@ TEST_F(AisCommandsTest, FunctionKeysSwitchOneTargetsFlags)
     cursorAt(targets()[1]);
     QTest::keyClick(w.viewer(), Qt::Key_F4);
     EXPECT_FALSE(targets()[1].ShowHistory) << "AIS input is off";
-    State.AisEnabled = true;
+    Running.AisEnabled = true;
     const bool details = targets()[1].ShowDetails;
     QTest::keyClick(w.viewer(), Qt::Key_F3);
     QTest::keyClick(w.viewer(), Qt::Key_F4);
@@ -267,7 +267,7 @@ TEST_F(AisCommandsTest, TargetListHaltsTheReplayAndOpensTheSummary)
     seen = false;
     QTest::mouseDClick(mob, Qt::LeftButton);
     EXPECT_FALSE(seen) << "AIS input is off";
-    State.AisEnabled = true;
+    Running.AisEnabled = true;
     WhenShownThenClose<frmAISSummary>([](frmAISSummary&) {}, &seen);
     QTest::mouseDClick(mob, Qt::LeftButton);
     EXPECT_TRUE(seen);
@@ -282,13 +282,12 @@ TEST_F(AisCommandsTest, TheInstrumentLoopFeedsTheTargetList)
     ASSERT_TRUE(loop);
     loop->dispatcher().ProcessAisData(QByteArray(AIS::kTestType21Sentence) + "\r\n");
     ASSERT_EQ(owners_.instruments.Targets.size(), 1);
-    State.AisEnabled = true;
-    State.GpsFixValid = true;
-    State.GpsLat = static_cast<float>(targets()[0].Pos.lat) + 0.1f;
-    State.GpsLon = static_cast<float>(targets()[0].Pos.lon);
+    Running.AisEnabled = true;
+    Running.GpsFixValid = true;
+    Running.GpsFix = {static_cast<float>(targets()[0].Pos.lat) + 0.1f, static_cast<float>(targets()[0].Pos.lon)};
     loop->Tick();
     EXPECT_TRUE(targets()[0].CpaKnown);
-    State.GpsFixValid = false;
+    Running.GpsFixValid = false;
     loop->Tick();
     EXPECT_FALSE(targets()[0].CpaKnown) << "no fix, no CPA";
 }
@@ -307,7 +306,7 @@ TEST_F(AisCommandsTest, PopUpItemOnlyWhileAisRuns)
         return on;
     };
     EXPECT_FALSE(popUpItemEnabled());
-    State.ReplayActive = true;
+    Running.ReplayActive = true;
     EXPECT_TRUE(popUpItemEnabled());
 }
 

@@ -292,7 +292,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     ports_.push_back(Config.GpsPort);
     connectThrough(w, "mnuAISEnable", ais, QStringLiteral("targets"));
     ports_.push_back(Config.AisPort);
-    ASSERT_TRUE(State.GpsEnabled && State.AisEnabled) << dialogs.texts().join('|').toStdString();
+    ASSERT_TRUE(Running.GpsEnabled && Running.AisEnabled) << dialogs.texts().join('|').toStdString();
     ASSERT_NE(Config.GpsPort, Config.AisPort);
     EXPECT_EQ(Platform::SerialPortPath(Config.AisPort), ais.device);
     driveLoop(w);
@@ -309,7 +309,9 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     ASSERT_GT(step, 40);
     const float colliderLon = PixelToLon(owners_.area, ownPixel.x() + step);
     const float openerLat = PixelToLat(owners_.area, ownPixel.y() - step);
-    ASSERT_TRUE(waitWithFix([&] { return State.GpsFixValid && std::abs(State.GpsLat - ownLat_) < 1e-4f; }, 15));
+    ASSERT_TRUE(waitWithFix(
+        [&] { return Running.GpsFixValid && std::abs(static_cast<float>(Running.GpsFix.lat) - ownLat_) < 1e-4f; },
+        15));
 
     // The AIS log: the placed vessels, then stations of every kind drawn
     // at random from a small pool (so static data meets known stations),
@@ -352,8 +354,8 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     ASSERT_TRUE(waitWithFix([&] { return target(kCollider)->CpaKnown && target(kOpener)->CpaKnown; }, 15));
     EXPECT_NEAR(target(kCollider)->Cpa, 0.0f, 0.01f);
     EXPECT_GT(target(kCollider)->Tcpa, 0.0f);
-    EXPECT_TRUE(AisLayer::Alarmed(*target(kCollider), owners_.settings));
-    EXPECT_FALSE(AisLayer::Alarmed(*target(kOpener), owners_.settings));
+    EXPECT_TRUE(AisLayer::Alarmed(*target(kCollider), Running.GpsEnabled, Config));
+    EXPECT_FALSE(AisLayer::Alarmed(*target(kOpener), Running.GpsEnabled, Config));
     EXPECT_LT(target(kOpener)->Tcpa, 0.0f) << "opening";
 
     // Drawn: the collider's hull filled, its data lines on; the opener's
@@ -402,9 +404,9 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     }, &seen);
     w.menuItem(QStringLiteral("mnuAISTargetList"))->trigger();
     ASSERT_TRUE(seen);
-    EXPECT_TRUE(State.AisMarkOn);
-    EXPECT_EQ(State.AisMarkLat, target(kCollider)->Pos.lat);
-    EXPECT_EQ(State.AisMarkLon, target(kCollider)->Pos.lon);
+    EXPECT_TRUE(Running.AisMarkOn);
+    EXPECT_EQ(Running.AisMark.lat, target(kCollider)->Pos.lat);
+    EXPECT_EQ(Running.AisMark.lon, target(kCollider)->Pos.lon);
     const QImage marked = w.viewer()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int ring = 2 * ChartOverlays::LastSymbolUnit();
     int red = 0;
@@ -441,5 +443,5 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     w.menuItem(QStringLiteral("mnuPosGpsDisconnect"))->trigger();
     dialogs.queueAnswer(Platform::MsgResult::Ok);  // "Disable AIS link?"
     w.menuItem(QStringLiteral("mnuAISDisable"))->trigger();
-    EXPECT_FALSE(State.AisEnabled || State.GpsEnabled);
+    EXPECT_FALSE(Running.AisEnabled || Running.GpsEnabled);
 }

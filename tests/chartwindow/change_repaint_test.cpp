@@ -151,12 +151,11 @@ protected:
             in.OwnShipPrediction[static_cast<size_t>(i)] = {{lat - 0.01f * i, lon}, 12.0f + 0.1f * i};
         Config.CpaAlarmRange = 1.0f;
         Config.BoatAheadTidePlot = true;
-        State.GpsEnabled = true;
-        State.GpsFixValid = true;
-        State.GpsLat = lat;
-        State.GpsLon = lon;
-        State.AisEnabled = true;
-        State.AisLayerOn = true;
+        Running.GpsEnabled = true;
+        Running.GpsFixValid = true;
+        Running.GpsFix = {lat, lon};
+        Running.AisEnabled = true;
+        Running.AisLayerOn = true;
         View.OverlaysOn = true;
     }
     static void Settle() { SettlePaints(); }
@@ -241,7 +240,7 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
         // targets through the owner.
         {"the instrument loop's cycle",
          [&] {
-             State.CommsTick = Instruments::InstrumentLoop::kCycleTicks;
+             Running.CommsTick = Instruments::InstrumentLoop::kCycleTicks;
              InstrumentLoopOf(w)->Tick();
          }},
         {"both, three times over",
@@ -259,8 +258,8 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
              AIS::AISTarget& t = owners_.instruments.Targets.targets()[0];
              t.ShowDetails = false;
              t.Cog = 270.0f;  // towards the own vessel from its east
-             t.Pos = {State.GpsLat, State.GpsLon + 0.01f};
-             AIS::CpaAndPurgeStep(owners_.instruments, owners_.settings);
+             t.Pos = {static_cast<float>(Running.GpsFix.lat), static_cast<float>(Running.GpsFix.lon) + 0.01f};
+             AIS::CpaAndPurgeStep(owners_.instruments, owners_.settings.Config);
              EXPECT_TRUE(t.ShowDetails);
          }},
     };
@@ -273,15 +272,18 @@ TEST_F(ChangeRepaintTest, APaintLeavesTheInstrumentsAsTheyWere)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     AisTargetsAndOwnVessel();
-    ASSERT_TRUE(AisLayer::Alarmed(owners_.instruments.Targets.targets()[0], owners_.settings)) << "an alarmed vessel";
+    ASSERT_TRUE(AisLayer::Alarmed(owners_.instruments.Targets.targets()[0], Running.GpsEnabled, Config))
+        << "an alarmed vessel";
     ASSERT_FALSE(owners_.instruments.Targets.targets()[0].ShowDetails);
     Settle();
     QWidget* view = w.viewer()->viewport();
     const QByteArray before = InstrumentsDigest(owners_.instruments);
+    const InstrumentReadings running = Running;
     PaintCounter counter(view);
     view->repaint();
     ASSERT_EQ(counter.paints, 1);
     EXPECT_EQ(InstrumentsDigest(owners_.instruments), before);
+    EXPECT_TRUE(Running == running);
     EXPECT_FALSE(owners_.instruments.Targets.targets()[0].ShowDetails) << "the paint switches no details on";
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }

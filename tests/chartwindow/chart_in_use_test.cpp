@@ -151,7 +151,6 @@ TEST_F(ChartInUseTest, ChangeChartOkOnlyForAChartOfTheAreaShownAndARestartOpensI
     // area, with nothing to say.
     window_.reset();
     Config = ConfigRecord{};
-    State = ProgramState{};
     owners_.area.ChartTable.clear();
     owners_.area.CurrentChart = {};
     owners_.settings.SetUpUserFolders();  // as the start-up window does

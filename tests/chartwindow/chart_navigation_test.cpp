@@ -12,7 +12,6 @@
 #include "core/config.h"
 #include "core/diamond.h"
 #include "core/folders.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/folders.h"
 #include "platform/program_folder.h"

@@ -12,7 +12,6 @@
 #include "core/navigation.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "platform/folders.h"
 #include "platform/messages.h"
@@ -86,11 +85,11 @@ TEST_F(CursorPanelWindowTest, RouteEntryAndGpsFollowThePointer)
     owners_.route.CurrentLeg.StartSet = true;
     View.Mark.lat = 41.30f;
     View.Mark.lon = -70.90f;
-    State.GpsEnabled = true;
-    State.GpsText1 = QStringLiteral("first");
-    State.GpsText2 = QStringLiteral("second");
-    State.GpsText3 = QStringLiteral("third");
-    State.GpsText4 = QStringLiteral("fourth");
+    Running.GpsEnabled = true;
+    Running.GpsText1 = QStringLiteral("first");
+    Running.GpsText2 = QStringLiteral("second");
+    Running.GpsText3 = QStringLiteral("third");
+    Running.GpsText4 = QStringLiteral("fourth");
 
     movePointerTo(w, 41.38f, -70.88f);
     const CMQuorvel1::RangeAndBearing rb =
@@ -104,7 +103,7 @@ TEST_F(CursorPanelWindowTest, RouteEntryAndGpsFollowThePointer)
 
     // The route cleared: the range line goes, the GPS label stays.
     owners_.route.CurrentLeg.StartSet = false;
-    State.GpsEnabled = false;
+    Running.GpsEnabled = false;
     movePointerTo(w, 41.35f, -70.85f);
     EXPECT_EQ(w.cursorPanelLines().size(), 2);
     EXPECT_EQ(w.gpsLabel()->text(), QStringLiteral("GPS\nfirst\nsecond\nthird\nfourth"));

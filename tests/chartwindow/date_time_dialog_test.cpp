@@ -13,7 +13,6 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/dates.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/startup.h"
 #include "platform/program_folder.h"
@@ -115,7 +114,6 @@ protected:
     void SetUp() override
     {
         TestSupport::GuiApp();
-        State = ProgramState{};
         Config = ConfigRecord{};
         oldFormat_ = ShortDateFormat;
         ShortDateFormat = QStringLiteral("DD/MM/YYYY");
@@ -123,15 +121,13 @@ protected:
     void TearDown() override
     {
         ShortDateFormat = oldFormat_;
-        State = ProgramState{};
     }
     QString oldFormat_;
     // This test's route and selected time.
     ProgramStateOwners owners_;
-    // This test's configuration, program state and chart view, by the names
+    // This test's configuration, selected time and chart view, by the names
     // the program gives them.
     ConfigRecord& Config = owners_.settings.Config;
-    ProgramState& State = owners_.settings.State;
     SelectedTimeState& Time = owners_.time;
     ChartViewState& View = owners_.chartView;
     WindSettingsRecord& WindSettings = owners_.settings.WindSettings;
@@ -246,7 +242,6 @@ TEST_F(DateDialog, EntriesAcceptedAndRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        State = ProgramState{};
         ClearSelectedTime(Time);
         Time.SelDayOfYear = 200;
         Time.SelYear = 2026;

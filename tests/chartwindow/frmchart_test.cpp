@@ -9,7 +9,6 @@
 #include "core/area_clock.h"
 #include "core/config.h"
 #include "core/folders.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/settings_state.h"
 #include "platform/folders.h"
@@ -53,7 +52,6 @@ protected:
         Platform::SetProgramFolder(program());
         Platform::ResetReportOnce();
         Config = ConfigRecord{};
-        State = ProgramState{};
         owners_.settings.SetUpUserFolders();
         makeArea();
     }
@@ -93,7 +91,6 @@ protected:
     // This test's program: the window it opens reads and writes these.
     ProgramStateOwners owners_;
     ConfigRecord& Config = owners_.settings.Config;
-    ProgramState& State = owners_.settings.State;
     SelectedTimeState& Time = owners_.time;
     ChartViewState& View = owners_.chartView;
     QString& DocumentsFolder = owners_.settings.DocumentsFolder;

@@ -6,7 +6,6 @@
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
 #include "core/diamond.h"
-#include "core/program_state.h"
 #include "core/route_point_record.h"
 #include "core/sample_waypoints.h"
 #include "core/settings_state.h"

@@ -174,7 +174,7 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     port_ = Config.GpsPort;
     EXPECT_GE(port_, Platform::kFirstUserPort) << "a typed path takes a user number";
     EXPECT_EQ(Platform::SerialPortPath(port_), pty->device);
-    ASSERT_TRUE(State.GpsEnabled) << recorder.texts().join('|').toStdString();
+    ASSERT_TRUE(Running.GpsEnabled) << recorder.texts().join('|').toStdString();
     EXPECT_TRUE(InstrumentCommsTimer(w)->isActive());
     EXPECT_FALSE(w.clockTimer()->isActive()) << "the comms timer runs instead of the clock timer";
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuGPSattach"))->isEnabled());
@@ -192,21 +192,23 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     QFile log(kPassage);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     send(*pty, log.readAll());
-    ASSERT_TRUE(tickUntil([this] { return State.GpsFixValid; }, 5));
+    ASSERT_TRUE(tickUntil([this] { return Running.GpsFixValid; }, 5));
     Instruments::InstrumentLoop* loop = loop_;
     ASSERT_TRUE(tickUntil([&] { return loop->gpsHandler().trackPoints().size() >= 2; }, 5));
-    EXPECT_NE(State.GpsLat, 0.0f);
+    EXPECT_NE(Running.GpsFix.lat, 0.0f);
     // Follow: a fix in the middle of the chart; the view, moved away,
     // comes back to the vessel.
     const auto& chart = w.owners().area.CurrentChart;
     send(*pty, FixAt((chart.UpperLat + chart.LowerLat) / 2, (chart.LeftLon + chart.rightLon) / 2));
     ASSERT_TRUE(
-        tickUntil([&] { return std::abs(State.GpsLat - (chart.UpperLat + chart.LowerLat) / 2) < 1e-3; }, 3));
+        tickUntil([&] {
+            return std::abs(static_cast<float>(Running.GpsFix.lat) - (chart.UpperLat + chart.LowerLat) / 2) < 1e-3;
+        }, 3));
     w.viewer()->horizontalScrollBar()->setValue(w.viewer()->horizontalScrollBar()->maximum());
     w.viewer()->verticalScrollBar()->setValue(w.viewer()->verticalScrollBar()->maximum());
     const auto vesselShown = [&] {
-        const QPoint p(GeoTiffChartDeclares::LonToPixel(w.owners().area, State.GpsLon),
-                       GeoTiffChartDeclares::LatToPixel(w.owners().area, State.GpsLat));
+        const QPoint p(GeoTiffChartDeclares::LonToPixel(w.owners().area, Running.GpsFix.lon),
+                       GeoTiffChartDeclares::LatToPixel(w.owners().area, Running.GpsFix.lat));
         return w.viewer()->visibleArea().adjusted(20, 20, -20, -20).contains(p);
     };
     EXPECT_TRUE(tickUntil(vesselShown, 4)) << "followed";
@@ -227,7 +229,9 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     // Back on the chart before the pull.
     send(*pty, FixAt((chart.UpperLat + chart.LowerLat) / 2, (chart.LeftLon + chart.rightLon) / 2));
     ASSERT_TRUE(
-        tickUntil([&] { return std::abs(State.GpsLat - (chart.UpperLat + chart.LowerLat) / 2) < 1e-3; }, 3));
+        tickUntil([&] {
+            return std::abs(static_cast<float>(Running.GpsFix.lat) - (chart.UpperLat + chart.LowerLat) / 2) < 1e-3;
+        }, 3));
     // Pulled: the message waits for the end of the tick and the read-out
     // says "No GPS fix"; restored: data again.
     const QString device = pty->device;
@@ -240,9 +244,9 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     EXPECT_TRUE(recorder.texts().back().contains(device)) << recorder.texts().back().toStdString();
     // The port that carried the fix is gone: the read-out drops the fix
     // with its heading and speed at once.
-    EXPECT_FALSE(State.GpsFixValid) << "no fix from a pulled receiver";
-    EXPECT_EQ(State.GpsText1, "No GPS fix");
-    EXPECT_TRUE(State.GpsEnabled) << "still connected, waiting for the device";
+    EXPECT_FALSE(Running.GpsFixValid) << "no fix from a pulled receiver";
+    EXPECT_EQ(Running.GpsText1, "No GPS fix");
+    EXPECT_TRUE(Running.GpsEnabled) << "still connected, waiting for the device";
     // The message names the device as chosen; the vessel stays on the
     // chart, marked as its last known position.
     EXPECT_TRUE(recorder.texts().join('|').contains("The GPS port " + device + " stopped working"))
@@ -262,14 +266,14 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     bool back = false;
     for (int second = 0; second < 5 && !back; ++second) {
         send(*pty, Sentence("GPRMC,120200,A,5046.000,N,00118.000,W,5.0,90.0,130526,,"));
-        back = tickUntil([this] { return State.GpsFixValid; }, 1);
+        back = tickUntil([this] { return Running.GpsFixValid; }, 1);
     }
     EXPECT_TRUE(back) << "data again within 5 s of the reopening";
     EXPECT_EQ(recorder.texts().size(), messagesBefore + 1) << "reported once";
 
     // GPS Disable: the comms timer stops, the clock timer runs at 1000 ms.
     w.menuItem(QStringLiteral("mnuPosGpsDisconnect"))->trigger();
-    EXPECT_FALSE(State.GpsEnabled);
+    EXPECT_FALSE(Running.GpsEnabled);
     EXPECT_FALSE(InstrumentCommsTimer(w)->isActive());
     EXPECT_TRUE(w.clockTimer()->isActive());
     EXPECT_EQ(w.clockTimer()->interval(), 1000);
@@ -297,7 +301,7 @@ TEST_F(InstrumentCommandsTest, APulledPortsMessageLeavesTheLoopRunning)
     AnswerLogDialog(ais->device, QStringLiteral("ais"), &seen);
     w.menuItem(QStringLiteral("mnuAISEnable"))->trigger();
     aisPort_ = Config.AisPort;
-    ASSERT_TRUE(State.GpsEnabled && State.AisEnabled) << recorder.texts().join('|').toStdString();
+    ASSERT_TRUE(Running.GpsEnabled && Running.AisEnabled) << recorder.texts().join('|').toStdString();
     ASSERT_TRUE(InstrumentCommsTimer(w)->isActive());
     Instruments::InstrumentLoop* loop = InstrumentLoopOf(w);
     int fixes = 0;
@@ -352,7 +356,7 @@ TEST_F(InstrumentCommandsTest, SilentConnectedGpsCostsNearlyNoCpu)
     AnswerLogDialog(pty.device, QStringLiteral("silent"), &seen);
     w.menuItem(QStringLiteral("mnuGPSattach"))->trigger();
     port_ = Config.GpsPort;
-    ASSERT_TRUE(State.GpsEnabled);
+    ASSERT_TRUE(Running.GpsEnabled);
     // The share of a processor that 400 ticks (30 s of the comms timer)
     // take: their CPU time over the 75 ms each is due.
     driveLoop(w);
@@ -380,19 +384,19 @@ TEST_F(InstrumentCommandsTest, GpsThroughTheAisReceiver)
     w.menuItem(QStringLiteral("mnuAISEnable"))->trigger();
     ASSERT_TRUE(seen);
     port_ = Config.AisPort;
-    ASSERT_TRUE(State.AisEnabled && State.GpsEnabled)
-        << recorder.texts().join('|').toStdString() << " port " << Config.AisPort << " " << State.AisEnabled;
-    EXPECT_TRUE(State.OwnVesselShown);
+    ASSERT_TRUE(Running.AisEnabled && Running.GpsEnabled)
+        << recorder.texts().join('|').toStdString() << " port " << Config.AisPort << " " << Running.AisEnabled;
+    EXPECT_TRUE(Running.OwnVesselShown);
     EXPECT_TRUE(InstrumentCommsTimer(w)->isActive());
     driveLoop(w);
     send(pty, QByteArray("!AIVDM,1,1,,A,E3:G4RQVTR@1T0W72V@@@@@@@@@Oue;<>Lw;0:1IQ`r@1P,4*69\r\n")
               + Sentence("GPRMC,120000,A,4130.000,N,07040.000,W,5.0,90.0,130526,,"), Config.AisPort);
-    EXPECT_TRUE(tickUntil([this] { return State.GpsFixValid; }, 3));
-    EXPECT_NEAR(State.GpsLat, 41.5, 1e-4);
+    EXPECT_TRUE(tickUntil([this] { return Running.GpsFixValid; }, 3));
+    EXPECT_NEAR(Running.GpsFix.lat, 41.5, 1e-4);
 
     recorder.queueAnswer(Platform::MsgResult::Ok);  // "Disable AIS link?"
     w.menuItem(QStringLiteral("mnuAISDisable"))->trigger();
-    EXPECT_FALSE(State.AisEnabled || State.GpsEnabled);
+    EXPECT_FALSE(Running.AisEnabled || Running.GpsEnabled);
     EXPECT_FALSE(InstrumentCommsTimer(w)->isActive());
     EXPECT_EQ(w.clockTimer()->interval(), 1000) << "never 30000";
     EXPECT_TRUE(w.clockTimer()->isActive());
@@ -402,10 +406,10 @@ TEST_F(InstrumentCommandsTest, ManualFixesBuildADrawnTrackFile)
 {
     TestSupport::DialogRecorder recorder;
     frmChart& w = open();
-    State.GpsEnabled = true;
+    Running.GpsEnabled = true;
     w.menuItem(QStringLiteral("mnuposmanual"))->trigger();
     EXPECT_TRUE(recorder.texts().value(0).startsWith("GPS is configured to write data to file"));
-    State.GpsEnabled = false;
+    Running.GpsEnabled = false;
 
     const auto& chart = w.owners().area.CurrentChart;
     const float lat = (chart.UpperLat + chart.LowerLat) / 2, lon = (chart.LeftLon + chart.rightLon) / 2;
@@ -432,7 +436,7 @@ TEST_F(InstrumentCommandsTest, ManualFixesBuildADrawnTrackFile)
         w.menuItem(QStringLiteral("mnuposmanual"))->trigger();
         EXPECT_TRUE(named && entered);
     }
-    EXPECT_EQ(State.TrackName, CORE::QuorvelDocumentsFolder(owners_.settings.DocumentsFolder) + "/Tracks/Passage.trk");
-    EXPECT_TRUE(State.OwnVesselShown) << "the track file is drawn";
-    EXPECT_EQ(QFileInfo(State.TrackName).size(), 128) << "two fixes of 64 bytes";
+    EXPECT_EQ(Running.TrackName, CORE::QuorvelDocumentsFolder(owners_.settings.DocumentsFolder) + "/Tracks/Passage.trk");
+    EXPECT_TRUE(Running.OwnVesselShown) << "the track file is drawn";
+    EXPECT_EQ(QFileInfo(Running.TrackName).size(), 128) << "two fixes of 64 bytes";
 }

@@ -174,7 +174,7 @@ TEST_F(InstrumentSettingsCommandsTest, GpsKeepsDeliveringWhileTheSettingsOpenAnd
     frmChart& w = open();
     connect(w, "mnuGPSattach", pty.device);
     port_ = Config.GpsPort;
-    ASSERT_TRUE(State.GpsEnabled) << dialogs.texts().join('|').toStdString();
+    ASSERT_TRUE(Running.GpsEnabled) << dialogs.texts().join('|').toStdString();
     Instruments::InstrumentLoop* loop = InstrumentLoopOf(w);
     double now = 0;
     loop->SetClock([&now] { return now; });
@@ -188,9 +188,9 @@ TEST_F(InstrumentSettingsCommandsTest, GpsKeepsDeliveringWhileTheSettingsOpenAnd
             now += 0.075;
             loop->Tick();
         }
-        return State.GpsFixValid && State.GpsTimeText.startsWith(QStringLiteral("12%1").arg(minute, 2, 10, QChar('0')));
+        return Running.GpsFixValid && Running.GpsTimeText.startsWith(QStringLiteral("12%1").arg(minute, 2, 10, QChar('0')));
     };
-    ASSERT_TRUE(fixArrives()) << State.GpsTimeText.toStdString();
+    ASSERT_TRUE(fixArrives()) << Running.GpsTimeText.toStdString();
     for (const bool ok : {false, true}) {
         bool seen = false;
         WhenShown<frmAISGPSConfig>(
@@ -204,7 +204,7 @@ TEST_F(InstrumentSettingsCommandsTest, GpsKeepsDeliveringWhileTheSettingsOpenAnd
         EXPECT_TRUE(loop->gps.open) << ok;
         EXPECT_TRUE(fixArrives()) << "after the dialog closed, " << ok;
     }
-    EXPECT_TRUE(State.GpsEnabled);
+    EXPECT_TRUE(Running.GpsEnabled);
     w.menuItem(QStringLiteral("mnuPosGpsDisconnect"))->trigger();
 }
 
@@ -218,13 +218,13 @@ TEST_F(InstrumentSettingsCommandsTest, DiagnosticsReleaseTheReceiversAndTheClock
     frmChart& w = open();
     connect(w, "mnuAISEnable", pty.device);
     port_ = Config.AisPort;
-    ASSERT_TRUE(State.AisEnabled) << dialogs.texts().join('|').toStdString();
+    ASSERT_TRUE(Running.AisEnabled) << dialogs.texts().join('|').toStdString();
     ASSERT_TRUE(InstrumentCommsTimer(w)->isActive());
 
     // Any answer but OK changes nothing.
     dialogs.queueAnswer(Platform::MsgResult::Cancel);
     w.menuItem(QStringLiteral("mnuCommsMonitor"))->trigger();
-    EXPECT_TRUE(State.AisEnabled);
+    EXPECT_TRUE(Running.AisEnabled);
     EXPECT_TRUE(InstrumentCommsTimer(w)->isActive());
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].text,
@@ -236,7 +236,7 @@ TEST_F(InstrumentSettingsCommandsTest, DiagnosticsReleaseTheReceiversAndTheClock
     bool seen = false;
     WhenShown<frmCommsInfo>(
         [&](frmCommsInfo& d) {
-            EXPECT_FALSE(State.AisEnabled);
+            EXPECT_FALSE(Running.AisEnabled);
             EXPECT_FALSE(InstrumentCommsTimer(w)->isActive());
             EXPECT_FALSE(w.clockTimer()->isActive()) << "the clock waits while the diagnostics run";
             EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAISEnable"))->isEnabled());
@@ -250,7 +250,7 @@ TEST_F(InstrumentSettingsCommandsTest, DiagnosticsReleaseTheReceiversAndTheClock
         &seen);
     w.menuItem(QStringLiteral("mnuCommsMonitor"))->trigger();
     ASSERT_TRUE(seen);
-    EXPECT_FALSE(State.AisEnabled);
+    EXPECT_FALSE(Running.AisEnabled);
     EXPECT_FALSE(InstrumentCommsTimer(w)->isActive());
     EXPECT_TRUE(w.clockTimer()->isActive());
     EXPECT_EQ(w.clockTimer()->interval(), 1000);

@@ -83,7 +83,7 @@ TEST_F(ReplayCommandsTest, GpsReplayMovesThePausesResumesAndHalts)
 
     chooseInDialog("a.b.nmea", 150);
     w.menuItem("mnuGPSReplay")->trigger();
-    ASSERT_TRUE(State.ReplayActive) << recorder.texts().join('|').toStdString();
+    ASSERT_TRUE(Running.ReplayActive) << recorder.texts().join('|').toStdString();
     QTimer* timer = ReplayTimerOf(w);
     ASSERT_TRUE(timer);
     EXPECT_TRUE(timer->isActive());
@@ -101,8 +101,8 @@ TEST_F(ReplayCommandsTest, GpsReplayMovesThePausesResumesAndHalts)
     for (int i = 0; i < 20; ++i)
         ReplayTick(w);
     EXPECT_FALSE(loop->gpsHandler().trackPoints().empty());
-    EXPECT_NEAR(State.GpsLat, 50.76, 0.01) << "the passage, not a.nmea";
-    EXPECT_TRUE(State.OwnVesselShown);
+    EXPECT_NEAR(Running.GpsFix.lat, 50.76, 0.01) << "the passage, not a.nmea";
+    EXPECT_TRUE(Running.OwnVesselShown);
 
     // Pause and resume: the caption says which.
     timer->start();
@@ -120,7 +120,7 @@ TEST_F(ReplayCommandsTest, GpsReplayMovesThePausesResumesAndHalts)
     w.menuItem("mnuGPSattach")->trigger();
     w.menuItem("mnuAISEnable")->trigger();
     EXPECT_EQ(recorder.texts(), (QStringList{"Halt the log replay first", "Halt the log replay first"}));
-    EXPECT_FALSE(State.GpsEnabled);
+    EXPECT_FALSE(Running.GpsEnabled);
 
     // To the end: the timer stops before the message.
     timer->start();
@@ -133,11 +133,11 @@ TEST_F(ReplayCommandsTest, GpsReplayMovesThePausesResumesAndHalts)
         ReplayTick(w);
     Platform::SetMessageHandler(recorded);
     EXPECT_TRUE(stoppedFirst);
-    EXPECT_TRUE(State.ReplayActive) << "ended, waiting for Halt";
+    EXPECT_TRUE(Running.ReplayActive) << "ended, waiting for Halt";
 
     const size_t points = loop->gpsHandler().trackPoints().size();
     w.menuItem("mnuGPSReplayHalt")->trigger();
-    EXPECT_FALSE(State.ReplayActive);
+    EXPECT_FALSE(Running.ReplayActive);
     EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(w.clockTimer()->isActive());
     EXPECT_EQ(w.clockTimer()->interval(), 1000);
@@ -157,18 +157,18 @@ TEST_F(ReplayCommandsTest, HaltingTheReplayLeavesNoFixInTheReadout)
     writeLog("p.nmea", readAll(kFixtures + "passage.nmea"));
     chooseInDialog("p.nmea", 40);
     w.menuItem("mnuGPSReplay")->trigger();
-    ASSERT_TRUE(State.ReplayActive) << recorder.texts().join('|').toStdString();
+    ASSERT_TRUE(Running.ReplayActive) << recorder.texts().join('|').toStdString();
     ReplayTimerOf(w)->stop();
     for (int i = 0; i < 20; ++i)
         ReplayTick(w);
     auto* label = w.findChild<QLabel*>(QStringLiteral("lblGPS"));
     ASSERT_TRUE(label);
-    ASSERT_TRUE(State.GpsFixValid);
+    ASSERT_TRUE(Running.GpsFixValid);
     EXPECT_TRUE(label->text().contains("Heading")) << label->text().toStdString();
 
     w.menuItem("mnuGPSReplayHalt")->trigger();
-    EXPECT_FALSE(State.GpsFixValid);
-    EXPECT_FALSE(State.OwnVesselShown);
+    EXPECT_FALSE(Running.GpsFixValid);
+    EXPECT_FALSE(Running.OwnVesselShown);
     EXPECT_TRUE(label->text().contains("No GPS fix")) << label->text().toStdString();
     EXPECT_FALSE(label->text().contains("Heading")) << label->text().toStdString();
     EXPECT_FALSE(label->text().contains(" Kn")) << label->text().toStdString();
@@ -181,7 +181,7 @@ TEST_F(ReplayCommandsTest, AisReplayFillsTargetsAndTheTargetListPausesIt)
     writeLog("targets.nmea", readAll(kFixtures + "ais_receivers.nmea"));
     chooseInDialog({}, 5, "targets");
     w.menuItem("mnuAISReplay")->trigger();
-    ASSERT_TRUE(State.ReplayActive) << recorder.texts().join('|').toStdString();
+    ASSERT_TRUE(Running.ReplayActive) << recorder.texts().join('|').toStdString();
     QTimer* timer = ReplayTimerOf(w);
     EXPECT_EQ(timer->interval(), 5);
     EXPECT_TRUE(w.clockTimer()->isActive());
@@ -220,7 +220,7 @@ TEST_F(ReplayCommandsTest, RefusedNamesChangeNothing)
         chooseInDialog({}, 40, c.typed);
         w.menuItem("mnuGPSReplay")->trigger();
         EXPECT_EQ(recorder.texts(), QStringList{c.message});
-        EXPECT_FALSE(State.ReplayActive);
+        EXPECT_FALSE(Running.ReplayActive);
         EXPECT_TRUE(enabled(w, "mnuGPSReplay"));
         EXPECT_FALSE(enabled(w, "mnuGPSReplayHalt"));
         EXPECT_TRUE(w.clockTimer()->isActive());

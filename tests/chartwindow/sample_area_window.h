@@ -13,7 +13,6 @@
 #include "core/config.h"
 #include "core/cursor_panel.h"
 #include "core/folders.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "platform/folders.h"
 #include "platform/messages.h"
@@ -67,10 +66,10 @@ protected:
     // The route and the selected time of this test's program; the window
     // is closed before they go.
     ProgramStateOwners owners_;
-    // This test's configuration, program state and chart view, by the names
-    // the program gives them.
+    // This test's configuration, instruments' running fields, selected time
+    // and chart view, by the names the program gives them.
     ConfigRecord& Config = owners_.settings.Config;
-    ProgramState& State = owners_.settings.State;
+    InstrumentReadings& Running = owners_.instruments.Running;
     SelectedTimeState& Time = owners_.time;
     ChartViewState& View = owners_.chartView;
     WindSettingsRecord& WindSettings = owners_.settings.WindSettings;

@@ -128,7 +128,6 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
 {
     using namespace GeoTiffChartDeclares;
     ConfigRecord& Config = w.owners().settings.Config;
-    ProgramState& State = w.owners().settings.State;
     const ChartViewState& View = w.owners().chartView;
     const QRegularExpression streamText(QStringLiteral("^(\\d+\\.\\d@\\d{3}\u00B0|SLACK)$"));
     size_t streamLabels = 0, chartNames = 0;

@@ -7,7 +7,6 @@
 #include "chartwindow/tide_time_commands.h"
 #include "core/area_clock.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
 #include "support/computer_zone.h"
@@ -31,10 +30,8 @@ TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
 {
     ProgramStateOwners owners;
     ConfigRecord& Config = owners.settings.Config;
-    ProgramState& State = owners.settings.State;
     SelectedTimeState& Time = owners.time;
     ensureApp();
-    State = ProgramState{};
     Config = ConfigRecord{};
     Config.UseTides = true;
     frmChart w(owners);
@@ -62,14 +59,12 @@ TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
     w.findChild<QAction*>(QStringLiteral("mnuselrealtime"))->trigger();
     EXPECT_FALSE(Time.UserTime);
     EXPECT_EQ(Time.SelYear, QDateTime::currentDateTimeUtc().date().year());  // an area on UT
-    State = ProgramState{};
 }
 
 TEST(TideTimeCommands, HiddenWithoutTidalStreams)
 {
     ProgramStateOwners owners;
     ConfigRecord& Config = owners.settings.Config;
-    ProgramState& State = owners.settings.State;
     ensureApp();
     Config = ConfigRecord{};
     Config.UseTides = false;
@@ -82,10 +77,8 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
 {
     ProgramStateOwners owners;
     ConfigRecord& Config = owners.settings.Config;
-    ProgramState& State = owners.settings.State;
     SelectedTimeState& Time = owners.time;
     ensureApp();
-    State = ProgramState{};
     Config = ConfigRecord{};
     Config.PortFile = QStringLiteral("Sample Outline.hc");  // shipped sample area
     Config.PortNumber = 39;                                 // Woods Hole
@@ -105,7 +98,6 @@ TEST(TideTimeCommands, ClockRoutineKeepsTodaysTidesOfTheConfiguredPort)
     Config.PortNumber = 0;
     TideTimeCommands::Timer1Routine(owners);
     EXPECT_FALSE(owners.todaysTides.tides().has_value());
-    State = ProgramState{};
     Config = ConfigRecord{};
 }
 
@@ -159,12 +151,11 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
 {
     ProgramStateOwners owners;
     ConfigRecord& Config = owners.settings.Config;
-    ProgramState& State = owners.settings.State;
+    InstrumentReadings& Running = owners.instruments.Running;
     SelectedTimeState& Time = owners.time;
     ensureApp();
     TestSupport::ComputerZone tokyo("JST-9");
     ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
-    State = ProgramState{};
     Config = ConfigRecord{};
     Config.UseTides = true;
     owners.area.LoadedAreaClock = {-5, QStringLiteral("EST")};
@@ -188,7 +179,7 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
         // The clock tick's refresh (every 601st tick in real time).
         Time.SelTime = 3.0f;
         Time.SelDay = 1;
-        State.ClockCounter = 600;
+        Running.ClockCounter = 600;
         before = QDateTime::currentDateTimeUtc();
         TideTimeCommands::Timer1Tick(w);
         ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), hours, clock);
@@ -221,6 +212,5 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
     AreaData::CalculateRefPortTides(owners, w);
     EXPECT_EQ(Time.SelTime, 3.0f);
 
-    State = ProgramState{};
     Config = ConfigRecord{};
 }

@@ -55,8 +55,8 @@ TEST_F(TrackHistoryCommandsTest, PlotStaysUntilRemovePlotAndCommentsJoinIt)
     Instruments::InstrumentLoop* loop = InstrumentLoopOf(w);
     ASSERT_TRUE(loop);
     EXPECT_EQ(loop->gpsHandler().trackPoints().size(), 3u);
-    EXPECT_TRUE(State.TrackPlotOn);
-    EXPECT_EQ(State.TrackName, "trip");
+    EXPECT_TRUE(Running.TrackPlotOn);
+    EXPECT_EQ(Running.TrackName, "trip");
 
     // A comment at the plotted track's last fix.
     WhenShown<frmGPSComment>([](frmGPSComment& d) {
@@ -68,8 +68,8 @@ TEST_F(TrackHistoryCommandsTest, PlotStaysUntilRemovePlotAndCommentsJoinIt)
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
 
     w.menuItem("mnuremovehistplot")->trigger();
-    EXPECT_FALSE(State.TrackPlotOn);
-    EXPECT_TRUE(State.TrackName.isEmpty());
-    EXPECT_FALSE(State.OwnVesselShown);
+    EXPECT_FALSE(Running.TrackPlotOn);
+    EXPECT_TRUE(Running.TrackName.isEmpty());
+    EXPECT_FALSE(Running.OwnVesselShown);
     EXPECT_TRUE(loop->gpsHandler().trackPoints().empty()) << "the plot is off the chart";
 }

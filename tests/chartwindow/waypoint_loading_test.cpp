@@ -5,7 +5,6 @@
 #include "chartwindow/program_state_owners.h"
 #include "core/config.h"
 #include "core/folders.h"
-#include "core/program_state.h"
 #include "core/sample_waypoints.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_waypoint.h"
@@ -35,12 +34,10 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
 {
     ProgramStateOwners owners;
     ConfigRecord& Config = owners.settings.Config;
-    ProgramState& State = owners.settings.State;
     ensureApp();
     QTemporaryDir tmp;
     Platform::SetUserFoldersRoot(tmp.path());
     Config = ConfigRecord{};
-    State = ProgramState{};
     owners.settings.SetUpUserFolders();
     TestSupport::DialogRecorder dialogs;
     ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(owners.settings.DocumentsFolder));

@@ -438,7 +438,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     GpsUploadLink* uploads = GpsUploadLink::Find(&chart);
     ASSERT_TRUE(uploads);
     std::vector<Instruments::TrackComment> comments;
-    TrackHistoryLink history{owners_.settings, *InstrumentLoopOf(chart), comments};
+    TrackHistoryLink history{owners_.settings, owners_.instruments.Running, *InstrumentLoopOf(chart), comments};
 
     struct Window {
         const char* name;
@@ -488,14 +488,14 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
          [&] { return new frmDiaInfo(chart.owners().settings, chart.owners().time, chart.owners().chartView, true, clock, parent); }},
         {"diamond rate", [&] { return new frmDiaRate(frmDiaRate::Input{}, parent); }},
         {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, chart.owners().time, clock, parent); }},
-        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, owners_.chartView, owners_.time, owners_.area, parent); }},
+        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, owners_.area, parent); }},
         {"route results", [&] { return new frmresults(owners_.route, owners_.settings, owners_.time, parent); }},
-        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, owners_.chartView, owners_.time, owners_.area, parent); }},
+        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, owners_.area, parent); }},
         {"optimum departure",
-         [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.chartView, owners_.time, owners_.area, parent); }},
+         [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, owners_.area, parent); }},
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
-        {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, owners_.chartView, owners_.time, parent); }},
-        {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, owners_.chartView, owners_.time, parent); }},
+        {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, parent); }},
+        {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, parent); }},
         {"dive-boat route", [&] { return new frmDiverRoute(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
         {"course over ground as text", [&] { return new frmCOGexport(owners_.route, owners_.settings, parent); }},
         {"course over ground as waypoints",
@@ -527,18 +527,18 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"GRIB import", [&] { return new frmGribImport(owners_.settings, owners_.wind, parent); }},
         {"GRIB data", [&] { return new frmViewWind(QStringLiteral("missing ~GrDa.tmp"), parent); }},
         {"wreck filter",
-         [&] { return new frmWreckFilter(chart.owners().area, chart.owners().settings, chart.owners().chartView, [] {}, parent); }},
-        {"wreck details", [&] { return new frmWreckInfo(chart.owners().area, chart.owners().settings, chart.owners().chartView, parent); }},
-        {"GPS details", [&] { return new frmgpsdetail(owners_.settings, parent); }},
-        {"GPS log", [&] { return new frmGPSLog(owners_.settings, parent); }},
-        {"AIS log", [&] { return new frmAISLog(owners_.settings, parent); }},
-        {"instruments settings", [&] { return new frmAISGPSConfig(owners_.settings, parent); }},
+         [&] { return new frmWreckFilter(chart.owners().area, chart.owners().settings, chart.owners().instruments.Running, chart.owners().chartView, [] {}, parent); }},
+        {"wreck details", [&] { return new frmWreckInfo(chart.owners().area, chart.owners().settings, chart.owners().instruments.Running, chart.owners().chartView, parent); }},
+        {"GPS details", [&] { return new frmgpsdetail(owners_.settings, owners_.instruments.Running, parent); }},
+        {"GPS log", [&] { return new frmGPSLog(owners_.settings, owners_.instruments.Running, parent); }},
+        {"AIS log", [&] { return new frmAISLog(owners_.settings, owners_.instruments.Running, parent); }},
+        {"instruments settings", [&] { return new frmAISGPSConfig(owners_.settings, owners_.instruments.Running, parent); }},
         {"port diagnostics", [&] { return new frmCommsInfo(owners_.settings, parent); }},
         {"track name", [&] { return new frmNewTrackName(owners_.settings, now, parent); }},
         {"manual position", [&] { return new frmmanualpos(QString(), owners_.route.Route, now, parent); }},
         {"AIS details", [&] { return new frmAisDetails(target, true, 12.0f, parent); }},
-        {"AIS summary", [&] { return new frmAISSummary(targets, owners_.settings, parent); }},
-        {"dive sites", [&] { return new frmUserSites(chart.owners().area, chart.owners().settings, chart.owners().chartView, parent); }},
+        {"AIS summary", [&] { return new frmAISSummary(targets, owners_.instruments.Running, parent); }},
+        {"dive sites", [&] { return new frmUserSites(chart.owners().area, chart.owners().settings, chart.owners().instruments.Running, chart.owners().chartView, parent); }},
         {"picture viewer", [&] { return new frmImageMain(chart.owners().settings.PicturesFolder, QString(), parent); }},
         {"manual viewer", [&] {
              auto* viewer = new frmPDFReader(parent);
@@ -553,7 +553,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"track select", [&] { return new frmTrackSelect(history, parent); }},
         {"historical track list",
          [&] { return new frmhisttrack("passage.nmea", {"50.46.20N,001.17.92W,10:00:00,13/05/26"}, parent); }},
-        {"track delete", [&] { return new frmTrackDelete(owners_.settings, parent); }},
+        {"track delete", [&] { return new frmTrackDelete(owners_.settings, owners_.instruments.Running, parent); }},
         {"port editor with Bristol Ferry",
          [&] { return new frmharmedit(QDir(Platform::ProgramFolder()).filePath(QStringLiteral("TS")), parent); },
          [](QWidget& w) {

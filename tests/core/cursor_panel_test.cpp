@@ -1,11 +1,11 @@
-// The cursor read-outs built from the program state, and the number
-// patterns they are written in.
+// The cursor read-outs built from the settings, the chart view, the route
+// and what the instruments read, and the number patterns they are written
+// in.
 #include "core/area_clock.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/cursor_panel.h"
 #include "core/number_patterns.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
 #include "core/dates.h"
@@ -91,7 +91,7 @@ protected:
     }
     void reset()
     {
-        settings_.State = ProgramState{};
+        gps_ = GpsReadout{};
         today_ = {0, 0};
         view_ = ChartViewState{};
         settings_.Config = ConfigRecord{};
@@ -101,6 +101,9 @@ protected:
     // The route whose current leg and pointer the read-outs are built from.
     RouteState route_;
     SettingsState settings_;
+    // What the instruments read: the inputs that run, the fix, the speed
+    // and the GPS texts.
+    GpsReadout gps_;
     // The day the clock last gave as today.
     DayInYear today_{0, 0};
     // The chart view whose cursor, mark, dividers and highlight are read.
@@ -111,26 +114,23 @@ const QString kLatText = QStringLiteral("50.30.00N");
 const QString kLonText = QStringLiteral("001.30.00W");
 const QString kPosition = QStringLiteral("50.30.00N  001.30.00W");
 
-void setGpsTexts(ProgramState& state)
+void setGpsTexts(GpsReadout& gps)
 {
-    state.GpsText1 = QStringLiteral("Lat 50.10.000N");
-    state.GpsText2 = QStringLiteral("Lon 001.05.000W");
-    state.GpsText3 = QStringLiteral("SOG 5.0");
-    state.GpsText4 = QStringLiteral("COG 090");
+    gps.texts = {QStringLiteral("Lat 50.10.000N"), QStringLiteral("Lon 001.05.000W"), QStringLiteral("SOG 5.0"),
+                 QStringLiteral("COG 090")};
 }
 
 // The object 10 nm north of the vessel, the cursor 4 nm south of the object.
-void highlightTenMilesAhead(ProgramState& state, ChartViewState& view, DayInYear& today, float sogKn)
+void highlightTenMilesAhead(GpsReadout& gps, ChartViewState& view, DayInYear& today, float sogKn)
 {
     view.HighlightOn = true;
     view.Highlight = {50.0f + 10.0f / 60.0f, -1.0f};
-    state.GpsEnabled = true;
-    state.GpsLat = 50.0f;
-    state.GpsLon = -1.0f;
-    state.GpsSog = sogKn;
+    gps.gpsEnabled = true;
+    gps.fix = {50.0f, -1.0f};
+    gps.sogKn = sogKn;
     view.Cursor = {50.1f, -1.0f};
     today = {3, 2026};
-    setGpsTexts(state);
+    setGpsTexts(gps);
 }
 
 void routeStartedAt(ChartViewState& view, RouteLeg& currentLeg, float lat, float lon)
@@ -161,8 +161,8 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
              view_.DividersMode = true;
              view_.DividersZero = {50.0f, -1.0f};
              view_.Cursor = {50.04f, -1.0f};
-             settings_.State.GpsEnabled = true;  // the label is left alone all the same
-             setGpsTexts(settings_.State);
+             gps_.gpsEnabled = true;  // the label is left alone all the same
+             setGpsTexts(gps_);
          },
          noon, {QStringLiteral("Range 2.4  @000")}, std::nullopt},
         {"dividers with the zero point at latitude 0: not yet placed",
@@ -208,67 +208,67 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
              route_.Pointer.lat = 50.1f;
              view_.HighlightOn = true;
              view_.RouteDragMode = true;
-             settings_.State.GpsEnabled = true;
+             gps_.gpsEnabled = true;
          },
          noon, {}, std::nullopt},
         {"GPS read-out",
          [this] {
-             settings_.State.GpsEnabled = true;
-             setGpsTexts(settings_.State);
+             gps_.gpsEnabled = true;
+             setGpsTexts(gps_);
          },
          noon, {}, QStringList{gps} + gpsTexts},
         {"GPS read-out while following the vessel",
          [this] {
-             settings_.State.GpsEnabled = true;
+             gps_.gpsEnabled = true;
              settings_.Config.FollowVessel = true;
-             setGpsTexts(settings_.State);
+             setGpsTexts(gps_);
          },
          noon, {}, QStringList{QStringLiteral("GPS(Located on Screen)")} + gpsTexts},
         {"a replay shows the read-out",
          [this] {
-             settings_.State.ReplayActive = true;
-             setGpsTexts(settings_.State);
+             gps_.replayActive = true;
+             setGpsTexts(gps_);
          },
          noon, {}, QStringList{gps} + gpsTexts},
         {"GPS through the AIS port",
          [this] {
              settings_.Config.GpsThroughAis = true;
-             settings_.State.AisEnabled = true;
-             setGpsTexts(settings_.State);
+             gps_.aisEnabled = true;
+             setGpsTexts(gps_);
          },
          noon, {}, QStringList{gps} + gpsTexts},
         {"AIS alone is no GPS",
          [this] {
-             settings_.State.AisEnabled = true;
-             setGpsTexts(settings_.State);
+             gps_.aisEnabled = true;
+             setGpsTexts(gps_);
          },
          noon, {}, std::nullopt},
         {"route entry with GPS: both read-outs",
          [this] {
              routeStartedAt(view_, route_.CurrentLeg, 50.0f, -1.0f);
              route_.Pointer = {50.04f, -1.0f};
-             settings_.State.GpsEnabled = true;
-             setGpsTexts(settings_.State);
+             gps_.gpsEnabled = true;
+             setGpsTexts(gps_);
          },
          noon, {QStringLiteral("Range 2.4nm @000") + kDeg + QStringLiteral("T")}, QStringList{gps} + gpsTexts},
         {"highlighted object with GPS: arrival on the next day",
-         [this] { highlightTenMilesAhead(settings_.State, view_, today_, 5.0f); }, QTime(23, 0, 59),
+         [this] { highlightTenMilesAhead(gps_, view_, today_, 5.0f); }, QTime(23, 0, 59),
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 01:00 (4 Jan)")}},
         {"highlighted object with GPS: arrival the same day",
-         [this] { highlightTenMilesAhead(settings_.State, view_, today_, 4.0f); }, QTime(10, 15),
+         [this] { highlightTenMilesAhead(gps_, view_, today_, 4.0f); }, QTime(10, 15),
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point 12:45")}},
         {"highlighted object with the vessel stopped",
-         [this] { highlightTenMilesAhead(settings_.State, view_, today_, 0.0f); }, noon,
+         [this] { highlightTenMilesAhead(gps_, view_, today_, 0.0f); }, noon,
          {QStringLiteral("From Mark 4.0nm @000") + kDeg + QStringLiteral("T")},
          QStringList{QStringLiteral("From Boat To Marked Point 10.0nm @000") + kDeg + QStringLiteral("T"),
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
         {"highlighted object while a route is entered: measured from the vessel, not the mark",
          [this] {
-             highlightTenMilesAhead(settings_.State, view_, today_, 0.0f);
+             highlightTenMilesAhead(gps_, view_, today_, 0.0f);
              route_.CurrentLeg.StartSet = true;
              view_.Mark = {49.0f, -2.0f};
          },
@@ -277,9 +277,9 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
                      gpsTexts[0], gpsTexts[1], QStringLiteral("ETA at Marked Point Not calculated")}},
         {"highlighted object without GPS: neither read-out",
          [this] {
-             highlightTenMilesAhead(settings_.State, view_, today_, 5.0f);
-             settings_.State.GpsEnabled = false;
-             settings_.State.ReplayActive = true;
+             highlightTenMilesAhead(gps_, view_, today_, 5.0f);
+             gps_.gpsEnabled = false;
+             gps_.replayActive = true;
          },
          noon, {}, std::nullopt},
     };
@@ -287,7 +287,8 @@ TEST_F(CursorPanelTest, EveryModeGivesItsLines)
         SCOPED_TRACE(std::string(c.name));
         reset();
         c.set();
-        const CursorPanelText t = BuildCursorPanel(settings_, view_, route_, kLatText, kLonText, today_, c.now);
+        const CursorPanelText t =
+            BuildCursorPanel(settings_.Config, gps_, view_, route_, kLatText, kLonText, today_, c.now);
         EXPECT_EQ(t.panelLines, QStringList({QStringLiteral("Cursor"), kPosition}) + c.panel);
         EXPECT_EQ(t.labelLines, c.label);
     }
@@ -299,11 +300,12 @@ TEST_F(CursorPanelTest, UpdateAnnouncesTheReadoutsThroughTheSettings)
     QList<CursorPanelText> shown;
     QObject::connect(&settings_, &SettingsState::cursorReadoutChanged,
                      [&shown](const CursorPanelText& t) { shown << t; });
-    settings_.State.GpsEnabled = true;
-    setGpsTexts(settings_.State);
-    UpdateCursorPanel(settings_, view_, route_, kLatText, kLonText, today_, ut, QStringLiteral(" "), {}, QStringLiteral(" "));
+    gps_.gpsEnabled = true;
+    setGpsTexts(gps_);
+    UpdateCursorPanel(settings_, gps_, view_, route_, kLatText, kLonText, today_, ut, QStringLiteral(" "), {},
+                      QStringLiteral(" "));
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], BuildCursorPanel(settings_, view_, route_, kLatText, kLonText, today_,
+    EXPECT_EQ(shown[0], BuildCursorPanel(settings_.Config, gps_, view_, route_, kLatText, kLonText, today_,
                                          AreaClockNow(ut, settings_.Config.SummerTime).time()));
     EXPECT_EQ(shown[0].panelLines.value(1), kPosition);
 
@@ -323,12 +325,11 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
     QList<CursorPanelText> shown;
     QObject::connect(&settings_, &SettingsState::cursorReadoutChanged,
                      [&shown](const CursorPanelText& t) { shown << t; });
-    settings_.State.GpsEnabled = true;
+    gps_.gpsEnabled = true;
     view_.HighlightOn = true;
-    settings_.State.GpsLat = 50.0f;
-    settings_.State.GpsLon = -1.0f;
+    gps_.fix = {50.0f, -1.0f};
     view_.Highlight = {50.1f, -1.0f};  // six miles north
-    settings_.State.GpsSog = 6.0f;
+    gps_.sogKn = 6.0f;
 
     const auto expectedAt = [](const QDateTime& now) {
         const float t = static_cast<float>(now.time().hour() + now.time().minute() / 60.0);
@@ -339,7 +340,7 @@ TEST_F(CursorPanelTest, ArrivalCountsFromTheAreaClock)
     };
     const QDateTime before = AreaClockNow(est, settings_.Config.SummerTime);
     today_ = {before.date().dayOfYear(), before.date().year()};
-    UpdateCursorPanel(settings_, view_, route_, kLatText, kLonText, today_, est);
+    UpdateCursorPanel(settings_, gps_, view_, route_, kLatText, kLonText, today_, est);
     const QDateTime after = AreaClockNow(est, settings_.Config.SummerTime);
     ASSERT_EQ(shown.size(), 1);
     ASSERT_TRUE(shown[0].labelLines.has_value());

@@ -23,10 +23,10 @@ struct ConnectionFixture {
     std::map<int, FakeSerial::Port> ports;
     OwnSettings own;
     SettingsState& settings = own.settings;
-    ProgramState& state = settings.State;
+    InstrumentReadings& state = own.instruments.Running;
     double now = 0;
     InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
-    InstrumentConnection connection{settings, loop, [this] { return tracks.path(); }};
+    InstrumentConnection connection{settings.Config, state, loop, [this] { return tracks.path(); }};
     ConnectionFixture()
     {
         settings.Config.GpsPort = 2;
@@ -37,10 +37,10 @@ struct ConnectionFixture {
 };
 
 // The items enabled and greyed in the state a path left, as one map.
-std::map<QString, bool> MenuMap(const SettingsState& settings)
+std::map<QString, bool> MenuMap(const InstrumentReadings& running, const SettingsState& settings)
 {
     std::map<QString, bool> m;
-    for (const MenuItemState& item : InstrumentCommands::InstrumentMenuStates(settings.State, settings.Config))
+    for (const MenuItemState& item : InstrumentCommands::InstrumentMenuStates(running, settings.Config))
         if (item.enabled)
             m[item.name] = *item.enabled;
     return m;
@@ -65,7 +65,7 @@ TEST(InstrumentConnection, GpsEnableConnectsAndLoadsTheLogsTrack)
     EXPECT_TRUE(f.state.GpsEnabled && f.state.GpsPortOpen && f.state.OwnVesselShown);
     EXPECT_EQ(f.state.NmeaLogFile, "trip");
     EXPECT_TRUE(f.connection.CommsTimerShouldRun());
-    const auto m = MenuMap(f.settings);
+    const auto m = MenuMap(f.state, f.settings);
     EXPECT_FALSE(m.at("mnuGPSattach"));
     EXPECT_TRUE(m.at("mnuPosGpsDisconnect"));
     EXPECT_TRUE(m.at("mnugpsdisplay"));
@@ -80,7 +80,7 @@ TEST(InstrumentConnection, GpsEnableConnectsAndLoadsTheLogsTrack)
     EXPECT_EQ(track[0].Day, 13);
     EXPECT_EQ(track[1].Day, 14) << "past midnight, the next day";
     EXPECT_FALSE(f.state.GpsFixValid);
-    EXPECT_NEAR(f.state.GpsLat, 50.001667f, 1e-5) << "the vessel drawn at the log's last position";
+    EXPECT_NEAR(f.state.GpsFix.lat, 50.001667f, 1e-5) << "the vessel drawn at the log's last position";
 }
 
 TEST(InstrumentConnection, GpsEnableFailuresAndCancelLeaveNoPortOpen)
@@ -102,7 +102,7 @@ TEST(InstrumentConnection, GpsEnableFailuresAndCancelLeaveNoPortOpen)
         EXPECT_EQ(f.ports[2].opens, 1) << "the port test";
         EXPECT_FALSE(f.ports[2].open) << "the test port closes when the Enable does not connect";
         EXPECT_FALSE(f.state.GpsEnabled);
-        const auto m = MenuMap(f.settings);
+        const auto m = MenuMap(f.state, f.settings);
         EXPECT_FALSE(m.at("mnuLogGPS")) << "nothing to record without a receiver";
         EXPECT_FALSE(m.at("mnuStopGPSDataLog"));
     }
@@ -136,7 +136,7 @@ TEST(InstrumentConnection, EachInstrumentConnectsWithTheOtherRunning)
     EXPECT_TRUE(o.connected);
     EXPECT_TRUE(f.ports[2].open && f.ports[3].open);
     EXPECT_EQ(f.ports[2].opens, 1) << "the GPS port was never reopened";
-    auto m = MenuMap(f.settings);
+    auto m = MenuMap(f.state, f.settings);
     EXPECT_TRUE(m.at("mnuAISDisable"));
     EXPECT_FALSE(m.at("mnuAISEnable"));
     EXPECT_TRUE(m.at("mnuStopGPSDataLog"));
@@ -148,7 +148,7 @@ TEST(InstrumentConnection, EachInstrumentConnectsWithTheOtherRunning)
     EXPECT_FALSE(f.ports[2].open);
     EXPECT_TRUE(f.ports[3].open);
     EXPECT_TRUE(f.connection.CommsTimerShouldRun());
-    m = MenuMap(f.settings);
+    m = MenuMap(f.state, f.settings);
     EXPECT_TRUE(m.at("mnuGPSattach"));
     EXPECT_FALSE(m.at("mnugpsdisplay"));
 
@@ -175,9 +175,9 @@ TEST(InstrumentConnection, GpsThroughAisConnectsAndDisconnectsBoth)
 
     o = f.connection.AisDisable();
     EXPECT_FALSE(f.state.GpsEnabled || f.state.AisEnabled || f.state.OwnVesselShown || f.state.GpsFixValid);
-    EXPECT_EQ(f.state.GpsLat, 0.0f);
+    EXPECT_EQ(f.state.GpsFix.lat, 0.0f);
     EXPECT_FALSE(f.connection.CommsTimerShouldRun());
-    const auto m = MenuMap(f.settings);
+    const auto m = MenuMap(f.state, f.settings);
     EXPECT_FALSE(m.at("mnuGPSCentre"));
     EXPECT_FALSE(m.at("mnugpscomment"));
 }
@@ -198,7 +198,7 @@ TEST(InstrumentConnection, EachPairOfRecordingCommandsKeepsItsOwnLog)
     EXPECT_TRUE(f.state.AisLogOpen);
     EXPECT_EQ(f.state.AisLogFile, "def");
     EXPECT_EQ(f.state.NmeaLogFile, "abc") << "the GPS log keeps its name";
-    auto m = MenuMap(f.settings);
+    auto m = MenuMap(f.state, f.settings);
     EXPECT_TRUE(m.at("mnuStopGPSDataLog") && m.at("mnuStopAISDataLog"));
     EXPECT_FALSE(m.at("mnuLogGPS") || m.at("mnuLogAIS"));
 
@@ -208,7 +208,7 @@ TEST(InstrumentConnection, EachPairOfRecordingCommandsKeepsItsOwnLog)
     EXPECT_EQ(o.message, "Data logging stopped");
     o = f.connection.StartRecording(true, false, {});
     EXPECT_FALSE(f.state.AisLogOpen);
-    m = MenuMap(f.settings);
+    m = MenuMap(f.state, f.settings);
     EXPECT_TRUE(m.at("mnuLogAIS"));
     EXPECT_FALSE(m.at("mnuStopAISDataLog"));
     EXPECT_TRUE(m.at("mnuStopGPSDataLog"));

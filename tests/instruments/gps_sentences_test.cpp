@@ -16,7 +16,7 @@ QByteArray Nmea(const QByteArray& body)
 }
 
 struct Fixture {
-    ProgramState state;
+    InstrumentReadings state;
     SelectedTimeState time;
     double now = 100;
     GpsSentenceHandler gps{state, time, [this] { return now; }};
@@ -32,8 +32,8 @@ TEST(GpsSentences, RmcGivesFixCourseSpeedAndFirstPoint)
     f.gps.HandleGpsSentence(kRmcA + "\r");
     EXPECT_TRUE(f.state.GpsFixValid);
     EXPECT_TRUE(f.state.GpsRmcSeen);
-    EXPECT_NEAR(f.state.GpsLat, 48.1173, 1e-4);
-    EXPECT_NEAR(f.state.GpsLon, 11.516667, 1e-4);
+    EXPECT_NEAR(f.state.GpsFix.lat, 48.1173, 1e-4);
+    EXPECT_NEAR(f.state.GpsFix.lon, 11.516667, 1e-4);
     EXPECT_FLOAT_EQ(f.state.GpsCog, 84.4f);
     EXPECT_FLOAT_EQ(f.state.GpsSog, 22.4f);
     EXPECT_EQ(f.state.GpsTimeText, "123519.7");
@@ -84,7 +84,7 @@ TEST(GpsSentences, EdgeCases)
         for (const QByteArray& s : c.sentences)
             f.gps.HandleGpsSentence(s + "\r");
         EXPECT_EQ(f.state.GpsFixValid, c.fixValid) << c.name;
-        EXPECT_NEAR(f.state.GpsLat, c.lat, 1e-4) << c.name;
+        EXPECT_NEAR(f.state.GpsFix.lat, c.lat, 1e-4) << c.name;
         ASSERT_EQ(f.gps.trackPoints().size(), c.points) << c.name;
         if (c.points > 0)
             EXPECT_NEAR(f.gps.trackPoints().back().Cog, c.lastCog, 1e-4) << c.name;

@@ -21,7 +21,7 @@ struct LoopFixture {
     std::map<int, FakeSerial::Port> ports;
     OwnSettings own;
     SettingsState& settings = own.settings;
-    ProgramState& state = settings.State;
+    InstrumentReadings& state = own.instruments.Running;
     InstrumentsState& instruments = own.instruments;
     double now = 0;
     QList<QString> reports;
@@ -422,7 +422,7 @@ TEST(InstrumentLoop, CycleRunsClockTrackFollowAndCollisionSteps)
 
     // Position exactly 0: no follow. Not following: no follow.
     follows.clear();
-    f.state.GpsLat = 0;
+    f.state.GpsFix.lat = 0;
     for (int i = 0; i < InstrumentLoop::kCycleTicks; ++i)
         f.loop.Tick();
     EXPECT_TRUE(follows.empty());
@@ -465,7 +465,7 @@ TEST(InstrumentLoop, TrackPointNeedsDigitTimeAndDate)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProgramState s;
+        InstrumentReadings s;
         s.GpsTimeText = c.time;
         s.GpsDateText = c.date;
         EXPECT_EQ(TrackPointOfFix(s).has_value(), c.recorded);

@@ -41,7 +41,7 @@ struct ReplayFixture {
     std::map<int, FakeSerial::Port> ports;
     OwnSettings own;
     SettingsState& settings = own.settings;
-    ProgramState& state = settings.State;
+    InstrumentReadings& state = own.instruments.Running;
     double now = 0;
     InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     LogReplay replay{settings, own.instruments, loop};

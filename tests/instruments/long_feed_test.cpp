@@ -106,7 +106,8 @@ struct TrackFixture {
     SettingsState& settings = own.settings;
     double now = 0;
     InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
-    InstrumentConnection connection{settings, loop, [this] { return TracksFolder(settings); }};
+    InstrumentConnection connection{settings.Config, own.instruments.Running, loop,
+                                    [this] { return TracksFolder(settings); }};
     LogReplay replay{settings, own.instruments, loop};
     TrackFixture()
     {

@@ -182,7 +182,7 @@ TEST(NmeaLog, FixesMatchGpsbabel)
     rows.removeFirst();  // header
     rows.removeAll(QByteArray());
 
-    ProgramState state;
+    InstrumentReadings state;
     SelectedTimeState time;
     time.SelDay = 13;
     time.SelMonth = 5;
@@ -197,7 +197,8 @@ TEST(NmeaLog, FixesMatchGpsbabel)
     std::vector<Fix> fixes;
     bool lastWasRmc = false;
     gps.onFix = [&] {
-        fixes.push_back({state.GpsLat, state.GpsLon, state.GpsCog, state.GpsSog, state.GpsTimeText,
+        fixes.push_back({static_cast<float>(state.GpsFix.lat), static_cast<float>(state.GpsFix.lon), state.GpsCog,
+                        state.GpsSog, state.GpsTimeText,
                          state.GpsDateText, lastWasRmc});
     };
     NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) {

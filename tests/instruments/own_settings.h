@@ -22,7 +22,7 @@ struct OwnSettings {
     void Reset()
     {
         settings.Config = {};
-        settings.State = {};
+        instruments.Running = {};
     }
 
     SettingsState settings;
@@ -31,7 +31,7 @@ struct OwnSettings {
     const QString documentsFolder_ = settings.DocumentsFolder;
     // Targets on a clock the test sets, with no stream.
     double clockS = 1000.0;
-    InstrumentsState instruments{settings, [this] { return AIS::ClockReading{clockS, 12.0f}; },
+    InstrumentsState instruments{settings.Config, [this] { return AIS::ClockReading{clockS, 12.0f}; },
                                  [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
 };
 

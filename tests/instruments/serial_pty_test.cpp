@@ -39,11 +39,13 @@ struct Fix {
 
 std::vector<Fix> FixesOf(const QByteArray& bytes)
 {
-    ProgramState state;
+    InstrumentReadings state;
     SelectedTimeState time;
     Instruments::GpsSentenceHandler gps(state, time, [] { return 0.0; });
     std::vector<Fix> fixes;
-    gps.onFix = [&] { fixes.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
+    gps.onFix = [&] {
+        fixes.push_back({static_cast<float>(state.GpsFix.lat), static_cast<float>(state.GpsFix.lon), state.GpsTimeText});
+    };
     Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
     d.ProcessGpsData(bytes);
     return fixes;
@@ -135,11 +137,13 @@ TEST_F(SerialPorts, RecordedLogThroughAPtyGivesTheSameFixes)
     const std::vector<Fix> expected = FixesOf(log);
     ASSERT_GT(expected.size(), 50u);
 
-    ProgramState state;
+    InstrumentReadings state;
     SelectedTimeState time;
     Instruments::GpsSentenceHandler gps(state, time, [] { return 0.0; });
     std::vector<Fix> got;
-    gps.onFix = [&] { got.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
+    gps.onFix = [&] {
+        got.push_back({static_cast<float>(state.GpsFix.lat), static_cast<float>(state.GpsFix.lon), state.GpsTimeText});
+    };
     Instruments::NmeaDispatcher d({.gpsSentence = [&](QByteArrayView s) { gps.HandleGpsSentence(s); }});
     // Written in pieces while being read 1024 characters at a time, as the
     // instrument loop reads; each piece waits at the port before the read.
@@ -173,7 +177,7 @@ TEST_F(SerialPorts, PtyPulledAndRestoredIsSurvived)
     const QString device = pty->device;
     const int port = AssignUserPortPath(device);
     Instruments::OwnSettings own;
-    ProgramState& state = own.settings.State;
+    InstrumentReadings& state = own.instruments.Running;
     double now = 0;
     QList<QString> reports;
     Instruments::InstrumentLoop loop(own.settings, own.time, own.instruments, Instruments::SystemSerialLayer(),
@@ -275,12 +279,14 @@ TEST_F(SerialPorts, RealSpeedStreamPassesWithoutLoss)
     // The receiver's pace on the loop's clock: before each tick, what the
     // receiver has sent by then is waiting at the port.
     Instruments::OwnSettings own;
-    ProgramState& state = own.settings.State;
+    InstrumentReadings& state = own.instruments.Running;
     double now = 0;
     Instruments::InstrumentLoop loop(own.settings, own.time, own.instruments, Instruments::SystemSerialLayer(),
                                      [&] { return now; });
     std::vector<Fix> got;
-    loop.gpsHandler().onFix = [&] { got.push_back({state.GpsLat, state.GpsLon, state.GpsTimeText}); };
+    loop.gpsHandler().onFix = [&] {
+        got.push_back({static_cast<float>(state.GpsFix.lat), static_cast<float>(state.GpsFix.lon), state.GpsTimeText});
+    };
     ASSERT_TRUE(loop.Enable(loop.gps, port, 4));
     qsizetype sent = 0;
     for (int tick = 0; got.size() < expected.size() && tick < (kSeconds + 5) * 1000 / 75; ++tick) {
@@ -321,7 +327,7 @@ TEST_F(SerialPorts, ReceiversPulledInTurnAndTogetherComeBack)
     const int gpsPort = AssignUserPortPath(gpsPath), aisPort = AssignUserPortPath(aisPath);
 
     Instruments::OwnSettings own;
-    ProgramState& state = own.settings.State;
+    InstrumentReadings& state = own.instruments.Running;
     double now = 0;
     Instruments::InstrumentLoop loop(own.settings, own.time, own.instruments, Instruments::SystemSerialLayer(),
                                      [&] { return now; });

@@ -4,8 +4,11 @@
 #include "instruments/track_file.h"
 #include "instruments/track_layer.h"
 
+#include "ais/instrument_readings.h"
 #include "charts/chart_fixtures.h"
+#include "core/chart_view_state.h"
 #include "core/config.h"
+#include "core/settings_state.h"
 #include "exchange/gpx_waypoint_file.h"
 
 #include "support/reference_tools.h"
@@ -263,6 +266,64 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
         EXPECT_EQ(redNear(midpoint(a, b)), sw.line) << sw.plot << " " << sw.comments;
         EXPECT_EQ(redNear(s + QPoint(4, 0)) || redNear(s - QPoint(4, 0)), sw.circle) << sw.plot << " " << sw.comments;
     }
+}
+
+// The layer as the chart window installs it: shown while a track is
+// plotted or the own vessel is, and gone once removed.
+TEST(GpsTrackLayer, InstalledLayerShowsWhileATrackOrTheVesselIsShown)
+{
+    ChartFixtures::EnsureGuiApp();
+    SettingsState settings;
+    const ConfigRecord savedConfig = settings.Config;
+    settings.Config.TrackColour = 0x0000FF;  // stored as BGR: red
+    settings.Config.ShowTrackPlot = 1.0f;
+    ChartViewState chartView;
+    chartView.OverlaysOn = true;
+    InstrumentReadings running;
+    TrackPoint a, b;
+    a.Pos = {50.2f, -1.8f};
+    b.Pos = {50.5f, -1.5f};
+    const std::vector<TrackPoint> points{a, b};
+    const std::vector<TrackComment> comments;
+    InstallGpsTrackLayer(
+        settings.Config, running, [&]() -> const std::vector<TrackPoint>& { return points; },
+        [&]() -> const std::vector<TrackComment>& { return comments; });
+    ChartOverlays::ViewGeometry view;
+    view.chart = ChartFixtures::ExactChart();
+    view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
+    view.W = 800;
+    view.H = 1200;
+    view.imageWidth = 800;
+    view.imageHeight = 1200;
+    view.visibleArea = QRect(0, 0, 800, 1200);
+    const QPoint middle = view.PositionToScreen({50.35f, -1.65f});
+    const auto lineDrawn = [&] {
+        QImage img(800, 1200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        ChartOverlays::PaintOverlays(p, view, settings, chartView);
+        p.end();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (img.pixel(middle + QPoint(dx, dy)) == qRgb(255, 0, 0))
+                    return true;
+        return false;
+    };
+    const struct {
+        const char* name;
+        bool plotted, vesselShown, drawn;
+    } cases[] = {{"neither", false, false, false},
+                 {"a track plotted", true, false, true},
+                 {"the own vessel shown", false, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        running.TrackPlotOn = c.plotted;
+        running.OwnVesselShown = c.vesselShown;
+        EXPECT_EQ(lineDrawn(), c.drawn);
+    }
+    RemoveGpsTrackLayer();
+    EXPECT_FALSE(lineDrawn()) << "removed";
+    settings.Config = savedConfig;
 }
 
 TEST(MonitorWaypoint, WayRecordUnpacksInPython)

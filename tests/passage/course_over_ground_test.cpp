@@ -7,7 +7,6 @@
 #include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "passage/dive_route.h"
 #include "passage/route_calculation.h"
@@ -287,7 +286,6 @@ protected:
         const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
         Platform::SetProgramFolder(data);
         settings_.Config = DefaultConfig(ConfigRecord{}, data, data);
-        settings_.State = ProgramState{};
         time_.SelDayOfYear = 100;
         time_.SelYear = 2026;
         time_.SelTime = 9.0f;
@@ -339,7 +337,7 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
         }
         const QVector<CogPoint> before = route.CogPoints;
 
-        SelectedTime::TideRollPlus(time, settings_, chartView_, route, QDateTime());
+        SelectedTime::TideRollPlus(time, settings_.Config, chartView_, route, QDateTime());
         EXPECT_FLOAT_EQ(time.SelTime, 9.5f);
         EXPECT_TRUE(asked);
         Passage::RerunShownPassage(time, route, settings_);
@@ -369,7 +367,7 @@ TEST_F(ProgramCourse, TideStepRetimesADiveTripWithItsDives)
     EXPECT_EQ(route.Shown().kind, ShownCalculation::Route);
     const qsizetype history = route.CalcHistory.size();
 
-    SelectedTime::TideRollPlus(time_, settings_, chartView_, route, QDateTime());
+    SelectedTime::TideRollPlus(time_, settings_.Config, chartView_, route, QDateTime());
     const auto out = Passage::RerunShownPassage(time_, route, settings_);
     ASSERT_TRUE(out);
     EXPECT_EQ(route.RouteResults[0],

@@ -1,4 +1,3 @@
-#include "core/program_state.h"
 #include "support/reference_tools.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
@@ -16,16 +15,9 @@ using namespace PassageAnimation;
 namespace {
 
 struct Guard {
-    Guard() { reset(); }
-    ~Guard() { reset(); }
-    void reset()
-    {
-        state = ProgramState{};
-    }
     // The settings, the route, the selected time's own records and the
     // chart view, fresh for each test.
     SettingsState settings;
-    ProgramState& state = settings.State;
     RouteState route;
     SelectedTimeState time;
     ChartViewState chartView;

@@ -3,7 +3,6 @@
 #include "core/chart_view_state.h"
 #include "core/config.h"
 #include "routes/route_points.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
 #include "routes/route_commit.h"
@@ -19,7 +18,6 @@ struct CommitGuard {
     void reset()
     {
         GeoTiffChartDeclares::ProgramLists().ClearDisplayed();
-        settings.State = ProgramState{};
         settings.Config = ConfigRecord{};
         settings.WindSettings = WindSettingsRecord{};
     }

@@ -5,7 +5,6 @@
 #include "charts/overlay_pipeline.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "stream_fixtures.h"
@@ -50,7 +49,6 @@ protected:
                          .has_value());
         settings_.Config = DefaultConfig(ConfigRecord{}, dir_.path(), dir_.path());
         settings_.Config.StreamArea = QStringLiteral("Area");
-        settings_.State = ProgramState{};
         time_.SelDayOfYear = 160;
         time_.SelYear = 2026;
         time_.SelTime = 9.5f;
@@ -58,7 +56,6 @@ protected:
     void TearDown() override
     {
         Platform::SetProgramFolder(oldFolder_);
-        settings_.State = ProgramState{};
         LoadAreaDiamonds({}, settings_.Config);
         // The stream drawers read this test's model.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
@@ -151,7 +148,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     time_.UserTime = true;
     const QVector<StreamResult> before = Area().Results();
     for (int i = 0; i < 4; ++i)
-        SelectedTime::TideRollMinus(time_, settings_, chartView_, route_, QDateTime::currentDateTime());
+        SelectedTime::TideRollMinus(time_, settings_.Config, chartView_, route_, QDateTime::currentDateTime());
     EXPECT_FLOAT_EQ(time_.SelTime, 7.5f);
     int changed = 0;
     for (int i = 0; i < before.size(); ++i)

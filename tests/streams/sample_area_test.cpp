@@ -9,7 +9,6 @@
 #include "charts/overlay_pipeline.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "streams/program_streams.h"
@@ -60,7 +59,6 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     settings.Config = DefaultConfig(ConfigRecord{}, data, data);
     settings.Config.HideStreamId = true;
     settings.Config.StreamAsShape = false;
-    settings.State = ProgramState{};
     time.SelDayOfYear = 172;
     time.SelYear = 2026;
     time.SelTime = 14.5f;
@@ -188,7 +186,6 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     LoadAreaDiamonds({}, settings.Config);
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
-    settings.State = ProgramState{};
     Platform::SetProgramFolder(oldFolder);
 }
 
@@ -213,7 +210,6 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     TestSupport::DialogRecorder rec;
     settings.Config = DefaultConfig(ConfigRecord{}, data, data);
     settings.Config.SummerTime = false;  // the area keeps UT-5
-    settings.State = ProgramState{};
     time.SelDayOfYear = 196;  // 15 July 2026
     time.SelYear = 2026;
     time.UserTime = true;
@@ -291,6 +287,5 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     LoadAreaDiamonds({}, settings.Config);
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
-    settings.State = ProgramState{};
     Platform::SetProgramFolder(oldFolder);
 }

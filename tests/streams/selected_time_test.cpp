@@ -1,6 +1,5 @@
 // The selected time: half-hour steps, the clock refresh, real-time mode.
 #include "core/dates.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
@@ -14,14 +13,13 @@ using namespace SelectedTime;
 namespace {
 
 struct StateGuard {
-    StateGuard() { settings.State = ProgramState{}; }
-    ~StateGuard() { settings.State = ProgramState{}; }
-    // The settings, the route, the selected time's own records and the
-    // chart view, fresh for each test.
+    // The settings, the route, the selected time's own records, the chart
+    // view and the instruments' count of clock ticks, fresh for each test.
     SettingsState settings;
     RouteState route;
     SelectedTimeState time;
     ChartViewState chartView;
+    int16_t clockCounter = 0;
 };
 
 const QDateTime kNow(QDate(2026, 3, 14), QTime(10, 44, 30));
@@ -77,7 +75,7 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     QObject::connect(&guard.time, &SelectedTimeState::passageRerunWanted, [&] { ++reruns; });
     guard.time.SelDayOfYear = 73;  // 14 March 2026
     guard.time.SelYear = 2026;
-    TideRollPlus(guard.time, guard.settings, guard.chartView, guard.route, kNow);
+    TideRollPlus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_TRUE(guard.time.UserTime);
     EXPECT_TRUE(guard.chartView.ShowCog);
     EXPECT_FLOAT_EQ(guard.time.SelTime, 11.0f) << "from the clock's 10:44";
@@ -89,7 +87,7 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     EXPECT_EQ(reruns, 0) << "no route on the chart";
 
     guard.route.Route = QVector<RouteLeg>(2);  // two route points: a leg to re-run
-    TideRollMinus(guard.time, guard.settings, guard.chartView, guard.route, kNow);
+    TideRollMinus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_FLOAT_EQ(guard.time.SelTime, 10.5f);
     EXPECT_FLOAT_EQ(guard.time.SavedSelTime, 10.0f + 44 / 60.0f) << "the saved selection is taken once";
     EXPECT_EQ(reruns, 1);
@@ -102,13 +100,13 @@ TEST(SelectedTime, StepsAcrossTheNewYearKeepTheDateValid)
     guard.time.SelTime = 23.5f;
     guard.time.SelDayOfYear = 365;
     guard.time.SelYear = 2026;
-    TideRollPlus(guard.time, guard.settings, guard.chartView, guard.route, kNow);
+    TideRollPlus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_EQ(guard.time.SelDayOfYear, 1);
     EXPECT_EQ(guard.time.SelYear, 2027);
     EXPECT_EQ(guard.time.SelDay, 1);
     EXPECT_EQ(guard.time.SelMonth, 1);
     EXPECT_DOUBLE_EQ(guard.time.SelJulianDay, DecodeGrib::JulianDay(1, 1, 2027, 0, 0, 0));
-    TideRollMinus(guard.time, guard.settings, guard.chartView, guard.route, kNow);
+    TideRollMinus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_EQ(guard.time.SelDayOfYear, 365);
     EXPECT_EQ(guard.time.SelYear, 2026);
     EXPECT_EQ(guard.time.SelDay, 31);
@@ -120,19 +118,24 @@ TEST(SelectedTime, ClockTickRefreshesOnlyInRealTime)
     StateGuard guard;
     guard.time.UserTime = true;
     for (int i = 0; i < 700; ++i)
-        EXPECT_FALSE(ClockTick(guard.time, guard.settings, kNow, false));
-    EXPECT_EQ(guard.settings.State.ClockCounter, 0) << "user time leaves the counter alone";
+        EXPECT_FALSE(ClockTick(guard.time, guard.settings.Config, guard.clockCounter, kNow, false, false));
+    EXPECT_EQ(guard.clockCounter, 0) << "user time leaves the counter alone";
 
     guard.time.UserTime = false;
     int refreshed = 0;
     for (int i = 0; i < 601; ++i)
-        refreshed += ClockTick(guard.time, guard.settings, kNow, false);
+        refreshed += ClockTick(guard.time, guard.settings.Config, guard.clockCounter, kNow, false, false);
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(guard.settings.State.ClockCounter, 0);
+    EXPECT_EQ(guard.clockCounter, 0);
     EXPECT_FLOAT_EQ(guard.time.SelTime, 10.0f + 44 / 60.0f);
     EXPECT_EQ(guard.time.SelDayOfYear, 73);
     EXPECT_EQ(guard.time.TodayYear, 2026);
-    EXPECT_FALSE(ClockTick(guard.time, guard.settings, kNow, true)) << "the instrument timer keeps the clock itself";
+    EXPECT_FALSE(ClockTick(guard.time, guard.settings.Config, guard.clockCounter, kNow, true, false))
+        << "the instrument timer keeps the clock itself";
+    guard.clockCounter = 600;
+    EXPECT_FALSE(ClockTick(guard.time, guard.settings.Config, guard.clockCounter, kNow, false, true))
+        << "a replay's clock is the log's";
+    EXPECT_EQ(guard.clockCounter, 600) << "nor is the tick counted";
 }
 
 TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)

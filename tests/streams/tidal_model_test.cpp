@@ -1,6 +1,5 @@
 // The harmonic stream model: its records, its streams for a time, its
 // loading and the tidal-components text lines.
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
 #include "streams/tidal_model.h"

@@ -63,10 +63,11 @@ public:
 
     explicit SimulatedFeed(const Options& options)
         : options_(options),
-          instruments_(settings_, [this] { return AIS::ClockReading{kStartS + now_, TimeOfDayH()}; },
+          instruments_(settings_.Config, [this] { return AIS::ClockReading{kStartS + now_, TimeOfDayH()}; },
                        [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }),
           loop_(settings_, time_, instruments_, std::make_unique<Ports>(*this), [this] { return now_; }),
-          connection_(settings_, loop_, [this] { return Instruments::TracksFolder(settings_); })
+          connection_(settings_.Config, instruments_.Running, loop_,
+                      [this] { return Instruments::TracksFolder(settings_); })
     {
         if (options_.paint)
             EnsurePaintingApp();
@@ -343,7 +344,8 @@ private:
         ChartOverlays::PaintContext ctx{p, view_, 1, labels};
         Instruments::DrawGpsTrack(ctx, settings_.Config, loop_.gpsHandler().trackPoints(), connection_.comments());
         const float nowH = instruments_.Targets.Now().timeOfDayH;
-        AisLayer::DrawAISTargets(ctx, settings_, instruments_.Targets, std::floor(nowH * 60.0f + 1e-4f) / 60.0f);
+        AisLayer::DrawAISTargets(ctx, settings_.Config, settings_.ScreenHeight, instruments_.Running.GpsEnabled,
+                                 instruments_.Targets, std::floor(nowH * 60.0f + 1e-4f) / 60.0f);
     }
 
     Options options_;

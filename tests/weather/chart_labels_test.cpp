@@ -8,7 +8,6 @@
 #include "charts/sea_area_state.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
@@ -74,7 +73,6 @@ protected:
         c.BarbDisplayText = true;
         c.WindFontSize = 14;
         c.WindFontColour = Colour(128, 64, 0);
-        settings_.State = ProgramState{};
         chartView_.OverlaysOn = true;
         time_.SelDayOfYear = 152;  // 2026-06-01, 10:30
         time_.SelYear = 2026;

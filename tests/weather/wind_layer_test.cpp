@@ -9,7 +9,6 @@
 #include "core/area_clock.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
 #include "weather/wind_layer.h"
@@ -46,7 +45,6 @@ protected:
         settings_.Config.BarbLength = 20;
         settings_.Config.BarbSpacing = 4;
         settings_.Config.BarbLineWidth = 1;
-        settings_.State = ProgramState{};
         chartView_.OverlaysOn = true;
         time_.SelDayOfYear = 152;  // 2026-06-01
         time_.SelYear = 2026;
@@ -71,7 +69,6 @@ protected:
         ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, {});
         RouteLayers::SetWindAtRoutePoint({});  // it reads this test's settings
         settings_.Config = ConfigRecord{};
-        settings_.State = ProgramState{};
     }
     QImage Paint() const
     {

@@ -17,7 +17,7 @@ namespace AisCommands {
 
 namespace {
 
-bool AisRunning(const ProgramState& state) { return state.AisEnabled || state.ReplayActive; }
+bool AisRunning(const InstrumentReadings& running) { return running.AisEnabled || running.ReplayActive; }
 
 // A double-click on the GPS panel's lblMOB opens the target list.
 class DoubleClickFilter : public QObject {
@@ -38,19 +38,18 @@ private:
 
 // The details window on the target nearest the cursor, while AIS input or
 // a log replay runs.
-void ShowDetailsAtCursor(ChartShell& shell, InstrumentsState& instruments, const SettingsState& settings)
+void ShowDetailsAtCursor(ChartShell& shell, InstrumentsState& instruments)
 {
-    if (!AisRunning(settings.State))
+    if (!AisRunning(instruments.Running))
         return;
     instruments.SelectedAisTarget =
         AIS::NearestTarget(instruments.Targets.targets(), {shell.cursorLat(), shell.cursorLon()});
-    frmAisDetails::Open(instruments, settings, shell.dialogParent());
+    frmAisDetails::Open(instruments, shell.dialogParent());
     instruments.AnnounceTargets();
 }
 
 // Key F3 to F6: one flag of the target nearest the cursor.
-bool ToggleFlagAtCursor(const ChartShell& shell, InstrumentsState& instruments, const SettingsState& settings,
-                        int key)
+bool ToggleFlagAtCursor(const ChartShell& shell, InstrumentsState& instruments, int key)
 {
     bool AIS::AISTarget::*flag = nullptr;
     switch (key) {
@@ -60,7 +59,7 @@ bool ToggleFlagAtCursor(const ChartShell& shell, InstrumentsState& instruments, 
     case Qt::Key_F6: flag = &AIS::AISTarget::ShowHeadingVector; break;
     default: return false;
     }
-    if (!AisRunning(settings.State))
+    if (!AisRunning(instruments.Running))
         return true;
     const std::span<AIS::AISTarget> targets = instruments.Targets.targets();
     const std::optional<int> i = AIS::NearestTarget(targets, {shell.cursorLat(), shell.cursorLon()});
@@ -89,12 +88,12 @@ void BindEveryTargetSwitch(ChartShell& shell, InstrumentsState& instruments, Set
 
 }  // namespace
 
-MenuStates AisMenuStates(const ProgramState& state, const ConfigRecord& config)
+MenuStates AisMenuStates(const InstrumentReadings& running, const ConfigRecord& config)
 {
     return {
         // A test entry point: built, never offered to the user.
         {QStringLiteral("mnuDecode21"), false, {}, {}},
-        {QStringLiteral("mnuPUAISDetails"), AisRunning(state), {}, {}},
+        {QStringLiteral("mnuPUAISDetails"), AisRunning(running), {}, {}},
         {QStringLiteral("mnuShowAISDetails"), {}, config.ShowAisDetails, {}},
         {QStringLiteral("mnuShowHistorical"), {}, config.AisHistoricalTrack, {}},
         {QStringLiteral("mnuAISDisplayPredicted"), {}, config.AisPredictedTrack, {}},
@@ -104,7 +103,7 @@ MenuStates AisMenuStates(const ProgramState& state, const ConfigRecord& config)
 
 void ShowEveryTargetsDetails(InstrumentsState& instruments, SettingsState& settings, bool on)
 {
-    if (AisRunning(settings.State))
+    if (AisRunning(instruments.Running))
         instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, on);
     settings.Config.ShowAisDetails = on;
     settings.Announce();
@@ -117,37 +116,36 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     BindEveryTargetSwitch(shell, instruments, settings, QStringLiteral("mnuAISShowHeadVect"),
                           &ConfigRecord::AisHeadingVector, &AIS::AISTarget::ShowHeadingVector);
     shell.bindCommand(QStringLiteral("mnuAISTargetList"),
-                      [&shell, &instruments, &settings] {
+                      [&shell, &instruments] {
                           instruments.AskToPauseReplay();
-                          frmAISSummary::Open(instruments.Targets, settings, shell.dialogParent());
+                          frmAISSummary::Open(instruments.Targets, instruments.Running, shell.dialogParent());
                       });
-    shell.bindCommand(QStringLiteral("mnuDecode21"), [&settings, &instruments] {
-        settings.State.AisEnabled = true;
+    shell.bindCommand(QStringLiteral("mnuDecode21"), [&instruments] {
+        instruments.Running.AisEnabled = true;
         AIS::AisFragments fragments;
         AIS::DecodeSentence(QByteArrayView(AIS::kTestType21Sentence), fragments, instruments.Targets);
         instruments.AnnounceTargets();
     });
-    shell.bindCommand(QStringLiteral("mnuPUAISDetails"), [&shell, &instruments, &settings] {
+    shell.bindCommand(QStringLiteral("mnuPUAISDetails"), [&shell, &instruments] {
         shell.cursorFromTouch();
-        ShowDetailsAtCursor(shell, instruments, settings);
+        ShowDetailsAtCursor(shell, instruments);
     });
-    shell.addChartKeyHandler([&shell, &instruments, &settings](int key, Qt::KeyboardModifiers) {
+    shell.addChartKeyHandler([&shell, &instruments](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_F2) {
-            ShowDetailsAtCursor(shell, instruments, settings);
+            ShowDetailsAtCursor(shell, instruments);
             return true;
         }
-        return ToggleFlagAtCursor(shell, instruments, settings, key);
+        return ToggleFlagAtCursor(shell, instruments, key);
     });
-    shell.handOver(ChartShell::PointerAction::AisTargetAt, [&shell, &instruments, &settings] {
-        ShowDetailsAtCursor(shell, instruments, settings);
-    });
+    shell.handOver(ChartShell::PointerAction::AisTargetAt,
+                   [&shell, &instruments] { ShowDetailsAtCursor(shell, instruments); });
     if (QLabel* mob = shell.mobLabel())
-        mob->installEventFilter(new DoubleClickFilter(mob, [&shell, &instruments, &settings] {
-            if (settings.State.AisEnabled)
-                frmAISSummary::Open(instruments.Targets, settings, shell.dialogParent());
+        mob->installEventFilter(new DoubleClickFilter(mob, [&shell, &instruments] {
+            if (instruments.Running.AisEnabled)
+                frmAISSummary::Open(instruments.Targets, instruments.Running, shell.dialogParent());
         }));
 
-    const auto states = [&settings] { return AisMenuStates(settings.State, settings.Config); };
+    const auto states = [&instruments, &settings] { return AisMenuStates(instruments.Running, settings.Config); };
     shell.addMenuStates(states);
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),
                      [&shell, states] { shell.applyMenuStates(states()); });

@@ -11,7 +11,7 @@
 class InstrumentsState;
 class SettingsState;
 struct ConfigRecord;
-struct ProgramState;
+struct InstrumentReadings;
 
 namespace AisCommands {
 
@@ -19,10 +19,10 @@ namespace AisCommands {
 // construction runs it once.
 void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings);
 
-// The AIS items from the settings: the display switches' marks, the
-// pop-up's details item while AIS input or a log replay runs, and the test
-// entry point that nothing offers the user.
-MenuStates AisMenuStates(const ProgramState& state, const ConfigRecord& config);
+// The AIS items from the instruments' running fields and the configuration:
+// the display switches' marks, the pop-up's details item while AIS input or
+// a log replay runs, and the test entry point that nothing offers the user.
+MenuStates AisMenuStates(const InstrumentReadings& running, const ConfigRecord& config);
 
 // The detail labels of every target on or off while AIS input or a replay
 // runs; Config.ShowAisDetails and the View item's mark follow either way

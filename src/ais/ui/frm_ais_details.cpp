@@ -2,8 +2,6 @@
 #include "ais/instruments_state.h"
 
 #include "ais/ais_details.h"
-#include "core/program_state.h"
-#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/screen.h"
 #include "platform/ui/clipboard.h"
@@ -80,13 +78,13 @@ frmAisDetails::frmAisDetails(const AIS::AISTarget& target, bool gpsEnabled, floa
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void frmAisDetails::Open(const InstrumentsState& instruments, const SettingsState& settings, QWidget* parent)
+void frmAisDetails::Open(const InstrumentsState& instruments, QWidget* parent)
 {
     const AIS::AisTargetList& list = instruments.Targets;
     const std::optional<int> i = instruments.SelectedAisTarget;
     const AIS::AISTarget target = i && *i >= 0 && *i < list.size() ? list.targets()[static_cast<size_t>(*i)]
                                                                    : AIS::EmptyTarget();
-    frmAisDetails window(target, settings.State.GpsEnabled, list.Now().timeOfDayH, parent);
+    frmAisDetails window(target, instruments.Running.GpsEnabled, list.Now().timeOfDayH, parent);
     window.exec();
 }
 

@@ -10,7 +10,6 @@
 #include <QDialog>
 
 class InstrumentsState;
-class SettingsState;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,9 +21,9 @@ public:
     frmAisDetails(const AIS::AISTarget& target, bool gpsEnabled, float nowH, QWidget* parent = nullptr);
 
     // The target SelectedAisTarget of the owner's list (the empty entry
-    // when it names none), with the GPS switch of `settings`' State, shown
-    // modally; returns when it closes.
-    static void Open(const InstrumentsState& instruments, const SettingsState& settings, QWidget* parent);
+    // when it names none), with the owner's GPS switch, shown modally;
+    // returns when it closes.
+    static void Open(const InstrumentsState& instruments, QWidget* parent);
 
     static constexpr int kBlankLinesBeforePrint = 6;
 

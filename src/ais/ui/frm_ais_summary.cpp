@@ -1,8 +1,6 @@
 #include "ais/ui/frm_ais_summary.h"
 
 #include "ais/ais_details.h"
-#include "core/program_state.h"
-#include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/screen.h"
 #include "platform/ui/clipboard.h"
@@ -62,8 +60,8 @@ bool copied(const QString& text)
 
 }  // namespace
 
-frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& settings, QWidget* parent)
-    : QDialog(parent), targets_(targets), settings_(settings)
+frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, InstrumentReadings& running, QWidget* parent)
+    : QDialog(parent), targets_(targets), running_(running)
 {
     setWindowTitle(QStringLiteral("AIS Target Summary"));
     setObjectName(QStringLiteral("frmAISSummary"));
@@ -98,7 +96,7 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& setting
     setFixedSize(Twips::TwipsToPixels(kInsideWidthTw, 0), Twips::TwipsToPixels(kInsideHeightTw, 1));
 
     // Rows from 1, with the own position as it is now.
-    const CMQuorvel1::Position own{settings_.State.GpsLat, settings_.State.GpsLon};
+    const CMQuorvel1::Position own = running_.GpsFix;
     const std::vector<AIS::AISTarget>& list = std::as_const(targets_).targets();
     for (size_t i = 0; i < list.size(); ++i) {
         lstAISTargets->addItem(AIS::SummaryRow(static_cast<int>(i) + 1, list[i], own));
@@ -118,7 +116,7 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& setting
         lstAISTargets->setCurrentRow(opening);
     // The mark can be cleared at once; a new one waits for a row chosen.
     cmdMarkAISPt->setEnabled(false);
-    cmdClear->setEnabled(settings_.State.AisMarkOn);
+    cmdClear->setEnabled(running_.AisMarkOn);
 
     connect(cmdMarkAISPt, &QPushButton::clicked, this, &frmAISSummary::cmdMarkAISPt_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmAISSummary::cmdClear_Click);
@@ -127,9 +125,9 @@ frmAISSummary::frmAISSummary(AIS::AisTargetList& targets, SettingsState& setting
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void frmAISSummary::Open(AIS::AisTargetList& targets, SettingsState& settings, QWidget* parent)
+void frmAISSummary::Open(AIS::AisTargetList& targets, InstrumentReadings& running, QWidget* parent)
 {
-    frmAISSummary window(targets, settings, parent);
+    frmAISSummary window(targets, running, parent);
     window.exec();
 }
 
@@ -189,22 +187,20 @@ void frmAISSummary::rowSelected(int row)
     }
     selectedLat_ = static_cast<float>(t->Pos.lat);
     selectedLon_ = static_cast<float>(t->Pos.lon);
-    List1->addItems(AIS::DetailLines(*t, settings_.State.GpsEnabled, AIS::HoursAndMinutes(targets_.Now().timeOfDayH)));
+    List1->addItems(AIS::DetailLines(*t, running_.GpsEnabled, AIS::HoursAndMinutes(targets_.Now().timeOfDayH)));
 }
 
 void frmAISSummary::cmdMarkAISPt_Click()
 {
-    ProgramState& state = settings_.State;
-    state.AisMarkOn = true;
-    state.AisMarkLat = selectedLat_;
-    state.AisMarkLon = selectedLon_;
+    running_.AisMarkOn = true;
+    running_.AisMark = {selectedLat_, selectedLon_};
 }
 
 void frmAISSummary::cmdClear_Click()
 {
     cmdClear->setEnabled(false);
     cmdMarkAISPt->setEnabled(false);
-    settings_.State.AisMarkOn = false;
+    running_.AisMarkOn = false;
 }
 
 void frmAISSummary::Command1_Click()

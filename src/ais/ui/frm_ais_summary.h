@@ -2,21 +2,21 @@
 // "AIS Target Summary": one row per AIS target with its index, message type,
 // MMSI, name and either its range and bearing from the own vessel or its
 // position. Selecting a row shows that target's detail list; "Mark This
-// Point" marks its position on the chart (the settings' State.AisMarkOn)
-// and "Clear
-// Marked Point" removes the mark; the rows or the details can be copied.
+// Point" marks its position on the chart (the instruments' AisMark and
+// AisMarkOn) and "Clear Marked Point" removes the mark; the rows or the
+// details can be copied.
 //
 // The list is filled once, when the window opens, while the instrument loop
 // goes on updating, adding and purging targets: each row keeps its target's
 // MMSI and a selection looks the target up by it, so a row shows the target
 // it names, or an empty detail list once that target has gone.
 #include "ais/ais_targets.h"
+#include "ais/instrument_readings.h"
 
 #include <QDialog>
 #include <initializer_list>
 #include <vector>
 
-class SettingsState;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -24,11 +24,12 @@ class QPushButton;
 class frmAISSummary : public QDialog {
     Q_OBJECT
 public:
-    // The own position, the GPS switch and the mark are `settings`' State.
-    frmAISSummary(AIS::AisTargetList& targets, SettingsState& settings, QWidget* parent = nullptr);
+    // The own position, the GPS switch and the mark are the instruments'
+    // `running` fields.
+    frmAISSummary(AIS::AisTargetList& targets, InstrumentReadings& running, QWidget* parent = nullptr);
 
     // The target list, shown modally; returns when it closes.
-    static void Open(AIS::AisTargetList& targets, SettingsState& settings, QWidget* parent);
+    static void Open(AIS::AisTargetList& targets, InstrumentReadings& running, QWidget* parent);
 
     QLabel* Label1 = nullptr;
     QListWidget* lstAISTargets = nullptr;
@@ -51,7 +52,7 @@ private:
     void Command2_Click();
 
     AIS::AisTargetList& targets_;
-    SettingsState& settings_;
+    InstrumentReadings& running_;
     std::vector<uint32_t> rowMmsi_;
     float selectedLat_ = 0, selectedLon_ = 0;
     bool collectingDetails_ = false;

@@ -1,5 +1,6 @@
 #include "instruments/ui/frm_ais_gps_config.h"
 
+#include "ais/instrument_readings.h"
 #include "core/leading_number.h"
 #include "core/settings_state.h"
 #include "instruments/instrument_settings.h"
@@ -66,7 +67,8 @@ void KeysOnly(QComboBox* box, bool point)
 
 }  // namespace
 
-frmAISGPSConfig::frmAISGPSConfig(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
+frmAISGPSConfig::frmAISGPSConfig(SettingsState& settings, const InstrumentReadings& running, QWidget* parent)
+    : QDialog(parent), settings_(settings), running_(running)
 {
     setObjectName(QStringLiteral("frmAISGPSConfig"));
     setWindowTitle(QStringLiteral("Configure AIS and GPS"));
@@ -289,7 +291,7 @@ void frmAISGPSConfig::Form_Load()
     chkAISHistTrack->setChecked(c.AisHistoricalTrack);
     // Changing the mode while a receiver is connected would hide the menu
     // of its Disable.
-    const bool connected = settings_.State.GpsEnabled || settings_.State.AisEnabled;
+    const bool connected = running_.GpsEnabled || running_.AisEnabled;
     chkGPSThroAIS->setEnabled(!connected);
     lblGPSThroAISLocked->setVisible(connected);
 

@@ -17,6 +17,7 @@
 #include <array>
 
 class SettingsState;
+struct InstrumentReadings;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -24,7 +25,9 @@ class QPushButton;
 
 class frmAISGPSConfig : public QDialog {
 public:
-    explicit frmAISGPSConfig(SettingsState& settings, QWidget* parent = nullptr);
+    // Whether a receiver is connected is read from the instruments'
+    // `running` fields.
+    frmAISGPSConfig(SettingsState& settings, const InstrumentReadings& running, QWidget* parent = nullptr);
 
     // AIS options.
     QComboBox* cmbAISPort = nullptr;
@@ -73,6 +76,7 @@ private:
     static void ShowSwatch(QLabel* swatch, int32_t colour);
 
     SettingsState& settings_;
+    const InstrumentReadings& running_;
     ConfigRecord working_;
     int gpsTypeChoice_ = 1;
     int recordIntervalChoice_ = 10;

@@ -2,7 +2,6 @@
 
 #include "core/config.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/settings_state.h"
 #include "instruments/monitor_waypoint.h"
@@ -23,8 +22,8 @@ int Px(int twips) { return twips / frmgpsdetail::kTwipsPerPixel; }
 constexpr int kWidth = 6600;  // twips
 }  // namespace
 
-frmgpsdetail::frmgpsdetail(SettingsState& settings, QWidget* parent)
-    : QWidget(parent, Qt::Window), settings_(settings)
+frmgpsdetail::frmgpsdetail(SettingsState& settings, const InstrumentReadings& running, QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings), running_(running)
 {
     setObjectName(QStringLiteral("frmgpsdetail"));
     setWindowTitle(QStringLiteral("GPS Details"));
@@ -124,7 +123,7 @@ void frmgpsdetail::HideGPSMonWaySetails()
 
 void frmgpsdetail::Form_Activate()
 {
-    if (settings_.State.RmbWaypointSeen)
+    if (running_.RmbWaypointSeen)
         ShowGPSMonWaySetails();
     else
         HideGPSMonWaySetails();
@@ -187,12 +186,12 @@ void frmgpsdetail::Command1_Click()
         reloadWaypoints();
 }
 
-void frmgpsdetail::ShowGpsData(const ProgramState& state, const Instruments::WaypointLabels& waypoint,
+void frmgpsdetail::ShowGpsData(const InstrumentReadings& state, const Instruments::WaypointLabels& waypoint,
                                const QByteArray& monitorText, const QString& portLines)
 {
     if (state.GpsFixValid) {
-        lbllat->setText(CMQuorvel1::LatitudeToText(state.GpsLat));
-        lbllong->setText(CMQuorvel1::LongitudeToText(state.GpsLon));
+        lbllat->setText(CMQuorvel1::LatitudeToText(static_cast<float>(state.GpsFix.lat)));
+        lbllong->setText(CMQuorvel1::LongitudeToText(static_cast<float>(state.GpsFix.lon)));
         lblcourse->setText(QStringLiteral("%1").arg(static_cast<int>(std::lround(state.GpsCog)) % 360, 3, 10,
                                                     QLatin1Char('0')));
         lblspeed->setText(QString::number(state.GpsSog, 'f', 1));

@@ -21,9 +21,9 @@ class QPushButton;
 
 class frmgpsdetail : public QWidget {
 public:
-    // The waypoint file and the RMB flag are `settings`', which outlives
-    // the window.
-    explicit frmgpsdetail(SettingsState& settings, QWidget* parent = nullptr);
+    // The waypoint file is `settings`', the RMB flag the instruments'
+    // `running` fields; both outlive the window.
+    explicit frmgpsdetail(SettingsState& settings, const InstrumentReadings& running, QWidget* parent = nullptr);
 
     static constexpr int kTwipsPerPixel = 15;
     static constexpr int kDesignedHeight = 8040;  // twips, NMEA section shown
@@ -32,7 +32,7 @@ public:
 
     // The handling of one tick's GPS text: position rows, the waypoint
     // labels, the raw text and the port lines.
-    void ShowGpsData(const ProgramState& state, const Instruments::WaypointLabels& waypoint,
+    void ShowGpsData(const InstrumentReadings& running, const Instruments::WaypointLabels& waypoint,
                      const QByteArray& monitorText, const QString& portLines);
 
     void ShowGPSMonWaySetails();
@@ -74,4 +74,5 @@ private:
     std::array<QWidget*, 17> WaypointGroup() const;
 
     SettingsState& settings_;
+    const InstrumentReadings& running_;
 };

@@ -1,7 +1,7 @@
 #include "instruments/ui/frm_gps_log.h"
 
+#include "ais/instrument_readings.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "instruments/marshall_comms.h"
 #include "instruments/nmea_log.h"
@@ -52,8 +52,9 @@ QString PortText(int port)
 
 }  // namespace
 
-frmGPSLog::frmGPSLog(SettingsState& settings, QWidget* parent, std::function<bool(int)> portHeld, Kind kind)
-    : QDialog(parent), settings_(settings), kind_(kind), portHeld_(std::move(portHeld))
+frmGPSLog::frmGPSLog(SettingsState& settings, InstrumentReadings& running, QWidget* parent,
+                     std::function<bool(int)> portHeld, Kind kind)
+    : QDialog(parent), settings_(settings), running_(running), kind_(kind), portHeld_(std::move(portHeld))
 {
     setObjectName(kind == Kind::Gps ? QStringLiteral("frmGPSLog") : QStringLiteral("frmAISLog"));
     setWindowTitle(QStringLiteral("Select a file name for your track plot"));
@@ -196,7 +197,7 @@ void frmGPSLog::SetLoggingControls(bool on)
 bool& frmGPSLog::LogOpen()
 {
     // Each receiver's dialog switches that receiver's log alone.
-    return kind_ == Kind::Gps ? settings_.State.NmeaLogOpen : settings_.State.AisLogOpen;
+    return kind_ == Kind::Gps ? running_.NmeaLogOpen : running_.AisLogOpen;
 }
 
 void frmGPSLog::Form_Load()
@@ -214,7 +215,7 @@ void frmGPSLog::Form_Load()
     trackFileBox->addItems(logs);
     txtNMEA->hide();
     const QString current =
-        (kind_ == Kind::Gps ? settings_.State.NmeaLogFile : settings_.State.AisLogFile).trimmed();
+        (kind_ == Kind::Gps ? running_.NmeaLogFile : running_.AisLogFile).trimmed();
     txtFileName->setText(current.isEmpty() ? defaultName : current);
 
     // The ports the desktop lists and the user's own paths; nothing is

@@ -15,6 +15,7 @@
 #include <functional>
 
 class SettingsState;
+struct InstrumentReadings;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -29,10 +30,11 @@ class frmGPSLog : public QDialog {
 public:
     enum class Kind { Gps, Ais };
     // `portHeld` tells whether a connected instrument holds a port. The
-    // ports, the receiver type and the logging switch are read from and
-    // written to `settings`, which outlives the dialog.
-    explicit frmGPSLog(SettingsState& settings, QWidget* parent = nullptr, std::function<bool(int)> portHeld = {},
-                       Kind kind = Kind::Gps);
+    // ports and the receiver type are read from and written to `settings`,
+    // the receiver's log switch and name to the instruments' `running`
+    // fields; both outlive the dialog.
+    explicit frmGPSLog(SettingsState& settings, InstrumentReadings& running, QWidget* parent = nullptr,
+                       std::function<bool(int)> portHeld = {}, Kind kind = Kind::Gps);
     ~frmGPSLog() override;
 
     // True only when OK accepted a log name.
@@ -92,7 +94,7 @@ private:
     void OpenMonitorPort();
     void CloseMonitorPort();
     void SetLoggingControls(bool on);
-    // The State switch of this receiver's log.
+    // The instruments' switch of this receiver's log.
     bool& LogOpen();
     void AppendMonitor(const QString& text);
     // The port number of the box's text: its leading number minus 1, or a
@@ -100,6 +102,7 @@ private:
     int PortOfBoxText() const;
 
     SettingsState& settings_;
+    InstrumentReadings& running_;
     Kind kind_;
     std::function<bool(int)> portHeld_;
     int selectedPort_ = 0;
@@ -113,8 +116,9 @@ private:
 // receiver type.
 class frmAISLog : public frmGPSLog {
 public:
-    explicit frmAISLog(SettingsState& settings, QWidget* parent = nullptr, std::function<bool(int)> portHeld = {})
-        : frmGPSLog(settings, parent, std::move(portHeld), Kind::Ais)
+    explicit frmAISLog(SettingsState& settings, InstrumentReadings& running, QWidget* parent = nullptr,
+                       std::function<bool(int)> portHeld = {})
+        : frmGPSLog(settings, running, parent, std::move(portHeld), Kind::Ais)
     {
     }
 };

@@ -3,7 +3,6 @@
 #include "ais/instruments_state.h"
 #include "core/cursor_panel.h"
 #include "core/chart_view_state.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
 #include "instruments/log_replay.h"
@@ -133,7 +132,7 @@ public:
         return {replay_.active(), replay_.source() == Instruments::LogReplay::Source::Ais};
     }
 
-    void ShowMenuStates() { shell_.applyMenuStates(ReplayMenuStates(settings_.State, status())); }
+    void ShowMenuStates() { shell_.applyMenuStates(ReplayMenuStates(instruments_.Running, status())); }
 
     void SetPauseCaptions(const QString& caption)
     {
@@ -144,7 +143,7 @@ public:
 
     void Start(Instruments::LogReplay::Source source)
     {
-        const ProgramState& s = settings_.State;
+        const InstrumentReadings& s = instruments_.Running;
         if (s.GpsEnabled || s.AisEnabled || s.GpsPortOpen || s.AisPortOpen) {
             Platform::MsgBox(QStringLiteral("Disconnect the GPS and AIS receivers before replaying a log."));
             return;
@@ -221,7 +220,8 @@ public:
         replay_.Halt();
         // Nothing feeds the read-out from now on: it says so once, here.
         if (QLabel* label = shell_.gpsLabel())
-            label->setText(CMQuorvel1::GpsLabelLines(settings_).join(QLatin1Char('\n')));
+            label->setText(CMQuorvel1::GpsLabelLines(settings_.Config, GpsReadoutOf(instruments_.Running))
+                               .join(QLatin1Char('\n')));
         SetPauseCaptions(kPause);
         ShowMenuStates();
         if (QTimer* clock = shell_.clockTimer()) {
@@ -247,7 +247,7 @@ ReplayRunner* RunnerOf(const QObject& window)
 
 }  // namespace
 
-MenuStates ReplayMenuStates(const ProgramState& state, const ReplayStatus& replay)
+MenuStates ReplayMenuStates(const InstrumentReadings& state, const ReplayStatus& replay)
 {
     const bool instruments = state.GpsEnabled || state.AisEnabled || state.GpsPortOpen || state.AisPortOpen;
     const bool gpsReplay = replay.active && !replay.ais;
@@ -294,7 +294,7 @@ void Install(ChartShell& shell, SettingsState& settings, ChartViewState& chartVi
         if (r->timer()->isActive())
             r->PauseOrResume();
     });
-    shell.addMenuStates([r, &settings] { return ReplayMenuStates(settings.State, r->status()); });
+    shell.addMenuStates([r, &instruments] { return ReplayMenuStates(instruments.Running, r->status()); });
 }
 
 }  // namespace ReplayCommands

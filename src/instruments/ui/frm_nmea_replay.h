@@ -17,7 +17,7 @@ class QPushButton;
 class QSlider;
 class QTimer;
 class SettingsState;
-struct ProgramState;
+struct InstrumentReadings;
 namespace Instruments {
 class InstrumentLoop;
 class LogReplay;
@@ -56,7 +56,7 @@ struct ReplayStatus {
     bool active = false;
     bool ais = false;  // started from the AIS menu
 };
-MenuStates ReplayMenuStates(const ProgramState& state, const ReplayStatus& replay);
+MenuStates ReplayMenuStates(const InstrumentReadings& running, const ReplayStatus& replay);
 
 }  // namespace ReplayCommands
 

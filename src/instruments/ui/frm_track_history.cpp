@@ -73,9 +73,9 @@ frmGPSComment::frmGPSComment(TrackHistoryLink link, QWidget* parent) : QDialog(p
 
 void frmGPSComment::Ok()
 {
-    const ProgramState& s = link_.settings.State;
+    const InstrumentReadings& s = link_.running;
     // A lapsed fix still gives the last position; none at all gives none.
-    if (!s.GpsFixValid && s.GpsLat == 0.0f && s.GpsLon == 0.0f) {
+    if (!s.GpsFixValid && s.GpsFix.lat == 0.0 && s.GpsFix.lon == 0.0) {
         Platform::MsgBox(QStringLiteral("No GPS position yet"));
         return;
     }
@@ -83,14 +83,14 @@ void frmGPSComment::Ok()
     for (size_t i = 0; i < lines.size(); ++i)
         lines[i] = Text1[i]->text();
     Instruments::TrackComment c;
-    c.Pos = {s.GpsLat, s.GpsLon};
+    c.Pos = s.GpsFix;
     c.TimeText = s.GpsTimeText.left(8);
     c.DateText = s.GpsDateText.left(8);
     for (size_t i = 0; i < lines.size(); ++i)
         c.Lines[i] = Instruments::CommentLineText(lines[i]);
     link_.comments.push_back(c);
     link_.loop.QueueLogComment(Instruments::CommentSentences(c.Pos, s.GpsDateText, s.GpsTimeText, lines));
-    link_.settings.State.CommentPending = true;
+    link_.running.CommentPending = true;
     accept();
 }
 
@@ -171,7 +171,7 @@ frmTrackSelect::frmTrackSelect(TrackHistoryLink link, QWidget* parent) : QDialog
 void frmTrackSelect::Ok()
 {
     SettingsState& settings = link_.settings;
-    if (settings.State.GpsEnabled) {
+    if (link_.running.GpsEnabled) {
         Platform::MsgBox(QStringLiteral("GPS is currently writing data to file - Disable GPS\r(from GPS menu) before "
                                         "viewing historical tracks."));
         reject();
@@ -214,7 +214,7 @@ void frmTrackSelect::Ok()
         return;
     }
 
-    ProgramState& state = settings.State;
+    InstrumentReadings& state = link_.running;
     if (settings.Config.ShowTrackPlot != 1.0f &&
         Platform::MsgBox(QStringLiteral("Track layer is currently set OFF,\r Do you want to turn it ON?"),
                          Platform::MsgButtons::YesNoCancel, Platform::kTitle,
@@ -228,15 +228,15 @@ void frmTrackSelect::Ok()
     state.TrackPlotOn = true;
     state.OwnVesselShown = true;
     if (last) {
-        state.GpsLat = static_cast<float>(last->position.lat);
-        state.GpsLon = static_cast<float>(last->position.lon);
+        state.GpsFix = CMQuorvel1::RoundedTo32(last->position);
         state.GpsCog = last->cog;
     }
     plotted = true;
     accept();
 }
 
-frmTrackDelete::frmTrackDelete(const SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
+frmTrackDelete::frmTrackDelete(const SettingsState& settings, const InstrumentReadings& running, QWidget* parent)
+    : QDialog(parent), settings_(settings), running_(running)
 {
     setWindowTitle(QStringLiteral("Delete a Track File"));
     chtFileBox = new QListWidget(this);
@@ -269,7 +269,7 @@ void frmTrackDelete::Ok()
         return;
     }
     const QString path = QDir(Instruments::TracksFolder(settings_)).filePath(name);
-    if (TrackHistoryCommands::TrackFileInUse(settings_, path)) {
+    if (TrackHistoryCommands::TrackFileInUse(settings_, running_, path)) {
         Platform::MsgBox(QStringLiteral("The file selected has a problem  - it may be in use"));
         reject();
         return;
@@ -288,22 +288,21 @@ void frmTrackDelete::Ok()
 
 namespace TrackHistoryCommands {
 
-bool TrackFileInUse(const SettingsState& settings, const QString& path)
+bool TrackFileInUse(const SettingsState& settings, const InstrumentReadings& running, const QString& path)
 {
-    const ProgramState& s = settings.State;
     const QString tracks = Instruments::TracksFolder(settings);
     const QString target = QFileInfo(path).absoluteFilePath();
     auto same = [&target](const QString& p) { return !p.isEmpty() && QFileInfo(p).absoluteFilePath() == target; };
-    if (s.NmeaLogOpen && same(Instruments::NmeaLogPath(tracks, s.NmeaLogFile).path))
+    if (running.NmeaLogOpen && same(Instruments::NmeaLogPath(tracks, running.NmeaLogFile).path))
         return true;
-    if (s.AisLogOpen && same(Instruments::NmeaLogPath(tracks, s.AisLogFile).path))
+    if (running.AisLogOpen && same(Instruments::NmeaLogPath(tracks, running.AisLogFile).path))
         return true;
-    if (s.ReplayActive && same(Instruments::NmeaLogPath(tracks, s.ReplayFile).path))
+    if (running.ReplayActive && same(Instruments::NmeaLogPath(tracks, running.ReplayFile).path))
         return true;
-    if (s.TrackName.isEmpty())
+    if (running.TrackName.isEmpty())
         return false;
     // The current track: a track file by its path, or a plotted log by name.
-    return same(s.TrackName) || same(Instruments::NmeaLogPath(tracks, s.TrackName).path);
+    return same(running.TrackName) || same(Instruments::NmeaLogPath(tracks, running.TrackName).path);
 }
 
 void Install(ChartShell& shell, TrackHistoryLink link, std::function<void()> showMenuStates)
@@ -326,14 +325,14 @@ void Install(ChartShell& shell, TrackHistoryLink link, std::function<void()> sho
             shell.refresh();
         }
     });
-    shell.bindCommand(QStringLiteral("mnuFileDelTrack"), [&settings = link.settings, parent] {
-        frmTrackDelete dialog(settings, parent);
+    shell.bindCommand(QStringLiteral("mnuFileDelTrack"), [&settings = link.settings, &running = link.running, parent] {
+        frmTrackDelete dialog(settings, running, parent);
         dialog.exec();
     });
     // Both take the plotted or hand-kept track off the chart; a connected
     // GPS keeps its live track.
     auto takeOff = [&shell, link, showMenuStates](bool plotOff) {
-        ProgramState& s = link.settings.State;
+        InstrumentReadings& s = link.running;
         if (plotOff)
             s.TrackPlotOn = false;
         s.TrackName.clear();

@@ -22,10 +22,12 @@ namespace Instruments {
 class InstrumentLoop;
 }
 
-// What the track windows change: the settings, the chart's track and its
-// comments, and the comment sentences waiting for the log.
+// What the track windows change: the settings, the instruments' running
+// fields (the fix, the track shown), the chart's track and its comments,
+// and the comment sentences waiting for the log.
 struct TrackHistoryLink {
     SettingsState& settings;
+    InstrumentReadings& running;
     Instruments::InstrumentLoop& loop;
     std::vector<Instruments::TrackComment>& comments;
     // The loaded area's clock, on which the table shows the fixes' times
@@ -85,7 +87,7 @@ private:
 
 class frmTrackDelete : public QDialog {
 public:
-    frmTrackDelete(const SettingsState& settings, QWidget* parent = nullptr);
+    frmTrackDelete(const SettingsState& settings, const InstrumentReadings& running, QWidget* parent = nullptr);
     QListWidget* chtFileBox = nullptr;
     QLabel* lblFileToUse = nullptr;
     QPushButton* cmdOK = nullptr;
@@ -94,6 +96,7 @@ public:
 private:
     void Ok();
     const SettingsState& settings_;
+    const InstrumentReadings& running_;
 };
 
 namespace TrackHistoryCommands {
@@ -102,9 +105,9 @@ namespace TrackHistoryCommands {
 // items; `showMenuStates` re-applies the instrument items after a change.
 void Install(ChartShell& shell, TrackHistoryLink link, std::function<void()> showMenuStates);
 
-// Whether `path` is in use by the program: the log being recorded, the log
-// being replayed or the current track. Deleting it would pull a file from
-// under a writer or the chart.
-bool TrackFileInUse(const SettingsState& settings, const QString& path);
+// Whether `path` is in use by the program (the instruments' `running`
+// fields): the log being recorded, the log being replayed or the current
+// track. Deleting it would pull a file from under a writer or the chart.
+bool TrackFileInUse(const SettingsState& settings, const InstrumentReadings& running, const QString& path);
 
 }  // namespace TrackHistoryCommands

@@ -53,9 +53,11 @@ public:
         : QObject(nullptr),
           shell_(shell),
           settings_(settings),
+          running_(instruments.Running),
           loop_(settings, time, instruments, Instruments::SystemSerialLayer(),
                 [this] { return clock_.elapsed() / 1000.0; }),
-          connection_(settings, loop_, [&settings] { return Instruments::TracksFolder(settings); })
+          connection_(settings.Config, instruments.Running, loop_,
+                      [&settings] { return Instruments::TracksFolder(settings); })
     {
         clock_.start();
         comms_ = new QTimer(this);
@@ -66,7 +68,7 @@ public:
         connect(comms_, &QTimer::timeout, this, [this] { loop_.Tick(); });
         InstallLoopHooks(instruments, time, area);
         Instruments::InstallGpsTrackLayer(
-            settings.Config,
+            settings.Config, instruments.Running,
             [this]() -> const std::vector<Instruments::TrackPoint>& { return loop_.gpsHandler().trackPoints(); },
             [this]() -> const std::vector<Instruments::TrackComment>& { return connection_.comments(); });
     }
@@ -85,7 +87,7 @@ public:
     frmgpsdetail* monitor() const { return monitor_; }
 
     // The items from the connection state.
-    void ShowMenuStates() { shell_.applyMenuStates(InstrumentMenuStates(settings_.State, settings_.Config)); }
+    void ShowMenuStates() { shell_.applyMenuStates(InstrumentMenuStates(running_, settings_.Config)); }
 
     // A command's outcome on the window: items, faces, the GPS frame, the
     // monitor, the timers, its message and the repaint.
@@ -145,9 +147,9 @@ public:
         std::unique_ptr<frmGPSLog> dialog;
         auto held = [this](int port) { return loop_.PortHeld(port); };
         if (kind == frmGPSLog::Kind::Gps)
-            dialog = std::make_unique<frmGPSLog>(settings_, shell_.dialogParent(), held);
+            dialog = std::make_unique<frmGPSLog>(settings_, running_, shell_.dialogParent(), held);
         else
-            dialog = std::make_unique<frmAISLog>(settings_, shell_.dialogParent(), held);
+            dialog = std::make_unique<frmAISLog>(settings_, running_, shell_.dialogParent(), held);
         logDialog_ = dialog.get();
         dialog->exec();
         logDialog_ = nullptr;
@@ -159,7 +161,7 @@ public:
     {
         if (monitor_)
             return;
-        monitor_ = new frmgpsdetail(settings_, shell_.dialogParent());
+        monitor_ = new frmgpsdetail(settings_, running_, shell_.dialogParent());
         monitor_->reloadWaypoints = [&shell = shell_, &config = settings_.Config] {
             GeoTiffChartDeclares::LoadWaypoints(config);
             shell.refresh();
@@ -214,12 +216,13 @@ private:
                 monitor_->isVisible() && loop_.gps.open ? Instruments::PortLinesText(loop_.gps.port) : QString();
             if (monitorText.isEmpty() && !monitor_->isVisible())
                 return;
-            monitor_->ShowGpsData(settings_.State, loop_.gpsHandler().waypoint(), monitorText, lines);
+            monitor_->ShowGpsData(running_, loop_.gpsHandler().waypoint(), monitorText, lines);
         };
     }
 
     ChartShell& shell_;
     SettingsState& settings_;
+    InstrumentReadings& running_;
     QElapsedTimer clock_;
     Instruments::InstrumentLoop loop_;
     Instruments::InstrumentConnection connection_;
@@ -241,7 +244,7 @@ void InstallSettingsAndDiagnostics(ChartShell& shell, InstrumentsState& instrume
                                    InstrumentRunner* c)
 {
     shell.bindCommand(QStringLiteral("mnuGPSAISConfig"), [&shell, &instruments, &settings, c] {
-        frmAISGPSConfig dialog(settings, shell.dialogParent());
+        frmAISGPSConfig dialog(settings, instruments.Running, shell.dialogParent());
         if (dialog.exec() != QDialog::Accepted)
             return;  // the targets keep the flags the keys gave them
         // Every target shows what the settings now ask for.
@@ -278,7 +281,7 @@ void InstallSettingsAndDiagnostics(ChartShell& shell, InstrumentsState& instrume
 
 }  // namespace
 
-MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& config)
+MenuStates InstrumentMenuStates(const InstrumentReadings& state, const ConfigRecord& config)
 {
     // The GPS on its own port, the AIS receiver (which in GPS-through-AIS
     // mode brings the GPS too), and a track of fixes entered by hand.
@@ -349,8 +352,8 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     QWidget* parent = shell.dialogParent();
     // A receiver never runs beside a replay: its fixes would join the
     // replayed track and its targets be alarmed against the replayed fix.
-    auto replaying = [&settings] {
-        if (!settings.State.ReplayActive)
+    auto replaying = [&instruments] {
+        if (!instruments.Running.ReplayActive)
             return false;
         Platform::MsgBox(QStringLiteral("Halt the log replay first"));
         return true;
@@ -404,8 +407,8 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
         shell.bindCommand(ais ? QStringLiteral("mnuStopAISDataLog") : QStringLiteral("mnuStopGPSDataLog"),
                           [c, ais] { c->Apply(c->connection().StopRecording(ais)); });
     }
-    shell.bindCommand(QStringLiteral("mnuposmanual"), [&shell, &settings, &route, &area, c, parent] {
-        ProgramState& state = settings.State;
+    shell.bindCommand(QStringLiteral("mnuposmanual"), [&shell, &settings, &instruments, &route, &area, c, parent] {
+        InstrumentReadings& state = instruments.Running;
         if (state.GpsEnabled) {
             Platform::MsgBox(QStringLiteral(
                 "GPS is configured to write data to file  - Disable GPS (from GPS menu) then use this option"));
@@ -435,7 +438,7 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
             shell.refresh();
         }
     });
-    shell.addMenuStates([&settings] { return InstrumentMenuStates(settings.State, settings.Config); });
+    shell.addMenuStates([&instruments, &settings] { return InstrumentMenuStates(instruments.Running, settings.Config); });
     InstallSettingsAndDiagnostics(shell, instruments, settings, c);
 
     // The uploads write to the port the connected GPS holds, never to a
@@ -459,7 +462,8 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     });
     ReplayCommands::Install(shell, settings, chartView, instruments, c->loop());
     TrackHistoryCommands::Install(
-        shell, {settings, c->loop(), c->connection().comments(), [&area] { return area.LoadedAreaClock; }},
+        shell,
+        {settings, instruments.Running, c->loop(), c->connection().comments(), [&area] { return area.LoadedAreaClock; }},
         [c] { c->ShowMenuStates(); });
 }
 

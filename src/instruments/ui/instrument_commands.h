@@ -16,7 +16,7 @@ class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 struct ConfigRecord;
-struct ProgramState;
+struct InstrumentReadings;
 namespace Instruments {
 class InstrumentLoop;
 }
@@ -29,11 +29,11 @@ namespace InstrumentCommands {
 void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView,
              RouteState& route, SelectedTimeState& time, const SeaAreaState& area);
 
-// The GPS, AIS and position items from the connection state: what a
-// connected receiver, a manual track and the recording switch offer. The
-// "GPS Find Position on Chart" mark tells whether the view follows the
-// vessel.
-MenuStates InstrumentMenuStates(const ProgramState& state, const ConfigRecord& config);
+// The GPS, AIS and position items from the connection state (the
+// instruments' running fields): what a connected receiver, a manual track
+// and the recording switch offer. The "GPS Find Position on Chart" mark
+// tells whether the view follows the vessel.
+MenuStates InstrumentMenuStates(const InstrumentReadings& running, const ConfigRecord& config);
 
 }  // namespace InstrumentCommands
 

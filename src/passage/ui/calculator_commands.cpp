@@ -2,7 +2,6 @@
 
 #include "charts/sea_area_state.h"
 #include "core/area_clock.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
@@ -104,7 +103,7 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
 }  // namespace
 
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             ChartViewState& chartView,
+             InstrumentReadings& running, ChartViewState& chartView,
              const SeaAreaState& area, const WindState& wind, RouteInteraction& routeChart, QTimer* clockTimer,
              PassageWindows::CalculatorButtons buttons)
 {
@@ -115,15 +114,16 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
                      [&shell, &route, &time, &settings, &routeChart] {
                          RerunPassage(shell, route, time, settings, routeChart);
                      });
-    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &chartView, &area, link] {
+    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &running, &chartView, &area, link] {
         chartView.RouteDragMode = false;
-        frmcalcroute calc(route, settings, chartView, time, area, shell.dialogParent());
+        frmcalcroute calc(route, settings, running, chartView, time, area, shell.dialogParent());
         calc.setChartLink(link);
         calc.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &chartView, &area, link] {
-        frmRouteOptDeparture opt(route, settings, chartView, time, area, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &running, &chartView,
+                                                           &area, link] {
+        frmRouteOptDeparture opt(route, settings, running, chartView, time, area, shell.dialogParent());
         opt.setChartLink(link);
         opt.exec();
     });

@@ -11,6 +11,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+struct InstrumentReadings;
 class ChartViewState;
 class WindState;
 
@@ -30,9 +31,10 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteCommands::RouteInter
 // calculator window they open is handed what it reaches of the chart.
 // `clockTimer` is the chart's clock, held still while a calculation runs;
 // `buttons` are the calculator's Wind and Tack commands. The present time
-// and the forecast's times (of `wind`) are on the clock of `area`.
+// and the forecast's times (of `wind`) are on the clock of `area`; the
+// GPS fix is the instruments' `running` fields'.
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             ChartViewState& chartView,
+             InstrumentReadings& running, ChartViewState& chartView,
              const SeaAreaState& area, const WindState& wind, RouteCommands::RouteInteraction& routeChart,
              QTimer* clockTimer, PassageWindows::CalculatorButtons buttons);
 

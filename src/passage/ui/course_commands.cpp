@@ -1,6 +1,5 @@
 #include "passage/ui/course_commands.h"
 
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "passage/ui/calculator_commands.h"
@@ -20,23 +19,24 @@ MenuStates CourseMenuStates(const RouteState& route)
     return {{QStringLiteral("mnuCalcDiveRoute"), route.Route.size() > 1, std::nullopt, std::nullopt}};
 }
 
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, ChartViewState& chartView,
-             SelectedTimeState& time,
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const InstrumentReadings& running,
+             ChartViewState& chartView, SelectedTimeState& time,
              const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
              QTimer* clockTimer, frmCalcCOG::UploadAction upload,
              std::function<void(frmCalcCOG&)> wind)
 {
     const PassageWindows::ChartLink link = CalculatorCommands::LinkChart(shell, routeChart, clockTimer, settings, area, forecast);
-    shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, &chartView, &time, link, upload, wind] {
-        frmCalcCOG w(route, settings, chartView, time, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, &running, &chartView, &time, link,
+                                                     upload, wind] {
+        frmCalcCOG w(route, settings, running, chartView, time, shell.dialogParent());
         w.setChartLink(link);
         w.setUploadAction(upload);
         w.setWindAction(wind);
         w.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuCalcMOB"), [&shell, &route, &settings, &chartView, &time, link] {
-        frmCalcMOB w(route, settings, chartView, time, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuCalcMOB"), [&shell, &route, &settings, &running, &chartView, &time, link] {
+        frmCalcMOB w(route, settings, running, chartView, time, shell.dialogParent());
         w.setChartLink(link);
         w.exec();
         shell.refresh();

@@ -11,6 +11,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+struct InstrumentReadings;
 class ChartViewState;
 class WindState;
 
@@ -29,9 +30,10 @@ MenuStates CourseMenuStates(const RouteState& route);
 // opens, `wind` the wind window its "Enter Wind" opens; without them those
 // buttons stay disabled. The results' closing wind comes from `forecast`.
 // The dive-boat calculator makes its departure the selected time of
-// `time`, read against the present time on `area`'s clock.
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, ChartViewState& chartView,
-             SelectedTimeState& time,
+// `time`, read against the present time on `area`'s clock. The GPS fix is
+// the instruments' `running` fields'.
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const InstrumentReadings& running,
+             ChartViewState& chartView, SelectedTimeState& time,
              const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
              QTimer* clockTimer,
              frmCalcCOG::UploadAction upload = {}, std::function<void(frmCalcCOG&)> wind = {});

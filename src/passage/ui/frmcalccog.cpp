@@ -1,10 +1,10 @@
 #include "passage/ui/frmcalccog.h"
 
+#include "ais/instrument_readings.h"
 #include "core/angles.h"
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_point_reader.h"
@@ -43,9 +43,9 @@ void Refuse(const QString& text) { Platform::MsgBox(text); }
 
 }  // namespace
 
-frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, ChartViewState& chartView,
-                       const SelectedTimeState& time, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), chartView_(chartView), time_(time)
+frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, const InstrumentReadings& running,
+                       ChartViewState& chartView, const SelectedTimeState& time, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), running_(running), chartView_(chartView), time_(time)
 {
     setObjectName(QStringLiteral("frmCalcCOG"));
     setWindowTitle(QStringLiteral("Leg Set-up"));
@@ -203,7 +203,7 @@ void frmCalcCOG::ProposeHeadingAndDuration(const CMQuorvel1::Position& from, con
 
 void frmCalcCOG::Form_Load()
 {
-    const ProgramState& state = settings_.State;
+    const InstrumentReadings& state = running_;
     const ConfigRecord& config = settings_.Config;
     const QVector<RouteLeg>& r = route_.Route;
     txtgpsn->setText(QStringLiteral("No data"));
@@ -229,8 +229,8 @@ void frmCalcCOG::Form_Load()
         txtdestlon->setText(CMQuorvel1::LongitudeToText(r[1].Lon));
     }
     if (state.GpsFixValid) {
-        txtgpsn->setText(CMQuorvel1::LatitudeToText(state.GpsLat));
-        txtgpsE->setText(CMQuorvel1::LongitudeToText(state.GpsLon));
+        txtgpsn->setText(CMQuorvel1::LatitudeToText(state.GpsFix.lat));
+        txtgpsE->setText(CMQuorvel1::LongitudeToText(state.GpsFix.lon));
     }
     chkDisplayWind->setChecked(false);
     if (route_.LeewayActive > 0) {
@@ -342,18 +342,18 @@ void frmCalcCOG::cmdcopytodest_Click()
 
 void frmCalcCOG::Cmdgpstostart_Click()
 {
-    const ProgramState& state = settings_.State;
+    const InstrumentReadings& state = running_;
     if (!state.GpsFixValid) {
         Refuse(QStringLiteral("No GPS fix"));
         return;
     }
-    txtstartlat->setText(CMQuorvel1::LatitudeToText(state.GpsLat));
-    txtstartlon->setText(CMQuorvel1::LongitudeToText(state.GpsLon));
+    txtstartlat->setText(CMQuorvel1::LatitudeToText(state.GpsFix.lat));
+    txtstartlon->setText(CMQuorvel1::LongitudeToText(state.GpsFix.lon));
     PassageWindows::StartAtGps(route_, state);
     RefreshLegs();
 }
 
-void frmCalcCOG::cmdUseSOG_Click() { Txtboatspeed->setText(Passage::PlainNumber(settings_.State.GpsSog)); }
+void frmCalcCOG::cmdUseSOG_Click() { Txtboatspeed->setText(Passage::PlainNumber(running_.GpsSog)); }
 
 void frmCalcCOG::chkLeeway_Click() { route_.LeewayActive = chkLeeway->isChecked() ? 1 : 0; }
 

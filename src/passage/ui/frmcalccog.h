@@ -22,6 +22,7 @@ class QRadioButton;
 class RouteState;
 class SelectedTimeState;
 class SettingsState;
+struct InstrumentReadings;
 
 class frmCalcCOG : public QDialog {
 public:
@@ -31,9 +32,10 @@ public:
     using UploadAction =
         std::function<void(QWidget* opener, std::function<std::pair<QString, QString>()> destination)>;
 
-    // The calculation runs at the selected time of `time`.
-    frmCalcCOG(RouteState& route, SettingsState& settings, ChartViewState& chartView, const SelectedTimeState& time,
-               QWidget* parent = nullptr);
+    // The calculation runs at the selected time of `time`; the GPS fix and
+    // speed are the instruments' `running` fields.
+    frmCalcCOG(RouteState& route, SettingsState& settings, const InstrumentReadings& running, ChartViewState& chartView,
+               const SelectedTimeState& time, QWidget* parent = nullptr);
 
     void setChartLink(PassageWindows::ChartLink link);
     // "Copy Dest to GPS" is enabled only while it has an upload to open.
@@ -99,6 +101,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    const InstrumentReadings& running_;
     ChartViewState& chartView_;
     const SelectedTimeState& time_;
     PassageWindows::ChartLink link_;

@@ -1,8 +1,8 @@
 #include "passage/ui/frmcalcmob.h"
 
+#include "ais/instrument_readings.h"
 #include "core/config.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "passage/course_over_ground.h"
@@ -30,9 +30,9 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent)
 
 }  // namespace
 
-frmCalcMOB::frmCalcMOB(RouteState& route, SettingsState& settings, ChartViewState& chartView,
-                       const SelectedTimeState& time, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), chartView_(chartView), time_(time)
+frmCalcMOB::frmCalcMOB(RouteState& route, SettingsState& settings, const InstrumentReadings& running,
+                       ChartViewState& chartView, const SelectedTimeState& time, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), running_(running), chartView_(chartView), time_(time)
 {
     using PassageWindows::FilterTyped;
     using PassageWindows::kDigitsAndPoint;
@@ -109,7 +109,7 @@ frmCalcMOB::frmCalcMOB(RouteState& route, SettingsState& settings, ChartViewStat
 
 void frmCalcMOB::Form_Load()
 {
-    const ProgramState& state = settings_.State;
+    const InstrumentReadings& state = running_;
     lblInstructions->setText(
         QStringLiteral("If the chart has been marked with a Mouse Point & Shift+Click, the coordinates are filled in "
                        "automatically. If a GPS is connected then the GPS data will be made available and the user "
@@ -141,26 +141,26 @@ void frmCalcMOB::Form_Load()
         txtstartlon->setText(CMQuorvel1::LongitudeToText(route_.Route[0].Lon));
     }
     if (state.GpsFixValid) {
-        txtgpsn->setText(CMQuorvel1::LatitudeToText(state.GpsLat));
-        txtgpsE->setText(CMQuorvel1::LongitudeToText(state.GpsLon));
+        txtgpsn->setText(CMQuorvel1::LatitudeToText(state.GpsFix.lat));
+        txtgpsE->setText(CMQuorvel1::LongitudeToText(state.GpsFix.lon));
         txtHeading->setText(Passage::PlainNumber(state.GpsCog));
     }
 }
 
 void frmCalcMOB::Cmdgpstostart_Click()
 {
-    const ProgramState& state = settings_.State;
+    const InstrumentReadings& state = running_;
     if (!state.GpsFixValid) {
         Platform::MsgBox(QStringLiteral("No GPS fix"), Platform::MsgButtons::Ok, Platform::kTitle);
         return;
     }
-    txtstartlat->setText(CMQuorvel1::LatitudeToText(state.GpsLat));
-    txtstartlon->setText(CMQuorvel1::LongitudeToText(state.GpsLon));
+    txtstartlat->setText(CMQuorvel1::LatitudeToText(state.GpsFix.lat));
+    txtstartlon->setText(CMQuorvel1::LongitudeToText(state.GpsFix.lon));
     PassageWindows::StartAtGps(route_, state);
     PassageWindows::Call(link_.updateRouteCombo);
 }
 
-void frmCalcMOB::cmdUseSOG_Click() { Txtboatspeed->setText(Passage::PlainNumber(settings_.State.GpsSog)); }
+void frmCalcMOB::cmdUseSOG_Click() { Txtboatspeed->setText(Passage::PlainNumber(running_.GpsSog)); }
 
 void frmCalcMOB::cmdOK_Click()
 {

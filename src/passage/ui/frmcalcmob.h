@@ -16,12 +16,14 @@ class QPushButton;
 class RouteState;
 class SelectedTimeState;
 class SettingsState;
+struct InstrumentReadings;
 
 class frmCalcMOB : public QDialog {
 public:
-    // The calculation runs at the selected time of `time`.
-    frmCalcMOB(RouteState& route, SettingsState& settings, ChartViewState& chartView, const SelectedTimeState& time,
-               QWidget* parent = nullptr);
+    // The calculation runs at the selected time of `time`; the GPS fix and
+    // speed are the instruments' `running` fields.
+    frmCalcMOB(RouteState& route, SettingsState& settings, const InstrumentReadings& running, ChartViewState& chartView,
+               const SelectedTimeState& time, QWidget* parent = nullptr);
     void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
 
     void Form_Load();
@@ -49,6 +51,7 @@ public:
 private:
     RouteState& route_;
     SettingsState& settings_;
+    const InstrumentReadings& running_;
     ChartViewState& chartView_;
     const SelectedTimeState& time_;
     PassageWindows::ChartLink link_;

@@ -1,5 +1,6 @@
 #include "passage/ui/frmcalcroute.h"
 
+#include "ais/instrument_readings.h"
 #include "charts/sea_area_state.h"
 #include "core/route_state.h"
 
@@ -8,7 +9,6 @@
 #include "core/cursor_panel.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
 #include "passage/passage_texts.h"
@@ -42,9 +42,11 @@ void frmcalcroute::setChartLink(PassageWindows::ChartLink link)
     Form_Load();
 }
 
-frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
-                           const SeaAreaState& area, QWidget* parent, std::optional<float> departureH)
-    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings), chartView_(chartView), time_(time), area_(area)
+frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, InstrumentReadings& running,
+                           ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
+                           QWidget* parent, std::optional<float> departureH)
+    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings), running_(running),
+      chartView_(chartView), time_(time), area_(area)
 {
     setObjectName(QStringLiteral("frmcalcroute"));
     setModal(true);
@@ -159,12 +161,12 @@ void frmcalcroute::Form_Load()
 {
     using CMQuorvel1::LatitudeToText;
     using CMQuorvel1::LongitudeToText;
-    const bool gps = settings_.State.GpsEnabled;
+    const bool gps = running_.GpsEnabled;
     if (gps) {
         Timer1->start();
-        lblGPSPos->setText(LatitudeToText(settings_.State.GpsLat) + QStringLiteral(", ") +
-                           LongitudeToText(settings_.State.GpsLon));
-        lblSOG->setText(QStringLiteral("SOG = ") + CMQuorvel1::FormatTenths(settings_.State.GpsSog) +
+        lblGPSPos->setText(LatitudeToText(running_.GpsFix.lat) + QStringLiteral(", ") +
+                           LongitudeToText(running_.GpsFix.lon));
+        lblSOG->setText(QStringLiteral("SOG = ") + CMQuorvel1::FormatTenths(running_.GpsSog) +
                         QStringLiteral(" kt."));
     } else {
         Timer1->stop();
@@ -293,8 +295,8 @@ void frmcalcroute::cmdUseGPS_Click()
 {
     if (PassageWindows::CalculationGuard::Running())
         return;
-    const ProgramState& state = settings_.State;
-    const QString refused = Passage::UseGpsForStart(route_.Route, state.GpsFixValid, {state.GpsLat, state.GpsLon},
+    const InstrumentReadings& state = running_;
+    const QString refused = Passage::UseGpsForStart(route_.Route, state.GpsFixValid, state.GpsFix,
                                                     chkUseSOG->isChecked(), state.GpsSog);
     if (!refused.isEmpty()) {
         Platform::MsgBox(refused);
@@ -349,15 +351,15 @@ void frmcalcroute::Timer1_Timer()
 {
     using CMQuorvel1::LatitudeToText;
     using CMQuorvel1::LongitudeToText;
-    ProgramState& state = settings_.State;
-    const QString lat = LatitudeToText(state.GpsLat);
-    const QString lon = LongitudeToText(state.GpsLon);
+    InstrumentReadings& state = running_;
+    const QString lat = LatitudeToText(state.GpsFix.lat);
+    const QString lon = LongitudeToText(state.GpsFix.lon);
     lblGPSPos->setText(lat + QStringLiteral(", ") + lon);
     lblSOG->setText(QStringLiteral("SOG = ") + CMQuorvel1::FormatTenths(state.GpsSog) + QStringLiteral(" kt."));
     state.GpsText1 = lat + QStringLiteral("  ") + lon;
     state.GpsText2 = QStringLiteral("Heading ") + Passage::PlainNumber(state.GpsCog) + QStringLiteral("°T @ ") +
                      Passage::PlainNumber(state.GpsSog) + QStringLiteral(" Kn");
-    CMQuorvel1::UpdateCursorPanel(settings_, chartView_, route_, LatitudeToText(chartView_.Cursor.lat),
+    CMQuorvel1::UpdateCursorPanel(settings_, GpsReadoutOf(running_), chartView_, route_, LatitudeToText(chartView_.Cursor.lat),
                                   LongitudeToText(chartView_.Cursor.lon), time_.Today(),
                                   area_.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
                                   QStringLiteral(" "));

@@ -22,22 +22,23 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+struct InstrumentReadings;
 
 class frmcalcroute : public QDialog {
 public:
     // `departureH`: the departure offered (whole hours) instead of the
     // selected or present time, kept across the window's refreshes. The
-    // leeway typed in goes to `route`; the departure, the GPS fix and the
-    // leeway setting come from `settings`; Calculate makes the departure
-    // the selected time of `time`. The present time is on the clock of
-    // `area`.
-    explicit frmcalcroute(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
-                          const SeaAreaState& area, QWidget* parent = nullptr,
-                          std::optional<float> departureH = std::nullopt);
+    // leeway typed in goes to `route`; the departure and the leeway setting
+    // come from `settings`, the GPS fix and its read-out from the
+    // instruments' `running` fields; Calculate makes the departure the
+    // selected time of `time`. The present time is on the clock of `area`.
+    explicit frmcalcroute(RouteState& route, SettingsState& settings, InstrumentReadings& running,
+                          ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
+                          QWidget* parent = nullptr, std::optional<float> departureH = std::nullopt);
 
     // The route the calculator works on.
     RouteState& routeState() const { return route_; }
-    // The settings and program state it reads and writes.
+    // The settings it reads and writes.
     SettingsState& settings() const { return settings_; }
     // The selected time the departure becomes.
     SelectedTimeState& selectedTime() const { return time_; }
@@ -108,6 +109,7 @@ private:
     std::optional<float> departureH_;
     RouteState& route_;
     SettingsState& settings_;
+    InstrumentReadings& running_;
     ChartViewState& chartView_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;

@@ -1,6 +1,5 @@
 #include "passage/ui/frmcogtowayexport.h"
 
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_waypoint_file.h"

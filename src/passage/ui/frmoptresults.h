@@ -19,6 +19,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+struct InstrumentReadings;
 
 class QAction;
 class QLabel;
@@ -68,11 +69,13 @@ OptimumGraphPlaces PlaceOptimumGraph(const Passage::OptimumGraph& graph, const Q
 
 class frmOptResults : public QDialog {
 public:
-    // Shows the search's results of `settings`' program state; the
-    // calculator it opens reads the present time on the clock of `area`
-    // and makes its departure the selected time of `time`.
-    explicit frmOptResults(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
-                           const SeaAreaState& area, QWidget* parent = nullptr);
+    // Shows the search's results (`route`'s departures); the calculator it
+    // opens reads the GPS fix of the instruments' `running` fields and the
+    // present time on the clock of `area`, and makes its departure the
+    // selected time of `time`.
+    explicit frmOptResults(RouteState& route, SettingsState& settings, InstrumentReadings& running,
+                           ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
+                           QWidget* parent = nullptr);
 
     void CopyAll();
     void CopySelected();
@@ -110,6 +113,7 @@ private:
     std::optional<int> popUpBar_;
     RouteState& route_;
     SettingsState& settings_;
+    InstrumentReadings& running_;
     ChartViewState& chartView_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;

@@ -5,7 +5,6 @@
 #include "core/config.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "passage/ui/passage_windows.h"
 #include "streams/program_streams.h"

@@ -2,7 +2,6 @@
 
 #include "core/route_state.h"
 
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "passage/optimum_departure.h"
 #include "passage/passage_texts.h"
@@ -22,9 +21,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
-                                           const SeaAreaState& area, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), chartView_(chartView), time_(time), area_(area)
+frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, InstrumentReadings& running,
+                                           ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
+                                           QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), running_(running), chartView_(chartView), time_(time),
+      area_(area)
 {
     setObjectName(QStringLiteral("frmRouteOptDeparture"));
     setWindowTitle(QStringLiteral("Optimise Departure"));
@@ -196,7 +197,7 @@ void frmRouteOptDeparture::searchFinished()
         PassageWindows::Call(chart.animateMenusEnable);
     hide();
     accept();
-    frmOptResults results(route_, settings_, chartView_, time_, area_, parentWidget());
+    frmOptResults results(route_, settings_, running_, chartView_, time_, area_, parentWidget());
     results.setChartLink(link_);
     results.exec();
     PassageWindows::Call(link_.refreshView);

@@ -22,6 +22,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+struct InstrumentReadings;
 
 namespace PassageWindows {
 class CalculationGuard;
@@ -36,11 +37,13 @@ class QRadioButton;
 
 class frmRouteOptDeparture : public QDialog {
 public:
-    // Searches `route` from the selected day of `settings`' program state;
-    // its results' calculator reads the present time on the clock of `area`
-    // and makes its departure the selected time of `time`.
-    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
-                                  const SeaAreaState& area, QWidget* parent = nullptr);
+    // Searches `route` from the selected day of `time`; its results'
+    // calculator reads the GPS fix of the instruments' `running` fields and
+    // the present time on the clock of `area`, and makes its departure the
+    // selected time of `time`.
+    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, InstrumentReadings& running,
+                                  ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
+                                  QWidget* parent = nullptr);
     // A search still running is stopped and waited for.
     ~frmRouteOptDeparture() override;
 
@@ -78,6 +81,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    InstrumentReadings& running_;
     ChartViewState& chartView_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;

@@ -4,7 +4,7 @@
 #include "platform/ui/printing.h"
 #include "platform/ui/tab_stop_list.h"
 
-#include "core/program_state.h"
+#include "ais/instrument_readings.h"
 #include "core/route_state.h"
 #include "passage/passage_texts.h"
 #include "routes/route_editing.h"
@@ -115,16 +115,16 @@ QPushButton* NamedButton(const char* name, const QString& caption, QWidget* pare
     return b;
 }
 
-bool StartAtGps(RouteState& route, const ProgramState& state)
+bool StartAtGps(RouteState& route, const InstrumentReadings& running)
 {
-    if (!state.GpsFixValid)
+    if (!running.GpsFixValid)
         return false;
-    route.CurrentLeg.Lat = state.GpsLat;
-    route.CurrentLeg.Lon = state.GpsLon;
+    route.CurrentLeg.Lat = static_cast<float>(running.GpsFix.lat);
+    route.CurrentLeg.Lon = static_cast<float>(running.GpsFix.lon);
     if (route.Route.isEmpty())
         route.Route.resize(1);
-    route.Route[0].Lat = state.GpsLat;
-    route.Route[0].Lon = state.GpsLon;
+    route.Route[0].Lat = static_cast<float>(running.GpsFix.lat);
+    route.Route[0].Lon = static_cast<float>(running.GpsFix.lon);
     route.Route[0].StartName = QStringLiteral("GPS Position");
     route.Route[0].StartSet = true;
     RouteEditing::LinkLegs(route);

@@ -18,7 +18,7 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 class RouteState;
-struct ProgramState;
+struct InstrumentReadings;
 class frmcalcroute;
 
 namespace PassageWindows {
@@ -82,10 +82,11 @@ inline const QString kDigitsAndPoint = QStringLiteral("0123456789.");
 QLineEdit* NamedBox(const char* name, QWidget* parent);
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent);
 
-// "Copy GPS to Start": the GPS position becomes the leg's and the route's
-// start (made when the route has none), the legs relinked and the route
-// announced. False, with nothing changed, while there is no fix.
-bool StartAtGps(RouteState& route, const ProgramState& state);
+// "Copy GPS to Start": the GPS position of the instruments' `running`
+// fields becomes the leg's and the route's start (made when the route has
+// none), the legs relinked and the route announced. False, with nothing
+// changed, while there is no fix.
+bool StartAtGps(RouteState& route, const InstrumentReadings& running);
 
 // The leg panel of the route windows: the leg's start and destination
 // (latitude, longitude, name), its speed and Accept, the position and speed

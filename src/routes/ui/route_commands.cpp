@@ -1,5 +1,6 @@
 #include "routes/ui/route_commands.h"
 
+#include "ais/instrument_readings.h"
 #include "charts/chart_calibration.h"
 #include "charts/sea_area_state.h"
 #include "charts/tidal_data_loading.h"
@@ -8,7 +9,6 @@
 #include "core/cursor_panel.h"
 #include "core/navigation.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
@@ -333,7 +333,7 @@ void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
     }
     RouteEditing::AddPoint(route, owners_.chartView, p);
     recomputeRouteWinds();
-    CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, route, CMQuorvel1::LatitudeToText(p.Pos.lat),
+    CMQuorvel1::UpdateCursorPanel(owners_.settings, GpsReadoutOf(owners_.instruments), owners_.chartView, route, CMQuorvel1::LatitudeToText(p.Pos.lat),
                                   CMQuorvel1::LongitudeToText(p.Pos.lon), owners_.time.Today(),
                                   owners_.area.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
                                   QStringLiteral(" "));
@@ -458,7 +458,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
             RouteEditing::LinkLegs(route);
             RouteEditing::DiscardPassage(route, owners_.chartView);
             WithdrawAnimation();
-            CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, route, CMQuorvel1::LatitudeToText(state.Cursor.lat),
+            CMQuorvel1::UpdateCursorPanel(owners_.settings, GpsReadoutOf(owners_.instruments), owners_.chartView, route, CMQuorvel1::LatitudeToText(state.Cursor.lat),
                                           CMQuorvel1::LongitudeToText(state.Cursor.lon), owners_.time.Today(),
                                           owners_.area.LoadedAreaClock);
             showRouteLength();
@@ -475,7 +475,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
         GPXWaypoint& wp = owners_.waypoints.Waypoints[state.HighlightWaypoint];
         wp.Pos = state.Cursor;
         state.Highlight = state.Cursor;
-        CMQuorvel1::UpdateCursorPanel(owners_.settings, owners_.chartView, route, CMQuorvel1::LatitudeToText(state.Cursor.lat),
+        CMQuorvel1::UpdateCursorPanel(owners_.settings, GpsReadoutOf(owners_.instruments), owners_.chartView, route, CMQuorvel1::LatitudeToText(state.Cursor.lat),
                                       CMQuorvel1::LongitudeToText(state.Cursor.lon), owners_.time.Today(),
                                       owners_.area.LoadedAreaClock);
         shell_.updateStatus();

@@ -21,6 +21,7 @@ class RouteState;
 class SelectedTimeState;
 class SeaAreaState;
 class SettingsState;
+struct InstrumentReadings;
 class WaypointsState;
 class WindState;
 class ChartViewState;
@@ -42,6 +43,8 @@ struct RouteOwners {
     const SeaAreaState& area;
     // The forecast the route points take their wind from.
     const WindState& wind;
+    // The instruments' fix and read-out, shown with the cursor's.
+    const InstrumentReadings& instruments;
 };
 
 // What the route's commands use of the chart window besides its shell:

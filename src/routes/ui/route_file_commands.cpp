@@ -5,7 +5,6 @@
 // route edit is.
 #include "routes/ui/route_commands.h"
 
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
 #include "routes/ui/frm_convert_route_to_gpx.h"

@@ -7,7 +7,6 @@
 #include "charts/ui/frm_select_l25.h"
 #include "core/config.h"
 #include "core/diamond.h"
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"

@@ -13,7 +13,6 @@ class SelectedTimeState;
 class SettingsState;
 class WindState;
 struct ConfigRecord;
-struct ProgramState;
 
 namespace GeneralSettingsCommands {
 

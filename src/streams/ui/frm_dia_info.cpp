@@ -4,7 +4,6 @@
 #include "core/dates.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/ui/printing.h"

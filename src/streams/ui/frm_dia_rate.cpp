@@ -1,7 +1,6 @@
 #include "streams/ui/frm_dia_rate.h"
 
 #include "core/folders.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
 #include "platform/ui/printing.h"

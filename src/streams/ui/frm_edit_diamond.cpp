@@ -6,7 +6,6 @@
 #include "core/ui/frmdisclaimer.h"
 #include "core/number_patterns.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"

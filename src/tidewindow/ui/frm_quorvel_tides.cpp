@@ -5,7 +5,6 @@
 #include "core/area_clock.h"
 #include "core/position_text.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "core/startup.h"
 #include "platform/messages.h"

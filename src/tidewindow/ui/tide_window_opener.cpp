@@ -4,7 +4,6 @@
 #include "charts/tidal_data_loading.h"
 #include "core/config.h"
 #include "core/navigation.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "tidewindow/ui/frm_quorvel_tides.h"
 

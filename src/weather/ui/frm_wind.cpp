@@ -7,7 +7,6 @@
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/number_patterns.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "passage/passage_texts.h"
 #include "passage/ui/frmcalcroute.h"

@@ -96,8 +96,9 @@ void ShowText(QLineEdit* box, const std::optional<QString>& v)
 
 }  // namespace
 
-frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
-    : QDialog(parent), area_(area), settings_(settings), chartView_(chartView)
+frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                           ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), area_(area), settings_(settings), running_(running), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmUserSites"));
     setWindowTitle(QStringLiteral("My Sites"));
@@ -230,10 +231,11 @@ frmUserSites::frmUserSites(SeaAreaState& area, SettingsState& settings, ChartVie
 
 frmUserSites::~frmUserSites() = default;
 
-void frmUserSites::Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
+void frmUserSites::Open(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                        ChartViewState& chartView, QWidget* parent)
 {
     {
-        frmUserSites editor(area, settings, chartView, parent);
+        frmUserSites editor(area, settings, running, chartView, parent);
         editor.exec();
     }
     // The chart's dive-site layer takes the table as the editor left it.
@@ -608,6 +610,7 @@ void frmUserSites::cmdGPS_Click()
         Platform::MsgBox(built.error);
         return;
     }
-    if (const std::optional<QString> why = WaypointSentence::SendToGps(settings_, built.sentence))
+    if (const std::optional<QString> why =
+            WaypointSentence::SendToGps(running_, settings_.Config.GpsPort, built.sentence))
         Platform::MsgBox(*why);
 }

@@ -19,16 +19,19 @@ class QToolBar;
 class SeaAreaState;
 class ChartViewState;
 class SettingsState;
+struct InstrumentReadings;
 
 class frmUserSites : public QDialog {
     Q_OBJECT
 public:
-    frmUserSites(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
+    frmUserSites(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                 ChartViewState& chartView, QWidget* parent = nullptr);
     ~frmUserSites() override;
 
     // Shows the editor modally; afterwards the chart's dive sites are read
     // again (a failure shown after "Load User Sites Error : - ").
-    static void Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent);
+    static void Open(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                     ChartViewState& chartView, QWidget* parent);
 
     // The window's commands.
     void formLoad();
@@ -82,6 +85,7 @@ private:
 
     SeaAreaState& area_;
     SettingsState& settings_;
+    const InstrumentReadings& running_;
     ChartViewState& chartView_;
     UserDiveSites::SitesTable table_;
     bool opened_ = false;

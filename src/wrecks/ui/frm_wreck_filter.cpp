@@ -18,9 +18,15 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-frmWreckFilter::frmWreckFilter(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, std::function<void()> refresh,
+frmWreckFilter::frmWreckFilter(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                               ChartViewState& chartView, std::function<void()> refresh,
                                QWidget* parent)
-    : QDialog(parent), area_(area), settings_(settings), chartView_(chartView), refresh_(std::move(refresh))
+    : QDialog(parent),
+      area_(area),
+      settings_(settings),
+      running_(running),
+      chartView_(chartView),
+      refresh_(std::move(refresh))
 {
     setObjectName(QStringLiteral("frmWreckFilter"));
     setWindowTitle(QStringLiteral("Filter"));
@@ -109,10 +115,11 @@ frmWreckFilter::frmWreckFilter(SeaAreaState& area, SettingsState& settings, Char
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmWreckFilter::Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent,
+void frmWreckFilter::Open(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                          ChartViewState& chartView, QWidget* parent,
                           const std::function<void()>& refresh)
 {
-    frmWreckFilter w(area, settings, chartView, refresh, parent);
+    frmWreckFilter w(area, settings, running, chartView, refresh, parent);
     w.exec();
 }
 
@@ -143,7 +150,7 @@ void frmWreckFilter::cmdShow_Click()
         ReadDataBases::ReadFilterWrecks(area_, settings_.Config.ChartName, s.sql, s.binds);
     }
     if (!area_.FilterWreckIds.isEmpty())
-        frmWreckInfo::Open(area_, settings_, chartView_, this, refresh_);
+        frmWreckInfo::Open(area_, settings_, running_, chartView_, this, refresh_);
     accept();
 }
 

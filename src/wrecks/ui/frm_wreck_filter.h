@@ -14,6 +14,7 @@ class QPushButton;
 class SeaAreaState;
 class ChartViewState;
 class SettingsState;
+struct InstrumentReadings;
 
 class frmWreckFilter : public QDialog {
     Q_OBJECT
@@ -22,10 +23,12 @@ public:
     // finds. `refresh` repaints the chart (after Display on Chart and after
     // the details window closes). The display options and the GPS port
     // are those of `settings`.
-    frmWreckFilter(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, std::function<void()> refresh,
+    frmWreckFilter(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                   ChartViewState& chartView, std::function<void()> refresh,
                    QWidget* parent = nullptr);
 
-    static void Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent,
+    static void Open(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                     ChartViewState& chartView, QWidget* parent,
                      const std::function<void()>& refresh);
 
     WreckFilter::Fields fields() const;
@@ -49,6 +52,7 @@ public:
 private:
     SeaAreaState& area_;
     SettingsState& settings_;
+    const InstrumentReadings& running_;
     ChartViewState& chartView_;
     std::function<void()> refresh_;
 };

@@ -4,9 +4,9 @@
 
 #include "charts/sea_area_state.h"
 
+#include "ais/instrument_readings.h"
 #include "charts/chart_database.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/records.h"
 #include "core/settings_state.h"
 #include "platform/messages.h"
@@ -25,8 +25,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmWreckInfo::frmWreckInfo(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent)
-    : QDialog(parent), area_(area), settings_(settings), chartView_(chartView)
+frmWreckInfo::frmWreckInfo(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                           ChartViewState& chartView, QWidget* parent)
+    : QDialog(parent), area_(area), settings_(settings), running_(running), chartView_(chartView)
 {
     setObjectName(QStringLiteral("frmWreckInfo"));
     setWindowTitle(QStringLiteral("UK Wreck Information"));
@@ -87,10 +88,11 @@ frmWreckInfo::frmWreckInfo(SeaAreaState& area, SettingsState& settings, ChartVie
     load();
 }
 
-void frmWreckInfo::Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent,
+void frmWreckInfo::Open(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                        ChartViewState& chartView, QWidget* parent,
                         const std::function<void()>& refresh)
 {
-    frmWreckInfo w(area, settings, chartView, parent);
+    frmWreckInfo w(area, settings, running, chartView, parent);
     w.exec();
     if (refresh)
         refresh();
@@ -169,7 +171,7 @@ void frmWreckInfo::updateButtons()
     cmdUserSites->setVisible(true);
     cmdUserSites->setEnabled(!ids_.isEmpty());
     cmdGPS->setVisible(true);
-    cmdGPS->setEnabled(settings_.State.GpsEnabled && !ids_.isEmpty() && shown_.hasPosition);
+    cmdGPS->setEnabled(running_.GpsEnabled && !ids_.isEmpty() && shown_.hasPosition);
 }
 
 void frmWreckInfo::cmdUserSites_Click()
@@ -177,7 +179,7 @@ void frmWreckInfo::cmdUserSites_Click()
     // The editor adds the wreck shown as a new site as it opens, and shows
     // it as the last one.
     area_.SetDiveSiteEntryMode(4);
-    frmUserSites::Open(area_, settings_, chartView_, this);
+    frmUserSites::Open(area_, settings_, running_, chartView_, this);
 }
 
 void frmWreckInfo::cmdNext_Click()
@@ -230,7 +232,8 @@ void frmWreckInfo::cmdGPS_Click()
     const WaypointSentence::Built b = WaypointSentence::BuildWaypointSentence(
         WaypointSentence::ReceiverType(settings_.Config.GpsType), shown_.wreckName, shown_.wreckPosition.lat,
         shown_.wreckPosition.lon);
-    const std::optional<QString> problem = b.ok() ? WaypointSentence::SendToGps(settings_, b.sentence) : b.error;
+    const std::optional<QString> problem =
+        b.ok() ? WaypointSentence::SendToGps(running_, settings_.Config.GpsPort, b.sentence) : b.error;
     if (problem)
         Platform::MsgBox(*problem, Platform::MsgButtons::Ok);
 }

@@ -19,18 +19,22 @@ class QPushButton;
 class SeaAreaState;
 class ChartViewState;
 class SettingsState;
+struct InstrumentReadings;
 
 class frmWreckInfo : public QDialog {
     Q_OBJECT
 public:
     // The window shows the wrecks of the area's FilterWreckIds and keeps
     // the shown wreck's values and report lines in the area; the chart's
-    // highlight, the chart name and the GPS are those of `settings`.
-    frmWreckInfo(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent = nullptr);
+    // highlight and the chart name are those of `settings`, whether the GPS
+    // takes a waypoint the instruments' `running` fields'.
+    frmWreckInfo(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                 ChartViewState& chartView, QWidget* parent = nullptr);
 
     // Shows the window modally over the area's FilterWreckIds, then runs
     // `refresh`.
-    static void Open(SeaAreaState& area, SettingsState& settings, ChartViewState& chartView, QWidget* parent,
+    static void Open(SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+                     ChartViewState& chartView, QWidget* parent,
                      const std::function<void()>& refresh);
 
     // Shows the wreck of the id: its rows appended to the list, the other
@@ -65,6 +69,7 @@ public:
 private:
     SeaAreaState& area_;
     SettingsState& settings_;
+    const InstrumentReadings& running_;
     ChartViewState& chartView_;
     void load();
     void showAt(int index);

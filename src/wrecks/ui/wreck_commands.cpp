@@ -19,7 +19,8 @@ namespace {
 // Lists the wrecks within Config.WreckSearchRange of the cursor in
 // FilterWreckIds and highlights the nearest; then the details window
 // (Wreck/Obstruction Details) over that list.
-void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& settings, ChartViewState& chartView)
+void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& settings,
+                      const InstrumentReadings& running, ChartViewState& chartView)
 {
     ChartViewState& state = chartView;
     area.FilterWreckIds.clear();
@@ -50,29 +51,32 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
     }
     area.Announce();
     state.Highlight = {examined ? nearestLat : 0.0f, examined ? nearestLon : 0.0f};
-    frmWreckInfo::Open(area, settings, chartView, shell.dialogParent(), [&shell] { shell.refresh(); });
+    frmWreckInfo::Open(area, settings, running, chartView, shell.dialogParent(), [&shell] { shell.refresh(); });
     shell.refresh();
 }
 
 }  // namespace
 
-void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, ChartViewState& chartView)
+void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+             ChartViewState& chartView)
 {
     WreckLayers::InstallWreckLayers(area, settings.Config);
-    shell.bindCommand(QStringLiteral("mnuSearchWrecks"), [&shell, &area, &settings, &chartView] {
-        frmWreckFilter::Open(area, settings, chartView, shell.dialogParent(), [&shell] { shell.refresh(); });
+    shell.bindCommand(QStringLiteral("mnuSearchWrecks"), [&shell, &area, &settings, &running, &chartView] {
+        frmWreckFilter::Open(area, settings, running, chartView, shell.dialogParent(), [&shell] { shell.refresh(); });
     });
-    shell.bindCommand(QStringLiteral("mnuUserWrecks"), [&shell, &area, &settings, &chartView] {
-        frmUserSites::Open(area, settings, chartView, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuUserWrecks"), [&shell, &area, &settings, &running, &chartView] {
+        frmUserSites::Open(area, settings, running, chartView, shell.dialogParent());
         shell.refresh();
     });
     shell.bindCommand(QStringLiteral("mnuWreckDetails"),
-                      [&shell, &area, &settings, &chartView] { ShowWreckDetails(shell, area, settings, chartView); });
+                      [&shell, &area, &settings, &running, &chartView] {
+                          ShowWreckDetails(shell, area, settings, running, chartView);
+                      });
     // The wrecks and obstructions near a double-click, while either layer
     // shows, as the pop-up's item and the Details button show them.
-    shell.handOver(ChartShell::PointerAction::WrecksAt, [&shell, &area, &settings, &chartView] {
+    shell.handOver(ChartShell::PointerAction::WrecksAt, [&shell, &area, &settings, &running, &chartView] {
         if (settings.Config.ShowWrecksLayer || settings.Config.ShowObstructionsLayer)
-            ShowWreckDetails(shell, area, settings, chartView);
+            ShowWreckDetails(shell, area, settings, running, chartView);
     });
 }
 

@@ -7,10 +7,12 @@
 class ChartShell;
 class SeaAreaState;
 class SettingsState;
+struct InstrumentReadings;
 class ChartViewState;
 
 namespace WreckCommands {
 
-void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, ChartViewState& chartView);
+void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
+             ChartViewState& chartView);
 
 }  // namespace WreckCommands

@@ -3,8 +3,8 @@
 // a log replay, and the test entry point is never offered.
 #include "ais/ui/ais_commands.h"
 
+#include "ais/instrument_readings.h"
 #include "core/config.h"
-#include "core/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(AisMenuStates, RunningAndSettingsToItems)
         {"both, every switch on", true, true, true, true, true, true, true},
     };
     for (const Row& r : rows) {
-        ProgramState state;
+        InstrumentReadings state;
         state.AisEnabled = r.aisEnabled;
         state.ReplayActive = r.replay;
         ConfigRecord config;

@@ -15,7 +15,6 @@
 #include "core/config.h"
 #include "core/navigation.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/window_fit.h"
@@ -63,12 +62,12 @@ protected:
     {
         TestSupport::GuiApp();
         settings.Config = ConfigRecord{};
-        settings.State = ProgramState{};
+        running = InstrumentReadings{};
         clock.timeOfDayH = 10.0;
     }
     void TearDown() override
     {
-        settings.State = ProgramState{};
+        running = InstrumentReadings{};
         settings.Config = ConfigRecord{};
     }
 
@@ -82,15 +81,16 @@ protected:
     // The own vessel stopped at its position, GPS on with a valid fix.
     void ownFix()
     {
-        settings.State.GpsEnabled = true;
-        settings.State.GpsFixValid = true;
-        settings.State.GpsLat = kOwnLat;
-        settings.State.GpsLon = kOwnLon;
+        running.GpsEnabled = true;
+        running.GpsFixValid = true;
+        running.GpsFix = {kOwnLat, kOwnLon};
         list.UpdateCpa(true, {kOwnLat, kOwnLon}, 0.0f, 0.0f);
     }
     const AISTarget& target(uint32_t mmsi) { return *list.Find(mmsi); }
 
     SettingsState settings;
+    // The own fix, the GPS switch and the mark the windows read and set.
+    InstrumentReadings running;
     AisTest::FakeClock clock;
     AIS::AisTargetList list{settings.Config, clock.clock(),
                             [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
@@ -285,7 +285,7 @@ TEST_F(AisSummaryTest, RowsPadNamesAndGiveRangeAndBearingOrPosition)
     list.UpdateTargetStatic(kHeron, QStringLiteral("C"), QStringLiteral(" TWENTY   CHARACTERS. "), QStringLiteral("x"),
                             QStringLiteral("x"), QStringLiteral("x"));
     {
-        frmAISSummary w(list, settings);
+        frmAISSummary w(list, running);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("AIS Target Summary"));
         EXPECT_EQ(w.Label1->text(), QStringLiteral("Index       Message Type     MMSI                Vessel Name"
                                                    "               Range & Bearing"));
@@ -301,7 +301,7 @@ TEST_F(AisSummaryTest, RowsPadNamesAndGiveRangeAndBearingOrPosition)
         EXPECT_EQ(w.List1->count(), 0);
     }
     ownFix();
-    frmAISSummary w(list, settings);
+    frmAISSummary w(list, running);
     const QStringList rows = Items(w.lstAISTargets);
     EXPECT_TRUE(rows[0].endsWith(QStringLiteral("\t2.1 nm @014\u00B0T"))) << rows[0].toStdString();
     EXPECT_TRUE(rows[1].endsWith(QStringLiteral("\t1.0 nm @000\u00B0T"))) << rows[1].toStdString();
@@ -321,7 +321,7 @@ TEST_F(AisSummaryTest, EveryRowShowsWholeAtTheOpeningSize)
         SCOPED_TRACE(fix ? "range and bearing" : "positions");
         if (fix)
             ownFix();
-        frmAISSummary w(list, settings);
+        frmAISSummary w(list, running);
         w.show();
         QCoreApplication::processEvents();
         const QListWidget* rows = w.lstAISTargets;
@@ -346,7 +346,7 @@ TEST_F(AisSummaryTest, OpeningChoosesTheSoonestClosingTarget)
     vessel(kHeron, 1.0f, 1.0f, 225.0f, 6.0f);  // closes in about 14 minutes
     ownFix();
     {
-        frmAISSummary w(list, settings);
+        frmAISSummary w(list, running);
         EXPECT_EQ(w.lstAISTargets->currentRow(), 2) << "not the opening target first in the list";
         EXPECT_EQ(Items(w.List1)[1], QStringLiteral("MMSI\t\t : 235000003"));
         EXPECT_FALSE(w.cmdMarkAISPt->isEnabled()) << "a mark waits for a row chosen";
@@ -354,7 +354,7 @@ TEST_F(AisSummaryTest, OpeningChoosesTheSoonestClosingTarget)
     }
     // Nothing closing (or no CPA known yet): the first row.
     list.UpdateCpa(false, {0, 0}, 0, 0);
-    frmAISSummary w(list, settings);
+    frmAISSummary w(list, running);
     EXPECT_EQ(w.lstAISTargets->currentRow(), 0);
     EXPECT_EQ(Items(w.List1)[1], QStringLiteral("MMSI\t\t : 235000002"));
 }
@@ -365,7 +365,7 @@ TEST_F(AisSummaryTest, MarkAndClearThePointOfARow)
     vessel(kWolf, 0.5f, 2.0f, 180.0f, 6.0f);
     vessel(kGull, 0.0f, 1.0f, 0.0f, 6.0f);
     {
-        frmAISSummary w(list, settings);
+        frmAISSummary w(list, running);
         w.show();
         QTest::mouseClick(w.lstAISTargets->viewport(), Qt::LeftButton, {},
                           w.lstAISTargets->visualItemRect(w.lstAISTargets->item(1)).center());
@@ -373,18 +373,18 @@ TEST_F(AisSummaryTest, MarkAndClearThePointOfARow)
         EXPECT_TRUE(w.cmdMarkAISPt->isEnabled());
         EXPECT_TRUE(w.cmdClear->isEnabled());
         QTest::mouseClick(w.cmdMarkAISPt, Qt::LeftButton);
-        EXPECT_TRUE(settings.State.AisMarkOn);
-        EXPECT_EQ(settings.State.AisMarkLat, target(kGull).Pos.lat);
-        EXPECT_EQ(settings.State.AisMarkLon, target(kGull).Pos.lon);
+        EXPECT_TRUE(running.AisMarkOn);
+        EXPECT_EQ(running.AisMark.lat, target(kGull).Pos.lat);
+        EXPECT_EQ(running.AisMark.lon, target(kGull).Pos.lon);
         QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     }
     {
         // The mark outlives the window and can be cleared at once.
-        frmAISSummary w(list, settings);
+        frmAISSummary w(list, running);
         EXPECT_TRUE(w.cmdClear->isEnabled());
         EXPECT_FALSE(w.cmdMarkAISPt->isEnabled());
         QTest::mouseClick(w.cmdClear, Qt::LeftButton);
-        EXPECT_FALSE(settings.State.AisMarkOn);
+        EXPECT_FALSE(running.AisMarkOn);
         EXPECT_FALSE(w.cmdClear->isEnabled());
         EXPECT_FALSE(w.cmdMarkAISPt->isEnabled());
 
@@ -404,7 +404,7 @@ TEST_F(AisSummaryTest, ARowWhoseTargetIsPurgedShowsNoDetails)
 {
     vessel(kWolf, 0.5f, 2.0f, 180.0f, 6.0f);
     vessel(kGull, 0.0f, 1.0f, 0.0f, 6.0f);
-    frmAISSummary w(list, settings);
+    frmAISSummary w(list, running);
     w.show();
     // While the window is open the first target falls silent and is
     // purged; the second moves up to index 1.

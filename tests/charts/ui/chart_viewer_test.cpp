@@ -3,7 +3,6 @@
 #include "charts/ui/chart_viewer.h"
 #include "charts/ui/frm_select_l25.h"
 #include "core/config.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "support/recorder.h"
 

@@ -2,8 +2,8 @@
 // each row a state the connection commands leave, and what its items offer.
 #include "instruments/ui/instrument_commands.h"
 
+#include "ais/instrument_readings.h"
 #include "core/config.h"
-#include "core/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@ namespace {
 
 struct Row {
     const char* what;
-    ProgramState state;
+    InstrumentReadings state;
     bool followVessel;
     std::map<QString, bool> enabled;  // the items the row checks
 };
 
 // `logging`: each receiver connected records its own log.
-ProgramState Connected(bool gps, bool ais, bool logging = false)
+InstrumentReadings Connected(bool gps, bool ais, bool logging = false)
 {
-    ProgramState s;
+    InstrumentReadings s;
     s.GpsPortOpen = gps;
     s.GpsEnabled = gps;
     s.AisPortOpen = ais;
@@ -32,24 +32,24 @@ ProgramState Connected(bool gps, bool ais, bool logging = false)
     return s;
 }
 
-ProgramState BothConnectedGpsRecording()
+InstrumentReadings BothConnectedGpsRecording()
 {
-    ProgramState s = Connected(true, true);
+    InstrumentReadings s = Connected(true, true);
     s.NmeaLogOpen = true;
     return s;
 }
 
-ProgramState GpsThroughAis()
+InstrumentReadings GpsThroughAis()
 {
-    ProgramState s = Connected(false, true);
+    InstrumentReadings s = Connected(false, true);
     s.GpsEnabled = true;
     s.TrackName = QStringLiteral("/tracks/ais");
     return s;
 }
 
-ProgramState ManualTrack()
+InstrumentReadings ManualTrack()
 {
-    ProgramState s;
+    InstrumentReadings s;
     s.TrackName = QStringLiteral("/tracks/by hand");
     return s;
 }

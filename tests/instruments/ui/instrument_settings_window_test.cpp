@@ -1,6 +1,7 @@
 // "Configure AIS and GPS": what it shows of the stored record, what OK
 // writes (read back at its byte offsets by python3's struct), Cancel, the
 // checks of OK, the colour buttons and the mode switch while connected.
+#include "ais/instrument_readings.h"
 #include "instruments/ui/frm_ais_gps_config.h"
 
 #include "core/config.h"
@@ -48,6 +49,8 @@ protected:
     }
 
     SettingsState settings;
+    // The instruments' running fields the windows read and set.
+    InstrumentReadings running;
 };
 
 // Runs python3's struct over the file before and after: each listed field
@@ -106,7 +109,7 @@ TEST_F(InstrumentSettingsWindowTest, ShowsTheStoredRecordAndKeepsWhatIsNotPicked
     c.AisPort = 200;
     store();
     c.GpsType = "5";  // the dialog reads the file, not the record in memory
-    frmAISGPSConfig dialog(settings);
+    frmAISGPSConfig dialog(settings, running);
     EXPECT_EQ(dialog.cmbGPSType->currentText(), "Standard NMEA 0183");
     EXPECT_EQ(dialog.cmbGPSInterval->currentText(), "") << "45 s is no item";
     EXPECT_EQ(dialog.cmbCPAAlarm->currentText(), "0.1");
@@ -159,7 +162,7 @@ TEST_F(InstrumentSettingsWindowTest, OkWritesEachEditedFieldAndNothingElse)
     const QByteArray before = file();
     int changes = 0;
     QObject::connect(&settings, &SettingsState::changed, [&] { ++changes; });
-    frmAISGPSConfig dialog(settings);
+    frmAISGPSConfig dialog(settings, running);
     pick(dialog.cmbGPSType, 5);  // "USB 19200 Baud"
     pick(dialog.cmbGPSInterval, 4);  // "1 Min"
     dialog.cmbGPSPort->setEditText("4");
@@ -215,7 +218,7 @@ TEST_F(InstrumentSettingsWindowTest, CancelAndRefusedBoxesChangeNothing)
     const QByteArray before = file();
     const QByteArray inMemory = EncodeConfigRecord(settings.Config);
     {
-        frmAISGPSConfig dialog(settings);
+        frmAISGPSConfig dialog(settings, running);
         dialog.show();
         pick(dialog.cmbGPSType, 6);
         dialog.cmbCPAAlarm->setEditText("2.0");
@@ -243,7 +246,7 @@ TEST_F(InstrumentSettingsWindowTest, CancelAndRefusedBoxesChangeNothing)
     };
     for (const auto& b : bad) {
         recorder.clear();
-        frmAISGPSConfig dialog(settings);
+        frmAISGPSConfig dialog(settings, running);
         dialog.show();
         dialog.chkAISPredTrack->setChecked(!dialog.chkAISPredTrack->isChecked());
         dialog.cmbGPSPort->setEditText(b.gpsPort);
@@ -271,7 +274,7 @@ TEST_F(InstrumentSettingsWindowTest, AnUnreadableFileShowsTheSettingsInUse)
     settings.Config.CpaAlarmRange = 0.5f;
     settings.Config.GpsType = "4";
     ASSERT_TRUE(QFile::remove(CMQuorvel1::ConfigFilePath(settings.AppDataFolder)));
-    frmAISGPSConfig dialog(settings);
+    frmAISGPSConfig dialog(settings, running);
     EXPECT_EQ(recorder.texts().size(), 1);
     EXPECT_EQ(dialog.cmbCPAAlarm->currentText(), "0.5");
     EXPECT_EQ(dialog.cmbGPSType->currentText(), "USB 4800 Baud");
@@ -290,9 +293,9 @@ TEST_F(InstrumentSettingsWindowTest, PathsColoursAndTheModeWhileConnected)
         answers.erase(answers.begin());
         return a;
     });
-    settings.State.AisEnabled = true;
+    running.AisEnabled = true;
     {
-        frmAISGPSConfig dialog(settings);
+        frmAISGPSConfig dialog(settings, running);
         EXPECT_FALSE(dialog.chkGPSThroAIS->isEnabled()) << "not while an instrument is connected";
         EXPECT_TRUE(dialog.lblGPSThroAISLocked->isVisibleTo(&dialog));
         const QColor before = dialog.pctGPSCol->palette().color(QPalette::Window);
@@ -310,8 +313,8 @@ TEST_F(InstrumentSettingsWindowTest, PathsColoursAndTheModeWhileConnected)
     Platform::SetColourHandler(old);
     EXPECT_EQ(settings.Config.BoatColour, RgbColour(10, 20, 30));
     EXPECT_EQ(Platform::SerialPortPath(settings.Config.GpsPort), path);
-    settings.State.AisEnabled = false;
-    frmAISGPSConfig again(settings);
+    running.AisEnabled = false;
+    frmAISGPSConfig again(settings, running);
     EXPECT_TRUE(again.chkGPSThroAIS->isEnabled());
     EXPECT_FALSE(again.lblGPSThroAISLocked->isVisibleTo(&again));
     EXPECT_EQ(again.cmbGPSPort->currentText(), QStringLiteral("%1 (%2)").arg(settings.Config.GpsPort + 1).arg(path));

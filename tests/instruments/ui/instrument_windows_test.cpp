@@ -1,5 +1,6 @@
 // The instrument windows driven as a user drives them: the port and log
 // dialog, the GPS monitor and the manual fixes.
+#include "ais/instrument_readings.h"
 #include "instruments/ui/frm_gps_detail.h"
 #include "core/settings_state.h"
 #include "instruments/ui/frm_gps_log.h"
@@ -44,6 +45,8 @@ protected:
     QString tracks() const { return CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Tracks"); }
 
     SettingsState settings;
+    // The instruments' running fields the windows read and set.
+    InstrumentReadings running;
 };
 
 }  // namespace
@@ -55,8 +58,8 @@ TEST_F(InstrumentWindowsTest, LogDialogTypeBaudNameKeysAndOk)
     settings.Config.GpsPort = 200;  // no device: the monitor opens nothing
     settings.Config.GpsBaudCode = 4;
     settings.Config.NmeaLogOn = true;
-    frmGPSLog dialog(settings, nullptr, [](int) { return false; });
-    EXPECT_TRUE(settings.State.NmeaLogOpen) << "the saved setting switches logging on at once";
+    frmGPSLog dialog(settings, running, nullptr, [](int) { return false; });
+    EXPECT_TRUE(running.NmeaLogOpen) << "the saved setting switches logging on at once";
     EXPECT_EQ(dialog.cmbGPSType->currentText(), "Standard NMEA 0183") << "stored code 0";
     EXPECT_EQ(dialog.BaudCode(), 4);
     EXPECT_EQ(dialog.GpsTypeCode(), 0);
@@ -104,7 +107,7 @@ TEST_F(InstrumentWindowsTest, LogDialogLeavesAHeldPortAloneAndCutsItsMonitor)
     TestSupport::DialogRecorder recorder;
     const int port = Platform::AssignUserPortPath(QStringLiteral("/dev/quorvel-held"));
     settings.Config.GpsPort = static_cast<int16_t>(port);
-    frmGPSLog dialog(settings, nullptr, [port](int p) { return p == port; });
+    frmGPSLog dialog(settings, running, nullptr, [port](int p) { return p == port; });
     EXPECT_EQ(dialog.MonitorPort(), -1) << "a connected instrument's port is not reopened";
     QTest::mouseClick(dialog.cmdTest, Qt::LeftButton);
     EXPECT_TRUE(dialog.txtNMEA->isVisibleTo(&dialog));
@@ -137,7 +140,7 @@ TEST_F(InstrumentWindowsTest, AisFormStoresTheAisPort)
     TestSupport::DialogRecorder recorder;
     settings.Config.AisPort = 3;
     settings.Config.GpsPort = 1;
-    frmAISLog dialog(settings, nullptr, [](int) { return true; });
+    frmAISLog dialog(settings, running, nullptr, [](int) { return true; });
     EXPECT_EQ(dialog.lblGPSPortNo->text(), "AIS Port No.");
     EXPECT_FALSE(dialog.cmbGPSType->isVisibleTo(&dialog));
     dialog.cmbGPSPort->setEditText("6");
@@ -151,13 +154,13 @@ TEST_F(InstrumentWindowsTest, AisFormStoresTheAisPort)
 
 TEST_F(InstrumentWindowsTest, MonitorSectionsAndSteering)
 {
-    frmgpsdetail monitor(settings);
-    settings.State.RmbWaypointSeen = false;
+    frmgpsdetail monitor(settings, running);
+    running.RmbWaypointSeen = false;
     monitor.show();
     EXPECT_FALSE(monitor.Command1->isVisible()) << "no RMB yet: no waypoint group";
     EXPECT_EQ(monitor.RowOneTop(), 1440) << "rows where Course Details stands";
     EXPECT_EQ(monitor.RowTwoTop(), 2040);
-    settings.State.RmbWaypointSeen = true;
+    running.RmbWaypointSeen = true;
     monitor.hide();
     monitor.show();
     EXPECT_TRUE(monitor.Command1->isVisible());
@@ -173,11 +176,11 @@ TEST_F(InstrumentWindowsTest, MonitorSectionsAndSteering)
     Instruments::WaypointLabels w;
     w.steer = "Stbd";
     w.steerColour = 1;
-    monitor.ShowGpsData(settings.State, w, "$GPRMB*00\r\n", "DCD Status = CLEAR(Pin 1-IN)\r\n");
+    monitor.ShowGpsData(running, w, "$GPRMB*00\r\n", "DCD Status = CLEAR(Pin 1-IN)\r\n");
     EXPECT_TRUE(monitor.lblsteerdir->styleSheet().contains("0, 128, 0")) << "starboard in green";
     w.steer = "Port";
     w.steerColour = -1;
-    monitor.ShowGpsData(settings.State, w, {}, {});
+    monitor.ShowGpsData(running, w, {}, {});
     EXPECT_TRUE(monitor.lblsteerdir->styleSheet().contains("255, 0, 0")) << "port in red";
     EXPECT_EQ(monitor.lbllat->text(), "No GPS fix");
     EXPECT_TRUE(monitor.txtNMEA->toPlainText().contains("$GPRMB"));
@@ -196,8 +199,8 @@ TEST_F(InstrumentWindowsTest, SaveWaypointIntoTheCurrentGpxFile)
     TestSupport::DialogRecorder recorder;
     settings.Config.WaypointFolder = CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Waypoints/");
     settings.Config.WaypointFile = QStringLiteral("Sample.gpx");
-    frmgpsdetail monitor(settings);
-    settings.State.RmbWaypointSeen = true;
+    frmgpsdetail monitor(settings, running);
+    running.RmbWaypointSeen = true;
     monitor.show();
     QTest::mouseClick(monitor.Command1, Qt::LeftButton);
     EXPECT_EQ(recorder.texts().value(0), "No waypoint received");
@@ -206,7 +209,7 @@ TEST_F(InstrumentWindowsTest, SaveWaypointIntoTheCurrentGpxFile)
     w.name = "NEEDLS";
     w.lat = QString::fromUtf8("50°42.050N");
     w.lon = QString::fromUtf8("001°35.500W");
-    monitor.ShowGpsData(settings.State, w, {}, {});
+    monitor.ShowGpsData(running, w, {}, {});
     QTest::mouseClick(monitor.Command1, Qt::LeftButton);
     EXPECT_EQ(recorder.texts().size(), 1) << "no message on success";
     QFile f(settings.Config.WaypointFolder + settings.Config.WaypointFile);

@@ -1,6 +1,7 @@
 // The AIS form of the port and log dialog, and the port diagnostics on a
 // socat pty pair: line states, received bytes, the raw log (compared with
 // cmp) and the copies, with the monitor's ticks driven by the test.
+#include "ais/instrument_readings.h"
 #include "instruments/port_diagnostics.h"
 #include "instruments/ui/frm_comms_info.h"
 #include "instruments/ui/frm_gps_log.h"
@@ -37,6 +38,8 @@ protected:
         settings.SetUpUserFolders();
     }
     SettingsState settings;
+    // The instruments' running fields the windows read and set.
+    InstrumentReadings running;
 };
 
 QString WithoutCr(QString s)
@@ -50,7 +53,7 @@ TEST_F(PortWindowsTest, AisFormSpeaksOfAisAndItsSampleDecodes)
 {
     settings.Config.AisPort = 200;
     settings.Config.GpsPort = 200;
-    frmAISLog ais(settings, nullptr, [](int) { return true; });
+    frmAISLog ais(settings, running, nullptr, [](int) { return true; });
     EXPECT_EQ(ais.Label1->text(), "If configuration is correct AIS raw data will appear below on pressing Test Port");
     const char* shown[] = {"Press Test Button to test AIS configuration and connections",
                            "on successful connection data will be displayed. ", "AIS data appears as :."};
@@ -63,7 +66,7 @@ TEST_F(PortWindowsTest, AisFormSpeaksOfAisAndItsSampleDecodes)
     EXPECT_TRUE(ais.lblInstructions[7]->isVisibleTo(&ais));
 
     // The GPS form as it was.
-    frmGPSLog gps(settings, nullptr, [](int) { return true; });
+    frmGPSLog gps(settings, running, nullptr, [](int) { return true; });
     EXPECT_EQ(gps.Label1->text(), "If configuration is correct GPS NMEA data will appear below on pressing Test Port");
     EXPECT_EQ(gps.lblInstructions[0]->text(), "Press Test Button to test GPS configuration connections");
     for (int i = 0; i <= 5; ++i)
@@ -245,8 +248,8 @@ TEST_F(PortWindowsTest, DiagnosticsWatchLogAndCopyAPty)
     w.accept();
     expected += "closing\r\n";
     EXPECT_EQ(logFile(), expected);
-    EXPECT_FALSE(settings.State.NmeaLogOpen);
-    EXPECT_TRUE(settings.State.NmeaLogFile.isEmpty());
+    EXPECT_FALSE(running.NmeaLogOpen);
+    EXPECT_TRUE(running.NmeaLogFile.isEmpty());
     EXPECT_EQ(Platform::SioRxQue(port), Platform::kPortNotOpen) << "the window's port goes with it";
     Platform::SetUserPortPath(port, {});
 }

@@ -2,8 +2,8 @@
 #include "instruments/ui/frm_nmea_replay.h"
 #include "instruments/ui/instrument_commands.h"
 
+#include "ais/instrument_readings.h"
 #include "core/config.h"
-#include "core/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(ReplayMenuStates, EachStateOffersItsItems)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ProgramState state;
+        InstrumentReadings state;
         state.GpsEnabled = state.GpsPortOpen = row.gps;
         state.AisEnabled = state.AisPortOpen = row.ais;
         // A replay is recorded into the log of the menu that started it.

@@ -80,11 +80,11 @@ protected:
     std::map<int, FakeSerial::Port> ports;
     OwnSettings own;
     SettingsState& settings = own.settings;
-    ProgramState& state = settings.State;
+    InstrumentReadings& state = own.instruments.Running;
     double now = 0;
     InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     std::vector<TrackComment> comments;
-    TrackHistoryLink link{settings, loop, comments};
+    TrackHistoryLink link{settings, state, loop, comments};
 };
 
 }  // namespace
@@ -100,8 +100,7 @@ TEST_F(TrackHistoryTest, CommentsAreShownQueuedInOrderAndRefusedWithoutAPosition
         EXPECT_TRUE(loop.pendingComment().isEmpty());
     }
     // A lapsed fix: the last position.
-    state.GpsLat = 50.76f;
-    state.GpsLon = -1.30f;
+    state.GpsFix = {50.76f, -1.30f};
     state.GpsFixValid = false;
     state.GpsTimeText = "100012.50";
     state.GpsDateText = "130526";
@@ -207,7 +206,7 @@ TEST_F(TrackHistoryTest, PlotReplacesTheChartsTrackAsksAboutTheLayerAndIsRefused
     EXPECT_EQ(state.TrackName, "trip");
     EXPECT_TRUE(state.TrackPlotOn);
     EXPECT_TRUE(state.OwnVesselShown);
-    EXPECT_NEAR(state.GpsLat, 50.7717f, 1e-4);
+    EXPECT_NEAR(state.GpsFix.lat, 50.7717f, 1e-4);
 
     TestSupport::DialogRecorder recorder;
     state.GpsEnabled = true;
@@ -295,7 +294,7 @@ TEST_F(TrackHistoryTest, DeletionAsksAndRefusesFilesInUse)
         TestSupport::DialogRecorder recorder;
         if (c.answer)
             recorder.queueAnswer(*c.answer);
-        frmTrackDelete d(settings);
+        frmTrackDelete d(settings, state);
         EXPECT_EQ(d.chtFileBox->count(), 4) << "every file of the folder";
         if (!c.file.isEmpty()) {
             const auto items = d.chtFileBox->findItems(c.file, Qt::MatchExactly);

@@ -1,11 +1,11 @@
 // The course-over-ground windows driven as the navigator drives them,
 // offscreen, on the sample area's streams: the leg set-up and its
 // calculation, the drift, the dive-boat calculator and the two exports.
+#include "ais/instrument_readings.h"
 #include "charts/sea_area_state.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/position_text.h"
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "exchange/gpx_waypoint_file.h"
@@ -59,7 +59,7 @@ protected:
         settings_.Config.BoatSpeed = 5.5f;
         settings_.Config.WaypointFolder = dir_.path() + QLatin1Char('/');
         settings_.DocumentsFolder = dir_.path();
-        settings_.State = ProgramState{};
+        running_ = InstrumentReadings{};
         time_.SelDayOfYear = 156;
         time_.SelYear = 2026;
         time_.UserTime = true;
@@ -74,7 +74,7 @@ protected:
         };
         link_.animateMenusEnable = [this] { ++animated_; };
     }
-    void TearDown() override { settings_.State = ProgramState{}; }
+    void TearDown() override { running_ = InstrumentReadings{}; }
 
     // A route of `points` points from the middle diamond: 2.5 nm on a
     // bearing of 359.6° to the second, at 5 kn.
@@ -101,6 +101,8 @@ protected:
     QStringList legItems_;
     int animated_ = 0;
     SettingsState settings_;
+    // The instruments' GPS fix and switch the windows read.
+    InstrumentReadings running_;
     // The chart view whose marked point the calculators set.
     ChartViewState chartView_;
     RouteState route_;
@@ -122,7 +124,7 @@ TEST_F(CourseWindowsTest, LegSetUpOnRoutesOfNoneOneAndTwoPoints)
     for (int points : {0, 1, 2}) {
         SCOPED_TRACE(points);
         MakeRoute(points);
-        frmCalcCOG w(route_, settings_, chartView_, time_);
+        frmCalcCOG w(route_, settings_, running_, chartView_, time_);
         EXPECT_EQ(w.Txtboatspeed->text(), QStringLiteral("5.5"));
         EXPECT_EQ(w.txtstartlat->text().isEmpty(), points < 1);
         EXPECT_EQ(w.txtdestlat->text().isEmpty(), points < 2);
@@ -136,8 +138,8 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
 {
     TestSupport::DialogRecorder dialogs;
     MakeRoute(2);
-    settings_.State.GpsEnabled = true;
-    frmCalcCOG w(route_, settings_, chartView_, time_);
+    running_.GpsEnabled = true;
+    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
     QWidget* opener = nullptr;
     std::function<std::pair<QString, QString>()> destination;
     EXPECT_FALSE(w.CmdDesttogps->isEnabled()) << "present, disabled until an upload is handed";
@@ -166,9 +168,8 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
     QTest::mouseClick(w.Cmdgpstostart, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No GPS fix")});
     EXPECT_EQ(w.txtstartlat->text(), start);
-    settings_.State.GpsFixValid = true;
-    settings_.State.GpsLat = 50.5f;
-    settings_.State.GpsLon = -1.25f;
+    running_.GpsFixValid = true;
+    running_.GpsFix = {50.5f, -1.25f};
     QTest::mouseClick(w.Cmdgpstostart, Qt::LeftButton);
     EXPECT_EQ(w.txtstartlat->text(), QStringLiteral("50.30.00N"));
     EXPECT_EQ(route_.Route[0].StartName, QStringLiteral("GPS Position"));
@@ -178,7 +179,7 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
 TEST_F(CourseWindowsTest, EnterWindWaitsForTheWindWindow)
 {
     MakeRoute(2);
-    frmCalcCOG w(route_, settings_, chartView_, time_);
+    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
     EXPECT_FALSE(w.Wind->isEnabled());
     // The wind window estimates 6.3 kn for this heading: it stays.
     w.setWindAction([](frmCalcCOG& leg) { leg.Txtboatspeed->setText(QStringLiteral("6.3")); });
@@ -201,7 +202,7 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
     pts[1].Pos = {lat_ + 0.05f, lon_ + 0.05f};
     pts[1].Name = GPXBits::FixedField(QStringLiteral("Bravo"), 20);
     ASSERT_FALSE(GPXBits::WriteGPXWaypoints(dir_.filePath(QStringLiteral("marks.gpx")), pts));
-    frmCalcCOG w(route_, settings_, chartView_, time_);
+    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
     w.setChartLink(link_);
     w.show();
     w.chkShowWaypoints->click();
@@ -247,7 +248,7 @@ TEST_F(CourseWindowsTest, RefusedCalculationsChangeNothing)
     MakeRoute(2);
     route_.RouteResults = QStringList{QStringLiteral("earlier")};
     const QVector<CogPoint> cog = route_.CogPoints;
-    frmCalcCOG w(route_, settings_, chartView_, time_);
+    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
     w.show();
     struct Case {
         const char *lat, *duration, *heading, *speed, *message;
@@ -277,7 +278,7 @@ TEST_F(CourseWindowsTest, WindOptionsAndWaypointListHeights)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.Config.ShowWindOverRoute = true;
-    frmCalcCOG w(route_, settings_, chartView_, time_);
+    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
     w.show();
     EXPECT_TRUE(w.chkWindOptions->isChecked()) << "opens as the switch stands";
     w.chkWindOptions->click();
@@ -305,8 +306,8 @@ TEST_F(CourseWindowsTest, DriftDefaultsAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
     MakeRoute(1);
-    settings_.State.GpsEnabled = true;
-    frmCalcMOB w(route_, settings_, chartView_, time_);
+    running_.GpsEnabled = true;
+    frmCalcMOB w(route_, settings_, running_, chartView_, time_);
     w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.txtDuration->text(), QStringLiteral("6"));

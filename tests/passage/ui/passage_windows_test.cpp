@@ -1,11 +1,11 @@
 // The passage windows driven as the navigator drives them, offscreen, on
 // the sample area's streams: the route calculator, its results, the
 // history, the optimum departure search and its graph.
+#include "ais/instrument_readings.h"
 #include "charts/sea_area_state.h"
 #include "core/chart_view_state.h"
 #include "core/config.h"
 #include "support/reference_tools.h"
-#include "core/program_state.h"
 #include "core/route_records.h"
 #include "passage/optimum_departure.h"
 #include "passage/route_calculation.h"
@@ -62,7 +62,7 @@ protected:
         settings_.Config = ConfigRecord{};
         settings_.Config.CalcInterval = 5;
         settings_.Config.ErrorCircle = 1;
-        settings_.State = ProgramState{};
+        running_ = InstrumentReadings{};
         time_.SelDayOfYear = 156;
         time_.SelYear = 2026;
         time_.SelDay = 5;
@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override
     {
-        settings_.State = ProgramState{};
+        running_ = InstrumentReadings{};
     }
 
     std::unique_ptr<StreamFixtures::SampleAreaStreams> area_;
@@ -100,6 +100,8 @@ protected:
     // The settings, the route owner and the chart view the calculator
     // windows are handed.
     SettingsState settings_;
+    // The instruments' GPS fix and switch the windows read.
+    InstrumentReadings running_;
     RouteState route_;
     ChartViewState chartView_;
     SelectedTimeState time_;
@@ -118,7 +120,7 @@ void TypeInto(QLineEdit* e, const QString& text)
 TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, chartView_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, running_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
@@ -200,7 +202,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, chartView_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, running_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     w.lsthrs->setCurrentRow(7);
@@ -223,7 +225,7 @@ TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
     link_.buttons.tack = [&](frmcalcroute&) { ++tacks; };
     settings_.Config.LeewayOn = true;
     settings_.Config.LeewayAngle = 5;
-    frmcalcroute w(route_, settings_, chartView_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, running_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     EXPECT_TRUE(w.cmdTack->isEnabled());
     EXPECT_FALSE(w.cmdWind->isEnabled());
@@ -236,7 +238,7 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
 {
     TestSupport::DialogRecorder dialogs;
     time_.SelTime = 20.0f;
-    frmRouteOptDeparture opt(route_, settings_, chartView_, time_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, running_, chartView_, time_, seaArea_);
     opt.setChartLink(link_);
     opt.show();
     EXPECT_TRUE(opt.Option[3]->isChecked());
@@ -325,7 +327,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     ASSERT_EQ(route_.Shown().kind, ShownCalculation::Route);
     ASSERT_GT(points.size(), 10);
 
-    frmRouteOptDeparture opt(route_, settings_, chartView_, time_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, running_, chartView_, time_, seaArea_);
 
     opt.setChartLink(link_);
     opt.show();
@@ -383,7 +385,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
 TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 {
     route_.SetDepartures({6, {0, 0, 0, 0}});
-    frmOptResults r(route_, settings_, chartView_, time_, seaArea_);
+    frmOptResults r(route_, settings_, running_, chartView_, time_, seaArea_);
     r.setChartLink(link_);
     EXPECT_TRUE(r.Graph().Empty());
     r.PointerAt(100);
@@ -480,7 +482,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
 TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, chartView_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, running_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
@@ -500,8 +502,8 @@ TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
         EXPECT_FLOAT_EQ(route_.Route[i].Speed, before[i].Speed);
     }
 
-    settings_.State.GpsEnabled = true;
-    settings_.State.GpsFixValid = false;
+    running_.GpsEnabled = true;
+    running_.GpsFixValid = false;
     w.Form_Load();
     ASSERT_TRUE(w.cmdUseGPS->isVisible());
     QTest::mouseClick(w.cmdUseGPS, Qt::LeftButton);

@@ -1,10 +1,10 @@
 // The route's commands on a bare shell, without the chart window: what they
 // bind, the item states they apply as the route changes, and the chart keys
 // they take.
+#include "ais/instrument_readings.h"
 #include "charts/sea_area_state.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/chart_view_state.h"
-#include "core/program_state.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "weather/wind_state.h"
@@ -98,7 +98,6 @@ protected:
     {
         TestSupport::GuiApp();
         settings_.Config = {};
-        settings_.State = {};
         // No forecast to look the points' wind up in.
         settings_.Config.UserEnteredWind = true;
         settings_.Config.BoatSpeed = 5;
@@ -106,14 +105,14 @@ protected:
     void TearDown() override
     {
         settings_.Config = {};
-        settings_.State = {};
     }
     RouteCommands::RouteInteraction& install()
     {
         viewer_ = new Charts::ChartViewer(&shell_.window);
         legs_ = new QComboBox(&shell_.window);
         dividers_ = new QPushButton(&shell_.window);
-        return RouteCommands::Install(shell_, {route_, time_, waypoints_, settings_, chartView_, area_, wind_},
+        return RouteCommands::Install(shell_,
+                                      {route_, time_, waypoints_, settings_, chartView_, area_, wind_, running_},
                                       {viewer_, legs_, dividers_, nullptr});
     }
     void addPointAt(float lat, float lon)
@@ -132,6 +131,8 @@ protected:
     SelectedTimeState time_;
     WaypointsState waypoints_;
     SettingsState settings_;
+    // The instruments' fix and read-out the cursor read-outs show.
+    InstrumentReadings running_;
     ChartViewState chartView_;
     SeaAreaState area_;
     WindState wind_;

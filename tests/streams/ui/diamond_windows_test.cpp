@@ -260,7 +260,7 @@ TEST_F(DiamondWindowsTest, ClosingKeepsAClockChangeAndThePortFile)
     openOn(3, [&](frmDiaInfo& w) {
         // Meanwhile the clock moves on and a fix comes in.
         owners_.time.TodayDayOfYear = 65;
-        owners_.settings.State.GpsLat = 41.25f;
+        owners_.instruments.Running.GpsFix.lat = 41.25f;
         QTest::mouseClick(Child<QPushButton>(w, "cmdMonthsTides"), Qt::LeftButton);
         const QStringList lines = w.TidesLines();
         EXPECT_EQ(lines.value(0), QStringLiteral("Monthly Tidal Height Times"));
@@ -269,7 +269,7 @@ TEST_F(DiamondWindowsTest, ClosingKeepsAClockChangeAndThePortFile)
         EXPECT_EQ(owners_.settings.Config.PortFile, QStringLiteral("Sample Outline.hc"));
     });
     EXPECT_EQ(owners_.time.TodayDayOfYear, 65);
-    EXPECT_EQ(owners_.settings.State.GpsLat, 41.25f);
+    EXPECT_EQ(owners_.instruments.Running.GpsFix.lat, 41.25f);
     EXPECT_EQ(owners_.settings.Config.PortFile, QStringLiteral("Sample Outline.hc"));
     EXPECT_EQ(owners_.settings.Config.PortNumber, 7);
     EXPECT_FALSE(owners_.chartView.HighlightOn) << "the highlight went back as it was";

@@ -1,5 +1,6 @@
 // "Wind Calculation" driven as a user would: from the chart menu, from a
 // window that takes the estimate back, and from the route calculator.
+#include "ais/instrument_readings.h"
 #include "weather/ui/frm_wind.h"
 
 #include "core/chart_view_state.h"
@@ -80,6 +81,8 @@ protected:
     }
     // The settings, the route and the chart view the windows work on.
     SettingsState settings_;
+    // The instruments' GPS fix and switch the windows read.
+    InstrumentReadings running_;
     RouteState route_;
     ChartViewState chartView_;
     SelectedTimeState time_;
@@ -221,7 +224,7 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.WindSettings.TrueDirOption = 5;  // East
-    frmcalcroute calc(route_, settings_, chartView_, time_, area_);
+    frmcalcroute calc(route_, settings_, running_, chartView_, time_, area_);
     calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
@@ -276,7 +279,7 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     route_.Route[0].EndName = route_.Route[1].StartName;
     settings_.Config.UserEnteredWind = false;
     settings_.WindSettings.TrueDirOption = 3;  // North East
-    frmcalcroute calc(route_, settings_, chartView_, time_, area_);
+    frmcalcroute calc(route_, settings_, running_, chartView_, time_, area_);
     calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     bool sawDialog = false;

@@ -2,6 +2,7 @@
 // drives it: the pictures stepped through (a broken one passed over), the
 // turns, a free angle, the thumbnail switch, Copy, Open... and the keys.
 // No picture file is ever changed.
+#include "ais/instrument_readings.h"
 #include "wrecks/ui/frm_image_main.h"
 #include "wrecks/ui/frm_user_sites.h"
 #include "wrecks/ui/picture_view.h"
@@ -77,6 +78,8 @@ protected:
 
     QTemporaryDir tmp_;
     SettingsState settings_;
+    // The instruments' GPS switch the windows read.
+    InstrumentReadings running_;
     QString folder_;
 };
 
@@ -212,7 +215,7 @@ TEST_F(PictureViewerTest, TheEditorOpensTheViewerOnTheSiteShown)
     ASSERT_TRUE(WrecksModule::CreateUserDatabase(CORE::UserSitesDatabasePath(settings_.DocumentsFolder), QStringLiteral("D")));
     SeaAreaState area;
     ChartViewState chartView;
-    frmUserSites editor(area, settings_, chartView);
+    frmUserSites editor(area, settings_, running_, chartView);
     editor.txtName->setText(QStringLiteral("  Reef "));
     bool seen = false;
     TestSupport::WhenShownThenClose<frmImageMain>([this](frmImageMain& v) {

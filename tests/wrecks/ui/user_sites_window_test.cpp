@@ -2,6 +2,7 @@
 // moves and the counter, adding, saving and deleting (read back with the
 // sqlite3 program), refused positions, the position boxes' filter, Copy and
 // Print, and a wreck copied in from the details window.
+#include "ais/instrument_readings.h"
 #include "wrecks/ui/frm_user_sites.h"
 #include "exchange/kml_document.h"
 #include <QFileInfo>
@@ -70,13 +71,15 @@ protected:
     }
     frmUserSites& open()
     {
-        editor_ = std::make_unique<frmUserSites>(area_, settings_, chartView_);
+        editor_ = std::make_unique<frmUserSites>(area_, settings_, running_, chartView_);
         return *editor_;
     }
     void press(const char* name) { editor_->action(QString::fromLatin1(name))->trigger(); }
 
     QTemporaryDir tmp_;
     SettingsState settings_;
+    // The instruments' GPS switch the windows read.
+    InstrumentReadings running_;
     // The chart view whose highlight the windows set.
     ChartViewState chartView_;
     SeaAreaState area_;
@@ -330,7 +333,7 @@ TEST_F(UserSitesWindowTest, SendCoordsPutsTheSiteOnTheGpsPortAsGpsbabelReadsIt)
     const int far = Platform::AssignUserPortPath(pty.feed);
     ASSERT_GE(port, Platform::kFirstUserPort);
     settings_.Config.GpsPort = static_cast<int16_t>(port);
-    settings_.State.GpsEnabled = true;
+    running_.GpsEnabled = true;
     ASSERT_EQ(Platform::SioReset(port, 4096, 4096), 0);
     ASSERT_EQ(Platform::SioReset(far, 4096, 4096), 0);
     TestSupport::DialogRecorder dialogs;

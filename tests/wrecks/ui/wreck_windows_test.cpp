@@ -1,5 +1,6 @@
 // The wreck details window and the wreck filter over a small chart
 // database, driven as a user would; the waypoint goes out on a pty pair.
+#include "ais/instrument_readings.h"
 #include "wrecks/ui/frm_wreck_filter.h"
 #include "support/reference_tools.h"
 #include "wrecks/ui/frm_wreck_info.h"
@@ -10,7 +11,6 @@
 #include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/dates.h"
-#include "core/program_state.h"
 #include "core/settings_state.h"
 #include "platform/serial_ports.h"
 #include "support/gui_app.h"
@@ -50,7 +50,7 @@ protected:
     {
         TestSupport::GuiApp();
         settings_.Config = ConfigRecord{};
-        settings_.State = ProgramState{};
+        running_ = InstrumentReadings{};
         settings_.Config.ChartName = "Area";
         ConfigRecord& config = settings_.Config;
         config.ShowWrecks = config.ShowObstructions = config.DisplayLive = config.DisplayDead = true;
@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         settings_.Config = ConfigRecord{};
-        settings_.State = ProgramState{};
+        running_ = InstrumentReadings{};
     }
     static bool shown(QWidget* w) { return !w->isHidden(); }
 
@@ -78,6 +78,8 @@ protected:
     TestSupport::DialogRecorder dialogs_;
     SeaAreaState area_;
     SettingsState settings_;
+    // The instruments' GPS switch the windows read.
+    InstrumentReadings running_;
     // The chart view whose highlight the windows set.
     ChartViewState chartView_;
 };
@@ -110,7 +112,7 @@ struct PtyPair {
 TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
 {
     area_.FilterWreckIds = {1, 2, 3};
-    frmWreckInfo w(area_, settings_, chartView_);
+    frmWreckInfo w(area_, settings_, running_, chartView_);
     w.show();
     EXPECT_EQ(w.windowTitle(), "UK Wreck Information");
     EXPECT_TRUE(shown(w.frmNextPrev) && shown(w.cmdPrev) && shown(w.cmdNext));
@@ -167,10 +169,10 @@ TEST_F(WreckWindowsTest, StepsThroughTheWrecksNearby)
 
 TEST_F(WreckWindowsTest, OneWreckOrNone)
 {
-    settings_.State.GpsEnabled = true;
+    running_.GpsEnabled = true;
     area_.FilterWreckIds = {2};
     {
-        frmWreckInfo w(area_, settings_, chartView_);
+        frmWreckInfo w(area_, settings_, running_, chartView_);
         EXPECT_FALSE(shown(w.frmNextPrev) || shown(w.cmdPrev) || shown(w.cmdNext));
         EXPECT_TRUE(w.chkUseUKHORef->isChecked()) << "loading checks the box for UNKNOWN";
         EXPECT_TRUE(w.cmdGPS->isEnabled());
@@ -178,7 +180,7 @@ TEST_F(WreckWindowsTest, OneWreckOrNone)
     // A search that found nothing leaves no ids: no wreck.
     {
         area_.FilterWreckIds.clear();
-        frmWreckInfo w(area_, settings_, chartView_);
+        frmWreckInfo w(area_, settings_, running_, chartView_);
         EXPECT_EQ(w.lstRecords->count(), 0);
         EXPECT_FALSE(w.cmdGPS->isEnabled());
         EXPECT_FALSE(w.cmdUserSites->isEnabled());
@@ -189,7 +191,7 @@ TEST_F(WreckWindowsTest, OneWreckOrNone)
     // A chart database that is not there: one message with its title.
     settings_.Config.ChartName = "Missing";
     area_.FilterWreckIds = {1};
-    frmWreckInfo w(area_, settings_, chartView_);
+    frmWreckInfo w(area_, settings_, running_, chartView_);
     ASSERT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(dialogs_.messages()[0].title, WreckDetails::kReadTitle);
     EXPECT_TRUE(dialogs_.messages()[0].text.startsWith("53 = "));
@@ -207,9 +209,9 @@ TEST_F(WreckWindowsTest, SendPutsTheSentenceOnTheGpsPort)
     settings_.Config.GpsPort = static_cast<int16_t>(port);
 
     // GPS on but the port not open: said, nothing sent.
-    settings_.State.GpsEnabled = true;
+    running_.GpsEnabled = true;
     area_.FilterWreckIds = {1, 2};
-    frmWreckInfo w(area_, settings_, chartView_);
+    frmWreckInfo w(area_, settings_, running_, chartView_);
     w.show();
     ASSERT_TRUE(w.cmdGPS->isEnabled());
     QTest::mouseClick(w.cmdGPS, Qt::LeftButton);
@@ -256,7 +258,7 @@ TEST_F(WreckWindowsTest, SendPutsTheSentenceOnTheGpsPort)
 TEST_F(WreckWindowsTest, FilterFieldsAndFindRecord)
 {
     int refreshed = 0;
-    frmWreckFilter f(area_, settings_, chartView_, [&] { ++refreshed; });
+    frmWreckFilter f(area_, settings_, running_, chartView_, [&] { ++refreshed; });
     f.show();
     EXPECT_EQ(f.windowTitle(), "Filter");
     EXPECT_EQ(f.cmbTypes->count(), 87);
@@ -295,7 +297,7 @@ TEST_F(WreckWindowsTest, FilterFieldsAndFindRecord)
 
 TEST_F(WreckWindowsTest, FindRecordWithNoMatchOpensNothing)
 {
-    frmWreckFilter f(area_, settings_, chartView_, nullptr);
+    frmWreckFilter f(area_, settings_, running_, chartView_, nullptr);
     f.show();
     f.txtName->setText("NOTHING LIKE IT");
     QTest::mouseClick(f.cmdShow, Qt::LeftButton);  // would hang on a modal window
@@ -304,7 +306,7 @@ TEST_F(WreckWindowsTest, FindRecordWithNoMatchOpensNothing)
 
     // Options that select nothing read nothing.
     settings_.Config.ShowWrecks = settings_.Config.ShowObstructions = false;
-    frmWreckFilter g(area_, settings_, chartView_, nullptr);
+    frmWreckFilter g(area_, settings_, running_, chartView_, nullptr);
     g.show();
     QTest::mouseClick(g.cmdShow, Qt::LeftButton);
     EXPECT_TRUE(area_.FilterWreckIds.isEmpty());
@@ -321,7 +323,7 @@ TEST_F(WreckWindowsTest, FindRecordShowsAWreckNumberedZero)
                 "status, classification) VALUES (?,?,?,?,?,?,?,?,?)",
                 {0, "R0", "ZERO LEDGE", 50.45, -1.2, 1, 0, 1, 1});
     }
-    frmWreckFilter f(area_, settings_, chartView_, nullptr);
+    frmWreckFilter f(area_, settings_, running_, chartView_, nullptr);
     f.show();
     f.txtName->setText("ZERO");
     bool seen = false;
@@ -340,7 +342,7 @@ TEST_F(WreckWindowsTest, FindRecordShowsAWreckNumberedZero)
 TEST_F(WreckWindowsTest, DisplayOnChartNarrowsTheWreckList)
 {
     int refreshed = 0;
-    frmWreckFilter f(area_, settings_, chartView_, [&] { ++refreshed; });
+    frmWreckFilter f(area_, settings_, running_, chartView_, [&] { ++refreshed; });
     f.show();
     f.txtName->setText("o");
     QTest::mouseClick(f.cmdApply, Qt::LeftButton);
@@ -352,7 +354,7 @@ TEST_F(WreckWindowsTest, DisplayOnChartNarrowsTheWreckList)
     EXPECT_EQ(dialogs_.messages().size(), 1u);
     EXPECT_EQ(refreshed, 1);
 
-    frmWreckFilter g(area_, settings_, chartView_, [&] { ++refreshed; });
+    frmWreckFilter g(area_, settings_, running_, chartView_, [&] { ++refreshed; });
     g.show();
     g.txtDate1->setText("1917");
     g.txtDate2->setText("1917");

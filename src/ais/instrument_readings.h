@@ -1,21 +1,24 @@
 #pragma once
-// The running state that the windows share: instrument flags and the last
-// fix, the marked AIS target and the working data of the diamond windows.
-// The chart view's state (cursor, marked point, dividers, visible area,
-// mouse modes, highlight, animation) is ChartViewState's
-// (core/chart_view_state.h). It lives in memory only. Every field starts as
-// zero, false or empty. Positions are decimal degrees, north and east
-// positive; times of day are decimal hours.
-#include "core/diamond_record.h"
-#include "core/diamond_step.h"
-#include "core/moment.h"
+// The instruments' running fields, held by their owner as
+// InstrumentsState::Running: which receivers are connected and logging, the
+// log replay, the track shown, the GPS read-out and last fix, and the AIS
+// target marked on the chart. They live in memory only. Every field starts
+// as zero, false or empty. Positions are decimal degrees, north and east
+// positive, at 32-bit precision: a position worked out in double is stored
+// through CMQuorvel1::RoundedTo32.
+//
+// Code below this library is handed the values it reads (the fix, a
+// switch), never the record.
+#include "core/navigation.h"
 
 #include <QString>
-#include <QVector>
-#include <array>
 #include <cstdint>
 
-struct ProgramState {
+namespace CMQuorvel1 {
+struct GpsReadout;
+}
+
+struct InstrumentReadings {
     int16_t CommsTick = 0;        // comms timer tick, 1 to 21
     bool GpsPortOpen = false;
     bool AisPortOpen = false;
@@ -39,7 +42,8 @@ struct ProgramState {
     QString GpsText1, GpsText2, GpsText3, GpsText4;
     int16_t ClockCounter = 0;
     QString GpsTimeText;          // hhmmss of the last RMC or GLL
-    float GpsLat = 0, GpsLon = 0;
+    // The last fix; a latitude of exactly 0 is "no position yet".
+    CMQuorvel1::Position GpsFix;
     float GpsSog = 0;             // knots
     float GpsCog = 0;             // degrees true
     bool GpsFixValid = false;
@@ -47,16 +51,13 @@ struct ProgramState {
     bool OwnVesselShown = false;
     QString GpsDateText;          // ddmmyy of the last RMC
     bool RmbWaypointSeen = false;
-    double NextLogTime = 0;       // Julian day of the next NMEA log write
-    float AisMarkLat = 0, AisMarkLon = 0;
+    // The AIS target's position marked from the target list, drawn while
+    // AisMarkOn.
+    CMQuorvel1::Position AisMark;
     bool AisMarkOn = false;
 
-    bool operator==(const ProgramState&) const = default;
+    bool operator==(const InstrumentReadings&) const = default;
 };
 
-class SettingsState;
-
-namespace CMQuorvel1 {
-// Copies the whole of the settings' State into their SavedState.
-void SaveProgramState(SettingsState& settings);
-}  // namespace CMQuorvel1
+// What the cursor read-outs show of the instruments (core/cursor_panel.h).
+CMQuorvel1::GpsReadout GpsReadoutOf(const InstrumentReadings& running);
