@@ -177,7 +177,7 @@ namespace {
 CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, const Moment& selected,
                                     const CourseOverGroundEntry& entry)
 {
-    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    GeoTiffChartDeclares::CalculationLists& lists = route.Lists;
     lists.CogPoints.swap(route.CogPoints);
     CourseOverGroundOutput out =
         CalculateCourseOverGround(Streams::ProgramStreamField(settings.Config), entry, selected,

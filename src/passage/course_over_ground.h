@@ -69,8 +69,8 @@ QString SteerLine(float headingDeg, float durationH, float speedKn);
 // --- on the running program ---------------------------------------------
 
 // The calculation on the loaded area's streams at the selected time
-// `selected`: the chart's course over ground and the program's stream steps
-// receive the track; the results text, the kept entries, the chart view's
+// `selected`: the chart's course over ground and the route's stream steps
+// (route.Lists) receive the track; the results text, the kept entries, the chart view's
 // marked point (the destination typed, a drift's predicted end) and the
 // result kind (2) are written. A drift stops where its track meets the
 // area's coastline. A course over ground also puts its start and

@@ -161,7 +161,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
 RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& settings, const Moment& departure,
                                            bool appendHistory)
 {
-    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    GeoTiffChartDeclares::CalculationLists& lists = route.Lists;
     lists.CogPoints.swap(route.CogPoints);
     RouteCalculationOutput out =
         CalculateDiveRoute(Streams::ProgramStreamField(settings.Config), route.Route, departure,

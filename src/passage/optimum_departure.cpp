@@ -139,7 +139,7 @@ DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const 
     job.route = route.Route;
     job.area = Streams::CopyProgramArea(settings.Config);
     job.settings = Streams::PassageSettingsFromConfig(settings.Config);
-    job.lists = GeoTiffChartDeclares::ProgramLists();
+    job.lists = route.Lists;
     job.lists.CogPoints = route.CogPoints;
     return job;
 }
@@ -163,8 +163,8 @@ OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& sett
 {
     OptimumOutput out = std::move(result.out);
     // The search emptied the course over ground and the legs' tracks; the
-    // program's lists keep the search's working lists, as when it ran on them.
-    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    // route's lists keep the search's working lists, as when it ran on them.
+    GeoTiffChartDeclares::CalculationLists& lists = route.Lists;
     route.CogPoints = std::move(result.lists.CogPoints);
     lists.StreamSteps = std::move(result.lists.StreamSteps);
     lists.WorkCogPoints = std::move(result.lists.WorkCogPoints);

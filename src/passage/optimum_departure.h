@@ -71,7 +71,7 @@ struct DepartureSearchJob {
     QVector<RouteLeg> route;
     Streams::AreaStreamsCopy area;
     GeoTiffChartDeclares::PassageSettings settings;
-    // The program's lists as the search would have met them, the chart's
+    // The route's lists as the search would have met them, the chart's
     // course over ground in CogPoints.
     GeoTiffChartDeclares::CalculationLists lists;
     // The route passage on the chart when the search was asked for, to be

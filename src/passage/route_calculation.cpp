@@ -238,7 +238,7 @@ RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, 
     in.leewayDeg = leewayDeg;
     in.refPorts = ProgramRefPorts(settings.Config, departure);
     // The engine's displayed list is the chart's course over ground.
-    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    GeoTiffChartDeclares::CalculationLists& lists = route.Lists;
     lists.CogPoints.swap(route.CogPoints);
     const ConfigRecord& config = settings.Config;
     RouteCalculationOutput out = CalculateRoute(Streams::ProgramStreamField(config), route.Route, in,

@@ -80,8 +80,8 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Mom
 
 // The calculation on the loaded area's streams with the configured
 // interval, error circle and variation (settings.Config): the displayed
-// course over ground (route.CogPoints) and the program's stream steps
-// receive the passage departing at `departure`; route.RouteResults,
+// course over ground (route.CogPoints) and the route's stream steps
+// (route.Lists) receive the passage departing at `departure`; route.RouteResults,
 // route.CalcHistory, settings.State and route.LastCalculationLeeway are
 // written (the caller sets the selected time to the departure). The route
 // calculator puts the chart's dividers away after it.

@@ -299,18 +299,12 @@ std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(Streams::OwnAreaStream
     return DiamondStreamOn(area.Tides(), area.Area().refPortsPath, area.Area().summerTime, diamond, t);
 }
 
-CalculationLists& ProgramLists()
-{
-    static CalculationLists lists;
-    return lists;
-}
-
 namespace {
 
-// Swaps the route's CogPoints into the program's lists for one call.
+// Swaps the route's CogPoints into its calculation lists for one call.
 struct SharedCogPoints {
-    explicit SharedCogPoints(RouteState& route) : route_(route) { route_.CogPoints.swap(ProgramLists().CogPoints); }
-    ~SharedCogPoints() { route_.CogPoints.swap(ProgramLists().CogPoints); }
+    explicit SharedCogPoints(RouteState& route) : route_(route) { route_.CogPoints.swap(route_.Lists.CogPoints); }
+    ~SharedCogPoints() { route_.CogPoints.swap(route_.Lists.CogPoints); }
     RouteState& route_;
 };
 
@@ -337,7 +331,7 @@ PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& c
 {
     SharedCogPoints shared(route);
     const PassageResult r = CalculateRouteWithStreams(Streams::ProgramStreamField(config), leg,
-                                                      Streams::PassageSettingsFromConfig(config), ProgramLists());
+                                                      Streams::PassageSettingsFromConfig(config), route.Lists);
     if (!r.refused && !r.noDistance) {
         route.CurrentLeg.Lat = leg.start.lat;
         route.CurrentLeg.Lon = leg.start.lon;
@@ -365,7 +359,7 @@ CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config,
     // The leg's track holds entries 0 to 1000.
     settings.maxSteps = std::min(settings.maxSteps, kLegTrackPoints - 1);
     CogResult r =
-        CalculateCOGWithStreams(Streams::ProgramStreamField(config), req, minDistanceNm, settings, ProgramLists());
+        CalculateCOGWithStreams(Streams::ProgramStreamField(config), req, minDistanceNm, settings, route.Lists);
     minDistanceNm = r.minDistanceNm;
     StartTracksAtLeg(leg);
     for (int k = 0; k + 1 < r.cogTrack.size() && k < kLegTrackPoints; ++k)
@@ -380,7 +374,7 @@ DiveLegResult CalculateDiveLegWithStreams(RouteState& route, const ConfigRecord&
     SharedCogPoints shared(route);
     const LegRequest req = LegRequestFor(leg, {leg.LastGoodLat, leg.LastGoodLon}, departure);
     const DiveLegResult r = CalculateDiveLegWithStreams(Streams::ProgramStreamField(config), req,
-                                                        Streams::PassageSettingsFromConfig(config), ProgramLists());
+                                                        Streams::PassageSettingsFromConfig(config), route.Lists);
     StartTracksAtLeg(leg);
     leg.TrackCount = 0;
     return r;

@@ -112,17 +112,13 @@ bool LoadHarmonicStreamModel(TidalModelState& model, const Moment& selected, con
 
 namespace GeoTiffChartDeclares {
 
-// The lists of the program's last calculation; CogPoints is the route's
-// (RouteState::CogPoints), swapped in for the length of each calculation.
-CalculationLists& ProgramLists();
-
 // The engine's request for `leg` sailed at its speed from its start to
 // `end`, departing at the given moment.
 LegRequest LegRequestFor(const RouteLeg& leg, const CMQuorvel1::Position& end, const Moment& departure);
 
 // The passage engine on the loaded area with the configured interval and
-// error circle: appends to CogPoints and the program's stream steps
-// and sets CurrentLeg's start, end, speed and DestinationReached.
+// error circle: appends to the route's CogPoints and stream steps
+// (route.Lists) and sets CurrentLeg's start, end, speed and DestinationReached.
 PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& config, const LegRequest& leg);
 
 // Course over ground of `leg` (start, reference end, speed) on a fixed true

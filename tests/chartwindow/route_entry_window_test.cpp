@@ -515,7 +515,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{41.470f, -70.588f}, {}, 6, 0, 0}));
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{41.40f, -70.62f}, {}, 6, 0, 0}));
     owners_.route.CogPoints.clear();
-    ProgramLists().ClearDisplayed();
+    owners_.route.Lists.ClearDisplayed();
     for (int i = 0; i + 1 < owners_.route.Route.size(); ++i) {
         const float start = i == 0 ? 18.0f : owners_.route.CogPoints.last().Time;
         const QVector<RouteLeg>& route = owners_.route.Route;

@@ -167,7 +167,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
         EXPECT_TRUE(r.frameOptions->isVisible());
         EXPECT_EQ(r.Text1->text(), QStringLiteral("Time\tStream\t\tPredicted Position"));
         const int steps =
-            std::min(GeoTiffChartDeclares::ProgramLists().StreamSteps.size(), route_.CogPoints.size()) - 1;
+            std::min(route_.Lists.StreamSteps.size(), route_.CogPoints.size()) - 1;
         EXPECT_EQ(r.lstResults->count(), (steps + 2) / 3);
         QTest::mouseClick(r.chkDisplayAll, Qt::LeftButton);
         EXPECT_EQ(r.lstResults->count(), steps);
@@ -292,7 +292,7 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
     ASSERT_TRUE(copy);
     EXPECT_EQ(told, 24);
     QVector<RouteLeg> route = route_.Route;
-    GeoTiffChartDeclares::CalculationLists lists = GeoTiffChartDeclares::ProgramLists();
+    GeoTiffChartDeclares::CalculationLists lists = route_.Lists;
     lists.CogPoints = route_.CogPoints;
     const Passage::OptimumOutput direct =
         Passage::SearchDepartures(Streams::ProgramStreamField(settings_.Config), route, job.input,
