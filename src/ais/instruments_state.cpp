@@ -6,9 +6,9 @@
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
 
-InstrumentsState::InstrumentsState(const SettingsState& settings, const SelectedTimeState& time, AIS::Clock clock,
-                                   QObject* parent)
-    : InstrumentsState(settings, std::move(clock), AIS::ProgramStream(settings.Config, time), parent)
+InstrumentsState::InstrumentsState(const SettingsState& settings, const SelectedTimeState& time,
+                                   TidalModelState& model, AIS::Clock clock, QObject* parent)
+    : InstrumentsState(settings, std::move(clock), AIS::ProgramStream(model, settings.Config, time), parent)
 {
 }
 
@@ -35,12 +35,14 @@ void CpaAndPurgeStep(InstrumentsState& instruments, const SettingsState& setting
         instruments.AnnounceTargets();
 }
 
-void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState& settings, const Moment& selected)
+void PredictOwnShipPositions(InstrumentsState& instruments, TidalModelState& model, const SettingsState& settings,
+                             const Moment& selected)
 {
     const ProgramState& state = settings.State;
-    const OwnPrediction p = PredictOwnShipPositions({state.GpsLat, state.GpsLon}, state.GpsSog, state.GpsCog,
-                                                    settings.Config.BoatAheadInterval,
-                                                    ProgramStreamAt(settings.Config, selected, {state.GpsLat, state.GpsLon}));
+    const OwnPrediction p =
+        PredictOwnShipPositions({state.GpsLat, state.GpsLon}, state.GpsSog, state.GpsCog,
+                                settings.Config.BoatAheadInterval,
+                                ProgramStreamAt(model, settings.Config, selected, {state.GpsLat, state.GpsLon}));
     for (size_t i = 0; i < p.size() && i < instruments.OwnShipPrediction.size(); ++i)
         instruments.OwnShipPrediction[i] = {p[i].Pos, p[i].Time};
     instruments.AnnounceFix();

@@ -17,17 +17,18 @@
 
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 class InstrumentsState : public QObject {
     Q_OBJECT
 public:
     // The targets take `settings`' configuration (new targets' details)
-    // and, unless a stream is given, its stream at the selected time of
-    // `time`; `settings` and `time` outlive the owner. `clock` reads the
-    // elapsed time and the time of day on the area's clock
-    // (AIS::ProgramClock).
-    InstrumentsState(const SettingsState& settings, const SelectedTimeState& time, AIS::Clock clock,
-                     QObject* parent = nullptr);
+    // and, unless a stream is given, the stream of `model` at the selected
+    // time of `time`; `settings`, `time` and `model` outlive the owner.
+    // `clock` reads the elapsed time and the time of day on the area's
+    // clock (AIS::ProgramClock).
+    InstrumentsState(const SettingsState& settings, const SelectedTimeState& time, TidalModelState& model,
+                     AIS::Clock clock, QObject* parent = nullptr);
     InstrumentsState(const SettingsState& settings, AIS::Clock clock, AIS::StreamAt stream,
                      QObject* parent = nullptr);
 
@@ -95,8 +96,9 @@ void CpaAndPurgeStep(InstrumentsState& instruments, const SettingsState& setting
 
 // Fills the owner's OwnShipPrediction, which the chart's own-vessel layer
 // draws, from the GPS fix of `settings`' State and its
-// Config.BoatAheadInterval, with the stream at the selected time `selected`
-// when Config.UseTides is on; announces the fix's change.
-void PredictOwnShipPositions(InstrumentsState& instruments, const SettingsState& settings, const Moment& selected);
+// Config.BoatAheadInterval, with the stream of `model` at the selected time
+// `selected` when Config.UseTides is on; announces the fix's change.
+void PredictOwnShipPositions(InstrumentsState& instruments, TidalModelState& model, const SettingsState& settings,
+                             const Moment& selected);
 
 }  // namespace AIS

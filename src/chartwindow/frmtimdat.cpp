@@ -163,9 +163,9 @@ QLineEdit* MakeBox(QWidget* parent, const char* name)
 
 }  // namespace
 
-frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& settings, frmChart* chart,
-                     const QDateTime& now, QWidget* parent)
-    : QDialog(parent), time_(time), route_(route), settings_(settings), chart_(chart)
+frmtimdat::frmtimdat(SelectedTimeState& time, TidalModelState& model, RouteState& route, SettingsState& settings,
+                     frmChart* chart, const QDateTime& now, QWidget* parent)
+    : QDialog(parent), time_(time), model_(model), route_(route), settings_(settings), chart_(chart)
 {
     setObjectName(QStringLiteral("frmtimdat"));
     setWindowTitle(QStringLiteral("Date Entry"));
@@ -364,7 +364,7 @@ void frmtimdat::date1ok_Click()
         Platform::MsgBox(QStringLiteral("Please enter a valid date"));
         return;
     }
-    SelectedTime::SelectUserTime(time_, settings_.Config, route_, *date,
+    SelectedTime::SelectUserTime(time_, model_, settings_.Config, route_, *date,
                                  static_cast<float>(hours + minutes / 60.0));
     if (chart_)
         chart_->routeInteraction().WithdrawAnimation();
@@ -377,7 +377,7 @@ void TideTimeCommands::SelectDateAndTime(frmChart& window)
 {
     {
         ProgramStateOwners& owners = window.owners();
-        frmtimdat dialog(owners.time, owners.route, owners.settings, &window,
+        frmtimdat dialog(owners.time, owners.model, owners.route, owners.settings, &window,
                          CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime),
                          &window);
         dialog.exec();

@@ -21,15 +21,17 @@ class frmChart;
 class RouteState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 class frmtimdat : public QDialog {
     Q_OBJECT
 public:
-    // OK moves `time` and drops `route`'s calculated tracks; `chart` (may be null) has its animation stopped on
+    // OK moves `time` (the streams of `model` follow) and drops `route`'s
+    // calculated tracks; `chart` (may be null) has its animation stopped on
     // OK; `now` is the present date and time on the area's clock, which the
     // dialog opens with unless the selected time of `time` is the user's.
-    explicit frmtimdat(SelectedTimeState& time, RouteState& route, SettingsState& settings, frmChart* chart,
-                       const QDateTime& now, QWidget* parent = nullptr);
+    explicit frmtimdat(SelectedTimeState& time, TidalModelState& model, RouteState& route, SettingsState& settings,
+                       frmChart* chart, const QDateTime& now, QWidget* parent = nullptr);
 
     // The date of the three date boxes read in the order of the regional
     // short-date pattern; nothing when they do not make a date.
@@ -50,6 +52,7 @@ private:
     void Beep();
 
     SelectedTimeState& time_;
+    TidalModelState& model_;
     RouteState& route_;
     SettingsState& settings_;
     frmChart* chart_ = nullptr;

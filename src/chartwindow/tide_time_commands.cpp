@@ -32,9 +32,10 @@ void CalculateRefPortTides(frmChart& window)
                                 CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
                                                          window.owners().settings.Config.SummerTime));
     window.UpdateCaption();
-    Streams::LoadAreaDiamonds(window.owners().area.Diamonds, window.owners().settings.Config);
-    Streams::InstallStreamLayers(window.owners().model, window.owners().settings);
-    Streams::ComputeSelectedStreams(window.owners().settings.Config, window.owners().time.Selected());
+    Streams::LoadAreaDiamonds(window.owners().model, window.owners().area.Diamonds, window.owners().settings.Config);
+    Streams::InstallStreamLayers(window.owners().model, window.owners().settings.Config);
+    Streams::ComputeSelectedStreams(window.owners().model, window.owners().settings.Config,
+                                    window.owners().time.Selected());
     Streams::FollowSelectedTime(window.owners().model, window.owners().time.Selected());
 }
 
@@ -65,7 +66,7 @@ void Timer1Tick(frmChart& window)
 {
     SettingsState& settings = window.owners().settings;
     const SeaAreaState& area = window.owners().area;
-    if (!SelectedTime::ClockTick(window.owners().time, settings,
+    if (!SelectedTime::ClockTick(window.owners().time, window.owners().model, settings,
                                  CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime), false))
         return;
     Timer1Routine(window.owners());
@@ -100,13 +101,14 @@ void AddCommands(frmChart& window)
 void TideRollPlus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
-    SettingsState& settings = window.owners().settings;
+    TidalModelState& model = window.owners().model;
+    const ConfigRecord& config = window.owners().settings.Config;
     ChartViewState& chartView = window.owners().chartView;
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
-    WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
-        SelectedTime::TideRollPlus(time, settings, chartView, route,
-                                   CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
+    WithClockStopped(window, [&time, &model, &config, &chartView, &route, &area] {
+        SelectedTime::TideRollPlus(time, model, config, chartView, route,
+                                   CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -115,13 +117,14 @@ void TideRollPlus(frmChart& window)
 void TideRollMinus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
-    SettingsState& settings = window.owners().settings;
+    TidalModelState& model = window.owners().model;
+    const ConfigRecord& config = window.owners().settings.Config;
     ChartViewState& chartView = window.owners().chartView;
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
-    WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
-        SelectedTime::TideRollMinus(time, settings, chartView, route,
-                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
+    WithClockStopped(window, [&time, &model, &config, &chartView, &route, &area] {
+        SelectedTime::TideRollMinus(time, model, config, chartView, route,
+                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -130,7 +133,7 @@ void TideRollMinus(frmChart& window)
 void SelectRealTime(frmChart& window)
 {
     SettingsState& settings = window.owners().settings;
-    SelectedTime::SelectRealTime(window.owners().time, settings.Config, window.owners().route,
+    SelectedTime::SelectRealTime(window.owners().time, window.owners().model, settings.Config, window.owners().route,
                                  CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
                                                           settings.Config.SummerTime));
     window.UpdateCaption();

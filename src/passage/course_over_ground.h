@@ -8,13 +8,14 @@
 #include "core/config.h"
 #include "core/chart_view_state.h"
 #include "core/route_state.h"
-#include "core/settings_state.h"
 #include "passage/coast_landfall.h"
 #include "streams/passage_engine.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class TidalModelState;
 
 namespace Passage {
 
@@ -76,12 +77,13 @@ QString SteerLine(float headingDeg, float durationH, float speedKn);
 // area's coastline. A course over ground also puts its start and
 // destination into the route's first two points (start, destination,
 // speed), so that the chart shows the leg.
-CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsState& settings, const Moment& selected,
+CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, TidalModelState& model,
+                                                  const ConfigRecord& config, const Moment& selected,
                                                   ChartViewState& chartView, const CourseOverGroundEntry& entry);
 
 // The last course over ground or drift calculated again at the selected
 // time `selected` from its kept entries (the tide steps); nothing when none was kept.
-std::optional<CourseOverGroundOutput> RerunCourseOverGround(RouteState& route, SettingsState& settings,
-                                                            const Moment& selected);
+std::optional<CourseOverGroundOutput> RerunCourseOverGround(RouteState& route, TidalModelState& model,
+                                                            const ConfigRecord& config, const Moment& selected);
 
 }  // namespace Passage

@@ -8,6 +8,7 @@
 #include "core/program_state.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
+#include "streams/tidal_model.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -133,10 +134,12 @@ TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
     QElapsedTimer running;
     running.start();
     SelectedTimeState time;
-    InstrumentsState instruments(settings, time, [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
+    TidalModelState model;
+    InstrumentsState instruments(settings, time, model,
+                                 [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::fixChanged, [&] { ++announced; });
-    PredictOwnShipPositions(instruments, settings, time.Selected());
+    PredictOwnShipPositions(instruments, model, settings, time.Selected());
     EXPECT_FLOAT_EQ(instruments.OwnShipPrediction[0].Pos.lat, 50.0f);
     EXPECT_NEAR(instruments.OwnShipPrediction[3].Pos.lat, 50.05, 1e-5);
     EXPECT_NEAR(instruments.OwnShipPrediction[6].Pos.lon, -1.0, 1e-6);

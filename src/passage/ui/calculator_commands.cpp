@@ -85,10 +85,10 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeCh
 namespace {
 
 // The tide steps' re-run of the passage on the chart at the new time.
-void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-                  RouteInteraction& routeChart)
+void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time, TidalModelState& model,
+                  const ConfigRecord& config, RouteInteraction& routeChart)
 {
-    const std::optional<Passage::RouteCalculationOutput> out = Passage::RerunShownPassage(time, route, settings);
+    const std::optional<Passage::RouteCalculationOutput> out = Passage::RerunShownPassage(time, route, model, config);
     if (out) {
         routeChart.ShowLegResults(out->legListText, out->legListItems);
         routeChart.OfferResults(true);
@@ -104,7 +104,7 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
 }  // namespace
 
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             ChartViewState& chartView,
+             TidalModelState& model, ChartViewState& chartView,
              const SeaAreaState& area, const WindState& wind, RouteInteraction& routeChart, QTimer* clockTimer,
              PassageWindows::CalculatorButtons buttons)
 {
@@ -112,18 +112,20 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
     link.buttons = std::move(buttons);
     // The tide steps ask for the shown passage at the new time.
     QObject::connect(&time, &SelectedTimeState::passageRerunWanted, &routeChart,
-                     [&shell, &route, &time, &settings, &routeChart] {
-                         RerunPassage(shell, route, time, settings, routeChart);
+                     [&shell, &route, &time, &model, &settings, &routeChart] {
+                         RerunPassage(shell, route, time, model, settings.Config, routeChart);
                      });
-    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &chartView, &area, link] {
+    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &model, &chartView, &area,
+                                                     link] {
         chartView.RouteDragMode = false;
-        frmcalcroute calc(route, settings, chartView, time, area, shell.dialogParent());
+        frmcalcroute calc(route, settings, model, chartView, time, area, shell.dialogParent());
         calc.setChartLink(link);
         calc.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &chartView, &area, link] {
-        frmRouteOptDeparture opt(route, settings, chartView, time, area, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &model, &chartView, &area,
+                                                           link] {
+        frmRouteOptDeparture opt(route, settings, model, chartView, time, area, shell.dialogParent());
         opt.setChartLink(link);
         opt.exec();
     });

@@ -11,6 +11,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 class ChartViewState;
 class WindState;
 
@@ -32,7 +33,7 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteCommands::RouteInter
 // `buttons` are the calculator's Wind and Tack commands. The present time
 // and the forecast's times (of `wind`) are on the clock of `area`.
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             ChartViewState& chartView,
+             TidalModelState& model, ChartViewState& chartView,
              const SeaAreaState& area, const WindState& wind, RouteCommands::RouteInteraction& routeChart,
              QTimer* clockTimer, PassageWindows::CalculatorButtons buttons);
 

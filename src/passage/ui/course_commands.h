@@ -11,6 +11,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 class ChartViewState;
 class WindState;
 
@@ -30,8 +31,8 @@ MenuStates CourseMenuStates(const RouteState& route);
 // buttons stay disabled. The results' closing wind comes from `forecast`.
 // The dive-boat calculator makes its departure the selected time of
 // `time`, read against the present time on `area`'s clock.
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, ChartViewState& chartView,
-             SelectedTimeState& time,
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, TidalModelState& model,
+             ChartViewState& chartView, SelectedTimeState& time,
              const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
              QTimer* clockTimer,
              frmCalcCOG::UploadAction upload = {}, std::function<void(frmCalcCOG&)> wind = {});

@@ -22,6 +22,7 @@ class QRadioButton;
 class RouteState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 class frmCalcCOG : public QDialog {
 public:
@@ -32,8 +33,8 @@ public:
         std::function<void(QWidget* opener, std::function<std::pair<QString, QString>()> destination)>;
 
     // The calculation runs at the selected time of `time`.
-    frmCalcCOG(RouteState& route, SettingsState& settings, ChartViewState& chartView, const SelectedTimeState& time,
-               QWidget* parent = nullptr);
+    frmCalcCOG(RouteState& route, SettingsState& settings, TidalModelState& model, ChartViewState& chartView,
+               const SelectedTimeState& time, QWidget* parent = nullptr);
 
     void setChartLink(PassageWindows::ChartLink link);
     // "Copy Dest to GPS" is enabled only while it has an upload to open.
@@ -99,6 +100,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     ChartViewState& chartView_;
     const SelectedTimeState& time_;
     PassageWindows::ChartLink link_;

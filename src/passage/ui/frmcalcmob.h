@@ -16,12 +16,13 @@ class QPushButton;
 class RouteState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 class frmCalcMOB : public QDialog {
 public:
     // The calculation runs at the selected time of `time`.
-    frmCalcMOB(RouteState& route, SettingsState& settings, ChartViewState& chartView, const SelectedTimeState& time,
-               QWidget* parent = nullptr);
+    frmCalcMOB(RouteState& route, SettingsState& settings, TidalModelState& model, ChartViewState& chartView,
+               const SelectedTimeState& time, QWidget* parent = nullptr);
     void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
 
     void Form_Load();
@@ -49,6 +50,7 @@ public:
 private:
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     ChartViewState& chartView_;
     const SelectedTimeState& time_;
     PassageWindows::ChartLink link_;

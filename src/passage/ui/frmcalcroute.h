@@ -22,6 +22,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 class frmcalcroute : public QDialog {
 public:
@@ -31,9 +32,9 @@ public:
     // leeway setting come from `settings`; Calculate makes the departure
     // the selected time of `time`. The present time is on the clock of
     // `area`.
-    explicit frmcalcroute(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
-                          const SeaAreaState& area, QWidget* parent = nullptr,
-                          std::optional<float> departureH = std::nullopt);
+    explicit frmcalcroute(RouteState& route, SettingsState& settings, TidalModelState& model,
+                          ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
+                          QWidget* parent = nullptr, std::optional<float> departureH = std::nullopt);
 
     // The route the calculator works on.
     RouteState& routeState() const { return route_; }
@@ -108,6 +109,7 @@ private:
     std::optional<float> departureH_;
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     ChartViewState& chartView_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;

@@ -19,6 +19,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 class QAction;
 class QLabel;
@@ -71,8 +72,9 @@ public:
     // Shows the search's results of `settings`' program state; the
     // calculator it opens reads the present time on the clock of `area`
     // and makes its departure the selected time of `time`.
-    explicit frmOptResults(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
-                           const SeaAreaState& area, QWidget* parent = nullptr);
+    explicit frmOptResults(RouteState& route, SettingsState& settings, TidalModelState& model,
+                           ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
+                           QWidget* parent = nullptr);
 
     void CopyAll();
     void CopySelected();
@@ -110,6 +112,7 @@ private:
     std::optional<int> popUpBar_;
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     ChartViewState& chartView_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;

@@ -22,9 +22,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
+frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, TidalModelState& model,
+                                           ChartViewState& chartView, SelectedTimeState& time,
                                            const SeaAreaState& area, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), chartView_(chartView), time_(time), area_(area)
+    : QDialog(parent), route_(route), settings_(settings), model_(model), chartView_(chartView), time_(time),
+      area_(area)
 {
     setObjectName(QStringLiteral("frmRouteOptDeparture"));
     setWindowTitle(QStringLiteral("Optimise Departure"));
@@ -138,7 +140,7 @@ void frmRouteOptDeparture::cmdOptimise_Click()
     progress_->setValue(5);
     connect(progress_, &QProgressDialog::canceled, this, [this] { stop_.request_stop(); });
 
-    job_ = Passage::PrepareProgramDepartureSearch(route_, settings_, time_.Selected(), ChosenSlot());
+    job_ = Passage::PrepareProgramDepartureSearch(route_, model_, settings_.Config, time_.Selected(), ChosenSlot());
     stop_ = std::stop_source();
     const std::stop_token token = stop_.get_token();
     // Told on the worker thread; shown on this window's.
@@ -184,7 +186,7 @@ void frmRouteOptDeparture::searchFinished()
         return;
     }
     const Passage::OptimumOutput out =
-        Passage::ApplyProgramDepartureSearch(route_, settings_, job_, std::move(*result));
+        Passage::ApplyProgramDepartureSearch(route_, model_, settings_.Config, job_, std::move(*result));
     const std::optional<Passage::RouteCalculationOutput>& shown = out.shownPassage;
     route_.Announce();
     const PassageWindows::ChartLink& chart = link_;
@@ -196,7 +198,7 @@ void frmRouteOptDeparture::searchFinished()
         PassageWindows::Call(chart.animateMenusEnable);
     hide();
     accept();
-    frmOptResults results(route_, settings_, chartView_, time_, area_, parentWidget());
+    frmOptResults results(route_, settings_, model_, chartView_, time_, area_, parentWidget());
     results.setChartLink(link_);
     results.exec();
     PassageWindows::Call(link_.refreshView);

@@ -22,6 +22,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 namespace PassageWindows {
 class CalculationGuard;
@@ -39,8 +40,9 @@ public:
     // Searches `route` from the selected day of `settings`' program state;
     // its results' calculator reads the present time on the clock of `area`
     // and makes its departure the selected time of `time`.
-    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, ChartViewState& chartView, SelectedTimeState& time,
-                                  const SeaAreaState& area, QWidget* parent = nullptr);
+    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, TidalModelState& model,
+                                  ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
+                                  QWidget* parent = nullptr);
     // A search still running is stopped and waited for.
     ~frmRouteOptDeparture() override;
 
@@ -78,6 +80,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     ChartViewState& chartView_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;

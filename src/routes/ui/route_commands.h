@@ -21,6 +21,7 @@ class RouteState;
 class SelectedTimeState;
 class SeaAreaState;
 class SettingsState;
+class TidalModelState;
 class WaypointsState;
 class WindState;
 class ChartViewState;
@@ -35,6 +36,8 @@ namespace RouteCommands {
 struct RouteOwners {
     RouteState& route;
     SelectedTimeState& time;
+    // The streams that follow the selected time.
+    TidalModelState& model;
     WaypointsState& waypoints;
     SettingsState& settings;
     ChartViewState& chartView;

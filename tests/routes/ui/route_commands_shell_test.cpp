@@ -11,6 +11,7 @@
 #include "exchange/waypoints_state.h"
 #include "routes/ui/route_commands.h"
 #include "streams/selected_time.h"
+#include "streams/tidal_model.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
 
@@ -113,7 +114,7 @@ protected:
         viewer_ = new Charts::ChartViewer(&shell_.window);
         legs_ = new QComboBox(&shell_.window);
         dividers_ = new QPushButton(&shell_.window);
-        return RouteCommands::Install(shell_, {route_, time_, waypoints_, settings_, chartView_, area_, wind_},
+        return RouteCommands::Install(shell_, {route_, time_, model_, waypoints_, settings_, chartView_, area_, wind_},
                                       {viewer_, legs_, dividers_, nullptr});
     }
     void addPointAt(float lat, float lon)
@@ -130,6 +131,7 @@ protected:
     } app_;
     RouteState route_;
     SelectedTimeState time_;
+    TidalModelState model_;
     WaypointsState waypoints_;
     SettingsState settings_;
     ChartViewState chartView_;
