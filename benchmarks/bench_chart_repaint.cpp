@@ -153,7 +153,7 @@ struct Fixture {
         instruments.Running.OwnVesselShown = true;
         instruments.Running.TrackName = trackPath;
         streamsOn();
-        Streams::LoadAreaDiamonds(madeUp, settings.Config);
+        Streams::LoadAreaDiamonds(model, madeUp, settings.Config);
         model.HarmonicModelLoaded = false;
         Streams::KeepStreamsCurrent(model, settings.Config, time.Selected());  // as the owners do on a change
     }
@@ -188,7 +188,7 @@ struct Fixture {
                 crowd.append(d);
             }
         }
-        Streams::LoadAreaDiamonds(crowd.first(count), settings.Config);
+        Streams::LoadAreaDiamonds(model, crowd.first(count), settings.Config);
         model.HarmonicModelLoaded = false;
         Streams::KeepStreamsCurrent(model, settings.Config, time.Selected());
     }
@@ -216,7 +216,7 @@ struct Fixture {
         chartView = ChartViewState{};
         chartView.OverlaysOn = true;
         streamsOn();
-        Streams::LoadAreaDiamonds(sampleDiamonds, settings.Config);
+        Streams::LoadAreaDiamonds(model, sampleDiamonds, settings.Config);
         TidalModelBits::LoadAreaHarmonicModel(model, time.Selected(), kSampleArea);
         Streams::KeepStreamsCurrent(model, settings.Config, time.Selected());  // as the owners do on a change
     }
@@ -242,7 +242,7 @@ struct Fixture {
         time.SelYear = 2026;
         time.SelTime = 14.5f;
         time.UserTime = true;
-        Streams::InstallStreamLayers(model, settings);
+        Streams::InstallStreamLayers(model, settings.Config);
     }
 
     void frame(QImage& out, double zoomPercent, int i) { frame(view, out, zoomPercent, QPointF(1500, 1200), i); }
@@ -297,7 +297,7 @@ Fixture& fixture();
 void CountStreams(benchmark::State& state)
 {
     const TidalModelState& model = fixture().model;
-    state.counters["diamonds"] = static_cast<double>(Streams::Area().Diamonds().size());
+    state.counters["diamonds"] = static_cast<double>(model.Area.Diamonds().size());
     state.counters["model"] = model.HarmonicModelLoaded ? model.ModelStreams.size() : 0;
     state.counters["labels"] = static_cast<double>(ChartOverlays::LastLabels().size());
 }

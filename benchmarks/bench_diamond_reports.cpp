@@ -35,11 +35,12 @@ struct Fixture {
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
         SeaAreaState area;
         ReadDataBases::ReadDiamonds(area, QStringLiteral("Sample Outline"));
-        Streams::LoadAreaDiamonds(area.Diamonds, settings.Config);
-        diamond = Streams::Area().Diamonds().value(0);
+        Streams::LoadAreaDiamonds(model, area.Diamonds, settings.Config);
+        diamond = model.Area.Diamonds().value(0);
     }
     QTemporaryDir dir;
     SettingsState settings;
+    TidalModelState model;
     Diamond diamond;
 };
 
@@ -65,10 +66,10 @@ void BM_MonthOfStreamReports(benchmark::State& state)
     o.rateText = QStringLiteral("1.5");
     double worst = 0;
     for (auto _ : state) {
-        Streams::ProgramTides(f.settings.Config).Clear();
+        Streams::ProgramTides(f.model, f.settings.Config).Clear();
         const auto t0 = std::chrono::steady_clock::now();
-        const auto m = DiamondReports::MonthOfStreams(DiamondReports::ProgramSampler(f.settings.Config, f.diamond),
-                                                      2026, 3, o, QLocale());
+        const auto m = DiamondReports::MonthOfStreams(
+            DiamondReports::ProgramSampler(f.model, f.settings.Config, f.diamond), 2026, 3, o, QLocale());
         worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         benchmark::DoNotOptimize(m.lines.size());
         if (m.days != 31)
@@ -98,7 +99,8 @@ void BM_RateGraphCursorMove(benchmark::State& state)
     Fixture& f = Setup();
     frmDiaRate::Input in;
     const auto steps =
-        DiamondReports::ComputeDaySteps(DiamondReports::ProgramSampler(f.settings.Config, f.diamond), 64, 2026);
+        DiamondReports::ComputeDaySteps(DiamondReports::ProgramSampler(f.model, f.settings.Config, f.diamond), 64,
+                                        2026);
     if (steps)
         in.steps = *steps;
     in.dayText = QStringLiteral("5 Mar 2026 (Thursday)");

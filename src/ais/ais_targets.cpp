@@ -46,22 +46,24 @@ ClockReading ProgramClock(const QElapsedTimer& running, const AreaClock& clock, 
             static_cast<float>(t.hour() + t.minute() / 60.0 + t.second() / 3600.0)};
 }
 
-std::optional<Drift> ProgramStreamAt(const ConfigRecord& config, const Moment& selected,
+std::optional<Drift> ProgramStreamAt(TidalModelState& model, const ConfigRecord& config, const Moment& selected,
                                      const CMQuorvel1::Position& at)
 {
     const float lat = static_cast<float>(at.lat);
     const float lon = static_cast<float>(at.lon);
     if (!config.UseTides)
         return std::nullopt;
-    const Streams::StreamAtPosition s = Streams::ProgramStreamField(config).At({lat, lon}, selected);
+    const Streams::StreamAtPosition s = Streams::ProgramStreamField(model, config).At({lat, lon}, selected);
     if (s.diamondIndex < 0 || s.rateKn == 0.0f)
         return std::nullopt;
     return Drift{s.rateKn, s.setTrueDeg};
 }
 
-StreamAt ProgramStream(const ConfigRecord& config, const SelectedTimeState& time)
+StreamAt ProgramStream(TidalModelState& model, const ConfigRecord& config, const SelectedTimeState& time)
 {
-    return [&config, &time](const CMQuorvel1::Position& at) { return ProgramStreamAt(config, time.Selected(), at); };
+    return [&model, &config, &time](const CMQuorvel1::Position& at) {
+        return ProgramStreamAt(model, config, time.Selected(), at);
+    };
 }
 
 PositionFix DeadReckonPosition(const CMQuorvel1::Position& from, float minutes, float sogKn, float cogTrueDeg,

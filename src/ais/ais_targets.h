@@ -33,6 +33,7 @@ struct ConfigRecord;
 struct InstrumentReadings;
 class Moment;
 class SelectedTimeState;
+class TidalModelState;
 
 namespace AIS {
 
@@ -100,14 +101,14 @@ struct Drift {
     float setTrueDeg = 0;
 };
 using StreamAt = std::function<std::optional<Drift>(const CMQuorvel1::Position& at)>;
-// The loaded area's stream at the selected time `selected` while
-// `config`'s UseTides is on (Streams::ProgramStreamField); nothing
-// otherwise.
-std::optional<Drift> ProgramStreamAt(const ConfigRecord& config, const Moment& selected,
+// The loaded area's stream (that of `model`) at the selected time
+// `selected` while `config`'s UseTides is on (Streams::ProgramStreamField);
+// nothing otherwise.
+std::optional<Drift> ProgramStreamAt(TidalModelState& model, const ConfigRecord& config, const Moment& selected,
                                      const CMQuorvel1::Position& at);
 // The same as a StreamAt, at the selected time of `time` when it is asked;
-// `config` and `time` outlive it.
-StreamAt ProgramStream(const ConfigRecord& config, const SelectedTimeState& time);
+// `model`, `config` and `time` outlive it.
+StreamAt ProgramStream(TidalModelState& model, const ConfigRecord& config, const SelectedTimeState& time);
 
 // Plane sailing `minutes` ahead at `sogKn` on `cogTrueDeg`, with `drift`
 // added when given. A result that is not finite gives the start.

@@ -4,9 +4,9 @@
 #include "core/config.h"
 #include "streams/selected_time.h"
 
-InstrumentsState::InstrumentsState(const ConfigRecord& config, const SelectedTimeState& time, AIS::Clock clock,
-                                   QObject* parent)
-    : InstrumentsState(config, std::move(clock), AIS::ProgramStream(config, time), parent)
+InstrumentsState::InstrumentsState(const ConfigRecord& config, const SelectedTimeState& time, TidalModelState& model,
+                                   AIS::Clock clock, QObject* parent)
+    : InstrumentsState(config, std::move(clock), AIS::ProgramStream(model, config, time), parent)
 {
 }
 
@@ -33,11 +33,12 @@ void CpaAndPurgeStep(InstrumentsState& instruments, const ConfigRecord& config)
         instruments.AnnounceTargets();
 }
 
-void PredictOwnShipPositions(InstrumentsState& instruments, const ConfigRecord& config, const Moment& selected)
+void PredictOwnShipPositions(InstrumentsState& instruments, TidalModelState& model, const ConfigRecord& config,
+                             const Moment& selected)
 {
     const InstrumentReadings& state = instruments.Running;
     const OwnPrediction p = PredictOwnShipPositions(state.GpsFix, state.GpsSog, state.GpsCog, config.BoatAheadInterval,
-                                                    ProgramStreamAt(config, selected, state.GpsFix));
+                                                    ProgramStreamAt(model, config, selected, state.GpsFix));
     for (size_t i = 0; i < p.size() && i < instruments.OwnShipPrediction.size(); ++i)
         instruments.OwnShipPrediction[i] = {p[i].Pos, p[i].Time};
     instruments.AnnounceFix();

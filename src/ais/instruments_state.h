@@ -20,15 +20,17 @@
 
 struct ConfigRecord;
 class SelectedTimeState;
+class TidalModelState;
 
 class InstrumentsState : public QObject {
     Q_OBJECT
 public:
     // The targets take `config` (new targets' details) and, unless a
-    // stream is given, its stream at the selected time of `time`; `config`
-    // and `time` outlive the owner. `clock` reads the elapsed time and the
-    // time of day on the area's clock (AIS::ProgramClock).
-    InstrumentsState(const ConfigRecord& config, const SelectedTimeState& time, AIS::Clock clock,
+    // stream is given, the stream of `model` at the selected time of
+    // `time`; `config`, `time` and `model` outlive the owner. `clock` reads
+    // the elapsed time and the time of day on the area's clock
+    // (AIS::ProgramClock).
+    InstrumentsState(const ConfigRecord& config, const SelectedTimeState& time, TidalModelState& model, AIS::Clock clock,
                      QObject* parent = nullptr);
     InstrumentsState(const ConfigRecord& config, AIS::Clock clock, AIS::StreamAt stream, QObject* parent = nullptr);
 
@@ -99,8 +101,9 @@ void CpaAndPurgeStep(InstrumentsState& instruments, const ConfigRecord& config);
 
 // Fills the owner's OwnShipPrediction, which the chart's own-vessel layer
 // draws, from its GPS fix and `config`'s BoatAheadInterval, with the stream
-// at the selected time `selected` when config.UseTides is on; announces the
-// fix's change.
-void PredictOwnShipPositions(InstrumentsState& instruments, const ConfigRecord& config, const Moment& selected);
+// of `model` at the selected time `selected` when config.UseTides is on;
+// announces the fix's change.
+void PredictOwnShipPositions(InstrumentsState& instruments, TidalModelState& model, const ConfigRecord& config,
+                             const Moment& selected);
 
 }  // namespace AIS

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     // Accept opens the chart window; its load reads the configuration.
     Frmdisclaimer::SetAcceptHook([&owners] { OpenChartWindow(owners); });
     // Help > Tidal Diamonds of the start-up window: the diamond editor.
-    frmEditDiamond::InstallStartUpHook(owners.settings, owners.time);
+    frmEditDiamond::InstallStartUpHook(owners.settings, owners.model, owners.time);
 
     // The start-up window finds the user's folders, the screen height and the
     // date pattern and keeps them in the settings the chart window reads.

@@ -49,9 +49,9 @@ void CalculateRefPortTides(ProgramStateOwners& owners, ChartShell& shell)
         SelectedTime::SelectNow(owners.time,
                                 CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime));
     shell.updateCaption();
-    Streams::LoadAreaDiamonds(owners.area.Diamonds, owners.settings.Config);
-    Streams::InstallStreamLayers(owners.model, owners.settings);
-    Streams::ComputeSelectedStreams(owners.settings.Config, owners.time.Selected());
+    Streams::LoadAreaDiamonds(owners.model, owners.area.Diamonds, owners.settings.Config);
+    Streams::InstallStreamLayers(owners.model, owners.settings.Config);
+    Streams::ComputeSelectedStreams(owners.model, owners.settings.Config, owners.time.Selected());
     Streams::FollowSelectedTime(owners.model, owners.time.Selected());
 }
 

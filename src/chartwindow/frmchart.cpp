@@ -327,8 +327,8 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     input_ = std::make_unique<ChartInput>(*this, *viewer_);
     routeInteraction_ = &RouteCommands::Install(
         *this,
-        {owners_.route, owners_.time, owners_.waypoints, owners_.settings, owners_.chartView, owners_.area, owners_.wind,
-         owners_.instruments.Running},
+        {owners_.route, owners_.time, owners_.model, owners_.waypoints, owners_.settings, owners_.chartView,
+         owners_.area, owners_.wind, owners_.instruments.Running},
         {viewer_, cmbRoute_, lbldividers_, toolbar_->toolButton(ToolGroup::Route, 5)});
     connect(routeInteraction_, &RouteCommands::RouteInteraction::waypointEntryClicked, this, [this] {
         // The waypoint entry's window takes the release.
@@ -346,13 +346,12 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     MenuCommands::Install(*this);
     WindCommands::Install(*this, owners_.settings, owners_.time, owners_.route, owners_.area, owners_.wind);
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, owners_.chartView, *routeInteraction_);
-    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.instruments.Running,
-                                owners_.chartView, owners_.area,
-                                owners_.wind,
+    CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.model,
+                                owners_.instruments.Running, owners_.chartView, owners_.area, owners_.wind,
                                 *routeInteraction_, timer1_, WindWindows::CalculatorButtons(owners_.wind));
     // "Copy Dest to GPS": the single waypoint upload of the GPS commands.
-    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView,
-                            owners_.time, owners_.area, owners_.wind,
+    CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.model, owners_.instruments.Running,
+                            owners_.chartView, owners_.time, owners_.area, owners_.wind,
                             *routeInteraction_, timer1_,
                             [](QWidget* opener, std::function<std::pair<QString, QString>()> destination) {
                                 frmSingwayup::Open(opener, std::move(destination));
@@ -364,18 +363,18 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
                                 wind.exec();
                             });
     PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.time, owners_.area, owners_.wind);
-    DiamondCommands::Install(*this, owners_.settings, owners_.time, owners_.chartView, owners_.area);
-    DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.area);
+    DiamondCommands::Install(*this, owners_.settings, owners_.model, owners_.time, owners_.chartView, owners_.area);
+    DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.model, owners_.area);
     InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.chartView, owners_.route, owners_.time,
-                                owners_.area);
+                                owners_.model, owners_.area);
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings, owners_.chartView);
     ExchangeCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     WreckCommands::Install(*this, owners_.area, owners_.settings, owners_.instruments.Running, owners_.chartView);
     HelpCommands::Install(*this);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings, owners_.time);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
-    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.time, owners_.chartView, owners_.route,
-                                     owners_.area, owners_.wind);
+    GeneralSettingsCommands::Install(*this, owners_.settings, owners_.time, owners_.model, owners_.chartView,
+                                     owners_.route, owners_.area, owners_.wind);
 
     ViewCommands::Install(*this);
 

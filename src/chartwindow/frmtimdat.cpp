@@ -162,9 +162,10 @@ QLineEdit* MakeBox(QWidget* parent, const char* name)
 
 }  // namespace
 
-frmtimdat::frmtimdat(SelectedTimeState& time, RouteState& route, const ConfigRecord& config,
+frmtimdat::frmtimdat(SelectedTimeState& time, TidalModelState& model, RouteState& route, const ConfigRecord& config,
                      const QString& shortDateFormat, frmChart* chart, const QDateTime& now, QWidget* parent)
-    : QDialog(parent), time_(time), route_(route), config_(config), shortDateFormat_(shortDateFormat), chart_(chart)
+    : QDialog(parent), time_(time), model_(model), route_(route), config_(config), shortDateFormat_(shortDateFormat),
+      chart_(chart)
 {
     setObjectName(QStringLiteral("frmtimdat"));
     setWindowTitle(QStringLiteral("Date Entry"));
@@ -363,7 +364,7 @@ void frmtimdat::date1ok_Click()
         Platform::MsgBox(QStringLiteral("Please enter a valid date"));
         return;
     }
-    SelectedTime::SelectUserTime(time_, config_, route_, *date,
+    SelectedTime::SelectUserTime(time_, model_, config_, route_, *date,
                                  static_cast<float>(hours + minutes / 60.0));
     if (chart_)
         chart_->routeInteraction().WithdrawAnimation();
@@ -376,7 +377,8 @@ void TideTimeCommands::SelectDateAndTime(frmChart& window)
 {
     {
         ProgramStateOwners& owners = window.owners();
-        frmtimdat dialog(owners.time, owners.route, owners.settings.Config, owners.settings.ShortDateFormat, &window,
+        frmtimdat dialog(owners.time, owners.model, owners.route, owners.settings.Config, owners.settings.ShortDateFormat,
+                         &window,
                          CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime),
                          &window);
         dialog.exec();

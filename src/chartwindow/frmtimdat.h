@@ -20,17 +20,18 @@ class QPushButton;
 class frmChart;
 class RouteState;
 class SelectedTimeState;
+class TidalModelState;
 
 class frmtimdat : public QDialog {
     Q_OBJECT
 public:
-    // OK moves `time` (its streams computed with `config`, the settings'
-    // Config) and drops `route`'s calculated tracks; `chart` (may be null)
-    // has its animation stopped on OK; `now` is the present date and time on
-    // the area's clock, which the dialog opens with unless the selected time
-    // of `time` is the user's. The date boxes read in the order of
-    // `shortDateFormat` (the settings' ShortDateFormat).
-    explicit frmtimdat(SelectedTimeState& time, RouteState& route, const ConfigRecord& config,
+    // OK moves `time` (its streams, those of `model`, computed with
+    // `config`, the settings' Config) and drops `route`'s calculated tracks;
+    // `chart` (may be null) has its animation stopped on OK; `now` is the
+    // present date and time on the area's clock, which the dialog opens with
+    // unless the selected time of `time` is the user's. The date boxes read
+    // in the order of `shortDateFormat` (the settings' ShortDateFormat).
+    explicit frmtimdat(SelectedTimeState& time, TidalModelState& model, RouteState& route, const ConfigRecord& config,
                        const QString& shortDateFormat, frmChart* chart, const QDateTime& now,
                        QWidget* parent = nullptr);
 
@@ -53,6 +54,7 @@ private:
     void Beep();
 
     SelectedTimeState& time_;
+    TidalModelState& model_;
     RouteState& route_;
     const ConfigRecord& config_;
     const QString& shortDateFormat_;

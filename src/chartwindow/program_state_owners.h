@@ -23,6 +23,9 @@ struct ProgramStateOwners {
     SelectedTimeState time;
     // Before the instruments, whose clock reads its area clock.
     SeaAreaState area;
+    // The loaded area's diamonds, their tides and streams and the harmonic
+    // model; before the instruments, whose dead reckoning reads its streams.
+    TidalModelState model;
     // The program's monotonic clock, running from the start.
     QElapsedTimer running = [] {
         QElapsedTimer t;
@@ -30,14 +33,13 @@ struct ProgramStateOwners {
         return t;
     }();
     // The targets' time of day is on the loaded area's clock.
-    InstrumentsState instruments{settings.Config, time, [this] {
+    InstrumentsState instruments{settings.Config, time, model, [this] {
         return AIS::ProgramClock(running, area.LoadedAreaClock, settings.Config.SummerTime);
     }};
     WaypointsState waypoints;
     // The cursor, the mark, the dividers, the highlight, the zoom, the
     // mouse modes and the animation of the chart on screen.
     ChartViewState chartView;
-    TidalModelState model;
     // The forecast mapped from the wind data file.
     WindState wind;
     // Today's tides at the configuration's today's port for the clock's

@@ -40,7 +40,7 @@ void Timer1Tick(frmChart& window)
     SettingsState& settings = window.owners().settings;
     const SeaAreaState& area = window.owners().area;
     InstrumentReadings& running = window.owners().instruments.Running;
-    if (!SelectedTime::ClockTick(window.owners().time, settings.Config, running.ClockCounter,
+    if (!SelectedTime::ClockTick(window.owners().time, window.owners().model, settings.Config, running.ClockCounter,
                                  CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime), false,
                                  running.ReplayActive))
         return;
@@ -76,13 +76,14 @@ void AddCommands(frmChart& window)
 void TideRollPlus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
-    SettingsState& settings = window.owners().settings;
+    TidalModelState& model = window.owners().model;
+    const ConfigRecord& config = window.owners().settings.Config;
     ChartViewState& chartView = window.owners().chartView;
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
-    WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
-        SelectedTime::TideRollPlus(time, settings.Config, chartView, route,
-                                   CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
+    WithClockStopped(window, [&time, &model, &config, &chartView, &route, &area] {
+        SelectedTime::TideRollPlus(time, model, config, chartView, route,
+                                   CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -91,13 +92,14 @@ void TideRollPlus(frmChart& window)
 void TideRollMinus(frmChart& window)
 {
     SelectedTimeState& time = window.owners().time;
-    SettingsState& settings = window.owners().settings;
+    TidalModelState& model = window.owners().model;
+    const ConfigRecord& config = window.owners().settings.Config;
     ChartViewState& chartView = window.owners().chartView;
     const RouteState& route = window.owners().route;
     const SeaAreaState& area = window.owners().area;
-    WithClockStopped(window, [&time, &settings, &chartView, &route, &area] {
-        SelectedTime::TideRollMinus(time, settings.Config, chartView, route,
-                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
+    WithClockStopped(window, [&time, &model, &config, &chartView, &route, &area] {
+        SelectedTime::TideRollMinus(time, model, config, chartView, route,
+                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
     });
     window.RefreshView();
     window.UpdateCaption();
@@ -106,7 +108,7 @@ void TideRollMinus(frmChart& window)
 void SelectRealTime(frmChart& window)
 {
     SettingsState& settings = window.owners().settings;
-    SelectedTime::SelectRealTime(window.owners().time, settings.Config, window.owners().route,
+    SelectedTime::SelectRealTime(window.owners().time, window.owners().model, settings.Config, window.owners().route,
                                  CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
                                                           settings.Config.SummerTime));
     window.UpdateCaption();

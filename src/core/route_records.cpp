@@ -2,6 +2,12 @@
 
 #include "core/navigation.h"
 
+void CalculationLists::ClearDisplayed()
+{
+    CogPoints.clear();
+    StreamSteps.clear();
+}
+
 namespace RouteFigures {
 
 int RoutePointCount(const QVector<RouteLeg>& route)

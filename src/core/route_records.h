@@ -32,6 +32,26 @@ struct StreamStep {
     bool operator==(const StreamStep&) const = default;
 };
 
+// The course-over-ground points and streams of a calculation (the passage
+// engine fills them).
+struct CalculationLists {
+    // Displayed course over ground: empty until a calculation ran; then
+    // entry 0 the start of the first leg, and each leg appends its points,
+    // each with the time the boat is there.
+    QVector<CogPoint> CogPoints;
+    // Parallel to CogPoints: entry 0 the stream at the start, then the
+    // stream met on the step to each point.
+    QVector<StreamStep> StreamSteps;
+    QVector<CogPoint> WorkCogPoints;      // the leg as simulated by the last pass: entry k after k steps
+    // The streams of the last pass: entry 0 the stream at the start, entry k
+    // the stream met at the start of step k, with that time.
+    QVector<StreamStep> WorkStreamSteps;
+    QVector<LatLonPoint> LegCogTrack;     // stream-only construction line of the last pass
+
+    // Empties the displayed lists before a new calculation.
+    void ClearDisplayed();
+};
+
 inline constexpr int kLegTrackPoints = 1001;  // entries 0 to 1000
 
 // One route point and the leg that starts there.

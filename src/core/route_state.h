@@ -3,8 +3,9 @@
 // windows, commands and calculations that read or change the route, and it
 // announces a change to whoever draws it. It holds the route's points,
 // labels, current leg, course over ground, the results and history of the
-// calculations and the leeway last typed in a route calculator (the records
-// are core/route_records.h), and the per-point winds.
+// calculations with the lists of the last one, the leeway last typed in a
+// route calculator (the records are core/route_records.h), and the
+// per-point winds.
 #include "core/navigation.h"
 #include "core/route_records.h"
 
@@ -84,6 +85,12 @@ public:
     // The displayed course over ground of the last calculation: index 0 the
     // start, then one point per step; empty when nothing is calculated.
     QVector<CogPoint> CogPoints;
+    // The lists of the last calculation: the streams met at the points of
+    // CogPoints (StreamSteps, parallel to it) and the last pass's working
+    // lists. Their CogPoints is where a calculation appends the displayed
+    // course over ground: CogPoints above is swapped in for the length of
+    // each calculation.
+    CalculationLists Lists;
     // Where the drift last calculated came ashore (the last point of its
     // track), set by the course-over-ground calculation; nothing when it
     // stayed at sea. Read it through CogCameAshore.

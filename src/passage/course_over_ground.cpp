@@ -173,17 +173,17 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
 
 namespace {
 
-CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, const Moment& selected,
-                                    const CourseOverGroundEntry& entry)
+CourseOverGroundOutput RunOnProgram(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                    const Moment& selected, const CourseOverGroundEntry& entry)
 {
-    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    GeoTiffChartDeclares::CalculationLists& lists = route.Lists;
     lists.CogPoints.swap(route.CogPoints);
     CourseOverGroundOutput out =
-        CalculateCourseOverGround(Streams::ProgramStreamField(settings.Config), entry, selected,
-                                  Streams::PassageSettingsFromConfig(settings.Config), lists);
+        CalculateCourseOverGround(Streams::ProgramStreamField(model, config), entry, selected,
+                                  Streams::PassageSettingsFromConfig(config), lists);
     if (entry.drift) {
         // An object does not drift on across the land.
-        out.ashore = StopDriftAtCoast(lists.CogPoints, lists.StreamSteps, settings.Config.StreamArea);
+        out.ashore = StopDriftAtCoast(lists.CogPoints, lists.StreamSteps, config.StreamArea);
         if (out.ashore) {
             out.stepCount = static_cast<int>(out.ashore->step);
             out.end = {out.ashore->at.Lat, out.ashore->at.Lon};
@@ -203,7 +203,8 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, SettingsState& settings, 
 
 }  // namespace
 
-CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsState& settings, const Moment& selected,
+CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, TidalModelState& model,
+                                                  const ConfigRecord& config, const Moment& selected,
                                                   ChartViewState& chartView, const CourseOverGroundEntry& entry)
 {
     if (!entry.drift) {
@@ -222,19 +223,19 @@ CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsSta
         route.Route[1].StartSet = true;
         RouteEditing::LinkLegs(route);
     }
-    CourseOverGroundOutput out = RunOnProgram(route, settings, selected, entry);
+    CourseOverGroundOutput out = RunOnProgram(route, model, config, selected, entry);
     chartView.Mark = CMQuorvel1::RoundedTo32(entry.drift ? out.end : entry.dest);
     route.Announce();
     return out;
 }
 
-std::optional<CourseOverGroundOutput> RerunCourseOverGround(RouteState& route, SettingsState& settings,
-                                                            const Moment& selected)
+std::optional<CourseOverGroundOutput> RerunCourseOverGround(RouteState& route, TidalModelState& model,
+                                                            const ConfigRecord& config, const Moment& selected)
 {
     if (!route.LastCourseOverGround)
         return std::nullopt;
     const CourseOverGroundEntry entry = *route.LastCourseOverGround;
-    CourseOverGroundOutput out = RunOnProgram(route, settings, selected, entry);
+    CourseOverGroundOutput out = RunOnProgram(route, model, config, selected, entry);
     route.Announce();
     return out;
 }

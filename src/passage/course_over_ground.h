@@ -8,13 +8,14 @@
 #include "core/config.h"
 #include "core/chart_view_state.h"
 #include "core/route_state.h"
-#include "core/settings_state.h"
 #include "passage/coast_landfall.h"
 #include "streams/passage_engine.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class TidalModelState;
 
 namespace Passage {
 
@@ -69,19 +70,20 @@ QString SteerLine(float headingDeg, float durationH, float speedKn);
 // --- on the running program ---------------------------------------------
 
 // The calculation on the loaded area's streams at the selected time
-// `selected`: the chart's course over ground and the program's stream steps
-// receive the track; the results text, the kept entries, the chart view's
+// `selected`: the chart's course over ground and the route's stream steps
+// (route.Lists) receive the track; the results text, the kept entries, the chart view's
 // marked point (the destination typed, a drift's predicted end) and the
 // result kind (2) are written. A drift stops where its track meets the
 // area's coastline. A course over ground also puts its start and
 // destination into the route's first two points (start, destination,
 // speed), so that the chart shows the leg.
-CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, SettingsState& settings, const Moment& selected,
+CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, TidalModelState& model,
+                                                  const ConfigRecord& config, const Moment& selected,
                                                   ChartViewState& chartView, const CourseOverGroundEntry& entry);
 
 // The last course over ground or drift calculated again at the selected
 // time `selected` from its kept entries (the tide steps); nothing when none was kept.
-std::optional<CourseOverGroundOutput> RerunCourseOverGround(RouteState& route, SettingsState& settings,
-                                                            const Moment& selected);
+std::optional<CourseOverGroundOutput> RerunCourseOverGround(RouteState& route, TidalModelState& model,
+                                                            const ConfigRecord& config, const Moment& selected);
 
 }  // namespace Passage

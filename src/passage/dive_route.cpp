@@ -157,14 +157,14 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
     return out;
 }
 
-RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& settings, const Moment& departure,
-                                           bool appendHistory)
+RouteCalculationOutput RunProgramDiveRoute(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                           const Moment& departure, bool appendHistory)
 {
-    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    GeoTiffChartDeclares::CalculationLists& lists = route.Lists;
     lists.CogPoints.swap(route.CogPoints);
     RouteCalculationOutput out =
-        CalculateDiveRoute(Streams::ProgramStreamField(settings.Config), route.Route, departure,
-                           Streams::PassageSettingsFromConfig(settings.Config), lists);
+        CalculateDiveRoute(Streams::ProgramStreamField(model, config), route.Route, departure,
+                           Streams::PassageSettingsFromConfig(config), lists);
     lists.CogPoints.swap(route.CogPoints);
     // The straight legs have no construction vectors to draw.
     for (RouteLeg& leg : route.Route)

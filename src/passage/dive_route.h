@@ -5,8 +5,8 @@
 // the streams met along each leg are recorded for the chart and the
 // results window.
 #include "core/route_records.h"
+#include "core/config.h"
 #include "core/route_state.h"
-#include "core/settings_state.h"
 #include "passage/course_over_ground.h"
 #include "passage/route_calculation.h"
 
@@ -40,7 +40,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
 // `appendHistory`), the status text, the current leg and the result kind
 // (a route result timed as a dive trip) are written; the legs' calculated
 // tracks are cleared.
-RouteCalculationOutput RunProgramDiveRoute(RouteState& route, SettingsState& settings, const Moment& departure,
-                                           bool appendHistory = true);
+RouteCalculationOutput RunProgramDiveRoute(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                           const Moment& departure, bool appendHistory = true);
 
 }  // namespace Passage

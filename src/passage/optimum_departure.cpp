@@ -123,8 +123,8 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
     return out;
 }
 
-DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings,
-                                                 const Moment& selected, int slot)
+DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, TidalModelState& model,
+                                                 const ConfigRecord& config, const Moment& selected, int slot)
 {
     DepartureSearchJob job;
     job.routeShown = route.Shown().kind == ShownCalculation::Route && route.CogPoints.size() > 1;
@@ -134,11 +134,11 @@ DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const 
     job.input.day = selected.dayOfYear();
     job.input.year = selected.year();
     job.input.refPorts =
-        ProgramRefPorts(settings.Config, Moment::FromDayOfYear(job.input.year, job.input.day, selected.timeH()));
+        ProgramRefPorts(model, config, Moment::FromDayOfYear(job.input.year, job.input.day, selected.timeH()));
     job.route = route.Route;
-    job.area = Streams::CopyProgramArea(settings.Config);
-    job.settings = Streams::PassageSettingsFromConfig(settings.Config);
-    job.lists = GeoTiffChartDeclares::ProgramLists();
+    job.area = Streams::CopyProgramArea(model, config);
+    job.settings = Streams::PassageSettingsFromConfig(config);
+    job.lists = route.Lists;
     job.lists.CogPoints = route.CogPoints;
     return job;
 }
@@ -157,13 +157,13 @@ std::optional<DepartureSearchResult> RunDepartureSearch(DepartureSearchJob job,
     return r;
 }
 
-OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& settings, const DepartureSearchJob& job,
-                                          DepartureSearchResult result)
+OptimumOutput ApplyProgramDepartureSearch(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                          const DepartureSearchJob& job, DepartureSearchResult result)
 {
     OptimumOutput out = std::move(result.out);
     // The search emptied the course over ground and the legs' tracks; the
-    // program's lists keep the search's working lists, as when it ran on them.
-    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    // route's lists keep the search's working lists, as when it ran on them.
+    GeoTiffChartDeclares::CalculationLists& lists = route.Lists;
     route.CogPoints = std::move(result.lists.CogPoints);
     lists.StreamSteps = std::move(result.lists.StreamSteps);
     lists.WorkCogPoints = std::move(result.lists.WorkCogPoints);
@@ -177,7 +177,7 @@ OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& sett
     route.SetDepartures({out.startHour, out.times});
     route.SetResultsShown(false);
     if (job.routeShown) {
-        out.shownPassage = RecalculateShownRoute(route, settings, job.departure);
+        out.shownPassage = RecalculateShownRoute(route, model, config, job.departure);
         // A passage that cannot be worked out again is shown no more.
         if (!out.shownPassage)
             route.SetStatusText(QString());
@@ -185,12 +185,13 @@ OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& sett
     return out;
 }
 
-OptimumOutput RunProgramDepartureSearch(RouteState& route, SettingsState& settings, const Moment& selected, int slot,
+OptimumOutput RunProgramDepartureSearch(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                        const Moment& selected, int slot,
                                         const std::function<void(int percent)>& progress)
 {
-    const DepartureSearchJob job = PrepareProgramDepartureSearch(route, settings, selected, slot);
+    const DepartureSearchJob job = PrepareProgramDepartureSearch(route, model, config, selected, slot);
     std::optional<DepartureSearchResult> r = RunDepartureSearch(job, progress);
-    return ApplyProgramDepartureSearch(route, settings, job, std::move(*r));
+    return ApplyProgramDepartureSearch(route, model, config, job, std::move(*r));
 }
 
 }  // namespace Passage

@@ -71,7 +71,7 @@ struct DepartureSearchJob {
     QVector<RouteLeg> route;
     Streams::AreaStreamsCopy area;
     GeoTiffChartDeclares::PassageSettings settings;
-    // The program's lists as the search would have met them, the chart's
+    // The route's lists as the search would have met them, the chart's
     // course over ground in CogPoints.
     GeoTiffChartDeclares::CalculationLists lists;
     // The route passage on the chart when the search was asked for, to be
@@ -85,28 +85,29 @@ struct DepartureSearchResult {
     GeoTiffChartDeclares::CalculationLists lists;  // as the search left them
 };
 // The departure day is that of the selected time `selected`, the shown
-// passage is read from `route`, the area's streams and the passage options
-// from settings.Config.
-DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, const SettingsState& settings,
-                                                 const Moment& selected, int slot);
+// passage is read from `route`, the area's streams from `model` and the
+// passage options from `config`.
+DepartureSearchJob PrepareProgramDepartureSearch(const RouteState& route, TidalModelState& model,
+                                                 const ConfigRecord& config, const Moment& selected, int slot);
 // Nothing when a stop was requested: the program is then left as it was.
 std::optional<DepartureSearchResult> RunDepartureSearch(DepartureSearchJob job,
                                                         const std::function<void(int percent)>& progress = {},
                                                         std::stop_token stop = {});
 // Writes what RunProgramDepartureSearch writes, and works the shown
 // passage out again.
-OptimumOutput ApplyProgramDepartureSearch(RouteState& route, SettingsState& settings, const DepartureSearchJob& job,
-                                          DepartureSearchResult result);
+OptimumOutput ApplyProgramDepartureSearch(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                          const DepartureSearchJob& job, DepartureSearchResult result);
 
 // The search on the loaded area: writes the route's departure times
 // (route.Departures()), route.RouteResults and route.CalcHistory (the variation is
-// settings.Config's). The search empties the chart's course over
+// `config`'s). The search empties the chart's course over
 // ground and the legs' tracks; a route passage that was shown is worked
 // out again afterwards, departing when it departed, so that the chart, the
 // caption and the animation show it as before (route.RouteResults keeps the
 // search's text). Without one the shown result is no longer valid. The
 // three steps above, on the calling thread.
-OptimumOutput RunProgramDepartureSearch(RouteState& route, SettingsState& settings, const Moment& selected, int slot,
+OptimumOutput RunProgramDepartureSearch(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                        const Moment& selected, int slot,
                                         const std::function<void(int percent)>& progress = {});
 
 }  // namespace Passage

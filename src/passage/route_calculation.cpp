@@ -208,10 +208,10 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const 
     }
 }
 
-QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Moment& t)
+QVector<PortTurningPoints> ProgramRefPorts(TidalModelState& model, const ConfigRecord& config, const Moment& t)
 {
     QVector<PortTurningPoints> out;
-    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(config).Day(t.dayOfYear(), t.year());
+    const CMQuorvel1::RefPortSet& set = Streams::ProgramTides(model, config).Day(t.dayOfYear(), t.year());
     const QVector<GeoTiffChartDeclares::RefPortTide> tides =
         GeoTiffChartDeclares::CalculateRefPortTides(set, true, t.timeH());
     for (qsizetype p = 0; p < tides.size(); ++p) {
@@ -226,21 +226,20 @@ QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Mom
 
 namespace {
 
-RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, const Moment& departure,
-                                    bool leewayChecked, float leewayDeg,
+RouteCalculationOutput RunOnProgram(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                    const Moment& departure, bool leewayChecked, float leewayDeg,
                                     const std::function<void(int percent)>& progress)
 {
     RouteCalculationInput in;
     in.departure = departure;
-    in.variationDeg = settings.Config.Variation;
+    in.variationDeg = config.Variation;
     in.leewayChecked = leewayChecked;
     in.leewayDeg = leewayDeg;
-    in.refPorts = ProgramRefPorts(settings.Config, departure);
+    in.refPorts = ProgramRefPorts(model, config, departure);
     // The engine's displayed list is the chart's course over ground.
-    GeoTiffChartDeclares::CalculationLists& lists = GeoTiffChartDeclares::ProgramLists();
+    GeoTiffChartDeclares::CalculationLists& lists = route.Lists;
     lists.CogPoints.swap(route.CogPoints);
-    const ConfigRecord& config = settings.Config;
-    RouteCalculationOutput out = CalculateRoute(Streams::ProgramStreamField(config), route.Route, in,
+    RouteCalculationOutput out = CalculateRoute(Streams::ProgramStreamField(model, config), route.Route, in,
                                                 Streams::PassageSettingsFromConfig(config), lists, progress);
     lists.CogPoints.swap(route.CogPoints);
     route.RouteResults = out.results;
@@ -255,17 +254,18 @@ RouteCalculationOutput RunOnProgram(RouteState& route, SettingsState& settings, 
 
 }  // namespace
 
-RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, const Moment& departure,
+RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, TidalModelState& model,
+                                                  const ConfigRecord& config, const Moment& departure,
                                                   bool leewayChecked, float leewayDeg,
                                                   const std::function<void(int percent)>& progress)
 {
-    RouteCalculationOutput out = RunOnProgram(route, settings, departure, leewayChecked, leewayDeg, progress);
+    RouteCalculationOutput out = RunOnProgram(route, model, config, departure, leewayChecked, leewayDeg, progress);
     route.CalcHistory << out.history;
     return out;
 }
 
 std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time, RouteState& route,
-                                                        SettingsState& settings,
+                                                        TidalModelState& model, const ConfigRecord& config,
                                                         const std::function<void(int percent)>& progress)
 {
     time.SavedSelDayOfYear = time.SelDayOfYear;
@@ -274,9 +274,9 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
     route.SetCogIndex(0);
     if (route.Shown().kind == ShownCalculation::Route && route.Route.size() >= 2 && route.ShownDiveRoute) {
         // A dive trip is timed again as one, its dives kept.
-        if (DiveRouteRefusal(route.Route, settings.Config.CalcInterval))
+        if (DiveRouteRefusal(route.Route, config.CalcInterval))
             return std::nullopt;
-        return RunProgramDiveRoute(route, settings, time.Selected(), false);
+        return RunProgramDiveRoute(route, model, config, time.Selected(), false);
     }
     if (route.Shown().kind == ShownCalculation::Route && route.Route.size() >= 2) {
         // A route the calculation would refuse (a leg at 0.5 kn or less) is
@@ -286,19 +286,19 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
                 return std::nullopt;
         const RouteState::LeewayUsed last = route.LastCalculationLeeway;
         RouteCalculationOutput out =
-            RunOnProgram(route, settings, time.Selected(), last.checked, last.deg, progress);
+            RunOnProgram(route, model, config, time.Selected(), last.checked, last.deg, progress);
         route.Announce();
         return out;
     }
     if (route.Shown().kind == ShownCalculation::CourseOverGround) {
-        RerunCourseOverGround(route, settings, time.Selected());
+        RerunCourseOverGround(route, model, config, time.Selected());
         emit route.courseOverGroundRerunWanted();
     }
     return std::nullopt;
 }
 
-std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, SettingsState& settings,
-                                                            const CogPoint& departure)
+std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, TidalModelState& model,
+                                                            const ConfigRecord& config, const CogPoint& departure)
 {
     if (route.Route.size() < 2)
         return std::nullopt;
@@ -308,7 +308,7 @@ std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, S
     const QStringList results = route.RouteResults;
     const RouteState::LeewayUsed last = route.LastCalculationLeeway;
     RouteCalculationOutput out =
-        RunOnProgram(route, settings, Moment::FromDayOfYear(departure.Year, departure.Day, departure.Time),
+        RunOnProgram(route, model, config, Moment::FromDayOfYear(departure.Year, departure.Day, departure.Time),
                      last.checked, last.deg, {});
     route.RouteResults = results;
     return out;

@@ -10,7 +10,7 @@
 #include "core/navigation.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
-#include "core/settings_state.h"
+#include "core/config.h"
 #include "passage/passage_texts.h"
 #include "streams/passage_engine.h"
 #include "streams/selected_time.h"
@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 #include <utility>
+
+class TidalModelState;
 
 namespace Passage {
 
@@ -74,18 +76,20 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const 
 
 // --- on the running program ---------------------------------------------
 
-// The reference ports' high and low waters of a day of the loaded area,
-// with where the moment `t` stands against high water, on the clock of `config`.
-QVector<PortTurningPoints> ProgramRefPorts(const ConfigRecord& config, const Moment& t);
+// The reference ports' high and low waters of a day of the loaded area
+// (the tides of `model`), with where the moment `t` stands against high
+// water, on the clock of `config`.
+QVector<PortTurningPoints> ProgramRefPorts(TidalModelState& model, const ConfigRecord& config, const Moment& t);
 
-// The calculation on the loaded area's streams with the configured
-// interval, error circle and variation (settings.Config): the displayed
-// course over ground (route.CogPoints) and the program's stream steps
-// receive the passage departing at `departure`; route.RouteResults,
-// route.CalcHistory, settings.State and route.LastCalculationLeeway are
+// The calculation on the loaded area's streams (`model`) with the
+// configured interval, error circle and variation (`config`): the
+// displayed course over ground (route.CogPoints) and the route's stream
+// steps (route.Lists) receive the passage departing at `departure`;
+// route.RouteResults, route.CalcHistory and route.LastCalculationLeeway are
 // written (the caller sets the selected time to the departure). The route
 // calculator puts the chart's dividers away after it.
-RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsState& settings, const Moment& departure,
+RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, TidalModelState& model,
+                                                  const ConfigRecord& config, const Moment& departure,
                                                   bool leewayChecked, float leewayDeg,
                                                   const std::function<void(int percent)>& progress = {});
 
@@ -97,7 +101,7 @@ RouteCalculationOutput RunProgramRouteCalculation(RouteState& route, SettingsSta
 // (RouteState::courseOverGroundRerunWanted). The saved selection moves to
 // the selected time. Returns the route calculation's output when one ran.
 std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time, RouteState& route,
-                                                        SettingsState& settings,
+                                                        TidalModelState& model, const ConfigRecord& config,
                                                         const std::function<void(int percent)>& progress = {});
 
 // The route passage shown on the chart worked out again, departing when it
@@ -106,7 +110,7 @@ std::optional<RouteCalculationOutput> RerunShownPassage(SelectedTimeState& time,
 // tracks: the chart, the caption and the animation have it back, while
 // route.RouteResults and route.CalcHistory keep what that calculation
 // wrote. Nothing when a leg's speed would be refused.
-std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, SettingsState& settings,
-                                                            const CogPoint& departure);
+std::optional<RouteCalculationOutput> RecalculateShownRoute(RouteState& route, TidalModelState& model,
+                                                            const ConfigRecord& config, const CogPoint& departure);
 
 }  // namespace Passage

@@ -33,13 +33,13 @@ QString monthAbbrev(const CogPoint& p)
 }
 
 // The selected time becomes that of point p; the streams follow.
-void selectPointTime(SelectedTimeState& time, const ConfigRecord& config, const CogPoint& p)
+void selectPointTime(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, const CogPoint& p)
 {
     SaveSelectionOnce(time);
     time.UserTime = true;
     time.SetSelected(Moment::FromDayOfYear(p.Year, p.Day, p.Time));
     setDateAndJulianDays(time);
-    Streams::ComputeSelectedStreams(config, time.Selected());
+    Streams::ComputeSelectedStreams(model, config, time.Selected());
     time.Announce();
 }
 
@@ -76,7 +76,7 @@ std::optional<int> NextIndex(int direction, int index, int lastIndex)
     return std::nullopt;
 }
 
-StepResult Step(RouteState& route, SelectedTimeState& selected, const ConfigRecord& config,
+StepResult Step(RouteState& route, SelectedTimeState& selected, TidalModelState& model, const ConfigRecord& config,
                 ChartViewState& chartView)
 {
     StepResult r;
@@ -97,7 +97,7 @@ StepResult Step(RouteState& route, SelectedTimeState& selected, const ConfigReco
     chartView.AnimIndex = static_cast<int16_t>(*next);
     route.SetCogIndex(chartView.AnimIndex);
     const CogPoint p = route.CogPoints[*next];
-    selectPointTime(selected, config, p);
+    selectPointTime(selected, model, config, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     const QString day = QStringLiteral("%1 %2").arg(selected.SelDay).arg(monthAbbrev(p));
     if (route.Route.size() == 1) {
@@ -126,7 +126,7 @@ void SaveSelectionOnce(SelectedTimeState& time)
     time.SavedSelDay = time.SelDay;
 }
 
-bool RestoreSavedSelection(SelectedTimeState& time, const ConfigRecord& config)
+bool RestoreSavedSelection(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config)
 {
     if (!time.SelectionSaved)
         return false;
@@ -137,23 +137,25 @@ bool RestoreSavedSelection(SelectedTimeState& time, const ConfigRecord& config)
     time.SelDay = time.SavedSelDay;
     time.SelectionSaved = false;
     setDateAndJulianDays(time);
-    Streams::ComputeSelectedStreams(config, time.Selected());
+    Streams::ComputeSelectedStreams(model, config, time.Selected());
     time.Announce();
     return true;
 }
 
-void Exit(RouteState& route, SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView)
+void Exit(RouteState& route, SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config,
+          ChartViewState& chartView)
 {
     chartView.AnimDirection = 0;
     chartView.AnimIndex = 0;
     chartView.AnimActive = false;
     route.SetCogIndex(0);
     chartView.AnimationText.clear();
-    RestoreSavedSelection(time, config);
+    RestoreSavedSelection(time, model, config);
 }
 
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, const ConfigRecord& config,
-                      ChartViewState& chartView, const CMQuorvel1::Position& where, QString& panelText)
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, TidalModelState& model,
+                      const ConfigRecord& config, ChartViewState& chartView, const CMQuorvel1::Position& where,
+                      QString& panelText)
 {
     if (route.CogPoints.size() < 2)
         return false;
@@ -169,7 +171,7 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, const Conf
     route.SetCogIndex(static_cast<int16_t>(best));
     chartView.AnimIndex = static_cast<int16_t>(best);
     const CogPoint p = route.CogPoints[best];
-    selectPointTime(selected, config, p);
+    selectPointTime(selected, model, config, p);
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     chartView.AnimationText =
         QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(selected.SelDay).arg(monthAbbrev(p));

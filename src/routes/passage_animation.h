@@ -1,8 +1,9 @@
 #pragma once
 // Stepping the chart's selected time along a calculated passage (CogPoints)
 // and the read-outs beside the marked point: the time of arrival and the
-// cross-track error from the route. Works on the program state handed in;
-// the chart window runs the steps from its timer and redraws.
+// cross-track error from the route. Works on the program state handed in,
+// the streams of the tidal-stream owner following the selected time; the
+// chart window runs the steps from its timer and redraws.
 #include "core/chart_view_state.h"
 #include "core/config.h"
 #include "core/navigation.h"
@@ -11,6 +12,8 @@
 
 #include <QString>
 #include <optional>
+
+class TidalModelState;
 
 namespace PassageAnimation {
 
@@ -35,9 +38,9 @@ struct StepResult {
 // One timer step of the chart view's animation (AnimActive, AnimDirection,
 // AnimIndex): the selected time becomes the point's, saved once before the
 // first step, the streams follow; chartView.AnimationText carries the
-// read-out; the streams are computed with `config`. The points are read
-// afresh: with fewer than two the animation finishes.
-StepResult Step(RouteState& route, SelectedTimeState& selected, const ConfigRecord& config,
+// read-out; the streams of `model` are computed with `config`. The points
+// are read afresh: with fewer than two the animation finishes.
+StepResult Step(RouteState& route, SelectedTimeState& selected, TidalModelState& model, const ConfigRecord& config,
                 ChartViewState& chartView);
 
 // Saves the selected time once, before it is first stepped.
@@ -45,15 +48,17 @@ void SaveSelectionOnce(SelectedTimeState& time);
 // The selected time saved before the first step comes back, when one was
 // saved, and the streams follow (with or without summer time as `config`
 // says); false when none was (nothing changes then).
-bool RestoreSavedSelection(SelectedTimeState& time, const ConfigRecord& config);
+bool RestoreSavedSelection(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config);
 
 // "Exit Animation": stopped, the point unmarked, the saved time restored.
-void Exit(RouteState& route, SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView);
+void Exit(RouteState& route, SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config,
+          ChartViewState& chartView);
 
 // Key T: the calculated point nearest `where` is shown with its time and
 // cross-track error; false with fewer than two points. `panelText` is set
 // only when the error is above 0.
-bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, const ConfigRecord& config,
-                      ChartViewState& chartView, const CMQuorvel1::Position& where, QString& panelText);
+bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, TidalModelState& model,
+                      const ConfigRecord& config, ChartViewState& chartView, const CMQuorvel1::Position& where,
+                      QString& panelText);
 
 }  // namespace PassageAnimation

@@ -42,7 +42,7 @@ bool CommitPoints(RouteState& route, const ConfigRecord& config, const WindSetti
         legs.append(leg);
     }
     RouteEditing::ReplaceRoute(route, chartView, legs);  // links the legs, discards the course over ground
-    GeoTiffChartDeclares::ProgramLists().ClearDisplayed();
+    route.Lists.ClearDisplayed();
     route.CogPoints.clear();
     route.SetShownCalculation(ShownCalculation::None);
     for (qsizetype i = 0; i < kLegWindCount; ++i)

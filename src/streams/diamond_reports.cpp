@@ -31,10 +31,10 @@ void AddTurnReport(QStringList& list, const QStringList& lines, const QString& t
 
 }  // namespace
 
-DiamondSampler ProgramSampler(const ConfigRecord& config, const Diamond& d)
+DiamondSampler ProgramSampler(TidalModelState& model, const ConfigRecord& config, const Diamond& d)
 {
-    return [&config, d](const Moment& t) -> std::optional<StreamAt> {
-        const auto a = GeoTiffChartDeclares::GetDiamondStreamAtTime(config, d, t);
+    return [&model, &config, d](const Moment& t) -> std::optional<StreamAt> {
+        const auto a = GeoTiffChartDeclares::GetDiamondStreamAtTime(model, config, d, t);
         if (!a)
             return std::nullopt;
         return StreamAt{a->rateKn, a->setTrueDeg, a->hourFromHW};

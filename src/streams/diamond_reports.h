@@ -25,6 +25,7 @@
 #include <optional>
 #include <stop_token>
 
+class TidalModelState;
 namespace Streams {
 struct AreaStreamsCopy;
 }
@@ -48,8 +49,9 @@ struct StreamAt {
 using DiamondSampler = std::function<std::optional<StreamAt>(const Moment& t)>;
 
 // The program's stream at a diamond (GeoTiffChartDeclares::GetDiamondStreamAtTime)
-// with the summer time of `config`, which outlives the sampler.
-DiamondSampler ProgramSampler(const ConfigRecord& config, const Diamond& d);
+// on the tides of `model` with the summer time of `config`, which outlive
+// the sampler.
+DiamondSampler ProgramSampler(TidalModelState& model, const ConfigRecord& config, const Diamond& d);
 // The same streams from a copy of the area (Streams::CopyProgramArea), for
 // a report made on a worker thread: the sampler and its copies belong to
 // that one thread.

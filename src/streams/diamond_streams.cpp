@@ -147,10 +147,4 @@ void DiamondArea::Compute(TideSource& tides, const Moment& t)
     ++generation_;
 }
 
-DiamondArea& Area()
-{
-    static DiamondArea area;
-    return area;
-}
-
 }  // namespace Streams

@@ -40,10 +40,10 @@ QVector<StreamResult> CalculateTidalComponents(const QVector<Diamond>& diamonds,
 // appearance (index 0 is the first port).
 QVector<int> ListRefPorts(const QVector<Diamond>& diamonds);
 
-// The diamonds of the loaded area and their streams for the selected time.
-// The results are sized to the diamonds and cleared when another area
-// loads; they are recomputed when the selected time changes, not on every
-// repaint.
+// The diamonds of the loaded area and their streams for the selected time
+// (TidalModelState::Area). The results are sized to the diamonds and
+// cleared when another area loads; they are recomputed when the selected
+// time changes, not on every repaint.
 class DiamondArea {
 public:
     // Replaces the area's diamonds (blank spare entries dropped), reports
@@ -64,8 +64,5 @@ private:
     QVector<StreamResult> results_;
     quint64 generation_ = 0;
 };
-
-// The program's area.
-DiamondArea& Area();
 
 }  // namespace Streams

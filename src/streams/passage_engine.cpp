@@ -122,12 +122,6 @@ int PassStepLimit(const PassageSettings& settings, float stepHours)
     return static_cast<int>(std::max<double>(settings.maxSteps, std::min(cycleSteps, 1e7)));
 }
 
-void CalculationLists::ClearDisplayed()
-{
-    CogPoints.clear();
-    StreamSteps.clear();
-}
-
 PassOutcome CalculatePassage(StreamField& field, const LegRequest& leg, float stepHours,
                              float headingTrueDeg, const PassageSettings& settings, CalculationLists& lists)
 {

@@ -18,6 +18,9 @@ using Streams::CogPoint;
 using Streams::LatLonPoint;
 using Streams::StreamField;
 using Streams::StreamStep;
+// The lists of a calculation (core/route_records.h); the program keeps
+// those of its last one in the route owner (RouteState::Lists).
+using ::CalculationLists;
 
 // One tidal cycle of a semi-diurnal tide: 12 h 25 min.
 inline constexpr float kTidalCycleH = 12.0f + 25.0f / 60.0f;
@@ -30,24 +33,6 @@ struct PassageSettings {
     int maxSteps = 1500;
 };
 
-// The course-over-ground points and streams of the last calculation.
-struct CalculationLists {
-    // Displayed course over ground: empty until a calculation ran; then
-    // entry 0 the start of the first leg, and each leg appends its points,
-    // each with the time the boat is there.
-    QVector<CogPoint> CogPoints;
-    // Parallel to CogPoints: entry 0 the stream at the start, then the
-    // stream met on the step to each point.
-    QVector<StreamStep> StreamSteps;
-    QVector<CogPoint> WorkCogPoints;      // the leg as simulated by the last pass: entry k after k steps
-    // The streams of the last pass: entry 0 the stream at the start, entry k
-    // the stream met at the start of step k, with that time.
-    QVector<StreamStep> WorkStreamSteps;
-    QVector<LatLonPoint> LegCogTrack;     // stream-only construction line of the last pass
-
-    // Empties the displayed lists before a new calculation.
-    void ClearDisplayed();
-};
 
 // The positions of the requests are taken to 32 bits when a calculation
 // starts, as the stored points they come from are.

@@ -18,41 +18,25 @@
 namespace Streams {
 namespace {
 
-struct ProgramArea {
-    std::unique_ptr<RefPortTideSource> tides;
-    std::unique_ptr<StreamField> field;
-    bool tidesSummerTime = false;
-    // What the results were last computed for.
-    quint64 computedGeneration = 0;
-    Moment computedFor = Moment::FromDayOfYear(-1, -1, -1.0f);
-    bool computedSummerTime = false;
-};
-
 // The reference-port file of the program folder.
 QString RefPortsPath()
 {
     return QDir(Platform::ProgramFolder()).filePath(QStringLiteral("Refports.hc"));
 }
 
-ProgramArea& Program()
+void Rebuild(TidalModelState& model, bool summerTime)
 {
-    static ProgramArea p;
-    return p;
-}
-
-void Rebuild(bool summerTime)
-{
-    ProgramArea& p = Program();
+    AreaTides& p = model.Tides;
     p.field.reset();
     p.tidesSummerTime = summerTime;
-    p.tides = std::make_unique<RefPortTideSource>(RefPortsPath(), Area().RefPorts(), summerTime);
-    p.field = std::make_unique<StreamField>(Area().Diamonds(), *p.tides);
+    p.tides = std::make_unique<RefPortTideSource>(RefPortsPath(), model.Area.RefPorts(), summerTime);
+    p.field = std::make_unique<StreamField>(model.Area.Diamonds(), *p.tides);
 }
 
-bool ResultsCurrent(const ConfigRecord& config, const Moment& selected)
+bool ResultsCurrent(const TidalModelState& model, const ConfigRecord& config, const Moment& selected)
 {
-    const ProgramArea& p = Program();
-    return p.computedGeneration == Area().Generation() &&
+    const AreaTides& p = model.Tides;
+    return p.computedGeneration == model.Area.Generation() &&
            p.computedFor == selected &&
            p.computedSummerTime == config.SummerTime;
 }
@@ -114,42 +98,42 @@ StreamLayerSettings LayerSettingsFromConfig(const ConfigRecord& config)
     return s;
 }
 
-void LoadAreaDiamonds(const QVector<Diamond>& diamonds, const ConfigRecord& config)
+void LoadAreaDiamonds(TidalModelState& model, const QVector<Diamond>& diamonds, const ConfigRecord& config)
 {
-    Area().Load(diamonds);
-    Rebuild(config.SummerTime);
+    model.Area.Load(diamonds);
+    Rebuild(model, config.SummerTime);
 }
 
-RefPortTideSource& ProgramTides(const ConfigRecord& config)
+RefPortTideSource& ProgramTides(TidalModelState& model, const ConfigRecord& config)
 {
-    if (!Program().tides || Program().tidesSummerTime != config.SummerTime)
-        Rebuild(config.SummerTime);
-    return *Program().tides;
+    if (!model.Tides.tides || model.Tides.tidesSummerTime != config.SummerTime)
+        Rebuild(model, config.SummerTime);
+    return *model.Tides.tides;
 }
 
-StreamField& ProgramStreamField(const ConfigRecord& config)
+StreamField& ProgramStreamField(TidalModelState& model, const ConfigRecord& config)
 {
-    ProgramTides(config);
-    return *Program().field;
+    ProgramTides(model, config);
+    return *model.Tides.field;
 }
 
-void ComputeSelectedStreams(const ConfigRecord& config, const Moment& selected)
+void ComputeSelectedStreams(TidalModelState& model, const ConfigRecord& config, const Moment& selected)
 {
-    Area().Compute(ProgramTides(config), selected);
-    ProgramArea& p = Program();
-    p.computedGeneration = Area().Generation();
+    model.Area.Compute(ProgramTides(model, config), selected);
+    AreaTides& p = model.Tides;
+    p.computedGeneration = model.Area.Generation();
     p.computedFor = selected;
     p.computedSummerTime = config.SummerTime;
 }
 
-AreaStreamsCopy CopyProgramArea(const ConfigRecord& config)
+AreaStreamsCopy CopyProgramArea(TidalModelState& model, const ConfigRecord& config)
 {
     AreaStreamsCopy a;
-    a.diamonds = Area().Diamonds();
-    a.refPorts = Area().RefPorts();
+    a.diamonds = model.Area.Diamonds();
+    a.refPorts = model.Area.RefPorts();
     a.refPortsPath = RefPortsPath();
     a.summerTime = config.SummerTime;
-    a.tides.emplace(ProgramTides(config));
+    a.tides.emplace(ProgramTides(model, config));
     return a;
 }
 
@@ -161,7 +145,7 @@ OwnAreaStreams::OwnAreaStreams(AreaStreamsCopy area)
 {
 }
 
-void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
+void InstallStreamLayers(TidalModelState& model, const ConfigRecord& config)
 {
     // Both layers' arrows are marked before any label of the repaint is
     // placed (the route's names come first, the diamonds' labels before the
@@ -172,8 +156,8 @@ void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
     const auto diamondKept = std::make_shared<StreamLayerCache>();
     const auto modelKept = std::make_shared<StreamLayerCache>();
     ChartOverlays::SetLayerReserve(ChartOverlays::LayerId::TidalStreams,
-                                   [&model, &settings, diamondKept, modelKept](ChartOverlays::PaintContext& ctx) {
-                                       const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
+                                   [&model, &config, diamondKept, modelKept](ChartOverlays::PaintContext& ctx) {
+                                       const StreamLayerSettings style = LayerSettingsFromConfig(config);
                                        if (!style.LayersOn())
                                            return;
                                        StreamLayerView view = LayerView(ctx);
@@ -182,22 +166,22 @@ void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
                                            BlockHarmonicArrows(model.ModelStreams, view, style);
                                        }
                                        view.cache = diamondKept.get();
-                                       BlockStreamArrows(Area().Results(), view, style);
+                                       BlockStreamArrows(model.Area.Results(), view, style);
                                    });
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams,
-                                  [&settings, diamondKept](ChartOverlays::PaintContext& ctx) {
-                                      const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
+                                  [&model, &config, diamondKept](ChartOverlays::PaintContext& ctx) {
+                                      const StreamLayerSettings style = LayerSettingsFromConfig(config);
                                       if (!style.LayersOn())
                                           return;
                                       PaintingReports painting;
                                       StreamLayerView view = LayerView(ctx);
                                       view.arrowsBlocked = true;
                                       view.cache = diamondKept.get();
-                                      DrawStreams(ctx.dc, Area().Results(), view, style);
+                                      DrawStreams(ctx.dc, model.Area.Results(), view, style);
                                   });
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams,
-                                  [&model, &settings, modelKept](ChartOverlays::PaintContext& ctx) {
-                                      const StreamLayerSettings style = LayerSettingsFromConfig(settings.Config);
+                                  [&model, &config, modelKept](ChartOverlays::PaintContext& ctx) {
+                                      const StreamLayerSettings style = LayerSettingsFromConfig(config);
                                       if (!style.LayersOn() || !model.HarmonicModelLoaded)
                                           return;
                                       StreamLayerView view = LayerView(ctx);
@@ -210,9 +194,9 @@ void InstallStreamLayers(TidalModelState& model, const SettingsState& settings)
 
 void KeepStreamsCurrent(TidalModelState& model, const ConfigRecord& config, const Moment& selected)
 {
-    if (ResultsCurrent(config, selected))
+    if (ResultsCurrent(model, config, selected))
         return;
-    ComputeSelectedStreams(config, selected);
+    ComputeSelectedStreams(model, config, selected);
     if (model.HarmonicModelLoaded)
         TidalModelBits::CalcModelStreams(model, selected);
 }
@@ -223,13 +207,13 @@ void FollowSelectedTime(TidalModelState& model, const Moment& selected)
         TidalModelBits::CalcModelStreams(model, selected);
 }
 
-void StartStreams(const SeaAreaState& area, TidalModelState& model, const SettingsState& settings,
+void StartStreams(const SeaAreaState& area, TidalModelState& model, const ConfigRecord& config,
                   const Moment& selected)
 {
-    LoadAreaDiamonds(area.Diamonds, settings.Config);
-    InstallStreamLayers(model, settings);
-    TidalModelBits::LoadAreaHarmonicModel(model, selected, settings.Config.StreamArea);
-    ComputeSelectedStreams(settings.Config, selected);
+    LoadAreaDiamonds(model, area.Diamonds, config);
+    InstallStreamLayers(model, config);
+    TidalModelBits::LoadAreaHarmonicModel(model, selected, config.StreamArea);
+    ComputeSelectedStreams(model, config, selected);
 }
 
 bool FindRefPorts(SeaAreaState& area, const QString& areaName)
@@ -287,10 +271,11 @@ std::optional<DiamondStreamAnswer> DiamondStreamOn(Streams::RefPortTideSource& t
 
 }  // namespace
 
-std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const ConfigRecord& config, const Diamond& diamond,
-                                                          const Moment& t)
+std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(TidalModelState& model, const ConfigRecord& config,
+                                                          const Diamond& diamond, const Moment& t)
 {
-    return DiamondStreamOn(Streams::ProgramTides(config), Streams::RefPortsPath(), config.SummerTime, diamond, t);
+    return DiamondStreamOn(Streams::ProgramTides(model, config), Streams::RefPortsPath(), config.SummerTime, diamond,
+                           t);
 }
 
 std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(Streams::OwnAreaStreams& area, const Diamond& diamond,
@@ -299,18 +284,12 @@ std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(Streams::OwnAreaStream
     return DiamondStreamOn(area.Tides(), area.Area().refPortsPath, area.Area().summerTime, diamond, t);
 }
 
-CalculationLists& ProgramLists()
-{
-    static CalculationLists lists;
-    return lists;
-}
-
 namespace {
 
-// Swaps the route's CogPoints into the program's lists for one call.
+// Swaps the route's CogPoints into its calculation lists for one call.
 struct SharedCogPoints {
-    explicit SharedCogPoints(RouteState& route) : route_(route) { route_.CogPoints.swap(ProgramLists().CogPoints); }
-    ~SharedCogPoints() { route_.CogPoints.swap(ProgramLists().CogPoints); }
+    explicit SharedCogPoints(RouteState& route) : route_(route) { route_.CogPoints.swap(route_.Lists.CogPoints); }
+    ~SharedCogPoints() { route_.CogPoints.swap(route_.Lists.CogPoints); }
     RouteState& route_;
 };
 
@@ -333,11 +312,12 @@ LegRequest LegRequestFor(const RouteLeg& leg, const CMQuorvel1::Position& end, c
     return req;
 }
 
-PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& config, const LegRequest& leg)
+PassageResult CalculateRouteWithStreams(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                        const LegRequest& leg)
 {
     SharedCogPoints shared(route);
-    const PassageResult r = CalculateRouteWithStreams(Streams::ProgramStreamField(config), leg,
-                                                      Streams::PassageSettingsFromConfig(config), ProgramLists());
+    const PassageResult r = CalculateRouteWithStreams(Streams::ProgramStreamField(model, config), leg,
+                                                      Streams::PassageSettingsFromConfig(config), route.Lists);
     if (!r.refused && !r.noDistance) {
         route.CurrentLeg.Lat = leg.start.lat;
         route.CurrentLeg.Lon = leg.start.lon;
@@ -349,8 +329,8 @@ PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& c
     return r;
 }
 
-CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
-                                  const Moment& departure, float durationH, float headingTrueDeg,
+CogResult CalculateCOGWithStreams(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                  RouteLeg& leg, const Moment& departure, float durationH, float headingTrueDeg,
                                   float& minDistanceNm)
 {
     SharedCogPoints shared(route);
@@ -365,7 +345,7 @@ CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config,
     // The leg's track holds entries 0 to 1000.
     settings.maxSteps = std::min(settings.maxSteps, kLegTrackPoints - 1);
     CogResult r =
-        CalculateCOGWithStreams(Streams::ProgramStreamField(config), req, minDistanceNm, settings, ProgramLists());
+        CalculateCOGWithStreams(Streams::ProgramStreamField(model, config), req, minDistanceNm, settings, route.Lists);
     minDistanceNm = r.minDistanceNm;
     StartTracksAtLeg(leg);
     for (int k = 0; k + 1 < r.cogTrack.size() && k < kLegTrackPoints; ++k)
@@ -374,13 +354,13 @@ CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config,
     return r;
 }
 
-DiveLegResult CalculateDiveLegWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
-                                          const Moment& departure)
+DiveLegResult CalculateDiveLegWithStreams(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                          RouteLeg& leg, const Moment& departure)
 {
     SharedCogPoints shared(route);
     const LegRequest req = LegRequestFor(leg, {leg.LastGoodLat, leg.LastGoodLon}, departure);
-    const DiveLegResult r = CalculateDiveLegWithStreams(Streams::ProgramStreamField(config), req,
-                                                        Streams::PassageSettingsFromConfig(config), ProgramLists());
+    const DiveLegResult r = CalculateDiveLegWithStreams(Streams::ProgramStreamField(model, config), req,
+                                                        Streams::PassageSettingsFromConfig(config), route.Lists);
     StartTracksAtLeg(leg);
     leg.TrackCount = 0;
     return r;

@@ -1,10 +1,11 @@
 #pragma once
 // The tidal streams of the running program: the loaded area's diamonds,
 // their reference-port tides, the streams for the selected time and the
-// chart's stream layers, on the configuration and program state handed in.
+// chart's stream layers, kept in the tidal-stream owner (TidalModelState)
+// handed in, on the configuration handed in.
 #include "streams/diamond_streams.h"
 #include "core/route_state.h"
-#include "core/settings_state.h"
+#include "core/config.h"
 #include "streams/passage_engine.h"
 #include "streams/ref_port_tide_source.h"
 #include "streams/stream_layers.h"
@@ -25,17 +26,17 @@ QColor ColourFromConfig(int32_t bgr);
 GeoTiffChartDeclares::PassageSettings PassageSettingsFromConfig(const ConfigRecord& config);
 StreamLayerSettings LayerSettingsFromConfig(const ConfigRecord& config);
 
-// Loads the area's diamonds (from the chart database or a diamond file):
-// the stream results are sized to them and the reference-port tides are
-// prepared afresh (with or without summer time as `config` says).
-void LoadAreaDiamonds(const QVector<Diamond>& diamonds, const ConfigRecord& config);
+// Loads the area's diamonds (from the chart database or a diamond file)
+// into `model`: the stream results are sized to them and the reference-port
+// tides are prepared afresh (with or without summer time as `config` says).
+void LoadAreaDiamonds(TidalModelState& model, const QVector<Diamond>& diamonds, const ConfigRecord& config);
 
 // The reference-port tides of the loaded area ("Refports.hc" of the program
-// folder), kept by day; prepared afresh when `config`'s summer time is not
-// the one they were made for.
-RefPortTideSource& ProgramTides(const ConfigRecord& config);
+// folder), kept by day in `model`; prepared afresh when `config`'s summer
+// time is not the one they were made for.
+RefPortTideSource& ProgramTides(TidalModelState& model, const ConfigRecord& config);
 // The loaded area's streams for any position and moment.
-StreamField& ProgramStreamField(const ConfigRecord& config);
+StreamField& ProgramStreamField(TidalModelState& model, const ConfigRecord& config);
 
 // What the loaded area's streams are made from, copied on the GUI thread: a
 // calculation on a worker thread runs on the copy with reference-port tides
@@ -50,7 +51,7 @@ struct AreaStreamsCopy {
     // that the copy does not predict the same days again.
     std::optional<RefPortTideSource> tides;
 };
-AreaStreamsCopy CopyProgramArea(const ConfigRecord& config);
+AreaStreamsCopy CopyProgramArea(TidalModelState& model, const ConfigRecord& config);
 
 // The streams of a copied area, answering as the program's streams answer.
 // Used by one thread at a time (its caches are not shared).
@@ -70,12 +71,11 @@ private:
     std::unique_ptr<StreamField> field_;
 };
 
-// Recomputes the streams at the diamonds for the selected time `selected`
-// (with or without summer time as `config` says). Called when the selected
-// time changes; the stream layer calls it too (with the harmonic model's
-// streams) when it finds the results older than the selected time, never
-// otherwise.
-void ComputeSelectedStreams(const ConfigRecord& config, const Moment& selected);
+// Recomputes the streams at the diamonds of `model` for the selected time
+// `selected` (with or without summer time as `config` says). Called when the
+// selected time changes, and by KeepStreamsCurrent (with the harmonic
+// model's streams) when the results are not those of the selected time.
+void ComputeSelectedStreams(TidalModelState& model, const ConfigRecord& config, const Moment& selected);
 
 // The harmonic model's streams for the selected time `selected` when the
 // area's model is loaded; the owners call it whenever the selected time
@@ -88,15 +88,16 @@ void FollowSelectedTime(TidalModelState& model, const Moment& selected);
 void KeepStreamsCurrent(TidalModelState& model, const ConfigRecord& config, const Moment& selected);
 
 // Installs the drawers of the stream layers into the chart's overlays; they
-// draw the streams of `model` in the styles of `settings` (the owners
-// outlive the drawers).
-void InstallStreamLayers(TidalModelState& model, const SettingsState& settings);
+// draw the streams of `model` in the styles of `config` (the owners outlive
+// the drawers).
+void InstallStreamLayers(TidalModelState& model, const ConfigRecord& config);
 
 // What the chart window's load and its chart change do for the streams:
-// takes the diamonds of `area` (read by the chart database reader), installs
-// the stream layers, loads the area's harmonic stream model when its file
-// exists and computes the streams for the selected time `selected`.
-void StartStreams(const SeaAreaState& area, TidalModelState& model, const SettingsState& settings,
+// takes the diamonds of `area` (read by the chart database reader) into
+// `model`, installs the stream layers, loads the area's harmonic stream
+// model when its file exists and computes the streams for the selected
+// time `selected`.
+void StartStreams(const SeaAreaState& area, TidalModelState& model, const ConfigRecord& config,
                   const Moment& selected);
 
 // The area's reference-port list (DiamondRefPorts) rebuilt from the area's
@@ -112,23 +113,21 @@ bool LoadHarmonicStreamModel(TidalModelState& model, const Moment& selected, con
 
 namespace GeoTiffChartDeclares {
 
-// The lists of the program's last calculation; CogPoints is the route's
-// (RouteState::CogPoints), swapped in for the length of each calculation.
-CalculationLists& ProgramLists();
-
 // The engine's request for `leg` sailed at its speed from its start to
 // `end`, departing at the given moment.
 LegRequest LegRequestFor(const RouteLeg& leg, const CMQuorvel1::Position& end, const Moment& departure);
 
-// The passage engine on the loaded area with the configured interval and
-// error circle: appends to CogPoints and the program's stream steps
-// and sets CurrentLeg's start, end, speed and DestinationReached.
-PassageResult CalculateRouteWithStreams(RouteState& route, const ConfigRecord& config, const LegRequest& leg);
+// The passage engine on the loaded area's streams (`model`) with the
+// configured interval and error circle: appends to the route's CogPoints
+// and stream steps (route.Lists) and sets CurrentLeg's start, end, speed
+// and DestinationReached.
+PassageResult CalculateRouteWithStreams(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                        const LegRequest& leg);
 
 // Course over ground of `leg` (start, reference end, speed) on a fixed true
 // heading: fills leg.ConstructionTrack[0], leg.CogTrack and leg.TrackCount.
-CogResult CalculateCOGWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
-                                  const Moment& departure, float durationH, float headingTrueDeg,
+CogResult CalculateCOGWithStreams(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                  RouteLeg& leg, const Moment& departure, float durationH, float headingTrueDeg,
                                   float& minDistanceNm);
 
 // The stream of one diamond at a moment (the diamond windows): the day's
@@ -140,14 +139,14 @@ struct DiamondStreamAnswer {
     int hourFromHW = 0;
     QString diamondLabel;  // "2045, 7"
 };
-std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(const ConfigRecord& config, const Diamond& diamond,
-                                                          const Moment& t);
+std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(TidalModelState& model, const ConfigRecord& config,
+                                                          const Diamond& diamond, const Moment& t);
 // The same answer from a copied area's tides.
 std::optional<DiamondStreamAnswer> GetDiamondStreamAtTime(Streams::OwnAreaStreams& area, const Diamond& diamond,
                                                           const Moment& t);
 
 // Dive leg of `leg`: the streams along the straight leg.
-DiveLegResult CalculateDiveLegWithStreams(RouteState& route, const ConfigRecord& config, RouteLeg& leg,
-                                          const Moment& departure);
+DiveLegResult CalculateDiveLegWithStreams(RouteState& route, TidalModelState& model, const ConfigRecord& config,
+                                          RouteLeg& leg, const Moment& departure);
 
 }  // namespace GeoTiffChartDeclares

@@ -61,12 +61,13 @@ void BeginStep(SelectedTimeState& time, ChartViewState& chartView, const QDateTi
     time.UserTime = true;
 }
 
-void EndStep(SelectedTimeState& time, const ConfigRecord& config, const RouteState& route, const Moment& m)
+void EndStep(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, const RouteState& route,
+             const Moment& m)
 {
     time.SetSelected(m);
     SetDateFields(time);
     SetJulianDays(time);
-    Streams::ComputeSelectedStreams(config, time.Selected());
+    Streams::ComputeSelectedStreams(model, config, time.Selected());
     // A drift is followed without a route as well.
     if (RouteFigures::RouteLegCount(route.Route) > 0 ||
         (route.Shown().kind == ShownCalculation::CourseOverGround && route.LastCourseOverGround))
@@ -117,8 +118,8 @@ void SelectNow(SelectedTimeState& time, const QDateTime& now)
     time.Announce();
 }
 
-bool ClockTick(SelectedTimeState& time, const ConfigRecord& config, int16_t& clockCounter, const QDateTime& now,
-               bool commsTimerEnabled, bool replayActive)
+bool ClockTick(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, int16_t& clockCounter,
+               const QDateTime& now, bool commsTimerEnabled, bool replayActive)
 {
     if (commsTimerEnabled || replayActive || time.UserTime)
         return false;
@@ -131,12 +132,12 @@ bool ClockTick(SelectedTimeState& time, const ConfigRecord& config, int16_t& clo
     time.TodayYear = time.SelYear;
     time.SelJulianDay = DecodeGrib::JulianDay(now.date().day(), now.date().month(), now.date().year(),
                                               now.time().hour(), now.time().minute(), now.time().second());
-    Streams::ComputeSelectedStreams(config, time.Selected());
+    Streams::ComputeSelectedStreams(model, config, time.Selected());
     time.Announce();
     return true;
 }
 
-bool FollowClock(SelectedTimeState& time, const ConfigRecord& config, const QDateTime& now)
+bool FollowClock(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, const QDateTime& now)
 {
     const float timeBefore = time.SelTime;
     const int16_t dayBefore = time.SelDayOfYear;
@@ -148,12 +149,13 @@ bool FollowClock(SelectedTimeState& time, const ConfigRecord& config, const QDat
     }
     if (time.SelTime == timeBefore && time.SelDayOfYear == dayBefore && time.SelYear == yearBefore)
         return false;
-    Streams::ComputeSelectedStreams(config, time.Selected());
+    Streams::ComputeSelectedStreams(model, config, time.Selected());
     time.Announce();
     return true;
 }
 
-void SelectRealTime(SelectedTimeState& time, const ConfigRecord& config, RouteState& route, const QDateTime& now)
+void SelectRealTime(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, RouteState& route,
+                    const QDateTime& now)
 {
     time.SelectionSaved = false;
     SelectClock(time, now);
@@ -164,7 +166,7 @@ void SelectRealTime(SelectedTimeState& time, const ConfigRecord& config, RouteSt
     SetDateFields(time);
     SetJulianDays(time);
     time.TideJulianDay = time.SelJulianDay;
-    Streams::ComputeSelectedStreams(config, time.Selected());
+    Streams::ComputeSelectedStreams(model, config, time.Selected());
     route.CogPoints.clear();
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
@@ -173,8 +175,8 @@ void SelectRealTime(SelectedTimeState& time, const ConfigRecord& config, RouteSt
     time.Announce();
 }
 
-bool SelectUserTime(SelectedTimeState& time, const ConfigRecord& config, RouteState& route, const QDate& date,
-                    float timeH)
+bool SelectUserTime(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, RouteState& route,
+                    const QDate& date, float timeH)
 {
     if (!date.isValid() || !(timeH >= 0.0f && timeH < 24.0f))
         return false;
@@ -191,12 +193,13 @@ bool SelectUserTime(SelectedTimeState& time, const ConfigRecord& config, RouteSt
     route.CogPoints.clear();
     for (RouteLeg& leg : route.Route)
         leg.TrackCount = 0;
-    Streams::ComputeSelectedStreams(config, time.Selected());
+    Streams::ComputeSelectedStreams(model, config, time.Selected());
     time.Announce();
     return true;
 }
 
-bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float timeH, const QDateTime& now)
+bool SelectDeparture(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, float timeH,
+                     const QDateTime& now)
 {
     if (!(timeH >= 0.0f && timeH < 24.0f))
         return false;
@@ -209,23 +212,23 @@ bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float 
         time.UserTime = true;
     SetDateFields(time);
     SetJulianDays(time);
-    Streams::ComputeSelectedStreams(config, time.Selected());
+    Streams::ComputeSelectedStreams(model, config, time.Selected());
     time.Announce();
     return true;
 }
 
-void TideRollPlus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
-                  const RouteState& route, const QDateTime& now)
+void TideRollPlus(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config,
+                  ChartViewState& chartView, const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, chartView, now);
-    EndStep(time, config, route, StepForward(time.Selected()));
+    EndStep(time, model, config, route, StepForward(time.Selected()));
 }
 
-void TideRollMinus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
-                   const RouteState& route, const QDateTime& now)
+void TideRollMinus(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config,
+                   ChartViewState& chartView, const RouteState& route, const QDateTime& now)
 {
     BeginStep(time, chartView, now);
-    EndStep(time, config, route, StepBack(time.Selected()));
+    EndStep(time, model, config, route, StepBack(time.Selected()));
 }
 
 

@@ -1,8 +1,9 @@
 #pragma once
 // The chart's selected time: the clock refresh in real time, the return to
 // real time and the half-hour steps "Tides >>" and "<< Tides", with the
-// streams recomputed for every new time. The chart window calls these and
-// then redraws and updates its caption.
+// streams of the tidal-stream owner handed in recomputed for every new
+// time. The chart window calls these and then redraws and updates its
+// caption.
 //
 // The selected time is on the loaded area's clock (core/area_clock.h): the
 // `now` handed in is CMQuorvel1::AreaClockNow(), whose date() and time()
@@ -17,6 +18,8 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+
+class TidalModelState;
 
 // The chart's selected time and the dates that go with it: the selected
 // date and time of day, whether the user chose it, its Julian days, the day
@@ -105,20 +108,21 @@ void SelectNow(SelectedTimeState& time, const QDateTime& now);
 // The clock tick of the chart window (every second): in real time, with no
 // instrument polling and no replay (`replayActive`), counts the tick in
 // the instruments' `clockCounter` and refreshes the selected time from the
-// clock on every 601st tick and recomputes the streams for `config`.
-// Returns true when it did (the chart window then redraws).
-bool ClockTick(SelectedTimeState& time, const ConfigRecord& config, int16_t& clockCounter, const QDateTime& now,
-               bool commsTimerEnabled, bool replayActive);
+// clock on every 601st tick and recomputes the streams of `model` for
+// `config`. Returns true when it did (the chart window then redraws).
+bool ClockTick(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, int16_t& clockCounter,
+               const QDateTime& now, bool commsTimerEnabled, bool replayActive);
 
 // The instrument loop's clock step: while a GPS or AIS receiver is
 // connected the selected time is the present time, whatever the user chose
 // (the selected date, today and the Julian days with it). The streams are
 // recomputed when the selected minute changes. Returns true when they were.
-bool FollowClock(SelectedTimeState& time, const ConfigRecord& config, const QDateTime& now);
+bool FollowClock(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, const QDateTime& now);
 
 // "Realtime Mode": the selected time becomes the clock's, the calculated
 // tracks are dropped (the results text and the route stay).
-void SelectRealTime(SelectedTimeState& time, const ConfigRecord& config, RouteState& route, const QDateTime& now);
+void SelectRealTime(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, RouteState& route,
+                    const QDateTime& now);
 
 // A date and time entered by the user (`timeH` from 0 to below 24): the
 // selected time becomes it and stays until changed (the clock no longer
@@ -126,8 +130,8 @@ void SelectRealTime(SelectedTimeState& time, const ConfigRecord& config, RouteSt
 // recomputed and the last calculation's tracks are dropped (the results
 // text and the route stay). Returns false, changing nothing, for an invalid
 // date or a time outside the day.
-bool SelectUserTime(SelectedTimeState& time, const ConfigRecord& config, RouteState& route, const QDate& date,
-                    float timeH);
+bool SelectUserTime(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, RouteState& route,
+                    const QDate& date, float timeH);
 
 // A calculation's departure (`timeH` from 0 to below 24) on the selected
 // date becomes the selected time, so that the streams drawn, the caption,
@@ -136,16 +140,17 @@ bool SelectUserTime(SelectedTimeState& time, const ConfigRecord& config, RouteSt
 // of `now` while the clock sets the time, which then goes on following the
 // clock. The streams are recomputed; the calculated passage stays. Returns
 // false, changing nothing, for a time outside the day.
-bool SelectDeparture(SelectedTimeState& time, const ConfigRecord& config, float timeH, const QDateTime& now);
+bool SelectDeparture(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config, float timeH,
+                     const QDateTime& now);
 
 // "Tides >>" and "<< Tides": `now` is used when still in real time, and
-// the chart view's course over ground is shown; the streams are recomputed
-// for `config`. With a route entered, or a course over ground or drift
-// shown, the step asks for the shown passage's re-run
+// the chart view's course over ground is shown; the streams of `model` are
+// recomputed for `config`. With a route entered, or a course over ground or
+// drift shown, the step asks for the shown passage's re-run
 // (`passageRerunWanted`) before it announces the change.
-void TideRollPlus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
-                  const RouteState& route, const QDateTime& now);
-void TideRollMinus(SelectedTimeState& time, const ConfigRecord& config, ChartViewState& chartView,
-                   const RouteState& route, const QDateTime& now);
+void TideRollPlus(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config,
+                  ChartViewState& chartView, const RouteState& route, const QDateTime& now);
+void TideRollMinus(SelectedTimeState& time, TidalModelState& model, const ConfigRecord& config,
+                   ChartViewState& chartView, const RouteState& route, const QDateTime& now);
 
 }  // namespace SelectedTime

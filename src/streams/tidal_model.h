@@ -15,6 +15,9 @@
 //   44 + 16 i: amplitude east, phase east, amplitude north, phase north of
 //   constituent i = M2, S2, N2, K1, O1, M4, M6
 #include "core/moment.h"
+#include "streams/diamond_streams.h"
+#include "streams/ref_port_tide_source.h"
+#include "streams/stream_at.h"
 #include "streams/stream_layers.h"
 
 #include <QByteArray>
@@ -23,6 +26,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace TidalModelBits {
@@ -49,16 +53,45 @@ std::optional<TidalModelPoint> DecodeModelPoint(const QByteArray& record);
 
 }  // namespace TidalModelBits
 
-// The area's harmonic stream model: its points, their streams for the
-// selected time and whether the area's model is loaded (the harmonic layer
+namespace Streams {
+
+// The loaded area's reference-port tides ("Refports.hc" of the program
+// folder, kept by day) and the stream field on its diamonds, made afresh
+// when another area loads or the summer-time setting is not the one they
+// were made for (Streams::ProgramTides), and what the diamonds' results were
+// last computed for (Streams::KeepStreamsCurrent).
+struct AreaTides {
+    std::unique_ptr<RefPortTideSource> tides;
+    std::unique_ptr<StreamField> field;
+    bool tidesSummerTime = false;
+    // What the results were last computed for.
+    quint64 computedGeneration = 0;
+    Moment computedFor = Moment::FromDayOfYear(-1, -1, -1.0f);
+    bool computedSummerTime = false;
+};
+
+}  // namespace Streams
+
+// The tidal streams of the loaded area: its diamonds with their streams for
+// the selected time and the reference-port tides they are computed from,
+// and the area's harmonic stream model (its points, their streams for the
+// selected time and whether the area's model is loaded: the harmonic layer
 // draws only then). One is made at start-up beside the other owners and
-// handed by reference to the stream layers and whatever loads a model; its
-// streams follow the selected time (the owners recompute them when it
-// moves). A load announces the change.
+// handed by reference to the stream layers, the calculations on the area's
+// streams and whatever loads diamonds or a model; the streams follow the
+// selected time (the owners recompute them when it moves). A model's load
+// announces the change.
 class TidalModelState : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+
+    // The loaded area's diamonds and their streams for the selected time
+    // (Streams::LoadAreaDiamonds, Streams::ComputeSelectedStreams).
+    Streams::DiamondArea Area;
+    // Their reference-port tides and stream field (read them through
+    // Streams::ProgramTides and Streams::ProgramStreamField).
+    Streams::AreaTides Tides;
 
     QVector<TidalModelBits::TidalModelPoint> ModelPoints;
     QVector<Streams::ModelStreamResult> ModelStreams;

@@ -7,6 +7,7 @@
 #include "core/own_ship_prediction.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
+#include "streams/tidal_model.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -127,14 +128,15 @@ TEST(AisCpa, TheProgramsPredictionIsTheOneTheChartDraws)
     QElapsedTimer running;
     running.start();
     SelectedTimeState time;
-    InstrumentsState instruments(settings.Config, time,
+    TidalModelState model;
+    InstrumentsState instruments(settings.Config, time, model,
                                  [&running] { return AIS::ProgramClock(running, AreaClock{}, false); });
     instruments.Running.GpsFix = {50.0f, -1.0f};
     instruments.Running.GpsSog = 6.0f;
     instruments.Running.GpsCog = 0.0f;
     int announced = 0;
     QObject::connect(&instruments, &InstrumentsState::fixChanged, [&] { ++announced; });
-    PredictOwnShipPositions(instruments, settings.Config, time.Selected());
+    PredictOwnShipPositions(instruments, model, settings.Config, time.Selected());
     EXPECT_FLOAT_EQ(instruments.OwnShipPrediction[0].Pos.lat, 50.0f);
     EXPECT_NEAR(instruments.OwnShipPrediction[3].Pos.lat, 50.05, 1e-5);
     EXPECT_NEAR(instruments.OwnShipPrediction[6].Pos.lon, -1.0, 1e-6);

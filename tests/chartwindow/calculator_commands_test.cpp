@@ -37,7 +37,7 @@ protected:
     // Three legs from diamond to diamond of the loaded area, 4 to 12 nm apart.
     void MakeRoute()
     {
-        const auto& d = Streams::ProgramStreamField(owners_.settings.Config).diamonds();
+        const auto& d = Streams::ProgramStreamField(owners_.model, owners_.settings.Config).diamonds();
         ASSERT_GT(d.size(), 4);
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);
@@ -52,7 +52,7 @@ protected:
         Time.UserTime = true;
         Time.SelTime = 10.0f;
         ASSERT_TRUE(
-            Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), false, 0).unreached.isEmpty());
+            Passage::RunProgramRouteCalculation(owners_.route, owners_.model, owners_.settings.Config, Time.OnSelectedDay(10.0f), false, 0).unreached.isEmpty());
         w.routeInteraction().OfferAnimation();
         w.UpdateCaption();
     }
@@ -78,7 +78,7 @@ TEST_F(CalculatorCommandsTest, TidesForwardEqualsAFreshCalculationAtTheNewTime)
     Time.UserTime = true;
     Time.SelTime = 10.0f;
     Config.Variation = -2;
-    const auto first = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), true, 5);
+    const auto first = Passage::RunProgramRouteCalculation(owners_.route, owners_.model, owners_.settings.Config, Time.OnSelectedDay(10.0f), true, 5);
     ASSERT_TRUE(first.unreached.isEmpty());
     owners_.route.Route[1].LeewaySide = 2;
     const QStringList before = owners_.route.RouteResults;
@@ -97,7 +97,7 @@ TEST_F(CalculatorCommandsTest, TidesForwardEqualsAFreshCalculationAtTheNewTime)
     EXPECT_EQ(w.routeCombo()->itemText(0), rerun[3]);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
 
-    const auto fresh = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.5f), true, 5);
+    const auto fresh = Passage::RunProgramRouteCalculation(owners_.route, owners_.model, owners_.settings.Config, Time.OnSelectedDay(10.5f), true, 5);
     EXPECT_TRUE(fresh.unreached.isEmpty());
     EXPECT_EQ(owners_.route.RouteResults, rerun);
     for (int i = 0; i < owners_.route.Route.size(); ++i) {
@@ -279,7 +279,7 @@ TEST_F(CalculatorCommandsTest, ACalculatedDepartureBecomesTheSelectedTimeEverywh
     {
         RouteState copy;
         copy.Route = owners_.route.Route;
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, copy, day, departure));
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, copy, day, departure));
     }
     EXPECT_EQ(afterCalculation, drawnLabels(w));
 

@@ -117,7 +117,7 @@ protected:
     // 10:00 with leeway.
     void CalculateRoute()
     {
-        const auto& d = Streams::ProgramStreamField(owners_.settings.Config).diamonds();
+        const auto& d = Streams::ProgramStreamField(owners_.model, owners_.settings.Config).diamonds();
         ASSERT_GT(d.size(), 4);
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
         ASSERT_EQ(pts.size(), 4);
@@ -125,7 +125,7 @@ protected:
         Time.UserTime = true;
         Time.SelTime = 10.0f;
         ASSERT_TRUE(
-            Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), true, 5).unreached.isEmpty());
+            Passage::RunProgramRouteCalculation(owners_.route, owners_.model, owners_.settings.Config, Time.OnSelectedDay(10.0f), true, 5).unreached.isEmpty());
     }
     // Vessels across the middle of the chart with every display flag on
     // but the details, the first closing inside the alarm range, the own
@@ -190,7 +190,7 @@ TEST_F(ChangeRepaintTest, EachChangeRepaintsTheChartOncePerTurnOfTheEventLoop)
          }},
         {"a date entered",
          [&] {
-             SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 6, 2), 14.0f);
+             SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 6, 2), 14.0f);
          }},
         {"every owner, twice over",
          [&] {
@@ -324,7 +324,7 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
     ASSERT_EQ(counter.paints, 1);
     EXPECT_EQ(WaypointsAndModelDigest(owners_), before) << "a paint changes neither";
 
-    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 6, 2), 14.0f));
+    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 6, 2), 14.0f));
     ASSERT_FALSE(owners_.model.ModelPoints.isEmpty());
     const Streams::ModelStreamResult expected = TidalModelBits::ModelStreamAt(
         owners_.model.ModelPoints[0], Moment::FromDayOfYear(Time.SelYear, Time.SelDayOfYear, 14.0f));
@@ -336,11 +336,11 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
 
 namespace {
 
-QByteArray StreamsDigest()
+QByteArray StreamsDigest(const TidalModelState& model)
 {
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
-    for (const Streams::StreamResult& r : Streams::Area().Results())
+    for (const Streams::StreamResult& r : model.Area.Results())
         s << r.Label << r.Pos.lat << r.Pos.lon << r.Direction << r.Rate << r.Valid;
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
@@ -354,16 +354,16 @@ TEST_F(ChangeRepaintTest, TheStreamsFollowTheSelectedTimeAndAPaintOnlyReadsThem)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     Settle();
-    const QByteArray atLoad = StreamsDigest();
+    const QByteArray atLoad = StreamsDigest(owners_.model);
     Time.UserTime = true;
     Time.SelTime = std::fmod(Time.SelTime + 3.0f, 24.0f);
     owners_.time.Announce();
-    const QByteArray moved = StreamsDigest();
+    const QByteArray moved = StreamsDigest(owners_.model);
     EXPECT_NE(moved, atLoad) << "three hours on, the streams have turned";
 
     QWidget* view = w.viewer()->viewport();
     PaintCounter counter(view);
     view->repaint();
     ASSERT_EQ(counter.paints, 1);
-    EXPECT_EQ(StreamsDigest(), moved) << "a paint changes no stream";
+    EXPECT_EQ(StreamsDigest(owners_.model), moved) << "a paint changes no stream";
 }

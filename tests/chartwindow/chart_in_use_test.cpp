@@ -81,9 +81,9 @@ protected:
         EXPECT_EQ(owners_.area.ChartTable[*FindChart(owners_.area.ChartTable, Config.ChartFile)].chartNumber, chart);
         EXPECT_EQ(QSize(w.viewer()->imageWidth(), w.viewer()->imageHeight()), image);
         EXPECT_TRUE(w.statusPanel(2)->text().endsWith(QStringLiteral(" : ") + chart));
-        EXPECT_EQ(Streams::Area().Diamonds().size(), diamonds);
+        EXPECT_EQ(owners_.model.Area.Diamonds().size(), diamonds);
         if (diamonds > 0)
-            EXPECT_FALSE(Streams::Area().Results().isEmpty());
+            EXPECT_FALSE(owners_.model.Area.Results().isEmpty());
         const QString file = Platform::ProgramFolder() + QStringLiteral("/Charts/") + chart;
         for (const ConfigRecord& c : {Config, fileConfig(owners_.settings)}) {
             EXPECT_EQ(c.ChartName, area);

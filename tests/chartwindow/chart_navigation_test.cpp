@@ -156,10 +156,10 @@ TEST_F(ChartNavigationTest, StreamArrowsFollowTheChartSwitchedTo)
 
     // A diamond in view: the stream layer draws at its place on the new
     // chart's image.
-    ASSERT_FALSE(Streams::Area().Results().isEmpty());
+    ASSERT_FALSE(owners_.model.Area.Results().isEmpty());
     const QRect view = w.viewer()->visibleArea();
     std::optional<QPoint> at;
-    for (const Diamond& d : Streams::Area().Diamonds()) {
+    for (const Diamond& d : owners_.model.Area.Diamonds()) {
         const QPoint px(LonToPixel(owners_.area, d.Lon), LatToPixel(owners_.area, d.lat));
         if (view.adjusted(40, 40, -40, -40).contains(px)) {
             at = w.viewer()->imageToScreen(px);
@@ -179,7 +179,7 @@ TEST_F(ChartNavigationTest, ChangeChartLoadsTheChosenAreaAndItsData)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    ASSERT_EQ(Streams::Area().Diamonds().size(), 99);
+    ASSERT_EQ(owners_.model.Area.Diamonds().size(), 99);
     ASSERT_TRUE(owners_.model.HarmonicModelLoaded);
 
     // The user picks an area and a chart in the catalogue, then OK or Cancel.
@@ -206,8 +206,8 @@ TEST_F(ChartNavigationTest, ChangeChartLoadsTheChosenAreaAndItsData)
     EXPECT_EQ(Config.StreamArea, QStringLiteral("English Channel"));
     EXPECT_EQ(Config.ChartFileName, QStringLiteral("C10-0"));
     EXPECT_EQ(owners_.area.ChartTable.size(), 1);
-    EXPECT_TRUE(Streams::Area().Diamonds().isEmpty());
-    EXPECT_TRUE(Streams::Area().Results().isEmpty());
+    EXPECT_TRUE(owners_.model.Area.Diamonds().isEmpty());
+    EXPECT_TRUE(owners_.model.Area.Results().isEmpty());
     EXPECT_FALSE(owners_.model.HarmonicModelLoaded);
     EXPECT_TRUE(owners_.model.ModelPoints.isEmpty());
     // The cursor is on the new chart.
@@ -223,8 +223,8 @@ TEST_F(ChartNavigationTest, ChangeChartLoadsTheChosenAreaAndItsData)
     expectChart(w, QStringLiteral("1102"), k1102);
     EXPECT_EQ(Config.ChartName, QStringLiteral("Sample Outline"));
     EXPECT_EQ(owners_.area.ChartTable.size(), 4);
-    EXPECT_EQ(Streams::Area().Diamonds().size(), 99);
-    EXPECT_FALSE(Streams::Area().Results().isEmpty());
+    EXPECT_EQ(owners_.model.Area.Diamonds().size(), 99);
+    EXPECT_FALSE(owners_.model.Area.Results().isEmpty());
     EXPECT_TRUE(owners_.model.HarmonicModelLoaded);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

@@ -38,7 +38,7 @@ TEST_F(SampleAreaWindowTest, CogPlotDrawsADriftThatTidesForwardFollows)
     frmChart& w = open();
     Time.UserTime = true;
     Time.SelTime = 10.0f;
-    const auto& d = Streams::ProgramStreamField(Config).diamonds();
+    const auto& d = Streams::ProgramStreamField(owners_.model, Config).diamonds();
     ASSERT_GT(d.size(), 4);
     const float lat = d[d.size() / 2].lat;
     const float lon = d[d.size() / 2].Lon;
@@ -63,7 +63,7 @@ TEST_F(SampleAreaWindowTest, CogPlotDrawsADriftThatTidesForwardFollows)
     ASSERT_FLOAT_EQ(Time.SelTime, 10.5f);
     RouteState fresh;
     CourseOverGroundEntry drift = *owners_.route.LastCourseOverGround;
-    Passage::RunProgramCourseOverGround(fresh, owners_.settings, Time.Selected(), View, drift);
+    Passage::RunProgramCourseOverGround(fresh, owners_.model, owners_.settings.Config, Time.Selected(), View, drift);
     EXPECT_EQ(owners_.route.CogPoints, fresh.CogPoints);
     EXPECT_FLOAT_EQ(owners_.route.CogPoints[0].Time, 10.5f);
 }
@@ -78,7 +78,7 @@ TEST_F(SampleAreaWindowTest, DiveBoatCalculatorWantsARoute)
     ASSERT_TRUE(routeMenu);
     emit routeMenu->aboutToShow();
     EXPECT_FALSE(dive->isEnabled()) << "no leg to time";
-    const auto& d = Streams::ProgramStreamField(Config).diamonds();
+    const auto& d = Streams::ProgramStreamField(owners_.model, Config).diamonds();
     ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View,
                                            StreamFixtures::LegsAlongDiamondPath(d, 3, QStringLiteral("D"))));
     emit routeMenu->aboutToShow();
@@ -102,7 +102,7 @@ TEST_F(SampleAreaWindowTest, ADiveBoatDepartureBecomesTheSelectedTime)
 {
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
-    const auto& d = Streams::ProgramStreamField(Config).diamonds();
+    const auto& d = Streams::ProgramStreamField(owners_.model, Config).diamonds();
     ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View,
                                            StreamFixtures::LegsAlongDiamondPath(d, 3, QStringLiteral("D"))));
     ASSERT_FALSE(Time.UserTime);
@@ -149,7 +149,7 @@ TEST_F(SampleAreaWindowTest, ADiveBoatDepartureBecomesTheSelectedTime)
     {
         RouteState copy;
         copy.Route = owners_.route.Route;
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, copy, day, departure));
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, copy, day, departure));
     }
     EXPECT_EQ(afterCalculation, drawnLabels());
 }

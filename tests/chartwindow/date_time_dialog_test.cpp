@@ -142,7 +142,7 @@ TEST_F(DateDialog, OpensOnThePresentDateAndTime)
     Time.SelDayOfYear = 100;
     Time.SelYear = 2030;
     Time.SelTime = 3.5f;
-    frmtimdat d(owners_.time, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
+    frmtimdat d(owners_.time, owners_.model, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
     d.show();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Date Entry"));
     EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), QStringLiteral("08:42"));
@@ -179,7 +179,7 @@ TEST_F(DateDialog, OpensOnThePresentDateAndTime)
 
 TEST_F(DateDialog, DayTheMonthDoesNotHaveEmptiesTheWeekdayWithABeep)
 {
-    frmtimdat d(owners_.time, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
+    frmtimdat d(owners_.time, owners_.model, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
     d.show();
     PickDate(d, 31, 1, 2027);
     EXPECT_EQ(Child<QLineEdit>(d, "Predictedday")->text(), QStringLiteral("(") + QLocale::system().dayName(7) + ")");
@@ -191,7 +191,7 @@ TEST_F(DateDialog, DayTheMonthDoesNotHaveEmptiesTheWeekdayWithABeep)
 
 TEST_F(DateDialog, TimeBoxTakesOnlyDigitsAndColon)
 {
-    frmtimdat d(owners_.time, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
+    frmtimdat d(owners_.time, owners_.model, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
     d.show();
     QLineEdit* time = Child<QLineEdit>(d, "txtSelTime");
     TypeInto(time, QStringLiteral("1a2:3 0."));
@@ -248,7 +248,7 @@ TEST_F(DateDialog, EntriesAcceptedAndRefused)
         Time.SelTime = 9.25f;
         ShortDateFormat = QString::fromLatin1(c.pattern);
         TestSupport::DialogRecorder rec;
-        frmtimdat d(owners_.time, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
+        frmtimdat d(owners_.time, owners_.model, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
         d.show();
         PickDate(d, c.day, c.month, c.year ? c.year : 2027);
         if (c.typedYear)
@@ -363,23 +363,23 @@ TEST_F(DateDialog, StreamsFollowTheEnteredTimeOnTheSampleArea)
     Config = DefaultConfig(ConfigRecord{}, data, data);
     SeaAreaState seaArea;
     ReadDataBases::ReadDiamonds(seaArea, area);
-    Streams::LoadAreaDiamonds(seaArea.Diamonds, owners_.settings.Config);
-    const auto& diamonds = Streams::Area().Diamonds();
+    Streams::LoadAreaDiamonds(owners_.model, seaArea.Diamonds, owners_.settings.Config);
+    const auto& diamonds = owners_.model.Area.Diamonds();
     ASSERT_GE(diamonds.size(), 10);
 
     const auto enter = [this](const char* time) {
-        frmtimdat d(owners_.time, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
+        frmtimdat d(owners_.time, owners_.model, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
         d.show();
         PickDate(d, 21, 6, 2027);
         TypeInto(Child<QLineEdit>(d, "txtSelTime"), QString::fromLatin1(time));
         QTest::mouseClick(Child<QPushButton>(d, "date1ok"), Qt::LeftButton);
-        return Streams::Area().Results();
+        return owners_.model.Area.Results();
     };
     const auto expectStreamsOfSelectedTime = [&] {
         for (int i = 0; i < diamonds.size(); ++i) {
-            const auto s = Streams::ProgramStreamField(owners_.settings.Config).DiamondAt(i, Time.Selected());
+            const auto s = Streams::ProgramStreamField(owners_.model, owners_.settings.Config).DiamondAt(i, Time.Selected());
             ASSERT_TRUE(s.has_value()) << i;
-            EXPECT_FLOAT_EQ(Streams::Area().Results()[i].Rate, std::round(s->rateKn * 10.0f) / 10.0f) << i;
+            EXPECT_FLOAT_EQ(owners_.model.Area.Results()[i].Rate, std::round(s->rateKn * 10.0f) / 10.0f) << i;
         }
     };
     const QVector<Streams::StreamResult> morning = enter("09:00");
@@ -442,7 +442,7 @@ TEST_F(DateDialog, OpensOnTheUsersSelectedTime)
         Time.SelYear = c.year;
         Time.SelDayOfYear = c.dayOfYear;
         Time.SelTime = c.timeH;
-        frmtimdat d(owners_.time, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
+        frmtimdat d(owners_.time, owners_.model, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, nullptr, kNow);
         EXPECT_EQ(Child<QLineEdit>(d, "txtSelTime")->text(), c.time);
         EXPECT_EQ(Child<QLineEdit>(d, "selectedday")->text(), QString::number(c.date.day()));
         EXPECT_EQ(Child<QLineEdit>(d, "selectedmonth")->text(), QLocale::system().monthName(c.date.month()));

@@ -17,10 +17,10 @@
 
 namespace {
 
-int ValidResults()
+int ValidResults(const TidalModelState& model)
 {
     int n = 0;
-    for (const Streams::StreamResult& r : Streams::Area().Results())
+    for (const Streams::StreamResult& r : model.Area.Results())
         n += r.Valid ? 1 : 0;
     return n;
 }
@@ -32,10 +32,10 @@ class DiamondFileCommandsTest : public SampleAreaWindowTest {};
 TEST_F(DiamondFileCommandsTest, StreamsToCsvWritesEveryDiamondOfTheArea)
 {
     frmChart& w = open();
-    const int diamonds = static_cast<int>(Streams::Area().Diamonds().size());
+    const int diamonds = static_cast<int>(owners_.model.Area.Diamonds().size());
     ASSERT_EQ(diamonds, 99);
     ASSERT_TRUE(
-        SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 12, 20), 10.5f));
+        SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 12, 20), 10.5f));
     const QString folder = DocumentsFolder + QStringLiteral("/QuorvelFiles/TidalComponents");
     ASSERT_FALSE(QDir(folder).exists());
 
@@ -67,9 +67,9 @@ TEST_F(DiamondFileCommandsTest, StreamsToCsvWritesEveryDiamondOfTheArea)
 TEST_F(DiamondFileCommandsTest, TheChartStillDrawsItsStreamsAfterTheEditor)
 {
     frmChart& w = open();
-    const QVector<Diamond> before = Streams::Area().Diamonds();
+    const QVector<Diamond> before = owners_.model.Area.Diamonds();
     ASSERT_EQ(before.size(), 99);
-    const int validBefore = ValidResults();
+    const int validBefore = ValidResults(owners_.model);
     ASSERT_GT(validBefore, 0);
 
     TestSupport::DialogRecorder rec;
@@ -88,8 +88,8 @@ TEST_F(DiamondFileCommandsTest, TheChartStillDrawsItsStreamsAfterTheEditor)
     });
     w.menuItem(QStringLiteral("mnuDiamondsEdit"))->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(Streams::Area().Diamonds(), before);
+    EXPECT_EQ(owners_.model.Area.Diamonds(), before);
     w.RefreshView();
     w.viewer()->grab();
-    EXPECT_EQ(ValidResults(), validBefore);
+    EXPECT_EQ(ValidResults(owners_.model), validBefore);
 }

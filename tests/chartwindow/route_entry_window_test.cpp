@@ -300,7 +300,7 @@ TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
     // clears the route and returns to real time.
     owners_.route.CogPoints = QVector<CogPoint>(9);
     owners_.route.SetResultsShown(true);
-    SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 3, 1), 4.5f);
+    SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 3, 1), 4.5f);
     QTest::keyClick(v, Qt::Key_Escape);
     EXPECT_EQ(owners_.route.Route.size(), 2);
     EXPECT_TRUE(owners_.route.CogPoints.isEmpty());
@@ -451,7 +451,7 @@ TEST_F(RouteEntryWindowTest, StatusBarModesAndCaption)
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
     WindSettings.TrueWindSpeed = QStringLiteral("calm");
     WindSettings.TrueWindDir = QStringLiteral("270");
-    SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 1, 2), 3.0f);
+    SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 1, 2), 3.0f);
     w.toolbar().toolButton(frmChart::ToolGroup::Route, 5)->click();  // "Clear All"
     EXPECT_TRUE(owners_.route.Route.isEmpty());
     EXPECT_FALSE(View.DividersMode);
@@ -508,19 +508,19 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     ASSERT_TRUE(w.viewer()->hasImage());
-    SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 7, 15), 18.0f);
+    SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 7, 15), 18.0f);
     w.UpdateCaption();
     const QString caption = w.windowTitle();
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{41.489f, -70.598f}, {}, 6, 0, 0}));
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{41.470f, -70.588f}, {}, 6, 0, 0}));
     ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{41.40f, -70.62f}, {}, 6, 0, 0}));
     owners_.route.CogPoints.clear();
-    ProgramLists().ClearDisplayed();
+    owners_.route.Lists.ClearDisplayed();
     for (int i = 0; i + 1 < owners_.route.Route.size(); ++i) {
         const float start = i == 0 ? 18.0f : owners_.route.CogPoints.last().Time;
         const QVector<RouteLeg>& route = owners_.route.Route;
         const PassageResult r =
-            CalculateRouteWithStreams(owners_.route, owners_.settings.Config,
+            CalculateRouteWithStreams(owners_.route, owners_.model, owners_.settings.Config,
                                       LegRequest{{route[i].Lat, route[i].Lon}, {route[i + 1].Lat, route[i + 1].Lon}, 6.0f,
                                                  Moment::FromDayOfYear(2026, 196, start)});
         ASSERT_FALSE(r.refused);

@@ -151,7 +151,7 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             // Every stream in view, as the layers cull them.
             const Streams::StreamLayerSettings s = Streams::LayerSettingsFromConfig(w.owners().settings.Config);
             std::vector<ScreenStream> streams;
-            for (const Streams::StreamResult& r : Streams::Area().Results()) {
+            for (const Streams::StreamResult& r : w.owners().model.Area.Results()) {
                 const float lat = static_cast<float>(r.Pos.lat), lon = static_cast<float>(r.Pos.lon);
                 if (r.Valid && View.Visible.BottomLat < lat && lat < View.Visible.TopLat && View.Visible.LeftLon < lon &&
                     lon < View.Visible.RightLon)

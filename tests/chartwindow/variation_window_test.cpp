@@ -59,13 +59,13 @@ TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResult
     EXPECT_EQ(w.statusPanel(5)->text(), QStringLiteral("Chart issued 12/2026"));
 
     // Three legs from diamond to diamond, at 10:00 in the streams.
-    const auto& d = Streams::ProgramStreamField(owners_.settings.Config).diamonds();
+    const auto& d = Streams::ProgramStreamField(owners_.model, owners_.settings.Config).diamonds();
     const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("D"));
     ASSERT_EQ(pts.size(), 4);
     ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View, pts));
     Time.UserTime = true;
     Time.SelTime = 10.0f;
-    const auto magnetic = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), false, 0);
+    const auto magnetic = Passage::RunProgramRouteCalculation(owners_.route, owners_.model, owners_.settings.Config, Time.OnSelectedDay(10.0f), false, 0);
     EXPECT_EQ(magnetic.results[6], QStringLiteral("(Variation of ") + CMQuorvel1::VariationText(vineyard) +
                                        QStringLiteral(" applied to all legs)"));
     const QVector<RouteLeg> steered = owners_.route.Route;
@@ -73,7 +73,7 @@ TEST_F(VariationWindowTest, CoursesToSteerUseTheLoadedAreasVariationAndTheResult
     // The same passage with no variation gives the true courses to steer.
     ASSERT_TRUE(RouteEditing::ReplaceRoute(owners_.route, View, pts));
     Config.Variation = 0;
-    const auto trueCourses = Passage::RunProgramRouteCalculation(owners_.route, owners_.settings, Time.OnSelectedDay(10.0f), false, 0);
+    const auto trueCourses = Passage::RunProgramRouteCalculation(owners_.route, owners_.model, owners_.settings.Config, Time.OnSelectedDay(10.0f), false, 0);
     EXPECT_EQ(trueCourses.results[6], QStringLiteral("(Variation of 0E applied to all legs)"));
     for (int i = 0; i + 1 < steered.size(); ++i) {
         SCOPED_TRACE(i);

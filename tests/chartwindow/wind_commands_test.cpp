@@ -86,7 +86,7 @@ protected:
         int hour = 6;
         while (((hour - int(offset)) % 3 + 3) % 3 != 2)
             ++hour;
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 6, 2),
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 6, 2),
                                                  float(hour) + 0.5f));
     }
 
@@ -267,7 +267,7 @@ TEST_F(WindCommandsTest, ForecastBarbsAtGridPointsChangeWithTheSelectedTime)
     EXPECT_NE(first, second) << "the barbs follow the selected time";
 
     // A time before the file: no forecast barbs.
-    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 5, 1), 12.0f));
+    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 5, 1), 12.0f));
     EXPECT_EQ(count(windPixels(w)), 0);
 }
 
@@ -443,7 +443,7 @@ TEST_F(WindCommandsTest, ACoverageMessageOnAClickLeavesTheChartWholeAndComesOnce
         MenuCommands::mnuConfigMouseAttached_Click(w);
     importSample(w, dialogs, true, false);
     ASSERT_FALSE(owners_.wind.data().steps().empty());
-    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 1, 10), 12.0f));
+    ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 1, 10), 12.0f));
     ASSERT_LT(selectedUtcDays(), owners_.wind.data().steps().front().time);
     dialogs.clear();
     const QString coverage = QStringLiteral("GRIB Wind file data coverage incorrect - using last good wind values");

@@ -430,7 +430,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
     const QDateTime now = CMQuorvel1::AreaClockNow(clock, owners_.settings.Config.SummerTime);
     AIS::AisTargetList targets(
         owners_.settings.Config, [&] { return AIS::ProgramClock(owners_.running, clock, owners_.settings.Config.SummerTime); },
-        AIS::ProgramStream(owners_.settings.Config, owners_.time));
+        AIS::ProgramStream(owners_.model, owners_.settings.Config, owners_.time));
     AIS::AISTarget target;
     target.MessageType = 1;
     target.Mmsi = 235000001;
@@ -455,7 +455,7 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
         {"disclaimer", [&] { return new Frmdisclaimer(owners_.settings); }},
         {"about", [&] { return new frmAbout(parent); }},
         {"quick instructions", [&] { return new frmQuickInstructions(parent); }},
-        {"date and time", [&] { return new frmtimdat(owners_.time, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, &chart, now); }},
+        {"date and time", [&] { return new frmtimdat(owners_.time, owners_.model, owners_.route, owners_.settings.Config, owners_.settings.ShortDateFormat, &chart, now); }},
         {"chart catalogue",
          [&] { return new frmLoadChart(chart.owners().area, chart.owners().settings.Config, parent); }},
         {"diamond file choice", [&] { return new frmSelectL25(chart.owners().settings, chart.owners().area, parent); }},
@@ -483,20 +483,20 @@ TEST_P(WindowsFitScreenTest, EveryWindowFitsTheScreenAndShowsItsButtonsAndLabels
                                                 {}, {}, parent); }},
         {"sunrise results", [&] { return new Frmriseresults(sunTable, 15, {}, parent); }},
         {"diamond information",
-         [&] { return new frmDiaInfo(chart.owners().settings, chart.owners().time, chart.owners().chartView, false, clock, parent); }},
+         [&] { return new frmDiaInfo(chart.owners().settings, chart.owners().model, chart.owners().time, chart.owners().chartView, false, clock, parent); }},
         {"diamond information with the Tools menu",
-         [&] { return new frmDiaInfo(chart.owners().settings, chart.owners().time, chart.owners().chartView, true, clock, parent); }},
+         [&] { return new frmDiaInfo(chart.owners().settings, chart.owners().model, chart.owners().time, chart.owners().chartView, true, clock, parent); }},
         {"diamond rate", [&] { return new frmDiaRate(frmDiaRate::Input{}, parent); }},
-        {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, chart.owners().time, clock, parent); }},
-        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, owners_.area, parent); }},
+        {"diamond editor", [&] { return new frmEditDiamond(chart.owners().settings, chart.owners().model, chart.owners().time, clock, parent); }},
+        {"route calculator", [&] { return new frmcalcroute(owners_.route, owners_.settings, owners_.model, owners_.instruments.Running, owners_.chartView, owners_.time, owners_.area, parent); }},
         {"route results", [&] { return new frmresults(owners_.route, owners_.settings, owners_.time, parent); }},
-        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, owners_.area, parent); }},
+        {"optimum results", [&] { return new frmOptResults(owners_.route, owners_.settings, owners_.model, owners_.instruments.Running, owners_.chartView, owners_.time, owners_.area, parent); }},
         {"optimum departure",
-         [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, owners_.area, parent); }},
+         [&] { return new frmRouteOptDeparture(owners_.route, owners_.settings, owners_.model, owners_.instruments.Running, owners_.chartView, owners_.time, owners_.area, parent); }},
         {"route history", [&] { return new frmroutehistory(owners_.route, parent); }},
-        {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, parent); }},
-        {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, owners_.instruments.Running, owners_.chartView, owners_.time, parent); }},
-        {"dive-boat route", [&] { return new frmDiverRoute(owners_.route, owners_.settings, owners_.time, owners_.area, parent); }},
+        {"leg set-up", [&] { return new frmCalcCOG(owners_.route, owners_.settings, owners_.model, owners_.instruments.Running, owners_.chartView, owners_.time, parent); }},
+        {"drift", [&] { return new frmCalcMOB(owners_.route, owners_.settings, owners_.model, owners_.instruments.Running, owners_.chartView, owners_.time, parent); }},
+        {"dive-boat route", [&] { return new frmDiverRoute(owners_.route, owners_.settings, owners_.model, owners_.time, owners_.area, parent); }},
         {"course over ground as text", [&] { return new frmCOGexport(owners_.route, owners_.settings, parent); }},
         {"course over ground as waypoints",
          [&] { return new frmCOGToWayExport(owners_.route, owners_.settings, parent); }},

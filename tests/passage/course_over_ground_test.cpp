@@ -15,6 +15,7 @@
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
 #include "streams/stream_fixtures.h"
+#include "streams/tidal_model.h"
 #include "support/reference_tools.h"
 
 #include <QProcess>
@@ -273,6 +274,8 @@ class ProgramCourse : public ::testing::Test {
 protected:
     SettingsState settings_;
     SelectedTimeState time_;
+    // The sample area's diamonds and their streams.
+    TidalModelState model_;
     // The chart view whose marked point the calculation sets.
     ChartViewState chartView_;
     StreamFixtures::SampleAreaStreams sample_;
@@ -289,11 +292,11 @@ protected:
         time_.SelDayOfYear = 100;
         time_.SelYear = 2026;
         time_.SelTime = 9.0f;
-        Streams::LoadAreaDiamonds(sample_.diamonds(), settings_.Config);
+        Streams::LoadAreaDiamonds(model_, sample_.diamonds(), settings_.Config);
     }
     void TearDown() override
     {
-        Streams::LoadAreaDiamonds({}, settings_.Config);
+        Streams::LoadAreaDiamonds(model_, {}, settings_.Config);
         if (!oldFolder_.isNull())
             Platform::SetProgramFolder(oldFolder_);
     }
@@ -324,7 +327,7 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
         time.UserTime = true;
         bool asked = false;
         QObject::connect(&time, &SelectedTimeState::passageRerunWanted, [&asked] { asked = true; });
-        const CourseOverGroundOutput first = RunProgramCourseOverGround(route, settings_, time.Selected(), chartView_, At(drift));
+        const CourseOverGroundOutput first = RunProgramCourseOverGround(route, model_, settings_.Config, time.Selected(), chartView_, At(drift));
         EXPECT_EQ(route.Shown().kind, ShownCalculation::CourseOverGround);
         EXPECT_EQ(route.Route.size(), drift ? 0 : 2);
         if (drift) {
@@ -337,13 +340,13 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
         }
         const QVector<CogPoint> before = route.CogPoints;
 
-        SelectedTime::TideRollPlus(time, settings_.Config, chartView_, route, QDateTime());
+        SelectedTime::TideRollPlus(time, model_, settings_.Config, chartView_, route, QDateTime());
         EXPECT_FLOAT_EQ(time.SelTime, 9.5f);
         EXPECT_TRUE(asked);
-        Passage::RerunShownPassage(time, route, settings_);
+        Passage::RerunShownPassage(time, route, model_, settings_.Config);
 
         RouteState fresh;
-        RunProgramCourseOverGround(fresh, settings_, time.Selected(), chartView_, At(drift));
+        RunProgramCourseOverGround(fresh, model_, settings_.Config, time.Selected(), chartView_, At(drift));
         EXPECT_EQ(route.CogPoints, fresh.CogPoints);
         EXPECT_NE(route.CogPoints, before);
         EXPECT_EQ(route.RouteResults, fresh.RouteResults);
@@ -362,13 +365,13 @@ TEST_F(ProgramCourse, TideStepRetimesADiveTripWithItsDives)
                                               {d.lat + 0.35f, d.Lon, "Reef", 6}});
     route.Route[0].DiveStop = 45;
     route.Route[0].TrackCount = 7;  // left by an earlier route calculation
-    RunProgramDiveRoute(route, settings_, time_.OnSelectedDay(9.0f));
+    RunProgramDiveRoute(route, model_, settings_.Config, time_.OnSelectedDay(9.0f));
     EXPECT_EQ(route.Route[0].TrackCount, 0);
     EXPECT_EQ(route.Shown().kind, ShownCalculation::Route);
     const qsizetype history = route.CalcHistory.size();
 
-    SelectedTime::TideRollPlus(time_, settings_.Config, chartView_, route, QDateTime());
-    const auto out = Passage::RerunShownPassage(time_, route, settings_);
+    SelectedTime::TideRollPlus(time_, model_, settings_.Config, chartView_, route, QDateTime());
+    const auto out = Passage::RerunShownPassage(time_, route, model_, settings_.Config);
     ASSERT_TRUE(out);
     EXPECT_EQ(route.RouteResults[0],
               QStringLiteral("RESULTS ARE ONLY APPROXIMATE AND DO NOT TAKE INTO ACCOUNT THE EFFECTS"));

@@ -4,6 +4,7 @@
 #include "routes/passage_animation.h"
 #include "routes/route_editing.h"
 #include "streams/selected_time.h"
+#include "streams/tidal_model.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -15,11 +16,12 @@ using namespace PassageAnimation;
 namespace {
 
 struct Guard {
-    // The settings, the route, the selected time's own records and the
-    // chart view, fresh for each test.
+    // The settings, the route, the selected time's own records, the streams
+    // that follow it and the chart view, fresh for each test.
     SettingsState settings;
     RouteState route;
     SelectedTimeState time;
+    TidalModelState model;
     ChartViewState chartView;
 };
 
@@ -46,7 +48,7 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     g.chartView.AnimDirection = 1;
     QList<int> shown;
     for (int tick = 0; tick < 5; ++tick) {
-        const StepResult r = Step(g.route, g.time, g.settings.Config, g.chartView);
+        const StepResult r = Step(g.route, g.time, g.model, g.settings.Config, g.chartView);
         if (r.Moved)
             shown << g.route.Shown().cogIndex;
         if (r.Finished)
@@ -60,7 +62,7 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     g.chartView.AnimDirection = 2;
     shown.clear();
     for (int tick = 0; tick < 5; ++tick) {
-        const StepResult r = Step(g.route, g.time, g.settings.Config, g.chartView);
+        const StepResult r = Step(g.route, g.time, g.model, g.settings.Config, g.chartView);
         if (r.Moved)
             shown << g.chartView.AnimIndex;
         if (r.Finished)
@@ -68,7 +70,7 @@ TEST(PassageAnimation, ForwardAndReverseStepThreePointsAndStop)
     }
     EXPECT_EQ(shown, (QList<int>{6, 3, 0}));
 
-    Exit(g.route, g.time, g.settings.Config, g.chartView);
+    Exit(g.route, g.time, g.model, g.settings.Config, g.chartView);
     EXPECT_FLOAT_EQ(g.time.SelTime, 8.5f) << "the time from before the first step";
     EXPECT_EQ(g.time.SelDayOfYear, 90);
     EXPECT_EQ(g.time.SelDay, 31);
@@ -83,7 +85,7 @@ TEST(PassageAnimation, ExitWithoutASavedTimeKeepsTheTime)
     g.time.SelTime = 14.25f;
     g.time.SelYear = 2026;
     g.time.SelDayOfYear = 200;
-    Exit(g.route, g.time, g.settings.Config, g.chartView);
+    Exit(g.route, g.time, g.model, g.settings.Config, g.chartView);
     EXPECT_FLOAT_EQ(g.time.SelTime, 14.25f) << "the saved values start at year 0";
     EXPECT_EQ(g.time.SelYear, 2026);
 }
@@ -94,7 +96,7 @@ TEST(PassageAnimation, AStepWithThePointsGoneFinishes)
     g.chartView.AnimActive = true;
     g.chartView.AnimDirection = 1;
     g.chartView.AnimIndex = 6;
-    const StepResult r = Step(g.route, g.time, g.settings.Config, g.chartView);
+    const StepResult r = Step(g.route, g.time, g.model, g.settings.Config, g.chartView);
     EXPECT_TRUE(r.Finished);
     EXPECT_FALSE(r.Moved);
     EXPECT_EQ(g.chartView.AnimIndex, 0);
@@ -107,14 +109,14 @@ TEST(PassageAnimation, ReadOuts)
     g.chartView.AnimActive = true;
     g.chartView.AnimDirection = 1;
     // No route: the cross-track label with an empty value.
-    StepResult r = Step(g.route, g.time, g.settings.Config, g.chartView);
+    StepResult r = Step(g.route, g.time, g.model, g.settings.Config, g.chartView);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15 : Cross Track Error = "));
     EXPECT_EQ(g.chartView.AnimationText, QStringLiteral("ETA : 10:15  10 Apr: Cross Track Error = "));
     // A single point: no cross-track error.
     ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.chartView, {{50.0f, -1.0f}, {}, 5, 0, 0}));
     makePassage(g.route, 4);  // a route edit discards the passage
     g.chartView.AnimIndex = 0;
-    r = Step(g.route, g.time, g.settings.Config, g.chartView);
+    r = Step(g.route, g.time, g.model, g.settings.Config, g.chartView);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15"));
     // A leg one minute of latitude north of the passage.
     ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.chartView, {{50.0f, -0.9f}, {}, 5, 0, 0}));
@@ -122,7 +124,7 @@ TEST(PassageAnimation, ReadOuts)
     RouteEditing::LinkLegs(g.route);
     makePassage(g.route, 4);
     g.chartView.AnimIndex = 0;
-    r = Step(g.route, g.time, g.settings.Config, g.chartView);
+    r = Step(g.route, g.time, g.model, g.settings.Config, g.chartView);
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15 : Cross Track Error = 1.00 nm"));
 }
 

@@ -17,7 +17,7 @@ struct CommitGuard {
     ~CommitGuard() { reset(); }
     void reset()
     {
-        GeoTiffChartDeclares::ProgramLists().ClearDisplayed();
+        route.Lists.ClearDisplayed();
         settings.Config = ConfigRecord{};
         settings.WindSettings = WindSettingsRecord{};
     }
@@ -33,7 +33,7 @@ using RoutePoints::point;
 void calculated(CommitGuard& guard)
 {
     guard.route.CogPoints = QVector<CogPoint>(40, CogPoint{50, -1, 10, 100, 2026});
-    GeoTiffChartDeclares::ProgramLists().StreamSteps = QVector<StreamStep>(40);
+    guard.route.Lists.StreamSteps = QVector<StreamStep>(40);
     guard.route.SetShownCalculation(ShownCalculation::Route);
     guard.route.SetResultsShown(true);
     guard.route.LegLabels[1] = QStringLiteral("10:15");
@@ -131,7 +131,7 @@ TEST(RouteCommit, TheOldCalculationIsGone)
                                            point(QStringLiteral("D"), 50.6f, -1.4f),
                                            point(QStringLiteral("E"), 50.7f, -1.3f)}));
     EXPECT_TRUE(guard.route.CogPoints.isEmpty());
-    EXPECT_TRUE(GeoTiffChartDeclares::ProgramLists().StreamSteps.isEmpty());
+    EXPECT_TRUE(guard.route.Lists.StreamSteps.isEmpty());
     EXPECT_EQ(guard.route.Shown().kind, ShownCalculation::None);
     EXPECT_FALSE(guard.route.Shown().resultsShown);
     EXPECT_TRUE(guard.route.LegLabels[1].isEmpty());

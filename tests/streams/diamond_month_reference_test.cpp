@@ -138,13 +138,14 @@ std::vector<Event> EventsOf(const QStringList& lines)
 TEST(DiamondMonthReference, SlackAndStrongestStreamAgreeWithTheNoaaStations)
 {
     SettingsState settings;
+    TidalModelState model;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     Platform::SetProgramFolder(data);
     settings.Config.SummerTime = false;
     SeaAreaState area;
     ReadDataBases::ReadDiamonds(area, QStringLiteral("Sample Outline"));
-    Streams::LoadAreaDiamonds(area.Diamonds, settings.Config);
-    const QVector<Diamond>& diamonds = Streams::Area().Diamonds();
+    Streams::LoadAreaDiamonds(model, area.Diamonds, settings.Config);
+    const QVector<Diamond>& diamonds = model.Area.Diamonds();
     ASSERT_EQ(diamonds.size(), 99);
 
     // Each diamond's station, by row (the rows are the diamonds in order).
@@ -205,7 +206,7 @@ TEST(DiamondMonthReference, SlackAndStrongestStreamAgreeWithTheNoaaStations)
         slackOnly.slack = true;
         DiamondReports::ReportOptions maxOnly;
         maxOnly.maxFlood = true;
-        const auto sampler = DiamondReports::ProgramSampler(settings.Config, d);
+        const auto sampler = DiamondReports::ProgramSampler(model, settings.Config, d);
         const auto ourSlacks = EventsOf(DiamondReports::MonthOfStreams(sampler, 2026, 3, slackOnly, QLocale()).lines);
         const auto ourMaxima = EventsOf(DiamondReports::MonthOfStreams(sampler, 2026, 3, maxOnly, QLocale()).lines);
         double peak = 0;

@@ -56,7 +56,7 @@ protected:
     void TearDown() override
     {
         Platform::SetProgramFolder(oldFolder_);
-        LoadAreaDiamonds({}, settings_.Config);
+        LoadAreaDiamonds(model_, {}, settings_.Config);
         // The stream drawers read this test's model.
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
@@ -78,8 +78,8 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     for (Diamond& d : diamonds)
         d.RefPort = 2;
     area_.Diamonds = diamonds;
-    StartStreams(area_, model_, settings_, time_.Selected());
-    ASSERT_EQ(Area().Results().size(), 15);
+    StartStreams(area_, model_, settings_.Config, time_.Selected());
+    ASSERT_EQ(model_.Area.Results().size(), 15);
 
     // A 1200 x 900 chart of 50.0..50.6 N, 2..1 W shown at natural size.
     GeoTiffChartDeclares::ChartCalibration c;
@@ -126,7 +126,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
         for (int i = 0; i < diamonds.size(); ++i) {
             // The stream of each diamond computed on its own for the selected time.
             const std::optional<DiamondStream> s =
-                ProgramStreamField(settings_.Config).DiamondAt(i, time_.Selected());
+                ProgramStreamField(model_, settings_.Config).DiamondAt(i, time_.Selected());
             ASSERT_TRUE(s.has_value());
             const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
             if (rate <= 0)
@@ -146,13 +146,13 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
 
     // Two hours later by "Tides >>": the arrows follow the new time.
     time_.UserTime = true;
-    const QVector<StreamResult> before = Area().Results();
+    const QVector<StreamResult> before = model_.Area.Results();
     for (int i = 0; i < 4; ++i)
-        SelectedTime::TideRollMinus(time_, settings_.Config, chartView_, route_, QDateTime::currentDateTime());
+        SelectedTime::TideRollMinus(time_, model_, settings_.Config, chartView_, route_, QDateTime::currentDateTime());
     EXPECT_FLOAT_EQ(time_.SelTime, 7.5f);
     int changed = 0;
     for (int i = 0; i < before.size(); ++i)
-        changed += before[i].Rate != Area().Results()[i].Rate || before[i].Direction != Area().Results()[i].Direction;
+        changed += before[i].Rate != model_.Area.Results()[i].Rate || before[i].Direction != model_.Area.Results()[i].Direction;
     EXPECT_GT(changed, 5) << "the results follow the new time";
     checkArrows(paint());
     chartView_.OverlaysOn = false;
@@ -189,19 +189,19 @@ TEST_F(ProgramStreams, ZeroSpeedIsRefusedBeforeAnyCalculation)
 {
     TestSupport::DialogRecorder rec;
     area_.Diamonds = {StreamFixtures::ConstantDiamond(50, -1, 90, 1)};
-    StartStreams(area_, model_, settings_, time_.Selected());
+    StartStreams(area_, model_, settings_.Config, time_.Selected());
     GeoTiffChartDeclares::LegRequest leg;
     leg.start = {50, -1};
     leg.end = {50.1f, -1};
     leg.speedKn = 0;
     RouteState route;
-    const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(route, settings_.Config, leg);
+    const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(route, model_, settings_.Config, leg);
     EXPECT_TRUE(r.refused);
     EXPECT_EQ(rec.messages().size(), 1u);
     EXPECT_EQ(route.CurrentLeg.Speed, 0.0f) << "nothing was written";
 
     leg.speedKn = 5;
-    const auto ok = GeoTiffChartDeclares::CalculateRouteWithStreams(route, settings_.Config, leg);
+    const auto ok = GeoTiffChartDeclares::CalculateRouteWithStreams(route, model_, settings_.Config, leg);
     EXPECT_TRUE(ok.destinationReached);
     EXPECT_TRUE(route.CurrentLeg.DestinationReached);
     EXPECT_GT(route.CogPoints.size(), 10) << "the shared course-over-ground points";

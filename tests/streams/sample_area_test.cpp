@@ -49,7 +49,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     SettingsState settings;
     SelectedTimeState time;
     ChartViewState viewState;
-    TidalModelState harmonic;
+    TidalModelState streams;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
         QUORVEL_REFERENCE_MISSING("the sample area", "data/ of the repository");
@@ -71,10 +71,10 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     const GeoTiffChartDeclares::ChartCalibration& c = area.CurrentChart;
     area.PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
     ReadDataBases::ReadDiamonds(area, kArea);
-    LoadAreaDiamonds(area.Diamonds, settings.Config);
-    InstallStreamLayers(harmonic, settings);
-    KeepStreamsCurrent(harmonic, settings.Config, time.Selected());  // as the owners do when the time is set
-    ASSERT_GE(Area().Diamonds().size(), 10);
+    LoadAreaDiamonds(streams, area.Diamonds, settings.Config);
+    InstallStreamLayers(streams, settings.Config);
+    KeepStreamsCurrent(streams, settings.Config, time.Selected());  // as the owners do when the time is set
+    ASSERT_GE(streams.Area.Diamonds().size(), 10);
 
     ChartOverlays::ViewGeometry view;
     view.chart = c;
@@ -96,17 +96,17 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
 
     int checked = 0;
     float fastest = 0;
-    QVector<StreamResult> expected = Area().Results();
-    for (int i = 0; i < Area().Diamonds().size(); ++i) {
-        const Diamond& d = Area().Diamonds()[i];
+    QVector<StreamResult> expected = streams.Area.Results();
+    for (int i = 0; i < streams.Area.Diamonds().size(); ++i) {
+        const Diamond& d = streams.Area.Diamonds()[i];
         const QPoint at = view.PositionToScreen({d.lat, d.Lon});
         if (at.x() < 40 || at.y() < 40 || at.x() > view.W - 40 || at.y() > view.H - 40)
             continue;
         const std::optional<DiamondStream> s =
-            ProgramStreamField(settings.Config).DiamondAt(i, time.Selected());
+            ProgramStreamField(streams, settings.Config).DiamondAt(i, time.Selected());
         ASSERT_TRUE(s.has_value()) << "diamond " << i;
         const float rate = std::round(s->rateKn * 10.0f) / 10.0f;
-        EXPECT_FLOAT_EQ(Area().Results()[i].Rate, rate);
+        EXPECT_FLOAT_EQ(streams.Area.Results()[i].Rate, rate);
         expected[i].Rate = rate;
         expected[i].Direction = std::round(s->setTrueDeg);
         expected[i].DirectionRad = expected[i].Direction * 0.017453293f;
@@ -117,8 +117,8 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
         const double len = LineArrowSize(rate, view.W).lengthPx;
         const double a = std::round(s->setTrueDeg) * M_PI / 180;
         bool crowded = false;
-        for (int j = 0; j < Area().Diamonds().size(); ++j) {
-            const QPoint o = view.PositionToScreen({Area().Diamonds()[j].lat, Area().Diamonds()[j].Lon});
+        for (int j = 0; j < streams.Area.Diamonds().size(); ++j) {
+            const QPoint o = view.PositionToScreen({streams.Area.Diamonds()[j].lat, streams.Area.Diamonds()[j].Lon});
             crowded = crowded || (j != i && std::hypot(o.x() - at.x(), o.y() - at.y()) < 2.2 * len);
         }
         if (crowded)
@@ -159,13 +159,13 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
 
     // The harmonic model of the area: its streams for the selected time, on
     // the chart.
-    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, time.Selected(), kArea));
-    ASSERT_EQ(harmonic.ModelStreams.size(), harmonic.ModelPoints.size());
-    ASSERT_GE(harmonic.ModelPoints.size(), 10);
+    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(streams, time.Selected(), kArea));
+    ASSERT_EQ(streams.ModelStreams.size(), streams.ModelPoints.size());
+    ASSERT_GE(streams.ModelPoints.size(), 10);
     float fastestModel = 0;
-    for (int i = 0; i < harmonic.ModelPoints.size(); ++i) {
-        const ModelStreamResult m = TidalModelBits::ModelStreamAt(harmonic.ModelPoints[i], time.Selected());
-        EXPECT_FLOAT_EQ(harmonic.ModelStreams[i].Rate, m.Rate);
+    for (int i = 0; i < streams.ModelPoints.size(); ++i) {
+        const ModelStreamResult m = TidalModelBits::ModelStreamAt(streams.ModelPoints[i], time.Selected());
+        EXPECT_FLOAT_EQ(streams.ModelStreams[i].Rate, m.Rate);
         fastestModel = std::max(fastestModel, m.Rate);
     }
     EXPECT_GT(fastestModel, 0.3f);
@@ -183,7 +183,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
             added += model.pixel(x, y) != img.pixel(x, y);
     EXPECT_GT(added, 50) << "the model's arrows are drawn over the diamonds' ones";
 
-    LoadAreaDiamonds({}, settings.Config);
+    LoadAreaDiamonds(streams, {}, settings.Config);
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
     Platform::SetProgramFolder(oldFolder);
@@ -200,7 +200,7 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     SettingsState settings;
     SelectedTimeState time;
     ChartViewState viewState;
-    TidalModelState harmonic;
+    TidalModelState streams;
     const QString data = QStringLiteral(QUORVEL_SOURCE_DIR "/data");
     if (!QFile::exists(data + QStringLiteral("/Charts/") + kArea + QStringLiteral(".l35")))
         QUORVEL_REFERENCE_MISSING("the sample area", "data/ of the repository");
@@ -216,9 +216,9 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     SeaAreaState area;
     ReadDataBases::ReadAreaCharts(area, kArea);
     ReadDataBases::ReadDiamonds(area, kArea);
-    LoadAreaDiamonds(area.Diamonds, settings.Config);
-    InstallStreamLayers(harmonic, settings);
-    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(harmonic, time.Selected(), kArea));
+    LoadAreaDiamonds(streams, area.Diamonds, settings.Config);
+    InstallStreamLayers(streams, settings.Config);
+    ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(streams, time.Selected(), kArea));
 
     const double centreLat = 41.0 + 31.0 / 60, centreLon = -(70.0 + 40.0 / 60);
     int repaints = 0;
@@ -259,7 +259,7 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
                                  .arg(hour)
                                  .toStdString());
                 time.SelTime = static_cast<float>(hour);
-                KeepStreamsCurrent(harmonic, settings.Config, time.Selected());  // as the owners do when the time moves
+                KeepStreamsCurrent(streams, settings.Config, time.Selected());  // as the owners do when the time moves
                 QImage img(1920, 1080, QImage::Format_RGB32);
                 viewState.OverlaysOn = true;
                 {
@@ -284,7 +284,7 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     EXPECT_EQ(repaints, 96);
     EXPECT_GT(fewest, 10u) << "the streams of the view are labelled";
 
-    LoadAreaDiamonds({}, settings.Config);
+    LoadAreaDiamonds(streams, {}, settings.Config);
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
     ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
     Platform::SetProgramFolder(oldFolder);

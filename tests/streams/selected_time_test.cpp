@@ -3,6 +3,7 @@
 #include "core/route_records.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
+#include "streams/tidal_model.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,13 @@ using namespace SelectedTime;
 namespace {
 
 struct StateGuard {
-    // The settings, the route, the selected time's own records, the chart
-    // view and the instruments' count of clock ticks, fresh for each test.
+    // The settings, the route, the selected time's own records, the streams
+    // that follow it, the chart view and the instruments' count of clock
+    // ticks, fresh for each test.
     SettingsState settings;
     RouteState route;
     SelectedTimeState time;
+    TidalModelState model;
     ChartViewState chartView;
     int16_t clockCounter = 0;
 };
@@ -75,7 +78,7 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     QObject::connect(&guard.time, &SelectedTimeState::passageRerunWanted, [&] { ++reruns; });
     guard.time.SelDayOfYear = 73;  // 14 March 2026
     guard.time.SelYear = 2026;
-    TideRollPlus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
+    TideRollPlus(guard.time, guard.model, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_TRUE(guard.time.UserTime);
     EXPECT_TRUE(guard.chartView.ShowCog);
     EXPECT_FLOAT_EQ(guard.time.SelTime, 11.0f) << "from the clock's 10:44";
@@ -87,7 +90,7 @@ TEST(SelectedTime, FirstStepStartsFromTheClockAndSavesTheSelection)
     EXPECT_EQ(reruns, 0) << "no route on the chart";
 
     guard.route.Route = QVector<RouteLeg>(2);  // two route points: a leg to re-run
-    TideRollMinus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
+    TideRollMinus(guard.time, guard.model, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_FLOAT_EQ(guard.time.SelTime, 10.5f);
     EXPECT_FLOAT_EQ(guard.time.SavedSelTime, 10.0f + 44 / 60.0f) << "the saved selection is taken once";
     EXPECT_EQ(reruns, 1);
@@ -100,13 +103,13 @@ TEST(SelectedTime, StepsAcrossTheNewYearKeepTheDateValid)
     guard.time.SelTime = 23.5f;
     guard.time.SelDayOfYear = 365;
     guard.time.SelYear = 2026;
-    TideRollPlus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
+    TideRollPlus(guard.time, guard.model, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_EQ(guard.time.SelDayOfYear, 1);
     EXPECT_EQ(guard.time.SelYear, 2027);
     EXPECT_EQ(guard.time.SelDay, 1);
     EXPECT_EQ(guard.time.SelMonth, 1);
     EXPECT_DOUBLE_EQ(guard.time.SelJulianDay, DecodeGrib::JulianDay(1, 1, 2027, 0, 0, 0));
-    TideRollMinus(guard.time, guard.settings.Config, guard.chartView, guard.route, kNow);
+    TideRollMinus(guard.time, guard.model, guard.settings.Config, guard.chartView, guard.route, kNow);
     EXPECT_EQ(guard.time.SelDayOfYear, 365);
     EXPECT_EQ(guard.time.SelYear, 2026);
     EXPECT_EQ(guard.time.SelDay, 31);
@@ -118,22 +121,22 @@ TEST(SelectedTime, ClockTickRefreshesOnlyInRealTime)
     StateGuard guard;
     guard.time.UserTime = true;
     for (int i = 0; i < 700; ++i)
-        EXPECT_FALSE(ClockTick(guard.time, guard.settings.Config, guard.clockCounter, kNow, false, false));
+        EXPECT_FALSE(ClockTick(guard.time, guard.model, guard.settings.Config, guard.clockCounter, kNow, false, false));
     EXPECT_EQ(guard.clockCounter, 0) << "user time leaves the counter alone";
 
     guard.time.UserTime = false;
     int refreshed = 0;
     for (int i = 0; i < 601; ++i)
-        refreshed += ClockTick(guard.time, guard.settings.Config, guard.clockCounter, kNow, false, false);
+        refreshed += ClockTick(guard.time, guard.model, guard.settings.Config, guard.clockCounter, kNow, false, false);
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(guard.clockCounter, 0);
     EXPECT_FLOAT_EQ(guard.time.SelTime, 10.0f + 44 / 60.0f);
     EXPECT_EQ(guard.time.SelDayOfYear, 73);
     EXPECT_EQ(guard.time.TodayYear, 2026);
-    EXPECT_FALSE(ClockTick(guard.time, guard.settings.Config, guard.clockCounter, kNow, true, false))
+    EXPECT_FALSE(ClockTick(guard.time, guard.model, guard.settings.Config, guard.clockCounter, kNow, true, false))
         << "the instrument timer keeps the clock itself";
     guard.clockCounter = 600;
-    EXPECT_FALSE(ClockTick(guard.time, guard.settings.Config, guard.clockCounter, kNow, false, true))
+    EXPECT_FALSE(ClockTick(guard.time, guard.model, guard.settings.Config, guard.clockCounter, kNow, false, true))
         << "a replay's clock is the log's";
     EXPECT_EQ(guard.clockCounter, 600) << "nor is the tick counted";
 }
@@ -149,7 +152,7 @@ TEST(SelectedTime, RealTimeDropsTheCalculatedTracks)
     guard.route.Route[1].TrackCount = 7;
     guard.route.CogPoints = QVector<CogPoint>(30);
     guard.time.SelectionSaved = true;
-    SelectRealTime(guard.time, guard.settings.Config, guard.route, kNow);
+    SelectRealTime(guard.time, guard.model, guard.settings.Config, guard.route, kNow);
     EXPECT_FALSE(guard.time.UserTime);
     EXPECT_FALSE(guard.time.SelectionSaved);
     EXPECT_EQ(guard.route.Shown().cogIndex, 0);
@@ -182,12 +185,12 @@ TEST(SelectedTime, UserTimeOutsideTheCalendarOrTheDayChangesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(SelectUserTime(guard.time, guard.settings.Config, guard.route, c.date, c.timeH));
+        EXPECT_FALSE(SelectUserTime(guard.time, guard.model, guard.settings.Config, guard.route, c.date, c.timeH));
         EXPECT_EQ(guard.time.SelDayOfYear, 40);
         EXPECT_FALSE(guard.time.UserTime);
         EXPECT_EQ(guard.route.CogPoints.size(), 3);
     }
-    EXPECT_TRUE(SelectUserTime(guard.time, guard.settings.Config, guard.route, QDate(2028, 12, 31), 23.75f));
+    EXPECT_TRUE(SelectUserTime(guard.time, guard.model, guard.settings.Config, guard.route, QDate(2028, 12, 31), 23.75f));
     EXPECT_EQ(guard.time.SelDayOfYear, 366);
     EXPECT_EQ(guard.time.SelMonth, 12);
     EXPECT_DOUBLE_EQ(guard.time.SelJulianDay, DecodeGrib::JulianDay(31, 12, 2028, 23, 45, 0));
@@ -199,15 +202,15 @@ TEST(SelectedTime, InstrumentsKeepTheSelectedTimeOnTheClockByTheMinute)
     StateGuard guard;
     guard.time.UserTime = true;  // a time the user chose gives way while a receiver is connected
     guard.time.SelTime = 3.0f;
-    EXPECT_TRUE(FollowClock(guard.time, guard.settings.Config, kNow)) << "a new minute: the streams follow";
+    EXPECT_TRUE(FollowClock(guard.time, guard.model, guard.settings.Config, kNow)) << "a new minute: the streams follow";
     EXPECT_NEAR(guard.time.SelTime, 10 + 44 / 60.0, 1e-5);
     EXPECT_EQ(guard.time.SelDay, 14);
     EXPECT_EQ(guard.time.TodayDayOfYear, kNow.date().dayOfYear());
     const double julian = guard.time.SelJulianDay;
-    EXPECT_FALSE(FollowClock(guard.time, guard.settings.Config, kNow.addSecs(20))) << "the same minute: nothing recomputed";
+    EXPECT_FALSE(FollowClock(guard.time, guard.model, guard.settings.Config, kNow.addSecs(20))) << "the same minute: nothing recomputed";
     EXPECT_GT(guard.time.SelJulianDay, julian) << "the Julian day keeps the seconds";
-    EXPECT_TRUE(FollowClock(guard.time, guard.settings.Config, kNow.addSecs(40)));
-    EXPECT_TRUE(FollowClock(guard.time, guard.settings.Config, QDateTime(QDate(2026, 3, 15), QTime(10, 45))))
+    EXPECT_TRUE(FollowClock(guard.time, guard.model, guard.settings.Config, kNow.addSecs(40)));
+    EXPECT_TRUE(FollowClock(guard.time, guard.model, guard.settings.Config, QDateTime(QDate(2026, 3, 15), QTime(10, 45))))
         << "same time, next day";
 }
 

@@ -91,9 +91,9 @@ protected:
                 d.RefPort = 1;
                 diamonds.append(d);
             }
-        Streams::LoadAreaDiamonds(diamonds, c);
-        Streams::InstallStreamLayers(model_, settings_);
-        Streams::ComputeSelectedStreams(settings_.Config, time_.Selected());
+        Streams::LoadAreaDiamonds(model_, diamonds, c);
+        Streams::InstallStreamLayers(model_, settings_.Config);
+        Streams::ComputeSelectedStreams(model_, settings_.Config, time_.Selected());
 
         // A route whose second point lies under a barb and beside a diamond.
         route_.Route = {Point(50.35f, -1.75f, "Tarpaulin Cove"), Point(50.5f, -1.5f, "West Chop off"),
@@ -121,7 +121,7 @@ protected:
             ChartOverlays::SetLayerReserve(id, {});
         }
         RouteLayers::SetWindAtRoutePoint({});
-        Streams::LoadAreaDiamonds({}, settings_.Config);
+        Streams::LoadAreaDiamonds(model_, {}, settings_.Config);
         Platform::SetProgramFolder({});
     }
     QImage Paint()

@@ -167,7 +167,7 @@ int main(int argc, char** argv)
     out() << "caption " << w.windowTitle() << "\n";
 
     // A fixed date and time, so that the picture can be made again alike.
-    SelectedTime::SelectUserTime(owners.time, owners.settings.Config, owners.route, QDate(2026, 6, 15), 9.0f);
+    SelectedTime::SelectUserTime(owners.time, owners.model, owners.settings.Config, owners.route, QDate(2026, 6, 15), 9.0f);
     w.UpdateCaption();
     for (const Point& p : kRoute)
         shiftClick(w, p);

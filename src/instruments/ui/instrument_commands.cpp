@@ -49,7 +49,7 @@ namespace {
 class InstrumentRunner : public QObject {
 public:
     InstrumentRunner(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings,
-                     SelectedTimeState& time, const SeaAreaState& area)
+                     SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area)
         : QObject(nullptr),
           shell_(shell),
           settings_(settings),
@@ -66,7 +66,7 @@ public:
         // The tick never switches its own timer: connecting and
         // disconnecting do, and nothing else.
         connect(comms_, &QTimer::timeout, this, [this] { loop_.Tick(); });
-        InstallLoopHooks(instruments, time, area);
+        InstallLoopHooks(instruments, time, model, area);
         Instruments::InstallGpsTrackLayer(
             settings.Config, instruments.Running,
             [this]() -> const std::vector<Instruments::TrackPoint>& { return loop_.gpsHandler().trackPoints(); },
@@ -175,7 +175,8 @@ public:
     }
 
 private:
-    void InstallLoopHooks(InstrumentsState& instruments, SelectedTimeState& time, const SeaAreaState& area)
+    void InstallLoopHooks(InstrumentsState& instruments, SelectedTimeState& time, TidalModelState& model,
+                          const SeaAreaState& area)
     {
         // The loop's clock step, its track points and its wish to follow
         // the vessel come through the instruments owner; its cycle's end
@@ -183,10 +184,12 @@ private:
         // repaints.
         Instruments::LoopHooks& h = loop_.hooks;
         ChartShell& shell = shell_;
-        connect(&instruments, &InstrumentsState::followClockWanted, this, [&time, &area, &settings = settings_] {
-            SelectedTime::FollowClock(time, settings.Config,
-                                      CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
-        });
+        connect(&instruments, &InstrumentsState::followClockWanted, this,
+                [&time, &model, &area, &settings = settings_] {
+                    SelectedTime::FollowClock(
+                        time, model, settings.Config,
+                        CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime));
+                });
         connect(&instruments, &InstrumentsState::clockRoutineWanted, this, [&shell] { shell.runClockRoutine(); });
         connect(&instruments, &InstrumentsState::trackPointAdded, this, [&shell] { shell.ShowCursorPosition(); });
         connect(&instruments, &InstrumentsState::followWanted, this,
@@ -336,9 +339,9 @@ MenuStates InstrumentMenuStates(const InstrumentReadings& state, const ConfigRec
 }
 
 void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView,
-             RouteState& route, SelectedTimeState& time, const SeaAreaState& area)
+             RouteState& route, SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area)
 {
-    auto* c = new InstrumentRunner(shell, instruments, settings, time, area);
+    auto* c = new InstrumentRunner(shell, instruments, settings, time, model, area);
     c->loop().hooks.overlaysWanted = [&chartView] { chartView.OverlaysOn = true; };
     c->setObjectName(kRunnerName);
     c->setParent(shell.dialogParent());

@@ -15,6 +15,7 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 struct ConfigRecord;
 struct InstrumentReadings;
 namespace Instruments {
@@ -25,9 +26,10 @@ namespace InstrumentCommands {
 
 // Makes the window's instrument loop and comms timer and binds the
 // commands; the window's construction runs it once. The present time is on
-// the clock of `area`.
+// the clock of `area`; the streams of `model` follow the selected time the
+// loop keeps on the clock.
 void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView,
-             RouteState& route, SelectedTimeState& time, const SeaAreaState& area);
+             RouteState& route, SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area);
 
 // The GPS, AIS and position items from the connection state (the
 // instruments' running fields): what a connected receiver, a manual track

@@ -84,10 +84,10 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeCh
 namespace {
 
 // The tide steps' re-run of the passage on the chart at the new time.
-void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-                  RouteInteraction& routeChart)
+void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time, TidalModelState& model,
+                  const ConfigRecord& config, RouteInteraction& routeChart)
 {
-    const std::optional<Passage::RouteCalculationOutput> out = Passage::RerunShownPassage(time, route, settings);
+    const std::optional<Passage::RouteCalculationOutput> out = Passage::RerunShownPassage(time, route, model, config);
     if (out) {
         routeChart.ShowLegResults(out->legListText, out->legListItems);
         routeChart.OfferResults(true);
@@ -103,7 +103,7 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
 }  // namespace
 
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             InstrumentReadings& running, ChartViewState& chartView,
+             TidalModelState& model, InstrumentReadings& running, ChartViewState& chartView,
              const SeaAreaState& area, const WindState& wind, RouteInteraction& routeChart, QTimer* clockTimer,
              PassageWindows::CalculatorButtons buttons)
 {
@@ -111,19 +111,20 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
     link.buttons = std::move(buttons);
     // The tide steps ask for the shown passage at the new time.
     QObject::connect(&time, &SelectedTimeState::passageRerunWanted, &routeChart,
-                     [&shell, &route, &time, &settings, &routeChart] {
-                         RerunPassage(shell, route, time, settings, routeChart);
+                     [&shell, &route, &time, &model, &settings, &routeChart] {
+                         RerunPassage(shell, route, time, model, settings.Config, routeChart);
                      });
-    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &running, &chartView, &area, link] {
+    shell.bindCommand(QStringLiteral("mnucalcrte"), [&shell, &route, &time, &settings, &model, &running, &chartView,
+                                                     &area, link] {
         chartView.RouteDragMode = false;
-        frmcalcroute calc(route, settings, running, chartView, time, area, shell.dialogParent());
+        frmcalcroute calc(route, settings, model, running, chartView, time, area, shell.dialogParent());
         calc.setChartLink(link);
         calc.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &running, &chartView,
-                                                           &area, link] {
-        frmRouteOptDeparture opt(route, settings, running, chartView, time, area, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &model, &running,
+                                                           &chartView, &area, link] {
+        frmRouteOptDeparture opt(route, settings, model, running, chartView, time, area, shell.dialogParent());
         opt.setChartLink(link);
         opt.exec();
     });

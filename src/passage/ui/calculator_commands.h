@@ -12,6 +12,7 @@ class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 struct InstrumentReadings;
+class TidalModelState;
 class ChartViewState;
 class WindState;
 
@@ -34,7 +35,7 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteCommands::RouteInter
 // and the forecast's times (of `wind`) are on the clock of `area`; the
 // GPS fix is the instruments' `running` fields'.
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
-             InstrumentReadings& running, ChartViewState& chartView,
+             TidalModelState& model, InstrumentReadings& running, ChartViewState& chartView,
              const SeaAreaState& area, const WindState& wind, RouteCommands::RouteInteraction& routeChart,
              QTimer* clockTimer, PassageWindows::CalculatorButtons buttons);
 

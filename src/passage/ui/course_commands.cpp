@@ -19,35 +19,37 @@ MenuStates CourseMenuStates(const RouteState& route)
     return {{QStringLiteral("mnuCalcDiveRoute"), route.Route.size() > 1, std::nullopt, std::nullopt}};
 }
 
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const InstrumentReadings& running,
-             ChartViewState& chartView, SelectedTimeState& time,
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, TidalModelState& model,
+             const InstrumentReadings& running, ChartViewState& chartView, SelectedTimeState& time,
              const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
              QTimer* clockTimer, frmCalcCOG::UploadAction upload,
              std::function<void(frmCalcCOG&)> wind)
 {
     const PassageWindows::ChartLink link = CalculatorCommands::LinkChart(shell, routeChart, clockTimer, settings, area, forecast);
-    shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, &running, &chartView, &time, link,
-                                                     upload, wind] {
-        frmCalcCOG w(route, settings, running, chartView, time, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, &model, &running, &chartView, &time,
+                                                     link, upload, wind] {
+        frmCalcCOG w(route, settings, model, running, chartView, time, shell.dialogParent());
         w.setChartLink(link);
         w.setUploadAction(upload);
         w.setWindAction(wind);
         w.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuCalcMOB"), [&shell, &route, &settings, &running, &chartView, &time, link] {
-        frmCalcMOB w(route, settings, running, chartView, time, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuCalcMOB"), [&shell, &route, &settings, &model, &running, &chartView, &time,
+                                                     link] {
+        frmCalcMOB w(route, settings, model, running, chartView, time, shell.dialogParent());
         w.setChartLink(link);
         w.exec();
         shell.refresh();
     });
-    shell.bindCommand(QStringLiteral("mnuCalcDiveRoute"), [&shell, &route, &settings, &chartView, &time, &area, link] {
+    shell.bindCommand(QStringLiteral("mnuCalcDiveRoute"), [&shell, &route, &settings, &model, &chartView, &time, &area,
+                                                           link] {
         if (route.Route.size() < 2) {
             Platform::MsgBox(QStringLiteral("No route has been entered"));
             return;
         }
         chartView.RouteDragMode = false;
-        frmDiverRoute w(route, settings, time, area, shell.dialogParent());
+        frmDiverRoute w(route, settings, model, time, area, shell.dialogParent());
         w.setChartLink(link);
         w.exec();
         shell.refresh();

@@ -12,6 +12,7 @@ class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 struct InstrumentReadings;
+class TidalModelState;
 class ChartViewState;
 class WindState;
 
@@ -32,8 +33,8 @@ MenuStates CourseMenuStates(const RouteState& route);
 // The dive-boat calculator makes its departure the selected time of
 // `time`, read against the present time on `area`'s clock. The GPS fix is
 // the instruments' `running` fields'.
-void Install(ChartShell& shell, RouteState& route, SettingsState& settings, const InstrumentReadings& running,
-             ChartViewState& chartView, SelectedTimeState& time,
+void Install(ChartShell& shell, RouteState& route, SettingsState& settings, TidalModelState& model,
+             const InstrumentReadings& running, ChartViewState& chartView, SelectedTimeState& time,
              const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
              QTimer* clockTimer,
              frmCalcCOG::UploadAction upload = {}, std::function<void(frmCalcCOG&)> wind = {});

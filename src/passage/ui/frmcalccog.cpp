@@ -43,9 +43,11 @@ void Refuse(const QString& text) { Platform::MsgBox(text); }
 
 }  // namespace
 
-frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, const InstrumentReadings& running,
-                       ChartViewState& chartView, const SelectedTimeState& time, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), running_(running), chartView_(chartView), time_(time)
+frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, TidalModelState& model,
+                       const InstrumentReadings& running, ChartViewState& chartView, const SelectedTimeState& time,
+                       QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), model_(model), running_(running), chartView_(chartView),
+      time_(time)
 {
     setObjectName(QStringLiteral("frmCalcCOG"));
     setWindowTitle(QStringLiteral("Leg Set-up"));
@@ -418,7 +420,7 @@ void frmCalcCOG::cmdOK_Click()
     if (route_.Route.size() >= 2)
         entry.endName = route_.Route[1].StartName;
     const Passage::CourseOverGroundOutput out =
-        Passage::RunProgramCourseOverGround(route_, settings_, time_.Selected(), chartView_, entry);
+        Passage::RunProgramCourseOverGround(route_, model_, settings_.Config, time_.Selected(), chartView_, entry);
     if (link_.showLegResults && !out.legListItems.isEmpty())
         link_.showLegResults(out.legListItems.first(), out.legListItems);
     PassageWindows::Call(link_.enableResultsMenu);

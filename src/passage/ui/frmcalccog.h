@@ -23,6 +23,7 @@ class RouteState;
 class SelectedTimeState;
 class SettingsState;
 struct InstrumentReadings;
+class TidalModelState;
 
 class frmCalcCOG : public QDialog {
 public:
@@ -32,10 +33,10 @@ public:
     using UploadAction =
         std::function<void(QWidget* opener, std::function<std::pair<QString, QString>()> destination)>;
 
-    // The calculation runs at the selected time of `time`; the GPS fix and
-    // speed are the instruments' `running` fields.
-    frmCalcCOG(RouteState& route, SettingsState& settings, const InstrumentReadings& running, ChartViewState& chartView,
-               const SelectedTimeState& time, QWidget* parent = nullptr);
+    // The calculation runs at the selected time of `time` on the streams of
+    // `model`; the GPS fix and speed are the instruments' `running` fields.
+    frmCalcCOG(RouteState& route, SettingsState& settings, TidalModelState& model, const InstrumentReadings& running,
+               ChartViewState& chartView, const SelectedTimeState& time, QWidget* parent = nullptr);
 
     void setChartLink(PassageWindows::ChartLink link);
     // "Copy Dest to GPS" is enabled only while it has an upload to open.
@@ -101,6 +102,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     const InstrumentReadings& running_;
     ChartViewState& chartView_;
     const SelectedTimeState& time_;

@@ -30,9 +30,11 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent)
 
 }  // namespace
 
-frmCalcMOB::frmCalcMOB(RouteState& route, SettingsState& settings, const InstrumentReadings& running,
-                       ChartViewState& chartView, const SelectedTimeState& time, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), running_(running), chartView_(chartView), time_(time)
+frmCalcMOB::frmCalcMOB(RouteState& route, SettingsState& settings, TidalModelState& model,
+                       const InstrumentReadings& running, ChartViewState& chartView, const SelectedTimeState& time,
+                       QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), model_(model), running_(running), chartView_(chartView),
+      time_(time)
 {
     using PassageWindows::FilterTyped;
     using PassageWindows::kDigitsAndPoint;
@@ -182,7 +184,7 @@ void frmCalcMOB::cmdOK_Click()
     entry.headingDeg = CMQuorvel1::LeadingNumber(txtBearing->text()).value_or(0.0f);
     entry.durationH = *duration.value;
     const Passage::CourseOverGroundOutput out =
-        Passage::RunProgramCourseOverGround(route_, settings_, time_.Selected(), chartView_, entry);
+        Passage::RunProgramCourseOverGround(route_, model_, settings_.Config, time_.Selected(), chartView_, entry);
     if (out.ashore)
         Platform::MsgBox(Passage::AshoreText(*out.ashore));
     accept();

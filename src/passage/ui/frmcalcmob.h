@@ -17,13 +17,14 @@ class RouteState;
 class SelectedTimeState;
 class SettingsState;
 struct InstrumentReadings;
+class TidalModelState;
 
 class frmCalcMOB : public QDialog {
 public:
-    // The calculation runs at the selected time of `time`; the GPS fix and
-    // speed are the instruments' `running` fields.
-    frmCalcMOB(RouteState& route, SettingsState& settings, const InstrumentReadings& running, ChartViewState& chartView,
-               const SelectedTimeState& time, QWidget* parent = nullptr);
+    // The calculation runs at the selected time of `time` on the streams of
+    // `model`; the GPS fix and speed are the instruments' `running` fields.
+    frmCalcMOB(RouteState& route, SettingsState& settings, TidalModelState& model, const InstrumentReadings& running,
+               ChartViewState& chartView, const SelectedTimeState& time, QWidget* parent = nullptr);
     void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
 
     void Form_Load();
@@ -51,6 +52,7 @@ public:
 private:
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     const InstrumentReadings& running_;
     ChartViewState& chartView_;
     const SelectedTimeState& time_;

@@ -42,10 +42,10 @@ void frmcalcroute::setChartLink(PassageWindows::ChartLink link)
     Form_Load();
 }
 
-frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, InstrumentReadings& running,
-                           ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
-                           QWidget* parent, std::optional<float> departureH)
-    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings), running_(running),
+frmcalcroute::frmcalcroute(RouteState& route, SettingsState& settings, TidalModelState& model,
+                           InstrumentReadings& running, ChartViewState& chartView, SelectedTimeState& time,
+                           const SeaAreaState& area, QWidget* parent, std::optional<float> departureH)
+    : QDialog(parent), departureH_(departureH), route_(route), settings_(settings), model_(model), running_(running),
       chartView_(chartView), time_(time), area_(area)
 {
     setObjectName(QStringLiteral("frmcalcroute"));
@@ -384,7 +384,7 @@ void frmcalcroute::Cmdrteok_Click()
     CalculationGuard guard(link_.clock());
     // The departure is the selected time from here on: the streams drawn,
     // the caption, the tide steps and the animation start from it.
-    SelectedTime::SelectDeparture(time_, settings_.Config, *t.hours,
+    SelectedTime::SelectDeparture(time_, model_, settings_.Config, *t.hours,
                                   CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime));
     cmdCopy->hide();
     cmdrtecancel->hide();
@@ -403,7 +403,8 @@ void frmcalcroute::Cmdrteok_Click()
     // turn of the event loop in between, so that no timer can draw the
     // chart's course over ground while the calculation rewrites it.
     const Passage::RouteCalculationOutput out =
-        Passage::RunProgramRouteCalculation(route_, settings_, time_.OnSelectedDay(*t.hours), leeway, route_.EnteredLeeway,
+        Passage::RunProgramRouteCalculation(route_, model_, settings_.Config, time_.OnSelectedDay(*t.hours), leeway,
+                                            route_.EnteredLeeway,
                                             [this](int percent) { ProgressBar1->setValue(percent); });
     chartView_.DividersMode = false;
     const PassageWindows::ChartLink& chart = link_;

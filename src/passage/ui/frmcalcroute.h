@@ -23,18 +23,21 @@ class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 struct InstrumentReadings;
+class TidalModelState;
 
 class frmcalcroute : public QDialog {
 public:
     // `departureH`: the departure offered (whole hours) instead of the
     // selected or present time, kept across the window's refreshes. The
     // leeway typed in goes to `route`; the departure and the leeway setting
-    // come from `settings`, the GPS fix and its read-out from the
-    // instruments' `running` fields; Calculate makes the departure the
-    // selected time of `time`. The present time is on the clock of `area`.
-    explicit frmcalcroute(RouteState& route, SettingsState& settings, InstrumentReadings& running,
-                          ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
-                          QWidget* parent = nullptr, std::optional<float> departureH = std::nullopt);
+    // come from `settings`, the streams from `model`, the GPS fix and its
+    // read-out from the instruments' `running` fields; Calculate makes the
+    // departure the selected time of `time`. The present time is on the
+    // clock of `area`.
+    explicit frmcalcroute(RouteState& route, SettingsState& settings, TidalModelState& model,
+                          InstrumentReadings& running, ChartViewState& chartView, SelectedTimeState& time,
+                          const SeaAreaState& area, QWidget* parent = nullptr,
+                          std::optional<float> departureH = std::nullopt);
 
     // The route the calculator works on.
     RouteState& routeState() const { return route_; }
@@ -109,6 +112,7 @@ private:
     std::optional<float> departureH_;
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     InstrumentReadings& running_;
     ChartViewState& chartView_;
     SelectedTimeState& time_;

@@ -36,9 +36,9 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent)
 
 }  // namespace
 
-frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, SelectedTimeState& time,
-                             const SeaAreaState& area, QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), time_(time), area_(area)
+frmDiverRoute::frmDiverRoute(RouteState& route, SettingsState& settings, TidalModelState& model,
+                             SelectedTimeState& time, const SeaAreaState& area, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), model_(model), time_(time), area_(area)
 {
     setObjectName(QStringLiteral("frmDiverRoute"));
     setWindowTitle(QStringLiteral("Calculate Dive-Boat Route"));
@@ -216,9 +216,10 @@ void frmDiverRoute::Cmdrteok_Click()
     // The whole trip is timed at once: no edit reaches the route meanwhile.
     // The departure is the selected time from here on: the streams drawn,
     // the caption, the tide steps and the animation start from it.
-    SelectedTime::SelectDeparture(time_, settings_.Config, *dep.hours,
+    SelectedTime::SelectDeparture(time_, model_, settings_.Config, *dep.hours,
                                   CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime));
-    const Passage::RouteCalculationOutput out = Passage::RunProgramDiveRoute(route_, settings_, time_.OnSelectedDay(*dep.hours));
+    const Passage::RouteCalculationOutput out =
+        Passage::RunProgramDiveRoute(route_, model_, settings_.Config, time_.OnSelectedDay(*dep.hours));
     if (link_.showLegResults)
         link_.showLegResults(out.legListText, out.legListItems);
     PassageWindows::Call(link_.updateStatusBar);

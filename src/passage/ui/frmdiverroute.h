@@ -19,13 +19,14 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 class frmDiverRoute : public QDialog {
 public:
     // Calculate makes the departure the selected time of `time`; the
     // present time is read on the clock of `area`.
-    frmDiverRoute(RouteState& route, SettingsState& settings, SelectedTimeState& time, const SeaAreaState& area,
-                  QWidget* parent = nullptr);
+    frmDiverRoute(RouteState& route, SettingsState& settings, TidalModelState& model, SelectedTimeState& time,
+                  const SeaAreaState& area, QWidget* parent = nullptr);
     void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
 
     // The window's load, also its refresh after Accept.
@@ -62,6 +63,7 @@ public:
 private:
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;
     PassageWindows::ChartLink link_;

@@ -139,13 +139,13 @@ void OptimumGraphView::paintEvent(QPaintEvent*)
 
 }  // namespace PassageWindows
 
-frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, InstrumentReadings& running,
-                             ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
-                             QWidget* parent)
+frmOptResults::frmOptResults(RouteState& route, SettingsState& settings, TidalModelState& model,
+                             InstrumentReadings& running, ChartViewState& chartView, SelectedTimeState& time,
+                             const SeaAreaState& area, QWidget* parent)
     : QDialog(parent),
       graph_(Passage::MakeOptimumGraph(route.Departures().times, route.Departures().startHour)),
       route_(route),
-      settings_(settings), running_(running), chartView_(chartView),
+      settings_(settings), model_(model), running_(running), chartView_(chartView),
       time_(time),
       area_(area)
 {
@@ -287,7 +287,7 @@ void frmOptResults::CalculateCourseToSteer(int bar)
     bar = std::clamp(bar, 0, graph_.n - 1);
     hide();
     chartView_.RouteDragMode = false;
-    frmcalcroute calc(route_, settings_, running_, chartView_, time_, area_, parentWidget(),
+    frmcalcroute calc(route_, settings_, model_, running_, chartView_, time_, area_, parentWidget(),
                       static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
     calc.setChartLink(link_);
     calc.exec();

@@ -20,6 +20,7 @@ class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 struct InstrumentReadings;
+class TidalModelState;
 
 class QAction;
 class QLabel;
@@ -70,12 +71,12 @@ OptimumGraphPlaces PlaceOptimumGraph(const Passage::OptimumGraph& graph, const Q
 class frmOptResults : public QDialog {
 public:
     // Shows the search's results (`route`'s departures); the calculator it
-    // opens reads the GPS fix of the instruments' `running` fields and the
-    // present time on the clock of `area`, and makes its departure the
-    // selected time of `time`.
-    explicit frmOptResults(RouteState& route, SettingsState& settings, InstrumentReadings& running,
-                           ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
-                           QWidget* parent = nullptr);
+    // opens works on the streams of `model`, reads the GPS fix of the
+    // instruments' `running` fields and the present time on the clock of
+    // `area`, and makes its departure the selected time of `time`.
+    explicit frmOptResults(RouteState& route, SettingsState& settings, TidalModelState& model,
+                           InstrumentReadings& running, ChartViewState& chartView, SelectedTimeState& time,
+                           const SeaAreaState& area, QWidget* parent = nullptr);
 
     void CopyAll();
     void CopySelected();
@@ -113,6 +114,7 @@ private:
     std::optional<int> popUpBar_;
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     InstrumentReadings& running_;
     ChartViewState& chartView_;
     SelectedTimeState& time_;

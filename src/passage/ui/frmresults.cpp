@@ -116,7 +116,7 @@ void frmresults::optTidalDetails_Click()
     lstResults->clear();
     if (route_.RouteResults.isEmpty())
         return;
-    const QVector<StreamStep>& steps = GeoTiffChartDeclares::ProgramLists().StreamSteps;
+    const QVector<StreamStep>& steps = route_.Lists.StreamSteps;
     const int width = chkDisplayAll->isChecked() ? 1 : 3;
     const bool ids = chKTidalStreams->isChecked();
     // Each point after the start (entry 0) with the stream met on the way

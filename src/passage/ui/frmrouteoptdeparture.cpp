@@ -21,11 +21,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, InstrumentReadings& running,
-                                           ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
-                                           QWidget* parent)
-    : QDialog(parent), route_(route), settings_(settings), running_(running), chartView_(chartView), time_(time),
-      area_(area)
+frmRouteOptDeparture::frmRouteOptDeparture(RouteState& route, SettingsState& settings, TidalModelState& model,
+                                           InstrumentReadings& running, ChartViewState& chartView,
+                                           SelectedTimeState& time, const SeaAreaState& area, QWidget* parent)
+    : QDialog(parent), route_(route), settings_(settings), model_(model), running_(running), chartView_(chartView),
+      time_(time), area_(area)
 {
     setObjectName(QStringLiteral("frmRouteOptDeparture"));
     setWindowTitle(QStringLiteral("Optimise Departure"));
@@ -139,7 +139,7 @@ void frmRouteOptDeparture::cmdOptimise_Click()
     progress_->setValue(5);
     connect(progress_, &QProgressDialog::canceled, this, [this] { stop_.request_stop(); });
 
-    job_ = Passage::PrepareProgramDepartureSearch(route_, settings_, time_.Selected(), ChosenSlot());
+    job_ = Passage::PrepareProgramDepartureSearch(route_, model_, settings_.Config, time_.Selected(), ChosenSlot());
     stop_ = std::stop_source();
     const std::stop_token token = stop_.get_token();
     // Told on the worker thread; shown on this window's.
@@ -185,7 +185,7 @@ void frmRouteOptDeparture::searchFinished()
         return;
     }
     const Passage::OptimumOutput out =
-        Passage::ApplyProgramDepartureSearch(route_, settings_, job_, std::move(*result));
+        Passage::ApplyProgramDepartureSearch(route_, model_, settings_.Config, job_, std::move(*result));
     const std::optional<Passage::RouteCalculationOutput>& shown = out.shownPassage;
     route_.Announce();
     const PassageWindows::ChartLink& chart = link_;
@@ -197,7 +197,7 @@ void frmRouteOptDeparture::searchFinished()
         PassageWindows::Call(chart.animateMenusEnable);
     hide();
     accept();
-    frmOptResults results(route_, settings_, running_, chartView_, time_, area_, parentWidget());
+    frmOptResults results(route_, settings_, model_, running_, chartView_, time_, area_, parentWidget());
     results.setChartLink(link_);
     results.exec();
     PassageWindows::Call(link_.refreshView);

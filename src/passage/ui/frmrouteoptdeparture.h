@@ -23,6 +23,7 @@ class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 struct InstrumentReadings;
+class TidalModelState;
 
 namespace PassageWindows {
 class CalculationGuard;
@@ -37,13 +38,13 @@ class QRadioButton;
 
 class frmRouteOptDeparture : public QDialog {
 public:
-    // Searches `route` from the selected day of `time`; its results'
-    // calculator reads the GPS fix of the instruments' `running` fields and
-    // the present time on the clock of `area`, and makes its departure the
-    // selected time of `time`.
-    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, InstrumentReadings& running,
-                                  ChartViewState& chartView, SelectedTimeState& time, const SeaAreaState& area,
-                                  QWidget* parent = nullptr);
+    // Searches `route` on the streams of `model` from the selected day of
+    // `time`; its results' calculator reads the GPS fix of the instruments'
+    // `running` fields and the present time on the clock of `area`, and
+    // makes its departure the selected time of `time`.
+    explicit frmRouteOptDeparture(RouteState& route, SettingsState& settings, TidalModelState& model,
+                                  InstrumentReadings& running, ChartViewState& chartView, SelectedTimeState& time,
+                                  const SeaAreaState& area, QWidget* parent = nullptr);
     // A search still running is stopped and waited for.
     ~frmRouteOptDeparture() override;
 
@@ -81,6 +82,7 @@ private:
 
     RouteState& route_;
     SettingsState& settings_;
+    TidalModelState& model_;
     InstrumentReadings& running_;
     ChartViewState& chartView_;
     SelectedTimeState& time_;

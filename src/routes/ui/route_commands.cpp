@@ -545,7 +545,8 @@ bool RouteInteraction::keyPressed(int key, Qt::KeyboardModifiers)
     case Qt::Key_T: {
         QString panel;
         if (state.ShowCog &&
-            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.settings.Config, owners_.chartView, state.Cursor, panel)) {
+            PassageAnimation::ShowNearestPoint(owners_.route, owners_.time, owners_.model, owners_.settings.Config,
+                                               owners_.chartView, state.Cursor, panel)) {
             if (!panel.isEmpty())
                 shell_.setStatusPanelText(3, panel);
             shell_.refresh();
@@ -697,7 +698,7 @@ void RouteInteraction::clearRoute()
                          Platform::MsgIcon::Question) != Platform::MsgResult::Yes)
         return;
     resetRouteEntry();
-    PassageAnimation::RestoreSavedSelection(owners_.time, owners_.settings.Config);
+    PassageAnimation::RestoreSavedSelection(owners_.time, owners_.model, owners_.settings.Config);
     shell_.updateStatus();
     shell_.refresh();
 }
@@ -707,7 +708,7 @@ void RouteInteraction::ClearRouteAndResetTime()
     resetRouteEntry();
     // Back to the present on the sea area's clock.
     SelectedTime::SelectRealTime(
-        owners_.time, owners_.settings.Config, owners_.route,
+        owners_.time, owners_.model, owners_.settings.Config, owners_.route,
         CMQuorvel1::AreaClockNow(owners_.area.LoadedAreaClock, owners_.settings.Config.SummerTime));
     shell_.updateStatus();
     shell_.refresh();
@@ -777,7 +778,7 @@ void RouteInteraction::animateStop()
     timerAnimate_->stop();
     Menus.animationPaused = false;
     ApplyMenuStates();
-    PassageAnimation::Exit(owners_.route, owners_.time, owners_.settings.Config, owners_.chartView);
+    PassageAnimation::Exit(owners_.route, owners_.time, owners_.model, owners_.settings.Config, owners_.chartView);
     owners_.route.LastGoodWindSpeed = manualWind(owners_.settings.WindSettings.TrueWindSpeed);
     owners_.route.LastGoodWindDir = manualWind(owners_.settings.WindSettings.TrueWindDir);
     shell_.updateCaption();
@@ -786,7 +787,8 @@ void RouteInteraction::animateStop()
 
 void RouteInteraction::animateStep()
 {
-    const PassageAnimation::StepResult r = PassageAnimation::Step(owners_.route, owners_.time, owners_.settings.Config, owners_.chartView);
+    const PassageAnimation::StepResult r =
+        PassageAnimation::Step(owners_.route, owners_.time, owners_.model, owners_.settings.Config, owners_.chartView);
     if (r.Finished)
         timerAnimate_->stop();
     if (!r.Moved)

@@ -22,6 +22,7 @@ class SelectedTimeState;
 class SeaAreaState;
 class SettingsState;
 struct InstrumentReadings;
+class TidalModelState;
 class WaypointsState;
 class WindState;
 class ChartViewState;
@@ -36,6 +37,8 @@ namespace RouteCommands {
 struct RouteOwners {
     RouteState& route;
     SelectedTimeState& time;
+    // The streams that follow the selected time.
+    TidalModelState& model;
     WaypointsState& waypoints;
     SettingsState& settings;
     ChartViewState& chartView;

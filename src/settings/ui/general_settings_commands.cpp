@@ -43,7 +43,8 @@ void chooseDiamond(ChartShell& shell, SettingsState& settings, SeaAreaState& are
     });
 }
 
-void copyChosenDiamond(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, SeaAreaState& area)
+void copyChosenDiamond(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time,
+                       TidalModelState& model, SeaAreaState& area)
 {
     const std::optional<int> chosen = area.SelectedSlDiamond();
     if (!chosen || *chosen >= area.SlDiamond.size()) {
@@ -61,8 +62,8 @@ void copyChosenDiamond(ChartShell& shell, SettingsState& settings, const Selecte
     }
     area.Diamonds.append(copy);
     ReadDataBases::ListDiamondRefPorts(area);
-    Streams::LoadAreaDiamonds(area.Diamonds, settings.Config);
-    Streams::ComputeSelectedStreams(settings.Config, time.Selected());
+    Streams::LoadAreaDiamonds(model, area.Diamonds, settings.Config);
+    Streams::ComputeSelectedStreams(model, settings.Config, time.Selected());
     area.Announce();
     shell.refresh();
 }
@@ -124,26 +125,27 @@ void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, const Sele
     shell.updateCaption();
 }
 
-bool DiamondKey(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, SeaAreaState& area, int key)
+bool DiamondKey(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, TidalModelState& model,
+                SeaAreaState& area, int key)
 {
     if (!settings.MaintenanceToolsShown() || (key != Qt::Key_F8 && key != Qt::Key_F12))
         return false;
     if (key == Qt::Key_F8)
         chooseDiamond(shell, settings, area);
     else
-        copyChosenDiamond(shell, settings, time, area);
+        copyChosenDiamond(shell, settings, time, model, area);
     return true;
 }
 
-void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
-             RouteState& route, SeaAreaState& area, const WindState& wind)
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, TidalModelState& model,
+             ChartViewState& chartView, RouteState& route, SeaAreaState& area, const WindState& wind)
 {
     shell.bindCommand(QStringLiteral("mnuConfigProgram"), [&shell, &settings, &time, &chartView, &route, &area, &wind] {
         openDialog(shell, settings, time, chartView, route, area, wind);
     });
     shell.addMenuStates([&settings] { return ToolsMenuStates(settings.MaintenanceToolsShown()); });
-    shell.addChartKeyHandler([&shell, &settings, &time, &area](int key, Qt::KeyboardModifiers) {
-        return DiamondKey(shell, settings, time, area, key);
+    shell.addChartKeyHandler([&shell, &settings, &time, &model, &area](int key, Qt::KeyboardModifiers) {
+        return DiamondKey(shell, settings, time, model, area, key);
     });
 }
 

@@ -11,15 +11,16 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 class WindState;
 struct ConfigRecord;
 
 namespace GeneralSettingsCommands {
 
 // Binds the command and the diamond keys; the window's construction runs it
-// once.
-void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
-             RouteState& route, SeaAreaState& area, const WindState& wind);
+// once. F12's diamond joins the streams of `model`.
+void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, TidalModelState& model,
+             ChartViewState& chartView, RouteState& route, SeaAreaState& area, const WindState& wind);
 
 // The tide-dependent items: the tide steps, the optimum route time and the
 // stream switch show only with tides in the calculations; "Calculate Course
@@ -44,7 +45,8 @@ void ApplyGeneralSettings(ChartShell& shell, SettingsState& settings, const Sele
 
 // F8 and F12, only while the maintenance tools show: F8 chooses a diamond
 // file and one of its diamonds, F12 copies that diamond into the area's
-// streams. True when the key was taken.
-bool DiamondKey(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, SeaAreaState& area, int key);
+// streams (those of `model`). True when the key was taken.
+bool DiamondKey(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, TidalModelState& model,
+                SeaAreaState& area, int key);
 
 }  // namespace GeneralSettingsCommands

@@ -14,11 +14,12 @@ namespace {
 // The information window on the diamond nearest the position, when the
 // streams layer shows one within the configuration's SearchCircle; its
 // times are on the area's clock.
-void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time,
-                         ChartViewState& chartView, const SeaAreaState& area, const CMQuorvel1::Position& at)
+void ShowDiamondWindowAt(ChartShell& shell, SettingsState& settings, TidalModelState& model,
+                         const SelectedTimeState& time, ChartViewState& chartView, const SeaAreaState& area,
+                         const CMQuorvel1::Position& at)
 {
     // "Add Entry" is offered only once the maintenance tools were shown.
-    if (DiamondWindowOpener::ShowTidalStreamDetails(settings, time, chartView, shell.dialogParent(), at,
+    if (DiamondWindowOpener::ShowTidalStreamDetails(settings, model, time, chartView, shell.dialogParent(), at,
                                                     settings.MaintenanceToolsShown(), area.LoadedAreaClock))
         shell.refresh();  // the highlight went back as it was
 }
@@ -30,15 +31,15 @@ MenuStates DiamondMenuStates(const SettingsState& settings)
     return {{QStringLiteral("mnuPUTidalStreamDetails"), {}, {}, settings.Config.MouseAttached}};
 }
 
-void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
-             const SeaAreaState& area)
+void Install(ChartShell& shell, SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+             ChartViewState& chartView, const SeaAreaState& area)
 {
-    shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &settings, &time, &chartView, &area] {
+    shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &settings, &model, &time, &chartView, &area] {
         shell.cursorFromTouch();
-        ShowDiamondWindowAt(shell, settings, time, chartView, area, {shell.cursorLat(), shell.cursorLon()});
+        ShowDiamondWindowAt(shell, settings, model, time, chartView, area, {shell.cursorLat(), shell.cursorLon()});
     });
-    shell.handOver(ChartShell::PointerAction::TidalDiamondAt, [&shell, &settings, &time, &chartView, &area] {
-        ShowDiamondWindowAt(shell, settings, time, chartView, area, {shell.cursorLat(), shell.cursorLon()});
+    shell.handOver(ChartShell::PointerAction::TidalDiamondAt, [&shell, &settings, &model, &time, &chartView, &area] {
+        ShowDiamondWindowAt(shell, settings, model, time, chartView, area, {shell.cursorLat(), shell.cursorLon()});
     });
     shell.applyMenuStates(DiamondMenuStates(settings));
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),

@@ -8,13 +8,14 @@ class ChartViewState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 namespace DiamondCommands {
 
-// The information window reads the present time on the clock of `area` and
-// the selected date of `time`.
-void Install(ChartShell& shell, SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
-             const SeaAreaState& area);
+// The information window reads the present time on the clock of `area`,
+// the selected date of `time` and the diamonds of `model`.
+void Install(ChartShell& shell, SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+             ChartViewState& chartView, const SeaAreaState& area);
 
 // The states of the diamond items: the pop-up's "Tidal Stream Details" is
 // there with a mouse; touch input reaches it through the Details group.

@@ -18,7 +18,7 @@ namespace DiamondFileCommands {
 namespace {
 
 void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings,
-                  const SeaAreaState& area)
+                  TidalModelState& model, const SeaAreaState& area)
 {
     // The writer refuses a missing folder; the command makes it first.
     const QString folder = CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/TidalComponents");
@@ -35,14 +35,14 @@ void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route,
     // while the days are exported.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const StreamComponents::ExportResult r = StreamComponents::ExportStreamComponents(
-        Streams::ProgramTides(settings.Config), Streams::Area().Diamonds(), folder, first);
+        Streams::ProgramTides(model, settings.Config), model.Area.Diamonds(), folder, first);
     QApplication::restoreOverrideCursor();
     if (!r.ok()) {
         Platform::MsgBox(QStringLiteral("Error saving stream to text \r\n") + r.error);
         return;
     }
     // As after stepping through the days: user time, 00:00 of the next day.
-    SelectedTime::SelectUserTime(time, settings.Config, route, r.nextDay, 0.0f);
+    SelectedTime::SelectUserTime(time, model, settings.Config, route, r.nextDay, 0.0f);
     shell.updateStatus();
     shell.refresh();
     QString text = QStringLiteral("End of routine");
@@ -55,15 +55,15 @@ void StreamsToCsv(ChartShell& shell, SelectedTimeState& time, RouteState& route,
 }  // namespace
 
 void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings,
-             const SeaAreaState& area)
+             TidalModelState& model, const SeaAreaState& area)
 {
     // The editor works on its own file; the chart's diamonds and streams
     // are the same after it closes.
-    shell.bindCommand(QStringLiteral("mnuDiamondsEdit"), [&shell, &settings, &time, &area] {
-        frmEditDiamond::ShowModal(settings, time, shell.dialogParent(), area.LoadedAreaClock);
+    shell.bindCommand(QStringLiteral("mnuDiamondsEdit"), [&shell, &settings, &model, &time, &area] {
+        frmEditDiamond::ShowModal(settings, model, time, shell.dialogParent(), area.LoadedAreaClock);
     });
-    shell.bindCommand(QStringLiteral("mnuStreamstoCSV"), [&shell, &time, &route, &settings, &area] {
-        StreamsToCsv(shell, time, route, settings, area);
+    shell.bindCommand(QStringLiteral("mnuStreamstoCSV"), [&shell, &time, &route, &settings, &model, &area] {
+        StreamsToCsv(shell, time, route, settings, model, area);
     });
 }
 

@@ -6,11 +6,13 @@ class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
+class TidalModelState;
 
 namespace DiamondFileCommands {
 
-// The present date is on the clock of `area`.
+// The present date is on the clock of `area`; the streams exported are
+// those of the diamonds of `model`.
 void Install(ChartShell& shell, SelectedTimeState& time, RouteState& route, SettingsState& settings,
-             const SeaAreaState& area);
+             TidalModelState& model, const SeaAreaState& area);
 
 }  // namespace DiamondFileCommands

@@ -57,9 +57,9 @@ QString SlotLine(int h)
 
 }  // namespace
 
-frmDiaInfo::frmDiaInfo(SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
-                       bool toolsShown, const AreaClock& clock, QWidget* parent)
-    : QDialog(parent), settings_(settings), time_(time), chartView_(chartView), clock_(clock)
+frmDiaInfo::frmDiaInfo(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+                       ChartViewState& chartView, bool toolsShown, const AreaClock& clock, QWidget* parent)
+    : QDialog(parent), settings_(settings), model_(model), time_(time), chartView_(chartView), clock_(clock)
 {
     setObjectName(QStringLiteral("frmDiaInfo"));
     setWindowTitle(QStringLiteral("Tidal Diamond Data"));
@@ -269,7 +269,7 @@ QString frmDiaInfo::areaDiamondFile() const
 QString frmDiaInfo::refPortNameOf(const Diamond& d) const
 {
     const CMQuorvel1::RefPortSet& set =
-        Streams::ProgramTides(settings_.Config).Day(time_.SelDayOfYear, time_.SelYear);
+        Streams::ProgramTides(model_, settings_.Config).Day(time_.SelDayOfYear, time_.SelYear);
     const int port = Streams::RefPortNumber(d);
     for (int j = 0; j < set.diamondRefPorts.size() && j < set.names.size(); ++j)
         if (set.diamondRefPorts[j] == port)
@@ -318,7 +318,7 @@ void frmDiaInfo::Fill()
     lstTides_->clear();
 
     // The nearest of the diamonds the area has loaded.
-    const QVector<Diamond>& diamonds = Streams::Area().Diamonds();
+    const QVector<Diamond>& diamonds = model_.Area.Diamonds();
     diamondIndex_ = DiamondReports::NearestDiamond(diamonds, chartView_.Cursor);
     if (diamondIndex_ < 0) {
         lstTides_->addItem(QStringLiteral("No tidal diamond is loaded"));
@@ -337,7 +337,7 @@ void frmDiaInfo::Fill()
     const int dayOfYear =
         AIS::DateToDayOfYear(time_.SelDay, time_.SelMonth, time_.SelYear);
     const std::optional<DiamondReports::DaySteps> steps = DiamondReports::ComputeDaySteps(
-        DiamondReports::ProgramSampler(settings_.Config, d), dayOfYear, time_.SelYear);
+        DiamondReports::ProgramSampler(model_, settings_.Config, d), dayOfYear, time_.SelYear);
     // A day without a stream leaves no samples: never another day's or diamond's.
     study_.steps = steps ? *steps : DiamondReports::DaySteps{};
 
@@ -346,8 +346,8 @@ void frmDiaInfo::Fill()
     rangeText_ = QStringLiteral("Spring Range ") + CMQuorvel1::FormatTenths(d.Sprange) + QStringLiteral("M, Neap Range ") +
                  CMQuorvel1::FormatTenths(d.Nprange) + QStringLiteral("M.");
     QString label = Streams::StreamResultLabel(d);
-    if (diamondIndex_ < Streams::Area().Results().size() && !Streams::Area().Results()[diamondIndex_].Label.isEmpty())
-        label = Streams::Area().Results()[diamondIndex_].Label;
+    if (diamondIndex_ < model_.Area.Results().size() && !model_.Area.Results()[diamondIndex_].Label.isEmpty())
+        label = model_.Area.Results()[diamondIndex_].Label;
     QStringList table = {
         QStringLiteral("\tRef Port \t") + refPortName_ + QStringLiteral(" (") + General(d.RefPort) + QLatin1Char(')'),
         QLatin1Char('\t') + rangeText_,
@@ -370,7 +370,7 @@ void frmDiaInfo::Fill()
     fillReferencePort(d);
 
     // The stream at the diamond for the selected time.
-    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(settings_.Config, d, time_.Selected());
+    const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(model_, settings_.Config, d, time_.Selected());
     // To a tenth of a knot and a whole degree, as the diamond's table and
     // the chart's stream labels give them.
     lblRate_->setText(now ? QStringLiteral("Tidal Stream = ") + CMQuorvel1::FormatTenths(now->rateKn) +
@@ -383,7 +383,7 @@ void frmDiaInfo::Fill()
 void frmDiaInfo::fillReferencePort(const Diamond& d)
 {
     const CMQuorvel1::RefPortSet& set =
-        Streams::ProgramTides(settings_.Config).Day(time_.SelDayOfYear, time_.SelYear);
+        Streams::ProgramTides(model_, settings_.Config).Day(time_.SelDayOfYear, time_.SelYear);
     const int port = Streams::RefPortNumber(d);
     for (int j = 0; j < set.diamondRefPorts.size(); ++j) {
         if (set.diamondRefPorts[j] != port || j >= set.dayCurves.size() || j >= set.names.size())
@@ -440,7 +440,7 @@ void frmDiaInfo::MonthlyReport()
     monthPending_ = true;
     const Diamond d = study_.detail;
     const DiamondReports::DiamondSampler sampler =
-        DiamondReports::CopiedAreaSampler(Streams::CopyProgramArea(settings_.Config), d);
+        DiamondReports::CopiedAreaSampler(Streams::CopyProgramArea(model_, settings_.Config), d);
     const QString noStreamLine = DiamondReports::NoStreamLine(d);
     const int year = time_.SelYear;
     const int month = time_.SelMonth;
@@ -562,7 +562,7 @@ void frmDiaInfo::showDiamondRecord(const Diamond& d)
     lstDiaData_->clear();
     lstTides_->clear();
     const CMQuorvel1::RefPortSet& set =
-        Streams::ProgramTides(settings_.Config).Day(time_.SelDayOfYear, time_.SelYear);
+        Streams::ProgramTides(model_, settings_.Config).Day(time_.SelDayOfYear, time_.SelYear);
     const int port = Streams::RefPortNumber(d);
     QString name;
     for (int j = 0; j < set.diamondRefPorts.size() && j < set.dayCurves.size() && j < set.names.size(); ++j) {
@@ -603,7 +603,7 @@ void frmDiaInfo::TidesLineClicked(int row)
         return;
     const int dayOfYear = AIS::DateToDayOfYear(date->day(), date->month(), date->year());
     const std::optional<DiamondReports::DaySteps> steps = DiamondReports::ComputeDaySteps(
-        DiamondReports::ProgramSampler(settings_.Config, study_.detail), dayOfYear, date->year());
+        DiamondReports::ProgramSampler(model_, settings_.Config, study_.detail), dayOfYear, date->year());
     if (!steps) {
         study_.steps = DiamondReports::DaySteps{};
         Platform::MsgBox(
@@ -628,15 +628,16 @@ void frmDiaInfo::TidesLineClicked(int row)
 
 namespace DiamondWindowOpener {
 
-bool ShowTidalStreamDetails(SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
-                            QWidget* parent, const CMQuorvel1::Position& at, bool toolsShown, const AreaClock& clock)
+bool ShowTidalStreamDetails(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+                            ChartViewState& chartView, QWidget* parent, const CMQuorvel1::Position& at,
+                            bool toolsShown, const AreaClock& clock)
 {
     if (settings.Config.ShowStreams != 1.0f)
         return false;
-    if (!DiamondReports::AnyDiamondWithin(Streams::Area().Diamonds(), at, settings.Config.SearchCircle))
+    if (!DiamondReports::AnyDiamondWithin(model.Area.Diamonds(), at, settings.Config.SearchCircle))
         return false;
     chartView.Cursor = CMQuorvel1::RoundedTo32(at);
-    frmDiaInfo window(settings, time, chartView, toolsShown, clock, parent);
+    frmDiaInfo window(settings, model, time, chartView, toolsShown, clock, parent);
     window.exec();
     return true;
 }

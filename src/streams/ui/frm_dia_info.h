@@ -23,6 +23,7 @@
 #include <stop_token>
 
 class QLabel;
+class TidalModelState;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -38,10 +39,11 @@ public:
     // toolsShown: the chart window's Tools menu shows, which offers "Add Entry".
     // The diamond is the one nearest the cursor of `chartView`, whose
     // highlight the fill changes (and closing puts back); its day is the
-    // selected date of `time`. `clock` is the loaded area's: the printed
-    // reports are dated on it.
-    frmDiaInfo(SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView, bool toolsShown,
-               const AreaClock& clock, QWidget* parent = nullptr);
+    // selected date of `time`; the diamonds and their streams are those of
+    // `model`. `clock` is the loaded area's: the printed reports are dated
+    // on it.
+    frmDiaInfo(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+               ChartViewState& chartView, bool toolsShown, const AreaClock& clock, QWidget* parent = nullptr);
     // A monthly report still running is stopped and waited for.
     ~frmDiaInfo() override;
 
@@ -103,6 +105,7 @@ private:
     QString refPortNameOf(const Diamond& d) const;
 
     SettingsState& settings_;
+    TidalModelState& model_;
     const SelectedTimeState& time_;
     ChartViewState& chartView_;
     QListWidget* lstDiaData_ = nullptr;
@@ -134,11 +137,12 @@ private:
 };
 
 // The chart's double-click and "Tidal Stream Details": with the tidal
-// streams layer on and a loaded diamond within the configuration's
+// streams layer on and a diamond of `model` within the configuration's
 // SearchCircle of the position, makes the position the cursor of `chartView`
 // and shows the information window modally (on the area's `clock`, for the
 // selected date of `time`). False, doing nothing, otherwise.
 namespace DiamondWindowOpener {
-bool ShowTidalStreamDetails(SettingsState& settings, const SelectedTimeState& time, ChartViewState& chartView,
-                            QWidget* parent, const CMQuorvel1::Position& at, bool toolsShown, const AreaClock& clock);
+bool ShowTidalStreamDetails(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+                            ChartViewState& chartView, QWidget* parent, const CMQuorvel1::Position& at,
+                            bool toolsShown, const AreaClock& clock);
 }

@@ -105,22 +105,23 @@ QString frmEditDiamond::ImportFolder(const SettingsState& settings)
     return CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Diamond_Imports");
 }
 
-void frmEditDiamond::ShowModal(SettingsState& settings, const SelectedTimeState& time, QWidget* parent,
-                               const AreaClock& clock)
+void frmEditDiamond::ShowModal(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+                               QWidget* parent, const AreaClock& clock)
 {
-    frmEditDiamond editor(settings, time, clock, parent);
+    frmEditDiamond editor(settings, model, time, clock, parent);
     editor.exec();
 }
 
-void frmEditDiamond::InstallStartUpHook(SettingsState& settings, const SelectedTimeState& time)
+void frmEditDiamond::InstallStartUpHook(SettingsState& settings, TidalModelState& model,
+                                        const SelectedTimeState& time)
 {
     Frmdisclaimer::SetDiamondEditorHook(
-        [&settings, &time](QWidget* parent) { ShowModal(settings, time, parent, AreaClock{}); });
+        [&settings, &model, &time](QWidget* parent) { ShowModal(settings, model, time, parent, AreaClock{}); });
 }
 
-frmEditDiamond::frmEditDiamond(SettingsState& settings, const SelectedTimeState& time, const AreaClock& clock,
-                               QWidget* parent)
-    : QDialog(parent), settings_(settings), time_(time), clock_(clock)
+frmEditDiamond::frmEditDiamond(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+                               const AreaClock& clock, QWidget* parent)
+    : QDialog(parent), settings_(settings), model_(model), time_(time), clock_(clock)
 {
     setObjectName(QStringLiteral("frmEditDiamond"));
     setWindowTitle(QStringLiteral("Edit Tidal Diamonds"));
@@ -399,7 +400,7 @@ void frmEditDiamond::DrawDayGraph()
     lblExplanation->setText(DiamondRateGraph::ExplanationText());
     const QDate day = SelectedDay(time_, settings_.Config, clock_);
     const std::optional<DiamondReports::DaySteps> samples = DiamondReports::ComputeDaySteps(
-        DiamondReports::ProgramSampler(settings_.Config, current_), day.dayOfYear(), day.year());
+        DiamondReports::ProgramSampler(model_, settings_.Config, current_), day.dayOfYear(), day.year());
     if (!samples) {
         // No samples of another diamond may stand in for this one's.
         daySteps_ = {};

@@ -23,25 +23,26 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class DiamondRateGraph;
+class TidalModelState;
 class SlotRateGraph;
 
 class frmEditDiamond : public QDialog {
     Q_OBJECT
 public:
-    // The day graph is of the selected day of `time`; the program state of
-    // `settings` holds the day's samples it drew. `clock` is the loaded
-    // area's (UT before any area is loaded): the day graph falls back to
-    // today on it.
-    frmEditDiamond(SettingsState& settings, const SelectedTimeState& time, const AreaClock& clock,
-                   QWidget* parent = nullptr);
+    // The day graph is of the selected day of `time`, on the reference-port
+    // tides of `model`; the program state of `settings` holds the day's
+    // samples it drew. `clock` is the loaded area's (UT before any area is
+    // loaded): the day graph falls back to today on it.
+    frmEditDiamond(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+                   const AreaClock& clock, QWidget* parent = nullptr);
 
     // Shows the editor modally over `parent` and returns when it closes.
-    static void ShowModal(SettingsState& settings, const SelectedTimeState& time, QWidget* parent,
-                          const AreaClock& clock);
+    static void ShowModal(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
+                          QWidget* parent, const AreaClock& clock);
     // Makes the start-up window's Help > Tidal Diamonds open the editor on
-    // `settings` and `time` (which outlive the start-up window); no area is
-    // loaded yet, so its clock is UT.
-    static void InstallStartUpHook(SettingsState& settings, const SelectedTimeState& time);
+    // `settings`, `model` and `time` (which outlive the start-up window); no
+    // area is loaded yet, so its clock is UT.
+    static void InstallStartUpHook(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time);
 
     // Lists the records of a diamond file; the selection is cleared.
     void OpenDiamonds(const QString& fileName);
@@ -107,6 +108,7 @@ public:
 private:
     DiamondReports::DaySteps daySteps_{};
     SettingsState& settings_;
+    TidalModelState& model_;
     const SelectedTimeState& time_;
     void Form_Load();
     void List1_Click(int row);

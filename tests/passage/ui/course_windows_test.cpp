@@ -20,6 +20,7 @@
 #include "streams/program_streams.h"
 #include "streams/selected_time.h"
 #include "streams/stream_fixtures.h"
+#include "streams/tidal_model.h"
 #include "support/gpx_references.h"
 #include "support/gui_app.h"
 #include "support/modal.h"
@@ -64,7 +65,7 @@ protected:
         time_.SelYear = 2026;
         time_.UserTime = true;
         time_.SelTime = 10.5f;
-        Streams::LoadAreaDiamonds(area_->diamonds(), settings_.Config);
+        Streams::LoadAreaDiamonds(model_, area_->diamonds(), settings_.Config);
         const Streams::Diamond& d = area_->diamonds()[area_->diamonds().size() / 2];
         lat_ = d.lat;
         lon_ = d.Lon;
@@ -101,6 +102,8 @@ protected:
     QStringList legItems_;
     int animated_ = 0;
     SettingsState settings_;
+    // The area's diamonds and their streams.
+    TidalModelState model_;
     // The instruments' GPS fix and switch the windows read.
     InstrumentReadings running_;
     // The chart view whose marked point the calculators set.
@@ -124,7 +127,7 @@ TEST_F(CourseWindowsTest, LegSetUpOnRoutesOfNoneOneAndTwoPoints)
     for (int points : {0, 1, 2}) {
         SCOPED_TRACE(points);
         MakeRoute(points);
-        frmCalcCOG w(route_, settings_, running_, chartView_, time_);
+        frmCalcCOG w(route_, settings_, model_, running_, chartView_, time_);
         EXPECT_EQ(w.Txtboatspeed->text(), QStringLiteral("5.5"));
         EXPECT_EQ(w.txtstartlat->text().isEmpty(), points < 1);
         EXPECT_EQ(w.txtdestlat->text().isEmpty(), points < 2);
@@ -139,7 +142,7 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
     TestSupport::DialogRecorder dialogs;
     MakeRoute(2);
     running_.GpsEnabled = true;
-    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
+    frmCalcCOG w(route_, settings_, model_, running_, chartView_, time_);
     QWidget* opener = nullptr;
     std::function<std::pair<QString, QString>()> destination;
     EXPECT_FALSE(w.CmdDesttogps->isEnabled()) << "present, disabled until an upload is handed";
@@ -179,7 +182,7 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
 TEST_F(CourseWindowsTest, EnterWindWaitsForTheWindWindow)
 {
     MakeRoute(2);
-    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
+    frmCalcCOG w(route_, settings_, model_, running_, chartView_, time_);
     EXPECT_FALSE(w.Wind->isEnabled());
     // The wind window estimates 6.3 kn for this heading: it stays.
     w.setWindAction([](frmCalcCOG& leg) { leg.Txtboatspeed->setText(QStringLiteral("6.3")); });
@@ -202,7 +205,7 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
     pts[1].Pos = {lat_ + 0.05f, lon_ + 0.05f};
     pts[1].Name = GPXBits::FixedField(QStringLiteral("Bravo"), 20);
     ASSERT_FALSE(GPXBits::WriteGPXWaypoints(dir_.filePath(QStringLiteral("marks.gpx")), pts));
-    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
+    frmCalcCOG w(route_, settings_, model_, running_, chartView_, time_);
     w.setChartLink(link_);
     w.show();
     w.chkShowWaypoints->click();
@@ -248,7 +251,7 @@ TEST_F(CourseWindowsTest, RefusedCalculationsChangeNothing)
     MakeRoute(2);
     route_.RouteResults = QStringList{QStringLiteral("earlier")};
     const QVector<CogPoint> cog = route_.CogPoints;
-    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
+    frmCalcCOG w(route_, settings_, model_, running_, chartView_, time_);
     w.show();
     struct Case {
         const char *lat, *duration, *heading, *speed, *message;
@@ -278,7 +281,7 @@ TEST_F(CourseWindowsTest, WindOptionsAndWaypointListHeights)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.Config.ShowWindOverRoute = true;
-    frmCalcCOG w(route_, settings_, running_, chartView_, time_);
+    frmCalcCOG w(route_, settings_, model_, running_, chartView_, time_);
     w.show();
     EXPECT_TRUE(w.chkWindOptions->isChecked()) << "opens as the switch stands";
     w.chkWindOptions->click();
@@ -307,7 +310,7 @@ TEST_F(CourseWindowsTest, DriftDefaultsAndTheGpsStart)
     TestSupport::DialogRecorder dialogs;
     MakeRoute(1);
     running_.GpsEnabled = true;
-    frmCalcMOB w(route_, settings_, running_, chartView_, time_);
+    frmCalcMOB w(route_, settings_, model_, running_, chartView_, time_);
     w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.txtDuration->text(), QStringLiteral("6"));
@@ -332,7 +335,7 @@ TEST_F(CourseWindowsTest, DiveBoatLegsDivesAndTheTrip)
 {
     TestSupport::DialogRecorder dialogs;
     MakeRoute(3);
-    frmDiverRoute w(route_, settings_, time_, seaArea_);
+    frmDiverRoute w(route_, settings_, model_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     ASSERT_EQ(w.List1->count(), 10);
@@ -499,7 +502,7 @@ TEST_F(CourseWindowsTest, TheDiveBoatLegEditorComesAndGoesWithoutMovingAControl)
 {
     TestSupport::DialogRecorder dialogs;
     MakeRoute(3);
-    frmDiverRoute w(route_, settings_, time_, seaArea_);
+    frmDiverRoute w(route_, settings_, model_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     QCoreApplication::processEvents();

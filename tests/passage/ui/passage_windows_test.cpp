@@ -23,6 +23,7 @@
 #include "core/navigation.h"
 #include "streams/diamond_routes.h"
 #include "streams/stream_fixtures.h"
+#include "streams/tidal_model.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
 
@@ -69,7 +70,7 @@ protected:
         time_.SelMonth = 6;
         time_.UserTime = true;
         time_.SelTime = 10.5f;
-        Streams::LoadAreaDiamonds(area_->diamonds(), settings_.Config);
+        Streams::LoadAreaDiamonds(model_, area_->diamonds(), settings_.Config);
         // Three legs from diamond to diamond, 4 to 12 nm apart.
         const auto& d = area_->diamonds();
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("P"), true);
@@ -100,6 +101,8 @@ protected:
     // The settings, the route owner and the chart view the calculator
     // windows are handed.
     SettingsState settings_;
+    // The area's diamonds and their streams.
+    TidalModelState model_;
     // The instruments' GPS fix and switch the windows read.
     InstrumentReadings running_;
     RouteState route_;
@@ -120,7 +123,7 @@ void TypeInto(QLineEdit* e, const QString& text)
 TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, running_, chartView_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, model_, running_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
@@ -169,7 +172,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
         EXPECT_TRUE(r.frameOptions->isVisible());
         EXPECT_EQ(r.Text1->text(), QStringLiteral("Time\tStream\t\tPredicted Position"));
         const int steps =
-            std::min(GeoTiffChartDeclares::ProgramLists().StreamSteps.size(), route_.CogPoints.size()) - 1;
+            std::min(route_.Lists.StreamSteps.size(), route_.CogPoints.size()) - 1;
         EXPECT_EQ(r.lstResults->count(), (steps + 2) / 3);
         QTest::mouseClick(r.chkDisplayAll, Qt::LeftButton);
         EXPECT_EQ(r.lstResults->count(), steps);
@@ -202,7 +205,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, running_, chartView_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, model_, running_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     w.lsthrs->setCurrentRow(7);
@@ -225,7 +228,7 @@ TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
     link_.buttons.tack = [&](frmcalcroute&) { ++tacks; };
     settings_.Config.LeewayOn = true;
     settings_.Config.LeewayAngle = 5;
-    frmcalcroute w(route_, settings_, running_, chartView_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, model_, running_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     EXPECT_TRUE(w.cmdTack->isEnabled());
     EXPECT_FALSE(w.cmdWind->isEnabled());
@@ -238,7 +241,7 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
 {
     TestSupport::DialogRecorder dialogs;
     time_.SelTime = 20.0f;
-    frmRouteOptDeparture opt(route_, settings_, running_, chartView_, time_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, model_, running_, chartView_, time_, seaArea_);
     opt.setChartLink(link_);
     opt.show();
     EXPECT_TRUE(opt.Option[3]->isChecked());
@@ -288,16 +291,16 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
     // The window's search runs on a worker thread, on a copy of the route
     // and the area with tides of its own; it finds what the search finds on
     // the program's own streams and lists.
-    const Passage::DepartureSearchJob job = Passage::PrepareProgramDepartureSearch(route_, settings_, time_.Selected(), 5);
+    const Passage::DepartureSearchJob job = Passage::PrepareProgramDepartureSearch(route_, model_, settings_.Config, time_.Selected(), 5);
     int told = 0;
     const auto copy = Passage::RunDepartureSearch(job, [&](int) { ++told; });
     ASSERT_TRUE(copy);
     EXPECT_EQ(told, 24);
     QVector<RouteLeg> route = route_.Route;
-    GeoTiffChartDeclares::CalculationLists lists = GeoTiffChartDeclares::ProgramLists();
+    GeoTiffChartDeclares::CalculationLists lists = route_.Lists;
     lists.CogPoints = route_.CogPoints;
     const Passage::OptimumOutput direct =
-        Passage::SearchDepartures(Streams::ProgramStreamField(settings_.Config), route, job.input,
+        Passage::SearchDepartures(Streams::ProgramStreamField(model_, settings_.Config), route, job.input,
                                   Streams::PassageSettingsFromConfig(settings_.Config), lists);
     EXPECT_EQ(copy->out.times, direct.times);
     EXPECT_EQ(copy->out.results, direct.results);
@@ -317,7 +320,7 @@ TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
 TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
 {
     TestSupport::DialogRecorder dialogs;
-    const auto shown = Passage::RunProgramRouteCalculation(route_, settings_, time_.OnSelectedDay(10.5f), false, 0);
+    const auto shown = Passage::RunProgramRouteCalculation(route_, model_, settings_.Config, time_.OnSelectedDay(10.5f), false, 0);
     ASSERT_TRUE(shown.unreached.isEmpty());
     const QVector<CogPoint> points = route_.CogPoints;
     const QVector<RouteLeg> route = route_.Route;
@@ -327,7 +330,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     ASSERT_EQ(route_.Shown().kind, ShownCalculation::Route);
     ASSERT_GT(points.size(), 10);
 
-    frmRouteOptDeparture opt(route_, settings_, running_, chartView_, time_, seaArea_);
+    frmRouteOptDeparture opt(route_, settings_, model_, running_, chartView_, time_, seaArea_);
 
     opt.setChartLink(link_);
     opt.show();
@@ -376,7 +379,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     ASSERT_TRUE(QTest::qWaitFor([&] { return graphSeen && !opt.Searching(); }, 20000));
     const QVector<float> windowTimes = route_.Departures().times;
     EXPECT_EQ(route_.CogPoints, points) << "the shown passage is worked out again";
-    const Passage::OptimumOutput direct = Passage::RunProgramDepartureSearch(route_, settings_, time_.Selected(), opt.ChosenSlot());
+    const Passage::OptimumOutput direct = Passage::RunProgramDepartureSearch(route_, model_, settings_.Config, time_.Selected(), opt.ChosenSlot());
     EXPECT_EQ(windowTimes, direct.times);
     EXPECT_EQ(route_.Departures().times, windowTimes);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
@@ -385,7 +388,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
 TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 {
     route_.SetDepartures({6, {0, 0, 0, 0}});
-    frmOptResults r(route_, settings_, running_, chartView_, time_, seaArea_);
+    frmOptResults r(route_, settings_, model_, running_, chartView_, time_, seaArea_);
     r.setChartLink(link_);
     EXPECT_TRUE(r.Graph().Empty());
     r.PointerAt(100);
@@ -482,7 +485,7 @@ TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRu
 TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
-    frmcalcroute w(route_, settings_, running_, chartView_, time_, seaArea_);
+    frmcalcroute w(route_, settings_, model_, running_, chartView_, time_, seaArea_);
     w.setChartLink(link_);
     w.show();
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include "exchange/waypoints_state.h"
 #include "routes/ui/route_commands.h"
 #include "streams/selected_time.h"
+#include "streams/tidal_model.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
 
@@ -112,7 +113,7 @@ protected:
         legs_ = new QComboBox(&shell_.window);
         dividers_ = new QPushButton(&shell_.window);
         return RouteCommands::Install(shell_,
-                                      {route_, time_, waypoints_, settings_, chartView_, area_, wind_, running_},
+                                      {route_, time_, model_, waypoints_, settings_, chartView_, area_, wind_, running_},
                                       {viewer_, legs_, dividers_, nullptr});
     }
     void addPointAt(float lat, float lon)
@@ -129,6 +130,7 @@ protected:
     } app_;
     RouteState route_;
     SelectedTimeState time_;
+    TidalModelState model_;
     WaypointsState waypoints_;
     SettingsState settings_;
     // The instruments' fix and read-out the cursor read-outs show.

@@ -39,7 +39,7 @@ protected:
         clearRoute();
         UserFoldersTest::TearDown();
     }
-    static void clearRoute() { GeoTiffChartDeclares::ProgramLists().ClearDisplayed(); }
+    void clearRoute() { route_.Lists.ClearDisplayed(); }
 
     // The settings, the route and the chart view (its marked point and
     // animation) the dialogs work on.

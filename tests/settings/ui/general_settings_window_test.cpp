@@ -312,13 +312,13 @@ TEST_F(GeneralSettingsWindowTest, SummerTimeMovesTheStreamsOnceAndColoursDoNot)
     frmChart& w = open();
     ASSERT_FALSE(Config.SummerTime);
     Time.UserTime = true;
-    const quint64 generation = Streams::Area().Generation();
+    const quint64 generation = owners_.model.Area.Generation();
     EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
         d.chkWreckNames->setChecked(!d.chkWreckNames->isChecked());
         ok(d);
     }));
-    EXPECT_EQ(Streams::Area().Generation(), generation) << "no new streams for a display option";
-    const QVector<Streams::StreamResult> standard = Streams::Area().Results();
+    EXPECT_EQ(owners_.model.Area.Generation(), generation) << "no new streams for a display option";
+    const QVector<Streams::StreamResult> standard = owners_.model.Area.Results();
     const QString caption = w.windowTitle();
     EXPECT_TRUE(withDialog(w, [](frmConfigureGalmer& d) {
         d.SSTab1->setCurrentIndex(2);
@@ -327,8 +327,8 @@ TEST_F(GeneralSettingsWindowTest, SummerTimeMovesTheStreamsOnceAndColoursDoNot)
         ok(d);
     }));
     EXPECT_TRUE(Config.SummerTime);
-    EXPECT_EQ(Streams::Area().Generation(), generation + 1) << "worked out once";
-    const QVector<Streams::StreamResult>& summer = Streams::Area().Results();
+    EXPECT_EQ(owners_.model.Area.Generation(), generation + 1) << "worked out once";
+    const QVector<Streams::StreamResult>& summer = owners_.model.Area.Results();
     ASSERT_EQ(summer.size(), standard.size());
     bool moved = false;
     for (qsizetype i = 0; i < summer.size(); ++i)
@@ -564,7 +564,7 @@ TEST_F(GeneralSettingsWindowTest, DiamondKeysCopyAChosenDiamondIntoTheStreams)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
     ASSERT_EQ(area.Diamonds.size(), diamonds + 1);
     EXPECT_EQ(area.Diamonds.back(), away);
-    EXPECT_EQ(Streams::Area().Results().size(), Streams::Area().Diamonds().size());
+    EXPECT_EQ(owners_.model.Area.Results().size(), owners_.model.Area.Diamonds().size());
     EXPECT_GT(pixelsOf(w, colour, box), inkBefore + 10) << "an arrow is drawn at the copy";
 }
 

@@ -78,18 +78,18 @@ protected:
         owners_.settings.Config.ShowStreams = 1.0f;
         owners_.settings.Config.ShowTideHeights = false;  // no tide window on the double-click
         owners_.settings.Config.SearchCircle = 0.5f;
-        ASSERT_FALSE(Streams::Area().Diamonds().isEmpty());
+        ASSERT_FALSE(owners_.model.Area.Diamonds().isEmpty());
     }
     void select(const QDate& day)
     {
-        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, day, 12.0f));
+        ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, day, 12.0f));
     }
     // The first diamond that lies on the chart shown, centred in the view.
     int centreOnADiamond(QPoint& at)
     {
         using namespace GeoTiffChartDeclares;
         Charts::ChartViewer* v = window_->viewer();
-        const QVector<Diamond>& ds = Streams::Area().Diamonds();
+        const QVector<Diamond>& ds = owners_.model.Area.Diamonds();
         for (int i = 0; i < ds.size(); ++i) {
             const QPoint px(LonToPixel(owners_.area, ds[i].Lon), LatToPixel(owners_.area, ds[i].lat));
             if (px.x() > 0 && px.y() > 0 && px.x() < v->imageWidth() && px.y() < v->imageHeight()) {
@@ -104,7 +104,7 @@ protected:
     // Opens the window on diamond `index` and runs f in it.
     void openOn(int index, std::function<void(frmDiaInfo&)> f)
     {
-        const Diamond d = Streams::Area().Diamonds()[index];
+        const Diamond d = owners_.model.Area.Diamonds()[index];
         bool seen = false;
         WhenShown<frmDiaInfo>(
             [&](frmDiaInfo& w) {
@@ -112,7 +112,7 @@ protected:
                 w.close();
             },
             &seen);
-        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, owners_.time, owners_.chartView, window_.get(), {d.lat, d.Lon}, false,
+        EXPECT_TRUE(DiamondWindowOpener::ShowTidalStreamDetails(owners_.settings, owners_.model, owners_.time, owners_.chartView, window_.get(), {d.lat, d.Lon}, false,
                                                                 owners_.area.LoadedAreaClock));
         EXPECT_TRUE(seen);
     }
@@ -124,7 +124,7 @@ TEST_F(DiamondWindowsTest, DoubleClickShowsTheNearestDiamondsTableDayAndStreamAn
     QPoint at;
     const int index = centreOnADiamond(at);
     ASSERT_GE(index, 0);
-    const Diamond d = Streams::Area().Diamonds()[index];
+    const Diamond d = owners_.model.Area.Diamonds()[index];
     QStringList copied;
     bool seen = false;
     WhenShown<frmDiaInfo>(
@@ -142,7 +142,7 @@ TEST_F(DiamondWindowsTest, DoubleClickShowsTheNearestDiamondsTableDayAndStreamAn
             EXPECT_EQ(tides[2], DiamondReports::DayLine(QDate(2026, 3, 5), QLocale()));
             EXPECT_TRUE(tides.contains(QStringLiteral("Tidal Height Prediction")));
             const auto now = GeoTiffChartDeclares::GetDiamondStreamAtTime(
-                owners_.settings.Config, d, Moment::FromDayOfYear(2026, owners_.time.SelDayOfYear, 12.0f));
+                owners_.model, owners_.settings.Config, d, Moment::FromDayOfYear(2026, owners_.time.SelDayOfYear, 12.0f));
             ASSERT_TRUE(now);
             // In the read-outs' own precision, never "0.6471574kn".
             EXPECT_EQ(Child<QLabel>(w, "lblRate")->text(),
@@ -227,7 +227,7 @@ TEST_F(DiamondWindowsTest, TheMonthRunsAsideCancelLeavesTheListAndTheEndIsThePro
         o.rateText = Child<QLineEdit>(w, "txtRate")->text();
         o.thresholdKn = o.rateText.toFloat();
         const DiamondReports::MonthStreamReport direct = DiamondReports::MonthOfStreams(
-            DiamondReports::ProgramSampler(owners_.settings.Config, w.study().detail),
+            DiamondReports::ProgramSampler(owners_.model, owners_.settings.Config, w.study().detail),
             owners_.time.SelYear, owners_.time.SelMonth, o, QLocale(), {},
             DiamondReports::NoStreamLine(w.study().detail));
         EXPECT_EQ(w.TidesLines(), direct.lines);
@@ -330,7 +330,7 @@ TEST_F(DiamondWindowsTest, ADayLineOpensTheRateGraphWhichReadsOutAndExports)
               {QStringLiteral("-layout"), tmp_.filePath(QStringLiteral("rate.pdf")), QStringLiteral("-")});
     ASSERT_TRUE(run.waitForFinished(60000));
     const QString text = QString::fromUtf8(run.readAllStandardOutput());
-    const Diamond d = Streams::Area().Diamonds()[0];
+    const Diamond d = owners_.model.Area.Diamonds()[0];
     for (const QString& want :
          {QStringLiteral("Prediction for Tidal Diamond Reference: %1:%2").arg(d.chartNumber).arg(d.DiaRef),
           QStringLiteral("TIDAL DIAMOND DETAILS"), QStringLiteral("Diamond Referenced to: "),
@@ -379,9 +379,9 @@ TEST_F(DiamondWindowsTest, APrintWithNoPrinterChosenSaysHowToChooseOne)
 TEST_F(DiamondWindowsTest, ADiamondWhosePortHasNoTideShowsNoCurveAndSaysSo)
 {
     // Reference port 9 is not in the area's reference-port file.
-    Diamond d = Streams::Area().Diamonds()[0];
+    Diamond d = owners_.model.Area.Diamonds()[0];
     d.RefPort = 9;
-    Streams::LoadAreaDiamonds({d}, owners_.settings.Config);
+    Streams::LoadAreaDiamonds(owners_.model, {d}, owners_.settings.Config);
     // Samples of an earlier diamond must not survive into this one's graph:
     // each window starts its own study.
     openOn(0, [&](frmDiaInfo& w) {
@@ -506,7 +506,7 @@ TEST_F(DiamondWindowsTest, AddEntryAppendsThroughTheCodecAndNeverCreatesTheFileO
     Platform::SetProgramFolder(tmp_.filePath(QStringLiteral("Program")));
     owners_.settings.Config.StreamArea = QStringLiteral("Test Area");
     const QString area = tmp_.filePath(QStringLiteral("Program/TS/Test Area.l25"));
-    frmDiaInfo w(owners_.settings, owners_.time, owners_.chartView, true, AreaClock{});
+    frmDiaInfo w(owners_.settings, owners_.model, owners_.time, owners_.chartView, true, AreaClock{});
     EXPECT_FALSE(QFile::exists(area)) << "the fill counts, never creates";
     w.AddEntry();
     w.AddEntry();

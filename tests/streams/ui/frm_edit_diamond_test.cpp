@@ -60,6 +60,8 @@ class EditDiamondTest : public UserFoldersTest {
 protected:
     SettingsState settings_;
     SelectedTimeState time_;
+    // The chart's diamonds and the tides the editor's day graph reads.
+    TidalModelState model_;
     void SetUp() override
     {
         TestSupport::GuiApp();
@@ -72,11 +74,11 @@ protected:
         time_.SelMonth = 6;
         time_.SelDay = 21;
         time_.SelDayOfYear = 172;
-        Streams::LoadAreaDiamonds({}, settings_.Config);
+        Streams::LoadAreaDiamonds(model_, {}, settings_.Config);
     }
     void TearDown() override
     {
-        Streams::LoadAreaDiamonds({}, settings_.Config);
+        Streams::LoadAreaDiamonds(model_, {}, settings_.Config);
         UserFoldersTest::TearDown();
     }
     QString ts(const QString& name) const { return programFolder() + QStringLiteral("/TS/") + name; }
@@ -109,7 +111,7 @@ TEST_F(EditDiamondTest, RecordCommandsOnAFile)
 {
     const QString file = ts(QStringLiteral("Edit.l25"));
     { QFile f(file); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
-    frmEditDiamond w(settings_, time_, AreaClock{});
+    frmEditDiamond w(settings_, model_, time_, AreaClock{});
     w.show();
     ASSERT_EQ(w.lstPorts->count(), 2);
     EXPECT_TRUE(w.lstPorts->item(0)->text().startsWith(QStringLiteral("1:")));
@@ -189,7 +191,7 @@ TEST_F(EditDiamondTest, DeleteRemovesTheSelectedRecordAndKeepsTheOrder)
 {
     const QString file = ts(QStringLiteral("Three.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1), Sample(1, 2), Sample(1, 3)}));
-    frmEditDiamond w(settings_, time_, AreaClock{});
+    frmEditDiamond w(settings_, model_, time_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 1);
@@ -207,7 +209,7 @@ TEST_F(EditDiamondTest, CancelledDialogsAndTabFilesWriteNothing)
 {
     const QString file = ts(QStringLiteral("One.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(1, 1)}));
-    frmEditDiamond w(settings_, time_, AreaClock{});
+    frmEditDiamond w(settings_, model_, time_, AreaClock{});
     w.show();
     open(w, file);
     rec.queueFile(std::nullopt);
@@ -241,7 +243,7 @@ TEST_F(EditDiamondTest, CsvExportToTheDocumentsFolder)
     const QString file = ts(QStringLiteral("Csv.l25"));
     Diamond d = Sample(75, 1, 2);
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w(settings_, time_, AreaClock{});
+    frmEditDiamond w(settings_, model_, time_, AreaClock{});
     w.show();
     QTest::mouseClick(w.cmdDiamondsToCSV, Qt::LeftButton);
     EXPECT_EQ(rec.texts().value(0), QStringLiteral("Select a file"));
@@ -279,7 +281,7 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
             line += "2451207\t";
         f.write("ID\tLAT\n" + line + "\r\n" + "B\tshort\r\n" + line + "\r\n");
     }
-    frmEditDiamond w(settings_, time_, AreaClock{});
+    frmEditDiamond w(settings_, model_, time_, AreaClock{});
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);
@@ -313,15 +315,15 @@ TEST_F(EditDiamondTest, TabImportIntoTheDocumentsFolder)
 TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
 {
     const QVector<Diamond> area{Sample(1100, 1), Sample(1100, 2)};
-    Streams::LoadAreaDiamonds(area, settings_.Config);
+    Streams::LoadAreaDiamonds(model_, area, settings_.Config);
     const QString file = ts(QStringLiteral("Graphs.l25"));
     Diamond noTide = Sample(9, 9, 7);  // Refports.hc holds two ports
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {Sample(5, 5), noTide}));
-    frmEditDiamond w(settings_, time_, AreaClock{});
+    frmEditDiamond w(settings_, model_, time_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 0);
-    EXPECT_EQ(Streams::Area().Diamonds(), area) << "the chart keeps its diamonds";
+    EXPECT_EQ(model_.Area.Diamonds(), area) << "the chart keeps its diamonds";
     EXPECT_TRUE(w.pctStreamRate->hasCurve());
     EXPECT_GT(w.DaySteps()[50].Rate, 0.0f);
     EXPECT_EQ(w.DaySteps(), w.pctStreamRate->steps()) << "the window keeps the graph's samples";
@@ -344,7 +346,7 @@ TEST_F(EditDiamondTest, SelectionDrawsItsGraphsAndLeavesTheChartsDiamonds)
     EXPECT_TRUE(w.lblstrTime->text().startsWith(QStringLiteral("No tide at reference port 7")))
         << w.lblstrTime->text().toStdString();
     EXPECT_EQ(w.DaySteps()[50].Rate, 0.0f);
-    EXPECT_EQ(Streams::Area().Diamonds(), area);
+    EXPECT_EQ(model_.Area.Diamonds(), area);
 }
 
 TEST_F(EditDiamondTest, AnHourWithoutDirectionShowsAndStaysMinus999)
@@ -355,7 +357,7 @@ TEST_F(EditDiamondTest, AnHourWithoutDirectionShowsAndStaysMinus999)
     d.SpringRate(4) = d.NeapRate(4) = 0.0f;
     const QString file = ts(QStringLiteral("Imported.l25"));
     ASSERT_FALSE(DiamondCodec::WriteFile(file, {d}));
-    frmEditDiamond w(settings_, time_, AreaClock{});
+    frmEditDiamond w(settings_, model_, time_, AreaClock{});
     w.show();
     open(w, file);
     click(w.List1, 0);
@@ -406,7 +408,7 @@ TEST(DiamondGraphs, ScaleTopsAndReadings)
 
 TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
 {
-    frmEditDiamond::InstallStartUpHook(settings_, time_);
+    frmEditDiamond::InstallStartUpHook(settings_, model_, time_);
     {
         Frmdisclaimer w(settings_);
         w.show();
@@ -442,7 +444,7 @@ TEST_F(EditDiamondTest, ImportWithTheDesignedBoxesAndAHeaderOnly)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("ID\tLAT\tLON\r\n");
     }
-    frmEditDiamond w(settings_, time_, AreaClock{});
+    frmEditDiamond w(settings_, model_, time_, AreaClock{});
     w.show();
     rec.queueFile(tab);
     QTest::mouseClick(w.cmdTabFileOpen, Qt::LeftButton);

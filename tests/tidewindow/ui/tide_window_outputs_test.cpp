@@ -108,7 +108,7 @@ protected:
         SampleAreaWindowTest::SetUp();
         open();
         ASSERT_TRUE(
-            SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 3, 5), 12.0f));
+            SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 3, 5), 12.0f));
         ASSERT_TRUE(dir_.isValid());
         pdf_ = dir_.filePath(QStringLiteral("page.pdf"));
         PdfText::PrintToPdf(pdf_);

@@ -101,7 +101,7 @@ protected:
         open();
         // "Date and Time", 5 March 2026
         ASSERT_TRUE(
-            SelectedTime::SelectUserTime(owners_.time, owners_.settings.Config, owners_.route, QDate(2026, 3, 5), 12.0f));
+            SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 3, 5), 12.0f));
         const SelectedTimeState& time = owners_.time;
         saved_ = {time.SelYear, time.SelDayOfYear, time.TidesDayOfYear, time.SelJulianDay};
     }

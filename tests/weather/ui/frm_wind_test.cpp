@@ -11,6 +11,7 @@
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "streams/selected_time.h"
+#include "streams/tidal_model.h"
 #include "passage/ui/frmcalcroute.h"
 #include "polars/polar_database.h"
 #include "support/gui_app.h"
@@ -86,6 +87,7 @@ protected:
     RouteState route_;
     ChartViewState chartView_;
     SelectedTimeState time_;
+    TidalModelState model_;  // the streams the route calculator reads
     SeaAreaState area_;  // the area whose clock the forecast is read on
     WindState wind_;     // the loaded forecast
     static int RowOf(QListWidget* list, const QString& text)
@@ -224,7 +226,7 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
 {
     TestSupport::DialogRecorder dialogs;
     settings_.WindSettings.TrueDirOption = 5;  // East
-    frmcalcroute calc(route_, settings_, running_, chartView_, time_, area_);
+    frmcalcroute calc(route_, settings_, model_, running_, chartView_, time_, area_);
     calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
@@ -279,7 +281,7 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     route_.Route[0].EndName = route_.Route[1].StartName;
     settings_.Config.UserEnteredWind = false;
     settings_.WindSettings.TrueDirOption = 3;  // North East
-    frmcalcroute calc(route_, settings_, running_, chartView_, time_, area_);
+    frmcalcroute calc(route_, settings_, model_, running_, chartView_, time_, area_);
     calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     bool sawDialog = false;
