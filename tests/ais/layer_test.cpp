@@ -70,14 +70,7 @@ protected:
         settings.Config.WaypointLineWidth = 1;
         running.GpsEnabled = true;
         settings.ScreenHeight = 750;  // k = 5
-        view.chart = ChartFixtures::ExactChart();
-        view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
-        view.W = 800;
-        view.H = 1200;
-        view.imageWidth = 800;
-        view.imageHeight = 1200;
-        view.visibleArea = QRect(0, 0, 800, 1200);
-        view.origin = QPointF(0, 0);
+        view = ChartFixtures::ExactChartView();
         view.zoom = 1.0;
     }
     void TearDown() override

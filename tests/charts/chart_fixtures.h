@@ -4,6 +4,7 @@
 #include "support/painting_app.h"
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
+#include "charts/overlay_pipeline.h"
 #include "platform/program_folder.h"
 
 #include <QDir>
@@ -93,6 +94,21 @@ inline GeoTiffChartDeclares::ChartCalibration ExactChart()
     c.RightPixels = 700.0f;
     EXPECT_FALSE(GeoTiffChartDeclares::DeriveCalibration(c).has_value());
     return c;
+}
+
+// The whole of ExactChart's image shown pixel for pixel in an 800 x 1200
+// view.
+inline ChartOverlays::ViewGeometry ExactChartView()
+{
+    ChartOverlays::ViewGeometry view;
+    view.chart = ExactChart();
+    view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
+    view.W = 800;
+    view.H = 1200;
+    view.imageWidth = 800;
+    view.imageHeight = 1200;
+    view.visibleArea = QRect(0, 0, 800, 1200);
+    return view;
 }
 
 }  // namespace ChartFixtures

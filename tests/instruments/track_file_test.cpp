@@ -199,14 +199,7 @@ TEST(GpsTrackLayer, LineFromTheFirstFixToTheNewestAndEveryComment)
     config.TrackColour = 0x0000FF;  // stored as BGR: red
     config.ShowTrackPlot = 1.0f;
     config.ShowTrackComments = 1.0f;
-    ChartOverlays::ViewGeometry view;
-    view.chart = ChartFixtures::ExactChart();
-    view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
-    view.W = 800;
-    view.H = 1200;
-    view.imageWidth = 800;
-    view.imageHeight = 1200;
-    view.visibleArea = QRect(0, 0, 800, 1200);
+    ChartOverlays::ViewGeometry view = ChartFixtures::ExactChartView();
     QImage img(800, 1200, QImage::Format_RGB32);
     const QRgb red = qRgb(255, 0, 0);
     auto paint = [&](const std::vector<TrackPoint>& points, const std::vector<TrackComment>& comments) {
@@ -288,14 +281,7 @@ TEST(GpsTrackLayer, InstalledLayerShowsWhileATrackOrTheVesselIsShown)
     InstallGpsTrackLayer(
         settings.Config, running, [&]() -> const std::vector<TrackPoint>& { return points; },
         [&]() -> const std::vector<TrackComment>& { return comments; });
-    ChartOverlays::ViewGeometry view;
-    view.chart = ChartFixtures::ExactChart();
-    view.pixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(view.chart);
-    view.W = 800;
-    view.H = 1200;
-    view.imageWidth = 800;
-    view.imageHeight = 1200;
-    view.visibleArea = QRect(0, 0, 800, 1200);
+    ChartOverlays::ViewGeometry view = ChartFixtures::ExactChartView();
     const QPoint middle = view.PositionToScreen({50.35f, -1.65f});
     const auto lineDrawn = [&] {
         QImage img(800, 1200, QImage::Format_RGB32);
