@@ -97,41 +97,83 @@ struct OpaqueRuns {
 };
 OpaqueRuns OpaqueRunsOf(const QImage& sprite);
 
+// The pixels of the image a painter paints on, for code that reads and
+// writes them straight where the painter would set exactly the pixels it is
+// asked to: a QImage of 32 bits a pixel (RGB32, ARGB32, premultiplied or
+// not) painted at whole pixels (WholePixelRaster), as itself or through a
+// redirection (a widget's backing store, a pixmap's image). Open only inside
+// the image, inside one rectangle of the painter's system clip (a widget's
+// visible region) and inside the painter's clip, which must be a single
+// rectangle of whole pixels; a painter that is not so opens nothing.
+class PainterImage {
+public:
+    explicit PainterImage(QPainter& p);
+    // Leaves the upper halves of the vector registers clear, as each of the
+    // painter's own writes left them. Drawing code of the library may leave
+    // them in use (the fill of an image before a repaint does), and until they
+    // are cleared plain floating-point code (the placing of the labels that
+    // follows the arrows) ran markedly slower: without the painter's copies in
+    // between, a repaint of a few hundred arrows took longer than before.
+    ~PainterImage();
+    PainterImage(const PainterImage&) = delete;
+    PainterImage& operator=(const PainterImage&) = delete;
+
+    // False when nothing is open (ask the painter).
+    bool Usable() const { return bits_ != nullptr; }
+    // True when `rect` (painter coordinates, not empty) lies wholly inside
+    // one open part.
+    bool Open(const QRect& rect) const
+    {
+        for (const QRect& part : open_)
+            if (rect.left() >= part.left() && rect.right() <= part.right() && rect.top() >= part.top() &&
+                rect.bottom() <= part.bottom())
+                return true;
+        return false;
+    }
+    // The pixel at `at` (painter coordinates) of an open part; the pixels
+    // to its right follow it, and the row below lies BytesPerLine() on.
+    uint32_t* Pixel(QPoint at) const
+    {
+        return reinterpret_cast<uint32_t*>(bits_ + qsizetype(at.y() + offset_.y()) * bytesPerLine_) + at.x() +
+               offset_.x();
+    }
+    qsizetype BytesPerLine() const { return bytesPerLine_; }
+    QImage::Format Format() const { return format_; }
+
+private:
+    uchar* bits_ = nullptr;  // none: nothing is open
+    qsizetype bytesPerLine_ = 0;
+    QImage::Format format_ = QImage::Format_Invalid;
+    QPoint offset_;            // painter coordinates to the image's
+    std::vector<QRect> open_;  // painter coordinates
+};
+
 // Copies of opaque sprites written straight into the image a painter paints
 // on. Drawn over at full opacity, a wholly opaque pixel replaces the pixel
 // under it and a wholly transparent one leaves it, in every 32-bit format
 // the raster painter draws on (RGB32, ARGB32, premultiplied or not): the
 // pixels set are those QPainter::drawImage sets, without its work for each
 // copy (a few thousand instructions, several times the pixels of an arrow).
-// Written only on a QImage painted at whole pixels (WholePixelRaster) and
-// only for a copy wholly inside the image and inside a clip that is a
-// single whole-pixel rectangle; any other copy is the painter's to make.
+// Written only where the painter's image is open (PainterImage) and only for
+// a copy wholly inside one open part; any other copy is the painter's to
+// make.
 class DirectImageWrites {
 public:
-    explicit DirectImageWrites(QPainter& p);
-    // Leaves the upper halves of the vector registers clear, as each of the
-    // painter's copies left them. Drawing code of the library may leave them
-    // in use (the fill of an image before a repaint does), and until they
-    // are cleared plain floating-point code (the placing of the labels that
-    // follows the arrows) ran markedly slower: without the painter's copies in
-    // between, a repaint of a few hundred arrows took longer than before.
-    ~DirectImageWrites();
-    DirectImageWrites(const DirectImageWrites&) = delete;
-    DirectImageWrites& operator=(const DirectImageWrites&) = delete;
+    explicit DirectImageWrites(QPainter& p) : image_(p) {}
     // False when nothing can be written straight (ask the painter).
-    bool Usable() const { return bits_ != nullptr; }
+    bool Usable() const { return image_.Usable(); }
     // Writes `sprite` (whose runs are `runs`) with its top-left corner at
     // `topLeft` (painter coordinates); false, with nothing written, when the
     // copy is the painter's to make.
     bool Write(QPoint topLeft, const QImage& sprite, const OpaqueRuns& runs)
     {
-        if (!bits_ || !runs.usable || !writable_.contains(QRect(topLeft, sprite.size())))
+        if (!image_.Usable() || !runs.usable || !image_.Open(QRect(topLeft, sprite.size())))
             return false;
-        const QPoint at = topLeft + offset_;
+        uint32_t* const origin = image_.Pixel(topLeft);
+        const qsizetype stride = image_.BytesPerLine() / qsizetype(sizeof(uint32_t));
         for (const OpaqueRuns::Run& r : runs.runs) {
             const uint32_t* from = runs.pixels.data() + r.first;
-            auto* to = reinterpret_cast<uint32_t*>(bits_ + qsizetype(at.y() + r.y) * bytesPerLine_) + at.x() + r.x;
-            CopyRun(to, from, r.length);
+            CopyRun(origin + qsizetype(r.y) * stride + r.x, from, r.length);
         }
         return true;
     }
@@ -156,10 +198,7 @@ private:
         }
     }
 
-    uchar* bits_ = nullptr;  // none: nothing is written straight
-    qsizetype bytesPerLine_ = 0;
-    QPoint offset_;   // painter coordinates to the image's
-    QRect writable_;  // painter coordinates
+    PainterImage image_;
 };
 
 }  // namespace ChartOverlays

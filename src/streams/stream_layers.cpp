@@ -664,6 +664,11 @@ int DrawLayer(QPainter& p, const std::vector<ArrowPlace>& arrows, bool reserved,
         columns.Look(labels, h, true);
     else
         columns.LookNowhere();
+    // The labels of a layer that keeps what it draws are copied from their
+    // prints where they land on the pixels they were written over.
+    std::optional<ChartOverlays::LabelPrints::Writing> prints;
+    if (view.cache)
+        prints.emplace(view.cache->Prints(), p);
     for (const ArrowPlace& a : arrows) {
         const double x = a.at.x(), y = a.at.y();
         if (!(x > 0 && x < view.widthPx && y > 0 && y < view.heightPx))
@@ -690,8 +695,8 @@ int DrawLayer(QPainter& p, const std::vector<ArrowPlace>& arrows, bool reserved,
             if (!columns.MayBeFree(r) || !labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
                 continue;
             labels.TakeIfFree(label.text, r, true);
-            if (view.cache)
-                p.drawStaticText(r.topLeft(), label.glyphs);
+            if (prints)
+                prints->Write(r.topLeft(), label.text, label.glyphs);
             else
                 p.drawText(QPoint(r.left(), r.top() + fm.ascent()), label.text);
             break;

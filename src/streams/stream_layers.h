@@ -13,6 +13,7 @@
 // becomes of its label. The model's arrows have a colour of their own
 // (ModelStreamColour), so the two layers are told apart.
 #include "charts/kept_font.h"
+#include "charts/label_prints.h"
 #include "charts/label_space.h"
 #include "core/navigation.h"
 #include "streams/diamond_streams.h"
@@ -44,11 +45,15 @@ namespace Streams {
 //   included) by its shape, colour and outline, drawn once and copied to
 //   every arrow of that shape: filling a polygon cost several times the copy
 //   (on a QImage the copy is written straight into its pixels, where the
-//   painter's copy of each arrow cost a few thousand instructions).
+//   painter's copy of each arrow cost a few thousand instructions);
+// - the labels as written, with the pixels they were written over
+//   (ChartOverlays::LabelPrints): a label written again over the same
+//   pixels is copied from its print.
 // Nothing in it can go stale: each is kept with all it was made from (a text
 // with the rate and direction it shows, the widths with their font, the
 // places with the streams on screen, the window and the arrows' style, the
-// arrows' pixels with their corners relative to the diamond and the style)
+// arrows' pixels with their corners relative to the diamond and the style,
+// a label's print with the pixels under it, its font, pen and painter)
 // and is made again when any of that differs; the places a marking leaves
 // for its drawing are kept with the label space they were marked in, the
 // records and the view's edges, and taken by the first drawing.
@@ -77,6 +82,8 @@ public:
     Sprites& KeptSprites() { return *sprites_; }
     // Room for a look at where labels may go, kept for the next repaint.
     ChartOverlays::FreeColumns& Columns() { return columns_; }
+    // The labels as written.
+    ChartOverlays::LabelPrints& Prints() { return prints_; }
 
 private:
     // More kinds of label than a chart shows start the texts afresh.
@@ -86,6 +93,7 @@ private:
     std::unique_ptr<Arrows> arrows_;
     std::unique_ptr<Sprites> sprites_;
     ChartOverlays::FreeColumns columns_;
+    ChartOverlays::LabelPrints prints_;
 };
 
 // What the layers need of the chart view.

@@ -299,11 +299,13 @@ TEST(StreamLayerDrawing, WhatIsKeptDrawsAsAFreshLayerDraws)
 }
 
 // A repaint of a layer that keeps what it draws (its arrows copied from
-// their shapes, straight into the image where the painter allows it, and
-// its drawing taking the places its marking left) draws what a fresh layer
-// draws, pixel for pixel and label for label, however the painter stands:
-// on the window, through a clip that cuts arrows at its edges, moved by
-// whole pixels, antialiased, on an image with an alpha channel.
+// their shapes, straight into the image where the painter allows it, its
+// labels copied from their prints where they land on the pixels they were
+// written over, and its drawing taking the places its marking left) draws
+// what a fresh layer draws, pixel for pixel and label for label, however
+// the painter stands: on the window, through a clip that cuts arrows at its
+// edges, moved by whole pixels, antialiased, on an image with an alpha
+// channel, over a chart whose colours differ under the labels.
 TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
 {
     StreamFixtures::EnsureGuiApp();
@@ -312,6 +314,7 @@ TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
         QImage::Format format;
         bool asShape;
         void (*prepare)(QPainter&);
+        bool chart = false;  // over a chart of a few colours, else one colour
     };
     const auto plain = [](QPainter&) {};
     const auto clipped = [](QPainter& p) { p.setClipRect(QRect(61, 37, 411, 296)); };
@@ -329,6 +332,9 @@ TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
         {"antialiased", QImage::Format_RGB32, true, [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing); }},
         {"an image with an alpha channel", QImage::Format_ARGB32_Premultiplied, true, clipped},
         {"line arrows, through a clip", QImage::Format_RGB32, false, clipped},
+        {"over a chart of a few colours", QImage::Format_RGB32, true, plain, true},
+        {"over that chart moved by a pixel", QImage::Format_RGB32, true, [](QPainter& p) { p.translate(1, 0); },
+         true},
     };
     const QVector<StreamResult> streams = Crowd(250, 17);
     QVector<ModelStreamResult> model;
@@ -348,8 +354,17 @@ TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
         auto repaint = [&](StreamLayerCache* diamonds, StreamLayerCache* modelKept, LabelSpace& labels) {
             QImage img(kWidth, kHeight, c.format);
             img.fill(QColor(200, 220, 255));
+            if (c.chart)
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x)
+                        if ((x / 23 + y / 17) % 3 == 0 || (x * 3 + y * 5) % 97 == 0)
+                            img.setPixelColor(x, y, QColor(250, 240, 200));
             QPainter p(&img);
             c.prepare(p);
+            // The model's labels in the chart's label font, as the overlays set it.
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(14);
+            p.setFont(font);
             StreamLayerView view = Window();
             view.labels = &labels;
             PaintBothLayers(p, streams, model, view, s, diamonds, modelKept);
@@ -370,4 +385,6 @@ TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
             EXPECT_EQ(keptLabels.Blocked(), freshLabels.Blocked()) << "repaint " << again;
         }
     }
+    EXPECT_GT(keptDiamonds.Prints().Copies(), 0u);
+    EXPECT_GT(keptModel.Prints().Copies(), 0u);
 }
