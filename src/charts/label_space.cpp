@@ -227,34 +227,45 @@ bool FreeColumns::freeAcrossWords(const uint64_t* row, int c0, int c1)
     return true;
 }
 
+namespace {
+
+constexpr int kGap = 3;
+constexpr int kClear = 2 + kGap;  // past a mark 5 pixels across
+
+// The eight places round a point `c` for a label `w` x `h`, into `places`.
+inline QRect* PlacesRound(QPoint c, int w, int h, QRect* places)
+{
+    const int right = c.x() + kClear, left = c.x() - kClear - w, middle = c.x() - w / 2;
+    const int above = c.y() - kClear - h, below = c.y() + kClear, beside = c.y() - h / 2;
+    places[0] = QRect(right, beside, w, h);   // right
+    places[1] = QRect(left, beside, w, h);    // left
+    places[2] = QRect(middle, above, w, h);   // above
+    places[3] = QRect(middle, below, w, h);   // below
+    places[4] = QRect(right, below, w, h);    // below right
+    places[5] = QRect(right, above, w, h);    // above right
+    places[6] = QRect(left, below, w, h);     // below left
+    places[7] = QRect(left, above, w, h);     // above left
+    return places + 8;
+}
+
+}  // namespace
+
 int PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
                       std::array<QRect, kMaxPlacesRoundSymbol>& places)
 {
-    constexpr int kGap = 3;
-    constexpr int kClear = 2 + kGap;  // past a mark 5 pixels across
     const int w = size.width(), h = size.height();
-    int n = 0;
-    places[n++] = QRect(own, size);
-    auto round = [&](QPoint c) {
-        places[n++] = QRect(c.x() + kClear, c.y() - h / 2, w, h);          // right
-        places[n++] = QRect(c.x() - kClear - w, c.y() - h / 2, w, h);      // left
-        places[n++] = QRect(c.x() - w / 2, c.y() - kClear - h, w, h);      // above
-        places[n++] = QRect(c.x() - w / 2, c.y() + kClear, w, h);          // below
-        places[n++] = QRect(c.x() + kClear, c.y() + kClear, w, h);         // below right
-        places[n++] = QRect(c.x() + kClear, c.y() - kClear - h, w, h);     // above right
-        places[n++] = QRect(c.x() - kClear - w, c.y() + kClear, w, h);     // below left
-        places[n++] = QRect(c.x() - kClear - w, c.y() - kClear - h, w, h); // above left
-    };
-    round(mark);
+    QRect* next = places.data();
+    *next++ = QRect(own, size);
+    next = PlacesRound(mark, w, h, next);
     if (tip)
-        round(*tip);
+        next = PlacesRound(*tip, w, h, next);
     const QPoint c = box.center();
     const int sideTop = c.y() - h / 2;
-    places[n++] = QRect(box.right() + 1 + kGap, sideTop, w, h);
-    places[n++] = QRect(box.left() - kGap - w, sideTop, w, h);
-    places[n++] = QRect(c.x() - w / 2, box.top() - kGap - h, w, h);
-    places[n++] = QRect(c.x() - w / 2, box.bottom() + 1 + kGap, w, h);
-    return n;
+    *next++ = QRect(box.right() + 1 + kGap, sideTop, w, h);
+    *next++ = QRect(box.left() - kGap - w, sideTop, w, h);
+    *next++ = QRect(c.x() - w / 2, box.top() - kGap - h, w, h);
+    *next++ = QRect(c.x() - w / 2, box.bottom() + 1 + kGap, w, h);
+    return static_cast<int>(next - places.data());
 }
 
 void PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,

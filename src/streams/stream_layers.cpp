@@ -107,13 +107,69 @@ QRect DiamondBox(QPointF at)
     return QRect(static_cast<int>(std::floor(at.x())) - 2, static_cast<int>(std::floor(at.y())) - 2, 5, 5);
 }
 
-// The eight corners of StreamPolygon.
-std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength);
+// The cosines and sines a polygon arrow's corners are worked out from, a
+// function of its direction alone.
+struct PolygonTrig {
+    double c = 0, d = 0;    // of the direction turned half a circle
+    double ux = 0, uy = 0;  // of the direction turned back a quarter
+    double ca = 0, sa = 0;  // of the head's angle
+};
+PolygonTrig PolygonTrigOf(float directionDeg);
 
-// `lines` is room for ArrowLinesInto, kept from one arrow to the next.
+// The cosine and sine of a line arrow's direction (radians) turned back a
+// quarter of a circle.
+struct LineTrig {
+    double c = 0, s = 0;
+};
+LineTrig LineTrigOf(float directionRad)
+{
+    return {std::cos(directionRad - kPi / 2), std::sin(directionRad - kPi / 2)};
+}
+
+// The cosines and sines of the directions a layer's arrows point in, each
+// worked out once: a repaint of thousands of arrows met a few hundred
+// directions, and the functions cost as much as the rest of an arrow's
+// place. Kept by the value's bits, so that each is the very value the
+// functions give.
+class TrigMemo {
+public:
+    const PolygonTrig& Polygon(float directionDeg)
+    {
+        return lookUp(polygon_, directionDeg, [](float v) { return PolygonTrigOf(v); });
+    }
+    const LineTrig& Line(float directionRad)
+    {
+        return lookUp(line_, directionRad, [](float v) { return LineTrigOf(v); });
+    }
+
+private:
+    // More directions than a layer shows start the values afresh.
+    static constexpr size_t kMax = 1 << 16;
+    template <class Values, class Work>
+    static const typename Values::mapped_type& lookUp(Values& values, float v, Work work)
+    {
+        const uint32_t key = std::bit_cast<uint32_t>(v);
+        auto it = values.find(key);
+        if (it != values.end())
+            return it->second;
+        if (values.size() >= kMax)
+            values.clear();
+        return values.emplace(key, work(v)).first->second;
+    }
+    std::unordered_map<uint32_t, PolygonTrig> polygon_;
+    std::unordered_map<uint32_t, LineTrig> line_;
+};
+
+// The eight corners of StreamPolygon, for a direction whose cosines and
+// sines are `trig` (none: worked out here).
+std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength,
+                                    TrigMemo* trig = nullptr);
+
+// `lines` is room for ArrowLinesInto, kept from one arrow to the next;
+// `trig`, when given, the layer's cosines and sines.
 bool PlaceArrow(QPointF at, float rate, float direction, float directionRad, bool polygon,
                 const StreamLayerView& view, const StreamLayerSettings& s, std::vector<QLine>& lines,
-                ArrowPlace& a)
+                TrigMemo* trig, ArrowPlace& a)
 {
     if (!Drawable(at) || !std::isfinite(rate) || !std::isfinite(direction) || !std::isfinite(directionRad))
         return false;
@@ -127,7 +183,7 @@ bool PlaceArrow(QPointF at, float rate, float direction, float directionRad, boo
     a.box = DiamondBox(at);
     const double x = at.x(), y = at.y();
     if (polygon) {
-        a.corners = StreamCorners(at, direction, rate, s.streamLength);
+        a.corners = StreamCorners(at, direction, rate, s.streamLength, trig);
         const int pen = s.streamFilled == 1 ? 1 : std::max(1, s.streamLineWidth);
         const int margin = pen / 2 + 1;
         a.box = a.box.united(CornersBox(a.corners).adjusted(-margin, -margin, margin, margin));
@@ -136,8 +192,9 @@ bool PlaceArrow(QPointF at, float rate, float direction, float directionRad, boo
     } else {
         a.size = LineArrowSize(rate, view.widthPx);
         if (rate > 0 && x > -20 && x < view.widthPx && y > -20 && y < view.heightPx) {
-            const double x2 = RoundEven(x + a.size.lengthPx * std::cos(directionRad - kPi / 2));
-            const double y2 = RoundEven(y + a.size.lengthPx * std::sin(directionRad - kPi / 2));
+            const LineTrig t = trig ? trig->Line(directionRad) : LineTrigOf(directionRad);
+            const double x2 = RoundEven(x + a.size.lengthPx * t.c);
+            const double y2 = RoundEven(y + a.size.lengthPx * t.s);
             ChartOverlays::ArrowLinesInto(x, y, x2, y2, kLineArrow, lines);
             a.lineCount = static_cast<int>(std::min(lines.size(), a.lines.size()));
             std::copy_n(lines.begin(), a.lineCount, a.lines.begin());
@@ -168,6 +225,7 @@ struct StreamLayerCache::Arrows {
     int widthPx = 0, heightPx = 0;
     int streamLength = 0, streamFilled = 0, streamLineWidth = 0;
     std::vector<ArrowPlace> places;
+    TrigMemo trig;
 
     // What the marking of a repaint leaves for the drawing of the same
     // repaint, which takes it: the label space the places' boxes were
@@ -263,8 +321,10 @@ const std::vector<ArrowPlace>& PlacesOf(const std::vector<LayerStream>& streams,
     places.resize(streams.size());
     size_t placed = 0;
     std::vector<QLine> lines;
+    TrigMemo* trig = kept ? &kept->trig : nullptr;
     for (const LayerStream& st : streams)
-        placed += PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s, lines, places[placed]);
+        placed +=
+            PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s, lines, trig, places[placed]);
     places.resize(placed);
     if (kept) {
         kept->streams = streams;
@@ -586,18 +646,22 @@ double SegmentToRect(QPointF a, QPointF b, const QRectF& r)
     return d;
 }
 
-// How far a label's rectangle lies from what is drawn of its arrow (the
-// diamond, the lines or the polygon's sides).
-double DistanceToArrow(const QRect& label, const ArrowPlace& a)
+// Whether a label's rectangle lies within `limit` of what is drawn of its
+// arrow (the diamond, the lines or the polygon's sides): of each part, its
+// distance to the rectangle, the diamond's (nearest to most places) first.
+bool NearArrow(const QRect& label, const ArrowPlace& a, double limit)
 {
     const QRectF r(label.left(), label.top(), label.width(), label.height());
-    double d = PointToRect(a.at, r);
+    if (PointToRect(a.at, r) <= limit)
+        return true;
     for (int i = 0; i < a.lineCount; ++i)
-        d = std::min(d, SegmentToRect(QPointF(a.lines[i].p1()), QPointF(a.lines[i].p2()), r));
+        if (SegmentToRect(QPointF(a.lines[i].p1()), QPointF(a.lines[i].p2()), r) <= limit)
+            return true;
     if (a.polygon)
         for (size_t i = 0; i < a.corners.size(); ++i)
-            d = std::min(d, SegmentToRect(QPointF(a.corners[i]), QPointF(a.corners[(i + 1) % a.corners.size()]), r));
-    return d;
+            if (SegmentToRect(QPointF(a.corners[i]), QPointF(a.corners[(i + 1) % a.corners.size()]), r) <= limit)
+                return true;
+    return false;
 }
 
 // Where a label may go: its own place, then round the diamond, round the
@@ -648,6 +712,7 @@ int DrawLayer(QPainter& p, const std::vector<ArrowPlace>& arrows, bool reserved,
     }
     if (s.hideStreamId)
         return drawn;
+    texts.UseFont(font);
     p.setPen(labelColour);
     const QFontMetrics fm(font);
     Places places;
@@ -677,22 +742,13 @@ int DrawLayer(QPainter& p, const std::vector<ArrowPlace>& arrows, bool reserved,
         // above and right of its point, each clear of the point's mark.
         const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
         const QPoint own = modelPlace ? QPoint(ix + 5, iy - 5 - h) : QPoint(ix + 5, iy + 5);
-        // Each place one pixel wide lies inside the same place at the
-        // label's width (it keeps the side or the middle the place is
-        // anchored on): when none of those is free the label has nowhere to
-        // go, and its text is not looked up. Most labels of a crowded chart
-        // end here.
-        LabelPlaces(own, QSize(1, h), a, places);
-        if (std::none_of(places.begin(), places.end(),
-                         [&](const QRect& r) { return columns.MayBeFree(r) && labels.IsFree(r, true); }))
-            continue;
-        const StreamLayerCache::Label& label = texts.LabelOf(a.rate, a.direction, font, fm);
+        const StreamLayerCache::Label& label = texts.LabelOf(a.rate, a.direction);
         const QSize size(label.widthPx, h);
         LabelPlaces(own, size, a, places);
         // Most places of a crowded chart are taken: the look-up of the
         // space comes first, the distance only for a free place.
         for (const QRect& r : places) {
-            if (!columns.MayBeFree(r) || !labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
+            if (!columns.MayBeFree(r) || !labels.IsFree(r, true) || !NearArrow(r, a, size.height()))
                 continue;
             labels.TakeIfFree(label.text, r, true);
             if (prints)
@@ -769,7 +825,16 @@ QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int 
 
 namespace {
 
-std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength)
+PolygonTrig PolygonTrigOf(float directionDeg)
+{
+    const double theta = directionDeg * kDegToRad;
+    // Only the cosine and sine of the head's angle are taken: no wrap.
+    const double alpha = (directionDeg - 90.0) * kDegToRad;
+    return {std::cos(theta + kPi), std::sin(theta + kPi), std::cos(theta - kPi / 2),
+            std::sin(theta - kPi / 2), std::cos(alpha),     std::sin(alpha)};
+}
+
+std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength, TrigMemo* trig)
 {
     // Guards: no value from a damaged record may reach the integer corners.
     if (!Drawable(at))
@@ -782,13 +847,9 @@ std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn
         s = 4;
     const double x = RoundEven(at.x());
     const double y = RoundEven(at.y());
-    const double theta = directionDeg * kDegToRad;
-    // Only the cosine and sine of the head's angle are taken: no wrap.
-    const double alpha = (directionDeg - 90.0) * kDegToRad;
-    const double c = std::cos(theta + kPi);
-    const double d = std::sin(theta + kPi);
-    const double ux = std::cos(theta - kPi / 2);
-    const double uy = std::sin(theta - kPi / 2);
+    const PolygonTrig own = trig ? PolygonTrig{} : PolygonTrigOf(directionDeg);
+    const PolygonTrig& t = trig ? trig->Polygon(directionDeg) : own;
+    const double c = t.c, d = t.d, ux = t.ux, uy = t.uy;
     const double h = s / 2.0;
     std::array<QPoint, 8> pts;
     QPoint p1(RoundEven(x + h * c), RoundEven(y + h * d));
@@ -797,7 +858,7 @@ std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn
     const QPoint p3(RoundEven(p2.x() + h * c), RoundEven(p2.y() + h * d));
     const QPoint p6(RoundEven(p7.x() + 2 * s * ux), RoundEven(p7.y() + 2 * s * uy));
     const QPoint p5(RoundEven(p6.x() - h * c), RoundEven(p6.y() - h * d));
-    const QPoint p4(RoundEven(x + 4 * s * std::cos(alpha)), RoundEven(y + 4 * s * std::sin(alpha)));
+    const QPoint p4(RoundEven(x + 4 * s * t.ca), RoundEven(y + 4 * s * t.sa));
     const QPoint p0(static_cast<int>(x), static_cast<int>(y));
     const double h1 = (s + 1) / 2.0;
     p1 = QPoint(RoundEven(x + h1 * c), RoundEven(y + h1 * d));
@@ -922,20 +983,29 @@ void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const Stream
     ReserveLayer(streams, ModelLayerStreams(streams, view), !settings.streamAsShape, view, settings);
 }
 
-const StreamLayerCache::Label& StreamLayerCache::LabelOf(float rateKn, float directionDeg, const QFont& font,
-                                                         const QFontMetrics& fm)
+void StreamLayerCache::UseFont(const QFont& font)
 {
-    font_.Prepare(labels_, font, kMaxLabels);
+    keptFont_.Prepare(labels_, font, kMaxLabels);
+    if (!metrics_ || font_ != font) {
+        font_ = font;
+        metrics_.emplace(font);
+    }
+}
+
+const StreamLayerCache::Label& StreamLayerCache::LabelOf(float rateKn, float directionDeg)
+{
     // The text is a function of the two values' bits alone.
     const quint64 key = (quint64(std::bit_cast<quint32>(rateKn)) << 32) | std::bit_cast<quint32>(directionDeg);
     auto it = labels_.find(key);
     if (it == labels_.end()) {
+        if (labels_.size() >= kMaxLabels)
+            labels_.clear();
         Label label;
         label.text = StreamLabelText(rateKn, directionDeg).trimmed();
-        label.widthPx = fm.horizontalAdvance(label.text);
+        label.widthPx = metrics_->horizontalAdvance(label.text);
         label.glyphs.setText(label.text);
         label.glyphs.setTextFormat(Qt::PlainText);
-        label.glyphs.prepare(QTransform(), font);
+        label.glyphs.prepare(QTransform(), font_);
         it = labels_.emplace(key, std::move(label)).first;
     }
     return it->second;
