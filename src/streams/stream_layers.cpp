@@ -130,46 +130,77 @@ LineTrig LineTrigOf(float directionRad)
 // worked out once: a repaint of thousands of arrows met a few hundred
 // directions, and the functions cost as much as the rest of an arrow's
 // place. Kept by the value's bits, so that each is the very value the
-// functions give.
-class TrigMemo {
+// functions give. And the corners of the polygon arrows, relative to their
+// diamond, for each direction, rate and size (PolygonOffsets).
+class ArrowShapes {
 public:
     const PolygonTrig& Polygon(float directionDeg)
     {
-        return lookUp(polygon_, directionDeg, [](float v) { return PolygonTrigOf(v); });
+        return lookUp(polygon_, std::bit_cast<uint32_t>(directionDeg), [&] { return PolygonTrigOf(directionDeg); });
     }
     const LineTrig& Line(float directionRad)
     {
-        return lookUp(line_, directionRad, [](float v) { return LineTrigOf(v); });
+        return lookUp(line_, std::bit_cast<uint32_t>(directionRad), [&] { return LineTrigOf(directionRad); });
+    }
+    // A polygon arrow's corners less its diamond's whole pixel, for the
+    // diamond's pixel's column and row parities (bits 0 and 1 of `parity`);
+    // `exact` false when they depend on more than those (see StreamCorners).
+    struct Offsets {
+        std::array<QPoint, 8> corners;
+        QRect box;  // CornersBox of the corners
+        bool exact = false;
+    };
+    template <class Work>
+    const Offsets& PolygonOffsets(float directionDeg, float rateKn, int streamLength, int parity, Work work)
+    {
+        const quint64 key = (quint64(std::bit_cast<uint32_t>(directionDeg)) << 32 |
+                             std::bit_cast<uint32_t>(rateKn)) ^
+                            (quint64(uint32_t(streamLength) * 4u + uint32_t(parity)) * 0x9E3779B97F4A7C15ull);
+        auto it = offsets_.find(key);
+        if (it != offsets_.end() && it->second.direction == std::bit_cast<uint32_t>(directionDeg) &&
+            it->second.rate == std::bit_cast<uint32_t>(rateKn) && it->second.length == streamLength &&
+            it->second.parity == parity)
+            return it->second.offsets;
+        if (offsets_.size() >= kMax)
+            offsets_.clear();
+        KeptOffsets& kept = offsets_[key];
+        kept = {std::bit_cast<uint32_t>(directionDeg), std::bit_cast<uint32_t>(rateKn), streamLength, parity, work()};
+        return kept.offsets;
     }
 
 private:
-    // More directions than a layer shows start the values afresh.
+    // More directions or shapes than a layer shows start them afresh.
     static constexpr size_t kMax = 1 << 16;
     template <class Values, class Work>
-    static const typename Values::mapped_type& lookUp(Values& values, float v, Work work)
+    static const typename Values::mapped_type& lookUp(Values& values, uint32_t key, Work work)
     {
-        const uint32_t key = std::bit_cast<uint32_t>(v);
         auto it = values.find(key);
         if (it != values.end())
             return it->second;
         if (values.size() >= kMax)
             values.clear();
-        return values.emplace(key, work(v)).first->second;
+        return values.emplace(key, work()).first->second;
     }
+    struct KeptOffsets {
+        uint32_t direction = 0, rate = 0;
+        int length = 0, parity = 0;
+        Offsets offsets;
+    };
     std::unordered_map<uint32_t, PolygonTrig> polygon_;
     std::unordered_map<uint32_t, LineTrig> line_;
+    std::unordered_map<quint64, KeptOffsets> offsets_;
 };
 
-// The eight corners of StreamPolygon, for a direction whose cosines and
-// sines are `trig` (none: worked out here).
+// The eight corners of StreamPolygon; with `shapes`, from what the layer
+// keeps where that is the same, and with `box`, their CornersBox.
 std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength,
-                                    TrigMemo* trig = nullptr);
+                                    ArrowShapes* shapes = nullptr, QRect* box = nullptr);
 
 // `lines` is room for ArrowLinesInto, kept from one arrow to the next;
-// `trig`, when given, the layer's cosines and sines.
+// `shapes`, when given, what the layer keeps of its arrows' shapes.
 bool PlaceArrow(QPointF at, float rate, float direction, float directionRad, bool polygon,
                 const StreamLayerView& view, const StreamLayerSettings& s, std::vector<QLine>& lines,
-                TrigMemo* trig, ArrowPlace& a)
+                ArrowShapes* shapes, ArrowPlace& a)
 {
     if (!Drawable(at) || !std::isfinite(rate) || !std::isfinite(direction) || !std::isfinite(directionRad))
         return false;
@@ -183,16 +214,17 @@ bool PlaceArrow(QPointF at, float rate, float direction, float directionRad, boo
     a.box = DiamondBox(at);
     const double x = at.x(), y = at.y();
     if (polygon) {
-        a.corners = StreamCorners(at, direction, rate, s.streamLength, trig);
+        QRect corners;
+        a.corners = StreamCorners(at, direction, rate, s.streamLength, shapes, &corners);
         const int pen = s.streamFilled == 1 ? 1 : std::max(1, s.streamLineWidth);
         const int margin = pen / 2 + 1;
-        a.box = a.box.united(CornersBox(a.corners).adjusted(-margin, -margin, margin, margin));
+        a.box = a.box.united(corners.adjusted(-margin, -margin, margin, margin));
         a.tip = a.corners[4];
         a.drawn = true;
     } else {
         a.size = LineArrowSize(rate, view.widthPx);
         if (rate > 0 && x > -20 && x < view.widthPx && y > -20 && y < view.heightPx) {
-            const LineTrig t = trig ? trig->Line(directionRad) : LineTrigOf(directionRad);
+            const LineTrig t = shapes ? shapes->Line(directionRad) : LineTrigOf(directionRad);
             const double x2 = RoundEven(x + a.size.lengthPx * t.c);
             const double y2 = RoundEven(y + a.size.lengthPx * t.s);
             ChartOverlays::ArrowLinesInto(x, y, x2, y2, kLineArrow, lines);
@@ -225,7 +257,7 @@ struct StreamLayerCache::Arrows {
     int widthPx = 0, heightPx = 0;
     int streamLength = 0, streamFilled = 0, streamLineWidth = 0;
     std::vector<ArrowPlace> places;
-    TrigMemo trig;
+    ArrowShapes shapes;
 
     // What the marking of a repaint leaves for the drawing of the same
     // repaint, which takes it: the label space the places' boxes were
@@ -321,10 +353,10 @@ const std::vector<ArrowPlace>& PlacesOf(const std::vector<LayerStream>& streams,
     places.resize(streams.size());
     size_t placed = 0;
     std::vector<QLine> lines;
-    TrigMemo* trig = kept ? &kept->trig : nullptr;
+    ArrowShapes* shapes = kept ? &kept->shapes : nullptr;
     for (const LayerStream& st : streams)
         placed +=
-            PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s, lines, trig, places[placed]);
+            PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s, lines, shapes, places[placed]);
     places.resize(placed);
     if (kept) {
         kept->streams = streams;
@@ -834,21 +866,41 @@ PolygonTrig PolygonTrigOf(float directionDeg)
             std::sin(theta - kPi / 2), std::cos(alpha),     std::sin(alpha)};
 }
 
-std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength, TrigMemo* trig)
+// Each corner is a whole pixel N (the diamond's, or a corner before it)
+// plus a product v of the arrow's size and a cosine, rounded half to even:
+// RoundEven(N + v). Where v lies further than 2^-20 from the nearest half,
+// N + v (rounded to the double within 2^-31 of it, N being below 2^22) falls
+// on the same side of that half for every N, and the corner lies v rounded
+// from N; where v is exactly a half, N + v is exact and the corner depends
+// on N's parity alone. Then the corners less the diamond's pixel are the
+// same for every diamond whose pixel has the same column and row parities.
+// (Products and sums are rounded one by one: a build that fuses them into
+// one instruction works every arrow out.)
+bool SameOffsetsWherever(int s, double h1, const PolygonTrig& t)
 {
-    // Guards: no value from a damaged record may reach the integer corners.
-    if (!Drawable(at))
-        return {};
-    if (!std::isfinite(directionDeg))
-        directionDeg = 0.0f;
-    const double rate = std::isfinite(rateKn) ? std::min<double>(rateKn, RecordLimits::kMaxStreamRateKn) : 0.0;
-    int s = RoundEven(std::clamp(streamLength, 0, 100) * rate);
-    if (s < 4)
-        s = 4;
-    const double x = RoundEven(at.x());
-    const double y = RoundEven(at.y());
-    const PolygonTrig own = trig ? PolygonTrig{} : PolygonTrigOf(directionDeg);
-    const PolygonTrig& t = trig ? trig->Polygon(directionDeg) : own;
+#if defined(__FMA__) || defined(__FP_FAST_FMA) || defined(__aarch64__)
+    (void)s;
+    (void)h1;
+    (void)t;
+    return false;
+#else
+    const double h = s / 2.0;
+    const double products[] = {h * t.c,        h * t.d,        2 * s * t.ux, 2 * s * t.uy,
+                               4 * s * t.ca,   4 * s * t.sa,   h1 * t.c,     h1 * t.d};
+    for (const double v : products) {
+        if (!(std::fabs(v) < 1.0e6))
+            return false;
+        const double half = std::floor(v) + 0.5;
+        if (v != half && std::fabs(v - half) <= 0x1p-20)
+            return false;
+    }
+    return true;
+#endif
+}
+
+// The corners round the diamond's whole pixel (x, y).
+std::array<QPoint, 8> CornersAt(double x, double y, int s, const PolygonTrig& t)
+{
     const double c = t.c, d = t.d, ux = t.ux, uy = t.uy;
     const double h = s / 2.0;
     std::array<QPoint, 8> pts;
@@ -871,6 +923,59 @@ std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn
     pts[5] = p5;
     pts[6] = p6;
     pts[7] = p7;
+    return pts;
+}
+
+std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength, ArrowShapes* shapes,
+                                    QRect* box)
+{
+    // Guards: no value from a damaged record may reach the integer corners.
+    if (!Drawable(at)) {
+        if (box)
+            *box = CornersBox({});
+        return {};
+    }
+    if (!std::isfinite(directionDeg))
+        directionDeg = 0.0f;
+    const double rate = std::isfinite(rateKn) ? std::min<double>(rateKn, RecordLimits::kMaxStreamRateKn) : 0.0;
+    const int length = std::clamp(streamLength, 0, 100);
+    int s = RoundEven(length * rate);
+    if (s < 4)
+        s = 4;
+    const double x = RoundEven(at.x());
+    const double y = RoundEven(at.y());
+    auto worked = [&](const PolygonTrig& t) {
+        const std::array<QPoint, 8> corners = CornersAt(x, y, s, t);
+        if (box)
+            *box = CornersBox(corners);
+        return corners;
+    };
+    if (!shapes)
+        return worked(PolygonTrigOf(directionDeg));
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const int parity = (ix & 1) | (iy & 1) << 1;
+    const ArrowShapes::Offsets& kept = shapes->PolygonOffsets(directionDeg, rateKn, length, parity, [&] {
+        const PolygonTrig& t = shapes->Polygon(directionDeg);
+        ArrowShapes::Offsets o;
+        o.exact = SameOffsetsWherever(s, (s + 1) / 2.0, t);
+        if (o.exact) {
+            // Worked out round the pixel of those parities nearest the origin.
+            const QPoint near(ix & 1, iy & 1);
+            o.corners = CornersAt(near.x(), near.y(), s, t);
+            for (QPoint& c : o.corners)
+                c -= near;
+            o.box = CornersBox(o.corners);
+        }
+        return o;
+    });
+    if (!kept.exact)
+        return worked(shapes->Polygon(directionDeg));
+    const QPoint diamond(ix, iy);
+    std::array<QPoint, 8> pts;
+    for (size_t i = 0; i < pts.size(); ++i)
+        pts[i] = kept.corners[i] + diamond;
+    if (box)
+        *box = kept.box.translated(diamond);
     return pts;
 }
 

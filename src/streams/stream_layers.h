@@ -41,9 +41,12 @@ namespace Streams {
 // - the places of the arrows that marking them in the label space worked
 //   out, taken again when the arrows are drawn: the drawing of the repaint
 //   whose marking left them takes them without looking at the streams'
-//   records again, and marks as taken only what the marking had not; and
-//   the cosines and sines of the arrows' directions, worked out once for
-//   each direction (a scrolled view places every arrow again);
+//   records again, and marks as taken only what the marking had not; and,
+//   as a scrolled view places every arrow again, the cosines and sines of
+//   the arrows' directions, worked out once for each direction, and each
+//   polygon arrow's corners relative to its diamond, once for each
+//   direction, rate and size where they are the same wherever the diamond
+//   lies;
 // - on a raster image at whole pixels, each polygon arrow's pixels (ring
 //   included) by its shape, colour and outline, drawn once and copied to
 //   every arrow of that shape: filling a polygon cost several times the copy
@@ -55,13 +58,13 @@ namespace Streams {
 //   pixels is copied from its print.
 // Nothing in it can go stale: each is kept with all it was made from (a text
 // with the rate and direction it shows, the widths with their font, a cosine
-// with the very bits of its direction, the places with the streams on
-// screen, the window and the arrows' style, the arrows' pixels with their
-// corners relative to the diamond and the style, a label's print with the
-// pixels under it, its font, pen and painter) and is made again when any of
-// that differs; the places a marking leaves for its drawing are kept with
-// the label space they were marked in, the records and the view's edges, and
-// taken by the first drawing.
+// or an arrow's corners with the very bits of its direction and rate, the
+// places with the streams on screen, the window and the arrows' style, the
+// arrows' pixels with their corners relative to the diamond and the style, a
+// label's print with the pixels under it, its font, pen and painter) and is
+// made again when any of that differs; the places a marking leaves for its
+// drawing are kept with the label space they were marked in, the records and
+// the view's edges, and taken by the first drawing.
 class StreamLayerCache {
 public:
     StreamLayerCache();
