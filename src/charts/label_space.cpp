@@ -94,13 +94,16 @@ bool LabelSpace::IsFree(const QRect& rect, bool clearOfReserved) const
 
 void LabelSpace::occupy(Bits& bits, const QRect& rect)
 {
-    // Only the pixels inside the bounds are kept: no label lies beyond.
-    const QRect inside = rect & bounds_;
-    if (inside.isEmpty())
+    // Only the pixels inside the bounds are kept: no label lies beyond. (A
+    // rectangle that is not empty, met thousands of times a repaint: its
+    // part inside the bounds without QRect's call.)
+    const int left = std::max(rect.left(), bounds_.left()), right = std::min(rect.right(), bounds_.right());
+    const int top = std::max(rect.top(), bounds_.top()), bottom = std::min(rect.bottom(), bounds_.bottom());
+    if (left > right || top > bottom)
         return;
-    const int c0 = inside.left() - bounds_.left(), c1 = inside.right() - bounds_.left();
+    const int c0 = left - bounds_.left(), c1 = right - bounds_.left();
     const int w0 = c0 >> 6, w1 = c1 >> 6;
-    const int y0 = inside.top() - bounds_.top(), y1 = inside.bottom() - bounds_.top();
+    const int y0 = top - bounds_.top(), y1 = bottom - bounds_.top();
     const int rows = bounds_.height();
     for (int band = y0 >> kBandShift; band <= y1 >> kBandShift; ++band) {
         if (bits.ready[size_t(band)])
@@ -189,15 +192,21 @@ void FreeColumns::Look(const LabelSpace& space, int height, bool clearOfReserved
     height_ = height;
     wordsPerRow_ = space.wordsPerRow_;
     rows_ = height >= 1 && !bounds_.isEmpty() ? std::max(0, bounds_.height() - height + 1) : 0;
-    free_.assign(size_t(wordsPerRow_) * size_t(bounds_.isEmpty() ? 0 : bounds_.height()), 0);
-    if (rows_ == 0)
+    if (rows_ == 0) {
+        free_.clear();
         return;
+    }
     const LabelSpace::Bits& bits = clearOfReserved ? space.takenOrReserved_ : space.taken_;
     const size_t w = size_t(wordsPerRow_);
+    free_.resize(w * size_t(bounds_.height()));
     // The taken bits, a band never marked as none.
-    for (int y = 0; y < bounds_.height(); ++y)
+    for (int y = 0; y < bounds_.height(); ++y) {
+        uint64_t* row = free_.data() + size_t(y) * w;
         if (bits.ready[size_t(y >> LabelSpace::kBandShift)])
-            std::copy_n(bits.words + size_t(y) * w, w, free_.data() + size_t(y) * w);
+            std::copy_n(bits.words + size_t(y) * w, w, row);
+        else
+            std::fill_n(row, w, uint64_t(0));
+    }
     // Row y becomes the bits taken in rows y .. y + span - 1, the span
     // doubling to the largest power of two not above the height; then two
     // such spans, overlapping, cover the height. Each row reads only rows
