@@ -141,8 +141,12 @@ PainterImage::~PainterImage()
 SymbolSprites::Painting::Painting(SymbolSprites& sprites, QPainter& p) : sprites_(sprites), p_(p)
 {
     copies_ = WholePixelRaster(p_);
-    if (copies_)
+    if (copies_) {
         uncut_ = UncutRect(p_);
+        direct_.emplace(p_);
+        if (!direct_->Usable())
+            direct_.reset();
+    }
 }
 
 void SymbolSprites::Painting::Draw(QPoint at, uint64_t key, int reach, const Drawing& draw)
@@ -153,7 +157,8 @@ void SymbolSprites::Painting::Draw(QPoint at, uint64_t key, int reach, const Dra
                 return;
             const QPoint topLeft = at + sprite->offset;
             if (uncut_.contains(QRect(topLeft, sprite->image.size()))) {
-                p_.drawImage(topLeft, sprite->image);
+                if (!direct_ || !direct_->Write(topLeft, sprite->image, sprite->runs))
+                    p_.drawImage(topLeft, sprite->image);
                 return;
             }
         }
@@ -207,7 +212,9 @@ const SymbolSprites::Sprite* SymbolSprites::spriteOf(uint64_t key, int reach, co
     if (sprite.copyable && right >= 0) {
         sprite.image = image.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
         sprite.offset = QPoint(left, top) - centre;
-        bytes_ += size_t(sprite.image.sizeInBytes());
+        sprite.runs = OpaqueRunsOf(sprite.image);
+        bytes_ += size_t(sprite.image.sizeInBytes()) + sprite.runs.runs.size() * sizeof(OpaqueRuns::Run) +
+                  sprite.runs.pixels.size() * sizeof(uint32_t);
     }
     return &sprites_.emplace(key, std::move(sprite)).first->second;
 }

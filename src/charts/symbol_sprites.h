@@ -22,53 +22,13 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 class QPainter;
 
 namespace ChartOverlays {
-
-class SymbolSprites {
-public:
-    // Draws a symbol at whole pixel `at` of `p`, as `draw(painter, at)`
-    // draws it with the painter's pen, brush and font left as they were
-    // before the call. The drawing must choose every pen and brush it uses
-    // itself, and draw nothing further than `reach` pixels from `at`.
-    using Drawing = std::function<void(QPainter&, QPoint)>;
-
-    // One look of a layer: works out once whether `p` can take copies and
-    // where a copy is never cut.
-    class Painting {
-    public:
-        Painting(SymbolSprites& sprites, QPainter& p);
-        void Draw(QPoint at, uint64_t key, int reach, const Drawing& draw);
-
-    private:
-        SymbolSprites& sprites_;
-        QPainter& p_;
-        bool copies_ = false;
-        QRect uncut_;  // painter coordinates
-    };
-
-    // Forgets every sprite (the layer's style changed in a way its keys do
-    // not hold).
-    void Clear();
-    size_t Count() const { return sprites_.size(); }
-
-private:
-    struct Sprite {
-        QImage image;      // empty: the symbol draws nothing
-        QPoint offset;     // of the image's top left from the symbol's point
-        bool copyable = false;  // false: drawn each time
-    };
-    const Sprite* spriteOf(uint64_t key, int reach, const Drawing& draw);
-
-    // More kinds of symbol than a chart shows start the sprites afresh.
-    static constexpr size_t kMaxBytes = 4u << 20;
-    std::unordered_map<uint64_t, Sprite> sprites_;
-    size_t bytes_ = 0;
-};
 
 // Whether `p` draws whole pixels onto a raster device at whole-pixel
 // offsets, drawing over at full opacity without antialiasing: there a
@@ -199,6 +159,50 @@ private:
     }
 
     PainterImage image_;
+};
+
+class SymbolSprites {
+public:
+    // Draws a symbol at whole pixel `at` of `p`, as `draw(painter, at)`
+    // draws it with the painter's pen, brush and font left as they were
+    // before the call. The drawing must choose every pen and brush it uses
+    // itself, and draw nothing further than `reach` pixels from `at`.
+    using Drawing = std::function<void(QPainter&, QPoint)>;
+
+    // One look of a layer: works out once whether `p` can take copies,
+    // where a copy is never cut and whether copies can be written straight
+    // into its image (DirectImageWrites).
+    class Painting {
+    public:
+        Painting(SymbolSprites& sprites, QPainter& p);
+        void Draw(QPoint at, uint64_t key, int reach, const Drawing& draw);
+
+    private:
+        SymbolSprites& sprites_;
+        QPainter& p_;
+        bool copies_ = false;
+        QRect uncut_;  // painter coordinates
+        std::optional<DirectImageWrites> direct_;  // with the copies
+    };
+
+    // Forgets every sprite (the layer's style changed in a way its keys do
+    // not hold).
+    void Clear();
+    size_t Count() const { return sprites_.size(); }
+
+private:
+    struct Sprite {
+        QImage image;      // empty: the symbol draws nothing
+        QPoint offset;     // of the image's top left from the symbol's point
+        bool copyable = false;  // false: drawn each time
+        OpaqueRuns runs;   // its pixels, for writing straight into an image
+    };
+    const Sprite* spriteOf(uint64_t key, int reach, const Drawing& draw);
+
+    // More kinds of symbol than a chart shows start the sprites afresh.
+    static constexpr size_t kMaxBytes = 4u << 20;
+    std::unordered_map<uint64_t, Sprite> sprites_;
+    size_t bytes_ = 0;
 };
 
 }  // namespace ChartOverlays
