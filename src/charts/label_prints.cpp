@@ -93,6 +93,11 @@ std::vector<uint32_t> RingOf(const PainterImage& image, const QRect& box)
 
 }  // namespace
 
+size_t LabelPrints::BytesOf(const Print& print)
+{
+    return print.pixels.size() * sizeof(uint32_t) + sizeof(Print) + size_t(print.text.size()) * sizeof(QChar);
+}
+
 LabelPrints::Writing::Writing(LabelPrints& prints, QPainter& p) : prints_(prints), p_(p)
 {
     image_.emplace(p);
@@ -152,13 +157,12 @@ void LabelPrints::Writing::Write(QPoint topLeft, const QString& text, const QSta
         return;
     }
     ReadRows(print.pixels.data() + area, first, stride, w, h);
-    const size_t bytes = print.pixels.size() * sizeof(uint32_t) + sizeof(Print) + size_t(text.size()) * 2;
+    const size_t bytes = BytesOf(print);
     if (prints_.bytes_ + bytes > 2 * kMaxBytes)
         return;  // kept again once the next look has made room
     auto [it, added] = prints_.prints_.try_emplace(key);
     if (!added)
-        prints_.bytes_ -= it->second.pixels.size() * sizeof(uint32_t) + sizeof(Print) +
-                          size_t(it->second.text.size()) * 2;
+        prints_.bytes_ -= BytesOf(it->second);
     it->second = std::move(print);
     prints_.bytes_ += bytes;
 }
@@ -178,15 +182,16 @@ void LabelPrints::startLook(const Style& style)
         style_ = style;
         return;
     }
-    if (bytes_ <= kMaxBytes)
-        return;
-    // The prints the last few looks did not use go first, then all.
-    for (auto it = prints_.begin(); it != prints_.end();) {
-        if (it->second.lastUsed + kKeptLooks < look_) {
-            bytes_ -= it->second.pixels.size() * sizeof(uint32_t) + sizeof(Print) + size_t(it->second.text.size()) * 2;
-            it = prints_.erase(it);
-        } else {
-            ++it;
+    // The prints used longest ago go first: those the last few looks did
+    // not use, then those the last look did not, then all.
+    for (uint64_t age = kKeptLooks; bytes_ > kMaxBytes && age >= 1; --age) {
+        for (auto it = prints_.begin(); it != prints_.end();) {
+            if (it->second.lastUsed + age < look_) {
+                bytes_ -= BytesOf(it->second);
+                it = prints_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
     if (bytes_ > kMaxBytes) {

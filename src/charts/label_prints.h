@@ -63,6 +63,10 @@ public:
     size_t Count() const { return prints_.size(); }
     // The labels copied from their prints since the prints were made.
     uint64_t Copies() const { return copies_; }
+    // The memory the prints hold: at most kMaxBytes once a look has
+    // started, twice that while one writes.
+    size_t Bytes() const { return bytes_; }
+    static constexpr size_t kMaxBytes = size_t(4) << 20;
 
 private:
     // Where a text's glyphs may set pixels, from its top-left corner; none
@@ -86,13 +90,14 @@ private:
         bool operator==(const Style&) const = default;
     };
 
+    static size_t BytesOf(const Print& print);
     const Ink& inkOf(const QString& text, const QStaticText& glyphs, QPainter& p);
     void startLook(const Style& style);
 
-    // More texts or pixels than a window shows start them afresh; prints
-    // not used by the last few looks go first.
+    // More texts than a window shows start them afresh; more pixels drop
+    // the prints used longest ago, none used by the last few looks kept
+    // while others can go.
     static constexpr qsizetype kMaxTexts = 20000;
-    static constexpr size_t kMaxBytes = size_t(8) << 20;
     static constexpr uint64_t kKeptLooks = 4;
     std::optional<Style> style_;
     QHash<QString, Ink> inks_;

@@ -169,8 +169,9 @@ public:
     }
 
 private:
-    // More directions or shapes than a layer shows start them afresh.
-    static constexpr size_t kMax = 1 << 16;
+    // More directions or shapes than a layer shows start them afresh (the
+    // shapes: four for each stream of a crowded chart's few thousand).
+    static constexpr size_t kMax = 1 << 15;
     template <class Values, class Work>
     static const typename Values::mapped_type& lookUp(Values& values, uint32_t key, Work work)
     {

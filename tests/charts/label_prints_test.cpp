@@ -206,3 +206,58 @@ TEST(LabelPrints, APrintServesOnlyTheFontAndPenItWasWrittenIn)
         EXPECT_GT(prints.Copies(), before);  // labels a period apart share their ground
     }
 }
+
+// A layer scrolled over a chart whose pixels differ everywhere leaves a new
+// print for every label of every look: the prints stay within their bound,
+// those the last looks used kept before the rest, and what is written
+// stays what the painter writes.
+TEST(LabelPrints, ThePrintsStayWithinTheirBound)
+{
+    ChartFixtures::EnsureGuiApp();
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    const std::vector<Label> labels = Labels(font);
+    // No two pixels alike along a row, rows repeating every 3.
+    QImage ground(kWidth + 64, kHeight + 64, QImage::Format_RGB32);
+    for (int y = 0; y < ground.height(); ++y)
+        for (int x = 0; x < ground.width(); ++x)
+            ground.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * 13 + 3 * y) % 256, x % 251));
+    LabelPrints prints;
+    size_t most = 0;
+    int written = 0;  // labels a look
+    for (int look = 0; look < 24; ++look) {
+        // Every other look over the same part of the chart, the others each
+        // over a part of its own.
+        const QPoint part = look % 2 ? QPoint((look * 5) % 61, 1 + look % 2) : QPoint(0, 0);
+        const QImage under = ground.copy(QRect(part, QSize(kWidth, kHeight)));
+        auto write = [&](LabelPrints* kept) {
+            QImage img = under.copy();
+            QPainter p(&img);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            std::optional<LabelPrints::Writing> writing;
+            if (kept)
+                writing.emplace(*kept, p);
+            int i = 0;
+            for (int y = 2; y + 20 < kHeight; y += 11)
+                for (int x = 2; x + 40 < kWidth; x += 23, ++i) {
+                    const Label& l = labels[size_t(i) % labels.size()];
+                    if (writing)
+                        writing->Write(QPoint(x, y), l.text, l.glyphs);
+                    else
+                        p.drawStaticText(QPoint(x, y), l.glyphs);
+                }
+            written = i;
+            return img;
+        };
+        const uint64_t copied = prints.Copies();
+        ASSERT_TRUE(write(&prints) == write(nullptr)) << "look " << look;
+        most = std::max(most, prints.Bytes());
+        EXPECT_LE(prints.Bytes(), 2 * LabelPrints::kMaxBytes);
+        // Most labels of the part met two looks ago are copied from their
+        // prints (those on the image's edge are the painter's).
+        if (look >= 2 && look % 2 == 0)
+            EXPECT_GT(prints.Copies(), copied + uint64_t(written) * 2 / 3) << "look " << look;
+    }
+    EXPECT_GT(most, LabelPrints::kMaxBytes);  // the looks asked for more than the bound
+}
