@@ -4,9 +4,13 @@
 #include <QPen>
 #include <QStaticText>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace ChartOverlays {
 
@@ -93,9 +97,119 @@ std::vector<uint32_t> RingOf(const PainterImage& image, const QRect& box)
 
 }  // namespace
 
-size_t LabelPrints::BytesOf(const Print& print)
+// Room for prints: blocks of 2 MB, each on one huge page where the system
+// gives one (a single fault puts all of it in place; small pages each cost a
+// fault, and on a virtual machine their first writes are slow even when put
+// in place beforehand), cut as needed into rooms of a whole number of small
+// pages. A room given back is kept for a print of its size; the blocks are
+// handed back only with the prints.
+class LabelPrints::Pages {
+public:
+    static constexpr size_t kPage = 4096;
+    static constexpr size_t kBlock = kBlockBytes;
+    static constexpr int kSizes = 16;  // rooms of 1 to 16 pages
+    static size_t RoomBytes(int size) { return size_t(size + 1) * kPage; }
+    // The smallest size of room that holds `bytes`; none beyond the largest.
+    static int SizeFor(size_t bytes)
+    {
+        const size_t pages = (bytes + kPage - 1) / kPage;
+        return pages >= 1 && pages <= size_t(kSizes) ? int(pages) - 1 : -1;
+    }
+
+    Pages() = default;
+    Pages(const Pages&) = delete;
+    Pages& operator=(const Pages&) = delete;
+    ~Pages()
+    {
+        for (uchar* b : blocks_)
+            Release(b);
+    }
+
+    // A free room of `size`: one given back, else one cut from the rest of
+    // the last block, else with `grow` from a new block while the blocks stay
+    // within kMaxBytes. None beyond.
+    uint32_t* Take(int size, bool grow)
+    {
+        std::vector<uint32_t*>& free = free_[size_t(size)];
+        if (!free.empty()) {
+            uint32_t* room = free.back();
+            free.pop_back();
+            return room;
+        }
+        const size_t bytes = RoomBytes(size);
+        if (blocks_.empty() || cut_ + bytes > kBlock) {
+            if (!grow || (blocks_.size() + 1) * kBlock > kMaxBytes)
+                return nullptr;
+            uchar* block = InPlace();
+            if (!block)
+                return nullptr;
+            blocks_.push_back(block);
+            cut_ = 0;
+        }
+        auto* room = reinterpret_cast<uint32_t*>(blocks_.back() + cut_);
+        cut_ += bytes;
+        return room;
+    }
+    void Give(uint32_t* room, int size) { free_[size_t(size)].push_back(room); }
+    // Every room free again; the blocks stay, cut afresh.
+    void FreeAll()
+    {
+        for (std::vector<uint32_t*>& free : free_)
+            free.clear();
+        // The blocks before the last are lost for rooms until the prints go.
+        for (size_t i = 1; i < blocks_.size(); ++i)
+            Release(blocks_[i]);
+        blocks_.resize(std::min<size_t>(blocks_.size(), 1));
+        cut_ = 0;
+    }
+    size_t Bytes() const { return blocks_.size() * kBlock; }
+
+private:
+    // A block with every page in place: on a huge page one write each does
+    // it; else the pages are put in place as the rooms are first written.
+    static uchar* InPlace()
+    {
+#if defined(MAP_ANONYMOUS) && defined(MADV_HUGEPAGE)
+        // A mapping twice the size holds a block on a 2 MB boundary; the rest
+        // is handed back.
+        void* raw = ::mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            return nullptr;
+        const auto start = reinterpret_cast<uintptr_t>(raw);
+        const uintptr_t aligned = (start + kBlock - 1) & ~uintptr_t(kBlock - 1);
+        if (aligned > start)
+            ::munmap(raw, aligned - start);
+        if (aligned + kBlock < start + 2 * kBlock)
+            ::munmap(reinterpret_cast<void*>(aligned + kBlock), start + 2 * kBlock - (aligned + kBlock));
+        auto* block = reinterpret_cast<uchar*>(aligned);
+        if (::madvise(block, kBlock, MADV_HUGEPAGE) == 0)
+            for (size_t at = 0; at < kBlock; at += kPage)
+                block[at] = 0;
+        return block;
+#else
+        return new (std::nothrow) uchar[kBlock];
+#endif
+    }
+    static void Release(uchar* block)
+    {
+#if defined(MAP_ANONYMOUS) && defined(MADV_HUGEPAGE)
+        ::munmap(block, kBlock);
+#else
+        delete[] block;
+#endif
+    }
+
+    std::vector<uchar*> blocks_;
+    size_t cut_ = 0;  // of the last block, cut into rooms
+    std::array<std::vector<uint32_t*>, kSizes> free_;
+};
+
+LabelPrints::LabelPrints() : pages_(std::make_unique<Pages>()) {}
+LabelPrints::~LabelPrints() = default;
+
+size_t LabelPrints::Bytes() const
 {
-    return print.pixels.size() * sizeof(uint32_t) + sizeof(Print) + size_t(print.text.size()) * sizeof(QChar);
+    return pages_->Bytes();
 }
 
 LabelPrints::Writing::Writing(LabelPrints& prints, QPainter& p) : prints_(prints), p_(p)
@@ -133,8 +247,8 @@ void LabelPrints::Writing::Write(QPoint topLeft, const QString& text, const QSta
     if (auto it = prints_.prints_.find(key); it != prints_.prints_.end()) {
         Print& print = it->second;
         if (print.colour == quint64(colour) && print.box == *ink.box && print.text == text &&
-            SameRows(print.pixels.data(), first, stride, w, h)) {
-            WriteRows(first, stride, print.pixels.data() + area, w, h);
+            SameRows(print.pixels, first, stride, w, h)) {
+            WriteRows(first, stride, print.pixels + area, w, h);
             print.lastUsed = prints_.look_;
             ++prints_.copies_;
             return;
@@ -142,61 +256,92 @@ void LabelPrints::Writing::Write(QPoint topLeft, const QString& text, const QSta
     }
     // Written by the painter, its print kept: the pixels under the box
     // before and after, and the ring round it, which the label must leave.
-    Print print;
-    print.text = text;
-    print.colour = quint64(colour);
-    print.box = *ink.box;
-    print.lastUsed = prints_.look_;
-    print.pixels.resize(2 * area);
-    ReadRows(print.pixels.data(), first, stride, w, h);
+    int size = 0;
+    uint32_t* room = prints_.roomFor(2 * area * sizeof(uint32_t), size);
+    if (!room) {
+        p_.drawStaticText(topLeft, glyphs);
+        return;
+    }
+    ReadRows(room, first, stride, w, h);
     const std::vector<uint32_t> ring = RingOf(*image_, box);
     p_.drawStaticText(topLeft, glyphs);
     if (RingOf(*image_, box) != ring) {
         // The glyphs reach beyond their box: this text is the painter's.
+        prints_.pages_->Give(room, size);
         prints_.inks_[text].box.reset();
         return;
     }
-    ReadRows(print.pixels.data() + area, first, stride, w, h);
-    const size_t bytes = BytesOf(print);
-    if (prints_.bytes_ + bytes > 2 * kMaxBytes)
-        return;  // kept again once the next look has made room
-    auto [it, added] = prints_.prints_.try_emplace(key);
-    if (!added)
-        prints_.bytes_ -= BytesOf(it->second);
-    it->second = std::move(print);
-    prints_.bytes_ += bytes;
+    ReadRows(room + area, first, stride, w, h);
+    if (auto old = prints_.prints_.find(key); old != prints_.prints_.end())
+        prints_.drop(old);
+    Print& print = prints_.prints_[key];
+    print.text = text;
+    print.colour = quint64(colour);
+    print.box = *ink.box;
+    print.pixels = room;
+    print.size = size;
+    print.lastUsed = prints_.look_;
 }
 
 void LabelPrints::Clear()
 {
     prints_.clear();
     inks_.clear();
-    bytes_ = 0;
+    pages_->FreeAll();
+}
+
+void LabelPrints::drop(std::unordered_map<uint64_t, Print>::iterator it)
+{
+    pages_->Give(it->second.pixels, it->second.size);
+    prints_.erase(it);
+}
+
+uint32_t* LabelPrints::roomFor(size_t bytes, int& size)
+{
+    size = Pages::SizeFor(bytes);
+    if (size < 0)
+        return nullptr;
+    if (uint32_t* room = pages_->Take(size, false))
+        return room;
+    // Room from the prints the last few looks did not use; else one new
+    // block a look; else from the prints the last look did not use (this
+    // look's stay).
+    constexpr uint64_t kKeptLooks = 4;
+    auto dropOlder = [&](uint64_t age) {
+        bool dropped = false;
+        for (auto it = prints_.begin(); it != prints_.end();) {
+            if (it->second.lastUsed + age < look_) {
+                auto gone = it++;
+                drop(gone);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+        return dropped;
+    };
+    if (dropOlder(kKeptLooks))
+        if (uint32_t* room = pages_->Take(size, false))
+            return room;
+    if (!grown_) {
+        grown_ = true;
+        if (uint32_t* room = pages_->Take(size, true))
+            return room;
+    }
+    for (uint64_t age = kKeptLooks - 1; age >= 1; --age)
+        if (dropOlder(age))
+            if (uint32_t* room = pages_->Take(size, false))
+                return room;
+    return nullptr;
 }
 
 void LabelPrints::startLook(const Style& style)
 {
     ++look_;
+    grown_ = false;
     if (!style_ || !(*style_ == style)) {
         Clear();
         style_ = style;
-        return;
-    }
-    // The prints used longest ago go first: those the last few looks did
-    // not use, then those the last look did not, then all.
-    for (uint64_t age = kKeptLooks; bytes_ > kMaxBytes && age >= 1; --age) {
-        for (auto it = prints_.begin(); it != prints_.end();) {
-            if (it->second.lastUsed + age < look_) {
-                bytes_ -= BytesOf(it->second);
-                it = prints_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    if (bytes_ > kMaxBytes) {
-        prints_.clear();
-        bytes_ = 0;
     }
 }
 

@@ -16,6 +16,14 @@
 // it; everywhere else the painter writes the label. A print is found by its
 // text and the pixels under it, wherever on the window it lies: at whole
 // pixels a label's glyphs fall on the same pixels of their box.
+//
+// The prints live in blocks of memory the layer takes from the system, each
+// put in place at once where the system allows (a page first written costs a
+// fault, and on a loaded machine the faults of a few prints cost more than
+// writing every label of a repaint), kept as long as the prints, up to
+// kMaxBytes. A look takes at most one new block; the labels it cannot keep
+// are written by the painter, and the prints used longest ago make room
+// first.
 #include "charts/symbol_sprites.h"
 
 #include <QColor>
@@ -27,6 +35,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -58,15 +67,21 @@ public:
         std::optional<PainterImage> image_;  // none: every label is written by the painter
     };
 
+    LabelPrints();
+    ~LabelPrints();
+    LabelPrints(const LabelPrints&) = delete;
+    LabelPrints& operator=(const LabelPrints&) = delete;
+
     // Forgets every print (whoever draws the layer may drop them).
     void Clear();
     size_t Count() const { return prints_.size(); }
     // The labels copied from their prints since the prints were made.
     uint64_t Copies() const { return copies_; }
-    // The memory the prints hold: at most kMaxBytes once a look has
-    // started, twice that while one writes.
-    size_t Bytes() const { return bytes_; }
-    static constexpr size_t kMaxBytes = size_t(4) << 20;
+    // The memory the prints are kept in: blocks of kBlockBytes, at most
+    // kMaxBytes.
+    size_t Bytes() const;
+    static constexpr size_t kBlockBytes = size_t(2) << 20;
+    static constexpr size_t kMaxBytes = 2 * kBlockBytes;
 
 private:
     // Where a text's glyphs may set pixels, from its top-left corner; none
@@ -76,10 +91,11 @@ private:
     };
     struct Print {
         QString text;
-        uint64_t colour = 0;          // the pen's, at 16 bits a channel
-        QRect box;                    // from the label's top-left corner
-        std::vector<uint32_t> pixels; // the box's pixels before, then after, row by row
-        uint64_t lastUsed = 0;        // the look that last wrote or copied it
+        uint64_t colour = 0;           // the pen's, at 16 bits a channel
+        QRect box;                     // from the label's top-left corner
+        uint32_t* pixels = nullptr;    // the box's pixels before, then after, row by row
+        int size = 0;                  // the size of room they are kept in (Pages)
+        uint64_t lastUsed = 0;         // the look that last wrote or copied it
     };
     // What every print was written with: a change drops them all.
     struct Style {
@@ -89,20 +105,23 @@ private:
         QImage::Format format = QImage::Format_Invalid;
         bool operator==(const Style&) const = default;
     };
+    class Pages;
 
-    static size_t BytesOf(const Print& print);
     const Ink& inkOf(const QString& text, const QStaticText& glyphs, QPainter& p);
     void startLook(const Style& style);
+    // Room for a print of `bytes`, made from the prints used longest ago
+    // (none of this look's) when there is none free; none when there is no
+    // such room.
+    uint32_t* roomFor(size_t bytes, int& size);
+    void drop(std::unordered_map<uint64_t, Print>::iterator it);
 
-    // More texts than a window shows start them afresh; more pixels drop
-    // the prints used longest ago, none used by the last few looks kept
-    // while others can go.
+    // More texts than a window shows start them afresh.
     static constexpr qsizetype kMaxTexts = 20000;
-    static constexpr uint64_t kKeptLooks = 4;
     std::optional<Style> style_;
     QHash<QString, Ink> inks_;
     std::unordered_map<uint64_t, Print> prints_;  // by text, colour and the pixels under it
-    size_t bytes_ = 0;
+    std::unique_ptr<Pages> pages_;
+    bool grown_ = false;  // by a block in this look
     uint64_t look_ = 0;
     uint64_t copies_ = 0;
 };

@@ -208,9 +208,10 @@ TEST(LabelPrints, APrintServesOnlyTheFontAndPenItWasWrittenIn)
 }
 
 // A layer scrolled over a chart whose pixels differ everywhere leaves a new
-// print for every label of every look: the prints stay within their bound,
-// those the last looks used kept before the rest, and what is written
-// stays what the painter writes.
+// print for every label of every look it can keep. The prints stay within
+// their bound, each look taking at most one new block of room; those the last
+// looks used are kept before the rest, so that labels met again every other
+// look are soon copied; and what is written stays what the painter writes.
 TEST(LabelPrints, ThePrintsStayWithinTheirBound)
 {
     ChartFixtures::EnsureGuiApp();
@@ -225,7 +226,8 @@ TEST(LabelPrints, ThePrintsStayWithinTheirBound)
     LabelPrints prints;
     size_t most = 0;
     int written = 0;  // labels a look
-    for (int look = 0; look < 24; ++look) {
+    constexpr int kLooks = 40;
+    for (int look = 0; look < kLooks; ++look) {
         // Every other look over the same part of the chart, the others each
         // over a part of its own.
         const QPoint part = look % 2 ? QPoint((look * 5) % 61, 1 + look % 2) : QPoint(0, 0);
@@ -250,14 +252,17 @@ TEST(LabelPrints, ThePrintsStayWithinTheirBound)
             written = i;
             return img;
         };
+        const size_t before = prints.Bytes();
         const uint64_t copied = prints.Copies();
         ASSERT_TRUE(write(&prints) == write(nullptr)) << "look " << look;
         most = std::max(most, prints.Bytes());
-        EXPECT_LE(prints.Bytes(), 2 * LabelPrints::kMaxBytes);
-        // Most labels of the part met two looks ago are copied from their
-        // prints (those on the image's edge are the painter's).
-        if (look >= 2 && look % 2 == 0)
+        EXPECT_LE(prints.Bytes(), LabelPrints::kMaxBytes);
+        EXPECT_LE(prints.Bytes() - before, LabelPrints::kBlockBytes) << "look " << look;  // one block at most
+        // Once the layer has had looks enough to keep them, most labels of
+        // the part met two looks ago are copied (those on the image's edge
+        // are the painter's).
+        if (look >= kLooks - 8 && look % 2 == 0)
             EXPECT_GT(prints.Copies(), copied + uint64_t(written) * 2 / 3) << "look " << look;
     }
-    EXPECT_GT(most, LabelPrints::kMaxBytes);  // the looks asked for more than the bound
+    EXPECT_EQ(most, LabelPrints::kMaxBytes);  // the looks asked for all there is
 }
