@@ -151,12 +151,12 @@ public:
         return room;
     }
     void Give(uint32_t* room, int size) { free_[size_t(size)].push_back(room); }
-    // Every room free again; the blocks stay, cut afresh.
+    // Every room free again: the first block is cut afresh, the others go
+    // back to the system (a later look may take one again).
     void FreeAll()
     {
         for (std::vector<uint32_t*>& free : free_)
             free.clear();
-        // The blocks before the last are lost for rooms until the prints go.
         for (size_t i = 1; i < blocks_.size(); ++i)
             Release(blocks_[i]);
         blocks_.resize(std::min<size_t>(blocks_.size(), 1));
