@@ -94,13 +94,16 @@ bool LabelSpace::IsFree(const QRect& rect, bool clearOfReserved) const
 
 void LabelSpace::occupy(Bits& bits, const QRect& rect)
 {
-    // Only the pixels inside the bounds are kept: no label lies beyond.
-    const QRect inside = rect & bounds_;
-    if (inside.isEmpty())
+    // Only the pixels inside the bounds are kept: no label lies beyond. (A
+    // rectangle that is not empty, met thousands of times a repaint: its
+    // part inside the bounds without QRect's call.)
+    const int left = std::max(rect.left(), bounds_.left()), right = std::min(rect.right(), bounds_.right());
+    const int top = std::max(rect.top(), bounds_.top()), bottom = std::min(rect.bottom(), bounds_.bottom());
+    if (left > right || top > bottom)
         return;
-    const int c0 = inside.left() - bounds_.left(), c1 = inside.right() - bounds_.left();
+    const int c0 = left - bounds_.left(), c1 = right - bounds_.left();
     const int w0 = c0 >> 6, w1 = c1 >> 6;
-    const int y0 = inside.top() - bounds_.top(), y1 = inside.bottom() - bounds_.top();
+    const int y0 = top - bounds_.top(), y1 = bottom - bounds_.top();
     const int rows = bounds_.height();
     for (int band = y0 >> kBandShift; band <= y1 >> kBandShift; ++band) {
         if (bits.ready[size_t(band)])
@@ -189,15 +192,21 @@ void FreeColumns::Look(const LabelSpace& space, int height, bool clearOfReserved
     height_ = height;
     wordsPerRow_ = space.wordsPerRow_;
     rows_ = height >= 1 && !bounds_.isEmpty() ? std::max(0, bounds_.height() - height + 1) : 0;
-    free_.assign(size_t(wordsPerRow_) * size_t(bounds_.isEmpty() ? 0 : bounds_.height()), 0);
-    if (rows_ == 0)
+    if (rows_ == 0) {
+        free_.clear();
         return;
+    }
     const LabelSpace::Bits& bits = clearOfReserved ? space.takenOrReserved_ : space.taken_;
     const size_t w = size_t(wordsPerRow_);
+    free_.resize(w * size_t(bounds_.height()));
     // The taken bits, a band never marked as none.
-    for (int y = 0; y < bounds_.height(); ++y)
+    for (int y = 0; y < bounds_.height(); ++y) {
+        uint64_t* row = free_.data() + size_t(y) * w;
         if (bits.ready[size_t(y >> LabelSpace::kBandShift)])
-            std::copy_n(bits.words + size_t(y) * w, w, free_.data() + size_t(y) * w);
+            std::copy_n(bits.words + size_t(y) * w, w, row);
+        else
+            std::fill_n(row, w, uint64_t(0));
+    }
     // Row y becomes the bits taken in rows y .. y + span - 1, the span
     // doubling to the largest power of two not above the height; then two
     // such spans, overlapping, cover the height. Each row reads only rows
@@ -227,34 +236,45 @@ bool FreeColumns::freeAcrossWords(const uint64_t* row, int c0, int c1)
     return true;
 }
 
+namespace {
+
+constexpr int kGap = 3;
+constexpr int kClear = 2 + kGap;  // past a mark 5 pixels across
+
+// The eight places round a point `c` for a label `w` x `h`, into `places`.
+inline QRect* PlacesRound(QPoint c, int w, int h, QRect* places)
+{
+    const int right = c.x() + kClear, left = c.x() - kClear - w, middle = c.x() - w / 2;
+    const int above = c.y() - kClear - h, below = c.y() + kClear, beside = c.y() - h / 2;
+    places[0] = QRect(right, beside, w, h);   // right
+    places[1] = QRect(left, beside, w, h);    // left
+    places[2] = QRect(middle, above, w, h);   // above
+    places[3] = QRect(middle, below, w, h);   // below
+    places[4] = QRect(right, below, w, h);    // below right
+    places[5] = QRect(right, above, w, h);    // above right
+    places[6] = QRect(left, below, w, h);     // below left
+    places[7] = QRect(left, above, w, h);     // above left
+    return places + 8;
+}
+
+}  // namespace
+
 int PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,
                       std::array<QRect, kMaxPlacesRoundSymbol>& places)
 {
-    constexpr int kGap = 3;
-    constexpr int kClear = 2 + kGap;  // past a mark 5 pixels across
     const int w = size.width(), h = size.height();
-    int n = 0;
-    places[n++] = QRect(own, size);
-    auto round = [&](QPoint c) {
-        places[n++] = QRect(c.x() + kClear, c.y() - h / 2, w, h);          // right
-        places[n++] = QRect(c.x() - kClear - w, c.y() - h / 2, w, h);      // left
-        places[n++] = QRect(c.x() - w / 2, c.y() - kClear - h, w, h);      // above
-        places[n++] = QRect(c.x() - w / 2, c.y() + kClear, w, h);          // below
-        places[n++] = QRect(c.x() + kClear, c.y() + kClear, w, h);         // below right
-        places[n++] = QRect(c.x() + kClear, c.y() - kClear - h, w, h);     // above right
-        places[n++] = QRect(c.x() - kClear - w, c.y() + kClear, w, h);     // below left
-        places[n++] = QRect(c.x() - kClear - w, c.y() - kClear - h, w, h); // above left
-    };
-    round(mark);
+    QRect* next = places.data();
+    *next++ = QRect(own, size);
+    next = PlacesRound(mark, w, h, next);
     if (tip)
-        round(*tip);
+        next = PlacesRound(*tip, w, h, next);
     const QPoint c = box.center();
     const int sideTop = c.y() - h / 2;
-    places[n++] = QRect(box.right() + 1 + kGap, sideTop, w, h);
-    places[n++] = QRect(box.left() - kGap - w, sideTop, w, h);
-    places[n++] = QRect(c.x() - w / 2, box.top() - kGap - h, w, h);
-    places[n++] = QRect(c.x() - w / 2, box.bottom() + 1 + kGap, w, h);
-    return n;
+    *next++ = QRect(box.right() + 1 + kGap, sideTop, w, h);
+    *next++ = QRect(box.left() - kGap - w, sideTop, w, h);
+    *next++ = QRect(c.x() - w / 2, box.top() - kGap - h, w, h);
+    *next++ = QRect(c.x() - w / 2, box.bottom() + 1 + kGap, w, h);
+    return static_cast<int>(next - places.data());
 }
 
 void PlacesRoundSymbol(QPoint own, QSize size, QPoint mark, const std::optional<QPoint>& tip, const QRect& box,

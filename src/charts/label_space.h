@@ -68,15 +68,23 @@ public:
             return true;
         const int c0 = place.left() - bounds_.left(), c1 = place.right() - bounds_.left();
         const int y = place.top() - bounds_.top();
-        if (c0 < 0 || c1 >= bounds_.width() || c1 < c0 || y < 0 || y >= rows_)
+        // 0 <= c0 <= c1 < width and 0 <= y < rows, compared as unsigned.
+        if (unsigned(c0) > unsigned(c1) || unsigned(c1) >= unsigned(bounds_.width()) || unsigned(y) >= unsigned(rows_))
             return false;
         // Each bit of the row says whether the column from there down is
-        // free; most places lie within one word.
+        // free; most places lie within one word, and most of the others in
+        // two.
         const uint64_t* row = free_.data() + size_t(y) * size_t(wordsPerRow_);
-        if ((c0 >> 6) != (c1 >> 6))
-            return freeAcrossWords(row, c0, c1);
-        const uint64_t want = (~uint64_t(0) >> (63 - (c1 & 63))) & (~uint64_t(0) << (c0 & 63));
-        return (row[c0 >> 6] & want) == want;
+        const int w0 = c0 >> 6, w1 = c1 >> 6;
+        if (w0 == w1) {
+            const uint64_t want = (~uint64_t(0) >> (63 - (c1 & 63))) & (~uint64_t(0) << (c0 & 63));
+            return (row[w0] & want) == want;
+        }
+        if (w1 == w0 + 1) {
+            const uint64_t first = ~uint64_t(0) << (c0 & 63), last = ~uint64_t(0) >> (63 - (c1 & 63));
+            return (row[w0] & first) == first && (row[w1] & last) == last;
+        }
+        return freeAcrossWords(row, c0, c1);
     }
 
 private:

@@ -64,13 +64,13 @@ OpaqueRuns OpaqueRunsOf(const QImage& sprite)
     return out;
 }
 
-DirectImageWrites::DirectImageWrites(QPainter& p)
+PainterImage::PainterImage(QPainter& p)
 {
     if (!p.isActive() || !WholePixelRaster(p))
         return;
-    // A QImage painted on as itself (no redirection to another device).
-    QPaintDevice* device = p.device();
-    if (!device || device->devType() != QInternal::Image || p.paintEngine()->paintDevice() != device)
+    // A QImage painted on, as itself or as the image behind the device.
+    QPaintDevice* device = p.paintEngine()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
         return;
     auto* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
@@ -80,28 +80,41 @@ DirectImageWrites::DirectImageWrites(QPainter& p)
     // Shared, its pixels would be copied away from under the painter.
     if (!image->isDetached())
         return;
-    QRect inImage = image->rect();
-    const QRegion system = p.paintEngine()->systemClip();
-    if (!system.isEmpty()) {
-        if (system.rectCount() != 1)
-            return;
-        inImage &= system.boundingRect();
-    }
     const QTransform t = p.deviceTransform();  // a translation by whole pixels
-    offset_ = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-    writable_ = inImage.translated(-offset_);
+    const QPoint offset(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+    // Image coordinates: the image, within each rectangle of the system clip.
+    const QRegion system = p.paintEngine()->systemClip();
+    std::vector<QRect> parts;
+    if (system.isEmpty()) {
+        parts.push_back(image->rect());
+    } else {
+        for (const QRect& r : system) {
+            const QRect part = r & image->rect();
+            if (!part.isEmpty())
+                parts.push_back(part);
+        }
+    }
+    QRect clip;
     if (p.hasClipping()) {
-        const QRegion clip = p.clipRegion();
-        if (clip.rectCount() != 1)
+        const QRegion region = p.clipRegion();
+        if (region.rectCount() != 1)
             return;
         // A clip of fractional pixels covers pixels by their centres.
-        const QRect rect = clip.boundingRect();
-        if (p.clipBoundingRect() != QRectF(rect))
+        clip = region.boundingRect();
+        if (p.clipBoundingRect() != QRectF(clip))
             return;
-        writable_ &= rect;
     }
-    if (writable_.isEmpty())
+    for (const QRect& part : parts) {
+        QRect open = part.translated(-offset);
+        if (p.hasClipping())
+            open &= clip;
+        if (!open.isEmpty())
+            open_.push_back(open);
+    }
+    if (open_.empty())
         return;
+    offset_ = offset;
+    format_ = format;
     bytesPerLine_ = image->bytesPerLine();
     bits_ = image->bits();
 }
@@ -117,7 +130,7 @@ __attribute__((target("avx"))) void ClearUpperVectorHalves()
 
 }  // namespace
 
-DirectImageWrites::~DirectImageWrites()
+PainterImage::~PainterImage()
 {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
     if (bits_ && __builtin_cpu_supports("avx"))
@@ -128,8 +141,12 @@ DirectImageWrites::~DirectImageWrites()
 SymbolSprites::Painting::Painting(SymbolSprites& sprites, QPainter& p) : sprites_(sprites), p_(p)
 {
     copies_ = WholePixelRaster(p_);
-    if (copies_)
+    if (copies_) {
         uncut_ = UncutRect(p_);
+        direct_.emplace(p_);
+        if (!direct_->Usable())
+            direct_.reset();
+    }
 }
 
 void SymbolSprites::Painting::Draw(QPoint at, uint64_t key, int reach, const Drawing& draw)
@@ -140,7 +157,8 @@ void SymbolSprites::Painting::Draw(QPoint at, uint64_t key, int reach, const Dra
                 return;
             const QPoint topLeft = at + sprite->offset;
             if (uncut_.contains(QRect(topLeft, sprite->image.size()))) {
-                p_.drawImage(topLeft, sprite->image);
+                if (!direct_ || !direct_->Write(topLeft, sprite->image, sprite->runs))
+                    p_.drawImage(topLeft, sprite->image);
                 return;
             }
         }
@@ -194,7 +212,9 @@ const SymbolSprites::Sprite* SymbolSprites::spriteOf(uint64_t key, int reach, co
     if (sprite.copyable && right >= 0) {
         sprite.image = image.copy(QRect(QPoint(left, top), QPoint(right, bottom)));
         sprite.offset = QPoint(left, top) - centre;
-        bytes_ += size_t(sprite.image.sizeInBytes());
+        sprite.runs = OpaqueRunsOf(sprite.image);
+        bytes_ += size_t(sprite.image.sizeInBytes()) + sprite.runs.runs.size() * sizeof(OpaqueRuns::Run) +
+                  sprite.runs.pixels.size() * sizeof(uint32_t);
     }
     return &sprites_.emplace(key, std::move(sprite)).first->second;
 }

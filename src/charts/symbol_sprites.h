@@ -22,53 +22,13 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 class QPainter;
 
 namespace ChartOverlays {
-
-class SymbolSprites {
-public:
-    // Draws a symbol at whole pixel `at` of `p`, as `draw(painter, at)`
-    // draws it with the painter's pen, brush and font left as they were
-    // before the call. The drawing must choose every pen and brush it uses
-    // itself, and draw nothing further than `reach` pixels from `at`.
-    using Drawing = std::function<void(QPainter&, QPoint)>;
-
-    // One look of a layer: works out once whether `p` can take copies and
-    // where a copy is never cut.
-    class Painting {
-    public:
-        Painting(SymbolSprites& sprites, QPainter& p);
-        void Draw(QPoint at, uint64_t key, int reach, const Drawing& draw);
-
-    private:
-        SymbolSprites& sprites_;
-        QPainter& p_;
-        bool copies_ = false;
-        QRect uncut_;  // painter coordinates
-    };
-
-    // Forgets every sprite (the layer's style changed in a way its keys do
-    // not hold).
-    void Clear();
-    size_t Count() const { return sprites_.size(); }
-
-private:
-    struct Sprite {
-        QImage image;      // empty: the symbol draws nothing
-        QPoint offset;     // of the image's top left from the symbol's point
-        bool copyable = false;  // false: drawn each time
-    };
-    const Sprite* spriteOf(uint64_t key, int reach, const Drawing& draw);
-
-    // More kinds of symbol than a chart shows start the sprites afresh.
-    static constexpr size_t kMaxBytes = 4u << 20;
-    std::unordered_map<uint64_t, Sprite> sprites_;
-    size_t bytes_ = 0;
-};
 
 // Whether `p` draws whole pixels onto a raster device at whole-pixel
 // offsets, drawing over at full opacity without antialiasing: there a
@@ -97,41 +57,83 @@ struct OpaqueRuns {
 };
 OpaqueRuns OpaqueRunsOf(const QImage& sprite);
 
+// The pixels of the image a painter paints on, for code that reads and
+// writes them straight where the painter would set exactly the pixels it is
+// asked to: a QImage of 32 bits a pixel (RGB32, ARGB32, premultiplied or
+// not) painted at whole pixels (WholePixelRaster), as itself or through a
+// redirection (a widget's backing store, a pixmap's image). Open only inside
+// the image, inside one rectangle of the painter's system clip (a widget's
+// visible region) and inside the painter's clip, which must be a single
+// rectangle of whole pixels; a painter that is not so opens nothing.
+class PainterImage {
+public:
+    explicit PainterImage(QPainter& p);
+    // Leaves the upper halves of the vector registers clear, as each of the
+    // painter's own writes left them. Drawing code of the library may leave
+    // them in use (the fill of an image before a repaint does), and until they
+    // are cleared plain floating-point code (the placing of the labels that
+    // follows the arrows) ran markedly slower: without the painter's copies in
+    // between, a repaint of a few hundred arrows took longer than before.
+    ~PainterImage();
+    PainterImage(const PainterImage&) = delete;
+    PainterImage& operator=(const PainterImage&) = delete;
+
+    // False when nothing is open (ask the painter).
+    bool Usable() const { return bits_ != nullptr; }
+    // True when `rect` (painter coordinates, not empty) lies wholly inside
+    // one open part.
+    bool Open(const QRect& rect) const
+    {
+        for (const QRect& part : open_)
+            if (rect.left() >= part.left() && rect.right() <= part.right() && rect.top() >= part.top() &&
+                rect.bottom() <= part.bottom())
+                return true;
+        return false;
+    }
+    // The pixel at `at` (painter coordinates) of an open part; the pixels
+    // to its right follow it, and the row below lies BytesPerLine() on.
+    uint32_t* Pixel(QPoint at) const
+    {
+        return reinterpret_cast<uint32_t*>(bits_ + qsizetype(at.y() + offset_.y()) * bytesPerLine_) + at.x() +
+               offset_.x();
+    }
+    qsizetype BytesPerLine() const { return bytesPerLine_; }
+    QImage::Format Format() const { return format_; }
+
+private:
+    uchar* bits_ = nullptr;  // none: nothing is open
+    qsizetype bytesPerLine_ = 0;
+    QImage::Format format_ = QImage::Format_Invalid;
+    QPoint offset_;            // painter coordinates to the image's
+    std::vector<QRect> open_;  // painter coordinates
+};
+
 // Copies of opaque sprites written straight into the image a painter paints
 // on. Drawn over at full opacity, a wholly opaque pixel replaces the pixel
 // under it and a wholly transparent one leaves it, in every 32-bit format
 // the raster painter draws on (RGB32, ARGB32, premultiplied or not): the
 // pixels set are those QPainter::drawImage sets, without its work for each
 // copy (a few thousand instructions, several times the pixels of an arrow).
-// Written only on a QImage painted at whole pixels (WholePixelRaster) and
-// only for a copy wholly inside the image and inside a clip that is a
-// single whole-pixel rectangle; any other copy is the painter's to make.
+// Written only where the painter's image is open (PainterImage) and only for
+// a copy wholly inside one open part; any other copy is the painter's to
+// make.
 class DirectImageWrites {
 public:
-    explicit DirectImageWrites(QPainter& p);
-    // Leaves the upper halves of the vector registers clear, as each of the
-    // painter's copies left them. Drawing code of the library may leave them
-    // in use (the fill of an image before a repaint does), and until they
-    // are cleared plain floating-point code (the placing of the labels that
-    // follows the arrows) ran markedly slower: without the painter's copies in
-    // between, a repaint of a few hundred arrows took longer than before.
-    ~DirectImageWrites();
-    DirectImageWrites(const DirectImageWrites&) = delete;
-    DirectImageWrites& operator=(const DirectImageWrites&) = delete;
+    explicit DirectImageWrites(QPainter& p) : image_(p) {}
     // False when nothing can be written straight (ask the painter).
-    bool Usable() const { return bits_ != nullptr; }
+    bool Usable() const { return image_.Usable(); }
     // Writes `sprite` (whose runs are `runs`) with its top-left corner at
     // `topLeft` (painter coordinates); false, with nothing written, when the
     // copy is the painter's to make.
     bool Write(QPoint topLeft, const QImage& sprite, const OpaqueRuns& runs)
     {
-        if (!bits_ || !runs.usable || !writable_.contains(QRect(topLeft, sprite.size())))
+        if (!image_.Usable() || !runs.usable || !image_.Open(QRect(topLeft, sprite.size())))
             return false;
-        const QPoint at = topLeft + offset_;
+        uint32_t* const origin = image_.Pixel(topLeft);
+        const qsizetype stride = image_.BytesPerLine() / qsizetype(sizeof(uint32_t));
         for (const OpaqueRuns::Run& r : runs.runs) {
             const uint32_t* from = runs.pixels.data() + r.first;
-            auto* to = reinterpret_cast<uint32_t*>(bits_ + qsizetype(at.y() + r.y) * bytesPerLine_) + at.x() + r.x;
-            CopyRun(to, from, r.length);
+            CopyRun(origin + qsizetype(r.y) * stride + r.x, from, r.length);
         }
         return true;
     }
@@ -156,10 +158,51 @@ private:
         }
     }
 
-    uchar* bits_ = nullptr;  // none: nothing is written straight
-    qsizetype bytesPerLine_ = 0;
-    QPoint offset_;   // painter coordinates to the image's
-    QRect writable_;  // painter coordinates
+    PainterImage image_;
+};
+
+class SymbolSprites {
+public:
+    // Draws a symbol at whole pixel `at` of `p`, as `draw(painter, at)`
+    // draws it with the painter's pen, brush and font left as they were
+    // before the call. The drawing must choose every pen and brush it uses
+    // itself, and draw nothing further than `reach` pixels from `at`.
+    using Drawing = std::function<void(QPainter&, QPoint)>;
+
+    // One look of a layer: works out once whether `p` can take copies,
+    // where a copy is never cut and whether copies can be written straight
+    // into its image (DirectImageWrites).
+    class Painting {
+    public:
+        Painting(SymbolSprites& sprites, QPainter& p);
+        void Draw(QPoint at, uint64_t key, int reach, const Drawing& draw);
+
+    private:
+        SymbolSprites& sprites_;
+        QPainter& p_;
+        bool copies_ = false;
+        QRect uncut_;  // painter coordinates
+        std::optional<DirectImageWrites> direct_;  // with the copies
+    };
+
+    // Forgets every sprite (the layer's style changed in a way its keys do
+    // not hold).
+    void Clear();
+    size_t Count() const { return sprites_.size(); }
+
+private:
+    struct Sprite {
+        QImage image;      // empty: the symbol draws nothing
+        QPoint offset;     // of the image's top left from the symbol's point
+        bool copyable = false;  // false: drawn each time
+        OpaqueRuns runs;   // its pixels, for writing straight into an image
+    };
+    const Sprite* spriteOf(uint64_t key, int reach, const Drawing& draw);
+
+    // More kinds of symbol than a chart shows start the sprites afresh.
+    static constexpr size_t kMaxBytes = 4u << 20;
+    std::unordered_map<uint64_t, Sprite> sprites_;
+    size_t bytes_ = 0;
 };
 
 }  // namespace ChartOverlays

@@ -70,10 +70,18 @@ void selectLabelFont(PaintContext& ctx, const ConfigRecord& config)
     PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(config.WaypointTextSize));
 }
 
+// What the layer keeps, with the prints of its labels for one look (made
+// once the label font is chosen and the labels' transparent ground set).
+struct Kept {
+    Kept(WaypointLayerCache& c, QPainter& dc) : cache(c), prints(c.Prints(), dc) {}
+    WaypointLayerCache& cache;
+    ChartOverlays::LabelPrints::Writing prints;
+};
+
 // One label with its top-left corner at (x, y), in the painter's font, as
 // PolyDeclares::DrawText writes it over what lies there; with `kept`, from
-// its glyphs laid out once.
-void text(PaintContext& ctx, WaypointLayerCache* kept, const QString& s, int16_t x, int16_t y, uint32_t colour)
+// its glyphs laid out once, or its print.
+void text(PaintContext& ctx, Kept* kept, const QString& s, int16_t x, int16_t y, uint32_t colour)
 {
     if (!kept) {
         PolyDeclares::DrawText(s, x, y, ctx.dc, colour, 0, false);
@@ -83,13 +91,13 @@ void text(PaintContext& ctx, WaypointLayerCache* kept, const QString& s, int16_t
     dc.setBackgroundMode(Qt::TransparentMode);
     const QPen pen = dc.pen();
     dc.setPen(PolyDeclares::FromColourValue(colour));
-    dc.drawStaticText(QPoint(x, y), kept->TextOf(s, dc.font()));
+    kept->prints.Write(QPoint(x, y), s, kept->cache.TextOf(s, dc.font()));
     dc.setPen(pen);
 }
 
 // The name and description of a waypoint, in the label font.
 void labels(PaintContext& ctx, const ConfigRecord& config, QPoint p, const GPXWaypoint& w, int nameDy, int descDy,
-            WaypointLayerCache* kept)
+            Kept* kept)
 {
     const auto colour = static_cast<uint32_t>(config.WaypointTextColour);
     text(ctx, kept, GPXBits::FieldText(w.Name), static_cast<int16_t>(p.x()), static_cast<int16_t>(p.y() + nameDy),
@@ -197,6 +205,11 @@ void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<
     std::optional<ChartOverlays::SymbolSprites::Painting> marks;
     if (sprites)
         marks.emplace(kept->Marks(), ctx.dc);
+    std::optional<Kept> texts;
+    if (kept) {
+        ctx.dc.setBackgroundMode(Qt::TransparentMode);  // as every label is written
+        texts.emplace(*kept, ctx.dc);
+    }
     for (const GPXWaypoint& w : waypoints) {
         if (isResetRecord(w) || !(w.Pos.lon > left && w.Pos.lon < right && w.Pos.lat > lower && w.Pos.lat < upper))
             continue;
@@ -207,7 +220,7 @@ void DrawWaypoints(PaintContext& ctx, const ConfigRecord& config, const QVector<
             marks->Draw(p, markKey, reach, mark);
         else
             mark(ctx.dc, p);
-        labels(ctx, config, p, w, 0, 10, kept);
+        labels(ctx, config, p, w, 0, 10, texts ? &*texts : nullptr);
     }
     PolyDeclares::SelectNewFont(ctx.dc, QStringLiteral("Arial"), static_cast<int16_t>(config.TextSize));
     PolyDeclares::RestorePen(ctx.dc);
@@ -219,6 +232,11 @@ void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVe
     const GeoTiffChartDeclares::ChartCalibration& chart = ctx.view.chart;
     const int16_t fill = config.WaypointFill, s = config.WaypointSize, pen = config.WaypointLineWidth;
     selectLabelFont(ctx, config);
+    std::optional<Kept> texts;
+    if (kept) {
+        ctx.dc.setBackgroundMode(Qt::TransparentMode);  // as every label is written
+        texts.emplace(*kept, ctx.dc);
+    }
     for (const GPXWaypoint& w : waypoints) {
         // Strictly inside the chart.
         if (isResetRecord(w) || !(w.Pos.lon > chart.LeftLon && w.Pos.lon < chart.rightLon &&
@@ -235,7 +253,7 @@ void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVe
         else
             DrawWaypointSymbolShapeA(ctx.dc, p.x(), p.y(),
                                      c.empty() ? static_cast<uint32_t>(config.WaypointColour) : c[0], fill, s, pen);
-        labels(ctx, config, p, w, 4, 14, kept);
+        labels(ctx, config, p, w, 4, 14, texts ? &*texts : nullptr);
     }
 }
 

@@ -10,6 +10,7 @@
 // colour values red + 256 x green + 65536 x blue, as the configuration holds
 // them. Nothing here changes the waypoint list.
 #include "charts/kept_font.h"
+#include "charts/label_prints.h"
 #include "charts/overlay_pipeline.h"
 #include "charts/symbol_sprites.h"
 #include "exchange/waypoints_state.h"
@@ -27,15 +28,18 @@ namespace WaypointLayers {
 // What the waypoint layer keeps from one repaint to the next, held by its
 // drawer (InstallWaypointLayer's keeps one): the plain marks' circles as
 // drawn, copied to every waypoint (ChartOverlays::SymbolSprites, each kept
-// with its radius, pen width and colour), and the labels' glyphs laid out
-// once for each text and font rather than on every repaint. Nothing in it
-// can go stale: a text is kept with the font it was laid out in, and all
-// of them are dropped when the font changes.
+// with its radius, pen width and colour), the labels' glyphs laid out once
+// for each text and font rather than on every repaint, and the labels as
+// written with the pixels they were written over (ChartOverlays::
+// LabelPrints). Nothing in it can go stale: a text is kept with the font it
+// was laid out in, and all of them are dropped when the font changes; a
+// print is copied only over the pixels it was written over.
 class WaypointLayerCache {
 public:
     ChartOverlays::SymbolSprites& Marks() { return marks_; }
     // `text` laid out in `font`.
     const QStaticText& TextOf(const QString& text, const QFont& font);
+    ChartOverlays::LabelPrints& Prints() { return prints_; }
 
 private:
     // More texts than a waypoint file shows start the texts afresh.
@@ -43,6 +47,7 @@ private:
     ChartOverlays::SymbolSprites marks_;
     ChartOverlays::KeptFont font_;
     QHash<QString, QStaticText> texts_;
+    ChartOverlays::LabelPrints prints_;
 };
 
 // The plain marks of every waypoint whose screen point lies inside the

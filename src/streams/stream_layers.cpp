@@ -107,13 +107,101 @@ QRect DiamondBox(QPointF at)
     return QRect(static_cast<int>(std::floor(at.x())) - 2, static_cast<int>(std::floor(at.y())) - 2, 5, 5);
 }
 
-// The eight corners of StreamPolygon.
-std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength);
+// The cosines and sines a polygon arrow's corners are worked out from, a
+// function of its direction alone.
+struct PolygonTrig {
+    double c = 0, d = 0;    // of the direction turned half a circle
+    double ux = 0, uy = 0;  // of the direction turned back a quarter
+    double ca = 0, sa = 0;  // of the head's angle
+};
+PolygonTrig PolygonTrigOf(float directionDeg);
 
-// `lines` is room for ArrowLinesInto, kept from one arrow to the next.
+// The cosine and sine of a line arrow's direction (radians) turned back a
+// quarter of a circle.
+struct LineTrig {
+    double c = 0, s = 0;
+};
+LineTrig LineTrigOf(float directionRad)
+{
+    return {std::cos(directionRad - kPi / 2), std::sin(directionRad - kPi / 2)};
+}
+
+// The cosines and sines of the directions a layer's arrows point in, each
+// worked out once: a repaint of thousands of arrows met a few hundred
+// directions, and the functions cost as much as the rest of an arrow's
+// place. Kept by the value's bits, so that each is the very value the
+// functions give. And the corners of the polygon arrows, relative to their
+// diamond, for each direction, rate and size (PolygonOffsets).
+class ArrowShapes {
+public:
+    const PolygonTrig& Polygon(float directionDeg)
+    {
+        return lookUp(polygon_, std::bit_cast<uint32_t>(directionDeg), [&] { return PolygonTrigOf(directionDeg); });
+    }
+    const LineTrig& Line(float directionRad)
+    {
+        return lookUp(line_, std::bit_cast<uint32_t>(directionRad), [&] { return LineTrigOf(directionRad); });
+    }
+    // A polygon arrow's corners less its diamond's whole pixel, for the
+    // diamond's pixel's column and row parities (bits 0 and 1 of `parity`);
+    // `exact` false when they depend on more than those (see StreamCorners).
+    struct Offsets {
+        std::array<QPoint, 8> corners;
+        QRect box;  // CornersBox of the corners
+        bool exact = false;
+    };
+    template <class Work>
+    const Offsets& PolygonOffsets(float directionDeg, float rateKn, int streamLength, int parity, Work work)
+    {
+        const quint64 key = (quint64(std::bit_cast<uint32_t>(directionDeg)) << 32 |
+                             std::bit_cast<uint32_t>(rateKn)) ^
+                            (quint64(uint32_t(streamLength) * 4u + uint32_t(parity)) * 0x9E3779B97F4A7C15ull);
+        auto it = offsets_.find(key);
+        if (it != offsets_.end() && it->second.direction == std::bit_cast<uint32_t>(directionDeg) &&
+            it->second.rate == std::bit_cast<uint32_t>(rateKn) && it->second.length == streamLength &&
+            it->second.parity == parity)
+            return it->second.offsets;
+        if (offsets_.size() >= kMax)
+            offsets_.clear();
+        KeptOffsets& kept = offsets_[key];
+        kept = {std::bit_cast<uint32_t>(directionDeg), std::bit_cast<uint32_t>(rateKn), streamLength, parity, work()};
+        return kept.offsets;
+    }
+
+private:
+    // More directions or shapes than a layer shows start them afresh (the
+    // shapes: four for each stream of a crowded chart's few thousand).
+    static constexpr size_t kMax = 1 << 15;
+    template <class Values, class Work>
+    static const typename Values::mapped_type& lookUp(Values& values, uint32_t key, Work work)
+    {
+        auto it = values.find(key);
+        if (it != values.end())
+            return it->second;
+        if (values.size() >= kMax)
+            values.clear();
+        return values.emplace(key, work()).first->second;
+    }
+    struct KeptOffsets {
+        uint32_t direction = 0, rate = 0;
+        int length = 0, parity = 0;
+        Offsets offsets;
+    };
+    std::unordered_map<uint32_t, PolygonTrig> polygon_;
+    std::unordered_map<uint32_t, LineTrig> line_;
+    std::unordered_map<quint64, KeptOffsets> offsets_;
+};
+
+// The eight corners of StreamPolygon; with `shapes`, from what the layer
+// keeps where that is the same, and with `box`, their CornersBox.
+std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength,
+                                    ArrowShapes* shapes = nullptr, QRect* box = nullptr);
+
+// `lines` is room for ArrowLinesInto, kept from one arrow to the next;
+// `shapes`, when given, what the layer keeps of its arrows' shapes.
 bool PlaceArrow(QPointF at, float rate, float direction, float directionRad, bool polygon,
                 const StreamLayerView& view, const StreamLayerSettings& s, std::vector<QLine>& lines,
-                ArrowPlace& a)
+                ArrowShapes* shapes, ArrowPlace& a)
 {
     if (!Drawable(at) || !std::isfinite(rate) || !std::isfinite(direction) || !std::isfinite(directionRad))
         return false;
@@ -127,17 +215,19 @@ bool PlaceArrow(QPointF at, float rate, float direction, float directionRad, boo
     a.box = DiamondBox(at);
     const double x = at.x(), y = at.y();
     if (polygon) {
-        a.corners = StreamCorners(at, direction, rate, s.streamLength);
+        QRect corners;
+        a.corners = StreamCorners(at, direction, rate, s.streamLength, shapes, &corners);
         const int pen = s.streamFilled == 1 ? 1 : std::max(1, s.streamLineWidth);
         const int margin = pen / 2 + 1;
-        a.box = a.box.united(CornersBox(a.corners).adjusted(-margin, -margin, margin, margin));
+        a.box = a.box.united(corners.adjusted(-margin, -margin, margin, margin));
         a.tip = a.corners[4];
         a.drawn = true;
     } else {
         a.size = LineArrowSize(rate, view.widthPx);
         if (rate > 0 && x > -20 && x < view.widthPx && y > -20 && y < view.heightPx) {
-            const double x2 = RoundEven(x + a.size.lengthPx * std::cos(directionRad - kPi / 2));
-            const double y2 = RoundEven(y + a.size.lengthPx * std::sin(directionRad - kPi / 2));
+            const LineTrig t = shapes ? shapes->Line(directionRad) : LineTrigOf(directionRad);
+            const double x2 = RoundEven(x + a.size.lengthPx * t.c);
+            const double y2 = RoundEven(y + a.size.lengthPx * t.s);
             ChartOverlays::ArrowLinesInto(x, y, x2, y2, kLineArrow, lines);
             a.lineCount = static_cast<int>(std::min(lines.size(), a.lines.size()));
             std::copy_n(lines.begin(), a.lineCount, a.lines.begin());
@@ -168,6 +258,7 @@ struct StreamLayerCache::Arrows {
     int widthPx = 0, heightPx = 0;
     int streamLength = 0, streamFilled = 0, streamLineWidth = 0;
     std::vector<ArrowPlace> places;
+    ArrowShapes shapes;
 
     // What the marking of a repaint leaves for the drawing of the same
     // repaint, which takes it: the label space the places' boxes were
@@ -263,8 +354,10 @@ const std::vector<ArrowPlace>& PlacesOf(const std::vector<LayerStream>& streams,
     places.resize(streams.size());
     size_t placed = 0;
     std::vector<QLine> lines;
+    ArrowShapes* shapes = kept ? &kept->shapes : nullptr;
     for (const LayerStream& st : streams)
-        placed += PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s, lines, places[placed]);
+        placed +=
+            PlaceArrow(st.at, st.rate, st.direction, st.directionRad, polygon, view, s, lines, shapes, places[placed]);
     places.resize(placed);
     if (kept) {
         kept->streams = streams;
@@ -586,18 +679,22 @@ double SegmentToRect(QPointF a, QPointF b, const QRectF& r)
     return d;
 }
 
-// How far a label's rectangle lies from what is drawn of its arrow (the
-// diamond, the lines or the polygon's sides).
-double DistanceToArrow(const QRect& label, const ArrowPlace& a)
+// Whether a label's rectangle lies within `limit` of what is drawn of its
+// arrow (the diamond, the lines or the polygon's sides): of each part, its
+// distance to the rectangle, the diamond's (nearest to most places) first.
+bool NearArrow(const QRect& label, const ArrowPlace& a, double limit)
 {
     const QRectF r(label.left(), label.top(), label.width(), label.height());
-    double d = PointToRect(a.at, r);
+    if (PointToRect(a.at, r) <= limit)
+        return true;
     for (int i = 0; i < a.lineCount; ++i)
-        d = std::min(d, SegmentToRect(QPointF(a.lines[i].p1()), QPointF(a.lines[i].p2()), r));
+        if (SegmentToRect(QPointF(a.lines[i].p1()), QPointF(a.lines[i].p2()), r) <= limit)
+            return true;
     if (a.polygon)
         for (size_t i = 0; i < a.corners.size(); ++i)
-            d = std::min(d, SegmentToRect(QPointF(a.corners[i]), QPointF(a.corners[(i + 1) % a.corners.size()]), r));
-    return d;
+            if (SegmentToRect(QPointF(a.corners[i]), QPointF(a.corners[(i + 1) % a.corners.size()]), r) <= limit)
+                return true;
+    return false;
 }
 
 // Where a label may go: its own place, then round the diamond, round the
@@ -648,6 +745,7 @@ int DrawLayer(QPainter& p, const std::vector<ArrowPlace>& arrows, bool reserved,
     }
     if (s.hideStreamId)
         return drawn;
+    texts.UseFont(font);
     p.setPen(labelColour);
     const QFontMetrics fm(font);
     Places places;
@@ -664,6 +762,11 @@ int DrawLayer(QPainter& p, const std::vector<ArrowPlace>& arrows, bool reserved,
         columns.Look(labels, h, true);
     else
         columns.LookNowhere();
+    // The labels of a layer that keeps what it draws are copied from their
+    // prints where they land on the pixels they were written over.
+    std::optional<ChartOverlays::LabelPrints::Writing> prints;
+    if (view.cache)
+        prints.emplace(view.cache->Prints(), p);
     for (const ArrowPlace& a : arrows) {
         const double x = a.at.x(), y = a.at.y();
         if (!(x > 0 && x < view.widthPx && y > 0 && y < view.heightPx))
@@ -672,26 +775,17 @@ int DrawLayer(QPainter& p, const std::vector<ArrowPlace>& arrows, bool reserved,
         // above and right of its point, each clear of the point's mark.
         const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
         const QPoint own = modelPlace ? QPoint(ix + 5, iy - 5 - h) : QPoint(ix + 5, iy + 5);
-        // Each place one pixel wide lies inside the same place at the
-        // label's width (it keeps the side or the middle the place is
-        // anchored on): when none of those is free the label has nowhere to
-        // go, and its text is not looked up. Most labels of a crowded chart
-        // end here.
-        LabelPlaces(own, QSize(1, h), a, places);
-        if (std::none_of(places.begin(), places.end(),
-                         [&](const QRect& r) { return columns.MayBeFree(r) && labels.IsFree(r, true); }))
-            continue;
-        const StreamLayerCache::Label& label = texts.LabelOf(a.rate, a.direction, font, fm);
+        const StreamLayerCache::Label& label = texts.LabelOf(a.rate, a.direction);
         const QSize size(label.widthPx, h);
         LabelPlaces(own, size, a, places);
         // Most places of a crowded chart are taken: the look-up of the
         // space comes first, the distance only for a free place.
         for (const QRect& r : places) {
-            if (!columns.MayBeFree(r) || !labels.IsFree(r, true) || DistanceToArrow(r, a) > size.height())
+            if (!columns.MayBeFree(r) || !labels.IsFree(r, true) || !NearArrow(r, a, size.height()))
                 continue;
             labels.TakeIfFree(label.text, r, true);
-            if (view.cache)
-                p.drawStaticText(r.topLeft(), label.glyphs);
+            if (prints)
+                prints->Write(r.topLeft(), label.text, label.glyphs);
             else
                 p.drawText(QPoint(r.left(), r.top() + fm.ascent()), label.text);
             break;
@@ -764,26 +858,51 @@ QVector<QPoint> StreamPolygon(QPointF at, float directionDeg, float rateKn, int 
 
 namespace {
 
-std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength)
+PolygonTrig PolygonTrigOf(float directionDeg)
 {
-    // Guards: no value from a damaged record may reach the integer corners.
-    if (!Drawable(at))
-        return {};
-    if (!std::isfinite(directionDeg))
-        directionDeg = 0.0f;
-    const double rate = std::isfinite(rateKn) ? std::min<double>(rateKn, RecordLimits::kMaxStreamRateKn) : 0.0;
-    int s = RoundEven(std::clamp(streamLength, 0, 100) * rate);
-    if (s < 4)
-        s = 4;
-    const double x = RoundEven(at.x());
-    const double y = RoundEven(at.y());
     const double theta = directionDeg * kDegToRad;
     // Only the cosine and sine of the head's angle are taken: no wrap.
     const double alpha = (directionDeg - 90.0) * kDegToRad;
-    const double c = std::cos(theta + kPi);
-    const double d = std::sin(theta + kPi);
-    const double ux = std::cos(theta - kPi / 2);
-    const double uy = std::sin(theta - kPi / 2);
+    return {std::cos(theta + kPi), std::sin(theta + kPi), std::cos(theta - kPi / 2),
+            std::sin(theta - kPi / 2), std::cos(alpha),     std::sin(alpha)};
+}
+
+// Each corner is a whole pixel N (the diamond's, or a corner before it)
+// plus a product v of the arrow's size and a cosine, rounded half to even:
+// RoundEven(N + v). Where v lies further than 2^-20 from the nearest half,
+// N + v (rounded to the double within 2^-31 of it, N being below 2^22) falls
+// on the same side of that half for every N, and the corner lies v rounded
+// from N; where v is exactly a half, N + v is exact and the corner depends
+// on N's parity alone. Then the corners less the diamond's pixel are the
+// same for every diamond whose pixel has the same column and row parities.
+// (Products and sums are rounded one by one: a build that fuses them into
+// one instruction works every arrow out.)
+bool SameOffsetsWherever(int s, double h1, const PolygonTrig& t)
+{
+#if defined(__FMA__) || defined(__FP_FAST_FMA) || defined(__aarch64__)
+    (void)s;
+    (void)h1;
+    (void)t;
+    return false;
+#else
+    const double h = s / 2.0;
+    const double products[] = {h * t.c,        h * t.d,        2 * s * t.ux, 2 * s * t.uy,
+                               4 * s * t.ca,   4 * s * t.sa,   h1 * t.c,     h1 * t.d};
+    for (const double v : products) {
+        if (!(std::fabs(v) < 1.0e6))
+            return false;
+        const double half = std::floor(v) + 0.5;
+        if (v != half && std::fabs(v - half) <= 0x1p-20)
+            return false;
+    }
+    return true;
+#endif
+}
+
+// The corners round the diamond's whole pixel (x, y).
+std::array<QPoint, 8> CornersAt(double x, double y, int s, const PolygonTrig& t)
+{
+    const double c = t.c, d = t.d, ux = t.ux, uy = t.uy;
     const double h = s / 2.0;
     std::array<QPoint, 8> pts;
     QPoint p1(RoundEven(x + h * c), RoundEven(y + h * d));
@@ -792,7 +911,7 @@ std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn
     const QPoint p3(RoundEven(p2.x() + h * c), RoundEven(p2.y() + h * d));
     const QPoint p6(RoundEven(p7.x() + 2 * s * ux), RoundEven(p7.y() + 2 * s * uy));
     const QPoint p5(RoundEven(p6.x() - h * c), RoundEven(p6.y() - h * d));
-    const QPoint p4(RoundEven(x + 4 * s * std::cos(alpha)), RoundEven(y + 4 * s * std::sin(alpha)));
+    const QPoint p4(RoundEven(x + 4 * s * t.ca), RoundEven(y + 4 * s * t.sa));
     const QPoint p0(static_cast<int>(x), static_cast<int>(y));
     const double h1 = (s + 1) / 2.0;
     p1 = QPoint(RoundEven(x + h1 * c), RoundEven(y + h1 * d));
@@ -805,6 +924,59 @@ std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn
     pts[5] = p5;
     pts[6] = p6;
     pts[7] = p7;
+    return pts;
+}
+
+std::array<QPoint, 8> StreamCorners(QPointF at, float directionDeg, float rateKn, int streamLength, ArrowShapes* shapes,
+                                    QRect* box)
+{
+    // Guards: no value from a damaged record may reach the integer corners.
+    if (!Drawable(at)) {
+        if (box)
+            *box = CornersBox({});
+        return {};
+    }
+    if (!std::isfinite(directionDeg))
+        directionDeg = 0.0f;
+    const double rate = std::isfinite(rateKn) ? std::min<double>(rateKn, RecordLimits::kMaxStreamRateKn) : 0.0;
+    const int length = std::clamp(streamLength, 0, 100);
+    int s = RoundEven(length * rate);
+    if (s < 4)
+        s = 4;
+    const double x = RoundEven(at.x());
+    const double y = RoundEven(at.y());
+    auto worked = [&](const PolygonTrig& t) {
+        const std::array<QPoint, 8> corners = CornersAt(x, y, s, t);
+        if (box)
+            *box = CornersBox(corners);
+        return corners;
+    };
+    if (!shapes)
+        return worked(PolygonTrigOf(directionDeg));
+    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+    const int parity = (ix & 1) | (iy & 1) << 1;
+    const ArrowShapes::Offsets& kept = shapes->PolygonOffsets(directionDeg, rateKn, length, parity, [&] {
+        const PolygonTrig& t = shapes->Polygon(directionDeg);
+        ArrowShapes::Offsets o;
+        o.exact = SameOffsetsWherever(s, (s + 1) / 2.0, t);
+        if (o.exact) {
+            // Worked out round the pixel of those parities nearest the origin.
+            const QPoint near(ix & 1, iy & 1);
+            o.corners = CornersAt(near.x(), near.y(), s, t);
+            for (QPoint& c : o.corners)
+                c -= near;
+            o.box = CornersBox(o.corners);
+        }
+        return o;
+    });
+    if (!kept.exact)
+        return worked(shapes->Polygon(directionDeg));
+    const QPoint diamond(ix, iy);
+    std::array<QPoint, 8> pts;
+    for (size_t i = 0; i < pts.size(); ++i)
+        pts[i] = kept.corners[i] + diamond;
+    if (box)
+        *box = kept.box.translated(diamond);
     return pts;
 }
 
@@ -917,20 +1089,29 @@ void BlockHarmonicArrows(const QVector<ModelStreamResult>& streams, const Stream
     ReserveLayer(streams, ModelLayerStreams(streams, view), !settings.streamAsShape, view, settings);
 }
 
-const StreamLayerCache::Label& StreamLayerCache::LabelOf(float rateKn, float directionDeg, const QFont& font,
-                                                         const QFontMetrics& fm)
+void StreamLayerCache::UseFont(const QFont& font)
 {
-    font_.Prepare(labels_, font, kMaxLabels);
+    keptFont_.Prepare(labels_, font, kMaxLabels);
+    if (!metrics_ || font_ != font) {
+        font_ = font;
+        metrics_.emplace(font);
+    }
+}
+
+const StreamLayerCache::Label& StreamLayerCache::LabelOf(float rateKn, float directionDeg)
+{
     // The text is a function of the two values' bits alone.
     const quint64 key = (quint64(std::bit_cast<quint32>(rateKn)) << 32) | std::bit_cast<quint32>(directionDeg);
     auto it = labels_.find(key);
     if (it == labels_.end()) {
+        if (labels_.size() >= kMaxLabels)
+            labels_.clear();
         Label label;
         label.text = StreamLabelText(rateKn, directionDeg).trimmed();
-        label.widthPx = fm.horizontalAdvance(label.text);
+        label.widthPx = metrics_->horizontalAdvance(label.text);
         label.glyphs.setText(label.text);
         label.glyphs.setTextFormat(Qt::PlainText);
-        label.glyphs.prepare(QTransform(), font);
+        label.glyphs.prepare(QTransform(), font_);
         it = labels_.emplace(key, std::move(label)).first;
     }
     return it->second;

@@ -13,6 +13,7 @@
 // becomes of its label. The model's arrows have a colour of their own
 // (ModelStreamColour), so the two layers are told apart.
 #include "charts/kept_font.h"
+#include "charts/label_prints.h"
 #include "charts/label_space.h"
 #include "core/navigation.h"
 #include "streams/diamond_streams.h"
@@ -26,6 +27,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QPainter;
@@ -39,19 +41,30 @@ namespace Streams {
 // - the places of the arrows that marking them in the label space worked
 //   out, taken again when the arrows are drawn: the drawing of the repaint
 //   whose marking left them takes them without looking at the streams'
-//   records again, and marks as taken only what the marking had not;
+//   records again, and marks as taken only what the marking had not; and,
+//   as a scrolled view places every arrow again, the cosines and sines of
+//   the arrows' directions, worked out once for each direction, and each
+//   polygon arrow's corners relative to its diamond, once for each
+//   direction, rate and size where they are the same wherever the diamond
+//   lies;
 // - on a raster image at whole pixels, each polygon arrow's pixels (ring
 //   included) by its shape, colour and outline, drawn once and copied to
 //   every arrow of that shape: filling a polygon cost several times the copy
-//   (on a QImage the copy is written straight into its pixels, where the
-//   painter's copy of each arrow cost a few thousand instructions).
+//   (on an image, the chart window's included, the copy is written straight
+//   into its pixels, where the painter's copy of each arrow cost a few
+//   thousand instructions);
+// - the labels as written, with the pixels they were written over
+//   (ChartOverlays::LabelPrints): a label written again over the same
+//   pixels is copied from its print.
 // Nothing in it can go stale: each is kept with all it was made from (a text
-// with the rate and direction it shows, the widths with their font, the
+// with the rate and direction it shows, the widths with their font, a cosine
+// or an arrow's corners with the very bits of its direction and rate, the
 // places with the streams on screen, the window and the arrows' style, the
-// arrows' pixels with their corners relative to the diamond and the style)
-// and is made again when any of that differs; the places a marking leaves
-// for its drawing are kept with the label space they were marked in, the
-// records and the view's edges, and taken by the first drawing.
+// arrows' pixels with their corners relative to the diamond and the style, a
+// label's print with the pixels under it, its font, pen and painter) and is
+// made again when any of that differs; the places a marking leaves for its
+// drawing are kept with the label space they were marked in, the records and
+// the view's edges, and taken by the first drawing.
 class StreamLayerCache {
 public:
     StreamLayerCache();
@@ -66,8 +79,11 @@ public:
         // the layout is most of the cost of writing a label.
         QStaticText glyphs;
     };
-    // The label of a stream, with its width in `font` (`fm` is its metrics).
-    const Label& LabelOf(float rateKn, float directionDeg, const QFont& font, const QFontMetrics& fm);
+    // Readies the labels for `font`: those kept in another font are
+    // dropped. A layer's labels share one font, looked at once a repaint.
+    void UseFont(const QFont& font);
+    // The label of a stream, with its width, in the font last readied.
+    const Label& LabelOf(float rateKn, float directionDeg);
 
     // The arrows' places, kept by the layers.
     struct Arrows;
@@ -77,15 +93,20 @@ public:
     Sprites& KeptSprites() { return *sprites_; }
     // Room for a look at where labels may go, kept for the next repaint.
     ChartOverlays::FreeColumns& Columns() { return columns_; }
+    // The labels as written.
+    ChartOverlays::LabelPrints& Prints() { return prints_; }
 
 private:
     // More kinds of label than a chart shows start the texts afresh.
     static constexpr size_t kMaxLabels = 20000;
-    ChartOverlays::KeptFont font_;
+    ChartOverlays::KeptFont keptFont_;
+    QFont font_;
+    std::optional<QFontMetrics> metrics_;  // of font_
     std::unordered_map<quint64, Label> labels_;
     std::unique_ptr<Arrows> arrows_;
     std::unique_ptr<Sprites> sprites_;
     ChartOverlays::FreeColumns columns_;
+    ChartOverlays::LabelPrints prints_;
 };
 
 // What the layers need of the chart view.

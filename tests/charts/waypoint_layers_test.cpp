@@ -199,6 +199,7 @@ TEST_F(WaypointLayerTest, WhatIsKeptDrawsAsAFreshLayerDraws)
         int16_t textSize;
         bool icons;
         void (*prepare)(QPainter&);
+        int chart = 0;  // over a chart of a few colours moved by this many pixels, else over white
     };
     const auto plain = [](QPainter&) {};
     const Step steps[] = {
@@ -213,6 +214,8 @@ TEST_F(WaypointLayerTest, WhatIsKeptDrawsAsAFreshLayerDraws)
         {"moved by whole pixels", 7, 3, 0x0000C0, 0x400080, 17, false, [](QPainter& p) { p.translate(-9, 4); }},
         {"mark shapes", 7, 3, 0x0000C0, 0x400080, 17, true, plain},
         {"back to the first", 2, 1, 0xFF0000, 0x00FF00, 12, false, plain},
+        {"over a chart", 2, 1, 0xFF0000, 0x00FF00, 12, false, plain, 1},
+        {"over that chart moved by two pixels", 2, 1, 0xFF0000, 0x00FF00, 12, false, plain, 3},
     };
     // Waypoints over the view and beyond its edges, with names and
     // descriptions of every length.
@@ -234,6 +237,11 @@ TEST_F(WaypointLayerTest, WhatIsKeptDrawsAsAFreshLayerDraws)
         c.WaypointTextSize = step.textSize;
         auto draw = [&](WaypointLayerCache* cache) {
             QImage img = blank(g.W, g.H);
+            if (step.chart)
+                for (int y = 0; y < img.height(); ++y)
+                    for (int x = 0; x < img.width(); ++x)
+                        if (((x + step.chart) / 19 + y / 13) % 3 == 0)
+                            img.setPixel(x, y, qRgb(250, 240, 200));
             QPainter p(&img);
             step.prepare(p);
             ChartOverlays::LabelSpace labels(QRect(0, 0, g.W, g.H));
@@ -256,6 +264,7 @@ TEST_F(WaypointLayerTest, WhatIsKeptDrawsAsAFreshLayerDraws)
         }
     }
     EXPECT_GE(kept.Marks().Count(), 4u);  // the marks were copied, not drawn each time
+    EXPECT_GT(kept.Prints().Copies(), 0u);  // and the labels
 }
 
 TEST(WaypointShapes, SingleBandGeometryAndPositionMark)

@@ -231,6 +231,65 @@ TEST(StreamLayerDrawing, ArrowsCopiedFromTheirShapesAreTheArrowsDrawn)
     }
 }
 
+// A layer that keeps its arrows' shapes places each polygon arrow from the
+// corners of an arrow of the same direction, rate and size, moved to its
+// diamond, where those corners are the same wherever the diamond lies. Every
+// direction in half degrees (the quarters and the sixths of a circle among
+// them, whose corners fall on or within a hair of a half pixel), rates to a
+// tenth and three sizes, each arrow alone in its cell of a large window, at
+// diamonds of every column and row parity moved across the window, must be
+// the arrows a fresh layer works out.
+TEST(StreamLayerDrawing, ArrowsPlacedFromKeptShapesAreTheArrowsWorkedOut)
+{
+    StreamFixtures::EnsureGuiApp();
+    constexpr int kCell = 52, kColumns = 40, kRows = 18;  // 720 cells
+    constexpr int kWide = kCell * kColumns + 40, kHigh = kCell * kRows + 40;
+    const QPoint shifts[] = {{0, 0}, {2, 0}, {1, 0}, {0, 1}, {-23, 31}};
+    StreamLayerCache kept;  // one layer's, through every case
+    for (const int streamLength : {2, 3, 5}) {
+        for (const float rate : {1.1f, 2.3f, 3.0f, 3.9f}) {
+            SCOPED_TRACE(testing::Message() << "size " << streamLength << ", rate " << rate);
+            QVector<StreamResult> streams;
+            for (int i = 0; i < kColumns * kRows; ++i) {
+                StreamResult r;
+                // Cell i, its diamond a whole pixel on the linear window below.
+                r.Pos.lat = 51.0 - (kCell / 2 + kCell * (i / kColumns)) / double(kHigh);
+                r.Pos.lon = -2.0 + (kCell / 2 + kCell * (i % kColumns)) / double(kWide);
+                r.Direction = 0.5f * static_cast<float>(i);
+                r.DirectionRad = r.Direction * 0.017453293f;
+                r.Rate = rate;
+                r.Valid = true;
+                streams.append(r);
+            }
+            StreamLayerSettings st = ArrowShapes(1, 2, streamLength);
+            for (const QPoint shift : shifts) {
+                SCOPED_TRACE(testing::Message() << "moved by " << shift.x() << ", " << shift.y());
+                StreamLayerView view;
+                view.widthPx = kWide;
+                view.heightPx = kHigh;
+                view.southLat = view.chartLowerLat = 50.0;
+                view.northLat = view.chartUpperLat = 51.0;
+                view.westLon = view.chartLeftLon = -2.0;
+                view.eastLon = view.chartRightLon = -1.0;
+                view.toWindow = [shift](const CMQuorvel1::Position& at) {
+                    return QPointF(std::round((at.lon + 2.0) * kWide) + shift.x(),
+                                   std::round((51.0 - at.lat) * kHigh) + shift.y());
+                };
+                auto draw = [&](StreamLayerCache* cache) {
+                    QImage img(kWide, kHigh, QImage::Format_RGB32);
+                    img.fill(Qt::white);
+                    QPainter p(&img);
+                    StreamLayerView v = view;
+                    v.cache = cache;
+                    EXPECT_EQ(DrawStreams(p, streams, v, st), streams.size());
+                    return img;
+                };
+                EXPECT_TRUE(draw(&kept) == draw(nullptr));
+            }
+        }
+    }
+}
+
 // The layer keeps its label texts and arrow places from one repaint to the
 // next, and the arrows' places from the marking of a repaint to its
 // drawing. Whatever changes between repaints (the view scrolls, the label
@@ -299,11 +358,13 @@ TEST(StreamLayerDrawing, WhatIsKeptDrawsAsAFreshLayerDraws)
 }
 
 // A repaint of a layer that keeps what it draws (its arrows copied from
-// their shapes, straight into the image where the painter allows it, and
-// its drawing taking the places its marking left) draws what a fresh layer
-// draws, pixel for pixel and label for label, however the painter stands:
-// on the window, through a clip that cuts arrows at its edges, moved by
-// whole pixels, antialiased, on an image with an alpha channel.
+// their shapes, straight into the image where the painter allows it, its
+// labels copied from their prints where they land on the pixels they were
+// written over, and its drawing taking the places its marking left) draws
+// what a fresh layer draws, pixel for pixel and label for label, however
+// the painter stands: on the window, through a clip that cuts arrows at its
+// edges, moved by whole pixels, antialiased, on an image with an alpha
+// channel, over a chart whose colours differ under the labels.
 TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
 {
     StreamFixtures::EnsureGuiApp();
@@ -312,6 +373,7 @@ TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
         QImage::Format format;
         bool asShape;
         void (*prepare)(QPainter&);
+        bool chart = false;  // over a chart of a few colours, else one colour
     };
     const auto plain = [](QPainter&) {};
     const auto clipped = [](QPainter& p) { p.setClipRect(QRect(61, 37, 411, 296)); };
@@ -329,6 +391,9 @@ TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
         {"antialiased", QImage::Format_RGB32, true, [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing); }},
         {"an image with an alpha channel", QImage::Format_ARGB32_Premultiplied, true, clipped},
         {"line arrows, through a clip", QImage::Format_RGB32, false, clipped},
+        {"over a chart of a few colours", QImage::Format_RGB32, true, plain, true},
+        {"over that chart moved by a pixel", QImage::Format_RGB32, true, [](QPainter& p) { p.translate(1, 0); },
+         true},
     };
     const QVector<StreamResult> streams = Crowd(250, 17);
     QVector<ModelStreamResult> model;
@@ -348,8 +413,17 @@ TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
         auto repaint = [&](StreamLayerCache* diamonds, StreamLayerCache* modelKept, LabelSpace& labels) {
             QImage img(kWidth, kHeight, c.format);
             img.fill(QColor(200, 220, 255));
+            if (c.chart)
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x)
+                        if ((x / 23 + y / 17) % 3 == 0 || (x * 3 + y * 5) % 97 == 0)
+                            img.setPixelColor(x, y, QColor(250, 240, 200));
             QPainter p(&img);
             c.prepare(p);
+            // The model's labels in the chart's label font, as the overlays set it.
+            QFont font(QStringLiteral("Arial"));
+            font.setPixelSize(14);
+            p.setFont(font);
             StreamLayerView view = Window();
             view.labels = &labels;
             PaintBothLayers(p, streams, model, view, s, diamonds, modelKept);
@@ -370,4 +444,6 @@ TEST(StreamLayerDrawing, AKeptLayerDrawsAsAFreshOneInEveryView)
             EXPECT_EQ(keptLabels.Blocked(), freshLabels.Blocked()) << "repaint " << again;
         }
     }
+    EXPECT_GT(keptDiamonds.Prints().Copies(), 0u);
+    EXPECT_GT(keptModel.Prints().Copies(), 0u);
 }
