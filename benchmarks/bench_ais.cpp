@@ -9,6 +9,7 @@
 #include "ais/ais_sentences.h"
 #include "ais/ais_random.h"
 #include "bench_screen_chart.h"
+#include "frame_times.h"
 #include "charts/chart_calibration.h"
 #include "charts/poly_declares.h"
 #include "core/config.h"
@@ -320,37 +321,25 @@ void TimeLayerFrames(benchmark::State& state, const AIS::AisTargetList& list, co
         AisLayer::DrawAISTargets(ctx, LayerSettings().Config, LayerSettings().ScreenHeight, kGpsOn, list, 12.0f);
     };
     draw();
-    std::vector<double> ms;
-    ms.reserve(100000);
+    BenchSupport::FrameTimes times;
+    times.reserve(100000);
     long allocations = 0;
+    long frames = 0;
     for (auto _ : state) {
         img.fill(Qt::white);
-        QElapsedTimer frame;
-        frame.start();
+        const BenchSupport::FrameClock clock;
         const long before = g_allocations.load();
         draw();
         allocations += g_allocations.load() - before;
-        ms.push_back(frame.nsecsElapsed() / 1e6);
+        times.add(clock);
+        ++frames;
     }
     // Of the whole frame: the painter, the label room and the labels
     // placed, none per target.
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(std::max<long>(1, static_cast<long>(ms.size())));
-    if (ms.empty())
-        return;  // the run was stopped before its first iteration
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max(1L, frames));
     state.counters["targets"] = list.size();
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
     state.counters["frame_budget_ms"] = kFrameMs;
-    // Over budget is a counter and a line, not an error: Debian's Google
-    // Benchmark 1.7 crashes computing the aggregates when every repetition
-    // of a case ends in an error.
-    state.counters["over_budget"] = p99 > kFrameMs ? 1 : 0;
-    if (p99 > kFrameMs)
-        std::fprintf(stderr, "%s: median %.2f ms, 99th percentile %.2f ms\n", what, median, p99);
+    times.report(state, kFrameMs, what);
 }
 
 void BM_Layer500(benchmark::State& state)

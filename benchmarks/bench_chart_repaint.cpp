@@ -8,6 +8,7 @@
 // Then the opening of an 8000 x 6000 palette chart, with the memory it
 // takes.
 #include "bench_fixture.h"
+#include "frame_times.h"
 #include "support/painting_app.h"
 #include "ais/instrument_layers.h"
 #include "ais/instruments_state.h"
@@ -403,7 +404,8 @@ BENCHMARK(BM_ZoomChange)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // The diamonds' stream layer of a 1920 x 1080 view of the synthetic chart
 // at natural size with 40, 400 and 4,000 diamonds in view, labels on: the
 // overlays alone (the chart image is not drawn), scrolling a little on
-// every frame. Minimum, median and maximum of the frames in milliseconds.
+// every frame. Minimum, median, 99th percentile and maximum of the frames
+// in milliseconds, and the same of the thread's CPU time in a frame.
 void BM_StreamLayerInView(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -429,22 +431,18 @@ void BM_StreamLayerInView(benchmark::State& state)
         ChartOverlays::PaintOverlays(p, g, f.settings, f.chartView);
     };
     overlays(0);  // the glyph cache
-    std::vector<double> ms;
+    BenchSupport::FrameTimes times;
     int i = 0;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+        const BenchSupport::FrameClock clock;
         overlays(++i);
-        ms.push_back(t.nsecsElapsed() / 1e6);
+        times.add(clock);
         benchmark::DoNotOptimize(out.constBits());
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["min_ms"] = ms.front();
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["max_ms"] = ms.back();
+    times.report(state, 16.0, "a stream layer frame took longer than 16 ms");
     CountStreams(state);
 }
-BENCHMARK(BM_StreamLayerInView)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_StreamLayerInView)->Arg(40)->Arg(400)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The stream layers alone: 300 diamonds and 100 model points crowded into
 // a 1920 x 1080 view, every label placed clear of the others.
