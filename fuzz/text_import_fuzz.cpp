@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (read.points.size() + read.leftOut.size() != listing.items.size())
             std::abort();  // every item is either read or named
         for (const RoutePointRecord& p : read.points)
-            if (!(std::fabs(p.Lat) <= 90) || !(std::fabs(p.Lon) <= 180) || !(p.Speed >= 0) || !(p.Speed <= 60))
+            if (!(std::fabs(p.Pos.Lat) <= 90) || !(std::fabs(p.Pos.Lon) <= 180) || !(p.Speed >= 0) || !(p.Speed <= 60))
                 std::abort();  // a boat speed of a polar table, or the boat speed given
         if (TextImport::WaypointFileBytes(read.points).size() != read.points.size() * 43)
             std::abort();

@@ -14,18 +14,18 @@ constexpr qsizetype kMaxCells = qsizetype(1) << 22;
 
 void PositionGrid::build(std::vector<Point> points)
 {
-    std::erase_if(points, [](const Point& p) { return !std::isfinite(p.lat) || !std::isfinite(p.lon); });
+    std::erase_if(points, [](const Point& p) { return !std::isfinite(p.at.Lat) || !std::isfinite(p.at.Lon); });
     points_.clear();
     cellStart_.clear();
     columns_ = rows_ = 0;
     if (points.empty())
         return;
-    float south = points[0].lat, north = south, west = points[0].lon, east = west;
+    float south = points[0].at.Lat, north = south, west = points[0].at.Lon, east = west;
     for (const Point& p : points) {
-        south = std::min(south, p.lat);
-        north = std::max(north, p.lat);
-        west = std::min(west, p.lon);
-        east = std::max(east, p.lon);
+        south = std::min(south, p.at.Lat);
+        north = std::max(north, p.at.Lat);
+        west = std::min(west, p.at.Lon);
+        east = std::max(east, p.at.Lon);
     }
     // Cells about as tall as they are wide in degrees, about four points to
     // a cell when the points are spread evenly.
@@ -44,13 +44,13 @@ void PositionGrid::build(std::vector<Point> points)
     // A counting sort into cells that keeps each cell's points in list order.
     cellStart_.assign(size_t(columns_) * rows_ + 1, 0);
     for (const Point& p : points)
-        ++cellStart_[size_t(row(p.lat)) * columns_ + column(p.lon) + 1];
+        ++cellStart_[size_t(row(p.at.Lat)) * columns_ + column(p.at.Lon) + 1];
     for (size_t c = 1; c < cellStart_.size(); ++c)
         cellStart_[c] += cellStart_[c - 1];
     std::vector<int32_t> next(cellStart_.begin(), cellStart_.end() - 1);
     points_.resize(points.size());
     for (const Point& p : points)
-        points_[size_t(next[size_t(row(p.lat)) * columns_ + column(p.lon)]++)] = p;
+        points_[size_t(next[size_t(row(p.at.Lat)) * columns_ + column(p.at.Lon)]++)] = p;
 }
 
 int PositionGrid::column(double lon) const
@@ -86,7 +86,7 @@ void PositionGrid::Collect(const PositionBox& box, std::vector<int32_t>& out) co
         // The cells of one row lie side by side.
         for (size_t k = from; k < to; ++k) {
             const Point& p = points_[k];
-            if (p.lat >= box.south && p.lat <= box.north && p.lon >= box.west && p.lon <= box.east)
+            if (p.at.Lat >= box.south && p.at.Lat <= box.north && p.at.Lon >= box.west && p.at.Lon <= box.east)
                 out.push_back(p.index);
         }
     }

@@ -4,6 +4,8 @@
 // their own extent, about four to a cell, so that a layer finds the points
 // of a box by looking at the cells the box touches and not at the others.
 // A repaint then costs what is in view, not what was read.
+#include "core/lat_lon_point.h"
+
 #include <QtGlobal>
 
 #include <cstdint>
@@ -32,7 +34,7 @@ public:
         std::vector<Point> points;
         points.reserve(static_cast<size_t>(count));
         for (qsizetype i = 0; i < count; ++i)
-            points.push_back({static_cast<float>(latOf(i)), static_cast<float>(lonOf(i)), static_cast<int32_t>(i)});
+            points.push_back({{static_cast<float>(latOf(i)), static_cast<float>(lonOf(i))}, static_cast<int32_t>(i)});
         build(std::move(points));
     }
 
@@ -45,8 +47,7 @@ public:
 
 private:
     struct Point {
-        float lat;
-        float lon;
+        LatLonPoint at;
         int32_t index;
     };
     void build(std::vector<Point> points);

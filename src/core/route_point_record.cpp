@@ -15,8 +15,8 @@ QByteArray EncodeRecord(const RoutePointRecord& point)
 {
     Records::RecordWriter w(kRecordBytes);
     w.text(0, RoutePointRecord::kNameBytes, point.Name);
-    w.f32(kLat, point.Lat);
-    w.f32(kLon, point.Lon);
+    w.f32(kLat, point.Pos.Lat);
+    w.f32(kLon, point.Pos.Lon);
     w.f32(kSpeed, point.Speed);
     return w.bytes();
 }
@@ -26,8 +26,8 @@ RoutePointRecord DecodeRecord(const QByteArray& record)
     const Records::RecordReader r(record);
     RoutePointRecord p;
     p.Name = r.text(0, RoutePointRecord::kNameBytes).trimmed();
-    p.Lat = r.f32(kLat);
-    p.Lon = r.f32(kLon);
+    p.Pos.Lat = r.f32(kLat);
+    p.Pos.Lon = r.f32(kLon);
     p.Speed = r.f32(kSpeed);
     return p;
 }

@@ -13,6 +13,8 @@
 // files are still written by the text import and read for conversion to
 // GPX (routes/legacy_route_file.h) and for the route upload to a GPS
 // receiver, so the record lives here, below both.
+#include "core/lat_lon_point.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -21,8 +23,7 @@
 struct RoutePointRecord {
     static constexpr int kNameBytes = 35;
     QString Name;  // as read: up to the first null, blanks trimmed; empty = unnamed
-    float Lat = 0;
-    float Lon = 0;
+    LatLonPoint Pos;
     float Speed = 0;  // planned speed through the water on the leg from here
 };
 

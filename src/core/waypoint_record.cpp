@@ -28,8 +28,8 @@ QByteArray EncodeRecord(const WaypointRecord& point)
 {
     Records::RecordWriter w(kRecordBytes);
     w.text(0, WaypointRecord::kNameBytes, point.Name);
-    w.f32(kLat, point.Lat);
-    w.f32(kLon, point.Lon);
+    w.f32(kLat, point.Pos.Lat);
+    w.f32(kLon, point.Pos.Lon);
     return w.bytes();
 }
 
@@ -38,8 +38,8 @@ WaypointRecord DecodeRecord(const QByteArray& record)
     const Records::RecordReader r(record);
     WaypointRecord p;
     p.Name = r.text(0, WaypointRecord::kNameBytes).trimmed();
-    p.Lat = r.f32(kLat);
-    p.Lon = r.f32(kLon);
+    p.Pos.Lat = r.f32(kLat);
+    p.Pos.Lon = r.f32(kLon);
     return p;
 }
 

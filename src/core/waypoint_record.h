@@ -13,6 +13,8 @@
 // these files, so a file holds at most 32,767 records. Such files are still
 // written by the GPS monitor's "Save Waypoint" and read for conversion to
 // GPX, so the record lives here, below both.
+#include "core/lat_lon_point.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -21,8 +23,7 @@
 struct WaypointRecord {
     static constexpr int kNameBytes = 35;
     QString Name;  // as read: up to the first null, blanks trimmed
-    float Lat = 0;
-    float Lon = 0;
+    LatLonPoint Pos;
 };
 
 namespace LegacyWaypointFile {

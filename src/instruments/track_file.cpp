@@ -48,8 +48,8 @@ std::optional<QString> AppendTrackRecord(const QString& path, const TrackFileRec
     if (!existing.error.isEmpty())
         return existing.error;
     Records::RecordWriter w(kTrackRecordBytes);
-    w.f32(kLat, record.Lat);
-    w.f32(kLon, record.Lon);
+    w.f32(kLat, record.Pos.Lat);
+    w.f32(kLon, record.Pos.Lon);
     w.text(kTime, kTimeLen, record.Time);
     w.text(kDate, kDateLen, record.Date);
     w.text(kComment, kCommentLen, record.Comment);
@@ -86,7 +86,7 @@ TrackNameCheck CheckTrackName(const QString& tracksFolder, const QString& typed)
 
 QString TrackRecordLine(const TrackFileRecord& r)
 {
-    return CMQuorvel1::LatitudeToText(r.Lat) + QStringLiteral("   ") + CMQuorvel1::LongitudeToText(r.Lon) +
+    return CMQuorvel1::LatitudeToText(r.Pos.Lat) + QStringLiteral("   ") + CMQuorvel1::LongitudeToText(r.Pos.Lon) +
            QStringLiteral("  ") + r.Time.leftJustified(kTimeLen, ' ', true) + QStringLiteral("   ") +
            r.Date.leftJustified(kDateLen, ' ', true) + QStringLiteral("  ") +
            r.Comment.leftJustified(kCommentLen, ' ', true);

@@ -12,6 +12,8 @@
 // an incomplete last record (not written here) are reported and left out,
 // and the next fix is written in their place. A file is rewritten through a
 // temporary file that replaces it.
+#include "core/lat_lon_point.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -22,8 +24,7 @@ namespace Instruments {
 inline constexpr int kTrackRecordBytes = 64;
 
 struct TrackFileRecord {
-    float Lat = 0;
-    float Lon = 0;
+    LatLonPoint Pos;
     QString Time;     // at most 5 characters
     QString Date;     // at most 16
     QString Comment;  // at most 35

@@ -12,7 +12,7 @@ QByteArray GPXText(const QVector<RoutePointRecord>& points, GPXBits::GPXCounts* 
     route.reserve(points.size());
     for (qsizetype i = 0; i < points.size(); ++i) {
         GPXBits::GPXRoutePoint p;
-        p.Pos = {points[i].Lat, points[i].Lon};
+        p.Pos = points[i].Pos;
         p.Name = points[i].Name.trimmed();
         if (p.Name.isEmpty())
             p.Name = QStringLiteral("WAYPT%1").arg(i + 1, 3, 10, QLatin1Char('0'));

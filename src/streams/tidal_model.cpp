@@ -62,7 +62,7 @@ Streams::ModelStreamResult StreamFromArguments(const TidalModelPoint& p,
     }
     Streams::ModelStreamResult r;
     r.Label = p.Label.left(12);
-    r.Pos = {p.Lat, p.Lon};
+    r.Pos = p.Pos;
     if (ModelPointProblem(p)) {
         r.Valid = false;  // a refused point: no stream
         return r;
@@ -81,8 +81,8 @@ QByteArray EncodeModelPoint(const TidalModelPoint& p)
 {
     Records::RecordWriter w(kModelPointBytes);
     w.text(0, 24, p.Label);
-    w.f32(24, p.Lat);
-    w.f32(28, p.Lon);
+    w.f32(24, p.Pos.Lat);
+    w.f32(28, p.Pos.Lon);
     w.f32(32, p.ZoneHours);
     w.f32(36, p.MeanEast);
     w.f32(40, p.MeanNorth);
@@ -103,8 +103,8 @@ std::optional<TidalModelPoint> DecodeModelPoint(const QByteArray& record)
     Records::RecordReader r(record);
     TidalModelPoint p;
     p.Label = r.text(0, 24).trimmed();
-    p.Lat = r.f32(24);
-    p.Lon = r.f32(28);
+    p.Pos.Lat = r.f32(24);
+    p.Pos.Lon = r.f32(28);
     p.ZoneHours = r.f32(32);
     p.MeanEast = r.f32(36);
     p.MeanNorth = r.f32(40);
@@ -120,8 +120,8 @@ std::optional<QString> ModelPointProblem(const TidalModelPoint& p)
     static const char* const kNames[kModelConstituents] = {"M2", "S2", "N2", "K1", "O1", "M4", "M6"};
     using RecordLimits::kMaxStreamRateKn;
     RecordLimits::RecordCheck check;
-    check.Latitude(QStringLiteral("latitude"), p.Lat);
-    check.Longitude(QStringLiteral("longitude"), p.Lon);
+    check.Latitude(QStringLiteral("latitude"), p.Pos.Lat);
+    check.Longitude(QStringLiteral("longitude"), p.Pos.Lon);
     check.Range(QStringLiteral("zone hours"), p.ZoneHours, -RecordLimits::kMaxZoneHours, RecordLimits::kMaxZoneHours);
     check.Range(QStringLiteral("mean east"), p.MeanEast, -kMaxStreamRateKn, kMaxStreamRateKn);
     check.Range(QStringLiteral("mean north"), p.MeanNorth, -kMaxStreamRateKn, kMaxStreamRateKn);

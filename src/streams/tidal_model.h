@@ -14,6 +14,7 @@
 //   36 mean east  40 mean north (knots)
 //   44 + 16 i: amplitude east, phase east, amplitude north, phase north of
 //   constituent i = M2, S2, N2, K1, O1, M4, M6
+#include "core/lat_lon_point.h"
 #include "core/moment.h"
 #include "streams/diamond_streams.h"
 #include "streams/ref_port_tide_source.h"
@@ -40,8 +41,7 @@ struct ConstituentStream {
 
 struct TidalModelPoint {
     QString Label;
-    float Lat = 0;
-    float Lon = 0;
+    LatLonPoint Pos;
     float ZoneHours = 0;
     float MeanEast = 0;
     float MeanNorth = 0;

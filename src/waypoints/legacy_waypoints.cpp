@@ -18,13 +18,13 @@ QString GPXText(const QVector<WaypointRecord>& points, GPXBits::GPXCounts* count
     t.reserve(points.size() * 110 + 64);
     t += QStringLiteral("<?xml version=\"1.0\"?>") + crlf + QLatin1String(GPXBits::kGpxStartTag) + crlf;
     for (const WaypointRecord& p : points) {
-        if (!GPXBits::IsEarthPosition({p.Lat, p.Lon})) {
+        if (!GPXBits::IsEarthPosition(p.Pos)) {
             ++c.positionsLeftOut;
             continue;
         }
         const QString name = GPXBits::EncodeXmlText(GPXBits::ReplaceControlCharacters(p.Name.trimmed(), c.controlCharacters));
-        t += QStringLiteral("<wpt lat=\"") + GPXBits::GPXCoordinate(p.Lat) + QStringLiteral("\" lon=\"") +
-             GPXBits::GPXLongitude(p.Lon) + QStringLiteral("\">") + crlf;
+        t += QStringLiteral("<wpt lat=\"") + GPXBits::GPXCoordinate(p.Pos.Lat) + QStringLiteral("\" lon=\"") +
+             GPXBits::GPXLongitude(p.Pos.Lon) + QStringLiteral("\">") + crlf;
         t += QStringLiteral("   <name>") + name + QStringLiteral("</name>") + crlf;
         t += QStringLiteral("   <desc></desc>") + crlf;
         t += QStringLiteral("</wpt>") + crlf;

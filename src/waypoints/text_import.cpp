@@ -136,8 +136,8 @@ Points ReadItems(const QVector<Item>& items, bool route, float boatSpeed)
         }
         RoutePointRecord p;
         p.Name = item.name.trimmed();
-        p.Lat = *lat.value;
-        p.Lon = *lon.value;
+        p.Pos.Lat = *lat.value;
+        p.Pos.Lon = *lon.value;
         if (route)
             p.Speed = speed.knots.value_or(boatSpeed);
         out.points.append(p);
@@ -182,8 +182,7 @@ QByteArray WaypointFileBytes(const QVector<RoutePointRecord>& points)
     for (const RoutePointRecord& p : points) {
         WaypointRecord w;
         w.Name = p.Name;
-        w.Lat = p.Lat;
-        w.Lon = p.Lon;
+        w.Pos = p.Pos;
         bytes += LegacyWaypointFile::EncodeRecord(w);
     }
     return bytes;

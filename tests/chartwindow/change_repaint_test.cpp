@@ -105,7 +105,7 @@ QByteArray WaypointsAndModelDigest(const ProgramStateOwners& o)
         s << w.Pos.lat << w.Pos.lon << w.Name << w.Desc << w.Ele << w.Time << w.Sym << w.Cmt << w.Type;
     s << o.model.HarmonicModelLoaded;
     for (const TidalModelBits::TidalModelPoint& p : o.model.ModelPoints)
-        s << p.Label << p.Lat << p.Lon;
+        s << p.Label << p.Pos.Lat << p.Pos.Lon;
     for (const Streams::ModelStreamResult& m : o.model.ModelStreams)
         s << m.Pos.lat << m.Pos.lon << m.Rate << m.Direction << m.Valid;
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);

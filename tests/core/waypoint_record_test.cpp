@@ -72,8 +72,8 @@ TEST(WaypointRecordFile, RecordsAsPythonPacksThem)
         ASSERT_EQ(bytes.size(), LegacyWaypointFile::kRecordBytes);
         const WaypointRecord r = LegacyWaypointFile::DecodeRecord(bytes);
         EXPECT_EQ(r.Name, c.expected);
-        EXPECT_EQ(r.Lat, float(c.lat));
-        EXPECT_EQ(r.Lon, float(c.lon));
+        EXPECT_EQ(r.Pos.Lat, float(c.lat));
+        EXPECT_EQ(r.Pos.Lon, float(c.lon));
         // Written back byte for byte once the name is padded as Python did.
         WaypointRecord again = r;
         again.Name = QString::fromUtf8(c.name);

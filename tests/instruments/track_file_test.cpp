@@ -64,7 +64,7 @@ TEST(TrackFile, TrailingBytesAreReportedAndReplacedByTheNextFix)
     ASSERT_FALSE(AppendTrackRecord(path, {51, -2, "11:00", "1/1/2026", ""}));
     c = ReadTrackRecords(path);
     ASSERT_EQ(c.records.size(), 2u);
-    EXPECT_EQ(c.records[1].Lat, 51.0f);
+    EXPECT_EQ(c.records[1].Pos.Lat, 51.0f);
     EXPECT_EQ(c.trailingBytes, 0);
 }
 

@@ -20,8 +20,8 @@ TidalModelPoint S2Point()
 {
     TidalModelPoint p;
     p.Label = QStringLiteral("S2 only station");
-    p.Lat = 50.66f;
-    p.Lon = -1.6f;
+    p.Pos.Lat = 50.66f;
+    p.Pos.Lon = -1.6f;
     p.MeanEast = 0.1f;
     p.MeanNorth = -0.2f;
     p.Constituents[1] = {1.5f, 40.0f, 0.5f, 220.0f};  // S2: V0 + u = 0, f = 1 every day

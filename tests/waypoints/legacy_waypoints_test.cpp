@@ -91,8 +91,8 @@ TEST(LegacyWaypoints, SavedFileReadByGpsbabelAndXmllint)
     ASSERT_EQ(babel->size(), records.size());
     for (size_t i = 0; i < babel->size(); ++i) {
         EXPECT_EQ((*babel)[i].name, records[int(i)].Name);
-        EXPECT_NEAR((*babel)[i].lat, records[int(i)].Lat, 1e-5);
-        EXPECT_NEAR((*babel)[i].lon, records[int(i)].Lon, 1e-5);
+        EXPECT_NEAR((*babel)[i].lat, records[int(i)].Pos.Lat, 1e-5);
+        EXPECT_NEAR((*babel)[i].lon, records[int(i)].Pos.Lon, 1e-5);
     }
     QFile f(saved.path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -59,8 +59,8 @@ TEST(TextImport, LinesReadAsPoints)
         SCOPED_TRACE(c.line);
         const RoutePointRecord p = onlyPoint(c.line, c.route);
         EXPECT_EQ(p.Name, QString::fromUtf8(c.name));
-        EXPECT_NEAR(p.Lat, c.lat, 1e-5);
-        EXPECT_NEAR(p.Lon, c.lon, 1e-5);
+        EXPECT_NEAR(p.Pos.Lat, c.lat, 1e-5);
+        EXPECT_NEAR(p.Pos.Lon, c.lon, 1e-5);
         EXPECT_NEAR(p.Speed, c.speed, 1e-6);
     }
 }
@@ -122,7 +122,7 @@ TEST(TextImport, UnreadablePositionsAreLeftOutAndNamed)
     const Points read = ReadItems(listing.items, false, kBoatSpeed);
     ASSERT_EQ(read.points.size(), 1);
     EXPECT_EQ(read.points[0].Name, QStringLiteral("Good"));
-    EXPECT_EQ(read.points[0].Lon, 0.0f);
+    EXPECT_EQ(read.points[0].Pos.Lon, 0.0f);
     ASSERT_EQ(read.leftOut.size(), 3);
     EXPECT_TRUE(read.leftOut[0].startsWith(QStringLiteral("Far North: ")));
     EXPECT_TRUE(read.leftOut[2].startsWith(QStringLiteral("Bad Lon: ")));
@@ -169,8 +169,8 @@ TEST(TextImport, ImpossibleSpeedsAndLetterlessPositionsAreLeftOutByLine)
     const Listing listing = ListText("Decimal,-33.500000,-70.250000,1e30\r\n");
     const Points asWaypoint = ReadItems(listing.items, false, kBoatSpeed);
     ASSERT_EQ(asWaypoint.points.size(), 1);
-    EXPECT_NEAR(asWaypoint.points[0].Lat, -33.5, 1e-5);
-    EXPECT_NEAR(asWaypoint.points[0].Lon, -70.25, 1e-5);
+    EXPECT_NEAR(asWaypoint.points[0].Pos.Lat, -33.5, 1e-5);
+    EXPECT_NEAR(asWaypoint.points[0].Pos.Lon, -70.25, 1e-5);
 }
 
 TEST(TextImport, DestinationNames)
@@ -204,14 +204,14 @@ TEST(TextImport, WaypointFileIsWholeRecordsReplacingTheOldFile)
     ASSERT_FALSE(WriteWaypointFile(path, ten).has_value());
     QVector<RoutePointRecord> four(4);
     four[2].Name = QStringLiteral("Needles");
-    four[2].Lat = -50.5f;
-    four[2].Lon = -1.25f;
+    four[2].Pos.Lat = -50.5f;
+    four[2].Pos.Lon = -1.25f;
     ASSERT_FALSE(WriteWaypointFile(path, four).has_value());
     const LegacyWaypointFile::Contents read = LegacyWaypointFile::Read(path);
     ASSERT_TRUE(read.ok());
     ASSERT_EQ(read.points.size(), 4);
     EXPECT_EQ(read.trailingBytes, 0);
     EXPECT_EQ(read.points[2].Name, QStringLiteral("Needles"));
-    EXPECT_EQ(read.points[2].Lat, -50.5f);
-    EXPECT_EQ(read.points[2].Lon, -1.25f);
+    EXPECT_EQ(read.points[2].Pos.Lat, -50.5f);
+    EXPECT_EQ(read.points[2].Pos.Lon, -1.25f);
 }

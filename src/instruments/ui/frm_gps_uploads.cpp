@@ -292,7 +292,7 @@ void frmRouteFileUpload::ChooseLegacyFile(const QString& entry)
         Platform::MsgBox(c.message(path));
     QVector<Point> points;
     for (const RoutePointRecord& r : c.points)
-        points.push_back({r.Name, {r.Lat, r.Lon}});
+        points.push_back({r.Name, r.Pos});
     ListPoints(std::move(points));
 }
 

@@ -220,7 +220,7 @@ void frmTxtFileImport::Save_Click()
         for (const RoutePointRecord& p : read.points) {
             GPXWaypoint w = GPXBits::NewWaypointRecord();
             w.Name = GPXBits::FixedField(p.Name, GPXWaypoint::kTextChars);
-            w.Pos = {p.Lat, p.Lon};
+            w.Pos = p.Pos;
             points.append(w);
         }
         if (RouteCommit::CommitPoints(route_, settings_.Config, settings_.WindSettings, chartView_, points)) {

@@ -261,8 +261,8 @@ TEST_F(InstrumentWindowsTest, TrackNameRulesAndThreeManualFixes)
     const Instruments::TrackFileContents c = Instruments::ReadTrackRecords(path);
     ASSERT_EQ(c.records.size(), 3u);
     EXPECT_EQ(c.records[2].Comment, "fix 3");
-    EXPECT_NEAR(c.records[0].Lat, 50 + 42.05 / 60, 1e-4);
-    EXPECT_NEAR(c.records[0].Lon, -(1 + 3.34 / 60), 1e-4);
+    EXPECT_NEAR(c.records[0].Pos.Lat, 50 + 42.05 / 60, 1e-4);
+    EXPECT_NEAR(c.records[0].Pos.Lon, -(1 + 3.34 / 60), 1e-4);
 
     // Refusals: longitude first, then a position the parser refuses.
     frmmanualpos entry(path, {}, now);

@@ -81,7 +81,7 @@ TEST_F(TxtFileImportTest, RouteOfFiveBecomesCurrentWithItsSpeeds)
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(route_.Route[k].StartName, QStringLiteral("Point %1").arg(k + 1));
         EXPECT_FLOAT_EQ(route_.Route[k].Speed, k == 1 ? 4.5f : 6.5f);
-        EXPECT_FLOAT_EQ(route_.Route[k].Lat, file.points[k].Lat);
+        EXPECT_FLOAT_EQ(route_.Route[k].Lat, file.points[k].Pos.Lat);
     }
     EXPECT_EQ(route_.Route[0].EndName, QStringLiteral("Point 2"));
     EXPECT_TRUE(route_.Route[4].EndName.isEmpty());
@@ -129,8 +129,8 @@ TEST_F(TxtFileImportTest, WaypointsGoToTheWaypointFolderAndAnExistingFileIsRepla
     const LegacyWaypointFile::Contents read = LegacyWaypointFile::Read(way);
     ASSERT_EQ(read.points.size(), 1);
     EXPECT_EQ(read.points[0].Name, QStringLiteral("Needles Fairway"));
-    EXPECT_NEAR(read.points[0].Lat, 50 + 38.20 / 60, 1e-5);
-    EXPECT_NEAR(read.points[0].Lon, -(1 + 38.90 / 60), 1e-5);
+    EXPECT_NEAR(read.points[0].Pos.Lat, 50 + 38.20 / 60, 1e-5);
+    EXPECT_NEAR(read.points[0].Pos.Lon, -(1 + 38.90 / 60), 1e-5);
     EXPECT_EQ(recorder.texts().value(1), QStringLiteral("Waypoints saved - Press 'Exit' when finished"));
 }
 
